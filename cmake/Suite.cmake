@@ -1,0 +1,88 @@
+# Build conventions shared by every component of the suite.
+include(GoogleTest)
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+
+add_compile_options(-Wall -Wextra)
+
+if(SUITE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Instruments the libraries for coverage so the fuzz targets can link them.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
+endif()
+
+# Installed data, persistent state and so on are found at run time through the
+# path table of platform/core; the build tree's data folder is its default
+# install prefix so that programs run from the build tree find their data.
+set(SUITE_SOURCE_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
+
+# suite_folder_selected(<folder> <out-var>): whether SUITE_COMPONENTS selects it.
+function(suite_folder_selected folder out)
+  if(SUITE_COMPONENTS STREQUAL "")
+    set(${out} TRUE PARENT_SCOPE)
+  elseif(folder IN_LIST SUITE_COMPONENTS OR folder MATCHES "^(platform|testing|data|bench|fuzz)$")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# suite_add_tests(<target> PREFIX <component> SOURCES ... [LIBS ...] [LABELS cupsd|slow ...]
+#                 [TIMEOUT seconds])
+# One GoogleTest executable, its tests registered with CTest as "<component>.<Suite>.<Test>".
+function(suite_add_tests target)
+  cmake_parse_arguments(T "" "PREFIX;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_PREFIX)
+    message(FATAL_ERROR "suite_add_tests(${target}): PREFIX is required")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${target} ${T_SOURCES})
+  target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBS})
+  set(props TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${target}
+    TEST_PREFIX "${T_PREFIX}."
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ${props})
+endfunction()
+
+# suite_add_fuzzer(<name> SOURCES ... [LIBS ...]): a libFuzzer target, built only
+# with SUITE_FUZZ. scripts/test runs each for a fixed time with the seed corpus
+# fuzz/corpus/<name>.
+function(suite_add_fuzzer name)
+  if(NOT SUITE_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(fuzz_${name} ${F_SOURCES})
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
+  set_target_properties(fuzz_${name} PROPERTIES
+    OUTPUT_NAME ${name}
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+endfunction()
+
+# suite_add_benchmark(<name> SOURCES ... [LIBS ...]): a Google Benchmark program
+# in <build>/benchmarks.
+function(suite_add_benchmark name)
+  if(NOT SUITE_BENCH OR SUITE_SANITIZE)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(bench_${name} ${B_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE benchmark::benchmark_main ${B_LIBS})
+  set_target_properties(bench_${name} PROPERTIES
+    OUTPUT_NAME ${name}
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+endfunction()

@@ -1,0 +1,296 @@
+#include "platform/value.h"
+
+#include <cctype>
+#include <chrono>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace platform {
+
+Date Date::now() {
+  using namespace std::chrono;
+  const double unix = duration<double>(system_clock::now().time_since_epoch()).count();
+  return fromUnixTime(unix);
+}
+
+// ---- Dictionary -------------------------------------------------------------
+
+Dictionary::Dictionary(std::initializer_list<std::pair<std::string, Value>> entries) {
+  for (const auto& [key, value] : entries) set(key, value);
+}
+
+std::size_t Dictionary::size() const { return entries_.size(); }
+bool Dictionary::empty() const { return entries_.empty(); }
+bool Dictionary::contains(std::string_view key) const { return find(key) != nullptr; }
+
+const Value* Dictionary::find(std::string_view key) const {
+  for (const auto& entry : entries_)
+    if (entry.key == key) return &entry.value;
+  return nullptr;
+}
+
+Value* Dictionary::find(std::string_view key) {
+  for (auto& entry : entries_)
+    if (entry.key == key) return &entry.value;
+  return nullptr;
+}
+
+const Value& Dictionary::get(std::string_view key) const {
+  const Value* v = find(key);
+  return v ? *v : Value::null();
+}
+
+void Dictionary::set(std::string key, Value value) {
+  if (Value* existing = find(key)) {
+    *existing = std::move(value);
+    return;
+  }
+  entries_.push_back(DictionaryEntry{std::move(key), std::move(value)});
+}
+
+bool Dictionary::erase(std::string_view key) {
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->key == key) {
+      entries_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Dictionary::clear() { entries_.clear(); }
+
+std::vector<std::string> Dictionary::keys() const {
+  std::vector<std::string> out;
+  out.reserve(entries_.size());
+  for (const auto& entry : entries_) out.push_back(entry.key);
+  return out;
+}
+
+Dictionary::const_iterator Dictionary::begin() const { return entries_.begin(); }
+Dictionary::const_iterator Dictionary::end() const { return entries_.end(); }
+Dictionary::iterator Dictionary::begin() { return entries_.begin(); }
+Dictionary::iterator Dictionary::end() { return entries_.end(); }
+
+bool Dictionary::operator==(const Dictionary& other) const {
+  if (size() != other.size()) return false;
+  for (const auto& entry : entries_) {
+    const Value* theirs = other.find(entry.key);
+    if (!theirs || !(*theirs == entry.value)) return false;
+  }
+  return true;
+}
+
+bool Dictionary::sameOrder(const Dictionary& other) const {
+  if (size() != other.size()) return false;
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].key != other.entries_[i].key) return false;
+  return true;
+}
+
+// ---- lenient readings -----------------------------------------------------
+
+namespace {
+
+std::size_t skipSpace(std::string_view s, std::size_t i) {
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  return i;
+}
+
+// The leading integer of a text, saturating at the 64-bit limits.
+std::int64_t leadingInteger(std::string_view s) {
+  std::size_t i = skipSpace(s, 0);
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::uint64_t magnitude = 0;
+  bool overflow = false;
+  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
+    const unsigned digit = static_cast<unsigned>(s[i] - '0');
+    if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) overflow = true;
+    if (!overflow) magnitude = magnitude * 10 + digit;
+  }
+  constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (negative) {
+    if (overflow || magnitude > kMax) return std::numeric_limits<std::int64_t>::min();
+    return -static_cast<std::int64_t>(magnitude);
+  }
+  if (overflow || magnitude > kMax) return std::numeric_limits<std::int64_t>::max();
+  return static_cast<std::int64_t>(magnitude);
+}
+
+// The leading decimal number of a text (no hexadecimal, no "inf"/"nan").
+double leadingDouble(std::string_view s) {
+  std::size_t start = skipSpace(s, 0);
+  std::size_t i = start;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  const std::size_t digitsStart = i;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+  }
+  if (i == digitsStart || (i == digitsStart + 1 && s[digitsStart] == '.')) return 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    if (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+      while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+      i = j;
+    }
+  }
+  const std::string text(s.substr(start, i - start));
+  return std::strtod(text.c_str(), nullptr);
+}
+
+std::int64_t doubleToInt(double d) {
+  if (std::isnan(d)) return 0;
+  if (d >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
+  if (d <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(d);
+}
+
+std::string formatReal(const Real& r) {
+  // Shortest text that reads back as the same value of the original width.
+  char buffer[64];
+  std::to_chars_result res = r.isFloat
+      ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(r.value))
+      : std::to_chars(buffer, buffer + sizeof buffer, r.value);
+  return std::string(buffer, res.ptr);
+}
+
+// A number's value for comparison, or nothing for non-numbers.
+struct NumericView {
+  bool isInteger;
+  Integer integer;
+  double real;
+};
+
+bool numericView(const Value& v, NumericView& out) {
+  if (const bool* b = v.asBool()) {
+    out = {true, Integer{*b ? 1u : 0u, 1, true}, 0};
+    return true;
+  }
+  if (const Integer* i = v.asInteger()) {
+    out = {true, *i, 0};
+    return true;
+  }
+  if (const Real* r = v.asReal()) {
+    out = {false, {}, r->value};
+    return true;
+  }
+  return false;
+}
+
+bool numbersEqual(const NumericView& a, const NumericView& b) {
+  if (a.isInteger && b.isInteger) {
+    if (a.integer.negative() != b.integer.negative()) return false;
+    return a.integer.bits == b.integer.bits;
+  }
+  const double x = a.isInteger ? a.integer.asDouble() : a.real;
+  const double y = b.isInteger ? b.integer.asDouble() : b.real;
+  return x == y;
+}
+
+}  // namespace
+
+std::int64_t Value::intValue() const {
+  switch (type()) {
+    case Type::Bool: return *asBool() ? 1 : 0;
+    case Type::Integer: {
+      const Integer& i = *asInteger();
+      if (!i.isSigned && i.bits > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return static_cast<std::int64_t>(i.bits);  // wraps as the platform's longLongValue does
+      return i.asSigned();
+    }
+    case Type::Real: return doubleToInt(asReal()->value);
+    case Type::String: return leadingInteger(*asString());
+    default: return 0;
+  }
+}
+
+std::int32_t Value::int32Value() const {
+  if (isString()) {
+    const std::int64_t v = intValue();
+    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+  }
+  return static_cast<std::int32_t>(intValue());
+}
+
+double Value::doubleValue() const {
+  switch (type()) {
+    case Type::Bool: return *asBool() ? 1.0 : 0.0;
+    case Type::Integer: return asInteger()->asDouble();
+    case Type::Real: return asReal()->value;
+    case Type::String: return leadingDouble(*asString());
+    default: return 0;
+  }
+}
+
+bool Value::boolValue() const {
+  switch (type()) {
+    case Type::Bool: return *asBool();
+    case Type::Integer: return asInteger()->bits != 0;
+    case Type::Real: return asReal()->value != 0;
+    case Type::String: {
+      const std::string& s = *asString();
+      std::size_t i = skipSpace(s, 0);
+      if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+      while (i < s.size() && s[i] == '0') ++i;
+      if (i >= s.size()) return false;
+      const char c = s[i];
+      return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+    }
+    default: return false;
+  }
+}
+
+std::string Value::stringValue() const {
+  switch (type()) {
+    case Type::String: return *asString();
+    case Type::Bool: return *asBool() ? "1" : "0";
+    case Type::Integer: {
+      const Integer& i = *asInteger();
+      return i.isSigned ? std::to_string(i.asSigned()) : std::to_string(i.asUnsigned());
+    }
+    case Type::Real: return formatReal(*asReal());
+    default: return {};
+  }
+}
+
+const Value& Value::operator[](std::string_view key) const {
+  if (const Dictionary* d = asDictionary()) return d->get(key);
+  return null();
+}
+
+const Value& Value::operator[](std::size_t index) const {
+  if (const Array* a = asArray(); a && index < a->size()) return (*a)[index];
+  return null();
+}
+
+bool Value::operator==(const Value& other) const {
+  NumericView a{}, b{};
+  const bool aNumeric = numericView(*this, a);
+  const bool bNumeric = numericView(other, b);
+  if (aNumeric || bNumeric) return aNumeric && bNumeric && numbersEqual(a, b);
+  if (type() != other.type()) return false;
+  switch (type()) {
+    case Type::Null: return true;
+    case Type::String: return *asString() == *other.asString();
+    case Type::Data: return *asData() == *other.asData();
+    case Type::Date: return *asDate() == *other.asDate();
+    case Type::Array: return *asArray() == *other.asArray();
+    case Type::Dictionary: return *asDictionary() == *other.asDictionary();
+    default: return false;
+  }
+}
+
+const Value& Value::null() {
+  static const Value kNull;
+  return kNull;
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#include "platform/value.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+
+TEST(Value, IntegersKeepWidthAndSign) {
+  struct Case {
+    Value value;
+    int width;
+    bool isSigned;
+  };
+  const Case cases[] = {
+      {Value(static_cast<std::int8_t>(-1)), 1, true},
+      {Value(static_cast<std::uint16_t>(65535)), 2, false},
+      {Value(static_cast<std::int32_t>(-7)), 4, true},
+      {Value(static_cast<std::uint64_t>(1) << 63), 8, false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.value.isInteger());
+    EXPECT_EQ(c.value.asInteger()->width, c.width);
+    EXPECT_EQ(c.value.asInteger()->isSigned, c.isSigned);
+  }
+  EXPECT_EQ(Value(static_cast<std::int8_t>(-1)).intValue(), -1);
+  EXPECT_EQ(Value(static_cast<std::uint16_t>(65535)).intValue(), 65535);
+}
+
+TEST(Value, LeadingIntegerOfText) {
+  const std::pair<const char*, std::int64_t> cases[] = {
+      {"42", 42},        {"  -17abc", -17}, {"+8", 8},  {"abc", 0},   {"", 0},
+      {"3.9", 3},        {"\t12 34", 12},   {"- 5", 0}, {"0x1F", 0},
+      {"99999999999999999999", std::numeric_limits<std::int64_t>::max()},
+      {"-99999999999999999999", std::numeric_limits<std::int64_t>::min()},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(Value(text).intValue(), expected) << text;
+  EXPECT_EQ(Value("5000000000").int32Value(), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST(Value, DoubleAndBoolReadingsOfText) {
+  EXPECT_DOUBLE_EQ(Value(" 2.5e2x").doubleValue(), 250.0);
+  EXPECT_DOUBLE_EQ(Value("-.5").doubleValue(), -0.5);
+  EXPECT_DOUBLE_EQ(Value("e5").doubleValue(), 0.0);
+  EXPECT_DOUBLE_EQ(Value("7e").doubleValue(), 7.0);
+
+  const std::pair<const char*, bool> cases[] = {
+      {"YES", true}, {"yes", true}, {"True", true}, {"t", true},   {"1", true},
+      {"007", true}, {"-3", true},  {"NO", false},  {"0", false},  {"false", false},
+      {"", false},   {"  y", true}, {"000", false}, {"x1", false},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(Value(text).boolValue(), expected) << text;
+}
+
+TEST(Value, NumbersCompareAcrossWidthsAndKinds) {
+  EXPECT_EQ(Value(static_cast<std::int8_t>(5)), Value(static_cast<std::uint64_t>(5)));
+  EXPECT_EQ(Value(5), Value(5.0));
+  EXPECT_EQ(Value(true), Value(1));
+  EXPECT_EQ(Value(0.5f), Value(0.5));
+  EXPECT_FALSE(Value(-1) == Value(std::numeric_limits<std::uint64_t>::max()));
+  EXPECT_FALSE(Value(5) == Value("5"));
+  EXPECT_FALSE(Value() == Value(0));
+}
+
+TEST(Value, DictionaryKeepsInsertionOrder) {
+  Dictionary d;
+  d.set("zeta", 1);
+  d.set("alpha", 2);
+  d.set("mid", 3);
+  d.set("zeta", 4);  // replacing keeps the position
+  EXPECT_EQ(d.keys(), (std::vector<std::string>{"zeta", "alpha", "mid"}));
+  EXPECT_EQ(d.get("zeta").intValue(), 4);
+  EXPECT_TRUE(d.get("missing").isNull());
+  EXPECT_TRUE(d.erase("alpha"));
+  EXPECT_FALSE(d.erase("alpha"));
+  EXPECT_EQ(d.keys(), (std::vector<std::string>{"zeta", "mid"}));
+
+  Dictionary reversed{{"mid", 3}, {"zeta", 4}};
+  EXPECT_EQ(d, reversed);  // equality ignores order
+  EXPECT_FALSE(d.sameOrder(reversed));
+}
+
+TEST(Value, NestedAccessAndDescriptions) {
+  Value v(Dictionary{{"list", Array{1, "two", 3.5}}, {"flag", true}});
+  EXPECT_EQ(v["list"][1].stringValue(), "two");
+  EXPECT_TRUE(v["list"][9].isNull());
+  EXPECT_TRUE(v["nothing"]["deeper"].isNull());
+  EXPECT_EQ(v["list"][2].stringValue(), "3.5");
+  EXPECT_EQ(v["flag"].stringValue(), "1");
+  EXPECT_EQ(Value(0.1f).stringValue(), "0.1");
+  EXPECT_EQ(Value(static_cast<std::uint64_t>(18446744073709551615ull)).stringValue(), "18446744073709551615");
+}
