@@ -1,0 +1,49 @@
+// Property lists: reading and writing platform::Value trees in the XML and
+// binary property-list formats.
+//
+// Reading accepts either format and yields the whole value or a failure whose
+// message names the source; a malformed or truncated file never yields a part
+// of its value. Dictionaries keep their file order on reading and are written
+// in their insertion order. Integers come back as signed 64-bit values unless
+// they need an unsigned one (above INT64_MAX). Property lists have no null, so
+// a value holding a null anywhere is refused on writing.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "platform/result.h"
+#include "platform/value.h"
+
+namespace platform {
+
+enum class PlistFormat { Xml, Binary };
+
+// The largest property-list file that readPropertyListFile accepts.
+inline constexpr std::size_t kMaxPropertyListFileBytes = 64u * 1024u * 1024u;
+
+// The format that bytes claim by their first bytes ("bplist00" for binary,
+// an XML declaration or <plist> tag, after an optional UTF-8 BOM and white
+// space, for XML); nullopt when neither.
+std::optional<PlistFormat> propertyListFormatOf(std::span<const std::uint8_t> bytes);
+
+// Parses a property list. sourceName names the bytes in failure messages
+// (usually the file path).
+Result<Value> parsePropertyList(std::span<const std::uint8_t> bytes, std::string_view sourceName);
+
+// Reads and parses a property-list file of at most kMaxPropertyListFileBytes.
+Result<Value> readPropertyListFile(const std::filesystem::path& path);
+
+Result<Data> serializePropertyList(const Value& value, PlistFormat format);
+
+// Serializes value and writes it with writeFileAtomically.
+Status writePropertyListFile(const std::filesystem::path& path, const Value& value,
+                             PlistFormat format = PlistFormat::Xml, mode_t mode = 0644);
+
+}  // namespace platform
