@@ -1,0 +1,100 @@
+// Where the suite's files live on this system.
+//
+// The suite names its files by the absolute paths of the desktop platform it
+// was written for ("/Library/Printers/Kelvo/QKPrinter/Resources",
+// "~/Library/Preferences/<app>.plist", "/var/tmp/<socket>", ...). This table
+// maps each of those paths to a folder of this system, so that the rest of
+// the code can keep the original names and call resolvePath at the point
+// where a file is opened.
+//
+// Folders (first match wins; "KELVO_ROOT unset" is the normal installed
+// layout, "KELVO_ROOT=R" moves everything below R so a test never touches the
+// real system):
+//
+//   folder              KELVO_ROOT unset                    KELVO_ROOT=R
+//   installDir()        $KELVO_INSTALL_DIR or /usr/share/kelvo   $KELVO_INSTALL_DIR or R/install
+//   stateDir()          /var/lib/kelvo                      R/state
+//   cacheDir()          /var/cache/kelvo                    R/cache
+//   runtimeDir()        /run/kelvo                          R/run
+//   tempDir()           $TMPDIR or /tmp                     R/tmp
+//   homeDir()           $HOME (or the password entry)       R/home
+//   userConfigDir()     ${XDG_CONFIG_HOME:-~/.config}/kelvo        R/home/.config/kelvo
+//   userDataDir()       ${XDG_DATA_HOME:-~/.local/share}/kelvo     R/home/.local/share/kelvo
+//   userStateDir()      ${XDG_STATE_HOME:-~/.local/state}/kelvo    R/home/.local/state/kelvo
+//   userCacheDir()      ${XDG_CACHE_HOME:-~/.cache}/kelvo          R/home/.cache/kelvo
+//
+// With KELVO_ROOT set the XDG variables, HOME and TMPDIR are ignored, so a
+// test's files all stay inside its root.
+//
+// The mapping (prefixes match whole path components, case-sensitively):
+//
+//   original path                               resolves to
+//   /Library/Printers/Kelvo/<rest>              installDir()/<rest>
+//   /Library/Caches/Kelvo/<rest>                stateDir()/<rest>
+//   /Library/Caches/<rest>                      cacheDir()/<rest>
+//   /Library/Preferences/<rest>                 stateDir()/preferences/<rest>
+//   /Library/Application Support/<rest>         installDir()/Application Support/<rest>
+//   /Library/PDF Services/<rest>                installDir()/PDF Services/<rest>
+//   /System/Library/ColorSync/Profiles/<rest>   installDir()/ColorSync/Profiles/<rest>
+//   ~/Library/Preferences/<rest>                userConfigDir()/<rest>
+//   ~/Library/Caches/Kelvo/<rest>               userStateDir()/<rest>
+//   ~/Library/Caches/<rest>                     userCacheDir()/<rest>
+//   ~/Library/Application Support/<rest>        userDataDir()/<rest>
+//   ~/Library/<rest>                            userDataDir()/Library/<rest>
+//   ~/<rest>                                    homeDir()/<rest>
+//   /var/tmp/<rest>, /private/var/tmp/<rest>    runtimeDir()/<rest>
+//   /tmp/<rest>, /private/tmp/<rest>            tempDir()/<rest>
+//   /private/var/folders/<rest>                 tempDir()/<rest>
+//   any other absolute path                     unchanged (KELVO_ROOT unset)
+//                                               R/other/<path>  (KELVO_ROOT=R)
+//
+// Why the caches of the suite map to persistent state: the original keeps
+// files there that every user shares and that must survive (the printer
+// utility's shared settings, saved forms, survey records, device and colour
+// information). A cleanable cache folder would lose them. Other caches (the
+// per-user answers of the popup client, for example) stay caches.
+//
+// Why the machine-wide preferences live under stateDir()/preferences: the
+// preference store (preferences.h) keeps its any-user domains in that same
+// folder, so "/Library/Preferences/<appID>.plist" names the same file as the
+// any-user, any-host domain of <appID>.
+//
+// Safety: a path with a ".." component or a NUL byte, a relative path, and a
+// "~user/..." path are refused (resolvePath returns an empty path), so a name
+// taken from outside input can never climb out of the folder it is mapped to.
+// Empty and "." components are dropped.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace platform {
+
+// The environment variables that move the folders.
+inline constexpr const char* kRootEnvironmentVariable = "KELVO_ROOT";
+inline constexpr const char* kInstallDirEnvironmentVariable = "KELVO_INSTALL_DIR";
+
+// The folders of the table above. Each reads the environment on every call,
+// so a test may change it between calls (never while other threads resolve).
+std::filesystem::path rootDir();  // KELVO_ROOT, or empty when unset
+std::filesystem::path installDir();
+std::filesystem::path stateDir();
+std::filesystem::path cacheDir();
+std::filesystem::path runtimeDir();
+std::filesystem::path tempDir();
+std::filesystem::path homeDir();
+std::filesystem::path userConfigDir();
+std::filesystem::path userDataDir();
+std::filesystem::path userStateDir();
+std::filesystem::path userCacheDir();
+
+// Maps an original platform path to this system's path by the table above.
+// Returns an empty path when the path is refused (see Safety).
+std::filesystem::path resolvePath(std::string_view originalPath);
+
+// True when path names a file inside folder (or folder itself) after both are
+// made absolute and lexically normal. Symbolic links are not followed; use it
+// on paths the suite built, as a second guard before writing.
+bool isWithinFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+}  // namespace platform
