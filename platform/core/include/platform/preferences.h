@@ -139,11 +139,12 @@ class UserDefaults {
   explicit UserDefaults(std::string appID);
 
   // The defaults of this program: the application ID set with
-  // setStandardApplicationID, else the program's name.
+  // setStandardApplicationID (which may come at any time; it moves the
+  // object to that ID), else the program's name.
   static UserDefaults& standard();
   static void setStandardApplicationID(std::string appID);
 
-  const std::string& applicationID() const { return appID_; }
+  std::string applicationID() const;
 
   // The stored value, else the registered default, else null.
   Value object(std::string_view key) const;

@@ -76,8 +76,9 @@ struct LocaleInfo {
 
 // The locale described by POSIX locale names: messages is the effective
 // LC_MESSAGES value ("de_DE.UTF-8@euro"), measurement the effective
-// LC_MEASUREMENT value (empty to judge by messages' country). "C", "POSIX"
-// and empty names mean en_US. Only the United States, Liberia and Myanmar
+// LC_MEASUREMENT value (empty, or a name without a country such as "C", to
+// judge by messages' country). "C", "POSIX" and empty messages names mean
+// en_US. Only the United States, Liberia and Myanmar
 // measure in non-metric units. Arabic, Hebrew, Persian, Urdu and a few other
 // right-to-left languages (Pashto, Yiddish, Divehi, Uyghur, Sindhi, Central
 // Kurdish) lay out right to left.

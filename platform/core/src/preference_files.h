@@ -1,0 +1,16 @@
+// Internal helpers of the preference store's file layer.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+
+#include "platform/result.h"
+
+namespace platform::preferences_detail {
+
+// Creates folder when missing and, when this process owns it, gives it mode
+// (never world-writable); a setgid mode also gives it the shared group.
+Status prepareFolder(const std::filesystem::path& folder, mode_t mode);
+
+}  // namespace platform::preferences_detail
