@@ -1,0 +1,115 @@
+// A two-way remote-call connection over one Unix-domain stream socket.
+//
+// Either end may call the other: a call names a method and carries an array
+// of arguments; the answer is a value or a failure message. Calls in both
+// directions share the socket, so a service can call back the client that
+// called it (an agent registers itself and is later asked to show things
+// over the same connection).
+//
+// Threads: one reader thread per connection; each incoming call runs on a
+// thread of its own (at most maxConcurrentCalls at once; more are refused),
+// so a slow handler never holds up the replies of the connection's other
+// calls. Every outgoing call waits at most its time-out, and fails at once
+// when the connection ends.
+//
+// Wire form (messages of message_stream.h):
+//   call:  {"call": id, "method": name, "arguments": [ ... ]}
+//   reply: {"reply": id, "result": value}   (no "result" for a null answer)
+//          {"reply": id, "error": message}
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/ipc/message_stream.h"
+#include "platform/ipc/unix_socket.h"
+#include "platform/result.h"
+#include "platform/value.h"
+
+namespace platform::ipc {
+
+class Connection;
+
+// Answers one incoming call. A failure goes back to the caller as its error.
+using CallHandler =
+    std::function<Result<Value>(Connection& connection, const std::string& method, const Array& arguments)>;
+
+struct ConnectionOptions {
+  std::size_t maxMessageBytes = kDefaultMaxMessageBytes;
+  std::size_t maxConcurrentCalls = 16;
+};
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  // Takes over a connected socket and starts serving it.
+  static std::shared_ptr<Connection> start(UniqueFd socket, CallHandler handler, ConnectionOptions options = {});
+  // Connects to a service's socket.
+  static Result<std::shared_ptr<Connection>> connect(const std::filesystem::path& socketPath, CallHandler handler,
+                                                     ConnectionOptions options = {});
+
+  // Made only through start() and connect().
+  struct PrivateTag {
+    explicit PrivateTag() = default;
+  };
+  Connection(PrivateTag, UniqueFd socket, CallHandler handler, ConnectionOptions options, PeerCredentials peer);
+
+  // Closes the connection and waits for its threads (the owner that lets go
+  // last may be one of the connection's own handler threads).
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Calls method on the other end and waits for the answer.
+  Result<Value> call(std::string_view method, Array arguments, std::chrono::milliseconds timeout);
+
+  // The other end's process, user and group.
+  const PeerCredentials& peer() const { return peer_; }
+
+  bool isOpen() const;
+  // Waits until the connection has ended; false on time-out.
+  bool waitUntilClosed(std::chrono::milliseconds timeout) const;
+
+  // Ends the connection: pending calls fail, the reader stops. Called from
+  // outside the connection's own threads it also waits for them; from a
+  // handler it only starts the shutdown.
+  void close();
+
+ private:
+  struct Worker {
+    std::thread thread;
+    bool done = false;
+  };
+
+  void readLoop();
+  void dispatch(std::int64_t id, std::string method, Array arguments);
+  void reapFinishedWorkers();  // with lock_ held
+  Status send(const Value& message);
+  void joinThreads();
+
+  UniqueFd socket_;
+  CallHandler handler_;
+  ConnectionOptions options_;
+  PeerCredentials peer_;
+
+  std::mutex writeLock_;
+  mutable std::mutex lock_;
+  mutable std::condition_variable changed_;
+  bool open_ = true;
+  std::int64_t nextCallId_ = 1;
+  std::map<std::int64_t, std::optional<Result<Value>>> pending_;
+  std::list<Worker> workers_;
+  std::thread reader_;
+};
+
+}  // namespace platform::ipc

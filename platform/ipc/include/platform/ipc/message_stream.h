@@ -1,0 +1,22 @@
+// Messages on a stream socket: each is a property-list value in the binary
+// format, preceded by its length as a 4-byte big-endian number. A length
+// above the reader's limit ends the stream instead of being allocated.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/result.h"
+#include "platform/value.h"
+
+namespace platform::ipc {
+
+inline constexpr std::size_t kDefaultMaxMessageBytes = 1u << 20;
+
+// Writes one message completely (retrying short writes; no SIGPIPE).
+Status writeMessage(int fd, const Value& message);
+
+// Reads one message. Fails at the end of the stream, on a read error, for a
+// length above maxBytes and for bytes that are not a property list.
+Result<Value> readMessage(int fd, std::size_t maxBytes = kDefaultMaxMessageBytes);
+
+}  // namespace platform::ipc

@@ -1,0 +1,58 @@
+// A service on a Unix-domain socket: accepts connections and serves each with
+// a Connection (connection.h) whose incoming calls go to one handler. The
+// handler sees the caller's credentials through connection.peer() and
+// decides itself what each caller may do.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/ipc/connection.h"
+
+namespace platform::ipc {
+
+struct ServiceOptions {
+  mode_t socketMode = 0600;
+  std::size_t maxConnections = 256;
+  ConnectionOptions connection;
+};
+
+class Service {
+ public:
+  // Binds the socket (listenOnUnixSocket) and starts accepting.
+  static Result<std::unique_ptr<Service>> listen(const std::filesystem::path& socketPath, CallHandler handler,
+                                                 ServiceOptions options = {});
+  // Stops: no new connections, every connection closed, the socket file removed.
+  ~Service();
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
+
+  const std::filesystem::path& socketPath() const { return socketPath_; }
+  // Connections currently open.
+  std::size_t connectionCount() const;
+
+  struct PrivateTag {
+    explicit PrivateTag() = default;
+  };
+  Service(PrivateTag, std::filesystem::path socketPath, UniqueFd listener, UniqueFd wake, CallHandler handler,
+          ServiceOptions options);
+
+ private:
+  void acceptLoop();
+
+  std::filesystem::path socketPath_;
+  UniqueFd listener_;
+  UniqueFd wake_;  // an eventfd that ends the accept loop
+  CallHandler handler_;
+  ServiceOptions options_;
+  mutable std::mutex lock_;
+  std::list<std::shared_ptr<Connection>> connections_;
+  std::thread acceptor_;
+};
+
+}  // namespace platform::ipc

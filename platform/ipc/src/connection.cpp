@@ -1,0 +1,178 @@
+#include "platform/ipc/connection.h"
+
+#include <sys/socket.h>
+
+namespace platform::ipc {
+
+std::shared_ptr<Connection> Connection::start(UniqueFd socket, CallHandler handler, ConnectionOptions options) {
+  PeerCredentials peer;
+  if (auto credentials = peerCredentials(socket.get())) peer = *credentials;
+  auto connection = std::make_shared<Connection>(PrivateTag{}, std::move(socket), std::move(handler), options, peer);
+  connection->reader_ = std::thread([raw = connection.get()] { raw->readLoop(); });
+  return connection;
+}
+
+Result<std::shared_ptr<Connection>> Connection::connect(const std::filesystem::path& socketPath,
+                                                        CallHandler handler, ConnectionOptions options) {
+  auto socket = connectToUnixSocket(socketPath);
+  if (!socket) return socket.status();
+  return start(std::move(socket).value(), std::move(handler), options);
+}
+
+Connection::Connection(PrivateTag, UniqueFd socket, CallHandler handler, ConnectionOptions options, PeerCredentials peer)
+    : socket_(std::move(socket)), handler_(std::move(handler)), options_(options), peer_(peer) {}
+
+Connection::~Connection() {
+  close();
+  joinThreads();
+}
+
+bool Connection::isOpen() const {
+  std::lock_guard lock(lock_);
+  return open_;
+}
+
+bool Connection::waitUntilClosed(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(lock_);
+  return changed_.wait_for(lock, timeout, [this] { return !open_; });
+}
+
+void Connection::close() {
+  {
+    std::lock_guard lock(lock_);
+    open_ = false;
+  }
+  changed_.notify_all();
+  // Wakes the reader out of its blocking read; the descriptor itself stays
+  // valid until the object goes.
+  ::shutdown(socket_.get(), SHUT_RDWR);
+  const auto self = std::this_thread::get_id();
+  bool onOwnThread = reader_.get_id() == self;
+  {
+    std::lock_guard lock(lock_);
+    for (const Worker& worker : workers_) onOwnThread = onOwnThread || worker.thread.get_id() == self;
+  }
+  if (!onOwnThread) joinThreads();
+}
+
+void Connection::joinThreads() {
+  const auto self = std::this_thread::get_id();
+  auto finish = [self](std::thread& thread) {
+    if (!thread.joinable()) return;
+    if (thread.get_id() == self) {
+      thread.detach();  // the last owner let go on this very thread; it ends by itself
+    } else {
+      thread.join();
+    }
+  };
+  finish(reader_);
+  std::list<Worker> workers;
+  {
+    std::lock_guard lock(lock_);
+    workers.swap(workers_);
+  }
+  for (Worker& worker : workers) finish(worker.thread);
+}
+
+Status Connection::send(const Value& message) {
+  std::lock_guard lock(writeLock_);
+  return writeMessage(socket_.get(), message);
+}
+
+Result<Value> Connection::call(std::string_view method, Array arguments, std::chrono::milliseconds timeout) {
+  std::int64_t id = 0;
+  {
+    std::lock_guard lock(lock_);
+    if (!open_) return Result<Value>::failure("The connection is closed");
+    id = nextCallId_++;
+    pending_.emplace(id, std::nullopt);
+  }
+  Dictionary message{{"call", id}, {"method", std::string(method)}, {"arguments", std::move(arguments)}};
+  if (Status sent = send(Value(std::move(message))); !sent) {
+    std::lock_guard lock(lock_);
+    pending_.erase(id);
+    return sent;
+  }
+  std::unique_lock lock(lock_);
+  const bool answered = changed_.wait_for(lock, timeout, [&] { return pending_[id].has_value() || !open_; });
+  std::optional<Result<Value>> answer = std::move(pending_[id]);
+  pending_.erase(id);
+  if (answer) return std::move(*answer);
+  return Result<Value>::failure(answered ? "The connection was closed during the call"
+                                         : "The call " + std::string(method) + " timed out");
+}
+
+void Connection::readLoop() {
+  for (;;) {
+    auto message = readMessage(socket_.get(), options_.maxMessageBytes);
+    const Dictionary* fields = message ? message->asDictionary() : nullptr;
+    if (fields == nullptr) break;  // end of stream, read error or a malformed message
+    if (const Value* reply = fields->find("reply"); reply != nullptr && reply->isInteger()) {
+      std::lock_guard lock(lock_);
+      auto waiting = pending_.find(reply->intValue());
+      if (waiting != pending_.end()) {
+        if (const Value* error = fields->find("error")) {
+          waiting->second = Result<Value>::failure(error->stringValue());
+        } else {
+          const Value* result = fields->find("result");
+          waiting->second = Result<Value>(result ? *result : Value());
+        }
+        changed_.notify_all();
+      }
+      continue;
+    }
+    const Value* id = fields->find("call");
+    const Value* method = fields->find("method");
+    const Value* arguments = fields->find("arguments");
+    if (id == nullptr || !id->isInteger() || method == nullptr || !method->isString()) break;
+    const Array* argumentList = arguments ? arguments->asArray() : nullptr;
+    dispatch(id->intValue(), *method->asString(), argumentList ? *argumentList : Array{});
+  }
+  {
+    std::lock_guard lock(lock_);
+    open_ = false;
+  }
+  changed_.notify_all();
+  ::shutdown(socket_.get(), SHUT_RDWR);
+}
+
+void Connection::reapFinishedWorkers() {
+  for (auto it = workers_.begin(); it != workers_.end();) {
+    if (it->done) {
+      it->thread.join();
+      it = workers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Connection::dispatch(std::int64_t id, std::string method, Array arguments) {
+  std::shared_ptr<Connection> self = weak_from_this().lock();
+  std::unique_lock lock(lock_);
+  reapFinishedWorkers();
+  if (!self || !handler_ || workers_.size() >= options_.maxConcurrentCalls) {
+    lock.unlock();
+    send(Value(Dictionary{{"reply", id}, {"error", handler_ ? "Too many calls at once" : "No such method"}}));
+    return;
+  }
+  Worker& worker = workers_.emplace_back();
+  worker.thread = std::thread([this, self, id, method = std::move(method), arguments = std::move(arguments),
+                               &worker]() mutable {
+    Result<Value> result = handler_(*this, method, arguments);
+    Dictionary reply{{"reply", id}};
+    if (!result) {
+      reply.set("error", result.message());
+    } else if (!result->isNull()) {
+      reply.set("result", std::move(result).value());
+    }
+    send(Value(std::move(reply)));
+    {
+      std::lock_guard done(lock_);
+      worker.done = true;
+    }
+    self.reset();  // may be the last owner: the destructor then detaches this thread
+  });
+}
+
+}  // namespace platform::ipc

@@ -1,0 +1,68 @@
+#include "platform/ipc/message_stream.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/plist.h"
+
+namespace platform::ipc {
+namespace {
+
+Status writeAll(int fd, const std::uint8_t* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::send(fd, bytes, length, MSG_NOSIGNAL);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return Status::failure(std::string("Cannot send a message: ") + std::strerror(errno));
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return {};
+}
+
+Status readAll(int fd, std::uint8_t* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t got = ::recv(fd, bytes, length, 0);
+    if (got == 0) return Status::failure("The connection was closed");
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Status::failure(std::string("Cannot receive a message: ") + std::strerror(errno));
+    }
+    bytes += got;
+    length -= static_cast<std::size_t>(got);
+  }
+  return {};
+}
+
+}  // namespace
+
+Status writeMessage(int fd, const Value& message) {
+  auto body = serializePropertyList(message, PlistFormat::Binary);
+  if (!body) return body.status();
+  if (body->size() > UINT32_MAX) return Status::failure("Message too large");
+  const auto length = static_cast<std::uint32_t>(body->size());
+  Data frame = {static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
+                static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
+  frame.insert(frame.end(), body->begin(), body->end());
+  return writeAll(fd, frame.data(), frame.size());
+}
+
+Result<Value> readMessage(int fd, std::size_t maxBytes) {
+  std::uint8_t header[4];
+  if (Status status = readAll(fd, header, sizeof header); !status) return status;
+  const std::uint32_t length = std::uint32_t{header[0]} << 24 | std::uint32_t{header[1]} << 16 |
+                               std::uint32_t{header[2]} << 8 | header[3];
+  if (length == 0 || length > maxBytes) {
+    return Result<Value>::failure("Message length " + std::to_string(length) + " outside 1 to " +
+                                  std::to_string(maxBytes));
+  }
+  Data body(length);
+  if (Status status = readAll(fd, body.data(), body.size()); !status) return status;
+  return parsePropertyList(body, "message");
+}
+
+}  // namespace platform::ipc

@@ -1,0 +1,88 @@
+#include "platform/ipc/service.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform::ipc {
+
+Result<std::unique_ptr<Service>> Service::listen(const std::filesystem::path& socketPath, CallHandler handler,
+                                                 ServiceOptions options) {
+  auto listener = listenOnUnixSocket(socketPath, options.socketMode);
+  if (!listener) return listener.status();
+  UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+  if (!wake) {
+    removeOwnSocket(socketPath);
+    return Result<std::unique_ptr<Service>>::failure(std::string("Cannot make an eventfd: ") + std::strerror(errno));
+  }
+  auto service = std::make_unique<Service>(PrivateTag{}, socketPath, std::move(listener).value(), std::move(wake),
+                                           std::move(handler), options);
+  service->acceptor_ = std::thread([raw = service.get()] { raw->acceptLoop(); });
+  return service;
+}
+
+Service::Service(PrivateTag, std::filesystem::path socketPath, UniqueFd listener, UniqueFd wake,
+                 CallHandler handler, ServiceOptions options)
+    : socketPath_(std::move(socketPath)),
+      listener_(std::move(listener)),
+      wake_(std::move(wake)),
+      handler_(std::move(handler)),
+      options_(options) {}
+
+Service::~Service() {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t ignored = ::write(wake_.get(), &one, sizeof one);
+  if (acceptor_.joinable()) acceptor_.join();
+  std::list<std::shared_ptr<Connection>> connections;
+  {
+    std::lock_guard lock(lock_);
+    connections.swap(connections_);
+  }
+  for (auto& connection : connections) connection->close();
+  connections.clear();
+  removeOwnSocket(socketPath_);
+}
+
+std::size_t Service::connectionCount() const {
+  std::lock_guard lock(lock_);
+  std::size_t open = 0;
+  for (const auto& connection : connections_) open += connection->isOpen() ? 1 : 0;
+  return open;
+}
+
+void Service::acceptLoop() {
+  for (;;) {
+    pollfd fds[2] = {{listener_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
+    // The time-out only paces the clean-up of ended connections.
+    const int ready = ::poll(fds, 2, 1000);
+    if (ready < 0 && errno != EINTR) return;
+    if (fds[1].revents != 0) return;
+
+    std::list<std::shared_ptr<Connection>> ended;
+    {
+      std::lock_guard lock(lock_);
+      for (auto it = connections_.begin(); it != connections_.end();) {
+        if ((*it)->isOpen()) {
+          ++it;
+        } else {
+          ended.push_back(std::move(*it));
+          it = connections_.erase(it);
+        }
+      }
+    }
+    ended.clear();  // outside the lock: their destructors join their threads
+
+    if (ready <= 0 || (fds[0].revents & POLLIN) == 0) continue;
+    UniqueFd client(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!client) continue;
+    std::lock_guard lock(lock_);
+    if (connections_.size() >= options_.maxConnections) continue;  // closed by UniqueFd
+    connections_.push_back(Connection::start(std::move(client), handler_, options_.connection));
+  }
+}
+
+}  // namespace platform::ipc

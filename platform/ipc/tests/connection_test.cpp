@@ -1,0 +1,155 @@
+#include "platform/ipc/connection.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+
+#include "platform/ipc/message_stream.h"
+#include "platform/ipc/service.h"
+
+namespace platform::ipc {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/ipXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    folder_ = folder;
+    socketPath_ = folder_ / "svc";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path folder_;
+  std::filesystem::path socketPath_;
+};
+
+TEST_F(ServiceTest, CallsGoBothWaysOnOneConnection) {
+  // The service answers "echo" directly and "ask" by calling the client back.
+  auto service = Service::listen(socketPath_, [](Connection& caller, const std::string& method, const Array& args) {
+    if (method == "echo") return Result<Value>(args.empty() ? Value() : args[0]);
+    if (method == "ask") return caller.call("answer", {Value(args[0].intValue() + 1)}, 5s);
+    if (method == "whoami") return Result<Value>(Value(static_cast<std::int64_t>(caller.peer().uid)));
+    return Result<Value>::failure("No such method: " + method);
+  });
+  ASSERT_TRUE(service) << service.message();
+
+  auto client = Connection::connect(socketPath_, [](Connection&, const std::string& method, const Array& args) {
+    if (method == "answer") return Result<Value>(Value(args[0].intValue() * 10));
+    return Result<Value>::failure("unknown");
+  });
+  ASSERT_TRUE(client) << client.message();
+  auto& connection = *client.value();
+
+  auto echoed = connection.call("echo", {Value(Dictionary{{"Message", "hi"}})}, 5s);
+  ASSERT_TRUE(echoed) << echoed.message();
+  EXPECT_EQ((*echoed)["Message"].stringValue(), "hi");
+
+  auto asked = connection.call("ask", {Value(4)}, 5s);
+  ASSERT_TRUE(asked) << asked.message();
+  EXPECT_EQ(asked->intValue(), 50);
+
+  auto me = connection.call("whoami", {}, 5s);
+  ASSERT_TRUE(me);
+  EXPECT_EQ(me->intValue(), static_cast<std::int64_t>(::geteuid()));
+
+  auto missing = connection.call("nothing", {}, 5s);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.message(), "No such method: nothing");
+
+  auto nullAnswer = connection.call("echo", {}, 5s);
+  ASSERT_TRUE(nullAnswer);
+  EXPECT_TRUE(nullAnswer->isNull());
+}
+
+TEST_F(ServiceTest, SlowHandlerDoesNotHoldUpOtherCalls) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto service = Service::listen(socketPath_, [released](Connection&, const std::string& method, const Array&) {
+    if (method == "slow") released.wait_for(10s);
+    return Result<Value>(Value(method));
+  });
+  ASSERT_TRUE(service);
+  auto client = Connection::connect(socketPath_, {});
+  ASSERT_TRUE(client);
+  auto slow = std::async(std::launch::async, [&] { return client.value()->call("slow", {}, 10s); });
+  auto fast = client.value()->call("fast", {}, 5s);
+  ASSERT_TRUE(fast) << fast.message();
+  EXPECT_EQ(fast->stringValue(), "fast");
+  release.set_value();
+  EXPECT_TRUE(slow.get());
+}
+
+TEST_F(ServiceTest, PendingCallFailsWhenTheOtherEndGoes) {
+  std::atomic<Connection*> served{nullptr};
+  auto service = Service::listen(socketPath_, [&](Connection& caller, const std::string&, const Array&) {
+    served = &caller;
+    caller.close();  // from a handler: starts the shutdown only
+    return Result<Value>(Value(1));
+  });
+  ASSERT_TRUE(service);
+  auto client = Connection::connect(socketPath_, {});
+  ASSERT_TRUE(client);
+  auto answer = client.value()->call("anything", {}, 10s);
+  EXPECT_FALSE(answer);
+  EXPECT_TRUE(client.value()->waitUntilClosed(5s));
+  EXPECT_FALSE(client.value()->call("again", {}, 1s));
+}
+
+TEST_F(ServiceTest, CallTimesOut) {
+  auto service = Service::listen(socketPath_, [](Connection&, const std::string&, const Array&) {
+    std::this_thread::sleep_for(2s);
+    return Result<Value>(Value());
+  });
+  ASSERT_TRUE(service);
+  auto client = Connection::connect(socketPath_, {});
+  ASSERT_TRUE(client);
+  auto answer = client.value()->call("sleep", {}, 50ms);
+  ASSERT_FALSE(answer);
+  EXPECT_NE(answer.message().find("timed out"), std::string::npos);
+}
+
+TEST_F(ServiceTest, OversizedOrGarbageMessagesEndOnlyTheirConnection) {
+  auto service = Service::listen(socketPath_, [](Connection&, const std::string&, const Array&) {
+    return Result<Value>(Value("ok"));
+  });
+  ASSERT_TRUE(service);
+  const std::uint8_t frames[][8] = {
+      {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0},   // a length far above the limit
+      {0, 0, 0, 4, 'j', 'u', 'n', 'k'},       // not a property list
+  };
+  for (const auto& frame : frames) {
+    auto raw = connectToUnixSocket(socketPath_);
+    ASSERT_TRUE(raw);
+    ASSERT_EQ(::send(raw->get(), frame, sizeof frame, MSG_NOSIGNAL), 8);
+    char byte = 0;
+    EXPECT_EQ(::recv(raw->get(), &byte, 1, 0), 0) << "the service hangs up";
+  }
+  auto client = Connection::connect(socketPath_, {});
+  ASSERT_TRUE(client);
+  auto answer = client.value()->call("still", {}, 5s);
+  ASSERT_TRUE(answer) << answer.message();
+  EXPECT_EQ(answer->stringValue(), "ok");
+}
+
+TEST_F(ServiceTest, StoppingRemovesTheSocketAndEndsConnections) {
+  auto service = Service::listen(socketPath_, {});
+  ASSERT_TRUE(service);
+  auto client = Connection::connect(socketPath_, {});
+  ASSERT_TRUE(client);
+  service.value().reset();
+  EXPECT_FALSE(std::filesystem::exists(socketPath_));
+  EXPECT_TRUE(client.value()->waitUntilClosed(5s));
+}
+
+}  // namespace
+}  // namespace platform::ipc

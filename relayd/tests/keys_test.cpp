@@ -1,0 +1,81 @@
+#include "st/Keys.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/plist.h"
+
+namespace relayd {
+namespace {
+
+TEST(ChallengeAnswer, FollowsTheConfiguredConstants) {
+  ProtocolSecrets secrets;
+  secrets.challengeMultiplier = 3;
+  secrets.challengeAddend = 5;
+  secrets.challengeModulus = 1000;
+  struct Case {
+    std::int32_t challenge;
+    std::int32_t answer;
+  } cases[] = {{0, 5}, {1, 8}, {999, 2}, {-1, 2}, {-7, -16}};
+  for (const Case& c : cases) EXPECT_EQ(secrets.AnswerFor(c.challenge), c.answer) << c.challenge;
+
+  // The largest constants cannot overflow the 64-bit arithmetic.
+  const ProtocolSecrets defaults;
+  EXPECT_EQ(defaults.AnswerFor(INT32_MAX), static_cast<std::int32_t>(
+                                               (std::int64_t{INT32_MAX} * kDefaultChallengeMultiplier +
+                                                kDefaultChallengeAddend) %
+                                               kDefaultChallengeModulus));
+}
+
+TEST(ProtocolSecrets, ReadsKeysAsDataOrHexAndRefusesBadValues) {
+  platform::Data mixIn(16, 0x07);
+  auto ok = ProtocolSecrets::FromDictionary(platform::Dictionary{
+      {"Field Key", "000102030405060708090a0b0c0d0e0f"},
+      {"Mix-in Constant", mixIn},
+      {"Challenge Modulus", 97},
+  });
+  ASSERT_TRUE(ok) << ok.message();
+  EXPECT_EQ(ok->keys.fieldKey[15], 0x0F);
+  EXPECT_EQ(ok->keys.mixIn[0], 0x07);
+  EXPECT_EQ(ok->challengeModulus, 97);
+  EXPECT_EQ(ok->challengeMultiplier, kDefaultChallengeMultiplier);
+
+  const platform::Dictionary bad[] = {
+      {{"Field Key", "0001"}},
+      {{"Field Key", "zz0102030405060708090a0b0c0d0e0f"}},
+      {{"Mix-in Constant", platform::Data(15, 0)}},
+      {{"Challenge Modulus", 0}},
+      {{"Challenge Addend", std::int64_t{1} << 31}},
+      {{"Challenge Multiplier", platform::Array{}}},
+  };
+  for (const auto& settings : bad) EXPECT_FALSE(ProtocolSecrets::FromDictionary(settings));
+}
+
+TEST(ProtocolSecrets, FileMustBeReadableByItsOwnerOnly) {
+  char folderTemplate[] = "/tmp/rkXXXXXX";
+  ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+  const std::filesystem::path folder = folderTemplate;
+  const std::filesystem::path file = folder / "secrets.plist";
+
+  auto missing = ProtocolSecrets::Load(file);
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->keys.fieldKey, kDefaultFieldKey);
+
+  ASSERT_TRUE(platform::writePropertyListFile(file, platform::Dictionary{{"Challenge Addend", 11}},
+                                              platform::PlistFormat::Xml, 0600));
+  auto loaded = ProtocolSecrets::Load(file);
+  ASSERT_TRUE(loaded) << loaded.message();
+  EXPECT_EQ(loaded->challengeAddend, 11);
+
+  chmod(file.c_str(), 0640);
+  EXPECT_FALSE(ProtocolSecrets::Load(file));
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace relayd
