@@ -11,8 +11,9 @@ namespace platform {
 
 Date Date::now() {
   using namespace std::chrono;
-  const double unix = duration<double>(system_clock::now().time_since_epoch()).count();
-  return fromUnixTime(unix);
+  // Not named "unix": that is a predefined macro in the GNU dialects.
+  const double unixSeconds = duration<double>(system_clock::now().time_since_epoch()).count();
+  return fromUnixTime(unixSeconds);
 }
 
 // ---- Dictionary -------------------------------------------------------------

@@ -71,6 +71,8 @@ class FileLock {
 
  private:
   explicit FileLock(int fd) : fd_(fd) {}
+  static Result<FileLock> lock(const std::filesystem::path& lockFile, Mode mode, bool wait);
+
   int fd_ = -1;
 };
 

@@ -1,0 +1,14 @@
+# Data formats: property lists, strings tables, text encodings and atomic
+# file I/O.
+list(APPEND PLATFORM_CORE_SOURCES
+  src/binary_plist_check.cpp
+  src/file_io.cpp
+  src/plist.cpp
+  src/strings_table.cpp
+  src/strings_text_parser.cpp
+  src/text_encoding.cpp)
+list(APPEND PLATFORM_CORE_TESTS
+  tests/file_io_test.cpp
+  tests/plist_test.cpp
+  tests/strings_table_test.cpp
+  tests/text_encoding_test.cpp)

@@ -1,0 +1,259 @@
+#include "binary_plist_check.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace platform::bplist {
+namespace {
+
+constexpr std::string_view kMagic = "bplist00";
+constexpr std::size_t kHeaderSize = 8;
+constexpr std::size_t kTrailerSize = 32;
+
+// Big-endian unsigned integer of 1 to 8 bytes.
+std::uint64_t readBigEndian(const std::uint8_t* p, std::size_t width) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < width; ++i) value = (value << 8) | p[i];
+  return value;
+}
+
+struct Trailer {
+  std::size_t offsetIntSize = 0;
+  std::size_t objectRefSize = 0;
+  std::uint64_t objectCount = 0;
+  std::uint64_t topObject = 0;
+  std::uint64_t offsetTableOffset = 0;
+};
+
+// What the walk needs to know of one object. A container's references start
+// at refsStart; a dictionary has its key references followed by its value
+// references.
+struct ObjectInfo {
+  bool isString = false;
+  bool isContainer = false;
+  std::size_t refsStart = 0;
+  std::size_t refCount = 0;
+  std::size_t keyCount = 0;  // leading references that must name strings
+};
+
+// Objects are described on demand from the bytes rather than stored, so the
+// check needs about one byte per object whatever the file holds.
+class Checker {
+ public:
+  explicit Checker(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+  std::string run() {
+    if (bytes_.size() < kHeaderSize + kTrailerSize) return "too short for a binary property list";
+    if (std::string_view(reinterpret_cast<const char*>(bytes_.data()), kHeaderSize) != kMagic) {
+      return "no binary property-list header";
+    }
+    if (std::string error = readTrailer(); !error.empty()) return error;
+    for (std::uint64_t i = 0; i < trailer_.objectCount; ++i) {
+      const std::uint64_t offset = offsetOf(i);
+      if (offset < kHeaderSize || offset >= trailer_.offsetTableOffset) {
+        return "object " + std::to_string(i) + " lies outside the object area";
+      }
+      ObjectInfo info;
+      if (!describe(offset, info)) return "object " + std::to_string(i) + " is malformed or runs past its area";
+    }
+    return checkNesting();
+  }
+
+ private:
+  std::string readTrailer() {
+    const std::uint8_t* t = bytes_.data() + bytes_.size() - kTrailerSize;
+    trailer_.offsetIntSize = t[6];
+    trailer_.objectRefSize = t[7];
+    trailer_.objectCount = readBigEndian(t + 8, 8);
+    trailer_.topObject = readBigEndian(t + 16, 8);
+    trailer_.offsetTableOffset = readBigEndian(t + 24, 8);
+
+    if (trailer_.offsetIntSize < 1 || trailer_.offsetIntSize > 8) return "offset size out of range";
+    if (trailer_.objectRefSize < 1 || trailer_.objectRefSize > 8) return "object reference size out of range";
+    if (trailer_.objectCount == 0) return "no objects";
+    if (trailer_.objectCount > kMaxExpandedObjects) return "too many objects";
+    if (trailer_.topObject >= trailer_.objectCount) return "top object out of range";
+    if (trailer_.objectRefSize < 8 &&
+        trailer_.objectCount - 1 > (std::uint64_t{1} << (8 * trailer_.objectRefSize)) - 1) {
+      return "more objects than references can name";
+    }
+    const std::uint64_t tableEnd = bytes_.size() - kTrailerSize;
+    if (trailer_.offsetTableOffset < kHeaderSize + 1 || trailer_.offsetTableOffset > tableEnd) {
+      return "offset table out of range";
+    }
+    // objectCount * offsetIntSize <= tableEnd - offsetTableOffset, without overflow.
+    if (trailer_.objectCount > (tableEnd - trailer_.offsetTableOffset) / trailer_.offsetIntSize) {
+      return "offset table runs past the trailer";
+    }
+    return {};
+  }
+
+  std::uint64_t offsetOf(std::uint64_t object) const {
+    return readBigEndian(bytes_.data() + trailer_.offsetTableOffset + object * trailer_.offsetIntSize,
+                         trailer_.offsetIntSize);
+  }
+
+  // Bytes from pos to the end of the object area.
+  std::uint64_t room(std::uint64_t pos) const { return trailer_.offsetTableOffset - pos; }
+
+  // The count that follows a marker whose low nibble is 0xF: an integer
+  // object of 1, 2, 4 or 8 bytes. Advances pos past it.
+  bool readExtendedCount(std::uint64_t& pos, std::uint64_t& count) const {
+    if (room(pos) < 1) return false;
+    const std::uint8_t marker = bytes_[pos];
+    if ((marker & 0xF0) != 0x10 || (marker & 0x0F) > 3) return false;
+    const std::size_t width = std::size_t{1} << (marker & 0x0F);
+    if (room(pos + 1) < width) return false;
+    count = readBigEndian(bytes_.data() + pos + 1, width);
+    pos += 1 + width;
+    return true;
+  }
+
+  // Describes the object at offset (which lies in the object area); false
+  // when its marker is unknown or its bytes run past the object area.
+  bool describe(std::uint64_t offset, ObjectInfo& info) const {
+    std::uint64_t pos = offset;
+    const std::uint8_t marker = bytes_[pos];
+    const std::uint8_t kind = marker >> 4;
+    const std::uint8_t low = marker & 0x0F;
+    pos += 1;
+
+    // Kinds whose low nibble counts items (0xF: the count follows).
+    std::uint64_t items = low;
+    const bool counted = kind == 0x4 || kind == 0x5 || kind == 0x6 || kind == 0x7 || kind == 0xA ||
+                         kind == 0xB || kind == 0xC || kind == 0xD;
+    if (counted && low == 0x0F && !readExtendedCount(pos, items)) return false;
+
+    const auto fits = [&](std::uint64_t units, std::uint64_t unitSize) {
+      return units <= room(pos) / unitSize;  // units * unitSize <= room, without overflow
+    };
+
+    switch (kind) {
+      case 0x0:
+        return marker == 0x00 || marker == 0x08 || marker == 0x09 || marker == 0x0F;
+      case 0x1:  // integer of 2^low bytes
+        return low <= 4 && fits(std::uint64_t{1} << low, 1);
+      case 0x2:  // real of 4 or 8 bytes
+        return (low == 2 || low == 3) && fits(std::uint64_t{1} << low, 1);
+      case 0x3:  // date: 8-byte real
+        return marker == 0x33 && fits(8, 1);
+      case 0x4:  // data
+        return fits(items, 1);
+      case 0x5:  // ASCII string
+      case 0x7:  // UTF-8 string
+        info.isString = true;
+        return fits(items, 1);
+      case 0x6:  // UTF-16 string
+        info.isString = true;
+        return fits(items, 2);
+      case 0x8:  // UID of low+1 bytes
+        return fits(std::uint64_t{low} + 1, 1);
+      case 0xA:  // array
+      case 0xB:  // ordered set
+      case 0xC:  // set
+      case 0xD: {  // dictionary: keys, then values
+        if (kind == 0xD && items > std::numeric_limits<std::uint64_t>::max() / 2) return false;
+        const std::uint64_t refs = kind == 0xD ? items * 2 : items;
+        if (!fits(refs, trailer_.objectRefSize)) return false;
+        info.isContainer = true;
+        info.refsStart = static_cast<std::size_t>(pos);
+        info.refCount = static_cast<std::size_t>(refs);
+        info.keyCount = kind == 0xD ? static_cast<std::size_t>(items) : 0;
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+  ObjectInfo describeObject(std::uint64_t object) const {
+    ObjectInfo info;
+    describe(offsetOf(object), info);  // every object was checked by run()
+    return info;
+  }
+
+  std::uint64_t reference(const ObjectInfo& c, std::size_t i) const {
+    return readBigEndian(bytes_.data() + c.refsStart + i * trailer_.objectRefSize, trailer_.objectRefSize);
+  }
+
+  // Depth-first walk from the top object with an explicit stack: every
+  // reference in range, keys are strings, no container inside itself. A
+  // shared object is read again under every reference to it, so the depth
+  // and object count are measured as the objects would be expanded; each
+  // container is still walked only once (its height and expanded size are
+  // remembered).
+  std::string checkNesting() {
+    const std::size_t count = static_cast<std::size_t>(trailer_.objectCount);
+    enum class Mark : std::uint8_t { Unvisited, OnPath, Done };
+    std::vector<Mark> marks(count, Mark::Unvisited);
+    std::vector<std::uint16_t> heights(count, 0);   // of Done containers
+    std::vector<std::uint32_t> expanded(count, 0);  // of Done containers, saturated
+    struct Frame {
+      std::uint64_t object;
+      ObjectInfo info;
+      std::size_t nextRef = 0;
+      std::size_t height = 1;
+      std::uint64_t size = 1;
+    };
+    std::vector<Frame> path;
+    std::uint64_t topSize = 0;
+
+    // Adds a finished child's height and size to the frame above it (or to
+    // the totals when it was the top object).
+    const auto account = [&](std::size_t childHeight, std::uint64_t childSize) -> std::string {
+      if (path.empty()) {
+        topSize = childSize;
+        return {};
+      }
+      Frame& parent = path.back();
+      parent.height = std::max(parent.height, childHeight + 1);
+      parent.size = std::min<std::uint64_t>(parent.size + childSize, kMaxExpandedObjects + 1);
+      if (path.size() - 1 + parent.height > kMaxNestingDepth) return "containers nested too deeply";
+      return {};
+    };
+
+    const auto enter = [&](std::uint64_t object) -> std::string {
+      if (marks[object] == Mark::OnPath) return "a container contains itself";
+      if (marks[object] == Mark::Done) return account(heights[object], expanded[object]);
+      const ObjectInfo info = describeObject(object);
+      if (!info.isContainer) return account(0, 1);
+      if (path.size() >= kMaxNestingDepth) return "containers nested too deeply";
+      marks[object] = Mark::OnPath;
+      path.push_back({object, info});
+      return {};
+    };
+
+    if (std::string error = enter(trailer_.topObject); !error.empty()) return error;
+    while (!path.empty()) {
+      Frame& frame = path.back();
+      if (frame.nextRef == frame.info.refCount) {
+        const Frame done = frame;
+        path.pop_back();
+        marks[done.object] = Mark::Done;
+        heights[done.object] = static_cast<std::uint16_t>(done.height);
+        expanded[done.object] = static_cast<std::uint32_t>(done.size);
+        if (std::string error = account(done.height, done.size); !error.empty()) return error;
+        if (done.size > kMaxExpandedObjects) return "too many objects once shared objects are expanded";
+        continue;
+      }
+      const std::size_t i = frame.nextRef++;
+      const std::uint64_t ref = reference(frame.info, i);
+      if (ref >= trailer_.objectCount) return "reference to a missing object";
+      if (i < frame.info.keyCount && !describeObject(ref).isString) return "a dictionary key is not a string";
+      if (std::string error = enter(ref); !error.empty()) return error;
+    }
+    if (topSize > kMaxExpandedObjects) return "too many objects";
+    return {};
+  }
+
+  std::span<const std::uint8_t> bytes_;
+  Trailer trailer_;
+};
+
+}  // namespace
+
+std::string check(std::span<const std::uint8_t> bytes) { return Checker(bytes).run(); }
+
+}  // namespace platform::bplist

@@ -1,0 +1,30 @@
+// Structural check of a binary property list, made before the bytes reach
+// libplist, whose own checks (in the 2.2 series) miss hostile trailers,
+// object extents and deep nesting. Internal to platform_core.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace platform::bplist {
+
+// Containers nested deeper than this are refused, here and in the XML form,
+// so that no recursive walk can exhaust the stack.
+inline constexpr std::size_t kMaxNestingDepth = 512;
+
+// The most objects a property list may hold, counting a shared object once
+// per reference to it (libplist copies it each time).
+inline constexpr std::uint64_t kMaxExpandedObjects = std::uint64_t{1} << 21;
+
+// Checks the 32-byte trailer (offset and reference sizes 1 to 8, object count
+// and top object in range, offset table inside the file), that every object
+// lies between the header and the offset table, that every reference names an
+// existing object, that dictionary keys are strings, and that containers
+// neither contain themselves nor nest deeper than kMaxNestingDepth nor
+// expand to more than kMaxExpandedObjects objects.
+// Returns an empty string when the bytes pass, otherwise what is wrong.
+std::string check(std::span<const std::uint8_t> bytes);
+
+}  // namespace platform::bplist

@@ -1,0 +1,206 @@
+// A small parser for the text form of strings files: a sequence of
+//     key = value;   or   key;
+// where key and value are quoted strings ("..." or '...') or unquoted words,
+// separated by white space and // or /* */ comments.
+#include "strings_text_parser.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "utf8.h"
+
+namespace platform::strings {
+namespace {
+
+bool isWordCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+         c == ':' || c == '.' || c == '/' || c == '-';
+}
+
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+unsigned hexValue(char c) {
+  if (c <= '9') return static_cast<unsigned>(c - '0');
+  return static_cast<unsigned>((c | 0x20) - 'a' + 10);
+}
+
+bool isHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : text_(text) {}
+
+  Result<Dictionary> parse() {
+    Dictionary entries;
+    for (;;) {
+      if (!skipSpaceAndComments()) return failure("unterminated comment");
+      if (atEnd()) return entries;
+
+      std::optional<std::string> key = readString();
+      if (!key) return failure(error_.empty() ? "expected a key" : error_);
+      if (!skipSpaceAndComments()) return failure("unterminated comment");
+
+      std::string value;
+      if (peek() == ';') {
+        value = *key;  // "key"; maps the key to itself
+      } else if (peek() == '=') {
+        ++pos_;
+        if (!skipSpaceAndComments()) return failure("unterminated comment");
+        std::optional<std::string> v = readString();
+        if (!v) return failure(error_.empty() ? "expected a value after \"=\"" : error_);
+        value = std::move(*v);
+        if (!skipSpaceAndComments()) return failure("unterminated comment");
+      } else {
+        return failure("expected \"=\" or \";\" after a key");
+      }
+      if (peek() != ';') return failure("expected \";\" after a value");
+      ++pos_;
+      entries.set(std::move(*key), Value(std::move(value)));
+    }
+  }
+
+ private:
+  bool atEnd() const { return pos_ >= text_.size(); }
+  char peek() const { return atEnd() ? '\0' : text_[pos_]; }
+
+  Result<Dictionary> failure(const std::string& what) const {
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(std::min(pos_, text_.size())), '\n'));
+    return Result<Dictionary>::failure("line " + std::to_string(line) + ": " + what);
+  }
+
+  // False when a /* comment has no end.
+  bool skipSpaceAndComments() {
+    while (!atEnd()) {
+      const char c = text_[pos_];
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+        ++pos_;
+      } else if (text_.substr(pos_, 2) == "//") {
+        const std::size_t eol = text_.find('\n', pos_);
+        pos_ = eol == std::string_view::npos ? text_.size() : eol + 1;
+      } else if (text_.substr(pos_, 2) == "/*") {
+        const std::size_t end = text_.find("*/", pos_ + 2);
+        if (end == std::string_view::npos) return false;
+        pos_ = end + 2;
+      } else {
+        break;
+      }
+    }
+    return true;
+  }
+
+  // A quoted string or an unquoted word; nullopt (with error_ set when
+  // there is something specific to say) when neither is here.
+  std::optional<std::string> readString() {
+    const char c = peek();
+    if (c == '"' || c == '\'') return readQuoted(c);
+    const std::size_t start = pos_;
+    while (!atEnd() && isWordCharacter(text_[pos_])) ++pos_;
+    if (pos_ == start) return std::nullopt;
+    return std::string(text_.substr(start, pos_ - start));
+  }
+
+  std::optional<std::string> readQuoted(char quote) {
+    ++pos_;
+    std::string out;
+    for (;;) {
+      if (atEnd()) {
+        error_ = "unterminated string";
+        return std::nullopt;
+      }
+      const char c = text_[pos_++];
+      if (c == quote) {
+        flushPendingSurrogate(out);
+        return out;
+      }
+      if (c != '\\') {
+        flushPendingSurrogate(out);
+        out += c;
+        continue;
+      }
+      if (atEnd()) {
+        error_ = "unterminated string";
+        return std::nullopt;
+      }
+      readEscape(out);
+    }
+  }
+
+  // The character after a backslash (pos_ points at it).
+  void readEscape(std::string& out) {
+    const char e = text_[pos_++];
+    if (e == 'U' || e == 'u') {
+      // Up to four hex digits name a UTF-16 unit; a high and a low
+      // surrogate in two escapes make one character.
+      unsigned unit = 0;
+      std::size_t digits = 0;
+      while (digits < 4 && !atEnd() && isHexDigit(text_[pos_])) {
+        unit = unit * 16 + hexValue(text_[pos_++]);
+        ++digits;
+      }
+      if (digits == 0) {  // "\U" without digits stands for "U"
+        flushPendingSurrogate(out);
+        out += e;
+        return;
+      }
+      appendUnit(out, unit);
+      return;
+    }
+    flushPendingSurrogate(out);
+    if (e >= '0' && e <= '7') {
+      // Up to three octal digits: a character code below 256.
+      unsigned code = static_cast<unsigned>(e - '0');
+      for (int i = 0; i < 2 && !atEnd() && text_[pos_] >= '0' && text_[pos_] <= '7'; ++i) {
+        code = code * 8 + static_cast<unsigned>(text_[pos_++] - '0');
+      }
+      utf8::append(out, static_cast<char32_t>(code & 0xFF));
+      return;
+    }
+    switch (e) {
+      case 'a': out += '\a'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'v': out += '\v'; break;
+      default: out += e; break;  // \" \' \\ and any other character stand for themselves
+    }
+  }
+
+  void appendUnit(std::string& out, char32_t unit) {
+    if (pendingHigh_ && isLowSurrogate(unit)) {
+      utf8::append(out, 0x10000 + ((*pendingHigh_ - 0xD800) << 10) + (unit - 0xDC00));
+      pendingHigh_.reset();
+      return;
+    }
+    flushPendingSurrogate(out);
+    if (isHighSurrogate(unit)) {
+      pendingHigh_ = unit;
+    } else if (isLowSurrogate(unit)) {
+      utf8::append(out, kReplacementCharacter);  // a lone half of a pair
+    } else {
+      utf8::append(out, unit);
+    }
+  }
+
+  // A high surrogate not followed by its low half becomes U+FFFD.
+  void flushPendingSurrogate(std::string& out) {
+    if (pendingHigh_) utf8::append(out, kReplacementCharacter);
+    pendingHigh_.reset();
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::string error_;
+  std::optional<char32_t> pendingHigh_;
+};
+
+}  // namespace
+
+Result<Dictionary> parseText(std::string_view text) { return Parser(text).parse(); }
+
+}  // namespace platform::strings

@@ -1,0 +1,163 @@
+#include "platform/file_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "data_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using datatest::bytes;
+using datatest::readRaw;
+using datatest::TempFolder;
+using datatest::writeRaw;
+using platform::FileLock;
+
+mode_t modeOf(const fs::path& path) {
+  struct stat info {};
+  lstat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+TEST(ReadFile, ReadsWholeFilesUpToTheCap) {
+  TempFolder dir;
+  writeRaw(dir / "ten", "0123456789");
+  writeRaw(dir / "empty", "");
+  mkfifo((dir / "fifo").c_str(), 0600);
+
+  const struct {
+    const char* name;
+    std::size_t cap;
+    bool ok;
+  } cases[] = {
+      {"ten", 10, true},
+      {"ten", 9, false},  // never cut short
+      {"empty", 0, true},
+      {"missing", 100, false},
+      {".", 100, false},     // a folder
+      {"fifo", 100, false},  // refused without waiting for a writer
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " cap " + std::to_string(c.cap));
+    const auto read = platform::readFile(dir / c.name, c.cap);
+    EXPECT_EQ(read.ok(), c.ok) << read.message();
+    if (read.ok()) {
+      EXPECT_EQ(datatest::text(*read), readRaw(dir / c.name));
+    } else {
+      EXPECT_NE(read.message().find(c.name), std::string::npos) << read.message();
+    }
+  }
+}
+
+TEST(WriteFileAtomically, ReplacesContentsWithExactModeAndNoLeftovers) {
+  TempFolder dir;
+  const fs::path file = dir / "settings.plist";
+  writeRaw(file, "old contents that are longer");
+  const mode_t savedMask = umask(077);
+  const auto status = platform::writeFileAtomically(file, bytes("new"), 0664);
+  umask(savedMask);
+  ASSERT_TRUE(status.ok()) << status.message();
+  EXPECT_EQ(readRaw(file), "new");
+  EXPECT_EQ(modeOf(file), 0664u);  // not narrowed by the umask
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(WriteFileAtomically, NeverMakesWorldWritableFiles) {
+  TempFolder dir;
+  ASSERT_TRUE(platform::writeFileAtomically(dir / "f", bytes("x"), 04777).ok());
+  EXPECT_EQ(modeOf(dir / "f"), 0775u);
+}
+
+TEST(WriteFileAtomically, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {
+  TempFolder dir;
+  writeRaw(dir / "target", "precious");
+  fs::create_symlink(dir / "target", dir / "link");
+  ASSERT_TRUE(platform::writeFileAtomically(dir / "link", bytes("new"), 0644).ok());
+  EXPECT_EQ(readRaw(dir / "target"), "precious");
+  EXPECT_FALSE(fs::is_symlink(dir / "link"));
+  EXPECT_EQ(readRaw(dir / "link"), "new");
+}
+
+TEST(WriteFileAtomically, FailuresLeaveNothingBehind) {
+  TempFolder dir;
+  fs::create_directory(dir / "folder");
+  const fs::path targets[] = {dir / "missing" / "f", dir / "folder", dir / ""};
+  for (const fs::path& target : targets) {
+    SCOPED_TRACE(target.string());
+    EXPECT_FALSE(platform::writeFileAtomically(target, bytes("x"), 0644).ok());
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(CreateDirectories, CreatesMissingFoldersWithTheirMode) {
+  TempFolder dir;
+  const mode_t savedMask = umask(077);
+  const auto status = platform::createDirectories(dir / "a" / "b", 0775);
+  umask(savedMask);
+  ASSERT_TRUE(status.ok()) << status.message();
+  EXPECT_EQ(modeOf(dir / "a"), 0775u);
+  EXPECT_EQ(modeOf(dir / "a" / "b"), 0775u);
+  EXPECT_TRUE(platform::createDirectories(dir / "a" / "b").ok());  // already there
+
+  writeRaw(dir / "file", "");
+  EXPECT_FALSE(platform::createDirectories(dir / "file" / "sub").ok());
+}
+
+TEST(FileLock, ExclusiveAndSharedHolders) {
+  TempFolder dir;
+  const fs::path lockFile = FileLock::lockFileFor(dir / "prefs.plist");
+  EXPECT_EQ(lockFile, dir / "prefs.plist.lock");
+
+  auto shared1 = FileLock::tryAcquire(lockFile, FileLock::Mode::Shared);
+  ASSERT_TRUE(shared1.ok()) << shared1.message();
+  EXPECT_TRUE(FileLock::tryAcquire(lockFile, FileLock::Mode::Shared).ok());
+  EXPECT_FALSE(FileLock::tryAcquire(lockFile, FileLock::Mode::Exclusive).ok());
+
+  shared1->release();
+  auto exclusive = FileLock::tryAcquire(lockFile);
+  ASSERT_TRUE(exclusive.ok()) << exclusive.message();
+  EXPECT_FALSE(FileLock::tryAcquire(lockFile, FileLock::Mode::Shared).ok());
+
+  // A moved lock is still held; the lock goes with the last owner.
+  FileLock moved = std::move(exclusive).value();
+  EXPECT_TRUE(moved.held());
+  EXPECT_FALSE(FileLock::tryAcquire(lockFile).ok());
+}
+
+TEST(FileLock, BlockingAcquireWaitsForTheHolder) {
+  TempFolder dir;
+  const fs::path lockFile = dir / "x.lock";
+  auto holder = FileLock::acquire(lockFile);
+  ASSERT_TRUE(holder.ok());
+  std::atomic<bool> released = false;
+  std::thread waiter([&] {
+    auto second = FileLock::acquire(lockFile);
+    EXPECT_TRUE(second.ok());
+    EXPECT_TRUE(released);
+  });
+  released = true;
+  holder->release();
+  waiter.join();
+}
+
+TEST(FileLock, LockFileIsKeptAndNeverFollowedThroughALink) {
+  TempFolder dir;
+  const fs::path lockFile = dir / "a.lock";
+  {
+    auto lock = FileLock::acquire(lockFile);
+    ASSERT_TRUE(lock.ok());
+  }
+  EXPECT_TRUE(fs::exists(lockFile));
+
+  fs::create_symlink(dir / "elsewhere", dir / "b.lock");
+  const auto viaLink = FileLock::acquire(dir / "b.lock");
+  EXPECT_FALSE(viaLink.ok());
+  EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+}
+
+}  // namespace

@@ -1,0 +1,367 @@
+#include "platform/plist.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <limits>
+
+#include "data_test_support.h"
+
+namespace {
+
+using datatest::bytes;
+using platform::Array;
+using platform::Data;
+using platform::Date;
+using platform::Dictionary;
+using platform::Integer;
+using platform::PlistFormat;
+using platform::Value;
+
+const char* nameOf(PlistFormat format) { return format == PlistFormat::Xml ? "XML" : "binary"; }
+
+Value roundTrip(const Value& value, PlistFormat format) {
+  const auto data = platform::serializePropertyList(value, format);
+  EXPECT_TRUE(data.ok()) << data.message();
+  if (!data.ok()) return {};
+  EXPECT_EQ(platform::propertyListFormatOf(*data), format);
+  auto read = platform::parsePropertyList(*data, "round trip");
+  EXPECT_TRUE(read.ok()) << read.message();
+  return read.ok() ? std::move(read).value() : Value();
+}
+
+class PropertyListFormats : public ::testing::TestWithParam<PlistFormat> {};
+
+INSTANTIATE_TEST_SUITE_P(Both, PropertyListFormats, ::testing::Values(PlistFormat::Xml, PlistFormat::Binary),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
+
+// Integers come back as signed 64-bit values unless they need an unsigned
+// one; the sign is never lost on the way.
+TEST_P(PropertyListFormats, IntegersKeepValueAndSign) {
+  const struct {
+    Value written;
+    std::uint64_t bits;
+    bool isSigned;
+  } cases[] = {
+      {Value(std::numeric_limits<std::int64_t>::min()), 0x8000000000000000u, true},
+      {Value(-1), ~std::uint64_t{0}, true},
+      {Value(static_cast<signed char>(-2)), ~std::uint64_t{1}, true},
+      {Value(0), 0, true},
+      {Value(static_cast<unsigned char>(255)), 255, true},
+      {Value(std::numeric_limits<std::int64_t>::max()), 0x7FFFFFFFFFFFFFFFu, true},
+      {Value(std::uint64_t{1} << 63), 0x8000000000000000u, false},
+      {Value(std::numeric_limits<std::uint64_t>::max()), ~std::uint64_t{0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written.stringValue());
+    const Value back = roundTrip(Array{c.written}, GetParam())[std::size_t{0}];
+    ASSERT_TRUE(back.isInteger());
+    EXPECT_EQ(back.asInteger()->bits, c.bits);
+    EXPECT_EQ(back.asInteger()->isSigned, c.isSigned);
+    EXPECT_EQ(back.asInteger()->width, 8);
+  }
+}
+
+TEST_P(PropertyListFormats, ScalarsRoundTrip) {
+  Data everyByte;
+  for (int b = 0; b < 256; ++b) everyByte.push_back(static_cast<std::uint8_t>(b));
+  const Value cases[] = {
+      Value(true),
+      Value(false),
+      Value(0.1),
+      Value(-1e300),
+      Value(1.0 / 3),
+      Value(std::numeric_limits<double>::infinity()),
+      Value(""),
+      Value("plain"),
+      Value("<&> \"quoted\" 'single'\n\ttabbed"),
+      Value("\u00FC\u20AC \U0001F600"),
+      Value(Data{}),
+      Value(everyByte),
+      Value(Date{0}),
+      Value(Date{-100000000}),
+      Value(Date{700000000}),
+      Value(Array{}),
+      Value(Dictionary{}),
+  };
+  for (const Value& v : cases) {
+    SCOPED_TRACE(v.stringValue());
+    const Value back = roundTrip(v, GetParam());
+    EXPECT_EQ(back.type(), v.type());
+    EXPECT_EQ(back, v);
+  }
+}
+
+TEST_P(PropertyListFormats, DatesKeepSubsecondsInBinaryOnly) {
+  const Value back = roundTrip(Value(Date{700000000.25}), GetParam());
+  ASSERT_TRUE(back.isDate());
+  // XML dates hold whole seconds.
+  EXPECT_EQ(back.asDate()->secondsSinceReferenceDate, GetParam() == PlistFormat::Binary ? 700000000.25 : 700000000);
+}
+
+TEST_P(PropertyListFormats, NestedContainersKeepInsertionOrder) {
+  Dictionary inner;
+  for (const char* key : {"zeta", "alpha", "mu", "beta"}) inner.set(key, Value(key));
+  const Value settings(Dictionary{
+      {"Version", Value(3)},
+      {"Printers", Value(Array{Value(Dictionary{{"Name", Value("Studio")}, {"Rolls", Value(Array{1.5, 2.25})}}),
+                               Value(inner)})},
+      {"Accounts", Value(Dictionary{})},
+      {"Enabled", Value(true)},
+  });
+  const Value back = roundTrip(settings, GetParam());
+  EXPECT_EQ(back, settings);
+  ASSERT_TRUE(back.isDictionary());
+  EXPECT_TRUE(back.asDictionary()->sameOrder(*settings.asDictionary()));
+  EXPECT_TRUE(back["Printers"][1].asDictionary()->sameOrder(inner));
+}
+
+TEST_P(PropertyListFormats, ValuesWithoutAPropertyListFormAreRefused) {
+  const struct {
+    Value value;
+    std::string where;
+  } cases[] = {
+      {Value(), "root"},
+      {Value(Dictionary{{"a", Value(Array{Value(1), Value()})}}), "root.a[1]"},
+      {Value(std::string("nul\0inside", 10)), "root"},
+      {Value(Dictionary{{std::string("k\0", 2), Value(1)}}), "root.k"},
+      {Value("\xC3"), "root"},  // invalid UTF-8
+      {Value(Date{4e9}), "root"},  // beyond what libplist 2.2 can date
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    const auto written = platform::serializePropertyList(c.value, GetParam());
+    ASSERT_FALSE(written.ok());
+    EXPECT_NE(written.message().find("(at " + c.where), std::string::npos) << written.message();
+  }
+}
+
+TEST(PropertyList, ReadsDictionariesInFileOrder) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+  std::vector<std::string> keys;
+  for (int i = 700; i > 0; i -= 7) keys.push_back("k" + std::to_string(i));
+  for (const auto& k : keys) xml += "<key>" + k + "</key><true/>";
+  xml += "</dict></plist>";
+  const auto value = platform::parsePropertyList(bytes(xml), "order.plist");
+  ASSERT_TRUE(value.ok()) << value.message();
+  EXPECT_EQ(value->asDictionary()->keys(), keys);
+}
+
+TEST(PropertyList, ReadsTheXmlForms) {
+  const struct {
+    std::string xml;
+    Value expected;
+  } cases[] = {
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?><plist><string>bom</string></plist>", Value("bom")},
+      {"  <plist version=\"1.0\"><integer>-42</integer></plist>", Value(-42)},
+      {"<!-- note --><plist><array><!-- </array></plist> --><real>2.5</real></array></plist>",
+       Value(Array{2.5})},
+      {"<plist><dict><key>CF$UID</key><integer>7</integer></dict></plist>",
+       Value(Dictionary{{"CF$UID", Value(7)}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    const auto value = platform::parsePropertyList(bytes(c.xml), "forms.plist");
+    ASSERT_TRUE(value.ok()) << value.message();
+    EXPECT_EQ(*value, c.expected);
+  }
+}
+
+// A valid binary file to damage: a dictionary holding an array and strings.
+Data sampleBinary() {
+  const Value v(Dictionary{{"list", Value(Array{1, 2, 3})}, {"name", Value("x")}});
+  return *platform::serializePropertyList(v, PlistFormat::Binary);
+}
+
+// Writes a big-endian number into the trailer at the given trailer offset.
+Data withTrailerField(Data data, std::size_t fieldOffset, std::size_t width, std::uint64_t value) {
+  std::uint8_t* field = data.data() + data.size() - 32 + fieldOffset;
+  for (std::size_t i = 0; i < width; ++i) field[width - 1 - i] = static_cast<std::uint8_t>(value >> (8 * i));
+  return data;
+}
+
+TEST(PropertyList, RefusesDamagedBinaryTrailers) {
+  const Data good = sampleBinary();
+  ASSERT_TRUE(platform::parsePropertyList(good, "good").ok());
+  const std::uint64_t size = good.size();
+  const struct {
+    const char* damage;
+    std::size_t field;
+    std::size_t width;
+    std::uint64_t value;
+  } cases[] = {
+      {"offset size 0", 6, 1, 0},
+      {"offset size 9", 6, 1, 9},
+      {"reference size 0", 7, 1, 0},
+      {"reference size 9", 7, 1, 9},
+      {"no objects", 8, 8, 0},
+      {"object count near 2^64", 8, 8, ~std::uint64_t{0}},
+      {"object count past the offset table", 8, 8, 1000},
+      {"top object out of range", 16, 8, 1000},
+      {"offset table inside the header", 24, 8, 2},
+      {"offset table inside the trailer", 24, 8, size - 8},
+      {"offset table offset near 2^64", 24, 8, ~std::uint64_t{0} - 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    const auto read = platform::parsePropertyList(withTrailerField(good, c.field, c.width, c.value), "damaged.plist");
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.message().find("damaged.plist"), std::string::npos);
+  }
+}
+
+TEST(PropertyList, RefusesDamagedBinaryObjects) {
+  // Hand-made files: header, objects, offset table (1-byte offsets), trailer
+  // (1-byte references).
+  const auto file = [](std::string objects, std::string offsets, std::uint8_t top = 0) {
+    std::string data = "bplist00" + objects + offsets;
+    std::string trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = static_cast<char>(offsets.size());
+    trailer[23] = static_cast<char>(top);
+    trailer[31] = static_cast<char>(8 + objects.size());
+    return bytes(data + trailer);
+  };
+  ASSERT_TRUE(platform::parsePropertyList(file("\xA1\x01\x10\x05", "\x08\x0A"), "good").ok());
+
+  const struct {
+    const char* damage;
+    Data data;
+  } cases[] = {
+      {"array that contains itself", file("\xA1\x00", "\x08")},
+      {"reference to a missing object", file("\xA1\x07\x10\x05", "\x08\x0A")},
+      {"string running into the offset table", file("\x5F\x10\x40" "abc", "\x08")},
+      {"integer running into the offset table", file("\x13\x00\x00", "\x08")},
+      {"offset into the trailer", file("\x09", "\x30")},
+      {"unknown marker", file("\xE0", "\x08")},
+      {"dictionary key that is not a string", file("\xD1\x01\x01\x10\x05", "\x08\x0B")},
+      {"truncated to the header", bytes("bplist00")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    EXPECT_FALSE(platform::parsePropertyList(c.data, "damaged.plist").ok());
+  }
+}
+
+TEST(PropertyList, RefusesNestingThatWouldExhaustTheStack) {
+  // 600 arrays, each holding the next, with 2-byte offsets and references.
+  std::string data = "bplist00";
+  std::string table;
+  for (int i = 0; i < 600; ++i) {
+    const int offset = 8 + i * 3;
+    data += i + 1 < 600 ? std::string("\xA1") : std::string("\xA0\x00", 2);
+    if (i + 1 < 600) data += std::string{static_cast<char>((i + 1) >> 8), static_cast<char>((i + 1) & 0xFF)};
+    table += std::string{static_cast<char>(offset >> 8), static_cast<char>(offset & 0xFF)};
+  }
+  const std::size_t tableOffset = data.size();
+  std::string trailer(32, '\0');
+  trailer[6] = 2;
+  trailer[7] = 2;
+  trailer[14] = static_cast<char>(600 >> 8);
+  trailer[15] = static_cast<char>(600 & 0xFF);
+  trailer[30] = static_cast<char>(tableOffset >> 8);
+  trailer[31] = static_cast<char>(tableOffset & 0xFF);
+  EXPECT_FALSE(platform::parsePropertyList(bytes(data + table + trailer), "deep.plist").ok());
+
+  std::string xml = "<plist>";
+  for (int i = 0; i < 600; ++i) xml += "<array>";
+  for (int i = 0; i < 600; ++i) xml += "</array>";
+  xml += "</plist>";
+  EXPECT_FALSE(platform::parsePropertyList(bytes(xml), "deep.plist").ok());
+}
+
+TEST(PropertyList, RefusesSharedObjectsThatExpandBeyondReason) {
+  // Object i is an array referring twice to object i+1: 2^40 objects once
+  // expanded, in a file of a few hundred bytes.
+  std::string objects, offsets;
+  const int levels = 40;
+  for (int i = 0; i < levels; ++i) {
+    offsets += static_cast<char>(8 + 3 * i);
+    objects += std::string("\xA2") + static_cast<char>(i + 1) + static_cast<char>(i + 1);
+  }
+  offsets += static_cast<char>(8 + 3 * levels);
+  objects += "\x09";
+  std::string trailer(32, '\0');
+  trailer[6] = 1;
+  trailer[7] = 1;
+  trailer[15] = static_cast<char>(levels + 1);
+  trailer[31] = static_cast<char>(8 + objects.size());
+  const auto read = platform::parsePropertyList(bytes("bplist00" + objects + offsets + trailer), "bomb.plist");
+  EXPECT_FALSE(read.ok());
+}
+
+TEST(PropertyList, RefusesTruncatedFiles) {
+  const Value v(Dictionary{{"list", Value(Array{1, 2, 3})}, {"name", Value("a name")}});
+  for (PlistFormat format : {PlistFormat::Xml, PlistFormat::Binary}) {
+    const Data whole = *platform::serializePropertyList(v, format);
+    for (std::size_t cut : {whole.size() - 4, whole.size() / 2, std::size_t{9}}) {
+      SCOPED_TRACE(std::string(nameOf(format)) + " cut to " + std::to_string(cut));
+      const Data part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+      EXPECT_FALSE(platform::parsePropertyList(part, "cut.plist").ok());
+    }
+  }
+}
+
+TEST(PropertyList, RefusesMalformedXml) {
+  const char* cases[] = {
+      "<plist><integer>1</integer>",                           // no </plist>
+      "<plist><integer>1</integer><integer>2</integer></plist>",  // two values
+      "<plist><integer>1</integer></plist><plist/>",
+      "<plist><integer>1</integer></plist> trailing",
+      "<plist><array><integer>1</integer></dict></plist>",
+      "<plist><array><integer>1</integer></array><!-- open",
+      "<?xml version=\"1.0\"?><dict></dict>",
+      "<plist><integer>1</integer",
+  };
+  for (const char* xml : cases) {
+    SCOPED_TRACE(xml);
+    const auto read = platform::parsePropertyList(bytes(xml), "bad.plist");
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.message().find("bad.plist"), std::string::npos);
+  }
+}
+
+TEST(PropertyList, RecognisesFormatsByTheirFirstBytes) {
+  const struct {
+    std::string data;
+    std::optional<PlistFormat> format;
+  } cases[] = {
+      {"bplist00", PlistFormat::Binary},
+      {"<?xml version=\"1.0\"?>", PlistFormat::Xml},
+      {"\xEF\xBB\xBF\n <plist>", PlistFormat::Xml},
+      {"<!DOCTYPE plist>", PlistFormat::Xml},
+      {"\"key\" = \"value\";", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    EXPECT_EQ(platform::propertyListFormatOf(bytes(c.data)), c.format);
+  }
+  EXPECT_FALSE(platform::parsePropertyList(bytes("{ a = b; }"), "old.plist").ok());
+}
+
+TEST(PropertyList, FilesAreWrittenAtomicallyAndFailuresNameThem) {
+  datatest::TempFolder dir;
+  const auto path = dir / "com.example.settings.plist";
+  const Value v(Dictionary{{"Quality", Value(2)}});
+  ASSERT_TRUE(platform::writePropertyListFile(path, v, PlistFormat::Binary, 0640).ok());
+  struct stat info {};
+  stat(path.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  const auto read = platform::readPropertyListFile(path);
+  ASSERT_TRUE(read.ok()) << read.message();
+  EXPECT_EQ(*read, v);
+
+  datatest::writeRaw(dir / "broken.plist", "<plist><dict><key>a</key></plist>");
+  for (const char* name : {"broken.plist", "missing.plist"}) {
+    const auto failed = platform::readPropertyListFile(dir / name);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.message().find(name), std::string::npos) << failed.message();
+  }
+  EXPECT_FALSE(platform::writePropertyListFile(dir / "null.plist", Value()).ok());
+  EXPECT_FALSE(std::filesystem::exists(dir / "null.plist"));
+}
+
+}  // namespace
