@@ -2,11 +2,6 @@
 // over the locked file layer (preference_files.cpp).
 #include "platform/preferences.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "preference_files.h"
