@@ -99,7 +99,9 @@ class ManualClock final : public Clock {
 
  private:
   struct Subscribers;
-  std::atomic<Duration::rep> nowTicks_;
+  void moveTo(TimePoint at) const;  // forward only; wakes the subscribers
+
+  mutable std::atomic<Duration::rep> nowTicks_;
   std::atomic<bool> autoAdvance_{false};
   std::shared_ptr<Subscribers> subscribers_;
 };

@@ -56,6 +56,7 @@ class ConditionLock {
 
  private:
   bool acquire(bool anyCondition, int condition, Clock::TimePoint deadline);
+  bool tryLockWhenCondition(int condition, bool anyCondition);
 
   std::shared_ptr<const Clock> clock_;
   mutable std::mutex mutex_;

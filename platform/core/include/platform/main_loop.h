@@ -131,20 +131,22 @@ class MainLoop {
 
  private:
   struct PostedTask;
-  struct RunFrame;
 
   // Runs one due task or timer; false when nothing was due.
   bool runOne(Clock::TimePoint now);
+  bool runTask();
+  bool runTimer(Clock::TimePoint now);
   std::optional<Clock::TimePoint> nextTimerDate() const;  // caller holds mutex_
 
   std::shared_ptr<const Clock> clock_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_;      // the loop's thread waits for work here
+  std::condition_variable finished_;  // postAndWait callers and the destructor wait here
   std::deque<std::shared_ptr<PostedTask>> tasks_;
   std::vector<std::shared_ptr<Timer>> timers_;  // in scheduling order; a loop has few timers
   std::thread::id loopThread_;
-  int runDepth_ = 0;
-  int stopRequests_ = 0;
+  int waiters_ = 0;  // postAndWait callers inside this loop
+  bool stopRequested_ = false;
   bool destroying_ = false;
   Clock::Subscription clockSubscription_;
 };
