@@ -66,7 +66,15 @@ struct DictionaryEntry;
 // position; a new key goes to the end.
 class Dictionary {
  public:
-  Dictionary() = default;
+  // The special members are defined where DictionaryEntry is complete:
+  // some standard libraries (with clang) instantiate the vector's
+  // destructor as soon as a Value holding a Dictionary is defined.
+  Dictionary();
+  Dictionary(const Dictionary&);
+  Dictionary(Dictionary&&) noexcept;
+  Dictionary& operator=(const Dictionary&);
+  Dictionary& operator=(Dictionary&&) noexcept;
+  ~Dictionary();
   Dictionary(std::initializer_list<std::pair<std::string, Value>> entries);
 
   std::size_t size() const;
