@@ -32,6 +32,7 @@ struct Trailer {
 // references.
 struct ObjectInfo {
   bool isString = false;
+  bool holdsNul = false;  // a string with a NUL character
   bool isContainer = false;
   std::size_t refsStart = 0;
   std::size_t refCount = 0;
@@ -57,6 +58,9 @@ class Checker {
       }
       ObjectInfo info;
       if (!describe(offset, info)) return "object " + std::to_string(i) + " is malformed or runs past its area";
+      // libplist 2.2 asserts (and aborts) on keys with a NUL, and strings
+      // with one cannot be written back by it.
+      if (info.holdsNul) return "a string holds a NUL character";
     }
     return checkNesting();
   }
@@ -143,11 +147,13 @@ class Checker {
         return fits(items, 1);
       case 0x5:  // ASCII string
       case 0x7:  // UTF-8 string
+      case 0x6: {  // UTF-16 string
+        const std::uint64_t unitSize = kind == 0x6 ? 2 : 1;
+        if (!fits(items, unitSize)) return false;
         info.isString = true;
-        return fits(items, 1);
-      case 0x6:  // UTF-16 string
-        info.isString = true;
-        return fits(items, 2);
+        info.holdsNul = holdsZeroUnit(pos, items, unitSize);
+        return true;
+      }
       case 0x8:  // UID of low+1 bytes
         return fits(std::uint64_t{low} + 1, 1);
       case 0xA:  // array
@@ -166,6 +172,15 @@ class Checker {
       default:
         return false;
     }
+  }
+
+  // Whether the string payload at pos holds a unit of value zero.
+  bool holdsZeroUnit(std::uint64_t pos, std::uint64_t units, std::uint64_t unitSize) const {
+    const std::uint8_t* p = bytes_.data() + pos;
+    for (std::uint64_t i = 0; i < units; ++i, p += unitSize) {
+      if (p[0] == 0 && (unitSize == 1 || p[1] == 0)) return true;
+    }
+    return false;
   }
 
   ObjectInfo describeObject(std::uint64_t object) const {

@@ -21,7 +21,8 @@ inline constexpr std::uint64_t kMaxExpandedObjects = std::uint64_t{1} << 21;
 // Checks the 32-byte trailer (offset and reference sizes 1 to 8, object count
 // and top object in range, offset table inside the file), that every object
 // lies between the header and the offset table, that every reference names an
-// existing object, that dictionary keys are strings, and that containers
+// existing object, that no string holds a NUL character, that dictionary
+// keys are strings, and that containers
 // neither contain themselves nor nest deeper than kMaxNestingDepth nor
 // expand to more than kMaxExpandedObjects objects.
 // Returns an empty string when the bytes pass, otherwise what is wrong.

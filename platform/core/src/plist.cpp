@@ -61,6 +61,8 @@ std::string_view xmlText(std::span<const std::uint8_t> bytes) {
 // so tags hidden in them cannot mislead the count. Returns an empty string
 // when the structure is sound.
 std::string checkXmlStructure(std::string_view text) {
+  // XML has no NUL character, and a key with one makes libplist 2.2 abort.
+  if (text.find('\0') != std::string_view::npos) return "a NUL character";
   std::vector<std::string_view> open;  // names of the elements enclosing pos
   std::size_t rootsSeen = 0;
   std::size_t plistChildren = 0;
@@ -165,6 +167,9 @@ class Reader {
         const char* text = plist_get_string_ptr(node, &length);
         const std::string_view s(text ? text : "", text ? length : 0);
         if (!utf8::isValid(s)) return Result<Value>::failure("a string is not valid UTF-8");
+        // libplist writes strings as C strings, so a string with a NUL
+        // could be read but never written back.
+        if (s.find('\0') != std::string_view::npos) return Result<Value>::failure("a string holds a NUL character");
         return Value(std::string(s));
       }
       case PLIST_DATA: {

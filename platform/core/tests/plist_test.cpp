@@ -238,6 +238,8 @@ TEST(PropertyList, RefusesDamagedBinaryObjects) {
       {"unknown marker", file("\xE0", "\x08")},
       {"dictionary key that is not a string", file("\xD1\x01\x01\x10\x05", "\x08\x0B")},
       {"truncated to the header", bytes("bplist00")},
+      {"key holding a NUL", file(std::string("\xD1\x01\x02\x52" "a\x00\x09", 7), "\x08\x0B\x0E")},
+      {"UTF-16 string holding a NUL", file(std::string("\x61\x00\x00", 3), "\x08")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.damage);
@@ -305,7 +307,8 @@ TEST(PropertyList, RefusesTruncatedFiles) {
 }
 
 TEST(PropertyList, RefusesMalformedXml) {
-  const char* cases[] = {
+  const std::string cases[] = {
+      std::string("<plist><dict><key>a\0b</key><true/></dict></plist>", 49),
       "<plist><integer>1</integer>",                           // no </plist>
       "<plist><integer>1</integer><integer>2</integer></plist>",  // two values
       "<plist><integer>1</integer></plist><plist/>",
@@ -315,7 +318,7 @@ TEST(PropertyList, RefusesMalformedXml) {
       "<?xml version=\"1.0\"?><dict></dict>",
       "<plist><integer>1</integer",
   };
-  for (const char* xml : cases) {
+  for (const std::string& xml : cases) {
     SCOPED_TRACE(xml);
     const auto read = platform::parsePropertyList(bytes(xml), "bad.plist");
     ASSERT_FALSE(read.ok());
