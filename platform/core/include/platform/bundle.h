@@ -117,7 +117,8 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
   // The text for key in the strings table "<table>.strings" (table
   // "Localizable" when empty) of the preferred localization; value when the
   // table has no such key and value is given, else the key. Tables are read
-  // once and kept.
+  // once and kept, so the localization chosen at the first look-up of a
+  // table stays for the life of the process.
   std::string localizedString(std::string_view key, std::string_view value = {},
                               std::string_view table = {}) const;
   // The same table for one named localization (empty table when missing).
