@@ -1,0 +1,101 @@
+#include "daemon/agent_registry.h"
+
+#include "daemon/daemon_log.h"
+#include "platform/ipc/unix_socket.h"
+#include "relayd/agent_protocol.h"
+
+namespace relayd {
+
+using platform::Result;
+using platform::Value;
+
+bool AgentRegistry::MayActFor(std::uint32_t callerUid, const std::string& userName) {
+  if (callerUid == 0) return true;
+  const std::string callerName = platform::ipc::userNameForUid(callerUid);
+  return !callerName.empty() && callerName == userName;
+}
+
+Result<Value> AgentRegistry::HandleCall(platform::ipc::Connection& caller, const std::string& name,
+                                        const platform::Array& arguments) {
+  const std::string* user = arguments.empty() ? nullptr : arguments[0].asString();
+  if (user == nullptr) return Result<Value>::failure("A user name is expected");
+  if (name == method::kSessionId) return Value(sessionIdForUsername(*user));
+
+  const bool known = name == method::kRegisterAgent || name == method::kUnregisterAgent ||
+                     name == method::kSetActiveUser;
+  if (!known) return Result<Value>::failure("No such method: " + name);
+  if (!MayActFor(caller.peer().uid, *user)) {
+    NFLog("Refused %s for user %s from uid %u", name.c_str(), user->c_str(), static_cast<unsigned>(caller.peer().uid));
+    return Result<Value>::failure(std::string(kNotPermitted));
+  }
+  if (name == method::kRegisterAgent) return Value(registerAgentForUsername(*user, caller.shared_from_this()));
+  if (name == method::kUnregisterAgent) {
+    unregisterAgentForUsername(*user);
+  } else {
+    setActiveUser(*user);
+  }
+  return Value();
+}
+
+std::int64_t AgentRegistry::registerAgentForUsername(const std::string& user, AgentProxy proxy) {
+  std::lock_guard lock(lock_);
+  NFLog("Registering proxy for user %s", user.c_str());
+  const std::uint64_t session = counter_++;
+  registeredAgents_[user] = Record{std::move(proxy), session};
+  setActiveUserLocked(user);
+  return static_cast<std::int64_t>(session);
+}
+
+void AgentRegistry::unregisterAgentForUsername(const std::string& user) {
+  AgentProxy released;  // let go of the connection outside the lock
+  std::lock_guard lock(lock_);
+  NFLog("Removing proxy for user %s", user.c_str());
+  if (auto it = registeredAgents_.find(user); it != registeredAgents_.end()) {
+    released = std::move(it->second.proxy);
+    registeredAgents_.erase(it);
+  }
+}
+
+std::int64_t AgentRegistry::sessionIdForUsername(const std::string& user) {
+  std::lock_guard lock(lock_);
+  NFLog("Getting session ID for user: %s", user.c_str());
+  auto it = registeredAgents_.find(user);
+  if (it == registeredAgents_.end()) {
+    NFLog("Returning session id: (null)");
+    return 0;
+  }
+  NFLog("Returning session id: %llu", static_cast<unsigned long long>(it->second.session));
+  return static_cast<std::int64_t>(it->second.session);
+}
+
+void AgentRegistry::setActiveUser(const std::string& user) {
+  std::lock_guard lock(lock_);
+  setActiveUserLocked(user);
+}
+
+void AgentRegistry::setActiveUserLocked(const std::string& user) {
+  NFLog("Changing active user to %s", user.c_str());
+  activeUser_ = user;
+}
+
+AgentProxy AgentRegistry::agentProxyForSessionId(std::int64_t sessionId) {
+  std::lock_guard lock(lock_);
+  NFLog("Get proxy matching session ID: %lld", static_cast<long long>(sessionId));
+  if (sessionId > 1) {
+    for (const auto& [user, record] : registeredAgents_) {
+      if (record.session == static_cast<std::uint64_t>(sessionId)) return record.proxy;
+    }
+    return nullptr;
+  }
+  if (!activeUser_) return nullptr;
+  auto it = registeredAgents_.find(*activeUser_);
+  return it == registeredAgents_.end() ? nullptr : it->second.proxy;
+}
+
+void AgentRegistry::clear() {
+  std::map<std::string, Record> records;
+  std::lock_guard lock(lock_);
+  records.swap(registeredAgents_);
+}
+
+}  // namespace relayd

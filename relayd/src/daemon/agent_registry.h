@@ -1,0 +1,56 @@
+// The registry of popup agents: user name -> (agent connection, session id),
+// the next session id and the active user, behind one lock.
+//
+// Agents reach it through the local agent service (agent_protocol.h); each
+// call is checked against the caller's credentials first. Connection threads
+// look agents up by session id and call them after the lock is released, so
+// a slow agent blocks nobody else.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/ipc/connection.h"
+#include "platform/result.h"
+#include "platform/value.h"
+
+namespace relayd {
+
+using AgentProxy = std::shared_ptr<platform::ipc::Connection>;
+
+class AgentRegistry {
+ public:
+  // Answers one call of an agent (the service's call handler).
+  platform::Result<platform::Value> HandleCall(platform::ipc::Connection& caller, const std::string& method,
+                                               const platform::Array& arguments);
+
+  // Whether a caller running as callerUid may act for userName.
+  static bool MayActFor(std::uint32_t callerUid, const std::string& userName);
+
+  std::int64_t registerAgentForUsername(const std::string& user, AgentProxy proxy);
+  void unregisterAgentForUsername(const std::string& user);
+  std::int64_t sessionIdForUsername(const std::string& user);
+  void setActiveUser(const std::string& user);
+  // The agent for a session id above 1, else the active user's agent.
+  AgentProxy agentProxyForSessionId(std::int64_t sessionId);
+
+  void clear();
+
+ private:
+  struct Record {
+    AgentProxy proxy;
+    std::uint64_t session = 0;
+  };
+  void setActiveUserLocked(const std::string& user);
+
+  std::mutex lock_;
+  std::map<std::string, Record> registeredAgents_;
+  std::uint64_t counter_ = 2;
+  std::optional<std::string> activeUser_;
+};
+
+}  // namespace relayd

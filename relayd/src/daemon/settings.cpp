@@ -1,0 +1,61 @@
+#include "daemon/settings.h"
+
+#include <cmath>
+
+#include "platform/paths.h"
+#include "platform/preferences.h"
+
+namespace relayd {
+namespace {
+
+// A duration in seconds (any number, or a text holding one), within limits.
+void readSeconds(const platform::Dictionary& preferences, const char* key, std::chrono::milliseconds& out) {
+  const platform::Value* value = preferences.find(key);
+  if (value == nullptr) return;
+  const double seconds = value->doubleValue();
+  if (std::isfinite(seconds) && seconds > 0 && seconds <= 86400) {
+    out = std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
+  }
+}
+
+void readCount(const platform::Dictionary& preferences, const char* key, std::uint32_t minimum,
+               std::uint32_t maximum, std::uint32_t& out) {
+  const platform::Value* value = preferences.find(key);
+  if (value == nullptr) return;
+  const std::int64_t n = value->intValue();
+  if (n >= minimum && n <= maximum) out = static_cast<std::uint32_t>(n);
+}
+
+}  // namespace
+
+DaemonSettings DaemonSettings::FromDictionary(const platform::Dictionary& preferences) {
+  DaemonSettings settings;
+  if (const platform::Value* port = preferences.find("Notify Client Port")) {
+    // Any value that yields an integer, taken as a 16-bit port number.
+    settings.port = static_cast<std::uint16_t>(port->intValue());
+  }
+  if (const platform::Value* address = preferences.find("Listen Address"); address && address->isString()) {
+    settings.listenAddress = *address->asString();
+  }
+  readSeconds(preferences, "Receive Timeout", settings.receiveTimeout);
+  readSeconds(preferences, "Send Timeout", settings.sendTimeout);
+  readSeconds(preferences, "Agent Call Timeout", settings.agentCallTimeout);
+  readCount(preferences, "Maximum Packet Size", 64, 64u << 20, settings.maxPacketBytes);
+  readCount(preferences, "Maximum Connections", 1, 4096, settings.maxConnections);
+  if (const platform::Value* encoding = preferences.find("Reply Text Encoding"); encoding && encoding->isString()) {
+    if (*encoding->asString() == "Windows1252") settings.replyEncoding = platform::TextEncoding::Windows1252;
+  }
+  return settings;
+}
+
+DaemonSettings LoadDaemonSettings() {
+  auto domain = platform::Preferences::copyDomain(kNotifyDomain, platform::PreferenceUser::Any,
+                                                  platform::PreferenceHost::Any);
+  return DaemonSettings::FromDictionary(domain ? *domain : platform::Dictionary{});
+}
+
+std::filesystem::path SecretsFilePath() {
+  return platform::resolvePath(std::string("/Library/Preferences/") + kNotifyDomain + ".secrets.plist");
+}
+
+}  // namespace relayd

@@ -1,0 +1,47 @@
+// The daemon's settings: its preferences file (the any-user, any-host domain
+// "<prefix>.notify", i.e. "/Library/Preferences/<prefix>.notify.plist"),
+// read once at start.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/result.h"
+#include "platform/text_encoding.h"
+#include "platform/value.h"
+
+namespace relayd {
+
+struct DaemonSettings {
+  // "Notify Client Port": the TCP port (0 lets the system choose; tests use it).
+  std::uint16_t port = 28201;
+  // "Listen Address": the IPv4 address to listen on; all interfaces by default.
+  std::string listenAddress = "0.0.0.0";
+  // "Receive Timeout" / "Send Timeout": seconds a connection may stall.
+  std::chrono::milliseconds receiveTimeout{30000};
+  std::chrono::milliseconds sendTimeout{30000};
+  // "Maximum Packet Size": the largest packet accepted, in bytes.
+  std::uint32_t maxPacketBytes = 1u << 20;
+  // "Maximum Connections": connections served at once; more are closed at once.
+  std::uint32_t maxConnections = 256;
+  // "Agent Call Timeout": seconds to wait for an agent's answer.
+  std::chrono::milliseconds agentCallTimeout{600000};
+  // "Reply Text Encoding": "MacRoman" or "Windows1252", the 8-bit encoding of
+  // the answer text sent back to the server.
+  platform::TextEncoding replyEncoding = platform::TextEncoding::MacRoman;
+
+  static DaemonSettings FromDictionary(const platform::Dictionary& preferences);
+};
+
+inline constexpr const char* kNotifyDomain = "com.kelvo.notify";
+
+// Reads the preferences domain; a missing or unreadable file gives the defaults.
+DaemonSettings LoadDaemonSettings();
+
+// The root-only settings file with the shared secrets (st/Keys.h):
+// "/Library/Preferences/<prefix>.notify.secrets.plist".
+std::filesystem::path SecretsFilePath();
+
+}  // namespace relayd

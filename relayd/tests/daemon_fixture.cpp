@@ -1,0 +1,153 @@
+#include "daemon_fixture.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/file_io.h"
+#include "platform/plist.h"
+#include "platform/preferences.h"
+
+namespace relayd::testing {
+
+using namespace std::chrono_literals;
+
+DaemonFixture::DaemonFixture() {
+  char folder[] = "/tmp/rdXXXXXX";
+  if (mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = folder;
+  ::chmod(root_.c_str(), 0755);  // agents of other users must reach the socket inside
+  setenv("KELVO_ROOT", root_.c_str(), 1);
+  preferences_ = platform::Dictionary{
+      {"Notify Client Port", 0}, {"Listen Address", "127.0.0.1"}, {"Receive Timeout", 1}};
+  // Secrets of our own, so the test client must read the same file to pass.
+  secrets_.challengeMultiplier = 69069;
+  secrets_.challengeAddend = 7;
+  secrets_.challengeModulus = 1000003;
+  secrets_.keys.mixIn.fill(0x5C);
+}
+
+DaemonFixture::~DaemonFixture() {
+  stop();
+  unsetenv("KELVO_ROOT");
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+pid_t DaemonFixture::launch() {
+  platform::Preferences::replaceDomain("com.kelvo.notify", preferences_, platform::PreferenceUser::Any,
+                                       platform::PreferenceHost::Any);
+  const std::filesystem::path secretsFile = root_ / "state/preferences/com.kelvo.notify.secrets.plist";
+  platform::Data mixIn(secrets_.keys.mixIn.begin(), secrets_.keys.mixIn.end());
+  platform::writePropertyListFile(secretsFile,
+                                  platform::Dictionary{{"Mix-in Constant", mixIn},
+                                                       {"Challenge Multiplier", secrets_.challengeMultiplier},
+                                                       {"Challenge Addend", secrets_.challengeAddend},
+                                                       {"Challenge Modulus", secrets_.challengeModulus}},
+                                  platform::PlistFormat::Xml, 0600);
+  std::filesystem::remove(root_ / "port");
+  const std::string logFile = (root_ / "relayd.log").string();
+  const std::string portFile = (root_ / "port").string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    ::dup2(log, STDERR_FILENO);
+    ::execl(RELAYD_PATH, "relayd", "--stderr", "--port-file", portFile.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+bool DaemonFixture::start() {
+  pid_ = launch();
+  const auto deadline = std::chrono::steady_clock::now() + 15s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream portFile(root_ / "port");
+    unsigned port = 0;
+    if (portFile >> port && port > 0) {
+      port_ = static_cast<std::uint16_t>(port);
+      return true;
+    }
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      ADD_FAILURE() << "relayd exited at start:\n" << log();
+      return false;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  ADD_FAILURE() << "relayd did not report its port:\n" << log();
+  return false;
+}
+
+int DaemonFixture::runExpectingExit() {
+  const pid_t pid = launch();
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 15s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(10ms);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return -2;
+}
+
+void DaemonFixture::stop() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (::waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "relayd did not stop on SIGTERM";
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  pid_ = -1;
+}
+
+std::string DaemonFixture::log() const {
+  std::ifstream file(root_ / "relayd.log");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+bool DaemonFixture::waitForLog(const std::string& text, std::chrono::seconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (log().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+int runProgram(const std::vector<std::string>& argv, uid_t asUser) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (asUser != static_cast<uid_t>(-1) && (::setgid(asUser) != 0 || ::setuid(asUser) != 0)) _exit(126);
+    ::execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace relayd::testing
