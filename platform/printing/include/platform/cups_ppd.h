@@ -1,0 +1,70 @@
+// The one place where the suite includes CUPS's PPD interface.
+//
+// CUPS marks its PPD functions deprecated, yet the queue's PPD file is where
+// this driver suite keeps its configuration, so it reads PPDs on purpose.
+// Every file of the suite includes this header instead of <cups/ppd.h> and
+// calls the thin wrappers below, so the deprecation warnings are silenced here
+// and nowhere else (a warning elsewhere means someone bypassed this header).
+#pragma once
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <cups/ppd.h>
+#pragma GCC diagnostic pop
+
+#include <memory>
+
+namespace platform::ppd {
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+inline ppd_file_t* openFile(const char* path) { return ppdOpenFile(path); }
+inline void close(ppd_file_t* ppd) { ppdClose(ppd); }
+inline ppd_status_t lastError(int* line) { return ppdLastError(line); }
+inline const char* errorString(ppd_status_t status) { return ppdErrorString(status); }
+
+inline ppd_attr_t* findAttr(ppd_file_t* ppd, const char* name, const char* spec) {
+  return ppdFindAttr(ppd, name, spec);
+}
+inline ppd_attr_t* findNextAttr(ppd_file_t* ppd, const char* name, const char* spec) {
+  return ppdFindNextAttr(ppd, name, spec);
+}
+inline ppd_option_t* findOption(ppd_file_t* ppd, const char* keyword) {
+  return ppdFindOption(ppd, keyword);
+}
+inline ppd_choice_t* findChoice(ppd_option_t* option, const char* choice) {
+  return ppdFindChoice(option, choice);
+}
+inline ppd_choice_t* findMarkedChoice(ppd_file_t* ppd, const char* keyword) {
+  return ppdFindMarkedChoice(ppd, keyword);
+}
+inline void markDefaults(ppd_file_t* ppd) { ppdMarkDefaults(ppd); }
+inline int markOption(ppd_file_t* ppd, const char* keyword, const char* choice) {
+  return ppdMarkOption(ppd, keyword, choice);
+}
+inline ppd_option_t* firstOption(ppd_file_t* ppd) { return ppdFirstOption(ppd); }
+inline ppd_option_t* nextOption(ppd_file_t* ppd) { return ppdNextOption(ppd); }
+inline ppd_size_t* pageSize(ppd_file_t* ppd, const char* name) { return ppdPageSize(ppd, name); }
+inline int localize(ppd_file_t* ppd) { return ppdLocalize(ppd); }
+inline ppd_coption_t* findCustomOption(ppd_file_t* ppd, const char* keyword) {
+  return ppdFindCustomOption(ppd, keyword);
+}
+inline ppd_cparam_t* findCustomParam(ppd_coption_t* option, const char* name) {
+  return ppdFindCustomParam(option, name);
+}
+
+#pragma GCC diagnostic pop
+
+// Closes the PPD when it goes out of scope.
+struct Closer {
+  void operator()(ppd_file_t* ppd) const {
+    if (ppd != nullptr) close(ppd);
+  }
+};
+using File = std::unique_ptr<ppd_file_t, Closer>;
+
+// Opens a PPD file; null when it is missing, unreadable or malformed.
+inline File open(const char* path) { return File(path != nullptr ? openFile(path) : nullptr); }
+
+}  // namespace platform::ppd

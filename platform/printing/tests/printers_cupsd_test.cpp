@@ -1,0 +1,60 @@
+// Printers as the scheduler describes them, against a private scheduler.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/cups_ppd.h"
+#include "platform/printers.h"
+#include "suitetest/private_cupsd.h"
+#include "suitetest/temp_root.h"
+
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(PLATFORM_PRINTING_FIXTURE_PPD_DIR);
+
+class Printers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto started = suitetest::PrivateCupsd::start();
+    ASSERT_TRUE(started.ok()) << started.message();
+    cupsd_ = std::move(started).value();
+    ASSERT_TRUE(cupsd_->addQueue("klv_t1000", kFixtures / "kelvo-klv-t1000-pro.ppd",
+                                 "ipp://printer.invalid/ipp/print"));
+    ASSERT_TRUE(cupsd_->addQueue("klv_p1000", kFixtures / "kelvo-klv-p1000.ppd", "file:///dev/null"));
+  }
+
+  suitetest::TempRoot root_;
+  std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
+};
+
+TEST_F(Printers, DescribeTheirQueues) {
+  auto printer = platform::lookupPrinter("klv_t1000");
+  ASSERT_TRUE(printer.ok()) << printer.message();
+  EXPECT_EQ(printer->id, "klv_t1000");
+  EXPECT_EQ(printer->deviceURI, "ipp://printer.invalid/ipp/print");
+  EXPECT_EQ(printer->makeAndModel, "Kelvo KLV-T1000 Pro");
+  EXPECT_FALSE(printer->remote);
+
+  auto list = platform::copyPrinterList();
+  ASSERT_TRUE(list.ok()) << list.message();
+  std::vector<std::string> ids;
+  for (const auto& p : *list) ids.push_back(p.id);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<std::string>{"klv_p1000", "klv_t1000"}));
+
+  EXPECT_FALSE(platform::lookupPrinter("no_such_queue").ok());
+}
+
+TEST_F(Printers, PPDIsFetchedIntoTheUsersCache) {
+  for (int round = 0; round < 2; ++round) {  // a second fetch replaces the first
+    auto path = platform::copyPrinterPPDPath("klv_p1000");
+    ASSERT_TRUE(path.ok()) << path.message();
+    EXPECT_EQ(path->parent_path().filename(), "ppd");
+    platform::ppd::File ppd = platform::ppd::open(path->c_str());
+    ASSERT_NE(ppd, nullptr);
+    EXPECT_EQ(ppd->model_number, 462);
+  }
+  EXPECT_FALSE(platform::copyPrinterPPDPath("no_such_queue").ok());
+}
+
+}  // namespace

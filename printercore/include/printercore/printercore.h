@@ -1,0 +1,13 @@
+// Printercore: the shared printer utility framework that every deliverable
+// of the suite links. Include this header, or the family headers it lists.
+#pragma once
+
+#include "printercore/cstring.h"
+#include "printercore/folder.h"
+#include "printercore/media_ids.h"
+#include "printercore/model.h"
+#include "printercore/paper.h"
+#include "printercore/ppd.h"
+#include "printercore/resource_paths.h"
+#include "printercore/status.h"
+#include "printercore/utils.h"

@@ -1,0 +1,43 @@
+// Small text helpers shared by the sources of Printercore.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace printercore {
+
+inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Compares ignoring ASCII case (names and keywords are ASCII).
+inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// The C library's atoi without its undefined behaviour: optional white
+// space, an optional sign, then decimal digits; saturates at the limits of
+// long; 0 when there are no digits.
+long parseLeadingLong(std::string_view text);
+// An unsigned decimal (strtoul semantics, cut to 32 bits as the callers keep
+// 32-bit IDs); 0 when there are no digits.
+std::uint32_t parseLeadingUnsigned32(std::string_view text);
+
+// Copies text into a fixed buffer of size bytes, cut to fit, always
+// zero-terminated (for size > 0).
+inline void copyTruncated(char* buffer, std::size_t size, std::string_view text) {
+  if (buffer == nullptr || size == 0) return;
+  const std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+}
+
+// A malloc'ed copy that C callers free; null when memory runs out.
+char* mallocCopy(std::string_view text);
+
+}  // namespace printercore

@@ -1,0 +1,64 @@
+// Conversions between PPD value strings and numbers.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "printercore/ppd.h"
+#include "text.h"
+
+bool VQUtilsGetVQShortValueWithPPDCharValue(ppd_file_t* ppd, const char* value,
+                                            std::int16_t* result) {
+  if (ppd == nullptr || value == nullptr || result == nullptr) return false;
+  *result = static_cast<std::int16_t>(printercore::parseLeadingLong(value));
+  return true;
+}
+
+bool VQUtilsGetVQShortValueWithPPDCFValue(ppd_file_t* ppd, std::optional<std::string_view> value,
+                                          std::int16_t* result) {
+  if (ppd == nullptr || !value || result == nullptr) return false;
+  *result = static_cast<std::int16_t>(printercore::parseLeadingLong(*value));
+  return true;
+}
+
+bool VQUtilsGetVQLongValueWithPPDCFValue(std::optional<std::string_view> value,
+                                         std::uint32_t* result) {
+  if (!value || result == nullptr) return false;
+  *result = printercore::parseLeadingUnsigned32(*value);
+  return true;
+}
+
+bool VQUtilsGetVQDoubleValueWithPPDCFValue(std::optional<std::string_view> value, double* result) {
+  if (!value || result == nullptr) return false;
+  const std::string text(*value);  // strtod needs a terminated string
+  *result = std::strtod(text.c_str(), nullptr);
+  return true;
+}
+
+bool VQUtilsCreatePPDCFValueFromVQShortValue(ppd_file_t* ppd, std::int16_t value,
+                                             std::string* result) {
+  if (ppd == nullptr || result == nullptr) return false;
+  *result = std::to_string(value);
+  return true;
+}
+
+bool VQUtilsCreatePPDCFValueFromVQLongValue(std::uint32_t value, std::string* result) {
+  if (result == nullptr) return false;
+  *result = std::to_string(value);
+  return true;
+}
+
+bool VQUtilsCreatePPDCFValueFromVQDoubleValue(double value, std::string* result) {
+  if (result == nullptr) return false;
+  char buffer[400];  // "%.10f" of the largest double fits
+  std::snprintf(buffer, sizeof buffer, "%.10f", value);
+  *result = buffer;
+  return true;
+}
+
+bool VQUtilsCreatePPDResolutionCFValue(std::int16_t x, std::int16_t y, std::string* result) {
+  if (result == nullptr) return false;
+  *result = std::to_string(x) + "x" + std::to_string(y) + "dpi";
+  return true;
+}
+
+int VQUtilsGetPPDCharValueFromVQShortValue(ppd_file_t*, std::int16_t, char*) { return 0; }
