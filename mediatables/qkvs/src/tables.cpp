@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +23,19 @@ int32_t decodeInt32(const unsigned char* bytes) {
 // Reads length bytes at offset; false when they do not all lie in the file.
 bool readAt(QKVSFile* file, int64_t fileSize, int64_t offset, void* out, int64_t length) {
     if (offset < 0 || length < 0 || offset > fileSize || length > fileSize - offset) return false;
+    // pread leaves the stream's buffer alone: seeking a FILE drops its buffer,
+    // and a table load reads at several positions.
+    const int fd = ::fileno(file);
+    if (fd >= 0 && std::fflush(file) == 0) {
+        auto* bytes = static_cast<unsigned char*>(out);
+        int64_t done = 0;
+        while (done < length) {
+            const ssize_t n = ::pread(fd, bytes + done, static_cast<size_t>(length - done), static_cast<off_t>(offset + done));
+            if (n <= 0) return false;
+            done += n;
+        }
+        return true;
+    }
     if (QKVSSeekFile(file, offset, 0) != kQKVSNoError) return false;
     return std::fread(out, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
 }
