@@ -1,0 +1,136 @@
+// A private CUPS scheduler for one test.
+//
+// Each instance runs its own cupsd (as root, the system binary) in a fresh
+// folder under /tmp with its own configuration, spool, logs, a Unix socket
+// and, when asked, a loopback TCP port. Nothing of the system's CUPS setup is
+// read or written. Filters and backends of the test are copied into a private
+// ServerBin next to links to the system's own.
+//
+//   auto cupsd = suitetest::PrivateCupsd::start();
+//   ASSERT_TRUE(cupsd.ok()) << cupsd.message();
+//   (*cupsd)->installFilter(filterPath);
+//   (*cupsd)->addQueue("q", ppdPath, "file:///dev/null");
+//   auto job = (*cupsd)->submitCommandJob("q", "Clean\n");
+//
+// The scheduler is stopped by process ID when the object goes away (SIGTERM,
+// then SIGKILL for its process group after a bounded wait); cupsd stops its
+// jobs' filters itself. A watchdog process does the same, and removes the
+// folder, if the test process dies without running destructors, so a crashed
+// test leaves nothing running.
+//
+// cupsd runs helpers as user lp: everything they need lives in the private
+// folder (mode 0755), and programs must not load libraries from a build tree
+// that lp cannot enter (see testing/filters/cmake/CupsPrograms.cmake).
+#pragma once
+
+#include <cups/ipp.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace suitetest {
+
+struct PrivateCupsdOptions {
+  // Also listen on 127.0.0.1 at a free port (for tests of network URIs);
+  // by default only the Unix socket is used.
+  bool loopbackPort = false;
+  // Point this process's CUPS clients at the scheduler: cupsSetServer() for
+  // the calling thread and CUPS_SERVER for other threads and child processes.
+  bool pointClientsHere = true;
+  // cupsd.conf ErrorPolicy for queues whose backend fails.
+  std::string errorPolicy = "abort-job";
+};
+
+// Attribute name -> values, each value as text (enums by keyword, e.g.
+// job-state "completed"; booleans "true"/"false").
+using IppAttributes = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+class PrivateCupsd {
+ public:
+  static platform::Result<std::unique_ptr<PrivateCupsd>> start(const PrivateCupsdOptions& options = {});
+
+  // Stops the scheduler and removes its folder (kept when SUITETEST_KEEP=1).
+  ~PrivateCupsd();
+  PrivateCupsd(const PrivateCupsd&) = delete;
+  PrivateCupsd& operator=(const PrivateCupsd&) = delete;
+
+  // Stops the scheduler now; later calls do nothing.
+  platform::Status stop();
+  bool running() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+
+  // --- where things are -------------------------------------------------
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path socketPath() const { return root_ / "cups.sock"; }
+  int port() const { return port_; }  // 0 without a loopback port
+  std::filesystem::path serverBin() const { return root_ / "root/usr/lib/cups"; }
+  // A root for `cupstestppd -R`, which looks for filters in <root>/usr/lib/cups/filter.
+  std::filesystem::path serverBinRoot() const { return root_ / "root"; }
+  std::filesystem::path filterDirectory() const { return serverBin() / "filter"; }
+  std::filesystem::path backendDirectory() const { return serverBin() / "backend"; }
+  // A folder that filters and backends (user lp) may write to.
+  std::filesystem::path outputDirectory() const { return root_ / "output"; }
+  std::filesystem::path errorLogPath() const { return root_ / "log/error_log"; }
+  // The queue's PPD as the scheduler stores it (updated by "PPD:" lines).
+  std::filesystem::path storedPpdPath(std::string_view queue) const;
+  // What a child process needs to talk to this scheduler (CUPS_SERVER).
+  std::map<std::string, std::string> clientEnvironment() const;
+  // Does what PrivateCupsdOptions::pointClientsHere does at start.
+  void pointClientsHere();
+  std::string errorLogText() const;
+
+  // --- setting up ----------------------------------------------------------
+  // Copies a program into the private ServerBin as root-owned, mode 0755,
+  // under `name` (default: the file's own name). cupsd runs it as user lp.
+  platform::Status installFilter(const std::filesystem::path& program, std::string_view name = {});
+  platform::Status installBackend(const std::filesystem::path& program, std::string_view scheme = {});
+  // Adds (or changes) an enabled, accepting queue with this PPD and device.
+  platform::Status addQueue(std::string_view queue, const std::filesystem::path& ppd,
+                            std::string_view deviceUri);
+
+  // --- jobs and state ---------------------------------------------------------
+  // Submits `commands` (lines without the "#CUPS-COMMAND" header, which is
+  // added) as an application/vnd.cups-command job; returns the job ID.
+  platform::Result<int> submitCommandJob(std::string_view queue, std::string_view commands,
+                                         std::string_view title = "command");
+  // Polls until the job is in one of `states`. Fails when the time limit
+  // passes or the job settles (completed, canceled, aborted, stopped) in
+  // another state; the message names the state and the job's reasons.
+  platform::Result<ipp_jstate_t> waitForJobState(
+      int jobId, std::initializer_list<ipp_jstate_t> states,
+      std::chrono::milliseconds timeLimit = std::chrono::seconds(30));
+  platform::Result<IppAttributes> jobAttributes(int jobId);
+  platform::Result<IppAttributes> printerAttributes(std::string_view queue);
+  platform::Result<std::vector<std::string>> printerStateReasons(std::string_view queue);
+
+ private:
+  PrivateCupsd() = default;
+  platform::Status prepareFolders();
+  platform::Status writeConfiguration(const PrivateCupsdOptions& options);
+  platform::Status launch();
+  platform::Status waitUntilReady();
+  platform::Status installProgram(const std::filesystem::path& program, const std::filesystem::path& target);
+
+  std::filesystem::path root_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+  pid_t watchdogPid_ = -1;
+  int watchdogPipe_ = -1;  // write end; closing it without a word wakes the watchdog
+  bool pointedClients_ = false;
+};
+
+// True when `name` is usable as a queue name, a file name and a command-line
+// argument: 1-127 of A-Z a-z 0-9 _ -, not starting with "-" (CUPS allows
+// more, tests need no more).
+bool isSafeQueueName(std::string_view name);
+
+}  // namespace suitetest

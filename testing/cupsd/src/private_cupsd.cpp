@@ -1,0 +1,430 @@
+// Folder layout, configuration, start and stop of the private scheduler.
+#include "suitetest/private_cupsd.h"
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace suitetest {
+namespace fs = std::filesystem;
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+constexpr const char* kCupsd = "/usr/sbin/cupsd";
+constexpr const char* kSystemServerBin = "/usr/lib/cups";
+// Bounds on waits; generous because parallel test runs share the machine.
+constexpr auto kStartLimit = std::chrono::seconds(20);
+constexpr auto kStopLimit = std::chrono::seconds(10);
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+constexpr auto kResignalInterval = std::chrono::milliseconds(100);
+
+// Runs in a shell of its own process group, reading the pipe whose write end
+// only the test process holds. A line means "stopped normally, just exit";
+// end of file without one means the test process died: stop the scheduler's
+// whole group, first politely, then for good, and remove its folder.
+constexpr const char* kWatchdogScript =
+    "if IFS= read -r line; then exit 0; fi\n"
+    "if kill -TERM -\"$1\" 2>/dev/null; then\n"
+    "  i=0\n"
+    "  while [ $i -lt 100 ] && kill -0 -\"$1\" 2>/dev/null; do\n"
+    "    sleep 0.1; kill -TERM -\"$1\" 2>/dev/null; i=$((i+1))\n"
+    "  done\n"
+    "  kill -KILL -\"$1\" 2>/dev/null\n"
+    "fi\n"
+    "[ \"$3\" = 1 ] || rm -rf -- \"$2\"\n"
+    "exit 0\n";
+
+std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+Status writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) return Status::failure("cannot write " + path.string());
+  chmod(path.c_str(), 0644);
+  return {};
+}
+
+std::string tail(const fs::path& path, size_t maxBytes) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.size() > maxBytes ? text.substr(text.size() - maxBytes) : text;
+}
+
+// Asks the kernel for a free loopback port. The port is free again once the
+// socket closes, so another process may take it before cupsd does; start()
+// retries with a new port when cupsd cannot listen.
+Result<int> freeLoopbackPort() {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return Result<int>::failure(errnoText("socket"));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  close(fd);
+  if (port == 0) return Result<int>::failure(errnoText("cannot find a free loopback port"));
+  return port;
+}
+
+bool socketAccepts(const fs::path& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return ok;
+}
+
+// The environment for cupsd: ours without the variables that would point it
+// (or the libcups it uses) at another server or folder.
+std::vector<std::string> schedulerEnvironment() {
+  static const char* const kDropped[] = {"CUPS_SERVER", "CUPS_SERVERROOT", "CUPS_SERVERBIN",
+                                         "CUPS_STATEDIR", "CUPS_CACHEDIR", "CUPS_REQUESTROOT"};
+  std::vector<std::string> result;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    std::string_view text(*entry);
+    bool dropped = false;
+    for (const char* name : kDropped) {
+      std::string prefix = std::string(name) + "=";
+      if (text.starts_with(prefix)) dropped = true;
+    }
+    if (!dropped) result.emplace_back(text);
+  }
+  return result;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> result;
+  for (auto& s : strings) result.push_back(s.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+// posix_spawn in a new process group, stdin from stdinFd (or /dev/null),
+// stdout and stderr to outputPath (or inherited).
+Result<pid_t> spawnInOwnGroup(std::vector<std::string> argv, std::vector<std::string> env,
+                              int stdinFd, const fs::path& outputPath) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (stdinFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
+  if (!outputPath.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGTERM);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  sigset_t noneBlocked;
+  sigemptyset(&noneBlocked);
+  posix_spawnattr_setsigmask(&attributes, &noneBlocked);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  auto argPointers = pointers(argv);
+  auto envPointers = pointers(env);
+  pid_t pid = -1;
+  int error = posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, argPointers.data(),
+                          envPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) return Result<pid_t>::failure("cannot start " + argv[0] + ": " + std::strerror(error));
+  return pid;
+}
+
+// Waits (bounded) until pid has exited, without reaping it, so that its
+// process ID, which is also its group ID, cannot be reused meanwhile.
+// With `repeat`, the signal is sent again every so often: a SIGTERM that
+// reaches cupsd just before it goes to sleep in its main loop is only seen
+// at the next wake-up, a second later.
+bool waitForExitWithoutReaping(pid_t pid, std::chrono::milliseconds limit, int repeat = 0) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto deadline = start + limit;
+  auto nextSignal = start + kResignalInterval;
+  for (;;) {
+    if (repeat != 0 && std::chrono::steady_clock::now() >= nextSignal) {
+      kill(pid, repeat);
+      nextSignal += kResignalInterval;
+    }
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+      return errno == ECHILD;  // already reaped: nothing left to wait for
+    }
+    if (info.si_pid == pid) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+void reap(pid_t pid) {
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+bool keepFolder() {
+  const char* keep = std::getenv("SUITETEST_KEEP");
+  return keep && std::string_view(keep) == "1";
+}
+
+}  // namespace
+
+bool isSafeQueueName(std::string_view name) {
+  // No leading "-": command-line tools would take the name for an option.
+  if (name.empty() || name.size() > 127 || name.front() == '-') return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+Result<std::unique_ptr<PrivateCupsd>> PrivateCupsd::start(const PrivateCupsdOptions& options) {
+  if (geteuid() != 0) {
+    return Result<std::unique_ptr<PrivateCupsd>>::failure(
+        "the private cupsd needs root (it runs filters as user lp)");
+  }
+  std::unique_ptr<PrivateCupsd> cupsd(new PrivateCupsd());
+  // Always /tmp: user lp must be able to reach the filters, whatever TMPDIR is.
+  char pattern[] = "/tmp/kelvo-cupsd.XXXXXX";
+  if (!mkdtemp(pattern)) return Result<std::unique_ptr<PrivateCupsd>>::failure(errnoText("mkdtemp"));
+  cupsd->root_ = pattern;
+  chmod(pattern, 0755);  // mkdtemp gives 0700; lp must enter
+
+  if (Status s = cupsd->prepareFolders(); !s) return s;
+
+  // A loopback port can be taken by someone else between our probe and
+  // cupsd's bind; then cupsd exits early and we try another.
+  const int attempts = options.loopbackPort ? 3 : 1;
+  Status started;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (options.loopbackPort) {
+      auto port = freeLoopbackPort();
+      if (!port) return port.status();
+      cupsd->port_ = *port;
+    }
+    if (Status s = cupsd->writeConfiguration(options); !s) return s;
+    started = cupsd->launch();
+    if (started) started = cupsd->waitUntilReady();
+    if (started) break;
+    cupsd->stop();
+  }
+  if (!started) return started;
+  if (options.pointClientsHere) cupsd->pointClientsHere();
+  return cupsd;
+}
+
+Status PrivateCupsd::prepareFolders() {
+  for (const char* folder : {"conf", "conf/ppd", "conf/ssl", "spool", "spool/tmp", "cache", "state",
+                             "log", "output", "root", "root/usr", "root/usr/lib", "root/usr/lib/cups",
+                             "root/usr/lib/cups/filter", "root/usr/lib/cups/backend"}) {
+    fs::path path = root_ / folder;
+    if (mkdir(path.c_str(), 0755) != 0 || chmod(path.c_str(), 0755) != 0) {
+      return Status::failure(errnoText("cannot create " + path.string()));
+    }
+  }
+  // Filters and backends run as lp and may leave their output here.
+  if (const passwd* lp = getpwnam("lp")) {
+    if (chown(outputDirectory().c_str(), lp->pw_uid, lp->pw_gid) != 0) {
+      return Status::failure(errnoText("cannot hand " + outputDirectory().string() + " to lp"));
+    }
+  }
+  // cupsd starts every child through ServerBin/daemon/cups-exec; the system's
+  // filters and backends stay usable next to the test's own.
+  std::error_code error;
+  fs::create_symlink(fs::path(kSystemServerBin) / "daemon", serverBin() / "daemon", error);
+  if (error) return Status::failure("cannot link cups-exec: " + error.message());
+  fs::create_symlink(fs::path(kSystemServerBin) / "notifier", serverBin() / "notifier", error);
+  for (const char* kind : {"filter", "backend"}) {
+    fs::path systemFolder = fs::path(kSystemServerBin) / kind;
+    if (!fs::is_directory(systemFolder, error)) continue;
+    for (const auto& entry : fs::directory_iterator(systemFolder, error)) {
+      fs::create_symlink(entry.path(), serverBin() / kind / entry.path().filename(), error);
+    }
+  }
+  return {};
+}
+
+Status PrivateCupsd::writeConfiguration(const PrivateCupsdOptions& options) {
+  const std::string r = root_.string();
+  std::string files =
+      "ServerRoot " + r + "/conf\n"
+      "ServerBin " + serverBin().string() + "\n"
+      "RequestRoot " + r + "/spool\n"
+      "TempDir " + r + "/spool/tmp\n"
+      "CacheDir " + r + "/cache\n"
+      "StateDir " + r + "/state\n"
+      "AccessLog " + r + "/log/access_log\n"
+      "ErrorLog " + r + "/log/error_log\n"
+      "PageLog " + r + "/log/page_log\n"
+      // Without a Printcap line cupsd writes the system's /run/cups/printcap.
+      "Printcap " + r + "/printcap\n"
+      "FileDevice Yes\n";
+  std::string listen = "Listen " + socketPath().string() + "\n";
+  if (port_ > 0) listen += "Listen 127.0.0.1:" + std::to_string(port_) + "\n";
+  std::string daemon =
+      "LogLevel debug\n" + listen +
+      "Browsing No\n"
+      "BrowseLocalProtocols none\n"
+      "WebInterface No\n"
+      "DefaultAuthType None\n"
+      "ErrorPolicy " + options.errorPolicy + "\n"
+      "<Location />\n"
+      "  Order allow,deny\n"
+      "  Allow localhost\n"
+      "</Location>\n"
+      // Tests administer queues and read every job without authenticating.
+      "<Policy default>\n"
+      "  JobPrivateAccess all\n"
+      "  JobPrivateValues none\n"
+      "  SubscriptionPrivateAccess all\n"
+      "  SubscriptionPrivateValues none\n"
+      "  <Limit All>\n"
+      "    Order deny,allow\n"
+      "  </Limit>\n"
+      "</Policy>\n";
+  if (Status s = writeFile(root_ / "conf/cups-files.conf", files); !s) return s;
+  return writeFile(root_ / "conf/cupsd.conf", daemon);
+}
+
+Status PrivateCupsd::launch() {
+  auto cupsdPid = spawnInOwnGroup(
+      {kCupsd, "-f", "-c", (root_ / "conf/cupsd.conf").string(), "-s",
+       (root_ / "conf/cups-files.conf").string()},
+      schedulerEnvironment(), -1, root_ / "log/cupsd.out");
+  if (!cupsdPid) return cupsdPid.status();
+  pid_ = *cupsdPid;
+
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return Status::failure(errnoText("pipe"));
+  std::vector<std::string> env = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin"};
+  auto watchdog = spawnInOwnGroup({"/bin/sh", "-c", kWatchdogScript, "private-cupsd-watchdog",
+                                   std::to_string(pid_), root_.string(), keepFolder() ? "1" : "0"},
+                                  env, fds[0], {});
+  close(fds[0]);
+  if (!watchdog) {
+    close(fds[1]);
+    return watchdog.status();
+  }
+  watchdogPid_ = *watchdog;
+  watchdogPipe_ = fds[1];
+  return {};
+}
+
+Status PrivateCupsd::waitUntilReady() {
+  const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid_) {
+      return Status::failure("cupsd exited at start (port " + std::to_string(port_) + "):\n" +
+                             tail(root_ / "log/cupsd.out", 2000) + tail(errorLogPath(), 2000));
+    }
+    if (socketAccepts(socketPath())) return {};
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return Status::failure("cupsd did not answer on " + socketPath().string());
+}
+
+Status PrivateCupsd::stop() {
+  Status result;
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    if (!waitForExitWithoutReaping(pid_, kStopLimit, SIGTERM)) {
+      result = Status::failure("cupsd " + std::to_string(pid_) + " ignored SIGTERM; killed");
+    }
+    // cupsd stops its jobs' filters itself (each runs in a process group of
+    // its own). Whatever is left in cupsd's own group goes now; the group ID
+    // is still ours because cupsd is not reaped yet.
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);
+    reap(pid_);
+    pid_ = -1;
+  }
+  if (watchdogPipe_ >= 0) {
+    // "Stopped normally": the watchdog exits without touching anything.
+    [[maybe_unused]] ssize_t n = write(watchdogPipe_, "\n", 1);
+    close(watchdogPipe_);
+    watchdogPipe_ = -1;
+  }
+  if (watchdogPid_ > 0) {
+    if (!waitForExitWithoutReaping(watchdogPid_, kStopLimit)) kill(watchdogPid_, SIGKILL);
+    reap(watchdogPid_);
+    watchdogPid_ = -1;
+  }
+  return result;
+}
+
+PrivateCupsd::~PrivateCupsd() {
+  stop();
+  if (pointedClients_) {
+    const char* server = std::getenv("CUPS_SERVER");
+    if (server && socketPath() == server) {
+      unsetenv("CUPS_SERVER");
+      cupsSetServer(nullptr);
+    }
+  }
+  if (keepFolder()) {
+    std::fprintf(stderr, "PrivateCupsd: kept %s\n", root_.c_str());
+    return;
+  }
+  std::error_code ignored;
+  if (!root_.empty()) fs::remove_all(root_, ignored);
+}
+
+fs::path PrivateCupsd::storedPpdPath(std::string_view queue) const {
+  // Only safe names become paths; anything else points nowhere.
+  if (!isSafeQueueName(queue)) return {};
+  return root_ / "conf/ppd" / (std::string(queue) + ".ppd");
+}
+
+std::map<std::string, std::string> PrivateCupsd::clientEnvironment() const {
+  return {{"CUPS_SERVER", socketPath().string()}};
+}
+
+void PrivateCupsd::pointClientsHere() {
+  setenv("CUPS_SERVER", socketPath().c_str(), 1);
+  cupsSetServer(socketPath().c_str());
+  pointedClients_ = true;
+}
+
+std::string PrivateCupsd::errorLogText() const { return tail(errorLogPath(), SIZE_MAX); }
+
+}  // namespace suitetest

@@ -1,0 +1,231 @@
+#include "suitetest/private_cupsd.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+#include "suitetest/fixture_files.h"
+#include "suitetest/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using suitetest::PrivateCupsd;
+using suitetest::PrivateCupsdOptions;
+
+const fs::path kFilters = KELVO_TEST_FILTERS_DIR;
+const fs::path kCommandPpd = kFilters / "kelvo-test-command.ppd";
+
+std::unique_ptr<PrivateCupsd> startOrFail(const PrivateCupsdOptions& options = {}) {
+  auto started = PrivateCupsd::start(options);
+  EXPECT_TRUE(started.ok()) << started.message();
+  return started.ok() ? std::move(started.value()) : nullptr;
+}
+
+bool contains(const std::vector<std::string>& values, std::string_view wanted) {
+  return std::find(values.begin(), values.end(), wanted) != values.end();
+}
+
+// Whether any process of the group still exists (zombies included: they
+// would be ours to reap, and a left-over group is what we check for).
+bool groupExists(pid_t group) { return kill(-group, 0) == 0; }
+
+// Processes re-parented to PID 1 may stay zombies for a while here; a zombie
+// runs nothing.
+bool goneOrZombie(pid_t pid) {
+  std::string stat = suitetest::readTextFile("/proc/" + std::to_string(pid) + "/stat");
+  auto close = stat.rfind(')');
+  return stat.empty() || (close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0);
+}
+
+// A queue on the test command filter and the capture backend, whose output
+// lands in <output>/captured.
+class CommandQueue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cupsd_ = startOrFail();
+    ASSERT_TRUE(cupsd_);
+    ASSERT_TRUE(cupsd_->installFilter(KELVO_TEST_COMMAND_FILTER).ok());
+    ASSERT_TRUE(cupsd_->installBackend(kFilters / "capture-backend", "kelvo-capture").ok());
+    captured_ = cupsd_->outputDirectory() / "captured";
+    auto added = cupsd_->addQueue("cmd", kCommandPpd, "kelvo-capture:" + captured_.string());
+    ASSERT_TRUE(added.ok()) << added.message();
+  }
+
+  std::unique_ptr<PrivateCupsd> cupsd_;
+  fs::path captured_;
+};
+
+TEST_F(CommandQueue, CommandJobRunsTheFilterAndItsStatusLinesReachTheQueue) {
+  const std::string commands =
+      "STATE: +org.kelvo-test-cleaning\n"
+      "ATTR: marker-names=Black,Cyan marker-levels=10,20\n"
+      "PPD: TestKey=TestValue DefaultTestMode=Fast\n"
+      "Clean\n";
+  auto job = cupsd_->submitCommandJob("cmd", commands);
+  ASSERT_TRUE(job.ok()) << job.message();
+  auto state = cupsd_->waitForJobState(*job, {IPP_JSTATE_COMPLETED});
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+
+  auto reasons = cupsd_->printerStateReasons("cmd");
+  ASSERT_TRUE(reasons.ok()) << reasons.message();
+  for (const char* reason : {"org.kelvo-test-done", "org.kelvo-test-cleaning", "org.kelvo-test-captured"}) {
+    EXPECT_TRUE(contains(*reasons, reason)) << reason;
+  }
+
+  auto printer = cupsd_->printerAttributes("cmd");
+  ASSERT_TRUE(printer.ok());
+  EXPECT_EQ((*printer)["marker-levels"], (std::vector<std::string>{"10", "20"}));
+  EXPECT_EQ((*printer)["printer-state"], (std::vector<std::string>{"idle"}));
+
+  auto jobInfo = cupsd_->jobAttributes(*job);
+  ASSERT_TRUE(jobInfo.ok());
+  EXPECT_EQ((*jobInfo)["job-state"], (std::vector<std::string>{"completed"}));
+
+  // The filter's output reached the backend unchanged.
+  EXPECT_EQ(suitetest::readTextFile(captured_), "#CUPS-COMMAND\n" + commands);
+  // "PPD:" lines change the stored copy of the queue's PPD.
+  std::string ppd = suitetest::readTextFile(cupsd_->storedPpdPath("cmd"));
+  EXPECT_NE(ppd.find("*TestKey: TestValue"), std::string::npos);
+  EXPECT_NE(ppd.find("*DefaultTestMode: Fast"), std::string::npos);
+}
+
+TEST_F(CommandQueue, FailingFilterStopsTheJobAndWaitingSaysSoAtOnce) {
+  auto job = cupsd_->submitCommandJob("cmd", "Exit 3\n");
+  ASSERT_TRUE(job.ok()) << job.message();
+  auto state = cupsd_->waitForJobState(*job, {IPP_JSTATE_COMPLETED}, std::chrono::minutes(5));
+  ASSERT_FALSE(state.ok());
+  EXPECT_NE(state.message().find("processing-stopped"), std::string::npos) << state.message();
+  // The job stays active; stopping the scheduler must still work (TearDown).
+}
+
+TEST_F(CommandQueue, TestPpdPassesTheStrictCheckWithItsFilterInstalled) {
+  // With the filter installed, the PPD passes the strict check, filters included.
+  auto r = suitetest::runProcess({"cupstestppd", "-R", cupsd_->serverBinRoot().string(), kCommandPpd.string()});
+  EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+}
+
+TEST(PrivateCupsd, StopEndsTheSchedulerAndHangingFiltersAndRemovesItsFolder) {
+  auto cupsd = startOrFail();
+  ASSERT_TRUE(cupsd);
+  // A filter that ignores SIGTERM and never ends, and says who it is.
+  const fs::path hanging = cupsd->root() / "hanging-filter";
+  const fs::path pidFile = cupsd->outputDirectory() / "filter.pid";
+  suitetest::writeTextFile(hanging,
+                           "#!/bin/sh\ntrap '' TERM\necho $$ >" + pidFile.string() + "\nexec sleep 300\n",
+                           0755);
+  ASSERT_TRUE(cupsd->installFilter(hanging, "kelvo-test-command-filter").ok());
+  ASSERT_TRUE(cupsd->addQueue("q", kCommandPpd, "file:///dev/null").ok());
+  auto job = cupsd->submitCommandJob("q", "Clean");
+  ASSERT_TRUE(job.ok()) << job.message();
+  ASSERT_TRUE(cupsd->waitForJobState(*job, {IPP_JSTATE_PROCESSING}).ok());
+  pid_t filterPid = 0;
+  for (int i = 0; i < 400 && filterPid == 0; ++i) {
+    filterPid = std::atoi(suitetest::readTextFile(pidFile).c_str());
+    if (filterPid == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_GT(filterPid, 0);
+
+  const pid_t pid = cupsd->pid();
+  const fs::path root = cupsd->root();
+  EXPECT_TRUE(cupsd->stop().ok());
+  EXPECT_FALSE(cupsd->running());
+  EXPECT_FALSE(groupExists(pid));
+  EXPECT_TRUE(goneOrZombie(filterPid)) << "filter " << filterPid << " survived the scheduler";
+  cupsd.reset();
+  EXPECT_FALSE(fs::exists(root));
+}
+
+TEST(PrivateCupsd, WatchdogStopsTheSchedulerWhenTheTestProcessDies) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The "test process": starts a scheduler, reports its PID and dies
+    // without running any destructor, as a crash would.
+    close(fds[0]);
+    auto started = PrivateCupsd::start();
+    pid_t pid = started.ok() ? (*started)->pid() : -1;
+    std::string root = started.ok() ? (*started)->root().string() : "";
+    [[maybe_unused]] ssize_t n = write(fds[1], &pid, sizeof pid);
+    n = write(fds[1], root.data(), root.size());
+    _exit(0);
+  }
+  close(fds[1]);
+  pid_t cupsdPid = -1;
+  ASSERT_EQ(read(fds[0], &cupsdPid, sizeof cupsdPid), static_cast<ssize_t>(sizeof cupsdPid));
+  char rootText[256] = {};
+  ASSERT_GT(read(fds[0], rootText, sizeof rootText - 1), 0);
+  close(fds[0]);
+  waitpid(child, nullptr, 0);
+  ASSERT_GT(cupsdPid, 0);
+
+  // The orphaned scheduler is reparented; whoever reaps it, it must be gone
+  // (or a zombie) soon, and its folder removed. The bound is generous: the
+  // test checks that it happens, not how fast.
+  for (int i = 0; i < 600 && !goneOrZombie(cupsdPid); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(goneOrZombie(cupsdPid)) << "cupsd " << cupsdPid << " outlived its test process";
+  if (!goneOrZombie(cupsdPid)) kill(-cupsdPid, SIGKILL);
+  for (int i = 0; i < 600 && fs::exists(rootText); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_FALSE(fs::exists(rootText));
+}
+
+TEST(PrivateCupsd, InstancesRunSideBySideWithoutSharingAnything) {
+  PrivateCupsdOptions withPort;
+  withPort.loopbackPort = true;
+  withPort.pointClientsHere = false;
+  auto a = startOrFail(withPort);
+  auto b = startOrFail(withPort);
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a->root(), b->root());
+  EXPECT_NE(a->port(), b->port());
+  EXPECT_GT(a->port(), 0);
+
+  ASSERT_TRUE(a->addQueue("only_a", kCommandPpd, "file:///dev/null").ok());
+  EXPECT_TRUE(a->printerAttributes("only_a").ok());
+  EXPECT_FALSE(b->printerAttributes("only_a").ok());
+
+  // The loopback port answers command-line clients as the socket does.
+  auto lpstat = suitetest::runProcess(
+      {"lpstat", "-h", "127.0.0.1:" + std::to_string(a->port()), "-v", "only_a"});
+  EXPECT_EQ(lpstat.exitStatus, 0) << lpstat.err;
+  EXPECT_NE(lpstat.out.find("device for only_a:"), std::string::npos) << lpstat.out;
+}
+
+TEST(PrivateCupsd, PointsClientsOfThisProcessAndItsChildrenAtItself) {
+  auto cupsd = startOrFail();
+  ASSERT_TRUE(cupsd);
+  ASSERT_TRUE(cupsd->addQueue("here", kCommandPpd, "file:///dev/null").ok());
+  EXPECT_EQ(cupsd->clientEnvironment().at("CUPS_SERVER"), cupsd->socketPath().string());
+  auto lpstat = suitetest::runProcess({"lpstat", "-v", "here"});  // CUPS_SERVER, inherited
+  EXPECT_EQ(lpstat.exitStatus, 0) << lpstat.err;
+  EXPECT_STREQ(cupsServer(), cupsd->socketPath().c_str());
+}
+
+TEST(PrivateCupsd, NamesThatWouldEscapeTheirFolderAreRefused) {
+  auto cupsd = startOrFail();
+  ASSERT_TRUE(cupsd);
+  const fs::path program = kFilters / "capture-backend";
+  for (const char* name : {"../escape", "a/b", ".hidden", "-opt", ""}) {
+    if (*name) {
+      EXPECT_FALSE(cupsd->installFilter(program, name).ok()) << name;
+    }
+    EXPECT_FALSE(cupsd->installBackend(program, *name ? name : "a b").ok()) << name;
+    EXPECT_FALSE(cupsd->addQueue(name, kCommandPpd, "file:///dev/null").ok()) << name;
+    EXPECT_TRUE(cupsd->storedPpdPath(name).empty()) << name;
+  }
+  EXPECT_FALSE(fs::exists(cupsd->root() / "root/usr/lib/escape"));
+}
+
+}  // namespace

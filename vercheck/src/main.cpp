@@ -1,0 +1,30 @@
+// Vercheck first second: prints -1, 0 or 1 for scripts, which read that one
+// line. Anything else (no, one or three arguments, an argument that is not
+// Mac OS Roman text) prints nothing. The exit status is always 0, and there
+// is deliberately no --help: a single argument of any kind prints nothing.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "platform/text_encoding.h"
+#include "vercheck/vercheck.h"
+
+namespace {
+
+platform::Result<std::string> fromMacRoman(const char* argument) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(argument);
+  return platform::decodeText(std::span(bytes, std::strlen(argument)), platform::TextEncoding::MacRoman);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (vercheck::InputCheck(argc, argv) != 0) return 0;
+  auto first = fromMacRoman(argv[1]);
+  auto second = fromMacRoman(argv[2]);
+  if (!first || !second) return 0;
+  std::printf("%d\n", vercheck::Vercheck(*first, *second));
+  return 0;
+}
