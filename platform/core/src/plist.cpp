@@ -257,11 +257,25 @@ class Reader {
 
 // --- Value to libplist -----------------------------------------------------
 
+// Where a value sits in the tree being written, e.g. "root.jobs[2].name".
+// The text is only made when a failure needs it.
+struct Location {
+  const Location* parent = nullptr;
+  std::string_view key;    // inside a dictionary
+  std::size_t index = 0;   // inside an array, when key is empty
+  bool inArray = false;
+
+  std::string describe() const {
+    if (parent == nullptr) return "root";
+    return parent->describe() + (inArray ? "[" + std::to_string(index) + "]" : "." + std::string(key));
+  }
+};
+
 // Builds a libplist tree from a value. Failures name where in the value they
-// are, e.g. "root.jobs[2].name".
+// are.
 class Writer {
  public:
-  Result<PlistPtr> build(const Value& value, const std::string& where) {
+  Result<PlistPtr> build(const Value& value, const Location& where) {
     switch (value.type()) {
       case Value::Type::Null:
         return fail(where, "property lists cannot hold a null value");
@@ -287,7 +301,7 @@ class Writer {
         PlistPtr array(plist_new_array());
         const Array& items = *value.asArray();
         for (std::size_t i = 0; i < items.size(); ++i) {
-          Result<PlistPtr> item = build(items[i], where + "[" + std::to_string(i) + "]");
+          Result<PlistPtr> item = build(items[i], Location{&where, {}, i, true});
           if (!item) return item;
           plist_array_append_item(array.get(), item->release());
         }
@@ -296,7 +310,7 @@ class Writer {
       case Value::Type::Dictionary: {
         PlistPtr dict(plist_new_dict());
         for (const auto& [key, item] : *value.asDictionary()) {
-          const std::string inner = where + "." + key;
+          const Location inner{&where, key};
           if (key.find('\0') != std::string::npos) return fail(inner, "a key holds a NUL character");
           if (!utf8::isValid(key)) return fail(inner, "a key is not valid UTF-8");
           Result<PlistPtr> node = build(item, inner);
@@ -312,14 +326,14 @@ class Writer {
   }
 
  private:
-  static Result<PlistPtr> fail(const std::string& where, const std::string& what) {
-    return Result<PlistPtr>::failure(what + " (at " + where + ")");
+  static Result<PlistPtr> fail(const Location& where, const std::string& what) {
+    return Result<PlistPtr>::failure(what + " (at " + where.describe() + ")");
   }
 
   // plist_new_uint makes 8-byte integers, which both writers treat as
   // signed; the 16-byte form for values above INT64_MAX is only made by the
   // XML reader, so such a value is made by reading it.
-  static Result<PlistPtr> buildInteger(const Integer& integer, const std::string& where) {
+  static Result<PlistPtr> buildInteger(const Integer& integer, const Location& where) {
     const bool needsUnsigned = !integer.isSigned &&
                                integer.bits > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     if (!needsUnsigned) return PlistPtr(plist_new_uint(integer.bits));
@@ -330,7 +344,7 @@ class Writer {
     return PlistPtr(node);
   }
 
-  static Result<PlistPtr> buildDate(const Date& date, const std::string& where) {
+  static Result<PlistPtr> buildDate(const Date& date, const Location& where) {
     const double t = date.secondsSinceReferenceDate;
     double whole = std::floor(t);
     if (!std::isfinite(t) || whole <= std::numeric_limits<std::int32_t>::min() ||
@@ -401,7 +415,7 @@ Result<Value> readPropertyListFile(const std::filesystem::path& path) {
 }
 
 Result<Data> serializePropertyList(const Value& value, PlistFormat format) {
-  Result<PlistPtr> root = Writer().build(value, "root");
+  Result<PlistPtr> root = Writer().build(value, Location{});
   if (!root) return Result<Data>::failure("cannot write a property list: " + root.message());
   char* raw = nullptr;
   std::uint32_t length = 0;

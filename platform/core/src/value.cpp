@@ -33,16 +33,38 @@ std::size_t Dictionary::size() const { return entries_.size(); }
 bool Dictionary::empty() const { return entries_.empty(); }
 bool Dictionary::contains(std::string_view key) const { return find(key) != nullptr; }
 
+namespace {
+// Below this size a linear search is as fast as hashing.
+constexpr std::size_t kIndexThreshold = 16;
+}  // namespace
+
+std::ptrdiff_t Dictionary::position(std::string_view key) const {
+  if (indexed_) {
+    const auto it = index_.find(key);
+    return it == index_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+  }
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].key == key) return static_cast<std::ptrdiff_t>(i);
+  return -1;
+}
+
+void Dictionary::rebuildIndex() {
+  index_.clear();
+  index_.reserve(entries_.size());
+  // emplace keeps the first of equal keys, as the linear search finds it.
+  for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].key, i);
+  indexed_ = true;
+}
+
 const Value* Dictionary::find(std::string_view key) const {
-  for (const auto& entry : entries_)
-    if (entry.key == key) return &entry.value;
-  return nullptr;
+  const std::ptrdiff_t at = position(key);
+  return at < 0 ? nullptr : &entries_[static_cast<std::size_t>(at)].value;
 }
 
 Value* Dictionary::find(std::string_view key) {
-  for (auto& entry : entries_)
-    if (entry.key == key) return &entry.value;
-  return nullptr;
+  if (!indexed_ && entries_.size() >= kIndexThreshold) rebuildIndex();
+  const std::ptrdiff_t at = position(key);
+  return at < 0 ? nullptr : &entries_[static_cast<std::size_t>(at)].value;
 }
 
 const Value& Dictionary::get(std::string_view key) const {
@@ -55,20 +77,25 @@ void Dictionary::set(std::string key, Value value) {
     *existing = std::move(value);
     return;
   }
+  if (indexed_) index_.emplace(key, entries_.size());
   entries_.push_back(DictionaryEntry{std::move(key), std::move(value)});
 }
 
 bool Dictionary::erase(std::string_view key) {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->key == key) {
-      entries_.erase(it);
-      return true;
-    }
-  }
-  return false;
+  const std::ptrdiff_t at = position(key);
+  if (at < 0) return false;
+  entries_.erase(entries_.begin() + at);
+  // Later positions moved; the index is rebuilt when next needed.
+  index_.clear();
+  indexed_ = false;
+  return true;
 }
 
-void Dictionary::clear() { entries_.clear(); }
+void Dictionary::clear() {
+  entries_.clear();
+  index_.clear();
+  indexed_ = false;
+}
 
 std::vector<std::string> Dictionary::keys() const {
   std::vector<std::string> out;
@@ -79,8 +106,16 @@ std::vector<std::string> Dictionary::keys() const {
 
 Dictionary::const_iterator Dictionary::begin() const { return entries_.begin(); }
 Dictionary::const_iterator Dictionary::end() const { return entries_.end(); }
-Dictionary::iterator Dictionary::begin() { return entries_.begin(); }
-Dictionary::iterator Dictionary::end() { return entries_.end(); }
+// Mutable iteration could change keys, so the index is set aside until the
+// next non-const lookup rebuilds it.
+Dictionary::iterator Dictionary::begin() {
+  indexed_ = false;
+  return entries_.begin();
+}
+Dictionary::iterator Dictionary::end() {
+  indexed_ = false;
+  return entries_.end();
+}
 
 bool Dictionary::operator==(const Dictionary& other) const {
   if (size() != other.size()) return false;

@@ -82,6 +82,45 @@ TEST(Value, DictionaryKeepsInsertionOrder) {
   EXPECT_FALSE(d.sameOrder(reversed));
 }
 
+// Large dictionaries look keys up through an index; it must agree with the
+// entries through every kind of change.
+TEST(Value, LargeDictionaryLookupsFollowEveryChange) {
+  Dictionary d;
+  for (int i = 0; i < 100; ++i) d.set("k" + std::to_string(i), i);
+  d.set("k5", 500);                  // replace
+  EXPECT_TRUE(d.erase("k10"));        // positions after it move
+  d.set("k10", 1000);                 // re-added at the end
+  for (auto& entry : d) {             // a key changed through an iterator
+    if (entry.key == "k20") entry.key = "renamed";
+  }
+  d.set("extra", -1);
+
+  const Dictionary& view = d;
+  const struct {
+    const char* key;
+    int value;  // -1000: absent
+  } cases[] = {{"k5", 500}, {"k11", 11}, {"k99", 99}, {"k10", 1000}, {"renamed", 20}, {"k20", -1000}, {"extra", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const Value* found = view.find(c.key);
+    if (c.value == -1000) {
+      EXPECT_EQ(found, nullptr);
+    } else {
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(found->intValue(), c.value);
+      EXPECT_EQ(d.find(c.key), found);
+    }
+  }
+  EXPECT_EQ(d.size(), 101u);
+  EXPECT_EQ(d.keys().back(), "extra");
+  EXPECT_EQ(d.keys()[d.size() - 2], "k10");
+
+  Dictionary copy = d;
+  EXPECT_EQ(copy, d);
+  copy.set("k11", 0);
+  EXPECT_FALSE(copy == d);
+}
+
 TEST(Value, NestedAccessAndDescriptions) {
   Value v(Dictionary{{"list", Array{1, "two", 3.5}}, {"flag", true}});
   EXPECT_EQ(v["list"][1].stringValue(), "two");

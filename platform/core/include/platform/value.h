@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -93,6 +94,8 @@ class Dictionary {
 
   std::vector<std::string> keys() const;
 
+  // Entries in order. Keys must not be changed through the mutable
+  // iterators.
   using const_iterator = std::vector<DictionaryEntry>::const_iterator;
   using iterator = std::vector<DictionaryEntry>::iterator;
   const_iterator begin() const;
@@ -106,7 +109,21 @@ class Dictionary {
   bool sameOrder(const Dictionary& other) const;
 
  private:
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  // Position of the entry with key, or -1.
+  std::ptrdiff_t position(std::string_view key) const;
+  void rebuildIndex();
+
   std::vector<DictionaryEntry> entries_;
+  // Key to position, kept once a dictionary is large enough that linear
+  // search would make filling it quadratic (files may hold many thousands of
+  // keys). Not used while indexed_ is false: below the threshold, after an
+  // erase, or after mutable iterators have handed out the keys.
+  std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
+  bool indexed_ = false;
 };
 
 class Value {
