@@ -135,6 +135,15 @@ bool DaemonFixture::waitForLog(const std::string& text, std::chrono::seconds lim
   return false;
 }
 
+long DaemonFixture::residentKilobytes() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
 int runProgram(const std::vector<std::string>& argv, uid_t asUser) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -31,6 +31,9 @@ class DaemonFixture {
   void stop();
 
   std::uint16_t port() const { return port_; }
+  pid_t pid() const { return pid_; }
+  // The daemon's resident memory in kilobytes (VmRSS), 0 when unknown.
+  long residentKilobytes() const;
   const ProtocolSecrets& secrets() const { return secrets_; }
   const std::filesystem::path& root() const { return root_; }
   // What the daemon has logged so far.
