@@ -138,7 +138,12 @@ class Checker {
       case 0x0:
         return marker == 0x00 || marker == 0x08 || marker == 0x09 || marker == 0x0F;
       case 0x1:  // integer of 2^low bytes
-        return low <= 4 && fits(std::uint64_t{1} << low, 1);
+        if (low > 4 || !fits(std::uint64_t{1} << low, 1)) return false;
+        // A 16-byte integer holds an unsigned 64-bit value in its low half;
+        // libplist would drop a non-zero high half without a word.
+        return low < 4 || std::all_of(bytes_.begin() + static_cast<std::ptrdiff_t>(pos),
+                                       bytes_.begin() + static_cast<std::ptrdiff_t>(pos + 8),
+                                       [](std::uint8_t b) { return b == 0; });
       case 0x2:  // real of 4 or 8 bytes
         return (low == 2 || low == 3) && fits(std::uint64_t{1} << low, 1);
       case 0x3:  // date: 8-byte real

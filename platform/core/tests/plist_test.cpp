@@ -240,6 +240,7 @@ TEST(PropertyList, RefusesDamagedBinaryObjects) {
       {"truncated to the header", bytes("bplist00")},
       {"key holding a NUL", file(std::string("\xD1\x01\x02\x52" "a\x00\x09", 7), "\x08\x0B\x0E")},
       {"UTF-16 string holding a NUL", file(std::string("\x61\x00\x00", 3), "\x08")},
+      {"integer beyond 64 bits", file(std::string("\x14\x00\x00\x00\x00\x00\x00\x00\x01" "\x00\x00\x00\x00\x00\x00\x00\x00", 17), "\x08")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.damage);
