@@ -4,7 +4,9 @@
 // Two file forms are read. The text form is a list of
 //     "key" = "value";
 // entries with // and /* */ comments, backslash escapes (\n \t \r \" \\ \'
-// \a \b \f \v, octal \ooo, \UXXXX and \uXXXX), unquoted keys and values made
+// \a \b \f \v, octal \ooo for a character code below 256, \UXXXX and \uXXXX
+// for a UTF-16 unit, two of them for a surrogate pair, a lone half becoming
+// U+FFFD), unquoted keys and values made
 // of letters, digits and _ $ : . / -, and the short form "key"; which maps a
 // key to itself. It is UTF-16 with a byte order mark, or UTF-8 with or without
 // one. The other form is a property list (XML or binary) whose top level is a
