@@ -1,6 +1,7 @@
 // String joining, percent encoding and the user's language.
 #include <string>
 
+#include "platform/bundle.h"
 #include "platform/system.h"
 #include "printercore/status.h"
 #include "printercore/utils.h"
@@ -94,6 +95,12 @@ int ZEPUtilsRemovingPercentEncoding(std::string_view text, std::string* decoded)
 }
 
 std::string ZEPUtilsGetBundleLang() {
+  // The main bundle's localization that the user prefers; a program that is
+  // not a bundle answers with the user's own first language.
+  if (auto bundle = platform::Bundle::mainBundle(); bundle.ok()) {
+    const auto localizations = (*bundle)->preferredLocalizations();
+    if (!localizations.empty()) return localizations.front();
+  }
   const auto languages = platform::preferredLanguages();
   return languages.empty() ? std::string("en") : languages.front();
 }

@@ -74,7 +74,8 @@ int ZEPUtilsAddingPercentEncoding(std::string_view text, std::string* encoded);
 // Decodes percent escapes: 0, or -1 for a malformed escape or a result that is
 // not UTF-8 (-50 for a missing output).
 int ZEPUtilsRemovingPercentEncoding(std::string_view text, std::string* decoded);
-// The user's first preferred language ("en" when none).
+// The main bundle's first preferred localization; without a main bundle the
+// user's first preferred language ("en" when none).
 std::string ZEPUtilsGetBundleLang();
 
 // ---------------------------------------------------------------------------
