@@ -36,8 +36,11 @@ TEST(DaemonLoad, ParallelClientsAreAllAnsweredAndMemoryStaysFlat) {
   ASSERT_TRUE(agent);
   ASSERT_TRUE(agent.value()->registerAgent());
 
-  constexpr int kClients = 32;
-  constexpr int kConversationsEach = 25;
+  // Fewer parallel clients than the daemon's listen backlog (10): a full
+  // backlog makes the kernel drop connection attempts, whose retries then
+  // back off for seconds on a loaded machine. That is TCP, not the daemon.
+  constexpr int kClients = 8;
+  constexpr int kConversationsEach = 100;
   std::mutex failureLock;
   std::string firstFailure;
   auto round = [&] {
