@@ -1,0 +1,83 @@
+// The transports the factory makes. Their links are not built into this
+// release: each one is a placeholder whose every operation answers
+// kZEPIONotBuiltYet (preferred sizes and intervals answer 0), so that the
+// factory's choice is real and testable while the links arrive one by one.
+#pragma once
+
+#include <printerio/TZEPIOFactory.h>
+#include <printerio/TZEPIOGenericIO.h>
+
+namespace printerio {
+
+// Shared body of the placeholders; the class name says which link it stands for.
+class TZEPIOPlaceholderIO : public TZEPIOGenericIO {
+ public:
+  ZEPIOStatus Initialize() override;
+  ZEPIOStatus InitializeWithParams(const std::string*, const std::string*, const std::string*,
+                                   std::int16_t) override;
+  ZEPIOStatus Terminate() override;
+  ZEPIOStatus Open() override;
+  ZEPIOStatus Close(std::uint8_t) override;
+  ZEPIOStatus Read(char*, std::uint64_t* length, std::uint8_t*) override;
+  ZEPIOStatus Write(const char*, std::uint64_t* length, std::uint8_t) override;
+  ZEPIOStatus Status(std::optional<std::string>* statusText) override;
+  ZEPIOStatus GetAttribute(const std::string&, platform::Value*) override;
+  ZEPIOStatus GetAttribute(const std::string&, const platform::Value&, platform::Value*) override;
+  ZEPIOStatus SetAttribute(const std::string&, const platform::Value&) override;
+  ZEPIOStatus GetConnInfo(std::string*, std::string*) override;
+  ZEPIOStatus GetSchemeOfDeviceURI(std::string*) override;
+  std::int64_t GetPreferredWriteInterval() override { return 0; }
+  std::int64_t GetPreferredReadInterval() override { return 0; }
+  std::int64_t GetPreferredDeviceIDTicks() override { return 0; }
+  std::int64_t GetPreferredWriteSize() override { return 0; }
+  std::int64_t GetPreferredReadSize() override { return 0; }
+  std::int64_t GetPreferredGetDeviceIDSize() override { return 0; }
+  ZEPIOStatus WriteDataFlushed(std::uint8_t* flushed) override;
+  ZEPIOStatus GetCommunicationInfo(std::int16_t*, std::string*) override;
+
+  // What the factory handed over, kept for the real link.
+  const platform::Value& Address() const { return address_; }
+
+ protected:
+  explicit TZEPIOPlaceholderIO(platform::Value address) : address_(std::move(address)) {}
+
+ private:
+  platform::Value address_;
+};
+
+// CUPS pipeline of a print job ("CUPS" / "PrinterDriver").
+class TZEPIOBackend : public TZEPIOPlaceholderIO {
+ public:
+  explicit TZEPIOBackend(platform::Value deviceURI) : TZEPIOPlaceholderIO(std::move(deviceURI)) {}
+};
+
+// CUPS backend run as a child process ("CUPS" / "Utility").
+class TZEPIOBackendUT : public TZEPIOBackend {
+ public:
+  explicit TZEPIOBackendUT(platform::Value deviceURI) : TZEPIOBackend(std::move(deviceURI)) {}
+};
+
+// I/O-module plug-in ("Tessera" / "Utility"); procs null: it loads its module itself.
+class TZEPIOIOModuleUT : public TZEPIOPlaceholderIO {
+ public:
+  TZEPIOIOModuleUT(platform::Value address, const IOMProcs* procs)
+      : TZEPIOPlaceholderIO(std::move(address)), procs_(procs) {}
+  const IOMProcs* Procs() const { return procs_; }
+
+ private:
+  const IOMProcs* procs_;
+};
+
+// Hybrid transport ("Tessera" / "AutoSetup").
+class TZEPIOIOHybrid : public TZEPIOPlaceholderIO {
+ public:
+  explicit TZEPIOIOHybrid(platform::Value address) : TZEPIOPlaceholderIO(std::move(address)) {}
+};
+
+// Hybrid transport of the utility ("Tessera" / "Utility2").
+class TZEPIOIOHybridUT : public TZEPIOIOHybrid {
+ public:
+  explicit TZEPIOIOHybridUT(platform::Value address) : TZEPIOIOHybrid(std::move(address)) {}
+};
+
+}  // namespace printerio

@@ -1,0 +1,11 @@
+#include "service_folder.h"
+
+#include <platform/paths.h>
+
+namespace printerio {
+
+std::filesystem::path serviceFolder() {
+  return platform::resolvePath("/Library/Caches/Kelvo/QKPrinter/MagicWords/");
+}
+
+}  // namespace printerio

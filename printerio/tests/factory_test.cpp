@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <platform/system.h>
+#include <printerio/TZEPIOFactory.h>
+#include <printerio/ZEPIOTransports.h>
+
+namespace printerio {
+namespace {
+
+enum class Made { None, Backend, BackendUT, IOModuleUT, Hybrid, HybridUT };
+
+Made kindOf(TZEPIOGenericIO* io) {
+  // Most derived first.
+  if (!io) return Made::None;
+  if (dynamic_cast<TZEPIOBackendUT*>(io)) return Made::BackendUT;
+  if (dynamic_cast<TZEPIOBackend*>(io)) return Made::Backend;
+  if (dynamic_cast<TZEPIOIOModuleUT*>(io)) return Made::IOModuleUT;
+  if (dynamic_cast<TZEPIOIOHybridUT*>(io)) return Made::HybridUT;
+  if (dynamic_cast<TZEPIOIOHybrid*>(io)) return Made::Hybrid;
+  return Made::None;
+}
+
+struct ChoiceCase {
+  const char* system;  // null: no key
+  const char* client;
+  Made made;
+  bool procsCleared;
+};
+
+TEST(Factory, ChoosesTheTransportByPrintingSystemAndClient) {
+  const ChoiceCase cases[] = {
+      {"CUPS", "PrinterDriver", Made::Backend, false},
+      {"CUPS", "Utility", Made::BackendUT, false},
+      {"Tessera", "Utility", Made::IOModuleUT, false},
+      {"Tessera", "Utility2", Made::HybridUT, true},
+      {"Tessera", "AutoSetup", Made::Hybrid, true},
+      {"CUPS", "Tessera", Made::None, false},
+      {"Tessera", "PrinterDriver", Made::None, false},
+      {"CUPS", "AutoSetup", Made::None, false},
+      {"cups", "Utility", Made::None, false},
+      {"Tessera", "utility2", Made::None, false},
+      {nullptr, "Utility", Made::None, false},
+      {"CUPS", nullptr, Made::None, false},
+      {"Tessera", nullptr, Made::None, false},
+  };
+  const auto* callerProcs = reinterpret_cast<const IOMProcs*>(0x1000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.system ? c.system : "(null)") + " / " + (c.client ? c.client : "(null)"));
+    const std::string system = c.system ? c.system : "";
+    const std::string client = c.client ? c.client : "";
+    ZEPIOFactoryParams params{platform::Value("usb://Kelvo/KV-100"), callerProcs};
+    ZEPIORef<TZEPIOGenericIO> io =
+        TZEPIOFactory().Create(c.system ? &system : nullptr, c.client ? &client : nullptr, &params);
+    EXPECT_EQ(kindOf(io.get()), c.made);
+    if (io) {
+      EXPECT_EQ(io->GetRetainCount(), 1);
+    }
+    EXPECT_EQ(params.procs, c.procsCleared ? nullptr : callerProcs);
+  }
+}
+
+TEST(Factory, TheIOModuleTransportKeepsTheCallersFunctionTable) {
+  const auto* procs = reinterpret_cast<const IOMProcs*>(0x2000);
+  ZEPIOFactoryParams params{platform::Value("printer-1"), procs};
+  const std::string system = "Tessera", client = "Utility";
+  auto io = TZEPIOFactory().Create(&system, &client, &params);
+  auto* module = dynamic_cast<TZEPIOIOModuleUT*>(io.get());
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->Procs(), procs);
+  EXPECT_EQ(module->Address(), platform::Value("printer-1"));
+}
+
+TEST(Factory, PlaceholderTransportsSayTheyAreNotBuiltYet) {
+  ZEPIOFactoryParams params{platform::Value("ipp://printer"), nullptr};
+  const std::string system = "CUPS", client = "Utility";
+  auto io = TZEPIOFactory().Create(&system, &client, &params);
+  ASSERT_TRUE(io);
+  char bytes[4] = {};
+  std::uint64_t length = sizeof bytes;
+  std::uint8_t end = 0;
+  platform::Value value("stale");
+  std::uint8_t flushed = 1;
+  EXPECT_EQ(io->InitializeWithParams(nullptr, nullptr, nullptr, 0), kZEPIONotBuiltYet);
+  EXPECT_EQ(io->Open(), kZEPIONotBuiltYet);
+  EXPECT_EQ(io->Write(bytes, &length, 0), kZEPIONotBuiltYet);
+  EXPECT_EQ(length, 0u);
+  length = sizeof bytes;
+  EXPECT_EQ(io->Read(bytes, &length, &end), kZEPIONotBuiltYet);
+  EXPECT_EQ(length, 0u);
+  EXPECT_EQ(io->GetAttribute(kUSBIOMGetDeviceID, &value), kZEPIONotBuiltYet);
+  EXPECT_TRUE(value.isNull());
+  EXPECT_EQ(io->WriteDataFlushed(&flushed), kZEPIONotBuiltYet);
+  EXPECT_EQ(flushed, 0);
+  EXPECT_EQ(io->Close(0), kZEPIONotBuiltYet);
+  EXPECT_EQ(io->Terminate(), kZEPIONotBuiltYet);
+}
+
+TEST(OSVersion, ComparesWithTheRunningSystem) {
+  struct Case {
+    platform::OSVersion running;
+    int major, minor, patch;
+    std::int32_t expected;
+  } cases[] = {
+      {{10, 9, 0}, 10, 9, 0, 1},   {{10, 8, 5}, 10, 9, 0, -1}, {{10, 15, 0}, 10, 9, 0, 1},
+      {{10, 9, 0}, 10, 9, 1, -1},  {{11, 0, 0}, 10, 15, 7, 1},
+  };
+  for (const auto& c : cases) {
+    platform::setOSVersion(c.running);
+    EXPECT_EQ(ZEPIOCompareOSVersion(c.major, c.minor, c.patch), c.expected)
+        << c.running.toString() << " vs " << c.major << "." << c.minor << "." << c.patch;
+  }
+  platform::resetOSVersion();
+}
+
+}  // namespace
+}  // namespace printerio

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <numeric>
+#include <thread>
+
+#include <printerio/TZEPIOWriteBuffer.h>
+
+#include "fake_transport.h"
+
+namespace printerio {
+namespace {
+
+using test::FakeTransport;
+
+std::vector<std::uint8_t> pattern(std::size_t count) {
+  std::vector<std::uint8_t> v(count);
+  std::iota(v.begin(), v.end(), std::uint8_t{1});
+  return v;
+}
+
+struct Opened {
+  ZEPIORef<FakeTransport> transport;
+  ZEPIORef<TZEPIOWriteBuffer> buffer;
+};
+
+Opened open(std::int64_t chunk, std::uint64_t maxTake, std::int16_t mode = 1) {
+  Opened o{ZEPIOMake<FakeTransport>(chunk, maxTake), ZEPIOMake<TZEPIOWriteBuffer>()};
+  EXPECT_EQ(o.buffer->Open(mode, o.transport.get(), 405, 0), kZEPIONoErr);
+  return o;
+}
+
+TEST(WriteBuffer, LessThanAChunkWaitsForTheFlush) {
+  auto o = open(16, 16);
+  const auto data = pattern(10);
+  std::uint64_t length = data.size();
+  ASSERT_EQ(o.buffer->PutData(data.data(), &length), kZEPIONoErr);
+  std::uint64_t held = 0;
+  EXPECT_EQ(o.buffer->GetDataSize(&held), kZEPIONoErr);
+  EXPECT_EQ(held, 10u);  // only whole chunks leave without a flush
+  EXPECT_TRUE(o.transport->Written().empty());
+
+  EXPECT_EQ(o.buffer->FlushBufferSync(), kZEPIONoErr);
+  EXPECT_EQ(o.transport->Written(), data);
+  EXPECT_EQ(o.buffer->Close(), kZEPIONoErr);
+}
+
+TEST(WriteBuffer, PartlyTakenChunksGoOutWholeAndInOrder) {
+  auto o = open(16, 3);  // the link takes at most 3 bytes a write
+  const auto data = pattern(100);
+  for (std::size_t at = 0; at < data.size(); at += 25) {
+    std::uint64_t length = 25;
+    ASSERT_EQ(o.buffer->PutData(data.data() + at, &length), kZEPIONoErr);
+    ASSERT_EQ(length, 25u);
+  }
+  EXPECT_EQ(o.buffer->FlushBufferSync(), kZEPIONoErr);
+  EXPECT_EQ(o.transport->Written(), data);
+}
+
+TEST(WriteBuffer, AWriteErrorReachesTheCallerOnceAndSendingResumes) {
+  auto o = open(8, 8);
+  o.transport->FailNextWrite(EIO);
+  const auto data = pattern(24);
+  std::uint64_t length = 8;
+  ASSERT_EQ(o.buffer->PutData(data.data(), &length), kZEPIONoErr);
+  ASSERT_TRUE(o.transport->WaitForWriteCalls(1));
+  // The thread is paused with its chunk; wait until it has stored the error.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (o.buffer->CheckError() == 0 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  EXPECT_EQ(o.buffer->CheckError(), EIO);  // reported, not cleared
+
+  length = 8;
+  EXPECT_EQ(o.buffer->PutData(data.data() + 8, &length), EIO);
+  EXPECT_EQ(length, 8u);  // the bytes are stored all the same
+  length = 8;
+  EXPECT_EQ(o.buffer->PutData(data.data() + 16, &length), kZEPIONoErr);
+  EXPECT_EQ(o.buffer->FlushBufferSync(), kZEPIONoErr);
+  EXPECT_EQ(o.transport->Written(), data);
+}
+
+TEST(WriteBuffer, SizesByMode) {
+  auto threaded = open(4096, 4096);
+  std::uint64_t size = 0;
+  EXPECT_EQ(threaded.buffer->GetBufferSize(&size), kZEPIONoErr);
+  EXPECT_EQ(size, TZEPIOWriteBuffer::kRingSize);
+  // Nine MiB into an empty ring: it takes exactly the ring's size.
+  std::vector<std::uint8_t> big(9u << 20, 0x55);
+  std::uint64_t length = big.size();
+  EXPECT_EQ(threaded.buffer->PutData(big.data(), &length), kZEPIONoErr);
+  EXPECT_EQ(length, TZEPIOWriteBuffer::kRingSize);
+
+  auto direct = open(4096, 4096, 0);
+  EXPECT_EQ(direct.buffer->GetBufferSize(&size), kZEPIONoErr);
+  EXPECT_EQ(size, 0u);
+  const auto data = pattern(5);
+  length = data.size();
+  EXPECT_EQ(direct.buffer->PutData(data.data(), &length), kZEPIONoErr);
+  EXPECT_EQ(direct.transport->Written(), data);  // straight to the link
+}
+
+TEST(WriteBuffer, OpenRefusesAnUnknownMode) {
+  auto transport = ZEPIOMake<FakeTransport>(16, 16);
+  auto buffer = ZEPIOMake<TZEPIOWriteBuffer>();
+  EXPECT_EQ(buffer->Open(2, transport.get(), 405, 0), kZEPIOParamErr);
+}
+
+TEST(WriteBuffer, ASyncFlushEndsOnItsTimeOutOrACancel) {
+  auto o = open(16, 16);
+  o.transport->SetLinkDrained(false);  // the link never reports its data gone
+  o.buffer->SetFlushTimeout(std::chrono::milliseconds(20));
+  EXPECT_EQ(o.buffer->FlushBufferSync(), ETIMEDOUT);
+
+  o.buffer->SetFlushTimeout(std::chrono::hours(1));
+  ZEPIOStatus status = 0;
+  std::thread flusher([&] { status = o.buffer->FlushBufferSync(); });
+  o.buffer->Cancel();  // before or during the wait: either way the flush ends
+  flusher.join();
+  EXPECT_EQ(status, ECANCELED);
+}
+
+}  // namespace
+}  // namespace printerio
