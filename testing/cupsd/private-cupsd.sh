@@ -201,6 +201,15 @@ private_cupsd_add_queue() {
     { echo "private_cupsd_add_queue: $out" >&2; return 1; }
 }
 
+# private_cupsd_stored_ppd QUEUE: the path of the queue's PPD as the
+# scheduler keeps it (where "PPD:" lines of filters land).
+private_cupsd_stored_ppd() {
+  case "$1" in
+    ''|-*|*/*|.*) echo "unusable queue name: $1" >&2; return 1 ;;
+  esac
+  echo "$PRIVATE_CUPSD_ROOT/conf/ppd/$1.ppd"
+}
+
 # Run as a command rather than sourced.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   set -u
