@@ -135,6 +135,7 @@ std::string withHost(std::string text, const std::string& from, const std::strin
 struct Model {
   const char* file;
   std::int16_t modelID;
+  friend void PrintTo(const Model& model, std::ostream* out) { *out << model.file; }
 };
 
 class GoldenOutputs : public ::testing::TestWithParam<Model> {};

@@ -184,17 +184,47 @@ TEST(XmlScannerAgainstLibxml2, AgreesOnEveryPlainValueOfTheFixtures) {
   EXPECT_GT(documents, 0);
 }
 
-TEST(XmlScannerAgainstLibxml2, RawEntitiesAreWhereTheScannerDeparts) {
-  // libxml2 decodes the entity; the scanner hands back the raw bytes, which
-  // the caller decodes when it needs to.
-  const std::string document = "<?xml version=\"1.0\"?><cmd><a>x &amp; y</a></cmd>";
-  xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), "entity.xml", nullptr, XML_PARSE_NONET);
-  ASSERT_NE(doc, nullptr);
-  xmlChar* content = xmlNodeGetContent(xmlDocGetRootElement(doc)->children);
-  EXPECT_EQ(text(content), "x & y");
-  xmlFree(content);
-  xmlFreeDoc(doc);
-  EXPECT_EQ(test::lookUp(document, "cmd/a").text, "x &amp; y");
+// Where the scanner departs from XML on purpose, side by side with libxml2's
+// reading of the same document.
+TEST(XmlScannerAgainstLibxml2, DeparturesFromXmlAreDeliberate) {
+  const std::string declaration = "<?xml version=\"1.0\"?>";
+  const std::string common = test::commonNamespace();
+  struct Case {
+    const char* name;
+    std::string document;
+    std::string xpath;    // evaluated with tolm bound to the common namespace
+    bool libxmlParses;
+    std::string libxmlText;
+    std::string path;     // the scanner's request
+    std::string scannerText;
+  } cases[] = {
+      {"entities stay raw", declaration + "<cmd><a>x &amp; y</a></cmd>", "/cmd/a", true, "x & y", "cmd/a",
+       "x &amp; y"},
+      {"text is trimmed", declaration + "<cmd><a>  42 \n</a></cmd>", "/cmd/a", true, "  42 \n", "cmd/a", "42"},
+      {"an unclosed root is accepted", declaration + "<cmd><a>1</a>", "", false, "", "cmd/a", "1"},
+      {"the first declaration of a namespace wins",
+       declaration + "<cmd xmlns:p=\"" + common + "\"><p:a xmlns:q=\"" + common + "\"><q:b>1</q:b></p:a></cmd>",
+       "/cmd/tolm:a/tolm:b", true, "1", "cmd/tolm:a/q:b", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    xmlDocPtr doc = xmlReadMemory(c.document.data(), static_cast<int>(c.document.size()), "departure.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    EXPECT_EQ(doc != nullptr, c.libxmlParses);
+    if (doc) {
+      xmlXPathContextPtr context = xmlXPathNewContext(doc);
+      xmlXPathRegisterNs(context, BAD_CAST "tolm", BAD_CAST common.c_str());
+      xmlXPathObjectPtr result = xmlXPathEvalExpression(BAD_CAST("string(" + c.xpath + ")").c_str(), context);
+      ASSERT_NE(result, nullptr);
+      EXPECT_EQ(text(result->stringval), c.libxmlText);
+      xmlXPathFreeObject(result);
+      xmlXPathFreeContext(context);
+      xmlFreeDoc(doc);
+    }
+    const auto found = test::lookUp(c.document, c.path);
+    EXPECT_EQ(found.result, kClXmlNoErr);
+    EXPECT_EQ(found.text, c.scannerText);
+  }
 }
 
 }  // namespace

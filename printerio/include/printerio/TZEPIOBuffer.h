@@ -53,6 +53,9 @@ class TZEPIORingBuffer : public TZEPIOBuffer {
   std::uint64_t WritePosition() const { return writePosition_; }
   std::uint64_t ReadPosition() const { return readPosition_; }
 
+ protected:
+  ~TZEPIORingBuffer() override = default;
+
  private:
   std::unique_ptr<std::uint8_t[]> storage_;
   std::uint64_t writePosition_ = 0;
@@ -73,6 +76,9 @@ class TZEPIOSimpleBuffer : public TZEPIOBuffer {
   std::uint64_t GetDataSize() override { return held_; }
   std::uint64_t GetFreeSize() override { return capacity_ - held_; }
   void ClearBuffer() override { held_ = 0; }
+
+ protected:
+  ~TZEPIOSimpleBuffer() override = default;
 
  private:
   std::unique_ptr<std::uint8_t[]> storage_;

@@ -40,6 +40,7 @@ class TZEPIOPlaceholderIO : public TZEPIOGenericIO {
 
  protected:
   explicit TZEPIOPlaceholderIO(platform::Value address) : address_(std::move(address)) {}
+  ~TZEPIOPlaceholderIO() override = default;
 
  private:
   platform::Value address_;
@@ -49,12 +50,18 @@ class TZEPIOPlaceholderIO : public TZEPIOGenericIO {
 class TZEPIOBackend : public TZEPIOPlaceholderIO {
  public:
   explicit TZEPIOBackend(platform::Value deviceURI) : TZEPIOPlaceholderIO(std::move(deviceURI)) {}
+
+ protected:
+  ~TZEPIOBackend() override = default;
 };
 
 // CUPS backend run as a child process ("CUPS" / "Utility").
 class TZEPIOBackendUT : public TZEPIOBackend {
  public:
   explicit TZEPIOBackendUT(platform::Value deviceURI) : TZEPIOBackend(std::move(deviceURI)) {}
+
+ protected:
+  ~TZEPIOBackendUT() override = default;
 };
 
 // I/O-module plug-in ("Tessera" / "Utility"); procs null: it loads its module itself.
@@ -64,6 +71,9 @@ class TZEPIOIOModuleUT : public TZEPIOPlaceholderIO {
       : TZEPIOPlaceholderIO(std::move(address)), procs_(procs) {}
   const IOMProcs* Procs() const { return procs_; }
 
+ protected:
+  ~TZEPIOIOModuleUT() override = default;
+
  private:
   const IOMProcs* procs_;
 };
@@ -72,12 +82,18 @@ class TZEPIOIOModuleUT : public TZEPIOPlaceholderIO {
 class TZEPIOIOHybrid : public TZEPIOPlaceholderIO {
  public:
   explicit TZEPIOIOHybrid(platform::Value address) : TZEPIOPlaceholderIO(std::move(address)) {}
+
+ protected:
+  ~TZEPIOIOHybrid() override = default;
 };
 
 // Hybrid transport of the utility ("Tessera" / "Utility2").
 class TZEPIOIOHybridUT : public TZEPIOIOHybrid {
  public:
   explicit TZEPIOIOHybridUT(platform::Value address) : TZEPIOIOHybrid(std::move(address)) {}
+
+ protected:
+  ~TZEPIOIOHybridUT() override = default;
 };
 
 }  // namespace printerio
