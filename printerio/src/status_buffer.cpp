@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <printerio/TZEPIOStatusBuffer.h>
 
@@ -20,6 +22,11 @@ struct Field {
 
 Field fieldAt(const std::uint8_t* start, const std::uint8_t* value, std::uint64_t valueLength) {
   return Field{start, static_cast<std::uint64_t>(value - start) + valueLength};
+}
+
+// A field's tag and ':' as one number, for look-ups by tag.
+std::uint32_t keyOf(const std::uint8_t* field) {
+  return (std::uint32_t{field[0]} << 24) | (std::uint32_t{field[1]} << 16) | (std::uint32_t{field[2]} << 8) | field[3];
 }
 
 // The current packet's fields start after its length word.
@@ -143,21 +150,28 @@ ZEPIOStatus TZEPIOStatusBuffer::UpdateStatusDataByMultipleVSTCPackets(const Simp
   const std::uint64_t limit = packetLimit(current, work);
   std::uint64_t position = kLengthWord;
   const SimpleBuffer old = fieldsOf(current);
-  const std::uint8_t *field, *value, *other, *otherValue;
-  std::uint64_t valueLength, otherLength;
+  const std::uint8_t *field, *value;
+  std::uint64_t valueLength;
+
+  // One walk over each side: the last field of every tag in the chunk, and
+  // the tags the packet already has. (The same answers as searching the
+  // chunk once per field, without the quadratic cost on long packets.)
+  std::unordered_map<std::uint32_t, Field> lastInInput;
+  for (std::uint64_t at = 0; GetNextTaggedData(input.data, input.length, &at, &field, &value, &valueLength);) {
+    lastInInput[keyOf(field)] = fieldAt(field, value, valueLength);
+  }
+  std::unordered_set<std::uint32_t> oldTags;
 
   // Fields the packet already has keep their place; the newest value wins.
   for (std::uint64_t at = 0; GetNextTaggedData(old.data, old.length, &at, &field, &value, &valueLength);) {
-    GetLastTaggedData(input.data, input.length, field, &other, &otherValue, &otherLength);
-    appendField(work, position, limit,
-                other ? fieldAt(other, otherValue, otherLength) : fieldAt(field, value, valueLength));
+    oldTags.insert(keyOf(field));
+    const auto newer = lastInInput.find(keyOf(field));
+    appendField(work, position, limit, newer != lastInInput.end() ? newer->second : fieldAt(field, value, valueLength));
   }
   // New tags follow, each at the place of its last occurrence in the chunk.
   for (std::uint64_t at = 0; GetNextTaggedData(input.data, input.length, &at, &field, &value, &valueLength);) {
-    GetLastTaggedData(input.data, input.length, field, &other, &otherValue, &otherLength);
-    if (other != field) continue;
-    GetTaggedData(old.data, old.length, field, &other, &otherValue, &otherLength);
-    if (other) continue;
+    const std::uint32_t key = keyOf(field);
+    if (lastInInput[key].start != field || oldTags.count(key)) continue;
     appendField(work, position, limit, fieldAt(field, value, valueLength));
   }
   publish(current, work, position, mutex);
