@@ -44,9 +44,9 @@ DaemonFixture::~DaemonFixture() {
 }
 
 pid_t DaemonFixture::launch() {
-  platform::Preferences::replaceDomain("com.kelvo.notify", preferences_, platform::PreferenceUser::Any,
+  platform::Preferences::replaceDomain("org.kelvo.notify", preferences_, platform::PreferenceUser::Any,
                                        platform::PreferenceHost::Any);
-  const std::filesystem::path secretsFile = root_ / "state/preferences/com.kelvo.notify.secrets.plist";
+  const std::filesystem::path secretsFile = root_ / "state/preferences/org.kelvo.notify.secrets.plist";
   platform::Data mixIn(secrets_.keys.mixIn.begin(), secrets_.keys.mixIn.end());
   platform::writePropertyListFile(secretsFile,
                                   platform::Dictionary{{"Mix-in Constant", mixIn},

@@ -58,17 +58,17 @@ TEST_F(NotificationTest, ReachesEveryObserverOfTheNameOnly) {
   Inbox first;
   Inbox second;
   Inbox other;
-  auto a = DistributedNotificationObserver::observe("com.kelvo.test.started", first.callback());
-  auto b = DistributedNotificationObserver::observe("com.kelvo.test.started", second.callback());
-  auto c = DistributedNotificationObserver::observe("com.kelvo.test.other", other.callback());
+  auto a = DistributedNotificationObserver::observe("org.kelvo.test.started", first.callback());
+  auto b = DistributedNotificationObserver::observe("org.kelvo.test.started", second.callback());
+  auto c = DistributedNotificationObserver::observe("org.kelvo.test.other", other.callback());
   ASSERT_TRUE(a && b && c) << a.message();
 
-  auto reached = postDistributedNotification("com.kelvo.test.started", Dictionary{{"port", 5}});
+  auto reached = postDistributedNotification("org.kelvo.test.started", Dictionary{{"port", 5}});
   ASSERT_TRUE(reached) << reached.message();
   EXPECT_EQ(*reached, 2u);
   ASSERT_TRUE(first.waitFor(1));
   ASSERT_TRUE(second.waitFor(1));
-  EXPECT_EQ(first.received[0].first, "com.kelvo.test.started");
+  EXPECT_EQ(first.received[0].first, "org.kelvo.test.started");
   EXPECT_EQ(first.received[0].second.get("port").intValue(), 5);
   EXPECT_EQ(first.senders[0].pid, ::getpid());
   EXPECT_TRUE(other.received.empty());
@@ -76,10 +76,10 @@ TEST_F(NotificationTest, ReachesEveryObserverOfTheNameOnly) {
 
 TEST_F(NotificationTest, AnotherRootDoesNotHearIt) {
   Inbox inbox;
-  auto observer = DistributedNotificationObserver::observe("com.kelvo.test.started", inbox.callback());
+  auto observer = DistributedNotificationObserver::observe("org.kelvo.test.started", inbox.callback());
   ASSERT_TRUE(observer);
   setenv("KELVO_ROOT", (root_ / "elsewhere").c_str(), 1);
-  auto reached = postDistributedNotification("com.kelvo.test.started");
+  auto reached = postDistributedNotification("org.kelvo.test.started");
   ASSERT_TRUE(reached);
   EXPECT_EQ(*reached, 0u);
 }
@@ -87,19 +87,19 @@ TEST_F(NotificationTest, AnotherRootDoesNotHearIt) {
 TEST_F(NotificationTest, SendersOutsideTheFilterAreDropped) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to post as another user";
   Inbox inbox;
-  auto observer = DistributedNotificationObserver::observe("com.kelvo.test.started", inbox.callback());
+  auto observer = DistributedNotificationObserver::observe("org.kelvo.test.started", inbox.callback());
   ASSERT_TRUE(observer);
   // A notification from an unprivileged user is dropped; root's arrives.
   const pid_t child = ::fork();
   if (child == 0) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
-    auto posted = postDistributedNotification("com.kelvo.test.started", Dictionary{{"from", "nobody"}});
+    auto posted = postDistributedNotification("org.kelvo.test.started", Dictionary{{"from", "nobody"}});
     _exit(posted && *posted == 1 ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_TRUE(postDistributedNotification("com.kelvo.test.started", Dictionary{{"from", "root"}}));
+  ASSERT_TRUE(postDistributedNotification("org.kelvo.test.started", Dictionary{{"from", "root"}}));
   // Datagrams to one socket arrive in order: had the first been accepted, it
   // would be the first received.
   ASSERT_TRUE(inbox.waitFor(1));

@@ -26,7 +26,7 @@
 namespace relayd {
 
 // The reverse-domain prefix of the names the daemon and its agents share.
-inline constexpr std::string_view kVendorPrefix = "com.kelvo";
+inline constexpr std::string_view kVendorPrefix = "org.kelvo";
 
 namespace method {
 inline constexpr std::string_view kRegisterAgent = "registerAgentForUsername";
@@ -60,7 +60,7 @@ inline constexpr std::string_view kResponseValue = "Response Value";
 }  // namespace key
 
 // The service socket: "/var/tmp/relayd/<prefix>.relayd" through the path
-// table, i.e. runtimeDir()/relayd/com.kelvo.relayd. Its folder belongs to
+// table, i.e. runtimeDir()/relayd/org.kelvo.relayd. Its folder belongs to
 // root and has mode 0755; the socket itself is 0666.
 std::filesystem::path agentServiceSocketPath();
 

@@ -35,7 +35,7 @@ struct DaemonSettings {
   static DaemonSettings FromDictionary(const platform::Dictionary& preferences);
 };
 
-inline constexpr const char* kNotifyDomain = "com.kelvo.notify";
+inline constexpr const char* kNotifyDomain = "org.kelvo.notify";
 
 // Reads the preferences domain; a missing or unreadable file gives the defaults.
 DaemonSettings LoadDaemonSettings();

@@ -16,7 +16,7 @@
 
 int main(int argc, char** argv) {
   std::uint16_t port = 28201;
-  std::string secretsFile = platform::resolvePath("/Library/Preferences/com.kelvo.notify.secrets.plist").string();
+  std::string secretsFile = platform::resolvePath("/Library/Preferences/org.kelvo.notify.secrets.plist").string();
   bool encrypt = false;
   std::uint32_t session = 0;
   std::vector<std::string> words;
