@@ -1,4 +1,4 @@
-// Change information: the profile spec, table ID, name-table path, converter
+// Change information: the database profile (KLVQDBProfileSpec), table ID, name-table path, converter
 // name and (for foreign PPDs) ICC profile path that the capability accessors
 // start from.
 #include <cstring>

@@ -24,11 +24,11 @@ inline void close(ppd_file_t* ppd) { ppdClose(ppd); }
 inline ppd_status_t lastError(int* line) { return ppdLastError(line); }
 inline const char* errorString(ppd_status_t status) { return ppdErrorString(status); }
 
-inline ppd_attr_t* findAttr(ppd_file_t* ppd, const char* name, const char* spec) {
-  return ppdFindAttr(ppd, name, spec);
+inline ppd_attr_t* findAttr(ppd_file_t* ppd, const char* name, const char* selector) {
+  return ppdFindAttr(ppd, name, selector);
 }
-inline ppd_attr_t* findNextAttr(ppd_file_t* ppd, const char* name, const char* spec) {
-  return ppdFindNextAttr(ppd, name, spec);
+inline ppd_attr_t* findNextAttr(ppd_file_t* ppd, const char* name, const char* selector) {
+  return ppdFindNextAttr(ppd, name, selector);
 }
 inline ppd_option_t* findOption(ppd_file_t* ppd, const char* keyword) {
   return ppdFindOption(ppd, keyword);
