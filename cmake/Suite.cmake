@@ -86,3 +86,23 @@ function(suite_add_benchmark name)
     OUTPUT_NAME ${name}
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
 endfunction()
+
+# suite_add_subfolders([SELECTED]): adds every subfolder of the current folder
+# that has a CMakeLists.txt; with SELECTED, only those SUITE_COMPONENTS selects
+# (bench/ and fuzz/ keep one subfolder per component).
+function(suite_add_subfolders)
+  cmake_parse_arguments(S "SELECTED" "" "" ${ARGN})
+  file(GLOB subfolders LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(folder IN LISTS subfolders)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      continue()
+    endif()
+    if(S_SELECTED)
+      suite_folder_selected(${folder} selected)
+      if(NOT selected)
+        continue()
+      endif()
+    endif()
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()
