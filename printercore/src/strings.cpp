@@ -5,6 +5,7 @@
 #include "platform/system.h"
 #include "printercore/status.h"
 #include "printercore/utils.h"
+#include "text.h"
 
 namespace {
 
@@ -18,31 +19,6 @@ int hexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// Whether bytes are well-formed UTF-8 (no overlong forms or surrogates).
-bool isUTF8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    std::size_t extra;
-    std::uint32_t code;
-    if (c < 0x80) { ++i; continue; }
-    if ((c & 0xE0) == 0xC0) { extra = 1; code = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; code = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; code = c & 0x07; }
-    else return false;
-    if (extra > bytes.size() - 1 - i) return false;  // truncated sequence
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    static constexpr std::uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
 }
 
 }  // namespace
@@ -89,7 +65,7 @@ int ZEPUtilsRemovingPercentEncoding(std::string_view text, std::string* decoded)
     out += static_cast<char>(high * 16 + low);
     i += 2;
   }
-  if (!isUTF8(out)) return kPCErrGeneric;
+  if (!printercore::isUTF8(out)) return kPCErrGeneric;
   *decoded = std::move(out);
   return kPCNoErr;
 }

@@ -37,6 +37,9 @@ inline void copyTruncated(char* buffer, std::size_t size, std::string_view text)
   buffer[n] = '\0';
 }
 
+// Whether bytes are well-formed UTF-8 (no overlong forms or surrogates).
+bool isUTF8(std::string_view bytes);
+
 // A malloc'ed copy that C callers free; null when memory runs out.
 char* mallocCopy(std::string_view text);
 

@@ -2,16 +2,36 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 
 #include "printercore/utils.h"
 #include "time_parts.h"
 
 namespace {
 
+std::mutex& clockMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+printercore::WallClock& wallClock() {
+  static printercore::WallClock clock;
+  return clock;
+}
+
+std::time_t currentTime() {
+  printercore::WallClock clock;
+  {
+    std::lock_guard lock(clockMutex());
+    clock = wallClock();
+  }
+  return clock ? clock() : std::time(nullptr);
+}
+
 constexpr std::size_t kStampSize = 15;  // 14 digits and the terminator
 
 bool now(bool local, std::tm* parts) {
-  const std::time_t seconds = std::time(nullptr);
+  const std::time_t seconds = currentTime();
   if (seconds == static_cast<std::time_t>(-1)) return false;
   return (local ? ::localtime_r(&seconds, parts) : ::gmtime_r(&seconds, parts)) != nullptr;
 }
@@ -36,6 +56,13 @@ void makeStamp(bool local, char** result) {
 }  // namespace
 
 namespace printercore {
+
+WallClock setWallClock(WallClock clock) {
+  std::lock_guard lock(clockMutex());
+  WallClock previous = std::move(wallClock());
+  wallClock() = std::move(clock);
+  return previous;
+}
 
 bool currentUTCDate(int* year, int* month, int* day) {
   std::tm parts{};

@@ -4,6 +4,8 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -77,6 +79,17 @@ int ZEPUtilsRemovingPercentEncoding(std::string_view text, std::string* decoded)
 // The main bundle's first preferred localization; without a main bundle the
 // user's first preferred language ("en" when none).
 std::string ZEPUtilsGetBundleLang();
+
+// ---------------------------------------------------------------------------
+// The wall clock behind every time stamp and time of day of Printercore
+// (time stamps, the printer clock command, the quiet-mode window, survey
+// dates). It is the system clock unless replaced; tests replace it to pin the
+// time. Returns the previous clock; an empty function restores the system's.
+
+namespace printercore {
+using WallClock = std::function<std::time_t()>;
+WallClock setWallClock(WallClock clock);
+}  // namespace printercore
 
 // ---------------------------------------------------------------------------
 // Time stamps: 14 digits "yyyyMMddHHmmss" in a malloc'ed 15-byte buffer that

@@ -1,0 +1,253 @@
+// The data-block codec: deflate, pieces of 158 bytes, base64 (OpenSSL's
+// encoder and decoder), and the two line forms.
+#include <openssl/evp.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "printercore/ppd.h"
+#include "printercore/ppdx.h"
+#include "printercore/status.h"
+
+namespace printercore {
+
+namespace {
+
+using platform::Data;
+
+bool isKeywordCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-';
+}
+
+bool isUsableBaseName(std::string_view name) {
+  if (name.empty() || name.size() > kPPDXMaxBaseNameLength) return false;
+  for (const char c : name) {
+    if (!isKeywordCharacter(c)) return false;
+  }
+  return true;
+}
+
+// Standard base64 of one piece, cut to 211 characters: a full piece of 158
+// bytes encodes to 212 characters, and the last, a padding "=", is not kept.
+std::string encodePiece(const std::uint8_t* bytes, std::size_t count) {
+  if (count == 0) return {};
+  std::string text(4 * ((count + 2) / 3) + 1, '\0');
+  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes,
+                                      static_cast<int>(count));
+  text.resize(static_cast<std::size_t>(written));
+  if (text.size() > kPPDXPieceTextLength) text.resize(kPPDXPieceTextLength);
+  return text;
+}
+
+// Decodes one piece, restoring dropped padding; none when it is not base64 or
+// holds more than a piece.
+std::optional<Data> decodePiece(std::string_view text) {
+  std::string padded(text);
+  switch (padded.size() % 4) {
+    case 0: break;
+    case 2: padded += "=="; break;
+    case 3: padded += '='; break;
+    default: return std::nullopt;
+  }
+  if (padded.empty()) return Data{};
+  Data bytes(padded.size() / 4 * 3);
+  const int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(padded.data()),
+                                      static_cast<int>(padded.size()));
+  if (decoded < 0) return std::nullopt;
+  // EVP_DecodeBlock counts the zero bytes that the padding stands for.
+  std::size_t padding = 0;
+  for (auto it = padded.rbegin(); it != padded.rend() && *it == '=' && padding < 2; ++it) ++padding;
+  const std::size_t count = static_cast<std::size_t>(decoded) - padding;
+  if (count > kPPDXPieceBytes) return std::nullopt;
+  bytes.resize(count);
+  return bytes;
+}
+
+void reportZlibError(const char* operation, int code, const z_stream& stream) {
+  std::fprintf(stderr, "ERROR: %s returned %d (%s)\n", operation, code,
+               stream.msg != nullptr ? stream.msg : zError(code));
+}
+
+struct DeflateStream {
+  z_stream stream{};
+  bool open = false;
+  ~DeflateStream() {
+    if (open) deflateEnd(&stream);
+  }
+};
+
+struct InflateStream {
+  z_stream stream{};
+  bool open = false;
+  ~InflateStream() {
+    if (open) inflateEnd(&stream);
+  }
+};
+
+bool writeAll(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ppdxPieceKeyword(std::string_view baseName, std::size_t piece) {
+  char number[24];
+  std::snprintf(number, sizeof number, "%02zx", piece);
+  std::string keyword(baseName);
+  keyword += number;
+  return keyword;
+}
+
+platform::Result<std::vector<std::string>> ppdxEncodePieces(std::string_view baseName,
+                                                            std::span<const std::uint8_t> data) {
+  using R = platform::Result<std::vector<std::string>>;
+  if (!isUsableBaseName(baseName)) return R::failure("unusable block name");
+  if (data.size() > kPPDXMaxDataSize) return R::failure("block larger than 16 MB");
+  std::vector<std::string> pieces;
+  if (!data.empty()) {
+    DeflateStream deflater;
+    if (deflateInit(&deflater.stream, Z_BEST_COMPRESSION) != Z_OK) return R::failure("deflate unavailable");
+    deflater.open = true;
+    deflater.stream.next_in = const_cast<Bytef*>(data.data());
+    deflater.stream.avail_in = static_cast<uInt>(data.size());
+    std::uint8_t out[kPPDXPieceBytes];
+    do {
+      deflater.stream.next_out = out;
+      deflater.stream.avail_out = sizeof out;
+      const int code = deflate(&deflater.stream, Z_FINISH);
+      if (code != Z_OK && code != Z_STREAM_END && code != Z_BUF_ERROR) {
+        reportZlibError("deflate", code, deflater.stream);
+        return R::failure("deflate failed");
+      }
+      pieces.push_back(encodePiece(out, sizeof out - deflater.stream.avail_out));
+    } while (deflater.stream.avail_out == 0);
+  }
+  pieces.emplace_back();  // the run's empty last piece
+  return pieces;
+}
+
+platform::Result<std::string> ppdxFormatUpdateLines(std::string_view baseName,
+                                                    std::span<const std::uint8_t> data) {
+  auto pieces = ppdxEncodePieces(baseName, data);
+  if (!pieces) return pieces.status();
+  std::string lines;
+  for (std::size_t n = 0; n < pieces->size(); ++n) {
+    // The value is the attribute's quoted text, so the stored PPD line reads
+    // *<keyword>: "<base64>" like one the setup tool wrote.
+    auto line = formatPPDUpdateLine(ppdxPieceKeyword(baseName, n), "\"" + (*pieces)[n] + "\"");
+    if (!line) return line.status();
+    lines += *line;
+  }
+  return lines;
+}
+
+std::optional<Data> ppdxRead(ppd_file_t* ppd, std::string_view baseName) {
+  if (ppd == nullptr || !isUsableBaseName(baseName)) return std::nullopt;
+  InflateStream inflater;
+  if (inflateInit(&inflater.stream) != Z_OK) return std::nullopt;
+  inflater.open = true;
+
+  Data result;
+  bool streamEnded = false;
+  bool anyPiece = false;
+  for (std::size_t n = 0;; ++n) {
+    const std::string keyword = ppdxPieceKeyword(baseName, n);
+    ppd_attr_t* attr = platform::ppd::findAttr(ppd, keyword.c_str(), nullptr);
+    if (attr == nullptr) {
+      if (n == 0) return std::nullopt;
+      break;
+    }
+    const std::string_view text = attr->value != nullptr ? attr->value : "";
+    if (text.empty()) break;  // the run's end
+    auto piece = decodePiece(text);
+    if (!piece) return std::nullopt;
+    if (piece->empty()) break;
+    if (streamEnded) return std::nullopt;  // data after the stream's end
+    anyPiece = true;
+
+    inflater.stream.next_in = piece->data();
+    inflater.stream.avail_in = static_cast<uInt>(piece->size());
+    do {  // until inflate leaves output space unused: the piece is consumed
+      std::uint8_t out[16384];
+      inflater.stream.next_out = out;
+      inflater.stream.avail_out = sizeof out;
+      const int code = inflate(&inflater.stream, Z_NO_FLUSH);
+      if (code == Z_BUF_ERROR) break;  // nothing more to do without the next piece
+      if (code != Z_OK && code != Z_STREAM_END) {
+        reportZlibError("inflate", code, inflater.stream);
+        return std::nullopt;
+      }
+      const std::size_t produced = sizeof out - inflater.stream.avail_out;
+      if (produced > kPPDXMaxDataSize - result.size()) return std::nullopt;
+      result.insert(result.end(), out, out + produced);
+      if (code == Z_STREAM_END) {
+        streamEnded = true;
+        break;
+      }
+    } while (inflater.stream.avail_out == 0);
+    if (streamEnded && inflater.stream.avail_in > 0) return std::nullopt;  // bytes after the stream
+  }
+  // An empty run (written for empty data) is an empty block; any other run
+  // must hold its whole stream.
+  if (anyPiece && !streamEnded) return std::nullopt;
+  return result;
+}
+
+}  // namespace printercore
+
+extern "C" {
+
+char* ppdxWriteData(const char* name, const void* data, std::size_t size) {
+  if (name == nullptr || (data == nullptr && size > 0)) return nullptr;
+  const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data), size);
+  auto pieces = printercore::ppdxEncodePieces(name, bytes);
+  if (!pieces) return nullptr;
+  std::string text;
+  for (std::size_t n = 0; n < pieces->size(); ++n) {
+    text += '*';
+    text += printercore::ppdxPieceKeyword(name, n);
+    text += ": \"";
+    text += (*pieces)[n];
+    text += "\"\n";
+  }
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+int ppdxWriteData2(const char* name, const void* data, std::size_t size) {
+  if (name == nullptr || (data == nullptr && size > 0)) return kPCErrGeneric;
+  const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data), size);
+  auto lines = printercore::ppdxFormatUpdateLines(name, bytes);
+  if (!lines) return kPCErrGeneric;
+  return printercore::writeAll(*lines) ? kPCNoErr : kPCErrGeneric;
+}
+
+void* ppdxReadData(ppd_file_t* ppd, const char* name, std::size_t* size) {
+  if (size != nullptr) *size = 0;
+  if (ppd == nullptr || name == nullptr) return nullptr;
+  auto block = printercore::ppdxRead(ppd, name);
+  if (!block) return nullptr;
+  auto* copy = static_cast<std::uint8_t*>(std::malloc(block->size() + 1));
+  if (copy == nullptr) return nullptr;
+  if (!block->empty()) std::memcpy(copy, block->data(), block->size());
+  copy[block->size()] = 0;
+  if (size != nullptr) *size = block->size();
+  return copy;
+}
+
+}  // extern "C"

@@ -1,0 +1,275 @@
+// The settings store: the shared domain's own file (where it lives, its
+// modes, how it is emptied, set aside when corrupt, shared by concurrent
+// writers), the per-user domain, typed settings, status bytes and device
+// information.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "platform/paths.h"
+#include "platform/plist.h"
+#include "printercore/settings.h"
+#include "printercore/status.h"
+#include "suitetest/fixture_files.h"
+#include "suitetest/temp_root.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Dictionary;
+using platform::Value;
+
+constexpr std::int16_t kModel = 650;  // KLV-T1000 Pro
+constexpr std::int16_t kUnknownModel = 664;
+
+class Settings : public ::testing::Test {
+ protected:
+  fs::path sharedFile() const { return root_.path() / "state/QKPrinter/QKPrinterUtility.plist"; }
+  Dictionary sharedContents() const {
+    auto contents = platform::Preferences::readFile(sharedFile());
+    return contents ? *contents : Dictionary{};
+  }
+
+  suitetest::TempRoot root_;
+};
+
+platform::Data addressData(Dictionary address) {
+  auto bytes = platform::serializePropertyList(Value(std::move(address)), platform::PlistFormat::Xml);
+  return bytes ? *bytes : platform::Data{};
+}
+
+TEST_F(Settings, SharedDomainIsOneGroupWritableFileThatGoesAwayWhenEmptied) {
+  EXPECT_EQ(QKPreferencesCreateAppFilePath(kQKPrinterUtilityAppID), sharedFile().string());
+  // Removing from a domain without a file writes nothing.
+  EXPECT_EQ(QKUtilsRemoveAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "PaperLevel"), 0);
+  EXPECT_FALSE(fs::exists(sharedFile()));
+
+  ASSERT_EQ(QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "PaperLevel", Value(1)), 0);
+  ASSERT_EQ(QKUtilsSetAppSettingsObject(kModel, "EMGMode", Value(2)), 0);
+  const Dictionary expected{
+      {"KLV-T1000 Pro", Value(Dictionary{{"usb://a", Value(Dictionary{{"PaperLevel", Value(1)}})},
+                                         {"EMGMode", Value(2)}})}};
+  EXPECT_EQ(sharedContents(), expected);
+
+  struct stat file {};
+  ASSERT_EQ(::lstat(sharedFile().c_str(), &file), 0);
+  EXPECT_EQ(file.st_mode & 07777, 0664u);
+  struct stat folder {};
+  ASSERT_EQ(::stat(sharedFile().parent_path().c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 07777, 02775u);
+
+  EXPECT_EQ(QKUtilsRemoveAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "PaperLevel"), 0);
+  EXPECT_EQ(QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "PaperLevel"), Value());
+  EXPECT_TRUE(fs::exists(sharedFile()));
+  EXPECT_EQ(QKUtilsSetAppSettingsObject(kModel, "EMGMode", Value()), 0);
+  EXPECT_FALSE(fs::exists(sharedFile())) << "removing the last key deletes the file";
+}
+
+TEST_F(Settings, SettersRefuseWhatTheyCannotStore) {
+  struct Case {
+    std::int16_t model;
+    const char* specifier;
+    const char* key;
+    int status;
+  };
+  const Case cases[] = {
+      {0, "usb://a", "PaperLevel", kVQErrMissingArgument},
+      {kUnknownModel, "usb://a", "PaperLevel", kVQErrUnknownModel},
+      {kModel, "", "PaperLevel", kVQErrMissingArgument},
+      {kModel, "usb://a", "", kVQErrMissingArgument},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QKUtilsSetAppSettingsObjectWithPrinterSpecifier(c.model, c.specifier, c.key, Value(1)), c.status)
+        << c.model << " " << c.specifier << " " << c.key;
+  }
+  EXPECT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost("k", Value(1), "../escape"), kVQErrNoFileURL);
+  EXPECT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost("", Value(1), kQKPrinterUtilityAppID),
+            kVQErrMissingArgument);
+  EXPECT_EQ(VQUtilsStorePaperLevelSettingsWithDeviceURI(kModel, nullptr, 1), kVQErrMissingArgument);
+  EXPECT_EQ(VQUtilsStorePaperLevelSettingsWithDeviceURI(kModel, "usb://\xff", 1), kVQErrBadSpecifier);
+  EXPECT_EQ(VQUtilsSetSilentSettingsWithDeviceURI(kModel, "usb://a", nullptr), kVQErrMissingArgument);
+
+  // A folder that cannot be made is an error, never 0.
+  fs::create_directories(root_.path() / "state");
+  suitetest::writeTextFile(root_.path() / "state/QKPrinter", "not a folder");
+  EXPECT_EQ(QKUtilsSetAppSettingsObject(kModel, "EMGMode", Value(1)), kVQErrNotWritten);
+}
+
+TEST_F(Settings, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
+  suitetest::writeTextFile(sharedFile(), "<?xml version=\"1.0\"?><plist><dict><key>cut");
+  std::vector<std::string> reports;
+  const auto previous = platform::Preferences::setIssueHandler([&](const std::string& m) { reports.push_back(m); });
+  EXPECT_EQ(QKUtilsCopyAppSettingsObject(kModel, "EMGMode"), Value());
+  ASSERT_EQ(QKUtilsStoreEmergencyModeSettings(kModel, 3), 0);
+  platform::Preferences::setIssueHandler(previous);
+
+  std::int64_t mode = 0;
+  ASSERT_TRUE(QKUtilsGetEmergencyModeSettings(kModel, &mode));
+  EXPECT_EQ(mode, 3);
+  ASSERT_FALSE(reports.empty());
+  int asideFiles = 0;
+  for (const auto& entry : fs::directory_iterator(sharedFile().parent_path())) {
+    if (entry.path().filename().string().starts_with("QKPrinterUtility.plist.corrupt-")) {
+      ++asideFiles;
+      EXPECT_EQ(suitetest::readTextFile(entry.path()), "<?xml version=\"1.0\"?><plist><dict><key>cut");
+    }
+  }
+  EXPECT_EQ(asideFiles, 1);
+}
+
+TEST_F(Settings, ConcurrentWritersOfOneModelKeepEveryPrinter) {
+  constexpr int kWriters = 4;
+  constexpr int kSettingsEach = 15;
+  std::vector<std::thread> writers;
+  std::vector<int> failures(kWriters, 0);
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([w, &failures] {
+      for (int i = 0; i < kSettingsEach; ++i) {
+        const std::string printer = "ipp://printer" + std::to_string(w);
+        if (QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kModel, printer, "K" + std::to_string(i), Value(i)) != 0) {
+          ++failures[w];
+        }
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  for (int w = 0; w < kWriters; ++w) {
+    EXPECT_EQ(failures[w], 0);
+    for (int i = 0; i < kSettingsEach; ++i) {
+      EXPECT_EQ(QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(kModel, "ipp://printer" + std::to_string(w),
+                                                                 "K" + std::to_string(i)),
+                Value(i));
+    }
+  }
+}
+
+TEST_F(Settings, CurrentUserSettingsStayInTheUsersDomain) {
+  const platform::Data address = addressData({{"Printer URI", Value("ipp://10.0.0.5/ipp/print")}});
+  ASSERT_EQ(VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(kModel, address, "DontShow", Value(true)), 0);
+  ASSERT_EQ(VQUtilsSetUtilityCurrentUserSettingsWithPrinterQueue(kModel, nullptr, "Level", Value(5)), 0);
+  Value value;
+  ASSERT_TRUE(VQUtilsCopyUtilityCurrentUserSettingsWithDeviceURI(kModel, "ipp://10.0.0.5/ipp/print", "DontShow",
+                                                                 &value));
+  EXPECT_EQ(value, Value(true));
+  ASSERT_TRUE(VQUtilsCopyUtilityCurrentUserSettingsWithVersion(kModel, "", "Level", &value));
+  EXPECT_EQ(value, Value(5));
+  EXPECT_FALSE(VQUtilsCopyUtilityCurrentUserSettingsWithPrinterQueue(kModel, "queue", "Level", &value));
+  EXPECT_FALSE(fs::exists(sharedFile()));
+  EXPECT_EQ(QKUtilsCopySettingsObject(kModel, "Level", kVQPrinterUtilityUserAppID, platform::PreferenceUser::Current,
+                                      platform::PreferenceHost::Any),
+            Value(5));
+  const platform::Data noURI = addressData({{"MODEL:", Value("KLV-T1000 Pro")}});
+  EXPECT_EQ(VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(kModel, noURI, "DontShow", Value(true)),
+            kVQErrBadSpecifier);
+}
+
+TEST_F(Settings, TypedGettersAnswerOnlyForStoredNumbers) {
+  ASSERT_EQ(QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "LLMode", Value("1")), 0);
+  std::int64_t value = -5;
+  EXPECT_FALSE(VQUtilsGetLongLifeModeSettingsWithDeviceURI(kModel, "usb://a", &value));
+  EXPECT_EQ(value, -5);
+  ASSERT_EQ(QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "LLMode",
+                                                            Value(static_cast<std::int16_t>(7))),
+            0);
+  EXPECT_TRUE(VQUtilsGetLongLifeModeSettingsWithDeviceURI(kModel, "usb://a", &value));
+  EXPECT_EQ(value, 7);
+
+  const Dictionary allocation{{"Size", Value(4)}, {"Media", Value(2)}};
+  ASSERT_EQ(VQUtilsSetPaperAllocationSettingsWithDeviceURI(kModel, "usb://a", &allocation), 0);
+  EXPECT_EQ(VQUtilsCopyPaperAllocationSettingsWithDeviceURI(kModel, "usb://a"), allocation);
+  EXPECT_EQ(VQUtilsCopySilentSettingsWithDeviceURI(kModel, "usb://a"), std::nullopt);
+
+  ASSERT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost("SIAInfo", Value(Dictionary{{"Utility", Value("4.1.2")}}),
+                                                         kQKPrinterUtilityAppID),
+            0);
+  EXPECT_EQ(QKUtilsCopyQKPrinterUtilityAppVersion(), "4.1.2");
+}
+
+TEST_F(Settings, ConnectionTypeDependencyOfTheOlderModels) {
+  struct Case {
+    std::int16_t model;
+    const char* flags;  // null: none stored
+    bool depends;
+  };
+  const Case cases[] = {
+      {303, "1110", false}, {303, "1111", true}, {303, "111", true}, {303, nullptr, true},
+      {253, "0000", false}, {kModel, "1111", false},
+  };
+  for (const Case& c : cases) {
+    const std::string key = (c.model == 303 ? "KLV-L1300" : c.model == 253 ? "KLV-J6300" : "KLV-T1000 Pro") +
+                            std::string(" PmSettings");
+    ASSERT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost(key, c.flags ? Value(c.flags) : Value(),
+                                                             kQKPrinterUtilityAppID),
+              0);
+    EXPECT_EQ(QKUtilsGetConnectionTypeDependencies(c.model), c.depends) << c.model << " " << (c.flags ? c.flags : "-");
+  }
+}
+
+TEST_F(Settings, StatusBytesOfUSBPrintersAreFiledUnderTheirSerialNumber) {
+  const platform::Data usb = addressData({{"Printer URI", Value("USB://Kelvo/KLV-T1000%20Pro")}, {"SERN:", Value("X42")}});
+  const platform::Data net = addressData({{"Printer URI", Value("ipp://10.0.0.5/ipp/print")}});
+  const platform::Data bytes{0x01, 0x00, 0xFF};
+  ASSERT_EQ(QKUtilsStoreStatusByte(kModel, usb, bytes), 0);
+  ASSERT_EQ(QKUtilsStoreStatusByte(kModel, net, platform::Data{0x07}), 0);
+  const Value filed = QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(kModel, "X42", "LPSInfo");
+  EXPECT_EQ(filed["LPSByte"], Value(bytes));
+
+  std::vector<std::uint8_t> read;
+  std::string date;
+  ASSERT_TRUE(QKUtilsCopyStatusByte(kModel, usb, &read, &date));
+  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(date.size(), 14u);
+  EXPECT_EQ(QKUtilsDeleteStatusByte(kModel, usb), 0);
+  EXPECT_FALSE(QKUtilsCopyStatusByte(kModel, usb, &read, nullptr));
+  EXPECT_TRUE(QKUtilsCopyStatusByte(kModel, net, &read, nullptr));
+
+  const platform::Data noSerial = addressData({{"Printer URI", Value("usb://Kelvo/X")}});
+  EXPECT_EQ(QKUtilsStoreStatusByte(kModel, noSerial, bytes), kVQErrBadSpecifier);
+  EXPECT_EQ(QKUtilsStoreStatusByte(kModel, net, {}), kVQErrBadSpecifier);
+}
+
+TEST_F(Settings, SettingsReadFromThePPD) {
+  struct Case {
+    const char* lines;
+    const char* keyword;
+    std::optional<Dictionary> settings;
+  };
+  const Case cases[] = {
+      {"*KLVQUTILSilentStartTime: \"2200\"\n*KLVQUTILSilentEndTime: \"0600\"\n", "KLVQUTILSilent", std::nullopt},
+      {"*KLVQUTILSilentMode: 3\n*KLVQUTILSilentEndTime: \"0600\"\n", "KLVQUTILSilentMode",
+       Dictionary{{"Mode", Value(3)}, {"EndTime", Value("0600")}}},
+      {"*KLVQUTILSIZE: 4\n*KLVQUTILMEDIA: 9\n", "KLVQUTILPaperAllocation",
+       Dictionary{{"Size", Value(4)}, {"Media", Value(9)}}},
+      {"*KLVQUTILMEDIA: 9\n", "KLVQUTILPaperAllocation", std::nullopt},
+      {"*KLVQUTILSIZE: 4\n", "KLVQUTILOther", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto ppd = printercoretest::openPPDText(root_.path(), "settings.ppd", printercoretest::minimalPPD(c.lines));
+    ASSERT_TRUE(ppd);
+    EXPECT_EQ(VQUtilsCopySettingsWithPPD(ppd.get(), c.keyword), c.settings) << c.lines;
+  }
+}
+
+TEST_F(Settings, DeviceInformationFilesAndTheirCodes) {
+  std::int32_t value = 0;
+  EXPECT_EQ(QKUtilsGetHRInfo("printer-1", &value), kVQErrItemMissing);
+  ASSERT_EQ(QKUtilsStoreHRInfo("printer-1", 19024), 0);
+  EXPECT_EQ(QKUtilsGetHRInfo("printer-1", &value), 0);
+  EXPECT_EQ(value, 19024);
+  EXPECT_EQ(QKUtilsGetCDRSupportInfo("printer-1", &value), kVQErrValueMissing);
+  EXPECT_EQ(QKUtilsGetPDRInfo("", &value), kVQErrMissingArgument);
+  EXPECT_EQ(value, -1);
+  EXPECT_EQ(QKUtilsStorePDRInfo("../../etc/x", 1), kVQErrNoFileURL);
+  EXPECT_EQ(QKUtilsCreateDeviceInfoPlistPath("a/b"), std::nullopt);
+  EXPECT_EQ(QKUtilsCreateDeviceInfoPlistPath("printer-1"),
+            (root_.path() / "state/QKPrinter/DeviceInfo/printer-1.plist").string());
+
+  EXPECT_EQ(QKUtilsGetLastColorIndex("printer-1"), -1);
+  ASSERT_EQ(QKUtilsStoreLastColorIndex("printer-1", 12), 0);
+  EXPECT_EQ(QKUtilsGetLastColorIndex("printer-1"), 12);
+  EXPECT_EQ(QKUtilsCreateColorInfoPlist("printer-1"), (Dictionary{{"QKLUCID", Value(12)}}));
+}
+
+}  // namespace
