@@ -39,7 +39,7 @@ class Survey : public ::testing::Test {
   void TearDown() override { printercore::setWallClock(std::move(previousClock_)); }
 
   static void participate(bool on) {
-    ASSERT_TRUE(platform::Preferences::setValue("Participate", Value(on), "com.kelvo.Tallyworks",
+    ASSERT_TRUE(platform::Preferences::setValue("Participate", Value(on), "org.kelvo.Tallyworks",
                                                 platform::PreferenceUser::Any, platform::PreferenceHost::Any));
   }
   fs::path savedRecord() const { return root_.path() / "state/QKPrinter/ALMData/KLV-T1000 Pro.plist"; }

@@ -2,7 +2,7 @@
 //
 // The survey is active when the machine's survey setting says so: the key
 // "Participate" (a Boolean) of the any-user preference domain
-// "com.kelvo.Tallyworks". Each record handed over must be well-formed XML;
+// "org.kelvo.Tallyworks". Each record handed over must be well-formed XML;
 // it is kept as "<name>.xml" in "<state>/Tallyworks/Inbox" (0640), replacing
 // an earlier record of that name. A record that is not well-formed, a name
 // that is not a plain file name, or a record that cannot be written is
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::string_view kSettingsDomain = "com.kelvo.Tallyworks";
+constexpr std::string_view kSettingsDomain = "org.kelvo.Tallyworks";
 constexpr std::string_view kInboxFolder = "/Library/Caches/Kelvo/Tallyworks/Inbox";
 
 bool isPlainFileName(std::string_view name) {

@@ -40,7 +40,7 @@
 // The shared domain (any user, current host).
 inline constexpr std::string_view kQKPrinterUtilityAppID = "QKPrinterUtility";
 // The per-user utility domain (current user, any host).
-inline constexpr std::string_view kVQPrinterUtilityUserAppID = "com.kelvo.VQPrinterUtility";
+inline constexpr std::string_view kVQPrinterUtilityUserAppID = "org.kelvo.VQPrinterUtility";
 // The original folder of the shared domain's own files.
 inline constexpr std::string_view kQKSharedSettingsFolder = "/Library/Caches/Kelvo/QKPrinter";
 

@@ -10,7 +10,7 @@
 
 class TallylibInterface {
  public:
-  static constexpr char kInterfaceIdentifier[] = "com.kelvo.tallyworks.Tallylib";
+  static constexpr char kInterfaceIdentifier[] = "org.kelvo.tallyworks.Tallylib";
   static constexpr std::uint32_t kInterfaceVersion = 1;
 
   virtual ~TallylibInterface() = default;
