@@ -212,14 +212,6 @@ int ZEPUpdatePPDFormListWithPlist(std::int16_t modelID) {
   const auto forms = ZEPUtilCreateFormDictionary(modelID);
   if (!forms) return kPCNoErr;
   const printercore::FormListLines list = printercore::formatFormListLines(*forms);
-  std::string_view rest = list.lines;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return kVQErrNotWritten;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(written));
-  }
+  if (!printercore::writeToStandardError(list.lines)) return kVQErrNotWritten;
   return list.status;
 }

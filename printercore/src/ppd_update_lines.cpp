@@ -16,6 +16,7 @@
 
 #include "printercore/ppd.h"
 #include "printercore/status.h"
+#include "text.h"
 
 namespace printercore {
 
@@ -70,16 +71,7 @@ namespace {
 int writeLine(std::string_view keyword, std::string_view value) {
   auto line = printercore::formatPPDUpdateLine(keyword, value);
   if (!line) return kVQErrMissingArgument;
-  std::string_view rest = *line;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return kVQErrNotWritten;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return kPCNoErr;
+  return printercore::writeToStandardError(*line) ? kPCNoErr : kVQErrNotWritten;
 }
 
 }  // namespace
@@ -97,3 +89,19 @@ int VQUtilsStoreCharValueSettingsInPPD(const char* keyword, const char* value) {
 }
 
 }  // extern "C"
+
+namespace printercore {
+
+bool writeToStandardError(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace printercore

@@ -12,6 +12,7 @@
 #include "printercore/ppd.h"
 #include "printercore/ppdx.h"
 #include "printercore/status.h"
+#include "text.h"
 
 namespace printercore {
 
@@ -88,18 +89,6 @@ struct InflateStream {
     if (open) inflateEnd(&stream);
   }
 };
-
-bool writeAll(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -234,7 +223,7 @@ int ppdxWriteData2(const char* name, const void* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data), size);
   auto lines = printercore::ppdxFormatUpdateLines(name, bytes);
   if (!lines) return kPCErrGeneric;
-  return printercore::writeAll(*lines) ? kPCNoErr : kPCErrGeneric;
+  return printercore::writeToStandardError(*lines) ? kPCNoErr : kPCErrGeneric;
 }
 
 void* ppdxReadData(ppd_file_t* ppd, const char* name, std::size_t* size) {

@@ -28,6 +28,10 @@ long parseLeadingLong(std::string_view text);
 // 32-bit IDs); 0 when there are no digits.
 std::uint32_t parseLeadingUnsigned32(std::string_view text);
 
+// Writes all of text to standard error, where the scheduler reads a filter's
+// "PPD:" update lines; false when the write fails.
+bool writeToStandardError(std::string_view text);
+
 // Copies text into a fixed buffer of size bytes, cut to fit, always
 // zero-terminated (for size > 0).
 inline void copyTruncated(char* buffer, std::size_t size, std::string_view text) {
