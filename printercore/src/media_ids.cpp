@@ -73,7 +73,7 @@ int convertMediaID(ppd_file_t* ppd, ZEPMediaIDRecord* record, int direction,
   if (ppd == nullptr) return kPCErrGeneric;
   int status = kPCErrGeneric;
   forEachAttribute(ppd, "KLVQMediaTypeTOLM", [&](const ppd_attr_t& attr) {
-    if (printercore::parseLeadingUnsigned32(attr.spec) != record->mediaID) return false;
+    if (printercore::parseLeadingUnsigned32(platform::ppd::selectorOf(attr)) != record->mediaID) return false;
     status = copyKeyword(record->keyword, record->keywordSize, attr.value != nullptr ? attr.value : "")
                  ? kPCNoErr
                  : kPCErrGeneric;
@@ -149,7 +149,7 @@ int ZEPUtilsConvertMediaID2(ppd_file_t* ppd, ZEPMediaID2Record* record, int dire
   if (ppd != nullptr) {
     int status = kPCErrGeneric;
     forEachAttribute(ppd, "KLVQMediaTypeTOLM2", [&](const ppd_attr_t& attr) {
-      const auto id16 = static_cast<std::int16_t>(printercore::parseLeadingLong(attr.spec));
+      const auto id16 = static_cast<std::int16_t>(printercore::parseLeadingLong(platform::ppd::selectorOf(attr)));
       const std::uint32_t id32 = printercore::parseLeadingUnsigned32(attr.value != nullptr ? attr.value : "");
       if (direction == 1 && id16 == record->mediaID16) {
         record->mediaID32 = id32;

@@ -29,7 +29,7 @@ std::optional<std::uint32_t> mediaIDInPPD(ppd_file_t* ppd, std::string_view keyw
   for (ppd_attr_t* attr = platform::ppd::findAttr(ppd, "KLVQMediaTypeTOLM", nullptr); attr != nullptr;
        attr = platform::ppd::findNextAttr(ppd, "KLVQMediaTypeTOLM", nullptr)) {
     if (attr->value != nullptr && printercore::equalsIgnoringCase(attr->value, keyword)) {
-      return printercore::parseLeadingUnsigned32(attr->spec);
+      return printercore::parseLeadingUnsigned32(platform::ppd::selectorOf(*attr));
     }
   }
   return std::nullopt;

@@ -30,6 +30,9 @@ inline ppd_attr_t* findAttr(ppd_file_t* ppd, const char* name, const char* selec
 inline ppd_attr_t* findNextAttr(ppd_file_t* ppd, const char* name, const char* selector) {
   return ppdFindNextAttr(ppd, name, selector);
 }
+// An attribute's selector ("RGB16.1." in "*cupsICCProfile RGB16.1./..."),
+// which libcups keeps in the field it names spec.
+inline const char* selectorOf(const ppd_attr_t& attr) { return attr.spec; }
 inline ppd_option_t* findOption(ppd_file_t* ppd, const char* keyword) {
   return ppdFindOption(ppd, keyword);
 }
