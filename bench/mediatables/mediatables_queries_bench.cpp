@@ -11,12 +11,13 @@
 namespace {
 
 const std::string kFolder =
-    std::string(MEDIATABLES_DATA_DIR) + "/install/QKPrinter/Resources/Database/ZEPKLVS1000Pro.db/Contents/Resources";
+    std::string(MEDIATABLES_DATA_DIR) +
+    "/install/QKPrinter/Resources/Database/ZEPKLVS1000Pro.db/Contents/Resources";
 constexpr const char* kFile = "mpi_6110.tbl";
 
 struct Step {
-    int16_t type;
-    std::vector<std::pair<int16_t, uint16_t>> settings;
+  int16_t type;
+  std::vector<std::pair<int16_t, uint16_t>> settings;
 };
 
 const std::vector<Step> kSteps = {
@@ -37,34 +38,37 @@ const std::vector<Step> kSteps = {
 
 template <typename Run>
 void runAll(benchmark::State& state, Run run) {
-    std::vector<tagQkQuery> items(kMPILMaxItems);
-    tagQKPaperSize paper{};
-    for (auto _ : state) {
-        for (const Step& step : kSteps) {
-            tagRVAL record{0, items.data(), &paper};
-            for (auto [channel, value] : step.settings) items[record.wCount++] = {channel, value, 1};
-            paper.paperWidth = 21000;
-            paper.paperHeight = 29700;
-            if (run(step.type, record) != 0) state.SkipWithError("a query failed");
-        }
-        benchmark::DoNotOptimize(items.data());
+  std::vector<tagQkQuery> items(kMPILMaxItems);
+  tagQKPaperSize paper{};
+  for (auto _ : state) {
+    for (const Step& step : kSteps) {
+      tagRVAL record{0, items.data(), &paper};
+      for (auto [channel, value] : step.settings) items[record.wCount++] = {channel, value, 1};
+      paper.paperWidth = 21000;
+      paper.paperHeight = 29700;
+      if (run(step.type, record) != 0) state.SkipWithError("a query failed");
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kSteps.size()));
+    benchmark::DoNotOptimize(items.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kSteps.size()));
 }
 
 void BM_FullQuerySetColdOpen(benchmark::State& state) {
-    runAll(state, [](int16_t type, tagRVAL& record) { return MPILGetInfo(type, &record, kFile, kFolder.c_str()); });
+  runAll(state, [](int16_t type, tagRVAL& record) {
+    return MPILGetInfo(type, &record, kFile, kFolder.c_str());
+  });
 }
 BENCHMARK(BM_FullQuerySetColdOpen);
 
 void BM_FullQuerySetOneOpenFile(benchmark::State& state) {
-    FILE* file = nullptr;
-    if (MPILGetInfoExt_Open(&file, kFile, kFolder.c_str()) != 0) {
-        state.SkipWithError("cannot open the table file");
-        return;
-    }
-    runAll(state, [file](int16_t type, tagRVAL& record) { return MPILGetInfoExt(type, &record, file); });
-    MPILGetInfoExt_Close(file);
+  FILE* file = nullptr;
+  if (MPILGetInfoExt_Open(&file, kFile, kFolder.c_str()) != 0) {
+    state.SkipWithError("cannot open the table file");
+    return;
+  }
+  runAll(state,
+         [file](int16_t type, tagRVAL& record) { return MPILGetInfoExt(type, &record, file); });
+  MPILGetInfoExt_Close(file);
 }
 BENCHMARK(BM_FullQuerySetOneOpenFile);
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/plist.h"
+#include "platform/core/plist.h"
 
 namespace {
 
@@ -25,14 +25,16 @@ Value makeSettings(int printers) {
                                     {"Remaining", Value(static_cast<unsigned>(r * 1000))}});
     }
     Dictionary options;
-    for (int o = 0; o < 24; ++o) options.set("Option" + std::to_string(o), Value(o % 3 == 0 ? Value(true) : Value(o)));
-    byModel.set("Printer " + std::to_string(p),
-                Value(Dictionary{{"Address", Value("usb://Kelvo/Model%20" + std::to_string(p))},
-                                 {"LastUsed", Value(platform::Date{7.0e8 + p})},
-                                 {"Profile", Value(platform::Data(256, static_cast<std::uint8_t>(p)))},
-                                 {"Rolls", Value(std::move(rolls))},
-                                 {"Options", Value(std::move(options))},
-                                 {"Offset", Value(-p)}}));
+    for (int o = 0; o < 24; ++o)
+      options.set("Option" + std::to_string(o), Value(o % 3 == 0 ? Value(true) : Value(o)));
+    byModel.set(
+        "Printer " + std::to_string(p),
+        Value(Dictionary{{"Address", Value("usb://Kelvo/Model%20" + std::to_string(p))},
+                         {"LastUsed", Value(platform::Date{7.0e8 + p})},
+                         {"Profile", Value(platform::Data(256, static_cast<std::uint8_t>(p)))},
+                         {"Rolls", Value(std::move(rolls))},
+                         {"Options", Value(std::move(options))},
+                         {"Offset", Value(-p)}}));
   }
   return Value(std::move(byModel));
 }

@@ -13,7 +13,9 @@ namespace {
 
 std::string mediaInformation() {
   std::string xml = "<plist><dict>";
-  for (int i = 0; i < 2000; ++i) xml += "<key>Media" + std::to_string(i) + "</key><integer>" + std::to_string(i * 7) + "</integer>";
+  for (int i = 0; i < 2000; ++i)
+    xml +=
+        "<key>Media" + std::to_string(i) + "</key><integer>" + std::to_string(i * 7) + "</integer>";
   return xml + "</dict></plist>";
 }
 
@@ -29,7 +31,8 @@ BENCHMARK(EncodeBlock);
 
 void DecodeBlock(benchmark::State& state) {
   const std::string data = mediaInformation();
-  const printercore::OwnedCString text(ppdxWriteData("KLVQMDX0000000123", data.data(), data.size()));
+  const printercore::OwnedCString text(
+      ppdxWriteData("KLVQMDX0000000123", data.data(), data.size()));
   const auto path = std::filesystem::temp_directory_path() / "printercore-bench-block.ppd";
   std::ofstream(path) << "*PPD-Adobe: \"4.3\"\n" << text.get();
   platform::ppd::File ppd = platform::ppd::open(path.c_str());

@@ -19,7 +19,8 @@ BENCHMARK(PaperByRectangleWithTolerance);
 
 void PaperByName(benchmark::State& state) {
   QKPaper paper{};
-  for (auto _ : state) benchmark::DoNotOptimize(QKPaperFindWithPaperName("1534x2143.6mm", &paper, false));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(QKPaperFindWithPaperName("1534x2143.6mm", &paper, false));
 }
 BENCHMARK(PaperByName);
 

@@ -1,9 +1,8 @@
 #include <benchmark/benchmark.h>
-
-#include <string>
-
 #include <printerio/ClXml.h>
 #include <printerio/TZEPIOStatusBuffer.h>
+
+#include <string>
 
 namespace {
 
@@ -19,7 +18,9 @@ void BM_StatusPacketMerge(benchmark::State& state) {
   auto buffer = ZEPIOMake<TZEPIOStatusBuffer>();
   buffer->Initialize(65536);
   std::string full;
-  for (int i = 0; i < 40; ++i) full += std::string{'T', static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)} + ":0123456789;";
+  for (int i = 0; i < 40; ++i)
+    full += std::string{'T', static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)} +
+            ":0123456789;";
   const std::string first = packet(full);
   std::uint64_t length = first.size();
   buffer->PutData(reinterpret_cast<const std::uint8_t*>(first.data()), &length);
@@ -34,7 +35,8 @@ BENCHMARK(BM_StatusPacketMerge);
 
 void BM_XmlLookUp(benchmark::State& state) {
   const std::string document =
-      "<?xml version=\"1.0\" encoding=\"utf-8\" ?><cmd xmlns:c=\"http://www.kelvo.org/ns/cmd/2008/07/common/\">"
+      "<?xml version=\"1.0\" encoding=\"utf-8\" ?><cmd "
+      "xmlns:c=\"http://www.kelvo.org/ns/cmd/2008/07/common/\">"
       "<c:contents><c:operation>GetStatus</c:operation><c:response>OK</c:response>"
       "<c:param_set servicetype=\"print\"><c:jobID>00000042</c:jobID><c:state>printing</c:state>"
       "<c:progress>42</c:progress></c:param_set></c:contents></cmd>";
@@ -47,7 +49,13 @@ void BM_XmlLookUp(benchmark::State& state) {
     items[i].pathLength = paths[i].size();
   }
   for (auto _ : state) {
-    ClXmlRequest request{reinterpret_cast<const std::uint8_t*>(document.data()), document.size(), nullptr, 0, items, 3, 0};
+    ClXmlRequest request{reinterpret_cast<const std::uint8_t*>(document.data()),
+                         document.size(),
+                         nullptr,
+                         0,
+                         items,
+                         3,
+                         0};
     benchmark::DoNotOptimize(ClXmlRequestParameter(&request));
   }
 }

@@ -1,11 +1,10 @@
 #include "CommandResources.h"
 
 #include <dlfcn.h>
+#include <platform/core/bundle.h>
+#include <platform/core/plist.h>
 
 #include <climits>
-
-#include <platform/bundle.h>
-#include <platform/plist.h>
 
 namespace commandforge {
 

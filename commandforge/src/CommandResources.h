@@ -2,12 +2,12 @@
 // "ucmd" in the plug-in bundle's Resources folder.
 #pragma once
 
+#include <platform/core/value.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
-
-#include <platform/value.h>
 
 namespace commandforge {
 

@@ -4,9 +4,9 @@
 // from then on hands every command to that creator unchanged.
 #pragma once
 
-#include <memory>
-
 #include <commandforge/ZEPUtilityPrtCommand.h>
+
+#include <memory>
 
 #include "CommandResources.h"
 #include "command_list.h"
@@ -34,8 +34,10 @@ class Commandforge2 final : public ZEPUtilityPrtCommand {
   Command name() override { return cmdCreator_ ? cmdCreator_->name() : Command(); }
   ZEP_PLAIN_COMMANDS(ZEP_FORWARD)
 #undef ZEP_FORWARD
-#define ZEP_FORWARD(name) \
-  Command name(Request request) override { return cmdCreator_ ? cmdCreator_->name(request) : Command(); }
+#define ZEP_FORWARD(name)                                        \
+  Command name(Request request) override {                       \
+    return cmdCreator_ ? cmdCreator_->name(request) : Command(); \
+  }
   ZEP_REQUEST_COMMANDS(ZEP_FORWARD)
 #undef ZEP_FORWARD
 

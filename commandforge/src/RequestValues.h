@@ -2,11 +2,11 @@
 // its description, as the platform's string formatting would give it.
 #pragma once
 
+#include <platform/core/value.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <platform/value.h>
 
 namespace commandforge {
 

@@ -2,9 +2,13 @@
 
 namespace commandforge {
 
-std::string commonNamespaceURI() { return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/common/"; }
+std::string commonNamespaceURI() {
+  return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/common/";
+}
 
-std::string vendorNamespaceURI() { return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/kelvo/"; }
+std::string vendorNamespaceURI() {
+  return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/kelvo/";
+}
 
 namespace {
 
@@ -13,13 +17,20 @@ std::string escape(std::string_view value, bool attribute) {
   out.reserve(value.size());
   for (char c : value) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
       case '"':
         out += attribute ? "&quot;" : "\"";
         break;
-      default: out += c;
+      default:
+        out += c;
     }
   }
   return out;
@@ -70,8 +81,8 @@ TolmParams& TolmParams::close(std::string_view element) {
   return *this;
 }
 
-std::string tolmDocument(std::string_view operation, std::string_view service, const TolmParams& params,
-                         Namespaces namespaces) {
+std::string tolmDocument(std::string_view operation, std::string_view service,
+                         const TolmParams& params, Namespaces namespaces) {
   std::string document = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><cmd xmlns:tolm=\"";
   document += commonNamespaceURI();
   document += '"';

@@ -39,7 +39,7 @@ class TolmParams {
 
 enum class Namespaces { CommonOnly, CommonAndVendor };
 
-std::string tolmDocument(std::string_view operation, std::string_view service, const TolmParams& params,
-                         Namespaces namespaces = Namespaces::CommonOnly);
+std::string tolmDocument(std::string_view operation, std::string_view service,
+                         const TolmParams& params, Namespaces namespaces = Namespaces::CommonOnly);
 
 }  // namespace commandforge

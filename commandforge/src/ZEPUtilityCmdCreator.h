@@ -3,11 +3,11 @@
 // XML creators answer the commands their printers take.
 #pragma once
 
+#include <commandforge/ZEPUtilityPrtCommand.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-#include <commandforge/ZEPUtilityPrtCommand.h>
 
 #include "ZEPUtilityPrinterInfo.h"
 #include "command_list.h"

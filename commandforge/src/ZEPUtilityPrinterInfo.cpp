@@ -2,7 +2,8 @@
 
 namespace commandforge {
 
-std::shared_ptr<ZEPUtilityPrinterInfo> ZEPUtilityPrinterInfo::initWithModelID(std::int16_t modelID) {
+std::shared_ptr<ZEPUtilityPrinterInfo> ZEPUtilityPrinterInfo::initWithModelID(
+    std::int16_t modelID) {
   return std::shared_ptr<ZEPUtilityPrinterInfo>(new ZEPUtilityPrinterInfo(modelID, std::nullopt));
 }
 

@@ -2,12 +2,12 @@
 // question; the framed-text and XML variants load their own resource.
 #pragma once
 
+#include <platform/core/value.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
-
-#include <platform/value.h>
 
 #include "CommandResources.h"
 
@@ -37,9 +37,11 @@ class ZEPUtilityPrinterInfo {
 class ZEPUtilityQKLPrinterInfo : public ZEPUtilityPrinterInfo {
  public:
   // Loads ZEPQKLPrinterInfo.ucmd.
-  static std::shared_ptr<ZEPUtilityQKLPrinterInfo> initWithModelID(std::int16_t modelID,
-                                                                   const CommandResources& resources);
-  const platform::Value& zepQKLPrinterObjectForKey(std::string_view key) const { return objectForKey(key); }
+  static std::shared_ptr<ZEPUtilityQKLPrinterInfo> initWithModelID(
+      std::int16_t modelID, const CommandResources& resources);
+  const platform::Value& zepQKLPrinterObjectForKey(std::string_view key) const {
+    return objectForKey(key);
+  }
 
  private:
   using ZEPUtilityPrinterInfo::ZEPUtilityPrinterInfo;
@@ -48,9 +50,11 @@ class ZEPUtilityQKLPrinterInfo : public ZEPUtilityPrinterInfo {
 class ZEPUtilityTOLMPrinterInfo : public ZEPUtilityPrinterInfo {
  public:
   // Loads ZEPTOLMPrinterInfo.ucmd.
-  static std::shared_ptr<ZEPUtilityTOLMPrinterInfo> initWithModelID(std::int16_t modelID,
-                                                                    const CommandResources& resources);
-  const platform::Value& zepTOLMPrinterObjectForKey(std::string_view key) const { return objectForKey(key); }
+  static std::shared_ptr<ZEPUtilityTOLMPrinterInfo> initWithModelID(
+      std::int16_t modelID, const CommandResources& resources);
+  const platform::Value& zepTOLMPrinterObjectForKey(std::string_view key) const {
+    return objectForKey(key);
+  }
   // Whether "SetJobConfig" lists the model.
   bool isSetJobConfiguration() const override;
 

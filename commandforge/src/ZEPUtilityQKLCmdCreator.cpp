@@ -9,11 +9,11 @@
 
 extern "C" {
 const uint8_t ZEPMode_EMULATION[2] = {0x1B, 0x40};
-const uint8_t ZEPMode_QKLSTART[16] = {
-    0x1B, 0x5B, 0x4B, 0x02, 0x00, 0x00, 0x1F, 'Q', 'K', 'L', 'S', 'T', 'A', 'R', 'T', 0x0A};
+const uint8_t ZEPMode_QKLSTART[16] = {0x1B, 0x5B, 0x4B, 0x02, 0x00, 0x00, 0x1F, 'Q',
+                                      'K',  'L',  'S',  'T',  'A',  'R',  'T',  0x0A};
 const uint8_t ZEPMode_QKLEND[7] = {'Q', 'K', 'L', 'E', 'N', 'D', 0x0A};
-const uint8_t ZEPMode_Control[19] = {
-    'C', 'O', 'N', 'T', 'R', 'O', 'L', 'M', 'O', 'D', 'E', '=', 'C', 'O', 'M', 'M', 'O', 'N', 0x0A};
+const uint8_t ZEPMode_Control[19] = {'C', 'O', 'N', 'T', 'R', 'O', 'L', 'M', 'O', 'D',
+                                     'E', '=', 'C', 'O', 'M', 'M', 'O', 'N', 0x0A};
 }
 
 namespace commandforge {
@@ -36,17 +36,25 @@ const std::string* entryText(const platform::Value& entry, std::string_view sele
 
 }  // namespace
 
-std::shared_ptr<ZEPUtilityQKLCmdCreator> ZEPUtilityQKLCmdCreator::initWithModelID(std::int16_t modelID,
-                                                                                  const CommandResources& resources) {
+std::shared_ptr<ZEPUtilityQKLCmdCreator> ZEPUtilityQKLCmdCreator::initWithModelID(
+    std::int16_t modelID, const CommandResources& resources) {
   return std::shared_ptr<ZEPUtilityQKLCmdCreator>(
       new ZEPUtilityQKLCmdCreator(resources.load("ZEPQKLCommandInfo.ucmd"),
                                   ZEPUtilityQKLPrinterInfo::initWithModelID(modelID, resources)));
 }
 
-ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandEmulation() { return bytes(ZEPMode_EMULATION); }
-ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandQKLModeStart() { return bytes(ZEPMode_QKLSTART); }
-ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandQKLModeEnd() { return bytes(ZEPMode_QKLEND); }
-ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandQKLControlMode() { return bytes(ZEPMode_Control); }
+ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandEmulation() {
+  return bytes(ZEPMode_EMULATION);
+}
+ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandQKLModeStart() {
+  return bytes(ZEPMode_QKLSTART);
+}
+ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandQKLModeEnd() {
+  return bytes(ZEPMode_QKLEND);
+}
+ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandQKLControlMode() {
+  return bytes(ZEPMode_Control);
+}
 
 ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandStartJob(Request request) {
   const RequestValues d(request);
@@ -66,7 +74,8 @@ ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandStartJob(Request r
 ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandEndJob(Request request) {
   const RequestValues d(request);
   if (!d.present()) return nullptr;
-  return tolmDocument("EndJob", kPrintService, TolmParams().plain("tolm:jobID", d.getOr(ZEPUtilityJobID, kDefaultJobID)));
+  return tolmDocument("EndJob", kPrintService,
+                      TolmParams().plain("tolm:jobID", d.getOr(ZEPUtilityJobID, kDefaultJobID)));
 }
 
 ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandModeShift(Request request) {
@@ -80,12 +89,16 @@ ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandModeShift(Request 
                       Namespaces::CommonAndVendor);
 }
 
-ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandPowerOn(Request) { return powerOnDocument(); }
-ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandPowerOff(Request) { return powerOffDocument(); }
+ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandPowerOn(Request) {
+  return powerOnDocument();
+}
+ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandPowerOff(Request) {
+  return powerOffDocument();
+}
 
-ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::selectedLine(std::string_view tableKey, Request request,
-                                                                    std::string_view selectorKey,
-                                                                    std::string_view defaultSelector) const {
+ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::selectedLine(
+    std::string_view tableKey, Request request, std::string_view selectorKey,
+    std::string_view defaultSelector) const {
   const RequestValues d(request);
   // A selector given in the request replaces the default, with no fall-back.
   const std::string selector = d.getOr(selectorKey, defaultSelector);
@@ -94,7 +107,8 @@ ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::selectedLine(std::string_
   return *text + "\n";
 }
 
-ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::settingLine(std::string_view tableKey, Request request) const {
+ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::settingLine(std::string_view tableKey,
+                                                                   Request request) const {
   const auto value = RequestValues(request).get(tableKey);
   if (!value) return nullptr;
   const std::string* text = entryText(zepUtilityQKLCmdObjectForKey(tableKey), *value);
@@ -103,25 +117,32 @@ ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::settingLine(std::string_v
 }
 
 ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandCleaning(Request request) {
-  return selectedLine(ZEPUtilityCleaning, request, ZEPUtilityCleaningGroupType, ZEPUtilityCleaning_All);
+  return selectedLine(ZEPUtilityCleaning, request, ZEPUtilityCleaningGroupType,
+                      ZEPUtilityCleaning_All);
 }
 ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandDeepCleaning(Request request) {
-  return selectedLine(ZEPUtilityDeepCleaning, request, ZEPUtilityCleaningGroupType, ZEPUtilityCleaning_All);
+  return selectedLine(ZEPUtilityDeepCleaning, request, ZEPUtilityCleaningGroupType,
+                      ZEPUtilityCleaning_All);
 }
 ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandSystemCleaning(Request request) {
-  return selectedLine(ZEPUtilitySystemCleaning, request, ZEPUtilityCleaningGroupType, ZEPUtilityCleaning_All);
+  return selectedLine(ZEPUtilitySystemCleaning, request, ZEPUtilityCleaningGroupType,
+                      ZEPUtilityCleaning_All);
 }
 ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandRollerCleaning(Request request) {
-  return selectedLine(ZEPUtilityRollerCleaning, request, ZEPUtilityFeederType, ZEPUtilityFeeder_General);
+  return selectedLine(ZEPUtilityRollerCleaning, request, ZEPUtilityFeederType,
+                      ZEPUtilityFeeder_General);
 }
 ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandPlatenCleaning(Request request) {
-  return selectedLine(ZEPUtilityPlatenCleaning, request, ZEPUtilityFeederType, ZEPUtilityFeeder_General);
+  return selectedLine(ZEPUtilityPlatenCleaning, request, ZEPUtilityFeederType,
+                      ZEPUtilityFeeder_General);
 }
 ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandNozzleCheck(Request request) {
-  return selectedLine(ZEPUtilityNozzleCheck, request, ZEPUtilityFeederType, ZEPUtilityFeeder_General);
+  return selectedLine(ZEPUtilityNozzleCheck, request, ZEPUtilityFeederType,
+                      ZEPUtilityFeeder_General);
 }
 ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandHeadAlignmentCheck(Request request) {
-  return selectedLine(ZEPUtilityHeadAlignmentCheck, request, ZEPUtilityFeederType, ZEPUtilityFeeder_General);
+  return selectedLine(ZEPUtilityHeadAlignmentCheck, request, ZEPUtilityFeederType,
+                      ZEPUtilityFeeder_General);
 }
 ZEPUtilityPrtCommand::Command ZEPUtilityQKLCmdCreator::commandResetInkCounter(Request request) {
   return selectedLine(ZEPUtilityResetInkCounter, request, ZEPUtilityResetInkCounterGroupType,

@@ -10,8 +10,8 @@ namespace commandforge {
 class ZEPUtilityQKLCmdCreator : public ZEPUtilityCmdCreator {
  public:
   // Loads ZEPQKLCommandInfo.ucmd and the model's ZEPUtilityQKLPrinterInfo.
-  static std::shared_ptr<ZEPUtilityQKLCmdCreator> initWithModelID(std::int16_t modelID,
-                                                                  const CommandResources& resources);
+  static std::shared_ptr<ZEPUtilityQKLCmdCreator> initWithModelID(
+      std::int16_t modelID, const CommandResources& resources);
   using ZEPUtilityCmdCreator::initWithModelID;
 
   const platform::Value& zepUtilityQKLCmdObjectForKey(std::string_view key) const {

@@ -53,7 +53,8 @@ ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandStartJob(Request 
   if (!d.present()) return nullptr;
   const std::string service = d.getOr(ZEPUtilityJobServiceType, kMaintenance);
   TolmParams params;
-  params.plain("tolm:jobID", d.getOr(ZEPUtilityJobID, "00000001")).plain("tolm:bidi", d.getOr(ZEPUtilityBidi, "0"));
+  params.plain("tolm:jobID", d.getOr(ZEPUtilityJobID, "00000001"))
+      .plain("tolm:bidi", d.getOr(ZEPUtilityBidi, "0"));
   if (service == kMaintenance) {
     params.cdata("tolm:username", d.getOr(ZEPUtilityUserName, ""))
         .cdata("tolm:computername", d.getOr(ZEPUtilityComputerName, ""))
@@ -62,7 +63,8 @@ ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandStartJob(Request 
   return tolmDocument("StartJob", service, params);
 }
 
-ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::jobDocument(Request request, std::string_view operation) {
+ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::jobDocument(Request request,
+                                                                    std::string_view operation) {
   const RequestValues d(request);
   const auto jobID = d.get(ZEPUtilityJobID);
   if (!jobID) return nullptr;
@@ -78,7 +80,8 @@ ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandCancelJob(Request
   return jobDocument(request, "CancelJob");
 }
 
-ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandSetJobConfiguration(Request request) {
+ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandSetJobConfiguration(
+    Request request) {
   const RequestValues d(request);
   if (!printerInfo() || !printerInfo()->isSetJobConfiguration() || !d.present()) return nullptr;
   const auto jobID = d.get(ZEPUtilityJobID);
@@ -89,10 +92,12 @@ ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandSetJobConfigurati
     if (const auto text = mismatchModeText(*mode)) params.plain("tolm:mismatch_mode", *text);
   }
   if (const auto detection = d.get(ZEPUtilityPaperSizeDetection)) {
-    if (const auto text = paperSizeDetectionText(*detection)) params.plain("tolm:paper_size_detection", *text);
+    if (const auto text = paperSizeDetectionText(*detection))
+      params.plain("tolm:paper_size_detection", *text);
   }
   if (const auto dateTime = d.get(ZEPUtilityDateTime)) params.plain("tolm:datetime", *dateTime);
-  return tolmDocument("SetJobConfiguration", d.getOr(ZEPUtilityJobServiceType, kMaintenance), params);
+  return tolmDocument("SetJobConfiguration", d.getOr(ZEPUtilityJobServiceType, kMaintenance),
+                      params);
 }
 
 ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandSetConfiguration(Request request) {
@@ -141,16 +146,17 @@ ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandSetAutoPowerOn(Re
   return commandSetConfiguration(request);
 }
 
-ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::zepUtilityTOLMCmdCleaning(Request request,
-                                                                                  std::string_view type) {
+ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::zepUtilityTOLMCmdCleaning(
+    Request request, std::string_view type) {
   const RequestValues d(request);
   const auto jobID = d.get(ZEPUtilityJobID);
   if (!jobID) return nullptr;
-  return tolmDocument("Cleaning", kMaintenance,
-                      TolmParams()
-                          .plain("tolm:jobID", *jobID)
-                          .plain("tolm:type", type)
-                          .plain("tolm:inkgroup", inkGroupText(d.get(ZEPUtilityCleaningGroupType))));
+  return tolmDocument(
+      "Cleaning", kMaintenance,
+      TolmParams()
+          .plain("tolm:jobID", *jobID)
+          .plain("tolm:type", type)
+          .plain("tolm:inkgroup", inkGroupText(d.get(ZEPUtilityCleaningGroupType))));
 }
 
 ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandCleaning(Request request) {
@@ -165,8 +171,8 @@ ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandSystemCleaning(Re
   return zepUtilityTOLMCmdCleaning(request, "choke");
 }
 
-ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::zepUtilityTOLMCmdTestPrint(Request request,
-                                                                                   std::string_view type) {
+ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::zepUtilityTOLMCmdTestPrint(
+    Request request, std::string_view type) {
   const RequestValues d(request);
   const auto jobID = d.get(ZEPUtilityJobID);
   if (!jobID) return nullptr;
@@ -176,7 +182,9 @@ ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::zepUtilityTOLMCmdTestPri
   const auto customPaper = d.get(ZEPUtilityCustomPaperType);
   const auto feeder = d.get(ZEPUtilityFeederType);
   if (paper && customPaper && feeder) {
-    params.plain("tolm:papertype", *paper).plain("tolm:custom_papertype", *customPaper).plain("tolm:inputbin", *feeder);
+    params.plain("tolm:papertype", *paper)
+        .plain("tolm:custom_papertype", *customPaper)
+        .plain("tolm:inputbin", *feeder);
   }
   return tolmDocument("TestPrint", kMaintenance, params);
 }
@@ -189,13 +197,18 @@ ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandLFAdjust(Request 
   return zepUtilityTOLMCmdTestPrint(request, "lf_adjust");
 }
 
-ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandPowerOn(Request) { return powerOnDocument(); }
+ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandPowerOn(Request) {
+  return powerOnDocument();
+}
 
-ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandPowerOff(Request) { return powerOffDocument(); }
+ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandPowerOff(Request) {
+  return powerOffDocument();
+}
 
 ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandGetCapability(Request request) {
   const RequestValues d(request);
-  return tolmDocument("GetCapability", "media", TolmParams().plain("tolm:format", d.getOr(ZEPUtilityAppDataFormat, "")));
+  return tolmDocument("GetCapability", "media",
+                      TolmParams().plain("tolm:format", d.getOr(ZEPUtilityAppDataFormat, "")));
 }
 
 ZEPUtilityPrtCommand::Command ZEPUtilityTOLMCmdCreator::commandStartResource(Request request) {

@@ -1,6 +1,6 @@
 // The plug-in module's one exported entry: Commandforge2 is the principal
 // class, seen by hosts through ZEPUtilityPrtCommand.
-#include <platform/plugin_export.h>
+#include <platform/core/plugin_export.h>
 
 #include "Commandforge2.h"
 

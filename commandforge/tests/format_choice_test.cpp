@@ -1,10 +1,9 @@
+#include <commandforge/ZEPUtilityCommandKeys.h>
 #include <gtest/gtest.h>
 
-#include <commandforge/ZEPUtilityCommandKeys.h>
-
 #include "Commandforge2.h"
-#include "test_support.h"
 #include "ZEPUtilityTOLMCmdCreator.h"
+#include "test_support.h"
 
 namespace commandforge {
 namespace {
@@ -12,7 +11,8 @@ namespace {
 using test::ResourceFolder;
 
 platform::Value commandInfo(const char* command1) {
-  return platform::Dictionary{{ZEPUtilityCommandType, platform::Dictionary{{"Command1", command1}}}};
+  return platform::Dictionary{
+      {ZEPUtilityCommandType, platform::Dictionary{{"Command1", command1}}}};
 }
 
 TEST(FormatChoice, ModelsListedInCommand1TakeFramedText) {
@@ -21,18 +21,19 @@ TEST(FormatChoice, ModelsListedInCommand1TakeFramedText) {
     std::int16_t modelID;
     bool framedText;
   } cases[] = {
-      {"100,-5,7", 100, true},   {"100,-5,7", -5, true},     {"100,-5,7", 7, true},
-      {"100,-5,7", 5, false},    {"100, 7", 7, true},         // a blank after the comma is skipped
-      {"100,,7", 0, true},       // an empty piece reads as 0
-      {"100,7", 0, false},       {"12abc,7", 12, true},       // the leading integer counts
-      {"+405", 405, true},       {"405", 4050, false},        {"99999999999,1", -1, false},
-      {"", 0, true},             {"4 05", 4, true},
+      {"100,-5,7", 100, true}, {"100,-5,7", -5, true}, {"100,-5,7", 7, true},
+      {"100,-5,7", 5, false},  {"100, 7", 7, true},    // a blank after the comma is skipped
+      {"100,,7", 0, true},                             // an empty piece reads as 0
+      {"100,7", 0, false},     {"12abc,7", 12, true},  // the leading integer counts
+      {"+405", 405, true},     {"405", 4050, false},   {"99999999999,1", -1, false},
+      {"", 0, true},           {"4 05", 4, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.command1 + "\" model " + std::to_string(c.modelID));
     ResourceFolder folder;
     folder.write("ZEPCommandInfo.ucmd", commandInfo(c.command1));
-    EXPECT_EQ(Commandforge2::isQKLPrinter(c.modelID, CommandResources(folder.path())), c.framedText);
+    EXPECT_EQ(Commandforge2::isQKLPrinter(c.modelID, CommandResources(folder.path())),
+              c.framedText);
   }
 }
 
@@ -42,13 +43,20 @@ TEST(FormatChoice, MissingOrDamagedInformationMeansXml) {
     void (*prepare)(const ResourceFolder&);
   } cases[] = {
       {"no file", [](const ResourceFolder&) {}},
-      {"not a property list", [](const ResourceFolder& f) { f.writeRaw("ZEPCommandInfo.ucmd", "405,406"); }},
+      {"not a property list",
+       [](const ResourceFolder& f) { f.writeRaw("ZEPCommandInfo.ucmd", "405,406"); }},
       {"truncated property list",
-       [](const ResourceFolder& f) { f.writeRaw("ZEPCommandInfo.ucmd", "<?xml version=\"1.0\"?><plist><dict><key>"); }},
+       [](const ResourceFolder& f) {
+         f.writeRaw("ZEPCommandInfo.ucmd", "<?xml version=\"1.0\"?><plist><dict><key>");
+       }},
       {"an array at the top",
-       [](const ResourceFolder& f) { f.write("ZEPCommandInfo.ucmd", platform::Array{platform::Value("405")}); }},
+       [](const ResourceFolder& f) {
+         f.write("ZEPCommandInfo.ucmd", platform::Array{platform::Value("405")});
+       }},
       {"no command types",
-       [](const ResourceFolder& f) { f.write("ZEPCommandInfo.ucmd", platform::Dictionary{{"Command1", "405"}}); }},
+       [](const ResourceFolder& f) {
+         f.write("ZEPCommandInfo.ucmd", platform::Dictionary{{"Command1", "405"}});
+       }},
       {"command types not a dictionary",
        [](const ResourceFolder& f) {
          f.write("ZEPCommandInfo.ucmd", platform::Dictionary{{ZEPUtilityCommandType, "405"}});
@@ -56,7 +64,8 @@ TEST(FormatChoice, MissingOrDamagedInformationMeansXml) {
       {"Command1 not a text",
        [](const ResourceFolder& f) {
          f.write("ZEPCommandInfo.ucmd",
-                 platform::Dictionary{{ZEPUtilityCommandType, platform::Dictionary{{"Command1", 405}}}});
+                 platform::Dictionary{
+                     {ZEPUtilityCommandType, platform::Dictionary{{"Command1", 405}}}});
        }},
   };
   for (const auto& c : cases) {

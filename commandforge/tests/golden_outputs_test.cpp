@@ -5,16 +5,14 @@
 //
 // To rewrite the golden files after a deliberate change, run the test with
 // COMMANDFORGE_UPDATE_GOLDEN=1 and review the difference.
+#include <commandforge/ZEPUtilityCommandKeys.h>
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-
-#include <libxml/parser.h>
-#include <libxml/xmlerror.h>
-
-#include <commandforge/ZEPUtilityCommandKeys.h>
 
 #include "Commandforge2.h"
 #include "test_support.h"
@@ -81,8 +79,8 @@ std::vector<int> xmlErrors(const std::string& document) {
   xmlSetStructuredErrorFunc(&errors, [](void* context, xmlErrorPtr error) {
     static_cast<std::vector<int>*>(context)->push_back(error->code);
   });
-  xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), "command.xml", nullptr,
-                                XML_PARSE_NONET);
+  xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), "command.xml",
+                                nullptr, XML_PARSE_NONET);
   xmlSetStructuredErrorFunc(nullptr, nullptr);
   if (!doc) errors.push_back(-1);
   xmlFreeDoc(doc);
@@ -109,8 +107,8 @@ Transcript run(std::int16_t modelID) {
 #define ZEP_RECORD(name) record(#name, plugin.name());
   ZEP_PLAIN_COMMANDS(ZEP_RECORD)
 #undef ZEP_RECORD
-#define ZEP_RECORD(name)                                  \
-  record(std::string(#name) + " (no request)", plugin.name(nullptr)); \
+#define ZEP_RECORD(name)                                                \
+  record(std::string(#name) + " (no request)", plugin.name(nullptr));   \
   record(std::string(#name) + " (empty request)", plugin.name(&empty)); \
   record(std::string(#name) + " (full request)", plugin.name(&full));
   ZEP_REQUEST_COMMANDS(ZEP_RECORD)
@@ -143,7 +141,8 @@ class GoldenOutputs : public ::testing::TestWithParam<Model> {};
 TEST_P(GoldenOutputs, EveryOperationMatchesTheGoldenFile) {
   const auto& model = GetParam();
   // The golden files name the namespace host by a placeholder.
-  const std::string actual = withHost(run(model.modelID).text, SUITE_VENDOR_XML_HOST, "@VENDOR_XML_HOST@");
+  const std::string actual =
+      withHost(run(model.modelID).text, SUITE_VENDOR_XML_HOST, "@VENDOR_XML_HOST@");
   const std::string path = std::string(COMMANDFORGE_FIXTURES) + "/golden/" + model.file;
   if (std::getenv("COMMANDFORGE_UPDATE_GOLDEN")) {
     std::ofstream(path, std::ios::binary) << actual;
@@ -168,8 +167,11 @@ TEST_P(GoldenOutputs, EveryDocumentIsWellFormed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleModels, GoldenOutputs,
-                         ::testing::Values(Model{"framed_text_model_405.txt", 405}, Model{"xml_model_601.txt", 601}),
-                         [](const auto& info) { return std::string(info.param.modelID == 405 ? "FramedText" : "Xml"); });
+                         ::testing::Values(Model{"framed_text_model_405.txt", 405},
+                                           Model{"xml_model_601.txt", 601}),
+                         [](const auto& info) {
+                           return std::string(info.param.modelID == 405 ? "FramedText" : "Xml");
+                         });
 
 }  // namespace
 }  // namespace commandforge

@@ -1,11 +1,9 @@
 // The built bundle, loaded the way a host loads it.
-#include <gtest/gtest.h>
-
-#include <platform/bundle.h>
-#include <platform/plugin.h>
-
 #include <commandforge/ZEPUtilityCommandKeys.h>
 #include <commandforge/ZEPUtilityPrtCommand.h>
+#include <gtest/gtest.h>
+#include <platform/core/bundle.h>
+#include <platform/core/plugin.h>
 
 namespace {
 
@@ -15,8 +13,10 @@ TEST(PluginBundle, AHostMakesThePrincipalObjectThroughTheProtocol) {
   auto plugin = platform::Plugin::load(**bundle);
   ASSERT_TRUE(plugin) << plugin.message();
   EXPECT_EQ((*plugin)->principalClass(), kCommandforge2PrincipalClass);
-  EXPECT_TRUE((*plugin)->conformsTo(ZEPUtilityPrtCommand::kInterfaceIdentifier, ZEPUtilityPrtCommand::kInterfaceVersion));
-  EXPECT_FALSE((*plugin)->conformsTo(ZEPUtilityPrtCommand::kInterfaceIdentifier, ZEPUtilityPrtCommand::kInterfaceVersion + 1));
+  EXPECT_TRUE((*plugin)->conformsTo(ZEPUtilityPrtCommand::kInterfaceIdentifier,
+                                    ZEPUtilityPrtCommand::kInterfaceVersion));
+  EXPECT_FALSE((*plugin)->conformsTo(ZEPUtilityPrtCommand::kInterfaceIdentifier,
+                                     ZEPUtilityPrtCommand::kInterfaceVersion + 1));
 
   // A framed-text sample model and an XML one, with the bundle's own resources.
   auto framed = (*plugin)->create<ZEPUtilityPrtCommand>();

@@ -1,9 +1,8 @@
 // The framed text creator: frame bytes, table-driven text commands and its
 // XML documents.
-#include <gtest/gtest.h>
-
 #include <commandforge/ZEPModeConstants.h>
 #include <commandforge/ZEPUtilityCommandKeys.h>
+#include <gtest/gtest.h>
 
 #include "ZEPUtilityQKLCmdCreator.h"
 #include "test_support.h"
@@ -18,10 +17,12 @@ using Operation = ZEPUtilityPrtCommand::Command (Creator::*)(ZEPUtilityPrtComman
 platform::Dictionary commandTable() {
   using platform::Dictionary;
   return Dictionary{
-      {ZEPUtilityCleaning, Dictionary{{ZEPUtilityCleaning_All, "CL-A"}, {ZEPUtilityCleaning_Group1, "CL-1"}}},
-      {ZEPUtilityNozzleCheck, Dictionary{{ZEPUtilityFeeder_General, "NC-G"}, {"ZEPUtilityFeeder_Bin1", "NC-B1"}}},
-      {ZEPUtilityHeadAlignment,
-       Dictionary{{"ZEPUtilityHeadAlignment_Manual", Dictionary{{ZEPUtilityFeeder_General, "HA-M-G"}}}}},
+      {ZEPUtilityCleaning,
+       Dictionary{{ZEPUtilityCleaning_All, "CL-A"}, {ZEPUtilityCleaning_Group1, "CL-1"}}},
+      {ZEPUtilityNozzleCheck,
+       Dictionary{{ZEPUtilityFeeder_General, "NC-G"}, {"ZEPUtilityFeeder_Bin1", "NC-B1"}}},
+      {ZEPUtilityHeadAlignment, Dictionary{{"ZEPUtilityHeadAlignment_Manual",
+                                            Dictionary{{ZEPUtilityFeeder_General, "HA-M-G"}}}}},
       {ZEPUtilityResetInkCounter, Dictionary{{ZEPUtilityResetInkCounter_All, "IC-A"}}},
       {ZEPUtilitySetAutoPowerOff, Dictionary{{"0", "PO-OFF"}, {"30", "PO-30"}}},
       {ZEPUtilitySetSilentSetting, Dictionary{{ZEPUtilitySettingTime, "Q-T"},
@@ -58,13 +59,16 @@ class QklCommands : public ::testing::Test {
 };
 
 TEST_F(QklCommands, FrameBytesAreExact) {
-  const std::uint8_t start[] = {0x1B, 0x5B, 0x4B, 0x02, 0x00, 0x00, 0x1F, 'Q', 'K', 'L',
-                                'S',  'T',  'A',  'R',  'T',  0x0A};
+  const std::uint8_t start[] = {0x1B, 0x5B, 0x4B, 0x02, 0x00, 0x00, 0x1F, 'Q',
+                                'K',  'L',  'S',  'T',  'A',  'R',  'T',  0x0A};
   EXPECT_EQ(creator_->commandEmulation(), platform::Value(platform::Data{0x1B, 0x40}));
-  EXPECT_EQ(creator_->commandQKLModeStart(), platform::Value(platform::Data(start, start + sizeof start)));
-  EXPECT_EQ(creator_->commandQKLModeEnd(), platform::Value(platform::Data{'Q', 'K', 'L', 'E', 'N', 'D', 0x0A}));
+  EXPECT_EQ(creator_->commandQKLModeStart(),
+            platform::Value(platform::Data(start, start + sizeof start)));
+  EXPECT_EQ(creator_->commandQKLModeEnd(),
+            platform::Value(platform::Data{'Q', 'K', 'L', 'E', 'N', 'D', 0x0A}));
   const std::string control = "CONTROLMODE=COMMON\n";
-  EXPECT_EQ(creator_->commandQKLControlMode(), platform::Value(platform::Data(control.begin(), control.end())));
+  EXPECT_EQ(creator_->commandQKLControlMode(),
+            platform::Value(platform::Data(control.begin(), control.end())));
   EXPECT_EQ(sizeof ZEPMode_QKLSTART, 16u);
   EXPECT_EQ(sizeof ZEPMode_QKLEND, 7u);
 }
@@ -72,54 +76,99 @@ TEST_F(QklCommands, FrameBytesAreExact) {
 TEST_F(QklCommands, TableDrivenLines) {
   Check({
       {"cleaning without a request: all groups", &Creator::commandCleaning, false, {}, "CL-A\n"},
-      {"cleaning of group 1", &Creator::commandCleaning, true,
-       {{ZEPUtilityCleaningGroupType, ZEPUtilityCleaning_Group1}}, "CL-1\n"},
-      {"a group the table lacks: no fall-back", &Creator::commandCleaning, true,
-       {{ZEPUtilityCleaningGroupType, ZEPUtilityCleaning_Group2}}, nullptr},
+      {"cleaning of group 1",
+       &Creator::commandCleaning,
+       true,
+       {{ZEPUtilityCleaningGroupType, ZEPUtilityCleaning_Group1}},
+       "CL-1\n"},
+      {"a group the table lacks: no fall-back",
+       &Creator::commandCleaning,
+       true,
+       {{ZEPUtilityCleaningGroupType, ZEPUtilityCleaning_Group2}},
+       nullptr},
       {"an operation whose entry is absent", &Creator::commandDeepCleaning, false, {}, nullptr},
-      {"nozzle check on a bin", &Creator::commandNozzleCheck, true, {{ZEPUtilityFeederType, "ZEPUtilityFeeder_Bin1"}},
+      {"nozzle check on a bin",
+       &Creator::commandNozzleCheck,
+       true,
+       {{ZEPUtilityFeederType, "ZEPUtilityFeeder_Bin1"}},
        "NC-B1\n"},
       {"ink counter with the default group", &Creator::commandResetInkCounter, true, {}, "IC-A\n"},
-      {"head alignment without a type", &Creator::commandHeadAlignment, true,
-       {{ZEPUtilityFeederType, ZEPUtilityFeeder_General}}, nullptr},
-      {"head alignment: the page defaults to 1", &Creator::commandHeadAlignment, true,
-       {{ZEPUtilityHeadAlignmentType, "ZEPUtilityHeadAlignment_Manual"}}, "HA-M-G1\n"},
-      {"head alignment on page 3", &Creator::commandHeadAlignment, true,
-       {{ZEPUtilityHeadAlignmentType, "ZEPUtilityHeadAlignment_Manual"}, {ZEPUtilityHeadAlignmentPage, "3"}},
+      {"head alignment without a type",
+       &Creator::commandHeadAlignment,
+       true,
+       {{ZEPUtilityFeederType, ZEPUtilityFeeder_General}},
+       nullptr},
+      {"head alignment: the page defaults to 1",
+       &Creator::commandHeadAlignment,
+       true,
+       {{ZEPUtilityHeadAlignmentType, "ZEPUtilityHeadAlignment_Manual"}},
+       "HA-M-G1\n"},
+      {"head alignment on page 3",
+       &Creator::commandHeadAlignment,
+       true,
+       {{ZEPUtilityHeadAlignmentType, "ZEPUtilityHeadAlignment_Manual"},
+        {ZEPUtilityHeadAlignmentPage, "3"}},
        "HA-M-G3\n"},
       {"power off needs a value", &Creator::commandSetAutoPowerOff, false, {}, nullptr},
-      {"power off 30", &Creator::commandSetAutoPowerOff, true, {{ZEPUtilitySetAutoPowerOff, "30"}}, "PO-30\n"},
-      {"power off to a value the table lacks", &Creator::commandSetAutoPowerOff, true,
-       {{ZEPUtilitySetAutoPowerOff, "45"}}, nullptr},
-      {"dry level: prefix and value", &Creator::commandSetDryLevel, true, {{ZEPUtilitySetDryLevel, "3"}}, "DRY=3\n"},
+      {"power off 30",
+       &Creator::commandSetAutoPowerOff,
+       true,
+       {{ZEPUtilitySetAutoPowerOff, "30"}},
+       "PO-30\n"},
+      {"power off to a value the table lacks",
+       &Creator::commandSetAutoPowerOff,
+       true,
+       {{ZEPUtilitySetAutoPowerOff, "45"}},
+       nullptr},
+      {"dry level: prefix and value",
+       &Creator::commandSetDryLevel,
+       true,
+       {{ZEPUtilitySetDryLevel, "3"}},
+       "DRY=3\n"},
       {"dry level without a value", &Creator::commandSetDryLevel, true, {}, nullptr},
   });
 }
 
 TEST_F(QklCommands, SilentMode) {
   Check({
-      {"time with both times: a second line", &Creator::commandSetSilentMode, true,
-       {{ZEPUtilitySetSilentSetting, ZEPUtilitySettingTime}, {ZEPUtilitySilentStartTime, "2100"},
+      {"time with both times: a second line",
+       &Creator::commandSetSilentMode,
+       true,
+       {{ZEPUtilitySetSilentSetting, ZEPUtilitySettingTime},
+        {ZEPUtilitySilentStartTime, "2100"},
         {ZEPUtilitySilentEndTime, "0700"}},
        "Q-T\nP21000700\n"},
-      {"time with only a start time: one line", &Creator::commandSetSilentMode, true,
-       {{ZEPUtilitySetSilentSetting, ZEPUtilitySettingTime}, {ZEPUtilitySilentStartTime, "2100"}}, "Q-T\n"},
-      {"on ignores the times", &Creator::commandSetSilentMode, true,
-       {{ZEPUtilitySetSilentSetting, ZEPUtilitySettingOn}, {ZEPUtilitySilentStartTime, "2100"},
+      {"time with only a start time: one line",
+       &Creator::commandSetSilentMode,
+       true,
+       {{ZEPUtilitySetSilentSetting, ZEPUtilitySettingTime}, {ZEPUtilitySilentStartTime, "2100"}},
+       "Q-T\n"},
+      {"on ignores the times",
+       &Creator::commandSetSilentMode,
+       true,
+       {{ZEPUtilitySetSilentSetting, ZEPUtilitySettingOn},
+        {ZEPUtilitySilentStartTime, "2100"},
         {ZEPUtilitySilentEndTime, "0700"}},
        "Q-ON\n"},
-      {"a setting the table lacks", &Creator::commandSetSilentMode, true,
-       {{ZEPUtilitySetSilentSetting, ZEPUtilitySettingOff}}, nullptr},
+      {"a setting the table lacks",
+       &Creator::commandSetSilentMode,
+       true,
+       {{ZEPUtilitySetSilentSetting, ZEPUtilitySettingOff}},
+       nullptr},
       {"no request", &Creator::commandSetSilentMode, false, {}, nullptr},
   });
 }
 
 TEST_F(QklCommands, HeadAlignmentValues) {
   Check({
-      {"page 1 and one value of -3: two lines, then an empty one", &Creator::commandSetHeadAlignment, true,
+      {"page 1 and one value of -3: two lines, then an empty one",
+       &Creator::commandSetHeadAlignment,
+       true,
        {{ZEPUtilityHeadAlignmentPage, "1"}, {"X", "-3"}},
        "AV=1ZEPUtilityHeadAlignmentPage+1\nAV=1X-3\n\n"},
-      {"zero and positive values get a plus", &Creator::commandSetHeadAlignment, true,
+      {"zero and positive values get a plus",
+       &Creator::commandSetHeadAlignment,
+       true,
        {{"A", "0"}, {ZEPUtilityHeadAlignmentPage, "2"}, {"B", "3"}, {"C", 4}},
        "AV=2A+0\nAV=2ZEPUtilityHeadAlignmentPage+2\nAV=2B+3\n\n"},
       {"no page: an empty text", &Creator::commandSetHeadAlignment, true, {{"X", "1"}}, ""},
@@ -129,33 +178,54 @@ TEST_F(QklCommands, HeadAlignmentValues) {
 
 TEST_F(QklCommands, XmlDocumentsOfTheFramedTextModels) {
   Check({
-      {"StartJob, empty request", &Creator::commandStartJob, true, {},
+      {"StartJob, empty request",
+       &Creator::commandStartJob,
+       true,
+       {},
        document("StartJob", "print",
-                "<tolm:jobID>00000002</tolm:jobID><tolm:bidi>0</tolm:bidi><tolm:jobname><![CDATA[]]></tolm:jobname>"
-                "<tolm:username><![CDATA[]]></tolm:username><tolm:computername><![CDATA[]]></tolm:computername>"
+                "<tolm:jobID>00000002</tolm:jobID><tolm:bidi>0</"
+                "tolm:bidi><tolm:jobname><![CDATA[]]></tolm:jobname>"
+                "<tolm:username><![CDATA[]]></tolm:username><tolm:computername><![CDATA[]]></"
+                "tolm:computername>"
                 "<tolm:job_description><![CDATA[]]></tolm:job_description>"
                 "<vkl:host_environment>mac</vkl:host_environment>")},
-      {"StartJob with a job name and no job ID", &Creator::commandStartJob, true,
+      {"StartJob with a job name and no job ID",
+       &Creator::commandStartJob,
+       true,
        {{ZEPUtilityJobName, "Poster A1"}, {ZEPUtilityJobServiceType, "maintenance"}},
        document("StartJob", "print",
-                "<tolm:jobID>00000002</tolm:jobID><tolm:bidi>0</tolm:bidi><tolm:jobname><![CDATA[Poster A1]]>"
-                "</tolm:jobname><tolm:username><![CDATA[]]></tolm:username><tolm:computername><![CDATA[]]>"
+                "<tolm:jobID>00000002</tolm:jobID><tolm:bidi>0</"
+                "tolm:bidi><tolm:jobname><![CDATA[Poster A1]]>"
+                "</tolm:jobname><tolm:username><![CDATA[]]></"
+                "tolm:username><tolm:computername><![CDATA[]]>"
                 "</tolm:computername><tolm:job_description><![CDATA[]]></tolm:job_description>"
                 "<vkl:host_environment>mac</vkl:host_environment>")},
       {"StartJob without a request", &Creator::commandStartJob, false, {}, nullptr},
-      {"EndJob, empty request", &Creator::commandEndJob, true, {},
+      {"EndJob, empty request",
+       &Creator::commandEndJob,
+       true,
+       {},
        document("EndJob", "print", "<tolm:jobID>00000002</tolm:jobID>")},
-      {"ModeShift, empty request", &Creator::commandModeShift, true, {},
+      {"ModeShift, empty request",
+       &Creator::commandModeShift,
+       true,
+       {},
        document("VendorCmd", "print",
                 "<tolm:jobID>00000002</tolm:jobID><vkl:vqoperation>ModeShift</vkl:vqoperation>"
                 "<vkl:vqmode>1</vkl:vqmode>",
                 true)},
       {"ModeShift without a request", &Creator::commandModeShift, false, {}, nullptr},
-      {"PowerOn", &Creator::commandPowerOn, false, {},
+      {"PowerOn",
+       &Creator::commandPowerOn,
+       false,
+       {},
        document("PowerOn", "device", "<tolm:poweronmode>ModeA</tolm:poweronmode>")},
       {"no CancelJob", &Creator::commandCancelJob, true, {{ZEPUtilityJobID, "1"}}, nullptr},
-      {"no SetConfiguration", &Creator::commandSetConfiguration, true,
-       {{ZEPUtilityJobID, "1"}, {ZEPUtilitySetAutoPowerOn, "1"}}, nullptr},
+      {"no SetConfiguration",
+       &Creator::commandSetConfiguration,
+       true,
+       {{ZEPUtilityJobID, "1"}, {ZEPUtilitySetAutoPowerOn, "1"}},
+       nullptr},
   });
   EXPECT_FALSE(creator_->printerInfo()->isSetJobConfiguration());
 }

@@ -1,26 +1,31 @@
 // Helpers for the command builder's tests.
 #pragma once
 
+#include <platform/core/plist.h>
+#include <platform/core/value.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
-
-#include <platform/plist.h>
-#include <platform/value.h>
 
 namespace commandforge::test {
 
-inline std::string commonURI() { return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/common/"; }
-inline std::string vendorURI() { return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/kelvo/"; }
+inline std::string commonURI() {
+  return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/common/";
+}
+inline std::string vendorURI() {
+  return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/kelvo/";
+}
 
 // The document of an operation as the format writes it.
-inline std::string document(const std::string& operation, const std::string& service, const std::string& params,
-                            bool vendorNamespace = false) {
+inline std::string document(const std::string& operation, const std::string& service,
+                            const std::string& params, bool vendorNamespace = false) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\" ?><cmd xmlns:tolm=\"" + commonURI() + "\"" +
          (vendorNamespace ? " xmlns:vkl=\"" + vendorURI() + "\"" : std::string()) +
-         "><tolm:contents><tolm:operation>" + operation + "</tolm:operation><tolm:param_set servicetype=\"" + service +
-         "\">" + params + "</tolm:param_set></tolm:contents></cmd>";
+         "><tolm:contents><tolm:operation>" + operation +
+         "</tolm:operation><tolm:param_set servicetype=\"" + service + "\">" + params +
+         "</tolm:param_set></tolm:contents></cmd>";
 }
 
 // A temporary resource folder, removed at the end.

@@ -42,7 +42,8 @@ bool writeProfile(const std::string& path, const std::string& description) {
   if (!ok) return false;
   fixCreationDate(bytes);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
     if (line.empty() || line[0] == '#') continue;
     const auto bar = line.find('|');
     const std::string name = trim(line.substr(0, bar));
-    const std::string description = bar == std::string::npos ? std::string() : trim(line.substr(bar + 1));
+    const std::string description =
+        bar == std::string::npos ? std::string() : trim(line.substr(bar + 1));
     if (bar == std::string::npos || name.empty() || description.empty() ||
         name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
       std::cerr << argv[1] << ":" << lineNumber << ": expected \"<file name> | <description>\"\n";

@@ -3,29 +3,29 @@
 // the platform's strings reader and the older raw-text reader accept.
 #include <iostream>
 
-#include "platform/file_io.h"
-#include "platform/text_encoding.h"
+#include "platform/core/file_io.h"
+#include "platform/core/text_encoding.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: strings-build <source> <output>\n";
-        return 2;
-    }
-    constexpr std::size_t kMaxSource = 4u * 1024u * 1024u;
-    auto source = platform::readFile(argv[1], kMaxSource);
-    if (!source.ok()) {
-        std::cerr << source.message() << "\n";
-        return 1;
-    }
-    const std::string text(source->begin(), source->end());
-    auto encoded = platform::encodeText(text, platform::TextEncoding::Utf16BE, /*withBOM=*/true);
-    if (!encoded.ok()) {
-        std::cerr << argv[1] << ": " << encoded.message() << "\n";
-        return 1;
-    }
-    if (auto written = platform::writeFileAtomically(argv[2], *encoded, 0644); !written.ok()) {
-        std::cerr << written.message() << "\n";
-        return 1;
-    }
-    return 0;
+  if (argc != 3) {
+    std::cerr << "usage: strings-build <source> <output>\n";
+    return 2;
+  }
+  constexpr std::size_t kMaxSource = 4u * 1024u * 1024u;
+  auto source = platform::readFile(argv[1], kMaxSource);
+  if (!source.ok()) {
+    std::cerr << source.message() << "\n";
+    return 1;
+  }
+  const std::string text(source->begin(), source->end());
+  auto encoded = platform::encodeText(text, platform::TextEncoding::Utf16BE, /*withBOM=*/true);
+  if (!encoded.ok()) {
+    std::cerr << argv[1] << ": " << encoded.message() << "\n";
+    return 1;
+  }
+  if (auto written = platform::writeFileAtomically(argv[2], *encoded, 0644); !written.ok()) {
+    std::cerr << written.message() << "\n";
+    return 1;
+  }
+  return 0;
 }

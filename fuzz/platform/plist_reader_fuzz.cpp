@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/plist.h"
+#include "platform/core/plist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto value = platform::parsePropertyList(std::span(data, size), "fuzz");

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/strings_table.h"
+#include "platform/core/strings_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto table = platform::StringsTable::parse(std::span(data, size), "fuzz");

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!updated) return 0;
   if (printercore::accountIDsInList(*updated, user) != std::string(ids)) std::abort();
   // Another user keeps what it had.
-  if (printercore::accountIDsInList(*updated, "other") != printercore::accountIDsInList(list, "other") &&
+  if (printercore::accountIDsInList(*updated, "other") !=
+          printercore::accountIDsInList(list, "other") &&
       user != "other") {
     std::abort();
   }

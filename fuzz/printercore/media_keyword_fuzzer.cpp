@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t id = 0;
   ZEPUtilsCreateMediumIDHash(wide.c_str(), &id);
 
-  ZEPConvertIDRecord convert{buffer.data(), buffer.size(), 0, static_cast<std::int16_t>(size % 5), 1};
+  ZEPConvertIDRecord convert{buffer.data(), buffer.size(), 0, static_cast<std::int16_t>(size % 5),
+                             1};
   ZEPUtilsConvertID(nullptr, &convert, 3);
   return 0;
 }

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(file);
   platform::ppd::File ppd = platform::ppd::open(path.c_str());
   if (!ppd) return 0;
-  if (auto block = printercore::ppdxRead(ppd.get(), kPPDXPOPBaseName); block && block->size() > kPPDXMaxDataSize) {
+  if (auto block = printercore::ppdxRead(ppd.get(), kPPDXPOPBaseName);
+      block && block->size() > kPPDXMaxDataSize) {
     std::abort();
   }
   (void)VQUtilsCreateAccountIDArray(ppd.get(), "ann");

@@ -1,11 +1,11 @@
 // The status packet buffer on arbitrary chunks: the merged packet's length
 // word always tells its true length, and consumption never exceeds the chunk.
+#include <printerio/TZEPIOStatusBuffer.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-
-#include <printerio/TZEPIOStatusBuffer.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace printerio;
@@ -27,10 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> packet(buffer->GetDataSize());
     std::uint64_t packetLength = packet.size();
     buffer->GetData(packet.data(), &packetLength);
-    if (packetLength > static_cast<std::uint64_t>(capacity) || packetLength > TZEPIOStatusBuffer::kMaxPacketLength) {
+    if (packetLength > static_cast<std::uint64_t>(capacity) ||
+        packetLength > TZEPIOStatusBuffer::kMaxPacketLength) {
       std::abort();
     }
-    if (packetLength >= 2 && ((packet[0] << 8) | packet[1]) != static_cast<int>(packetLength)) std::abort();
+    if (packetLength >= 2 && ((packet[0] << 8) | packet[1]) != static_cast<int>(packetLength))
+      std::abort();
   }
   return 0;
 }

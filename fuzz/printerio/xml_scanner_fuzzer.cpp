@@ -1,13 +1,13 @@
 // The XML scanner and writer on arbitrary documents: the first bytes choose
 // request paths, the rest is the document. Every found offset must lie in
 // the document, and a write must stay in its buffer.
+#include <printerio/ClXml.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <printerio/ClXml.h>
 
 namespace {
 
@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> output(length + 64);
   ClXmlRequest request{document, length, output.data(), output.size(), items.data(), 3, 0};
   const bool common = selector & 0x80;
-  const std::int32_t result = common ? ClComXmlRequestParameter(&request) : ClXmlRequestParameter(&request);
+  const std::int32_t result =
+      common ? ClComXmlRequestParameter(&request) : ClXmlRequestParameter(&request);
   for (const auto& item : items) {
     check(item.foundOffset <= length && item.foundLength <= length - item.foundOffset);
   }
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ClXmlRequestList list{document, length, nullptr, 0, &listItem, 1, 0};
   if (ClXmlRequestParameterList(&list) == kClXmlNoErr) {
     for (std::uint64_t m = 0; m < listItem.matchCount; ++m) {
-      check(listItem.matches[m].offset <= length && listItem.matches[m].length <= length - listItem.matches[m].offset);
+      check(listItem.matches[m].offset <= length &&
+            listItem.matches[m].length <= length - listItem.matches[m].offset);
     }
   }
   ClXmlRequestParameterListFree(&list);

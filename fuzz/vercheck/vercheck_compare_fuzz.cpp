@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view input(reinterpret_cast<const char*>(data), size);
   std::size_t split = input.find('\0');
   std::string_view first = input.substr(0, split);
-  std::string_view second = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+  std::string_view second =
+      split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
 
   const int forward = vercheck::Vercheck(first, second);
   const int backward = vercheck::Vercheck(second, first);

@@ -30,22 +30,22 @@ enum CM3TableKind : int16_t { kCM3Redirect = 0, kCM3RawBlock = 1, kCM3FirstMatch
 
 // Keys by channel (0 to 199); channels not given are 0.
 struct CM3Keys {
-    int16_t value[200] = {};
+  int16_t value[200] = {};
 };
 
 struct CM3HeaderInfo {
-    int16_t tableKind = 0;
-    int16_t dataKind = 0;
-    int16_t keyCount = 0;
-    int16_t elementSize = 0;
-    int16_t elementCount = 0;
-    int16_t recordCount = 0;
-    int16_t carried = 0;
-    int32_t rawLength = 0;
-    int16_t channelMap[kCM3MaxKeys] = {};
-    int64_t recordDataSize = 0;   // E x C
-    int64_t dataLength = 0;       // R x (E x C + 2K), or the raw length
-    const unsigned char* records = nullptr;
+  int16_t tableKind = 0;
+  int16_t dataKind = 0;
+  int16_t keyCount = 0;
+  int16_t elementSize = 0;
+  int16_t elementCount = 0;
+  int16_t recordCount = 0;
+  int16_t carried = 0;
+  int32_t rawLength = 0;
+  int16_t channelMap[kCM3MaxKeys] = {};
+  int64_t recordDataSize = 0;  // E x C
+  int64_t dataLength = 0;      // R x (E x C + 2K), or the raw length
+  const unsigned char* records = nullptr;
 };
 
 // Decodes and checks the header of a table of tableSize bytes: 0, or -1 when
@@ -61,18 +61,20 @@ void SearchCM3ResourceDataCore(const CM3Keys& keys, const CM3HeaderInfo& header,
 // Searches the table {tableType, tableID}, following redirects. 0 on success
 // (*count may still be 0), -1 for a missing or unusable table, a redirect
 // without a match or a redirect loop. out holds kCM3OutputBytes.
-int16_t SearchCM3ResourceDataTwo(const CM3Keys& keys, QKVSFile* file, int16_t tableID, int32_t tableType,
-                                 int16_t* count, int16_t* kind, unsigned char* out);
+int16_t SearchCM3ResourceDataTwo(const CM3Keys& keys, QKVSFile* file, int16_t tableID,
+                                 int32_t tableType, int16_t* count, int16_t* kind,
+                                 unsigned char* out);
 int16_t SearchCM3ResourceData(const CM3Keys& keys, QKVSFile* file, int16_t tableID, int16_t* count,
                               int16_t* kind, unsigned char* out);
 
 // Little-endian field readers for table data.
 inline int16_t readInt16(const unsigned char* p) {
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
 }
 inline int32_t readInt32(const unsigned char* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 |
+                              static_cast<uint32_t>(p[3]) << 24);
 }
 
 }  // namespace mediatables

@@ -11,7 +11,8 @@ namespace mediatables {
 
 // The seventeen settings of a parameter record that the rewrite keys on, in
 // this order.
-inline constexpr int16_t kParmSettingChannels[17] = {1, 3, 4, 5, 10, 19, 20, 21, 22, 35, 38, 39, 41, 43, 44, 45, 46};
+inline constexpr int16_t kParmSettingChannels[17] = {1,  3,  4,  5,  10, 19, 20, 21, 22,
+                                                     35, 38, 39, 41, 43, 44, 45, 46};
 
 // The record's setting for one of kParmSettingChannels; false for another channel.
 bool getParmSetting(const QkParm& parameters, int16_t channel, int16_t* value);

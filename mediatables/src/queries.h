@@ -14,16 +14,17 @@ int16_t runQuery(int16_t queryType, tagRVAL& record, QKVSFile* file);
 
 // The model information table's facts: custom-size limits and format type.
 struct ModelInfo {
-    int32_t customMinWidth = 0;
-    int32_t customMaxWidth = 0;
-    int32_t customMinHeight = 0;
-    int32_t customMaxHeight = 0;
-    int16_t tableFormatType = 0;
+  int32_t customMinWidth = 0;
+  int32_t customMaxWidth = 0;
+  int32_t customMinHeight = 0;
+  int32_t customMaxHeight = 0;
+  int16_t tableFormatType = 0;
 };
 
 // Reads the model information table: 0, -2002 when it cannot be read, or
 // wrongKindStatus when its data kind is not 2.
-int16_t readModelInfo(QKVSFile* file, const CM3Keys& keys, int16_t wrongKindStatus, ModelInfo* info);
+int16_t readModelInfo(QKVSFile* file, const CM3Keys& keys, int16_t wrongKindStatus,
+                      ModelInfo* info);
 
 // The key array of a record's items (channels outside 0 to 199 are ignored).
 CM3Keys keysFromRecord(const tagRVAL& record);
@@ -31,10 +32,10 @@ CM3Keys keysFromRecord(const tagRVAL& record);
 // The answer of one search: its status, the number of matches, the table's
 // data kind and the copied data.
 struct SearchResult {
-    int16_t status = -1;
-    int16_t count = 0;
-    int16_t kind = -1;
-    unsigned char data[kCM3OutputBytes] = {};
+  int16_t status = -1;
+  int16_t count = 0;
+  int16_t kind = -1;
+  unsigned char data[kCM3OutputBytes] = {};
 };
 
 void searchTable(QKVSFile* file, const CM3Keys& keys, int16_t tableID, SearchResult& result);

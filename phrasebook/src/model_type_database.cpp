@@ -4,19 +4,20 @@
 
 #include "phrasebook/phrasebook.h"
 #include "phrasebook_internal.h"
-#include "platform/plist.h"
+#include "platform/core/plist.h"
 
 namespace phrasebook {
 namespace {
 
 constexpr int16_t kGenericModelType = 0;
 
-std::optional<platform::Dictionary> readDatabase(const platform::Bundle& bundle, int16_t modelType) {
-    const auto path = bundle.resourcePath(std::to_string(modelType), "plist");
-    if (!path) return std::nullopt;
-    auto value = platform::readPropertyListFile(*path);
-    if (!value.ok() || !value->isDictionary()) return std::nullopt;
-    return *value->asDictionary();
+std::optional<platform::Dictionary> readDatabase(const platform::Bundle& bundle,
+                                                 int16_t modelType) {
+  const auto path = bundle.resourcePath(std::to_string(modelType), "plist");
+  if (!path) return std::nullopt;
+  auto value = platform::readPropertyListFile(*path);
+  if (!value.ok() || !value->isDictionary()) return std::nullopt;
+  return *value->asDictionary();
 }
 
 }  // namespace
@@ -25,35 +26,36 @@ std::optional<platform::Dictionary> readDatabase(const platform::Bundle& bundle,
 using namespace phrasebook;
 
 int16_t VQModelTypeOfModelID(int16_t modelID) {
-    // Every pair is examined; the last one for the model wins.
-    int16_t modelType = modelID;
-    for (const auto& pair : kModelType)
-        if (pair[0] == modelID && pair[0] != 0) modelType = pair[1];
-    return modelType;
+  // Every pair is examined; the last one for the model wins.
+  int16_t modelType = modelID;
+  for (const auto& pair : kModelType)
+    if (pair[0] == modelID && pair[0] != 0) modelType = pair[1];
+  return modelType;
 }
 
 int32_t vq_loadModelTypeInfoDBWithModelID(int16_t modelID, VQModelTypeInfoDB* databases) {
-    if (databases == nullptr) return kVQPDELSDatabaseNotFound;
-    const int16_t modelType = VQModelTypeOfModelID(modelID);
-    auto bundle = ownBundle();
-    if (bundle == nullptr) return kVQPDELSBundleNotFound;
-    if (auto database = readDatabase(*bundle, modelType)) databases->slot[0] = std::move(database);
-    if (auto database = readDatabase(*bundle, kGenericModelType)) databases->slot[1] = std::move(database);
-    return databases->slot[0] && databases->slot[1] ? kVQPDELSNoErr : kVQPDELSDatabaseNotFound;
+  if (databases == nullptr) return kVQPDELSDatabaseNotFound;
+  const int16_t modelType = VQModelTypeOfModelID(modelID);
+  auto bundle = ownBundle();
+  if (bundle == nullptr) return kVQPDELSBundleNotFound;
+  if (auto database = readDatabase(*bundle, modelType)) databases->slot[0] = std::move(database);
+  if (auto database = readDatabase(*bundle, kGenericModelType))
+    databases->slot[1] = std::move(database);
+  return databases->slot[0] && databases->slot[1] ? kVQPDELSNoErr : kVQPDELSDatabaseNotFound;
 }
 
-std::optional<std::string> vq_getLocalizeKeyString(const platform::Dictionary* database, std::string_view keyword,
-                                                   int16_t value) {
-    if (database == nullptr) return std::nullopt;
-    const platform::Value* values = database->find(keyword);
-    if (values == nullptr || !values->isDictionary()) return std::nullopt;
-    const platform::Value* key = values->asDictionary()->find(std::to_string(value));
-    if (key == nullptr || !key->isString()) return std::nullopt;
-    return key->stringValue();
+std::optional<std::string> vq_getLocalizeKeyString(const platform::Dictionary* database,
+                                                   std::string_view keyword, int16_t value) {
+  if (database == nullptr) return std::nullopt;
+  const platform::Value* values = database->find(keyword);
+  if (values == nullptr || !values->isDictionary()) return std::nullopt;
+  const platform::Value* key = values->asDictionary()->find(std::to_string(value));
+  if (key == nullptr || !key->isString()) return std::nullopt;
+  return key->stringValue();
 }
 
 void vq_releaseModelTypeInfoDBWithModelID(VQModelTypeInfoDB* databases) {
-    if (databases == nullptr) return;
-    databases->slot[0].reset();
-    databases->slot[1].reset();
+  if (databases == nullptr) return;
+  databases->slot[0].reset();
+  databases->slot[1].reset();
 }

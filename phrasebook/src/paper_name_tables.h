@@ -7,8 +7,8 @@
 namespace phrasebook {
 
 struct PaperNameRow {
-    int16_t id;
-    const char* name;
+  int16_t id;
+  const char* name;
 };
 
 std::span<const PaperNameRow> paperTableA();

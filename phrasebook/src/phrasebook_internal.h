@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bundle.h"
-#include "platform/papers.h"
+#include "platform/core/bundle.h"
+#include "platform/printing/papers.h"
 
 namespace phrasebook {
 
 inline constexpr std::string_view kTableVQ = "VQLocalizable";
 inline constexpr std::string_view kTableCLS = "CLSLocalizable";
-inline constexpr std::string_view kMissing = "NONE";   // the sentinel default of a look-up
+inline constexpr std::string_view kMissing = "NONE";  // the sentinel default of a look-up
 
 // The framework's own bundle, at its installed place; null when missing.
 std::shared_ptr<const platform::Bundle> ownBundle();
@@ -31,7 +31,8 @@ std::optional<std::string> parseStringsText(std::string_view text, std::string_v
 // The names a paper-size ID goes by (empty when table A lacks it).
 std::vector<std::string> paperNameCandidates(int16_t paperSizeID);
 // The localized name of the first paper whose name is a candidate.
-std::optional<std::string> paperNameFromPapers(bool flag, const std::vector<platform::Paper>& papers,
+std::optional<std::string> paperNameFromPapers(bool flag,
+                                               const std::vector<platform::Paper>& papers,
                                                int16_t paperSizeID);
 
 // The entry of key in a bundle's table; fallback when the table lacks it or

@@ -12,34 +12,34 @@
 namespace phrasebook {
 
 std::optional<std::string> parseStringsText(std::string_view text, std::string_view key) {
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text.compare(i, 2, "//") == 0) {
-            const size_t newline = text.find('\n', i + 2);
-            if (newline == std::string_view::npos) return std::nullopt;
-            i = newline + 1;
-        } else if (text.compare(i, 2, "/*") == 0) {
-            const size_t close = text.find("*/", i + 2);
-            if (close == std::string_view::npos) return std::nullopt;
-            i = close + 2;
-        } else if (text[i] == '"') {
-            const size_t semicolon = text.find(';', i + 1);
-            if (semicolon == std::string_view::npos) return std::nullopt;
-            const std::string_view entry = text.substr(i, semicolon - i);
-            const size_t keyEnd = entry.find('"', 1);
-            if (keyEnd == std::string_view::npos) return std::nullopt;
-            if (entry.substr(1, keyEnd - 1) == key) {
-                const size_t valueStart = entry.find('"', keyEnd + 1);
-                const size_t valueEnd = entry.rfind('"');
-                if (valueStart == std::string_view::npos || valueEnd <= valueStart) return std::nullopt;
-                return std::string(entry.substr(valueStart + 1, valueEnd - valueStart - 1));
-            }
-            i = semicolon + 1;
-        } else {
-            ++i;
-        }
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text.compare(i, 2, "//") == 0) {
+      const size_t newline = text.find('\n', i + 2);
+      if (newline == std::string_view::npos) return std::nullopt;
+      i = newline + 1;
+    } else if (text.compare(i, 2, "/*") == 0) {
+      const size_t close = text.find("*/", i + 2);
+      if (close == std::string_view::npos) return std::nullopt;
+      i = close + 2;
+    } else if (text[i] == '"') {
+      const size_t semicolon = text.find(';', i + 1);
+      if (semicolon == std::string_view::npos) return std::nullopt;
+      const std::string_view entry = text.substr(i, semicolon - i);
+      const size_t keyEnd = entry.find('"', 1);
+      if (keyEnd == std::string_view::npos) return std::nullopt;
+      if (entry.substr(1, keyEnd - 1) == key) {
+        const size_t valueStart = entry.find('"', keyEnd + 1);
+        const size_t valueEnd = entry.rfind('"');
+        if (valueStart == std::string_view::npos || valueEnd <= valueStart) return std::nullopt;
+        return std::string(entry.substr(valueStart + 1, valueEnd - valueStart - 1));
+      }
+      i = semicolon + 1;
+    } else {
+      ++i;
     }
-    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace phrasebook

@@ -6,35 +6,37 @@
 
 #include "phrasebook_internal.h"
 #include "phrasebook_test_support.h"
-#include "platform/file_io.h"
-#include "platform/strings_table.h"
-#include "platform/text_encoding.h"
+#include "platform/core/file_io.h"
+#include "platform/core/strings_table.h"
+#include "platform/core/text_encoding.h"
 
 namespace {
 
 using namespace phrasebooktest;
 
 TEST(InstalledStrings, AreTheirSourcesInUtf16WithAByteOrderMark) {
-    const std::filesystem::path sources = PHRASEBOOK_STRINGS_SOURCES;
-    const std::filesystem::path resources = kInstalledData / kFrameworkPart / "Contents/Resources";
-    int tables = 0;
-    for (const char* language : {"en", "fr", "de", "ja"}) {
-        for (const char* table : {"VQLocalizable.strings", "CLSLocalizable.strings"}) {
-            auto source = platform::readFile(sources / language / table, 1 << 20);
-            auto installed = platform::readFile(resources / (std::string(language) + ".lproj") / table, 1 << 20);
-            ASSERT_TRUE(source.ok() && installed.ok()) << language << "/" << table;
-            auto expected = platform::encodeText(std::string(source->begin(), source->end()),
-                                                 platform::TextEncoding::Utf16BE, true);
-            ASSERT_TRUE(expected.ok());
-            EXPECT_EQ(*installed, *expected) << language << "/" << table << " is out of date: build strings-data";
+  const std::filesystem::path sources = PHRASEBOOK_STRINGS_SOURCES;
+  const std::filesystem::path resources = kInstalledData / kFrameworkPart / "Contents/Resources";
+  int tables = 0;
+  for (const char* language : {"en", "fr", "de", "ja"}) {
+    for (const char* table : {"VQLocalizable.strings", "CLSLocalizable.strings"}) {
+      auto source = platform::readFile(sources / language / table, 1 << 20);
+      auto installed =
+          platform::readFile(resources / (std::string(language) + ".lproj") / table, 1 << 20);
+      ASSERT_TRUE(source.ok() && installed.ok()) << language << "/" << table;
+      auto expected = platform::encodeText(std::string(source->begin(), source->end()),
+                                           platform::TextEncoding::Utf16BE, true);
+      ASSERT_TRUE(expected.ok());
+      EXPECT_EQ(*installed, *expected)
+          << language << "/" << table << " is out of date: build strings-data";
 
-            auto parsed = platform::StringsTable::parse(*installed, table);
-            ASSERT_TRUE(parsed.ok()) << parsed.message();
-            EXPECT_FALSE(parsed->empty());
-            ++tables;
-        }
+      auto parsed = platform::StringsTable::parse(*installed, table);
+      ASSERT_TRUE(parsed.ok()) << parsed.message();
+      EXPECT_FALSE(parsed->empty());
+      ++tables;
     }
-    EXPECT_EQ(tables, 8);
+  }
+  EXPECT_EQ(tables, 8);
 }
 
 }  // namespace

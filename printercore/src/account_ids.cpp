@@ -29,12 +29,14 @@ bool hasControlCharacter(std::string_view text) {
 }
 
 bool isUsableName(std::string_view name) {
-  return !name.empty() && name.find_first_of(",=") == std::string_view::npos && !hasControlCharacter(name);
+  return !name.empty() && name.find_first_of(",=") == std::string_view::npos &&
+         !hasControlCharacter(name);
 }
 
 // The IDs of one entry: "-"-separated IDs, none of them empty.
 bool isUsableIDList(std::string_view ids) {
-  if (ids.empty() || ids.find_first_of(",=") != std::string_view::npos || hasControlCharacter(ids)) {
+  if (ids.empty() || ids.find_first_of(",=") != std::string_view::npos ||
+      hasControlCharacter(ids)) {
     return false;
   }
   return ids.front() != kIDSeparator && ids.back() != kIDSeparator &&
@@ -112,7 +114,8 @@ int VQUtilsStoreAccountIDWithPPD(ppd_file_t* ppd, const char* userName, const ch
   return printercore::storeIDs(ppd, userName, accountID);
 }
 
-int VQUtilsStoreAccountID(ppd_file_t* ppd, const char* userName, const std::vector<std::string>& accountIDs) {
+int VQUtilsStoreAccountID(ppd_file_t* ppd, const char* userName,
+                          const std::vector<std::string>& accountIDs) {
   if (accountIDs.empty()) return kPCErrBadParam;
   std::string joined;
   for (const std::string& id : accountIDs) {
@@ -141,7 +144,8 @@ int VQUtilsCopyAccountIDWithPPD(ppd_file_t* ppd, const char* userName, char** ac
   return kPCNoErr;
 }
 
-std::optional<std::vector<std::string>> VQUtilsCreateAccountIDArray(ppd_file_t* ppd, const char* userName) {
+std::optional<std::vector<std::string>> VQUtilsCreateAccountIDArray(ppd_file_t* ppd,
+                                                                    const char* userName) {
   if (userName == nullptr) return std::nullopt;
   const auto list = printercore::readList(ppd);
   if (!list) return std::nullopt;

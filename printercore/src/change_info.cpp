@@ -1,11 +1,10 @@
-// Change information: the database profile (KLVQDBProfileSpec), table ID, name-table path, converter
-// name and (for foreign PPDs) ICC profile path that the capability accessors
-// start from.
+// Change information: the database profile (KLVQDBProfileSpec), table ID, name-table path,
+// converter name and (for foreign PPDs) ICC profile path that the capability accessors start from.
 #include <cstring>
 
-#include "platform/paths.h"
-#include "platform/plist.h"
-#include "platform/printers.h"
+#include "platform/core/paths.h"
+#include "platform/core/plist.h"
+#include "platform/printing/printers.h"
 #include "printercore/model.h"
 #include "printercore/ppd.h"
 #include "printercore/resource_paths.h"
@@ -45,7 +44,8 @@ void clearTextFields(tagChangeInfo* info) {
 
 // Removes prefix from both ends of text, as often as it occurs there.
 std::string trimBothEnds(std::string text, std::string_view prefix) {
-  while (!prefix.empty() && text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0) {
+  while (!prefix.empty() && text.size() >= prefix.size() &&
+         text.compare(0, prefix.size(), prefix) == 0) {
     text.erase(0, prefix.size());
   }
   while (!prefix.empty() && text.size() >= prefix.size() &&
@@ -86,7 +86,8 @@ int readForeign(std::string_view printerID, const std::string& ppdPath, tagChang
 
   copyPath(info->nameTblPath, sizeof info->nameTblPath,
            VQUtilsCreateNameTblPath(modelName, version).value_or(std::string()));
-  const std::string iccPath = VQUtilsCreateICCProfilePathWithDeviceID(modelName).value_or(std::string());
+  const std::string iccPath =
+      VQUtilsCreateICCProfilePathWithDeviceID(modelName).value_or(std::string());
   copyPath(info->iccProfilePath, sizeof info->iccProfilePath, iccPath);
   info->tableID = QKUtilsGetModelIDWithDeviceID(modelName);
   return info->iccProfilePath[0] != '\0' ? kPCNoErr : kPCErrGeneric;
@@ -99,8 +100,9 @@ extern "C" int VQUtilsReadChangeInfoFromPPDForCUPS(ppd_file_t* ppd, tagChangeInf
   clearTextFields(info);
 
   const char* profileSpec = attribute(ppd, "KLVQDBProfileSpec");
-  info->dbProfileSpec =
-      profileSpec != nullptr ? static_cast<std::int32_t>(printercore::parseLeadingLong(profileSpec)) : 0;
+  info->dbProfileSpec = profileSpec != nullptr
+                            ? static_cast<std::int32_t>(printercore::parseLeadingLong(profileSpec))
+                            : 0;
 
   const char* tableID = attribute(ppd, "KLVQTableID");
   if (tableID == nullptr || tableID[0] == '\0') tableID = attribute(ppd, "cupsModelNumber");
@@ -130,7 +132,7 @@ int VQUtilsReadChangeInfoFromPPD(std::string_view printerID, tagChangeInfo* info
   if (!ppd) return kPCErrGeneric;
   if (VQUtilsIsCUPSPPD(ppd.get())) {
     return VQUtilsReadChangeInfoFromPPDForCUPS(ppd.get(), info) == kPCNoErr ? kPCNoErr
-                                                                           : kPCErrGeneric;
+                                                                            : kPCErrGeneric;
   }
   clearTextFields(info);
   return readForeign(printerID, *path, info);

@@ -1,12 +1,13 @@
 // Printer control commands: the framing, the fixed switch commands, the clock
 // command and the quiet-mode window.
+#include "printercore/control_commands.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "printercore/control_commands.h"
 #include "printercore/cstring.h"
 #include "printercore/model.h"
 #include "printercore/ppd.h"
@@ -42,17 +43,28 @@ enum class Setting {
 
 std::string_view settingLine(Setting setting) {
   switch (setting) {
-    case Setting::QuietOff: return "SETSILENT=OFF";
-    case Setting::QuietOn: return "SETSILENT=ON";
-    case Setting::PlainPaperLevel0: return "PAPERLEVEL=plain0";
-    case Setting::PlainPaperLevel1: return "PAPERLEVEL=plain1";
-    case Setting::MediaDetectionOff: return "MEDIADETECTION=OFF";
-    case Setting::MediaDetectionOn: return "MEDIADETECTION=ON";
-    case Setting::EdgeDetectionOff: return "PEDGEDETECTION=OFF";
-    case Setting::EdgeDetectionOn: return "PEDGEDETECTION=ON";
-    case Setting::ForcePWDetectionOff: return "FORCEPWDETECTION=OFF";
-    case Setting::ForcePWDetectionOn: return "FORCEPWDETECTION=ON";
-    case Setting::ForcePMDetectionOff: return "FORCEPMDETECTION=OFF";
+    case Setting::QuietOff:
+      return "SETSILENT=OFF";
+    case Setting::QuietOn:
+      return "SETSILENT=ON";
+    case Setting::PlainPaperLevel0:
+      return "PAPERLEVEL=plain0";
+    case Setting::PlainPaperLevel1:
+      return "PAPERLEVEL=plain1";
+    case Setting::MediaDetectionOff:
+      return "MEDIADETECTION=OFF";
+    case Setting::MediaDetectionOn:
+      return "MEDIADETECTION=ON";
+    case Setting::EdgeDetectionOff:
+      return "PEDGEDETECTION=OFF";
+    case Setting::EdgeDetectionOn:
+      return "PEDGEDETECTION=ON";
+    case Setting::ForcePWDetectionOff:
+      return "FORCEPWDETECTION=OFF";
+    case Setting::ForcePWDetectionOn:
+      return "FORCEPWDETECTION=ON";
+    case Setting::ForcePMDetectionOff:
+      return "FORCEPMDETECTION=OFF";
   }
   return {};
 }
@@ -64,7 +76,8 @@ bool begin(unsigned char** command, std::uint8_t* length) {
 }
 
 // Hands out bytes as a malloc'ed buffer, with a terminating zero when asked.
-void handOut(const std::string& bytes, bool terminated, unsigned char** command, std::uint8_t* length) {
+void handOut(const std::string& bytes, bool terminated, unsigned char** command,
+             std::uint8_t* length) {
   auto* buffer = static_cast<unsigned char*>(std::malloc(bytes.size() + (terminated ? 1 : 0)));
   if (buffer == nullptr) return;
   std::memcpy(buffer, bytes.data(), bytes.size());
@@ -141,7 +154,8 @@ Setting quietSetting(bool on) { return on ? Setting::QuietOn : Setting::QuietOff
 Setting quietFromMode(long mode, const Value& start, const Value& end) {
   if (mode == 2) return Setting::QuietOn;
   if (mode != 3) return Setting::QuietOff;
-  return quietSetting(isWithinWindow(minutesOfTime(start), minutesOfTime(end), currentUTCMinute().value_or(0)));
+  return quietSetting(
+      isWithinWindow(minutesOfTime(start), minutesOfTime(end), currentUTCMinute().value_or(0)));
 }
 
 std::optional<std::int64_t> storedNumber(bool (*get)(std::int16_t, const char*, std::int64_t*),
@@ -193,7 +207,8 @@ void VQUtilsCreateQKLWithDeviceURI_SetSilent(std::int16_t modelID, const char* d
   const auto settings = VQUtilsCopySilentSettingsWithDeviceURI(modelID, deviceURI);
   const Value* mode = settings ? settings->find("Mode") : nullptr;
   if (mode == nullptr || !mode->isNumber()) return build(Setting::QuietOff, command, length);
-  build(quietFromMode(static_cast<long>(mode->intValue()), settings->get("StartTime"), settings->get("EndTime")),
+  build(quietFromMode(static_cast<long>(mode->intValue()), settings->get("StartTime"),
+                      settings->get("EndTime")),
         command, length);
 }
 
@@ -232,14 +247,16 @@ void VQUtilsCreateQKLWithDeviceURI_ForcePMDetection(std::int16_t modelID, const 
   if (on == 1) build(Setting::ForcePMDetectionOff, command, length);
 }
 
-int QKUtilsCreateQKL_SetSilent(const char* modelName, unsigned char** command, std::uint8_t* length) {
+int QKUtilsCreateQKL_SetSilent(const char* modelName, unsigned char** command,
+                               std::uint8_t* length) {
   if (!begin(command, length) || modelName == nullptr) return 0;
   const std::int16_t modelID = QKUtilsGetModelIDWithDeviceID(modelName);
   if (modelID != 0) QKUtilsCreateQKL_SetSilent2(modelID, command, length);
   return 0;
 }
 
-void QKUtilsCreateQKL_SetSilent2(std::int16_t modelID, unsigned char** command, std::uint8_t* length) {
+void QKUtilsCreateQKL_SetSilent2(std::int16_t modelID, unsigned char** command,
+                                 std::uint8_t* length) {
   if (!begin(command, length)) return;
   const Value stored = QKUtilsCopyQKPrinterUtilityAppSettings(modelID, "Silent Settings");
   const std::string* text = stored.asString();
@@ -248,22 +265,29 @@ void QKUtilsCreateQKL_SetSilent2(std::int16_t modelID, unsigned char** command, 
   if ((*text)[0] != '3') return build(Setting::QuietOff, command, length);
   const auto now = currentUTCMinute();
   if (!now) return build(Setting::QuietOff, command, length);
-  build(quietSetting(isWithinWindow(minutesAt(*text, 2), minutesAt(*text, 7), *now)), command, length);
+  build(quietSetting(isWithinWindow(minutesAt(*text, 2), minutesAt(*text, 7), *now)), command,
+        length);
 }
 
-void QKUtilsCreateQKL_PaperLevel(std::int16_t modelID, unsigned char** command, std::uint8_t* length) {
+void QKUtilsCreateQKL_PaperLevel(std::int16_t modelID, unsigned char** command,
+                                 std::uint8_t* length) {
   if (!begin(command, length)) return;
-  build(pmFlag(modelID, 0) == '1' ? Setting::PlainPaperLevel1 : Setting::PlainPaperLevel0, command, length);
+  build(pmFlag(modelID, 0) == '1' ? Setting::PlainPaperLevel1 : Setting::PlainPaperLevel0, command,
+        length);
 }
 
-void QKUtilsCreateQKL_MediaDetection(std::int16_t modelID, unsigned char** command, std::uint8_t* length) {
+void QKUtilsCreateQKL_MediaDetection(std::int16_t modelID, unsigned char** command,
+                                     std::uint8_t* length) {
   if (!begin(command, length)) return;
-  build(pmFlag(modelID, 1) == '0' ? Setting::MediaDetectionOff : Setting::MediaDetectionOn, command, length);
+  build(pmFlag(modelID, 1) == '0' ? Setting::MediaDetectionOff : Setting::MediaDetectionOn, command,
+        length);
 }
 
-void QKUtilsCreateQKL_PEdgeDetection(std::int16_t modelID, unsigned char** command, std::uint8_t* length) {
+void QKUtilsCreateQKL_PEdgeDetection(std::int16_t modelID, unsigned char** command,
+                                     std::uint8_t* length) {
   if (!begin(command, length)) return;
-  build(pmFlag(modelID, 2) == '0' ? Setting::EdgeDetectionOff : Setting::EdgeDetectionOn, command, length);
+  build(pmFlag(modelID, 2) == '0' ? Setting::EdgeDetectionOff : Setting::EdgeDetectionOn, command,
+        length);
 }
 
 void VQUtilsCreateQKLWithPPD(ppd_file_t* ppd, const char* keyword, unsigned char** command,
@@ -278,16 +302,20 @@ void VQUtilsCreateQKLWithPPD(ppd_file_t* ppd, const char* keyword, unsigned char
   }
   const auto value = ppdNumber(ppd, keyword);
   if (hasPrefix(keyword, "KLVQUTILPlainPaperLevel")) {
-    return build(value == 0 ? Setting::PlainPaperLevel1 : Setting::PlainPaperLevel0, command, length);
+    return build(value == 0 ? Setting::PlainPaperLevel1 : Setting::PlainPaperLevel0, command,
+                 length);
   }
   if (hasPrefix(keyword, "KLVQUTILMediaDetection")) {
-    return build(value == 0 ? Setting::MediaDetectionOff : Setting::MediaDetectionOn, command, length);
+    return build(value == 0 ? Setting::MediaDetectionOff : Setting::MediaDetectionOn, command,
+                 length);
   }
   if (hasPrefix(keyword, "KLVQUTILPEdgeDetection")) {
-    return build(value == 0 ? Setting::EdgeDetectionOff : Setting::EdgeDetectionOn, command, length);
+    return build(value == 0 ? Setting::EdgeDetectionOff : Setting::EdgeDetectionOn, command,
+                 length);
   }
   if (hasPrefix(keyword, "KLVQUTILForcePWDetection")) {
-    return build(value == 1 ? Setting::ForcePWDetectionOn : Setting::ForcePWDetectionOff, command, length);
+    return build(value == 1 ? Setting::ForcePWDetectionOn : Setting::ForcePWDetectionOff, command,
+                 length);
   }
   if (hasPrefix(keyword, "KLVQUTILForcePMDetection") && value == 1) {
     build(Setting::ForcePMDetectionOff, command, length);

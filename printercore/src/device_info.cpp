@@ -3,7 +3,7 @@
 // folder types 21 and 16.
 #include <sys/stat.h>
 
-#include "platform/preferences.h"
+#include "platform/core/preferences.h"
 #include "printercore/folder.h"
 #include "printercore/settings.h"
 #include "printercore/status.h"
@@ -20,7 +20,8 @@ constexpr std::size_t kMaxFileNameBytes = 255;
 std::optional<std::string> infoFilePath(int folderType, std::string_view name) {
   std::string fileName(name);
   fileName += ".plist";
-  if (!printercore::isSafePathComponent(name) || fileName.size() > kMaxFileNameBytes) return std::nullopt;
+  if (!printercore::isSafePathComponent(name) || fileName.size() > kMaxFileNameBytes)
+    return std::nullopt;
   const auto folder = QKUtilsCreateFolderPathWithFolderType(folderType);
   if (!folder) return std::nullopt;
   return *folder + "/" + fileName;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/paths.h"
-#include "platform/preferences.h"
+#include "platform/core/paths.h"
+#include "platform/core/preferences.h"
 #include "printercore/folder.h"
 #include "printercore/status.h"
 #include "printercore/utils.h"

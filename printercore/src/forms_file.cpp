@@ -2,8 +2,8 @@
 // folder of "/Library/Caches/Kelvo/QKPrinter/FormFiles".
 #include <sys/stat.h>
 
-#include "platform/paths.h"
-#include "platform/preferences.h"
+#include "platform/core/paths.h"
+#include "platform/core/preferences.h"
 #include "printercore/folder.h"
 #include "printercore/forms.h"
 #include "printercore/model.h"

@@ -2,8 +2,8 @@
 // the update lines that set them.
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -39,7 +39,8 @@ const char* attributeText(ppd_file_t* ppd, const std::string& keyword) {
 
 std::optional<std::string> decoded(const char* text) {
   std::string plain;
-  if (text == nullptr || ZEPUtilsRemovingPercentEncoding(text, &plain) != kPCNoErr) return std::nullopt;
+  if (text == nullptr || ZEPUtilsRemovingPercentEncoding(text, &plain) != kPCNoErr)
+    return std::nullopt;
   return plain;
 }
 
@@ -107,7 +108,8 @@ class LineWriter {
     if (!line) return;  // refused values are left out
     // "PPD: keyword=value\n" -> "keyword=value"
     const std::string assignment = line->substr(5, line->size() - 6);
-    if (current_.size() > kPrefix.size() && current_.size() + 1 + assignment.size() > kQKFormLineLength) {
+    if (current_.size() > kPrefix.size() &&
+        current_.size() + 1 + assignment.size() > kQKFormLineLength) {
       flush();
     }
     if (current_.size() > kPrefix.size()) current_ += ' ';
@@ -125,7 +127,9 @@ class LineWriter {
   std::string out_;
 };
 
-std::string number(const Value& value) { return std::to_string(value.isNumber() ? value.intValue() : -1); }
+std::string number(const Value& value) {
+  return std::to_string(value.isNumber() ? value.intValue() : -1);
+}
 
 }  // namespace
 
@@ -182,7 +186,8 @@ FormListLines formatFormListLines(const Dictionary& forms) {
       const Value* extension = form.find("AmountOfExtension");
       writer.add(fieldKeyword(n, "EXTENTION"), extension != nullptr ? number(*extension) : "-1");
     }
-    const bool complete = name != nullptr && pages != nullptr && paperSize != nullptr && isBorderless;
+    const bool complete =
+        name != nullptr && pages != nullptr && paperSize != nullptr && isBorderless;
     if (!complete && result.status == kPCNoErr) result.status = kVQErrFieldMissing;
     writer.flush();
   }

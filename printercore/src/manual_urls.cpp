@@ -1,8 +1,9 @@
 // Online manual and ink-information addresses.
+#include "printercore/manual_urls.h"
+
 #include <cstdio>
 #include <span>
 
-#include "printercore/manual_urls.h"
 #include "printercore/model.h"
 #include "printercore/ppd.h"
 #include "printercore/status.h"
@@ -74,11 +75,16 @@ constexpr Page kNewerTopics[] = {
 };
 
 constexpr Page kInkRegions[] = {
-    {"PDG_INK_JP", "PPG%2FIh-30001.html"},           {"PDG_INK_OTH", "PPG%2FIh-30002.html"},
-    {"PDG_INK_NORTHAMERICA", "PPG%2FIh-30008.html"}, {"PDG_INK_LATINAMERICA", "PPG%2FIh-30009.html"},
-    {"PDG_INK_BUANDOCEANIA", "PPG%2FIh-30011.html"}, {"PDG_INK_RGEB", "PPG%2FIh-30010.html"},
-    {"PDG_INK_ASIA", "PPG%2FIh-30003.html"},         {"PDG_INK_PAM", "PPG%2FIh-30004.html"},
-    {"PDG_INK_EU", "PPG%2FIh-30005.html"},           {"PDG_INK_CHINA", "PPG%2FIh-30007.html"},
+    {"PDG_INK_JP", "PPG%2FIh-30001.html"},
+    {"PDG_INK_OTH", "PPG%2FIh-30002.html"},
+    {"PDG_INK_NORTHAMERICA", "PPG%2FIh-30008.html"},
+    {"PDG_INK_LATINAMERICA", "PPG%2FIh-30009.html"},
+    {"PDG_INK_BUANDOCEANIA", "PPG%2FIh-30011.html"},
+    {"PDG_INK_RGEB", "PPG%2FIh-30010.html"},
+    {"PDG_INK_ASIA", "PPG%2FIh-30003.html"},
+    {"PDG_INK_PAM", "PPG%2FIh-30004.html"},
+    {"PDG_INK_EU", "PPG%2FIh-30005.html"},
+    {"PDG_INK_CHINA", "PPG%2FIh-30007.html"},
 };
 
 constexpr std::int16_t kFirstNewerModel = 457;
@@ -129,7 +135,8 @@ std::optional<PPDValues> readPPDValues(std::string_view printerID) {
   const platform::ppd::File ppd = platform::ppd::open(path->c_str());
   if (!ppd) return std::nullopt;
   const char* fileVersion = nullptr;
-  if (!VQUtilsGetCharPtrValueSettingsWithPPD(ppd.get(), "FileVersion", &fileVersion)) return std::nullopt;
+  if (!VQUtilsGetCharPtrValueSettingsWithPPD(ppd.get(), "FileVersion", &fileVersion))
+    return std::nullopt;
   std::string_view rest = fileVersion;
   std::string version;
   int parts = 0;
@@ -156,7 +163,8 @@ std::optional<PPDValues> readPPDValues(std::string_view printerID) {
 
 }  // namespace
 
-std::optional<std::string> ZEPUtilsCreateWebManualURLString(std::int16_t modelID, std::string_view topic,
+std::optional<std::string> ZEPUtilsCreateWebManualURLString(std::int16_t modelID,
+                                                            std::string_view topic,
                                                             std::string_view printerID,
                                                             std::string_view language) {
   const bool newer = modelID >= kFirstNewerModel;
@@ -166,8 +174,9 @@ std::optional<std::string> ZEPUtilsCreateWebManualURLString(std::int16_t modelID
   if (!modelName) return std::nullopt;
   const auto values = readPPDValues(printerID);
   if (!values) return std::nullopt;
-  const bool fromPrinter = newer && (printercore::equalsIgnoringCase(topic, "PDG_FROD_FROMPRINTER") ||
-                                     printercore::equalsIgnoringCase(topic, "PDG_FROD_FROMPRINTER2"));
+  const bool fromPrinter =
+      newer && (printercore::equalsIgnoringCase(topic, "PDG_FROD_FROMPRINTER") ||
+                printercore::equalsIgnoringCase(topic, "PDG_FROD_FROMPRINTER2"));
   Address address;
   address.add("FNC", fromPrinter ? "PD_HELP_DE" : "PD_HELP");
   if (!fromPrinter) address.add("OSV", "M");

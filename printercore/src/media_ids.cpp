@@ -1,10 +1,11 @@
 // Media keywords, 32-bit media IDs and 16-bit media IDs.
+#include "printercore/media_ids.h"
+
 #include <cstring>
 #include <cwchar>
 #include <string>
 
 #include "media_tables.h"
-#include "printercore/media_ids.h"
 #include "printercore/status.h"
 #include "text.h"
 
@@ -31,10 +32,14 @@ std::uint64_t parseHex(std::wstring_view text) {
   std::uint64_t value = 0;
   for (const wchar_t c : text) {
     unsigned digit;
-    if (c >= L'0' && c <= L'9') digit = static_cast<unsigned>(c - L'0');
-    else if (c >= L'a' && c <= L'f') digit = static_cast<unsigned>(c - L'a' + 10);
-    else if (c >= L'A' && c <= L'F') digit = static_cast<unsigned>(c - L'A' + 10);
-    else break;
+    if (c >= L'0' && c <= L'9')
+      digit = static_cast<unsigned>(c - L'0');
+    else if (c >= L'a' && c <= L'f')
+      digit = static_cast<unsigned>(c - L'a' + 10);
+    else if (c >= L'A' && c <= L'F')
+      digit = static_cast<unsigned>(c - L'A' + 10);
+    else
+      break;
     if (value > (UINT64_MAX - digit) / 16) return UINT64_MAX;
     value = value * 16 + digit;
   }
@@ -73,10 +78,12 @@ int convertMediaID(ppd_file_t* ppd, ZEPMediaIDRecord* record, int direction,
   if (ppd == nullptr) return kPCErrGeneric;
   int status = kPCErrGeneric;
   forEachAttribute(ppd, "KLVQMediaTypeTOLM", [&](const ppd_attr_t& attr) {
-    if (printercore::parseLeadingUnsigned32(platform::ppd::selectorOf(attr)) != record->mediaID) return false;
-    status = copyKeyword(record->keyword, record->keywordSize, attr.value != nullptr ? attr.value : "")
-                 ? kPCNoErr
-                 : kPCErrGeneric;
+    if (printercore::parseLeadingUnsigned32(platform::ppd::selectorOf(attr)) != record->mediaID)
+      return false;
+    status =
+        copyKeyword(record->keyword, record->keywordSize, attr.value != nullptr ? attr.value : "")
+            ? kPCNoErr
+            : kPCErrGeneric;
     return true;
   });
   return status;
@@ -149,8 +156,10 @@ int ZEPUtilsConvertMediaID2(ppd_file_t* ppd, ZEPMediaID2Record* record, int dire
   if (ppd != nullptr) {
     int status = kPCErrGeneric;
     forEachAttribute(ppd, "KLVQMediaTypeTOLM2", [&](const ppd_attr_t& attr) {
-      const auto id16 = static_cast<std::int16_t>(printercore::parseLeadingLong(platform::ppd::selectorOf(attr)));
-      const std::uint32_t id32 = printercore::parseLeadingUnsigned32(attr.value != nullptr ? attr.value : "");
+      const auto id16 =
+          static_cast<std::int16_t>(printercore::parseLeadingLong(platform::ppd::selectorOf(attr)));
+      const std::uint32_t id32 =
+          printercore::parseLeadingUnsigned32(attr.value != nullptr ? attr.value : "");
       if (direction == 1 && id16 == record->mediaID16) {
         record->mediaID32 = id32;
       } else if (direction == 0 && id32 == record->mediaID32) {

@@ -43,15 +43,14 @@ static_assert(sizeof(kBuiltIn) / sizeof(kBuiltIn[0]) == 107);
 constexpr std::uint32_t kNone = 30;
 
 // Models 462 and 463: these rows, some of them without a media ID.
-constexpr const char* kListAKeep[] = {"44",   "7",    "11B",  "129",  "2005", "CC",   "57",
-                                      "4C",   "1A",   "2010", "2011", "2012", "2013", "2014",
-                                      "2015", "2016", "2017", "2018", "2019", "2020", "15D",
-                                      "15E",  "153",  "154",  "4005", "160",  "4016", "2D",
-                                      "2E",   "2F",   "30",   "31",   "32",   "33",   "34",
-                                      "35",   "36"};
-constexpr const char* kListANone[] = {"7",  "57", "2011", "2014", "2017", "2018", "2019", "2D",
-                                      "2E", "2F", "30",   "31",   "32",   "33",   "34",   "35",
-                                      "36"};
+constexpr const char* kListAKeep[] = {
+    "44",   "7",    "11B",  "129",  "2005", "CC",   "57",   "4C",   "1A",   "2010",
+    "2011", "2012", "2013", "2014", "2015", "2016", "2017", "2018", "2019", "2020",
+    "15D",  "15E",  "153",  "154",  "4005", "160",  "4016", "2D",   "2E",   "2F",
+    "30",   "31",   "32",   "33",   "34",   "35",   "36"};
+constexpr const char* kListANone[] = {"7",    "57", "2011", "2014", "2017", "2018",
+                                      "2019", "2D", "2E",   "2F",   "30",   "31",
+                                      "32",   "33", "34",   "35",   "36"};
 // The other models of the directory: the built-in table without these rows,
 // and these rows without a media ID.
 constexpr const char* kListBDrop[] = {"2067", "2068", "2089", "2090", "2091",
@@ -80,10 +79,12 @@ struct Lists {
       first = false;
       builtIn.push_back(row);
       if (listed(kListAKeep, source.lastGroup)) {
-        listA.push_back(Row{row.keyword, listed(kListANone, source.lastGroup) ? kNone : row.mediaID});
+        listA.push_back(
+            Row{row.keyword, listed(kListANone, source.lastGroup) ? kNone : row.mediaID});
       }
       if (!listed(kListBDrop, source.lastGroup)) {
-        listB.push_back(Row{row.keyword, listed(kListBNone, source.lastGroup) ? kNone : row.mediaID});
+        listB.push_back(
+            Row{row.keyword, listed(kListBNone, source.lastGroup) ? kNone : row.mediaID});
       }
     }
   }
@@ -94,7 +95,9 @@ const Lists& lists() {
   return built;
 }
 
-bool inRange(std::int16_t id, std::int16_t low, std::int16_t high) { return id >= low && id <= high; }
+bool inRange(std::int16_t id, std::int16_t low, std::int16_t high) {
+  return id >= low && id <= high;
+}
 
 // The models with list B (70 models).
 bool hasListB(std::int16_t id) {

@@ -35,7 +35,8 @@ bool QKPaperCompareRect(const PMRect* rect, std::int64_t width, std::int64_t hei
 
 void QKPaperComparePMRectsWithQKPaper(const PMRect* rect, const QKPaper* paper, int* widthResult,
                                       int* heightResult) {
-  if (rect == nullptr || paper == nullptr || widthResult == nullptr || heightResult == nullptr) return;
+  if (rect == nullptr || paper == nullptr || widthResult == nullptr || heightResult == nullptr)
+    return;
   *widthResult = printercore::compareWithTolerance(rect->right - rect->left,
                                                    printercore::tablePoints(paper->width));
   *heightResult = printercore::compareWithTolerance(rect->bottom - rect->top,

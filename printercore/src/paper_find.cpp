@@ -39,12 +39,23 @@ int deliver(const QKPaper* found, QKPaper* paper) {
 // The table of a margin kind; false for another kind.
 bool tableForMargin(std::int16_t marginKind, Table* table) {
   switch (marginKind) {
-    case kQKMarginStandard: *table = Table::Standard; return true;
-    case kQKMarginCutSheet: *table = Table::CutSheet; return true;
-    case kQKMarginBorderless: *table = Table::Borderless; return true;
-    case kQKMarginOversize3mm: *table = Table::Oversize3mm; return true;
-    case kQKMarginOversize5mm: *table = Table::Oversize5mm; return true;
-    default: return false;
+    case kQKMarginStandard:
+      *table = Table::Standard;
+      return true;
+    case kQKMarginCutSheet:
+      *table = Table::CutSheet;
+      return true;
+    case kQKMarginBorderless:
+      *table = Table::Borderless;
+      return true;
+    case kQKMarginOversize3mm:
+      *table = Table::Oversize3mm;
+      return true;
+    case kQKMarginOversize5mm:
+      *table = Table::Oversize5mm;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -53,11 +64,16 @@ std::int16_t marginOf(Table table) {
     case Table::Borderless:
     case Table::BorderlessPageNames:
     case Table::BorderlessPageNames2:
-    case Table::OlderBorderlessPageNames: return kQKMarginBorderless;
-    case Table::CutSheet: return kQKMarginCutSheet;
-    case Table::Oversize3mm: return kQKMarginOversize3mm;
-    case Table::Oversize5mm: return kQKMarginOversize5mm;
-    default: return kQKMarginStandard;
+    case Table::OlderBorderlessPageNames:
+      return kQKMarginBorderless;
+    case Table::CutSheet:
+      return kQKMarginCutSheet;
+    case Table::Oversize3mm:
+      return kQKMarginOversize3mm;
+    case Table::Oversize5mm:
+      return kQKMarginOversize5mm;
+    default:
+      return kQKMarginStandard;
   }
 }
 
@@ -153,7 +169,8 @@ int QKPaperFindWithQKPaperSizeAndPaperNameTypeAndModelID(std::int16_t paperID, Q
                                                          bool borderless, int nameType,
                                                          std::int16_t modelID) {
   if (paper == nullptr) return kQKPaperErrParam;
-  if (nameType == kQKPaperNameStandard) return QKPaperFindWithQKPaperSize(paperID, paper, borderless);
+  if (nameType == kQKPaperNameStandard)
+    return QKPaperFindWithQKPaperSize(paperID, paper, borderless);
   if (nameType != kQKPaperNameSecond) return kQKPaperErrParam;
   return deliver(findSecondName(paperID, borderless, modelID), paper);
 }
@@ -176,12 +193,16 @@ int QKPaperFindWithQKPaperSizeAndPaperNameTypeAndModelIDAndMargin(std::int16_t p
   }
   if (nameType != kQKPaperNameSecond) return kQKPaperErrParam;
   switch (marginKind) {
-    case kQKMarginStandard: return deliver(findSecondName(paperID, false, modelID), paper);
-    case kQKMarginBorderless: return deliver(findSecondName(paperID, true, modelID), paper);
+    case kQKMarginStandard:
+      return deliver(findSecondName(paperID, false, modelID), paper);
+    case kQKMarginBorderless:
+      return deliver(findSecondName(paperID, true, modelID), paper);
     case kQKMarginCutSheet:
     case kQKMarginOversize3mm:
-    case kQKMarginOversize5mm: return QKPaperFindWithQKPaperSizeAndMargin(paperID, paper, marginKind);
-    default: return kQKPaperErrNotFound;
+    case kQKMarginOversize5mm:
+      return QKPaperFindWithQKPaperSizeAndMargin(paperID, paper, marginKind);
+    default:
+      return kQKPaperErrNotFound;
   }
 }
 
@@ -220,10 +241,9 @@ int QKPaperFindWithPaperNameAndPaperRectAndMargin(const char* name, QKPaper* pap
   if (printercore::equalsIgnoringCase(wanted, "EnvYou6")) {
     return report(&printercore::paper::envYou6(), kQKMarginStandard);
   }
-  for (const Table table :
-       {Table::Second, Table::BorderlessPageNames, Table::BorderlessPageNames2,
-        Table::OlderBorderlessPageNames, Table::FineArt1, Table::FineArt2, Table::CutSheet,
-        Table::Oversize3mm, Table::Oversize5mm}) {
+  for (const Table table : {Table::Second, Table::BorderlessPageNames, Table::BorderlessPageNames2,
+                            Table::OlderBorderlessPageNames, Table::FineArt1, Table::FineArt2,
+                            Table::CutSheet, Table::Oversize3mm, Table::Oversize5mm}) {
     if (const QKPaper* row = findByName(table, wanted)) return report(row, marginOf(table));
   }
   if (marginKind != nullptr) *marginKind = static_cast<std::int16_t>(kQKPaperErrParam);

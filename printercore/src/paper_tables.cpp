@@ -181,13 +181,13 @@ static_assert(sizeof(kBorderlessIDs) / sizeof(kBorderlessIDs[0]) == 72);
 
 // Names of the first 20 rows of the borderless table.
 constexpr const char* kBorderlessFirstNames[] = {
-    "DMSIZE_MINUS_A4",         "DMSIZE_MINUS_A3",         "DMSIZE_MINUS_A2",
-    "DMSIZE_MINUS_LETTER",     "DMSIZE_MINUS_POST",       "DMSIZE_MINUS_L",
-    "DMSIZE_MINUS_2L",         "DMSIZE_MINUS_4X6",        "DMSIZE_MINUS_4X8",
-    "DMSIZE_MINUS_5X7",        "DMSIZE_MINUS_HIVISION",   "DMSIZE_MINUS_PANORAMA_LX2",
+    "DMSIZE_MINUS_A4",           "DMSIZE_MINUS_A3",         "DMSIZE_MINUS_A2",
+    "DMSIZE_MINUS_LETTER",       "DMSIZE_MINUS_POST",       "DMSIZE_MINUS_L",
+    "DMSIZE_MINUS_2L",           "DMSIZE_MINUS_4X6",        "DMSIZE_MINUS_4X8",
+    "DMSIZE_MINUS_5X7",          "DMSIZE_MINUS_HIVISION",   "DMSIZE_MINUS_PANORAMA_LX2",
     "DMSIZE_MINUS_BUSINESSCARD", "DMSIZE_MINUS_CREDITCARD", "DMSIZE_MINUS_LEDGER",
-    "DMSIZE_MINUS_A3_PLUS",    "DMSIZE_MINUS_HANSETSU",   "DMSIZE_MINUS_4GIRI",
-    "DMSIZE_MINUS_6GIRI",      "DMSIZE_MINUS_17X22"};
+    "DMSIZE_MINUS_A3_PLUS",      "DMSIZE_MINUS_HANSETSU",   "DMSIZE_MINUS_4GIRI",
+    "DMSIZE_MINUS_6GIRI",        "DMSIZE_MINUS_17X22"};
 static_assert(sizeof(kBorderlessFirstNames) / sizeof(kBorderlessFirstNames[0]) == 20);
 
 constexpr std::int16_t kCutSheetIDs[] = {
@@ -200,15 +200,24 @@ static_assert(sizeof(kCutSheetIDs) / sizeof(kCutSheetIDs[0]) == 56);
 // oversize tables ("DMSIZE_A4" for iso-a4, ...).
 const char* baseSizeName(std::int16_t id) {
   switch (id) {
-    case 3: return "DMSIZE_A4";
-    case 5: return "DMSIZE_A3";
-    case 7: return "DMSIZE_A2";
-    case 8: return "DMSIZE_B5";
-    case 10: return "DMSIZE_B4";
-    case 12: return "DMSIZE_B3";
-    case 13: return "DMSIZE_LETTER";
-    case 15: return "DMSIZE_LEGAL";
-    default: return nullptr;
+    case 3:
+      return "DMSIZE_A4";
+    case 5:
+      return "DMSIZE_A3";
+    case 7:
+      return "DMSIZE_A2";
+    case 8:
+      return "DMSIZE_B5";
+    case 10:
+      return "DMSIZE_B4";
+    case 12:
+      return "DMSIZE_B3";
+    case 13:
+      return "DMSIZE_LETTER";
+    case 15:
+      return "DMSIZE_LEGAL";
+    default:
+      return nullptr;
   }
 }
 
@@ -232,7 +241,8 @@ struct Tables {
   Tables() {
     for (const MasterRow& row : kMaster) {
       add(Table::Standard, row, row.standardName, 0, true);
-      if (std::find(std::begin(kFineArtIDs), std::end(kFineArtIDs), row.id) == std::end(kFineArtIDs)) {
+      if (std::find(std::begin(kFineArtIDs), std::end(kFineArtIDs), row.id) ==
+          std::end(kFineArtIDs)) {
         add(Table::Second, row, row.secondName, 0, true);
       }
     }
@@ -256,7 +266,8 @@ struct Tables {
         name = std::string(row.standardName) + ".FullBleed";
       }
       add(Table::Borderless, row, keep(name), 0, false);
-      add(Table::BorderlessPageNames, row, keep(std::string(row.secondName) + ".FullBleed"), 0, false);
+      add(Table::BorderlessPageNames, row, keep(std::string(row.secondName) + ".FullBleed"), 0,
+          false);
       if (i < std::size(kBorderlessFirstNames)) {
         add(Table::OlderBorderlessPageNames, row, keep(std::string(row.secondName) + ".FullBreed"),
             0, false);
@@ -274,14 +285,19 @@ struct Tables {
         over5 = std::string(base) + "_5MM_OVERSIZE";
       }
       switch (id) {
-        case 181: sheet = "1270x1778mm.Sheet"; break;
-        case 182: sheet = "1371.6x1930.4mm.Sheet"; break;
+        case 181:
+          sheet = "1270x1778mm.Sheet";
+          break;
+        case 182:
+          sheet = "1371.6x1930.4mm.Sheet";
+          break;
         case 183:
           sheet = "1524x2133.6mm.Sheet";
           over3 = "1530x2139.6mm";
           over5 = "1534x2143.6mm";
           break;
-        default: break;
+        default:
+          break;
       }
       add(Table::CutSheet, row, keep(sheet), 0, true);
       add(Table::Oversize3mm, row, keep(over3), 600, true);

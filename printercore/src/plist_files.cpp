@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/bundle.h"
-#include "platform/paths.h"
-#include "platform/plist.h"
+#include "platform/core/bundle.h"
+#include "platform/core/paths.h"
+#include "platform/core/plist.h"
 #include "printercore/status.h"
 #include "printercore/utils.h"
 

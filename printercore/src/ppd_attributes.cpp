@@ -1,7 +1,7 @@
 // A queue's PPD, the driver's-own test and single attributes.
 #include <cstring>
 
-#include "platform/printers.h"
+#include "platform/printing/printers.h"
 #include "printercore/ppd.h"
 #include "text.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/plist.h"
+#include "platform/core/plist.h"
 #include "printercore/ppd.h"
 #include "printercore/status.h"
 
@@ -57,7 +57,8 @@ int VQUtilsCopyNamedDictFromPPD(const char* ppdPath, const char* blockName,
       *dictionary = std::move(parsed).value();
       return kPCNoErr;
     }
-    if (line.size() >= kMinXMLLineLength && line.substr(0, kXMLLinePrefix.size()) == kXMLLinePrefix) {
+    if (line.size() >= kMinXMLLineLength &&
+        line.substr(0, kXMLLinePrefix.size()) == kXMLLinePrefix) {
       // A block can never be larger than what a property list may be.
       if (xml.size() + line.size() > platform::kMaxPropertyListFileBytes) return kVQErrNamedBlock;
       xml.append(line.substr(kXMLLinePrefix.size()));

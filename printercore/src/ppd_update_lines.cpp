@@ -34,12 +34,14 @@ bool needsQuoting(std::string_view value) {
 
 }  // namespace
 
-platform::Result<std::string> formatPPDUpdateLine(std::string_view keyword, std::string_view value) {
+platform::Result<std::string> formatPPDUpdateLine(std::string_view keyword,
+                                                  std::string_view value) {
   using R = platform::Result<std::string>;
   if (keyword.empty()) return R::failure("empty PPD keyword");
   if (keyword.size() > kMaxPPDUpdateKeywordLength) return R::failure("PPD keyword too long");
   for (const char c : keyword) {
-    if (!isKeywordCharacter(c)) return R::failure("PPD keyword holds a character outside [A-Za-z0-9_-]");
+    if (!isKeywordCharacter(c))
+      return R::failure("PPD keyword holds a character outside [A-Za-z0-9_-]");
   }
   for (const char c : value) {
     const auto u = static_cast<unsigned char>(c);

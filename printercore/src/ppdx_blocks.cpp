@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/file_io.h"
+#include "platform/core/file_io.h"
 #include "printercore/cstring.h"
 #include "printercore/media_ids.h"
 #include "printercore/ppdx.h"
@@ -26,8 +26,8 @@ std::string mediaBlockName(std::string_view base, std::uint32_t mediaID) {
 // The media ID of a keyword through the PPD's KLVQMediaTypeTOLM attributes
 // (option: the ID, value: the keyword); none when no attribute names it.
 std::optional<std::uint32_t> mediaIDInPPD(ppd_file_t* ppd, std::string_view keyword) {
-  for (ppd_attr_t* attr = platform::ppd::findAttr(ppd, "KLVQMediaTypeTOLM", nullptr); attr != nullptr;
-       attr = platform::ppd::findNextAttr(ppd, "KLVQMediaTypeTOLM", nullptr)) {
+  for (ppd_attr_t* attr = platform::ppd::findAttr(ppd, "KLVQMediaTypeTOLM", nullptr);
+       attr != nullptr; attr = platform::ppd::findNextAttr(ppd, "KLVQMediaTypeTOLM", nullptr)) {
     if (attr->value != nullptr && printercore::equalsIgnoringCase(attr->value, keyword)) {
       return printercore::parseLeadingUnsigned32(platform::ppd::selectorOf(*attr));
     }
@@ -36,7 +36,8 @@ std::optional<std::uint32_t> mediaIDInPPD(ppd_file_t* ppd, std::string_view keyw
 }
 
 // The media ID of a keyword through the built-in table (or the model's list).
-std::optional<std::uint32_t> mediaIDInTable(const char* keyword, std::optional<std::int16_t> modelID) {
+std::optional<std::uint32_t> mediaIDInTable(const char* keyword,
+                                            std::optional<std::int16_t> modelID) {
   if (keyword == nullptr || std::strlen(keyword) >= kMaxMediaKeywordBytes) return std::nullopt;
   char buffer[kMaxMediaKeywordBytes];
   printercore::copyTruncated(buffer, sizeof buffer, keyword);
@@ -63,8 +64,8 @@ int readBlock(ppd_file_t* ppd, bool mediaFlag, std::optional<Data>* data, const 
   return kPCNoErr;
 }
 
-int encode(std::span<const std::uint8_t> bytes, bool mediaFlag, const char* mediaKeyword, std::string* text,
-           std::optional<std::int16_t> modelID) {
+int encode(std::span<const std::uint8_t> bytes, bool mediaFlag, const char* mediaKeyword,
+           std::string* text, std::optional<std::int16_t> modelID) {
   std::string name = kPPDXPOPBaseName;
   if (mediaFlag) {
     const auto mediaID = mediaIDInTable(mediaKeyword, modelID);
@@ -89,7 +90,8 @@ int encodeData(const void* data, std::size_t size, bool mediaFlag, const char* m
                std::string* text, std::optional<std::int16_t> modelID) {
   if (text == nullptr) return kPCErrBadParam;
   if (data == nullptr) return kPCErrGeneric;
-  return encode({static_cast<const std::uint8_t*>(data), size}, mediaFlag, mediaKeyword, text, modelID);
+  return encode({static_cast<const std::uint8_t*>(data), size}, mediaFlag, mediaKeyword, text,
+                modelID);
 }
 
 }  // namespace
@@ -114,8 +116,9 @@ int ZEPUtilsCreateBase64DataFromData(const void* data, std::size_t size, bool me
   return encodeData(data, size, mediaFlag, mediaKeyword, text, std::nullopt);
 }
 
-int ZEPUtilsCreateBase64DataFromFileWithModelID(const char* path, bool mediaFlag, const char* mediaKeyword,
-                                                std::string* text, std::int16_t modelID) {
+int ZEPUtilsCreateBase64DataFromFileWithModelID(const char* path, bool mediaFlag,
+                                                const char* mediaKeyword, std::string* text,
+                                                std::int16_t modelID) {
   return encodeFile(path, mediaFlag, mediaKeyword, text, modelID);
 }
 

@@ -50,15 +50,22 @@ std::string encodePiece(const std::uint8_t* bytes, std::size_t count) {
 std::optional<Data> decodePiece(std::string_view text) {
   std::string padded(text);
   switch (padded.size() % 4) {
-    case 0: break;
-    case 2: padded += "=="; break;
-    case 3: padded += '='; break;
-    default: return std::nullopt;
+    case 0:
+      break;
+    case 2:
+      padded += "==";
+      break;
+    case 3:
+      padded += '=';
+      break;
+    default:
+      return std::nullopt;
   }
   if (padded.empty()) return Data{};
   Data bytes(padded.size() / 4 * 3);
-  const int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(padded.data()),
-                                      static_cast<int>(padded.size()));
+  const int decoded =
+      EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(padded.data()),
+                      static_cast<int>(padded.size()));
   if (decoded < 0) return std::nullopt;
   // EVP_DecodeBlock counts the zero bytes that the padding stands for.
   std::size_t padding = 0;
@@ -108,7 +115,8 @@ platform::Result<std::vector<std::string>> ppdxEncodePieces(std::string_view bas
   std::vector<std::string> pieces;
   if (!data.empty()) {
     DeflateStream deflater;
-    if (deflateInit(&deflater.stream, Z_BEST_COMPRESSION) != Z_OK) return R::failure("deflate unavailable");
+    if (deflateInit(&deflater.stream, Z_BEST_COMPRESSION) != Z_OK)
+      return R::failure("deflate unavailable");
     deflater.open = true;
     deflater.stream.next_in = const_cast<Bytef*>(data.data());
     deflater.stream.avail_in = static_cast<uInt>(data.size());

@@ -1,6 +1,6 @@
 // The preference layer: Printercore's own shared files for any user on the
 // current host, the platform's preference store for everything else.
-#include "platform/paths.h"
+#include "platform/core/paths.h"
 #include "printercore/folder.h"
 #include "printercore/settings.h"
 #include "printercore/status.h"
@@ -31,8 +31,9 @@ int updateSettingsDomain(std::string_view appID, platform::PreferenceUser user,
   if (isOwnFileDomain(user, host)) {
     const auto file = ownDomainFile(appID);
     if (!file) return kVQErrNoFileURL;
-    return platform::Preferences::updateFile(*file, sharedFileOptions(true), change) ? kPCNoErr
-                                                                                      : kVQErrNotWritten;
+    return platform::Preferences::updateFile(*file, sharedFileOptions(true), change)
+               ? kPCNoErr
+               : kVQErrNotWritten;
   }
   if (platform::Preferences::domainFile(appID, user, host).empty()) return kVQErrNoFileURL;
   const platform::Status updated = platform::Preferences::updateDomain(
@@ -51,7 +52,8 @@ platform::Value copySettingsValue(std::string_view key, std::string_view appID,
   return domain->get(key);
 }
 
-bool setOrRemove(platform::Dictionary& dictionary, std::string_view key, const platform::Value& value) {
+bool setOrRemove(platform::Dictionary& dictionary, std::string_view key,
+                 const platform::Value& value) {
   if (value.isNull()) return dictionary.erase(key);
   dictionary.set(std::string(key), value);
   return true;
@@ -62,8 +64,9 @@ bool setOrRemove(platform::Dictionary& dictionary, std::string_view key, const p
 using printercore::copySettingsValue;
 using printercore::updateSettingsDomain;
 
-int QKPreferencesSetValue(std::string_view key, const platform::Value& value, std::string_view appID,
-                          platform::PreferenceUser user, platform::PreferenceHost host) {
+int QKPreferencesSetValue(std::string_view key, const platform::Value& value,
+                          std::string_view appID, platform::PreferenceUser user,
+                          platform::PreferenceHost host) {
   if (key.empty() || appID.empty()) return kVQErrMissingArgument;
   return updateSettingsDomain(appID, user, host, [&](platform::Dictionary& domain) {
     return printercore::setOrRemove(domain, key, value);
@@ -71,11 +74,13 @@ int QKPreferencesSetValue(std::string_view key, const platform::Value& value, st
 }
 
 platform::Value QKPreferencesCopyValue(std::string_view key, std::string_view appID,
-                                       platform::PreferenceUser user, platform::PreferenceHost host) {
+                                       platform::PreferenceUser user,
+                                       platform::PreferenceHost host) {
   return copySettingsValue(key, appID, user, host);
 }
 
-int QKPreferencesSetAppValueForAnyUserCurrentHost(std::string_view key, const platform::Value& value,
+int QKPreferencesSetAppValueForAnyUserCurrentHost(std::string_view key,
+                                                  const platform::Value& value,
                                                   std::string_view appID) {
   return QKPreferencesSetValue(key, value, appID, platform::PreferenceUser::Any,
                                platform::PreferenceHost::Current);
@@ -83,7 +88,8 @@ int QKPreferencesSetAppValueForAnyUserCurrentHost(std::string_view key, const pl
 
 platform::Value QKPreferencesCopyAppValueForAnyUserCurrentHost(std::string_view key,
                                                                std::string_view appID) {
-  return copySettingsValue(key, appID, platform::PreferenceUser::Any, platform::PreferenceHost::Current);
+  return copySettingsValue(key, appID, platform::PreferenceUser::Any,
+                           platform::PreferenceHost::Current);
 }
 
 std::optional<std::string> QKPreferencesCreateAppFilePath(std::string_view appID) {

@@ -2,8 +2,8 @@
 // URI, model and transport details.
 #include <cstring>
 
-#include "platform/plist.h"
-#include "platform/system.h"
+#include "platform/core/plist.h"
+#include "platform/core/system.h"
 #include "printercore/model.h"
 #include "text.h"
 #include "uri.h"

@@ -2,7 +2,7 @@
 // a file in it.
 #include <array>
 
-#include "platform/paths.h"
+#include "platform/core/paths.h"
 #include "printercore/folder.h"
 #include "printercore/model.h"
 
@@ -70,7 +70,8 @@ QKPrinterFolder fromPath(std::string_view path, std::optional<std::string_view> 
   return makeFolder(std::string(path), absolutePath(std::filesystem::path(path)), fileName);
 }
 
-QKPrinterFolder fromURL(const std::filesystem::path& url, std::optional<std::string_view> fileName) {
+QKPrinterFolder fromURL(const std::filesystem::path& url,
+                        std::optional<std::string_view> fileName) {
   if (url.empty()) return nullptr;
   std::filesystem::path absolute = absolutePath(url);
   std::string path = absolute.string();
@@ -109,7 +110,8 @@ QKPrinterFolder QKPrinterFolderCreateWithURL(const std::filesystem::path& url) {
 QKPrinterFolder QKPrinterFolderCreateFileWithFolderType(int folderType, std::string_view fileName) {
   return fromType(folderType, fileName);
 }
-QKPrinterFolder QKPrinterFolderCreateFileWithPath(std::string_view path, std::string_view fileName) {
+QKPrinterFolder QKPrinterFolderCreateFileWithPath(std::string_view path,
+                                                  std::string_view fileName) {
   return fromPath(path, fileName);
 }
 QKPrinterFolder QKPrinterFolderCreateFileWithURL(const std::filesystem::path& url,

@@ -35,7 +35,8 @@ QKPrinterID QKPrinterIDCreateWithModelID(std::int16_t modelID) {
   return record;
 }
 
-void QKPrinterIDSetDeviceID(QKPrinterIDRecord* printerID, std::optional<std::string_view> deviceID) {
+void QKPrinterIDSetDeviceID(QKPrinterIDRecord* printerID,
+                            std::optional<std::string_view> deviceID) {
   if (printerID == nullptr || !deviceID) return;
   setFromName(*printerID, deviceID);
 }

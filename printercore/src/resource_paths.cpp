@@ -47,7 +47,8 @@ std::optional<std::string> VQUtilsCreateNameTblPath(std::string_view modelName,
     return bundlePath(kQKFolderTypeDatabase, std::string(*version) + "/" + std::string(modelName) +
                                                  ".db/Contents/Resources");
   }
-  return bundlePath(kQKFolderTypeDatabase, "ZEP" + std::string(modelName) + ".db/Contents/Resources");
+  return bundlePath(kQKFolderTypeDatabase,
+                    "ZEP" + std::string(modelName) + ".db/Contents/Resources");
 }
 
 std::optional<std::string> VQUtilsCreateDBGroupTblPathWithDeviceID(std::string_view modelName) {
@@ -71,8 +72,9 @@ char* VQUtilsCreateDBGroupTblPathWithModelID(std::int16_t modelID) {
 }
 
 char* VQUtilsCreateNameTblPathWithDBGroupID(std::int16_t dbGroupID) {
-  const std::int16_t modelID =
-      dbGroupID > kDBGroupOffset ? static_cast<std::int16_t>(dbGroupID - kDBGroupOffset) : dbGroupID;
+  const std::int16_t modelID = dbGroupID > kDBGroupOffset
+                                   ? static_cast<std::int16_t>(dbGroupID - kDBGroupOffset)
+                                   : dbGroupID;
   const auto name = modelNameOf(modelID);
   if (!name) return printercore::mallocCopy(bareFolder(kQKFolderTypeDatabase));
   return printercore::mallocCopy(

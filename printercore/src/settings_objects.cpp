@@ -22,7 +22,8 @@ constexpr PreferenceHost kSharedHost = PreferenceHost::Current;
 
 // Applies change to the dictionary at key (made when missing or of another
 // type) and puts it back, or removes it when it is left empty.
-bool changeNested(Dictionary& outer, std::string_view key, const std::function<bool(Dictionary&)>& change) {
+bool changeNested(Dictionary& outer, std::string_view key,
+                  const std::function<bool(Dictionary&)>& change) {
   Dictionary inner;
   if (const Value* current = outer.find(key); current != nullptr && current->isDictionary()) {
     inner = *current->asDictionary();
@@ -36,8 +37,9 @@ bool changeNested(Dictionary& outer, std::string_view key, const std::function<b
   return true;
 }
 
-int setSetting(std::int16_t modelID, std::optional<std::string_view> specifier, std::string_view key,
-               const Value& value, std::string_view appID, PreferenceUser user, PreferenceHost host) {
+int setSetting(std::int16_t modelID, std::optional<std::string_view> specifier,
+               std::string_view key, const Value& value, std::string_view appID,
+               PreferenceUser user, PreferenceHost host) {
   if (modelID == 0 || key.empty() || appID.empty() || (specifier && specifier->empty())) {
     return kVQErrMissingArgument;
   }
@@ -53,8 +55,9 @@ int setSetting(std::int16_t modelID, std::optional<std::string_view> specifier, 
   });
 }
 
-Value copySetting(std::int16_t modelID, std::optional<std::string_view> specifier, std::string_view key,
-                  std::string_view appID, PreferenceUser user, PreferenceHost host) {
+Value copySetting(std::int16_t modelID, std::optional<std::string_view> specifier,
+                  std::string_view key, std::string_view appID, PreferenceUser user,
+                  PreferenceHost host) {
   if (modelID == 0 || key.empty() || (specifier && specifier->empty())) return {};
   const auto modelName = QKUtilsCreateDeviceIDWithModelID(modelID);
   if (!modelName) return {};
@@ -69,17 +72,17 @@ std::optional<std::string_view> specifierOf(const char* text) {
 }
 
 // The per-user domain: a given specifier selects the printer level.
-int setUserSetting(std::int16_t modelID, std::optional<std::string_view> specifier, std::string_view key,
-                   const Value& value) {
-  return setSetting(modelID, specifier, key, value, kVQPrinterUtilityUserAppID, PreferenceUser::Current,
-                    PreferenceHost::Any);
+int setUserSetting(std::int16_t modelID, std::optional<std::string_view> specifier,
+                   std::string_view key, const Value& value) {
+  return setSetting(modelID, specifier, key, value, kVQPrinterUtilityUserAppID,
+                    PreferenceUser::Current, PreferenceHost::Any);
 }
 
-bool copyUserSetting(std::int16_t modelID, std::optional<std::string_view> specifier, std::string_view key,
-                     Value* value) {
+bool copyUserSetting(std::int16_t modelID, std::optional<std::string_view> specifier,
+                     std::string_view key, Value* value) {
   if (value == nullptr) return false;
-  Value found = copySetting(modelID, specifier, key, kVQPrinterUtilityUserAppID, PreferenceUser::Current,
-                            PreferenceHost::Any);
+  Value found = copySetting(modelID, specifier, key, kVQPrinterUtilityUserAppID,
+                            PreferenceUser::Current, PreferenceHost::Any);
   if (found.isNull()) return false;
   *value = std::move(found);
   return true;
@@ -114,7 +117,8 @@ int QKUtilsSetSettingsObject(std::int16_t modelID, std::string_view key, const V
   return setSetting(modelID, std::nullopt, key, value, appID, user, host);
 }
 
-Value QKUtilsCopySettingsObjectWithPrinterSpecifier(std::int16_t modelID, std::string_view specifier,
+Value QKUtilsCopySettingsObjectWithPrinterSpecifier(std::int16_t modelID,
+                                                    std::string_view specifier,
                                                     std::string_view key, std::string_view appID,
                                                     PreferenceUser user, PreferenceHost host) {
   if (specifier.empty()) return {};
@@ -127,26 +131,30 @@ Value QKUtilsCopySettingsObject(std::int16_t modelID, std::string_view key, std:
 }
 
 int QKUtilsSetAppSettingsObject(std::int16_t modelID, std::string_view key, const Value& value) {
-  return setSetting(modelID, std::nullopt, key, value, kQKPrinterUtilityAppID, kSharedUser, kSharedHost);
+  return setSetting(modelID, std::nullopt, key, value, kQKPrinterUtilityAppID, kSharedUser,
+                    kSharedHost);
 }
 
 Value QKUtilsCopyAppSettingsObject(std::int16_t modelID, std::string_view key) {
   return copySetting(modelID, std::nullopt, key, kQKPrinterUtilityAppID, kSharedUser, kSharedHost);
 }
 
-int QKUtilsSetAppSettingsObjectWithPrinterSpecifier(std::int16_t modelID, std::string_view specifier,
+int QKUtilsSetAppSettingsObjectWithPrinterSpecifier(std::int16_t modelID,
+                                                    std::string_view specifier,
                                                     std::string_view key, const Value& value) {
-  return QKUtilsSetSettingsObjectWithPrinterSpecifier(modelID, specifier, key, value, kQKPrinterUtilityAppID,
-                                                      kSharedUser, kSharedHost);
+  return QKUtilsSetSettingsObjectWithPrinterSpecifier(
+      modelID, specifier, key, value, kQKPrinterUtilityAppID, kSharedUser, kSharedHost);
 }
 
-Value QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(std::int16_t modelID, std::string_view specifier,
+Value QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(std::int16_t modelID,
+                                                       std::string_view specifier,
                                                        std::string_view key) {
-  return QKUtilsCopySettingsObjectWithPrinterSpecifier(modelID, specifier, key, kQKPrinterUtilityAppID,
-                                                       kSharedUser, kSharedHost);
+  return QKUtilsCopySettingsObjectWithPrinterSpecifier(
+      modelID, specifier, key, kQKPrinterUtilityAppID, kSharedUser, kSharedHost);
 }
 
-int QKUtilsRemoveAppSettingsObjectWithPrinterSpecifier(std::int16_t modelID, std::string_view specifier,
+int QKUtilsRemoveAppSettingsObjectWithPrinterSpecifier(std::int16_t modelID,
+                                                       std::string_view specifier,
                                                        std::string_view key) {
   return QKUtilsSetAppSettingsObjectWithPrinterSpecifier(modelID, specifier, key, Value());
 }
@@ -157,11 +165,13 @@ Value QKUtilsCopyQKPrinterUtilityAppSettings(std::int16_t modelID, std::string_v
   std::string directKey = *modelName;
   directKey += ' ';
   directKey += key;
-  return printercore::copySettingsValue(directKey, kQKPrinterUtilityAppID, kSharedUser, kSharedHost);
+  return printercore::copySettingsValue(directKey, kQKPrinterUtilityAppID, kSharedUser,
+                                        kSharedHost);
 }
 
 std::optional<std::string> QKUtilsCopyQKPrinterUtilityAppVersion() {
-  const Value info = printercore::copySettingsValue("SIAInfo", kQKPrinterUtilityAppID, kSharedUser, kSharedHost);
+  const Value info =
+      printercore::copySettingsValue("SIAInfo", kQKPrinterUtilityAppID, kSharedUser, kSharedHost);
   const std::string* version = info["Utility"].asString();
   if (version == nullptr || version->empty()) return std::nullopt;
   return *version;
@@ -180,16 +190,16 @@ bool VQUtilsCopyUtilityCurrentUserSettingsWithDeviceURI(std::int16_t modelID, co
 }
 
 int VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(
-    std::int16_t modelID, std::optional<std::span<const std::uint8_t>> addressData, std::string_view key,
-    const Value& value) {
+    std::int16_t modelID, std::optional<std::span<const std::uint8_t>> addressData,
+    std::string_view key, const Value& value) {
   const AddressSpecifier specifier = addressSpecifier(addressData);
   if (!specifier.usable) return kVQErrBadSpecifier;
   return setUserSetting(modelID, specifier.uri, key, value);
 }
 
 bool VQUtilsCopyUtilityCurrentUserSettingsWithPrinterAddress(
-    std::int16_t modelID, std::optional<std::span<const std::uint8_t>> addressData, std::string_view key,
-    Value* value) {
+    std::int16_t modelID, std::optional<std::span<const std::uint8_t>> addressData,
+    std::string_view key, Value* value) {
   const AddressSpecifier specifier = addressSpecifier(addressData);
   if (!specifier.usable) return false;
   return copyUserSetting(modelID, specifier.uri, key, value);

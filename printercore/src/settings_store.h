@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/preferences.h"
-#include "platform/value.h"
+#include "platform/core/preferences.h"
+#include "platform/core/value.h"
 
 namespace printercore {
 
@@ -38,6 +38,7 @@ platform::Value copySettingsValue(std::string_view key, std::string_view appID,
 
 // Sets (or, for a null value, removes) key in dictionary; empties are removed.
 // False when nothing changed.
-bool setOrRemove(platform::Dictionary& dictionary, std::string_view key, const platform::Value& value);
+bool setOrRemove(platform::Dictionary& dictionary, std::string_view key,
+                 const platform::Value& value);
 
 }  // namespace printercore

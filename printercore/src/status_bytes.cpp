@@ -21,7 +21,8 @@ std::optional<std::string> statusSpecifier(std::span<const std::uint8_t> address
   if (addressData.empty()) return std::nullopt;
   auto uri = QKUtilsCreatePrinterURI(addressData);
   if (!uri || uri->empty()) return std::nullopt;
-  if (printercore::equalsIgnoringCase(std::string_view(*uri).substr(0, kUSBScheme.size()), kUSBScheme)) {
+  if (printercore::equalsIgnoringCase(std::string_view(*uri).substr(0, kUSBScheme.size()),
+                                      kUSBScheme)) {
     auto serial = QKUtilsCreateSerialNumber(addressData);
     if (!serial || serial->empty()) return std::nullopt;
     return serial;
@@ -42,7 +43,8 @@ int QKUtilsStoreStatusByte(std::int16_t modelID, std::span<const std::uint8_t> a
   if (!stamp) return kVQErrNotWritten;
   Dictionary record{{"LPSByte", Value(platform::Data(bytes.begin(), bytes.end()))},
                     {"LPSMDDT", Value(stamp.get())}};
-  return QKUtilsSetAppSettingsObjectWithPrinterSpecifier(modelID, *specifier, kStatusKey, Value(std::move(record)));
+  return QKUtilsSetAppSettingsObjectWithPrinterSpecifier(modelID, *specifier, kStatusKey,
+                                                         Value(std::move(record)));
 }
 
 bool QKUtilsCopyStatusByte(std::int16_t modelID, std::span<const std::uint8_t> addressData,
@@ -50,7 +52,8 @@ bool QKUtilsCopyStatusByte(std::int16_t modelID, std::span<const std::uint8_t> a
   if (bytes == nullptr) return false;
   const auto specifier = statusSpecifier(addressData);
   if (!specifier) return false;
-  const Value record = QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(modelID, *specifier, kStatusKey);
+  const Value record =
+      QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(modelID, *specifier, kStatusKey);
   const platform::Data* stored = record["LPSByte"].asData();
   if (stored == nullptr) return false;
   *bytes = *stored;

@@ -1,8 +1,8 @@
 // String joining, percent encoding and the user's language.
 #include <string>
 
-#include "platform/bundle.h"
-#include "platform/system.h"
+#include "platform/core/bundle.h"
+#include "platform/core/system.h"
 #include "printercore/status.h"
 #include "printercore/utils.h"
 #include "text.h"

@@ -1,14 +1,14 @@
 // Usage-survey records: building, merging, handing over and saving.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <sys/stat.h>
 
-#include "platform/file_io.h"
-#include "platform/paths.h"
-#include "platform/plist.h"
-#include "platform/plugin.h"
+#include "platform/core/file_io.h"
+#include "platform/core/paths.h"
+#include "platform/core/plist.h"
+#include "platform/core/plugin.h"
 #include "printercore/folder.h"
 #include "printercore/model.h"
 #include "printercore/status.h"
@@ -86,12 +86,23 @@ bool isPlainText(std::string_view text) {
 void appendEscaped(std::string& out, std::string_view text) {
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += c;
     }
   }
 }
@@ -121,7 +132,8 @@ Dictionary merge(const Dictionary& saved, const Dictionary& fresh) {
         addToCounter(merged, *row, counterValue(fresh.find(row->key)));
         break;
       case KeyKind::Version:
-        if (const Value* version = fresh.find(row->key); version != nullptr && version->isNumber()) {
+        if (const Value* version = fresh.find(row->key);
+            version != nullptr && version->isNumber()) {
           merged.set(row->key, *version);
         }
         break;
@@ -154,7 +166,8 @@ std::optional<std::string> todayUTC() {
 // every user of the suite can lock it; it is never replaced.
 platform::Result<platform::FileLock> lockRecord(const std::string& path) {
   const std::filesystem::path lockFile = platform::FileLock::lockFileFor(path);
-  const int fd = ::open(lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
+  const int fd =
+      ::open(lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
   if (fd >= 0) {
     ::fchmod(fd, 0664);
     ::close(fd);
@@ -207,10 +220,11 @@ VQALMData VQALMDataCreate(std::int16_t modelID) {
   return record;
 }
 
-int VQALMDataSetString(VQALMDataRecord* record, std::string_view key, std::optional<std::string_view> text) {
+int VQALMDataSetString(VQALMDataRecord* record, std::string_view key,
+                       std::optional<std::string_view> text) {
   const printercore::survey::KeyRow* row = findKey(key);
-  if (record == nullptr || !text || row == nullptr || row->kind != printercore::survey::KeyKind::Text ||
-      !printercore::isPlainText(*text)) {
+  if (record == nullptr || !text || row == nullptr ||
+      row->kind != printercore::survey::KeyKind::Text || !printercore::isPlainText(*text)) {
     return kVQALMErrBadArgument;
   }
   record->entries.set(row->key, platform::Value(*text));
@@ -219,7 +233,8 @@ int VQALMDataSetString(VQALMDataRecord* record, std::string_view key, std::optio
 
 int VQALMDataAddCount(VQALMDataRecord* record, std::string_view key, std::uint16_t count) {
   const printercore::survey::KeyRow* row = findKey(key);
-  if (record == nullptr || count == 0 || row == nullptr || row->kind != printercore::survey::KeyKind::Counter) {
+  if (record == nullptr || count == 0 || row == nullptr ||
+      row->kind != printercore::survey::KeyKind::Counter) {
     return kVQALMErrBadArgument;
   }
   return printercore::addToCounter(record->entries, *row, count) ? kPCNoErr : kVQALMErrSaturated;
@@ -227,7 +242,8 @@ int VQALMDataAddCount(VQALMDataRecord* record, std::string_view key, std::uint16
 
 int VQALMDataOverwrite(VQALMDataRecord* record, std::string_view key, std::uint32_t value) {
   const printercore::survey::KeyRow* row = findKey(key);
-  if (record == nullptr || value == 0 || row == nullptr || row->kind != printercore::survey::KeyKind::Version) {
+  if (record == nullptr || value == 0 || row == nullptr ||
+      row->kind != printercore::survey::KeyKind::Version) {
     return kVQALMErrBadArgument;
   }
   if (value > printercore::kCounterLimit) return kVQALMErrSaturated;
@@ -266,7 +282,7 @@ int VQALMDataStoreAndWriteAppInfo(VQALMDataRecord* record) {
   if (!plugin->writeAppInfoWithContents(text.c_str(), name.c_str(), printercore::kWriteOption)) {
     return kVQALMErrNotSaved;
   }
-  const platform::Status written =
-      platform::writePropertyListFile(*path, platform::Value(std::move(merged)), platform::PlistFormat::Binary, 0664);
+  const platform::Status written = platform::writePropertyListFile(
+      *path, platform::Value(std::move(merged)), platform::PlistFormat::Binary, 0664);
   return written ? kPCNoErr : kVQALMErrNotSaved;
 }

@@ -1,12 +1,12 @@
 // The running system's version and comparisons with a required version.
 //
-// The version is the platform's emulated one (platform/system.h): the suite
+// The version is the platform's emulated one (platform/core/system.h): the suite
 // branches on the original platform's version numbers, which mean nothing on
 // Linux.
 #include <string>
 #include <vector>
 
-#include "platform/system.h"
+#include "platform/core/system.h"
 #include "printercore/status.h"
 #include "printercore/utils.h"
 #include "text.h"
@@ -69,7 +69,8 @@ int ZEPUtilsCompareVersionWithPPD(int major, int minor, int patch, ppd_file_t* p
   if (parts.size() != 3) return kNothingCompared;
 
   int have[3];
-  for (int i = 0; i < 3; ++i) have[i] = static_cast<int>(printercore::parseLeadingLong(parts[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < 3; ++i)
+    have[i] = static_cast<int>(printercore::parseLeadingLong(parts[static_cast<std::size_t>(i)]));
   // A one-letter prefix ("v10.6.0") is allowed on the first part.
   if (have[0] == 0 && !parts[0].empty()) {
     have[0] = static_cast<int>(printercore::parseLeadingLong(std::string_view(parts[0]).substr(1)));

@@ -9,7 +9,9 @@
 
 namespace printercore {
 
-inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char asciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Compares ignoring ASCII case (names and keywords are ASCII).
 inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {

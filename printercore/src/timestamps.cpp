@@ -43,9 +43,9 @@ void makeStamp(bool local, char** result) {
   if (!now(local, &parts)) return;
   char* stamp = static_cast<char*>(std::malloc(kStampSize));
   if (stamp == nullptr) return;
-  const int written = std::snprintf(stamp, kStampSize, "%4d%02d%02d%02d%02d%02d", parts.tm_year + 1900,
-                                    parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
-                                    parts.tm_sec);
+  const int written =
+      std::snprintf(stamp, kStampSize, "%4d%02d%02d%02d%02d%02d", parts.tm_year + 1900,
+                    parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
   if (written != static_cast<int>(kStampSize) - 1) {  // a year beyond 9999
     std::free(stamp);
     return;
@@ -75,7 +75,8 @@ bool currentUTCDate(int* year, int* month, int* day) {
 
 bool currentUTCTime(int* hour, int* minute, int* second) {
   std::tm parts{};
-  if (hour == nullptr || minute == nullptr || second == nullptr || !now(false, &parts)) return false;
+  if (hour == nullptr || minute == nullptr || second == nullptr || !now(false, &parts))
+    return false;
   *hour = parts.tm_hour;
   *minute = parts.tm_min;
   *second = parts.tm_sec;

@@ -34,7 +34,8 @@ int checkDeviceURI(const char* deviceURI) {
   return kPCNoErr;
 }
 
-int storePrinterValue(std::int16_t modelID, const char* deviceURI, std::string_view key, const Value& value) {
+int storePrinterValue(std::int16_t modelID, const char* deviceURI, std::string_view key,
+                      const Value& value) {
   if (const int checked = checkDeviceURI(deviceURI); checked != kPCNoErr) return checked;
   return QKUtilsSetAppSettingsObjectWithPrinterSpecifier(modelID, deviceURI, key, value);
 }
@@ -57,22 +58,28 @@ bool startsWith(const char* text, std::string_view prefix) {
 
 }  // namespace
 
-#define PRINTERCORE_MODEL_NUMBER(Store, Get, key)                                                  \
-  int Store(std::int16_t modelID, std::int64_t value) { return storeModelNumber(modelID, key, value); } \
-  bool Get(std::int16_t modelID, std::int64_t* value) { return getModelNumber(modelID, key, value); }
+#define PRINTERCORE_MODEL_NUMBER(Store, Get, key)       \
+  int Store(std::int16_t modelID, std::int64_t value) { \
+    return storeModelNumber(modelID, key, value);       \
+  }                                                     \
+  bool Get(std::int16_t modelID, std::int64_t* value) { \
+    return getModelNumber(modelID, key, value);         \
+  }
 
-PRINTERCORE_MODEL_NUMBER(QKUtilsStoreEmergencyModeSettings, QKUtilsGetEmergencyModeSettings, "EMGMode")
+PRINTERCORE_MODEL_NUMBER(QKUtilsStoreEmergencyModeSettings, QKUtilsGetEmergencyModeSettings,
+                         "EMGMode")
 PRINTERCORE_MODEL_NUMBER(QKUtilsStoreLongLifeModeSettings, QKUtilsGetLongLifeModeSettings, "LLMode")
-PRINTERCORE_MODEL_NUMBER(QKUtilsStoreCartridgeSelectSettings, QKUtilsGetCartridgeSelectSettings, "CARTSel")
+PRINTERCORE_MODEL_NUMBER(QKUtilsStoreCartridgeSelectSettings, QKUtilsGetCartridgeSelectSettings,
+                         "CARTSel")
 PRINTERCORE_MODEL_NUMBER(QKUtilsStorePSDetectionSettings, QKUtilsGetPSDetectionSettings, "PSDtct")
 #undef PRINTERCORE_MODEL_NUMBER
 
-#define PRINTERCORE_PRINTER_NUMBER(Store, Get, key)                                      \
-  int Store(std::int16_t modelID, const char* deviceURI, std::int64_t value) {           \
-    return storePrinterValue(modelID, deviceURI, key, Value(value));                     \
-  }                                                                                      \
-  bool Get(std::int16_t modelID, const char* deviceURI, std::int64_t* value) {           \
-    return readNumber(copyPrinterValue(modelID, deviceURI, key), value);                 \
+#define PRINTERCORE_PRINTER_NUMBER(Store, Get, key)                            \
+  int Store(std::int16_t modelID, const char* deviceURI, std::int64_t value) { \
+    return storePrinterValue(modelID, deviceURI, key, Value(value));           \
+  }                                                                            \
+  bool Get(std::int16_t modelID, const char* deviceURI, std::int64_t* value) { \
+    return readNumber(copyPrinterValue(modelID, deviceURI, key), value);       \
   }
 
 PRINTERCORE_PRINTER_NUMBER(VQUtilsStorePaperLevelSettingsWithDeviceURI,
@@ -95,7 +102,8 @@ PRINTERCORE_PRINTER_NUMBER(VQUtilsStoreForcePMDetectionSettingsWithDeviceURI,
                            VQUtilsGetForcePMDetectionSettingsWithDeviceURI, "ForcePMDetection")
 #undef PRINTERCORE_PRINTER_NUMBER
 
-std::optional<Dictionary> VQUtilsCopySilentSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI) {
+std::optional<Dictionary> VQUtilsCopySilentSettingsWithDeviceURI(std::int16_t modelID,
+                                                                 const char* deviceURI) {
   return copyPrinterDictionary(modelID, deviceURI, "Silent Settings");
 }
 
@@ -130,7 +138,8 @@ std::optional<Dictionary> VQUtilsCopySettingsWithPPD(ppd_file_t* ppd, const char
     return settings;
   }
   if (startsWith(keyword, "KLVQUTILSilent")) {
-    if (!VQUtilsGetLongValueSettingsWithPPD(ppd, "KLVQUTILSilentMode", &number)) return std::nullopt;
+    if (!VQUtilsGetLongValueSettingsWithPPD(ppd, "KLVQUTILSilentMode", &number))
+      return std::nullopt;
     settings.set("Mode", Value(static_cast<std::int32_t>(number)));
     if (VQUtilsGetCharPtrValueSettingsWithPPD(ppd, "KLVQUTILSilentStartTime", &text)) {
       settings.set("StartTime", Value(text));

@@ -14,7 +14,15 @@ bool isURICharacter(char c) {
   const auto u = static_cast<unsigned char>(c);
   if (u <= 0x20 || u >= 0x7F) return false;
   switch (c) {
-    case '<': case '>': case '"': case '\\': case '^': case '`': case '{': case '|': case '}':
+    case '<':
+    case '>':
+    case '"':
+    case '\\':
+    case '^':
+    case '`':
+    case '{':
+    case '|':
+    case '}':
       return false;
     default:
       return true;
@@ -36,7 +44,8 @@ std::optional<URIParts> splitURI(std::string_view uri) {
   const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   if (!isAlpha(scheme.front())) return std::nullopt;
   for (const char c : scheme) {
-    if (!isAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return std::nullopt;
+    if (!isAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+      return std::nullopt;
   }
 
   URIParts parts;
@@ -50,7 +59,8 @@ std::optional<URIParts> splitURI(std::string_view uri) {
   }
   const std::size_t pathEnd = rest.find_first_of("?#");
   parts.path = std::string(rest.substr(0, pathEnd));
-  if (pathEnd != std::string_view::npos) parts.resourceSpecifier = std::string(rest.substr(pathEnd));
+  if (pathEnd != std::string_view::npos)
+    parts.resourceSpecifier = std::string(rest.substr(pathEnd));
   return parts;
 }
 

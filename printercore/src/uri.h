@@ -8,10 +8,10 @@
 namespace printercore {
 
 struct URIParts {
-  std::string scheme;              // lower-cased
-  std::string authority;           // after "//", up to the path; may be empty
-  std::string path;                // as written (percent escapes kept)
-  std::string resourceSpecifier;   // what follows the path: "?query", "#fragment"
+  std::string scheme;             // lower-cased
+  std::string authority;          // after "//", up to the path; may be empty
+  std::string path;               // as written (percent escapes kept)
+  std::string resourceSpecifier;  // what follows the path: "?query", "#fragment"
 };
 
 // nullopt for a URI that is malformed: no scheme, a character that a URI

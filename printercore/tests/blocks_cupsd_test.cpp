@@ -53,7 +53,8 @@ TEST_F(ThroughTheScheduler, BlocksWrittenByAFilterReadBackFromTheStoredPPD) {
   auto list = printercore::accountListWithEntry("bob=7", "ann", "11-12");
   ASSERT_TRUE(list.ok());
   auto accountLines = printercore::ppdxFormatUpdateLines(
-      kPPDXAccountIDBaseName, {reinterpret_cast<const std::uint8_t*>(list->c_str()), list->size() + 1});
+      kPPDXAccountIDBaseName,
+      {reinterpret_cast<const std::uint8_t*>(list->c_str()), list->size() + 1});
   ASSERT_TRUE(accountLines.ok());
   runJob(*headerLines + *accountLines);
 
@@ -78,7 +79,8 @@ TEST_F(ThroughTheScheduler, BlocksWrittenByAFilterReadBackFromTheStoredPPD) {
 }
 
 TEST_F(ThroughTheScheduler, ManualAddressesCarryTheQueuesPPDValues) {
-  ASSERT_TRUE(cupsd_->addQueue("own", fixturePPD(printercoretest::kMediaDatabasePPD), "file:///dev/null"));
+  ASSERT_TRUE(
+      cupsd_->addQueue("own", fixturePPD(printercoretest::kMediaDatabasePPD), "file:///dev/null"));
   const auto shortVersion = root_.path() / "short-version.ppd";
   suitetest::writeTextFile(shortVersion, printercoretest::minimalPPD(""));  // FileVersion "1.0"
   ASSERT_TRUE(cupsd_->addQueue("short", shortVersion, "file:///dev/null"));
@@ -93,11 +95,14 @@ TEST_F(ThroughTheScheduler, ManualAddressesCarryTheQueuesPPDValues) {
   };
   const Case cases[] = {
       {456, "PDG_QUA_MED", "own", "en",
-       base + "FNC=PD_HELP&OSV=M&DEV=Printer01&TYP=CUPS&SFV=10.2.1&CTV=1.0&LNG=en&CTN=PPG%2FDg-quality.html&PDR=2"},
+       base + "FNC=PD_HELP&OSV=M&DEV=Printer01&TYP=CUPS&SFV=10.2.1&CTV=1.0&LNG=en&CTN=PPG%2FDg-"
+              "quality.html&PDR=2"},
       {457, "pdg_qua_med", "own", "en",
-       base + "FNC=PD_HELP&OSV=M&DEV=KLV-N6700&TYP=CUPS&SFV=10.2.1&CTV=1.0&LNG=en&CTN=PPG%2Fdg-quality.html&PDR=2"},
+       base + "FNC=PD_HELP&OSV=M&DEV=KLV-N6700&TYP=CUPS&SFV=10.2.1&CTV=1.0&LNG=en&CTN=PPG%2Fdg-"
+              "quality.html&PDR=2"},
       {665, "PDG_CLEAR", "own", "de",
-       base + "FNC=PD_HELP&OSV=M&DEV=KLV_T2500&TYP=CUPS&SFV=10.2.1&CTV=CO&LNG=de&CTN=PPG%2Fdg-clearcoating.html&PDR=2"},
+       base + "FNC=PD_HELP&OSV=M&DEV=KLV_T2500&TYP=CUPS&SFV=10.2.1&CTV=CO&LNG=de&CTN=PPG%2Fdg-"
+              "clearcoating.html&PDR=2"},
       {650, "PDG_FROD_FROMPRINTER", "own", "en&OSV=X",
        base + "FNC=PD_HELP_DE&DEV=KLV-T1000%20Pro&TYP=CUPS&SFV=10.2.1&CTV=1.0&LNG=en%26OSV%3DX"
               "&CTN=BG%2Fbg-pd_alignment.html&PDR=2"},
@@ -113,15 +118,20 @@ TEST_F(ThroughTheScheduler, ManualAddressesCarryTheQueuesPPDValues) {
   }
 
   EXPECT_EQ(ZEPUtilsCreateWebManualOldInkInfoURLString("pdg_ink_eu", "own", "fr"),
-            base + "FNC=PD_HELP&OSV=M&DEV=Printer01&TYP=CUPS&SFV=10.2.1&CTV=1.0&LNG=fr&CTN=PPG%2FIh-30005.html&PDR=2");
+            base +
+                "FNC=PD_HELP&OSV=M&DEV=Printer01&TYP=CUPS&SFV=10.2.1&CTV=1.0&LNG=fr&CTN=PPG%2FIh-"
+                "30005.html&PDR=2");
   EXPECT_EQ(ZEPUtilsCreateWebManualOldInkInfoURLString("PDG_INK_MARS", "own", "fr"), std::nullopt);
 }
 
 TEST(InkInformationAddress, HRICharactersComeFromTheNonZeroBytes) {
-  const std::string base = "https://" + std::string(kZEPManualRedirectHost) + "/go2.cgi?FNC=PD_INK&DEV=KLV-T1000%20Pro";
-  EXPECT_EQ(ZEPUtilsCreateWebManualInkInfoURLString(650, "19024", "en"), base + "&LNG=en&HRI=JP");  // 0x4A50
+  const std::string base =
+      "https://" + std::string(kZEPManualRedirectHost) + "/go2.cgi?FNC=PD_INK&DEV=KLV-T1000%20Pro";
+  EXPECT_EQ(ZEPUtilsCreateWebManualInkInfoURLString(650, "19024", "en"),
+            base + "&LNG=en&HRI=JP");  // 0x4A50
   EXPECT_EQ(ZEPUtilsCreateWebManualInkInfoURLString(650, "0", "en"), base + "&LNG=en&HRI=0");
-  EXPECT_EQ(ZEPUtilsCreateWebManualInkInfoURLString(650, "1095977281", "ja"), base + "&LNG=ja&HRI=ASIA");
+  EXPECT_EQ(ZEPUtilsCreateWebManualInkInfoURLString(650, "1095977281", "ja"),
+            base + "&LNG=ja&HRI=ASIA");
   EXPECT_EQ(ZEPUtilsCreateWebManualInkInfoURLString(664, "19024", "en"), std::nullopt);
 }
 

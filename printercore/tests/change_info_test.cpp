@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/paths.h"
+#include "platform/core/paths.h"
 #include "printercore/ppd.h"
 #include "printercore/status.h"
 #include "suitetest/temp_root.h"
@@ -23,7 +23,8 @@ class ChangeInfo : public ::testing::Test {
     return info;
   }
 
-  printercoretest::ScopedEnvironment noInstallOverride_{platform::kInstallDirEnvironmentVariable, ""};
+  printercoretest::ScopedEnvironment noInstallOverride_{platform::kInstallDirEnvironmentVariable,
+                                                        ""};
   suitetest::TempRoot root_;
 };
 
@@ -38,7 +39,8 @@ TEST_F(ChangeInfo, ComesFromTheDriverKeywordsOfTheFixtures) {
   const Case cases[] = {
       {printercoretest::kMediaDatabasePPD, 1, 10650,
        database() + "/ZEPKLVT1000Pro.db/Contents/Resources", "KLVT1000"},
-      {printercoretest::kCommandTablePPD, 0, 462, database() + "/ZEPKLVP1000.db/Contents/Resources", ""},
+      {printercoretest::kCommandTablePPD, 0, 462, database() + "/ZEPKLVP1000.db/Contents/Resources",
+       ""},
   };
   for (const Case& c : cases) {
     auto ppd = platform::ppd::open(printercoretest::fixturePPD(c.ppd).c_str());
@@ -72,9 +74,13 @@ TEST_F(ChangeInfo, FallsBackWhereKeywordsAreMissing) {
        "*KLVQNameTblPath: \"/Library/Printers/Kelvo/../../../etc\"\n", 4321, ""},
       // (PPD lines are at most 255 characters; a quoted value may go on.)
       {"a path too long for the field is left out, not cut",
-       "*KLVQNameTblPath: \"/opt/" "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
-       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
-       "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\"\n",
+       "*KLVQNameTblPath: \"/opt/"
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+       "aaaaaaaaa"
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+       "aaaaaaaaa\n"
+       "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"
+       "bbbbbbbbb\"\n",
        4321, ""},
   };
   int n = 0;
@@ -91,7 +97,8 @@ TEST_F(ChangeInfo, FallsBackWhereKeywordsAreMissing) {
 }
 
 TEST_F(ChangeInfo, RefusesForeignPPDsAndMissingArguments) {
-  auto foreign = platform::ppd::open(printercoretest::fixturePPD(printercoretest::kForeignPPD).c_str());
+  auto foreign =
+      platform::ppd::open(printercoretest::fixturePPD(printercoretest::kForeignPPD).c_str());
   tagChangeInfo info = filled();
   EXPECT_EQ(VQUtilsReadChangeInfoFromPPDForCUPS(foreign.get(), &info), kVQErrMissingArgument);
   EXPECT_EQ(info.tableID, 4321);

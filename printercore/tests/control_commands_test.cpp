@@ -1,13 +1,14 @@
 // Printer control commands: golden bytes of every command, and which command
 // the stored settings, the older setting strings and the PPD choose, with
 // the wall clock pinned.
+#include "printercore/control_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <functional>
 #include <string>
 
-#include "printercore/control_commands.h"
 #include "printercore/cstring.h"
 #include "printercore/settings.h"
 #include "printercore/utils.h"
@@ -86,7 +87,9 @@ TEST_F(ControlCommands, EverySwitchCommandHasItsGoldenBytes) {
   ASSERT_EQ(VQUtilsStoreMediaDetectionSettingsWithDeviceURI(kModel, kURI, 1), 0);
   ASSERT_EQ(VQUtilsStorePEdgeDetectionSettingsWithDeviceURI(kModel, kURI, 0), 0);
   const auto fromPPD = [&](const char* keyword) {
-    return [&ppd, keyword](unsigned char** c, std::uint8_t* l) { VQUtilsCreateQKLWithPPD(ppd.get(), keyword, c, l); };
+    return [&ppd, keyword](unsigned char** c, std::uint8_t* l) {
+      VQUtilsCreateQKLWithPPD(ppd.get(), keyword, c, l);
+    };
   };
   const auto stored = [](auto builder) {
     return [builder](unsigned char** c, std::uint8_t* l) { builder(kModel, kURI, c, l); };
@@ -125,13 +128,15 @@ TEST_F(ControlCommands, ClockCommandsCarryThePinnedTime) {
   const PinnedClock clock(21, 7, 9);
   const Built utc = run(QKUtilsGenerateQKL_SetTime);
   ASSERT_TRUE(utc.present);
-  EXPECT_EQ(utc.bytes, kFrame + "QKLSTART\nControlmode = Common\nSetTime = 20240305210709\nQKLEND\n");
+  EXPECT_EQ(utc.bytes,
+            kFrame + "QKLSTART\nControlmode = Common\nSetTime = 20240305210709\nQKLEND\n");
   EXPECT_EQ(utc.bytes.size(), 69u);
 
   printercoretest::ScopedEnvironment zone("TZ", "UTC-9");
   ::tzset();
   const Built local = run(QKUtilsGenerateQKL_SetLocalTime);
-  EXPECT_EQ(local.bytes, kFrame + "QKLSTART\nControlmode = Common\nSetTime = 20240306060709\nQKLEND\n");
+  EXPECT_EQ(local.bytes,
+            kFrame + "QKLSTART\nControlmode = Common\nSetTime = 20240306060709\nQKLEND\n");
 }
 
 TEST_F(ControlCommands, QuietWindowFollowsTheUTCTimeOfDay) {
@@ -143,31 +148,41 @@ TEST_F(ControlCommands, QuietWindowFollowsTheUTCTimeOfDay) {
     bool on;
   };
   const Case cases[] = {
-      {"2200", "0600", 23, 0, true},   {"2200", "0600", 5, 59, true},  {"2200", "0600", 6, 0, false},
-      {"2200", "0600", 21, 59, false}, {"0900", "1700", 9, 0, true},   {"0900", "1700", 17, 0, false},
-      {"1200", "1200", 12, 0, false},  {"1200", "1200", 3, 0, false},  {"900", "0100", 0, 30, true},
+      {"2200", "0600", 23, 0, true},  {"2200", "0600", 5, 59, true},
+      {"2200", "0600", 6, 0, false},  {"2200", "0600", 21, 59, false},
+      {"0900", "1700", 9, 0, true},   {"0900", "1700", 17, 0, false},
+      {"1200", "1200", 12, 0, false}, {"1200", "1200", 3, 0, false},
+      {"900", "0100", 0, 30, true},
   };
   for (const Case& c : cases) {
     const PinnedClock clock(c.hour, c.minute);
-    const Dictionary silent{{"Mode", Value(3)}, {"StartTime", Value(c.start)}, {"EndTime", Value(c.end)}};
+    const Dictionary silent{
+        {"Mode", Value(3)}, {"StartTime", Value(c.start)}, {"EndTime", Value(c.end)}};
     ASSERT_EQ(VQUtilsSetSilentSettingsWithDeviceURI(kModel, kURI, &silent), 0);
-    const Built built = run([](auto cmd, auto len) { VQUtilsCreateQKLWithDeviceURI_SetSilent(kModel, kURI, cmd, len); });
+    const Built built = run([](auto cmd, auto len) {
+      VQUtilsCreateQKLWithDeviceURI_SetSilent(kModel, kURI, cmd, len);
+    });
     EXPECT_EQ(built.bytes, switchCommand(c.on ? "SETSILENT=ON" : "SETSILENT=OFF"))
         << c.start << "-" << c.end << " at " << c.hour << ":" << c.minute;
 
     // The older per-model string and the PPD follow the same rule.
     const std::string older = std::string("3 ") + c.start + " " + c.end;
     if (std::string_view(c.start).size() == 4) {
-      ASSERT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost("KLV-T1000 Pro Silent Settings", Value(older),
-                                                               kQKPrinterUtilityAppID),
+      ASSERT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost("KLV-T1000 Pro Silent Settings",
+                                                              Value(older), kQKPrinterUtilityAppID),
                 0);
-      EXPECT_EQ(run([](auto cmd, auto len) { return QKUtilsCreateQKL_SetSilent("klv-t1000 pro", cmd, len); }).bytes,
+      EXPECT_EQ(run([](auto cmd, auto len) {
+                  return QKUtilsCreateQKL_SetSilent("klv-t1000 pro", cmd, len);
+                }).bytes,
                 built.bytes);
       auto ppd = printercoretest::openPPDText(
           root_.path(), "silent.ppd",
-          printercoretest::minimalPPD(std::string("*KLVQUTILSilentMode: 3\n*KLVQUTILSilentStartTime: \"") +
-                                      c.start + "\"\n*KLVQUTILSilentEndTime: \"" + c.end + "\"\n"));
-      EXPECT_EQ(run([&](auto cmd, auto len) { VQUtilsCreateQKLWithPPD(ppd.get(), "KLVQUTILSilent", cmd, len); }).bytes,
+          printercoretest::minimalPPD(
+              std::string("*KLVQUTILSilentMode: 3\n*KLVQUTILSilentStartTime: \"") + c.start +
+              "\"\n*KLVQUTILSilentEndTime: \"" + c.end + "\"\n"));
+      EXPECT_EQ(run([&](auto cmd, auto len) {
+                  VQUtilsCreateQKLWithPPD(ppd.get(), "KLVQUTILSilent", cmd, len);
+                }).bytes,
                 built.bytes);
     }
   }
@@ -175,12 +190,19 @@ TEST_F(ControlCommands, QuietWindowFollowsTheUTCTimeOfDay) {
 
 TEST_F(ControlCommands, CommandsThatAreNotBuilt) {
   ASSERT_EQ(VQUtilsStoreForcePMDetectionSettingsWithDeviceURI(kModel, kURI, 0), 0);
-  EXPECT_FALSE(run([](auto c, auto l) { VQUtilsCreateQKLWithDeviceURI_ForcePMDetection(kModel, kURI, c, l); }).present);
-  auto ppd = printercoretest::openPPDText(root_.path(), "plain.ppd",
-                                          printercoretest::minimalPPD("*KLVQUTILForcePMDetection: 0\n"));
-  EXPECT_FALSE(run([&](auto c, auto l) { VQUtilsCreateQKLWithPPD(ppd.get(), "KLVQUTILForcePMDetection", c, l); }).present);
-  EXPECT_FALSE(run([&](auto c, auto l) { VQUtilsCreateQKLWithPPD(ppd.get(), "KLVQOther", c, l); }).present);
-  EXPECT_EQ(run([](auto c, auto l) { EXPECT_EQ(QKUtilsCreateQKL_SetSilent("no such model", c, l), 0); }).present,
+  EXPECT_FALSE(run([](auto c, auto l) {
+                 VQUtilsCreateQKLWithDeviceURI_ForcePMDetection(kModel, kURI, c, l);
+               }).present);
+  auto ppd = printercoretest::openPPDText(
+      root_.path(), "plain.ppd", printercoretest::minimalPPD("*KLVQUTILForcePMDetection: 0\n"));
+  EXPECT_FALSE(run([&](auto c, auto l) {
+                 VQUtilsCreateQKLWithPPD(ppd.get(), "KLVQUTILForcePMDetection", c, l);
+               }).present);
+  EXPECT_FALSE(
+      run([&](auto c, auto l) { VQUtilsCreateQKLWithPPD(ppd.get(), "KLVQOther", c, l); }).present);
+  EXPECT_EQ(run([](auto c, auto l) {
+              EXPECT_EQ(QKUtilsCreateQKL_SetSilent("no such model", c, l), 0);
+            }).present,
             false);
   // Without an output pointer nothing is built (and nothing crashes).
   std::uint8_t length = 7;
@@ -201,12 +223,15 @@ TEST_F(ControlCommands, OlderFlagStringsChooseTheDetections) {
       {"1", "PAPERLEVEL=plain1", "MEDIADETECTION=ON", "PEDGEDETECTION=ON"},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost("KLV-T1000 Pro PmSettings", Value(c.flags),
-                                                             kQKPrinterUtilityAppID),
+    ASSERT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost("KLV-T1000 Pro PmSettings",
+                                                            Value(c.flags), kQKPrinterUtilityAppID),
               0);
-    EXPECT_EQ(run([](auto x, auto l) { QKUtilsCreateQKL_PaperLevel(kModel, x, l); }).bytes, switchCommand(c.paperLevel));
-    EXPECT_EQ(run([](auto x, auto l) { QKUtilsCreateQKL_MediaDetection(kModel, x, l); }).bytes, switchCommand(c.media));
-    EXPECT_EQ(run([](auto x, auto l) { QKUtilsCreateQKL_PEdgeDetection(kModel, x, l); }).bytes, switchCommand(c.edge));
+    EXPECT_EQ(run([](auto x, auto l) { QKUtilsCreateQKL_PaperLevel(kModel, x, l); }).bytes,
+              switchCommand(c.paperLevel));
+    EXPECT_EQ(run([](auto x, auto l) { QKUtilsCreateQKL_MediaDetection(kModel, x, l); }).bytes,
+              switchCommand(c.media));
+    EXPECT_EQ(run([](auto x, auto l) { QKUtilsCreateQKL_PEdgeDetection(kModel, x, l); }).bytes,
+              switchCommand(c.edge));
   }
 }
 

@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/paths.h"
-#include "platform/plist.h"
+#include "platform/core/paths.h"
+#include "platform/core/plist.h"
 #include "printercore/status.h"
 #include "printercore/utils.h"
 #include "suitetest/fixture_files.h"
@@ -73,7 +73,8 @@ TEST_F(Files, FoldersAreCreatedWithoutOpeningThemToEveryone) {
   ASSERT_EQ(ZEPUtilsCreateDirectoryIfAbsence(base.c_str(), "narrow/inner"), kPCNoErr);
   EXPECT_EQ(modeOf(existing), 0700u);
 
-  EXPECT_EQ(ZEPUtilsCreateDirectoryIfAbsence((root_.path() / "absent").c_str(), "a"), kVQErrBaseFolderMissing);
+  EXPECT_EQ(ZEPUtilsCreateDirectoryIfAbsence((root_.path() / "absent").c_str(), "a"),
+            kVQErrBaseFolderMissing);
   EXPECT_EQ(ZEPUtilsCreateDirectoryIfAbsence(base.c_str(), nullptr), kVQErrPathNotUsable);
   EXPECT_EQ(ZEPUtilsCreateDirectoryIfAbsence(base.c_str(), "a/../../escape"), kVQErrPathNotUsable);
   EXPECT_FALSE(std::filesystem::exists(base / "a"));  // refused before anything was made
@@ -87,7 +88,8 @@ TEST_F(Files, PermissionsAreOnlyWidened) {
     std::uint16_t wanted;
     mode_t after;
   };
-  const Case cases[] = {{0644, 0666, 0666}, {0777, 0666, 0777}, {0600, 0044, 0644}, {0640, 0, 0640}};
+  const Case cases[] = {
+      {0644, 0666, 0666}, {0777, 0666, 0777}, {0600, 0044, 0644}, {0640, 0, 0640}};
   for (const Case& c : cases) {
     const auto file = root_.path() / "p";
     suitetest::writeTextFile(file, "x", c.before);
@@ -95,7 +97,8 @@ TEST_F(Files, PermissionsAreOnlyWidened) {
     EXPECT_EQ(ZEPUtilsChangePermission(file.c_str(), c.wanted, false), kPCNoErr);
     EXPECT_EQ(modeOf(file), c.after) << std::oct << c.before << " + " << c.wanted;
   }
-  EXPECT_EQ(QKUtilsChangePermission((root_.path() / "missing").c_str(), 0644, false), kVQErrItemMissing);
+  EXPECT_EQ(QKUtilsChangePermission((root_.path() / "missing").c_str(), 0644, false),
+            kVQErrItemMissing);
   EXPECT_EQ(ZEPUtilsChangePermission(nullptr, 0644, false), kVQErrMissingArgument);
   EXPECT_EQ(ZEPUtilsChangePermission("", 0644, false), kVQErrPathNotUsable);
 }

@@ -1,13 +1,14 @@
 // Saved forms: the update lines written for a forms file, read back through
 // the scheduler's own option parser and the PPD reader; the forms list of a
 // PPD; the forms file.
+#include "printercore/forms.h"
+
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "platform/paths.h"
-#include "printercore/forms.h"
+#include "platform/core/paths.h"
 #include "printercore/ppd.h"
 #include "printercore/status.h"
 #include "suitetest/fixture_files.h"
@@ -44,7 +45,8 @@ std::string storedLines(const std::string& lines) {
     EXPECT_LE(line.size(), kQKFormLineLength);
     cups_option_t* options = nullptr;
     const int count = cupsParseOptions(line.c_str() + 4, 0, &options);
-    for (int i = 0; i < count; ++i) ppd += std::string("*") + options[i].name + ": \"" + options[i].value + "\"\n";
+    for (int i = 0; i < count; ++i)
+      ppd += std::string("*") + options[i].name + ": \"" + options[i].value + "\"\n";
     cupsFreeOptions(count, options);
   }
   return ppd;
@@ -56,15 +58,19 @@ class Forms : public ::testing::Test {
 };
 
 TEST_F(Forms, UpdateLinesOfAFormAreExact) {
-  const auto list = printercore::formatFormListLines(Dictionary{{"form 1.prn", Value(form("Ann & Bob", true))}});
+  const auto list =
+      printercore::formatFormListLines(Dictionary{{"form 1.prn", Value(form("Ann & Bob", true))}});
   EXPECT_EQ(list.status, kPCNoErr);
   printercoretest::ScopedEnvironment zone("TZ", "UTC");
   ::tzset();
-  const auto utc = printercore::formatFormListLines(Dictionary{{"form 1.prn", Value(form("Ann & Bob", true))}});
+  const auto utc =
+      printercore::formatFormListLines(Dictionary{{"form 1.prn", Value(form("Ann & Bob", true))}});
   EXPECT_EQ(utc.lines,
             "PPD: KLVQFORM-1_FLAG=1 KLVQFORM-1_DATE=2024%2F03%2F05%2021%3A07%3A09 "
-            "KLVQFORM-1_FILENAME=\"form 1.prn\" KLVQFORM-1_USERNAME-1=Ann%20%26%20Bob KLVQFORM-1_USERNAME-2=+ "
-            "KLVQFORM-1_TOTALPAGE=2 KLVQFORM-1_PAGESIZE=13 KLVQFORM-1_BORDERLESS=1 KLVQFORM-1_EXTENTION=3\n"
+            "KLVQFORM-1_FILENAME=\"form 1.prn\" KLVQFORM-1_USERNAME-1=Ann%20%26%20Bob "
+            "KLVQFORM-1_USERNAME-2=+ "
+            "KLVQFORM-1_TOTALPAGE=2 KLVQFORM-1_PAGESIZE=13 KLVQFORM-1_BORDERLESS=1 "
+            "KLVQFORM-1_EXTENTION=3\n"
             "PPD: KLVQFORM-2_FLAG=0\n");
 }
 
@@ -77,12 +83,27 @@ TEST_F(Forms, NamePiecesAndStatusOfTheList) {
     bool extension;
   };
   const Case cases[] = {
-      {"exactly one piece", {{"a", Value(form(std::string(222, 'n'), true))}}, kPCNoErr, {222, 1}, true},
-      {"three pieces", {{"a", Value(form(std::string(500, 'n'), true))}}, kPCNoErr, {222, 222, 56, 1}, true},
+      {"exactly one piece",
+       {{"a", Value(form(std::string(222, 'n'), true))}},
+       kPCNoErr,
+       {222, 1},
+       true},
+      {"three pieces",
+       {{"a", Value(form(std::string(500, 'n'), true))}},
+       kPCNoErr,
+       {222, 222, 56, 1},
+       true},
       {"not borderless", {{"a", Value(form("n", false))}}, kVQErrFieldMissing, {1, 1}, false},
-      {"a field missing", {{"a", Value(form("n", true, false))}, {"b", Value(form("m", true))}},
-       kVQErrFieldMissing, {1, 1}, true},
-      {"a file name with a slash", {{"../a", Value(form("n", true))}}, kVQErrFieldMissing, {}, false},
+      {"a field missing",
+       {{"a", Value(form("n", true, false))}, {"b", Value(form("m", true))}},
+       kVQErrFieldMissing,
+       {1, 1},
+       true},
+      {"a file name with a slash",
+       {{"../a", Value(form("n", true))}},
+       kVQErrFieldMissing,
+       {},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,8 +125,9 @@ TEST_F(Forms, NamePiecesAndStatusOfTheList) {
 }
 
 TEST_F(Forms, WrittenListsReadBackAsTheSameForms) {
-  const Dictionary forms{{"form 1.prn", Value(form("Plan \"A\" \xc3\xa9t\xc3\xa9", true))},
-                         {"b.prn", Value(form(std::string(300, 'x') + " " + std::string(300, 'y'), true))}};
+  const Dictionary forms{
+      {"form 1.prn", Value(form("Plan \"A\" \xc3\xa9t\xc3\xa9", true))},
+      {"b.prn", Value(form(std::string(300, 'x') + " " + std::string(300, 'y'), true))}};
   const auto list = printercore::formatFormListLines(forms);
   ASSERT_EQ(list.status, kPCNoErr);
   auto ppd = printercoretest::openPPDText(root_.path(), "forms.ppd",
@@ -121,10 +143,12 @@ TEST_F(Forms, TheListOfAPPDEndsAtTheFirstFormWithoutFlag) {
   for (int n = 1; n <= 5; ++n) {
     const std::string prefix = "*KLVQFORM-" + std::to_string(n) + "_";
     lines += prefix + "FLAG: \"" + (n == 4 ? "0" : "1") + "\"\n";
-    if (n != 2) lines += prefix + "FILENAME: \"" + (n == 3 ? ".." : "f" + std::to_string(n)) + "\"\n";
+    if (n != 2)
+      lines += prefix + "FILENAME: \"" + (n == 3 ? ".." : "f" + std::to_string(n)) + "\"\n";
     lines += prefix + "TOTALPAGE: \"" + std::to_string(n) + "\"\n";
   }
-  auto ppd = printercoretest::openPPDText(root_.path(), "list.ppd", printercoretest::minimalPPD(lines));
+  auto ppd =
+      printercoretest::openPPDText(root_.path(), "list.ppd", printercoretest::minimalPPD(lines));
   ASSERT_TRUE(ppd);
   const auto read = ZEPUtilCreateFormDictionaryWithPPDForCUPS(ppd.get());
   ASSERT_TRUE(read);
@@ -132,7 +156,8 @@ TEST_F(Forms, TheListOfAPPDEndsAtTheFirstFormWithoutFlag) {
   // the end of the list.
   EXPECT_EQ(*read, (Dictionary{{"f1", Value(Dictionary{{"Pages", Value(1)}})}}));
 
-  auto foreign = platform::ppd::open(printercoretest::fixturePPD(printercoretest::kForeignPPD).c_str());
+  auto foreign =
+      platform::ppd::open(printercoretest::fixturePPD(printercoretest::kForeignPPD).c_str());
   EXPECT_EQ(ZEPUtilCreateFormDictionaryWithPPDForCUPS(foreign.get()), Dictionary{});
   EXPECT_EQ(ZEPUtilCreateFormDictionaryWithPPDForCUPS(nullptr), std::nullopt);
 }
@@ -148,7 +173,8 @@ TEST_F(Forms, TheFormsFileOfAModel) {
   ASSERT_EQ(ZEPUtilSaveFormItem(kModel, "b.prn", &entry), kPCNoErr);
   EXPECT_EQ(ZEPUtilDeleteFormItem(kModel, "a.prn"), kPCNoErr);
   EXPECT_EQ(ZEPUtilCreateFormDictionary(kModel), (Dictionary{{"b.prn", Value(entry)}}));
-  EXPECT_TRUE(std::filesystem::exists(root_.path() / "state/QKPrinter/FormFiles/KLV-T1000 Pro.plist"));
+  EXPECT_TRUE(
+      std::filesystem::exists(root_.path() / "state/QKPrinter/FormFiles/KLV-T1000 Pro.plist"));
 
   ASSERT_EQ(ZEPUtilCreateFormFileFolder(kModel), kPCNoErr);
   const auto folder = ZEPUtilCreateFormFileFolderPath(kModel);
@@ -158,7 +184,8 @@ TEST_F(Forms, TheFormsFileOfAModel) {
 
   const auto saved = ZEPUtilCreateFormDictionary(kModel);
   ASSERT_EQ(DEBUG_MakePlistWithPPDFormList(&*saved, kModel), kPCNoErr);
-  EXPECT_TRUE(std::filesystem::exists(root_.path() / "state/QKPrinter/FormFiles/KLV-T1000 Pro_debug.plist"));
+  EXPECT_TRUE(std::filesystem::exists(root_.path() /
+                                      "state/QKPrinter/FormFiles/KLV-T1000 Pro_debug.plist"));
 }
 
 }  // namespace

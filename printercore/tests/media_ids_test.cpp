@@ -1,11 +1,12 @@
 // Media keywords, 32-bit and 16-bit media IDs, identifier tables and the ICC
 // profile index.
+#include "printercore/media_ids.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "printercore/media_ids.h"
 #include "printercore/status.h"
 #include "test_support.h"
 
@@ -14,7 +15,8 @@ namespace {
 const std::string kPrefix = "custom-media-type-kelvo-00000000-0000-0000-0000-";
 
 platform::ppd::File mediaDatabasePPD() {
-  return platform::ppd::open(printercoretest::fixturePPD(printercoretest::kMediaDatabasePPD).c_str());
+  return platform::ppd::open(
+      printercoretest::fixturePPD(printercoretest::kMediaDatabasePPD).c_str());
 }
 
 TEST(MediumIDHash, DerivesTheIDFromTheKeywordsUUID) {
@@ -33,8 +35,9 @@ TEST(MediumIDHash, DerivesTheIDFromTheKeywordsUUID) {
       {L"custom-media-type-kelvo-00000000-0000-0000-0001-000000000000", true,
        static_cast<std::uint32_t>((1ull << 48) % 16776192ull + 1024)},
       {L"custom-media-type-kelvo-00000000-0000-0000-0000-00000000044", false, 0},  // 59 characters
-      {L"custom-media-type-kelvo-00000000-0000-0000-000000000000044", false, 0},    // four groups
-      {L"custom-media-type-kelvo-00000000-0000-0000-0000-000000000044-000000000000", false, 0},  // too long
+      {L"custom-media-type-kelvo-00000000-0000-0000-000000000000044", false, 0},   // four groups
+      {L"custom-media-type-kelvo-00000000-0000-0000-0000-000000000044-000000000000", false,
+       0},  // too long
   };
   for (const Case& c : cases) {
     std::uint32_t id = 7;
@@ -73,10 +76,12 @@ TEST(MediaID, KeywordsConvertThroughTheTableOrTheirUUID) {
     std::string buffer = c.keyword;
     buffer.resize(buffer.size() + 1);
     ZEPMediaIDRecord record{buffer.data(), buffer.size(), 999};
-    const int status = c.model == 0 ? ZEPUtilsConvertMediaID(nullptr, &record, 0)
-                                    : ZEPUtilsConvertMediaIDWithModelID(nullptr, &record, 0, c.model);
+    const int status = c.model == 0
+                           ? ZEPUtilsConvertMediaID(nullptr, &record, 0)
+                           : ZEPUtilsConvertMediaIDWithModelID(nullptr, &record, 0, c.model);
     EXPECT_EQ(status, c.status) << c.keyword << " model " << c.model;
-    EXPECT_EQ(record.mediaID, c.status == kPCNoErr ? c.id : 999u) << c.keyword << " model " << c.model;
+    EXPECT_EQ(record.mediaID, c.status == kPCNoErr ? c.id : 999u)
+        << c.keyword << " model " << c.model;
   }
   ZEPMediaIDRecord noBuffer{nullptr, 0, 0};
   EXPECT_EQ(ZEPUtilsConvertMediaID(nullptr, &noBuffer, 0), kPCErrBadParam);
@@ -118,14 +123,15 @@ TEST(MediaID2, SixteenAndThirtyTwoBitIDs) {
       {true, 1, 3, 0, kPCNoErr, 3, 16819201u},
       {true, 0, -1, 50, kPCNoErr, 2, 50},
       {true, 1, 9, 0, kPCErrGeneric, 9, 0},
-      {false, 1, 16, 0, kPCNoErr, 16, 16},   // the built-in table: same number
+      {false, 1, 16, 0, kPCNoErr, 16, 16},  // the built-in table: same number
       {false, 0, 0, 200, kPCNoErr, 200, 200},
       {false, 1, 17, 0, kPCErrGeneric, 17, 0},
       {false, 2, 16, 0, kPCErrGeneric, 16, 0},
   };
   for (const Case& c : cases) {
     ZEPMediaID2Record record{c.id16, c.id32};
-    EXPECT_EQ(ZEPUtilsConvertMediaID2(c.withPPD ? ppd.get() : nullptr, &record, c.direction), c.status)
+    EXPECT_EQ(ZEPUtilsConvertMediaID2(c.withPPD ? ppd.get() : nullptr, &record, c.direction),
+              c.status)
         << c.id16 << "/" << c.id32;
     EXPECT_EQ(record.mediaID16, c.expected16);
     EXPECT_EQ(record.mediaID32, c.expected32);
@@ -137,13 +143,15 @@ TEST(MediaIDLists, UnknownIDsAreNumberedFrom1000) {
   const std::uint32_t input[] = {3, 16, 70000, 999};
   std::int16_t output[4] = {};
   ASSERT_EQ(ZEPUtilsConvertMediaID32to16Bundle(input, output), kPCNoErr);
-  EXPECT_EQ(std::vector<std::int16_t>(output, output + 4), (std::vector<std::int16_t>{3, 16, 1000, 1001}));
+  EXPECT_EQ(std::vector<std::int16_t>(output, output + 4),
+            (std::vector<std::int16_t>{3, 16, 1000, 1001}));
 
   // Model 462 has no media ID for the row of 16: it is unknown there.
   const std::uint32_t withModel[] = {2, 16, 0};
   std::int16_t modelOutput[3] = {};
   ASSERT_EQ(ZEPUtilsConvertMediaID32to16BundleWithModelID(withModel, modelOutput, 462), kPCNoErr);
-  EXPECT_EQ(std::vector<std::int16_t>(modelOutput, modelOutput + 3), (std::vector<std::int16_t>{2, 1000, 0}));
+  EXPECT_EQ(std::vector<std::int16_t>(modelOutput, modelOutput + 3),
+            (std::vector<std::int16_t>{2, 1000, 0}));
 
   const std::uint32_t empty[] = {0};
   EXPECT_EQ(ZEPUtilsConvertMediaID32to16Bundle(empty, output), kPCErrGeneric);
@@ -152,7 +160,8 @@ TEST(MediaIDLists, UnknownIDsAreNumberedFrom1000) {
 
   EXPECT_TRUE(ZEPUtilsIsComComID(165));
   EXPECT_FALSE(ZEPUtilsIsComComID(1));
-  EXPECT_TRUE(ZEPUtilsIsComComMedia("custom-media-type-kelvo-00000000-0000-0000-0000-000000004028"));
+  EXPECT_TRUE(
+      ZEPUtilsIsComComMedia("custom-media-type-kelvo-00000000-0000-0000-0000-000000004028"));
   EXPECT_FALSE(ZEPUtilsIsComComMedia("stationery"));
   EXPECT_FALSE(ZEPUtilsIsComComMedia(nullptr));
 }
@@ -193,7 +202,8 @@ TEST(ConvertID, KeywordsAndIDsByTable) {
     char buffer[128] = {};
     c.keyword.copy(buffer, sizeof buffer - 1);
     ZEPConvertIDRecord record{buffer, sizeof buffer, c.id, c.type, c.option};
-    EXPECT_EQ(ZEPUtilsConvertID(c.withPPD ? ppd.get() : nullptr, &record, c.kind), c.status) << c.what;
+    EXPECT_EQ(ZEPUtilsConvertID(c.withPPD ? ppd.get() : nullptr, &record, c.kind), c.status)
+        << c.what;
     if (c.status != kPCNoErr) continue;
     if (c.kind == 3) {
       EXPECT_EQ(record.ID, c.expectedID) << c.what;
@@ -230,16 +240,24 @@ TEST(ICCProfileIndex, WalksTheThresholdsOfTheProfileType) {
     std::int16_t index;
   };
   const Case cases[] = {
-      {85, 8, kPCNoErr, 89},    {199, 8, kPCNoErr, 1013}, {0, 8, kPCNoErr, 0},
-      {79, 8, kPCNoErr, 79},    {80, 8, kPCNoErr, 84},    {200, 8, kPCNoErr, 1014},
-      {283, 8, kPCNoErr, 1099}, {290, 8, kVQErrMediaIDOutOfRange, 290},
-      {284, 16, kVQErrMediaIDOutOfRange, 284}, {90, 16, kPCNoErr, 93},
-      {190, 16, kPCNoErr, 195}, {85, 4, kVQErrUnknownProfileType, 85},
+      {85, 8, kPCNoErr, 89},
+      {199, 8, kPCNoErr, 1013},
+      {0, 8, kPCNoErr, 0},
+      {79, 8, kPCNoErr, 79},
+      {80, 8, kPCNoErr, 84},
+      {200, 8, kPCNoErr, 1014},
+      {283, 8, kPCNoErr, 1099},
+      {290, 8, kVQErrMediaIDOutOfRange, 290},
+      {284, 16, kVQErrMediaIDOutOfRange, 284},
+      {90, 16, kPCNoErr, 93},
+      {190, 16, kPCNoErr, 195},
+      {85, 4, kVQErrUnknownProfileType, 85},
       {250, 4, kVQErrUnknownProfileType, 1050},
   };
   for (const Case& c : cases) {
     std::int16_t index = -1;
-    EXPECT_EQ(ZEPUtilsGetSupportICCProfileIndex(c.media, &index, c.type), c.status) << c.media << "/" << c.type;
+    EXPECT_EQ(ZEPUtilsGetSupportICCProfileIndex(c.media, &index, c.type), c.status)
+        << c.media << "/" << c.type;
     EXPECT_EQ(index, c.index) << c.media << "/" << c.type;
   }
 }

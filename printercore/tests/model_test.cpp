@@ -1,4 +1,6 @@
 // The model table and the look-ups between model names and model IDs.
+#include "printercore/model.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "printercore/cstring.h"
-#include "printercore/model.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST(ModelLookup, ModelNameIsCutOutOfTheProductValue) {
   };
   const Case cases[] = {
       {"(Kelvo KLV-T1000 Pro)", "KLV-T1000 Pro", 650},
-      {"(Kelvo X)", "X", 0},  // 9 characters: a one-character name
+      {"(Kelvo X)", "X", 0},     // 9 characters: a one-character name
       {"(Kelvo )", nullptr, 0},  // 8 characters: no name
       {"", nullptr, 0},
       {nullptr, nullptr, 0},

@@ -1,12 +1,13 @@
 // Paper tables and matching: by ID, by name, by rectangle, with the
 // tolerance rule and first-match order.
+#include "printercore/paper.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "../src/paper_tables.h"
-#include "printercore/paper.h"
 #include "printercore/status.h"
 
 namespace {
@@ -27,15 +28,23 @@ void expectPaper(const QKPaper& paper, const Expected& e, const std::string& con
   EXPECT_EQ(paper.height, e.height) << context;
 }
 
-PMRect rectOf(double width, double height) { return PMRect{10.0, 20.0, 10.0 + height, 20.0 + width}; }
+PMRect rectOf(double width, double height) {
+  return PMRect{10.0, 20.0, 10.0 + height, 20.0 + width};
+}
 
 TEST(PaperTables, DerivedTablesFollowTheStandardRows) {
-  const std::pair<Table, std::size_t> sizes[] = {
-      {Table::Standard, 137}, {Table::Second, 132},    {Table::FineArt1, 5},
-      {Table::FineArt2, 5},   {Table::Special, 4},     {Table::Borderless, 72},
-      {Table::BorderlessPageNames, 72}, {Table::BorderlessPageNames2, 4},
-      {Table::OlderBorderlessPageNames, 20}, {Table::CutSheet, 56},
-      {Table::Oversize3mm, 56}, {Table::Oversize5mm, 56}};
+  const std::pair<Table, std::size_t> sizes[] = {{Table::Standard, 137},
+                                                 {Table::Second, 132},
+                                                 {Table::FineArt1, 5},
+                                                 {Table::FineArt2, 5},
+                                                 {Table::Special, 4},
+                                                 {Table::Borderless, 72},
+                                                 {Table::BorderlessPageNames, 72},
+                                                 {Table::BorderlessPageNames2, 4},
+                                                 {Table::OlderBorderlessPageNames, 20},
+                                                 {Table::CutSheet, 56},
+                                                 {Table::Oversize3mm, 56},
+                                                 {Table::Oversize5mm, 56}};
   for (const auto& [table, size] : sizes) {
     const auto rows = printercore::paper::rows(table);
     EXPECT_EQ(rows.size(), size) << static_cast<int>(table);
@@ -43,7 +52,9 @@ TEST(PaperTables, DerivedTablesFollowTheStandardRows) {
     const bool borderless = table == Table::Borderless || table == Table::BorderlessPageNames ||
                             table == Table::BorderlessPageNames2 ||
                             table == Table::OlderBorderlessPageNames;
-    const std::int64_t grow = table == Table::Oversize3mm ? 600 : table == Table::Oversize5mm ? 1000 : 0;
+    const std::int64_t grow = table == Table::Oversize3mm   ? 600
+                              : table == Table::Oversize5mm ? 1000
+                                                            : 0;
     for (const QKPaper& row : rows) {
       EXPECT_TRUE(ids.insert(row.ID).second) << row.name;
       QKPaper standard;
@@ -130,7 +141,9 @@ TEST(PaperFind, SecondNamesDependOnTheModel) {
   QKPaper paper{};
   ASSERT_EQ(QKPaperFindWithQKPaperSizeAndPaperNameType(49, &paper, false, kQKPaperNameSecond), 0);
   EXPECT_STREQ(paper.name, "98x190mm");
-  ASSERT_EQ(QKPaperFindWithQKPaperSizeAndPaperNameTypeAndModelID(44, &paper, true, kQKPaperNameSecond, 480), 0);
+  ASSERT_EQ(QKPaperFindWithQKPaperSizeAndPaperNameTypeAndModelID(44, &paper, true,
+                                                                 kQKPaperNameSecond, 480),
+            0);
   EXPECT_STREQ(paper.name, "DMSIZE_A3_PLUS.FullBleed");
   ASSERT_EQ(QKPaperFindWithQKPaperSizeAndPaperNameType(3, &paper, true, kQKPaperNameStandard), 0);
   EXPECT_STREQ(paper.name, "DMSIZE_MINUS_A4");
@@ -184,22 +197,28 @@ TEST(PaperFind, ByNameReportsTheMarginKindOfTheMatchingTable) {
     std::int16_t margin;
   };
   const Case cases[] = {
-      {"iso-a4", kQKMarginStandard},           {"DMSIZE_MINUS_A4", kQKMarginBorderless},
-      {"DMSIZE_HANSETSU", kQKMarginStandard},  {"EnvYou6", kQKMarginStandard},
-      {"Letter", kQKMarginStandard},           {"Letter.FullBleed", kQKMarginBorderless},
-      {"8x10.FullBreed", kQKMarginBorderless}, {"A4.Sheet", kQKMarginCutSheet},
+      {"iso-a4", kQKMarginStandard},
+      {"DMSIZE_MINUS_A4", kQKMarginBorderless},
+      {"DMSIZE_HANSETSU", kQKMarginStandard},
+      {"EnvYou6", kQKMarginStandard},
+      {"Letter", kQKMarginStandard},
+      {"Letter.FullBleed", kQKMarginBorderless},
+      {"8x10.FullBreed", kQKMarginBorderless},
+      {"A4.Sheet", kQKMarginCutSheet},
       {"DMSIZE_A4_OVERSIZE", kQKMarginOversize3mm},
       {"DMSIZE_A4_5MM_OVERSIZE", kQKMarginOversize5mm},
   };
   for (const Case& c : cases) {
     QKPaper paper{};
     std::int16_t margin = -1;
-    EXPECT_EQ(QKPaperFindWithPaperNameAndPaperRectAndMargin(c.name, &paper, &margin), kPCNoErr) << c.name;
+    EXPECT_EQ(QKPaperFindWithPaperNameAndPaperRectAndMargin(c.name, &paper, &margin), kPCNoErr)
+        << c.name;
     EXPECT_EQ(margin, c.margin) << c.name;
   }
   QKPaper paper{};
   std::int16_t margin = 0;
-  EXPECT_EQ(QKPaperFindWithPaperNameAndPaperRectAndMargin("nope", &paper, &margin), kQKPaperErrNotFound);
+  EXPECT_EQ(QKPaperFindWithPaperNameAndPaperRectAndMargin("nope", &paper, &margin),
+            kQKPaperErrNotFound);
   EXPECT_EQ(margin, static_cast<std::int16_t>(kQKPaperErrParam));
   EXPECT_EQ(QKPaperFindWithPaperNameAndPaperRect("A3", &paper), kPCNoErr);
   EXPECT_EQ(paper.ID, 5);
@@ -227,12 +246,14 @@ TEST(PaperFind, ByRectangleExactlyOrWithTheTolerance) {
     const PMRect rect = rectOf(c.width, c.height);
     const std::string context = std::to_string(c.width) + "x" + std::to_string(c.height);
     QKPaper paper{};
-    EXPECT_EQ(QKPaperFindBaseSizeWithPaperRectAndMargin(&rect, &paper, c.margin), c.exactStatus) << context;
+    EXPECT_EQ(QKPaperFindBaseSizeWithPaperRectAndMargin(&rect, &paper, c.margin), c.exactStatus)
+        << context;
     if (c.exactStatus == kPCNoErr) {
       EXPECT_EQ(paper.ID, c.id) << context;
     }
     paper = QKPaper{};
-    EXPECT_EQ(QKPaperFindBaseSizeWithPaperRectAndMargin2(&rect, &paper, c.margin), c.tolerantStatus) << context;
+    EXPECT_EQ(QKPaperFindBaseSizeWithPaperRectAndMargin2(&rect, &paper, c.margin), c.tolerantStatus)
+        << context;
     if (c.tolerantStatus == kPCNoErr) {
       EXPECT_EQ(paper.ID, c.id) << context;
     }
@@ -254,7 +275,7 @@ TEST(PaperCompare, LengthsAndRectanglesUseTheTolerance) {
   };
   const Case cases[] = {
       {595.0, 595.27, 0}, {594.8, 595.27, -1}, {594.95, 595.27, 0},
-      {596.2, 595.27, 1}, {596.05, 595.27, 0},  {100.0, 100.0, 0},
+      {596.2, 595.27, 1}, {596.05, 595.27, 0}, {100.0, 100.0, 0},
   };
   for (const Case& c : cases) {
     int result = 99;
@@ -283,8 +304,11 @@ TEST(Roll, FindsByIDAndByExactWidth) {
     int status;
     std::int16_t id;
   };
-  const Case cases[] = {{91440, kPCNoErr, 6}, {91441, kQKPaperErrNotFound, 0},
-                        {152400, kPCNoErr, 0}, {15240, kPCNoErr, 31}, {0, kQKPaperErrNotFound, 0}};
+  const Case cases[] = {{91440, kPCNoErr, 6},
+                        {91441, kQKPaperErrNotFound, 0},
+                        {152400, kPCNoErr, 0},
+                        {15240, kPCNoErr, 31},
+                        {0, kQKPaperErrNotFound, 0}};
   for (const Case& c : cases) {
     std::int16_t id = -1;
     EXPECT_EQ(QKRollFindWithRollWidth(c.width, &id), c.status) << c.width;

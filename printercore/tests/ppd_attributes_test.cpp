@@ -16,12 +16,13 @@ TEST(DriverOwnPPD, IsDecidedByThePCFileName) {
     bool own;
   };
   const Case cases[] = {
-      {"KLVQ650.ppd", true}, {"KLVQ", true}, {"klvq650.ppd", false}, {"GENKLV1.PPD", false},
-      {"XKLVQ.PPD", false},  {nullptr, true},
+      {"KLVQ650.ppd", true},  {"KLVQ", true},       {"klvq650.ppd", false},
+      {"GENKLV1.PPD", false}, {"XKLVQ.PPD", false}, {nullptr, true},
   };
   int n = 0;
   for (const Case& c : cases) {
-    const std::string line = c.pcFileName ? "*PCFileName: \"" + std::string(c.pcFileName) + "\"\n" : "";
+    const std::string line =
+        c.pcFileName ? "*PCFileName: \"" + std::string(c.pcFileName) + "\"\n" : "";
     auto ppd = printercoretest::openPPDText(root.path(), "p" + std::to_string(n++) + ".ppd",
                                             printercoretest::minimalPPD(line));
     ASSERT_NE(ppd, nullptr);
@@ -29,9 +30,12 @@ TEST(DriverOwnPPD, IsDecidedByThePCFileName) {
   }
   EXPECT_TRUE(VQUtilsIsCUPSPPD(nullptr));
 
-  EXPECT_TRUE(VQUtilsIsCUPSPPD(platform::ppd::open(fixturePPD(printercoretest::kMediaDatabasePPD).c_str()).get()));
-  EXPECT_TRUE(VQUtilsIsCUPSPPD(platform::ppd::open(fixturePPD(printercoretest::kCommandTablePPD).c_str()).get()));
-  EXPECT_FALSE(VQUtilsIsCUPSPPD(platform::ppd::open(fixturePPD(printercoretest::kForeignPPD).c_str()).get()));
+  EXPECT_TRUE(VQUtilsIsCUPSPPD(
+      platform::ppd::open(fixturePPD(printercoretest::kMediaDatabasePPD).c_str()).get()));
+  EXPECT_TRUE(VQUtilsIsCUPSPPD(
+      platform::ppd::open(fixturePPD(printercoretest::kCommandTablePPD).c_str()).get()));
+  EXPECT_FALSE(VQUtilsIsCUPSPPD(
+      platform::ppd::open(fixturePPD(printercoretest::kForeignPPD).c_str()).get()));
 }
 
 TEST(PPDAttributes, AreReadByKeyword) {

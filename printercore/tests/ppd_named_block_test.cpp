@@ -23,8 +23,9 @@ constexpr const char* kGoodBlock =
 TEST(NamedBlock, ReadsTheBlockOfThatName) {
   suitetest::TempRoot root;
   const auto path = root.path() / "a.ppd";
-  suitetest::writeTextFile(path, std::string("*PPD-Adobe: \"4.3\"\n*%OTHER START\n*%XML: junk\n*%OTHER END\n") +
-                                     kGoodBlock);
+  suitetest::writeTextFile(
+      path,
+      std::string("*PPD-Adobe: \"4.3\"\n*%OTHER START\n*%XML: junk\n*%OTHER END\n") + kGoodBlock);
   std::optional<platform::Value> dict;
   ASSERT_EQ(VQUtilsCopyNamedDictFromPPD(path.c_str(), "BLOCK", &dict), kPCNoErr);
   ASSERT_TRUE(dict.has_value());
@@ -45,7 +46,8 @@ TEST(NamedBlock, FailsCleanlyOnBrokenBlocks) {
       {"no start", "*%XML: <plist version=\"1.0\"><dict/></plist>\n*%BLOCK END\n"},
       {"no end", "*%BLOCK START\n*%XML: <plist version=\"1.0\"><dict/></plist>\n"},
       {"end line differs", "*%BLOCK START\n*%XML: <plist><dict/></plist>\n*%BLOCK END \n"},
-      {"truncated XML", "*%BLOCK START\n*%XML: <plist version=\"1.0\"><dict><key>a</key>\n*%BLOCK END\n"},
+      {"truncated XML",
+       "*%BLOCK START\n*%XML: <plist version=\"1.0\"><dict><key>a</key>\n*%BLOCK END\n"},
       {"empty block", "*%BLOCK START\n*%BLOCK END\n"},
       {"start line without newline", "*%BLOCK START"},
   };
@@ -53,12 +55,14 @@ TEST(NamedBlock, FailsCleanlyOnBrokenBlocks) {
     const auto path = root.path() / "broken.ppd";
     suitetest::writeTextFile(path, c.text);
     std::optional<platform::Value> dict = platform::Value(1);
-    EXPECT_EQ(VQUtilsCopyNamedDictFromPPD(path.c_str(), "BLOCK", &dict), kVQErrNamedBlock) << c.name;
+    EXPECT_EQ(VQUtilsCopyNamedDictFromPPD(path.c_str(), "BLOCK", &dict), kVQErrNamedBlock)
+        << c.name;
     EXPECT_FALSE(dict.has_value()) << c.name;
   }
 
   std::optional<platform::Value> dict;
-  EXPECT_EQ(VQUtilsCopyNamedDictFromPPD((root.path() / "missing.ppd").c_str(), "BLOCK", &dict), ENOENT);
+  EXPECT_EQ(VQUtilsCopyNamedDictFromPPD((root.path() / "missing.ppd").c_str(), "BLOCK", &dict),
+            ENOENT);
   EXPECT_EQ(VQUtilsCopyNamedDictFromPPD("x", std::string(513, 'B').c_str(), &dict), kPCErrBadParam);
   EXPECT_EQ(VQUtilsCopyNamedDictFromPPD(nullptr, "BLOCK", &dict), kPCErrBadParam);
   EXPECT_EQ(VQUtilsCopyNamedDictFromPPD("x", "BLOCK", nullptr), kPCErrBadParam);

@@ -76,7 +76,8 @@ TEST(PPDUpdateLine, RefusesWhatCouldCorruptThePPD) {
       {"KLVQKey", std::string(1020, 'v')},  // the line would exceed 1023 characters
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(printercore::formatPPDUpdateLine(c.keyword, c.value).ok()) << c.keyword << "=" << c.value;
+    EXPECT_FALSE(printercore::formatPPDUpdateLine(c.keyword, c.value).ok())
+        << c.keyword << "=" << c.value;
   }
   // The longest keyword is accepted, and so is the longest line.
   EXPECT_TRUE(printercore::formatPPDUpdateLine(std::string(40, 'K'), "1").ok());
@@ -99,7 +100,8 @@ class StandardErrorCapture {
     std::string text;
     char buffer[4096];
     ssize_t n;
-    while ((n = ::read(pipe_[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    while ((n = ::read(pipe_[0], buffer, sizeof buffer)) > 0)
+      text.append(buffer, static_cast<std::size_t>(n));
     ::close(pipe_[0]);
     return text;
   }
@@ -117,8 +119,7 @@ TEST(PPDUpdateWriters, WriteOneLineOrNothing) {
   EXPECT_EQ(VQUtilsStoreCharValueSettingsInPPD("KLVQPrinterSerialNumber", "KX 1"), kPCNoErr);
   EXPECT_EQ(VQUtilsStoreCharValueSettingsInPPD("KLVQKey", "a\nb"), kVQErrMissingArgument);
   EXPECT_EQ(VQUtilsStoreCharValueSettingsInPPD("KLVQKey", nullptr), kVQErrMissingArgument);
-  EXPECT_EQ(capture.finish(),
-            "PPD: KLVQDEVPDRInfo=2\nPPD: KLVQPrinterSerialNumber=\"KX 1\"\n");
+  EXPECT_EQ(capture.finish(), "PPD: KLVQDEVPDRInfo=2\nPPD: KLVQPrinterSerialNumber=\"KX 1\"\n");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Data blocks in PPDs: what the writer produces decodes, piece by piece, with
 // a decoder of its own; it reads back byte for byte; corrupt blocks read as
 // absent. Account-ID lists: a user reaches only the entry of that exact name.
+#include "printercore/ppdx.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "printercore/cstring.h"
-#include "printercore/ppdx.h"
 #include "printercore/status.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/temp_root.h"
@@ -31,7 +32,8 @@ Bytes textBytes(std::string_view text) { return Bytes(text.begin(), text.end());
 // Base64 written for this test, independent of the library's: each piece is
 // decoded on its own, with a missing final "=" restored.
 Bytes decodeBase64(std::string text) {
-  static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static const std::string alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   while (text.size() % 4 != 0) text += '=';
   Bytes out;
   for (std::size_t i = 0; i < text.size(); i += 4) {
@@ -106,7 +108,8 @@ class DataBlocks : public ::testing::Test {
  protected:
   // Opens a PPD holding text among its main keywords.
   platform::ppd::File ppdWith(const std::string& text) {
-    return printercoretest::openPPDText(root_.path(), "block.ppd", printercoretest::minimalPPD(text));
+    return printercoretest::openPPDText(root_.path(), "block.ppd",
+                                        printercoretest::minimalPPD(text));
   }
 
   suitetest::TempRoot root_;
@@ -114,7 +117,8 @@ class DataBlocks : public ::testing::Test {
 
 TEST_F(DataBlocks, WrittenRunsDecodePieceByPieceAndReadBackByteForByte) {
   std::string repetitive;
-  while (repetitive.size() < 200000) repetitive += "<key>MediaName</key><string>Plain paper</string>\n";
+  while (repetitive.size() < 200000)
+    repetitive += "<key>MediaName</key><string>Plain paper</string>\n";
   struct Case {
     const char* what;
     Bytes data;
@@ -160,7 +164,8 @@ TEST_F(DataBlocks, WrittenRunsDecodePieceByPieceAndReadBackByteForByte) {
     auto ppd = ppdWith(text.get());
     ASSERT_TRUE(ppd);
     std::size_t size = 99;
-    const printercore::OwnedCString read(static_cast<char*>(ppdxReadData(ppd.get(), "KLVQPOP", &size)));
+    const printercore::OwnedCString read(
+        static_cast<char*>(ppdxReadData(ppd.get(), "KLVQPOP", &size)));
     ASSERT_TRUE(read);
     ASSERT_EQ(size, c.data.size());
     EXPECT_EQ(Bytes(read.get(), read.get() + size), c.data);
@@ -172,7 +177,8 @@ TEST_F(DataBlocks, UpdateLinesCarryTheSameRunAsThePPDText) {
   const Bytes data = randomBytes(400, 3);
   auto lines = printercore::ppdxFormatUpdateLines("KLVQMDX0000000123", data);
   ASSERT_TRUE(lines.ok()) << lines.message();
-  const printercore::OwnedCString text(ppdxWriteData("KLVQMDX0000000123", data.data(), data.size()));
+  const printercore::OwnedCString text(
+      ppdxWriteData("KLVQMDX0000000123", data.data(), data.size()));
   const PieceRun run = parseRun(text.get());
   std::string expected;
   for (std::size_t n = 0; n < run.pieces.size(); ++n) {
@@ -194,7 +200,8 @@ TEST_F(DataBlocks, RefusesWhatItCannotWrite) {
 
 TEST_F(DataBlocks, CorruptBlocksReadAsAbsent) {
   const Bytes data = randomBytes(700, 5);
-  const PieceRun run = parseRun(printercore::OwnedCString(ppdxWriteData("KLVQPOP", data.data(), data.size())).get());
+  const PieceRun run =
+      parseRun(printercore::OwnedCString(ppdxWriteData("KLVQPOP", data.data(), data.size())).get());
   ASSERT_GE(run.pieces.size(), 5u);
   const auto textOf = [&](const std::vector<std::string>& pieces) {
     std::string text;
@@ -254,7 +261,8 @@ TEST_F(DataBlocks, CorruptBlocksReadAsAbsent) {
 TEST_F(DataBlocks, MediaBlocksAreNamedByTheMediaIDOfTheirKeyword) {
   const Bytes data = textBytes("<plist>media information</plist>");
   std::string text;
-  ASSERT_EQ(ZEPUtilsCreateBase64DataFromData(data.data(), data.size(), false, nullptr, &text), kPCNoErr);
+  ASSERT_EQ(ZEPUtilsCreateBase64DataFromData(data.data(), data.size(), false, nullptr, &text),
+            kPCNoErr);
   EXPECT_EQ(text.rfind("*KLVQPOP00: \"", 0), 0u);
 
   const std::string mediaBlock =
@@ -264,8 +272,10 @@ TEST_F(DataBlocks, MediaBlocksAreNamedByTheMediaIDOfTheirKeyword) {
   std::optional<platform::Data> read = platform::Data{1, 2, 3};
   ASSERT_EQ(ZEPUtilsGetXMLDataFromPPD(ppd.get(), true, &read, "KLVQMDX", "glossyphoto"), kPCNoErr);
   EXPECT_EQ(read, data);
-  EXPECT_EQ(ZEPUtilsCreateXMLDataFromPPD(ppd.get(), true, &read, "KLVQMDX", "Matte"), kPCErrGeneric);
-  EXPECT_EQ(ZEPUtilsGetXMLDataFromPPD(nullptr, true, &read, "KLVQMDX", "GlossyPhoto"), kPCErrBadParam);
+  EXPECT_EQ(ZEPUtilsCreateXMLDataFromPPD(ppd.get(), true, &read, "KLVQMDX", "Matte"),
+            kPCErrGeneric);
+  EXPECT_EQ(ZEPUtilsGetXMLDataFromPPD(nullptr, true, &read, "KLVQMDX", "GlossyPhoto"),
+            kPCErrBadParam);
   EXPECT_EQ(ZEPUtilsGetXMLDataFromPPD(ppd.get(), false, &read, nullptr, nullptr), kPCErrBadParam);
 
   const auto file = root_.path() / "header.xml";
@@ -275,8 +285,9 @@ TEST_F(DataBlocks, MediaBlocksAreNamedByTheMediaIDOfTheirKeyword) {
   const auto header = printercore::ppdxRead(fromFile.get(), "KLVQPOP");
   ASSERT_TRUE(header);
   EXPECT_EQ(std::string(header->begin(), header->end()), "<plist>header</plist>");
-  EXPECT_EQ(ZEPUtilsCreateBase64DataFromFile((root_.path() / "missing").c_str(), false, nullptr, &text),
-            kPCErrGeneric);
+  EXPECT_EQ(
+      ZEPUtilsCreateBase64DataFromFile((root_.path() / "missing").c_str(), false, nullptr, &text),
+      kPCErrGeneric);
   EXPECT_EQ(ZEPUtilsCreateBase64DataFromFile(nullptr, false, nullptr, &text), kPCErrBadParam);
 }
 
@@ -287,16 +298,14 @@ TEST(AccountIDs, AUserReachesOnlyTheEntryOfItsExactName) {
     std::optional<std::string> ids;
   };
   const Case cases[] = {
-      {"b", "7"},          // not the entry of "ab", whose name ends in "b"
-      {"ab", "1-2"},
-      {"carol", std::nullopt},  // names are compared case-sensitively
-      {"Carol", "9"},
-      {"dave", std::nullopt},   // an entry without IDs
-      {"a", std::nullopt},
-      {"b=7,x", std::nullopt},  // a name holding the separators is refused
+      {"b", "7"},  // not the entry of "ab", whose name ends in "b"
+      {"ab", "1-2"},       {"carol", std::nullopt},  // names are compared case-sensitively
+      {"Carol", "9"},      {"dave", std::nullopt},   // an entry without IDs
+      {"a", std::nullopt}, {"b=7,x", std::nullopt},  // a name holding the separators is refused
       {"", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(printercore::accountIDsInList(list, c.user), c.ids) << c.user;
+  for (const Case& c : cases)
+    EXPECT_EQ(printercore::accountIDsInList(list, c.user), c.ids) << c.user;
 }
 
 TEST(AccountIDs, StoringReplacesTheUsersEntryAndMovesItToTheEnd) {
@@ -332,7 +341,8 @@ TEST(AccountIDs, StoringReplacesTheUsersEntryAndMovesItToTheEnd) {
 TEST_F(DataBlocks, AccountIDsAreReadFromTheBlockOfAPPD) {
   const std::string list = "ann=11-12,bob=7";
   const std::string text = printercore::OwnedCString(
-      ppdxWriteData(kPPDXAccountIDBaseName, list.c_str(), list.size() + 1)).get();  // with its zero byte
+                               ppdxWriteData(kPPDXAccountIDBaseName, list.c_str(), list.size() + 1))
+                               .get();  // with its zero byte
   auto ppd = ppdWith(text);
   ASSERT_TRUE(ppd);
   char* ids = nullptr;

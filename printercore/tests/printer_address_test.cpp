@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "platform/plist.h"
-#include "platform/system.h"
+#include "platform/core/plist.h"
+#include "platform/core/system.h"
 #include "printercore/model.h"
 
 namespace {
@@ -68,8 +68,16 @@ TEST(PrinterAddress, IsBuiltFromTheDeviceURIByScheme) {
 
 TEST(PrinterAddress, MalformedURIsGiveNoAddress) {
   const char* const malformed[] = {
-      nullptr, "", "no-scheme-here", ":missing", "usb://Kelvo/KLV T1000", "usb://Kelvo/%2",
-      "usb://Kelvo/%zz", "usb://Kelvo/\xc3\xa9", "usb://Kelvo/a\nb", "1usb://Kelvo/x",
+      nullptr,
+      "",
+      "no-scheme-here",
+      ":missing",
+      "usb://Kelvo/KLV T1000",
+      "usb://Kelvo/%2",
+      "usb://Kelvo/%zz",
+      "usb://Kelvo/\xc3\xa9",
+      "usb://Kelvo/a\nb",
+      "1usb://Kelvo/x",
   };
   for (const char* uri : malformed) {
     EXPECT_FALSE(VQUtilsCreatePrinterAddressWithURI(uri).has_value()) << (uri ? uri : "(null)");
@@ -77,8 +85,8 @@ TEST(PrinterAddress, MalformedURIsGiveNoAddress) {
 }
 
 TEST(PrinterAddress, ModelComesFromTheProductValueWhenGiven) {
-  const auto keys = keysOf(
-      VQUtilsCreatePrinterAddressWithURIAndProduct("usb://Kelvo/Other?serial=1", "(Kelvo KLV-P1000)"));
+  const auto keys = keysOf(VQUtilsCreatePrinterAddressWithURIAndProduct(
+      "usb://Kelvo/Other?serial=1", "(Kelvo KLV-P1000)"));
   EXPECT_EQ(keys.at("MODEL:"), "KLV-P1000");
   EXPECT_EQ(keys.at("SERN:"), "1");
   // Without a product value the path names the model, as without the argument.

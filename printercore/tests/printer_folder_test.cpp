@@ -2,7 +2,7 @@
 // names that would leave their folder.
 #include <gtest/gtest.h>
 
-#include "platform/paths.h"
+#include "platform/core/paths.h"
 #include "printercore/folder.h"
 #include "suitetest/temp_root.h"
 #include "test_support.h"
@@ -11,7 +11,8 @@ namespace {
 
 class PrinterFolder : public ::testing::Test {
  protected:
-  printercoretest::ScopedEnvironment noInstallOverride_{platform::kInstallDirEnvironmentVariable, ""};
+  printercoretest::ScopedEnvironment noInstallOverride_{platform::kInstallDirEnvironmentVariable,
+                                                        ""};
   suitetest::TempRoot root_;
 };
 
@@ -66,7 +67,8 @@ TEST_F(PrinterFolder, TemplateOfAModelIsNamedByItsModelName) {
   const auto url = QKUtilsCreatePMTemplateURLForExtDDI(650);
   ASSERT_TRUE(url.has_value());
   EXPECT_EQ(url->filename(), "KLV-T1000 Pro.xml");
-  EXPECT_EQ(url->parent_path().string(), QKUtilsCreateFolderPathWithFolderType(kQKFolderTypeTemplate));
+  EXPECT_EQ(url->parent_path().string(),
+            QKUtilsCreateFolderPathWithFolderType(kQKFolderTypeTemplate));
   EXPECT_EQ(QKUtilsCreatePMTemplateURLForExtDDI(664), std::nullopt);
 }
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/paths.h"
-#include "platform/plist.h"
+#include "platform/core/paths.h"
+#include "platform/core/plist.h"
 #include "printercore/ppd.h"
 #include "printercore/status.h"
 #include "suitetest/fixture_files.h"
@@ -23,8 +23,10 @@ class Queues : public ::testing::Test {
     auto started = suitetest::PrivateCupsd::start();
     ASSERT_TRUE(started.ok()) << started.message();
     cupsd_ = std::move(started).value();
-    ASSERT_TRUE(cupsd_->addQueue("own", fixturePPD(printercoretest::kMediaDatabasePPD), "file:///dev/null"));
-    ASSERT_TRUE(cupsd_->addQueue("foreign", fixturePPD(printercoretest::kForeignPPD), "file:///dev/null"));
+    ASSERT_TRUE(cupsd_->addQueue("own", fixturePPD(printercoretest::kMediaDatabasePPD),
+                                 "file:///dev/null"));
+    ASSERT_TRUE(
+        cupsd_->addQueue("foreign", fixturePPD(printercoretest::kForeignPPD), "file:///dev/null"));
     const auto noPCFileName = root_.path() / "no-pc-file-name.ppd";
     suitetest::writeTextFile(noPCFileName, printercoretest::minimalPPD(""));
     ASSERT_TRUE(cupsd_->addQueue("unnamed", noPCFileName, "file:///dev/null"));
@@ -32,7 +34,8 @@ class Queues : public ::testing::Test {
 
   suitetest::TempRoot root_;
   std::filesystem::path install_ = root_.makeDirectory("install");
-  printercoretest::ScopedEnvironment installDir_{platform::kInstallDirEnvironmentVariable, install_.string()};
+  printercoretest::ScopedEnvironment installDir_{platform::kInstallDirEnvironmentVariable,
+                                                 install_.string()};
   std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
 };
 
@@ -41,8 +44,11 @@ TEST_F(Queues, DriverOwnTestAnswersForRealQueues) {
     const char* queue;
     bool own;
   };
-  const Case cases[] = {{"own", true}, {"foreign", false}, {"unnamed", true},
-                        {"no_such_queue", false}, {"../own", false}};
+  const Case cases[] = {{"own", true},
+                        {"foreign", false},
+                        {"unnamed", true},
+                        {"no_such_queue", false},
+                        {"../own", false}};
   for (const Case& c : cases) EXPECT_EQ(VQUtilsIsCUPSQueue(c.queue), c.own) << c.queue;
 
   const auto path = VQUtilsCreatePPDPathWithPrinterID("own");
@@ -56,8 +62,9 @@ TEST_F(Queues, ChangeInformationOfAnOwnQueue) {
   ASSERT_EQ(VQUtilsReadChangeInfoFromPPD("own", &info), kPCNoErr);
   EXPECT_EQ(info.dbProfileSpec, 1);
   EXPECT_EQ(info.tableID, 10650);
-  EXPECT_EQ(std::string(info.nameTblPath),
-            (install_ / "QKPrinter/Resources/Database/ZEPKLVT1000Pro.db/Contents/Resources").string());
+  EXPECT_EQ(
+      std::string(info.nameTblPath),
+      (install_ / "QKPrinter/Resources/Database/ZEPKLVT1000Pro.db/Contents/Resources").string());
   EXPECT_EQ(VQUtilsReadChangeInfoFromPPD("no_such_queue", &info), kVQErrMissingArgument);
 }
 
@@ -69,15 +76,16 @@ TEST_F(Queues, ChangeInformationOfAForeignQueueComesFromItsPrinterModule) {
   const auto module = install_ / "QKPrinter/PMs/KelvoPrinterModule.plugin/Contents";
   std::filesystem::create_directories(module);
   ASSERT_TRUE(platform::writePropertyListFile(
-      module / "Info.plist",
-      platform::Value(platform::Dictionary{{"CFBundleShortVersionString", platform::Value("3.2")}})));
+      module / "Info.plist", platform::Value(platform::Dictionary{
+                                 {"CFBundleShortVersionString", platform::Value("3.2")}})));
 
   std::memset(&info, 0x5A, sizeof info);
   ASSERT_EQ(VQUtilsReadChangeInfoFromPPD("foreign", &info), kPCNoErr);
   EXPECT_EQ(info.dbProfileSpec, 0);
   EXPECT_EQ(info.tableID, 650);
-  EXPECT_EQ(std::string(info.nameTblPath),
-            (install_ / "QKPrinter/Resources/Database/3.2/KLVT1000Pro.db/Contents/Resources").string());
+  EXPECT_EQ(
+      std::string(info.nameTblPath),
+      (install_ / "QKPrinter/Resources/Database/3.2/KLVT1000Pro.db/Contents/Resources").string());
   EXPECT_EQ(std::string(info.iccProfilePath),
             (install_ / "QKPrinter/Resources/ICCProfiles/KLVT1000Pro.kelvoicc").string());
   EXPECT_STREQ(info.convName, "");

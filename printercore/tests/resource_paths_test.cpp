@@ -1,9 +1,10 @@
 // Paths of the per-model database and ICC profile bundles.
+#include "printercore/resource_paths.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/paths.h"
+#include "platform/core/paths.h"
 #include "printercore/cstring.h"
-#include "printercore/resource_paths.h"
 #include "suitetest/temp_root.h"
 #include "test_support.h"
 
@@ -15,7 +16,8 @@ class ResourcePaths : public ::testing::Test {
   // bundle's part of a path loses them.
   suitetest::TempRoot root_;
   std::filesystem::path install_ = root_.makeDirectory("kelvo-install dir");
-  printercoretest::ScopedEnvironment installDir_{platform::kInstallDirEnvironmentVariable, install_.string()};
+  printercoretest::ScopedEnvironment installDir_{platform::kInstallDirEnvironmentVariable,
+                                                 install_.string()};
   std::string database_ = (install_ / "QKPrinter/Resources/Database").string();
   std::string profiles_ = (install_ / "QKPrinter/Resources/ICCProfiles").string();
 };
@@ -32,7 +34,8 @@ TEST_F(ResourcePaths, BundlesAreNamedByTheModelWithoutSpacesAndHyphens) {
             database_ + "/2.1b/KLVT1000Pro.db/Contents/Resources");
   EXPECT_EQ(VQUtilsCreateDBGroupTblPathWithDeviceID("KLV-P1000"),
             database_ + "/ZEPKLVP1000.dbgrp/Contents/Resources");
-  EXPECT_EQ(VQUtilsCreateICCProfilePathWithDeviceID("KLV-T1000 Pro"), profiles_ + "/KLVT1000Pro.kelvoicc");
+  EXPECT_EQ(VQUtilsCreateICCProfilePathWithDeviceID("KLV-T1000 Pro"),
+            profiles_ + "/KLVT1000Pro.kelvoicc");
 
   struct Case {
     const char* what;
@@ -50,10 +53,12 @@ TEST_F(ResourcePaths, BundlesAreNamedByTheModelWithoutSpacesAndHyphens) {
       {"unified of unknown model", owned(VQUtilsCreateNameTblPathWithDBGroupID(10664)), database_},
       {"profiles by model", owned(VQUtilsCreateICCProfilePathWithProfileGroupID(462)),
        profiles_ + "/KLVP1000.kelvoicc/Contents/Resources"},
-      {"profiles at the boundary", owned(VQUtilsCreateICCProfilePathWithProfileGroupID(20000)), profiles_},
+      {"profiles at the boundary", owned(VQUtilsCreateICCProfilePathWithProfileGroupID(20000)),
+       profiles_},
       {"unified profiles", owned(VQUtilsCreateICCProfilePathWithProfileGroupID(20462)),
        profiles_ + "/KLVP1000_unif.kelvoicc/Contents/Resources"},
-      {"profiles of unknown model", owned(VQUtilsCreateICCProfilePathWithProfileGroupID(20664)), profiles_},
+      {"profiles of unknown model", owned(VQUtilsCreateICCProfilePathWithProfileGroupID(20664)),
+       profiles_},
   };
   for (const Case& c : cases) EXPECT_EQ(c.path, c.expected) << c.what;
 }

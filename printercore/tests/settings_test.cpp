@@ -2,14 +2,15 @@
 // modes, how it is emptied, set aside when corrupt, shared by concurrent
 // writers), the per-user domain, typed settings, status bytes and device
 // information.
+#include "printercore/settings.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <thread>
 
-#include "platform/paths.h"
-#include "platform/plist.h"
-#include "printercore/settings.h"
+#include "platform/core/paths.h"
+#include "platform/core/plist.h"
 #include "printercore/status.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/temp_root.h"
@@ -36,7 +37,8 @@ class Settings : public ::testing::Test {
 };
 
 platform::Data addressData(Dictionary address) {
-  auto bytes = platform::serializePropertyList(Value(std::move(address)), platform::PlistFormat::Xml);
+  auto bytes =
+      platform::serializePropertyList(Value(std::move(address)), platform::PlistFormat::Xml);
   return bytes ? *bytes : platform::Data{};
 }
 
@@ -46,7 +48,9 @@ TEST_F(Settings, SharedDomainIsOneGroupWritableFileThatGoesAwayWhenEmptied) {
   EXPECT_EQ(QKUtilsRemoveAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "PaperLevel"), 0);
   EXPECT_FALSE(fs::exists(sharedFile()));
 
-  ASSERT_EQ(QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "PaperLevel", Value(1)), 0);
+  ASSERT_EQ(
+      QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "PaperLevel", Value(1)),
+      0);
   ASSERT_EQ(QKUtilsSetAppSettingsObject(kModel, "EMGMode", Value(2)), 0);
   const Dictionary expected{
       {"KLV-T1000 Pro", Value(Dictionary{{"usb://a", Value(Dictionary{{"PaperLevel", Value(1)}})},
@@ -61,7 +65,8 @@ TEST_F(Settings, SharedDomainIsOneGroupWritableFileThatGoesAwayWhenEmptied) {
   EXPECT_EQ(folder.st_mode & 07777, 02775u);
 
   EXPECT_EQ(QKUtilsRemoveAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "PaperLevel"), 0);
-  EXPECT_EQ(QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "PaperLevel"), Value());
+  EXPECT_EQ(QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "PaperLevel"),
+            Value());
   EXPECT_TRUE(fs::exists(sharedFile()));
   EXPECT_EQ(QKUtilsSetAppSettingsObject(kModel, "EMGMode", Value()), 0);
   EXPECT_FALSE(fs::exists(sharedFile())) << "removing the last key deletes the file";
@@ -81,15 +86,20 @@ TEST_F(Settings, SettersRefuseWhatTheyCannotStore) {
       {kModel, "usb://a", "", kVQErrMissingArgument},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(QKUtilsSetAppSettingsObjectWithPrinterSpecifier(c.model, c.specifier, c.key, Value(1)), c.status)
+    EXPECT_EQ(
+        QKUtilsSetAppSettingsObjectWithPrinterSpecifier(c.model, c.specifier, c.key, Value(1)),
+        c.status)
         << c.model << " " << c.specifier << " " << c.key;
   }
-  EXPECT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost("k", Value(1), "../escape"), kVQErrNoFileURL);
+  EXPECT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost("k", Value(1), "../escape"),
+            kVQErrNoFileURL);
   EXPECT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost("", Value(1), kQKPrinterUtilityAppID),
             kVQErrMissingArgument);
   EXPECT_EQ(VQUtilsStorePaperLevelSettingsWithDeviceURI(kModel, nullptr, 1), kVQErrMissingArgument);
-  EXPECT_EQ(VQUtilsStorePaperLevelSettingsWithDeviceURI(kModel, "usb://\xff", 1), kVQErrBadSpecifier);
-  EXPECT_EQ(VQUtilsSetSilentSettingsWithDeviceURI(kModel, "usb://a", nullptr), kVQErrMissingArgument);
+  EXPECT_EQ(VQUtilsStorePaperLevelSettingsWithDeviceURI(kModel, "usb://\xff", 1),
+            kVQErrBadSpecifier);
+  EXPECT_EQ(VQUtilsSetSilentSettingsWithDeviceURI(kModel, "usb://a", nullptr),
+            kVQErrMissingArgument);
 
   // A folder that cannot be made is an error, never 0.
   fs::create_directories(root_.path() / "state");
@@ -100,7 +110,8 @@ TEST_F(Settings, SettersRefuseWhatTheyCannotStore) {
 TEST_F(Settings, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
   suitetest::writeTextFile(sharedFile(), "<?xml version=\"1.0\"?><plist><dict><key>cut");
   std::vector<std::string> reports;
-  const auto previous = platform::Preferences::setIssueHandler([&](const std::string& m) { reports.push_back(m); });
+  const auto previous =
+      platform::Preferences::setIssueHandler([&](const std::string& m) { reports.push_back(m); });
   EXPECT_EQ(QKUtilsCopyAppSettingsObject(kModel, "EMGMode"), Value());
   ASSERT_EQ(QKUtilsStoreEmergencyModeSettings(kModel, 3), 0);
   platform::Preferences::setIssueHandler(previous);
@@ -113,7 +124,8 @@ TEST_F(Settings, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
   for (const auto& entry : fs::directory_iterator(sharedFile().parent_path())) {
     if (entry.path().filename().string().starts_with("QKPrinterUtility.plist.corrupt-")) {
       ++asideFiles;
-      EXPECT_EQ(suitetest::readTextFile(entry.path()), "<?xml version=\"1.0\"?><plist><dict><key>cut");
+      EXPECT_EQ(suitetest::readTextFile(entry.path()),
+                "<?xml version=\"1.0\"?><plist><dict><key>cut");
     }
   }
   EXPECT_EQ(asideFiles, 1);
@@ -128,7 +140,8 @@ TEST_F(Settings, ConcurrentWritersOfOneModelKeepEveryPrinter) {
     writers.emplace_back([w, &failures] {
       for (int i = 0; i < kSettingsEach; ++i) {
         const std::string printer = "ipp://printer" + std::to_string(w);
-        if (QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kModel, printer, "K" + std::to_string(i), Value(i)) != 0) {
+        if (QKUtilsSetAppSettingsObjectWithPrinterSpecifier(
+                kModel, printer, "K" + std::to_string(i), Value(i)) != 0) {
           ++failures[w];
         }
       }
@@ -138,8 +151,8 @@ TEST_F(Settings, ConcurrentWritersOfOneModelKeepEveryPrinter) {
   for (int w = 0; w < kWriters; ++w) {
     EXPECT_EQ(failures[w], 0);
     for (int i = 0; i < kSettingsEach; ++i) {
-      EXPECT_EQ(QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(kModel, "ipp://printer" + std::to_string(w),
-                                                                 "K" + std::to_string(i)),
+      EXPECT_EQ(QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(
+                    kModel, "ipp://printer" + std::to_string(w), "K" + std::to_string(i)),
                 Value(i));
     }
   }
@@ -147,26 +160,33 @@ TEST_F(Settings, ConcurrentWritersOfOneModelKeepEveryPrinter) {
 
 TEST_F(Settings, CurrentUserSettingsStayInTheUsersDomain) {
   const platform::Data address = addressData({{"Printer URI", Value("ipp://10.0.0.5/ipp/print")}});
-  ASSERT_EQ(VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(kModel, address, "DontShow", Value(true)), 0);
-  ASSERT_EQ(VQUtilsSetUtilityCurrentUserSettingsWithPrinterQueue(kModel, nullptr, "Level", Value(5)), 0);
+  ASSERT_EQ(VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(kModel, address, "DontShow",
+                                                                   Value(true)),
+            0);
+  ASSERT_EQ(
+      VQUtilsSetUtilityCurrentUserSettingsWithPrinterQueue(kModel, nullptr, "Level", Value(5)), 0);
   Value value;
-  ASSERT_TRUE(VQUtilsCopyUtilityCurrentUserSettingsWithDeviceURI(kModel, "ipp://10.0.0.5/ipp/print", "DontShow",
-                                                                 &value));
+  ASSERT_TRUE(VQUtilsCopyUtilityCurrentUserSettingsWithDeviceURI(kModel, "ipp://10.0.0.5/ipp/print",
+                                                                 "DontShow", &value));
   EXPECT_EQ(value, Value(true));
   ASSERT_TRUE(VQUtilsCopyUtilityCurrentUserSettingsWithVersion(kModel, "", "Level", &value));
   EXPECT_EQ(value, Value(5));
-  EXPECT_FALSE(VQUtilsCopyUtilityCurrentUserSettingsWithPrinterQueue(kModel, "queue", "Level", &value));
+  EXPECT_FALSE(
+      VQUtilsCopyUtilityCurrentUserSettingsWithPrinterQueue(kModel, "queue", "Level", &value));
   EXPECT_FALSE(fs::exists(sharedFile()));
-  EXPECT_EQ(QKUtilsCopySettingsObject(kModel, "Level", kVQPrinterUtilityUserAppID, platform::PreferenceUser::Current,
-                                      platform::PreferenceHost::Any),
-            Value(5));
+  EXPECT_EQ(
+      QKUtilsCopySettingsObject(kModel, "Level", kVQPrinterUtilityUserAppID,
+                                platform::PreferenceUser::Current, platform::PreferenceHost::Any),
+      Value(5));
   const platform::Data noURI = addressData({{"MODEL:", Value("KLV-T1000 Pro")}});
-  EXPECT_EQ(VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(kModel, noURI, "DontShow", Value(true)),
+  EXPECT_EQ(VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(kModel, noURI, "DontShow",
+                                                                   Value(true)),
             kVQErrBadSpecifier);
 }
 
 TEST_F(Settings, TypedGettersAnswerOnlyForStoredNumbers) {
-  ASSERT_EQ(QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "LLMode", Value("1")), 0);
+  ASSERT_EQ(
+      QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "LLMode", Value("1")), 0);
   std::int64_t value = -5;
   EXPECT_FALSE(VQUtilsGetLongLifeModeSettingsWithDeviceURI(kModel, "usb://a", &value));
   EXPECT_EQ(value, -5);
@@ -181,8 +201,8 @@ TEST_F(Settings, TypedGettersAnswerOnlyForStoredNumbers) {
   EXPECT_EQ(VQUtilsCopyPaperAllocationSettingsWithDeviceURI(kModel, "usb://a"), allocation);
   EXPECT_EQ(VQUtilsCopySilentSettingsWithDeviceURI(kModel, "usb://a"), std::nullopt);
 
-  ASSERT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost("SIAInfo", Value(Dictionary{{"Utility", Value("4.1.2")}}),
-                                                         kQKPrinterUtilityAppID),
+  ASSERT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost(
+                "SIAInfo", Value(Dictionary{{"Utility", Value("4.1.2")}}), kQKPrinterUtilityAppID),
             0);
   EXPECT_EQ(QKUtilsCopyQKPrinterUtilityAppVersion(), "4.1.2");
 }
@@ -194,21 +214,25 @@ TEST_F(Settings, ConnectionTypeDependencyOfTheOlderModels) {
     bool depends;
   };
   const Case cases[] = {
-      {303, "1110", false}, {303, "1111", true}, {303, "111", true}, {303, nullptr, true},
-      {253, "0000", false}, {kModel, "1111", false},
+      {303, "1110", false}, {303, "1111", true},  {303, "111", true},
+      {303, nullptr, true}, {253, "0000", false}, {kModel, "1111", false},
   };
   for (const Case& c : cases) {
-    const std::string key = (c.model == 303 ? "KLV-L1300" : c.model == 253 ? "KLV-J6300" : "KLV-T1000 Pro") +
+    const std::string key = (c.model == 303   ? "KLV-L1300"
+                             : c.model == 253 ? "KLV-J6300"
+                                              : "KLV-T1000 Pro") +
                             std::string(" PmSettings");
     ASSERT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost(key, c.flags ? Value(c.flags) : Value(),
-                                                             kQKPrinterUtilityAppID),
+                                                            kQKPrinterUtilityAppID),
               0);
-    EXPECT_EQ(QKUtilsGetConnectionTypeDependencies(c.model), c.depends) << c.model << " " << (c.flags ? c.flags : "-");
+    EXPECT_EQ(QKUtilsGetConnectionTypeDependencies(c.model), c.depends)
+        << c.model << " " << (c.flags ? c.flags : "-");
   }
 }
 
 TEST_F(Settings, StatusBytesOfUSBPrintersAreFiledUnderTheirSerialNumber) {
-  const platform::Data usb = addressData({{"Printer URI", Value("USB://Kelvo/KLV-T1000%20Pro")}, {"SERN:", Value("X42")}});
+  const platform::Data usb =
+      addressData({{"Printer URI", Value("USB://Kelvo/KLV-T1000%20Pro")}, {"SERN:", Value("X42")}});
   const platform::Data net = addressData({{"Printer URI", Value("ipp://10.0.0.5/ipp/print")}});
   const platform::Data bytes{0x01, 0x00, 0xFF};
   ASSERT_EQ(QKUtilsStoreStatusByte(kModel, usb, bytes), 0);
@@ -237,7 +261,8 @@ TEST_F(Settings, SettingsReadFromThePPD) {
     std::optional<Dictionary> settings;
   };
   const Case cases[] = {
-      {"*KLVQUTILSilentStartTime: \"2200\"\n*KLVQUTILSilentEndTime: \"0600\"\n", "KLVQUTILSilent", std::nullopt},
+      {"*KLVQUTILSilentStartTime: \"2200\"\n*KLVQUTILSilentEndTime: \"0600\"\n", "KLVQUTILSilent",
+       std::nullopt},
       {"*KLVQUTILSilentMode: 3\n*KLVQUTILSilentEndTime: \"0600\"\n", "KLVQUTILSilentMode",
        Dictionary{{"Mode", Value(3)}, {"EndTime", Value("0600")}}},
       {"*KLVQUTILSIZE: 4\n*KLVQUTILMEDIA: 9\n", "KLVQUTILPaperAllocation",
@@ -246,7 +271,8 @@ TEST_F(Settings, SettingsReadFromThePPD) {
       {"*KLVQUTILSIZE: 4\n", "KLVQUTILOther", std::nullopt},
   };
   for (const Case& c : cases) {
-    auto ppd = printercoretest::openPPDText(root_.path(), "settings.ppd", printercoretest::minimalPPD(c.lines));
+    auto ppd = printercoretest::openPPDText(root_.path(), "settings.ppd",
+                                            printercoretest::minimalPPD(c.lines));
     ASSERT_TRUE(ppd);
     EXPECT_EQ(VQUtilsCopySettingsWithPPD(ppd.get(), c.keyword), c.settings) << c.lines;
   }

@@ -2,14 +2,15 @@
 // from the install folder of a temporary root: counters and their carry,
 // merging with the saved record, the text handed over, and what is never
 // saved.
+#include "printercore/survey.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
 
-#include "platform/plist.h"
-#include "platform/preferences.h"
+#include "platform/core/plist.h"
+#include "platform/core/preferences.h"
 #include "printercore/status.h"
-#include "printercore/survey.h"
 #include "printercore/utils.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/temp_root.h"
@@ -40,9 +41,12 @@ class Survey : public ::testing::Test {
 
   static void participate(bool on) {
     ASSERT_TRUE(platform::Preferences::setValue("Participate", Value(on), "org.kelvo.Tallyworks",
-                                                platform::PreferenceUser::Any, platform::PreferenceHost::Any));
+                                                platform::PreferenceUser::Any,
+                                                platform::PreferenceHost::Any));
   }
-  fs::path savedRecord() const { return root_.path() / "state/QKPrinter/ALMData/KLV-T1000 Pro.plist"; }
+  fs::path savedRecord() const {
+    return root_.path() / "state/QKPrinter/ALMData/KLV-T1000 Pro.plist";
+  }
   fs::path handedOver() const {
     return root_.path() / "state/Tallyworks/Inbox/MacPrinterDriver_KLV-T1000 Pro.xml";
   }
@@ -106,7 +110,8 @@ TEST_F(Survey, SavingMergesDropsNewerKeysAndHandsOverEscapedText) {
   ASSERT_EQ(VQALMDataOverwrite(record.get(), "LogVer", 7), kPCNoErr);
   ASSERT_EQ(VQALMDataSetString(record.get(), "CUPSVersion", "2.4 <b>&'\""), kPCNoErr);
   ASSERT_EQ(VQALMDataAddCount(record.get(), "IF_USB", 3), kPCNoErr);
-  ASSERT_EQ(VQALMDataAddCount(record.get(), "IF_P9100", 26), kPCNoErr);  // exists from version 16 on
+  ASSERT_EQ(VQALMDataAddCount(record.get(), "IF_P9100", 26),
+            kPCNoErr);  // exists from version 16 on
   ASSERT_EQ(VQALMDataStoreAndWriteAppInfo(record.get()), kPCNoErr);
 
   EXPECT_EQ(suitetest::readTextFile(handedOver()),

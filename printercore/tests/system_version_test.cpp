@@ -2,7 +2,7 @@
 // version a PPD asks for.
 #include <gtest/gtest.h>
 
-#include "platform/system.h"
+#include "platform/core/system.h"
 #include "printercore/status.h"
 #include "printercore/utils.h"
 #include "suitetest/temp_root.h"
@@ -22,9 +22,9 @@ TEST_F(SystemVersion, ComparesOnlyTheGivenParts) {
     int result;
   };
   const Case cases[] = {
-      {{10, 15, 0}, 10, 5, -1, 1},   {{10, 5, 8}, 10, 5, -1, 0},   {{10, 4, 11}, 10, 5, -1, -1},
-      {{10, 15, 0}, -1, -1, -1, 5},  {{10, 6, 8}, 10, 6, 8, 0},    {{10, 6, 8}, 10, 6, 9, -1},
-      {{10, 6, 8}, -1, -1, 7, 1},    {{11, 0, 0}, 10, 99, 99, 1},
+      {{10, 15, 0}, 10, 5, -1, 1},  {{10, 5, 8}, 10, 5, -1, 0},  {{10, 4, 11}, 10, 5, -1, -1},
+      {{10, 15, 0}, -1, -1, -1, 5}, {{10, 6, 8}, 10, 6, 8, 0},   {{10, 6, 8}, 10, 6, 9, -1},
+      {{10, 6, 8}, -1, -1, 7, 1},   {{11, 0, 0}, 10, 99, 99, 1},
   };
   for (const Case& c : cases) {
     platform::setOSVersion(c.running);
@@ -45,7 +45,7 @@ TEST_F(SystemVersion, ComparesWithTheVersionThePPDAsksFor) {
     int result;         // compared with 10.6.0
   };
   const Case cases[] = {
-      {"10.6.0", 0}, {"10.15.0", 1}, {"10.5.8", -1}, {"v10.6.0", 0},
+      {"10.6.0", 0}, {"10.15.0", 1},  {"10.5.8", -1}, {"v10.6.0", 0},
       {"10.6", 5},   {"10.6.0.1", 5}, {nullptr, 5},
   };
   int n = 0;
@@ -54,7 +54,8 @@ TEST_F(SystemVersion, ComparesWithTheVersionThePPDAsksFor) {
     auto ppd = printercoretest::openPPDText(root.path(), "v" + std::to_string(n++) + ".ppd",
                                             printercoretest::minimalPPD(line));
     ASSERT_NE(ppd, nullptr);
-    EXPECT_EQ(ZEPUtilsCompareVersionWithPPD(10, 6, 0, ppd.get()), c.result) << (c.value ? c.value : "(none)");
+    EXPECT_EQ(ZEPUtilsCompareVersionWithPPD(10, 6, 0, ppd.get()), c.result)
+        << (c.value ? c.value : "(none)");
   }
   EXPECT_EQ(ZEPUtilsCompareVersionWithPPD(10, 6, 0, nullptr), 5);
 }

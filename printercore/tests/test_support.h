@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cups_ppd.h"
+#include "platform/printing/cups_ppd.h"
 
 namespace printercoretest {
 

@@ -7,7 +7,8 @@
 namespace {
 
 TEST(ValueConversions, StringsToNumbers) {
-  auto ppd = platform::ppd::open(printercoretest::fixturePPD(printercoretest::kCommandTablePPD).c_str());
+  auto ppd =
+      platform::ppd::open(printercoretest::fixturePPD(printercoretest::kCommandTablePPD).c_str());
   ASSERT_NE(ppd, nullptr);
   struct Case {
     const char* text;
@@ -45,7 +46,8 @@ TEST(ValueConversions, StringsToNumbers) {
 }
 
 TEST(ValueConversions, NumbersToStrings) {
-  auto ppd = platform::ppd::open(printercoretest::fixturePPD(printercoretest::kCommandTablePPD).c_str());
+  auto ppd =
+      platform::ppd::open(printercoretest::fixturePPD(printercoretest::kCommandTablePPD).c_str());
   std::string text;
   EXPECT_TRUE(VQUtilsCreatePPDCFValueFromVQShortValue(ppd.get(), -12, &text));
   EXPECT_EQ(text, "-12");

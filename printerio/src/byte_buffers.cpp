@@ -1,9 +1,9 @@
 // The ring buffer and the plain buffer.
+#include <printerio/TZEPIOBuffer.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
-
-#include <printerio/TZEPIOBuffer.h>
 
 namespace printerio {
 

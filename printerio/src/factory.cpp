@@ -5,7 +5,8 @@
 
 namespace printerio {
 
-ZEPIORef<TZEPIOGenericIO> TZEPIOFactory::Create(const std::string* printingSystem, const std::string* client,
+ZEPIORef<TZEPIOGenericIO> TZEPIOFactory::Create(const std::string* printingSystem,
+                                                const std::string* client,
                                                 ZEPIOFactoryParams* params) {
   if (!printingSystem || !client || !params) return nullptr;
 

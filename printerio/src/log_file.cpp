@@ -1,15 +1,15 @@
 // Diagnostic log files of the printer link.
+#include <fcntl.h>
+#include <printerio/TLogFile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <printerio/TLogFile.h>
 
 #include "service_folder.h"
 
@@ -26,7 +26,8 @@ int checkLogFolder(const std::filesystem::path& folder) {
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0) return errno;
   if (!S_ISDIR(info.st_mode)) return ENOTDIR;
-  if (info.st_uid != requiredFolderOwner || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return EACCES;
+  if (info.st_uid != requiredFolderOwner || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return EACCES;
   return 0;
 }
 
@@ -51,8 +52,8 @@ void TLogFile::AppendTimeStampPStr(char* text, std::size_t size) {
   if (now == 0 || now == static_cast<std::time_t>(-1)) return;
   struct tm local {};
   if (!::localtime_r(&now, &local)) return;
-  std::snprintf(text + used, size - used, "%04d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::snprintf(text + used, size - used, "%04d%02d%02d%02d%02d%02d", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 std::int32_t TLogFile::Open(std::string_view name) {
@@ -66,8 +67,8 @@ std::int32_t TLogFile::Open(std::string_view name) {
     return folderError;
   }
   // A name that could leave the folder is not a log name.
-  if (name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos || name == "." ||
-      name == "..") {
+  if (name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos ||
+      name == "." || name == "..") {
     buffer_.reset();
     return EINVAL;
   }

@@ -1,4 +1,4 @@
-#include <platform/system.h>
+#include <platform/core/system.h>
 #include <printerio/TZEPIOFactory.h>
 
 namespace printerio {

@@ -36,7 +36,9 @@ ZEPIOStatus TZEPIOPlaceholderIO::GetAttribute(const std::string&, const platform
 ZEPIOStatus TZEPIOPlaceholderIO::SetAttribute(const std::string&, const platform::Value&) {
   return kZEPIONotBuiltYet;
 }
-ZEPIOStatus TZEPIOPlaceholderIO::GetConnInfo(std::string*, std::string*) { return kZEPIONotBuiltYet; }
+ZEPIOStatus TZEPIOPlaceholderIO::GetConnInfo(std::string*, std::string*) {
+  return kZEPIONotBuiltYet;
+}
 ZEPIOStatus TZEPIOPlaceholderIO::GetSchemeOfDeviceURI(std::string*) { return kZEPIONotBuiltYet; }
 ZEPIOStatus TZEPIOPlaceholderIO::WriteDataFlushed(std::uint8_t* flushed) {
   if (flushed) *flushed = 0;

@@ -1,17 +1,18 @@
-#include <chrono>
-
 #include <printerio/TZEPIORWBase.h>
+
+#include <chrono>
 
 namespace printerio {
 
-ZEPIOStatus TZEPIORWBase::MutexSInt32Set(std::mutex& mutex, std::int32_t& variable, std::int32_t value) {
+ZEPIOStatus TZEPIORWBase::MutexSInt32Set(std::mutex& mutex, std::int32_t& variable,
+                                         std::int32_t value) {
   std::lock_guard lock(mutex);
   variable = value;
   return kZEPIONoErr;
 }
 
-ZEPIOStatus TZEPIORWBase::MutexSInt32Get(std::mutex& mutex, std::int32_t& variable, std::int32_t* out,
-                                         std::uint8_t clear) {
+ZEPIOStatus TZEPIORWBase::MutexSInt32Get(std::mutex& mutex, std::int32_t& variable,
+                                         std::int32_t* out, std::uint8_t clear) {
   std::lock_guard lock(mutex);
   if (out) *out = variable;
   if (clear) variable = 0;

@@ -1,6 +1,6 @@
 #include "service_folder.h"
 
-#include <platform/paths.h>
+#include <platform/core/paths.h>
 
 namespace printerio {
 

@@ -1,12 +1,12 @@
 // The status packet buffer: field scanning and the merge of status chunks
 // into one current packet.
+#include <printerio/TZEPIOStatusBuffer.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
-
-#include <printerio/TZEPIOStatusBuffer.h>
 
 namespace printerio {
 
@@ -26,18 +26,21 @@ Field fieldAt(const std::uint8_t* start, const std::uint8_t* value, std::uint64_
 
 // A field's tag and ':' as one number, for look-ups by tag.
 std::uint32_t keyOf(const std::uint8_t* field) {
-  return (std::uint32_t{field[0]} << 24) | (std::uint32_t{field[1]} << 16) | (std::uint32_t{field[2]} << 8) | field[3];
+  return (std::uint32_t{field[0]} << 24) | (std::uint32_t{field[1]} << 16) |
+         (std::uint32_t{field[2]} << 8) | field[3];
 }
 
 // The current packet's fields start after its length word.
 SimpleBuffer fieldsOf(const SimpleBuffer& packet) {
   if (packet.length <= kLengthWord) return SimpleBuffer{packet.data, packet.capacity, 0};
-  return SimpleBuffer{packet.data + kLengthWord, packet.capacity - kLengthWord, packet.length - kLengthWord};
+  return SimpleBuffer{packet.data + kLengthWord, packet.capacity - kLengthWord,
+                      packet.length - kLengthWord};
 }
 
 // Appends a field to the work area when it fits within limit; a field that
 // does not fit is left out whole.
-void appendField(SimpleBuffer& work, std::uint64_t& position, std::uint64_t limit, const Field& field) {
+void appendField(SimpleBuffer& work, std::uint64_t& position, std::uint64_t limit,
+                 const Field& field) {
   if (field.size > limit || position > limit - field.size) return;
   std::memcpy(work.data + position, field.start, field.size);
   position += field.size;
@@ -64,13 +67,16 @@ int TZEPIOStatusBuffer::MemComp(const std::uint8_t* a, const std::uint8_t* b, st
   return std::memcmp(a, b, n) == 0 ? 1 : 0;
 }
 
-const std::uint8_t* TZEPIOStatusBuffer::SearchDivider(const std::uint8_t* from, const std::uint8_t* to) {
+const std::uint8_t* TZEPIOStatusBuffer::SearchDivider(const std::uint8_t* from,
+                                                      const std::uint8_t* to) {
   if (!from || !to || to < from) return nullptr;
-  return static_cast<const std::uint8_t*>(std::memchr(from, ';', static_cast<std::size_t>(to - from) + 1));
+  return static_cast<const std::uint8_t*>(
+      std::memchr(from, ';', static_cast<std::size_t>(to - from) + 1));
 }
 
 void TZEPIOStatusBuffer::GetFirstVSTCPacket(const std::uint8_t* data, std::uint64_t available,
-                                            const std::uint8_t** packet, std::uint64_t* packetLength) {
+                                            const std::uint8_t** packet,
+                                            std::uint64_t* packetLength) {
   std::uint64_t length = 0;
   if (data && available >= kLengthWord) length = (std::uint64_t{data[0]} << 8) | data[1];
   *packetLength = std::min(length, available);
@@ -101,8 +107,9 @@ namespace {
 
 // The field scan that every search uses: the first (or last) field whose tag
 // and ':' equal key.
-void scanTagged(const std::uint8_t* buffer, std::uint64_t length, const std::uint8_t* key, bool last,
-                const std::uint8_t** field, const std::uint8_t** value, std::uint64_t* valueLength) {
+void scanTagged(const std::uint8_t* buffer, std::uint64_t length, const std::uint8_t* key,
+                bool last, const std::uint8_t** field, const std::uint8_t** value,
+                std::uint64_t* valueLength) {
   *field = nullptr;
   *value = nullptr;
   *valueLength = 0;
@@ -131,9 +138,9 @@ void scanTagged(const std::uint8_t* buffer, std::uint64_t length, const std::uin
 
 }  // namespace
 
-void TZEPIOStatusBuffer::GetTaggedData(const std::uint8_t* buffer, std::uint64_t length, const std::uint8_t* key,
-                                       const std::uint8_t** field, const std::uint8_t** value,
-                                       std::uint64_t* valueLength) {
+void TZEPIOStatusBuffer::GetTaggedData(const std::uint8_t* buffer, std::uint64_t length,
+                                       const std::uint8_t* key, const std::uint8_t** field,
+                                       const std::uint8_t** value, std::uint64_t* valueLength) {
   scanTagged(buffer, length, key, false, field, value, valueLength);
 }
 
@@ -144,7 +151,8 @@ void TZEPIOStatusBuffer::GetLastTaggedData(const std::uint8_t* buffer, std::uint
 }
 
 ZEPIOStatus TZEPIOStatusBuffer::UpdateStatusDataByMultipleVSTCPackets(const SimpleBuffer& input,
-                                                                      SimpleBuffer& current, SimpleBuffer& work,
+                                                                      SimpleBuffer& current,
+                                                                      SimpleBuffer& work,
                                                                       std::mutex& mutex) {
   if (!work.data || work.capacity < kLengthWord || !current.data) return kZEPIONoErr;
   const std::uint64_t limit = packetLimit(current, work);
@@ -157,19 +165,23 @@ ZEPIOStatus TZEPIOStatusBuffer::UpdateStatusDataByMultipleVSTCPackets(const Simp
   // the tags the packet already has. (The same answers as searching the
   // chunk once per field, without the quadratic cost on long packets.)
   std::unordered_map<std::uint32_t, Field> lastInInput;
-  for (std::uint64_t at = 0; GetNextTaggedData(input.data, input.length, &at, &field, &value, &valueLength);) {
+  for (std::uint64_t at = 0;
+       GetNextTaggedData(input.data, input.length, &at, &field, &value, &valueLength);) {
     lastInInput[keyOf(field)] = fieldAt(field, value, valueLength);
   }
   std::unordered_set<std::uint32_t> oldTags;
 
   // Fields the packet already has keep their place; the newest value wins.
-  for (std::uint64_t at = 0; GetNextTaggedData(old.data, old.length, &at, &field, &value, &valueLength);) {
+  for (std::uint64_t at = 0;
+       GetNextTaggedData(old.data, old.length, &at, &field, &value, &valueLength);) {
     oldTags.insert(keyOf(field));
     const auto newer = lastInInput.find(keyOf(field));
-    appendField(work, position, limit, newer != lastInInput.end() ? newer->second : fieldAt(field, value, valueLength));
+    appendField(work, position, limit,
+                newer != lastInInput.end() ? newer->second : fieldAt(field, value, valueLength));
   }
   // New tags follow, each at the place of its last occurrence in the chunk.
-  for (std::uint64_t at = 0; GetNextTaggedData(input.data, input.length, &at, &field, &value, &valueLength);) {
+  for (std::uint64_t at = 0;
+       GetNextTaggedData(input.data, input.length, &at, &field, &value, &valueLength);) {
     const std::uint32_t key = keyOf(field);
     if (lastInInput[key].start != field || oldTags.count(key)) continue;
     appendField(work, position, limit, fieldAt(field, value, valueLength));
@@ -187,12 +199,15 @@ ZEPIOStatus TZEPIOStatusBuffer::UpdateStatusData(const SimpleBuffer& input, Simp
   const std::uint8_t *field, *value, *other, *otherValue;
   std::uint64_t valueLength, otherLength;
 
-  for (std::uint64_t at = 0; GetNextTaggedData(old.data, old.length, &at, &field, &value, &valueLength);) {
+  for (std::uint64_t at = 0;
+       GetNextTaggedData(old.data, old.length, &at, &field, &value, &valueLength);) {
     GetTaggedData(input.data, input.length, field, &other, &otherValue, &otherLength);
-    appendField(work, position, limit,
-                other ? fieldAt(other, otherValue, otherLength) : fieldAt(field, value, valueLength));
+    appendField(
+        work, position, limit,
+        other ? fieldAt(other, otherValue, otherLength) : fieldAt(field, value, valueLength));
   }
-  for (std::uint64_t at = 0; GetNextTaggedData(input.data, input.length, &at, &field, &value, &valueLength);) {
+  for (std::uint64_t at = 0;
+       GetNextTaggedData(input.data, input.length, &at, &field, &value, &valueLength);) {
     GetTaggedData(old.data, old.length, field, &other, &otherValue, &otherLength);
     if (!other) appendField(work, position, limit, fieldAt(field, value, valueLength));
   }
@@ -205,7 +220,8 @@ void TZEPIOStatusBuffer::CopyExtraVSTCTagAndValue(const SimpleBuffer& input, Sim
   if (!input.data || input.length == 0 || input.data[input.length - 1] == ';') return;
   const void* lastDivider = ::memrchr(input.data, ';', input.length);
   if (!lastDivider) return;  // no field at all: the whole chunk counts as consumed
-  const std::uint64_t start = static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(lastDivider) - input.data) + 1;
+  const std::uint64_t start =
+      static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(lastDivider) - input.data) + 1;
   tail.length = std::min(input.length - start, tail.capacity);
   if (tail.length) std::memcpy(tail.data, input.data + start, tail.length);
 }

@@ -1,8 +1,8 @@
 // The caller's side of the write buffer: open and close, puts, flushes and
 // the error hand-over. The send thread is in write_buffer_thread.cpp.
-#include <cerrno>
-
 #include <printerio/TZEPIOWriteBuffer.h>
+
+#include <cerrno>
 
 namespace printerio {
 
@@ -11,8 +11,8 @@ TZEPIOWriteBuffer::~TZEPIOWriteBuffer() {
   if (logFile_) logFile_->Close();
 }
 
-ZEPIOStatus TZEPIOWriteBuffer::Open(std::int16_t mode, TZEPIOGenericIO* transport, std::int16_t modelID,
-                                    std::int16_t logFlag) {
+ZEPIOStatus TZEPIOWriteBuffer::Open(std::int16_t mode, TZEPIOGenericIO* transport,
+                                    std::int16_t modelID, std::int16_t logFlag) {
   mode_ = mode;
   transport_ = transport;
   modelID_ = modelID;

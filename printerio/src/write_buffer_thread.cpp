@@ -1,10 +1,10 @@
 // The write buffer's send thread: it drains the ring into the transport in
 // chunks of the transport's preferred size.
+#include <printerio/TZEPIOWriteBuffer.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
-
-#include <printerio/TZEPIOWriteBuffer.h>
 
 namespace printerio {
 
@@ -53,8 +53,9 @@ void TZEPIOWriteBuffer::TerminateSendDataThread() {
   }
 }
 
-ZEPIOStatus TZEPIOWriteBuffer::CallSendDataProc(TZEPIOGenericIO* transport, const std::uint8_t* data,
-                                                std::uint64_t* length, std::int16_t logFlag, TLogFile* logFile) {
+ZEPIOStatus TZEPIOWriteBuffer::CallSendDataProc(TZEPIOGenericIO* transport,
+                                                const std::uint8_t* data, std::uint64_t* length,
+                                                std::int16_t logFlag, TLogFile* logFile) {
   if (*length == 0) return kZEPIONoErr;
   const ZEPIOStatus status = transport->Write(reinterpret_cast<const char*>(data), length, 0);
   if (logFlag && logFile) logFile->Write(data, *length);
@@ -84,8 +85,8 @@ void TZEPIOWriteBuffer::SendDataThreadMain() {
   // Writes the pending bytes once; false on a write error (stored for the caller).
   auto writePending = [&](bool* progressed) {
     std::uint64_t length = pending;
-    const ZEPIOStatus status = CallSendDataProc(sendTransport_, chunk_.get() + offset, &length, sendLogFlag_,
-                                                logFile_.get());
+    const ZEPIOStatus status = CallSendDataProc(sendTransport_, chunk_.get() + offset, &length,
+                                                sendLogFlag_, logFile_.get());
     length = std::min(length, pending);
     pending -= length;
     offset += length;
@@ -106,7 +107,8 @@ void TZEPIOWriteBuffer::SendDataThreadMain() {
     offset = 0;
   };
   // A link that takes nothing is asked again after a short rest, not in a spin.
-  const std::int64_t restMicroseconds = std::clamp<std::int64_t>(sendTransport_->GetPreferredWriteInterval(), 100, 100000);
+  const std::int64_t restMicroseconds =
+      std::clamp<std::int64_t>(sendTransport_->GetPreferredWriteInterval(), 100, 100000);
 
   for (;;) {
     {

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <printerio/TZEPIOBuffer.h>
 
 #include <numeric>
 #include <vector>
-
-#include <printerio/TZEPIOBuffer.h>
 
 namespace printerio {
 namespace {

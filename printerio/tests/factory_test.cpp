@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
-
-#include <platform/system.h>
+#include <platform/core/system.h>
 #include <printerio/TZEPIOFactory.h>
 #include <printerio/ZEPIOTransports.h>
 
@@ -45,7 +44,8 @@ TEST(Factory, ChoosesTheTransportByPrintingSystemAndClient) {
   };
   const auto* callerProcs = reinterpret_cast<const IOMProcs*>(0x1000);
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.system ? c.system : "(null)") + " / " + (c.client ? c.client : "(null)"));
+    SCOPED_TRACE(std::string(c.system ? c.system : "(null)") + " / " +
+                 (c.client ? c.client : "(null)"));
     const std::string system = c.system ? c.system : "";
     const std::string client = c.client ? c.client : "";
     ZEPIOFactoryParams params{platform::Value("usb://Kelvo/KV-100"), callerProcs};
@@ -101,8 +101,8 @@ TEST(OSVersion, ComparesWithTheRunningSystem) {
     int major, minor, patch;
     std::int32_t expected;
   } cases[] = {
-      {{10, 9, 0}, 10, 9, 0, 1},   {{10, 8, 5}, 10, 9, 0, -1}, {{10, 15, 0}, 10, 9, 0, 1},
-      {{10, 9, 0}, 10, 9, 1, -1},  {{11, 0, 0}, 10, 15, 7, 1},
+      {{10, 9, 0}, 10, 9, 0, 1},  {{10, 8, 5}, 10, 9, 0, -1}, {{10, 15, 0}, 10, 9, 0, 1},
+      {{10, 9, 0}, 10, 9, 1, -1}, {{11, 0, 0}, 10, 15, 7, 1},
   };
   for (const auto& c : cases) {
     platform::setOSVersion(c.running);

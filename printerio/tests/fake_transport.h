@@ -1,12 +1,12 @@
 // A transport for tests that records what is written to it.
 #pragma once
 
+#include <printerio/TZEPIOGenericIO.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
-
-#include <printerio/TZEPIOGenericIO.h>
 
 namespace printerio::test {
 
@@ -43,11 +43,15 @@ class FakeTransport : public TZEPIOGenericIO {
     return status;
   }
   ZEPIOStatus Status(std::optional<std::string>*) override { return 0; }
-  ZEPIOStatus GetAttribute(const std::string&, platform::Value*) override { return kZEPIONotSupported; }
+  ZEPIOStatus GetAttribute(const std::string&, platform::Value*) override {
+    return kZEPIONotSupported;
+  }
   ZEPIOStatus GetAttribute(const std::string&, const platform::Value&, platform::Value*) override {
     return kZEPIONotSupported;
   }
-  ZEPIOStatus SetAttribute(const std::string&, const platform::Value&) override { return kZEPIONotSupported; }
+  ZEPIOStatus SetAttribute(const std::string&, const platform::Value&) override {
+    return kZEPIONotSupported;
+  }
   ZEPIOStatus GetConnInfo(std::string* type, std::string*) override {
     if (type) *type = kZEPIOConnUSB;
     return 0;

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
+#include <printerio/TLogFile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <printerio/TLogFile.h>
 
 namespace printerio {
 namespace {
@@ -85,9 +84,13 @@ TEST_F(LogFolder, LoggingStaysOffUnlessTheFolderIsSafe) {
   } cases[] = {
       {"missing folder", [](const fs::path& f) { fs::remove(f); }, ENOENT},
       {"group-writable folder",
-       [](const fs::path& f) { fs::permissions(f, fs::perms::owner_all | fs::perms::group_write); }, EACCES},
+       [](const fs::path& f) { fs::permissions(f, fs::perms::owner_all | fs::perms::group_write); },
+       EACCES},
       {"world-writable folder",
-       [](const fs::path& f) { fs::permissions(f, fs::perms::owner_all | fs::perms::others_write); }, EACCES},
+       [](const fs::path& f) {
+         fs::permissions(f, fs::perms::owner_all | fs::perms::others_write);
+       },
+       EACCES},
       {"folder is a link",
        [](const fs::path& f) {
          fs::remove(f);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <printerio/TZEPIOBase.h>
 
 namespace printerio {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
+#include <printerio/TZEPIOStatusBuffer.h>
 
 #include <string>
-
-#include <printerio/TZEPIOStatusBuffer.h>
 
 namespace printerio {
 namespace {
@@ -19,7 +18,8 @@ struct Buffer {
   // Puts a chunk and answers how many bytes were consumed.
   std::uint64_t Put(const std::string& chunk) {
     std::uint64_t length = chunk.size();
-    EXPECT_EQ(object->PutData(reinterpret_cast<const std::uint8_t*>(chunk.data()), &length), kZEPIONoErr);
+    EXPECT_EQ(object->PutData(reinterpret_cast<const std::uint8_t*>(chunk.data()), &length),
+              kZEPIONoErr);
     return length;
   }
   std::string Current() {
@@ -41,9 +41,12 @@ struct MergeCase {
 
 TEST(StatusBuffer, MergesChunksIntoTheCurrentPacket) {
   const MergeCase cases[] = {
-      {"newest value wins, new tags follow", "ABC:1;DEF:2;", packet("DEF:3;GHI:4;DEF:5;"), "ABC:1;DEF:5;GHI:4;", 20},
-      {"two packets in one chunk", "ABC:1;", packet("DEF:2;") + packet("ABC:9;XYZ:7;"), "ABC:9;DEF:2;XYZ:7;", 22},
-      {"new tags in order of their last occurrence", "", packet("AAA:1;BBB:2;AAA:3;"), "BBB:2;AAA:3;", 20},
+      {"newest value wins, new tags follow", "ABC:1;DEF:2;", packet("DEF:3;GHI:4;DEF:5;"),
+       "ABC:1;DEF:5;GHI:4;", 20},
+      {"two packets in one chunk", "ABC:1;", packet("DEF:2;") + packet("ABC:9;XYZ:7;"),
+       "ABC:9;DEF:2;XYZ:7;", 22},
+      {"new tags in order of their last occurrence", "", packet("AAA:1;BBB:2;AAA:3;"),
+       "BBB:2;AAA:3;", 20},
       {"an empty value replaces an older one", "ABC:1;DEF:2;", packet("DEF:;"), "ABC:1;DEF:;", 7},
       {"a cut-off field is kept back", "", packet("ABC:1;") + "DE", "ABC:1;", 8},
       {"a chunk without a field is all consumed", "ABC:1;", "ABC", "ABC:1;", 3},
@@ -86,11 +89,13 @@ TEST(StatusBuffer, TheMergedPacketStopsAtTheLimitOfItsLengthWord) {
   }
   fields += "zzz:abcd;";
   std::uint64_t length = fields.size();
-  ASSERT_EQ(buffer.object->PutData(reinterpret_cast<const std::uint8_t*>(fields.data()), &length), kZEPIONoErr);
+  ASSERT_EQ(buffer.object->PutData(reinterpret_cast<const std::uint8_t*>(fields.data()), &length),
+            kZEPIONoErr);
   const std::string current = buffer.Current();
   ASSERT_GE(current.size(), 2u);
   const std::size_t declared =
-      (static_cast<std::size_t>(static_cast<unsigned char>(current[0])) << 8) | static_cast<unsigned char>(current[1]);
+      (static_cast<std::size_t>(static_cast<unsigned char>(current[0])) << 8) |
+      static_cast<unsigned char>(current[1]);
   EXPECT_EQ(current.size(), 2u + 13105u * 5u);
   EXPECT_EQ(declared, current.size());
 }
@@ -100,10 +105,12 @@ TEST(StatusBuffer, GetDataGivesAtMostThePacket) {
   buffer.Put(packet("ABC:1;"));
   std::string out(100, '\0');
   std::uint64_t length = out.size();
-  EXPECT_EQ(buffer.object->GetData(reinterpret_cast<std::uint8_t*>(out.data()), &length), kZEPIONoErr);
+  EXPECT_EQ(buffer.object->GetData(reinterpret_cast<std::uint8_t*>(out.data()), &length),
+            kZEPIONoErr);
   EXPECT_EQ(length, 8u);
   length = 3;
-  EXPECT_EQ(buffer.object->GetData(reinterpret_cast<std::uint8_t*>(out.data()), &length), kZEPIONoErr);
+  EXPECT_EQ(buffer.object->GetData(reinterpret_cast<std::uint8_t*>(out.data()), &length),
+            kZEPIONoErr);
   EXPECT_EQ(length, 3u);
 }
 
@@ -113,15 +120,18 @@ TEST(StatusBuffer, SingleField) {
   const std::uint8_t* field;
   const std::uint8_t* value;
   std::uint64_t valueLength;
-  TZEPIOStatusBuffer::GetTaggedData(bytes, data.size(), reinterpret_cast<const std::uint8_t*>("ABC:"), &field,
-                                    &value, &valueLength);
+  TZEPIOStatusBuffer::GetTaggedData(bytes, data.size(),
+                                    reinterpret_cast<const std::uint8_t*>("ABC:"), &field, &value,
+                                    &valueLength);
   ASSERT_NE(value, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(value), valueLength), "12;");
-  TZEPIOStatusBuffer::GetLastTaggedData(bytes, data.size(), reinterpret_cast<const std::uint8_t*>("ABC:"), &field,
+  TZEPIOStatusBuffer::GetLastTaggedData(bytes, data.size(),
+                                        reinterpret_cast<const std::uint8_t*>("ABC:"), &field,
                                         &value, &valueLength);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(value), valueLength), "3;");
-  TZEPIOStatusBuffer::GetTaggedData(bytes, data.size(), reinterpret_cast<const std::uint8_t*>("QQQ:"), &field,
-                                    &value, &valueLength);
+  TZEPIOStatusBuffer::GetTaggedData(bytes, data.size(),
+                                    reinterpret_cast<const std::uint8_t*>("QQQ:"), &field, &value,
+                                    &valueLength);
   EXPECT_EQ(field, nullptr);
   EXPECT_EQ(valueLength, 0u);
 
@@ -135,7 +145,8 @@ TEST(StatusBuffer, RefusesWorkBeforeItIsReady) {
   auto buffer = ZEPIOMake<TZEPIOStatusBuffer>();
   const std::string chunk = packet("ABC:1;");
   std::uint64_t length = chunk.size();
-  EXPECT_EQ(buffer->PutData(reinterpret_cast<const std::uint8_t*>(chunk.data()), &length), kZEPIOParamErr);
+  EXPECT_EQ(buffer->PutData(reinterpret_cast<const std::uint8_t*>(chunk.data()), &length),
+            kZEPIOParamErr);
   EXPECT_EQ(length, 0u);
   EXPECT_EQ(buffer->Initialize(1), kZEPIOParamErr);
 }

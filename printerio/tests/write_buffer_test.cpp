@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <printerio/TZEPIOWriteBuffer.h>
 
 #include <cerrno>
 #include <numeric>
 #include <thread>
-
-#include <printerio/TZEPIOWriteBuffer.h>
 
 #include "fake_transport.h"
 
@@ -66,7 +65,8 @@ TEST(WriteBuffer, AWriteErrorReachesTheCallerOnceAndSendingResumes) {
   ASSERT_TRUE(o.transport->WaitForWriteCalls(1));
   // The thread is paused with its chunk; wait until it has stored the error.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (o.buffer->CheckError() == 0 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  while (o.buffer->CheckError() == 0 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::yield();
   EXPECT_EQ(o.buffer->CheckError(), EIO);  // reported, not cleared
 
   length = 8;

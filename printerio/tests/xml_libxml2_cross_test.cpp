@@ -3,15 +3,14 @@
 // trailing white space, the scanner's offset and length, read from the raw
 // document, give the same text as libxml2's XPath for the same path.
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
-
-#include <libxml/parser.h>
-#include <libxml/xpath.h>
-#include <libxml/xpathInternals.h>
 
 #include "xml_test_support.h"
 
@@ -33,7 +32,8 @@ std::string readFixture(const fs::path& path) {
   text << in.rdbuf();
   std::string document = text.str();
   const std::string placeholder = "@VENDOR_XML_HOST@";
-  for (auto at = document.find(placeholder); at != std::string::npos; at = document.find(placeholder)) {
+  for (auto at = document.find(placeholder); at != std::string::npos;
+       at = document.find(placeholder)) {
     document.replace(at, placeholder.size(), SUITE_VENDOR_XML_HOST);
   }
   return document;
@@ -58,7 +58,8 @@ std::string property(xmlNode* node, const xmlChar* name) {
 }
 
 bool plain(const std::string& value) {
-  return !value.empty() && value.find('&') == std::string::npos && !std::isspace(static_cast<unsigned char>(value.front())) &&
+  return !value.empty() && value.find('&') == std::string::npos &&
+         !std::isspace(static_cast<unsigned char>(value.front())) &&
          !std::isspace(static_cast<unsigned char>(value.back()));
 }
 
@@ -72,8 +73,8 @@ class CrossCheck {
   explicit CrossCheck(std::string document) : document_(std::move(document)) {}
 
   void Run() {
-    doc_ = xmlReadMemory(document_.data(), static_cast<int>(document_.size()), "fixture.xml", nullptr,
-                         XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+    doc_ = xmlReadMemory(document_.data(), static_cast<int>(document_.size()), "fixture.xml",
+                         nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
     ASSERT_NE(doc_, nullptr);
     context_ = xmlXPathNewContext(doc_);
     const std::string host = std::string("http://") + SUITE_VENDOR_XML_HOST;
@@ -88,7 +89,8 @@ class CrossCheck {
 
  private:
   std::string XPathString(const std::string& expression) {
-    xmlXPathObjectPtr result = xmlXPathEvalExpression(BAD_CAST("string(" + expression + ")").c_str(), context_);
+    xmlXPathObjectPtr result =
+        xmlXPathEvalExpression(BAD_CAST("string(" + expression + ")").c_str(), context_);
     EXPECT_NE(result, nullptr) << expression;
     if (!result) return {};
     std::string value = text(result->stringval);
@@ -120,8 +122,9 @@ class CrossCheck {
       xpath += "/" + s.xpathElement;
     }
 
-    const bool leaf = node->children && !node->children->next &&
-                      (node->children->type == XML_TEXT_NODE || node->children->type == XML_CDATA_SECTION_NODE);
+    const bool leaf =
+        node->children && !node->children->next &&
+        (node->children->type == XML_TEXT_NODE || node->children->type == XML_CDATA_SECTION_NODE);
     if (leaf) {
       const std::string expected = XPathString(xpath);
       const auto found = test::lookUp(document_, scannerPath, true);
@@ -141,7 +144,8 @@ class CrossCheck {
       parentPath += steps[i].scannerElement + "/";
       parentXPath += "/" + steps[i].xpathElement;
     }
-    const std::string elementName = steps.back().scannerElement.substr(0, steps.back().scannerElement.find(' '));
+    const std::string elementName =
+        steps.back().scannerElement.substr(0, steps.back().scannerElement.find(' '));
     const std::string qname = prefix.empty() ? local : prefix + ":" + local;
     for (xmlAttr* a = node->properties; a; a = a->next) {
       const std::string name = text(a->name);
@@ -192,29 +196,33 @@ TEST(XmlScannerAgainstLibxml2, DeparturesFromXmlAreDeliberate) {
   struct Case {
     const char* name;
     std::string document;
-    std::string xpath;    // evaluated with tolm bound to the common namespace
+    std::string xpath;  // evaluated with tolm bound to the common namespace
     bool libxmlParses;
     std::string libxmlText;
-    std::string path;     // the scanner's request
+    std::string path;  // the scanner's request
     std::string scannerText;
   } cases[] = {
-      {"entities stay raw", declaration + "<cmd><a>x &amp; y</a></cmd>", "/cmd/a", true, "x & y", "cmd/a",
-       "x &amp; y"},
-      {"text is trimmed", declaration + "<cmd><a>  42 \n</a></cmd>", "/cmd/a", true, "  42 \n", "cmd/a", "42"},
+      {"entities stay raw", declaration + "<cmd><a>x &amp; y</a></cmd>", "/cmd/a", true, "x & y",
+       "cmd/a", "x &amp; y"},
+      {"text is trimmed", declaration + "<cmd><a>  42 \n</a></cmd>", "/cmd/a", true, "  42 \n",
+       "cmd/a", "42"},
       {"an unclosed root is accepted", declaration + "<cmd><a>1</a>", "", false, "", "cmd/a", "1"},
       {"the first declaration of a namespace wins",
-       declaration + "<cmd xmlns:p=\"" + common + "\"><p:a xmlns:q=\"" + common + "\"><q:b>1</q:b></p:a></cmd>",
+       declaration + "<cmd xmlns:p=\"" + common + "\"><p:a xmlns:q=\"" + common +
+           "\"><q:b>1</q:b></p:a></cmd>",
        "/cmd/tolm:a/tolm:b", true, "1", "cmd/tolm:a/q:b", "1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    xmlDocPtr doc = xmlReadMemory(c.document.data(), static_cast<int>(c.document.size()), "departure.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr doc =
+        xmlReadMemory(c.document.data(), static_cast<int>(c.document.size()), "departure.xml",
+                      nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     EXPECT_EQ(doc != nullptr, c.libxmlParses);
     if (doc) {
       xmlXPathContextPtr context = xmlXPathNewContext(doc);
       xmlXPathRegisterNs(context, BAD_CAST "tolm", BAD_CAST common.c_str());
-      xmlXPathObjectPtr result = xmlXPathEvalExpression(BAD_CAST("string(" + c.xpath + ")").c_str(), context);
+      xmlXPathObjectPtr result =
+          xmlXPathEvalExpression(BAD_CAST("string(" + c.xpath + ")").c_str(), context);
       ASSERT_NE(result, nullptr);
       EXPECT_EQ(text(result->stringval), c.libxmlText);
       xmlXPathFreeObject(result);

@@ -12,9 +12,10 @@ const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
 
 std::string commandDocument(const std::string& params, const std::string& service = "print",
                             const std::string& prefix = "tolm") {
-  return kDeclaration + "<cmd xmlns:" + prefix + "=\"" + test::commonNamespace() + "\"><" + prefix + ":contents><" +
-         prefix + ":operation>StartJob</" + prefix + ":operation><" + prefix + ":param_set servicetype=\"" + service +
-         "\">" + params + "</" + prefix + ":param_set></" + prefix + ":contents></cmd>";
+  return kDeclaration + "<cmd xmlns:" + prefix + "=\"" + test::commonNamespace() + "\"><" + prefix +
+         ":contents><" + prefix + ":operation>StartJob</" + prefix + ":operation><" + prefix +
+         ":param_set servicetype=\"" + service + "\">" + params + "</" + prefix + ":param_set></" +
+         prefix + ":contents></cmd>";
 }
 
 const std::string kJobIDPath = "cmd/tolm:contents/tolm:param_set servicetype=\"print\"/tolm:jobID";
@@ -28,29 +29,32 @@ TEST(XmlScanner, FindsValuesByPath) {
     std::int32_t status;
     std::string text;
   } cases[] = {
-      {"plain text", commandDocument("<tolm:jobID>00000007</tolm:jobID>"), kJobIDPath, false, kClXmlItemFound,
-       "00000007"},
-      {"text is trimmed of white space", commandDocument("<tolm:jobID>\n  42 \t</tolm:jobID>"), kJobIDPath, false,
-       kClXmlItemFound, "42"},
+      {"plain text", commandDocument("<tolm:jobID>00000007</tolm:jobID>"), kJobIDPath, false,
+       kClXmlItemFound, "00000007"},
+      {"text is trimmed of white space", commandDocument("<tolm:jobID>\n  42 \t</tolm:jobID>"),
+       kJobIDPath, false, kClXmlItemFound, "42"},
       {"entities stay raw", commandDocument("<tolm:jobID>a&amp;b</tolm:jobID>"), kJobIDPath, false,
        kClXmlItemFound, "a&amp;b"},
-      {"CDATA content", commandDocument("<tolm:jobID><![CDATA[<x>]]></tolm:jobID>"), kJobIDPath, false,
-       kClXmlItemFound, "<x>"},
-      {"the document's own prefix maps to tolm", commandDocument("<c:jobID>9</c:jobID>", "print", "c"), kJobIDPath,
-       false, kClXmlItemFound, "9"},
-      {"another service does not match", commandDocument("<tolm:jobID>1</tolm:jobID>", "device"), kJobIDPath,
-       false, kClXmlItemNotFound, ""},
+      {"CDATA content", commandDocument("<tolm:jobID><![CDATA[<x>]]></tolm:jobID>"), kJobIDPath,
+       false, kClXmlItemFound, "<x>"},
+      {"the document's own prefix maps to tolm",
+       commandDocument("<c:jobID>9</c:jobID>", "print", "c"), kJobIDPath, false, kClXmlItemFound,
+       "9"},
+      {"another service does not match", commandDocument("<tolm:jobID>1</tolm:jobID>", "device"),
+       kJobIDPath, false, kClXmlItemNotFound, ""},
       {"attribute request gives the quoted value", commandDocument("<tolm:jobID>1</tolm:jobID>"),
        "cmd/tolm:contents/tolm:param_set servicetype", false, kClXmlItemFound, "\"print\""},
-      {"an element with children only has no text",
-       commandDocument("<tolm:jobID>1</tolm:jobID>"), "cmd/tolm:contents/tolm:param_set servicetype=\"print\"",
-       false, kClXmlItemWithoutText, ""},
-      {"an empty element", commandDocument("<tolm:jobID/>"), kJobIDPath, false, kClXmlItemEmptyElement, ""},
-      {"an empty element written with a blank", commandDocument("<tolm:jobID />"), kJobIDPath, false,
+      {"an element with children only has no text", commandDocument("<tolm:jobID>1</tolm:jobID>"),
+       "cmd/tolm:contents/tolm:param_set servicetype=\"print\"", false, kClXmlItemWithoutText, ""},
+      {"an empty element", commandDocument("<tolm:jobID/>"), kJobIDPath, false,
        kClXmlItemEmptyElement, ""},
+      {"an empty element written with a blank", commandDocument("<tolm:jobID />"), kJobIDPath,
+       false, kClXmlItemEmptyElement, ""},
       {"a root other than cmd is accepted in common mode",
-       kDeclaration + "<status><state>idle</state></status>", "status/state", true, kClXmlItemFound, "idle"},
-      {"a document may end inside its root", kDeclaration + "<cmd><a>1</a>", "cmd/a", false, kClXmlItemFound, "1"},
+       kDeclaration + "<status><state>idle</state></status>", "status/state", true, kClXmlItemFound,
+       "idle"},
+      {"a document may end inside its root", kDeclaration + "<cmd><a>1</a>", "cmd/a", false,
+       kClXmlItemFound, "1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,9 +83,12 @@ TEST(XmlScanner, RejectsMalformedDocuments) {
       {"unclosed attribute quote", kDeclaration + "<cmd a=\"x>", kClXmlErrBadStartTag},
       {"empty attribute value", kDeclaration + "<cmd a=\"\"></cmd>", kClXmlErrBadAttribute},
       {"'<' in an attribute value", kDeclaration + "<cmd a=\"x<y\"></cmd>", kClXmlErrBadAttribute},
-      {"white space in an attribute name", kDeclaration + "<cmd a b=\"x\"></cmd>", kClXmlErrBadAttribute},
-      {"end tag closes the wrong element", kDeclaration + "<cmd><a></b></cmd>", kClXmlErrMismatchedEndTag},
-      {"root other than cmd in strict mode", kDeclaration + "<status></status>", kClXmlErrRootNotCmd},
+      {"white space in an attribute name", kDeclaration + "<cmd a b=\"x\"></cmd>",
+       kClXmlErrBadAttribute},
+      {"end tag closes the wrong element", kDeclaration + "<cmd><a></b></cmd>",
+       kClXmlErrMismatchedEndTag},
+      {"root other than cmd in strict mode", kDeclaration + "<status></status>",
+       kClXmlErrRootNotCmd},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,8 +107,9 @@ TEST(XmlScanner, TheSingleFormGivesTheFirstMatchAndTheListFormAll) {
 TEST(XmlScanner, TheFirstNamespaceDeclarationWins) {
   // A second prefix for the common namespace is not mapped: the first one
   // declared holds for the whole document (unlike XML's scoping).
-  const std::string document = kDeclaration + "<cmd xmlns:a=\"" + test::commonNamespace() + "\"><a:x xmlns:b=\"" +
-                               test::commonNamespace() + "\"><b:y>1</b:y><a:y>2</a:y></a:x></cmd>";
+  const std::string document = kDeclaration + "<cmd xmlns:a=\"" + test::commonNamespace() +
+                               "\"><a:x xmlns:b=\"" + test::commonNamespace() +
+                               "\"><b:y>1</b:y><a:y>2</a:y></a:x></cmd>";
   EXPECT_EQ(lookUp(document, "cmd/tolm:x/tolm:y").text, "2");
   EXPECT_EQ(lookUp(document, "cmd/tolm:x/b:y").text, "1");
 }

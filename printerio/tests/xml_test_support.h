@@ -1,23 +1,31 @@
 // Small helpers for driving the XML scanner from tests.
 #pragma once
 
+#include <printerio/ClXml.h>
+
 #include <string>
 #include <vector>
 
-#include <printerio/ClXml.h>
-
 namespace printerio::test {
 
-inline std::string commonNamespace() { return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/common/"; }
-inline std::string vendorNamespace() { return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/kelvo/"; }
-inline std::string laterVendorNamespace() { return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2010/05/kelvo/"; }
+inline std::string commonNamespace() {
+  return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/common/";
+}
+inline std::string vendorNamespace() {
+  return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/kelvo/";
+}
+inline std::string laterVendorNamespace() {
+  return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2010/05/kelvo/";
+}
 
-inline const std::uint8_t* bytesOf(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
+inline const std::uint8_t* bytesOf(const std::string& s) {
+  return reinterpret_cast<const std::uint8_t*>(s.data());
+}
 
 struct Found {
-  std::int32_t result = 0;     // of the entry point
-  std::int32_t status = 0;     // of the item
-  std::string text;            // the bytes at the found offset
+  std::int32_t result = 0;  // of the entry point
+  std::int32_t status = 0;  // of the item
+  std::string text;         // the bytes at the found offset
   std::uint64_t offset = 0;
   std::uint64_t stopOffset = 0;
 };
@@ -37,7 +45,8 @@ inline Found lookUp(const std::string& document, const std::string& path, bool c
   found.status = item.status;
   found.offset = item.foundOffset;
   found.stopOffset = request.stopOffset;
-  if (item.foundOffset <= document.size() && item.foundLength <= document.size() - item.foundOffset) {
+  if (item.foundOffset <= document.size() &&
+      item.foundLength <= document.size() - item.foundOffset) {
     found.text = document.substr(item.foundOffset, item.foundLength);
   }
   return found;

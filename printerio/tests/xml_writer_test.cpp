@@ -23,7 +23,8 @@ struct Written {
   std::vector<ClXmlRequestItem> items;
 };
 
-Written replace(const std::string& document, const std::vector<Replacement>& replacements, std::size_t capacity) {
+Written replace(const std::string& document, const std::vector<Replacement>& replacements,
+                std::size_t capacity) {
   std::vector<ClXmlRequestItem> items(replacements.size());
   for (std::size_t i = 0; i < replacements.size(); ++i) {
     items[i].path = bytesOf(replacements[i].path);
@@ -70,12 +71,14 @@ TEST(XmlWriter, ReplacesValuesInEveryForm) {
 TEST(XmlWriter, LaterValuesMoveByTheEarlierChanges) {
   const std::string document = kDeclaration + "<cmd><a>1</a><b>22</b><c/></cmd>";
   // Items in reverse document order: the writer sorts them itself.
-  const auto written = replace(document, {{"cmd/c", "CCC"}, {"cmd/b", "B"}, {"cmd/a", "AAAA"}}, 256);
+  const auto written =
+      replace(document, {{"cmd/c", "CCC"}, {"cmd/b", "B"}, {"cmd/a", "AAAA"}}, 256);
   ASSERT_EQ(written.result, kClXmlNoErr);
   EXPECT_EQ(written.output, kDeclaration + "<cmd><a>AAAA</a><b>B</b><c>CCC</c></cmd>");
   const char* expected[] = {"CCC", "B", "AAAA"};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(written.output.substr(written.items[i].outputOffset, std::strlen(expected[i])), expected[i]);
+    EXPECT_EQ(written.output.substr(written.items[i].outputOffset, std::strlen(expected[i])),
+              expected[i]);
   }
 }
 
@@ -102,8 +105,13 @@ TEST(XmlWriter, IgnoresOffsetsOutsideTheDocument) {
   item.newValueLength = 1;
   item.status = kClXmlItemFound;
   std::string output(256, '\0');
-  ClXmlRequest request{bytesOf(document), document.size(), reinterpret_cast<std::uint8_t*>(output.data()),
-                       output.size(), &item, 1, 0};
+  ClXmlRequest request{bytesOf(document),
+                       document.size(),
+                       reinterpret_cast<std::uint8_t*>(output.data()),
+                       output.size(),
+                       &item,
+                       1,
+                       0};
   ASSERT_EQ(ClXmlWrite(&request), kClXmlNoErr);
   EXPECT_EQ(output.substr(0, request.outputSize), document);
 }

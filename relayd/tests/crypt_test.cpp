@@ -1,9 +1,10 @@
+#include "st/Crypt.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "st/Crypt.h"
 #include "st/Exception.h"
 #include "st/RsaCrypt.h"
 
@@ -68,15 +69,16 @@ TEST(PayloadCipher, IsAes128CbcWithTheDerivedKey) {
   // the session key, and the first CBC block with a zero IV is plain AES:
   // the FIPS-197 example vector.
   const std::vector<std::uint8_t> sessionKey =
-      bytes({0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f});
+      bytes({0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d,
+             0x0e, 0x0f});
   const std::uint8_t header[8] = {};
   STCrypt crypt;
   crypt.SetKey(sessionKey, std::span<const std::uint8_t, 8>(header, 8), Key16{});
-  std::vector<std::uint8_t> block =
-      bytes({0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff});
+  std::vector<std::uint8_t> block = bytes({0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88,
+                                           0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff});
   crypt.Encrypt(block.data(), block.data(), block.size());
-  EXPECT_EQ(block, bytes({0x69, 0xc4, 0xe0, 0xd8, 0x6a, 0x7b, 0x04, 0x30, 0xd8, 0xcd, 0xb7, 0x80, 0x70, 0xb4,
-                          0xc5, 0x5a}));
+  EXPECT_EQ(block, bytes({0x69, 0xc4, 0xe0, 0xd8, 0x6a, 0x7b, 0x04, 0x30, 0xd8, 0xcd, 0xb7, 0x80,
+                          0x70, 0xb4, 0xc5, 0x5a}));
   EXPECT_THROW(crypt.Encrypt(block.data(), block.data(), 15), STException);
 }
 
@@ -94,7 +96,8 @@ TEST(PayloadCipher, KeyFoldsInTheHeaderAndTheMixInConstant) {
   expected[4] ^= 0x07;
   expected[15] ^= 0x80;
   EXPECT_EQ(crypt.GetKey(), expected);
-  EXPECT_THROW(crypt.SetKey(std::vector<std::uint8_t>(15, 1), std::span<const std::uint8_t, 8>(header, 8), mixIn),
+  EXPECT_THROW(crypt.SetKey(std::vector<std::uint8_t>(15, 1),
+                            std::span<const std::uint8_t, 8>(header, 8), mixIn),
                STException);
 }
 
@@ -138,7 +141,8 @@ TEST_F(RsaTest, PublicPartsHaveThePublishedSizes) {
 
 TEST_F(RsaTest, UnwrapStripsLeadingZerosAndOneMarkerByte) {
   ASSERT_TRUE(key_);
-  const std::vector<std::uint8_t> key16 = bytes({0x5A, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+  const std::vector<std::uint8_t> key16 =
+      bytes({0x5A, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
   struct Case {
     const char* name;
     std::vector<std::uint8_t> prefix;
@@ -158,25 +162,30 @@ TEST_F(RsaTest, UnwrapStripsLeadingZerosAndOneMarkerByte) {
     const STBlob wrapped = key_->WrapRaw(plain);
     ASSERT_EQ(wrapped.GetSize(), 128u) << c.name;
     const STBlob unwrapped = key_->Unwrap(wrapped.Bytes());
-    EXPECT_EQ(std::vector<std::uint8_t>(unwrapped.Bytes().begin(), unwrapped.Bytes().end()), c.expected) << c.name;
+    EXPECT_EQ(std::vector<std::uint8_t>(unwrapped.Bytes().begin(), unwrapped.Bytes().end()),
+              c.expected)
+        << c.name;
   }
 }
 
 TEST_F(RsaTest, MalformedWrappedKeysAreRefused) {
   ASSERT_TRUE(key_);
   const STBlob modulus = key_->GetPublicModulus();
-  EXPECT_THROW(key_->Unwrap(modulus.Bytes()), STException);             // not below the modulus
-  EXPECT_THROW(key_->Unwrap(std::vector<std::uint8_t>(129, 0)), STException);  // longer than the modulus
-  EXPECT_TRUE(key_->Unwrap({}).IsEmpty());                               // nothing unwraps to nothing
+  EXPECT_THROW(key_->Unwrap(modulus.Bytes()), STException);  // not below the modulus
+  EXPECT_THROW(key_->Unwrap(std::vector<std::uint8_t>(129, 0)),
+               STException);                // longer than the modulus
+  EXPECT_TRUE(key_->Unwrap({}).IsEmpty());  // nothing unwraps to nothing
 }
 
 TEST_F(RsaTest, PublicHalfRebuiltFromItsBytesWrapsForThePrivateHalf) {
   ASSERT_TRUE(key_);
-  auto publicOnly = STRsaCrypt::FromPublic(key_->GetPublicModulus().Bytes(), key_->GetPublicExponent().Bytes());
+  auto publicOnly =
+      STRsaCrypt::FromPublic(key_->GetPublicModulus().Bytes(), key_->GetPublicExponent().Bytes());
   ASSERT_TRUE(publicOnly);
   const std::vector<std::uint8_t> plain = bytes({0, 1, 0x77, 0x66});
   const STBlob unwrapped = key_->Unwrap(publicOnly->WrapRaw(plain).Bytes());
-  EXPECT_EQ(std::vector<std::uint8_t>(unwrapped.Bytes().begin(), unwrapped.Bytes().end()), bytes({0x77, 0x66}));
+  EXPECT_EQ(std::vector<std::uint8_t>(unwrapped.Bytes().begin(), unwrapped.Bytes().end()),
+            bytes({0x77, 0x66}));
 }
 
 }  // namespace

@@ -1,21 +1,20 @@
 #include "daemon_fixture.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
-#include "platform/file_io.h"
-#include "platform/plist.h"
-#include "platform/preferences.h"
+#include "platform/core/file_io.h"
+#include "platform/core/plist.h"
+#include "platform/core/preferences.h"
 
 namespace relayd::testing {
 
@@ -44,16 +43,19 @@ DaemonFixture::~DaemonFixture() {
 }
 
 pid_t DaemonFixture::launch() {
-  platform::Preferences::replaceDomain("org.kelvo.notify", preferences_, platform::PreferenceUser::Any,
+  platform::Preferences::replaceDomain("org.kelvo.notify", preferences_,
+                                       platform::PreferenceUser::Any,
                                        platform::PreferenceHost::Any);
-  const std::filesystem::path secretsFile = root_ / "state/preferences/org.kelvo.notify.secrets.plist";
+  const std::filesystem::path secretsFile =
+      root_ / "state/preferences/org.kelvo.notify.secrets.plist";
   platform::Data mixIn(secrets_.keys.mixIn.begin(), secrets_.keys.mixIn.end());
-  platform::writePropertyListFile(secretsFile,
-                                  platform::Dictionary{{"Mix-in Constant", mixIn},
-                                                       {"Challenge Multiplier", secrets_.challengeMultiplier},
-                                                       {"Challenge Addend", secrets_.challengeAddend},
-                                                       {"Challenge Modulus", secrets_.challengeModulus}},
-                                  platform::PlistFormat::Xml, 0600);
+  platform::writePropertyListFile(
+      secretsFile,
+      platform::Dictionary{{"Mix-in Constant", mixIn},
+                           {"Challenge Multiplier", secrets_.challengeMultiplier},
+                           {"Challenge Addend", secrets_.challengeAddend},
+                           {"Challenge Modulus", secrets_.challengeModulus}},
+      platform::PlistFormat::Xml, 0600);
   std::filesystem::remove(root_ / "port");
   const std::string logFile = (root_ / "relayd.log").string();
   const std::string portFile = (root_ / "port").string();
@@ -61,7 +63,8 @@ pid_t DaemonFixture::launch() {
   if (pid == 0) {
     const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     ::dup2(log, STDERR_FILENO);
-    ::execl(RELAYD_PATH, "relayd", "--stderr", "--port-file", portFile.c_str(), static_cast<char*>(nullptr));
+    ::execl(RELAYD_PATH, "relayd", "--stderr", "--port-file", portFile.c_str(),
+            static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
@@ -94,7 +97,8 @@ int DaemonFixture::runExpectingExit() {
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + 15s;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::this_thread::sleep_for(10ms);
   }
   ::kill(pid, SIGKILL);
@@ -150,7 +154,8 @@ int runProgram(const std::vector<std::string>& argv, uid_t asUser) {
   args.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (asUser != static_cast<uid_t>(-1) && (::setgid(asUser) != 0 || ::setuid(asUser) != 0)) _exit(126);
+    if (asUser != static_cast<uid_t>(-1) && (::setgid(asUser) != 0 || ::setuid(asUser) != 0))
+      _exit(126);
     ::execv(args[0], args.data());
     _exit(127);
   }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/value.h"
+#include "platform/core/value.h"
 #include "st/Keys.h"
 
 namespace relayd::testing {
@@ -23,7 +23,9 @@ class DaemonFixture {
 
   // Settings added to the defaults of the tests (port 0 on 127.0.0.1,
   // a receive time-out of 1 second).
-  void setPreference(const std::string& key, platform::Value value) { preferences_.set(key, std::move(value)); }
+  void setPreference(const std::string& key, platform::Value value) {
+    preferences_.set(key, std::move(value));
+  }
   // Starts relayd; false (with the reason in the test log) when it does not come up.
   bool start();
   // Starts relayd and answers its exit status, for start-ups that must fail.
@@ -39,7 +41,8 @@ class DaemonFixture {
   // What the daemon has logged so far.
   std::string log() const;
   // Waits until the log holds text.
-  bool waitForLog(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(10)) const;
+  bool waitForLog(const std::string& text,
+                  std::chrono::seconds limit = std::chrono::seconds(10)) const;
 
  private:
   pid_t launch();

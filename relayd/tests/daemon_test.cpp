@@ -2,14 +2,13 @@
 // agents registered over its local service, the test client playing the
 // print-release server.
 #include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <fstream>
@@ -39,7 +38,8 @@ class RecordingAgent {
   explicit RecordingAgent(std::string user, std::string answer = "yes") : user_(std::move(user)) {
     AgentHandlers handlers;
     handlers.showNotification = [this](const Dictionary& request) { record(request); };
-    handlers.responseForNotification = [this, answer](const Dictionary& request) -> Result<Dictionary> {
+    handlers.responseForNotification = [this,
+                                        answer](const Dictionary& request) -> Result<Dictionary> {
       record(request);
       gate().wait_for(30s);
       Dictionary reply = request;
@@ -93,7 +93,8 @@ class RecordingAgent {
   std::vector<Dictionary> seen_;
 };
 
-const std::vector<std::uint8_t> kSessionKey = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+const std::vector<std::uint8_t> kSessionKey = {1, 2,  3,  4,  5,  6,  7,  8,
+                                               9, 10, 11, 12, 13, 14, 15, 16};
 
 class DaemonTest : public ::testing::Test {
  protected:
@@ -205,7 +206,8 @@ TEST_F(DaemonTest, SlowAgentOnOneConnectionDoesNotDelayAnother) {
   auto quick = suitetest::sendMessageTo(daemon_.port(), daemon_.secrets(), message);
   ASSERT_TRUE(quick) << quick.message();
   EXPECT_EQ(fast.seen().size(), 1u);
-  EXPECT_EQ(pending.wait_for(0s), std::future_status::timeout) << "the question is still with the slow agent";
+  EXPECT_EQ(pending.wait_for(0s), std::future_status::timeout)
+      << "the question is still with the slow agent";
 
   slow.release();
   auto answered = pending.get();
@@ -228,7 +230,8 @@ TEST_F(DaemonTest, AgentThatFailsStillGivesTheServerASuccessReply) {
   EXPECT_EQ(reply->didTimeout, 0);
   EXPECT_EQ(reply->dialogResult, 0);
   EXPECT_FALSE(reply->responseValue);
-  EXPECT_TRUE(daemon_.waitForLog("Exception caught attempting to display notification: the window could not be shown"));
+  EXPECT_TRUE(daemon_.waitForLog(
+      "Exception caught attempting to display notification: the window could not be shown"));
 }
 
 // Each bad peer ends only its own connection, with a log line; the daemon
@@ -265,7 +268,8 @@ TEST_F(DaemonTest, BadPeersEndOnlyTheirOwnConnection) {
        "Exception: Packet contained bad authentication value."},
       {"key shorter than 16 bytes",
        [](RelayClient& c, const suitetest::Challenge& ch) {
-         c.sendConnect(ch, c.secrets().AnswerFor(ch.challenge), std::vector<std::uint8_t>(15, 0x42));
+         c.sendConnect(ch, c.secrets().AnswerFor(ch.challenge),
+                       std::vector<std::uint8_t>(15, 0x42));
        },
        "Exception: Packet contains malformed encryption key"},
       {"empty wrapped key",
@@ -335,7 +339,8 @@ TEST_F(DaemonTest, OnlyTheAgentsOwnUserOrRootMayRegister) {
       {"someone", 0, 0},      // root may register anyone
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(runProgram({POPUPAGENT_PATH, "--user", c.user, "--socket", socket, "--register-only"}, c.runAs),
+    EXPECT_EQ(runProgram({POPUPAGENT_PATH, "--user", c.user, "--socket", socket, "--register-only"},
+                         c.runAs),
               c.exitStatus)
         << c.user;
   }
@@ -371,7 +376,8 @@ TEST(DaemonStart, PortThatCannotBeBoundIsAnError) {
   ::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
 
   DaemonFixture daemon;
-  daemon.setPreference("Notify Client Port", std::to_string(ntohs(address.sin_port)));  // a text holding a port
+  daemon.setPreference("Notify Client Port",
+                       std::to_string(ntohs(address.sin_port)));  // a text holding a port
   EXPECT_EQ(daemon.runExpectingExit(), 1);
   EXPECT_THAT(daemon.log(), ::testing::HasSubstr("Cannot start: Cannot bind port"));
   ::close(holder);
@@ -386,8 +392,8 @@ TEST_F(DaemonTest, StandInAgentAnswersFromItsScript) {
   if (agent == 0) {
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, STDOUT_FILENO);
-    ::execl(POPUPAGENT_PATH, "popupagent", "--user", "dave", "--script", script.c_str(), "--answer", "later",
-            static_cast<char*>(nullptr));
+    ::execl(POPUPAGENT_PATH, "popupagent", "--user", "dave", "--script", script.c_str(), "--answer",
+            "later", static_cast<char*>(nullptr));
     _exit(127);
   }
   ASSERT_TRUE(daemon_.waitForLog("Registering proxy for user dave"));
@@ -396,7 +402,8 @@ TEST_F(DaemonTest, StandInAgentAnswersFromItsScript) {
     std::uint16_t didTimeout;
   } expected[] = {{"first", 0}, {std::nullopt, 1}, {"later", 0}};
   for (const auto& e : expected) {
-    auto reply = suitetest::sendQuestionTo(daemon_.port(), daemon_.secrets(), QuestionRequest{}, kSessionKey);
+    auto reply = suitetest::sendQuestionTo(daemon_.port(), daemon_.secrets(), QuestionRequest{},
+                                           kSessionKey);
     ASSERT_TRUE(reply) << reply.message();
     EXPECT_EQ(reply->responseValue, e.text);
     EXPECT_EQ(reply->didTimeout, e.didTimeout);

@@ -1,14 +1,13 @@
 #include "st/Keys.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "platform/plist.h"
+#include "platform/core/plist.h"
 
 namespace relayd {
 namespace {
@@ -26,10 +25,10 @@ TEST(ChallengeAnswer, FollowsTheConfiguredConstants) {
 
   // The largest constants cannot overflow the 64-bit arithmetic.
   const ProtocolSecrets defaults;
-  EXPECT_EQ(defaults.AnswerFor(INT32_MAX), static_cast<std::int32_t>(
-                                               (std::int64_t{INT32_MAX} * kDefaultChallengeMultiplier +
-                                                kDefaultChallengeAddend) %
-                                               kDefaultChallengeModulus));
+  EXPECT_EQ(defaults.AnswerFor(INT32_MAX),
+            static_cast<std::int32_t>(
+                (std::int64_t{INT32_MAX} * kDefaultChallengeMultiplier + kDefaultChallengeAddend) %
+                kDefaultChallengeModulus));
 }
 
 TEST(ProtocolSecrets, ReadsKeysAsDataOrHexAndRefusesBadValues) {

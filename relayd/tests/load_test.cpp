@@ -52,10 +52,12 @@ TEST(DaemonLoad, ParallelClientsAreAllAnsweredAndMemoryStaysFlat) {
         for (int n = 0; n < kConversationsEach; ++n) {
           const bool encrypted = (n % 2) == 0;
           auto reply = (c % 2) == 0
-                           ? suitetest::sendQuestionTo(daemon.port(), daemon.secrets(), suitetest::QuestionRequest{},
-                                                       encrypted ? std::optional(key) : std::nullopt)
-                           : suitetest::sendMessageTo(daemon.port(), daemon.secrets(), suitetest::MessageRequest{},
-                                                      encrypted ? std::optional(key) : std::nullopt);
+                           ? suitetest::sendQuestionTo(
+                                 daemon.port(), daemon.secrets(), suitetest::QuestionRequest{},
+                                 encrypted ? std::optional(key) : std::nullopt)
+                           : suitetest::sendMessageTo(
+                                 daemon.port(), daemon.secrets(), suitetest::MessageRequest{},
+                                 encrypted ? std::optional(key) : std::nullopt);
           if (reply && reply->code == 83) {
             ++answered;
           } else {
@@ -76,7 +78,8 @@ TEST(DaemonLoad, ParallelClientsAreAllAnsweredAndMemoryStaysFlat) {
     ASSERT_EQ(round(), kClients * kConversationsEach) << firstFailure;
   }
   const long settled = daemon.residentKilobytes();
-  for (int more = 0; more < 3; ++more) ASSERT_EQ(round(), kClients * kConversationsEach) << firstFailure;
+  for (int more = 0; more < 3; ++more)
+    ASSERT_EQ(round(), kClients * kConversationsEach) << firstFailure;
   const long after = daemon.residentKilobytes();
   ASSERT_GT(settled, 0);
   EXPECT_LT(after - settled, 4 * 1024) << settled << " kB -> " << after << " kB";

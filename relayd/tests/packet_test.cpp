@@ -44,8 +44,9 @@ TEST(Packet, ReplyToConnectIsTheDocumented28Bytes) {
   STComEncodePacket reply("CONNECT", 7);
   reply.EncodeInteger8(83, false);
   reply.SetComplete();
-  const Bytes expected = {0x4E, 0x54, 0x43, 0x4F, 0x4D, 0x1C, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x0A,
-                          0x08, 0x00, 0x00, 0x00, 0x43, 0x4F, 0x4E, 0x4E, 0x45, 0x43, 0x54, 0x00, 0x01, 0x53};
+  const Bytes expected = {0x4E, 0x54, 0x43, 0x4F, 0x4D, 0x1C, 0x00, 0x00, 0x00, 0x07,
+                          0x00, 0x00, 0x00, 0x0A, 0x08, 0x00, 0x00, 0x00, 0x43, 0x4F,
+                          0x4E, 0x4E, 0x45, 0x43, 0x54, 0x00, 0x01, 0x53};
   EXPECT_EQ(toBytes(reply.Serialize(false)), expected);
 }
 
@@ -169,15 +170,18 @@ TEST(Packet, MalformedPacketsRaiseTheirOwnErrors) {
        "There is not enough data in the decode packet"},
       {"ends inside a field", rawPacket(1, stringField("V") + Bytes{kFieldInteger32, 1, 2}), false,
        "There is not enough data in the decode packet"},
-      {"string longer than the packet", rawPacket(1, Bytes{kFieldString, 0xFF, 0xFF, 0xFF, 0xFF, 'V', 0}), false,
+      {"string longer than the packet",
+       rawPacket(1, Bytes{kFieldString, 0xFF, 0xFF, 0xFF, 0xFF, 'V', 0}), false,
        "There is not enough data in the decode packet"},
-      {"wrong kind as field 2", rawPacket(1, stringField("V") + Bytes{kFieldUInteger16, 1, 0, kFieldUInteger16, 2, 0}), true,
+      {"wrong kind as field 2",
+       rawPacket(1, stringField("V") + Bytes{kFieldUInteger16, 1, 0, kFieldUInteger16, 2, 0}), true,
        "Invalid Decode. Expected Type: 10. Got Type: 4. Field: 2"},
       {"string without its zero", rawPacket(1, Bytes{kFieldString, 2, 0, 0, 0, 'V', 'W'}), true,
        "String field without its terminating zero"},
       {"string of length 0", rawPacket(1, Bytes{kFieldString, 0, 0, 0, 0}), true,
        "String field without its terminating zero"},
-      {"verb without value", rawPacket(1, Bytes{kFieldString | kFieldNoValue}), true, "Packet without a verb"},
+      {"verb without value", rawPacket(1, Bytes{kFieldString | kFieldNoValue}), true,
+       "Packet without a verb"},
       {"empty verb", rawPacket(1, stringField("")), true, "Packet without a verb"},
   };
   for (const Case& c : cases) {
@@ -218,9 +222,11 @@ TEST(EncryptedPacket, PaddingCompletesTheLastBlock) {
     // Decrypting by hand shows the padding bytes.
     Bytes plain = toBytes(wire);
     STCrypt crypt;
-    crypt.SetKey(kSessionKey, std::span<const std::uint8_t, 8>(plain.data() + 5, 8), CurrentPacketKeys().mixIn);
+    crypt.SetKey(kSessionKey, std::span<const std::uint8_t, 8>(plain.data() + 5, 8),
+                 CurrentPacketKeys().mixIn);
     crypt.Decrypt(plain.data() + 13, plain.data() + 13, plain.size() - 13);
-    for (std::size_t i = plain.size() - c.padding; i < plain.size(); ++i) EXPECT_EQ(plain[i], c.padding);
+    for (std::size_t i = plain.size() - c.padding; i < plain.size(); ++i)
+      EXPECT_EQ(plain[i], c.padding);
   }
 }
 
@@ -257,7 +263,8 @@ TEST(EncryptedPacket, MalformedPayloadsAreRefused) {
   auto encrypted = [](Bytes payload) {
     Bytes packet = rawPacket(9, payload);
     STCrypt crypt;
-    crypt.SetKey(kSessionKey, std::span<const std::uint8_t, 8>(packet.data() + 5, 8), CurrentPacketKeys().mixIn);
+    crypt.SetKey(kSessionKey, std::span<const std::uint8_t, 8>(packet.data() + 5, 8),
+                 CurrentPacketKeys().mixIn);
     const std::size_t whole = (packet.size() - 13) / 16 * 16;
     crypt.Encrypt(packet.data() + 13, packet.data() + 13, whole);
     return packet;
@@ -272,7 +279,8 @@ TEST(EncryptedPacket, MalformedPayloadsAreRefused) {
       {"padding 17", encrypted(Bytes(16, 17))},
   };
   for (const Case& c : cases) {
-    EXPECT_THROW(STComDecryptPacket(blobOf(c.packet), kSessionKey, CurrentPacketKeys().mixIn), STComPacketException)
+    EXPECT_THROW(STComDecryptPacket(blobOf(c.packet), kSessionKey, CurrentPacketKeys().mixIn),
+                 STComPacketException)
         << c.name;
   }
 }

@@ -1,5 +1,3 @@
-#include "st/Log.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "st/Exception.h"
+#include "st/Log.h"
 
 namespace relayd {
 namespace {
@@ -39,7 +38,8 @@ TEST_F(ReportTest, InitialFilterDropsPacketDebugAndPassesErrors) {
   ASSERT_TRUE(STReportPasses(1, kReportError, 0));
   ReportEx(1, kReportError, nullptr, "kept %s", "here");
   ASSERT_EQ(lines_.size(), 1u);
-  EXPECT_THAT(lines_[0], ::testing::MatchesRegex("\\[[0-9][0-9]:[0-9][0-9]:[0-9][0-9]:[0-9][0-9][0-9]\\] kept here\n"));
+  EXPECT_THAT(lines_[0], ::testing::MatchesRegex(
+                             "\\[[0-9][0-9]:[0-9][0-9]:[0-9][0-9]:[0-9][0-9][0-9]\\] kept here\n"));
 }
 
 TEST_F(ReportTest, PrefixFieldsFollowTheFormatFlags) {
@@ -60,7 +60,8 @@ TEST_F(ReportTest, PrefixFieldsFollowTheFormatFlags) {
     STReportConfiguration configuration;
     configuration.formatFlags = c.flags;
     STReportConfigure(configuration);
-    EXPECT_THAT(STReportFormatLine(c.code, c.type, "msg"), ::testing::MatchesRegex(c.pattern)) << c.flags;
+    EXPECT_THAT(STReportFormatLine(c.code, c.type, "msg"), ::testing::MatchesRegex(c.pattern))
+        << c.flags;
   }
 }
 

@@ -13,8 +13,8 @@ TEST(CString, ReadsWindowsLatin1IncludingItsUndefinedBytes) {
     std::string utf8;
   } cases[] = {
       {"CONNECT", "CONNECT"},
-      {"\x80", "\xE2\x82\xAC"},         // euro sign
-      {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},  // été
+      {"\x80", "\xE2\x82\xAC"},                                              // euro sign
+      {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},                                    // été
       {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // the C1 controls
   };
   for (const Case& c : cases) {

@@ -8,14 +8,15 @@
 #include <span>
 #include <string>
 
-#include "platform/text_encoding.h"
+#include "platform/core/text_encoding.h"
 #include "vercheck/vercheck.h"
 
 namespace {
 
 platform::Result<std::string> fromMacRoman(const char* argument) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(argument);
-  return platform::decodeText(std::span(bytes, std::strlen(argument)), platform::TextEncoding::MacRoman);
+  return platform::decodeText(std::span(bytes, std::strlen(argument)),
+                              platform::TextEncoding::MacRoman);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST(Vercheck, ComparesVersions) {
 }
 
 TEST(Vercheck, IsAntisymmetricWhenPartCountsMatch) {
-  const char* versions[] = {"1.2", "1.10", "1.9", "2.01", "2.1", "1.0b2", "1.0b10", "10", "0010", ""};
+  const char* versions[] = {"1.2",   "1.10",   "1.9", "2.01", "2.1",
+                            "1.0b2", "1.0b10", "10",  "0010", ""};
   for (const char* a : versions) {
     for (const char* b : versions) {
       EXPECT_EQ(Vercheck(a, b), -Vercheck(b, a)) << a << " vs " << b;
@@ -71,12 +72,8 @@ TEST(Vercheck, MissingVersionIsEqualToAnything) {
 TEST(CreateVersionAry, SplitsAtDotsAndPadsToThreeParts) {
   using Parts = std::vector<std::string>;
   const std::pair<const char*, Parts> cases[] = {
-      {"3", {"3", "0", "0"}},
-      {"1.2", {"1", "2", "0"}},
-      {"1.2.3.4.5", {"1", "2", "3", "4", "5"}},
-      {"", {"", "0", "0"}},
-      {"1..", {"1", "", ""}},
-      {"01.x", {"01", "x", "0"}},
+      {"3", {"3", "0", "0"}}, {"1.2", {"1", "2", "0"}}, {"1.2.3.4.5", {"1", "2", "3", "4", "5"}},
+      {"", {"", "0", "0"}},   {"1..", {"1", "", ""}},   {"01.x", {"01", "x", "0"}},
   };
   for (const auto& [text, parts] : cases) {
     auto made = CreateVersionAry(text);

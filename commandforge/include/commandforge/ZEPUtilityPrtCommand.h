@@ -14,9 +14,9 @@
 // commands treat differently from an empty one.
 #pragma once
 
-#include <cstdint>
+#include <platform/core/value.h>
 
-#include <platform/value.h>
+#include <cstdint>
 
 class ZEPUtilityPrtCommand {
  public:

@@ -1,30 +1,31 @@
 // Files and paths.
-#include "qkvs/qkvs.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
-#include <fcntl.h>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "qkvs/qkvs.h"
 
 namespace {
 
 // Builds directory + name into a path buffer of kQKVSMaxPathSize; false when
 // QKVSMakeFullPath refuses the parts.
 bool buildPath(const char* directory, const char* name, char (&path)[kQKVSMaxPathSize]) {
-    return QKVSMakeFullPath(directory, name, path, kQKVSMaxPathSize) > 0;
+  return QKVSMakeFullPath(directory, name, path, kQKVSMaxPathSize) > 0;
 }
 
 // A FILE over a newly created file: O_EXCL so an existing file (or a symbolic
 // link planted in its place) is never opened, owner-only permissions.
 QKVSFile* createExclusive(const char* path) {
-    int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return nullptr;
-    FILE* file = ::fdopen(fd, "w+b");
-    if (file == nullptr) ::close(fd);
-    return file;
+  int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  FILE* file = ::fdopen(fd, "w+b");
+  if (file == nullptr) ::close(fd);
+  return file;
 }
 
 }  // namespace
@@ -32,126 +33,130 @@ QKVSFile* createExclusive(const char* path) {
 extern "C" {
 
 int32_t QKVSMakeFullPath(const char* directory, const char* name, char* out, int32_t outSize) {
-    if (name == nullptr || out == nullptr || outSize <= 0) return kQKVSParamError;
-    size_t nameLength = std::strlen(name);
-    if (nameLength == 0) return kQKVSParamError;
-    size_t directoryLength = 0;
-    bool needsSlash = false;
-    if (directory != nullptr) {
-        directoryLength = std::strlen(directory);
-        if (directoryLength == 0) return kQKVSParamError;
-        needsSlash = directory[directoryLength - 1] != '/';
-    }
-    size_t total = directoryLength + (needsSlash ? 1 : 0) + nameLength;
-    if (total >= static_cast<size_t>(outSize)) return kQKVSParamError;
-    char* p = out;
-    if (directory != nullptr) {
-        std::memcpy(p, directory, directoryLength);
-        p += directoryLength;
-        if (needsSlash) *p++ = '/';
-    }
-    std::memcpy(p, name, nameLength + 1);
-    return static_cast<int32_t>(total);
+  if (name == nullptr || out == nullptr || outSize <= 0) return kQKVSParamError;
+  size_t nameLength = std::strlen(name);
+  if (nameLength == 0) return kQKVSParamError;
+  size_t directoryLength = 0;
+  bool needsSlash = false;
+  if (directory != nullptr) {
+    directoryLength = std::strlen(directory);
+    if (directoryLength == 0) return kQKVSParamError;
+    needsSlash = directory[directoryLength - 1] != '/';
+  }
+  size_t total = directoryLength + (needsSlash ? 1 : 0) + nameLength;
+  if (total >= static_cast<size_t>(outSize)) return kQKVSParamError;
+  char* p = out;
+  if (directory != nullptr) {
+    std::memcpy(p, directory, directoryLength);
+    p += directoryLength;
+    if (needsSlash) *p++ = '/';
+  }
+  std::memcpy(p, name, nameLength + 1);
+  return static_cast<int32_t>(total);
 }
 
 QKVSFile* QKVSOpenFile(const char* directory, const char* name, int32_t mode) {
-    char path[kQKVSMaxPathSize];
-    if (mode < 0 || mode > 3 || !buildPath(directory, name, path)) return nullptr;
-    switch (mode) {
-        case 0: return std::fopen(path, "rb");
-        case 1: return std::fopen(path, "r+b");
-        case 2: return std::fopen(path, "w+b");
-        default: {
-            FILE* file = std::fopen(path, "r+b");
-            if (file == nullptr && errno == ENOENT) file = std::fopen(path, "w+b");
-            if (file != nullptr && std::fseek(file, 0, SEEK_END) != 0) {
-                std::fclose(file);
-                return nullptr;
-            }
-            return file;
-        }
+  char path[kQKVSMaxPathSize];
+  if (mode < 0 || mode > 3 || !buildPath(directory, name, path)) return nullptr;
+  switch (mode) {
+    case 0:
+      return std::fopen(path, "rb");
+    case 1:
+      return std::fopen(path, "r+b");
+    case 2:
+      return std::fopen(path, "w+b");
+    default: {
+      FILE* file = std::fopen(path, "r+b");
+      if (file == nullptr && errno == ENOENT) file = std::fopen(path, "w+b");
+      if (file != nullptr && std::fseek(file, 0, SEEK_END) != 0) {
+        std::fclose(file);
+        return nullptr;
+      }
+      return file;
     }
+  }
 }
 
 void QKVSCloseFile(QKVSFile* file) {
-    if (file != nullptr) std::fclose(file);
+  if (file != nullptr) std::fclose(file);
 }
 
 int32_t QKVSReadFile(QKVSFile* file, void* buf, int32_t length) {
-    if (file == nullptr || buf == nullptr || length < 0) return kQKVSFileError;
-    return static_cast<int32_t>(std::fread(buf, 1, static_cast<size_t>(length), file));
+  if (file == nullptr || buf == nullptr || length < 0) return kQKVSFileError;
+  return static_cast<int32_t>(std::fread(buf, 1, static_cast<size_t>(length), file));
 }
 
 int32_t QKVSWriteFile(QKVSFile* file, const void* data, int32_t length) {
-    if (file == nullptr || data == nullptr || length < 0) return kQKVSFileError;
-    return static_cast<int32_t>(std::fwrite(data, 1, static_cast<size_t>(length), file));
+  if (file == nullptr || data == nullptr || length < 0) return kQKVSFileError;
+  return static_cast<int32_t>(std::fwrite(data, 1, static_cast<size_t>(length), file));
 }
 
 int32_t QKVSSeekFile(QKVSFile* file, int64_t offset, int32_t origin) {
-    static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    if (file == nullptr || origin < 0 || origin > 2) return kQKVSFileError;
-    return ::fseeko(file, static_cast<off_t>(offset), whence[origin]) == 0 ? kQKVSNoError : kQKVSFileError;
+  static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  if (file == nullptr || origin < 0 || origin > 2) return kQKVSFileError;
+  return ::fseeko(file, static_cast<off_t>(offset), whence[origin]) == 0 ? kQKVSNoError
+                                                                         : kQKVSFileError;
 }
 
 int64_t QKVSGetPosOfFile(QKVSFile* file) {
-    if (file == nullptr) return kQKVSFileError;
-    off_t position = ::ftello(file);
-    return position < 0 ? int64_t{kQKVSFileError} : static_cast<int64_t>(position);
+  if (file == nullptr) return kQKVSFileError;
+  off_t position = ::ftello(file);
+  return position < 0 ? int64_t{kQKVSFileError} : static_cast<int64_t>(position);
 }
 
 int64_t QKVSGetSizeOfFile(QKVSFile* file) {
-    if (file == nullptr) return kQKVSFileError;
-    // The size of what fstat sees plus anything still buffered for writing.
-    if (std::fflush(file) != 0) return kQKVSFileError;
-    struct stat info {};
-    if (::fstat(::fileno(file), &info) != 0) return kQKVSFileError;
-    return static_cast<int64_t>(info.st_size);
+  if (file == nullptr) return kQKVSFileError;
+  // The size of what fstat sees plus anything still buffered for writing.
+  if (std::fflush(file) != 0) return kQKVSFileError;
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) != 0) return kQKVSFileError;
+  return static_cast<int64_t>(info.st_size);
 }
 
 int32_t QKVSGetPathDescSize(const char* path) {
-    if (path == nullptr) return kQKVSParamError;
-    return static_cast<int32_t>(std::strlen(path) + 1);
+  if (path == nullptr) return kQKVSParamError;
+  return static_cast<int32_t>(std::strlen(path) + 1);
 }
 
 int32_t QKVSDeleteFile(const char* directory, const char* name) {
-    char path[kQKVSMaxPathSize];
-    if (!buildPath(directory, name, path)) return kQKVSParamError;
-    if (::unlink(path) == 0 || errno == ENOENT) return kQKVSNoError;
-    return kQKVSFileError;
+  char path[kQKVSMaxPathSize];
+  if (!buildPath(directory, name, path)) return kQKVSParamError;
+  if (::unlink(path) == 0 || errno == ENOENT) return kQKVSNoError;
+  return kQKVSFileError;
 }
 
 QKVSFile* QKVSOpenTempFile(const char* directory, char* name, int32_t mode) {
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    constexpr size_t kGenerated = 8;
-    constexpr size_t kMaxName = 23;
-    if (mode != 2 || name == nullptr) return nullptr;
-    size_t nameLength = std::strlen(name);
-    if (nameLength > kMaxName) return nullptr;
-    std::random_device entropy;
-    std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char candidate[kMaxName + kGenerated + 1];
-        std::memcpy(candidate, name, nameLength);
-        for (size_t i = 0; i < kGenerated; ++i) candidate[nameLength + i] = kAlphabet[pick(entropy)];
-        candidate[nameLength + kGenerated] = '\0';
-        char path[kQKVSMaxPathSize];
-        if (!buildPath(directory, candidate, path)) return nullptr;
-        if (QKVSFile* file = createExclusive(path)) {
-            std::memcpy(name, candidate, nameLength + kGenerated + 1);
-            return file;
-        }
-        if (errno != EEXIST) return nullptr;
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr size_t kGenerated = 8;
+  constexpr size_t kMaxName = 23;
+  if (mode != 2 || name == nullptr) return nullptr;
+  size_t nameLength = std::strlen(name);
+  if (nameLength > kMaxName) return nullptr;
+  std::random_device entropy;
+  std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char candidate[kMaxName + kGenerated + 1];
+    std::memcpy(candidate, name, nameLength);
+    for (size_t i = 0; i < kGenerated; ++i) candidate[nameLength + i] = kAlphabet[pick(entropy)];
+    candidate[nameLength + kGenerated] = '\0';
+    char path[kQKVSMaxPathSize];
+    if (!buildPath(directory, candidate, path)) return nullptr;
+    if (QKVSFile* file = createExclusive(path)) {
+      std::memcpy(name, candidate, nameLength + kGenerated + 1);
+      return file;
     }
-    return nullptr;
+    if (errno != EEXIST) return nullptr;
+  }
+  return nullptr;
 }
 
 int32_t QKVSWriteFileAsString(QKVSFile* file, const char* format, ...) {
-    if (file == nullptr || format == nullptr) return kQKVSFileError;
-    va_list arguments;
-    va_start(arguments, format);
-    int written = std::vfprintf(file, format, arguments);
-    va_end(arguments);
-    return written < 0 ? kQKVSFileError : written;
+  if (file == nullptr || format == nullptr) return kQKVSFileError;
+  va_list arguments;
+  va_start(arguments, format);
+  int written = std::vfprintf(file, format, arguments);
+  va_end(arguments);
+  return written < 0 ? kQKVSFileError : written;
 }
 
 }  // extern "C"

@@ -24,7 +24,8 @@ platform::Result<AnswerScript> AnswerScript::parse(const std::string& text) {
       answer.timedOut = true;
       answer.dialogResult = 0;
     } else {
-      return platform::Result<AnswerScript>::failure("line " + std::to_string(number) + ": unknown word " + word);
+      return platform::Result<AnswerScript>::failure("line " + std::to_string(number) +
+                                                     ": unknown word " + word);
     }
     script.answers_.push_back(std::move(answer));
   }
@@ -39,7 +40,8 @@ Answer AnswerScript::next() {
   return answer;
 }
 
-platform::Dictionary AnswerScript::reply(const platform::Dictionary& request, const Answer& answer) {
+platform::Dictionary AnswerScript::reply(const platform::Dictionary& request,
+                                         const Answer& answer) {
   platform::Dictionary reply = request;
   reply.set("Response Wanted", true);
   reply.set("Did Timeout", answer.timedOut ? 1 : 0);

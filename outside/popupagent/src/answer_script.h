@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/result.h"
-#include "platform/value.h"
+#include "platform/core/result.h"
+#include "platform/core/value.h"
 
 namespace popupagent {
 
@@ -33,7 +33,8 @@ class AnswerScript {
   static platform::Dictionary reply(const platform::Dictionary& request, const Answer& answer);
 
   AnswerScript() = default;
-  AnswerScript(AnswerScript&& other) noexcept : answers_(std::move(other.answers_)), fallback_(other.fallback_) {}
+  AnswerScript(AnswerScript&& other) noexcept
+      : answers_(std::move(other.answers_)), fallback_(other.fallback_) {}
   AnswerScript& operator=(AnswerScript&& other) noexcept {
     answers_ = std::move(other.answers_);
     fallback_ = other.fallback_;

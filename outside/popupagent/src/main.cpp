@@ -24,12 +24,12 @@
 #include <thread>
 
 #include "answer_script.h"
-#include "platform/file_io.h"
+#include "platform/core/file_io.h"
 #include "platform/ipc/unix_socket.h"
 #include "relayd/agent_client.h"
 
 int main(int argc, char** argv) {
-  std::string user = platform::ipc::userNameForUid(geteuid());
+  std::string user = platform::userNameForUid(geteuid());
   std::optional<std::string> answerText;
   std::string scriptFile;
   double delaySeconds = 0;
@@ -50,8 +50,10 @@ int main(int argc, char** argv) {
     } else if (a == "--register-only") {
       registerOnly = true;
     } else {
-      std::fprintf(stderr, "usage: popupagent [--user NAME] [--answer TEXT] [--script FILE] [--delay SECONDS] "
-                           "[--socket PATH] [--register-only]\n");
+      std::fprintf(
+          stderr,
+          "usage: popupagent [--user NAME] [--answer TEXT] [--script FILE] [--delay SECONDS] "
+          "[--socket PATH] [--register-only]\n");
       return 2;
     }
   }
@@ -84,8 +86,9 @@ int main(int argc, char** argv) {
     std::printf("message: %s\n", request.get("Message").stringValue().c_str());
     std::fflush(stdout);
   };
-  handlers.responseForNotification = [delay, &script](const platform::Dictionary& request)
-      -> platform::Result<platform::Dictionary> {
+  handlers.responseForNotification =
+      [delay,
+       &script](const platform::Dictionary& request) -> platform::Result<platform::Dictionary> {
     std::this_thread::sleep_for(delay);
     const popupagent::Answer answer = script.next();
     std::printf("question: %s -> %s\n", request.get("Message").stringValue().c_str(),

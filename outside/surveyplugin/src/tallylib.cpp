@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_io.h"
-#include "platform/paths.h"
-#include "platform/plugin_export.h"
-#include "platform/preferences.h"
+#include "platform/core/file_io.h"
+#include "platform/core/paths.h"
+#include "platform/core/plugin_export.h"
+#include "platform/core/preferences.h"
 #include "printercore/survey_plugin.h"
 
 namespace {
@@ -33,8 +33,9 @@ bool isPlainFileName(std::string_view name) {
 }
 
 bool isWellFormedXML(std::string_view text) {
-  xmlDocPtr document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "record.xml", "UTF-8",
-                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDocPtr document =
+      xmlReadMemory(text.data(), static_cast<int>(text.size()), "record.xml", "UTF-8",
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (document == nullptr) return false;
   xmlFreeDoc(document);
   return true;
@@ -46,19 +47,23 @@ class Tallylib final : public TallylibInterface {
  public:
   bool isSupported(int kind) override {
     if (kind != 1) return false;
-    return platform::Preferences::copyValue("Participate", kSettingsDomain, platform::PreferenceUser::Any,
+    return platform::Preferences::copyValue("Participate", kSettingsDomain,
+                                            platform::PreferenceUser::Any,
                                             platform::PreferenceHost::Any)
         .boolValue();
   }
 
   bool writeAppInfoWithContents(const char* contents, const char* name, int option) override {
-    if (contents == nullptr || name == nullptr || option != 1 || !isPlainFileName(name)) return false;
+    if (contents == nullptr || name == nullptr || option != 1 || !isPlainFileName(name))
+      return false;
     const std::string_view text(contents);
     if (!isWellFormedXML(text)) return false;
     const std::filesystem::path inbox = platform::resolvePath(kInboxFolder);
     if (inbox.empty() || !platform::createDirectories(inbox, 0750)) return false;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    return platform::writeFileAtomically(inbox / (std::string(name) + ".xml"), {bytes, text.size()}, 0640).ok();
+    return platform::writeFileAtomically(inbox / (std::string(name) + ".xml"), {bytes, text.size()},
+                                         0640)
+        .ok();
   }
 };
 

@@ -22,10 +22,10 @@
 #include <string_view>
 
 #include "phrasebook/model_type.h"
-#include "platform/bundle.h"
-#include "platform/cups_ppd.h"
-#include "platform/strings_table.h"
-#include "platform/value.h"
+#include "platform/core/bundle.h"
+#include "platform/core/strings_table.h"
+#include "platform/core/value.h"
+#include "platform/printing/cups_ppd.h"
 
 // Status codes.
 inline constexpr int32_t kVQPDELSNoErr = 0;
@@ -41,7 +41,7 @@ inline constexpr const char* kPhrasebookBundleIdentifier = "org.kelvo.qk.phraseb
 
 struct VQPDELSContext;
 struct VQPDELSContextDeleter {
-    void operator()(VQPDELSContext* context) const;
+  void operator()(VQPDELSContext* context) const;
 };
 using VQPDELSContextRef = std::unique_ptr<VQPDELSContext, VQPDELSContextDeleter>;
 
@@ -49,15 +49,17 @@ using VQPDELSContextRef = std::unique_ptr<VQPDELSContext, VQPDELSContextDeleter>
 int32_t VQPDELSCreate(VQPDELSContextRef* context);
 // Sets the model and the print queue (or none) and finds the framework's own
 // bundle: 0, or -10003 when the bundle is not installed.
-int32_t VQPDELSInitialize(VQPDELSContext* context, int16_t modelID, std::optional<std::string_view> printerID);
+int32_t VQPDELSInitialize(VQPDELSContext* context, int16_t modelID,
+                          std::optional<std::string_view> printerID);
 // Creates the printing-manager printer of the context's queue (once).
 void VQPDELSLoadLocalizableStrings(VQPDELSContext* context);
 // Loads the "VQLocalizable" table of the named localization into the context
 // (replacing one loaded before) and lends it; null when it cannot be read.
-const platform::StringsTable* VQPDELSLoadLocalizableStringsForLocalization(VQPDELSContext* context,
-                                                                           std::string_view localization);
+const platform::StringsTable* VQPDELSLoadLocalizableStringsForLocalization(
+    VQPDELSContext* context, std::string_view localization);
 // The display text of (keyword, value); the keyword when nothing names it.
-std::string VQPDELSCopyLocalizedString(VQPDELSContext* context, std::string_view keyword, int16_t value);
+std::string VQPDELSCopyLocalizedString(VQPDELSContext* context, std::string_view keyword,
+                                       int16_t value);
 // Closes the context's PPD and drops its strings table.
 void VQPDELSUnloadLocalizableStrings(VQPDELSContext* context);
 // Releases everything the context holds, and the context.
@@ -67,19 +69,21 @@ void VQPDELSRelease(VQPDELSContextRef& context);
 // the queue's paper whose PPD paper name (or paper ID) is one of the names
 // the paper-size ID goes by. None when the ID has no system name, no paper
 // matches, or flag is false.
-std::optional<std::string> createPaperSizeLocalizedNameFromPMPaper(bool flag, std::string_view printerID,
+std::optional<std::string> createPaperSizeLocalizedNameFromPMPaper(bool flag,
+                                                                   std::string_view printerID,
                                                                    int16_t paperSizeID);
 // The translated text of (keyword, value) in an open PPD for the user's
 // language: the choice's text, or for "KLVQPDETitle" the text of the option
 // whose keyword number the value is. None for an unknown option or choice.
-std::optional<std::string> createLocalizedNameFromPPD(std::string_view keyword, int16_t value, ppd_file_t* ppd);
+std::optional<std::string> createLocalizedNameFromPPD(std::string_view keyword, int16_t value,
+                                                      ppd_file_t* ppd);
 
 // ---------------------------------------------------------------------------
 // Model-type databases and stand-alone look-ups.
 
 // Slot 0: the model type's database; slot 1: the generic database (number 0).
 struct VQModelTypeInfoDB {
-    std::optional<platform::Dictionary> slot[2];
+  std::optional<platform::Dictionary> slot[2];
 };
 
 // The model type whose database a model uses.
@@ -89,14 +93,16 @@ int16_t VQModelTypeOfModelID(int16_t modelID);
 // stays filled); -10003 when the framework bundle is missing.
 int32_t vq_loadModelTypeInfoDBWithModelID(int16_t modelID, VQModelTypeInfoDB* databases);
 // The string key of (keyword, value), or none.
-std::optional<std::string> vq_getLocalizeKeyString(const platform::Dictionary* database, std::string_view keyword,
-                                                   int16_t value);
+std::optional<std::string> vq_getLocalizeKeyString(const platform::Dictionary* database,
+                                                   std::string_view keyword, int16_t value);
 void vq_releaseModelTypeInfoDBWithModelID(VQModelTypeInfoDB* databases);
 
 // The framework's "VQLocalizable" table of a localization, or null.
-std::shared_ptr<const platform::StringsTable> vq_loadLocalizableStringsWithPlist(std::string_view localization);
+std::shared_ptr<const platform::StringsTable> vq_loadLocalizableStringsWithPlist(
+    std::string_view localization);
 // The table's entry for key, or the key itself.
-std::string vq_copyStringForLocalizationWithPlist(const platform::StringsTable* table, std::string_view key);
+std::string vq_copyStringForLocalizationWithPlist(const platform::StringsTable* table,
+                                                  std::string_view key);
 void vq_releaseLocalizableStringsWithPlist(std::shared_ptr<const platform::StringsTable>& table);
 
 // The bundle's default strings table entry for key (the key when missing).
@@ -106,10 +112,12 @@ std::string PDE_CFBundleCopyLocalizedString(const platform::Bundle& bundle, std:
 // (flags >> 12) x 10 + ((flags >> 8) & 15); key "_dd" is tried, then the
 // variants before it in the chain 1, 257, 4353, 513, 769, 1025, 1281, 1537,
 // ending at the plain key.
-std::string UTL_CFBundleCopyLocalizedString(const platform::Bundle& bundle, std::string_view key, uint16_t flags);
+std::string UTL_CFBundleCopyLocalizedString(const platform::Bundle& bundle, std::string_view key,
+                                            uint16_t flags);
 // The model's text of (keyword, value) in the bundle's "VQLocalizable" table.
-std::string VQ_CFBundleCopyLocalizedStringWithModelID(const platform::Bundle& bundle, int16_t modelID,
-                                                      std::string_view keyword, int16_t value);
+std::string VQ_CFBundleCopyLocalizedStringWithModelID(const platform::Bundle& bundle,
+                                                      int16_t modelID, std::string_view keyword,
+                                                      int16_t value);
 std::string UTL_CFBundleCopyLocalizedString2(const platform::Bundle& bundle, int16_t modelID,
                                              std::string_view keyword, int16_t value);
 // Through the print queue (its papers, its PPD's translations), else the
@@ -118,13 +126,15 @@ std::string VQ_CopyLocalizedStringWithPrinterID(const platform::Bundle& bundle, 
                                                 std::string_view keyword, int16_t value,
                                                 std::optional<std::string_view> printerID);
 // From an open PPD; none for "PageSize".
-std::optional<std::string> VQ_CopyLocalizedStringFromPPD(const platform::Bundle& bundle, int16_t modelID,
-                                                         std::string_view keyword, int16_t value, ppd_file_t* ppd);
+std::optional<std::string> VQ_CopyLocalizedStringFromPPD(const platform::Bundle& bundle,
+                                                         int16_t modelID, std::string_view keyword,
+                                                         int16_t value, ppd_file_t* ppd);
 // For a named localization.
-std::string VQ_CFBundleCopyLocalizedStringWithModelIDForLocalization(const platform::Bundle& bundle, int16_t modelID,
-                                                                     std::string_view keyword, int16_t value,
+std::string VQ_CFBundleCopyLocalizedStringWithModelIDForLocalization(const platform::Bundle& bundle,
+                                                                     int16_t modelID,
+                                                                     std::string_view keyword,
+                                                                     int16_t value,
                                                                      std::string_view localization);
-std::string VQ_CopyLocalizedStringWithPrinterIDForLocalization(const platform::Bundle& bundle, int16_t modelID,
-                                                               std::string_view keyword, int16_t value,
-                                                               std::optional<std::string_view> printerID,
-                                                               std::string_view localization);
+std::string VQ_CopyLocalizedStringWithPrinterIDForLocalization(
+    const platform::Bundle& bundle, int16_t modelID, std::string_view keyword, int16_t value,
+    std::optional<std::string_view> printerID, std::string_view localization);

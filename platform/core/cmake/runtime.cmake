@@ -29,7 +29,7 @@ list(APPEND PLATFORM_CORE_TESTS
 # INFO_PLIST is configured with @ONLY; @BUNDLE_NAME@ and @BUNDLE_EXECUTABLE@
 # stand for NAME and EXECUTABLE (NAME by default), so its CFBundleExecutable
 # should read @BUNDLE_EXECUTABLE@. The shared object hides every symbol but
-# the entry that KELVO_PLUGIN_PRINCIPAL_CLASS exports (platform/plugin_export.h).
+# the entry that KELVO_PLUGIN_PRINCIPAL_CLASS exports (platform/core/plugin_export.h).
 # The bundle folder is the target property KELVO_BUNDLE_DIR.
 function(kelvo_add_plugin_bundle target)
   cmake_parse_arguments(B "" "NAME;INFO_PLIST;EXTENSION;EXECUTABLE;OUTPUT_DIRECTORY;RESOURCES_DIR"

@@ -57,7 +57,8 @@ class Checker {
         return "object " + std::to_string(i) + " lies outside the object area";
       }
       ObjectInfo info;
-      if (!describe(offset, info)) return "object " + std::to_string(i) + " is malformed or runs past its area";
+      if (!describe(offset, info))
+        return "object " + std::to_string(i) + " is malformed or runs past its area";
       // libplist 2.2 asserts (and aborts) on keys with a NUL, and strings
       // with one cannot be written back by it.
       if (info.holdsNul) return "a string holds a NUL character";
@@ -75,7 +76,8 @@ class Checker {
     trailer_.offsetTableOffset = readBigEndian(t + 24, 8);
 
     if (trailer_.offsetIntSize < 1 || trailer_.offsetIntSize > 8) return "offset size out of range";
-    if (trailer_.objectRefSize < 1 || trailer_.objectRefSize > 8) return "object reference size out of range";
+    if (trailer_.objectRefSize < 1 || trailer_.objectRefSize > 8)
+      return "object reference size out of range";
     if (trailer_.objectCount == 0) return "no objects";
     if (trailer_.objectCount > kMaxExpandedObjects) return "too many objects";
     if (trailer_.topObject >= trailer_.objectCount) return "top object out of range";
@@ -95,8 +97,9 @@ class Checker {
   }
 
   std::uint64_t offsetOf(std::uint64_t object) const {
-    return readBigEndian(bytes_.data() + trailer_.offsetTableOffset + object * trailer_.offsetIntSize,
-                         trailer_.offsetIntSize);
+    return readBigEndian(
+        bytes_.data() + trailer_.offsetTableOffset + object * trailer_.offsetIntSize,
+        trailer_.offsetIntSize);
   }
 
   // Bytes from pos to the end of the object area.
@@ -142,16 +145,16 @@ class Checker {
         // A 16-byte integer holds an unsigned 64-bit value in its low half;
         // libplist would drop a non-zero high half without a word.
         return low < 4 || std::all_of(bytes_.begin() + static_cast<std::ptrdiff_t>(pos),
-                                       bytes_.begin() + static_cast<std::ptrdiff_t>(pos + 8),
-                                       [](std::uint8_t b) { return b == 0; });
+                                      bytes_.begin() + static_cast<std::ptrdiff_t>(pos + 8),
+                                      [](std::uint8_t b) { return b == 0; });
       case 0x2:  // real of 4 or 8 bytes
         return (low == 2 || low == 3) && fits(std::uint64_t{1} << low, 1);
       case 0x3:  // date: 8-byte real
         return marker == 0x33 && fits(8, 1);
       case 0x4:  // data
         return fits(items, 1);
-      case 0x5:  // ASCII string
-      case 0x7:  // UTF-8 string
+      case 0x5:    // ASCII string
+      case 0x7:    // UTF-8 string
       case 0x6: {  // UTF-16 string
         const std::uint64_t unitSize = kind == 0x6 ? 2 : 1;
         if (!fits(items, unitSize)) return false;
@@ -161,9 +164,9 @@ class Checker {
       }
       case 0x8:  // UID of low+1 bytes
         return fits(std::uint64_t{low} + 1, 1);
-      case 0xA:  // array
-      case 0xB:  // ordered set
-      case 0xC:  // set
+      case 0xA:    // array
+      case 0xB:    // ordered set
+      case 0xC:    // set
       case 0xD: {  // dictionary: keys, then values
         if (kind == 0xD && items > std::numeric_limits<std::uint64_t>::max() / 2) return false;
         const std::uint64_t refs = kind == 0xD ? items * 2 : items;
@@ -195,7 +198,8 @@ class Checker {
   }
 
   std::uint64_t reference(const ObjectInfo& c, std::size_t i) const {
-    return readBigEndian(bytes_.data() + c.refsStart + i * trailer_.objectRefSize, trailer_.objectRefSize);
+    return readBigEndian(bytes_.data() + c.refsStart + i * trailer_.objectRefSize,
+                         trailer_.objectRefSize);
   }
 
   // Depth-first walk from the top object with an explicit stack: every
@@ -255,13 +259,15 @@ class Checker {
         heights[done.object] = static_cast<std::uint16_t>(done.height);
         expanded[done.object] = static_cast<std::uint32_t>(done.size);
         if (std::string error = account(done.height, done.size); !error.empty()) return error;
-        if (done.size > kMaxExpandedObjects) return "too many objects once shared objects are expanded";
+        if (done.size > kMaxExpandedObjects)
+          return "too many objects once shared objects are expanded";
         continue;
       }
       const std::size_t i = frame.nextRef++;
       const std::uint64_t ref = reference(frame.info, i);
       if (ref >= trailer_.objectCount) return "reference to a missing object";
-      if (i < frame.info.keyCount && !describeObject(ref).isString) return "a dictionary key is not a string";
+      if (i < frame.info.keyCount && !describeObject(ref).isString)
+        return "a dictionary key is not a string";
       if (std::string error = enter(ref); !error.empty()) return error;
     }
     if (topSize > kMaxExpandedObjects) return "too many objects";

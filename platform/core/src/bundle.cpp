@@ -1,11 +1,11 @@
-#include "platform/bundle.h"
+#include "platform/core/bundle.h"
 
 #include <algorithm>
 #include <cctype>
 #include <system_error>
 
-#include "platform/plist.h"
-#include "platform/system.h"
+#include "platform/core/plist.h"
+#include "platform/core/system.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,8 @@ Registry& registry() {
 // A name that stays inside the folder it is joined to: not empty, not
 // absolute, no "." or ".." component, no NUL. Slashes only when allowed.
 bool isSafeRelative(std::string_view text, bool allowSlash) {
-  if (text.empty() || text.front() == '/' || text.find('\0') != std::string_view::npos) return false;
+  if (text.empty() || text.front() == '/' || text.find('\0') != std::string_view::npos)
+    return false;
   if (!allowSlash && text.find('/') != std::string_view::npos) return false;
   std::size_t begin = 0;
   while (begin <= text.size()) {
@@ -68,7 +69,8 @@ std::string identifierIn(const Dictionary& info) {
 // Depth-first search of folder for a bundle with identifier; bundles are
 // not searched inside. Depth bounds the walk, also through symbolic-link
 // loops.
-std::optional<fs::path> findBundleIn(const fs::path& folder, std::string_view identifier, int depth) {
+std::optional<fs::path> findBundleIn(const fs::path& folder, std::string_view identifier,
+                                     int depth) {
   if (depth <= 0) return std::nullopt;
   std::error_code error;
   fs::directory_iterator it(folder, error);
@@ -85,8 +87,10 @@ std::optional<fs::path> findBundleIn(const fs::path& folder, std::string_view id
     const bool hasContents = pathExists(child / "Contents" / "Info.plist");
     const bool flat = !hasContents && child.has_extension() && pathExists(child / "Info.plist");
     if (hasContents || flat) {
-      auto info = readPropertyListFile(hasContents ? child / "Contents" / "Info.plist" : child / "Info.plist");
-      if (info && info->isDictionary() && identifierIn(*info->asDictionary()) == identifier) return child;
+      auto info = readPropertyListFile(hasContents ? child / "Contents" / "Info.plist"
+                                                   : child / "Info.plist");
+      if (info && info->isDictionary() && identifierIn(*info->asDictionary()) == identifier)
+        return child;
       continue;
     }
     if (auto found = findBundleIn(child, identifier, depth - 1)) return found;
@@ -101,14 +105,15 @@ struct LanguageName {
 
 // The languages the suite ships, with the folder names older bundles use.
 constexpr LanguageName kLanguageNames[] = {
-    {"en", "English"}, {"ja", "Japanese"},   {"fr", "French"},  {"de", "German"},
-    {"it", "Italian"}, {"es", "Spanish"},    {"nl", "Dutch"},   {"pt", "Portuguese"},
-    {"sv", "Swedish"}, {"da", "Danish"},     {"fi", "Finnish"}, {"nb", "Norwegian"},
+    {"en", "English"},   {"ja", "Japanese"}, {"fr", "French"},  {"de", "German"},
+    {"it", "Italian"},   {"es", "Spanish"},  {"nl", "Dutch"},   {"pt", "Portuguese"},
+    {"sv", "Swedish"},   {"da", "Danish"},   {"fi", "Finnish"}, {"nb", "Norwegian"},
     {"no", "Norwegian"}, {"ko", "Korean"},   {"ru", "Russian"}, {"pl", "Polish"},
 };
 
 void appendUnique(std::vector<std::string>& list, std::string item) {
-  if (!item.empty() && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(std::move(item));
+  if (!item.empty() && std::find(list.begin(), list.end(), item) == list.end())
+    list.push_back(std::move(item));
 }
 
 }  // namespace
@@ -133,7 +138,8 @@ std::vector<std::string> localizationNamesFor(std::string_view tag) {
     if (language == "zh") {
       // Chinese folders are named by script, or by the region that stands
       // for it in older bundles.
-      const bool traditional = rest.starts_with("Hant") || rest == "TW" || rest == "HK" || rest == "MO";
+      const bool traditional =
+          rest.starts_with("Hant") || rest == "TW" || rest == "HK" || rest == "MO";
       appendUnique(names, traditional ? "zh-Hant" : "zh-Hans");
       appendUnique(names, traditional ? "zh_TW" : "zh_CN");
     }
@@ -165,13 +171,16 @@ std::vector<std::string> preferredLocalizationsFrom(const std::vector<std::strin
 }
 
 Bundle::Bundle(const Token&, fs::path bundlePath, fs::path contentsPath, Dictionary info)
-    : bundlePath_(std::move(bundlePath)), contentsPath_(std::move(contentsPath)), info_(std::move(info)) {}
+    : bundlePath_(std::move(bundlePath)),
+      contentsPath_(std::move(contentsPath)),
+      info_(std::move(info)) {}
 
 Result<std::shared_ptr<const Bundle>> Bundle::open(const fs::path& bundlePath) {
   std::error_code error;
   const fs::path canonical = fs::canonical(bundlePath, error);
   if (error || !isFolder(canonical)) {
-    return Result<std::shared_ptr<const Bundle>>::failure("bundle " + bundlePath.string() + ": no such folder");
+    return Result<std::shared_ptr<const Bundle>>::failure("bundle " + bundlePath.string() +
+                                                          ": no such folder");
   }
   Registry& reg = registry();
   {
@@ -186,12 +195,15 @@ Result<std::shared_ptr<const Bundle>> Bundle::open(const fs::path& bundlePath) {
                                                           ": no Contents/Info.plist");
   }
   auto info = readPropertyListFile(*contents / "Info.plist");
-  if (!info) return Result<std::shared_ptr<const Bundle>>::failure("bundle " + bundlePath.string() + ": " + info.message());
+  if (!info)
+    return Result<std::shared_ptr<const Bundle>>::failure("bundle " + bundlePath.string() + ": " +
+                                                          info.message());
   if (!info->isDictionary()) {
     return Result<std::shared_ptr<const Bundle>>::failure("bundle " + bundlePath.string() +
                                                           ": Info.plist is not a dictionary");
   }
-  auto made = std::make_shared<const Bundle>(Token{}, canonical, *contents, std::move(*info->asDictionary()));
+  auto made = std::make_shared<const Bundle>(Token{}, canonical, *contents,
+                                             std::move(*info->asDictionary()));
 
   std::lock_guard guard(reg.mutex);
   // Another thread may have opened it meanwhile; the first one stays.
@@ -203,7 +215,8 @@ Result<std::shared_ptr<const Bundle>> Bundle::open(const fs::path& bundlePath) {
 }
 
 Result<std::shared_ptr<const Bundle>> Bundle::withIdentifier(std::string_view identifier) {
-  if (identifier.empty()) return Result<std::shared_ptr<const Bundle>>::failure("bundle: empty identifier");
+  if (identifier.empty())
+    return Result<std::shared_ptr<const Bundle>>::failure("bundle: empty identifier");
   Registry& reg = registry();
   std::vector<fs::path> folders;
   {
@@ -216,14 +229,15 @@ Result<std::shared_ptr<const Bundle>> Bundle::withIdentifier(std::string_view id
   for (const fs::path& folder : folders) {
     if (auto found = findBundleIn(folder, identifier, kSearchDepth)) return open(*found);
   }
-  return Result<std::shared_ptr<const Bundle>>::failure("bundle with identifier " + std::string(identifier) +
-                                                        ": not found");
+  return Result<std::shared_ptr<const Bundle>>::failure("bundle with identifier " +
+                                                        std::string(identifier) + ": not found");
 }
 
 void Bundle::addSearchFolder(const fs::path& folder) {
   Registry& reg = registry();
   std::lock_guard guard(reg.mutex);
-  if (std::find(reg.searchFolders.begin(), reg.searchFolders.end(), folder) == reg.searchFolders.end()) {
+  if (std::find(reg.searchFolders.begin(), reg.searchFolders.end(), folder) ==
+      reg.searchFolders.end()) {
     reg.searchFolders.push_back(folder);
   }
 }
@@ -252,7 +266,8 @@ Result<std::shared_ptr<const Bundle>> Bundle::mainBundle() {
       executable.parent_path().parent_path().filename() == "Contents") {
     return open(executable.parent_path().parent_path().parent_path());
   }
-  return Result<std::shared_ptr<const Bundle>>::failure("main bundle: the program is not inside a bundle");
+  return Result<std::shared_ptr<const Bundle>>::failure(
+      "main bundle: the program is not inside a bundle");
 }
 
 void Bundle::setMainBundle(std::shared_ptr<const Bundle> bundle) {
@@ -288,7 +303,8 @@ std::vector<std::string> Bundle::localizations() const {
   if (error) return names;
   for (; it != fs::directory_iterator(); it.increment(error)) {
     if (error) break;
-    if (it->path().extension() == ".lproj" && isFolder(it->path())) names.push_back(it->path().stem().string());
+    if (it->path().extension() == ".lproj" && isFolder(it->path()))
+      names.push_back(it->path().stem().string());
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -304,7 +320,8 @@ std::vector<fs::path> Bundle::searchOrder(std::string_view localization) const {
   const std::vector<std::string> names =
       localization.empty() ? preferredLocalizations() : localizationNamesFor(localization);
   for (const std::string& name : names) {
-    if (isSafeRelative(name, false) && name != "Base") folders.push_back(resources / (name + ".lproj"));
+    if (isSafeRelative(name, false) && name != "Base")
+      folders.push_back(resources / (name + ".lproj"));
   }
   folders.push_back(resources / "Base.lproj");
   folders.push_back(resources);
@@ -312,7 +329,8 @@ std::vector<fs::path> Bundle::searchOrder(std::string_view localization) const {
 }
 
 std::optional<fs::path> Bundle::resourcePath(std::string_view name, std::string_view type,
-                                             std::string_view subdirectory, std::string_view localization) const {
+                                             std::string_view subdirectory,
+                                             std::string_view localization) const {
   if (!isSafeRelative(name, false)) return std::nullopt;
   if (!type.empty() && !isSafeRelative(type, false)) return std::nullopt;
   if (!subdirectory.empty() && !isSafeRelative(subdirectory, true)) return std::nullopt;
@@ -345,7 +363,8 @@ std::vector<fs::path> Bundle::resourcePaths(std::string_view type, std::string_v
     for (; it != fs::directory_iterator(); it.increment(error)) {
       if (error) break;
       const fs::path& path = it->path();
-      if (path.extension() == ".lproj" || (!extension.empty() && path.extension() != extension)) continue;
+      if (path.extension() == ".lproj" || (!extension.empty() && path.extension() != extension))
+        continue;
       here.push_back(path);
     }
     std::sort(here.begin(), here.end());
@@ -359,7 +378,8 @@ std::vector<fs::path> Bundle::resourcePaths(std::string_view type, std::string_v
   return found;
 }
 
-std::shared_ptr<const StringsTable> Bundle::stringsTable(std::string_view table, std::string_view localization) const {
+std::shared_ptr<const StringsTable> Bundle::stringsTable(std::string_view table,
+                                                         std::string_view localization) const {
   const std::string name = table.empty() ? std::string("Localizable") : std::string(table);
   const std::string cacheKey = name + '\n' + std::string(localization);
   std::lock_guard guard(tablesMutex_);
@@ -374,9 +394,11 @@ std::shared_ptr<const StringsTable> Bundle::stringsTable(std::string_view table,
   return loaded;
 }
 
-std::string Bundle::localizedString(std::string_view key, std::string_view value, std::string_view table) const {
+std::string Bundle::localizedString(std::string_view key, std::string_view value,
+                                    std::string_view table) const {
   const auto strings = stringsTable(table);
-  if (const Value* text = strings->entries().find(key); text && text->isString()) return *text->asString();
+  if (const Value* text = strings->entries().find(key); text && text->isString())
+    return *text->asString();
   return std::string(value.empty() ? key : value);
 }
 

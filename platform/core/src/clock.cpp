@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 
 #include <algorithm>
 #include <map>
@@ -109,7 +109,8 @@ void ManualClock::moveTo(TimePoint at) const {
   for (auto& [id, wake] : subscribers_->wakes) wake();
 }
 
-Sleeper::Sleeper(std::shared_ptr<const Clock> clock) : clock_(clock ? std::move(clock) : steadyClock()) {
+Sleeper::Sleeper(std::shared_ptr<const Clock> clock)
+    : clock_(clock ? std::move(clock) : steadyClock()) {
   subscription_ = clock_->subscribe([this] {
     // Taking the mutex orders this wake after a waiter's check of the time,
     // so the notification cannot slip in between the check and the wait.
@@ -124,7 +125,9 @@ bool Sleeper::sleepUntil(Clock::TimePoint deadline) {
   return cancelled_;
 }
 
-bool Sleeper::sleepFor(Clock::Duration duration) { return sleepUntil(clock_->deadlineAfter(duration)); }
+bool Sleeper::sleepFor(Clock::Duration duration) {
+  return sleepUntil(clock_->deadlineAfter(duration));
+}
 
 void Sleeper::cancel() {
   {

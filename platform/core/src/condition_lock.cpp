@@ -1,4 +1,4 @@
-#include "platform/condition_lock.h"
+#include "platform/core/condition_lock.h"
 
 namespace platform {
 
@@ -38,7 +38,9 @@ bool ConditionLock::lockWhenCondition(int condition, Clock::TimePoint deadline) 
   return acquire(false, condition, deadline);
 }
 
-bool ConditionLock::tryLockWhenCondition(int condition) { return tryLockWhenCondition(condition, false); }
+bool ConditionLock::tryLockWhenCondition(int condition) {
+  return tryLockWhenCondition(condition, false);
+}
 
 bool ConditionLock::tryLockWhenCondition(int condition, bool anyCondition) {
   std::lock_guard guard(mutex_);

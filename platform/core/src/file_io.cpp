@@ -1,5 +1,5 @@
 // File primitives: a size-capped reader, an atomic writer and lock files.
-#include "platform/file_io.h"
+#include "platform/core/file_io.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -74,14 +74,16 @@ Result<Data> readFile(const std::filesystem::path& path, std::size_t maxBytes) {
   // O_NONBLOCK keeps a FIFO planted at the path from blocking the open; the
   // descriptor is only read after it is known to be a regular file.
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd.ok()) return Result<Data>::failure("cannot open " + quoted(path) + ": " + errnoText(errno));
+  if (!fd.ok())
+    return Result<Data>::failure("cannot open " + quoted(path) + ": " + errnoText(errno));
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) {
     return Result<Data>::failure("cannot examine " + quoted(path) + ": " + errnoText(errno));
   }
   if (!S_ISREG(info.st_mode)) return Result<Data>::failure(quoted(path) + " is not a regular file");
   const auto tooLarge = [&] {
-    return Result<Data>::failure(quoted(path) + " is larger than " + std::to_string(maxBytes) + " bytes");
+    return Result<Data>::failure(quoted(path) + " is larger than " + std::to_string(maxBytes) +
+                                 " bytes");
   };
   if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
 
@@ -96,7 +98,8 @@ Result<Data> readFile(const std::filesystem::path& path, std::size_t maxBytes) {
         const ssize_t n = ::read(fd.get(), &probe, 1);
         if (n > 0) return tooLarge();
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Result<Data>::failure("cannot read " + quoted(path) + ": " + errnoText(errno));
+        if (n < 0)
+          return Result<Data>::failure("cannot read " + quoted(path) + ": " + errnoText(errno));
         break;
       }
       bytes.resize(std::min(maxBytes, std::max<std::size_t>(bytes.size() * 2, 4096)));
@@ -126,7 +129,8 @@ Status writeFileAtomically(const std::filesystem::path& path, std::span<const st
   std::string tempName = (folder / ("." + name.string() + ".XXXXXX")).string();
   Descriptor fd(::mkostemp(tempName.data(), O_CLOEXEC));
   if (!fd.ok()) {
-    return Status::failure("cannot create a temporary file for " + quoted(path) + ": " + errnoText(errno));
+    return Status::failure("cannot create a temporary file for " + quoted(path) + ": " +
+                           errnoText(errno));
   }
   const auto failWith = [&](const std::string& what, int error) {
     fd.reset();
@@ -157,14 +161,17 @@ Status createDirectories(const std::filesystem::path& path, mode_t mode) {
       // Set the bits after creation so the process umask does not narrow a
       // folder that must be shared.
       if (::chmod(current.c_str(), mode & kPermissionMask) != 0) {
-        return Status::failure("cannot set the mode of " + quoted(current) + ": " + errnoText(errno));
+        return Status::failure("cannot set the mode of " + quoted(current) + ": " +
+                               errnoText(errno));
       }
       continue;
     }
     const int error = errno;
     struct stat info {};
     if (error == EEXIST && ::stat(current.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
-    if (error == EEXIST) return Status::failure("cannot create " + quoted(path) + ": " + quoted(current) + " is not a folder");
+    if (error == EEXIST)
+      return Status::failure("cannot create " + quoted(path) + ": " + quoted(current) +
+                             " is not a folder");
     return Status::failure("cannot create " + quoted(current) + ": " + errnoText(error));
   }
   return Status::success();
@@ -179,7 +186,8 @@ Result<FileLock> FileLock::lock(const std::filesystem::path& lockFile, Mode mode
     fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
   }
   if (fd < 0) {
-    return Result<FileLock>::failure("cannot open the lock file " + quoted(lockFile) + ": " + errnoText(errno));
+    return Result<FileLock>::failure("cannot open the lock file " + quoted(lockFile) + ": " +
+                                     errnoText(errno));
   }
   Descriptor owned(fd);
   const int operation = (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB);
@@ -188,7 +196,8 @@ Result<FileLock> FileLock::lock(const std::filesystem::path& lockFile, Mode mode
     rc = ::flock(owned.get(), operation);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
-    if (errno == EWOULDBLOCK) return Result<FileLock>::failure(quoted(lockFile) + " is locked by another holder");
+    if (errno == EWOULDBLOCK)
+      return Result<FileLock>::failure(quoted(lockFile) + " is locked by another holder");
     return Result<FileLock>::failure("cannot lock " + quoted(lockFile) + ": " + errnoText(errno));
   }
   return FileLock(owned.release());

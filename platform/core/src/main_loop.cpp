@@ -1,4 +1,4 @@
-#include "platform/main_loop.h"
+#include "platform/core/main_loop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,12 +11,17 @@ namespace {
 // turn and starve posted tasks.
 constexpr Clock::Duration kMinimumInterval = std::chrono::milliseconds(1);
 
-Clock::TimePoint fromTicks(Clock::TimePoint::rep ticks) { return Clock::TimePoint(Clock::Duration(ticks)); }
+Clock::TimePoint fromTicks(Clock::TimePoint::rep ticks) {
+  return Clock::TimePoint(Clock::Duration(ticks));
+}
 
 }  // namespace
 
-Timer::Timer(Clock::TimePoint fireDate, std::optional<Clock::Duration> interval, std::function<void(Timer&)> action)
-    : fireTicks_(fireDate.time_since_epoch().count()), interval_(interval), action_(std::move(action)) {}
+Timer::Timer(Clock::TimePoint fireDate, std::optional<Clock::Duration> interval,
+             std::function<void(Timer&)> action)
+    : fireTicks_(fireDate.time_since_epoch().count()),
+      interval_(interval),
+      action_(std::move(action)) {}
 
 Clock::TimePoint Timer::fireDate() const { return fromTicks(fireTicks_.load()); }
 
@@ -82,7 +87,8 @@ Status MainLoop::postAndWait(Task task, std::optional<Clock::Duration> timeout) 
   posted->task = std::move(task);
 
   std::unique_lock lock(mutex_);
-  if (destroying_) return Status::failure("main loop: the loop is being destroyed; the task did not run");
+  if (destroying_)
+    return Status::failure("main loop: the loop is being destroyed; the task did not run");
   tasks_.push_back(posted);
   ++waiters_;
   wake_.notify_all();
@@ -205,7 +211,8 @@ bool MainLoop::runTimer(Clock::TimePoint now) {
   return true;
 }
 
-MainLoop::RunResult MainLoop::runUntil(const std::function<bool()>& done, std::optional<Clock::Duration> timeout) {
+MainLoop::RunResult MainLoop::runUntil(const std::function<bool()>& done,
+                                       std::optional<Clock::Duration> timeout) {
   const Clock::TimePoint deadline = timeout ? clock_->deadlineAfter(*timeout) : Clock::kNever;
   {
     std::lock_guard guard(mutex_);
@@ -269,8 +276,8 @@ std::size_t MainLoop::pendingTaskCount() const {
 
 std::size_t MainLoop::timerCount() const {
   std::lock_guard guard(mutex_);
-  return static_cast<std::size_t>(
-      std::count_if(timers_.begin(), timers_.end(), [](const auto& timer) { return timer->isValid(); }));
+  return static_cast<std::size_t>(std::count_if(
+      timers_.begin(), timers_.end(), [](const auto& timer) { return timer->isValid(); }));
 }
 
 }  // namespace platform

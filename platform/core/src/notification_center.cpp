@@ -1,4 +1,4 @@
-#include "platform/notification_center.h"
+#include "platform/core/notification_center.h"
 
 #include <condition_variable>
 
@@ -18,7 +18,8 @@ struct NotificationCenter::Observer {
   int inFlight = 0;
 
   bool matches(const Notification& notification) const {
-    return (name.empty() || name == notification.name) && (sender == nullptr || sender == notification.sender);
+    return (name.empty() || name == notification.name) &&
+           (sender == nullptr || sender == notification.sender);
   }
 };
 
@@ -37,8 +38,10 @@ NotificationCenter& NotificationCenter::defaultCenter() {
   return center;
 }
 
-NotificationCenter::ObserverToken NotificationCenter::addObserver(std::string_view name, const void* sender,
-                                                                  Callback callback, const void* owner) {
+NotificationCenter::ObserverToken NotificationCenter::addObserver(std::string_view name,
+                                                                  const void* sender,
+                                                                  Callback callback,
+                                                                  const void* owner) {
   if (!callback) return 0;
   auto observer = std::make_shared<Observer>();
   observer->name = std::string(name);
@@ -51,7 +54,8 @@ NotificationCenter::ObserverToken NotificationCenter::addObserver(std::string_vi
   return observer->token;
 }
 
-std::size_t NotificationCenter::removeMatching(const std::function<bool(const Observer&)>& matches) {
+std::size_t NotificationCenter::removeMatching(
+    const std::function<bool(const Observer&)>& matches) {
   std::vector<std::shared_ptr<Observer>> removed;
   {
     std::lock_guard guard(mutex_);
@@ -88,7 +92,8 @@ std::size_t NotificationCenter::removeObservers(const void* owner) {
   return removeMatching([owner](const Observer& observer) { return observer.owner == owner; });
 }
 
-std::size_t NotificationCenter::removeObservers(const void* owner, std::string_view name, const void* sender) {
+std::size_t NotificationCenter::removeObservers(const void* owner, std::string_view name,
+                                                const void* sender) {
   if (owner == nullptr) return 0;
   return removeMatching([&](const Observer& observer) {
     return observer.owner == owner && (name.empty() || observer.name == name) &&

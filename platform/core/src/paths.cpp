@@ -1,5 +1,5 @@
 // The path table of paths.h.
-#include "platform/paths.h"
+#include "platform/core/paths.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -43,20 +43,41 @@ fs::path underRootOr(const char* belowRoot, const char* system) {
   return root.empty() ? fs::path(system) : root / belowRoot;
 }
 
-enum class Folder { Install, State, Cache, Runtime, Temp, Home, UserConfig, UserData, UserState, UserCache };
+enum class Folder {
+  Install,
+  State,
+  Cache,
+  Runtime,
+  Temp,
+  Home,
+  UserConfig,
+  UserData,
+  UserState,
+  UserCache
+};
 
 fs::path folderPath(Folder folder) {
   switch (folder) {
-    case Folder::Install: return installDir();
-    case Folder::State: return stateDir();
-    case Folder::Cache: return cacheDir();
-    case Folder::Runtime: return runtimeDir();
-    case Folder::Temp: return tempDir();
-    case Folder::Home: return homeDir();
-    case Folder::UserConfig: return userConfigDir();
-    case Folder::UserData: return userDataDir();
-    case Folder::UserState: return userStateDir();
-    case Folder::UserCache: return userCacheDir();
+    case Folder::Install:
+      return installDir();
+    case Folder::State:
+      return stateDir();
+    case Folder::Cache:
+      return cacheDir();
+    case Folder::Runtime:
+      return runtimeDir();
+    case Folder::Temp:
+      return tempDir();
+    case Folder::Home:
+      return homeDir();
+    case Folder::UserConfig:
+      return userConfigDir();
+    case Folder::UserData:
+      return userDataDir();
+    case Folder::UserState:
+      return userStateDir();
+    case Folder::UserCache:
+      return userCacheDir();
   }
   return {};
 }
@@ -64,7 +85,7 @@ fs::path folderPath(Folder folder) {
 struct Mapping {
   const char* originalPrefix;  // "/..." or "~/..."
   Folder folder;
-  const char* below;           // a sub-folder of the folder, or ""
+  const char* below;  // a sub-folder of the folder, or ""
 };
 
 // The table of paths.h, most specific prefixes first.

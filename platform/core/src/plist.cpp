@@ -2,7 +2,7 @@
 // conversions that version lacks: binary files are checked structurally
 // before libplist reads them, XML nesting is bounded, integers keep their
 // sign, and values are mapped to and from platform::Value here.
-#include "platform/plist.h"
+#include "platform/core/plist.h"
 
 #include <plist/plist.h>
 
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "binary_plist_check.h"
-#include "platform/file_io.h"
+#include "platform/core/file_io.h"
 #include "utf8.h"
 
 namespace platform {
@@ -90,14 +90,16 @@ std::string checkXmlStructure(std::string_view text) {
   };
   const auto nameAt = [&](std::size_t from) {
     std::size_t end = from;
-    while (end < text.size() && !isXmlSpace(text[end]) && text[end] != '/' && text[end] != '>') ++end;
+    while (end < text.size() && !isXmlSpace(text[end]) && text[end] != '/' && text[end] != '>')
+      ++end;
     return text.substr(from, end - from);
   };
 
   while (pos < text.size()) {
     const std::size_t found = text.find('<', pos);
     const std::size_t lt = found == std::string_view::npos ? text.size() : found;
-    if (open.empty() && text.substr(pos, lt - pos).find_first_not_of(" \t\r\n") != std::string_view::npos) {
+    if (open.empty() &&
+        text.substr(pos, lt - pos).find_first_not_of(" \t\r\n") != std::string_view::npos) {
       return "text outside the root element";
     }
     if (lt == text.size()) break;
@@ -147,7 +149,8 @@ std::string checkXmlStructure(std::string_view text) {
 class Reader {
  public:
   Result<Value> read(plist_t node, std::size_t depth = 0) {
-    if (depth > bplist::kMaxNestingDepth) return Result<Value>::failure("containers nested too deeply");
+    if (depth > bplist::kMaxNestingDepth)
+      return Result<Value>::failure("containers nested too deeply");
     switch (plist_get_node_type(node)) {
       case PLIST_BOOLEAN: {
         std::uint8_t b = 0;
@@ -169,12 +172,14 @@ class Reader {
         if (!utf8::isValid(s)) return Result<Value>::failure("a string is not valid UTF-8");
         // libplist writes strings as C strings, so a string with a NUL
         // could be read but never written back.
-        if (s.find('\0') != std::string_view::npos) return Result<Value>::failure("a string holds a NUL character");
+        if (s.find('\0') != std::string_view::npos)
+          return Result<Value>::failure("a string holds a NUL character");
         return Value(std::string(s));
       }
       case PLIST_DATA: {
         std::uint64_t length = 0;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(plist_get_data_ptr(node, &length));
+        const auto* bytes =
+            reinterpret_cast<const std::uint8_t*>(plist_get_data_ptr(node, &length));
         return Value(bytes ? Data(bytes, bytes + length) : Data());
       }
       case PLIST_DATE:
@@ -246,7 +251,8 @@ class Reader {
       plist_dict_next_item(node, it, &rawKey, &item);
       const std::unique_ptr<char, CFree> key(rawKey);
       if (item == nullptr) break;
-      if (rawKey == nullptr || !utf8::isValid(rawKey)) return Result<Value>::failure("a key is not valid UTF-8");
+      if (rawKey == nullptr || !utf8::isValid(rawKey))
+        return Result<Value>::failure("a key is not valid UTF-8");
       Result<Value> value = read(item, depth + 1);
       if (!value) return value;
       dictionary.set(rawKey, std::move(value).value());
@@ -261,13 +267,14 @@ class Reader {
 // The text is only made when a failure needs it.
 struct Location {
   const Location* parent = nullptr;
-  std::string_view key;    // inside a dictionary
-  std::size_t index = 0;   // inside an array, when key is empty
+  std::string_view key;   // inside a dictionary
+  std::size_t index = 0;  // inside an array, when key is empty
   bool inArray = false;
 
   std::string describe() const {
     if (parent == nullptr) return "root";
-    return parent->describe() + (inArray ? "[" + std::to_string(index) + "]" : "." + std::string(key));
+    return parent->describe() +
+           (inArray ? "[" + std::to_string(index) + "]" : "." + std::string(key));
   }
 };
 
@@ -311,7 +318,8 @@ class Writer {
         PlistPtr dict(plist_new_dict());
         for (const auto& [key, item] : *value.asDictionary()) {
           const Location inner{&where, key};
-          if (key.find('\0') != std::string::npos) return fail(inner, "a key holds a NUL character");
+          if (key.find('\0') != std::string::npos)
+            return fail(inner, "a key holds a NUL character");
           if (!utf8::isValid(key)) return fail(inner, "a key is not valid UTF-8");
           Result<PlistPtr> node = build(item, inner);
           if (!node) return node;
@@ -334,10 +342,12 @@ class Writer {
   // signed; the 16-byte form for values above INT64_MAX is only made by the
   // XML reader, so such a value is made by reading it.
   static Result<PlistPtr> buildInteger(const Integer& integer, const Location& where) {
-    const bool needsUnsigned = !integer.isSigned &&
-                               integer.bits > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    const bool needsUnsigned =
+        !integer.isSigned &&
+        integer.bits > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     if (!needsUnsigned) return PlistPtr(plist_new_uint(integer.bits));
-    const std::string xml = "<plist version=\"1.0\"><integer>" + std::to_string(integer.bits) + "</integer></plist>";
+    const std::string xml =
+        "<plist version=\"1.0\"><integer>" + std::to_string(integer.bits) + "</integer></plist>";
     plist_t node = nullptr;
     plist_from_xml(xml.data(), static_cast<std::uint32_t>(xml.size()), &node);
     if (node == nullptr) return fail(where, "cannot represent an unsigned integer");
@@ -390,7 +400,8 @@ Result<Value> parsePropertyList(std::span<const std::uint8_t> bytes, std::string
     if (std::string problem = bplist::check(bytes); !problem.empty()) {
       return Result<Value>::failure(named(sourceName, "damaged binary property list: " + problem));
     }
-    plist_from_bin(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &root);
+    plist_from_bin(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::uint32_t>(bytes.size()), &root);
   } else {
     const std::string_view text = xmlText(bytes);
     if (std::string problem = checkXmlStructure(text); !problem.empty()) {
@@ -400,8 +411,9 @@ Result<Value> parsePropertyList(std::span<const std::uint8_t> bytes, std::string
   }
   const PlistPtr owned(root);
   if (root == nullptr) {
-    return Result<Value>::failure(named(
-        sourceName, *format == PlistFormat::Binary ? "damaged binary property list" : "malformed XML property list"));
+    return Result<Value>::failure(named(sourceName, *format == PlistFormat::Binary
+                                                        ? "damaged binary property list"
+                                                        : "malformed XML property list"));
   }
   Result<Value> value = Reader().read(root);
   if (!value) return Result<Value>::failure(named(sourceName, value.message()));
@@ -426,12 +438,13 @@ Result<Data> serializePropertyList(const Value& value, PlistFormat format) {
   }
   const std::unique_ptr<char, SerializedFree> buffer(
       raw, SerializedFree{format == PlistFormat::Binary ? plist_to_bin_free : plist_to_xml_free});
-  if (raw == nullptr) return Result<Data>::failure("cannot write a property list: libplist produced nothing");
+  if (raw == nullptr)
+    return Result<Data>::failure("cannot write a property list: libplist produced nothing");
   return Data(raw, raw + length);
 }
 
-Status writePropertyListFile(const std::filesystem::path& path, const Value& value, PlistFormat format,
-                             mode_t mode) {
+Status writePropertyListFile(const std::filesystem::path& path, const Value& value,
+                             PlistFormat format, mode_t mode) {
   Result<Data> bytes = serializePropertyList(value, format);
   if (!bytes) return Status::failure(path.string() + ": " + bytes.message());
   return writeFileAtomically(path, *bytes, mode);

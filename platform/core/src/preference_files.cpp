@@ -1,5 +1,7 @@
 // The file layer of the preference store: locked read-modify-write of one
 // dictionary property-list file, shared folders, and corrupt files set aside.
+#include "preference_files.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -15,10 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_io.h"
-#include "platform/plist.h"
-#include "platform/preferences.h"
-#include "preference_files.h"
+#include "platform/core/file_io.h"
+#include "platform/core/plist.h"
+#include "platform/core/preferences.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -74,7 +75,8 @@ std::string groupName(gid_t gid) {
 // not a member) is not an error; the folder then stays with its group.
 void adjustFolder(const fs::path& folder, mode_t mode) {
   struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) return;
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
+    return;
   if (mode & S_ISGID) {
     if (auto gid = groupID(Preferences::sharedGroupName()); gid && *gid != info.st_gid) {
       if (chown(folder.c_str(), static_cast<uid_t>(-1), *gid) == 0) info.st_gid = *gid;
@@ -88,7 +90,8 @@ void adjustFolder(const fs::path& folder, mode_t mode) {
 // write the data file may also lock it; it is never replaced or removed.
 Result<FileLock> lockFor(const fs::path& file, mode_t fileMode) {
   const fs::path lockFile = FileLock::lockFileFor(file);
-  int fd = open(lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, fileMode & 0664);
+  int fd =
+      open(lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, fileMode & 0664);
   if (fd >= 0) {
     fchmod(fd, fileMode & 0664);  // the umask may have narrowed it
     close(fd);
@@ -132,7 +135,8 @@ Result<FileContents> load(const fs::path& file) {
   Result<Value> parsed = parsePropertyList(*bytes, file.string());
   if (!parsed) return FileContents{FileState::Corrupt, {}, parsed.message()};
   if (!parsed->isDictionary()) {
-    return FileContents{FileState::Corrupt, {}, file.string() + ": the property list is not a dictionary"};
+    return FileContents{
+        FileState::Corrupt, {}, file.string() + ": the property list is not a dictionary"};
   }
   return FileContents{FileState::Parsed, std::move(*parsed->asDictionary()), {}};
 }
@@ -199,7 +203,9 @@ Result<Dictionary> Preferences::readFile(const fs::path& file) {
 Status Preferences::updateFile(const fs::path& file, const PreferenceFileOptions& options,
                                const std::function<bool(Dictionary&)>& change) {
   if (file.empty() || !file.has_filename()) return Status::failure("preferences: no file named");
-  if (Status ready = preferences_detail::prepareFolder(file.parent_path(), options.folderMode); !ready) return ready;
+  if (Status ready = preferences_detail::prepareFolder(file.parent_path(), options.folderMode);
+      !ready)
+    return ready;
   Result<FileLock> lock = lockFor(file, options.fileMode);
   if (!lock) return lock.status();
 

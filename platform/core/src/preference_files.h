@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/result.h"
+#include "platform/core/result.h"
 
 namespace platform::preferences_detail {
 

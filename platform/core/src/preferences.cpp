@@ -1,9 +1,9 @@
 // Preference domains: which file holds a domain, and the domain operations
 // over the locked file layer (preference_files.cpp).
-#include "platform/preferences.h"
+#include "platform/core/preferences.h"
 
-#include "platform/paths.h"
-#include "platform/system.h"
+#include "platform/core/paths.h"
+#include "platform/core/system.h"
 #include "preference_files.h"
 
 namespace platform {

@@ -14,11 +14,13 @@ namespace platform::strings {
 namespace {
 
 bool isWordCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-         c == ':' || c == '.' || c == '/' || c == '-';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '$' || c == ':' || c == '.' || c == '/' || c == '-';
 }
 
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 unsigned hexValue(char c) {
   if (c <= '9') return static_cast<unsigned>(c - '0');
@@ -68,7 +70,10 @@ class Parser {
   char peek() const { return atEnd() ? '\0' : text_[pos_]; }
 
   Result<Dictionary> failure(const std::string& what) const {
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(std::min(pos_, text_.size())), '\n'));
+    const std::size_t line =
+        1 + static_cast<std::size_t>(std::count(
+                text_.begin(),
+                text_.begin() + static_cast<std::ptrdiff_t>(std::min(pos_, text_.size())), '\n'));
     return Result<Dictionary>::failure("line " + std::to_string(line) + ": " + what);
   }
 
@@ -160,14 +165,30 @@ class Parser {
       return;
     }
     switch (e) {
-      case 'a': out += '\a'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'v': out += '\v'; break;
-      default: out += e; break;  // \" \' \\ and any other character stand for themselves
+      case 'a':
+        out += '\a';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'v':
+        out += '\v';
+        break;
+      default:
+        out += e;
+        break;  // \" \' \\ and any other character stand for themselves
     }
   }
 

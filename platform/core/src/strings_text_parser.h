@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "platform/result.h"
-#include "platform/value.h"
+#include "platform/core/result.h"
+#include "platform/core/value.h"
 
 namespace platform::strings {
 

@@ -1,5 +1,5 @@
 // System facts of system.h.
-#include "platform/system.h"
+#include "platform/core/system.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/paths.h"
+#include "platform/core/paths.h"
 
 namespace platform {
 
@@ -212,10 +212,11 @@ LocaleInfo parseLocale(std::string_view messages, std::string_view measurement) 
   if (auto name = parseLocaleName(messages)) {
     info.languageCode = name->language;
     info.countryCode = name->territory;
-    info.identifier = name->territory.empty() ? name->language : name->language + "_" + name->territory;
+    info.identifier =
+        name->territory.empty() ? name->language : name->language + "_" + name->territory;
   }
-  info.direction =
-      writesRightToLeft(info.languageCode) ? LayoutDirection::RightToLeft : LayoutDirection::LeftToRight;
+  info.direction = writesRightToLeft(info.languageCode) ? LayoutDirection::RightToLeft
+                                                        : LayoutDirection::LeftToRight;
 
   // A measurement locale that names no country (C, POSIX, "fr") leaves the
   // choice to the messages locale's country.
@@ -238,7 +239,8 @@ std::vector<std::string> parsePreferredLanguages(std::string_view language,
   auto add = [&tags](std::string_view localeName) {
     auto name = parseLocaleName(localeName);
     if (!name) return;
-    std::string tag = name->territory.empty() ? name->language : name->language + "-" + name->territory;
+    std::string tag =
+        name->territory.empty() ? name->language : name->language + "-" + name->territory;
     if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(std::move(tag));
   };
   while (!language.empty()) {
@@ -253,7 +255,8 @@ std::vector<std::string> parsePreferredLanguages(std::string_view language,
 }
 
 std::vector<std::string> preferredLanguages() {
-  return parsePreferredLanguages(environment("LANGUAGE"), firstSet({"LC_ALL", "LC_MESSAGES", "LANG"}));
+  return parsePreferredLanguages(environment("LANGUAGE"),
+                                 firstSet({"LC_ALL", "LC_MESSAGES", "LANG"}));
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // iconv; UTF-8 and ASCII are checked here. The platform's Mac OS Roman and
 // Windows-1252 tables differ from the C library's in a few places, so those
 // bytes and characters are handled here before iconv sees them.
-#include "platform/text_encoding.h"
+#include "platform/core/text_encoding.h"
 
 #include <iconv.h>
 
@@ -86,7 +86,8 @@ constexpr char32_t kMacRomanRefused[] = {0x0394, 0xE01E, 0x00A4};
 constexpr std::pair<std::uint8_t, char32_t> kWindows1252Fixed[] = {
     {0x81, 0x81}, {0x8D, 0x8D}, {0x8F, 0x8F}, {0x90, 0x90}, {0x9D, 0x9D}};
 
-constexpr SingleByteCharset kMacRoman{"Mac OS Roman", "MACINTOSH", kMacRomanFixed, kMacRomanRefused};
+constexpr SingleByteCharset kMacRoman{"Mac OS Roman", "MACINTOSH", kMacRomanFixed,
+                                      kMacRomanRefused};
 constexpr SingleByteCharset kWindows1252{"Windows-1252", "CP1252", kWindows1252Fixed, {}};
 
 // glibc drops the Unicode tag characters without a trace when it converts to
@@ -116,7 +117,8 @@ Result<std::string> decodeUtf8(std::string_view text) {
   if (text.starts_with(utf8::kByteOrderMark)) text.remove_prefix(utf8::kByteOrderMark.size());
   for (std::size_t pos = 0; pos < text.size();) {
     const utf8::Decoded d = utf8::decodeAt(text, pos);
-    if (d.length == 0) return Result<std::string>::failure(describeOffset("the byte", pos, "UTF-8"));
+    if (d.length == 0)
+      return Result<std::string>::failure(describeOffset("the byte", pos, "UTF-8"));
     pos += d.length;
   }
   return std::string(text);
@@ -133,7 +135,8 @@ Result<std::string> decodeAscii(std::string_view text) {
 
 Result<std::string> decodeSingleByte(std::string_view text, const SingleByteCharset& charset) {
   Iconv conv("UTF-8", charset.iconvName);
-  if (!conv.ok()) return Result<std::string>::failure("no converter for " + std::string(charset.displayName));
+  if (!conv.ok())
+    return Result<std::string>::failure("no converter for " + std::string(charset.displayName));
   std::string out;
   std::size_t runStart = 0;
   const auto flush = [&](std::size_t end) {
@@ -144,7 +147,9 @@ Result<std::string> decodeSingleByte(std::string_view text, const SingleByteChar
     const bool atEnd = i == text.size();
     const auto fixed = atEnd ? charset.fixedBytes.end()
                              : std::find_if(charset.fixedBytes.begin(), charset.fixedBytes.end(),
-                                            [&](const auto& f) { return f.first == static_cast<std::uint8_t>(text[i]); });
+                                            [&](const auto& f) {
+                                              return f.first == static_cast<std::uint8_t>(text[i]);
+                                            });
     if (!atEnd && fixed == charset.fixedBytes.end()) continue;
     if (const std::size_t badAt = flush(i); badAt != std::size_t(-1)) {
       return Result<std::string>::failure(describeOffset("the byte", badAt, charset.displayName));
@@ -157,7 +162,8 @@ Result<std::string> decodeSingleByte(std::string_view text, const SingleByteChar
 
 Result<std::string> decodeUtf16(std::string_view bytes, TextEncoding encoding) {
   if (bytes.size() % 2 != 0) {
-    return Result<std::string>::failure("UTF-16 text of odd length (" + std::to_string(bytes.size()) + " bytes)");
+    return Result<std::string>::failure("UTF-16 text of odd length (" +
+                                        std::to_string(bytes.size()) + " bytes)");
   }
   bool bigEndian = encoding != TextEncoding::Utf16LE;
   if (encoding == TextEncoding::Utf16 && bytes.size() >= 2) {
@@ -172,7 +178,8 @@ Result<std::string> decodeUtf16(std::string_view bytes, TextEncoding encoding) {
   if (!conv.ok()) return Result<std::string>::failure("no converter for UTF-16");
   std::string out;
   const Iconv::Outcome o = conv.convert(bytes, out);
-  if (!o.complete) return Result<std::string>::failure(describeOffset("the unit", o.consumed, "UTF-16"));
+  if (!o.complete)
+    return Result<std::string>::failure(describeOffset("the unit", o.consumed, "UTF-16"));
   return out;
 }
 
@@ -184,8 +191,9 @@ Result<std::string> decodeUtf16(std::string_view bytes, TextEncoding encoding) {
 // that cannot be converted become questionMark (a "?" in the target
 // encoding); without it they fail the conversion.
 template <class Special>
-Result<std::string> encodeWith(std::string_view utf8Text, Iconv* conv, std::string_view encodingName,
-                               bool lossy, std::string_view questionMark, Special special) {
+Result<std::string> encodeWith(std::string_view utf8Text, Iconv* conv,
+                               std::string_view encodingName, bool lossy,
+                               std::string_view questionMark, Special special) {
   std::string out;
   std::size_t runStart = 0;
   std::string failure;
@@ -222,7 +230,8 @@ Result<std::string> encodeWith(std::string_view utf8Text, Iconv* conv, std::stri
       if (replacement && replacement->empty()) {  // not representable
         if (!lossy) {
           return Result<std::string>::failure("the character " + describeCharacter(d.codePoint) +
-                                              " cannot be represented in " + std::string(encodingName));
+                                              " cannot be represented in " +
+                                              std::string(encodingName));
         }
         replacement = std::string(questionMark);
       }
@@ -239,21 +248,26 @@ Result<std::string> encodeWith(std::string_view utf8Text, Iconv* conv, std::stri
   return out;
 }
 
-constexpr auto kNoSpecialCharacters = [](char32_t) -> std::optional<std::string> { return std::nullopt; };
+constexpr auto kNoSpecialCharacters = [](char32_t) -> std::optional<std::string> {
+  return std::nullopt;
+};
 
-Result<std::string> encodeSingleByte(std::string_view text, const SingleByteCharset& charset, bool lossy) {
+Result<std::string> encodeSingleByte(std::string_view text, const SingleByteCharset& charset,
+                                     bool lossy) {
   Iconv conv(charset.iconvName, "UTF-8");
-  if (!conv.ok()) return Result<std::string>::failure("no converter for " + std::string(charset.displayName));
-  return encodeWith(text, &conv, charset.displayName, lossy, "?", [&](char32_t cp) -> std::optional<std::string> {
-    for (const auto& [byte, fixedCp] : charset.fixedBytes) {
-      if (fixedCp == cp) return std::string(1, static_cast<char>(byte));
-    }
-    const auto& refused = charset.refusedCharacters;
-    if (isTagCharacter(cp) || std::find(refused.begin(), refused.end(), cp) != refused.end()) {
-      return std::string();
-    }
-    return std::nullopt;
-  });
+  if (!conv.ok())
+    return Result<std::string>::failure("no converter for " + std::string(charset.displayName));
+  return encodeWith(
+      text, &conv, charset.displayName, lossy, "?", [&](char32_t cp) -> std::optional<std::string> {
+        for (const auto& [byte, fixedCp] : charset.fixedBytes) {
+          if (fixedCp == cp) return std::string(1, static_cast<char>(byte));
+        }
+        const auto& refused = charset.refusedCharacters;
+        if (isTagCharacter(cp) || std::find(refused.begin(), refused.end(), cp) != refused.end()) {
+          return std::string();
+        }
+        return std::nullopt;
+      });
 }
 
 Result<std::string> encode(std::string_view text, TextEncoding encoding, bool lossy) {
@@ -261,10 +275,11 @@ Result<std::string> encode(std::string_view text, TextEncoding encoding, bool lo
     case TextEncoding::Utf8:
       return encodeWith(text, nullptr, "UTF-8", lossy, "?", kNoSpecialCharacters);
     case TextEncoding::Ascii:
-      return encodeWith(text, nullptr, "ASCII", lossy, "?", [](char32_t cp) -> std::optional<std::string> {
-        if (cp < 0x80) return std::nullopt;
-        return std::string();
-      });
+      return encodeWith(text, nullptr, "ASCII", lossy, "?",
+                        [](char32_t cp) -> std::optional<std::string> {
+                          if (cp < 0x80) return std::nullopt;
+                          return std::string();
+                        });
     case TextEncoding::MacRoman:
       return encodeSingleByte(text, kMacRoman, lossy);
     case TextEncoding::Windows1252:
@@ -275,7 +290,8 @@ Result<std::string> encode(std::string_view text, TextEncoding encoding, bool lo
       const bool littleEndian = encoding == TextEncoding::Utf16LE;
       Iconv conv(littleEndian ? "UTF-16LE" : "UTF-16BE", "UTF-8");
       if (!conv.ok()) return Result<std::string>::failure("no converter for UTF-16");
-      const std::string_view questionMark = littleEndian ? std::string_view("?\0", 2) : std::string_view("\0?", 2);
+      const std::string_view questionMark =
+          littleEndian ? std::string_view("?\0", 2) : std::string_view("\0?", 2);
       return encodeWith(text, &conv, "UTF-16", lossy, questionMark, kNoSpecialCharacters);
     }
   }

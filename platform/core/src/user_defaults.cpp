@@ -1,7 +1,7 @@
 // Per-application user defaults over the current-user, any-host domain.
 #include <errno.h>  // program_invocation_short_name
 
-#include "platform/preferences.h"
+#include "platform/core/preferences.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
-#include "platform/value.h"
+#include "platform/core/value.h"
 
 #include <cctype>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -197,9 +197,9 @@ std::int64_t doubleToInt(double d) {
 std::string formatReal(const Real& r) {
   // Shortest text that reads back as the same value of the original width.
   char buffer[64];
-  std::to_chars_result res = r.isFloat
-      ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(r.value))
-      : std::to_chars(buffer, buffer + sizeof buffer, r.value);
+  std::to_chars_result res =
+      r.isFloat ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(r.value))
+                : std::to_chars(buffer, buffer + sizeof buffer, r.value);
   return std::string(buffer, res.ptr);
 }
 
@@ -240,24 +240,31 @@ bool numbersEqual(const NumericView& a, const NumericView& b) {
 
 std::int64_t Value::intValue() const {
   switch (type()) {
-    case Type::Bool: return *asBool() ? 1 : 0;
+    case Type::Bool:
+      return *asBool() ? 1 : 0;
     case Type::Integer: {
       const Integer& i = *asInteger();
-      if (!i.isSigned && i.bits > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      if (!i.isSigned &&
+          i.bits > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         return static_cast<std::int64_t>(i.bits);  // wraps as the platform's longLongValue does
       return i.asSigned();
     }
-    case Type::Real: return doubleToInt(asReal()->value);
-    case Type::String: return leadingInteger(*asString());
-    default: return 0;
+    case Type::Real:
+      return doubleToInt(asReal()->value);
+    case Type::String:
+      return leadingInteger(*asString());
+    default:
+      return 0;
   }
 }
 
 std::int32_t Value::int32Value() const {
   if (isString()) {
     const std::int64_t v = intValue();
-    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    if (v > std::numeric_limits<std::int32_t>::max())
+      return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min())
+      return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(v);
   }
   return static_cast<std::int32_t>(intValue());
@@ -265,19 +272,27 @@ std::int32_t Value::int32Value() const {
 
 double Value::doubleValue() const {
   switch (type()) {
-    case Type::Bool: return *asBool() ? 1.0 : 0.0;
-    case Type::Integer: return asInteger()->asDouble();
-    case Type::Real: return asReal()->value;
-    case Type::String: return leadingDouble(*asString());
-    default: return 0;
+    case Type::Bool:
+      return *asBool() ? 1.0 : 0.0;
+    case Type::Integer:
+      return asInteger()->asDouble();
+    case Type::Real:
+      return asReal()->value;
+    case Type::String:
+      return leadingDouble(*asString());
+    default:
+      return 0;
   }
 }
 
 bool Value::boolValue() const {
   switch (type()) {
-    case Type::Bool: return *asBool();
-    case Type::Integer: return asInteger()->bits != 0;
-    case Type::Real: return asReal()->value != 0;
+    case Type::Bool:
+      return *asBool();
+    case Type::Integer:
+      return asInteger()->bits != 0;
+    case Type::Real:
+      return asReal()->value != 0;
     case Type::String: {
       const std::string& s = *asString();
       std::size_t i = skipSpace(s, 0);
@@ -287,20 +302,25 @@ bool Value::boolValue() const {
       const char c = s[i];
       return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
 std::string Value::stringValue() const {
   switch (type()) {
-    case Type::String: return *asString();
-    case Type::Bool: return *asBool() ? "1" : "0";
+    case Type::String:
+      return *asString();
+    case Type::Bool:
+      return *asBool() ? "1" : "0";
     case Type::Integer: {
       const Integer& i = *asInteger();
       return i.isSigned ? std::to_string(i.asSigned()) : std::to_string(i.asUnsigned());
     }
-    case Type::Real: return formatReal(*asReal());
-    default: return {};
+    case Type::Real:
+      return formatReal(*asReal());
+    default:
+      return {};
   }
 }
 
@@ -321,13 +341,20 @@ bool Value::operator==(const Value& other) const {
   if (aNumeric || bNumeric) return aNumeric && bNumeric && numbersEqual(a, b);
   if (type() != other.type()) return false;
   switch (type()) {
-    case Type::Null: return true;
-    case Type::String: return *asString() == *other.asString();
-    case Type::Data: return *asData() == *other.asData();
-    case Type::Date: return *asDate() == *other.asDate();
-    case Type::Array: return *asArray() == *other.asArray();
-    case Type::Dictionary: return *asDictionary() == *other.asDictionary();
-    default: return false;
+    case Type::Null:
+      return true;
+    case Type::String:
+      return *asString() == *other.asString();
+    case Type::Data:
+      return *asData() == *other.asData();
+    case Type::Date:
+      return *asDate() == *other.asDate();
+    case Type::Array:
+      return *asArray() == *other.asArray();
+    case Type::Dictionary:
+      return *asDictionary() == *other.asDictionary();
+    default:
+      return false;
   }
 }
 

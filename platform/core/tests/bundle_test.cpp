@@ -1,4 +1,4 @@
-#include "platform/bundle.h"
+#include "platform/core/bundle.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/plist.h"
+#include "platform/core/plist.h"
 #include "scoped_environment.h"
 
 namespace {
@@ -19,7 +19,8 @@ class BundleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The user's languages come from these; each test sets what it needs.
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) root.environment().set(name, std::nullopt);
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+      root.environment().set(name, std::nullopt);
     Bundle::clearSearchFolders();
   }
   void TearDown() override { Bundle::clearSearchFolders(); }
@@ -33,7 +34,8 @@ class BundleTest : public ::testing::Test {
   fs::path makeBundle(const std::string& relative, Dictionary info) {
     const fs::path folder = root.path() / relative;
     fs::create_directories(folder / "Contents");
-    EXPECT_TRUE(platform::writePropertyListFile(folder / "Contents" / "Info.plist", platform::Value(std::move(info))));
+    EXPECT_TRUE(platform::writePropertyListFile(folder / "Contents" / "Info.plist",
+                                                platform::Value(std::move(info))));
     return folder;
   }
 
@@ -41,8 +43,9 @@ class BundleTest : public ::testing::Test {
 };
 
 TEST_F(BundleTest, ResourceLookupFollowsTheLocalizationOrder) {
-  const fs::path folder = makeBundle("Panel.bundle", {{"CFBundleIdentifier", "org.kelvo.test.panel"},
-                                                     {"CFBundleDevelopmentRegion", "en"}});
+  const fs::path folder = makeBundle(
+      "Panel.bundle",
+      {{"CFBundleIdentifier", "org.kelvo.test.panel"}, {"CFBundleDevelopmentRegion", "en"}});
   const fs::path resources = folder / "Contents" / "Resources";
   for (const char* file : {"en.lproj/a.txt", "en.lproj/only-en.txt", "en.lproj/images/icon.png",
                            "Japanese.lproj/a.txt", "pt_BR.lproj/a.txt", "Base.lproj/a.txt",
@@ -83,8 +86,8 @@ TEST_F(BundleTest, ResourceLookupFollowsTheLocalizationOrder) {
       {"ja", "a", "../txt", "", "", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.languages) + " " + c.name + "." + c.type + " in '" + c.subdirectory + "' for '" +
-                 c.localization + "'");
+    SCOPED_TRACE(std::string(c.languages) + " " + c.name + "." + c.type + " in '" + c.subdirectory +
+                 "' for '" + c.localization + "'");
     root.environment().set("LANGUAGE", c.languages);
     root.environment().set("LANG", "en_US.UTF-8");
     const auto found = (*bundle)->resourcePath(c.name, c.type, c.subdirectory, c.localization);
@@ -103,8 +106,8 @@ TEST_F(BundleTest, ResourceLookupFollowsTheLocalizationOrder) {
   const auto text = (*bundle)->resourcePaths("txt");
   std::vector<std::string> names;
   for (const auto& path : text) names.push_back(fs::relative(path, resources).string());
-  EXPECT_EQ(names, (std::vector<std::string>{"Japanese.lproj/a.txt", "en.lproj/only-en.txt", "Base.lproj/base.txt",
-                                             "plain.txt"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Japanese.lproj/a.txt", "en.lproj/only-en.txt",
+                                             "Base.lproj/base.txt", "plain.txt"}));
 }
 
 TEST(BundleLocalizations, UserLanguagesMatchedAgainstFolders) {
@@ -127,7 +130,8 @@ TEST(BundleLocalizations, UserLanguagesMatchedAgainstFolders) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.languages.front());
-    EXPECT_EQ(platform::preferredLocalizationsFrom(c.available, c.languages, c.developmentRegion), c.expected);
+    EXPECT_EQ(platform::preferredLocalizationsFrom(c.available, c.languages, c.developmentRegion),
+              c.expected);
   }
 }
 
@@ -135,8 +139,9 @@ TEST_F(BundleTest, OpenRefusesWhatIsNotABundle) {
   write(root.path() / "NoInfo.bundle" / "Contents" / "Resources" / "x.txt", "x");
   write(root.path() / "Garbled.bundle" / "Contents" / "Info.plist", "<plist><dict><key>");
   fs::create_directories(root.path() / "Array.bundle" / "Contents");
-  ASSERT_TRUE(platform::writePropertyListFile(root.path() / "Array.bundle" / "Contents" / "Info.plist",
-                                              platform::Value(platform::Array{1, 2})));
+  ASSERT_TRUE(
+      platform::writePropertyListFile(root.path() / "Array.bundle" / "Contents" / "Info.plist",
+                                      platform::Value(platform::Array{1, 2})));
   for (const char* name : {"Missing.bundle", "NoInfo.bundle", "Garbled.bundle", "Array.bundle"}) {
     SCOPED_TRACE(name);
     auto bundle = Bundle::open(root.path() / name);
@@ -156,8 +161,8 @@ TEST_F(BundleTest, OpenAnswersOneObjectPerFolderAndAcceptsTheFlatLayout) {
 
   const fs::path flat = root.path() / "Flat.bundle";
   fs::create_directories(flat);
-  ASSERT_TRUE(platform::writePropertyListFile(flat / "Info.plist",
-                                              platform::Value(Dictionary{{"CFBundleExecutable", "../../evil"}})));
+  ASSERT_TRUE(platform::writePropertyListFile(
+      flat / "Info.plist", platform::Value(Dictionary{{"CFBundleExecutable", "../../evil"}})));
   auto flatBundle = Bundle::open(flat);
   ASSERT_TRUE(flatBundle) << flatBundle.message();
   EXPECT_EQ((*flatBundle)->resourcesPath(), flat / "Resources");
@@ -167,10 +172,12 @@ TEST_F(BundleTest, OpenAnswersOneObjectPerFolderAndAcceptsTheFlatLayout) {
 TEST_F(BundleTest, FindsBundlesByIdentifierInSearchFoldersButNotInsideBundles) {
   makeBundle("install/Plugins/Utility.bundle", {{"CFBundleIdentifier", "org.kelvo.test.utility"}});
   makeBundle("install/a/b/c/Deep.bundle", {{"CFBundleIdentifier", "org.kelvo.test.deep"}});
-  makeBundle("install/a/b/c/d/e/TooDeep.bundle", {{"CFBundleIdentifier", "org.kelvo.test.toodeep"}});
+  makeBundle("install/a/b/c/d/e/TooDeep.bundle",
+             {{"CFBundleIdentifier", "org.kelvo.test.toodeep"}});
   makeBundle("install/Plugins/Utility.bundle/Contents/PlugIns/Inner.bundle",
              {{"CFBundleIdentifier", "org.kelvo.test.inner"}});
-  const fs::path elsewhere = makeBundle("elsewhere/Opened.bundle", {{"CFBundleIdentifier", "org.kelvo.test.opened"}});
+  const fs::path elsewhere =
+      makeBundle("elsewhere/Opened.bundle", {{"CFBundleIdentifier", "org.kelvo.test.opened"}});
 
   Bundle::addSearchFolder(root.path() / "install");
   Bundle::addSearchFolder(root.path() / "install");
@@ -204,13 +211,17 @@ TEST_F(BundleTest, FindsBundlesByIdentifierInSearchFoldersButNotInsideBundles) {
 }
 
 TEST_F(BundleTest, LocalizedStringsAndInfoValues) {
-  const fs::path folder = makeBundle("Texts.bundle", {{"CFBundleIdentifier", "org.kelvo.test.texts"},
-                                                      {"CFBundleName", "Texts"},
-                                                      {"CFBundleVersion", "1.2"}});
+  const fs::path folder =
+      makeBundle("Texts.bundle", {{"CFBundleIdentifier", "org.kelvo.test.texts"},
+                                  {"CFBundleName", "Texts"},
+                                  {"CFBundleVersion", "1.2"}});
   const fs::path resources = folder / "Contents" / "Resources";
-  write(resources / "ja.lproj" / "Localizable.strings", "\"Cancel\" = \"キャンセル\";\n\"Empty\" = \"\";\n");
-  write(resources / "en.lproj" / "Localizable.strings", "\"Cancel\" = \"Cancel\";\n\"OnlyEnglish\" = \"yes\";\n");
-  write(resources / "ja.lproj" / "Errors.strings", "/* table of errors */\n\"E1\" = \"用紙がありません\";\n");
+  write(resources / "ja.lproj" / "Localizable.strings",
+        "\"Cancel\" = \"キャンセル\";\n\"Empty\" = \"\";\n");
+  write(resources / "en.lproj" / "Localizable.strings",
+        "\"Cancel\" = \"Cancel\";\n\"OnlyEnglish\" = \"yes\";\n");
+  write(resources / "ja.lproj" / "Errors.strings",
+        "/* table of errors */\n\"E1\" = \"用紙がありません\";\n");
   write(resources / "ja.lproj" / "InfoPlist.strings", "CFBundleName = \"テキスト\";\n");
   root.environment().set("LANGUAGE", "ja");
 
@@ -224,7 +235,7 @@ TEST_F(BundleTest, LocalizedStringsAndInfoValues) {
   };
   const Case cases[] = {
       {"Cancel", "", "", "キャンセル"},
-      {"Empty", "fallback", "", ""},  // an empty text is a text
+      {"Empty", "fallback", "", ""},           // an empty text is a text
       {"OnlyEnglish", "", "", "OnlyEnglish"},  // the preferred table only, no merging
       {"Missing", "", "", "Missing"},
       {"Missing", "default text", "", "default text"},

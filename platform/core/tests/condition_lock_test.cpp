@@ -1,4 +1,4 @@
-#include "platform/condition_lock.h"
+#include "platform/core/condition_lock.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/value.h"
+#include "platform/core/value.h"
 
 namespace datatest {
 
@@ -35,9 +35,13 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-inline platform::Data bytes(std::string_view text) { return platform::Data(text.begin(), text.end()); }
+inline platform::Data bytes(std::string_view text) {
+  return platform::Data(text.begin(), text.end());
+}
 
-inline std::string text(const platform::Data& data) { return std::string(data.begin(), data.end()); }
+inline std::string text(const platform::Data& data) {
+  return std::string(data.begin(), data.end());
+}
 
 inline void writeRaw(const std::filesystem::path& path, std::string_view contents) {
   std::ofstream(path, std::ios::binary) << contents;

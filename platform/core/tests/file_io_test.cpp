@@ -1,4 +1,4 @@
-#include "platform/file_io.h"
+#include "platform/core/file_io.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -35,11 +35,8 @@ TEST(ReadFile, ReadsWholeFilesUpToTheCap) {
     std::size_t cap;
     bool ok;
   } cases[] = {
-      {"ten", 10, true},
-      {"ten", 9, false},  // never cut short
-      {"empty", 0, true},
-      {"missing", 100, false},
-      {".", 100, false},     // a folder
+      {"ten", 10, true},    {"ten", 9, false},                           // never cut short
+      {"empty", 0, true},   {"missing", 100, false}, {".", 100, false},  // a folder
       {"fifo", 100, false},  // refused without waiting for a writer
   };
   for (const auto& c : cases) {

@@ -1,4 +1,4 @@
-#include "platform/main_loop.h"
+#include "platform/core/main_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,9 @@ class MainLoopTest : public ::testing::Test {
 
 TEST_F(MainLoopTest, TimersFireAtTheirVirtualTimes) {
   std::vector<std::pair<long long, std::string>> fired;
-  auto record = [&](std::string name) { return [&, name](Timer&) { fired.emplace_back(elapsed(), name); }; };
+  auto record = [&](std::string name) {
+    return [&, name](Timer&) { fired.emplace_back(elapsed(), name); };
+  };
   loop.scheduleTimer(3s, false, record("once at 3"));
   loop.scheduleTimer(2s, true, record("every 2"));
   loop.scheduleTimer(0s, false, record("now"));
@@ -45,8 +47,9 @@ TEST_F(MainLoopTest, TimersFireAtTheirVirtualTimes) {
     loop.runPending();
   }
 
-  const std::vector<std::pair<long long, std::string>> expected{
-      {0, "now"}, {0, "in the past"}, {2, "every 2"}, {3, "once at 3"}, {4, "every 2"}, {6, "every 2"}};
+  const std::vector<std::pair<long long, std::string>> expected{{0, "now"},     {0, "in the past"},
+                                                                {2, "every 2"}, {3, "once at 3"},
+                                                                {4, "every 2"}, {6, "every 2"}};
   EXPECT_EQ(fired, expected);
   EXPECT_EQ(loop.timerCount(), 1u);  // only the repeating one is left
 }
@@ -123,9 +126,10 @@ TEST_F(MainLoopTest, PostAndWaitRunsOnTheLoopThread) {
   int value = 0;
   std::thread worker([&] {
     EXPECT_TRUE(loop.postAndWait([&] {
-      ranOn = std::this_thread::get_id();
-      value = 42;
-    }).ok());
+                      ranOn = std::this_thread::get_id();
+                      value = 42;
+                    })
+                    .ok());
     EXPECT_EQ(value, 42);  // visible as soon as postAndWait returns
     workerDone = true;
     loop.post([] {});  // wakes the loop to see workerDone
@@ -173,7 +177,8 @@ TEST(MainLoop, TasksPostedFromManyThreadsAllRun) {
       for (int i = 0; i < kTasksEach; ++i) loop.post([&] { ++ran; });
     });
   }
-  EXPECT_EQ(loop.runUntil([&] { return ran == kThreads * kTasksEach; }), MainLoop::RunResult::ConditionMet);
+  EXPECT_EQ(loop.runUntil([&] { return ran == kThreads * kTasksEach; }),
+            MainLoop::RunResult::ConditionMet);
   for (auto& poster : posters) poster.join();
 }
 

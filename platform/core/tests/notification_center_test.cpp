@@ -1,4 +1,4 @@
-#include "platform/notification_center.h"
+#include "platform/core/notification_center.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,8 @@ TEST(NotificationCenter, MatchesByNameAndSender) {
     const char* called;
   };
   const Case cases[] = {
-      {"Status", nullptr, "14"},  {"Status", &printerA, "124"}, {"Status", &printerB, "134"},
-      {"Other", &printerA, "4"}, {"Other", &printerB, "34"},    {"status", &printerA, "4"},
+      {"Status", nullptr, "14"}, {"Status", &printerA, "124"}, {"Status", &printerB, "134"},
+      {"Other", &printerA, "4"}, {"Other", &printerB, "34"},   {"status", &printerA, "4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,4 +1,4 @@
-#include "platform/paths.h"
+#include "platform/core/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "/r/home/.cache/kelvo/org.example.popup.lastanswers"},
         MappingCase{"~/Library/Application Support/x", "/r/home/.local/share/kelvo/x"},
         MappingCase{"~/Library/Fonts/a", "/r/home/.local/share/kelvo/Library/Fonts/a"},
-        MappingCase{"~", "/r/home"},
-        MappingCase{"~/Documents/a.pdf", "/r/home/Documents/a.pdf"},
+        MappingCase{"~", "/r/home"}, MappingCase{"~/Documents/a.pdf", "/r/home/Documents/a.pdf"},
         MappingCase{"/var/tmp/org.example.relayd", "/r/run/org.example.relayd"},
         MappingCase{"/tmp/job.pdf", "/r/tmp/job.pdf"},
         MappingCase{"/private/var/folders/ab/T/job.pdf", "/r/tmp/ab/T/job.pdf"},
@@ -108,7 +107,8 @@ TEST(PathTable, DefaultsWithoutRootFollowTheFilesystemLayout) {
       {"~/Library/Caches/Kelvo/q", "/home/u/.local/state/kelvo/q"},
       {"/etc/x", "/etc/x"},
   };
-  for (const MappingCase& c : cases) EXPECT_EQ(platform::resolvePath(c.original), c.resolved) << c.original;
+  for (const MappingCase& c : cases)
+    EXPECT_EQ(platform::resolvePath(c.original), c.resolved) << c.original;
 }
 
 TEST(PathTable, InstallDirectoryOverrideWinsWithAndWithoutRoot) {
@@ -130,10 +130,9 @@ TEST(PathTable, IsWithinFolderComparesWholeComponents) {
     bool within;
   };
   const Case cases[] = {
-      {"/a/b/c", "/a/b", true},      {"/a/b", "/a/b", true},
-      {"/a/b/", "/a/b", true},       {"/a/b/c", "/a/b/", true},
-      {"/a/bc", "/a/b", false},      {"/a/b/../../etc", "/a/b", false},
-      {"/a", "/a/b", false},         {"", "/a", false},
+      {"/a/b/c", "/a/b", true},  {"/a/b", "/a/b", true},   {"/a/b/", "/a/b", true},
+      {"/a/b/c", "/a/b/", true}, {"/a/bc", "/a/b", false}, {"/a/b/../../etc", "/a/b", false},
+      {"/a", "/a/b", false},     {"", "/a", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::isWithinFolder(c.path, c.folder), c.within) << c.path << " in " << c.folder;

@@ -1,4 +1,4 @@
-#include "platform/plist.h"
+#include "platform/core/plist.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -33,7 +33,8 @@ Value roundTrip(const Value& value, PlistFormat format) {
 
 class PropertyListFormats : public ::testing::TestWithParam<PlistFormat> {};
 
-INSTANTIATE_TEST_SUITE_P(Both, PropertyListFormats, ::testing::Values(PlistFormat::Xml, PlistFormat::Binary),
+INSTANTIATE_TEST_SUITE_P(Both, PropertyListFormats,
+                         ::testing::Values(PlistFormat::Xml, PlistFormat::Binary),
                          [](const auto& info) { return std::string(nameOf(info.param)); });
 
 // Integers come back as signed 64-bit values unless they need an unsigned
@@ -97,7 +98,8 @@ TEST_P(PropertyListFormats, DatesKeepSubsecondsInBinaryOnly) {
   const Value back = roundTrip(Value(Date{700000000.25}), GetParam());
   ASSERT_TRUE(back.isDate());
   // XML dates hold whole seconds.
-  EXPECT_EQ(back.asDate()->secondsSinceReferenceDate, GetParam() == PlistFormat::Binary ? 700000000.25 : 700000000);
+  EXPECT_EQ(back.asDate()->secondsSinceReferenceDate,
+            GetParam() == PlistFormat::Binary ? 700000000.25 : 700000000);
 }
 
 TEST_P(PropertyListFormats, NestedContainersKeepInsertionOrder) {
@@ -105,8 +107,9 @@ TEST_P(PropertyListFormats, NestedContainersKeepInsertionOrder) {
   for (const char* key : {"zeta", "alpha", "mu", "beta"}) inner.set(key, Value(key));
   const Value settings(Dictionary{
       {"Version", Value(3)},
-      {"Printers", Value(Array{Value(Dictionary{{"Name", Value("Studio")}, {"Rolls", Value(Array{1.5, 2.25})}}),
-                               Value(inner)})},
+      {"Printers",
+       Value(Array{Value(Dictionary{{"Name", Value("Studio")}, {"Rolls", Value(Array{1.5, 2.25})}}),
+                   Value(inner)})},
       {"Accounts", Value(Dictionary{})},
       {"Enabled", Value(true)},
   });
@@ -126,7 +129,7 @@ TEST_P(PropertyListFormats, ValuesWithoutAPropertyListFormAreRefused) {
       {Value(Dictionary{{"a", Value(Array{Value(1), Value()})}}), "root.a[1]"},
       {Value(std::string("nul\0inside", 10)), "root"},
       {Value(Dictionary{{std::string("k\0", 2), Value(1)}}), "root.k"},
-      {Value("\xC3"), "root"},  // invalid UTF-8
+      {Value("\xC3"), "root"},     // invalid UTF-8
       {Value(Date{4e9}), "root"},  // beyond what libplist 2.2 can date
   };
   for (const auto& c : cases) {
@@ -177,7 +180,8 @@ Data sampleBinary() {
 // Writes a big-endian number into the trailer at the given trailer offset.
 Data withTrailerField(Data data, std::size_t fieldOffset, std::size_t width, std::uint64_t value) {
   std::uint8_t* field = data.data() + data.size() - 32 + fieldOffset;
-  for (std::size_t i = 0; i < width; ++i) field[width - 1 - i] = static_cast<std::uint8_t>(value >> (8 * i));
+  for (std::size_t i = 0; i < width; ++i)
+    field[width - 1 - i] = static_cast<std::uint8_t>(value >> (8 * i));
   return data;
 }
 
@@ -205,7 +209,8 @@ TEST(PropertyList, RefusesDamagedBinaryTrailers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.damage);
-    const auto read = platform::parsePropertyList(withTrailerField(good, c.field, c.width, c.value), "damaged.plist");
+    const auto read = platform::parsePropertyList(withTrailerField(good, c.field, c.width, c.value),
+                                                  "damaged.plist");
     ASSERT_FALSE(read.ok());
     EXPECT_NE(read.message().find("damaged.plist"), std::string::npos);
   }
@@ -232,15 +237,23 @@ TEST(PropertyList, RefusesDamagedBinaryObjects) {
   } cases[] = {
       {"array that contains itself", file("\xA1\x00", "\x08")},
       {"reference to a missing object", file("\xA1\x07\x10\x05", "\x08\x0A")},
-      {"string running into the offset table", file("\x5F\x10\x40" "abc", "\x08")},
+      {"string running into the offset table", file("\x5F\x10\x40"
+                                                    "abc",
+                                                    "\x08")},
       {"integer running into the offset table", file("\x13\x00\x00", "\x08")},
       {"offset into the trailer", file("\x09", "\x30")},
       {"unknown marker", file("\xE0", "\x08")},
       {"dictionary key that is not a string", file("\xD1\x01\x01\x10\x05", "\x08\x0B")},
       {"truncated to the header", bytes("bplist00")},
-      {"key holding a NUL", file(std::string("\xD1\x01\x02\x52" "a\x00\x09", 7), "\x08\x0B\x0E")},
+      {"key holding a NUL", file(std::string("\xD1\x01\x02\x52"
+                                             "a\x00\x09",
+                                             7),
+                                 "\x08\x0B\x0E")},
       {"UTF-16 string holding a NUL", file(std::string("\x61\x00\x00", 3), "\x08")},
-      {"integer beyond 64 bits", file(std::string("\x14\x00\x00\x00\x00\x00\x00\x00\x01" "\x00\x00\x00\x00\x00\x00\x00\x00", 17), "\x08")},
+      {"integer beyond 64 bits", file(std::string("\x14\x00\x00\x00\x00\x00\x00\x00\x01"
+                                                  "\x00\x00\x00\x00\x00\x00\x00\x00",
+                                                  17),
+                                      "\x08")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.damage);
@@ -255,7 +268,8 @@ TEST(PropertyList, RefusesNestingThatWouldExhaustTheStack) {
   for (int i = 0; i < 600; ++i) {
     const int offset = 8 + i * 3;
     data += i + 1 < 600 ? std::string("\xA1") : std::string("\xA0\x00", 2);
-    if (i + 1 < 600) data += std::string{static_cast<char>((i + 1) >> 8), static_cast<char>((i + 1) & 0xFF)};
+    if (i + 1 < 600)
+      data += std::string{static_cast<char>((i + 1) >> 8), static_cast<char>((i + 1) & 0xFF)};
     table += std::string{static_cast<char>(offset >> 8), static_cast<char>(offset & 0xFF)};
   }
   const std::size_t tableOffset = data.size();
@@ -291,7 +305,8 @@ TEST(PropertyList, RefusesSharedObjectsThatExpandBeyondReason) {
   trailer[7] = 1;
   trailer[15] = static_cast<char>(levels + 1);
   trailer[31] = static_cast<char>(8 + objects.size());
-  const auto read = platform::parsePropertyList(bytes("bplist00" + objects + offsets + trailer), "bomb.plist");
+  const auto read =
+      platform::parsePropertyList(bytes("bplist00" + objects + offsets + trailer), "bomb.plist");
   EXPECT_FALSE(read.ok());
 }
 
@@ -310,7 +325,7 @@ TEST(PropertyList, RefusesTruncatedFiles) {
 TEST(PropertyList, RefusesMalformedXml) {
   const std::string cases[] = {
       std::string("<plist><dict><key>a\0b</key><true/></dict></plist>", 49),
-      "<plist><integer>1</integer>",                           // no </plist>
+      "<plist><integer>1</integer>",                              // no </plist>
       "<plist><integer>1</integer><integer>2</integer></plist>",  // two values
       "<plist><integer>1</integer></plist><plist/>",
       "<plist><integer>1</integer></plist> trailing",

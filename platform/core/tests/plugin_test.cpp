@@ -1,4 +1,4 @@
-#include "platform/plugin.h"
+#include "platform/core/plugin.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "greeter.h"
-#include "platform/plist.h"
+#include "platform/core/plist.h"
 #include "scoped_environment.h"
 
 namespace {
@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 using platform::Bundle;
 using platform::Plugin;
 
-fs::path fixtureBundle(const std::string& name) { return fs::path(FIXTURE_PLUGIN_DIR) / (name + ".bundle"); }
+fs::path fixtureBundle(const std::string& name) {
+  return fs::path(FIXTURE_PLUGIN_DIR) / (name + ".bundle");
+}
 
 std::shared_ptr<Plugin> loadFixture(const std::string& name) {
   auto bundle = Bundle::open(fixtureBundle(name));
@@ -103,7 +105,8 @@ TEST(Plugin, FaultyPluginsFailWithAMessageNamingTheBundle) {
     platform::Status status = plugin.status();
     if (plugin) status = (*plugin)->create<Greeter>().status();
     ASSERT_FALSE(status.ok());
-    EXPECT_NE(status.message().find(std::string(c.bundle) + ".bundle"), std::string::npos) << status.message();
+    EXPECT_NE(status.message().find(std::string(c.bundle) + ".bundle"), std::string::npos)
+        << status.message();
     EXPECT_NE(status.message().find(c.reason), std::string::npos) << status.message();
   }
 
@@ -118,7 +121,7 @@ TEST(Plugin, BundlesWithoutAUsableSharedObject) {
   settingstest::TemporaryRoot root;
   struct Case {
     const char* name;
-    const char* executable;  // CFBundleExecutable; null: absent
+    const char* executable;    // CFBundleExecutable; null: absent
     const char* fileContents;  // of Contents/Linux/<executable>.so; null: no file
     const char* reason;
   };
@@ -134,15 +137,18 @@ TEST(Plugin, BundlesWithoutAUsableSharedObject) {
     fs::create_directories(folder / "Contents" / "Linux");
     platform::Dictionary info{{"CFBundleIdentifier", "org.kelvo.test.broken"}};
     if (c.executable) info.set("CFBundleExecutable", c.executable);
-    ASSERT_TRUE(platform::writePropertyListFile(folder / "Contents" / "Info.plist", platform::Value(info)));
+    ASSERT_TRUE(
+        platform::writePropertyListFile(folder / "Contents" / "Info.plist", platform::Value(info)));
     if (c.fileContents) {
-      std::ofstream(folder / "Contents" / "Linux" / (std::string(c.executable) + ".so")) << c.fileContents;
+      std::ofstream(folder / "Contents" / "Linux" / (std::string(c.executable) + ".so"))
+          << c.fileContents;
     }
     auto bundle = Bundle::open(folder);
     ASSERT_TRUE(bundle) << bundle.message();
     auto plugin = Plugin::load(**bundle);
     ASSERT_FALSE(plugin);
-    EXPECT_NE(plugin.message().find(folder.filename().string()), std::string::npos) << plugin.message();
+    EXPECT_NE(plugin.message().find(folder.filename().string()), std::string::npos)
+        << plugin.message();
     EXPECT_NE(plugin.message().find(c.reason), std::string::npos) << plugin.message();
   }
 }

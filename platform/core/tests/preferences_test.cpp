@@ -1,4 +1,4 @@
-#include "platform/preferences.h"
+#include "platform/core/preferences.h"
 
 #include <gmock/gmock.h>
 #include <grp.h>
@@ -11,17 +11,17 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/paths.h"
-#include "platform/plist.h"
-#include "platform/system.h"
+#include "platform/core/paths.h"
+#include "platform/core/plist.h"
+#include "platform/core/system.h"
 #include "scoped_environment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::Dictionary;
-using platform::Preferences;
 using platform::PreferenceHost;
+using platform::Preferences;
 using platform::PreferenceUser;
 using platform::Value;
 using settingstest::TemporaryRoot;
@@ -45,7 +45,8 @@ mode_t modeOf(const fs::path& path) {
 class CapturedIssues {
  public:
   CapturedIssues() {
-    previous_ = Preferences::setIssueHandler([this](const std::string& m) { messages.push_back(m); });
+    previous_ =
+        Preferences::setIssueHandler([this](const std::string& m) { messages.push_back(m); });
   }
   ~CapturedIssues() { Preferences::setIssueHandler(previous_); }
   std::vector<std::string> messages;
@@ -68,10 +69,12 @@ class PreferenceDomains : public ::testing::Test {
 TEST_F(PreferenceDomains, EachScopeIsItsOwnFile) {
   const std::string host = platform::computerName();
   const DomainCase cases[] = {
-      {PreferenceUser::Any, PreferenceHost::Any, "state/preferences/org.example.settings-test.plist"},
+      {PreferenceUser::Any, PreferenceHost::Any,
+       "state/preferences/org.example.settings-test.plist"},
       {PreferenceUser::Any, PreferenceHost::Current,
        "state/preferences/ByHost/org.example.settings-test.<host>.plist"},
-      {PreferenceUser::Current, PreferenceHost::Any, "home/.config/kelvo/org.example.settings-test.plist"},
+      {PreferenceUser::Current, PreferenceHost::Any,
+       "home/.config/kelvo/org.example.settings-test.plist"},
       {PreferenceUser::Current, PreferenceHost::Current,
        "home/.config/kelvo/ByHost/org.example.settings-test.<host>.plist"},
   };
@@ -118,7 +121,7 @@ TEST_F(PreferenceDomains, ValuesKeepTypesAndKeysKeepTheirOrder) {
   platform::Result<Dictionary> read = Preferences::copyDomain(kApp);
   ASSERT_TRUE(read.ok()) << read.message();
   EXPECT_EQ(read->keys(), (std::vector<std::string>{"zeta", "alpha", "big", "real", "text", "data",
-                                                     "date", "array", "nested", "last"}));
+                                                    "date", "array", "nested", "last"}));
   EXPECT_TRUE(read->get("zeta").isBool());  // a Boolean does not become a number
   EXPECT_EQ(read->get("alpha").intValue(), 6);
   ASSERT_TRUE(read->get("big").isInteger());
@@ -152,7 +155,8 @@ TEST_F(PreferenceDomains, NullRemovesAndRemovingFromNothingWritesNothing) {
 TEST_F(PreferenceDomains, UnusableApplicationIDsAndKeysAreRefused) {
   for (std::string appID : {std::string(""), std::string(".hidden"), std::string("a/b"),
                             std::string(".."), std::string("x\ny"), std::string(201, 'a')}) {
-    EXPECT_TRUE(Preferences::domainFile(appID, PreferenceUser::Any, PreferenceHost::Any).empty()) << appID;
+    EXPECT_TRUE(Preferences::domainFile(appID, PreferenceUser::Any, PreferenceHost::Any).empty())
+        << appID;
     EXPECT_FALSE(Preferences::setValue("k", 1, appID, PreferenceUser::Any).ok()) << appID;
     EXPECT_FALSE(Preferences::copyDomain(appID).ok()) << appID;
   }
@@ -217,7 +221,8 @@ TEST_F(PreferenceDomains, ConcurrentProcessesAndThreadsKeepEveryKey) {
       for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([p, t] {
           for (int k = 0; k < kKeys; ++k) {
-            std::string key = "p" + std::to_string(p) + "t" + std::to_string(t) + "k" + std::to_string(k);
+            std::string key =
+                "p" + std::to_string(p) + "t" + std::to_string(t) + "k" + std::to_string(k);
             if (!Preferences::setValue(key, k, kApp, PreferenceUser::Any)) _exit(2);
           }
         });
@@ -280,14 +285,16 @@ TEST_F(PreferenceDomains, SharedGroupIsConfigurable) {
   root_.environment().set("KELVO_SHARED_GROUP", "some-group");
   EXPECT_EQ(Preferences::sharedGroupName(), "some-group");
   root_.environment().set("KELVO_SHARED_GROUP", std::nullopt);
-  EXPECT_EQ(Preferences::sharedGroupName(), getgrnam("lpadmin") ? "lpadmin" : getgrgid(getegid())->gr_name);
+  EXPECT_EQ(Preferences::sharedGroupName(),
+            getgrnam("lpadmin") ? "lpadmin" : getgrgid(getegid())->gr_name);
 }
 
 // The file layer that stores with files of their own use: an update that
 // changes nothing writes nothing, and removing the last key can delete the
 // file (the lock file stays).
 TEST_F(PreferenceDomains, UpdateFileWritesOnlyWhatChanged) {
-  const fs::path file = platform::resolvePath("/Library/Caches/Kelvo/QKPrinter/org.example.own.plist");
+  const fs::path file =
+      platform::resolvePath("/Library/Caches/Kelvo/QKPrinter/org.example.own.plist");
   platform::PreferenceFileOptions options{0664, 02775, true};
 
   ASSERT_TRUE(Preferences::updateFile(file, options, [](Dictionary&) { return false; }).ok());
@@ -309,7 +316,8 @@ TEST_F(PreferenceDomains, UpdateFileWritesOnlyWhatChanged) {
 
 TEST_F(PreferenceDomains, UserDefaultsFallBackToRegisteredValues) {
   platform::UserDefaults defaults(kApp);
-  defaults.registerDefaults(Dictionary{{"Count", 3}, {"Visible", true}, {"Frame", Dictionary{{"x", 1}}}});
+  defaults.registerDefaults(
+      Dictionary{{"Count", 3}, {"Visible", true}, {"Frame", Dictionary{{"x", 1}}}});
 
   EXPECT_EQ(defaults.integer("Count"), 3);
   EXPECT_TRUE(defaults.boolean("Visible"));
@@ -325,7 +333,9 @@ TEST_F(PreferenceDomains, UserDefaultsFallBackToRegisteredValues) {
   platform::UserDefaults other(kApp);
   EXPECT_EQ(other.integer("Count"), 7);
   EXPECT_TRUE(other.object("Frame").isNull());
-  EXPECT_EQ(Preferences::copyValue("Count", kApp, PreferenceUser::Current, PreferenceHost::Any).intValue(), 7);
+  EXPECT_EQ(Preferences::copyValue("Count", kApp, PreferenceUser::Current, PreferenceHost::Any)
+                .intValue(),
+            7);
 
   ASSERT_TRUE(defaults.remove("Count").ok());
   EXPECT_EQ(defaults.integer("Count"), 3);

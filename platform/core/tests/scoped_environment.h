@@ -49,7 +49,8 @@ class ScopedEnvironment {
 class TemporaryRoot {
  public:
   TemporaryRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvo-settings-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kelvo-settings-XXXXXX").string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
     path_ = pattern;
     environment_.set("KELVO_ROOT", path_.string());

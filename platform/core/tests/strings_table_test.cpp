@@ -1,10 +1,10 @@
-#include "platform/strings_table.h"
+#include "platform/core/strings_table.h"
 
 #include <gtest/gtest.h>
 
 #include "data_test_support.h"
-#include "platform/plist.h"
-#include "platform/text_encoding.h"
+#include "platform/core/plist.h"
+#include "platform/core/text_encoding.h"
 
 namespace {
 
@@ -30,13 +30,15 @@ TEST(StringsTable, ParsesTheTextForm) {
       {"/* block\n comment */ \"a\" = \"1\"; // line comment\n\"b\"=\"2\" ;",
        {{"a", "1"}, {"b", "2"}}},
       {"\"url\" = \"http://x/y\"; // the // inside quotes is text", {{"url", "http://x/y"}}},
-      {"\"e\" = \"q\\\" b\\\\ n\\n t\\t r\\r s\\' o\\101 z\";", {{"e", "q\" b\\ n\n t\t r\r s' oA z"}}},
+      {"\"e\" = \"q\\\" b\\\\ n\\n t\\t r\\r s\\' o\\101 z\";",
+       {{"e", "q\" b\\ n\n t\t r\r s' oA z"}}},
       {"\"u\" = \"\\U00e9\\u20AC \\UD83D\\UDE00\";", {{"u", "\u00E9\u20AC \U0001F600"}}},
       {"\"lone\" = \"\\UD83Dx\";", {{"lone", "\uFFFDx"}}},
       {"PAPER_A4 = A4.Sheet-1/2;", {{"PAPER_A4", "A4.Sheet-1/2"}}},
       {"'single' = 'quoted';", {{"single", "quoted"}}},
       {"\"Same\";", {{"Same", "Same"}}},
-      {"\"k\" = \"first\"; \"other\" = \"o\"; \"k\" = \"second\";", {{"k", "second"}, {"other", "o"}}},
+      {"\"k\" = \"first\"; \"other\" = \"o\"; \"k\" = \"second\";",
+       {{"k", "second"}, {"other", "o"}}},
       {"\"multi\" = \"line one\nline two\";", {{"multi", "line one\nline two"}}},
       {"\"\u00FC\" = \"\u00DC\";", {{"\u00FC", "\u00DC"}}},
   };
@@ -54,7 +56,7 @@ TEST(StringsTable, ReportsTheLineOfAFault) {
     std::string line;
   } cases[] = {
       {"\"a\" = \"1\"\n\"b\" = \"2\";", "line 2"},  // missing semicolon
-      {"\"a\" = \"1;\n", "line 2"},                // unterminated string
+      {"\"a\" = \"1;\n", "line 2"},                 // unterminated string
       {"\n\n/* never closed", "line 3"},
       {"\"a\" = ;", "line 1"},
       {"\"a\" \"b\";", "line 1"},
@@ -71,7 +73,8 @@ TEST(StringsTable, ReportsTheLineOfAFault) {
 
 // The same table in every file form the platform writes.
 TEST(StringsTable, ReadsEveryFileForm) {
-  const std::string text = "/* Dialog */\n\"Print\" = \"Drucken \u20AC\";\n\"Media\" = \"Medium\";\n";
+  const std::string text =
+      "/* Dialog */\n\"Print\" = \"Drucken \u20AC\";\n\"Media\" = \"Medium\";\n";
   const Dictionary expected{{"Print", Value("Drucken \u20AC")}, {"Media", Value("Medium")}};
   const struct {
     const char* form;
@@ -81,8 +84,10 @@ TEST(StringsTable, ReadsEveryFileForm) {
       {"UTF-16 big-endian", *platform::encodeText(text, platform::TextEncoding::Utf16BE, true)},
       {"UTF-8 with BOM", *platform::encodeText(text, platform::TextEncoding::Utf8, true)},
       {"UTF-8", bytes(text)},
-      {"XML property list", *platform::serializePropertyList(Value(expected), platform::PlistFormat::Xml)},
-      {"binary property list", *platform::serializePropertyList(Value(expected), platform::PlistFormat::Binary)},
+      {"XML property list",
+       *platform::serializePropertyList(Value(expected), platform::PlistFormat::Xml)},
+      {"binary property list",
+       *platform::serializePropertyList(Value(expected), platform::PlistFormat::Binary)},
   };
   for (const auto& f : forms) {
     SCOPED_TRACE(f.form);
@@ -98,7 +103,8 @@ TEST(StringsTable, RefusesUnreadableFiles) {
     const char* what;
     platform::Data data;
   } cases[] = {
-      {"property list that is not a dictionary", bytes("<plist><array><string>a</string></array></plist>")},
+      {"property list that is not a dictionary",
+       bytes("<plist><array><string>a</string></array></plist>")},
       {"UTF-16 of odd length", bytes("\xFF\xFE\"\x00=")},
       {"invalid UTF-8", bytes("\"a\" = \"\xC3\";")},
   };
@@ -119,7 +125,8 @@ TEST(StringsTable, LookupFallsBackToTheKey) {
 }
 
 TEST(StringsTable, ReadsAFileFromDisk) {
-  const auto fixture = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "strings" / "Panel.strings";
+  const auto fixture =
+      std::filesystem::path(__FILE__).parent_path() / "fixtures" / "strings" / "Panel.strings";
   const auto table = StringsTable::readFile(fixture);
   ASSERT_TRUE(table.ok()) << table.message();
   EXPECT_EQ(table->lookup("Quality"), "Qualit\u00E4t");

@@ -1,4 +1,4 @@
-#include "platform/system.h"
+#include "platform/core/system.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "platform/paths.h"
+#include "platform/core/paths.h"
 #include "scoped_environment.h"
 
 namespace {
@@ -67,14 +67,13 @@ TEST(OSVersionText, ParsesOneToThreeNumericParts) {
     std::optional<OSVersion> version;
   };
   const Case cases[] = {
-      {"10", OSVersion{10, 0, 0}},      {"10.6", OSVersion{10, 6, 0}},
-      {"10.6.8", OSVersion{10, 6, 8}},  {"", std::nullopt},
-      {"10.", std::nullopt},            {".6", std::nullopt},
-      {"10.6.8.1", std::nullopt},       {"-1.2", std::nullopt},
-      {"10.a", std::nullopt},           {" 10.6", std::nullopt},
-      {"1234567.0", std::nullopt},
+      {"10", OSVersion{10, 0, 0}}, {"10.6", OSVersion{10, 6, 0}}, {"10.6.8", OSVersion{10, 6, 8}},
+      {"", std::nullopt},          {"10.", std::nullopt},         {".6", std::nullopt},
+      {"10.6.8.1", std::nullopt},  {"-1.2", std::nullopt},        {"10.a", std::nullopt},
+      {" 10.6", std::nullopt},     {"1234567.0", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(OSVersion::parse(c.text), c.version) << '"' << c.text << '"';
+  for (const Case& c : cases)
+    EXPECT_EQ(OSVersion::parse(c.text), c.version) << '"' << c.text << '"';
   EXPECT_EQ((OSVersion{10, 15, 0}).toString(), "10.15.0");
 }
 
@@ -176,7 +175,8 @@ TEST(ConsoleUser, NamedUserThenActiveSeatThenProcessUser) {
   };
   const Case cases[] = {
       {nobodyName, std::nullopt, nobodyName},
-      {std::nullopt, "IS_SEAT0=1\nACTIVE=c2\nACTIVE_UID=" + std::to_string(nobodyUID) + "\n", nobodyName},
+      {std::nullopt, "IS_SEAT0=1\nACTIVE=c2\nACTIVE_UID=" + std::to_string(nobodyUID) + "\n",
+       nobodyName},
       {"no-such-user-here", "ACTIVE_UID=" + std::to_string(nobodyUID) + "\n", nobodyName},
       {std::nullopt, std::nullopt, selfName},
       {std::nullopt, "ACTIVE_UID=12x\n", selfName},
@@ -192,7 +192,8 @@ TEST(ConsoleUser, NamedUserThenActiveSeatThenProcessUser) {
     }
     std::optional<platform::ConsoleUser> user = platform::consoleUser();
     ASSERT_TRUE(user.has_value());
-    EXPECT_EQ(user->name, c.expected) << c.named.value_or("(unset)") << " / " << c.seatFile.value_or("(none)");
+    EXPECT_EQ(user->name, c.expected)
+        << c.named.value_or("(unset)") << " / " << c.seatFile.value_or("(none)");
   }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/text_encoding.h"
+#include "platform/core/text_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,11 @@ const Conversion kExact[] = {
     // Windows-1252, including its five undefined bytes.
     {TextEncoding::Windows1252, "\x80\x9F", "\u20AC\u0178"},
     {TextEncoding::Windows1252, "\x81\x8D\x8F\x90\x9D", "\u0081\u008D\u008F\u0090\u009D"},
-    {TextEncoding::Utf16BE, std::string("\x00" "A\xD8\x3D\xDE\x00", 6), "A\U0001F600"},
+    {TextEncoding::Utf16BE,
+     std::string("\x00"
+                 "A\xD8\x3D\xDE\x00",
+                 6),
+     "A\U0001F600"},
     {TextEncoding::Utf16LE, std::string("A\x00\x3D\xD8\x00\xDE", 6), "A\U0001F600"},
     {TextEncoding::Ascii, "plain", "plain"},
     {TextEncoding::Utf8, "\xC3\xA9", "\u00E9"},
@@ -65,11 +69,30 @@ TEST(TextEncoding, ByteOrderMarks) {
     std::string encoded;
     std::string utf8;
   } cases[] = {
-      {TextEncoding::Utf16, std::string("\xFE\xFF\x00" "A", 4), "A"},
-      {TextEncoding::Utf16, std::string("\xFF\xFE" "A\x00", 4), "A"},
-      {TextEncoding::Utf16, std::string("\x00" "A", 2), "A"},  // big-endian without a mark
-      {TextEncoding::Utf16LE, std::string("\xFF\xFE" "A\x00", 4), "\uFEFFA"},  // explicit order keeps U+FEFF
-      {TextEncoding::Utf8, "\xEF\xBB\xBF" "A", "A"},
+      {TextEncoding::Utf16,
+       std::string("\xFE\xFF\x00"
+                   "A",
+                   4),
+       "A"},
+      {TextEncoding::Utf16,
+       std::string("\xFF\xFE"
+                   "A\x00",
+                   4),
+       "A"},
+      {TextEncoding::Utf16,
+       std::string("\x00"
+                   "A",
+                   2),
+       "A"},  // big-endian without a mark
+      {TextEncoding::Utf16LE,
+       std::string("\xFF\xFE"
+                   "A\x00",
+                   4),
+       "\uFEFFA"},  // explicit order keeps U+FEFF
+      {TextEncoding::Utf8,
+       "\xEF\xBB\xBF"
+       "A",
+       "A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(platform::encodingName(c.encoding)) + " " + c.utf8);
@@ -82,9 +105,15 @@ TEST(TextEncoding, ByteOrderMarks) {
     TextEncoding encoding;
     std::string expected;
   } written[] = {
-      {TextEncoding::Utf16, std::string("\xFE\xFF\x00" "A", 4)},
-      {TextEncoding::Utf16LE, std::string("\xFF\xFE" "A\x00", 4)},
-      {TextEncoding::Utf8, "\xEF\xBB\xBF" "A"},
+      {TextEncoding::Utf16, std::string("\xFE\xFF\x00"
+                                        "A",
+                                        4)},
+      {TextEncoding::Utf16LE, std::string("\xFF\xFE"
+                                          "A\x00",
+                                          4)},
+      {TextEncoding::Utf8,
+       "\xEF\xBB\xBF"
+       "A"},
       {TextEncoding::MacRoman, "A"},  // no mark for a single-byte set
   };
   for (const auto& w : written) {
@@ -100,12 +129,16 @@ TEST(TextEncoding, StrictDecodingRefusesInvalidInput) {
     TextEncoding encoding;
     std::string encoded;
   } cases[] = {
-      {TextEncoding::Utf8, "ab\xC3"},                             // cut sequence
-      {TextEncoding::Utf8, "\xC0\xAF"},                           // overlong
-      {TextEncoding::Utf8, "\xED\xA0\x80"},                       // surrogate
+      {TextEncoding::Utf8, "ab\xC3"},        // cut sequence
+      {TextEncoding::Utf8, "\xC0\xAF"},      // overlong
+      {TextEncoding::Utf8, "\xED\xA0\x80"},  // surrogate
       {TextEncoding::Ascii, "caf\xE9"},
-      {TextEncoding::Utf16BE, std::string("\x00" "A\x00", 3)},    // odd length
-      {TextEncoding::Utf16BE, std::string("\xD8\x3D\x00" "A", 4)},  // lone high surrogate
+      {TextEncoding::Utf16BE, std::string("\x00"
+                                          "A\x00",
+                                          3)},  // odd length
+      {TextEncoding::Utf16BE, std::string("\xD8\x3D\x00"
+                                          "A",
+                                          4)},                    // lone high surrogate
       {TextEncoding::Utf16, std::string("\xFF\xFE\x00\xDC", 4)},  // lone low surrogate
   };
   for (const auto& c : cases) {
@@ -132,7 +165,10 @@ TEST(TextEncoding, UnmappableCharacters) {
       {TextEncoding::Ascii, "h\u00E9llo", "h?llo"},
       {TextEncoding::MacRoman, "\U0001F600\u20AC", "?\xDB"},
       // Invalid UTF-8 input.
-      {TextEncoding::MacRoman, "a\xFF" "b", "a?b"},
+      {TextEncoding::MacRoman,
+       "a\xFF"
+       "b",
+       "a?b"},
       {TextEncoding::Utf8, "a\xC3", "a?"},
       {TextEncoding::Utf16BE, "\xFF", std::string("\x00?", 2)},
   };

@@ -1,4 +1,4 @@
-#include "platform/value.h"
+#include "platform/core/value.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,15 @@ TEST(Value, IntegersKeepWidthAndSign) {
 
 TEST(Value, LeadingIntegerOfText) {
   const std::pair<const char*, std::int64_t> cases[] = {
-      {"42", 42},        {"  -17abc", -17}, {"+8", 8},  {"abc", 0},   {"", 0},
-      {"3.9", 3},        {"\t12 34", 12},   {"- 5", 0}, {"0x1F", 0},
+      {"42", 42},
+      {"  -17abc", -17},
+      {"+8", 8},
+      {"abc", 0},
+      {"", 0},
+      {"3.9", 3},
+      {"\t12 34", 12},
+      {"- 5", 0},
+      {"0x1F", 0},
       {"99999999999999999999", std::numeric_limits<std::int64_t>::max()},
       {"-99999999999999999999", std::numeric_limits<std::int64_t>::min()},
   };
@@ -87,10 +94,10 @@ TEST(Value, DictionaryKeepsInsertionOrder) {
 TEST(Value, LargeDictionaryLookupsFollowEveryChange) {
   Dictionary d;
   for (int i = 0; i < 100; ++i) d.set("k" + std::to_string(i), i);
-  d.set("k5", 500);                  // replace
-  EXPECT_TRUE(d.erase("k10"));        // positions after it move
-  d.set("k10", 1000);                 // re-added at the end
-  for (auto& entry : d) {             // a key changed through an iterator
+  d.set("k5", 500);             // replace
+  EXPECT_TRUE(d.erase("k10"));  // positions after it move
+  d.set("k10", 1000);           // re-added at the end
+  for (auto& entry : d) {       // a key changed through an iterator
     if (entry.key == "k20") entry.key = "renamed";
   }
   d.set("extra", -1);
@@ -99,7 +106,8 @@ TEST(Value, LargeDictionaryLookupsFollowEveryChange) {
   const struct {
     const char* key;
     int value;  // -1000: absent
-  } cases[] = {{"k5", 500}, {"k11", 11}, {"k99", 99}, {"k10", 1000}, {"renamed", 20}, {"k20", -1000}, {"extra", -1}};
+  } cases[] = {{"k5", 500},     {"k11", 11},    {"k99", 99},  {"k10", 1000},
+               {"renamed", 20}, {"k20", -1000}, {"extra", -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     const Value* found = view.find(c.key);
@@ -129,5 +137,6 @@ TEST(Value, NestedAccessAndDescriptions) {
   EXPECT_EQ(v["list"][2].stringValue(), "3.5");
   EXPECT_EQ(v["flag"].stringValue(), "1");
   EXPECT_EQ(Value(0.1f).stringValue(), "0.1");
-  EXPECT_EQ(Value(static_cast<std::uint64_t>(18446744073709551615ull)).stringValue(), "18446744073709551615");
+  EXPECT_EQ(Value(static_cast<std::uint64_t>(18446744073709551615ull)).stringValue(),
+            "18446744073709551615");
 }

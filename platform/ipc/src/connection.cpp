@@ -2,24 +2,28 @@
 
 #include <sys/socket.h>
 
-namespace platform::ipc {
+namespace platform {
 
-std::shared_ptr<Connection> Connection::start(UniqueFd socket, CallHandler handler, ConnectionOptions options) {
+std::shared_ptr<Connection> Connection::start(UniqueFd socket, CallHandler handler,
+                                              ConnectionOptions options) {
   PeerCredentials peer;
   if (auto credentials = peerCredentials(socket.get())) peer = *credentials;
-  auto connection = std::make_shared<Connection>(PrivateTag{}, std::move(socket), std::move(handler), options, peer);
+  auto connection = std::make_shared<Connection>(PrivateTag{}, std::move(socket),
+                                                 std::move(handler), options, peer);
   connection->reader_ = std::thread([raw = connection.get()] { raw->readLoop(); });
   return connection;
 }
 
 Result<std::shared_ptr<Connection>> Connection::connect(const std::filesystem::path& socketPath,
-                                                        CallHandler handler, ConnectionOptions options) {
+                                                        CallHandler handler,
+                                                        ConnectionOptions options) {
   auto socket = connectToUnixSocket(socketPath);
   if (!socket) return socket.status();
   return start(std::move(socket).value(), std::move(handler), options);
 }
 
-Connection::Connection(PrivateTag, UniqueFd socket, CallHandler handler, ConnectionOptions options, PeerCredentials peer)
+Connection::Connection(PrivateTag, UniqueFd socket, CallHandler handler, ConnectionOptions options,
+                       PeerCredentials peer)
     : socket_(std::move(socket)), handler_(std::move(handler)), options_(options), peer_(peer) {}
 
 Connection::~Connection() {
@@ -50,7 +54,8 @@ void Connection::close() {
   bool onOwnThread = reader_.get_id() == self;
   {
     std::lock_guard lock(lock_);
-    for (const Worker& worker : workers_) onOwnThread = onOwnThread || worker.thread.get_id() == self;
+    for (const Worker& worker : workers_)
+      onOwnThread = onOwnThread || worker.thread.get_id() == self;
   }
   if (!onOwnThread) joinThreads();
 }
@@ -79,7 +84,8 @@ Status Connection::send(const Value& message) {
   return writeMessage(socket_.get(), message);
 }
 
-Result<Value> Connection::call(std::string_view method, Array arguments, std::chrono::milliseconds timeout) {
+Result<Value> Connection::call(std::string_view method, Array arguments,
+                               std::chrono::milliseconds timeout) {
   std::int64_t id = 0;
   {
     std::lock_guard lock(lock_);
@@ -87,14 +93,16 @@ Result<Value> Connection::call(std::string_view method, Array arguments, std::ch
     id = nextCallId_++;
     pending_.emplace(id, std::nullopt);
   }
-  Dictionary message{{"call", id}, {"method", std::string(method)}, {"arguments", std::move(arguments)}};
+  Dictionary message{
+      {"call", id}, {"method", std::string(method)}, {"arguments", std::move(arguments)}};
   if (Status sent = send(Value(std::move(message))); !sent) {
     std::lock_guard lock(lock_);
     pending_.erase(id);
     return sent;
   }
   std::unique_lock lock(lock_);
-  const bool answered = changed_.wait_for(lock, timeout, [&] { return pending_[id].has_value() || !open_; });
+  const bool answered =
+      changed_.wait_for(lock, timeout, [&] { return pending_[id].has_value() || !open_; });
   std::optional<Result<Value>> answer = std::move(pending_[id]);
   pending_.erase(id);
   if (answer) return std::move(*answer);
@@ -153,12 +161,13 @@ void Connection::dispatch(std::int64_t id, std::string method, Array arguments) 
   reapFinishedWorkers();
   if (!self || !handler_ || workers_.size() >= options_.maxConcurrentCalls) {
     lock.unlock();
-    send(Value(Dictionary{{"reply", id}, {"error", handler_ ? "Too many calls at once" : "No such method"}}));
+    send(Value(Dictionary{{"reply", id},
+                          {"error", handler_ ? "Too many calls at once" : "No such method"}}));
     return;
   }
   Worker& worker = workers_.emplace_back();
-  worker.thread = std::thread([this, self, id, method = std::move(method), arguments = std::move(arguments),
-                               &worker]() mutable {
+  worker.thread = std::thread([this, self, id, method = std::move(method),
+                               arguments = std::move(arguments), &worker]() mutable {
     Result<Value> result = handler_(*this, method, arguments);
     Dictionary reply{{"reply", id}};
     if (!result) {
@@ -175,4 +184,4 @@ void Connection::dispatch(std::int64_t id, std::string method, Array arguments) 
   });
 }
 
-}  // namespace platform::ipc
+}  // namespace platform

@@ -15,10 +15,10 @@
 #include <set>
 #include <vector>
 
-#include "platform/paths.h"
-#include "platform/plist.h"
+#include "platform/core/paths.h"
+#include "platform/core/plist.h"
 
-namespace platform::ipc {
+namespace platform {
 namespace {
 
 constexpr std::string_view kAddressPrefix = "kelvo-dn/";
@@ -78,8 +78,8 @@ Result<std::unique_ptr<DistributedNotificationObserver>> DistributedNotification
     return R::failure(std::string("Cannot ask for sender credentials: ") + std::strerror(errno));
   }
   static std::atomic<unsigned> sequence{0};
-  const std::string address =
-      observerPrefix(name) + std::to_string(::getpid()) + "." + std::to_string(sequence.fetch_add(1));
+  const std::string address = observerPrefix(name) + std::to_string(::getpid()) + "." +
+                              std::to_string(sequence.fetch_add(1));
   const auto [sockaddr, length] = abstractAddress(address);
   if (::bind(socket.get(), reinterpret_cast<const struct sockaddr*>(&sockaddr), length) != 0) {
     return R::failure(std::string("Cannot bind the notification socket: ") + std::strerror(errno));
@@ -92,16 +92,16 @@ Result<std::unique_ptr<DistributedNotificationObserver>> DistributedNotification
     };
   }
   auto observer = std::make_unique<DistributedNotificationObserver>(
-      PrivateTag{}, std::move(name), std::move(callback), std::move(acceptSender), std::move(socket),
-      std::move(wake));
+      PrivateTag{}, std::move(name), std::move(callback), std::move(acceptSender),
+      std::move(socket), std::move(wake));
   observer->receiver_ = std::thread([raw = observer.get()] { raw->receiveLoop(); });
   return observer;
 }
 
 DistributedNotificationObserver::DistributedNotificationObserver(PrivateTag, std::string name,
                                                                  NotificationCallback callback,
-                                                                 SenderFilter acceptSender, UniqueFd socket,
-                                                                 UniqueFd wake)
+                                                                 SenderFilter acceptSender,
+                                                                 UniqueFd socket, UniqueFd wake)
     : name_(std::move(name)),
       callback_(std::move(callback)),
       acceptSender_(std::move(acceptSender)),
@@ -137,7 +137,8 @@ void DistributedNotificationObserver::receiveLoop() {
 
     std::optional<NotificationSender> sender;
     for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
-      if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS && c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
+      if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS &&
+          c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
         ucred credentials{};
         std::memcpy(&credentials, CMSG_DATA(c), sizeof credentials);
         sender = NotificationSender{credentials.pid, credentials.uid, credentials.gid};
@@ -145,8 +146,9 @@ void DistributedNotificationObserver::receiveLoop() {
     }
     if (!sender || !acceptSender_(*sender)) continue;
 
-    auto value = parsePropertyList(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(got)),
-                                   "notification");
+    auto value = parsePropertyList(
+        std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(got)),
+        "notification");
     const Dictionary* fields = value ? value->asDictionary() : nullptr;
     if (fields == nullptr) continue;
     const Value* name = fields->find("name");
@@ -158,12 +160,15 @@ void DistributedNotificationObserver::receiveLoop() {
 }
 
 Result<std::size_t> postDistributedNotification(std::string_view name, const Dictionary& userInfo) {
-  auto body = serializePropertyList(Value(Dictionary{{"name", std::string(name)}, {"userInfo", userInfo}}),
-                                    PlistFormat::Binary);
+  auto body = serializePropertyList(
+      Value(Dictionary{{"name", std::string(name)}, {"userInfo", userInfo}}), PlistFormat::Binary);
   if (!body) return body.status();
-  if (body->size() > kMaxNotificationBytes) return Result<std::size_t>::failure("Notification too large");
+  if (body->size() > kMaxNotificationBytes)
+    return Result<std::size_t>::failure("Notification too large");
   UniqueFd socket(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-  if (!socket) return Result<std::size_t>::failure(std::string("Cannot create a socket: ") + std::strerror(errno));
+  if (!socket)
+    return Result<std::size_t>::failure(std::string("Cannot create a socket: ") +
+                                        std::strerror(errno));
   std::size_t reached = 0;
   for (const std::string& observer : socketsWithPrefix(observerPrefix(name))) {
     const auto [address, length] = abstractAddress(observer);
@@ -175,4 +180,4 @@ Result<std::size_t> postDistributedNotification(std::string_view name, const Dic
   return reached;
 }
 
-}  // namespace platform::ipc
+}  // namespace platform

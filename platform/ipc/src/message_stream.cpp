@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/plist.h"
+#include "platform/core/plist.h"
 
-namespace platform::ipc {
+namespace platform {
 namespace {
 
 Status writeAll(int fd, const std::uint8_t* bytes, std::size_t length) {
@@ -65,4 +65,4 @@ Result<Value> readMessage(int fd, std::size_t maxBytes) {
   return parsePropertyList(body, "message");
 }
 
-}  // namespace platform::ipc
+}  // namespace platform

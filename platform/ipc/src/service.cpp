@@ -8,19 +8,20 @@
 #include <cerrno>
 #include <cstring>
 
-namespace platform::ipc {
+namespace platform {
 
-Result<std::unique_ptr<Service>> Service::listen(const std::filesystem::path& socketPath, CallHandler handler,
-                                                 ServiceOptions options) {
+Result<std::unique_ptr<Service>> Service::listen(const std::filesystem::path& socketPath,
+                                                 CallHandler handler, ServiceOptions options) {
   auto listener = listenOnUnixSocket(socketPath, options.socketMode);
   if (!listener) return listener.status();
   UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
   if (!wake) {
     removeOwnSocket(socketPath);
-    return Result<std::unique_ptr<Service>>::failure(std::string("Cannot make an eventfd: ") + std::strerror(errno));
+    return Result<std::unique_ptr<Service>>::failure(std::string("Cannot make an eventfd: ") +
+                                                     std::strerror(errno));
   }
-  auto service = std::make_unique<Service>(PrivateTag{}, socketPath, std::move(listener).value(), std::move(wake),
-                                           std::move(handler), options);
+  auto service = std::make_unique<Service>(PrivateTag{}, socketPath, std::move(listener).value(),
+                                           std::move(wake), std::move(handler), options);
   service->acceptor_ = std::thread([raw = service.get()] { raw->acceptLoop(); });
   return service;
 }
@@ -85,4 +86,4 @@ void Service::acceptLoop() {
   }
 }
 
-}  // namespace platform::ipc
+}  // namespace platform

@@ -12,12 +12,14 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/file_io.h"
+#include "platform/core/file_io.h"
 
-namespace platform::ipc {
+namespace platform {
 namespace {
 
-std::string errorText(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+std::string errorText(const std::string& what, int error) {
+  return what + ": " + std::strerror(error);
+}
 
 Result<sockaddr_un> addressFor(const std::filesystem::path& path) {
   const std::string& text = path.native();
@@ -62,7 +64,8 @@ std::string userNameForUid(uid_t uid) {
   passwd entry{};
   passwd* found = nullptr;
   std::vector<char> buffer(16384);
-  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return {};
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+    return {};
   return found->pw_name;
 }
 
@@ -84,7 +87,8 @@ Result<UniqueFd> listenOnUnixSocket(const std::filesystem::path& path, mode_t mo
                                        ": it is not a socket of this user");
     }
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-      return Result<UniqueFd>::failure(errorText("Cannot remove the old socket " + path.string(), errno));
+      return Result<UniqueFd>::failure(
+          errorText("Cannot remove the old socket " + path.string(), errno));
     }
   }
 
@@ -95,11 +99,13 @@ Result<UniqueFd> listenOnUnixSocket(const std::filesystem::path& path, mode_t mo
   {
     std::lock_guard lock(umaskLock());
     const mode_t previous = ::umask(static_cast<mode_t>(~mode & 0777));
-    bindResult = ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address.value()), sizeof(sockaddr_un));
+    bindResult =
+        ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address.value()), sizeof(sockaddr_un));
     bindError = errno;
     ::umask(previous);
   }
-  if (bindResult != 0) return Result<UniqueFd>::failure(errorText("Cannot bind " + path.string(), bindError));
+  if (bindResult != 0)
+    return Result<UniqueFd>::failure(errorText("Cannot bind " + path.string(), bindError));
   if (::listen(fd.get(), backlog) != 0) {
     const int error = errno;
     removeOwnSocket(path);
@@ -115,9 +121,11 @@ Result<UniqueFd> connectToUnixSocket(const std::filesystem::path& path) {
   if (!fd) return Result<UniqueFd>::failure(errorText("Cannot create a socket", errno));
   int result = 0;
   do {
-    result = ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address.value()), sizeof(sockaddr_un));
+    result = ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address.value()),
+                       sizeof(sockaddr_un));
   } while (result != 0 && errno == EINTR);
-  if (result != 0) return Result<UniqueFd>::failure(errorText("Cannot connect to " + path.string(), errno));
+  if (result != 0)
+    return Result<UniqueFd>::failure(errorText("Cannot connect to " + path.string(), errno));
   return fd;
 }
 
@@ -130,11 +138,12 @@ Status prepareSocketFolder(const std::filesystem::path& folder, mode_t mode) {
   if (!dir || ::fstat(dir.get(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     return Status::failure(folder.string() + " is not a folder");
   }
-  if (info.st_uid != geteuid()) return Status::failure(folder.string() + " belongs to another user");
+  if (info.st_uid != geteuid())
+    return Status::failure(folder.string() + " belongs to another user");
   if ((info.st_mode & 07777) != mode && ::fchmod(dir.get(), mode) != 0) {
     return Status::failure(errorText("Cannot set the mode of " + folder.string(), errno));
   }
   return {};
 }
 
-}  // namespace platform::ipc
+}  // namespace platform

@@ -1,9 +1,8 @@
 #include "platform/ipc/connection.h"
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,7 +13,7 @@
 #include "platform/ipc/message_stream.h"
 #include "platform/ipc/service.h"
 
-namespace platform::ipc {
+namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
@@ -35,18 +34,22 @@ class ServiceTest : public ::testing::Test {
 
 TEST_F(ServiceTest, CallsGoBothWaysOnOneConnection) {
   // The service answers "echo" directly and "ask" by calling the client back.
-  auto service = Service::listen(socketPath_, [](Connection& caller, const std::string& method, const Array& args) {
-    if (method == "echo") return Result<Value>(args.empty() ? Value() : args[0]);
-    if (method == "ask") return caller.call("answer", {Value(args[0].intValue() + 1)}, 5s);
-    if (method == "whoami") return Result<Value>(Value(static_cast<std::int64_t>(caller.peer().uid)));
-    return Result<Value>::failure("No such method: " + method);
-  });
+  auto service = Service::listen(
+      socketPath_, [](Connection& caller, const std::string& method, const Array& args) {
+        if (method == "echo") return Result<Value>(args.empty() ? Value() : args[0]);
+        if (method == "ask") return caller.call("answer", {Value(args[0].intValue() + 1)}, 5s);
+        if (method == "whoami")
+          return Result<Value>(Value(static_cast<std::int64_t>(caller.peer().uid)));
+        return Result<Value>::failure("No such method: " + method);
+      });
   ASSERT_TRUE(service) << service.message();
 
-  auto client = Connection::connect(socketPath_, [](Connection&, const std::string& method, const Array& args) {
-    if (method == "answer") return Result<Value>(Value(args[0].intValue() * 10));
-    return Result<Value>::failure("unknown");
-  });
+  auto client = Connection::connect(socketPath_,
+                                    [](Connection&, const std::string& method, const Array& args) {
+                                      if (method == "answer")
+                                        return Result<Value>(Value(args[0].intValue() * 10));
+                                      return Result<Value>::failure("unknown");
+                                    });
   ASSERT_TRUE(client) << client.message();
   auto& connection = *client.value();
 
@@ -74,10 +77,11 @@ TEST_F(ServiceTest, CallsGoBothWaysOnOneConnection) {
 TEST_F(ServiceTest, SlowHandlerDoesNotHoldUpOtherCalls) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  auto service = Service::listen(socketPath_, [released](Connection&, const std::string& method, const Array&) {
-    if (method == "slow") released.wait_for(10s);
-    return Result<Value>(Value(method));
-  });
+  auto service = Service::listen(socketPath_,
+                                 [released](Connection&, const std::string& method, const Array&) {
+                                   if (method == "slow") released.wait_for(10s);
+                                   return Result<Value>(Value(method));
+                                 });
   ASSERT_TRUE(service);
   auto client = Connection::connect(socketPath_, {});
   ASSERT_TRUE(client);
@@ -91,11 +95,12 @@ TEST_F(ServiceTest, SlowHandlerDoesNotHoldUpOtherCalls) {
 
 TEST_F(ServiceTest, PendingCallFailsWhenTheOtherEndGoes) {
   std::atomic<Connection*> served{nullptr};
-  auto service = Service::listen(socketPath_, [&](Connection& caller, const std::string&, const Array&) {
-    served = &caller;
-    caller.close();  // from a handler: starts the shutdown only
-    return Result<Value>(Value(1));
-  });
+  auto service =
+      Service::listen(socketPath_, [&](Connection& caller, const std::string&, const Array&) {
+        served = &caller;
+        caller.close();  // from a handler: starts the shutdown only
+        return Result<Value>(Value(1));
+      });
   ASSERT_TRUE(service);
   auto client = Connection::connect(socketPath_, {});
   ASSERT_TRUE(client);
@@ -124,8 +129,8 @@ TEST_F(ServiceTest, OversizedOrGarbageMessagesEndOnlyTheirConnection) {
   });
   ASSERT_TRUE(service);
   const std::uint8_t frames[][8] = {
-      {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0},   // a length far above the limit
-      {0, 0, 0, 4, 'j', 'u', 'n', 'k'},       // not a property list
+      {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0},  // a length far above the limit
+      {0, 0, 0, 4, 'j', 'u', 'n', 'k'},      // not a property list
   };
   for (const auto& frame : frames) {
     auto raw = connectToUnixSocket(socketPath_);
@@ -152,4 +157,4 @@ TEST_F(ServiceTest, StoppingRemovesTheSocketAndEndsConnections) {
 }
 
 }  // namespace
-}  // namespace platform::ipc
+}  // namespace platform

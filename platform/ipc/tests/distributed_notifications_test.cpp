@@ -1,9 +1,8 @@
 #include "platform/ipc/distributed_notifications.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -12,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-namespace platform::ipc {
+namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
@@ -38,7 +37,8 @@ class NotificationTest : public ::testing::Test {
     std::vector<NotificationSender> senders;
 
     NotificationCallback callback() {
-      return [this](const std::string& name, const Dictionary& info, const NotificationSender& sender) {
+      return [this](const std::string& name, const Dictionary& info,
+                    const NotificationSender& sender) {
         std::lock_guard guard(lock);
         received.emplace_back(name, info);
         senders.push_back(sender);
@@ -76,7 +76,8 @@ TEST_F(NotificationTest, ReachesEveryObserverOfTheNameOnly) {
 
 TEST_F(NotificationTest, AnotherRootDoesNotHearIt) {
   Inbox inbox;
-  auto observer = DistributedNotificationObserver::observe("org.kelvo.test.started", inbox.callback());
+  auto observer =
+      DistributedNotificationObserver::observe("org.kelvo.test.started", inbox.callback());
   ASSERT_TRUE(observer);
   setenv("KELVO_ROOT", (root_ / "elsewhere").c_str(), 1);
   auto reached = postDistributedNotification("org.kelvo.test.started");
@@ -87,13 +88,15 @@ TEST_F(NotificationTest, AnotherRootDoesNotHearIt) {
 TEST_F(NotificationTest, SendersOutsideTheFilterAreDropped) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to post as another user";
   Inbox inbox;
-  auto observer = DistributedNotificationObserver::observe("org.kelvo.test.started", inbox.callback());
+  auto observer =
+      DistributedNotificationObserver::observe("org.kelvo.test.started", inbox.callback());
   ASSERT_TRUE(observer);
   // A notification from an unprivileged user is dropped; root's arrives.
   const pid_t child = ::fork();
   if (child == 0) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
-    auto posted = postDistributedNotification("org.kelvo.test.started", Dictionary{{"from", "nobody"}});
+    auto posted =
+        postDistributedNotification("org.kelvo.test.started", Dictionary{{"from", "nobody"}});
     _exit(posted && *posted == 1 ? 0 : 1);
   }
   int status = 0;
@@ -109,4 +112,4 @@ TEST_F(NotificationTest, SendersOutsideTheFilterAreDropped) {
 }
 
 }  // namespace
-}  // namespace platform::ipc
+}  // namespace platform

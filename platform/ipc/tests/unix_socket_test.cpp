@@ -1,16 +1,15 @@
 #include "platform/ipc/unix_socket.h"
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-namespace platform::ipc {
+namespace platform {
 namespace {
 
 class UnixSocketTest : public ::testing::Test {
@@ -40,7 +39,10 @@ TEST_F(UnixSocketTest, SocketFileGetsExactlyTheRequestedMode) {
 
 TEST_F(UnixSocketTest, OnlyAnOldSocketOfOursIsReplaced) {
   const auto path = folder_ / "svc";
-  { auto first = listenOnUnixSocket(path, 0600); ASSERT_TRUE(first); }
+  {
+    auto first = listenOnUnixSocket(path, 0600);
+    ASSERT_TRUE(first);
+  }
   EXPECT_TRUE(listenOnUnixSocket(path, 0600)) << "a stale socket of ours is replaced";
 
   const auto file = folder_ / "file";
@@ -89,4 +91,4 @@ TEST_F(UnixSocketTest, SocketFolderIsFixedToItsModeOrRefused) {
 }
 
 }  // namespace
-}  // namespace platform::ipc
+}  // namespace platform

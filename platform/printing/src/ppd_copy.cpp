@@ -14,9 +14,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/file_io.h"
-#include "platform/paths.h"
-#include "platform/printers.h"
+#include "platform/core/file_io.h"
+#include "platform/core/paths.h"
+#include "platform/printing/printers.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // Printers as CUPS destinations.
-#include "platform/printers.h"
+#include "platform/printing/printers.h"
 
 #include <cups/cups.h>
 
@@ -55,8 +55,8 @@ Result<std::vector<PrinterDescription>> copyPrinterList() {
   std::unique_ptr<cups_dest_t, DestsDeleter> dests(raw, DestsDeleter{count});
   if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
       cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
-    return Result<std::vector<PrinterDescription>>::failure(
-        std::string("cannot list printers: ") + cupsLastErrorString());
+    return Result<std::vector<PrinterDescription>>::failure(std::string("cannot list printers: ") +
+                                                            cupsLastErrorString());
   }
   std::vector<PrinterDescription> printers;
   for (int i = 0; i < count; ++i) {
@@ -73,8 +73,8 @@ Result<PrinterDescription> lookupPrinter(std::string_view printerID) {
   const std::string name(printerID);
   cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
   if (dest == nullptr) {
-    return Result<PrinterDescription>::failure("no printer \"" + name + "\": " +
-                                               cupsLastErrorString());
+    return Result<PrinterDescription>::failure("no printer \"" + name +
+                                               "\": " + cupsLastErrorString());
   }
   std::unique_ptr<cups_dest_t, DestsDeleter> owned(dest, DestsDeleter{1});
   // cupsGetNamedDest falls back to the default destination for a null name

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/printers.h"
+#include "platform/printing/printers.h"
 
 namespace {
 

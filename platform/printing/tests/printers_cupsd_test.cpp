@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/cups_ppd.h"
-#include "platform/printers.h"
+#include "platform/printing/cups_ppd.h"
+#include "platform/printing/printers.h"
 #include "suitetest/private_cupsd.h"
 #include "suitetest/temp_root.h"
 
@@ -20,7 +20,8 @@ class Printers : public ::testing::Test {
     cupsd_ = std::move(started).value();
     ASSERT_TRUE(cupsd_->addQueue("klv_t1000", kFixtures / "kelvo-klv-t1000-pro.ppd",
                                  "ipp://printer.invalid/ipp/print"));
-    ASSERT_TRUE(cupsd_->addQueue("klv_p1000", kFixtures / "kelvo-klv-p1000.ppd", "file:///dev/null"));
+    ASSERT_TRUE(
+        cupsd_->addQueue("klv_p1000", kFixtures / "kelvo-klv-p1000.ppd", "file:///dev/null"));
   }
 
   suitetest::TempRoot root_;

@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "platform/cups_ppd.h"
+#include "platform/printing/cups_ppd.h"
 
 extern "C" {
 
@@ -46,11 +46,16 @@ void VQUtilsCreateQKLWithDeviceURI_ForcePMDetection(std::int16_t modelID, const 
 // From the model's older setting strings ("<model> Silent Settings",
 // "<model> PmSettings"). QKUtilsCreateQKL_SetSilent always answers 0; an
 // unknown model name builds nothing.
-int QKUtilsCreateQKL_SetSilent(const char* modelName, unsigned char** command, std::uint8_t* length);
-void QKUtilsCreateQKL_SetSilent2(std::int16_t modelID, unsigned char** command, std::uint8_t* length);
-void QKUtilsCreateQKL_PaperLevel(std::int16_t modelID, unsigned char** command, std::uint8_t* length);
-void QKUtilsCreateQKL_MediaDetection(std::int16_t modelID, unsigned char** command, std::uint8_t* length);
-void QKUtilsCreateQKL_PEdgeDetection(std::int16_t modelID, unsigned char** command, std::uint8_t* length);
+int QKUtilsCreateQKL_SetSilent(const char* modelName, unsigned char** command,
+                               std::uint8_t* length);
+void QKUtilsCreateQKL_SetSilent2(std::int16_t modelID, unsigned char** command,
+                                 std::uint8_t* length);
+void QKUtilsCreateQKL_PaperLevel(std::int16_t modelID, unsigned char** command,
+                                 std::uint8_t* length);
+void QKUtilsCreateQKL_MediaDetection(std::int16_t modelID, unsigned char** command,
+                                     std::uint8_t* length);
+void QKUtilsCreateQKL_PEdgeDetection(std::int16_t modelID, unsigned char** command,
+                                     std::uint8_t* length);
 
 // From a PPD utility keyword (matched by prefix): KLVQUTILSilent,
 // KLVQUTILPlainPaperLevel (level 1 when its value is 0), KLVQUTILMediaDetection,

@@ -4,7 +4,7 @@
 //
 // The folders are named by the original platform's absolute paths
 // ("/Library/Printers/Kelvo/QKPrinter/Resources/Database", ...) and resolved
-// through the platform path table (platform/paths.h), so installed data comes
+// through the platform path table (platform/core/paths.h), so installed data comes
 // from the install folder and shared state from the state folder.
 #pragma once
 
@@ -25,9 +25,9 @@ inline constexpr int kQKFolderTypeDeviceInfo = 21;
 inline constexpr int kQKFolderTypeCount = 23;
 
 struct QKPrinterFolderRecord {
-  std::string path;                               // the folder's path
-  std::filesystem::path folderURL;                // the folder, absolute
-  std::optional<std::filesystem::path> fileURL;   // a file in it, when one was named
+  std::string path;                              // the folder's path
+  std::filesystem::path folderURL;               // the folder, absolute
+  std::optional<std::filesystem::path> fileURL;  // a file in it, when one was named
 };
 using QKPrinterFolder = std::unique_ptr<QKPrinterFolderRecord>;
 

@@ -26,8 +26,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cups_ppd.h"
-#include "platform/value.h"
+#include "platform/core/value.h"
+#include "platform/printing/cups_ppd.h"
 
 inline constexpr int kQKMaxPPDForms = 30;
 inline constexpr std::size_t kQKFormNamePieceBytes = 222;
@@ -50,7 +50,8 @@ int ZEPUpdatePPDFormListWithPlist(std::int16_t modelID);
 // an unknown model, -16011 for a file name that is not a plain file name,
 // -16005 when the file cannot be written; delete: -16002 when there is no
 // forms file.
-int ZEPUtilSaveFormItem(std::int16_t modelID, std::string_view fileName, const platform::Dictionary* entry);
+int ZEPUtilSaveFormItem(std::int16_t modelID, std::string_view fileName,
+                        const platform::Dictionary* entry);
 int ZEPUtilDeleteFormItem(std::int16_t modelID, std::string_view fileName);
 
 // The model's form-file folder, "FormFiles/<model name>" (created shared).

@@ -22,7 +22,8 @@ inline constexpr std::string_view kZEPManualRedirectHost = "manual.kelvo.example
 
 // The manual page of a help topic (such as "PDG_QUA_MED"; compared ignoring
 // case) for a queue (printerID) of the model.
-std::optional<std::string> ZEPUtilsCreateWebManualURLString(std::int16_t modelID, std::string_view topic,
+std::optional<std::string> ZEPUtilsCreateWebManualURLString(std::int16_t modelID,
+                                                            std::string_view topic,
                                                             std::string_view printerID,
                                                             std::string_view language);
 // The ink-information page: FNC=PD_INK, DEV, LNG and HRI, the characters that

@@ -16,12 +16,12 @@
 #include <cstdint>
 #include <cwchar>
 
-#include "platform/cups_ppd.h"
+#include "platform/printing/cups_ppd.h"
 
 // Record of ZEPUtilsConvertID.
 struct ZEPConvertIDRecord {
-  char* keyword;             // zero-terminated, or null
-  std::size_t keywordSize;   // bytes available at keyword
+  char* keyword;            // zero-terminated, or null
+  std::size_t keywordSize;  // bytes available at keyword
   std::int16_t ID;
   std::int16_t type;    // keyword to ID: 1 media type, 2 paper size, 3 input bin, 4 media via PPD
   std::int16_t option;  // ID to keyword: 1 media type, 10 paper size, 99 input bin

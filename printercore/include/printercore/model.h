@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/value.h"
+#include "platform/core/value.h"
 
 // One row of the model table.
 struct QKModelTableRow {

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "platform/pm_rect.h"
+#include "platform/printing/pm_rect.h"
 
 struct QKPaper {
   const char* name;

@@ -3,7 +3,7 @@
 // reading named data blocks, value conversions and the change information
 // that the capability accessors start from.
 //
-// PPD handles come from platform/cups_ppd.h (never include <cups/ppd.h>
+// PPD handles come from platform/printing/cups_ppd.h (never include <cups/ppd.h>
 // directly) and belong to the caller.
 #pragma once
 
@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cups_ppd.h"
-#include "platform/result.h"
-#include "platform/value.h"
+#include "platform/core/result.h"
+#include "platform/core/value.h"
+#include "platform/printing/cups_ppd.h"
 
 // ---------------------------------------------------------------------------
 // Queues and their PPD.

@@ -31,13 +31,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cups_ppd.h"
-#include "platform/result.h"
-#include "platform/value.h"
+#include "platform/core/result.h"
+#include "platform/core/value.h"
+#include "platform/printing/cups_ppd.h"
 
-inline constexpr std::size_t kPPDXPieceBytes = 158;          // compressed bytes per piece
-inline constexpr std::size_t kPPDXPieceTextLength = 211;     // base64 characters kept per piece
-inline constexpr std::size_t kPPDXMaxDataSize = 16777216;    // largest block, either way
+inline constexpr std::size_t kPPDXPieceBytes = 158;        // compressed bytes per piece
+inline constexpr std::size_t kPPDXPieceTextLength = 211;   // base64 characters kept per piece
+inline constexpr std::size_t kPPDXMaxDataSize = 16777216;  // largest block, either way
 inline constexpr std::size_t kPPDXMaxBaseNameLength = 32;
 
 inline constexpr const char* kPPDXPOPBaseName = "KLVQPOP";
@@ -85,8 +85,9 @@ void* ppdxReadData(ppd_file_t* ppd, const char* name, std::size_t* size);
 // name.
 int ZEPUtilsGetXMLDataFromPPD(ppd_file_t* ppd, bool mediaFlag, std::optional<platform::Data>* data,
                               const char* baseName, const char* mediaKeyword);
-int ZEPUtilsCreateXMLDataFromPPD(ppd_file_t* ppd, bool mediaFlag, std::optional<platform::Data>* data,
-                                 const char* baseName, const char* mediaKeyword);
+int ZEPUtilsCreateXMLDataFromPPD(ppd_file_t* ppd, bool mediaFlag,
+                                 std::optional<platform::Data>* data, const char* baseName,
+                                 const char* mediaKeyword);
 // 0 and the PPD text of the file's contents (or of the data); -1 when it
 // cannot be read or encoded, -50 for a missing path or output (-1 for missing
 // data).
@@ -94,8 +95,9 @@ int ZEPUtilsCreateBase64DataFromFile(const char* path, bool mediaFlag, const cha
                                      std::string* text);
 int ZEPUtilsCreateBase64DataFromData(const void* data, std::size_t size, bool mediaFlag,
                                      const char* mediaKeyword, std::string* text);
-int ZEPUtilsCreateBase64DataFromFileWithModelID(const char* path, bool mediaFlag, const char* mediaKeyword,
-                                                std::string* text, std::int16_t modelID);
+int ZEPUtilsCreateBase64DataFromFileWithModelID(const char* path, bool mediaFlag,
+                                                const char* mediaKeyword, std::string* text,
+                                                std::int16_t modelID);
 int ZEPUtilsCreateBase64DataFromDataWithModelID(const void* data, std::size_t size, bool mediaFlag,
                                                 const char* mediaKeyword, std::string* text,
                                                 std::int16_t modelID);
@@ -112,13 +114,15 @@ int ZEPUtilsCreateBase64DataFromDataWithModelID(const void* data, std::size_t si
 // as update lines: 0; -50 when the entry cannot be made (missing or refused
 // name or ID), -1 when it cannot be written.
 int VQUtilsStoreAccountIDWithPPD(ppd_file_t* ppd, const char* userName, const char* accountID);
-int VQUtilsStoreAccountID(ppd_file_t* ppd, const char* userName, const std::vector<std::string>& accountIDs);
+int VQUtilsStoreAccountID(ppd_file_t* ppd, const char* userName,
+                          const std::vector<std::string>& accountIDs);
 // 0 and the user's IDs as one malloc'ed string (the caller frees) and its
 // length; -1 when the user has none (or they would not fit the length).
 int VQUtilsCopyAccountIDWithPPD(ppd_file_t* ppd, const char* userName, char** accountID,
                                 std::uint8_t* length);
 // The user's IDs split at "-"; none when the user has none.
-std::optional<std::vector<std::string>> VQUtilsCreateAccountIDArray(ppd_file_t* ppd, const char* userName);
+std::optional<std::vector<std::string>> VQUtilsCreateAccountIDArray(ppd_file_t* ppd,
+                                                                    const char* userName);
 
 namespace printercore {
 // The list with the user's entry replaced by "user=ids" at its end; fails

@@ -17,7 +17,7 @@
 //    file. A file that cannot be parsed is set aside (and reported) and the
 //    store starts empty.
 //  - kVQPrinterUtilityUserAppID, the current user on any host: the platform's
-//    preference store (platform/preferences.h).
+//    preference store (platform/core/preferences.h).
 //
 // Conventions: keys and application IDs are strings; an empty one counts as
 // missing. A null platform::Value as the value of a setter removes the key.
@@ -33,9 +33,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cups_ppd.h"
-#include "platform/preferences.h"
-#include "platform/value.h"
+#include "platform/core/preferences.h"
+#include "platform/core/value.h"
+#include "platform/printing/cups_ppd.h"
 
 // The shared domain (any user, current host).
 inline constexpr std::string_view kQKPrinterUtilityAppID = "QKPrinterUtility";
@@ -52,14 +52,17 @@ inline constexpr std::string_view kQKSharedSettingsFolder = "/Library/Caches/Kel
 // ID that cannot name a file; -16005 when the own file cannot be written
 // (also when an emptied file cannot be removed); -16016 when the platform's
 // store cannot be written.
-int QKPreferencesSetValue(std::string_view key, const platform::Value& value, std::string_view appID,
-                          platform::PreferenceUser user, platform::PreferenceHost host);
+int QKPreferencesSetValue(std::string_view key, const platform::Value& value,
+                          std::string_view appID, platform::PreferenceUser user,
+                          platform::PreferenceHost host);
 platform::Value QKPreferencesCopyValue(std::string_view key, std::string_view appID,
-                                       platform::PreferenceUser user, platform::PreferenceHost host);
+                                       platform::PreferenceUser user,
+                                       platform::PreferenceHost host);
 
 // The own file of appID. Removing the last key deletes the file; removing a
 // key from a domain without a file writes nothing and answers 0.
-int QKPreferencesSetAppValueForAnyUserCurrentHost(std::string_view key, const platform::Value& value,
+int QKPreferencesSetAppValueForAnyUserCurrentHost(std::string_view key,
+                                                  const platform::Value& value,
                                                   std::string_view appID);
 platform::Value QKPreferencesCopyAppValueForAnyUserCurrentHost(std::string_view key,
                                                                std::string_view appID);
@@ -75,29 +78,32 @@ std::optional<std::string> QKPreferencesCreateAppFilePath(std::string_view appID
 
 int QKUtilsSetSettingsObjectWithPrinterSpecifier(std::int16_t modelID, std::string_view specifier,
                                                  std::string_view key, const platform::Value& value,
-                                                 std::string_view appID, platform::PreferenceUser user,
+                                                 std::string_view appID,
+                                                 platform::PreferenceUser user,
                                                  platform::PreferenceHost host);
-int QKUtilsSetSettingsObject(std::int16_t modelID, std::string_view key, const platform::Value& value,
-                             std::string_view appID, platform::PreferenceUser user,
-                             platform::PreferenceHost host);
-platform::Value QKUtilsCopySettingsObjectWithPrinterSpecifier(std::int16_t modelID,
-                                                              std::string_view specifier,
-                                                              std::string_view key, std::string_view appID,
-                                                              platform::PreferenceUser user,
-                                                              platform::PreferenceHost host);
+int QKUtilsSetSettingsObject(std::int16_t modelID, std::string_view key,
+                             const platform::Value& value, std::string_view appID,
+                             platform::PreferenceUser user, platform::PreferenceHost host);
+platform::Value QKUtilsCopySettingsObjectWithPrinterSpecifier(
+    std::int16_t modelID, std::string_view specifier, std::string_view key, std::string_view appID,
+    platform::PreferenceUser user, platform::PreferenceHost host);
 platform::Value QKUtilsCopySettingsObject(std::int16_t modelID, std::string_view key,
                                           std::string_view appID, platform::PreferenceUser user,
                                           platform::PreferenceHost host);
 
 // The same in the shared domain.
-int QKUtilsSetAppSettingsObject(std::int16_t modelID, std::string_view key, const platform::Value& value);
+int QKUtilsSetAppSettingsObject(std::int16_t modelID, std::string_view key,
+                                const platform::Value& value);
 platform::Value QKUtilsCopyAppSettingsObject(std::int16_t modelID, std::string_view key);
-int QKUtilsSetAppSettingsObjectWithPrinterSpecifier(std::int16_t modelID, std::string_view specifier,
-                                                    std::string_view key, const platform::Value& value);
+int QKUtilsSetAppSettingsObjectWithPrinterSpecifier(std::int16_t modelID,
+                                                    std::string_view specifier,
+                                                    std::string_view key,
+                                                    const platform::Value& value);
 platform::Value QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(std::int16_t modelID,
                                                                  std::string_view specifier,
                                                                  std::string_view key);
-int QKUtilsRemoveAppSettingsObjectWithPrinterSpecifier(std::int16_t modelID, std::string_view specifier,
+int QKUtilsRemoveAppSettingsObjectWithPrinterSpecifier(std::int16_t modelID,
+                                                       std::string_view specifier,
                                                        std::string_view key);
 // The older direct setting "<model name> <key>" of the shared domain.
 platform::Value QKUtilsCopyQKPrinterUtilityAppSettings(std::int16_t modelID, std::string_view key);
@@ -111,23 +117,28 @@ std::optional<std::string> QKUtilsCopyQKPrinterUtilityAppVersion();
 // the value, or false.
 
 int VQUtilsSetUtilityCurrentUserSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
-                                                      std::string_view key, const platform::Value& value);
+                                                      std::string_view key,
+                                                      const platform::Value& value);
 bool VQUtilsCopyUtilityCurrentUserSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
-                                                        std::string_view key, platform::Value* value);
+                                                        std::string_view key,
+                                                        platform::Value* value);
 // The specifier is the address's printer URI; address data without one
 // gives -17000 (set) or false (copy).
 int VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(
-    std::int16_t modelID, std::optional<std::span<const std::uint8_t>> addressData, std::string_view key,
-    const platform::Value& value);
+    std::int16_t modelID, std::optional<std::span<const std::uint8_t>> addressData,
+    std::string_view key, const platform::Value& value);
 bool VQUtilsCopyUtilityCurrentUserSettingsWithPrinterAddress(
-    std::int16_t modelID, std::optional<std::span<const std::uint8_t>> addressData, std::string_view key,
-    platform::Value* value);
+    std::int16_t modelID, std::optional<std::span<const std::uint8_t>> addressData,
+    std::string_view key, platform::Value* value);
 int VQUtilsSetUtilityCurrentUserSettingsWithPrinterQueue(std::int16_t modelID, const char* queue,
-                                                         std::string_view key, const platform::Value& value);
+                                                         std::string_view key,
+                                                         const platform::Value& value);
 bool VQUtilsCopyUtilityCurrentUserSettingsWithPrinterQueue(std::int16_t modelID, const char* queue,
-                                                           std::string_view key, platform::Value* value);
+                                                           std::string_view key,
+                                                           platform::Value* value);
 int VQUtilsSetUtilityCurrentUserSettingsWithVersion(std::int16_t modelID, const char* version,
-                                                    std::string_view key, const platform::Value& value);
+                                                    std::string_view key,
+                                                    const platform::Value& value);
 bool VQUtilsCopyUtilityCurrentUserSettingsWithVersion(std::int16_t modelID, const char* version,
                                                       std::string_view key, platform::Value* value);
 
@@ -149,24 +160,42 @@ bool QKUtilsGetPSDetectionSettings(std::int16_t modelID, std::int64_t* value);
 // URI that is not UTF-8 text.
 int Store(std::int16_t modelID, const char* deviceURI, std::int64_t value);
 bool Get(std::int16_t modelID, const char* deviceURI, std::int64_t* value);
-int VQUtilsStorePaperLevelSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t value);
-bool VQUtilsGetPaperLevelSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t* value);
-int VQUtilsStoreMediaDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t value);
-bool VQUtilsGetMediaDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t* value);
-int VQUtilsStorePEdgeDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t value);
-bool VQUtilsGetPEdgeDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t* value);
-int VQUtilsStoreConnectionTypeDependenciesWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t value);
-bool VQUtilsGetConnectionTypeDependenciesWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t* value);
-int VQUtilsStoreEmergencyModeSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t value);
-bool VQUtilsGetEmergencyModeSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t* value);
-int VQUtilsStoreLongLifeModeSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t value);
-bool VQUtilsGetLongLifeModeSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t* value);
-int VQUtilsStoreCartridgeSelectSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t value);
-bool VQUtilsGetCartridgeSelectSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t* value);
-int VQUtilsStoreForcePWDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t value);
-bool VQUtilsGetForcePWDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t* value);
-int VQUtilsStoreForcePMDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t value);
-bool VQUtilsGetForcePMDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI, std::int64_t* value);
+int VQUtilsStorePaperLevelSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                std::int64_t value);
+bool VQUtilsGetPaperLevelSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                               std::int64_t* value);
+int VQUtilsStoreMediaDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                    std::int64_t value);
+bool VQUtilsGetMediaDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                   std::int64_t* value);
+int VQUtilsStorePEdgeDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                    std::int64_t value);
+bool VQUtilsGetPEdgeDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                   std::int64_t* value);
+int VQUtilsStoreConnectionTypeDependenciesWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                        std::int64_t value);
+bool VQUtilsGetConnectionTypeDependenciesWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                       std::int64_t* value);
+int VQUtilsStoreEmergencyModeSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                   std::int64_t value);
+bool VQUtilsGetEmergencyModeSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                  std::int64_t* value);
+int VQUtilsStoreLongLifeModeSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                  std::int64_t value);
+bool VQUtilsGetLongLifeModeSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                 std::int64_t* value);
+int VQUtilsStoreCartridgeSelectSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                     std::int64_t value);
+bool VQUtilsGetCartridgeSelectSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                    std::int64_t* value);
+int VQUtilsStoreForcePWDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                      std::int64_t value);
+bool VQUtilsGetForcePWDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                     std::int64_t* value);
+int VQUtilsStoreForcePMDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                      std::int64_t value);
+bool VQUtilsGetForcePMDetectionSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
+                                                     std::int64_t* value);
 
 // "Silent Settings" {"Mode", "StartTime", "EndTime"} and "PaperAllocation"
 // {"Size", "Media"} of a printer. Copies: none unless a dictionary is stored.
@@ -176,8 +205,8 @@ std::optional<platform::Dictionary> VQUtilsCopySilentSettingsWithDeviceURI(std::
                                                                            const char* deviceURI);
 int VQUtilsSetSilentSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
                                           const platform::Dictionary* settings);
-std::optional<platform::Dictionary> VQUtilsCopyPaperAllocationSettingsWithDeviceURI(std::int16_t modelID,
-                                                                                    const char* deviceURI);
+std::optional<platform::Dictionary> VQUtilsCopyPaperAllocationSettingsWithDeviceURI(
+    std::int16_t modelID, const char* deviceURI);
 int VQUtilsSetPaperAllocationSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
                                                    const platform::Dictionary* settings);
 
@@ -186,7 +215,8 @@ int VQUtilsSetPaperAllocationSettingsWithDeviceURI(std::int16_t modelID, const c
 // "KLVQUTILSilent" gives {"Mode", "StartTime", "EndTime"} from
 // KLVQUTILSilentMode, ...StartTime and ...EndTime. None for other keywords,
 // and when the first attribute (size or mode) is absent.
-std::optional<platform::Dictionary> VQUtilsCopySettingsWithPPD(ppd_file_t* ppd, const char* keyword);
+std::optional<platform::Dictionary> VQUtilsCopySettingsWithPPD(ppd_file_t* ppd,
+                                                               const char* keyword);
 
 // Whether the printer's connection type matters: only models 253 and 303,
 // unless their older "PmSettings" string has '0' as its fourth character.

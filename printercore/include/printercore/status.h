@@ -6,8 +6,8 @@
 
 // Generic.
 inline constexpr int kPCNoErr = 0;
-inline constexpr int kPCErrGeneric = -1;     // not found, not converted
-inline constexpr int kPCErrBadParam = -50;   // bad argument, kind, type or option
+inline constexpr int kPCErrGeneric = -1;    // not found, not converted
+inline constexpr int kPCErrBadParam = -50;  // bad argument, kind, type or option
 
 // Paper and roll look-ups.
 inline constexpr int kQKPaperErrParam = -29000;     // a required pointer is missing
@@ -16,11 +16,11 @@ inline constexpr int kQKPaperErrNotFound = -29001;  // nothing matches
 // Settings, files and folders.
 inline constexpr int kVQErrMissingArgument = -16000;  // also: not the driver's own PPD
 inline constexpr int kVQErrNoFileURL = -16001;
-inline constexpr int kVQErrFileNotReadable = -16002;   // a forms file to edit is missing
-inline constexpr int kVQErrFieldMissing = -16003;      // a form lacks a field, or is not borderless
+inline constexpr int kVQErrFileNotReadable = -16002;  // a forms file to edit is missing
+inline constexpr int kVQErrFieldMissing = -16003;     // a form lacks a field, or is not borderless
 inline constexpr int kVQErrNotWritten = -16005;
 inline constexpr int kVQErrPathNotMade = -16007;
-inline constexpr int kVQErrUnknownModel = -16008;      // or no dictionary
+inline constexpr int kVQErrUnknownModel = -16008;  // or no dictionary
 inline constexpr int kVQErrBaseFolderMissing = -16009;
 inline constexpr int kVQErrPathNotUsable = -16011;
 inline constexpr int kVQErrItemMissing = -16012;  // or not removed; also: file not readable

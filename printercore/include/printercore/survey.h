@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/value.h"
+#include "platform/core/value.h"
 
 struct VQALMDataRecord {
   platform::Dictionary entries;
@@ -39,7 +39,8 @@ using VQALMData = std::unique_ptr<VQALMDataRecord>;
 // active.
 VQALMData VQALMDataCreate(std::int16_t modelID);
 // Sets a text key. Text must be UTF-8 without control characters.
-int VQALMDataSetString(VQALMDataRecord* record, std::string_view key, std::optional<std::string_view> text);
+int VQALMDataSetString(VQALMDataRecord* record, std::string_view key,
+                       std::optional<std::string_view> text);
 // Adds count (not 0) to a counter, carrying into its "_U" counter; a counter
 // without one stops at 65535 (2000).
 int VQALMDataAddCount(VQALMDataRecord* record, std::string_view key, std::uint16_t count);

@@ -1,7 +1,7 @@
 // The interface of the usage-survey program's plug-in, as Printercore calls
 // it. The plug-in belongs to the separately installed survey program; this
 // header is all a plug-in needs to implement it (with
-// KELVO_PLUGIN_PRINCIPAL_CLASS of platform/plugin_export.h). Only plain C
+// KELVO_PLUGIN_PRINCIPAL_CLASS of platform/core/plugin_export.h). Only plain C
 // types cross it.
 #pragma once
 
@@ -22,6 +22,6 @@ class TallylibInterface {
 };
 
 // Where the survey program installs its plug-in (an original platform path,
-// resolved through platform/paths.h).
+// resolved through platform/core/paths.h).
 inline constexpr std::string_view kTallylibBundlePath =
     "/Library/Application Support/Kelvo/Tallyworks/Plugins/Tallylib.bundle";

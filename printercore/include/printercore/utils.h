@@ -5,14 +5,14 @@
 
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/cups_ppd.h"
-#include "platform/value.h"
+#include "platform/core/value.h"
+#include "platform/printing/cups_ppd.h"
 
 // ---------------------------------------------------------------------------
 // Property-list files.
@@ -100,7 +100,7 @@ void QKUtilsCreateCurrentDateTimeString(char** result);       // UTC
 void QKUtilsCreateLocalCurrentDateTimeString(char** result);  // the system time zone
 
 // ---------------------------------------------------------------------------
-// System version (the platform's emulated version, see platform/system.h).
+// System version (the platform's emulated version, see platform/core/system.h).
 
 int ZEPUtilsGetOSVersion(int* major, int* minor, int* patch);
 // 0, or -16017 when the version cannot be read.

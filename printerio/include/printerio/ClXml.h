@@ -62,8 +62,8 @@ enum { kClXmlModeStrict = 0, kClXmlModeCommon = 4096 };
 typedef struct ClXmlRequestItem {
   const uint8_t* path;  // not zero-terminated
   uint64_t pathLength;
-  uint64_t foundOffset;  // out: where the value starts in the document
-  uint64_t foundLength;  // out
+  uint64_t foundOffset;     // out: where the value starts in the document
+  uint64_t foundLength;     // out
   const uint8_t* newValue;  // in: replacement for ClXmlWrite, or null
   uint64_t outputOffset;    // out of ClXmlWrite: where the value stands in the output
   uint64_t newValueLength;  // in

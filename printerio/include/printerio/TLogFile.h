@@ -9,13 +9,14 @@
 // older file of the same name is unlinked.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string_view>
-#include <sys/types.h>
 
 namespace printerio {
 

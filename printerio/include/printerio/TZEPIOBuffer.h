@@ -2,12 +2,12 @@
 // buffer that the write buffer's send thread drains, and a plain buffer.
 #pragma once
 
+#include <printerio/TZEPIOBase.h>
+#include <printerio/ZEPIOStatus.h>
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
-
-#include <printerio/TZEPIOBase.h>
-#include <printerio/ZEPIOStatus.h>
 
 namespace printerio {
 

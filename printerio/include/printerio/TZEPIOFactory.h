@@ -2,11 +2,11 @@
 // client; ZEPIOCompareOSVersion is the library's system-version test.
 #pragma once
 
+#include <platform/core/value.h>
+#include <printerio/TZEPIOGenericIO.h>
+
 #include <cstdint>
 #include <string>
-
-#include <platform/value.h>
-#include <printerio/TZEPIOGenericIO.h>
 
 namespace printerio {
 

@@ -7,13 +7,13 @@
 // here; attribute values are platform::Value (null where no value is given).
 #pragma once
 
+#include <platform/core/value.h>
+#include <printerio/TZEPIOBase.h>
+#include <printerio/ZEPIOStatus.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include <platform/value.h>
-#include <printerio/TZEPIOBase.h>
-#include <printerio/ZEPIOStatus.h>
 
 namespace printerio {
 
@@ -21,7 +21,8 @@ class TZEPIOGenericIO : public TZEPIOBase {
  public:
   virtual ZEPIOStatus Initialize() = 0;
   // Each name may be absent (null pointer).
-  virtual ZEPIOStatus InitializeWithParams(const std::string* computerName, const std::string* userName,
+  virtual ZEPIOStatus InitializeWithParams(const std::string* computerName,
+                                           const std::string* userName,
                                            const std::string* documentName, std::int16_t mode) = 0;
   virtual ZEPIOStatus Terminate() = 0;
   virtual ZEPIOStatus Open() = 0;
@@ -41,11 +42,11 @@ class TZEPIOGenericIO : public TZEPIOBase {
   // transport-specific text. Either pointer may be null.
   virtual ZEPIOStatus GetConnInfo(std::string* connectionType, std::string* second) = 0;
   virtual ZEPIOStatus GetSchemeOfDeviceURI(std::string* scheme) = 0;
-  virtual std::int64_t GetPreferredWriteInterval() = 0;   // microseconds
-  virtual std::int64_t GetPreferredReadInterval() = 0;    // microseconds between status reads
-  virtual std::int64_t GetPreferredDeviceIDTicks() = 0;   // status reads per device-ID refresh
-  virtual std::int64_t GetPreferredWriteSize() = 0;       // bytes per write
-  virtual std::int64_t GetPreferredReadSize() = 0;        // bytes per status read
+  virtual std::int64_t GetPreferredWriteInterval() = 0;    // microseconds
+  virtual std::int64_t GetPreferredReadInterval() = 0;     // microseconds between status reads
+  virtual std::int64_t GetPreferredDeviceIDTicks() = 0;    // status reads per device-ID refresh
+  virtual std::int64_t GetPreferredWriteSize() = 0;        // bytes per write
+  virtual std::int64_t GetPreferredReadSize() = 0;         // bytes per status read
   virtual std::int64_t GetPreferredGetDeviceIDSize() = 0;  // bytes of the device-ID buffer
   // flushed receives 1 when everything written has left the host.
   virtual ZEPIOStatus WriteDataFlushed(std::uint8_t* flushed) = 0;

@@ -2,14 +2,14 @@
 // with the small locked-variable and sleep helpers their threads share.
 #pragma once
 
+#include <printerio/TZEPIOBase.h>
+#include <printerio/TZEPIOGenericIO.h>
+#include <printerio/ZEPIOStatus.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
 #include <mutex>
-
-#include <printerio/TZEPIOBase.h>
-#include <printerio/TZEPIOGenericIO.h>
-#include <printerio/ZEPIOStatus.h>
 
 namespace printerio {
 
@@ -30,7 +30,8 @@ class TZEPIORWBase : public TZEPIOBase {
   static ZEPIOStatus MutexSInt32Get(std::mutex& mutex, std::int32_t& variable, std::int32_t* out,
                                     std::uint8_t clear);
   // Waits on the condition for at most the given microseconds; 0 returns at once.
-  static void ThreadSleep(std::mutex& mutex, std::condition_variable& condition, std::int64_t microseconds);
+  static void ThreadSleep(std::mutex& mutex, std::condition_variable& condition,
+                          std::int64_t microseconds);
   static void MicrosecondsToTimespec(std::int64_t microseconds, struct timespec* time);
 
  protected:

@@ -15,12 +15,12 @@
 // whole, never cut.
 #pragma once
 
+#include <printerio/TZEPIOBuffer.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-
-#include <printerio/TZEPIOBuffer.h>
 
 namespace printerio {
 
@@ -52,28 +52,30 @@ class TZEPIOStatusBuffer : public TZEPIOBuffer {
   const SimpleBuffer& Tail() const { return tail_; }
 
   // The merge of a chunk that may hold several packets.
-  static ZEPIOStatus UpdateStatusDataByMultipleVSTCPackets(const SimpleBuffer& input, SimpleBuffer& current,
+  static ZEPIOStatus UpdateStatusDataByMultipleVSTCPackets(const SimpleBuffer& input,
+                                                           SimpleBuffer& current,
                                                            SimpleBuffer& work, std::mutex& mutex);
   // The merge for an input known to hold one packet: a current field takes
   // the first input field of its tag, and every input field whose tag the
   // current packet lacks is appended.
-  static ZEPIOStatus UpdateStatusData(const SimpleBuffer& input, SimpleBuffer& current, SimpleBuffer& work,
-                                      std::mutex& mutex);
+  static ZEPIOStatus UpdateStatusData(const SimpleBuffer& input, SimpleBuffer& current,
+                                      SimpleBuffer& work, std::mutex& mutex);
   // Stores the bytes after the input's last ';' in tail.
   static void CopyExtraVSTCTagAndValue(const SimpleBuffer& input, SimpleBuffer& tail);
-  static void GetFirstVSTCPacket(const std::uint8_t* data, std::uint64_t available, const std::uint8_t** packet,
-                                 std::uint64_t* packetLength);
+  static void GetFirstVSTCPacket(const std::uint8_t* data, std::uint64_t available,
+                                 const std::uint8_t** packet, std::uint64_t* packetLength);
   // Finds the first (or last) field whose tag and ':' equal the four bytes at
   // key. valueLength counts the value and its ';'. Not found: nulls and 0.
-  static void GetTaggedData(const std::uint8_t* buffer, std::uint64_t length, const std::uint8_t* key,
-                            const std::uint8_t** field, const std::uint8_t** value, std::uint64_t* valueLength);
-  static void GetLastTaggedData(const std::uint8_t* buffer, std::uint64_t length, const std::uint8_t* key,
-                                const std::uint8_t** field, const std::uint8_t** value,
-                                std::uint64_t* valueLength);
+  static void GetTaggedData(const std::uint8_t* buffer, std::uint64_t length,
+                            const std::uint8_t* key, const std::uint8_t** field,
+                            const std::uint8_t** value, std::uint64_t* valueLength);
+  static void GetLastTaggedData(const std::uint8_t* buffer, std::uint64_t length,
+                                const std::uint8_t* key, const std::uint8_t** field,
+                                const std::uint8_t** value, std::uint64_t* valueLength);
   // From *position, the next whole field; on success *position moves past its ';'.
-  static bool GetNextTaggedData(const std::uint8_t* buffer, std::uint64_t length, std::uint64_t* position,
-                                const std::uint8_t** field, const std::uint8_t** value,
-                                std::uint64_t* valueLength);
+  static bool GetNextTaggedData(const std::uint8_t* buffer, std::uint64_t length,
+                                std::uint64_t* position, const std::uint8_t** field,
+                                const std::uint8_t** value, std::uint64_t* valueLength);
   static int MemComp(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
   // The first ';' in from..to, both ends included, or null.
   static const std::uint8_t* SearchDivider(const std::uint8_t* from, const std::uint8_t* to);

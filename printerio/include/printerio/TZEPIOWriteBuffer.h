@@ -7,6 +7,10 @@
 // Mode 0 writes straight to the transport; mode 1 runs the send thread.
 #pragma once
 
+#include <printerio/TLogFile.h>
+#include <printerio/TZEPIOBuffer.h>
+#include <printerio/TZEPIORWBase.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -15,10 +19,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-#include <printerio/TLogFile.h>
-#include <printerio/TZEPIOBuffer.h>
-#include <printerio/TZEPIORWBase.h>
 
 namespace printerio {
 
@@ -75,7 +75,8 @@ class TZEPIOWriteBuffer : public TZEPIORWBase {
   void TerminateSendDataThread();
   void SendDataThreadMain();
   static ZEPIOStatus CallSendDataProc(TZEPIOGenericIO* transport, const std::uint8_t* data,
-                                      std::uint64_t* length, std::int16_t logFlag, TLogFile* logFile);
+                                      std::uint64_t* length, std::int16_t logFlag,
+                                      TLogFile* logFile);
   void SetCommand(std::int32_t command);
   // Reads the send thread's error and records it as reported when non-zero.
   std::int32_t ReadError(bool clear);

@@ -14,16 +14,20 @@ namespace printerio {
 using ZEPIOStatus = std::int32_t;
 
 inline constexpr ZEPIOStatus kZEPIONoErr = 0;
-inline constexpr ZEPIOStatus kZEPIOSideChannelNoStatus = 1;   // a side-channel request got no status
-inline constexpr ZEPIOStatus kZEPIOLogNoBuffer = 12;          // the log file's buffer cannot be allocated
-inline constexpr ZEPIOStatus kZEPIOPlugInNotLoaded = 148;     // management plug-in or dictionary missing
-inline constexpr ZEPIOStatus kZEPIOAddressUnresolved = -7;    // printer address cannot be resolved
-inline constexpr ZEPIOStatus kZEPIOParamErr = -50;            // bad parameter
-inline constexpr ZEPIOStatus kZEPIOMemFullErr = -108;         // out of memory, or no I/O module loadable
-inline constexpr ZEPIOStatus kZEPIONoInnerTransport = -9000;  // hybrid transport without its inner one
-inline constexpr ZEPIOStatus kZEPIONotSupported = -9787;      // attribute not supported, or no device ID
-inline constexpr ZEPIOStatus kZEPIOCannotRead = -30000;       // session not open and no other way to status
-inline constexpr ZEPIOStatus kZEPIONoSession = -30002;        // session has no transport or is not open
+inline constexpr ZEPIOStatus kZEPIOSideChannelNoStatus = 1;  // a side-channel request got no status
+inline constexpr ZEPIOStatus kZEPIOLogNoBuffer = 12;  // the log file's buffer cannot be allocated
+inline constexpr ZEPIOStatus kZEPIOPlugInNotLoaded =
+    148;  // management plug-in or dictionary missing
+inline constexpr ZEPIOStatus kZEPIOAddressUnresolved = -7;  // printer address cannot be resolved
+inline constexpr ZEPIOStatus kZEPIOParamErr = -50;          // bad parameter
+inline constexpr ZEPIOStatus kZEPIOMemFullErr = -108;  // out of memory, or no I/O module loadable
+inline constexpr ZEPIOStatus kZEPIONoInnerTransport =
+    -9000;  // hybrid transport without its inner one
+inline constexpr ZEPIOStatus kZEPIONotSupported =
+    -9787;  // attribute not supported, or no device ID
+inline constexpr ZEPIOStatus kZEPIOCannotRead =
+    -30000;  // session not open and no other way to status
+inline constexpr ZEPIOStatus kZEPIONoSession = -30002;  // session has no transport or is not open
 
 // Answered by every operation of a transport whose link is not built into
 // this release (the placeholder transports of the factory). The value is the
@@ -40,7 +44,7 @@ inline constexpr const char* kZEPIOConnPipe = "pipe";
 inline constexpr const char* kZEPIOConnNMMP = "NMMP";
 
 // Communication kinds as GetCommunicationInfo returns them.
-inline constexpr std::int16_t kZEPIOCommUnknown = 0;       // scheme not recognised ("null")
+inline constexpr std::int16_t kZEPIOCommUnknown = 0;         // scheme not recognised ("null")
 inline constexpr std::int16_t kZEPIOCommGenericNetwork = 1;  // status only from the back channel
 inline constexpr std::int16_t kZEPIOCommBidirectional = 2;   // status and XML commands both ways
 inline constexpr std::int16_t kZEPIOCommIPPSNMP = 3;         // IPP printer read through SNMP
@@ -53,12 +57,16 @@ inline constexpr const char* kUSBBackendDrainOutput = "USBBackendDrainOutput";
 inline constexpr const char* kZEPIOAttrClosePipe = "ZEPIOAttrClosePipe";
 inline constexpr const char* kZEPIOAttrSetQuitFlag = "ZEPIOAttrSetQuitFlag";
 inline constexpr const char* kZEPIOAttrTolmGetStatusCommType = "ZEPIOAttrTolmGetStatusCommType";
-inline constexpr const char* kZEPIOAttrTolmGetCapabilityCommType = "ZEPIOAttrTolmGetCapabilityCommType";
-inline constexpr const char* kZEPIOAttrTolmCommTypeValue_GetAttr = "ZEPIOAttrTolmCommTypeValue_GetAttr";
+inline constexpr const char* kZEPIOAttrTolmGetCapabilityCommType =
+    "ZEPIOAttrTolmGetCapabilityCommType";
+inline constexpr const char* kZEPIOAttrTolmCommTypeValue_GetAttr =
+    "ZEPIOAttrTolmCommTypeValue_GetAttr";
 inline constexpr const char* kZEPIOAttrTolmCommTypeValue_WR_RD = "ZEPIOAttrTolmCommTypeValue_WR_RD";
-inline constexpr const char* kZEPIOAttrTolmCommTypeValue_NotAvailable = "ZEPIOAttrTolmCommTypeValue_NotAvailable";
+inline constexpr const char* kZEPIOAttrTolmCommTypeValue_NotAvailable =
+    "ZEPIOAttrTolmCommTypeValue_NotAvailable";
 inline constexpr const char* kZEPIOAttrTolmGetStatusPrint = "ZEPIOAttrTolmGetStatusPrint";
-inline constexpr const char* kZEPIOAttrTolmGetStatusMaintenance = "ZEPIOAttrTolmGetStatusMaintenance";
+inline constexpr const char* kZEPIOAttrTolmGetStatusMaintenance =
+    "ZEPIOAttrTolmGetStatusMaintenance";
 inline constexpr const char* kZEPIOAttrTolmGetCapabilityMedia = "ZEPIOAttrTolmGetCapabilityMedia";
 inline constexpr const char* kZEPIOAttrTolmGetCapabilityDevice = "ZEPIOAttrTolmGetCapabilityDevice";
 inline constexpr const char* kQKNPIOMSetDocumentInfo = "QKNPIOMSetDocumentInfo";

@@ -43,8 +43,9 @@ int32_t ClXmlInitializeParserData(ParserData& state, int32_t mode, const ClXmlRe
   state.document = std::string_view(reinterpret_cast<const char*>(document), length);
   for (uint32_t i = 0; i < count; ++i) {
     if (list && list->items[i].matches) return kClXmlErrArguments;
-    const std::string_view path = request ? pathOf(request->items[i].path, request->items[i].pathLength)
-                                          : pathOf(list->items[i].path, list->items[i].pathLength);
+    const std::string_view path = request
+                                      ? pathOf(request->items[i].path, request->items[i].pathLength)
+                                      : pathOf(list->items[i].path, list->items[i].pathLength);
     if (i == 0 && path.empty()) return kClXmlErrArguments;
     state.items.push_back(makeItem(path));
   }
@@ -83,9 +84,13 @@ void* ClXmlMemAlloc(uint64_t size) { return QKVSNewPTRX(size); }
 
 void ClXmlMemFree(void* block) { QKVSDisposePTRX(block); }
 
-int32_t ClXmlRequestParameter(ClXmlRequest* request) { return requestParameter(request, kClXmlModeStrict); }
+int32_t ClXmlRequestParameter(ClXmlRequest* request) {
+  return requestParameter(request, kClXmlModeStrict);
+}
 
-int32_t ClComXmlRequestParameter(ClXmlRequest* request) { return requestParameter(request, kClXmlModeCommon); }
+int32_t ClComXmlRequestParameter(ClXmlRequest* request) {
+  return requestParameter(request, kClXmlModeCommon);
+}
 
 int32_t ClXmlRequestParameterList(ClXmlRequestList* list) {
   if (!list) return kClXmlErrArguments;
@@ -102,7 +107,8 @@ int32_t ClXmlRequestParameterList(ClXmlRequestList* list) {
       out.status = kClXmlItemNotFound;
       continue;
     }
-    auto* matches = static_cast<ClXmlMatch*>(ClXmlMemAlloc(item.matches.size() * sizeof(ClXmlMatch)));
+    auto* matches =
+        static_cast<ClXmlMatch*>(ClXmlMemAlloc(item.matches.size() * sizeof(ClXmlMatch)));
     if (!matches) {
       out.status = kClXmlItemNotFound;
       status = kClXmlErrNoMemory;

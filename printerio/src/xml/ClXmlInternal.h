@@ -1,12 +1,12 @@
 // Internal state and helpers of the XML scanner and writer.
 #pragma once
 
+#include <printerio/ClXml.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <printerio/ClXml.h>
 
 namespace printerio::clxml {
 

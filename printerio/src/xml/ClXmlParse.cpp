@@ -1,9 +1,9 @@
 // The scan: one pass over the document that records, for every requested
 // path, where its values lie.
+#include <qkvs/qkvs.h>
+
 #include <climits>
 #include <cstring>
-
-#include <qkvs/qkvs.h>
 
 #include "ClXmlInternal.h"
 
@@ -26,14 +26,15 @@ class Scanner {
   // Where a byte is found at or after from, or size_ when it is not.
   std::uint64_t Find(std::uint64_t from, std::uint8_t byte) const {
     if (from >= size_) return size_;
-    const void* hit = QKVSForwardSearchByte(data_ + from, static_cast<std::int32_t>(size_ - from), byte);
+    const void* hit =
+        QKVSForwardSearchByte(data_ + from, static_cast<std::int32_t>(size_ - from), byte);
     return hit ? static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(hit) - data_) : size_;
   }
   std::uint64_t Find(std::uint64_t from, const char* pattern) const {
     const auto length = static_cast<std::int32_t>(std::strlen(pattern));
     if (from >= size_) return size_;
-    const void* hit =
-        QKVSForwardSearchData(data_ + from, static_cast<std::int32_t>(size_ - from), pattern, length);
+    const void* hit = QKVSForwardSearchData(data_ + from, static_cast<std::int32_t>(size_ - from),
+                                            pattern, length);
     return hit ? static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(hit) - data_) : size_;
   }
   bool StartsWith(std::uint64_t at, const char* text) const {
@@ -104,7 +105,8 @@ bool Scanner::ClXmlPickupNamespace(std::string_view name, std::string_view quote
   const std::string_view uri = ClXmlPare_AttValue(quotedValue);
   for (auto& entry : state_.namespaces) {
     if (!ClXmlCompare_Uri(entry.uri, uri)) continue;
-    if (entry.documentPrefix.empty()) entry.documentPrefix = std::string(prefix);  // the first one wins
+    if (entry.documentPrefix.empty())
+      entry.documentPrefix = std::string(prefix);  // the first one wins
     break;
   }
   return true;
@@ -173,12 +175,14 @@ std::int32_t Scanner::ClXmlPrsStartElement(std::uint64_t open, std::uint64_t clo
 
   ++state_.elementCounter;
   std::string element = MapName(rawName);
-  if (state_.currentPath.empty() && state_.mode == kClXmlModeStrict && element.rfind("cmd", 0) != 0) {
+  if (state_.currentPath.empty() && state_.mode == kClXmlModeStrict &&
+      element.rfind("cmd", 0) != 0) {
     return kClXmlErrRootNotCmd;
   }
   bool hasPlainAttributes = false;
   for (const auto& attribute : attributes) {
-    const std::string_view quoted = Slice(attribute.valueOffset, attribute.valueOffset + attribute.valueLength);
+    const std::string_view quoted =
+        Slice(attribute.valueOffset, attribute.valueOffset + attribute.valueLength);
     if (ClXmlPickupNamespace(attribute.name, quoted)) continue;
     hasPlainAttributes = true;
     element += ' ';
@@ -195,22 +199,25 @@ std::int32_t Scanner::ClXmlPrsStartElement(std::uint64_t open, std::uint64_t clo
       if (!ClXmlStoreValuePathCompare(state_, item.path, state_.currentPath)) continue;
       for (const auto& attribute : attributes) {
         if (attribute.name != item.attributeName) continue;
-        item.matches.push_back(
-            Match{state_.elementCounter, attribute.valueOffset, attribute.valueLength, kClXmlItemFound});
+        item.matches.push_back(Match{state_.elementCounter, attribute.valueOffset,
+                                     attribute.valueLength, kClXmlItemFound});
         break;
       }
     }
   }
   if (emptyElement) {
-    const std::int32_t status = ClXmlStoreValue(close + 1, 0, kClXmlItemEmptyElement, true, kClXmlErrItemWithoutPath);
+    const std::int32_t status =
+        ClXmlStoreValue(close + 1, 0, kClXmlItemEmptyElement, true, kClXmlErrItemWithoutPath);
     if (status != kClXmlNoErr) return status;
     state_.currentPath.pop_back();
   }
   return kClXmlNoErr;
 }
 
-std::int32_t Scanner::ClXmlPrsEndElement(std::uint64_t open, std::uint64_t close, bool* rootClosed) {
-  const std::int32_t status = ClXmlStoreValue(open, 0, kClXmlItemWithoutText, true, kClXmlErrArguments);
+std::int32_t Scanner::ClXmlPrsEndElement(std::uint64_t open, std::uint64_t close,
+                                         bool* rootClosed) {
+  const std::int32_t status =
+      ClXmlStoreValue(open, 0, kClXmlItemWithoutText, true, kClXmlErrArguments);
   if (status != kClXmlNoErr) return status;
 
   std::uint64_t nameEnd = close;
@@ -222,7 +229,8 @@ std::int32_t Scanner::ClXmlPrsEndElement(std::uint64_t open, std::uint64_t close
   if (name != innermostName) return kClXmlErrMismatchedEndTag;
   state_.currentPath.pop_back();
   if (state_.currentPath.empty()) {
-    if (state_.mode == kClXmlModeStrict && Slice(open, close + 1) != "</cmd>") return kClXmlErrRootNotCmd;
+    if (state_.mode == kClXmlModeStrict && Slice(open, close + 1) != "</cmd>")
+      return kClXmlErrRootNotCmd;
     *rootClosed = true;
   }
   return kClXmlNoErr;
@@ -254,7 +262,8 @@ std::int32_t Scanner::Run() {
         const std::uint64_t start = at + 9;
         const std::uint64_t end = Find(start, "]]>");
         if (end >= size_) return kClXmlErrUnclosed;
-        if (std::int32_t status = ClXmlPrsParameter(start, end); status != kClXmlNoErr) return status;
+        if (std::int32_t status = ClXmlPrsParameter(start, end); status != kClXmlNoErr)
+          return status;
         at = end + 3;
         continue;
       }
@@ -273,7 +282,8 @@ std::int32_t Scanner::Run() {
       const std::uint64_t close = Find(at, '>');
       if (close >= size_) return kClXmlErrUnclosed;
       bool rootClosed = false;
-      if (std::int32_t status = ClXmlPrsEndElement(at, close, &rootClosed); status != kClXmlNoErr) return status;
+      if (std::int32_t status = ClXmlPrsEndElement(at, close, &rootClosed); status != kClXmlNoErr)
+        return status;
       at = close + 1;
       if (rootClosed) {
         state_.stopOffset = at;

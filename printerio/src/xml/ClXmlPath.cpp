@@ -37,7 +37,8 @@ bool denotesLenientNamespace(const ParserData& state, std::string_view prefix, b
 }
 
 // Attribute values compare as qualified names.
-bool ClXmlCompare_AttValue(const ParserData& state, std::string_view request, std::string_view document) {
+bool ClXmlCompare_AttValue(const ParserData& state, std::string_view request,
+                           std::string_view document) {
   const QName r = ClXmlSplit_QName(request);
   const QName d = ClXmlSplit_QName(document);
   if (r.prefix == d.prefix) return r.local == d.local;
@@ -47,7 +48,8 @@ bool ClXmlCompare_AttValue(const ParserData& state, std::string_view request, st
   return requestOk && documentOk && r.local == d.local;
 }
 
-bool ClXmlCompare_Attribute(const ParserData& state, const Element& request, const Element& document) {
+bool ClXmlCompare_Attribute(const ParserData& state, const Element& request,
+                            const Element& document) {
   if (request.attributes.empty()) return document.attributes.empty();
   bool hasAttributeRequest = false;
   for (const auto& wanted : request.attributes) {
@@ -70,7 +72,8 @@ bool isWhite(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c ==
 std::vector<NamespaceEntry> ClXmlInitializeNameSpaceTable() {
   std::vector<NamespaceEntry> table;
   for (const auto& [path, prefix] : kNamespacePaths) {
-    table.push_back(NamespaceEntry{std::string("http://") + SUITE_VENDOR_XML_HOST + path, prefix, {}});
+    table.push_back(
+        NamespaceEntry{std::string("http://") + SUITE_VENDOR_XML_HOST + path, prefix, {}});
   }
   return table;
 }
@@ -93,8 +96,10 @@ std::string_view ClXmlPare_AttValue(std::string_view quoted) {
   if (quoted.size() >= 2 && quoted.front() == '"' && quoted.back() == '"') {
     quoted = quoted.substr(1, quoted.size() - 2);
   }
-  while (!quoted.empty() && isWhite(static_cast<std::uint8_t>(quoted.front()))) quoted.remove_prefix(1);
-  while (!quoted.empty() && isWhite(static_cast<std::uint8_t>(quoted.back()))) quoted.remove_suffix(1);
+  while (!quoted.empty() && isWhite(static_cast<std::uint8_t>(quoted.front())))
+    quoted.remove_prefix(1);
+  while (!quoted.empty() && isWhite(static_cast<std::uint8_t>(quoted.back())))
+    quoted.remove_suffix(1);
   return quoted;
 }
 
@@ -107,7 +112,9 @@ Element ClXmlSplit_Element(std::string_view element) {
     while (i < element.size() && isWhite(static_cast<std::uint8_t>(element[i]))) ++i;
     if (i == element.size()) break;
     const std::size_t nameStart = i;
-    while (i < element.size() && element[i] != '=' && !isWhite(static_cast<std::uint8_t>(element[i]))) ++i;
+    while (i < element.size() && element[i] != '=' &&
+           !isWhite(static_cast<std::uint8_t>(element[i])))
+      ++i;
     Attribute attribute;
     attribute.name = element.substr(nameStart, i - nameStart);
     std::size_t j = i;

@@ -1,9 +1,9 @@
 // The writer: the document copied with chosen values replaced.
+#include <qkvs/qkvs.h>
+
 #include <algorithm>
 #include <cstring>
 #include <numeric>
-
-#include <qkvs/qkvs.h>
 
 #include "ClXmlInternal.h"
 
@@ -18,8 +18,8 @@ std::string_view emptyElementName(std::string_view document, uint64_t offset) {
   const std::size_t open = document.rfind('<', offset - 1);
   if (open == std::string_view::npos) return {};
   std::size_t end = open + 1;
-  while (end < offset && !isWhite(static_cast<std::uint8_t>(document[end])) && document[end] != '/' &&
-         document[end] != '>') {
+  while (end < offset && !isWhite(static_cast<std::uint8_t>(document[end])) &&
+         document[end] != '/' && document[end] != '>') {
     ++end;
   }
   return document.substr(open + 1, end - open - 1);
@@ -33,11 +33,12 @@ std::size_t emptyElementSlash(std::string_view document, uint64_t offset) {
 }  // namespace
 
 extern "C" int32_t ClXmlWrite(ClXmlRequest* request) {
-  if (!request || !request->output || request->outputSize == 0 || !request->items || request->itemCount == 0 ||
-      !request->document) {
+  if (!request || !request->output || request->outputSize == 0 || !request->items ||
+      request->itemCount == 0 || !request->document) {
     return kClXmlErrArguments;
   }
-  const std::string_view document(reinterpret_cast<const char*>(request->document), request->documentLength);
+  const std::string_view document(reinterpret_cast<const char*>(request->document),
+                                  request->documentLength);
   const uint64_t capacity = request->outputSize;
   QKVSCopyDataX(request->document, request->output, std::min<uint64_t>(capacity, document.size()));
 
@@ -59,10 +60,12 @@ extern "C" int32_t ClXmlWrite(ClXmlRequest* request) {
   uint64_t coveredUntil = 0;
   for (uint32_t index : order) {
     const ClXmlRequestItem& item = request->items[index];
-    const bool special = item.status == kClXmlItemWithoutText || item.status == kClXmlItemEmptyElement;
+    const bool special =
+        item.status == kClXmlItemWithoutText || item.status == kClXmlItemEmptyElement;
     if (!item.newValue || item.newValueLength == 0 || item.foundOffset == 0) continue;
     if (item.foundLength == 0 && !special) continue;
-    if (item.foundOffset > document.size() || item.foundLength > document.size() - item.foundOffset) continue;
+    if (item.foundOffset > document.size() || item.foundLength > document.size() - item.foundOffset)
+      continue;
     if (item.foundOffset < coveredUntil) continue;
     Change change{index, {}};
     if (item.status == kClXmlItemEmptyElement) {
@@ -82,7 +85,8 @@ extern "C" int32_t ClXmlWrite(ClXmlRequest* request) {
 
   // Build the output front to back: unchanged stretches, then each value.
   std::vector<uint64_t> outputOffsets(request->itemCount);
-  for (uint32_t i = 0; i < request->itemCount; ++i) outputOffsets[i] = request->items[i].foundOffset;
+  for (uint32_t i = 0; i < request->itemCount; ++i)
+    outputOffsets[i] = request->items[i].foundOffset;
   std::vector<int32_t> statuses(request->itemCount);
   for (uint32_t i = 0; i < request->itemCount; ++i) statuses[i] = request->items[i].status;
 

@@ -10,10 +10,10 @@
 #include <mutex>
 #include <string>
 
+#include "platform/core/result.h"
+#include "platform/core/value.h"
 #include "platform/ipc/connection.h"
 #include "platform/ipc/distributed_notifications.h"
-#include "platform/result.h"
-#include "platform/value.h"
 #include "relayd/agent_protocol.h"
 
 namespace relayd {
@@ -24,7 +24,8 @@ struct AgentHandlers {
   // Asks the user and answers the reply dictionary: the request with "Did
   // Timeout", "Dialog Result" and, when there is an answer text, "Response
   // Value" added ("Response Wanted" stays true).
-  std::function<platform::Result<platform::Dictionary>(const platform::Dictionary& request)> responseForNotification;
+  std::function<platform::Result<platform::Dictionary>(const platform::Dictionary& request)>
+      responseForNotification;
 };
 
 class AgentClient {
@@ -54,19 +55,20 @@ class AgentClient {
   struct PrivateTag {
     explicit PrivateTag() = default;
   };
-  AgentClient(PrivateTag, std::string userName, AgentHandlers handlers, std::filesystem::path socketPath);
+  AgentClient(PrivateTag, std::string userName, AgentHandlers handlers,
+              std::filesystem::path socketPath);
 
  private:
   platform::Status reconnect();
-  platform::ipc::CallHandler callHandler();
+  platform::CallHandler callHandler();
 
   std::string userName_;
   std::shared_ptr<AgentHandlers> handlers_;
   std::filesystem::path socketPath_;
   mutable std::mutex lock_;
-  std::shared_ptr<platform::ipc::Connection> connection_;
+  std::shared_ptr<platform::Connection> connection_;
   std::int64_t sessionId_ = 0;
-  std::unique_ptr<platform::ipc::DistributedNotificationObserver> startObserver_;
+  std::unique_ptr<platform::DistributedNotificationObserver> startObserver_;
 };
 
 // How long an agent waits for the daemon to answer one of its calls.

@@ -1,6 +1,6 @@
 #include "relayd/agent_protocol.h"
 
-#include "platform/paths.h"
+#include "platform/core/paths.h"
 
 namespace relayd {
 

@@ -11,11 +11,11 @@ using platform::Value;
 
 bool AgentRegistry::MayActFor(std::uint32_t callerUid, const std::string& userName) {
   if (callerUid == 0) return true;
-  const std::string callerName = platform::ipc::userNameForUid(callerUid);
+  const std::string callerName = platform::userNameForUid(callerUid);
   return !callerName.empty() && callerName == userName;
 }
 
-Result<Value> AgentRegistry::HandleCall(platform::ipc::Connection& caller, const std::string& name,
+Result<Value> AgentRegistry::HandleCall(platform::Connection& caller, const std::string& name,
                                         const platform::Array& arguments) {
   const std::string* user = arguments.empty() ? nullptr : arguments[0].asString();
   if (user == nullptr) return Result<Value>::failure("A user name is expected");
@@ -25,10 +25,12 @@ Result<Value> AgentRegistry::HandleCall(platform::ipc::Connection& caller, const
                      name == method::kSetActiveUser;
   if (!known) return Result<Value>::failure("No such method: " + name);
   if (!MayActFor(caller.peer().uid, *user)) {
-    NFLog("Refused %s for user %s from uid %u", name.c_str(), user->c_str(), static_cast<unsigned>(caller.peer().uid));
+    NFLog("Refused %s for user %s from uid %u", name.c_str(), user->c_str(),
+          static_cast<unsigned>(caller.peer().uid));
     return Result<Value>::failure(std::string(kNotPermitted));
   }
-  if (name == method::kRegisterAgent) return Value(registerAgentForUsername(*user, caller.shared_from_this()));
+  if (name == method::kRegisterAgent)
+    return Value(registerAgentForUsername(*user, caller.shared_from_this()));
   if (name == method::kUnregisterAgent) {
     unregisterAgentForUsername(*user);
   } else {

@@ -14,18 +14,19 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/result.h"
+#include "platform/core/value.h"
 #include "platform/ipc/connection.h"
-#include "platform/result.h"
-#include "platform/value.h"
 
 namespace relayd {
 
-using AgentProxy = std::shared_ptr<platform::ipc::Connection>;
+using AgentProxy = std::shared_ptr<platform::Connection>;
 
 class AgentRegistry {
  public:
   // Answers one call of an agent (the service's call handler).
-  platform::Result<platform::Value> HandleCall(platform::ipc::Connection& caller, const std::string& method,
+  platform::Result<platform::Value> HandleCall(platform::Connection& caller,
+                                               const std::string& method,
                                                const platform::Array& arguments);
 
   // Whether a caller running as callerUid may act for userName.

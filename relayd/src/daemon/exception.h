@@ -11,7 +11,8 @@ namespace relayd {
 
 class NFException : public std::runtime_error {
  public:
-  NFException(std::string name, const std::string& reason) : std::runtime_error(reason), name_(std::move(name)) {}
+  NFException(std::string name, const std::string& reason)
+      : std::runtime_error(reason), name_(std::move(name)) {}
   const std::string& name() const { return name_; }
   const char* reason() const { return what(); }
 
@@ -19,8 +20,12 @@ class NFException : public std::runtime_error {
   std::string name_;
 };
 
-inline std::string CommFailureName() { return std::string(kVendorPrefix) + ".notify.exception.commfailure"; }
+inline std::string CommFailureName() {
+  return std::string(kVendorPrefix) + ".notify.exception.commfailure";
+}
 inline std::string ComFailureName() { return std::string(kVendorPrefix) + ".notify.comfailure"; }
-inline std::string SocketFailureName() { return std::string(kVendorPrefix) + ".notify.exception.socket"; }
+inline std::string SocketFailureName() {
+  return std::string(kVendorPrefix) + ".notify.exception.socket";
+}
 
 }  // namespace relayd

@@ -49,9 +49,10 @@ void NFListener::configureSocket(int fd, const DaemonSettings& settings) {
 platform::Status NFListener::init() {
   in_addr address{};
   if (::inet_pton(AF_INET, settings_.listenAddress.c_str(), &address) != 1) {
-    return platform::Status::failure("Listen Address is not an IPv4 address: " + settings_.listenAddress);
+    return platform::Status::failure("Listen Address is not an IPv4 address: " +
+                                     settings_.listenAddress);
   }
-  platform::ipc::UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  platform::UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!socket) return platform::Status::failure(errorText("Cannot create the listening socket"));
   const int on = 1;
   ::setsockopt(socket.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -60,8 +61,10 @@ platform::Status NFListener::init() {
   bindAddress.sin_family = AF_INET;
   bindAddress.sin_port = htons(settings_.port);
   bindAddress.sin_addr = address;
-  if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&bindAddress), sizeof bindAddress) != 0) {
-    return platform::Status::failure(errorText(("Cannot bind port " + std::to_string(settings_.port)).c_str()));
+  if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&bindAddress), sizeof bindAddress) !=
+      0) {
+    return platform::Status::failure(
+        errorText(("Cannot bind port " + std::to_string(settings_.port)).c_str()));
   }
   if (::listen(socket.get(), 10) != 0) return platform::Status::failure(errorText("Cannot listen"));
   sockaddr_in bound{};
@@ -76,14 +79,16 @@ platform::Status NFListener::init() {
   // socket of mode 0666, so every local user's agent can connect; each call
   // is checked against the caller's credentials (AgentRegistry).
   const std::filesystem::path socketPath = agentServiceSocketPath();
-  if (platform::Status folder = platform::ipc::prepareSocketFolder(socketPath.parent_path(), 0755); !folder) {
+  if (platform::Status folder = platform::prepareSocketFolder(socketPath.parent_path(), 0755);
+      !folder) {
     return folder;
   }
-  platform::ipc::ServiceOptions options;
+  platform::ServiceOptions options;
   options.socketMode = 0666;
-  auto service = platform::ipc::Service::listen(
+  auto service = platform::Service::listen(
       socketPath,
-      [this](platform::ipc::Connection& caller, const std::string& name, const platform::Array& arguments) {
+      [this](platform::Connection& caller, const std::string& name,
+             const platform::Array& arguments) {
         return registry_.HandleCall(caller, name, arguments);
       },
       options);
@@ -93,7 +98,7 @@ platform::Status NFListener::init() {
   listeningThread_ = std::thread([this] { listenOnPort(); });
 
   NFLog("Telling any existing Notify processes that relayd has started up.");
-  if (auto posted = platform::ipc::postDistributedNotification(startedNotificationName()); !posted) {
+  if (auto posted = platform::postDistributedNotification(startedNotificationName()); !posted) {
     NFLog("Cannot post %s: %s", startedNotificationName().c_str(), posted.message().c_str());
   }
   return {};
@@ -155,7 +160,8 @@ bool NFListener::shutdown(std::chrono::milliseconds wait) {
   connection_.reset();  // closes every agent connection: calls in progress fail at once
   std::unique_lock lock(lock_);
   for (int fd : activeSockets_) ::shutdown(fd, SHUT_RDWR);
-  const bool done = connectionsChanged_.wait_for(lock, wait, [this] { return activeThreads_ == 0; });
+  const bool done =
+      connectionsChanged_.wait_for(lock, wait, [this] { return activeThreads_ == 0; });
   lock.unlock();
   registry_.clear();
   return done;

@@ -13,9 +13,9 @@
 
 #include "daemon/agent_registry.h"
 #include "daemon/settings.h"
+#include "platform/core/result.h"
 #include "platform/ipc/service.h"
 #include "platform/ipc/unix_socket.h"
-#include "platform/result.h"
 #include "st/Keys.h"
 
 namespace relayd {
@@ -54,11 +54,11 @@ class NFListener {
   const ProtocolSecrets secrets_;
   AgentRegistry registry_;
 
-  platform::ipc::UniqueFd listenSocket_;
-  platform::ipc::UniqueFd wake_;
+  platform::UniqueFd listenSocket_;
+  platform::UniqueFd wake_;
   std::uint16_t boundPort_ = 0;
   std::thread listeningThread_;
-  std::unique_ptr<platform::ipc::Service> connection_;  // the local agent service
+  std::unique_ptr<platform::Service> connection_;  // the local agent service
 
   std::mutex lock_;
   std::condition_variable connectionsChanged_;

@@ -19,7 +19,7 @@
 #include "daemon/daemon_log.h"
 #include "daemon/listener.h"
 #include "daemon/settings.h"
-#include "platform/file_io.h"
+#include "platform/core/file_io.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   if (!options.portFile.empty()) {
     const std::string text = std::to_string(listener.boundPort()) + "\n";
     if (platform::Status written = platform::writeFileAtomically(
-            options.portFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), 0644);
+            options.portFile,
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), 0644);
         !written) {
       relayd::NFLog("Cannot write the port file: %s", written.message().c_str());
       return 1;

@@ -2,7 +2,7 @@
 // request packet field by field.
 #include "daemon/exception.h"
 #include "daemon/request_handler.h"
-#include "platform/text_encoding.h"
+#include "platform/core/text_encoding.h"
 #include "relayd/agent_protocol.h"
 
 namespace relayd {
@@ -22,15 +22,18 @@ class RequestReader {
   std::string text() {
     std::string_view bytes;
     if (packet_.DecodeString(bytes)) {
-      throw NFException(CommFailureName(), "Request field " + std::to_string(packet_.GetFieldCount()) +
-                                               " has no text");
+      throw NFException(
+          CommFailureName(),
+          "Request field " + std::to_string(packet_.GetFieldCount()) + " has no text");
     }
-    auto utf8 = platform::decodeText(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-        platform::TextEncoding::Utf8);
+    auto utf8 =
+        platform::decodeText(std::span<const std::uint8_t>(
+                                 reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                             platform::TextEncoding::Utf8);
     if (!utf8) {
-      throw NFException(CommFailureName(), "Request field " + std::to_string(packet_.GetFieldCount()) +
-                                               " is not UTF-8 text");
+      throw NFException(
+          CommFailureName(),
+          "Request field " + std::to_string(packet_.GetFieldCount()) + " is not UTF-8 text");
     }
     return std::move(utf8).value();
   }

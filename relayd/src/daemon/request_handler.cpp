@@ -4,7 +4,7 @@
 
 #include "daemon/daemon_log.h"
 #include "daemon/exception.h"
-#include "platform/text_encoding.h"
+#include "platform/core/text_encoding.h"
 #include "relayd/agent_protocol.h"
 #include "st/Crypt.h"
 
@@ -38,7 +38,8 @@ const STRsaCrypt* NFRequestHandler::crypter() {
   return keyPair.get();
 }
 
-void NFRequestHandler::handleRequestForSocket(int fileDescriptor, const std::function<void()>& beforeClose) {
+void NFRequestHandler::handleRequestForSocket(int fileDescriptor,
+                                              const std::function<void()>& beforeClose) {
   NFLog("New request handler thread started");
   socketHandle_ = std::make_unique<NFSocketHandle>(fileDescriptor, true);
   try {
@@ -57,12 +58,14 @@ void NFRequestHandler::handleRequestForSocket(int fileDescriptor, const std::fun
 }
 
 void NFRequestHandler::relayRequest(const Dictionary& request) {
-  AgentProxy agent = context_.registry.agentProxyForSessionId(request.get(key::kSessionId).intValue());
+  AgentProxy agent =
+      context_.registry.agentProxyForSessionId(request.get(key::kSessionId).intValue());
   const bool responseWanted = request.get(key::kResponseWanted).boolValue();
   std::optional<Dictionary> reply;
   if (!responseWanted) reply = request;
   if (agent) {
-    const std::string_view name = responseWanted ? method::kResponseForNotification : method::kShowNotification;
+    const std::string_view name =
+        responseWanted ? method::kResponseForNotification : method::kShowNotification;
     auto answer = agent->call(name, {Value(request)}, context_.settings.agentCallTimeout);
     if (!answer) {
       NFLog("Exception caught attempting to display notification: %s", answer.message().c_str());
@@ -108,7 +111,8 @@ void NFRequestHandler::performHandshake() {
   const STBlob connectBytes = readPacket();
   auto connect = decodePacketForData(connectBytes);
   if (connect->GetVerb().Utf8() != "CONNECT") {
-    throw NFException(CommFailureName(), std::string("Unexpected verb received: ") + connect->GetVerb().Latin1());
+    throw NFException(CommFailureName(),
+                      std::string("Unexpected verb received: ") + connect->GetVerb().Latin1());
   }
   std::string_view unused;
   connect->DecodeString(unused);
@@ -133,7 +137,8 @@ void NFRequestHandler::performHandshake() {
         key = STBlob();  // counts as malformed below
       }
     }
-    if (key.GetSize() < 16) throw NFException(ComFailureName(), "Packet contains malformed encryption key");
+    if (key.GetSize() < 16)
+      throw NFException(ComFailureName(), "Packet contains malformed encryption key");
     sessionKey_ = key;
   }
 
@@ -149,8 +154,8 @@ STBlob NFRequestHandler::readPacket() {
   if (header.GetSize() < kPacketHeaderSize) {
     throw STComPacketException("There is not enough data in the decode packet", header);
   }
-  const std::uint32_t total = STComHeaderTotalLength(std::span<const std::uint8_t, kPacketHeaderSize>(
-      header.GetData(), kPacketHeaderSize));
+  const std::uint32_t total = STComHeaderTotalLength(
+      std::span<const std::uint8_t, kPacketHeaderSize>(header.GetData(), kPacketHeaderSize));
   if (total < kPacketHeaderSize || total > context_.settings.maxPacketBytes) {
     throw STComPacketException("Packet length " + std::to_string(total) + " outside " +
                                    std::to_string(kPacketHeaderSize) + " to " +
@@ -160,7 +165,8 @@ STBlob NFRequestHandler::readPacket() {
   const STBlob rest = socketHandle_->readDataOfLength(total - kPacketHeaderSize);
   STBlob packet(header.GetData(), header.GetSize(), total);
   packet.Append(rest.GetData(), rest.GetSize());
-  if (packet.GetSize() < total) throw STComPacketException("There is not enough data in the decode packet", packet);
+  if (packet.GetSize() < total)
+    throw STComPacketException("There is not enough data in the decode packet", packet);
   if (!useEncryption_) return packet;
   return STComDecryptPacket(packet, sessionKey_->Bytes(), context_.secrets.keys.mixIn);
 }
@@ -175,26 +181,32 @@ Dictionary NFRequestHandler::readRequestDictionary() {
 
 void NFRequestHandler::sendSuccessPacket() {
   auto request = decodePacketForData(request_);
-  STComEncodePacket reply(request->GetVerb().Latin1(), request->GetPacketId(), context_.secrets.keys);
+  STComEncodePacket reply(request->GetVerb().Latin1(), request->GetPacketId(),
+                          context_.secrets.keys);
   reply.EncodeInteger8(kSuccessCode, false);
   reply.SetComplete();
-  socketHandle_->writeData(reply.Serialize(useEncryption_, sessionKey_ ? sessionKey_->Bytes()
-                                                                       : std::span<const std::uint8_t>{}));
+  socketHandle_->writeData(reply.Serialize(
+      useEncryption_, sessionKey_ ? sessionKey_->Bytes() : std::span<const std::uint8_t>{}));
 }
 
 void NFRequestHandler::sendSuccessPacketWithDictionary(const Dictionary& replyDictionary) {
   auto request = decodePacketForData(request_);
-  STComEncodePacket reply(request->GetVerb().Latin1(), request->GetPacketId(), context_.secrets.keys);
+  STComEncodePacket reply(request->GetVerb().Latin1(), request->GetPacketId(),
+                          context_.secrets.keys);
   reply.EncodeInteger8(kSuccessCode, false);
-  reply.EncodeUInteger16(static_cast<std::uint16_t>(replyDictionary.get(key::kDidTimeout).intValue()), false);
-  reply.EncodeUInteger16(static_cast<std::uint16_t>(replyDictionary.get(key::kDialogResult).intValue()), false);
+  reply.EncodeUInteger16(
+      static_cast<std::uint16_t>(replyDictionary.get(key::kDidTimeout).intValue()), false);
+  reply.EncodeUInteger16(
+      static_cast<std::uint16_t>(replyDictionary.get(key::kDialogResult).intValue()), false);
   if (const Value* response = replyDictionary.find(key::kResponseValue)) {
-    const platform::Data text = platform::encodeTextLossy(response->stringValue(), context_.settings.replyEncoding);
-    reply.EncodeString(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), true);
+    const platform::Data text =
+        platform::encodeTextLossy(response->stringValue(), context_.settings.replyEncoding);
+    reply.EncodeString(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
+                       true);
   }
   reply.SetComplete();
-  socketHandle_->writeData(reply.Serialize(useEncryption_, sessionKey_ ? sessionKey_->Bytes()
-                                                                       : std::span<const std::uint8_t>{}));
+  socketHandle_->writeData(reply.Serialize(
+      useEncryption_, sessionKey_ ? sessionKey_->Bytes() : std::span<const std::uint8_t>{}));
 }
 
 }  // namespace relayd

@@ -10,7 +10,7 @@
 #include "daemon/agent_registry.h"
 #include "daemon/settings.h"
 #include "daemon/socket_handle.h"
-#include "platform/value.h"
+#include "platform/core/value.h"
 #include "st/Blob.h"
 #include "st/Keys.h"
 #include "st/RsaCrypt.h"

@@ -2,14 +2,15 @@
 
 #include <cmath>
 
-#include "platform/paths.h"
-#include "platform/preferences.h"
+#include "platform/core/paths.h"
+#include "platform/core/preferences.h"
 
 namespace relayd {
 namespace {
 
 // A duration in seconds (any number, or a text holding one), within limits.
-void readSeconds(const platform::Dictionary& preferences, const char* key, std::chrono::milliseconds& out) {
+void readSeconds(const platform::Dictionary& preferences, const char* key,
+                 std::chrono::milliseconds& out) {
   const platform::Value* value = preferences.find(key);
   if (value == nullptr) return;
   const double seconds = value->doubleValue();
@@ -34,7 +35,8 @@ DaemonSettings DaemonSettings::FromDictionary(const platform::Dictionary& prefer
     // Any value that yields an integer, taken as a 16-bit port number.
     settings.port = static_cast<std::uint16_t>(port->intValue());
   }
-  if (const platform::Value* address = preferences.find("Listen Address"); address && address->isString()) {
+  if (const platform::Value* address = preferences.find("Listen Address");
+      address && address->isString()) {
     settings.listenAddress = *address->asString();
   }
   readSeconds(preferences, "Receive Timeout", settings.receiveTimeout);
@@ -42,8 +44,10 @@ DaemonSettings DaemonSettings::FromDictionary(const platform::Dictionary& prefer
   readSeconds(preferences, "Agent Call Timeout", settings.agentCallTimeout);
   readCount(preferences, "Maximum Packet Size", 64, 64u << 20, settings.maxPacketBytes);
   readCount(preferences, "Maximum Connections", 1, 4096, settings.maxConnections);
-  if (const platform::Value* encoding = preferences.find("Reply Text Encoding"); encoding && encoding->isString()) {
-    if (*encoding->asString() == "Windows1252") settings.replyEncoding = platform::TextEncoding::Windows1252;
+  if (const platform::Value* encoding = preferences.find("Reply Text Encoding");
+      encoding && encoding->isString()) {
+    if (*encoding->asString() == "Windows1252")
+      settings.replyEncoding = platform::TextEncoding::Windows1252;
   }
   return settings;
 }
@@ -55,7 +59,8 @@ DaemonSettings LoadDaemonSettings() {
 }
 
 std::filesystem::path SecretsFilePath() {
-  return platform::resolvePath(std::string("/Library/Preferences/") + kNotifyDomain + ".secrets.plist");
+  return platform::resolvePath(std::string("/Library/Preferences/") + kNotifyDomain +
+                               ".secrets.plist");
 }
 
 }  // namespace relayd

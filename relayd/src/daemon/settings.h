@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/result.h"
-#include "platform/text_encoding.h"
-#include "platform/value.h"
+#include "platform/core/result.h"
+#include "platform/core/text_encoding.h"
+#include "platform/core/value.h"
 
 namespace relayd {
 

@@ -27,8 +27,10 @@ STBlob NFSocketHandle::readDataOfLength(std::uint32_t length) {
     if (n == 0) break;  // the peer closed
     if (n < 0) {
       if (errno == EINTR) continue;
-      const char* why = (errno == EAGAIN || errno == EWOULDBLOCK) ? "Receive timed out" : std::strerror(errno);
-      throw NFException(SocketFailureName(), std::string("Cannot read from the connection: ") + why);
+      const char* why =
+          (errno == EAGAIN || errno == EWOULDBLOCK) ? "Receive timed out" : std::strerror(errno);
+      throw NFException(SocketFailureName(),
+                        std::string("Cannot read from the connection: ") + why);
     }
     got += static_cast<std::uint32_t>(n);
   }
@@ -43,7 +45,8 @@ void NFSocketHandle::writeData(const STBlob& data) {
     const ssize_t n = ::send(fd_, bytes, left, MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const char* why = (errno == EAGAIN || errno == EWOULDBLOCK) ? "Send timed out" : std::strerror(errno);
+      const char* why =
+          (errno == EAGAIN || errno == EWOULDBLOCK) ? "Send timed out" : std::strerror(errno);
       throw NFException(SocketFailureName(), std::string("Cannot write to the connection: ") + why);
     }
     bytes += n;

@@ -28,8 +28,8 @@ struct IppDeleter {
 using Message = std::unique_ptr<ipp_t, IppDeleter>;
 
 Connection connectTo(const fs::path& socket) {
-  return Connection(httpConnect2(socket.c_str(), 631, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER,
-                                 1, 30000, nullptr));
+  return Connection(httpConnect2(socket.c_str(), 631, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
+                                 30000, nullptr));
 }
 
 std::string printerUri(std::string_view queue) {
@@ -52,8 +52,8 @@ std::string lastError(const std::string& what) {
 }
 
 // Sends the request (cupsDoRequest takes it over) and checks the status.
-Result<Message> send(http_t* http, Message request, const char* resource,
-                     const std::string& what, const char* file = nullptr) {
+Result<Message> send(http_t* http, Message request, const char* resource, const std::string& what,
+                     const char* file = nullptr) {
   Message response(file ? cupsDoFileRequest(http, request.release(), resource, file)
                         : cupsDoRequest(http, request.release(), resource));
   if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
@@ -77,9 +77,16 @@ std::vector<std::string> valuesOf(ipp_attribute_t* attribute) {
       case IPP_TAG_BOOLEAN:
         values.push_back(ippGetBoolean(attribute, i) ? "true" : "false");
         break;
-      case IPP_TAG_TEXT: case IPP_TAG_NAME: case IPP_TAG_KEYWORD: case IPP_TAG_URI:
-      case IPP_TAG_URISCHEME: case IPP_TAG_CHARSET: case IPP_TAG_LANGUAGE:
-      case IPP_TAG_MIMETYPE: case IPP_TAG_TEXTLANG: case IPP_TAG_NAMELANG:
+      case IPP_TAG_TEXT:
+      case IPP_TAG_NAME:
+      case IPP_TAG_KEYWORD:
+      case IPP_TAG_URI:
+      case IPP_TAG_URISCHEME:
+      case IPP_TAG_CHARSET:
+      case IPP_TAG_LANGUAGE:
+      case IPP_TAG_MIMETYPE:
+      case IPP_TAG_TEXTLANG:
+      case IPP_TAG_NAMELANG:
         values.push_back(ippGetString(attribute, i, nullptr));
         break;
       default: {
@@ -118,8 +125,10 @@ ipp_jstate_t jobStateOf(const IppAttributes& attributes) {
 
 }  // namespace
 
-Status PrivateCupsd::addQueue(std::string_view queue, const fs::path& ppd, std::string_view deviceUri) {
-  if (!isSafeQueueName(queue)) return Status::failure("unusable queue name \"" + std::string(queue) + "\"");
+Status PrivateCupsd::addQueue(std::string_view queue, const fs::path& ppd,
+                              std::string_view deviceUri) {
+  if (!isSafeQueueName(queue))
+    return Status::failure("unusable queue name \"" + std::string(queue) + "\"");
   Connection http = connectTo(socketPath());
   if (!http) return Status::failure("cannot connect to " + socketPath().string());
   // What lpadmin -p QUEUE -E -v URI -P PPD sends.
@@ -128,8 +137,8 @@ Status PrivateCupsd::addQueue(std::string_view queue, const fs::path& ppd, std::
                std::string(deviceUri).c_str());
   ippAddBoolean(request.get(), IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
   ippAddInteger(request.get(), IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
-  auto response = send(http.get(), std::move(request), "/admin/", "adding queue " + std::string(queue),
-                       ppd.c_str());
+  auto response = send(http.get(), std::move(request), "/admin/",
+                       "adding queue " + std::string(queue), ppd.c_str());
   return response.status();
 }
 
@@ -160,7 +169,8 @@ Result<IppAttributes> PrivateCupsd::jobAttributes(int jobId) {
   if (!http) return Result<IppAttributes>::failure("cannot connect to " + socketPath().string());
   Message request = newRequest(IPP_OP_GET_JOB_ATTRIBUTES, "ipp://localhost/");
   ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-  auto response = send(http.get(), std::move(request), "/", "Get-Job-Attributes " + std::to_string(jobId));
+  auto response =
+      send(http.get(), std::move(request), "/", "Get-Job-Attributes " + std::to_string(jobId));
   if (!response) return response.status();
   return attributesOf(response->get(), IPP_TAG_JOB);
 }
@@ -169,8 +179,8 @@ Result<IppAttributes> PrivateCupsd::printerAttributes(std::string_view queue) {
   Connection http = connectTo(socketPath());
   if (!http) return Result<IppAttributes>::failure("cannot connect to " + socketPath().string());
   Message request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printerUri(queue));
-  auto response = send(http.get(), std::move(request), "/",
-                       "Get-Printer-Attributes " + std::string(queue));
+  auto response =
+      send(http.get(), std::move(request), "/", "Get-Printer-Attributes " + std::string(queue));
   if (!response) return response.status();
   return attributesOf(response->get(), IPP_TAG_PRINTER);
 }
@@ -183,7 +193,8 @@ Result<std::vector<std::string>> PrivateCupsd::printerStateReasons(std::string_v
   return it->second;
 }
 
-Result<ipp_jstate_t> PrivateCupsd::waitForJobState(int jobId, std::initializer_list<ipp_jstate_t> states,
+Result<ipp_jstate_t> PrivateCupsd::waitForJobState(int jobId,
+                                                   std::initializer_list<ipp_jstate_t> states,
                                                    std::chrono::milliseconds timeLimit) {
   const auto deadline = std::chrono::steady_clock::now() + timeLimit;
   auto describe = [&](const IppAttributes& a, const std::string& what) {

@@ -106,8 +106,8 @@ bool socketAccepts(const fs::path& path) {
 // The environment for cupsd: ours without the variables that would point it
 // (or the libcups it uses) at another server or folder.
 std::vector<std::string> schedulerEnvironment() {
-  static const char* const kDropped[] = {"CUPS_SERVER", "CUPS_SERVERROOT", "CUPS_SERVERBIN",
-                                         "CUPS_STATEDIR", "CUPS_CACHEDIR", "CUPS_REQUESTROOT"};
+  static const char* const kDropped[] = {"CUPS_SERVER",   "CUPS_SERVERROOT", "CUPS_SERVERBIN",
+                                         "CUPS_STATEDIR", "CUPS_CACHEDIR",   "CUPS_REQUESTROOT"};
   std::vector<std::string> result;
   for (char** entry = environ; entry && *entry; ++entry) {
     std::string_view text(*entry);
@@ -165,7 +165,8 @@ Result<pid_t> spawnInOwnGroup(std::vector<std::string> argv, std::vector<std::st
                           envPointers.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (error != 0) return Result<pid_t>::failure("cannot start " + argv[0] + ": " + std::strerror(error));
+  if (error != 0)
+    return Result<pid_t>::failure("cannot start " + argv[0] + ": " + std::strerror(error));
   return pid;
 }
 
@@ -224,7 +225,8 @@ Result<std::unique_ptr<PrivateCupsd>> PrivateCupsd::start(const PrivateCupsdOpti
   std::unique_ptr<PrivateCupsd> cupsd(new PrivateCupsd());
   // Always /tmp: user lp must be able to reach the filters, whatever TMPDIR is.
   char pattern[] = "/tmp/kelvo-cupsd.XXXXXX";
-  if (!mkdtemp(pattern)) return Result<std::unique_ptr<PrivateCupsd>>::failure(errnoText("mkdtemp"));
+  if (!mkdtemp(pattern))
+    return Result<std::unique_ptr<PrivateCupsd>>::failure(errnoText("mkdtemp"));
   cupsd->root_ = pattern;
   chmod(pattern, 0755);  // mkdtemp gives 0700; lp must enter
 
@@ -252,9 +254,10 @@ Result<std::unique_ptr<PrivateCupsd>> PrivateCupsd::start(const PrivateCupsdOpti
 }
 
 Status PrivateCupsd::prepareFolders() {
-  for (const char* folder : {"conf", "conf/ppd", "conf/ssl", "spool", "spool/tmp", "cache", "state",
-                             "log", "output", "root", "root/usr", "root/usr/lib", "root/usr/lib/cups",
-                             "root/usr/lib/cups/filter", "root/usr/lib/cups/backend"}) {
+  for (const char* folder :
+       {"conf", "conf/ppd", "conf/ssl", "spool", "spool/tmp", "cache", "state", "log", "output",
+        "root", "root/usr", "root/usr/lib", "root/usr/lib/cups", "root/usr/lib/cups/filter",
+        "root/usr/lib/cups/backend"}) {
     fs::path path = root_ / folder;
     if (mkdir(path.c_str(), 0755) != 0 || chmod(path.c_str(), 0755) != 0) {
       return Status::failure(errnoText("cannot create " + path.string()));
@@ -284,51 +287,69 @@ Status PrivateCupsd::prepareFolders() {
 
 Status PrivateCupsd::writeConfiguration(const PrivateCupsdOptions& options) {
   const std::string r = root_.string();
-  std::string files =
-      "ServerRoot " + r + "/conf\n"
-      "ServerBin " + serverBin().string() + "\n"
-      "RequestRoot " + r + "/spool\n"
-      "TempDir " + r + "/spool/tmp\n"
-      "CacheDir " + r + "/cache\n"
-      "StateDir " + r + "/state\n"
-      "AccessLog " + r + "/log/access_log\n"
-      "ErrorLog " + r + "/log/error_log\n"
-      "PageLog " + r + "/log/page_log\n"
-      // Without a Printcap line cupsd writes the system's /run/cups/printcap.
-      "Printcap " + r + "/printcap\n"
-      "FileDevice Yes\n";
+  std::string files = "ServerRoot " + r +
+                      "/conf\n"
+                      "ServerBin " +
+                      serverBin().string() +
+                      "\n"
+                      "RequestRoot " +
+                      r +
+                      "/spool\n"
+                      "TempDir " +
+                      r +
+                      "/spool/tmp\n"
+                      "CacheDir " +
+                      r +
+                      "/cache\n"
+                      "StateDir " +
+                      r +
+                      "/state\n"
+                      "AccessLog " +
+                      r +
+                      "/log/access_log\n"
+                      "ErrorLog " +
+                      r +
+                      "/log/error_log\n"
+                      "PageLog " +
+                      r +
+                      "/log/page_log\n"
+                      // Without a Printcap line cupsd writes the system's /run/cups/printcap.
+                      "Printcap " +
+                      r +
+                      "/printcap\n"
+                      "FileDevice Yes\n";
   std::string listen = "Listen " + socketPath().string() + "\n";
   if (port_ > 0) listen += "Listen 127.0.0.1:" + std::to_string(port_) + "\n";
-  std::string daemon =
-      "LogLevel debug\n" + listen +
-      "Browsing No\n"
-      "BrowseLocalProtocols none\n"
-      "WebInterface No\n"
-      "DefaultAuthType None\n"
-      "ErrorPolicy " + options.errorPolicy + "\n"
-      "<Location />\n"
-      "  Order allow,deny\n"
-      "  Allow localhost\n"
-      "</Location>\n"
-      // Tests administer queues and read every job without authenticating.
-      "<Policy default>\n"
-      "  JobPrivateAccess all\n"
-      "  JobPrivateValues none\n"
-      "  SubscriptionPrivateAccess all\n"
-      "  SubscriptionPrivateValues none\n"
-      "  <Limit All>\n"
-      "    Order deny,allow\n"
-      "  </Limit>\n"
-      "</Policy>\n";
+  std::string daemon = "LogLevel debug\n" + listen +
+                       "Browsing No\n"
+                       "BrowseLocalProtocols none\n"
+                       "WebInterface No\n"
+                       "DefaultAuthType None\n"
+                       "ErrorPolicy " +
+                       options.errorPolicy +
+                       "\n"
+                       "<Location />\n"
+                       "  Order allow,deny\n"
+                       "  Allow localhost\n"
+                       "</Location>\n"
+                       // Tests administer queues and read every job without authenticating.
+                       "<Policy default>\n"
+                       "  JobPrivateAccess all\n"
+                       "  JobPrivateValues none\n"
+                       "  SubscriptionPrivateAccess all\n"
+                       "  SubscriptionPrivateValues none\n"
+                       "  <Limit All>\n"
+                       "    Order deny,allow\n"
+                       "  </Limit>\n"
+                       "</Policy>\n";
   if (Status s = writeFile(root_ / "conf/cups-files.conf", files); !s) return s;
   return writeFile(root_ / "conf/cupsd.conf", daemon);
 }
 
 Status PrivateCupsd::launch() {
-  auto cupsdPid = spawnInOwnGroup(
-      {kCupsd, "-f", "-c", (root_ / "conf/cupsd.conf").string(), "-s",
-       (root_ / "conf/cups-files.conf").string()},
-      schedulerEnvironment(), -1, root_ / "log/cupsd.out");
+  auto cupsdPid = spawnInOwnGroup({kCupsd, "-f", "-c", (root_ / "conf/cupsd.conf").string(), "-s",
+                                   (root_ / "conf/cups-files.conf").string()},
+                                  schedulerEnvironment(), -1, root_ / "log/cupsd.out");
   if (!cupsdPid) return cupsdPid.status();
   pid_ = *cupsdPid;
 

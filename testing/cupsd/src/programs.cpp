@@ -45,13 +45,15 @@ Status PrivateCupsd::installProgram(const fs::path& program, const fs::path& tar
 
 Status PrivateCupsd::installFilter(const fs::path& program, std::string_view name) {
   std::string fileName = name.empty() ? program.filename().string() : std::string(name);
-  if (!isSafeProgramName(fileName)) return Status::failure("unusable filter name \"" + fileName + "\"");
+  if (!isSafeProgramName(fileName))
+    return Status::failure("unusable filter name \"" + fileName + "\"");
   return installProgram(program, filterDirectory() / fileName);
 }
 
 Status PrivateCupsd::installBackend(const fs::path& program, std::string_view scheme) {
   std::string fileName = scheme.empty() ? program.filename().string() : std::string(scheme);
-  if (!isSafeProgramName(fileName)) return Status::failure("unusable backend name \"" + fileName + "\"");
+  if (!isSafeProgramName(fileName))
+    return Status::failure("unusable backend name \"" + fileName + "\"");
   return installProgram(program, backendDirectory() / fileName);
 }
 

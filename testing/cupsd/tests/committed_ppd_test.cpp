@@ -25,12 +25,14 @@ TEST(CommittedPpds, PassCupstestppd) {
   suitetest::TempRoot root;
   const fs::path profiles = root.path() / "Library/Printers/Kelvo/QKPrinter/Resources/ICCProfiles";
   fs::create_directories(profiles);
-  fs::copy(fs::path(TESTING_SOURCE_DIR) / "../data/install/QKPrinter/Resources/ICCProfiles", profiles);
+  fs::copy(fs::path(TESTING_SOURCE_DIR) / "../data/install/QKPrinter/Resources/ICCProfiles",
+           profiles);
 
   for (const auto& ppd : ppds) {
     // Filters are installed per test into a private ServerBin, so a missing
     // filter program is only a warning here; everything else must conform.
-    auto r = suitetest::runProcess({"cupstestppd", "-W", "filters", "-R", root.path().string(), ppd.string()});
+    auto r = suitetest::runProcess(
+        {"cupstestppd", "-W", "filters", "-R", root.path().string(), ppd.string()});
     EXPECT_EQ(r.exitStatus, 0) << ppd << "\n" << r.out << r.err;
   }
 }

@@ -75,7 +75,8 @@ TEST_F(CommandQueue, CommandJobRunsTheFilterAndItsStatusLinesReachTheQueue) {
 
   auto reasons = cupsd_->printerStateReasons("cmd");
   ASSERT_TRUE(reasons.ok()) << reasons.message();
-  for (const char* reason : {"org.kelvo-test-done", "org.kelvo-test-cleaning", "org.kelvo-test-captured"}) {
+  for (const char* reason :
+       {"org.kelvo-test-done", "org.kelvo-test-cleaning", "org.kelvo-test-captured"}) {
     EXPECT_TRUE(contains(*reasons, reason)) << reason;
   }
 
@@ -107,7 +108,8 @@ TEST_F(CommandQueue, FailingFilterStopsTheJobAndWaitingSaysSoAtOnce) {
 
 TEST_F(CommandQueue, TestPpdPassesTheStrictCheckWithItsFilterInstalled) {
   // With the filter installed, the PPD passes the strict check, filters included.
-  auto r = suitetest::runProcess({"cupstestppd", "-R", cupsd_->serverBinRoot().string(), kCommandPpd.string()});
+  auto r = suitetest::runProcess(
+      {"cupstestppd", "-R", cupsd_->serverBinRoot().string(), kCommandPpd.string()});
   EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
 }
 
@@ -117,9 +119,9 @@ TEST(PrivateCupsd, StopEndsTheSchedulerAndHangingFiltersAndRemovesItsFolder) {
   // A filter that ignores SIGTERM and never ends, and says who it is.
   const fs::path hanging = cupsd->root() / "hanging-filter";
   const fs::path pidFile = cupsd->outputDirectory() / "filter.pid";
-  suitetest::writeTextFile(hanging,
-                           "#!/bin/sh\ntrap '' TERM\necho $$ >" + pidFile.string() + "\nexec sleep 300\n",
-                           0755);
+  suitetest::writeTextFile(
+      hanging, "#!/bin/sh\ntrap '' TERM\necho $$ >" + pidFile.string() + "\nexec sleep 300\n",
+      0755);
   ASSERT_TRUE(cupsd->installFilter(hanging, "kelvo-test-command-filter").ok());
   ASSERT_TRUE(cupsd->addQueue("q", kCommandPpd, "file:///dev/null").ok());
   auto job = cupsd->submitCommandJob("q", "Clean");

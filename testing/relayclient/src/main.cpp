@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/core/paths.h"
 #include "st/Crypt.h"
 #include "suitetest/relay_client.h"
 
 int main(int argc, char** argv) {
   std::uint16_t port = 28201;
-  std::string secretsFile = platform::resolvePath("/Library/Preferences/org.kelvo.notify.secrets.plist").string();
+  std::string secretsFile =
+      platform::resolvePath("/Library/Preferences/org.kelvo.notify.secrets.plist").string();
   bool encrypt = false;
   std::uint32_t session = 0;
   std::vector<std::string> words;
@@ -35,8 +36,9 @@ int main(int argc, char** argv) {
     }
   }
   if (words.size() < 2 || (words[0] != "message" && words[0] != "question")) {
-    std::fprintf(stderr, "usage: relayclient [--port N] [--secrets FILE] [--encrypt] [--session ID] "
-                         "message|question TEXT [CHOICE...]\n");
+    std::fprintf(stderr,
+                 "usage: relayclient [--port N] [--secrets FILE] [--encrypt] [--session ID] "
+                 "message|question TEXT [CHOICE...]\n");
     return 2;
   }
   auto secrets = relayd::ProtocolSecrets::Load(secretsFile);
@@ -70,7 +72,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("reply %s code %d", reply->verb.c_str(), reply->code);
-  if (reply->didTimeout) std::printf(" did-timeout %u dialog-result %u", *reply->didTimeout, *reply->dialogResult);
+  if (reply->didTimeout)
+    std::printf(" did-timeout %u dialog-result %u", *reply->didTimeout, *reply->dialogResult);
   if (reply->responseValue) std::printf(" response \"%s\"", reply->responseValue->c_str());
   std::printf("\n");
   return 0;

@@ -17,7 +17,8 @@ using platform::Result;
 using platform::Status;
 using relayd::STBlob;
 
-RelayClient::RelayClient(int fd, relayd::ProtocolSecrets secrets) : fd_(fd), secrets_(std::move(secrets)) {}
+RelayClient::RelayClient(int fd, relayd::ProtocolSecrets secrets)
+    : fd_(fd), secrets_(std::move(secrets)) {}
 
 RelayClient::RelayClient(RelayClient&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
@@ -107,7 +108,8 @@ Result<STBlob> RelayClient::readPacket() {
   std::uint8_t header[relayd::kPacketHeaderSize];
   if (Status s = readExactly(header, sizeof header); !s) return s;
   const std::uint32_t total = relayd::STComHeaderTotalLength(header);
-  if (total < relayd::kPacketHeaderSize || total > (1u << 20)) return Result<STBlob>::failure("Bad packet length");
+  if (total < relayd::kPacketHeaderSize || total > (1u << 20))
+    return Result<STBlob>::failure("Bad packet length");
   std::vector<std::uint8_t> packet(header, header + sizeof header);
   packet.resize(total);
   if (Status s = readExactly(packet.data() + sizeof header, total - sizeof header); !s) return s;
@@ -119,7 +121,8 @@ Result<Challenge> RelayClient::readAuthenticate() {
   if (!bytes) return bytes.status();
   try {
     relayd::STComDecodePacket packet(*bytes, secrets_.keys);
-    if (packet.GetVerb().Utf8() != "AUTHENTICATE") return Result<Challenge>::failure("Expected AUTHENTICATE");
+    if (packet.GetVerb().Utf8() != "AUTHENTICATE")
+      return Result<Challenge>::failure("Expected AUTHENTICATE");
     Challenge challenge;
     challenge.packetId = packet.GetPacketId();
     std::int32_t one = 0;
@@ -153,7 +156,9 @@ Status RelayClient::sendConnect(const Challenge& challenge, std::int32_t answer,
   plain.insert(plain.end(), sessionKey->begin(), sessionKey->end());
   try {
     const STBlob wrapped = publicKey->WrapRaw(plain);
-    if (Status sent = sendConnectWithWrappedKey(answer, {wrapped.Bytes().begin(), wrapped.Bytes().end()}); !sent) {
+    if (Status sent =
+            sendConnectWithWrappedKey(answer, {wrapped.Bytes().begin(), wrapped.Bytes().end()});
+        !sent) {
       return sent;
     }
   } catch (const relayd::STException& e) {
@@ -163,7 +168,8 @@ Status RelayClient::sendConnect(const Challenge& challenge, std::int32_t answer,
   return {};
 }
 
-Status RelayClient::sendConnectWithWrappedKey(std::int32_t answer, const std::vector<std::uint8_t>& wrapped) {
+Status RelayClient::sendConnectWithWrappedKey(std::int32_t answer,
+                                              const std::vector<std::uint8_t>& wrapped) {
   relayd::STComEncodePacket connect("CONNECT", secrets_.keys);
   connect.EncodeString("print-release server", false);
   connect.EncodeString("test", false);
@@ -237,7 +243,9 @@ Status RelayClient::sendQuestion(const QuestionRequest& request) {
 Result<Reply> RelayClient::handshake(std::optional<std::vector<std::uint8_t>> sessionKey) {
   auto challenge = readAuthenticate();
   if (!challenge) return challenge.status();
-  if (Status sent = sendConnect(*challenge, secrets_.AnswerFor(challenge->challenge), std::move(sessionKey)); !sent) {
+  if (Status sent =
+          sendConnect(*challenge, secrets_.AnswerFor(challenge->challenge), std::move(sessionKey));
+      !sent) {
     return sent;
   }
   auto reply = readReply();
@@ -254,7 +262,8 @@ Result<Reply> converse(std::uint16_t port, const relayd::ProtocolSecrets& secret
                        std::optional<std::vector<std::uint8_t>> sessionKey, Send send) {
   auto client = RelayClient::connect(port, secrets);
   if (!client) return client.status();
-  if (auto confirmed = client->handshake(std::move(sessionKey)); !confirmed) return confirmed.status();
+  if (auto confirmed = client->handshake(std::move(sessionKey)); !confirmed)
+    return confirmed.status();
   if (Status sent = send(*client); !sent) return sent;
   return client->readReply();
 }
@@ -262,13 +271,17 @@ Result<Reply> converse(std::uint16_t port, const relayd::ProtocolSecrets& secret
 }  // namespace
 
 Result<Reply> sendMessageTo(std::uint16_t port, const relayd::ProtocolSecrets& secrets,
-                            const MessageRequest& request, std::optional<std::vector<std::uint8_t>> sessionKey) {
-  return converse(port, secrets, std::move(sessionKey), [&](RelayClient& c) { return c.sendMessage(request); });
+                            const MessageRequest& request,
+                            std::optional<std::vector<std::uint8_t>> sessionKey) {
+  return converse(port, secrets, std::move(sessionKey),
+                  [&](RelayClient& c) { return c.sendMessage(request); });
 }
 
 Result<Reply> sendQuestionTo(std::uint16_t port, const relayd::ProtocolSecrets& secrets,
-                             const QuestionRequest& request, std::optional<std::vector<std::uint8_t>> sessionKey) {
-  return converse(port, secrets, std::move(sessionKey), [&](RelayClient& c) { return c.sendQuestion(request); });
+                             const QuestionRequest& request,
+                             std::optional<std::vector<std::uint8_t>> sessionKey) {
+  return converse(port, secrets, std::move(sessionKey),
+                  [&](RelayClient& c) { return c.sendQuestion(request); });
 }
 
 }  // namespace suitetest

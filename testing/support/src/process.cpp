@@ -147,8 +147,8 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
       result.timedOut = true;
       break;
     }
-    pollfd fds[3] = {{out.read.get(), POLLIN, 0}, {err.read.get(), POLLIN, 0},
-                     {in.write.get(), POLLOUT, 0}};
+    pollfd fds[3] = {
+        {out.read.get(), POLLIN, 0}, {err.read.get(), POLLIN, 0}, {in.write.get(), POLLOUT, 0}};
     if (poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
     Fd* sources[2] = {&out.read, &err.read};
     std::string* sinks[2] = {&result.out, &result.err};

@@ -11,8 +11,8 @@ using suitetest::runProcess;
 
 TEST(RunProcess, PassesArgumentsUntouchedAndCollectsBothStreams) {
   // No shell in between: quotes, spaces and non-UTF-8 bytes arrive as given.
-  auto r = runProcess({"sh", "-c", "printf '%s|' \"$@\"; echo oops >&2; exit 3", "sh", "a b",
-                       "'q'", "\xA5", ""});
+  auto r = runProcess(
+      {"sh", "-c", "printf '%s|' \"$@\"; echo oops >&2; exit 3", "sh", "a b", "'q'", "\xA5", ""});
   ASSERT_TRUE(r.started);
   EXPECT_EQ(r.exitStatus, 3);
   EXPECT_EQ(r.out, "a b|'q'|\xA5||");

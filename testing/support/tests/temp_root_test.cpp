@@ -13,10 +13,16 @@ struct RootVariableGuard {
   explicit RootVariableGuard(const char* value) {
     if (const char* old = std::getenv("KELVO_ROOT")) saved = old;
     had = std::getenv("KELVO_ROOT") != nullptr;
-    if (value) setenv("KELVO_ROOT", value, 1); else unsetenv("KELVO_ROOT");
+    if (value)
+      setenv("KELVO_ROOT", value, 1);
+    else
+      unsetenv("KELVO_ROOT");
   }
   ~RootVariableGuard() {
-    if (had) setenv("KELVO_ROOT", saved.c_str(), 1); else unsetenv("KELVO_ROOT");
+    if (had)
+      setenv("KELVO_ROOT", saved.c_str(), 1);
+    else
+      unsetenv("KELVO_ROOT");
   }
   std::string saved;
   bool had = false;

@@ -23,12 +23,12 @@ extern "C" {
 #endif
 
 enum {
-    kQKVSNoError = 0,
-    kQKVSTableNotFound = -1,      /* no {type, ID} entry in the directory */
-    kQKVSMemoryError = -108,
-    kQKVSParamError = -128,
-    kQKVSFileError = -138,
-    kQKVSTableSizeError = -148,   /* a table whose size is 0 or less */
+  kQKVSNoError = 0,
+  kQKVSTableNotFound = -1, /* no {type, ID} entry in the directory */
+  kQKVSMemoryError = -108,
+  kQKVSParamError = -128,
+  kQKVSFileError = -138,
+  kQKVSTableSizeError = -148, /* a table whose size is 0 or less */
 };
 
 /* Byte-order selectors: 1 big-endian, 2 little-endian, 0 the default (2). */
@@ -46,8 +46,8 @@ int32_t QKVSCheckEndian(int32_t fileOrder, int32_t hostOrder);
 /* Reverses the bytes of count elements of width 2 or 4 in place; any other
  * width does nothing. */
 void QKVSSwapData(void* values, int32_t width, int32_t count);
-int32_t ChangeByteOrder(void);   /* always 0 */
-int32_t GetByteOrder(void);      /* always 0 */
+int32_t ChangeByteOrder(void); /* always 0 */
+int32_t GetByteOrder(void);    /* always 0 */
 
 /* ---- blocks ---------------------------------------------------------------- */
 
@@ -64,8 +64,10 @@ int32_t QKVSCompDataX(const void* a, const void* b, uint64_t length);
  * empty block, or for an empty pattern or one longer than the block. */
 void* QKVSForwardSearchByte(const void* data, int32_t length, uint8_t byte);
 void* QKVSReverseSearchByte(const void* data, int32_t length, uint8_t byte);
-void* QKVSForwardSearchData(const void* data, int32_t length, const void* pattern, int32_t patternLength);
-void* QKVSReverseSearchData(const void* data, int32_t length, const void* pattern, int32_t patternLength);
+void* QKVSForwardSearchData(const void* data, int32_t length, const void* pattern,
+                            int32_t patternLength);
+void* QKVSReverseSearchData(const void* data, int32_t length, const void* pattern,
+                            int32_t patternLength);
 
 /* ---- memory blocks and handles -------------------------------------------- */
 
@@ -79,7 +81,7 @@ void QKVSDisposePTRX(void* p);
  * unlocking does nothing. */
 typedef void* QKVSHandle;
 QKVSHandle QKVSNewHNDL(int32_t size);
-void QKVSDisposeHNDL(QKVSHandle* handle);   /* frees and clears the reference */
+void QKVSDisposeHNDL(QKVSHandle* handle); /* frees and clears the reference */
 void* QKVSLockHNDL(QKVSHandle handle);
 void QKVSUnlockHNDL(void);
 
@@ -87,7 +89,7 @@ void QKVSUnlockHNDL(void);
 
 /* Byte-wise comparison as unsigned characters: -1, 0 or 1; -128 for null. */
 int32_t QKVSCompString(const char* a, const char* b);
-int32_t QKVSGetLenOfString(const char* s);   /* -128 for null */
+int32_t QKVSGetLenOfString(const char* s); /* -128 for null */
 /* Copy src with its terminating zero into dst (which the caller sized);
  * answers the length copied, -128 for null. */
 int32_t QKVSCopyString(const char* src, char* dst);
@@ -111,9 +113,9 @@ int32_t QKVSReadFile(QKVSFile* file, void* buf, int32_t length);
 int32_t QKVSWriteFile(QKVSFile* file, const void* data, int32_t length);
 /* origin 0 start, 1 current, 2 end; 0 or -138 (also for another origin). */
 int32_t QKVSSeekFile(QKVSFile* file, int64_t offset, int32_t origin);
-int64_t QKVSGetPosOfFile(QKVSFile* file);    /* -138 on failure */
-int64_t QKVSGetSizeOfFile(QKVSFile* file);   /* keeps the position; -138 on failure */
-int32_t QKVSGetPathDescSize(const char* path);   /* length + 1; -128 for null */
+int64_t QKVSGetPosOfFile(QKVSFile* file);      /* -138 on failure */
+int64_t QKVSGetSizeOfFile(QKVSFile* file);     /* keeps the position; -138 on failure */
+int32_t QKVSGetPathDescSize(const char* path); /* length + 1; -128 for null */
 /* 0 also when the file does not exist; -128 bad path; -138 other failure. */
 int32_t QKVSDeleteFile(const char* directory, const char* name);
 /* Only mode 2 and names of at most 23 characters: creates a new file named
@@ -126,11 +128,11 @@ int32_t QKVSWriteFileAsString(QKVSFile* file, const char* format, ...)
 
 /* ---- time and system -------------------------------------------------------- */
 
-int64_t QKVSGetTime(void);            /* processor time in clock ticks */
-int32_t QKVSGetSamplePerSec(void);    /* 1000000 */
+int64_t QKVSGetTime(void);         /* processor time in clock ticks */
+int32_t QKVSGetSamplePerSec(void); /* 1000000 */
 /* selector 1: *out = 3, 0; other selectors: *out = 0, -128. */
 int32_t QKVSGetSystemInfo(int32_t selector, int32_t* out);
-bool IsG5(void);                      /* never on the hosts we run on */
+bool IsG5(void); /* never on the hosts we run on */
 
 /* ---- threads and locks ------------------------------------------------------ */
 
@@ -148,12 +150,12 @@ int32_t QKVSJoinThread(QKVSThread* thread);
 QKVSMutex* QKVSNewMutex(int32_t flag);
 int32_t QKVSDisposeMutex(QKVSMutex* mutex);
 int32_t QKVSLockMutex(QKVSMutex* mutex);
-int32_t QKVSTryLockMutex(QKVSMutex* mutex);   /* 1 when the mutex is held elsewhere */
+int32_t QKVSTryLockMutex(QKVSMutex* mutex); /* 1 when the mutex is held elsewhere */
 int32_t QKVSUnlockMutex(QKVSMutex* mutex);
 QKVSCond* QKVSNewCond(int32_t flag);
 int32_t QKVSDisposeCond(QKVSCond* cond);
-int32_t QKVSWaitCond(QKVSCond* cond, QKVSMutex* mutex);   /* mutex held by the caller */
-int32_t QKVSSignalCond(QKVSCond* cond);                   /* wakes all waiters */
+int32_t QKVSWaitCond(QKVSCond* cond, QKVSMutex* mutex); /* mutex held by the caller */
+int32_t QKVSSignalCond(QKVSCond* cond);                 /* wakes all waiters */
 
 /* ---- table files --------------------------------------------------------------
  *
@@ -169,21 +171,21 @@ int32_t QKVSSignalCond(QKVSCond* cond);                   /* wakes all waiters *
  * never causes a read outside the file or an allocation it cannot justify. */
 
 typedef struct QKVSTag {
-    int32_t type;
-    int32_t id;
-    int32_t position;
+  int32_t type;
+  int32_t id;
+  int32_t position;
 } QKVSTag;
 
 enum {
-    kQKVSTableLoaded = (int32_t)0x882dbcca,
-    kQKVSTableLocked = 0x7e29bb8c,
+  kQKVSTableLoaded = (int32_t)0x882dbcca,
+  kQKVSTableLocked = 0x7e29bb8c,
 };
 
 typedef struct QKVSTableHandle {
-    int32_t size;
-    QKVSHandle data;
-    void* lockedData;   /* the data while locked, else null */
-    int32_t state;      /* kQKVSTableLoaded, kQKVSTableLocked, else not a table */
+  int32_t size;
+  QKVSHandle data;
+  void* lockedData; /* the data while locked, else null */
+  int32_t state;    /* kQKVSTableLoaded, kQKVSTableLocked, else not a table */
 } QKVSTableHandle;
 
 /* The directory of a type as a new array of *count entries (free with
@@ -206,7 +208,7 @@ void* QKVSLockTable(QKVSTableHandle* table);
 void QKVSUnlockTable(QKVSTableHandle* table);
 /* Frees a loaded, unlocked table; does nothing otherwise. */
 void QKVSFreeTable(QKVSTableHandle* table);
-int32_t QKVSGetSizeOfTable(const QKVSTableHandle* table);   /* -128 when not a table */
+int32_t QKVSGetSizeOfTable(const QKVSTableHandle* table); /* -128 when not a table */
 /* True when the directory of the type loads and its first entry is of it. */
 bool ExistTagCheck(QKVSFile* file, int32_t type);
 

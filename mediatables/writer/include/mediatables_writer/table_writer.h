@@ -12,21 +12,21 @@ namespace mediatables::writer {
 
 enum class TableKind : int16_t { Redirect = 0, RawBlock = 1, FirstMatch = 2, AllMatches = 3 };
 
-constexpr uint16_t kAnyValue = 0x8000;   // a key that matches every value
+constexpr uint16_t kAnyValue = 0x8000;  // a key that matches every value
 
 struct CM3Record {
-    std::vector<uint16_t> keys;     // one per channel of the table
-    std::vector<int32_t> values;    // elementCount values of elementSize bytes
+  std::vector<uint16_t> keys;   // one per channel of the table
+  std::vector<int32_t> values;  // elementCount values of elementSize bytes
 };
 
 struct CM3Table {
-    TableKind kind = TableKind::AllMatches;
-    int16_t dataKind = 0;
-    std::vector<int16_t> channels;  // the channel of each key, at most 16
-    int16_t elementSize = 2;        // 1, 2 or 4 bytes
-    int16_t elementCount = 3;
-    std::vector<CM3Record> records;
-    std::vector<int32_t> rawWords;  // the data of a raw block, 32-bit words
+  TableKind kind = TableKind::AllMatches;
+  int16_t dataKind = 0;
+  std::vector<int16_t> channels;  // the channel of each key, at most 16
+  int16_t elementSize = 2;        // 1, 2 or 4 bytes
+  int16_t elementCount = 3;
+  std::vector<CM3Record> records;
+  std::vector<int32_t> rawWords;  // the data of a raw block, 32-bit words
 };
 
 // The table's bytes; throws std::invalid_argument for a table that does not
@@ -35,14 +35,14 @@ std::vector<uint8_t> encodeCM3(const CM3Table& table);
 
 // One {type, ID} entry; the directory lists them in insertion order.
 struct TableEntry {
-    int32_t type;
-    int32_t id;
-    std::vector<uint8_t> data;
+  int32_t type;
+  int32_t id;
+  std::vector<uint8_t> data;
 };
 
 struct TableFile {
-    std::string version;
-    std::vector<TableEntry> tables;   // types: multiples of 4, 8 or more
+  std::string version;
+  std::vector<TableEntry> tables;  // types: multiples of 4, 8 or more
 };
 
 std::vector<uint8_t> encodeTableFile(const TableFile& file);

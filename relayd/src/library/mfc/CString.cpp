@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/text_encoding.h"
+#include "platform/core/text_encoding.h"
 #include "st/Exception.h"
 
 namespace relayd {

@@ -59,7 +59,8 @@ std::uint8_t* STBlob::GetWritableData(std::uint32_t minimumSize) {
 
 void STBlob::SetData(const void* bytes, std::uint32_t length, std::uint32_t position) {
   if (bytes == nullptr && length > 0) throw STException("STBlob::SetData: no bytes (Blob.cpp)");
-  if (length > UINT32_MAX - position) throw STException("STBlob::SetData: size overflow (Blob.cpp)");
+  if (length > UINT32_MAX - position)
+    throw STException("STBlob::SetData: size overflow (Blob.cpp)");
   const std::uint32_t end = position + length;
   std::uint8_t* data = GetWritableData(end);
   if (position > storage_->size) std::memset(data + storage_->size, 0, position - storage_->size);
@@ -68,7 +69,8 @@ void STBlob::SetData(const void* bytes, std::uint32_t length, std::uint32_t posi
 }
 
 void STBlob::SetSize(std::uint32_t size) {
-  if (size > storage_->capacity) throw STException("STBlob::SetSize: size above capacity (Blob.cpp)");
+  if (size > storage_->capacity)
+    throw STException("STBlob::SetSize: size above capacity (Blob.cpp)");
   if (size == storage_->size) return;
   GetWritableData(size);
   storage_->setSize(size);

@@ -41,8 +41,8 @@ void FillPadding(std::uint8_t* buffer, std::uint32_t count) {
 STCrypt::STCrypt() = default;
 STCrypt::~STCrypt() = default;
 
-void STCrypt::SetKey(std::span<const std::uint8_t> sessionKey, std::span<const std::uint8_t, 8> headerBytes,
-                     const Key16& mixIn) {
+void STCrypt::SetKey(std::span<const std::uint8_t> sessionKey,
+                     std::span<const std::uint8_t, 8> headerBytes, const Key16& mixIn) {
   if (sessionKey.size() < key_.size()) throw STException("Session key shorter than 16 bytes");
   for (std::size_t i = 0; i < key_.size(); ++i) key_[i] = sessionKey[i];
   for (std::size_t i = 0; i < headerBytes.size(); ++i) key_[i] ^= headerBytes[i];
@@ -52,8 +52,10 @@ void STCrypt::SetKey(std::span<const std::uint8_t> sessionKey, std::span<const s
   encryptContext_.reset(EVP_CIPHER_CTX_new());
   decryptContext_.reset(EVP_CIPHER_CTX_new());
   if (!encryptContext_ || !decryptContext_ ||
-      EVP_EncryptInit_ex(encryptContext_.get(), EVP_aes_128_cbc(), nullptr, key_.data(), kZeroBlock) != 1 ||
-      EVP_DecryptInit_ex(decryptContext_.get(), EVP_aes_128_cbc(), nullptr, key_.data(), kZeroBlock) != 1) {
+      EVP_EncryptInit_ex(encryptContext_.get(), EVP_aes_128_cbc(), nullptr, key_.data(),
+                         kZeroBlock) != 1 ||
+      EVP_DecryptInit_ex(decryptContext_.get(), EVP_aes_128_cbc(), nullptr, key_.data(),
+                         kZeroBlock) != 1) {
     throw STException("Cannot set up the payload cipher");
   }
   EVP_CIPHER_CTX_set_padding(encryptContext_.get(), 0);
@@ -68,7 +70,8 @@ void STCrypt::Decrypt(const std::uint8_t* source, std::uint8_t* destination, std
   Run(false, source, destination, length);
 }
 
-void STCrypt::Run(bool encrypt, const std::uint8_t* source, std::uint8_t* destination, std::size_t length) {
+void STCrypt::Run(bool encrypt, const std::uint8_t* source, std::uint8_t* destination,
+                  std::size_t length) {
   if (length % 16 != 0) throw STException("Payload length is not a multiple of the block size");
   EVP_CIPHER_CTX* ctx = encrypt ? encryptContext_.get() : decryptContext_.get();
   if (ctx == nullptr) throw STException("Payload cipher used without a key");
@@ -77,9 +80,11 @@ void STCrypt::Run(bool encrypt, const std::uint8_t* source, std::uint8_t* destin
   while (length > 0) {
     const std::size_t slice = length < kSlice ? length : kSlice;
     int written = 0;
-    const int ok = encrypt ? EVP_EncryptUpdate(ctx, destination, &written, source, static_cast<int>(slice))
-                           : EVP_DecryptUpdate(ctx, destination, &written, source, static_cast<int>(slice));
-    if (ok != 1 || static_cast<std::size_t>(written) != slice) throw STException("Payload cipher failed");
+    const int ok =
+        encrypt ? EVP_EncryptUpdate(ctx, destination, &written, source, static_cast<int>(slice))
+                : EVP_DecryptUpdate(ctx, destination, &written, source, static_cast<int>(slice));
+    if (ok != 1 || static_cast<std::size_t>(written) != slice)
+      throw STException("Payload cipher failed");
     source += slice;
     destination += slice;
     length -= slice;

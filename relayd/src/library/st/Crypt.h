@@ -53,8 +53,8 @@ class STCrypt {
   // XORed with the packet header's bytes 5 to 12 (total length and id as on
   // the wire), then all 16 XORed with the mix-in constant. The chaining block
   // starts at zero. Throws STException for a session key under 16 bytes.
-  void SetKey(std::span<const std::uint8_t> sessionKey, std::span<const std::uint8_t, 8> headerBytes,
-              const Key16& mixIn);
+  void SetKey(std::span<const std::uint8_t> sessionKey,
+              std::span<const std::uint8_t, 8> headerBytes, const Key16& mixIn);
 
   // length must be a multiple of 16; source and destination may be the same.
   void Encrypt(const std::uint8_t* source, std::uint8_t* destination, std::size_t length);

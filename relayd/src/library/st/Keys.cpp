@@ -6,7 +6,7 @@
 
 #include <mutex>
 
-#include "platform/plist.h"
+#include "platform/core/plist.h"
 
 namespace relayd {
 namespace {
@@ -32,7 +32,8 @@ platform::Status readKey(const platform::Dictionary& settings, const char* name,
   const platform::Value* value = settings.find(name);
   if (value == nullptr) return {};
   if (const platform::Data* data = value->asData()) {
-    if (data->size() != key.size()) return platform::Status::failure(std::string(name) + " must be 16 bytes");
+    if (data->size() != key.size())
+      return platform::Status::failure(std::string(name) + " must be 16 bytes");
     std::copy(data->begin(), data->end(), key.begin());
     return {};
   }
@@ -43,7 +44,8 @@ platform::Status readKey(const platform::Dictionary& settings, const char* name,
     for (std::size_t i = 0; i < key.size(); ++i) {
       const int high = hexDigit((*text)[2 * i]);
       const int low = hexDigit((*text)[2 * i + 1]);
-      if (high < 0 || low < 0) return platform::Status::failure(std::string(name) + " is not hexadecimal");
+      if (high < 0 || low < 0)
+        return platform::Status::failure(std::string(name) + " is not hexadecimal");
       key[i] = static_cast<std::uint8_t>(high * 16 + low);
     }
     return {};
@@ -51,7 +53,8 @@ platform::Status readKey(const platform::Dictionary& settings, const char* name,
   return platform::Status::failure(std::string(name) + " must be data or a hexadecimal string");
 }
 
-platform::Status readConstant(const platform::Dictionary& settings, const char* name, std::int64_t& constant) {
+platform::Status readConstant(const platform::Dictionary& settings, const char* name,
+                              std::int64_t& constant) {
   const platform::Value* value = settings.find(name);
   if (value == nullptr) return {};
   if (!value->isNumber() && !value->isString()) {
@@ -80,18 +83,21 @@ void SetCurrentPacketKeys(const STPacketKeys& keys) {
 std::int32_t ProtocolSecrets::AnswerFor(std::int32_t challenge) const {
   // The constants are below 2^31, so neither the product nor the sum can
   // leave the signed 64-bit range.
-  const std::int64_t value = (static_cast<std::int64_t>(challenge) * challengeMultiplier + challengeAddend) %
-                             challengeModulus;
+  const std::int64_t value =
+      (static_cast<std::int64_t>(challenge) * challengeMultiplier + challengeAddend) %
+      challengeModulus;
   return static_cast<std::int32_t>(value);
 }
 
-platform::Result<ProtocolSecrets> ProtocolSecrets::FromDictionary(const platform::Dictionary& settings) {
+platform::Result<ProtocolSecrets> ProtocolSecrets::FromDictionary(
+    const platform::Dictionary& settings) {
   ProtocolSecrets secrets;
-  for (platform::Status status : {readKey(settings, "Field Key", secrets.keys.fieldKey),
-                                  readKey(settings, "Mix-in Constant", secrets.keys.mixIn),
-                                  readConstant(settings, "Challenge Multiplier", secrets.challengeMultiplier),
-                                  readConstant(settings, "Challenge Addend", secrets.challengeAddend),
-                                  readConstant(settings, "Challenge Modulus", secrets.challengeModulus)}) {
+  for (platform::Status status :
+       {readKey(settings, "Field Key", secrets.keys.fieldKey),
+        readKey(settings, "Mix-in Constant", secrets.keys.mixIn),
+        readConstant(settings, "Challenge Multiplier", secrets.challengeMultiplier),
+        readConstant(settings, "Challenge Addend", secrets.challengeAddend),
+        readConstant(settings, "Challenge Modulus", secrets.challengeModulus)}) {
     if (!status) return status;
   }
   return secrets;
@@ -107,8 +113,8 @@ platform::Result<ProtocolSecrets> ProtocolSecrets::Load(const std::filesystem::p
     return platform::Result<ProtocolSecrets>::failure(file.string() + " is not a regular file");
   }
   if ((info.st_mode & 077) != 0) {
-    return platform::Result<ProtocolSecrets>::failure(file.string() +
-                                                      " may be read or written by others; it must have mode 0600");
+    return platform::Result<ProtocolSecrets>::failure(
+        file.string() + " may be read or written by others; it must have mode 0600");
   }
   if (info.st_uid != 0 && info.st_uid != geteuid()) {
     return platform::Result<ProtocolSecrets>::failure(file.string() + " belongs to another user");
@@ -117,10 +123,12 @@ platform::Result<ProtocolSecrets> ProtocolSecrets::Load(const std::filesystem::p
   if (!contents) return contents.status();
   const platform::Dictionary* settings = contents->asDictionary();
   if (settings == nullptr) {
-    return platform::Result<ProtocolSecrets>::failure(file.string() + " does not hold a dictionary");
+    return platform::Result<ProtocolSecrets>::failure(file.string() +
+                                                      " does not hold a dictionary");
   }
   auto secrets = FromDictionary(*settings);
-  if (!secrets) return platform::Result<ProtocolSecrets>::failure(file.string() + ": " + secrets.message());
+  if (!secrets)
+    return platform::Result<ProtocolSecrets>::failure(file.string() + ": " + secrets.message());
   return secrets;
 }
 

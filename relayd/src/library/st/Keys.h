@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/result.h"
-#include "platform/value.h"
+#include "platform/core/result.h"
+#include "platform/core/value.h"
 #include "st/Crypt.h"
 
 namespace relayd {

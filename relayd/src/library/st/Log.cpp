@@ -28,10 +28,14 @@ ReportState& state() {
 
 char typeLetter(std::uint32_t type) {
   switch (type) {
-    case kReportError: return 'e';
-    case kReportWarning: return 'w';
-    case kReportInfo: return 'i';
-    default: return 'd';
+    case kReportError:
+      return 'e';
+    case kReportWarning:
+      return 'w';
+    case kReportInfo:
+      return 'i';
+    default:
+      return 'd';
   }
 }
 
@@ -47,8 +51,8 @@ std::string prefix(std::uint32_t code, std::uint32_t type, std::uint32_t formatF
     const COleDateTime now = COleDateTime::GetCurrentTime();
     timeval tv{};
     gettimeofday(&tv, nullptr);
-    std::snprintf(buffer, sizeof buffer, "%.2d:%.2d:%.2d:%.3d", now.GetHour(), now.GetMinute(), now.GetSecond(),
-                  static_cast<int>(tv.tv_usec / 1000));
+    std::snprintf(buffer, sizeof buffer, "%.2d:%.2d:%.2d:%.3d", now.GetHour(), now.GetMinute(),
+                  now.GetSecond(), static_cast<int>(tv.tv_usec / 1000));
     field(buffer);
   }
   if (formatFlags & kReportFormatProcess) {
@@ -74,10 +78,11 @@ std::string prefix(std::uint32_t code, std::uint32_t type, std::uint32_t formatF
   return text + "] ";
 }
 
-std::string formatLine(std::uint32_t code, std::uint32_t type, std::uint32_t formatFlags, const char* format,
-                       va_list args) {
+std::string formatLine(std::uint32_t code, std::uint32_t type, std::uint32_t formatFlags,
+                       const char* format, va_list args) {
   if (format == nullptr) throw STException("ReportEx: no format (Log.cpp)");
-  if (type != kReportError && type != kReportWarning && type != kReportInfo && type != kReportDebug) {
+  if (type != kReportError && type != kReportWarning && type != kReportInfo &&
+      type != kReportDebug) {
     throw STException("ReportEx: invalid report type (Log.cpp)");
   }
   std::string line = prefix(code, type, formatFlags);
@@ -120,7 +125,8 @@ bool STReportPasses(std::uint32_t code, std::uint32_t type, std::uint32_t level)
   return level <= c.maximumLevel;
 }
 
-void ReportExV(std::uint32_t code, std::uint32_t type, const STBlob* data, const char* format, va_list args) {
+void ReportExV(std::uint32_t code, std::uint32_t type, const STBlob* data, const char* format,
+               va_list args) {
   const std::uint32_t formatFlags = STReportCurrentConfiguration().formatFlags;
   const std::string line = formatLine(code, type, formatFlags, format, args);
   const bool withData = data != nullptr && !data->IsEmpty();
@@ -147,7 +153,8 @@ void ReportDebug(std::uint32_t code, std::uint32_t level, const char* format, ..
   va_end(args);
 }
 
-void ReportDebugData(std::uint32_t code, std::uint32_t level, const STBlob& data, const char* format, ...) {
+void ReportDebugData(std::uint32_t code, std::uint32_t level, const STBlob& data,
+                     const char* format, ...) {
   if (!STReportPasses(code, kReportDebug, level)) return;
   va_list args;
   va_start(args, format);
@@ -158,7 +165,8 @@ void ReportDebugData(std::uint32_t code, std::uint32_t level, const STBlob& data
 std::string STReportFormatLine(std::uint32_t code, std::uint32_t type, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string line = formatLine(code, type, STReportCurrentConfiguration().formatFlags, format, args);
+  std::string line =
+      formatLine(code, type, STReportCurrentConfiguration().formatFlags, format, args);
   va_end(args);
   return line;
 }

@@ -67,13 +67,14 @@ bool STReportPasses(std::uint32_t code, std::uint32_t type, std::uint32_t level)
 // its hexadecimal line) to every sink. type must be 1, 2, 4 or 8.
 void ReportEx(std::uint32_t code, std::uint32_t type, const STBlob* data, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
-void ReportExV(std::uint32_t code, std::uint32_t type, const STBlob* data, const char* format, va_list args);
+void ReportExV(std::uint32_t code, std::uint32_t type, const STBlob* data, const char* format,
+               va_list args);
 
 // The debug reports of the packet layer: filtered first, then ReportEx.
 void ReportDebug(std::uint32_t code, std::uint32_t level, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
-void ReportDebugData(std::uint32_t code, std::uint32_t level, const STBlob& data, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+void ReportDebugData(std::uint32_t code, std::uint32_t level, const STBlob& data,
+                     const char* format, ...) __attribute__((format(printf, 4, 5)));
 
 // The line that ReportEx would make (without sinks), for tests of the format.
 std::string STReportFormatLine(std::uint32_t code, std::uint32_t type, const char* format, ...)

@@ -30,7 +30,8 @@ BignumPtr keyParameter(EVP_PKEY* key, const char* name) {
 
 // The input as a big-endian number of exactly the modulus size.
 std::vector<std::uint8_t> leftPadded(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() > STRsaCrypt::kModulusBytes) throw STException("RSA input longer than the modulus");
+  if (bytes.size() > STRsaCrypt::kModulusBytes)
+    throw STException("RSA input longer than the modulus");
   std::vector<std::uint8_t> block(STRsaCrypt::kModulusBytes, 0);
   std::copy(bytes.begin(), bytes.end(), block.end() - static_cast<std::ptrdiff_t>(bytes.size()));
   return block;
@@ -42,7 +43,8 @@ std::unique_ptr<STRsaCrypt> STRsaCrypt::Generate() {
   ContextPtr ctx(EVP_PKEY_CTX_new_id(EVP_PKEY_RSA, nullptr));
   BignumPtr exponent(BN_new());
   if (!ctx || !exponent || BN_set_word(exponent.get(), kPublicExponent) != 1 ||
-      EVP_PKEY_keygen_init(ctx.get()) != 1 || EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), kModulusBits) != 1 ||
+      EVP_PKEY_keygen_init(ctx.get()) != 1 ||
+      EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), kModulusBits) != 1 ||
       EVP_PKEY_CTX_set1_rsa_keygen_pubexp(ctx.get(), exponent.get()) != 1) {
     return nullptr;
   }
@@ -53,17 +55,19 @@ std::unique_ptr<STRsaCrypt> STRsaCrypt::Generate() {
 
 std::unique_ptr<STRsaCrypt> STRsaCrypt::FromPublic(std::span<const std::uint8_t> modulus,
                                                    std::span<const std::uint8_t> exponent) {
-  if (modulus.empty() || exponent.empty() || modulus.size() > 2048 || exponent.size() > 2048) return nullptr;
+  if (modulus.empty() || exponent.empty() || modulus.size() > 2048 || exponent.size() > 2048)
+    return nullptr;
   BignumPtr n(BN_bin2bn(modulus.data(), static_cast<int>(modulus.size()), nullptr));
   BignumPtr e(BN_bin2bn(exponent.data(), static_cast<int>(exponent.size()), nullptr));
   std::unique_ptr<OSSL_PARAM_BLD, decltype(&OSSL_PARAM_BLD_free)> builder(OSSL_PARAM_BLD_new(),
                                                                           OSSL_PARAM_BLD_free);
-  if (!n || !e || !builder || OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_RSA_N, n.get()) != 1 ||
+  if (!n || !e || !builder ||
+      OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_RSA_N, n.get()) != 1 ||
       OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_RSA_E, e.get()) != 1) {
     return nullptr;
   }
-  std::unique_ptr<OSSL_PARAM, decltype(&OSSL_PARAM_free)> params(OSSL_PARAM_BLD_to_param(builder.get()),
-                                                                 OSSL_PARAM_free);
+  std::unique_ptr<OSSL_PARAM, decltype(&OSSL_PARAM_free)> params(
+      OSSL_PARAM_BLD_to_param(builder.get()), OSSL_PARAM_free);
   ContextPtr ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
   EVP_PKEY* key = nullptr;
   if (!params || !ctx || EVP_PKEY_fromdata_init(ctx.get()) != 1 ||
@@ -105,7 +109,8 @@ STBlob STRsaCrypt::Unwrap(std::span<const std::uint8_t> wrapped) const {
   plain.resize(kModulusBytes);
   auto start = std::find_if(plain.begin(), plain.end(), [](std::uint8_t b) { return b != 0; });
   if (start != plain.end() && *start == 1) ++start;
-  return STBlob(std::span<const std::uint8_t>(plain).subspan(static_cast<std::size_t>(start - plain.begin())));
+  return STBlob(std::span<const std::uint8_t>(plain).subspan(
+      static_cast<std::size_t>(start - plain.begin())));
 }
 
 STBlob STRsaCrypt::WrapRaw(std::span<const std::uint8_t> plain) const {
@@ -115,7 +120,8 @@ STBlob STRsaCrypt::WrapRaw(std::span<const std::uint8_t> plain) const {
   std::size_t wrappedLength = wrapped.size();
   if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) != 1 ||
       EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_NO_PADDING) != 1 ||
-      EVP_PKEY_encrypt(ctx.get(), wrapped.data(), &wrappedLength, block.data(), block.size()) != 1) {
+      EVP_PKEY_encrypt(ctx.get(), wrapped.data(), &wrappedLength, block.data(), block.size()) !=
+          1) {
     throw STException("RSA public-key operation failed");
   }
   wrapped.resize(wrappedLength);

@@ -38,7 +38,7 @@ class STRsaCrypt {
 
   // A key pair from its public part only, for the peer that wraps keys.
   static std::unique_ptr<STRsaCrypt> FromPublic(std::span<const std::uint8_t> modulus,
-                                               std::span<const std::uint8_t> exponent);
+                                                std::span<const std::uint8_t> exponent);
 
   struct KeyFree {
     void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }

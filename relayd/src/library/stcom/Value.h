@@ -53,7 +53,8 @@ class STComValue {
 // A field written as its type byte alone.
 class STComNoValue : public STComValue {
  public:
-  explicit STComNoValue(std::uint8_t kind) : STComValue(static_cast<std::uint8_t>(kind | kFieldNoValue)) {}
+  explicit STComNoValue(std::uint8_t kind)
+      : STComValue(static_cast<std::uint8_t>(kind | kFieldNoValue)) {}
 };
 
 // Integer kinds whose value is held as raw little-endian bits.
@@ -77,7 +78,8 @@ class STComInteger8 : public STComNumber {
 
 class STComUInteger16 : public STComNumber {
  public:
-  STComUInteger16(std::uint16_t value, bool obscure) : STComNumber(kFieldUInteger16, obscure, value) {}
+  STComUInteger16(std::uint16_t value, bool obscure)
+      : STComNumber(kFieldUInteger16, obscure, value) {}
 };
 
 class STComInteger32 : public STComNumber {
@@ -88,7 +90,8 @@ class STComInteger32 : public STComNumber {
 
 class STComUInteger32 : public STComNumber {
  public:
-  STComUInteger32(std::uint32_t value, bool obscure) : STComNumber(kFieldUInteger32, obscure, value) {}
+  STComUInteger32(std::uint32_t value, bool obscure)
+      : STComNumber(kFieldUInteger32, obscure, value) {}
 };
 
 class STComFloat : public STComNumber {
@@ -106,7 +109,8 @@ class STComArrayLength : public STComNumber {
 class STComString : public STComValue {
  public:
   STComString(std::string_view text, bool obscure)
-      : STComValue(static_cast<std::uint8_t>(kFieldString | (obscure ? kFieldObscured : 0))), text_(text) {}
+      : STComValue(static_cast<std::uint8_t>(kFieldString | (obscure ? kFieldObscured : 0))),
+        text_(text) {}
   const std::string& GetText() const { return text_; }
 
  private:
@@ -116,7 +120,8 @@ class STComString : public STComValue {
 class STComBinary : public STComValue {
  public:
   STComBinary(const STBlob& blob, bool obscure)
-      : STComValue(static_cast<std::uint8_t>(kFieldBinary | (obscure ? kFieldObscured : 0))), blob_(blob) {}
+      : STComValue(static_cast<std::uint8_t>(kFieldBinary | (obscure ? kFieldObscured : 0))),
+        blob_(blob) {}
   const STBlob& GetBlob() const { return blob_; }
 
  private:

@@ -22,13 +22,16 @@ std::atomic<std::uint32_t> g_packetIdCounter{1};
 
 }  // namespace
 
-std::uint32_t STComNextPacketId() { return g_packetIdCounter.fetch_add(1, std::memory_order_relaxed); }
+std::uint32_t STComNextPacketId() {
+  return g_packetIdCounter.fetch_add(1, std::memory_order_relaxed);
+}
 
 std::uint32_t STComHeaderTotalLength(std::span<const std::uint8_t, kPacketHeaderSize> header) {
   return getUInt32(header.data() + 5);
 }
 
-STComPacket::STComPacket(bool encoding, const STPacketKeys& keys) : m_encoding(encoding), m_keys(keys) {
+STComPacket::STComPacket(bool encoding, const STPacketKeys& keys)
+    : m_encoding(encoding), m_keys(keys) {
   m_rc4.Reset(m_keys.fieldKey);
 }
 
@@ -37,7 +40,8 @@ STComPacket::STComPacket(bool encoding, const STPacketKeys& keys) : m_encoding(e
 STComEncodePacket::STComEncodePacket(std::string_view verb, const STPacketKeys& keys)
     : STComEncodePacket(verb, STComNextPacketId(), keys) {}
 
-STComEncodePacket::STComEncodePacket(std::string_view verb, std::uint32_t packetId, const STPacketKeys& keys)
+STComEncodePacket::STComEncodePacket(std::string_view verb, std::uint32_t packetId,
+                                     const STPacketKeys& keys)
     : STComPacket(true, keys) {
   m_packetId = packetId;
   m_verb = verb;
@@ -80,7 +84,8 @@ void STComEncodePacket::EncodeBinary(const STBlob& blob, bool obscure, int index
   Put(std::make_unique<STComBinary>(blob, obscure), index);
 }
 void STComEncodePacket::EncodeNoValue(std::uint8_t kind, int index) {
-  if (STComFixedValueSize(kind) < 0) throw STException("No-value field of an invalid kind (packet.cpp)");
+  if (STComFixedValueSize(kind) < 0)
+    throw STException("No-value field of an invalid kind (packet.cpp)");
   Put(std::make_unique<STComNoValue>(kind), index);
 }
 
@@ -89,13 +94,17 @@ std::uint32_t STComEncodePacket::GetEncodeLength(const STComValue& value) {
   const int fixed = STComFixedValueSize(value.GetKind());
   if (fixed < 0) throw STException("Encoded size of an invalid kind (packet.cpp)");
   std::uint64_t size = 1 + static_cast<std::uint64_t>(fixed);
-  if (const auto* s = dynamic_cast<const STComString*>(&value)) size = 5 + std::uint64_t{s->GetText().size()} + 1;
-  if (const auto* b = dynamic_cast<const STComBinary*>(&value)) size = 5 + std::uint64_t{b->GetBlob().GetSize()};
-  if (size > std::numeric_limits<std::uint32_t>::max()) throw STException("Field too large (packet.cpp)");
+  if (const auto* s = dynamic_cast<const STComString*>(&value))
+    size = 5 + std::uint64_t{s->GetText().size()} + 1;
+  if (const auto* b = dynamic_cast<const STComBinary*>(&value))
+    size = 5 + std::uint64_t{b->GetBlob().GetSize()};
+  if (size > std::numeric_limits<std::uint32_t>::max())
+    throw STException("Field too large (packet.cpp)");
   return static_cast<std::uint32_t>(size);
 }
 
-std::uint32_t STComEncodePacket::EncodePacketData(const STComValue& value, std::uint8_t* destination,
+std::uint32_t STComEncodePacket::EncodePacketData(const STComValue& value,
+                                                  std::uint8_t* destination,
                                                   STRC4Crypt& keystream) {
   destination[0] = value.GetType();
   if (!value.HasValue()) return 1;
@@ -116,7 +125,8 @@ std::uint32_t STComEncodePacket::EncodePacketData(const STComValue& value, std::
     valueSize = length;
   } else if (const auto* n = dynamic_cast<const STComNumber*>(&value)) {
     valueSize = static_cast<std::uint32_t>(STComFixedValueSize(value.GetKind()));
-    for (std::uint32_t i = 0; i < valueSize; ++i) valueBytes[i] = static_cast<std::uint8_t>(n->GetBits() >> (8 * i));
+    for (std::uint32_t i = 0; i < valueSize; ++i)
+      valueBytes[i] = static_cast<std::uint8_t>(n->GetBits() >> (8 * i));
   } else {
     throw STException("Field without an encoding (packet.cpp)");
   }
@@ -130,7 +140,8 @@ STBlob STComEncodePacket::Serialize(bool encrypt, std::span<const std::uint8_t> 
   for (const auto& value : m_values) fieldsSize += GetEncodeLength(*value);
   const std::uint32_t padding = encrypt ? CalcPaddingLength(fieldsSize) : 0;
   const std::uint64_t total = kPacketHeaderSize + fieldsSize + padding;
-  if (total > std::numeric_limits<std::uint32_t>::max()) throw STException("Packet too large (packet.cpp)");
+  if (total > std::numeric_limits<std::uint32_t>::max())
+    throw STException("Packet too large (packet.cpp)");
 
   STBlob bytes;
   std::uint8_t* out = bytes.GetWritableData(static_cast<std::uint32_t>(total));
@@ -154,7 +165,8 @@ STBlob STComEncodePacket::Serialize(bool encrypt, std::span<const std::uint8_t> 
 
 // ---- reading ----------------------------------------------------------------
 
-STComDecodePacket::STComDecodePacket(const STBlob& bytes, const STPacketKeys& keys) : STComPacket(false, keys) {
+STComDecodePacket::STComDecodePacket(const STBlob& bytes, const STPacketKeys& keys)
+    : STComPacket(false, keys) {
   m_data = bytes;
   if (m_data.GetSize() < kPacketHeaderSize) ThrowNotEnoughData();
   m_packetId = getUInt32(m_data.GetData() + 9);
@@ -166,7 +178,8 @@ STComDecodePacket::STComDecodePacket(const STBlob& bytes, const STPacketKeys& ke
 
 void STComDecodePacket::ThrowNotEnoughData() {
   ReportDebug(kReportCodeCom, 4, "Not Enough Data in Decode Packet. Verb %s", m_verb.Latin1());
-  ReportDebugData(kReportCodeCom, 5, m_data, "Packet Data. Length: %lu", static_cast<unsigned long>(m_data.GetSize()));
+  ReportDebugData(kReportCodeCom, 5, m_data, "Packet Data. Length: %lu",
+                  static_cast<unsigned long>(m_data.GetSize()));
   throw STComPacketException("There is not enough data in the decode packet", m_data);
 }
 
@@ -186,7 +199,8 @@ bool STComDecodePacket::BeginField(std::uint8_t kind, std::uint64_t fixedNeeded)
   CheckPacketEnd(noValue ? 1 : fixedNeeded);
   if ((type & kFieldKindMask) != kind) {
     char message[128];
-    std::snprintf(message, sizeof message, "Invalid Decode. Expected Type: %d. Got Type: %d. Field: %lu", kind,
+    std::snprintf(message, sizeof message,
+                  "Invalid Decode. Expected Type: %d. Got Type: %d. Field: %lu", kind,
                   type & kFieldKindMask, static_cast<unsigned long>(m_fieldCount));
     ReportDebug(kReportCodeCom, 4, "%s", message);
     ReportDebugData(kReportCodeCom, 5, m_data, "Packet Data. Length: %lu",
@@ -202,7 +216,8 @@ std::uint32_t STComDecodePacket::ReadNumber(std::uint8_t kind, int size, bool& n
   if (noValue) return 0;
   const std::uint8_t type = m_data.GetData()[m_readPos - 1];
   std::uint8_t* value = Writable() + m_readPos;
-  if ((type & kFieldObscured) && kind != kFieldArrayLength) m_rc4.Apply(value, static_cast<std::size_t>(size));
+  if ((type & kFieldObscured) && kind != kFieldArrayLength)
+    m_rc4.Apply(value, static_cast<std::size_t>(size));
   std::uint32_t bits = 0;
   for (int i = 0; i < size; ++i) bits |= std::uint32_t{value[i]} << (8 * i);
   m_readPos += static_cast<std::uint32_t>(size);
@@ -278,7 +293,8 @@ bool STComDecodePacket::DecodeString(std::string_view& text) {
   m_readPos += length;
   // The text must end with its terminating zero; like any C text it ends at
   // its first zero byte.
-  if (length == 0 || bytes[length - 1] != 0) throw STComDecodeException("String field without its terminating zero");
+  if (length == 0 || bytes[length - 1] != 0)
+    throw STComDecodeException("String field without its terminating zero");
   text = std::string_view(reinterpret_cast<const char*>(bytes));
   return false;
 }
@@ -291,7 +307,8 @@ bool STComDecodePacket::PeekField(std::uint8_t& type) const {
 
 // ---- payload encryption -----------------------------------------------------
 
-STBlob STComDecryptPacket(const STBlob& packet, std::span<const std::uint8_t> sessionKey, const Key16& mixIn) {
+STBlob STComDecryptPacket(const STBlob& packet, std::span<const std::uint8_t> sessionKey,
+                          const Key16& mixIn) {
   if (packet.GetSize() < kPacketHeaderSize) {
     throw STComPacketException("There is not enough data in the decode packet", packet);
   }

@@ -62,7 +62,8 @@ class STComEncodePacket : public STComPacket {
   // The id comes from the process-wide counter.
   explicit STComEncodePacket(std::string_view verb, const STPacketKeys& keys = CurrentPacketKeys());
   // With the id of the packet it answers.
-  STComEncodePacket(std::string_view verb, std::uint32_t packetId, const STPacketKeys& keys = CurrentPacketKeys());
+  STComEncodePacket(std::string_view verb, std::uint32_t packetId,
+                    const STPacketKeys& keys = CurrentPacketKeys());
 
   // index -1 appends; 0 or more replaces the field at that position.
   void EncodeInteger8(std::int8_t value, bool obscure, int index = -1);
@@ -83,7 +84,8 @@ class STComEncodePacket : public STComPacket {
   STBlob Serialize(bool encrypt, std::span<const std::uint8_t> sessionKey = {});
 
   static std::uint32_t GetEncodeLength(const STComValue& value);
-  static std::uint32_t EncodePacketData(const STComValue& value, std::uint8_t* destination, STRC4Crypt& keystream);
+  static std::uint32_t EncodePacketData(const STComValue& value, std::uint8_t* destination,
+                                        STRC4Crypt& keystream);
 
  private:
   void Put(std::unique_ptr<STComValue> value, int index);
@@ -127,7 +129,8 @@ class STComDecodePacket : public STComPacket {
 // its length word and its size. Throws STComPacketException when the payload
 // is empty or not whole blocks, or the padding count is 0, above 16 or above
 // the payload.
-STBlob STComDecryptPacket(const STBlob& packet, std::span<const std::uint8_t> sessionKey, const Key16& mixIn);
+STBlob STComDecryptPacket(const STBlob& packet, std::span<const std::uint8_t> sessionKey,
+                          const Key16& mixIn);
 
 // The packet id counter (1 when the process starts).
 std::uint32_t STComNextPacketId();

@@ -35,7 +35,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/result.h"
+#include "platform/core/result.h"
 
 namespace suitetest {
 
@@ -56,7 +56,8 @@ using IppAttributes = std::map<std::string, std::vector<std::string>, std::less<
 
 class PrivateCupsd {
  public:
-  static platform::Result<std::unique_ptr<PrivateCupsd>> start(const PrivateCupsdOptions& options = {});
+  static platform::Result<std::unique_ptr<PrivateCupsd>> start(
+      const PrivateCupsdOptions& options = {});
 
   // Stops the scheduler and removes its folder (kept when SUITETEST_KEEP=1).
   ~PrivateCupsd();
@@ -92,7 +93,8 @@ class PrivateCupsd {
   // Copies a program into the private ServerBin as root-owned, mode 0755,
   // under `name` (default: the file's own name). cupsd runs it as user lp.
   platform::Status installFilter(const std::filesystem::path& program, std::string_view name = {});
-  platform::Status installBackend(const std::filesystem::path& program, std::string_view scheme = {});
+  platform::Status installBackend(const std::filesystem::path& program,
+                                  std::string_view scheme = {});
   // Adds (or changes) an enabled, accepting queue with this PPD and device.
   platform::Status addQueue(std::string_view queue, const std::filesystem::path& ppd,
                             std::string_view deviceUri);
@@ -118,7 +120,8 @@ class PrivateCupsd {
   platform::Status writeConfiguration(const PrivateCupsdOptions& options);
   platform::Status launch();
   platform::Status waitUntilReady();
-  platform::Status installProgram(const std::filesystem::path& program, const std::filesystem::path& target);
+  platform::Status installProgram(const std::filesystem::path& program,
+                                  const std::filesystem::path& target);
 
   std::filesystem::path root_;
   int port_ = 0;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/result.h"
+#include "platform/core/result.h"
 #include "st/Blob.h"
 #include "st/Keys.h"
 #include "stcom/packet.h"
@@ -48,18 +48,19 @@ struct QuestionRequest {
 struct Reply {
   std::string verb;
   std::uint32_t packetId = 0;
-  std::int8_t code = 0;                         // 83 for success
-  std::optional<std::uint16_t> didTimeout;      // present with reply fields
+  std::int8_t code = 0;                     // 83 for success
+  std::optional<std::uint16_t> didTimeout;  // present with reply fields
   std::optional<std::uint16_t> dialogResult;
-  std::optional<std::string> responseValue;     // 8-bit text as sent
-  std::uint32_t totalLength = 0;                // as received (with padding when encrypted)
+  std::optional<std::string> responseValue;  // 8-bit text as sent
+  std::uint32_t totalLength = 0;             // as received (with padding when encrypted)
 };
 
 class RelayClient {
  public:
   // Connects to 127.0.0.1:port; every read waits at most timeout.
-  static platform::Result<RelayClient> connect(std::uint16_t port, relayd::ProtocolSecrets secrets,
-                                               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  static platform::Result<RelayClient> connect(
+      std::uint16_t port, relayd::ProtocolSecrets secrets,
+      std::chrono::milliseconds timeout = std::chrono::seconds(10));
   RelayClient(RelayClient&& other) noexcept;
   RelayClient& operator=(RelayClient&& other) noexcept;
   ~RelayClient();
@@ -70,7 +71,8 @@ class RelayClient {
   platform::Status sendConnect(const Challenge& challenge, std::int32_t answer,
                                std::optional<std::vector<std::uint8_t>> sessionKey = std::nullopt);
   // CONNECT with a raw Binary as the wrapped key.
-  platform::Status sendConnectWithWrappedKey(std::int32_t answer, const std::vector<std::uint8_t>& wrapped);
+  platform::Status sendConnectWithWrappedKey(std::int32_t answer,
+                                             const std::vector<std::uint8_t>& wrapped);
   platform::Result<Reply> readReply();
 
   platform::Status sendMessage(const MessageRequest& request);
@@ -85,7 +87,8 @@ class RelayClient {
 
   // The whole conversation: handshake (encrypted when sessionKey is given),
   // the request, the reply.
-  platform::Result<Reply> handshake(std::optional<std::vector<std::uint8_t>> sessionKey = std::nullopt);
+  platform::Result<Reply> handshake(
+      std::optional<std::vector<std::uint8_t>> sessionKey = std::nullopt);
 
   const relayd::ProtocolSecrets& secrets() const { return secrets_; }
 
@@ -100,11 +103,11 @@ class RelayClient {
 };
 
 // Convenience: a full conversation for one message or question.
-platform::Result<Reply> sendMessageTo(std::uint16_t port, const relayd::ProtocolSecrets& secrets,
-                                      const MessageRequest& request,
-                                      std::optional<std::vector<std::uint8_t>> sessionKey = std::nullopt);
-platform::Result<Reply> sendQuestionTo(std::uint16_t port, const relayd::ProtocolSecrets& secrets,
-                                       const QuestionRequest& request,
-                                       std::optional<std::vector<std::uint8_t>> sessionKey = std::nullopt);
+platform::Result<Reply> sendMessageTo(
+    std::uint16_t port, const relayd::ProtocolSecrets& secrets, const MessageRequest& request,
+    std::optional<std::vector<std::uint8_t>> sessionKey = std::nullopt);
+platform::Result<Reply> sendQuestionTo(
+    std::uint16_t port, const relayd::ProtocolSecrets& secrets, const QuestionRequest& request,
+    std::optional<std::vector<std::uint8_t>> sessionKey = std::nullopt);
 
 }  // namespace suitetest

@@ -13,15 +13,15 @@
 namespace suitetest {
 
 struct ProcessResult {
-  bool started = false;    // false: the program could not be run at all
-  bool timedOut = false;   // killed after the time limit
-  int exitStatus = -1;     // exit status, or 128 + signal number
-  std::string out;         // standard output
-  std::string err;         // standard error
+  bool started = false;   // false: the program could not be run at all
+  bool timedOut = false;  // killed after the time limit
+  int exitStatus = -1;    // exit status, or 128 + signal number
+  std::string out;        // standard output
+  std::string err;        // standard error
 };
 
 struct ProcessOptions {
-  std::optional<std::string> input;                            // fed to standard input
+  std::optional<std::string> input;                               // fed to standard input
   std::map<std::string, std::optional<std::string>> environment;  // set (or unset with nullopt)
   // A safety net against a hanging program, not a speed check.
   std::chrono::milliseconds timeLimit{std::chrono::seconds(60)};

@@ -32,18 +32,18 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/core/result.h"
+#include "platform/core/value.h"
 #include "platform/ipc/message_stream.h"
 #include "platform/ipc/unix_socket.h"
-#include "platform/result.h"
-#include "platform/value.h"
 
-namespace platform::ipc {
+namespace platform {
 
 class Connection;
 
 // Answers one incoming call. A failure goes back to the caller as its error.
-using CallHandler =
-    std::function<Result<Value>(Connection& connection, const std::string& method, const Array& arguments)>;
+using CallHandler = std::function<Result<Value>(Connection& connection, const std::string& method,
+                                                const Array& arguments)>;
 
 struct ConnectionOptions {
   std::size_t maxMessageBytes = kDefaultMaxMessageBytes;
@@ -53,16 +53,19 @@ struct ConnectionOptions {
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   // Takes over a connected socket and starts serving it.
-  static std::shared_ptr<Connection> start(UniqueFd socket, CallHandler handler, ConnectionOptions options = {});
+  static std::shared_ptr<Connection> start(UniqueFd socket, CallHandler handler,
+                                           ConnectionOptions options = {});
   // Connects to a service's socket.
-  static Result<std::shared_ptr<Connection>> connect(const std::filesystem::path& socketPath, CallHandler handler,
+  static Result<std::shared_ptr<Connection>> connect(const std::filesystem::path& socketPath,
+                                                     CallHandler handler,
                                                      ConnectionOptions options = {});
 
   // Made only through start() and connect().
   struct PrivateTag {
     explicit PrivateTag() = default;
   };
-  Connection(PrivateTag, UniqueFd socket, CallHandler handler, ConnectionOptions options, PeerCredentials peer);
+  Connection(PrivateTag, UniqueFd socket, CallHandler handler, ConnectionOptions options,
+             PeerCredentials peer);
 
   // Closes the connection and waits for its threads (the owner that lets go
   // last may be one of the connection's own handler threads).
@@ -112,4 +115,4 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::thread reader_;
 };
 
-}  // namespace platform::ipc
+}  // namespace platform

@@ -24,11 +24,11 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/core/result.h"
+#include "platform/core/value.h"
 #include "platform/ipc/unix_socket.h"
-#include "platform/result.h"
-#include "platform/value.h"
 
-namespace platform::ipc {
+namespace platform {
 
 struct NotificationSender {
   pid_t pid = 0;
@@ -36,8 +36,8 @@ struct NotificationSender {
   gid_t gid = static_cast<gid_t>(-1);
 };
 
-using NotificationCallback =
-    std::function<void(const std::string& name, const Dictionary& userInfo, const NotificationSender& sender)>;
+using NotificationCallback = std::function<void(const std::string& name, const Dictionary& userInfo,
+                                                const NotificationSender& sender)>;
 using SenderFilter = std::function<bool(const NotificationSender& sender)>;
 
 // The largest notification (name and user information, encoded).
@@ -47,9 +47,8 @@ class DistributedNotificationObserver {
  public:
   // Observes name until the object goes. The callback runs on the
   // observer's own thread. acceptSender empty: root and this process's user.
-  static Result<std::unique_ptr<DistributedNotificationObserver>> observe(std::string name,
-                                                                          NotificationCallback callback,
-                                                                          SenderFilter acceptSender = {});
+  static Result<std::unique_ptr<DistributedNotificationObserver>> observe(
+      std::string name, NotificationCallback callback, SenderFilter acceptSender = {});
   ~DistributedNotificationObserver();
   DistributedNotificationObserver(const DistributedNotificationObserver&) = delete;
   DistributedNotificationObserver& operator=(const DistributedNotificationObserver&) = delete;
@@ -73,6 +72,7 @@ class DistributedNotificationObserver {
 
 // Posts name with userInfo to every observer of it; answers how many
 // observers it reached.
-Result<std::size_t> postDistributedNotification(std::string_view name, const Dictionary& userInfo = {});
+Result<std::size_t> postDistributedNotification(std::string_view name,
+                                                const Dictionary& userInfo = {});
 
-}  // namespace platform::ipc
+}  // namespace platform

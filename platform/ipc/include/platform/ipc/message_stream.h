@@ -5,10 +5,10 @@
 
 #include <cstddef>
 
-#include "platform/result.h"
-#include "platform/value.h"
+#include "platform/core/result.h"
+#include "platform/core/value.h"
 
-namespace platform::ipc {
+namespace platform {
 
 inline constexpr std::size_t kDefaultMaxMessageBytes = 1u << 20;
 
@@ -19,4 +19,4 @@ Status writeMessage(int fd, const Value& message);
 // length above maxBytes and for bytes that are not a property list.
 Result<Value> readMessage(int fd, std::size_t maxBytes = kDefaultMaxMessageBytes);
 
-}  // namespace platform::ipc
+}  // namespace platform

@@ -14,7 +14,7 @@
 
 #include "platform/ipc/connection.h"
 
-namespace platform::ipc {
+namespace platform {
 
 struct ServiceOptions {
   mode_t socketMode = 0600;
@@ -25,8 +25,8 @@ struct ServiceOptions {
 class Service {
  public:
   // Binds the socket (listenOnUnixSocket) and starts accepting.
-  static Result<std::unique_ptr<Service>> listen(const std::filesystem::path& socketPath, CallHandler handler,
-                                                 ServiceOptions options = {});
+  static Result<std::unique_ptr<Service>> listen(const std::filesystem::path& socketPath,
+                                                 CallHandler handler, ServiceOptions options = {});
   // Stops: no new connections, every connection closed, the socket file removed.
   ~Service();
   Service(const Service&) = delete;
@@ -39,8 +39,8 @@ class Service {
   struct PrivateTag {
     explicit PrivateTag() = default;
   };
-  Service(PrivateTag, std::filesystem::path socketPath, UniqueFd listener, UniqueFd wake, CallHandler handler,
-          ServiceOptions options);
+  Service(PrivateTag, std::filesystem::path socketPath, UniqueFd listener, UniqueFd wake,
+          CallHandler handler, ServiceOptions options);
 
  private:
   void acceptLoop();
@@ -55,4 +55,4 @@ class Service {
   std::thread acceptor_;
 };
 
-}  // namespace platform::ipc
+}  // namespace platform

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/result.h"
+#include "platform/core/result.h"
 
-namespace platform::ipc {
+namespace platform {
 
 // The longest socket path accepted, in bytes, without its terminating zero.
 // (The original platform's address record holds 104 bytes with the zero.)
@@ -54,7 +54,8 @@ std::string userNameForUid(uid_t uid);
 // chmod by path). Anything already at path is removed only when it is a
 // socket owned by this process's user; anything else makes the call fail.
 // The folder must exist. Fails for a path of more than kMaxSocketPathBytes.
-Result<UniqueFd> listenOnUnixSocket(const std::filesystem::path& path, mode_t mode, int backlog = 16);
+Result<UniqueFd> listenOnUnixSocket(const std::filesystem::path& path, mode_t mode,
+                                    int backlog = 16);
 
 // Removes the socket file at path when it is a socket owned by this user.
 void removeOwnSocket(const std::filesystem::path& path);
@@ -67,4 +68,4 @@ Result<UniqueFd> connectToUnixSocket(const std::filesystem::path& path);
 // socket inside cannot be replaced by anyone else.
 Status prepareSocketFolder(const std::filesystem::path& folder, mode_t mode);
 
-}  // namespace platform::ipc
+}  // namespace platform

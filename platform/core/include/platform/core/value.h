@@ -111,7 +111,9 @@ class Dictionary {
  private:
   struct KeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    std::size_t operator()(std::string_view key) const {
+      return std::hash<std::string_view>{}(key);
+    }
   };
   // Position of the entry with key, or -1.
   std::ptrdiff_t position(std::string_view key) const;
@@ -177,7 +179,9 @@ class Value {
   const platform::Date* asDate() const { return std::get_if<platform::Date>(&v_); }
   const platform::Array* asArray() const { return std::get_if<platform::Array>(&v_); }
   platform::Array* asArray() { return std::get_if<platform::Array>(&v_); }
-  const platform::Dictionary* asDictionary() const { return std::get_if<platform::Dictionary>(&v_); }
+  const platform::Dictionary* asDictionary() const {
+    return std::get_if<platform::Dictionary>(&v_);
+  }
   platform::Dictionary* asDictionary() { return std::get_if<platform::Dictionary>(&v_); }
 
   // Lenient readings, as the original platform's number and string objects
@@ -214,7 +218,8 @@ class Value {
   template <class I>
   static Integer make(I i) {
     Integer r;
-    r.bits = static_cast<std::uint64_t>(static_cast<std::conditional_t<std::is_signed_v<I>, std::int64_t, std::uint64_t>>(i));
+    r.bits = static_cast<std::uint64_t>(
+        static_cast<std::conditional_t<std::is_signed_v<I>, std::int64_t, std::uint64_t>>(i));
     r.width = sizeof(I);
     r.isSigned = std::is_signed_v<I>;
     return r;

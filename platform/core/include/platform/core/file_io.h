@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <span>
 
-#include "platform/result.h"
-#include "platform/value.h"
+#include "platform/core/result.h"
+#include "platform/core/value.h"
 
 namespace platform {
 
@@ -51,7 +51,8 @@ class FileLock {
   enum class Mode { Exclusive, Shared };
 
   // Blocks until the lock is granted.
-  static Result<FileLock> acquire(const std::filesystem::path& lockFile, Mode mode = Mode::Exclusive);
+  static Result<FileLock> acquire(const std::filesystem::path& lockFile,
+                                  Mode mode = Mode::Exclusive);
   // Fails at once, with a message, when another holder has a conflicting lock.
   static Result<FileLock> tryAcquire(const std::filesystem::path& lockFile,
                                      Mode mode = Mode::Exclusive);

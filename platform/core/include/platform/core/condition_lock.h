@@ -19,7 +19,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 
 namespace platform {
 

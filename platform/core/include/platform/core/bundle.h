@@ -41,9 +41,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/result.h"
-#include "platform/strings_table.h"
-#include "platform/value.h"
+#include "platform/core/result.h"
+#include "platform/core/strings_table.h"
+#include "platform/core/value.h"
 
 namespace platform {
 
@@ -130,7 +130,8 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
 
   // Made only through open(); public for std::make_shared.
   struct Token;
-  Bundle(const Token&, std::filesystem::path bundlePath, std::filesystem::path contentsPath, Dictionary info);
+  Bundle(const Token&, std::filesystem::path bundlePath, std::filesystem::path contentsPath,
+         Dictionary info);
 
  private:
   std::vector<std::filesystem::path> searchOrder(std::string_view localization) const;

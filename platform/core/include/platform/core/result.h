@@ -34,7 +34,7 @@ class Status {
 template <class T>
 class Result {
  public:
-  Result(T value) : state_(std::move(value)) {}  // NOLINT: implicit on purpose
+  Result(T value) : state_(std::move(value)) {}           // NOLINT: implicit on purpose
   Result(Status failure) : state_(std::move(failure)) {}  // NOLINT
 
   static Result failure(std::string message) { return Result(Status::failure(std::move(message))); }

@@ -76,7 +76,8 @@ namespace platform::plugin_export {
 
 template <class Class, class Interface>
 void* createAs() noexcept {
-  static_assert(std::is_base_of_v<Interface, Class>, "the principal class must implement the interface");
+  static_assert(std::is_base_of_v<Interface, Class>,
+                "the principal class must implement the interface");
   try {
     Interface* object = new Class();  // NOLINT: ownership passes to the host, which calls destroyAs
     return object;
@@ -87,21 +88,23 @@ void* createAs() noexcept {
 
 template <class Interface>
 void destroyAs(void* object) noexcept {
-  static_assert(std::has_virtual_destructor_v<Interface>,
-                "an interface needs a virtual destructor so the plug-in's class is destroyed whole");
+  static_assert(
+      std::has_virtual_destructor_v<Interface>,
+      "an interface needs a virtual destructor so the plug-in's class is destroyed whole");
   delete static_cast<Interface*>(object);  // NOLINT: the matching delete of createAs
 }
 
 template <class Interface>
 constexpr kelvo_plugin_interface entryFor(void* (*create)()) {
-  return kelvo_plugin_interface{Interface::kInterfaceIdentifier, Interface::kInterfaceVersion, create,
-                                &destroyAs<Interface>};
+  return kelvo_plugin_interface{Interface::kInterfaceIdentifier, Interface::kInterfaceVersion,
+                                create, &destroyAs<Interface>};
 }
 
 template <class Class, class... Interfaces>
 struct Exported {
   static_assert(sizeof...(Interfaces) > 0, "a principal class exports at least one interface");
-  static_assert(std::is_default_constructible_v<Class>, "the principal class is made with its default constructor");
+  static_assert(std::is_default_constructible_v<Class>,
+                "the principal class is made with its default constructor");
   static inline const std::array<kelvo_plugin_interface, sizeof...(Interfaces)> interfaces{
       entryFor<Interfaces>(&createAs<Class, Interfaces>)...};
 };
@@ -112,14 +115,14 @@ struct Exported {
 // listed interfaces. Write it once, at namespace scope, in one source file of
 // the plug-in. The class name given here is the principal class name the
 // host sees; the bundle's Info.plist NSPrincipalClass must match it.
-#define KELVO_PLUGIN_PRINCIPAL_CLASS(Class, ...)                                              \
-  extern "C" __attribute__((visibility("default"))) const kelvo_plugin_descriptor*            \
-  kelvo_plugin_entry(void) {                                                                  \
-    using KelvoExported = ::platform::plugin_export::Exported<Class, __VA_ARGS__>;            \
-    static const kelvo_plugin_descriptor descriptor{                                          \
+#define KELVO_PLUGIN_PRINCIPAL_CLASS(Class, ...)                                                   \
+  extern "C" __attribute__((visibility("default"))) const kelvo_plugin_descriptor*                 \
+  kelvo_plugin_entry(void) {                                                                       \
+    using KelvoExported = ::platform::plugin_export::Exported<Class, __VA_ARGS__>;                 \
+    static const kelvo_plugin_descriptor descriptor{                                               \
         KELVO_PLUGIN_ABI_VERSION, #Class, static_cast<uint32_t>(KelvoExported::interfaces.size()), \
-        KelvoExported::interfaces.data()};                                                    \
-    return &descriptor;                                                                       \
+        KelvoExported::interfaces.data()};                                                         \
+    return &descriptor;                                                                            \
   }
 
 #endif  // __cplusplus

@@ -13,17 +13,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cups_ppd.h"
-#include "platform/result.h"
+#include "platform/core/result.h"
+#include "platform/printing/cups_ppd.h"
 
 namespace platform {
 
 struct Paper {
-    std::string ppdPaperName;    // the PageSize choice keyword ("A4")
-    std::string paperID;         // the paper's standard media name ("iso-a4"); the keyword when it has none
-    std::string localizedName;   // the choice's text, translated for the current language
-    double widthPoints = 0;
-    double heightPoints = 0;
+  std::string ppdPaperName;  // the PageSize choice keyword ("A4")
+  std::string paperID;  // the paper's standard media name ("iso-a4"); the keyword when it has none
+  std::string localizedName;  // the choice's text, translated for the current language
+  double widthPoints = 0;
+  double heightPoints = 0;
 };
 
 // Applies the PPD's translations for the current language to its option and

@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bundle.h"
-#include "platform/plugin_export.h"
-#include "platform/result.h"
+#include "platform/core/bundle.h"
+#include "platform/core/plugin_export.h"
+#include "platform/core/result.h"
 
 namespace platform {
 
@@ -76,8 +76,8 @@ class Plugin : public std::enable_shared_from_this<Plugin> {
   Plugin& operator=(const Plugin&) = delete;
 
   struct Token;
-  Plugin(const Token&, void* handle, const kelvo_plugin_descriptor* descriptor, std::filesystem::path bundlePath,
-         std::filesystem::path libraryPath);
+  Plugin(const Token&, void* handle, const kelvo_plugin_descriptor* descriptor,
+         std::filesystem::path bundlePath, std::filesystem::path libraryPath);
 
  private:
   void* handle_ = nullptr;  // dlopen handle, closed by the destructor

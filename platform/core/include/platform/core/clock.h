@@ -37,8 +37,10 @@ class Clock {
   class Subscription {
    public:
     Subscription() = default;
-    explicit Subscription(std::function<void()> unsubscribe) : unsubscribe_(std::move(unsubscribe)) {}
-    Subscription(Subscription&& other) noexcept : unsubscribe_(std::exchange(other.unsubscribe_, nullptr)) {}
+    explicit Subscription(std::function<void()> unsubscribe)
+        : unsubscribe_(std::move(unsubscribe)) {}
+    Subscription(Subscription&& other) noexcept
+        : unsubscribe_(std::exchange(other.unsubscribe_, nullptr)) {}
     Subscription& operator=(Subscription&& other) noexcept;
     ~Subscription() { reset(); }
     void reset();
@@ -68,7 +70,8 @@ class Clock {
 class SteadyClock final : public Clock {
  public:
   TimePoint now() const override { return std::chrono::steady_clock::now(); }
-  void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, TimePoint deadline) const override;
+  void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                 TimePoint deadline) const override;
 };
 
 // The process's shared steady clock.
@@ -82,7 +85,8 @@ class ManualClock final : public Clock {
   ~ManualClock() override;
 
   TimePoint now() const override { return TimePoint(Duration(nowTicks_.load())); }
-  void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, TimePoint deadline) const override;
+  void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                 TimePoint deadline) const override;
   Subscription subscribe(std::function<void()> wake) const override;
 
   // Moves time forward and wakes every subscriber. Thread-safe.

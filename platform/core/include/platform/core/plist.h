@@ -18,8 +18,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/result.h"
-#include "platform/value.h"
+#include "platform/core/result.h"
+#include "platform/core/value.h"
 
 namespace platform {
 

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/result.h"
-#include "platform/value.h"
+#include "platform/core/result.h"
+#include "platform/core/value.h"
 
 namespace platform {
 
@@ -36,7 +36,8 @@ class StringsTable {
 
   static Result<StringsTable> readFile(const std::filesystem::path& path);
   // sourceName names the bytes in failure messages (usually the file path).
-  static Result<StringsTable> parse(std::span<const std::uint8_t> bytes, std::string_view sourceName);
+  static Result<StringsTable> parse(std::span<const std::uint8_t> bytes,
+                                    std::string_view sourceName);
 
   // The text for key; the key itself when the table has no string for it.
   std::string lookup(std::string_view key) const;

@@ -35,8 +35,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/result.h"
+#include "platform/core/clock.h"
+#include "platform/core/result.h"
 
 namespace platform {
 
@@ -54,7 +54,8 @@ class Timer {
   // The next time it fires.
   Clock::TimePoint fireDate() const;
 
-  Timer(Clock::TimePoint fireDate, std::optional<Clock::Duration> interval, std::function<void(Timer&)> action);
+  Timer(Clock::TimePoint fireDate, std::optional<Clock::Duration> interval,
+        std::function<void(Timer&)> action);
 
  private:
   friend class MainLoop;
@@ -103,7 +104,8 @@ class MainLoop {
   // A timer that first fires after delay and then, if repeats, every delay.
   // A zero or negative delay fires on the next turn; a repeating timer's
   // interval is at least 1 ms so that it cannot starve the loop. Thread-safe.
-  std::shared_ptr<Timer> scheduleTimer(Clock::Duration delay, bool repeats, std::function<void(Timer&)> action);
+  std::shared_ptr<Timer> scheduleTimer(Clock::Duration delay, bool repeats,
+                                       std::function<void(Timer&)> action);
   // The same with first firing and interval apart (interval 0: one-shot).
   std::shared_ptr<Timer> scheduleTimer(Clock::TimePoint firstFire, Clock::Duration interval,
                                        std::function<void(Timer&)> action);
@@ -111,7 +113,8 @@ class MainLoop {
   // Runs the loop on the calling thread until done() answers true, stop() is
   // called, or timeout passes on the clock (none: no time-out). done may be
   // empty (never done).
-  RunResult runUntil(const std::function<bool()>& done, std::optional<Clock::Duration> timeout = std::nullopt);
+  RunResult runUntil(const std::function<bool()>& done,
+                     std::optional<Clock::Duration> timeout = std::nullopt);
   // Runs until stop().
   void run() { runUntil({}); }
   // Runs for a span of the clock's time; as runUntil with no condition.
