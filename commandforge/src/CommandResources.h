@@ -3,6 +3,7 @@
 #pragma once
 
 #include <platform/core/value.h>
+#include <suite/vendor.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +13,8 @@
 namespace commandforge {
 
 // The bundle identifier under which the plug-in finds its resources.
-inline constexpr const char* kCommandforge2BundleIdentifier = "org.kelvo.vq.print.utility.command2";
+inline constexpr const char* kCommandforge2BundleIdentifier =
+    SUITE_VENDOR_PREFIX ".vq.print.utility.command2";
 
 class CommandResources {
  public:

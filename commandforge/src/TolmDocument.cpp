@@ -1,5 +1,7 @@
 #include "TolmDocument.h"
 
+#include <suite/vendor.h>
+
 namespace commandforge {
 
 std::string commonNamespaceURI() {

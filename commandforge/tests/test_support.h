@@ -3,6 +3,7 @@
 
 #include <platform/core/plist.h>
 #include <platform/core/value.h>
+#include <suite/vendor.h>
 #include <unistd.h>
 
 #include <cstdlib>

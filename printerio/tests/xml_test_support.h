@@ -2,6 +2,7 @@
 #pragma once
 
 #include <printerio/ClXml.h>
+#include <suite/vendor.h>
 
 #include <string>
 #include <vector>

@@ -15,12 +15,14 @@
 #pragma once
 
 #include <platform/core/value.h>
+#include <suite/vendor.h>
 
 #include <cstdint>
 
 class ZEPUtilityPrtCommand {
  public:
-  static constexpr char kInterfaceIdentifier[] = "org.kelvo.vq.print.utility.ZEPUtilityPrtCommand";
+  static constexpr char kInterfaceIdentifier[] =
+      SUITE_VENDOR_PREFIX ".vq.print.utility.ZEPUtilityPrtCommand";
   static constexpr std::uint32_t kInterfaceVersion = 1;
 
   using Command = platform::Value;

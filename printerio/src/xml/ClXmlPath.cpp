@@ -1,5 +1,7 @@
 // Request paths, the namespace table, and the comparison of a request path
 // with the scanner's current path.
+#include <suite/vendor.h>
+
 #include "ClXmlInternal.h"
 
 namespace printerio::clxml {
