@@ -1,0 +1,20 @@
+// CommonAccessorFactory: the only way to make a capability accessor. It picks
+// the back end (accessors/backend_choice.h), creates it and runs the matching
+// Initialize; the caller receives a ready accessor or null (the failed
+// Initialize's status is not passed on).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "accessors/common_accessor.h"
+
+class CommonAccessorFactory {
+ public:
+  static std::unique_ptr<CommonAccessor> newInstance(std::int16_t modelID, const char** files,
+                                                     unsigned long fileCount);
+  static std::unique_ptr<CommonAccessor> newInstance(std::int16_t modelID, ppd_file_t* ppd);
+  static std::unique_ptr<CommonAccessor> newInstance(std::int16_t modelID, const char** files,
+                                                     unsigned long fileCount, unsigned char* image,
+                                                     long long imageLength);
+};

@@ -1,0 +1,78 @@
+// Item numbers: a print setting or capability list of a model. Both back ends
+// use the same numbers; some values have a fixed meaning.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace accessors {
+
+enum Item : std::int16_t {
+  kItemNone = -1,
+  kItemMediaType = 1,
+  kItemPrintQuality = 3,
+  kItemMediaSupply = 5,
+  kItemResolutionY = 7,
+  kItemResolutionX = 8,
+  kItemPaperSize = 10,
+  kItemHalftone = 17,
+  kItemBanner = 19,
+  kItemCartridge = 20,
+  kItemGrayScale = 21,
+  kItemQualityPosition1 = 29,
+  kItemQualityPosition2 = 30,
+  kItemQualityPosition3 = 31,
+  kItemMarginType = 35,
+  kItemDuplexPrinting = 38,
+  kItemPaperGapCommand = 39,
+  kItemDiscTray = 40,
+  kItemMediaGroup = 43,
+  kItemOverMarginKey44 = 44,
+  kItemOverMarginKey45 = 45,
+  kItemSpecialMode = 46,
+  kItemRotateData = 49,
+  kItemOverMarginKey50 = 50,
+  kItemOverMarginLeft = 51,
+  kItemOverMarginRight = 52,
+  kItemOverMarginTop = 53,
+  kItemOverMarginBottom = 54,
+  kItemMediaIDs = 67,
+  kItemClearCoatArea = 77,
+  kItemPrintPurpose = 92,
+  kItemTOLMSupplyCommand = 99,
+  kItemRollWidth = 107,
+  kItemOutputType = 108,
+  kItemTOLMEjectKey = 123,
+  kItemFirstMediaElement = 1001,
+  kItemAppFilterID = 1005,
+  kItemLastMediaElement = 1019,
+};
+
+// Fixed values.
+inline constexpr std::int16_t kSupplyNone = 30;        // also "none" in quality positions
+inline constexpr std::int16_t kCustomPaperSize = 256;  // also a custom roll width
+inline constexpr std::int16_t kCustomMedia = 200;
+inline constexpr std::int16_t kAutomaticDuplex = 2;
+inline constexpr std::int16_t kNoDefault = -1;
+
+// The settings vector of the menu-link queries: one pointer per setting, in
+// this order; null means "not given".
+enum SettingSlot : int {
+  kSlotMediaType,
+  kSlotPrintQuality,
+  kSlotMediaSupply,
+  kSlotHalftone,
+  kSlotBanner,
+  kSlotCartridge,
+  kSlotGrayScale,
+  kSlotMarginType,
+  kSlotSpecialMode,
+  kSlotDuplexPrinting,
+  kSlotPaperSize,
+  kSlotPrintPurpose,
+  kSlotOutputType,
+  kSettingSlotCount
+};
+using SettingsVector = std::array<const std::int16_t*, kSettingSlotCount>;
+
+}  // namespace accessors
