@@ -96,7 +96,10 @@ ZEPIOStatus TZEPIOSimpleBuffer::PutData(const std::uint8_t* data, std::uint64_t*
 }
 
 ZEPIOStatus TZEPIOSimpleBuffer::PutAllData(const std::uint8_t* data, std::uint64_t* length) {
-  if (*length > capacity_ - held_) return 1;
+  if (*length > capacity_ - held_) {
+    *length = 0;  // nothing was taken
+    return 1;
+  }
   return PutData(data, length);
 }
 

@@ -80,10 +80,14 @@ std::int32_t TLogFile::Open(std::string_view name) {
     buffer_.reset();
     return ENAMETOOLONG;
   }
-  std::memcpy(area.data(), folderText.data(), folderText.size());
-  if (folderText.size() + name.size() <= area.size() - 1) {
-    std::memcpy(area.data() + folderText.size(), name.data(), name.size());
+  // A name that does not fit beside the folder is refused rather than
+  // dropped: a log named by its time stamp alone tells nobody what it holds.
+  if (folderText.size() + name.size() > area.size() - 1) {
+    buffer_.reset();
+    return ENAMETOOLONG;
   }
+  std::memcpy(area.data(), folderText.data(), folderText.size());
+  std::memcpy(area.data() + folderText.size(), name.data(), name.size());
   AppendTimeStampPStr(area.data(), area.size());
   const std::filesystem::path path(area.data());
 

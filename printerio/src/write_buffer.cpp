@@ -11,6 +11,17 @@ TZEPIOWriteBuffer::~TZEPIOWriteBuffer() {
   if (logFile_) logFile_->Close();
 }
 
+namespace {
+
+// The answer of a call on a buffer that is not open; the count it reports
+// becomes 0.
+ZEPIOStatus notOpen(std::uint64_t* count = nullptr) {
+  if (count) *count = 0;
+  return kZEPIONoSession;
+}
+
+}  // namespace
+
 ZEPIOStatus TZEPIOWriteBuffer::Open(std::int16_t mode, TZEPIOGenericIO* transport,
                                     std::int16_t modelID, std::int16_t logFlag) {
   mode_ = mode;
@@ -21,11 +32,15 @@ ZEPIOStatus TZEPIOWriteBuffer::Open(std::int16_t mode, TZEPIOGenericIO* transpor
   if (transport_) transport_->GetConnInfo(&connectionType_, nullptr);
 
   ZEPIOStatus status = kZEPIONoErr;
-  if (mode == 0) return kZEPIONoErr;
+  if (mode == 0) {
+    open_ = true;
+    return kZEPIONoErr;
+  }
   if (mode == 1 && transport_) {
     status = CreateSendDataThread();
     if (status == kZEPIONoErr) {
       reportedError_ = 0;
+      open_ = true;
       return kZEPIONoErr;
     }
   } else {
@@ -37,6 +52,7 @@ ZEPIOStatus TZEPIOWriteBuffer::Open(std::int16_t mode, TZEPIOGenericIO* transpor
 
 ZEPIOStatus TZEPIOWriteBuffer::Close() {
   if (mode_ == 1) TerminateSendDataThread();
+  open_ = false;
   return kZEPIONoErr;
 }
 
@@ -56,6 +72,7 @@ std::int32_t TZEPIOWriteBuffer::ReadError(bool clear) {
 }
 
 ZEPIOStatus TZEPIOWriteBuffer::CheckSendDataThread(std::uint8_t resume) {
+  if (!open_) return notOpen();
   if (resume && reportedError_ != 0) {
     SetCommand(kCommandSend);
     reportedError_ = 0;
@@ -69,11 +86,9 @@ void TZEPIOWriteBuffer::StopSendDataThread() {
 }
 
 ZEPIOStatus TZEPIOWriteBuffer::PutData(const std::uint8_t* data, std::uint64_t* length) {
+  if (!open_) return notOpen(length);
   if (mode_ != 1) {
-    if (!transport_) {
-      *length = 0;
-      return kZEPIONoSession;
-    }
+    if (!transport_) return notOpen(length);
     return transport_->Write(reinterpret_cast<const char*>(data), length, 0);
   }
   const ZEPIOStatus status = CheckSendDataThread(1);
@@ -89,6 +104,7 @@ ZEPIOStatus TZEPIOWriteBuffer::PutData(const std::uint8_t* data, std::uint64_t* 
 }
 
 ZEPIOStatus TZEPIOWriteBuffer::GetData(std::uint8_t* data, std::uint64_t* length) {
+  if (!open_) return notOpen(length);
   if (mode_ != 1) {
     *length = 0;
     return kZEPIONoErr;
@@ -100,6 +116,7 @@ ZEPIOStatus TZEPIOWriteBuffer::GetData(std::uint8_t* data, std::uint64_t* length
 }
 
 ZEPIOStatus TZEPIOWriteBuffer::FlushBufferAsync() {
+  if (!open_) return notOpen();
   if (mode_ != 1) return kZEPIONoErr;
   const ZEPIOStatus status = CheckSendDataThread(1);
   if (status != kZEPIONoErr) return status;
@@ -109,6 +126,10 @@ ZEPIOStatus TZEPIOWriteBuffer::FlushBufferAsync() {
 }
 
 ZEPIOStatus TZEPIOWriteBuffer::FlushBufferDone(std::uint8_t* done) {
+  if (!open_) {
+    *done = 1;  // nothing is left to wait for
+    return notOpen();
+  }
   ZEPIOStatus status = kZEPIONoErr;
   if (mode_ == 1) {
     std::int32_t flushed = 0;
@@ -126,6 +147,7 @@ ZEPIOStatus TZEPIOWriteBuffer::FlushBufferDone(std::uint8_t* done) {
 }
 
 ZEPIOStatus TZEPIOWriteBuffer::FlushBufferSync() {
+  if (!open_) return notOpen();
   if (mode_ != 1) return kZEPIONoErr;
   ZEPIOStatus status = FlushBufferAsync();
   if (status != kZEPIONoErr) return status;
@@ -151,6 +173,7 @@ void TZEPIOWriteBuffer::Cancel() {
 }
 
 ZEPIOStatus TZEPIOWriteBuffer::ClearBuffer() {
+  if (!open_) return notOpen();
   if (mode_ != 1) return kZEPIONoErr;
   const ZEPIOStatus status = ReadError(false);
   std::lock_guard lock(ringMutex_);
@@ -159,6 +182,7 @@ ZEPIOStatus TZEPIOWriteBuffer::ClearBuffer() {
 }
 
 ZEPIOStatus TZEPIOWriteBuffer::GetDataSize(std::uint64_t* size) {
+  if (!open_) return notOpen(size);
   if (mode_ != 1) {
     *size = 0;
     return kZEPIONoErr;
@@ -170,6 +194,7 @@ ZEPIOStatus TZEPIOWriteBuffer::GetDataSize(std::uint64_t* size) {
 }
 
 ZEPIOStatus TZEPIOWriteBuffer::GetFreeSize(std::uint64_t* size) {
+  if (!open_) return notOpen(size);
   if (mode_ != 1) {
     *size = 0;
     return kZEPIONoErr;
@@ -181,6 +206,7 @@ ZEPIOStatus TZEPIOWriteBuffer::GetFreeSize(std::uint64_t* size) {
 }
 
 ZEPIOStatus TZEPIOWriteBuffer::GetBufferSize(std::uint64_t* size) {
+  if (!open_) return notOpen(size);
   if (mode_ != 1) {
     *size = 0;
     return kZEPIONoErr;
@@ -191,6 +217,7 @@ ZEPIOStatus TZEPIOWriteBuffer::GetBufferSize(std::uint64_t* size) {
 }
 
 ZEPIOStatus TZEPIOWriteBuffer::CheckError() {
+  if (!open_) return notOpen();
   if (mode_ != 1) return kZEPIONoErr;
   return ReadError(false);
 }

@@ -81,6 +81,7 @@ TEST(SimpleBuffer, AppendsAndReadsWithoutRemoving) {
   EXPECT_EQ(buffer->PutData(four.data(), &length), kZEPIONoErr);
   length = 4;
   EXPECT_EQ(buffer->PutAllData(four.data(), &length), 1);
+  EXPECT_EQ(length, 0u);  // refused whole: nothing taken
   EXPECT_EQ(buffer->GetDataSize(), 4u);
   length = 4;
   EXPECT_EQ(buffer->PutData(four.data(), &length), 1);

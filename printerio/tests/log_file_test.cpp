@@ -144,10 +144,22 @@ TEST_F(LogFolder, AFileOfTheSameNameIsReplacedNotFollowed) {
   EXPECT_EQ(kept, "keep");
 }
 
-TEST_F(LogFolder, ANameThatWouldLeaveTheFolderIsRefused) {
-  TLogFile log(folder_);
-  EXPECT_EQ(log.Open("../escape"), EINVAL);
-  EXPECT_TRUE(fs::is_empty(folder_));
+TEST_F(LogFolder, ANameThatWouldLeaveTheFolderOrDoesNotFitIsRefused) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::int32_t expected;
+  } cases[] = {
+      {"leaves the folder", "../escape", EINVAL},
+      {"does not fit beside the folder", std::string(400, 'L'), ENAMETOOLONG},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TLogFile log(folder_);
+    EXPECT_EQ(log.Open(c.name), c.expected);
+    EXPECT_EQ(log.Write(reinterpret_cast<const std::uint8_t*>("x"), 1), -1);  // nothing open
+    EXPECT_TRUE(fs::is_empty(folder_));
+  }
 }
 
 TEST(LogFile, TheTimeStampNeedsFifteenBytes) {

@@ -2,6 +2,7 @@
 #include <printerio/TZEPIOWriteBuffer.h>
 
 #include <cerrno>
+#include <functional>
 #include <numeric>
 #include <thread>
 
@@ -102,6 +103,58 @@ TEST(WriteBuffer, OpenRefusesAnUnknownMode) {
   auto transport = ZEPIOMake<FakeTransport>(16, 16);
   auto buffer = ZEPIOMake<TZEPIOWriteBuffer>();
   EXPECT_EQ(buffer->Open(2, transport.get(), 405, 0), kZEPIOParamErr);
+}
+
+// A buffer that is not open answers every call with the session error and
+// no bytes, whichever way it came to be closed.
+TEST(WriteBuffer, EveryCallOnABufferThatIsNotOpenAnswersNoSession) {
+  struct Case {
+    const char* name;
+    std::function<void(TZEPIOWriteBuffer&, TZEPIOGenericIO*)> prepare;
+  } cases[] = {
+      {"never opened", [](TZEPIOWriteBuffer&, TZEPIOGenericIO*) {}},
+      {"a failed open",
+       [](TZEPIOWriteBuffer& b, TZEPIOGenericIO* t) { EXPECT_NE(b.Open(2, t, 405, 0), 0); }},
+      {"closed after threaded use",
+       [](TZEPIOWriteBuffer& b, TZEPIOGenericIO* t) {
+         ASSERT_EQ(b.Open(1, t, 405, 0), kZEPIONoErr);
+         EXPECT_EQ(b.Close(), kZEPIONoErr);
+       }},
+      {"closed after direct use",
+       [](TZEPIOWriteBuffer& b, TZEPIOGenericIO* t) {
+         ASSERT_EQ(b.Open(0, t, 405, 0), kZEPIONoErr);
+         EXPECT_EQ(b.Close(), kZEPIONoErr);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto transport = ZEPIOMake<FakeTransport>(16, 16);
+    auto buffer = ZEPIOMake<TZEPIOWriteBuffer>();
+    c.prepare(*buffer, transport.get());
+    auto data = pattern(8);
+    std::uint64_t count = data.size();
+    EXPECT_EQ(buffer->PutData(data.data(), &count), kZEPIONoSession);
+    EXPECT_EQ(count, 0u);
+    count = data.size();
+    EXPECT_EQ(buffer->GetData(data.data(), &count), kZEPIONoSession);
+    EXPECT_EQ(count, 0u);
+    for (auto size : {&TZEPIOWriteBuffer::GetDataSize, &TZEPIOWriteBuffer::GetFreeSize,
+                      &TZEPIOWriteBuffer::GetBufferSize}) {
+      count = 1;
+      EXPECT_EQ(((*buffer).*size)(&count), kZEPIONoSession);
+      EXPECT_EQ(count, 0u);
+    }
+    EXPECT_EQ(buffer->ClearBuffer(), kZEPIONoSession);
+    EXPECT_EQ(buffer->CheckError(), kZEPIONoSession);
+    EXPECT_EQ(buffer->CheckSendDataThread(1), kZEPIONoSession);
+    EXPECT_EQ(buffer->FlushBufferAsync(), kZEPIONoSession);
+    EXPECT_EQ(buffer->FlushBufferSync(), kZEPIONoSession);
+    std::uint8_t done = 0;
+    EXPECT_EQ(buffer->FlushBufferDone(&done), kZEPIONoSession);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(transport->Written().empty());
+    EXPECT_EQ(buffer->Close(), kZEPIONoErr);
+  }
 }
 
 TEST(WriteBuffer, ASyncFlushEndsOnItsTimeOutOrACancel) {

@@ -200,17 +200,22 @@ TEST(XmlScannerAgainstLibxml2, DeparturesFromXmlAreDeliberate) {
     bool libxmlParses;
     std::string libxmlText;
     std::string path;  // the scanner's request
+    std::int32_t scannerResult;
     std::string scannerText;
   } cases[] = {
       {"entities stay raw", declaration + "<cmd><a>x &amp; y</a></cmd>", "/cmd/a", true, "x & y",
-       "cmd/a", "x &amp; y"},
+       "cmd/a", kClXmlNoErr, "x &amp; y"},
       {"text is trimmed", declaration + "<cmd><a>  42 \n</a></cmd>", "/cmd/a", true, "  42 \n",
-       "cmd/a", "42"},
-      {"an unclosed root is accepted", declaration + "<cmd><a>1</a>", "", false, "", "cmd/a", "1"},
+       "cmd/a", kClXmlNoErr, "42"},
+      {"an unclosed root is accepted", declaration + "<cmd><a>1</a>", "", false, "", "cmd/a",
+       kClXmlNoErr, "1"},
       {"the first declaration of a namespace wins",
        declaration + "<cmd xmlns:p=\"" + common + "\"><p:a xmlns:q=\"" + common +
            "\"><q:b>1</q:b></p:a></cmd>",
-       "/cmd/tolm:a/tolm:b", true, "1", "cmd/tolm:a/q:b", "1"},
+       "/cmd/tolm:a/tolm:b", true, "1", "cmd/tolm:a/q:b", kClXmlNoErr, "1"},
+      {"a '>' in an attribute value ends the start tag",
+       declaration + "<cmd><p k=\"a>b\">1</p></cmd>", "/cmd/p", true, "1", "cmd/p",
+       kClXmlErrBadStartTag, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,7 +235,7 @@ TEST(XmlScannerAgainstLibxml2, DeparturesFromXmlAreDeliberate) {
       xmlFreeDoc(doc);
     }
     const auto found = test::lookUp(c.document, c.path);
-    EXPECT_EQ(found.result, kClXmlNoErr);
+    EXPECT_EQ(found.result, c.scannerResult);
     EXPECT_EQ(found.text, c.scannerText);
   }
 }

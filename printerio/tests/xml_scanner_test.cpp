@@ -81,6 +81,8 @@ TEST(XmlScanner, RejectsMalformedDocuments) {
       {"text without a following tag", kDeclaration + "<cmd>text", kClXmlErrUnclosed},
       {"tag name not a letter", kDeclaration + "<cmd><1a>x</1a></cmd>", kClXmlErrBadStartTag},
       {"unclosed attribute quote", kDeclaration + "<cmd a=\"x>", kClXmlErrBadStartTag},
+      {"'>' in an attribute value ends the tag", kDeclaration + "<cmd><p k=\"a>b\">x</p></cmd>",
+       kClXmlErrBadStartTag},
       {"empty attribute value", kDeclaration + "<cmd a=\"\"></cmd>", kClXmlErrBadAttribute},
       {"'<' in an attribute value", kDeclaration + "<cmd a=\"x<y\"></cmd>", kClXmlErrBadAttribute},
       {"white space in an attribute name", kDeclaration + "<cmd a b=\"x\"></cmd>",

@@ -37,6 +37,9 @@ class TZEPIOWriteBuffer : public TZEPIORWBase {
 
   TZEPIOWriteBuffer() = default;
 
+  // Every call on a buffer that is not open (never opened, a failed Open,
+  // or after Close) answers kZEPIONoSession with lengths and sizes 0.
+
   ZEPIOStatus Open(std::int16_t mode, TZEPIOGenericIO* transport, std::int16_t modelID,
                    std::int16_t logFlag) override;
   ZEPIOStatus Close() override;
@@ -84,6 +87,7 @@ class TZEPIOWriteBuffer : public TZEPIORWBase {
   void WaitForWork(bool wholeChunk, std::int64_t maxMicroseconds = -1);
 
   std::int32_t reportedError_ = 0;
+  bool open_ = false;  // between a successful Open and Close; caller side only
   std::int16_t mode_ = 0;
   std::int16_t logFlag_ = 0;
   std::thread sendThread_;

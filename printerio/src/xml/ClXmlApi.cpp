@@ -13,18 +13,17 @@ std::string_view pathOf(const uint8_t* path, uint64_t length) {
   return std::string_view(reinterpret_cast<const char*>(path), length);
 }
 
-Item makeItem(std::string_view path) {
-  Item item;
-  item.path = path;
-  if (path.empty()) return item;
-  const auto pieces = ClXmlSplitPath(path);
-  if (pieces.empty()) return item;
+// Marks an attribute request: the path's last element ends in an attribute
+// written without a value.
+void ClXmlChkTargetPathRequestAttValue(Item& item) {
+  if (item.path.empty()) return;
+  const auto pieces = ClXmlSplitPath(item.path);
+  if (pieces.empty()) return;
   const Element last = ClXmlSplit_Element(pieces.back());
   if (!last.attributes.empty() && !last.attributes.back().valuePresent) {
     item.attributeRequest = true;
     item.attributeName = std::string(last.attributes.back().name);
   }
-  return item;
 }
 
 // Exactly one of request and list, with a document, items, and a first item
@@ -47,57 +46,36 @@ int32_t ClXmlInitializeParserData(ParserData& state, int32_t mode, const ClXmlRe
                                       ? pathOf(request->items[i].path, request->items[i].pathLength)
                                       : pathOf(list->items[i].path, list->items[i].pathLength);
     if (i == 0 && path.empty()) return kClXmlErrArguments;
-    state.items.push_back(makeItem(path));
+    Item item;
+    item.path = path;
+    ClXmlChkTargetPathRequestAttValue(item);
+    state.items.push_back(std::move(item));
   }
   return kClXmlNoErr;
 }
 
-int32_t requestParameter(ClXmlRequest* request, int32_t mode) {
-  if (!request) return kClXmlErrArguments;
-  ParserData state;
-  int32_t status = ClXmlInitializeParserData(state, mode, request, nullptr);
-  if (status != kClXmlNoErr) return status;
-  status = ClXmlParse(state);
-  // ClXmlStoreParserData: the first match of each item.
-  request->stopOffset = state.stopOffset;
-  for (uint32_t i = 0; i < request->itemCount; ++i) {
-    ClXmlRequestItem& out = request->items[i];
-    const Item& item = state.items[i];
-    if (item.matches.empty()) {
-      out.foundOffset = 0;
-      out.foundLength = 0;
-      out.status = kClXmlItemNotFound;
-    } else {
-      out.foundOffset = item.matches.front().offset;
-      out.foundLength = item.matches.front().length;
-      out.status = item.matches.front().kind;
+// Copies the matches out: the first match of each item for a request, all
+// of them for a list. The stop offset is set in every case.
+int32_t ClXmlStoreParserData(const ParserData& state, ClXmlRequest* request,
+                             ClXmlRequestList* list) {
+  if (request) {
+    request->stopOffset = state.stopOffset;
+    for (uint32_t i = 0; i < request->itemCount; ++i) {
+      ClXmlRequestItem& out = request->items[i];
+      const Item& item = state.items[i];
+      if (item.matches.empty()) {
+        out.foundOffset = 0;
+        out.foundLength = 0;
+        out.status = kClXmlItemNotFound;
+      } else {
+        out.foundOffset = item.matches.front().offset;
+        out.foundLength = item.matches.front().length;
+        out.status = item.matches.front().kind;
+      }
     }
+    return kClXmlNoErr;
   }
-  return status;
-}
-
-}  // namespace
-
-extern "C" {
-
-void* ClXmlMemAlloc(uint64_t size) { return QKVSNewPTRX(size); }
-
-void ClXmlMemFree(void* block) { QKVSDisposePTRX(block); }
-
-int32_t ClXmlRequestParameter(ClXmlRequest* request) {
-  return requestParameter(request, kClXmlModeStrict);
-}
-
-int32_t ClComXmlRequestParameter(ClXmlRequest* request) {
-  return requestParameter(request, kClXmlModeCommon);
-}
-
-int32_t ClXmlRequestParameterList(ClXmlRequestList* list) {
-  if (!list) return kClXmlErrArguments;
-  ParserData state;
-  int32_t status = ClXmlInitializeParserData(state, kClXmlModeStrict, nullptr, list);
-  if (status != kClXmlNoErr) return status;
-  status = ClXmlParse(state);
+  int32_t status = kClXmlNoErr;
   list->stopOffset = state.stopOffset;
   for (uint32_t i = 0; i < list->itemCount; ++i) {
     ClXmlListItem& out = list->items[i];
@@ -123,6 +101,37 @@ int32_t ClXmlRequestParameterList(ClXmlRequestList* list) {
     out.matchCount = item.matches.size();
   }
   return status;
+}
+
+// Set-up, scan and results for one request or list.
+int32_t requestParameter(ClXmlRequest* request, ClXmlRequestList* list, int32_t mode) {
+  if (!request && !list) return kClXmlErrArguments;
+  ParserData state;
+  int32_t status = ClXmlInitializeParserData(state, mode, request, list);
+  if (status != kClXmlNoErr) return status;
+  status = ClXmlParse(state);
+  const int32_t stored = ClXmlStoreParserData(state, request, list);
+  return status != kClXmlNoErr ? status : stored;
+}
+
+}  // namespace
+
+extern "C" {
+
+void* ClXmlMemAlloc(uint64_t size) { return QKVSNewPTRX(size); }
+
+void ClXmlMemFree(void* block) { QKVSDisposePTRX(block); }
+
+int32_t ClXmlRequestParameter(ClXmlRequest* request) {
+  return requestParameter(request, nullptr, kClXmlModeStrict);
+}
+
+int32_t ClComXmlRequestParameter(ClXmlRequest* request) {
+  return requestParameter(request, nullptr, kClXmlModeCommon);
+}
+
+int32_t ClXmlRequestParameterList(ClXmlRequestList* list) {
+  return requestParameter(nullptr, list, kClXmlModeStrict);
 }
 
 int32_t ClXmlRequestParameterListFree(ClXmlRequestList* list) {

@@ -45,14 +45,34 @@ class Scanner {
     return state_.document.substr(from, to - from);
   }
 
+  // An attribute of a start tag: its name and its value with the quotes.
+  struct RawAttribute {
+    std::string_view name;
+    std::uint64_t valueOffset;
+    std::uint64_t valueLength;
+  };
+
   std::int32_t ClXmlSearchStartPoint();
+  // Handles the markup or text that starts at `at`; `next` becomes where the
+  // scan goes on, and `rootClosed` is set when the root's end tag was read.
+  std::int32_t ClXmlCheckElement(std::uint64_t at, std::uint64_t* next, bool* rootClosed);
   std::int32_t ClXmlPrsParameter(std::uint64_t start, std::uint64_t end);
   std::int32_t ClXmlPrsStartElement(std::uint64_t open, std::uint64_t close);
   std::int32_t ClXmlPrsEndElement(std::uint64_t open, std::uint64_t close, bool* rootClosed);
+  // The attributes of a start tag between from and end (name="value").
+  std::int32_t ClXmlExtractAttribute(std::uint64_t from, std::uint64_t end,
+                                     std::vector<RawAttribute>* attributes) const;
+  // Whether the tag between open and close ends in '/' (an empty element);
+  // `end` becomes one past the tag's last meaningful byte.
+  bool ClXmlCheckEmptyTagSpec(std::uint64_t open, std::uint64_t close, std::uint64_t* end) const;
   // Records a namespace declaration; false when the attribute is not one.
   bool ClXmlPickupNamespace(std::string_view name, std::string_view quotedValue);
+  // The namespace entry whose document prefix is `prefix`, or null.
+  const NamespaceEntry* ClXmlIsKnownNicknameNs(std::string_view prefix) const;
   // The name with a known document prefix replaced by its standard prefix.
   std::string MapName(std::string_view name) const;
+  void ClXmlAddPath(std::string element) { state_.currentPath.push_back(std::move(element)); }
+  void ClXmlRemovePath() { state_.currentPath.pop_back(); }
   bool MatchedSinceLatestStartTag(const Item& item) const {
     return !item.matches.empty() && item.matches.back().elementCounter == state_.elementCounter;
   }
@@ -61,6 +81,9 @@ class Scanner {
   // since the latest start tag out.
   std::int32_t ClXmlStoreValue(std::uint64_t offset, std::uint64_t length, std::int32_t kind,
                                bool onlyUnmatched, std::int32_t missingPathStatus);
+  // Adds a match holding the requested attribute's value to every attribute
+  // request whose path matches now.
+  std::int32_t ClXmlStoreAttValue(const std::vector<RawAttribute>& attributes);
 
   ParserData& state_;
   const std::uint8_t* data_;
@@ -81,14 +104,18 @@ std::int32_t Scanner::ClXmlSearchStartPoint() {
   return kClXmlErrNoDeclaration;
 }
 
+const NamespaceEntry* Scanner::ClXmlIsKnownNicknameNs(std::string_view prefix) const {
+  for (const auto& entry : state_.namespaces) {
+    if (!entry.documentPrefix.empty() && entry.documentPrefix == prefix) return &entry;
+  }
+  return nullptr;
+}
+
 std::string Scanner::MapName(std::string_view name) const {
   const auto colon = name.find(':');
   if (colon == std::string_view::npos) return std::string(name);
-  const std::string_view prefix = name.substr(0, colon);
-  for (const auto& entry : state_.namespaces) {
-    if (!entry.documentPrefix.empty() && entry.documentPrefix == prefix) {
-      return std::string(entry.standardPrefix) + std::string(name.substr(colon));
-    }
+  if (const NamespaceEntry* entry = ClXmlIsKnownNicknameNs(name.substr(0, colon))) {
+    return std::string(entry->standardPrefix) + std::string(name.substr(colon));
   }
   return std::string(name);
 }
@@ -130,27 +157,18 @@ std::int32_t Scanner::ClXmlPrsParameter(std::uint64_t start, std::uint64_t end) 
   return ClXmlStoreValue(start, end - start, kClXmlItemFound, false, kClXmlErrItemWithoutPath);
 }
 
-std::int32_t Scanner::ClXmlPrsStartElement(std::uint64_t open, std::uint64_t close) {
-  std::uint64_t end = close;  // one past the tag's last meaningful byte
-  bool emptyElement = false;
-  while (end > open + 1 && isWhite(data_[end - 1])) --end;
-  if (end > open + 1 && data_[end - 1] == '/') {
-    emptyElement = true;
-    --end;
-    while (end > open + 1 && isWhite(data_[end - 1])) --end;
-  }
-  std::uint64_t at = open + 1;
-  if (at >= end || !isAsciiLetter(data_[at])) return kClXmlErrBadStartTag;
-  while (at < end && !isWhite(data_[at])) ++at;
-  const std::string_view rawName = Slice(open + 1, at);
+bool Scanner::ClXmlCheckEmptyTagSpec(std::uint64_t open, std::uint64_t close,
+                                     std::uint64_t* end) const {
+  *end = close;
+  while (*end > open + 1 && isWhite(data_[*end - 1])) --*end;
+  if (*end <= open + 1 || data_[*end - 1] != '/') return false;
+  --*end;
+  while (*end > open + 1 && isWhite(data_[*end - 1])) --*end;
+  return true;
+}
 
-  // Attributes: name="value", the quotes kept with the value.
-  struct RawAttribute {
-    std::string_view name;
-    std::uint64_t valueOffset;
-    std::uint64_t valueLength;
-  };
-  std::vector<RawAttribute> attributes;
+std::int32_t Scanner::ClXmlExtractAttribute(std::uint64_t at, std::uint64_t end,
+                                            std::vector<RawAttribute>* attributes) const {
   while (at < end) {
     while (at < end && isWhite(data_[at])) ++at;
     if (at >= end) break;
@@ -169,9 +187,38 @@ std::int32_t Scanner::ClXmlPrsStartElement(std::uint64_t open, std::uint64_t clo
     if (closing >= end) return kClXmlErrBadStartTag;
     if (closing == quote + 1) return kClXmlErrBadAttribute;  // empty value
     if (Find(quote + 1, '<') < closing) return kClXmlErrBadAttribute;
-    attributes.push_back(RawAttribute{name, quote, closing - quote + 1});
+    attributes->push_back(RawAttribute{name, quote, closing - quote + 1});
     at = closing + 1;
   }
+  return kClXmlNoErr;
+}
+
+std::int32_t Scanner::ClXmlStoreAttValue(const std::vector<RawAttribute>& attributes) {
+  for (auto& item : state_.items) {
+    if (item.path.empty()) return kClXmlErrItemWithoutPath;
+    if (!item.attributeRequest) continue;
+    if (!ClXmlStoreValuePathCompare(state_, item.path, state_.currentPath)) continue;
+    for (const auto& attribute : attributes) {
+      if (attribute.name != item.attributeName) continue;
+      item.matches.push_back(Match{state_.elementCounter, attribute.valueOffset,
+                                   attribute.valueLength, kClXmlItemFound});
+      break;
+    }
+  }
+  return kClXmlNoErr;
+}
+
+std::int32_t Scanner::ClXmlPrsStartElement(std::uint64_t open, std::uint64_t close) {
+  std::uint64_t end = close;  // one past the tag's last meaningful byte
+  const bool emptyElement = ClXmlCheckEmptyTagSpec(open, close, &end);
+  std::uint64_t at = open + 1;
+  if (at >= end || !isAsciiLetter(data_[at])) return kClXmlErrBadStartTag;
+  while (at < end && !isWhite(data_[at])) ++at;
+  const std::string_view rawName = Slice(open + 1, at);
+
+  std::vector<RawAttribute> attributes;
+  if (std::int32_t status = ClXmlExtractAttribute(at, end, &attributes); status != kClXmlNoErr)
+    return status;
 
   ++state_.elementCounter;
   std::string element = MapName(rawName);
@@ -190,26 +237,16 @@ std::int32_t Scanner::ClXmlPrsStartElement(std::uint64_t open, std::uint64_t clo
     element += '=';
     element += quoted;
   }
-  state_.currentPath.push_back(std::move(element));
+  ClXmlAddPath(std::move(element));
 
   if (hasPlainAttributes) {
-    for (auto& item : state_.items) {
-      if (item.path.empty()) return kClXmlErrItemWithoutPath;
-      if (!item.attributeRequest) continue;
-      if (!ClXmlStoreValuePathCompare(state_, item.path, state_.currentPath)) continue;
-      for (const auto& attribute : attributes) {
-        if (attribute.name != item.attributeName) continue;
-        item.matches.push_back(Match{state_.elementCounter, attribute.valueOffset,
-                                     attribute.valueLength, kClXmlItemFound});
-        break;
-      }
-    }
+    if (std::int32_t status = ClXmlStoreAttValue(attributes); status != kClXmlNoErr) return status;
   }
   if (emptyElement) {
     const std::int32_t status =
         ClXmlStoreValue(close + 1, 0, kClXmlItemEmptyElement, true, kClXmlErrItemWithoutPath);
     if (status != kClXmlNoErr) return status;
-    state_.currentPath.pop_back();
+    ClXmlRemovePath();
   }
   return kClXmlNoErr;
 }
@@ -227,13 +264,44 @@ std::int32_t Scanner::ClXmlPrsEndElement(std::uint64_t open, std::uint64_t close
   const std::string_view innermost = state_.currentPath.back();
   const std::string_view innermostName = innermost.substr(0, innermost.find(' '));
   if (name != innermostName) return kClXmlErrMismatchedEndTag;
-  state_.currentPath.pop_back();
+  ClXmlRemovePath();
   if (state_.currentPath.empty()) {
     if (state_.mode == kClXmlModeStrict && Slice(open, close + 1) != "</cmd>")
       return kClXmlErrRootNotCmd;
     *rootClosed = true;
   }
   return kClXmlNoErr;
+}
+
+std::int32_t Scanner::ClXmlCheckElement(std::uint64_t at, std::uint64_t* next, bool* rootClosed) {
+  if (data_[at] != '<') {
+    // Text runs to the last non-white byte before the next '<'.
+    const std::uint64_t open = Find(at, '<');
+    if (open >= size_) return kClXmlErrUnclosed;
+    std::uint64_t end = open;
+    while (end > at && isWhite(data_[end - 1])) --end;
+    *next = open;
+    return ClXmlPrsParameter(at, end);
+  }
+  if (StartsWith(at, "<!")) {
+    if (size_ - at < 3 || data_[at + 2] == '>') return kClXmlErrShortMarkup;
+    if (StartsWith(at, "<![CDATA[") && size_ - at > 9) {
+      const std::uint64_t start = at + 9;
+      const std::uint64_t end = Find(start, "]]>");
+      if (end >= size_) return kClXmlErrUnclosed;
+      *next = end + 3;
+      return ClXmlPrsParameter(start, end);
+    }
+  }
+  // Every other markup runs to the next '>', even one inside an attribute
+  // value: command documents never carry '>' in a value, and a tag cut
+  // there shows up as an unclosed attribute quote.
+  const std::uint64_t close = Find(at, '>');
+  if (close >= size_) return kClXmlErrUnclosed;
+  *next = close + 1;
+  if (StartsWith(at, "<!") || StartsWith(at, "<?")) return kClXmlNoErr;
+  if (StartsWith(at, "</")) return ClXmlPrsEndElement(at, close, rootClosed);
+  return ClXmlPrsStartElement(at, close);
 }
 
 std::int32_t Scanner::Run() {
@@ -246,61 +314,13 @@ std::int32_t Scanner::Run() {
       ++at;
       continue;
     }
-    if (data_[at] != '<') {
-      // Text runs to the last non-white byte before the next '<'.
-      const std::uint64_t next = Find(at, '<');
-      if (next >= size_) return kClXmlErrUnclosed;
-      std::uint64_t end = next;
-      while (end > at && isWhite(data_[end - 1])) --end;
-      if (std::int32_t status = ClXmlPrsParameter(at, end); status != kClXmlNoErr) return status;
-      at = next;
-      continue;
+    bool rootClosed = false;
+    if (std::int32_t status = ClXmlCheckElement(at, &at, &rootClosed); status != kClXmlNoErr)
+      return status;
+    if (rootClosed) {
+      state_.stopOffset = at;
+      return kClXmlNoErr;
     }
-    if (StartsWith(at, "<!")) {
-      if (size_ - at < 3 || data_[at + 2] == '>') return kClXmlErrShortMarkup;
-      if (StartsWith(at, "<![CDATA[") && size_ - at > 9) {
-        const std::uint64_t start = at + 9;
-        const std::uint64_t end = Find(start, "]]>");
-        if (end >= size_) return kClXmlErrUnclosed;
-        if (std::int32_t status = ClXmlPrsParameter(start, end); status != kClXmlNoErr)
-          return status;
-        at = end + 3;
-        continue;
-      }
-      const std::uint64_t close = Find(at, '>');
-      if (close >= size_) return kClXmlErrUnclosed;
-      at = close + 1;
-      continue;
-    }
-    if (StartsWith(at, "<?")) {
-      const std::uint64_t close = Find(at, '>');
-      if (close >= size_) return kClXmlErrUnclosed;
-      at = close + 1;
-      continue;
-    }
-    if (StartsWith(at, "</")) {
-      const std::uint64_t close = Find(at, '>');
-      if (close >= size_) return kClXmlErrUnclosed;
-      bool rootClosed = false;
-      if (std::int32_t status = ClXmlPrsEndElement(at, close, &rootClosed); status != kClXmlNoErr)
-        return status;
-      at = close + 1;
-      if (rootClosed) {
-        state_.stopOffset = at;
-        return kClXmlNoErr;
-      }
-      continue;
-    }
-    // A start tag runs to the next '>' outside double quotes.
-    std::uint64_t close = at + 1;
-    bool quoted = false;
-    while (close < size_ && (quoted || data_[close] != '>')) {
-      if (data_[close] == '"') quoted = !quoted;
-      ++close;
-    }
-    if (close >= size_) return quoted ? kClXmlErrBadStartTag : kClXmlErrUnclosed;
-    if (std::int32_t status = ClXmlPrsStartElement(at, close); status != kClXmlNoErr) return status;
-    at = close + 1;
   }
   // A document that ends inside its root element is accepted as it stands.
   state_.stopOffset = size_;

@@ -50,6 +50,11 @@ bool ClXmlCompare_AttValue(const ParserData& state, std::string_view request,
   return requestOk && documentOk && r.local == d.local;
 }
 
+// Element names compare byte for byte.
+bool ClXmlCompare_Tag(const Element& request, const Element& document) {
+  return request.name == document.name;
+}
+
 bool ClXmlCompare_Attribute(const ParserData& state, const Element& request,
                             const Element& document) {
   if (request.attributes.empty()) return document.attributes.empty();
@@ -154,7 +159,7 @@ bool ClXmlStoreValuePathCompare(const ParserData& state, std::string_view reques
   for (std::size_t i = 0; i < request.size(); ++i) {
     const Element wanted = ClXmlSplit_Element(request[i]);
     const Element given = ClXmlSplit_Element(currentPath[i]);
-    if (wanted.name != given.name) return false;
+    if (!ClXmlCompare_Tag(wanted, given)) return false;
     if (!ClXmlCompare_Attribute(state, wanted, given)) return false;
   }
   return true;

@@ -25,9 +25,33 @@ std::string_view emptyElementName(std::string_view document, uint64_t offset) {
   return document.substr(open + 1, end - open - 1);
 }
 
-// The '/' of an empty element: the last one before its closing '>'.
-std::size_t emptyElementSlash(std::string_view document, uint64_t offset) {
-  return document.rfind('/', offset - 1);
+// The output being built, front to back.
+struct Output {
+  uint8_t* bytes;
+  uint64_t written = 0;
+  void Put(const void* data, uint64_t length) {
+    QKVSCopyDataX(data, bytes + written, length);
+    written += length;
+  }
+};
+
+// Writes the document from `consumed` up to the empty element whose closing
+// '>' stands just before `at`, turned into <name>value</name>: the '/'
+// becomes '>', the value follows, then the end tag. Returns where the value
+// stands in the output.
+uint64_t ClXmlExpandEmptyElement(Output& out, std::string_view document, uint64_t consumed,
+                                 uint64_t at, std::string_view name, const uint8_t* value,
+                                 uint64_t valueLength) {
+  const std::size_t slash = document.rfind('/', at - 1);  // the last one before the '>'
+  out.Put(document.data() + consumed, slash - consumed);
+  out.Put(">", 1);
+  out.Put(document.data() + slash + 1, at - 1 - (slash + 1));
+  const uint64_t valueOffset = out.written;
+  out.Put(value, valueLength);
+  out.Put("</", 2);
+  out.Put(name.data(), name.size());
+  out.Put(">", 1);
+  return valueOffset;
 }
 
 }  // namespace
@@ -90,36 +114,24 @@ extern "C" int32_t ClXmlWrite(ClXmlRequest* request) {
   std::vector<int32_t> statuses(request->itemCount);
   for (uint32_t i = 0; i < request->itemCount; ++i) statuses[i] = request->items[i].status;
 
-  uint8_t* out = request->output;
-  uint64_t written = 0;
+  Output out{request->output};
   uint64_t consumed = 0;
   int64_t shift = 0;
-  auto put = [&](const void* bytes, uint64_t length) {
-    QKVSCopyDataX(bytes, out + written, length);
-    written += length;
-  };
   for (const Change& change : changes) {
     const ClXmlRequestItem& item = request->items[change.index];
     const uint64_t at = item.foundOffset;
     uint64_t valueOffset;
     if (!change.name.empty()) {
-      // <a/> becomes <a>value</a>: the '/' turns into '>', the old '>' closes the end tag.
-      const std::size_t slash = emptyElementSlash(document, at);
-      put(request->document + consumed, slash - consumed);
-      put(">", 1);
-      put(request->document + slash + 1, at - 1 - (slash + 1));
-      valueOffset = written;
-      put(item.newValue, item.newValueLength);
-      put("</", 2);
-      put(change.name.data(), change.name.size());
-      put(">", 1);
+      valueOffset = ClXmlExpandEmptyElement(out, document, consumed, at, change.name, item.newValue,
+                                            item.newValueLength);
     } else {
-      put(request->document + consumed, at - consumed);
-      valueOffset = written;
-      put(item.newValue, item.newValueLength);
+      out.Put(request->document + consumed, at - consumed);
+      valueOffset = out.written;
+      out.Put(item.newValue, item.newValueLength);
     }
     consumed = at + item.foundLength;
-    const int64_t delta = static_cast<int64_t>(written) - static_cast<int64_t>(consumed) - shift;
+    const int64_t delta =
+        static_cast<int64_t>(out.written) - static_cast<int64_t>(consumed) - shift;
     outputOffsets[change.index] = valueOffset;
     statuses[change.index] = kClXmlItemFound;
     // Later items move by the size change.
@@ -128,12 +140,12 @@ extern "C" int32_t ClXmlWrite(ClXmlRequest* request) {
     }
     shift += delta;
   }
-  put(request->document + consumed, document.size() - consumed);
+  out.Put(request->document + consumed, document.size() - consumed);
 
   for (uint32_t i = 0; i < request->itemCount; ++i) {
     request->items[i].outputOffset = outputOffsets[i];
     request->items[i].status = statuses[i];
   }
-  request->outputSize = written;
+  request->outputSize = out.written;
   return kClXmlNoErr;
 }
