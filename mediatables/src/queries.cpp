@@ -96,7 +96,9 @@ int16_t listedTablesQuery(QKVSFile* file, tagRVAL& record, const CM3Keys& keys, 
   return 0;
 }
 
-int16_t enumAll(QKVSFile* file, tagRVAL& record) {
+}  // namespace
+
+int16_t MPIL_EnumAll(tagRVAL& record, QKVSFile* file) {
   const CM3Keys noKeys;
   ModelInfo info;
   if (int16_t status = readModelInfo(file, noKeys, kMPILWrongKind, &info); status != 0)
@@ -109,7 +111,8 @@ int16_t enumAll(QKVSFile* file, tagRVAL& record) {
   return singleTableQuery(file, record, noKeys, kAllValuesTable, kMPILNoAllValues);
 }
 
-int16_t getMargin(QKVSFile* file, tagRVAL& record, const CM3Keys& keys) {
+int16_t MPIL_GetMargin(tagRVAL& record, QKVSFile* file) {
+  const CM3Keys keys = keysFromRecord(record);
   tagQKPaperSize& paper = *record.lpQKPAPERSIZE;
   paper.topMargin = paper.leftMargin = paper.printableWidth = paper.printableHeight = 0;
   ModelInfo info;
@@ -135,7 +138,8 @@ int16_t getMargin(QKVSFile* file, tagRVAL& record, const CM3Keys& keys) {
   return 0;
 }
 
-int16_t getDiscTrayInfo(QKVSFile* file, tagRVAL& record, const CM3Keys& keys) {
+int16_t MPIL_GetDiscTrayInfo(tagRVAL& record, QKVSFile* file) {
+  const CM3Keys keys = keysFromRecord(record);
   tagQKTrayForm& tray = record.lpQKPAPERSIZE->trayForm;
   if (tray.inputFlag != 0) return kMPILWrongKind;
   auto result = search(file, keys, kDiscTrayTable);
@@ -146,6 +150,8 @@ int16_t getDiscTrayInfo(QKVSFile* file, tagRVAL& record, const CM3Keys& keys) {
     tray.values[i] = static_cast<uint32_t>(readInt32(result->data + 4 + 4 * i));
   return 0;
 }
+
+namespace {
 
 bool namesRefusedSupply(const tagRVAL& record) {
   const int count = std::min<int>(record.wCount, kMPILMaxItems);
@@ -165,14 +171,17 @@ int16_t checkFormatType(QKVSFile* file, const CM3Keys& keys) {
   return info.tableFormatType < 2 ? kMPILWrongKind : 0;
 }
 
-int16_t getMarginRoll(QKVSFile* file, tagRVAL& record, const CM3Keys& keys) {
+}  // namespace
+
+int16_t MPIL_GetMargin_Roll(tagRVAL& record, QKVSFile* file) {
+  const CM3Keys keys = keysFromRecord(record);
   if (int16_t status = checkFormatType(file, keys); status != 0) return status;
   // The roll supplies come from the all-values list, asked on a scratch
   // record so that the caller's items stay the keys of the margin search.
   std::vector<tagQkQuery> items(kMPILMaxItems);
   tagQKPaperSize scratchPaper{};
   tagRVAL all{0, items.data(), &scratchPaper};
-  if (int16_t status = enumAll(file, all); status != 0) return status;
+  if (int16_t status = MPIL_EnumAll(all, file); status != 0) return status;
   std::vector<uint16_t> rolls;
   for (int i = 0; i < all.wCount; ++i)
     if (items[i].channel == kChannelRollSupply) rolls.push_back(items[i].value);
@@ -187,6 +196,65 @@ int16_t getMarginRoll(QKVSFile* file, tagRVAL& record, const CM3Keys& keys) {
   paper.printableWidth = readInt32(margin->data + 8);
   return 0;
 }
+
+int16_t MPIL_EnumDef(tagRVAL& record, QKVSFile* file) {
+  return singleTableQuery(file, record, CM3Keys{}, kDefaultsTable, kMPILNoDefaults);
+}
+
+int16_t MPIL_GetOverMargin(tagRVAL& record, QKVSFile* file) {
+  return singleTableQuery(file, record, keysFromRecord(record), kOverMarginTable,
+                          kMPILNoOverMargin);
+}
+
+int16_t MPIL_GetMediaSupplyInfo(tagRVAL& record, QKVSFile* file) {
+  // Some supplies are refused before the file is read.
+  if (namesRefusedSupply(record)) return kMPILRefusedSupply;
+  return listedTablesQuery(file, record, keysFromRecord(record), kSupplyListTable,
+                           kMPILNoSupplyList, kMPILNoSupplyMatch, true);
+}
+
+int16_t MPIL_GetDuplexAutoInfo(tagRVAL& record, QKVSFile* file) {
+  return singleTableQuery(file, record, CM3Keys{}, kDuplexTable, kMPILNoDuplex);
+}
+
+int16_t MPIL_GetMarginInfo(tagRVAL& record, QKVSFile* file) {
+  return listedTablesQuery(file, record, keysFromRecord(record), kMarginListTable,
+                           kMPILNoMarginList, kMPILNoMarginMatch, false);
+}
+
+int16_t MPIL_GetTOLMSupplyCommandInfo(tagRVAL& record, QKVSFile* file) {
+  return singleTableQuery(file, record, keysFromRecord(record), kSupplyCommandTable,
+                          kMPILNoCommand);
+}
+
+int16_t MPIL_GetOverMargin_Roll(tagRVAL& record, QKVSFile* file) {
+  const CM3Keys keys = keysFromRecord(record);
+  if (int16_t status = checkFormatType(file, keys); status != 0) return status;
+  return singleTableQuery(file, record, keys, kRollOverMarginTable, kMPILNoRollOverMargin);
+}
+
+int16_t MPIL_GetPaperSizeInfo(tagRVAL& record, QKVSFile* file) {
+  const CM3Keys keys = keysFromRecord(record);
+  if (int16_t status = checkFormatType(file, keys); status != 0) return status;
+  return listedTablesQuery(file, record, keys, kPaperSizeListTable, kMPILNoPaperSizeList,
+                           kMPILNoPaperSizeMatch, false);
+}
+
+int16_t MPIL_GetOverSizeMargin(tagRVAL& record, QKVSFile* file) {
+  const CM3Keys keys = keysFromRecord(record);
+  if (int16_t status = checkFormatType(file, keys); status != 0) return status;
+  return singleTableQuery(file, record, keys, kOverSizeMarginTable, kMPILNoOverSizeMargin);
+}
+
+int16_t MPIL_GetTOLMEjectCommandInfo(tagRVAL& record, QKVSFile* file) {
+  return singleTableQuery(file, record, keysFromRecord(record), kEjectCommandTable, kMPILNoCommand);
+}
+
+int16_t MPIL_GetSupplyInfoEject(tagRVAL& record, QKVSFile* file) {
+  return singleTableQuery(file, record, keysFromRecord(record), kSupplyEjectTable, kMPILNoCommand);
+}
+
+namespace {
 
 bool needsPaperRecord(int16_t queryType) {
   switch (queryType) {
@@ -237,47 +305,40 @@ int16_t readModelInfo(QKVSFile* file, const CM3Keys& keys, int16_t wrongKindStat
 }
 
 int16_t runQuery(int16_t queryType, tagRVAL& record, QKVSFile* file) {
-  // The supply query refuses some supplies before it reads anything.
+  // The supply query checks its supplies before its record.
   if (queryType == kMPILGetMediaSupplyInfo && namesRefusedSupply(record)) return kMPILRefusedSupply;
   if (needsPaperRecord(queryType) && record.lpQKPAPERSIZE == nullptr) return kMPILBadArgument;
-  const CM3Keys keys = keysFromRecord(record);
   switch (queryType) {
     case kMPILEnumAll:
-      return enumAll(file, record);
+      return MPIL_EnumAll(record, file);
     case kMPILEnumDef:
-      return singleTableQuery(file, record, CM3Keys{}, kDefaultsTable, kMPILNoDefaults);
+      return MPIL_EnumDef(record, file);
     case kMPILGetMargin:
-      return getMargin(file, record, keys);
+      return MPIL_GetMargin(record, file);
     case kMPILGetDiscTrayInfo:
-      return getDiscTrayInfo(file, record, keys);
+      return MPIL_GetDiscTrayInfo(record, file);
     case kMPILGetOverMargin:
-      return singleTableQuery(file, record, keys, kOverMarginTable, kMPILNoOverMargin);
+      return MPIL_GetOverMargin(record, file);
     case kMPILGetMediaSupplyInfo:
-      return listedTablesQuery(file, record, keys, kSupplyListTable, kMPILNoSupplyList,
-                               kMPILNoSupplyMatch, true);
+      return MPIL_GetMediaSupplyInfo(record, file);
     case kMPILGetDuplexAutoInfo:
-      return singleTableQuery(file, record, CM3Keys{}, kDuplexTable, kMPILNoDuplex);
+      return MPIL_GetDuplexAutoInfo(record, file);
     case kMPILGetMarginInfo:
-      return listedTablesQuery(file, record, keys, kMarginListTable, kMPILNoMarginList,
-                               kMPILNoMarginMatch, false);
+      return MPIL_GetMarginInfo(record, file);
     case kMPILGetTOLMSupplyCommandInfo:
-      return singleTableQuery(file, record, keys, kSupplyCommandTable, kMPILNoCommand);
+      return MPIL_GetTOLMSupplyCommandInfo(record, file);
     case kMPILGetMarginRoll:
-      return getMarginRoll(file, record, keys);
+      return MPIL_GetMargin_Roll(record, file);
     case kMPILGetOverMarginRoll:
-      if (int16_t status = checkFormatType(file, keys); status != 0) return status;
-      return singleTableQuery(file, record, keys, kRollOverMarginTable, kMPILNoRollOverMargin);
+      return MPIL_GetOverMargin_Roll(record, file);
     case kMPILGetPaperSizeInfo:
-      if (int16_t status = checkFormatType(file, keys); status != 0) return status;
-      return listedTablesQuery(file, record, keys, kPaperSizeListTable, kMPILNoPaperSizeList,
-                               kMPILNoPaperSizeMatch, false);
+      return MPIL_GetPaperSizeInfo(record, file);
     case kMPILGetOverSizeMargin:
-      if (int16_t status = checkFormatType(file, keys); status != 0) return status;
-      return singleTableQuery(file, record, keys, kOverSizeMarginTable, kMPILNoOverSizeMargin);
+      return MPIL_GetOverSizeMargin(record, file);
     case kMPILGetTOLMEjectCommandInfo:
-      return singleTableQuery(file, record, keys, kEjectCommandTable, kMPILNoCommand);
+      return MPIL_GetTOLMEjectCommandInfo(record, file);
     case kMPILGetSupplyInfoEject:
-      return singleTableQuery(file, record, keys, kSupplyEjectTable, kMPILNoCommand);
+      return MPIL_GetSupplyInfoEject(record, file);
     default:
       return kMPILUnknownQuery;
   }

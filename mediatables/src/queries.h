@@ -12,6 +12,25 @@ namespace mediatables {
 // mediatables.h.
 int16_t runQuery(int16_t queryType, tagRVAL& record, QKVSFile* file);
 
+// The queries of runQuery, one per query type (in type order: 2, 3, 4, 8, 10,
+// 11, 13, 15 to 22). Each takes its keys from the record's items where it
+// searches with keys, and expects the paper record where it reads or fills it.
+int16_t MPIL_EnumAll(tagRVAL& record, QKVSFile* file);
+int16_t MPIL_EnumDef(tagRVAL& record, QKVSFile* file);
+int16_t MPIL_GetMargin(tagRVAL& record, QKVSFile* file);
+int16_t MPIL_GetDiscTrayInfo(tagRVAL& record, QKVSFile* file);
+int16_t MPIL_GetOverMargin(tagRVAL& record, QKVSFile* file);
+int16_t MPIL_GetMediaSupplyInfo(tagRVAL& record, QKVSFile* file);
+int16_t MPIL_GetDuplexAutoInfo(tagRVAL& record, QKVSFile* file);
+int16_t MPIL_GetMarginInfo(tagRVAL& record, QKVSFile* file);
+int16_t MPIL_GetTOLMSupplyCommandInfo(tagRVAL& record, QKVSFile* file);
+int16_t MPIL_GetMargin_Roll(tagRVAL& record, QKVSFile* file);
+int16_t MPIL_GetOverMargin_Roll(tagRVAL& record, QKVSFile* file);
+int16_t MPIL_GetPaperSizeInfo(tagRVAL& record, QKVSFile* file);
+int16_t MPIL_GetOverSizeMargin(tagRVAL& record, QKVSFile* file);
+int16_t MPIL_GetTOLMEjectCommandInfo(tagRVAL& record, QKVSFile* file);
+int16_t MPIL_GetSupplyInfoEject(tagRVAL& record, QKVSFile* file);
+
 // The model information table's facts: custom-size limits and format type.
 struct ModelInfo {
   int32_t customMinWidth = 0;

@@ -84,6 +84,10 @@ platform::Result<std::string> accountListWithEntry(std::string_view list, std::s
                                                    std::string_view ids) {
   if (!isUsableName(userName)) return platform::Result<std::string>::failure("unusable user name");
   if (!isUsableIDList(ids)) return platform::Result<std::string>::failure("unusable account ID");
+  // Readers hand the IDs out with an 8-bit length: longer ones could be
+  // stored but never read back.
+  if (ids.size() > kMaxAccountIDBytes)
+    return platform::Result<std::string>::failure("account ID longer than 255 bytes");
   std::string updated;
   for (const std::string_view entry : splitEntries(list)) {
     if (isEntryOf(entry, userName)) continue;
@@ -96,15 +100,17 @@ platform::Result<std::string> accountListWithEntry(std::string_view list, std::s
   return updated;
 }
 
-std::optional<std::string> accountIDsInList(std::string_view list, std::string_view userName) {
+std::optional<std::string> accountIDsInList(std::string_view list, std::string_view userName,
+                                            AccountEntry which) {
   if (!isUsableName(userName)) return std::nullopt;
+  std::optional<std::string_view> found;
   for (const std::string_view entry : splitEntries(list)) {
     if (!isEntryOf(entry, userName)) continue;
-    const std::string_view ids = entry.substr(userName.size() + 1);
-    if (ids.empty()) return std::nullopt;
-    return std::string(ids);
+    found = entry.substr(userName.size() + 1);
+    if (which == AccountEntry::First) break;
   }
-  return std::nullopt;
+  if (!found || found->empty()) return std::nullopt;
+  return std::string(*found);
 }
 
 }  // namespace printercore
@@ -149,7 +155,8 @@ std::optional<std::vector<std::string>> VQUtilsCreateAccountIDArray(ppd_file_t* 
   if (userName == nullptr) return std::nullopt;
   const auto list = printercore::readList(ppd);
   if (!list) return std::nullopt;
-  const auto ids = printercore::accountIDsInList(*list, userName);
+  // Of several entries of the user, the last one counts here.
+  const auto ids = printercore::accountIDsInList(*list, userName, printercore::AccountEntry::Last);
   if (!ids) return std::nullopt;
   std::vector<std::string> split;
   std::string_view rest = *ids;

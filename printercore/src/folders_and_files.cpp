@@ -1,10 +1,12 @@
 // Folders, permissions, existence tests and deletion.
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/paths.h"
@@ -20,29 +22,49 @@ namespace {
 constexpr mode_t kPrivateFolderMode = 0755;
 constexpr mode_t kSharedFolderMode = 02775;
 
-bool isDirectory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+// A descriptor, closed on destruction.
+class OpenFolder {
+ public:
+  explicit OpenFolder(int fd) : fd_(fd) {}
+  ~OpenFolder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  OpenFolder& operator=(OpenFolder&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  OpenFolder(OpenFolder&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
 
-bool makeFolder(const std::string& path, bool shared) {
-  if (::mkdir(path.c_str(), 0700) != 0) return false;
+ private:
+  int fd_;
+};
+
+// Gives a folder this process just made its intended mode (mkdir's mode is
+// narrowed by the umask) and, when shared, the shared group.
+bool finishNewFolder(int fd, bool shared) {
   if (shared) {
     const std::string groupName = platform::Preferences::sharedGroupName();
     if (const struct group* group = ::getgrnam(groupName.c_str())) {
       // A process outside the group cannot hand the folder to it; the folder
       // then keeps the process's group.
-      (void)::chown(path.c_str(), static_cast<uid_t>(-1), group->gr_gid);
+      (void)::fchown(fd, static_cast<uid_t>(-1), group->gr_gid);
     }
   }
-  // mkdir's mode is narrowed by the umask; set the intended mode exactly.
-  return ::chmod(path.c_str(), shared ? kSharedFolderMode : kPrivateFolderMode) == 0;
+  return ::fchmod(fd, shared ? kSharedFolderMode : kPrivateFolderMode) == 0;
 }
 
+// Creates the missing folders of relativePath below basePath, one component
+// at a time relative to the folder above it. Inside the suite's shared state
+// no symbolic link is followed: a link put in place of a folder there is
+// refused rather than letting files land in its target.
 int createBelow(const char* basePath, const char* relativePath) {
   if (relativePath == nullptr) return kVQErrPathNotUsable;
   std::string path = basePath != nullptr ? basePath : "/";
-  if (path.empty() || !isDirectory(path)) return kVQErrBaseFolderMissing;
+  if (path.empty()) return kVQErrBaseFolderMissing;
 
   std::vector<std::string> components;
   std::string_view rest(relativePath);
@@ -57,12 +79,23 @@ int createBelow(const char* basePath, const char* relativePath) {
     rest.remove_prefix(slash + 1);
   }
 
+  OpenFolder folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.ok()) return kVQErrBaseFolderMissing;
   const std::filesystem::path sharedRoot = platform::stateDir();
   for (const std::string& component : components) {
     if (path.back() != '/') path += '/';
     path += component;
-    if (isDirectory(path)) continue;  // existing folders are never widened
-    if (!makeFolder(path, platform::isWithinFolder(path, sharedRoot))) return kVQErrNotWritten;
+    const bool shared = platform::isWithinFolder(path, sharedRoot);
+    // An existing folder (even one another process made a moment ago: EEXIST)
+    // is used as it is and never widened.
+    const bool made = ::mkdirat(folder.get(), component.c_str(), 0700) == 0;
+    if (!made && errno != EEXIST) return kVQErrNotWritten;
+    const int noFollow = shared && path != sharedRoot.string() ? O_NOFOLLOW : 0;
+    OpenFolder next(
+        ::openat(folder.get(), component.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow));
+    if (!next.ok()) return kVQErrNotWritten;
+    if (made && !finishNewFolder(next.get(), shared)) return kVQErrNotWritten;
+    folder = std::move(next);
   }
   return kPCNoErr;
 }

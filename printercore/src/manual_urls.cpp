@@ -1,11 +1,14 @@
 // Online manual and ink-information addresses.
 #include "printercore/manual_urls.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 
+#include "platform/core/preferences.h"
 #include "printercore/model.h"
 #include "printercore/ppd.h"
+#include "printercore/settings.h"
 #include "printercore/status.h"
 #include "printercore/utils.h"
 #include "text.h"
@@ -99,6 +102,24 @@ const char* findPage(std::span<const Page> table, std::string_view key) {
   return found;
 }
 
+// A host name with an optional port, and nothing that could end the
+// authority or start a path, query or user part of the address.
+bool isHostName(std::string_view text) {
+  if (text.empty() || text.size() > 253) return false;
+  const std::size_t colon = text.find(':');
+  const std::string_view host = text.substr(0, colon);
+  if (host.empty() || host.front() == '.' || host.front() == '-') return false;
+  const auto allowed = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.';
+  };
+  if (!std::all_of(host.begin(), host.end(), allowed)) return false;
+  if (colon == std::string_view::npos) return true;
+  const std::string_view port = text.substr(colon + 1);
+  return !port.empty() && port.size() <= 5 &&
+         port.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string encoded(std::string_view text) {
   std::string out;
   ZEPUtilsAddingPercentEncoding(text, &out);
@@ -109,7 +130,7 @@ std::string encoded(std::string_view text) {
 class Address {
  public:
   Address& add(std::string_view key, std::string_view value) {
-    text_ += text_.empty() ? "https://" + std::string(kZEPManualRedirectHost) + "/go2.cgi?" : "&";
+    text_ += text_.empty() ? "https://" + ZEPUtilsManualRedirectHost() + "/go2.cgi?" : "&";
     text_ += key;
     text_ += '=';
     text_ += value;
@@ -228,4 +249,13 @@ std::optional<std::string> ZEPUtilsCreateWebManualOldInkInfoURLString(std::strin
       .add("CTN", page)
       .add("PDR", values->pdr)
       .text();
+}
+
+std::string ZEPUtilsManualRedirectHost() {
+  const platform::Value configured = platform::Preferences::copyValue(
+      kZEPManualRedirectHostKey, kQKPrinterUtilityAppID, platform::PreferenceUser::Any,
+      platform::PreferenceHost::Any);
+  if (const std::string* host = configured.asString(); host != nullptr && isHostName(*host))
+    return *host;
+  return std::string(kZEPManualRedirectHost);
 }

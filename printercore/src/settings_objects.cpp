@@ -88,18 +88,14 @@ bool copyUserSetting(std::int16_t modelID, std::optional<std::string_view> speci
   return true;
 }
 
-// The printer URI of address data: none (missing address) selects the model
-// level; an address without a URI is unusable.
-struct AddressSpecifier {
-  bool usable = true;
-  std::optional<std::string> uri;
-};
-
-AddressSpecifier addressSpecifier(std::optional<std::span<const std::uint8_t>> addressData) {
-  if (!addressData || addressData->empty()) return {};
+// The printer URI of address data as the specifier. A missing address, or
+// one without a printer URI, has no specifier and so selects the model level.
+std::optional<std::string> addressSpecifier(
+    std::optional<std::span<const std::uint8_t>> addressData) {
+  if (!addressData || addressData->empty()) return std::nullopt;
   auto uri = QKUtilsCreatePrinterURI(*addressData);
-  if (!uri || uri->empty()) return {false, std::nullopt};
-  return {true, std::move(uri)};
+  if (!uri || uri->empty()) return std::nullopt;
+  return uri;
 }
 
 }  // namespace
@@ -192,17 +188,13 @@ bool VQUtilsCopyUtilityCurrentUserSettingsWithDeviceURI(std::int16_t modelID, co
 int VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(
     std::int16_t modelID, std::optional<std::span<const std::uint8_t>> addressData,
     std::string_view key, const Value& value) {
-  const AddressSpecifier specifier = addressSpecifier(addressData);
-  if (!specifier.usable) return kVQErrBadSpecifier;
-  return setUserSetting(modelID, specifier.uri, key, value);
+  return setUserSetting(modelID, addressSpecifier(addressData), key, value);
 }
 
 bool VQUtilsCopyUtilityCurrentUserSettingsWithPrinterAddress(
     std::int16_t modelID, std::optional<std::span<const std::uint8_t>> addressData,
     std::string_view key, Value* value) {
-  const AddressSpecifier specifier = addressSpecifier(addressData);
-  if (!specifier.usable) return false;
-  return copyUserSetting(modelID, specifier.uri, key, value);
+  return copyUserSetting(modelID, addressSpecifier(addressData), key, value);
 }
 
 int VQUtilsSetUtilityCurrentUserSettingsWithPrinterQueue(std::int16_t modelID, const char* queue,

@@ -80,6 +80,13 @@ TEST_F(Files, FoldersAreCreatedWithoutOpeningThemToEveryone) {
   EXPECT_FALSE(std::filesystem::exists(base / "a"));  // refused before anything was made
   suitetest::writeTextFile(base / "file", "");
   EXPECT_EQ(ZEPUtilsCreateDirectoryIfAbsence(base.c_str(), "file/sub"), kVQErrNotWritten);
+
+  // A link put in place of a shared folder is not followed: nothing is made
+  // in its target.
+  const auto target = root_.makeDirectory("elsewhere");
+  std::filesystem::create_directory_symlink(target, state / "FormFiles");
+  EXPECT_EQ(QKUtilsCreateDirectoryIfAbsence(state.c_str(), "FormFiles/inner"), kVQErrNotWritten);
+  EXPECT_TRUE(std::filesystem::is_empty(target));
 }
 
 TEST_F(Files, PermissionsAreOnlyWidened) {

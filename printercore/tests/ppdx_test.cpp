@@ -298,7 +298,7 @@ TEST(AccountIDs, AUserReachesOnlyTheEntryOfItsExactName) {
     std::optional<std::string> ids;
   };
   const Case cases[] = {
-      {"b", "7"},  // not the entry of "ab", whose name ends in "b"
+      {"b", "7"},  // not the entry of "ab", whose name ends in "b"; the first of two
       {"ab", "1-2"},       {"carol", std::nullopt},  // names are compared case-sensitively
       {"Carol", "9"},      {"dave", std::nullopt},   // an entry without IDs
       {"a", std::nullopt}, {"b=7,x", std::nullopt},  // a name holding the separators is refused
@@ -306,13 +306,14 @@ TEST(AccountIDs, AUserReachesOnlyTheEntryOfItsExactName) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(printercore::accountIDsInList(list, c.user), c.ids) << c.user;
+  EXPECT_EQ(printercore::accountIDsInList(list, "b", printercore::AccountEntry::Last), "8");
 }
 
 TEST(AccountIDs, StoringReplacesTheUsersEntryAndMovesItToTheEnd) {
   struct Case {
     const char* list;
     const char* user;
-    const char* ids;
+    std::string ids;
     std::optional<std::string> result;
   };
   const Case cases[] = {
@@ -326,6 +327,8 @@ TEST(AccountIDs, StoringReplacesTheUsersEntryAndMovesItToTheEnd) {
       {"ann=1", "bob", "", std::nullopt},
       {"ann=1", "bob", "5--6", std::nullopt},
       {"ann=1", "bob\n", "5", std::nullopt},
+      {"", "ann", std::string(255, '7'), "ann=" + std::string(255, '7')},
+      {"", "ann", std::string(256, '7'), std::nullopt},  // could not be read back
   };
   for (const Case& c : cases) {
     auto updated = printercore::accountListWithEntry(c.list, c.user, c.ids);
@@ -339,7 +342,7 @@ TEST(AccountIDs, StoringReplacesTheUsersEntryAndMovesItToTheEnd) {
 }
 
 TEST_F(DataBlocks, AccountIDsAreReadFromTheBlockOfAPPD) {
-  const std::string list = "ann=11-12,bob=7";
+  const std::string list = "ann=11-12,bob=1,alice=5,bob=2";
   const std::string text = printercore::OwnedCString(
                                ppdxWriteData(kPPDXAccountIDBaseName, list.c_str(), list.size() + 1))
                                .get();  // with its zero byte
@@ -352,12 +355,18 @@ TEST_F(DataBlocks, AccountIDsAreReadFromTheBlockOfAPPD) {
   EXPECT_STREQ(ids, "11-12");
   EXPECT_EQ(length, 5);
   EXPECT_EQ(VQUtilsCreateAccountIDArray(ppd.get(), "ann"), (std::vector<std::string>{"11", "12"}));
+  // The array comes from the user's last entry, the copy from the first.
+  EXPECT_EQ(VQUtilsCreateAccountIDArray(ppd.get(), "bob"), std::vector<std::string>{"2"});
+  ASSERT_EQ(VQUtilsCopyAccountIDWithPPD(ppd.get(), "bob", &ids, &length), kPCNoErr);
+  EXPECT_STREQ(printercore::OwnedCString(ids).get(), "1");
   EXPECT_EQ(VQUtilsCopyAccountIDWithPPD(ppd.get(), "nn", &ids, &length), kPCErrGeneric);
   EXPECT_EQ(ids, nullptr);
   EXPECT_EQ(VQUtilsCreateAccountIDArray(ppd.get(), "carol"), std::nullopt);
   EXPECT_EQ(VQUtilsStoreAccountID(ppd.get(), "ann", {"1-2"}), kPCErrBadParam);
   EXPECT_EQ(VQUtilsStoreAccountID(ppd.get(), "ann", {}), kPCErrBadParam);
   EXPECT_EQ(VQUtilsStoreAccountIDWithPPD(ppd.get(), "ann", "1,bob=2"), kPCErrBadParam);
+  EXPECT_EQ(VQUtilsStoreAccountIDWithPPD(ppd.get(), "ann", std::string(256, '1').c_str()),
+            kPCErrBadParam);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/plist.h"
+#include "printercore/manual_urls.h"
 #include "printercore/status.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/temp_root.h"
@@ -178,10 +179,18 @@ TEST_F(Settings, CurrentUserSettingsStayInTheUsersDomain) {
       QKUtilsCopySettingsObject(kModel, "Level", kVQPrinterUtilityUserAppID,
                                 platform::PreferenceUser::Current, platform::PreferenceHost::Any),
       Value(5));
+  // An address without a printer URI has no specifier: the model level.
   const platform::Data noURI = addressData({{"MODEL:", Value("KLV-T1000 Pro")}});
-  EXPECT_EQ(VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(kModel, noURI, "DontShow",
-                                                                   Value(true)),
-            kVQErrBadSpecifier);
+  ASSERT_EQ(VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(kModel, noURI, "DontShow",
+                                                                   Value(false)),
+            0);
+  ASSERT_TRUE(
+      VQUtilsCopyUtilityCurrentUserSettingsWithPrinterAddress(kModel, noURI, "DontShow", &value));
+  EXPECT_EQ(value, Value(false));
+  EXPECT_EQ(
+      QKUtilsCopySettingsObject(kModel, "DontShow", kVQPrinterUtilityUserAppID,
+                                platform::PreferenceUser::Current, platform::PreferenceHost::Any),
+      Value(false));
 }
 
 TEST_F(Settings, TypedGettersAnswerOnlyForStoredNumbers) {
@@ -296,6 +305,33 @@ TEST_F(Settings, DeviceInformationFilesAndTheirCodes) {
   ASSERT_EQ(QKUtilsStoreLastColorIndex("printer-1", 12), 0);
   EXPECT_EQ(QKUtilsGetLastColorIndex("printer-1"), 12);
   EXPECT_EQ(QKUtilsCreateColorInfoPlist("printer-1"), (Dictionary{{"QKLUCID", Value(12)}}));
+}
+
+TEST_F(Settings, TheManualHostIsASettingWithABuiltInDefault) {
+  const auto inkPage = [] { return ZEPUtilsCreateWebManualInkInfoURLString(650, "0", "en"); };
+  const auto withHost = [](std::string_view host) {
+    return "https://" + std::string(host) + "/go2.cgi?FNC=PD_INK&DEV=KLV-T1000%20Pro&LNG=en&HRI=0";
+  };
+  EXPECT_EQ(inkPage(), withHost(kZEPManualRedirectHost));
+  struct Case {
+    Value setting;
+    std::string host;
+  };
+  const Case cases[] = {
+      {Value("help.example.org:8443"), "help.example.org:8443"},
+      // Anything that is not a host name could move the query elsewhere.
+      {Value("evil.example/x?"), std::string(kZEPManualRedirectHost)},
+      {Value("user@evil.example"), std::string(kZEPManualRedirectHost)},
+      {Value("help.example.org:"), std::string(kZEPManualRedirectHost)},
+      {Value(""), std::string(kZEPManualRedirectHost)},
+      {Value(7), std::string(kZEPManualRedirectHost)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(platform::Preferences::setValue(
+        kZEPManualRedirectHostKey, c.setting, kQKPrinterUtilityAppID, platform::PreferenceUser::Any,
+        platform::PreferenceHost::Any));
+    EXPECT_EQ(inkPage(), withHost(c.host)) << c.setting.stringValue();
+  }
 }
 
 }  // namespace

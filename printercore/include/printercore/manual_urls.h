@@ -1,7 +1,7 @@
 // Addresses of the online manual and of the ink-information pages, reached
 // through the redirect service:
 //
-//   https://<kZEPManualRedirectHost>/go2.cgi?FNC=..&OSV=M&DEV=..&TYP=CUPS&SFV=..&CTV=..&LNG=..&CTN=..&PDR=..
+//   https://<ZEPUtilsManualRedirectHost()>/go2.cgi?FNC=..&OSV=M&DEV=..&TYP=CUPS&SFV=..&CTV=..&LNG=..&CTN=..&PDR=..
 //
 // FNC is the function ("PD_HELP", "PD_HELP_DE", "PD_INK"); DEV "Printer01" for
 // model IDs below 457, else the percent-encoded model name; SFV the first three
@@ -17,8 +17,16 @@
 #include <string>
 #include <string_view>
 
-// The redirect service's host (configuration of the installation).
+// The redirect service's host when the installation names none.
 inline constexpr std::string_view kZEPManualRedirectHost = "manual.kelvo.example";
+// The setting that names the redirect service's host: a string in the
+// machine-wide preference domain QKPrinterUtility (any user, any host).
+inline constexpr std::string_view kZEPManualRedirectHostKey = "ManualRedirectHost";
+
+// The redirect service's host: the setting when it holds a host name
+// (letters, digits, '-' and '.', optionally ":port"), else
+// kZEPManualRedirectHost.
+std::string ZEPUtilsManualRedirectHost();
 
 // The manual page of a help topic (such as "PDG_QUA_MED"; compared ignoring
 // case) for a queue (printerID) of the model.

@@ -117,18 +117,27 @@ int VQUtilsStoreAccountIDWithPPD(ppd_file_t* ppd, const char* userName, const ch
 int VQUtilsStoreAccountID(ppd_file_t* ppd, const char* userName,
                           const std::vector<std::string>& accountIDs);
 // 0 and the user's IDs as one malloc'ed string (the caller frees) and its
-// length; -1 when the user has none (or they would not fit the length).
+// length, from the user's first entry; -1 when the user has none (or they
+// would not fit the length).
 int VQUtilsCopyAccountIDWithPPD(ppd_file_t* ppd, const char* userName, char** accountID,
                                 std::uint8_t* length);
-// The user's IDs split at "-"; none when the user has none.
+// The IDs of the user's last entry split at "-"; none when the user has
+// none.
 std::optional<std::vector<std::string>> VQUtilsCreateAccountIDArray(ppd_file_t* ppd,
                                                                     const char* userName);
 
 namespace printercore {
+// The longest account-ID text of one user (the readers' length is 8-bit).
+inline constexpr std::size_t kMaxAccountIDBytes = 255;
 // The list with the user's entry replaced by "user=ids" at its end; fails
-// when the name or IDs are refused.
+// when the name or IDs are refused, or the IDs are longer than
+// kMaxAccountIDBytes.
 platform::Result<std::string> accountListWithEntry(std::string_view list, std::string_view userName,
                                                    std::string_view ids);
-// The user's IDs in a list; none when the user has no entry or it is empty.
-std::optional<std::string> accountIDsInList(std::string_view list, std::string_view userName);
+// Which of several entries of one user a reader takes.
+enum class AccountEntry { First, Last };
+// The user's IDs in a list (from the first or the last entry of the user);
+// none when the user has no entry or that entry is empty.
+std::optional<std::string> accountIDsInList(std::string_view list, std::string_view userName,
+                                            AccountEntry which = AccountEntry::First);
 }  // namespace printercore

@@ -122,8 +122,8 @@ int VQUtilsSetUtilityCurrentUserSettingsWithDeviceURI(std::int16_t modelID, cons
 bool VQUtilsCopyUtilityCurrentUserSettingsWithDeviceURI(std::int16_t modelID, const char* deviceURI,
                                                         std::string_view key,
                                                         platform::Value* value);
-// The specifier is the address's printer URI; address data without one
-// gives -17000 (set) or false (copy).
+// The specifier is the address's printer URI; missing address data, or data
+// without a printer URI, selects the per-model level.
 int VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(
     std::int16_t modelID, std::optional<std::span<const std::uint8_t>> addressData,
     std::string_view key, const platform::Value& value);
