@@ -1,0 +1,92 @@
+// Statuskit: the printer's status interpreter, as the status handler uses it.
+//
+// It is fed what the printer sends — the device ID in the library's form (two
+// length bytes, then the IEEE 1284 text), status packets (which may arrive cut
+// at any byte: an incomplete packet waits for its rest), and XML answer
+// documents, either whole, in pieces, or base64-encoded inside the "XRS"
+// field of a status packet — and answers queries from the latest of them.
+//
+// Status packets are merged into one snapshot: the newest value of each field
+// wins. Answer documents are kept per operation until removed.
+//
+// One mutex guards everything; every getter returns a copy, so readers on
+// other threads never see a value change under them. A getter answers a null
+// value where the printer has not reported the field.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "platform/core/value.h"
+
+namespace statuskit {
+
+class StatuskitState;
+
+class Statuskit {
+ public:
+  static std::shared_ptr<Statuskit> initWithModelID(std::uint16_t modelID);
+  ~Statuskit();
+  Statuskit(const Statuskit&) = delete;
+  Statuskit& operator=(const Statuskit&) = delete;
+
+  // --- inputs -------------------------------------------------------------
+  void setDeviceID(const std::uint8_t* bytes, std::size_t length);
+  void setStatus(const std::uint8_t* bytes, std::size_t length);
+  void setJobType(std::uint16_t jobType);
+  void setJobDescription(std::string description);
+  void setUserName(std::string userName);
+  void setComputerName(std::string computerName);
+
+  // --- device ID ------------------------------------------------------------
+  // True once the device ID's manufacturer and model parsed.
+  bool isDeviceIDInfoAvailable() const;
+  platform::Value pdr() const;                  // number or null
+  platform::Value hri() const;                  // number (letters packed big-endian) or null
+  platform::Value printerSerialNumber() const;  // string or null
+  platform::Value soj() const;                  // array of protocol names (empty when unknown)
+
+  // --- status snapshot ------------------------------------------------------
+  platform::Value jobState() const;      // number: 0/1/3 running, 2 cancelled, 4 done, 255 none
+  platform::Value printerState() const;  // number: 0 idle, 1 busy, 16 asleep
+  bool printerHasJobQueue() const;
+  int isPrinterReadyForMode(int mode) const;  // 1 when ready
+  platform::Value pageInfo() const;     // {StatuskitPageInfoCurrent, StatuskitPageInfoCompleted}
+  platform::Value regiRequest() const;  // number or null
+  bool isHddInfoAvailable() const;
+  bool isHddAvailable() const;
+  // The active error codes as reported (numbers); empty when none.
+  platform::Value activeErrorCodes() const;
+  // The whole snapshot: tag -> raw value, in the order first reported.
+  platform::Value statusFields() const;
+
+  // --- answer store -----------------------------------------------------------
+  platform::Value responseForCommand(std::string_view operation) const;     // result text
+  platform::Value jobIDForCommand(std::string_view operation) const;        // string
+  platform::Value xmlDataOfTolmResponse(std::string_view operation) const;  // the document
+  platform::Value contentsOfTolmReceiveDataResponse(std::string_view operation) const;  // data
+  bool isMoreDataOfTolmReceiveDataResponse(std::string_view operation) const;
+  // Removing "GetStatus" also forgets the status snapshot (not the device
+  // ID), so that a job state left from the last job cannot end the next one.
+  void removeTolmResponseForCommand(std::string_view operation);
+  void clearTolmResponse();
+
+  std::uint16_t modelID() const { return modelID_; }
+
+ private:
+  explicit Statuskit(std::uint16_t modelID);
+
+  const std::uint16_t modelID_;
+  mutable std::mutex mutex_;
+  std::unique_ptr<StatuskitState> state_;
+};
+
+// Keys of pageInfo().
+inline constexpr const char* kStatuskitPageInfoCurrent = "StatuskitPageInfoCurrent";
+inline constexpr const char* kStatuskitPageInfoCompleted = "StatuskitPageInfoCompleted";
+
+}  // namespace statuskit

@@ -1,0 +1,165 @@
+#include "statuskit/Statuskit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace statuskit {
+namespace {
+using platform::Value;
+
+const std::string kNs = "http://example.invalid/ns/cmd/2008/07/common/";
+const std::string kNsv = "http://example.invalid/ns/cmd/2008/07/kelvo/";
+
+// A packet written out by hand: length word, then fields.
+std::string packet(const std::string& fields) {
+  const std::size_t total = fields.size() + 2;
+  return std::string{static_cast<char>(total >> 8), static_cast<char>(total & 0xff)} + fields;
+}
+
+std::string answer(const std::string& contents) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\" ?><cmd xmlns:tolm=\"" + kNs + "\" xmlns:vkl=\"" +
+         kNsv + "\">" + contents + "</cmd>";
+}
+
+std::string contents(const std::string& op, const std::string& result, const std::string& params) {
+  return "<tolm:contents><tolm:operation>" + op + "</tolm:operation><tolm:result>" + result +
+         "</tolm:result><tolm:param_set servicetype=\"print\">" + params +
+         "</tolm:param_set></tolm:contents>";
+}
+
+void feed(Statuskit& kit, const std::string& bytes) {
+  kit.setStatus(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+void feedDeviceId(Statuskit& kit, const std::string& form) {
+  kit.setDeviceID(reinterpret_cast<const std::uint8_t*>(form.data()), form.size());
+}
+
+TEST(StatuskitDeviceId, FieldsComeFromThePrefixedText) {
+  auto kit = Statuskit::initWithModelID(611);
+  EXPECT_FALSE(kit->isDeviceIDInfoAvailable());
+  const std::string text =
+      "MFG:Kelvo;MDL:KLV-S1000 Pro;CMD:TOLM,NMMP;SN:SN611A;PDR:3;HRI:EU;SOJ:TOLM,NMMP;";
+  feedDeviceId(*kit, std::string{0, static_cast<char>(text.size() + 2)} + text);
+  EXPECT_TRUE(kit->isDeviceIDInfoAvailable());
+  EXPECT_EQ(kit->pdr(), Value(3));
+  EXPECT_EQ(kit->hri(), Value(0x4555));
+  EXPECT_EQ(kit->printerSerialNumber(), Value("SN611A"));
+  EXPECT_EQ(kit->soj(), Value(platform::Array{"TOLM", "NMMP"}));
+}
+
+TEST(StatuskitDeviceId, PrefixAndLengthBoundTheText) {
+  struct Case {
+    const char* name;
+    std::string form;
+    bool available;
+  };
+  const Case cases[] = {
+      // The prefix says 11 bytes of text; the serial behind them is not read.
+      {"prefix shorter than the bytes", std::string("\x00\x0dMFG:K;MDL:M;SN:X;", 19), true},
+      {"prefix longer than the bytes", std::string("\x04\x00MFG:K;MDL:M;", 14), true},
+      {"cut before the model", std::string("\x00\x10MFG:K;MD", 10), false},
+      {"one byte", std::string("\x00", 1), false},
+  };
+  for (const auto& c : cases) {
+    auto kit = Statuskit::initWithModelID(611);
+    feedDeviceId(*kit, c.form);
+    EXPECT_EQ(kit->isDeviceIDInfoAvailable(), c.available) << c.name;
+    EXPECT_TRUE(kit->printerSerialNumber().isNull()) << c.name;
+  }
+}
+
+TEST(StatuskitStatus, PacketsSplitAtAnyByteMergeIntoOneSnapshot) {
+  const std::string stream =
+      packet("STS:1;JST:1;PGI:3,2;RDY:1;QUE:1;HDD:1,0;ERR:;") + packet("JST:4;STS:0;RGR:2;");
+  for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+    auto kit = Statuskit::initWithModelID(352);
+    feed(*kit, stream.substr(0, cut));
+    feed(*kit, stream.substr(cut));
+    ASSERT_EQ(kit->jobState(), Value(4)) << "cut at " << cut;
+    EXPECT_EQ(kit->printerState(), Value(0));
+    EXPECT_EQ(kit->regiRequest(), Value(2));
+    EXPECT_EQ(kit->pageInfo(), Value(platform::Dictionary{{kStatuskitPageInfoCurrent, 3},
+                                                          {kStatuskitPageInfoCompleted, 2}}));
+    EXPECT_EQ(kit->isPrinterReadyForMode(255), 1);
+    EXPECT_TRUE(kit->printerHasJobQueue());
+    EXPECT_TRUE(kit->isHddInfoAvailable());
+    EXPECT_FALSE(kit->isHddAvailable());
+  }
+}
+
+TEST(StatuskitStatus, UnreportedFieldsAreNullAndGarbageChangesNothing) {
+  auto kit = Statuskit::initWithModelID(352);
+  feed(*kit, std::string("\xff\xfe garbage \x00", 12));
+  feed(*kit, packet("STS:16;ERR:1234/5678;PGI:x;"));
+  EXPECT_EQ(kit->printerState(), Value(16));
+  EXPECT_TRUE(kit->jobState().isNull());
+  EXPECT_TRUE(kit->pageInfo().isNull());
+  EXPECT_EQ(kit->activeErrorCodes(), Value(platform::Array{1234, 5678}));
+  EXPECT_EQ(kit->isPrinterReadyForMode(255), 0);
+}
+
+TEST(StatuskitAnswers, EmbeddedAnswerIsStoredOnceAndRepeatsAreIgnored) {
+  auto kit = Statuskit::initWithModelID(611);
+  const std::string document =
+      answer(contents("StartJob", "OK", "<tolm:jobID>00000101</tolm:jobID>"));
+  // base64 of the document, made by hand here with the standard alphabet.
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string encoded;
+  for (std::size_t i = 0; i < document.size(); i += 3) {
+    std::uint32_t chunk = static_cast<unsigned char>(document[i]) << 16;
+    if (i + 1 < document.size()) chunk |= static_cast<unsigned char>(document[i + 1]) << 8;
+    if (i + 2 < document.size()) chunk |= static_cast<unsigned char>(document[i + 2]);
+    encoded += kAlphabet[(chunk >> 18) & 63];
+    encoded += kAlphabet[(chunk >> 12) & 63];
+    encoded += i + 1 < document.size() ? kAlphabet[(chunk >> 6) & 63] : '=';
+    encoded += i + 2 < document.size() ? kAlphabet[chunk & 63] : '=';
+  }
+  const std::string xrs = packet("XRS:7," + encoded + ";");
+  feed(*kit, xrs);
+  EXPECT_EQ(kit->responseForCommand("StartJob"), Value("OK"));
+  EXPECT_EQ(kit->jobIDForCommand("StartJob"), Value("00000101"));
+  const Value raw = kit->xmlDataOfTolmResponse("StartJob");
+  ASSERT_TRUE(raw.isData());
+  EXPECT_EQ(std::string(raw.asData()->begin(), raw.asData()->end()), document);
+
+  kit->removeTolmResponseForCommand("StartJob");
+  feed(*kit, xrs);  // the same packet again: already delivered
+  EXPECT_TRUE(kit->responseForCommand("StartJob").isNull());
+}
+
+TEST(StatuskitAnswers, DocumentInPiecesWithFieldsAndData) {
+  auto kit = Statuskit::initWithModelID(611);
+  feedDeviceId(*kit, std::string("\x00\x0dMFG:K;MDL:M;", 15));
+  const std::string document =
+      answer(contents("GetStatus", "OK", "<vkl:fields>STS:1;JST:4;</vkl:fields>") +
+             contents("ReceiveData", "OK",
+                      "<tolm:jobID>00000102</tolm:jobID><vkl:data>aGVs\nbG8=</vkl:data>"
+                      "<vkl:more>1</vkl:more>"));
+  for (std::size_t at = 0; at < document.size(); at += 17) feed(*kit, document.substr(at, 17));
+  EXPECT_EQ(kit->responseForCommand("GetStatus"), Value("OK"));
+  EXPECT_EQ(kit->jobState(), Value(4));
+  EXPECT_EQ(kit->contentsOfTolmReceiveDataResponse("ReceiveData"),
+            Value(platform::Data{'h', 'e', 'l', 'l', 'o'}));
+  EXPECT_TRUE(kit->isMoreDataOfTolmReceiveDataResponse("ReceiveData"));
+
+  // Forgetting GetStatus forgets the job state with it, not the device ID.
+  kit->removeTolmResponseForCommand("GetStatus");
+  EXPECT_TRUE(kit->jobState().isNull());
+  EXPECT_TRUE(kit->isDeviceIDInfoAvailable());
+  EXPECT_EQ(kit->responseForCommand("ReceiveData"), Value("OK"));
+  kit->clearTolmResponse();
+  EXPECT_TRUE(kit->responseForCommand("ReceiveData").isNull());
+}
+
+TEST(StatuskitAnswers, BrokenDocumentIsDroppedAndPacketsAfterItAreRead) {
+  auto kit = Statuskit::initWithModelID(611);
+  feed(*kit, "<?xml version=\"1.0\"?><cmd><tolm:contents></cmd>\n" + packet("STS:1;"));
+  EXPECT_TRUE(kit->responseForCommand("").isNull());
+  EXPECT_EQ(kit->printerState(), Value(1));
+}
+
+}  // namespace
+}  // namespace statuskit
