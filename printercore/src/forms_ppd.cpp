@@ -134,7 +134,9 @@ std::string number(const Value& value) {
 }  // namespace
 
 bool isPlainFormFileName(std::string_view fileName) {
-  return fileName.size() <= 255 && isSafePathComponent(fileName);
+  // A quotation mark could not be written on a "PPD:" line.
+  return fileName.size() <= 255 && isSafePathComponent(fileName) &&
+         fileName.find('"') == std::string_view::npos;
 }
 
 FormListLines formatFormListLines(const Dictionary& forms) {

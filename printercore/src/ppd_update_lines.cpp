@@ -3,12 +3,15 @@
 // The scheduler splits such a line into name=value assignments the way
 // cupsParseOptions reads options: white space separates assignments, and a
 // value may be quoted ('...' or "...") with backslash escapes. A value that
-// holds a space, a quotation mark or a backslash written as it is could
+// holds a space, an apostrophe or a backslash written as it is could
 // therefore set a second keyword; such values are written quoted and
-// escaped. Keywords are restricted to plain characters, control characters
-// (which could end the line) are refused, and a line too long for the
-// scheduler is refused rather than cut (a cut line loses its value and runs
-// into the next one).
+// escaped. A value with a quotation mark is refused: the scheduler stores the
+// value as "*<keyword>: <value>" without escaping it, and libcups then reads
+// everything after the mark up to the next one as part of that value, so
+// every later attribute of the PPD would vanish. Keywords are restricted to
+// plain characters, control characters (which could end the line) are
+// refused, and a line too long for the scheduler is refused rather than cut
+// (a cut line loses its value and runs into the next one).
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,7 +32,25 @@ bool isKeywordCharacter(char c) {
 
 bool needsQuoting(std::string_view value) {
   if (!value.empty() && value.front() == '{') return true;  // would be read as a collection
-  return value.find_first_of(" \"'\\") != std::string_view::npos;
+  return value.find_first_of(" '\\") != std::string_view::npos;
+}
+
+platform::Result<std::string> finishLine(std::string line) {
+  if (line.size() > kMaxPPDUpdateLineLength)
+    return platform::Result<std::string>::failure("PPD update line too long");
+  line += '\n';
+  return line;
+}
+
+platform::Status checkKeyword(std::string_view keyword) {
+  if (keyword.empty()) return platform::Status::failure("empty PPD keyword");
+  if (keyword.size() > kMaxPPDUpdateKeywordLength)
+    return platform::Status::failure("PPD keyword too long");
+  for (const char c : keyword) {
+    if (!isKeywordCharacter(c))
+      return platform::Status::failure("PPD keyword holds a character outside [A-Za-z0-9_-]");
+  }
+  return platform::Status::success();
 }
 
 }  // namespace
@@ -37,15 +58,11 @@ bool needsQuoting(std::string_view value) {
 platform::Result<std::string> formatPPDUpdateLine(std::string_view keyword,
                                                   std::string_view value) {
   using R = platform::Result<std::string>;
-  if (keyword.empty()) return R::failure("empty PPD keyword");
-  if (keyword.size() > kMaxPPDUpdateKeywordLength) return R::failure("PPD keyword too long");
-  for (const char c : keyword) {
-    if (!isKeywordCharacter(c))
-      return R::failure("PPD keyword holds a character outside [A-Za-z0-9_-]");
-  }
+  if (platform::Status usable = checkKeyword(keyword); !usable) return usable;
   for (const char c : value) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) return R::failure("PPD value holds a control character");
+    if (c == '"') return R::failure("PPD value holds a quotation mark");
   }
 
   std::string line = "PPD: ";
@@ -54,16 +71,26 @@ platform::Result<std::string> formatPPDUpdateLine(std::string_view keyword,
   if (needsQuoting(value)) {
     line += '"';
     for (const char c : value) {
-      if (c == '"' || c == '\\') line += '\\';
+      if (c == '\\') line += '\\';
       line += c;
     }
     line += '"';
   } else {
     line += value;
   }
-  if (line.size() > kMaxPPDUpdateLineLength) return R::failure("PPD update line too long");
-  line += '\n';
-  return line;
+  return finishLine(std::move(line));
+}
+
+platform::Result<std::string> formatPPDQuotedUpdateLine(std::string_view keyword,
+                                                        std::string_view value) {
+  using R = platform::Result<std::string>;
+  if (platform::Status usable = checkKeyword(keyword); !usable) return usable;
+  for (const char c : value) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7F || c == '"' || c == '\\' || c == '\'')
+      return R::failure("PPD value holds a character that cannot stand between quotation marks");
+  }
+  return finishLine("PPD: " + std::string(keyword) + "=\"" + std::string(value) + "\"");
 }
 
 }  // namespace printercore

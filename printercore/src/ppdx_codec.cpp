@@ -142,9 +142,9 @@ platform::Result<std::string> ppdxFormatUpdateLines(std::string_view baseName,
   if (!pieces) return pieces.status();
   std::string lines;
   for (std::size_t n = 0; n < pieces->size(); ++n) {
-    // The value is the attribute's quoted text, so the stored PPD line reads
-    // *<keyword>: "<base64>" like one the setup tool wrote.
-    auto line = formatPPDUpdateLine(ppdxPieceKeyword(baseName, n), "\"" + (*pieces)[n] + "\"");
+    // Base64 holds no quotation mark, space or backslash, so the piece
+    // stands between quotation marks as it is.
+    auto line = formatPPDQuotedUpdateLine(ppdxPieceKeyword(baseName, n), (*pieces)[n]);
     if (!line) return line.status();
     lines += *line;
   }

@@ -5,7 +5,9 @@
 
 #include <random>
 
+#include "printercore/forms.h"
 #include "printercore/manual_urls.h"
+#include "printercore/ppd.h"
 #include "printercore/ppdx.h"
 #include "printercore/status.h"
 #include "suitetest/fixture_files.h"
@@ -59,8 +61,12 @@ TEST_F(ThroughTheScheduler, BlocksWrittenByAFilterReadBackFromTheStoredPPD) {
   runJob(*headerLines + *accountLines);
 
   const std::string stored = suitetest::readTextFile(cupsd_->storedPpdPath("blocks"));
-  // Stored as the setup tool writes a block into a new PPD.
-  EXPECT_NE(stored.find("\n*KLVQPOP00: \""), std::string::npos) << stored;
+  // The scheduler stores the piece's text itself, without the quotation
+  // marks of its line.
+  const std::size_t open = headerLines->find('"');
+  const std::string firstPiece =
+      headerLines->substr(open + 1, headerLines->find('"', open + 1) - open - 1);
+  EXPECT_NE(stored.find("\n*KLVQPOP00: " + firstPiece + "\n"), std::string::npos) << stored;
   auto ppd = platform::ppd::open(cupsd_->storedPpdPath("blocks").c_str());
   ASSERT_TRUE(ppd) << stored;
   EXPECT_EQ(printercore::ppdxRead(ppd.get(), kPPDXPOPBaseName), header);
@@ -76,6 +82,61 @@ TEST_F(ThroughTheScheduler, BlocksWrittenByAFilterReadBackFromTheStoredPPD) {
   ppd = platform::ppd::open(cupsd_->storedPpdPath("blocks").c_str());
   ASSERT_TRUE(ppd);
   EXPECT_EQ(printercore::ppdxRead(ppd.get(), kPPDXPOPBaseName), shorter);
+}
+
+// What a filter writes on "PPD:" lines never costs the stored PPD an
+// attribute: values with a quotation mark (which the scheduler would store
+// unescaped, swallowing the rest of the file) are refused before they reach a
+// line, and everything written reads back through libcups as it was meant.
+TEST_F(ThroughTheScheduler, UpdateLinesKeepEveryAttributeOfTheStoredPPD) {
+  ASSERT_TRUE(cupsd_->installFilter(KELVO_TEST_COMMAND_FILTER, "kelvo-test-command-filter"));
+  ASSERT_TRUE(cupsd_->addQueue("values", KELVO_TEST_COMMAND_PPD, "file:///dev/null"));
+
+  EXPECT_FALSE(printercore::formatPPDUpdateLine("KLVQUTILSilentEndTime", "my \"best.form").ok());
+  const std::string odd = "a b\\c 'd' {e}";
+  auto oddLine = printercore::formatPPDUpdateLine("KLVQUTILSilentStartTime", odd);
+  ASSERT_TRUE(oddLine.ok());
+  const platform::Dictionary form{{"FormName", platform::Value("Plan \"A\"")},
+                                  {"DateModified", platform::Value(platform::Date{0})},
+                                  {"PaperSize", platform::Value(13)},
+                                  {"Borderless", platform::Value(false)},
+                                  {"Pages", platform::Value(2)}};
+  const platform::Dictionary forms{{"plain.form", platform::Value(form)},
+                                   {"my \"best.form", platform::Value(form)}};
+  const auto formLines = printercore::formatFormListLines(forms);
+  EXPECT_NE(formLines.status, kPCNoErr);  // the quoted name is left out
+  const platform::Data block = randomBytes(300, 13);
+  auto blockLines = printercore::ppdxFormatUpdateLines(kPPDXPOPBaseName, block);
+  ASSERT_TRUE(blockLines.ok());
+
+  auto job = cupsd_->submitCommandJob("values", *oddLine + formLines.lines + *blockLines);
+  ASSERT_TRUE(job.ok()) << job.message();
+  auto state = cupsd_->waitForJobState(*job, {IPP_JSTATE_COMPLETED});
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+
+  const std::string stored = suitetest::readTextFile(cupsd_->storedPpdPath("values"));
+  auto original = platform::ppd::open(KELVO_TEST_COMMAND_PPD);
+  auto updated = platform::ppd::open(cupsd_->storedPpdPath("values").c_str());
+  ASSERT_TRUE(original);
+  ASSERT_TRUE(updated) << stored;
+  for (int i = 0; i < original->num_attrs; ++i) {
+    const ppd_attr_t* attr = original->attrs[i];
+    EXPECT_NE(platform::ppd::findAttr(updated.get(), attr->name, attr->spec), nullptr)
+        << attr->name << " " << attr->spec << " is missing from\n"
+        << stored;
+  }
+  EXPECT_NE(platform::ppd::findOption(updated.get(), "PageSize"), nullptr) << stored;
+  const char* read = nullptr;
+  ASSERT_TRUE(
+      VQUtilsGetCharPtrValueSettingsWithPPD(updated.get(), "KLVQUTILSilentStartTime", &read));
+  EXPECT_STREQ(read, odd.c_str());
+  // A PPD that lost its PCFileName would pass for one of the driver's own.
+  EXPECT_FALSE(VQUtilsIsCUPSPPD(updated.get()));
+  ASSERT_TRUE(VQUtilsGetCharPtrValueSettingsWithPPD(updated.get(), "KLVQFORM-1_FILENAME", &read));
+  EXPECT_STREQ(read, "plain.form");
+  ASSERT_TRUE(VQUtilsGetCharPtrValueSettingsWithPPD(updated.get(), "KLVQFORM-2_FLAG", &read));
+  EXPECT_STREQ(read, "0");  // the list ends after the one form written
+  EXPECT_EQ(printercore::ppdxRead(updated.get(), kPPDXPOPBaseName), block);
 }
 
 TEST_F(ThroughTheScheduler, ManualAddressesCarryTheQueuesPPDValues) {

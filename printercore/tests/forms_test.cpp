@@ -104,6 +104,11 @@ TEST_F(Forms, NamePiecesAndStatusOfTheList) {
        kVQErrFieldMissing,
        {},
        false},
+      {"a file name with a quotation mark",
+       {{"my \"best.form", Value(form("n", true))}},
+       kVQErrFieldMissing,
+       {},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

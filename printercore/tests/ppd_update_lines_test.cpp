@@ -34,8 +34,6 @@ TEST(PPDUpdateLine, EveryAcceptedValueReadsBackAsItself) {
   const Case cases[] = {
       {"KLVQDEVHRIInfo", "19024", "PPD: KLVQDEVHRIInfo=19024\n"},
       {"KLVQ_Key-2", "plain", "PPD: KLVQ_Key-2=plain\n"},
-      {"KLVQPOP00", "\"eJzLSM3JyVcozy/KSQEAGgQEXQ==\"",
-       "PPD: KLVQPOP00=\"\\\"eJzLSM3JyVcozy/KSQEAGgQEXQ==\\\"\"\n"},
       {"KLVQName", "two words", "PPD: KLVQName=\"two words\"\n"},
       {"KLVQName", "a DefaultKLVQMediaType=99", "PPD: KLVQName=\"a DefaultKLVQMediaType=99\"\n"},
       {"KLVQName", "back\\slash", "PPD: KLVQName=\"back\\\\slash\"\n"},
@@ -74,6 +72,9 @@ TEST(PPDUpdateLine, RefusesWhatCouldCorruptThePPD) {
       {"KLVQKey", std::string("nul\0x", 5)},
       {"KLVQKey", "del\x7f"},
       {"KLVQKey", std::string(1020, 'v')},  // the line would exceed 1023 characters
+      // Stored unescaped, a quotation mark would swallow the rest of the PPD.
+      {"KLVQKey", "my \"best.form"},
+      {"KLVQKey", "\""},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(printercore::formatPPDUpdateLine(c.keyword, c.value).ok())
@@ -83,6 +84,19 @@ TEST(PPDUpdateLine, RefusesWhatCouldCorruptThePPD) {
   EXPECT_TRUE(printercore::formatPPDUpdateLine(std::string(40, 'K'), "1").ok());
   EXPECT_TRUE(printercore::formatPPDUpdateLine("K", std::string(1023 - 7, 'v')).ok());
   EXPECT_FALSE(printercore::formatPPDUpdateLine("K", std::string(1023 - 6, 'v')).ok());
+}
+
+TEST(PPDUpdateLine, QuotedValuesStandAsTheyAre) {
+  auto line = printercore::formatPPDQuotedUpdateLine("KLVQPOP00", "eJzLSM3J+/KSQEAGgQEXQ==");
+  ASSERT_TRUE(line.ok()) << line.message();
+  EXPECT_EQ(*line, "PPD: KLVQPOP00=\"eJzLSM3J+/KSQEAGgQEXQ==\"\n");
+  EXPECT_EQ(
+      readBack(*line),
+      (std::vector<std::pair<std::string, std::string>>{{"KLVQPOP00", "eJzLSM3J+/KSQEAGgQEXQ=="}}));
+  EXPECT_TRUE(printercore::formatPPDQuotedUpdateLine("KLVQPOP01", "").ok());
+  for (const char* value : {"a b", "a\"b", "a\\b", "it's", "a\nb"})
+    EXPECT_FALSE(printercore::formatPPDQuotedUpdateLine("KLVQPOP00", value).ok()) << value;
+  EXPECT_FALSE(printercore::formatPPDQuotedUpdateLine("KLVQ POP", "a").ok());
 }
 
 // Captures what the writers put on standard error.

@@ -182,7 +182,7 @@ TEST_F(DataBlocks, UpdateLinesCarryTheSameRunAsThePPDText) {
   const PieceRun run = parseRun(text.get());
   std::string expected;
   for (std::size_t n = 0; n < run.pieces.size(); ++n) {
-    expected += "PPD: " + run.keywords[n] + "=\"\\\"" + run.pieces[n] + "\\\"\"\n";
+    expected += "PPD: " + run.keywords[n] + "=\"" + run.pieces[n] + "\"\n";
   }
   EXPECT_EQ(*lines, expected);
 }

@@ -63,7 +63,14 @@ int VQUtilsStoreCharValueSettingsInPPD(const char* keyword, const char* value);
 namespace printercore {
 // The update line (with its newline) that the writers above put on standard
 // error, or a failure saying why the keyword or value is refused.
+// Values with a quotation mark are refused (the scheduler stores them
+// unescaped, which would swallow the rest of the PPD).
 platform::Result<std::string> formatPPDUpdateLine(std::string_view keyword, std::string_view value);
+// The line "PPD: <keyword>="<value>"" for a value made only of characters
+// that need no escape between quotation marks (no space, quotation mark,
+// apostrophe, backslash or control character), such as base64 text.
+platform::Result<std::string> formatPPDQuotedUpdateLine(std::string_view keyword,
+                                                        std::string_view value);
 inline constexpr std::size_t kMaxPPDUpdateKeywordLength = 40;
 inline constexpr std::size_t kMaxPPDUpdateLineLength = 1023;
 }  // namespace printercore
