@@ -1,0 +1,65 @@
+// The print dialog host: what the dialog extension and the models behind
+// its panels read of the dialog.
+//
+// ZEPPDEPluginCallback is the host callback object every panel, the printer
+// information and the ticket receive. It lends the open PPD of the selected
+// printer, the printer itself and the job's print settings; each is read on
+// every call and may be absent (null) while the dialog has none.
+//
+// PrintDialogHost owns those three for one dialog and is the callback:
+//   auto host = platform::PrintDialogHost::openQueue("klv_t1000");  // or openPPDFile(path)
+//   ZEPCupsPrintInfo2::initWithCallback(*host);
+// A queue's PPD is fetched from the scheduler into the user's cache folder,
+// opened and marked with its defaults; a bare PPD file is opened in place.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/result.h"
+#include "platform/printing/cups_ppd.h"
+#include "platform/printing/dialog_printer.h"
+#include "platform/printing/print_settings.h"
+
+namespace platform {
+
+class ZEPPDEPluginCallback {
+ public:
+  virtual ~ZEPPDEPluginCallback() = default;
+  // The open PPD of the selected printer, lent; null when there is none.
+  virtual ppd_file_t* ppdFile() const = 0;
+  // The selected printer; null when there is none.
+  virtual std::shared_ptr<DialogPrinter> PMPrinter() const = 0;
+  // The job's print settings; null when there are none.
+  virtual std::shared_ptr<PrintSettings> printSettings() const = 0;
+};
+
+class PrintDialogHost : public ZEPPDEPluginCallback {
+ public:
+  // A dialog for a queue of the scheduler; a failure when the queue is
+  // unknown, has no PPD or its PPD does not open.
+  static Result<std::unique_ptr<PrintDialogHost>> openQueue(const std::string& printerID);
+  // A dialog for a bare PPD file; a failure when it does not open.
+  static Result<std::unique_ptr<PrintDialogHost>> openPPDFile(const std::filesystem::path& path);
+
+  ppd_file_t* ppdFile() const override { return ppd_.get(); }
+  std::shared_ptr<DialogPrinter> PMPrinter() const override { return printer_; }
+  std::shared_ptr<PrintSettings> printSettings() const override { return settings_; }
+
+  // Replaces the job's print settings (null: the dialog has none).
+  void setPrintSettings(std::shared_ptr<PrintSettings> settings) {
+    settings_ = std::move(settings);
+  }
+
+ private:
+  PrintDialogHost() = default;
+  // Opens and marks the PPD at ppdPath for a dialog on printer.
+  static Result<std::unique_ptr<PrintDialogHost>> make(const std::filesystem::path& ppdPath,
+                                                       std::shared_ptr<DialogPrinter> printer);
+  ppd::File ppd_;
+  std::shared_ptr<DialogPrinter> printer_;
+  std::shared_ptr<PrintSettings> settings_;
+};
+
+}  // namespace platform
