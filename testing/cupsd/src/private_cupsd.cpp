@@ -318,6 +318,8 @@ Status PrivateCupsd::writeConfiguration(const PrivateCupsdOptions& options) {
                       r +
                       "/printcap\n"
                       "FileDevice Yes\n";
+  for (const auto& [name, value] : options.environment)
+    files += "SetEnv " + name + " " + value + "\n";
   std::string listen = "Listen " + socketPath().string() + "\n";
   if (port_ > 0) listen += "Listen 127.0.0.1:" + std::to_string(port_) + "\n";
   std::string daemon = "LogLevel debug\n" + listen +

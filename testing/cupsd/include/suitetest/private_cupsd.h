@@ -48,6 +48,9 @@ struct PrivateCupsdOptions {
   bool pointClientsHere = true;
   // cupsd.conf ErrorPolicy for queues whose backend fails.
   std::string errorPolicy = "abort-job";
+  // Variables the scheduler hands to every filter and backend ("SetEnv" in
+  // cups-files.conf), e.g. KELVO_SIM_BUS so they find a simulated printer.
+  std::map<std::string, std::string> environment;
 };
 
 // Attribute name -> values, each value as text (enums by keyword, e.g.

@@ -1,0 +1,177 @@
+// The simulator as a process: ports, hellos, the control channel and the
+// bus, driven through the test helper.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "printer.h"
+#include "scenario.h"
+#include "simwire/bus.h"
+#include "simwire/codings.h"
+#include "simwire/line_socket.h"
+#include "simwire/vstc.h"
+#include "statuskit/Statuskit.h"
+#include "suitetest/sim_printer.h"
+
+namespace printersim {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path kScenarios = KELVO_SIM_SCENARIOS;
+
+std::unique_ptr<suitetest::SimPrinter> startPrinter(const char* scenario) {
+  auto printer = suitetest::SimPrinter::start(kScenarios / scenario);
+  EXPECT_TRUE(printer.ok()) << printer.message();
+  return printer ? std::move(*printer) : nullptr;
+}
+
+simwire::LineSocket openLink(suitetest::SimPrinter& printer, const std::string& hello,
+                             std::string* answer) {
+  auto link = simwire::LineSocket::connect(printer.address(), printer.svcPort(), 5s);
+  EXPECT_TRUE(link.ok()) << link.message();
+  if (!link) return {};
+  EXPECT_TRUE(link->sendAll(hello + "\n"));
+  auto line = link->readLine(5s);
+  *answer = line ? *line : "(" + line.message() + ")";
+  return std::move(*link);
+}
+
+TEST(SampleScenarios, EveryScenarioLoadsAndItsFullPacketFitsThreeKilobytes) {
+  for (const auto& file : fs::directory_iterator(kScenarios)) {
+    if (file.path().extension() != ".plist") continue;
+    auto scenario = loadScenario(file.path());
+    ASSERT_TRUE(scenario.ok()) << scenario.message();
+    EventLog log{fs::path()};
+    Printer printer(*scenario, log, "/nonexistent");
+    EXPECT_LE(printer.statusPacket().size(), 3072u) << file.path();
+    EXPECT_LE(printer.deviceIdText().size(), 1022u) << file.path();
+  }
+  auto large = loadScenario(kScenarios / "large-611.plist");
+  ASSERT_TRUE(large.ok());
+  EXPECT_EQ(large->inks.size(), 11u);
+  EXPECT_EQ(large->feeders.size(), 3u);
+  EXPECT_EQ(large->settings.size(), 15u);
+}
+
+TEST(Simulator, LinkGetsStatusPacketsAndAnswersAsInterpreterInput) {
+  auto printer = startPrinter("model-611.plist");
+  ASSERT_TRUE(printer);
+  std::string answer;
+  auto link = openLink(*printer, "LINK pipe " + printer->serial() + " test", &answer);
+  ASSERT_TRUE(answer.starts_with("OK ")) << answer;
+  auto kit = statuskit::Statuskit::initWithModelID(611);
+  auto feed = [&](const std::string& bytes) {
+    kit->setStatus(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  };
+  feed(link.takeBuffered());
+  while (kit->jobState().isNull()) {
+    auto bytes = link.readSome(5s);
+    ASSERT_TRUE(bytes.ok() && !bytes->empty()) << bytes.message();
+    feed(*bytes);
+  }
+  EXPECT_EQ(kit->jobState(), platform::Value(255));
+
+  ASSERT_TRUE(printer->mark());
+  ASSERT_TRUE(link.sendAll(
+      "<?xml version=\"1.0\"?><cmd xmlns:tolm=\"urn:x\"><tolm:contents><tolm:operation>StartJob"
+      "</tolm:operation><tolm:param_set servicetype=\"maintenance\"/></tolm:contents></cmd>"));
+  ASSERT_TRUE(printer->waitFor("ev=resp op=StartJob result=OK"));
+  while (kit->responseForCommand("StartJob").isNull()) {
+    auto bytes = link.readSome(5s);
+    ASSERT_TRUE(bytes.ok() && !bytes->empty()) << bytes.message();
+    feed(*bytes);
+  }
+  EXPECT_EQ(kit->jobIDForCommand("StartJob"), platform::Value("00000101"));
+  auto jobState = printer->ctl("GET job.state");
+  EXPECT_TRUE(jobState.ok() && *jobState == "OK 1") << jobState.message();
+
+  // A second client cannot take over the open job; a usb link is exclusive.
+  std::string second;
+  auto usb1 = openLink(*printer, "LINK usb " + printer->serial() + " a", &second);
+  EXPECT_TRUE(second.starts_with("OK")) << second;
+  auto usb2 = openLink(*printer, "LINK usb " + printer->serial() + " b", &second);
+  EXPECT_EQ(second, "BUSY");
+  auto wrong = openLink(*printer, "LINK usb NOSUCH c", &second);
+  EXPECT_TRUE(second.starts_with("ERR")) << second;
+}
+
+TEST(Simulator, RawPortKeepsTheBytesAndPowerOffRefusesLinks) {
+  auto printer = startPrinter("model-405.plist");
+  ASSERT_TRUE(printer);
+  ASSERT_TRUE(printer->mark());
+  const std::string bytes = std::string("\x1b@", 2) + std::string(1000, 'R') + std::string(5, '\0');
+  {
+    auto raw = simwire::LineSocket::connect(printer->address(), printer->rawPort(), 5s);
+    ASSERT_TRUE(raw.ok()) << raw.message();
+    ASSERT_TRUE(raw->sendAll(bytes));
+  }
+  auto closed = printer->waitFor("ev=link-close");
+  ASSERT_TRUE(closed.ok()) << closed.message();
+  const int link = std::atoi(closed->substr(closed->find("link=") + 5).c_str());
+  EXPECT_EQ(printer->linkInput(link), bytes);
+  const auto events = printer->events();
+  EXPECT_NE(
+      std::find_if(events.begin(), events.end(),
+                   [](const std::string& e) { return e.find("ev=reset") != std::string::npos; }),
+      events.end());
+
+  ASSERT_TRUE(printer->ctl("POWER off"));
+  std::string answer;
+  auto refused = openLink(*printer, "LINK net " + printer->serial() + " x", &answer);
+  EXPECT_EQ(answer, "OFF");
+  EXPECT_FALSE(printer->ctl("POWER dim"));
+}
+
+TEST(Simulator, ControlChannelAnswersSidebandRequests) {
+  auto printer = startPrinter("model-611.plist");
+  ASSERT_TRUE(printer);
+  struct Case {
+    std::string line;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"DEVICEID", true},
+      {"STATE", true},
+      {"BIDI", true},
+      {"SNMP .1.3.6.1.4.1.2699.1.2.1.2.1.1.3.1", true},
+      {"SNMP .1.2.3", false},
+      {"SET ink.C.level 3", true},
+      {"SET ink.Q.level 3", false},
+      {"ERROR +4100", true},
+      {"ERROR 4100", false},
+      {"NEXT StartJob Busy 2", true},
+      {"NEXT StartJob Busy x", false},
+      {"SOFTRESET 99", false},
+      {"SYNC 99", true},
+      {"FROB", false},
+  };
+  for (const auto& c : cases) {
+    auto reply = printer->ctl(c.line);
+    EXPECT_EQ(reply.ok(), c.ok) << c.line << ": " << (reply ? *reply : reply.message());
+  }
+  auto state = printer->ctl("STATE");
+  ASSERT_TRUE(state.ok());
+  const auto packet = simwire::hexDecode(state->substr(3));
+  ASSERT_TRUE(packet);
+  const auto fields = simwire::parseVstcFields(packet->substr(2));
+  EXPECT_EQ(simwire::findVstcField(fields, "ERR"), "4100");
+  EXPECT_NE(simwire::findVstcField(fields, "INK").value_or("").find("C,3,"), std::string::npos);
+  auto bidi = printer->ctl("BIDI");
+  ASSERT_TRUE(bidi.ok());
+  EXPECT_EQ(bidi->size(), 3 + 2 * 388u);
+}
+
+TEST(Simulator, StoppingByProcessIdTakesItOffTheBus) {
+  auto printer = startPrinter("model-352.plist");
+  ASSERT_TRUE(printer);
+  EXPECT_TRUE(simwire::findBySerial(printer->busFolder(), printer->serial()));
+  EXPECT_EQ(printer->deviceURI("socket"),
+            "socket://127.0.0.1:" + std::to_string(printer->rawPort()));
+  EXPECT_EQ(printer->deviceURI("usb"), "usb://Kelvo/KLV-L6200?serial=SIM352A");
+  ASSERT_TRUE(printer->stop());
+  EXPECT_FALSE(simwire::findBySerial(printer->busFolder(), printer->serial()));
+}
+
+}  // namespace
+}  // namespace printersim
