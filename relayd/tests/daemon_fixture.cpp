@@ -26,9 +26,9 @@ DaemonFixture::DaemonFixture() {
   root_ = folder;
   ::chmod(root_.c_str(), 0755);  // agents of other users must reach the socket inside
   setenv("KELVO_ROOT", root_.c_str(), 1);
-  preferences_ = platform::Dictionary{
-      {"Notify Client Port", 0}, {"Listen Address", "127.0.0.1"}, {"Receive Timeout", 1}};
+  preferences_ = platform::Dictionary{{"Notify Client Port", 0}, {"Listen Address", "127.0.0.1"}};
   // Secrets of our own, so the test client must read the same file to pass.
+  secrets_.keys.fieldKey.fill(0xA5);
   secrets_.challengeMultiplier = 69069;
   secrets_.challengeAddend = 7;
   secrets_.challengeModulus = 1000003;
@@ -46,16 +46,21 @@ pid_t DaemonFixture::launch() {
   platform::Preferences::replaceDomain("org.kelvo.notify", preferences_,
                                        platform::PreferenceUser::Any,
                                        platform::PreferenceHost::Any);
-  const std::filesystem::path secretsFile =
-      root_ / "state/preferences/org.kelvo.notify.secrets.plist";
-  platform::Data mixIn(secrets_.keys.mixIn.begin(), secrets_.keys.mixIn.end());
-  platform::writePropertyListFile(
-      secretsFile,
-      platform::Dictionary{{"Mix-in Constant", mixIn},
-                           {"Challenge Multiplier", secrets_.challengeMultiplier},
-                           {"Challenge Addend", secrets_.challengeAddend},
-                           {"Challenge Modulus", secrets_.challengeModulus}},
-      platform::PlistFormat::Xml, 0600);
+  const std::filesystem::path secretsFile = SecretsFilePath();
+  std::filesystem::remove(secretsFile);
+  if (writeSecrets_) {
+    platform::createDirectories(secretsFile.parent_path(), 0755);
+    platform::Data fieldKey(secrets_.keys.fieldKey.begin(), secrets_.keys.fieldKey.end());
+    platform::Data mixIn(secrets_.keys.mixIn.begin(), secrets_.keys.mixIn.end());
+    platform::writePropertyListFile(
+        secretsFile,
+        platform::Dictionary{{"Field Key", fieldKey},
+                             {"Mix-in Constant", mixIn},
+                             {"Challenge Multiplier", secrets_.challengeMultiplier},
+                             {"Challenge Addend", secrets_.challengeAddend},
+                             {"Challenge Modulus", secrets_.challengeModulus}},
+        platform::PlistFormat::Xml, 0600);
+  }
   std::filesystem::remove(root_ / "port");
   const std::string logFile = (root_ / "relayd.log").string();
   const std::string portFile = (root_ / "port").string();
@@ -63,6 +68,7 @@ pid_t DaemonFixture::launch() {
   if (pid == 0) {
     const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     ::dup2(log, STDERR_FILENO);
+    for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
     ::execl(RELAYD_PATH, "relayd", "--stderr", "--port-file", portFile.c_str(),
             static_cast<char*>(nullptr));
     _exit(127);
@@ -106,11 +112,12 @@ int DaemonFixture::runExpectingExit() {
   return -2;
 }
 
-void DaemonFixture::stop() {
-  if (pid_ <= 0) return;
+std::chrono::milliseconds DaemonFixture::stop() {
+  if (pid_ <= 0) return 0ms;
+  const auto stopping = std::chrono::steady_clock::now();
   ::kill(pid_, SIGTERM);
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  const auto deadline = stopping + 20s;
   while (::waitpid(pid_, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       ADD_FAILURE() << "relayd did not stop on SIGTERM";
@@ -120,20 +127,32 @@ void DaemonFixture::stop() {
     }
     std::this_thread::sleep_for(10ms);
   }
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - stopping);
   pid_ = -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    ADD_FAILURE() << "relayd ended with "
+                  << (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
+                                        : "signal " + std::to_string(WTERMSIG(status)))
+                  << ":\n"
+                  << log();
+  }
+  return took;
 }
 
-std::string DaemonFixture::log() const {
+std::string DaemonFixture::log(std::size_t since) const {
   std::ifstream file(root_ / "relayd.log");
   std::stringstream text;
   text << file.rdbuf();
-  return text.str();
+  std::string all = text.str();
+  return since < all.size() ? all.substr(since) : std::string();
 }
 
-bool DaemonFixture::waitForLog(const std::string& text, std::chrono::seconds limit) const {
+bool DaemonFixture::waitForLog(const std::string& text, std::size_t since,
+                               std::chrono::seconds limit) const {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (log().find(text) != std::string::npos) return true;
+    if (log(since).find(text) != std::string::npos) return true;
     std::this_thread::sleep_for(10ms);
   }
   return false;

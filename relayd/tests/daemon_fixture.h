@@ -1,13 +1,15 @@
 // A relayd of the test's own: a short temporary root under /tmp (socket
 // paths must stay under 104 bytes), its settings and secrets written there,
 // the daemon started on a loopback port the system picks, stopped by its
-// process id.
+// process id. Stopping checks that it ended with status 0, so a sanitizer's
+// report at exit fails the test.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,16 +23,26 @@ class DaemonFixture {
   DaemonFixture();
   ~DaemonFixture();
 
-  // Settings added to the defaults of the tests (port 0 on 127.0.0.1,
-  // a receive time-out of 1 second).
+  // Settings added to the defaults of the tests (port 0 on 127.0.0.1).
   void setPreference(const std::string& key, platform::Value value) {
     preferences_.set(key, std::move(value));
+  }
+  // Starts the daemon without a secrets file, so on the published defaults.
+  void useDefaultSecrets() {
+    secrets_ = ProtocolSecrets{};
+    writeSecrets_ = false;
+  }
+  // An environment variable for the daemon's process.
+  void setEnvironment(const std::string& name, const std::string& value) {
+    environment_[name] = value;
   }
   // Starts relayd; false (with the reason in the test log) when it does not come up.
   bool start();
   // Starts relayd and answers its exit status, for start-ups that must fail.
   int runExpectingExit();
-  void stop();
+  // Sends SIGTERM and waits for the end (killing after 20 s); answers how
+  // long the daemon took. A status other than 0 is a test failure.
+  std::chrono::milliseconds stop();
 
   std::uint16_t port() const { return port_; }
   pid_t pid() const { return pid_; }
@@ -38,10 +50,12 @@ class DaemonFixture {
   long residentKilobytes() const;
   const ProtocolSecrets& secrets() const { return secrets_; }
   const std::filesystem::path& root() const { return root_; }
-  // What the daemon has logged so far.
-  std::string log() const;
-  // Waits until the log holds text.
-  bool waitForLog(const std::string& text,
+  // What the daemon has logged so far, from byte `since` on.
+  std::string log(std::size_t since = 0) const;
+  // Where the log ends now: what a case logs comes after it.
+  std::size_t logSize() const { return log().size(); }
+  // Waits until the log holds text after byte `since`.
+  bool waitForLog(const std::string& text, std::size_t since = 0,
                   std::chrono::seconds limit = std::chrono::seconds(10)) const;
 
  private:
@@ -50,6 +64,8 @@ class DaemonFixture {
   std::filesystem::path root_;
   platform::Dictionary preferences_;
   ProtocolSecrets secrets_;
+  bool writeSecrets_ = true;
+  std::map<std::string, std::string> environment_;
   pid_t pid_ = -1;
   std::uint16_t port_ = 0;
 };

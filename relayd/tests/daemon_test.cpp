@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +19,10 @@
 #include <thread>
 
 #include "daemon_fixture.h"
+#include "platform/ipc/message_stream.h"
+#include "platform/ipc/unix_socket.h"
 #include "relayd/agent_client.h"
+#include "relayd/agent_protocol.h"
 #include "suitetest/relay_client.h"
 
 namespace relayd::testing {
@@ -30,6 +34,22 @@ using platform::Result;
 using suitetest::MessageRequest;
 using suitetest::QuestionRequest;
 using suitetest::RelayClient;
+
+// A forked child, ended (SIGTERM) and reaped however the test leaves.
+struct ChildProcess {
+  explicit ChildProcess(pid_t child) : pid(child) {}
+  pid_t pid = -1;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess() { end(); }
+  void end() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    pid = -1;
+  }
+};
 
 // An in-process agent that records what it is shown and answers questions
 // with a fixed text (optionally waiting for a gate first).
@@ -287,17 +307,27 @@ TEST_F(DaemonTest, BadPeersEndOnlyTheirOwnConnection) {
          c.sendRaw({'N', 'T', 'C', 'O', 'M', 20, 0, 0, 0, 1, 0, 0, 0, 10, 2, 0, 0, 0, 'C', 'X'});
        },
        "Exception: String field without its terminating zero"},
+      {"verb holding a line end",
+       [](RelayClient& c, const suitetest::Challenge&) {
+         STComEncodePacket forged("NotifyMessageBox\nrelayd: forged line", c.secrets().keys);
+         c.sendPacket(forged);
+       },
+       "Exception: Unexpected verb received: NotifyMessageBox\\x0Arelayd: forged line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::size_t logStart = daemon_.logSize();
     auto client = RelayClient::connect(daemon_.port(), daemon_.secrets());
     ASSERT_TRUE(client);
     auto challenge = client->readAuthenticate();
     ASSERT_TRUE(challenge) << challenge.message();
     c.misbehave(*client, *challenge);
+    auto reply = client->readReply();
+    EXPECT_FALSE(reply) << "the daemon answered " << reply->verb;
     EXPECT_TRUE(client->peerClosed());
-    EXPECT_TRUE(daemon_.waitForLog(c.logged)) << daemon_.log();
+    EXPECT_TRUE(daemon_.waitForLog(c.logged, logStart)) << daemon_.log(logStart);
   }
+  EXPECT_THAT(daemon_.log(), ::testing::Not(::testing::HasSubstr("\nrelayd: forged line")));
   RecordingAgent agent("after");
   ASSERT_TRUE(agent.client().registerAgent());
   auto reply = suitetest::sendMessageTo(daemon_.port(), daemon_.secrets(), MessageRequest{});
@@ -305,13 +335,40 @@ TEST_F(DaemonTest, BadPeersEndOnlyTheirOwnConnection) {
   EXPECT_EQ(agent.seen().size(), 1u);
 }
 
-TEST_F(DaemonTest, SilentPeerIsDroppedAfterTheReceiveTimeout) {
-  auto client = RelayClient::connect(daemon_.port(), daemon_.secrets());
-  ASSERT_TRUE(client);
-  ASSERT_TRUE(client->readAuthenticate());
-  EXPECT_TRUE(client->peerClosed());  // the test's receive time-out is 1 second
-  EXPECT_TRUE(daemon_.waitForLog("Exception: Cannot read from the connection: Receive timed out"));
-  EXPECT_TRUE(suitetest::sendMessageTo(daemon_.port(), daemon_.secrets(), MessageRequest{}));
+// A peer that goes silent is dropped after the receive time-out; one that
+// keeps the conversation going too slowly, after the conversation time-out
+// (here far shorter than the receive time-out, so only it can end the
+// conversation).
+TEST(DaemonTimeouts, SilentOrSlowPeersAreDropped) {
+  struct Case {
+    const char* name;
+    platform::Dictionary preferences;
+    std::vector<std::uint8_t> sentAfterTheChallenge;
+    const char* logged;
+  } cases[] = {
+      {"silent", {{"Receive Timeout", 1}}, {}, "Receive timed out"},
+      {"part of a packet, then silence",
+       {{"Conversation Timeout", 1}},
+       {'N', 'T', 'C', 'O', 'M', 40, 0, 0},
+       "Conversation timed out before the handshake and request were complete"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DaemonFixture daemon;
+    for (const auto& [key, value] : c.preferences) daemon.setPreference(key, value);
+    ASSERT_TRUE(daemon.start());
+    auto client = RelayClient::connect(daemon.port(), daemon.secrets(), 20s);
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(client->readAuthenticate());
+    if (!c.sentAfterTheChallenge.empty()) {
+      ASSERT_TRUE(client->sendRaw(c.sentAfterTheChallenge));
+    }
+    EXPECT_TRUE(client->peerClosed());
+    EXPECT_TRUE(
+        daemon.waitForLog(std::string("Exception: Cannot read from the connection: ") + c.logged))
+        << daemon.log();
+    EXPECT_TRUE(suitetest::sendMessageTo(daemon.port(), daemon.secrets(), MessageRequest{}));
+  }
 }
 
 TEST_F(DaemonTest, ClientWithOtherSecretsFailsTheChallenge) {
@@ -357,11 +414,166 @@ TEST_F(DaemonTest, RunningAgentsRegisterAgainWhenTheDaemonRestarts) {
   ASSERT_TRUE(agent.client().registerAgent());
   ASSERT_TRUE(agent.client().reregisterOnDaemonStart());
   daemon_.stop();
+  const std::size_t logStart = daemon_.logSize();
   ASSERT_TRUE(daemon_.start());
-  ASSERT_TRUE(daemon_.waitForLog("Registering proxy for user carol")) << daemon_.log();
+  ASSERT_TRUE(daemon_.waitForLog("Registering proxy for user carol", logStart)) << daemon_.log();
   auto reply = suitetest::sendMessageTo(daemon_.port(), daemon_.secrets(), MessageRequest{});
   ASSERT_TRUE(reply);
   EXPECT_EQ(agent.seen().size(), 1u);
+}
+
+// Requests without a session are meant for the person at the machine: where
+// the login manager names the console user, only that user's agent gets
+// them, whoever registered last.
+TEST_F(DaemonTest, ConsoleUserGetsTheRequestsWithoutASession) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to register agents of other users";
+  const std::filesystem::path seat = daemon_.root() / "other/run/systemd/seats/seat0";
+  std::filesystem::create_directories(seat.parent_path());
+  RecordingAgent console("root");  // the console user of the seat record below
+  RecordingAgent other("mallory");
+  ASSERT_TRUE(console.client().registerAgent());
+  ASSERT_TRUE(other.client().registerAgent());  // registered last: the active user
+
+  auto send = [&](std::uint32_t sessionId) {
+    MessageRequest message;
+    message.sessionId = sessionId;
+    auto reply = suitetest::sendMessageTo(daemon_.port(), daemon_.secrets(), message);
+    ASSERT_TRUE(reply) << reply.message();
+  };
+  std::ofstream(seat) << "# This is private data. Do not parse.\nSTATE=active\nACTIVE_UID=0\n";
+  send(0);
+  send(1);
+  EXPECT_EQ(console.seen().size(), 2u);
+  EXPECT_EQ(other.seen().size(), 0u);
+
+  // The console user without an agent: nobody else is shown the request.
+  ASSERT_TRUE(console.client().unregisterAgent());
+  send(0);
+  EXPECT_EQ(other.seen().size(), 0u);
+
+  // Where the platform does not know the console user, the active user's agent.
+  std::filesystem::remove(seat);
+  send(0);
+  EXPECT_EQ(other.seen().size(), 1u);
+}
+
+// An agent that stops reading cannot hold the daemon: the call's deadline
+// covers sending the request, the server still gets its reply in time, and
+// later calls to that agent fail at once.
+TEST(DaemonAgents, AgentThatStopsReadingDoesNotBlockTheDaemon) {
+  DaemonFixture daemon;
+  daemon.setPreference("Agent Call Timeout", 1);
+  ASSERT_TRUE(daemon.start());
+  auto stuck = platform::connectToUnixSocket(agentServiceSocketPath());
+  ASSERT_TRUE(stuck) << stuck.message();
+  ASSERT_TRUE(platform::writeMessage(
+      stuck->get(), platform::Value(Dictionary{{"call", 1},
+                                               {"method", "registerAgentForUsername"},
+                                               {"arguments", platform::Array{"stuck"}}})));
+  ASSERT_TRUE(daemon.waitForLog("Registering proxy for user stuck"));
+  // Large messages fill the agent's socket buffer within a few requests.
+  MessageRequest message;
+  message.message.assign(300 * 1024, 'x');
+  for (int n = 0; n < 5; ++n) {
+    SCOPED_TRACE(n);
+    auto reply = suitetest::sendMessageTo(daemon.port(), daemon.secrets(), message);
+    ASSERT_TRUE(reply) << reply.message();
+    EXPECT_EQ(reply->code, 83);
+  }
+  EXPECT_TRUE(daemon.waitForLog("the other end stopped reading")) << daemon.log();
+}
+
+// Unauthenticated connections from one address are capped; answering the
+// challenge frees the slot.
+TEST(DaemonAgents, UnauthenticatedConnectionsPerAddressAreCapped) {
+  DaemonFixture daemon;
+  daemon.setPreference("Maximum Unauthenticated Per Address", 2);
+  ASSERT_TRUE(daemon.start());
+  std::vector<RelayClient> waiting;
+  std::vector<suitetest::Challenge> challenges;
+  for (int n = 0; n < 2; ++n) {
+    auto client = RelayClient::connect(daemon.port(), daemon.secrets());
+    ASSERT_TRUE(client);
+    auto challenge = client->readAuthenticate();
+    ASSERT_TRUE(challenge) << challenge.message();
+    challenges.push_back(*challenge);
+    waiting.push_back(std::move(client).value());
+  }
+  auto refused = RelayClient::connect(daemon.port(), daemon.secrets());
+  ASSERT_TRUE(refused);
+  EXPECT_FALSE(refused->readAuthenticate());
+  EXPECT_TRUE(daemon.waitForLog("Too many unauthenticated connections from 127.0.0.1"));
+
+  RelayClient& first = waiting.front();
+  ASSERT_TRUE(first.sendConnect(challenges.front(),
+                                daemon.secrets().AnswerFor(challenges.front().challenge)));
+  auto connected = first.readReply();
+  ASSERT_TRUE(connected) << connected.message();
+  EXPECT_EQ(connected->verb, "CONNECT");
+  EXPECT_TRUE(suitetest::sendMessageTo(daemon.port(), daemon.secrets(), MessageRequest{}))
+      << daemon.log();
+}
+
+// Where the system refuses a new thread (a task limit), only the connection
+// that needed it is closed, with a log line: a server's connection, a new
+// agent connection, a call on an agent connection. The daemon goes on.
+TEST(DaemonAgents, ThreadThatCannotStartEndsOnlyItsConnection) {
+  DaemonFixture daemon;
+  const std::filesystem::path limit = daemon.root() / "thread-limit";
+  daemon.setEnvironment("LD_PRELOAD", THREAD_LIMIT_SHIM_PATH);
+  daemon.setEnvironment("THREAD_LIMIT_FILE", limit.string());
+  ASSERT_TRUE(daemon.start());
+  RecordingAgent early("early");
+  ASSERT_TRUE(early.client().sessionIdForUsername("early"));  // served before the limit
+  std::ofstream(limit) << "";
+
+  auto client = RelayClient::connect(daemon.port(), daemon.secrets());
+  ASSERT_TRUE(client);
+  EXPECT_FALSE(client->readAuthenticate());
+  EXPECT_TRUE(daemon.waitForLog("Cannot start a thread for the new connection"));
+
+  auto late = AgentClient::connect("late", AgentHandlers{});
+  if (late) {
+    EXPECT_FALSE(late.value()->registerAgent());
+  }
+  EXPECT_TRUE(daemon.waitForLog("Agent service: Cannot start a thread for a new connection"));
+
+  EXPECT_FALSE(early.client().registerAgent());
+  EXPECT_TRUE(daemon.waitForLog("Agent service: Closing a connection: cannot start a thread"));
+
+  std::filesystem::remove(limit);
+  RecordingAgent after("after");
+  ASSERT_TRUE(after.client().registerAgent());
+  auto reply = suitetest::sendMessageTo(daemon.port(), daemon.secrets(), MessageRequest{});
+  ASSERT_TRUE(reply) << reply.message() << daemon.log();
+  EXPECT_EQ(after.seen().size(), 1u);
+}
+
+// SIGTERM ends the daemon within its stop bound whatever its threads are
+// doing: an agent question waiting for the user, a server half-way through
+// its handshake, an agent connection's reader taking in a large message.
+TEST(DaemonStop, StopsPromptlyWhateverItsThreadsAreDoing) {
+  DaemonFixture daemon;
+  ASSERT_TRUE(daemon.start());
+  RecordingAgent agent("busy");
+  ASSERT_TRUE(agent.client().registerAgent());
+  agent.holdQuestions();
+  auto question = std::async(std::launch::async, [&] {
+    return suitetest::sendQuestionTo(daemon.port(), daemon.secrets(), QuestionRequest{});
+  });
+  ASSERT_TRUE(agent.waitForRequests(1));
+  auto halfway = RelayClient::connect(daemon.port(), daemon.secrets());
+  ASSERT_TRUE(halfway);
+  ASSERT_TRUE(halfway->readAuthenticate());
+
+  platform::Array many(150000, platform::Value(std::int64_t{7}));
+  auto large = platform::connectToUnixSocket(agentServiceSocketPath());
+  ASSERT_TRUE(large);
+  ASSERT_TRUE(platform::writeMessage(large->get(), platform::Value(std::move(many))));
+
+  EXPECT_LT(daemon.stop(), 8s) << daemon.log();
+  agent.release();
+  question.wait();
 }
 
 TEST(DaemonStart, PortThatCannotBeBoundIsAnError) {
@@ -383,13 +595,53 @@ TEST(DaemonStart, PortThatCannotBeBoundIsAnError) {
   ::close(holder);
 }
 
+// The secrets decide how the daemon starts: on the published defaults with
+// a warning, on its own secrets without one, not at all from a folder that
+// others could change.
+TEST(DaemonStart, SecretsFileAndItsFolder) {
+  struct Case {
+    const char* name;
+    std::function<void(DaemonFixture&)> prepare;
+    int exitStatus;  // -1: runs
+    const char* logged;
+  } cases[] = {
+      {"no secrets file", [](DaemonFixture& d) { d.useDefaultSecrets(); }, -1,
+       "Warning: running on the published default secrets (Field Key, Mix-in Constant, "
+       "Challenge Multiplier, Challenge Addend, Challenge Modulus)"},
+      {"own secrets", [](DaemonFixture&) {}, -1, nullptr},
+      {"folder the group may change",
+       [](DaemonFixture&) {
+         std::filesystem::create_directories(SecretsFilePath().parent_path());
+         ::chmod(SecretsFilePath().parent_path().c_str(), 0775);
+       },
+       1, "may be changed by others; the secrets file must be in a folder only root can change"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DaemonFixture daemon;
+    c.prepare(daemon);
+    if (c.exitStatus >= 0) {
+      EXPECT_EQ(daemon.runExpectingExit(), c.exitStatus);
+    } else {
+      ASSERT_TRUE(daemon.start());
+      EXPECT_TRUE(suitetest::sendMessageTo(daemon.port(), daemon.secrets(), MessageRequest{}));
+      daemon.stop();
+    }
+    if (c.logged) {
+      EXPECT_THAT(daemon.log(), ::testing::HasSubstr(c.logged));
+    } else {
+      EXPECT_THAT(daemon.log(), ::testing::Not(::testing::HasSubstr("default secrets")));
+    }
+  }
+}
+
 #ifdef POPUPAGENT_PATH
 TEST_F(DaemonTest, StandInAgentAnswersFromItsScript) {
   const std::filesystem::path script = daemon_.root() / "answers";
   std::ofstream(script) << "# two questions\nanswer first\ntimeout\n";
   const std::filesystem::path output = daemon_.root() / "agent.out";
-  const pid_t agent = ::fork();
-  if (agent == 0) {
+  ChildProcess agent(::fork());
+  if (agent.pid == 0) {
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, STDOUT_FILENO);
     ::execl(POPUPAGENT_PATH, "popupagent", "--user", "dave", "--script", script.c_str(), "--answer",
@@ -411,9 +663,7 @@ TEST_F(DaemonTest, StandInAgentAnswersFromItsScript) {
   MessageRequest message;
   message.message = "Printed on the plotter";
   ASSERT_TRUE(suitetest::sendMessageTo(daemon_.port(), daemon_.secrets(), message));
-  ::kill(agent, SIGTERM);
-  int status = 0;
-  ::waitpid(agent, &status, 0);
+  agent.end();
   std::ifstream shown(output);
   std::string text((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
   EXPECT_THAT(text, ::testing::HasSubstr("message: Printed on the plotter"));

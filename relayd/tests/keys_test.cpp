@@ -23,12 +23,17 @@ TEST(ChallengeAnswer, FollowsTheConfiguredConstants) {
   } cases[] = {{0, 5}, {1, 8}, {999, 2}, {-1, 2}, {-7, -16}};
   for (const Case& c : cases) EXPECT_EQ(secrets.AnswerFor(c.challenge), c.answer) << c.challenge;
 
-  // The largest constants cannot overflow the 64-bit arithmetic.
+  // With the default constants the products leave the 32-bit range; the
+  // answers were worked out by hand in 64-bit arithmetic.
   const ProtocolSecrets defaults;
-  EXPECT_EQ(defaults.AnswerFor(INT32_MAX),
-            static_cast<std::int32_t>(
-                (std::int64_t{INT32_MAX} * kDefaultChallengeMultiplier + kDefaultChallengeAddend) %
-                kDefaultChallengeModulus));
+  const Case withDefaults[] = {
+      {0, 12345},
+      {100000, 532145051},          // 4827112345 mod 2147483647
+      {INT32_MAX - 1, 2147447721},  // (-48271 + 12345) mod 2147483647, made positive
+      {-123456, -1664364937},       // -5959332231 keeps its sign: remainder, not modulo
+  };
+  for (const Case& c : withDefaults)
+    EXPECT_EQ(defaults.AnswerFor(c.challenge), c.answer) << c.challenge;
 }
 
 TEST(ProtocolSecrets, ReadsKeysAsDataOrHexAndRefusesBadValues) {
@@ -73,6 +78,25 @@ TEST(ProtocolSecrets, FileMustBeReadableByItsOwnerOnly) {
 
   chmod(file.c_str(), 0640);
   EXPECT_FALSE(ProtocolSecrets::Load(file));
+  chmod(file.c_str(), 0600);
+
+  // The folder must be one that only its owner can change (or sticky, like
+  // /tmp); a symbolic link in place of the file is not followed.
+  struct FolderCase {
+    mode_t folderMode;
+    bool accepted;
+  } folderCases[] = {{0700, true}, {0755, true}, {0775, false}, {0757, false}, {01777, true}};
+  for (const FolderCase& c : folderCases) {
+    chmod(folder.c_str(), c.folderMode);
+    EXPECT_EQ(static_cast<bool>(ProtocolSecrets::Load(file)), c.accepted)
+        << std::oct << c.folderMode;
+  }
+  chmod(folder.c_str(), 0700);
+  const std::filesystem::path link = folder / "link.plist";
+  std::filesystem::create_symlink(file, link);
+  auto linked = ProtocolSecrets::Load(link);
+  ASSERT_FALSE(linked);
+  EXPECT_NE(linked.message().find("symbolic link"), std::string::npos) << linked.message();
   std::filesystem::remove_all(folder);
 }
 

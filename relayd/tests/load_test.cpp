@@ -1,9 +1,10 @@
-// Many print-release servers at once: every conversation is answered, and
-// the daemon's memory is the same after a second round as after the first
-// (no per-connection leak).
+// Many print-release servers at once: a burst of simultaneous conversations
+// is served in full, and the daemon's memory does not grow with the number
+// of conversations (no per-connection leak).
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,70 +20,90 @@ namespace {
 using platform::Dictionary;
 using platform::Result;
 
-TEST(DaemonLoad, ParallelClientsAreAllAnsweredAndMemoryStaysFlat) {
-  DaemonFixture daemon;
-  daemon.setPreference("Receive Timeout", 10);
-  ASSERT_TRUE(daemon.start());
-  AgentHandlers handlers;
-  handlers.showNotification = [](const Dictionary&) {};
-  handlers.responseForNotification = [](const Dictionary& request) -> Result<Dictionary> {
-    Dictionary reply = request;
-    reply.set("Did Timeout", 0);
-    reply.set("Dialog Result", 1);
-    reply.set("Response Value", "ok");
-    return reply;
-  };
-  auto agent = AgentClient::connect("load", handlers);
-  ASSERT_TRUE(agent);
-  ASSERT_TRUE(agent.value()->registerAgent());
+class DaemonLoad : public ::testing::Test {
+ protected:
+  void startWithAgent() {
+    ASSERT_TRUE(daemon_.start());
+    AgentHandlers handlers;
+    handlers.showNotification = [](const Dictionary&) {};
+    handlers.responseForNotification = [](const Dictionary& request) -> Result<Dictionary> {
+      Dictionary reply = request;
+      reply.set("Did Timeout", 0);
+      reply.set("Dialog Result", 1);
+      reply.set("Response Value", "ok");
+      return reply;
+    };
+    auto agent = AgentClient::connect("load", handlers);
+    ASSERT_TRUE(agent) << agent.message();
+    agent_ = std::move(agent).value();
+    ASSERT_TRUE(agent_->registerAgent());
+  }
 
-  // Fewer parallel clients than the daemon's listen backlog (10): a full
-  // backlog makes the kernel drop connection attempts, whose retries then
-  // back off for seconds on a loaded machine. That is TCP, not the daemon.
-  constexpr int kClients = 8;
-  constexpr int kConversationsEach = 100;
-  std::mutex failureLock;
-  std::string firstFailure;
-  auto round = [&] {
-    std::atomic<int> answered{0};
-    std::vector<std::thread> clients;
-    for (int c = 0; c < kClients; ++c) {
-      clients.emplace_back([&, c] {
-        const std::vector<std::uint8_t> key(16, static_cast<std::uint8_t>(c));
-        for (int n = 0; n < kConversationsEach; ++n) {
-          const bool encrypted = (n % 2) == 0;
-          auto reply = (c % 2) == 0
-                           ? suitetest::sendQuestionTo(
-                                 daemon.port(), daemon.secrets(), suitetest::QuestionRequest{},
-                                 encrypted ? std::optional(key) : std::nullopt)
-                           : suitetest::sendMessageTo(
-                                 daemon.port(), daemon.secrets(), suitetest::MessageRequest{},
-                                 encrypted ? std::optional(key) : std::nullopt);
-          if (reply && reply->code == 83) {
-            ++answered;
-          } else {
-            std::lock_guard lock(failureLock);
-            if (firstFailure.empty()) firstFailure = reply ? "reply code" : reply.message();
-          }
-        }
+  // One conversation; client c alternates questions and messages, n plain
+  // and encrypted.
+  bool converse(int c, int n) {
+    const std::vector<std::uint8_t> key(16, static_cast<std::uint8_t>(c));
+    const auto sessionKey = (n % 2) == 0 ? std::optional(key) : std::nullopt;
+    auto reply = (c % 2) == 0 ? suitetest::sendQuestionTo(daemon_.port(), daemon_.secrets(),
+                                                          suitetest::QuestionRequest{}, sessionKey)
+                              : suitetest::sendMessageTo(daemon_.port(), daemon_.secrets(),
+                                                         suitetest::MessageRequest{}, sessionKey);
+    if (reply && reply->code == 83) return true;
+    std::lock_guard lock(failureLock_);
+    if (firstFailure_.empty()) firstFailure_ = reply ? "reply code" : reply.message();
+    return false;
+  }
+
+  // clients threads at once, each with conversationsEach conversations in a
+  // row, all released together; answers how many were served.
+  int round(int clients, int conversationsEach) {
+    std::atomic<int> served{0};
+    std::latch ready(clients);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+      threads.emplace_back([&, c] {
+        ready.arrive_and_wait();
+        for (int n = 0; n < conversationsEach; ++n) served += converse(c, n) ? 1 : 0;
       });
     }
-    for (auto& t : clients) t.join();
-    return answered.load();
-  };
-
-  // Thread stacks and the allocator's per-thread arenas settle in the first
-  // rounds; after that a leak of even a few hundred bytes per conversation
-  // would show over the next 2400.
-  for (int warmUp = 0; warmUp < 2; ++warmUp) {
-    ASSERT_EQ(round(), kClients * kConversationsEach) << firstFailure;
+    for (auto& t : threads) t.join();
+    return served.load();
   }
-  const long settled = daemon.residentKilobytes();
-  for (int more = 0; more < 3; ++more)
-    ASSERT_EQ(round(), kClients * kConversationsEach) << firstFailure;
-  const long after = daemon.residentKilobytes();
+
+  DaemonFixture daemon_;
+  std::unique_ptr<AgentClient> agent_;
+  std::mutex failureLock_;
+  std::string firstFailure_;
+};
+
+// Far more servers at once than a short listen queue holds (and fewer than
+// the unauthenticated connections one address may have, 128 by default).
+TEST_F(DaemonLoad, BurstOfSimultaneousConversationsIsAllServed) {
+  startWithAgent();
+  constexpr int kServers = 120;
+  EXPECT_EQ(round(kServers, 1), kServers) << firstFailure_ << daemon_.log();
+}
+
+TEST_F(DaemonLoad, MemoryDoesNotGrowWithTheNumberOfConversations) {
+  // One allocator arena: memory freed by one connection thread is reused by
+  // the next, so what remains is what was never freed.
+  daemon_.setEnvironment("MALLOC_ARENA_MAX", "1");
+  startWithAgent();
+  constexpr int kClients = 8;
+  constexpr int kConversationsEach = 100;
+  constexpr int kRound = kClients * kConversationsEach;
+  // Thread stacks and the allocator settle in the first rounds.
+  for (int warmUp = 0; warmUp < 2; ++warmUp)
+    ASSERT_EQ(round(kClients, kConversationsEach), kRound) << firstFailure_;
+  const long settled = daemon_.residentKilobytes();
+  constexpr int kMeasuredRounds = 5;
+  for (int more = 0; more < kMeasuredRounds; ++more)
+    ASSERT_EQ(round(kClients, kConversationsEach), kRound) << firstFailure_;
+  const long after = daemon_.residentKilobytes();
   ASSERT_GT(settled, 0);
-  EXPECT_LT(after - settled, 4 * 1024) << settled << " kB -> " << after << " kB";
+  // 4000 conversations: a leak of 150 bytes each would add 600 kB.
+  const long grownBytesPerConversation = (after - settled) * 1024 / (kMeasuredRounds * kRound);
+  EXPECT_LT(grownBytesPerConversation, 150) << settled << " kB -> " << after << " kB";
 }
 
 }  // namespace

@@ -2,15 +2,23 @@
 
 #include <sys/socket.h>
 
+#include <system_error>
+
 namespace platform {
 
-std::shared_ptr<Connection> Connection::start(UniqueFd socket, CallHandler handler,
-                                              ConnectionOptions options) {
+Result<std::shared_ptr<Connection>> Connection::start(UniqueFd socket, CallHandler handler,
+                                                      ConnectionOptions options) {
   PeerCredentials peer;
   if (auto credentials = peerCredentials(socket.get())) peer = *credentials;
   auto connection = std::make_shared<Connection>(PrivateTag{}, std::move(socket),
                                                  std::move(handler), options, peer);
-  connection->reader_ = std::thread([raw = connection.get()] { raw->readLoop(); });
+  try {
+    connection->reader_ = std::thread([raw = connection.get()] { raw->readLoop(); });
+  } catch (const std::system_error& e) {
+    connection->beginClose();  // the socket closes with the object
+    return Result<std::shared_ptr<Connection>>::failure(
+        std::string("Cannot start a thread for a new connection: ") + e.what());
+  }
   return connection;
 }
 
@@ -19,12 +27,15 @@ Result<std::shared_ptr<Connection>> Connection::connect(const std::filesystem::p
                                                         ConnectionOptions options) {
   auto socket = connectToUnixSocket(socketPath);
   if (!socket) return socket.status();
-  return start(std::move(socket).value(), std::move(handler), options);
+  return start(std::move(socket).value(), std::move(handler), std::move(options));
 }
 
 Connection::Connection(PrivateTag, UniqueFd socket, CallHandler handler, ConnectionOptions options,
                        PeerCredentials peer)
-    : socket_(std::move(socket)), handler_(std::move(handler)), options_(options), peer_(peer) {}
+    : socket_(std::move(socket)),
+      handler_(std::move(handler)),
+      options_(std::move(options)),
+      peer_(peer) {}
 
 Connection::~Connection() {
   close();
@@ -41,15 +52,23 @@ bool Connection::waitUntilClosed(std::chrono::milliseconds timeout) const {
   return changed_.wait_for(lock, timeout, [this] { return !open_; });
 }
 
-void Connection::close() {
+void Connection::beginClose() {
   {
     std::lock_guard lock(lock_);
     open_ = false;
   }
   changed_.notify_all();
-  // Wakes the reader out of its blocking read; the descriptor itself stays
-  // valid until the object goes.
+  // Wakes the reader out of its blocking read and a writer out of its send;
+  // the descriptor itself stays valid until the object goes.
   ::shutdown(socket_.get(), SHUT_RDWR);
+}
+
+void Connection::report(const std::string& problem) const {
+  if (options_.reportProblem) options_.reportProblem(problem);
+}
+
+void Connection::close() {
+  beginClose();
   const auto self = std::this_thread::get_id();
   bool onOwnThread = reader_.get_id() == self;
   {
@@ -79,13 +98,18 @@ void Connection::joinThreads() {
   for (Worker& worker : workers) finish(worker.thread);
 }
 
-Status Connection::send(const Value& message) {
-  std::lock_guard lock(writeLock_);
-  return writeMessage(socket_.get(), message);
+Status Connection::send(const Value& message, std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(writeLock_, deadline);
+  Status sent = lock.owns_lock()
+                    ? writeMessage(socket_.get(), message, deadline)
+                    : Status::failure("Cannot send a message: another one is still being sent");
+  if (!sent) beginClose();  // a message may be cut short: the stream is unusable
+  return sent;
 }
 
 Result<Value> Connection::call(std::string_view method, Array arguments,
                                std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
   std::int64_t id = 0;
   {
     std::lock_guard lock(lock_);
@@ -95,14 +119,14 @@ Result<Value> Connection::call(std::string_view method, Array arguments,
   }
   Dictionary message{
       {"call", id}, {"method", std::string(method)}, {"arguments", std::move(arguments)}};
-  if (Status sent = send(Value(std::move(message))); !sent) {
+  if (Status sent = send(Value(std::move(message)), deadline); !sent) {
     std::lock_guard lock(lock_);
     pending_.erase(id);
     return sent;
   }
   std::unique_lock lock(lock_);
   const bool answered =
-      changed_.wait_for(lock, timeout, [&] { return pending_[id].has_value() || !open_; });
+      changed_.wait_until(lock, deadline, [&] { return pending_[id].has_value() || !open_; });
   std::optional<Result<Value>> answer = std::move(pending_[id]);
   pending_.erase(id);
   if (answer) return std::move(*answer);
@@ -162,26 +186,39 @@ void Connection::dispatch(std::int64_t id, std::string method, Array arguments) 
   if (!self || !handler_ || workers_.size() >= options_.maxConcurrentCalls) {
     lock.unlock();
     send(Value(Dictionary{{"reply", id},
-                          {"error", handler_ ? "Too many calls at once" : "No such method"}}));
+                          {"error", handler_ ? "Too many calls at once" : "No such method"}}),
+         replyDeadline());
     return;
   }
   Worker& worker = workers_.emplace_back();
-  worker.thread = std::thread([this, self, id, method = std::move(method),
-                               arguments = std::move(arguments), &worker]() mutable {
-    Result<Value> result = handler_(*this, method, arguments);
-    Dictionary reply{{"reply", id}};
-    if (!result) {
-      reply.set("error", result.message());
-    } else if (!result->isNull()) {
-      reply.set("result", std::move(result).value());
-    }
-    send(Value(std::move(reply)));
-    {
-      std::lock_guard done(lock_);
-      worker.done = true;
-    }
-    self.reset();  // may be the last owner: the destructor then detaches this thread
-  });
+  try {
+    worker.thread = std::thread([this, self, id, method = std::move(method),
+                                 arguments = std::move(arguments), &worker]() mutable {
+      Result<Value> result = handler_(*this, method, arguments);
+      Dictionary reply{{"reply", id}};
+      if (!result) {
+        reply.set("error", result.message());
+      } else if (!result->isNull()) {
+        reply.set("result", std::move(result).value());
+      }
+      send(Value(std::move(reply)), replyDeadline());
+      {
+        std::lock_guard done(lock_);
+        worker.done = true;
+      }
+      self.reset();  // may be the last owner: the destructor then detaches this thread
+    });
+  } catch (const std::system_error& e) {
+    workers_.pop_back();
+    lock.unlock();
+    // The caller would wait for an answer that never comes: end the connection.
+    report(std::string("Closing a connection: cannot start a thread for a call: ") + e.what());
+    beginClose();
+  }
+}
+
+std::chrono::steady_clock::time_point Connection::replyDeadline() const {
+  return std::chrono::steady_clock::now() + options_.replyTimeout;
 }
 
 }  // namespace platform

@@ -1,21 +1,46 @@
 #include "platform/ipc/message_stream.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/plist.h"
 
 namespace platform {
 namespace {
 
-Status writeAll(int fd, const std::uint8_t* bytes, std::size_t length) {
+using Deadline = std::chrono::steady_clock::time_point;
+
+// Waits until fd can take more bytes or the deadline passes.
+bool waitUntilWritable(int fd, Deadline deadline) {
+  for (;;) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd writable{fd, POLLOUT, 0};
+    const int ready = ::poll(
+        &writable, 1,
+        static_cast<int>(std::min<std::int64_t>(left.count(), std::numeric_limits<int>::max())));
+    if (ready > 0) return true;  // writable, or an error the next send reports
+    if (ready < 0 && errno != EINTR) return true;
+  }
+}
+
+Status writeAll(int fd, const std::uint8_t* bytes, std::size_t length, Deadline deadline) {
+  const bool bounded = deadline != Deadline::max();
   while (length > 0) {
-    const ssize_t written = ::send(fd, bytes, length, MSG_NOSIGNAL);
+    const ssize_t written = ::send(fd, bytes, length, MSG_NOSIGNAL | (bounded ? MSG_DONTWAIT : 0));
     if (written < 0) {
       if (errno == EINTR) continue;
+      if (bounded && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (waitUntilWritable(fd, deadline)) continue;
+        return Status::failure("Cannot send a message: the other end stopped reading");
+      }
       return Status::failure(std::string("Cannot send a message: ") + std::strerror(errno));
     }
     bytes += written;
@@ -41,6 +66,10 @@ Status readAll(int fd, std::uint8_t* bytes, std::size_t length) {
 }  // namespace
 
 Status writeMessage(int fd, const Value& message) {
+  return writeMessage(fd, message, Deadline::max());
+}
+
+Status writeMessage(int fd, const Value& message, Deadline deadline) {
   auto body = serializePropertyList(message, PlistFormat::Binary);
   if (!body) return body.status();
   if (body->size() > UINT32_MAX) return Status::failure("Message too large");
@@ -48,7 +77,7 @@ Status writeMessage(int fd, const Value& message) {
   Data frame = {static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
                 static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
   frame.insert(frame.end(), body->begin(), body->end());
-  return writeAll(fd, frame.data(), frame.size());
+  return writeAll(fd, frame.data(), frame.size(), deadline);
 }
 
 Result<Value> readMessage(int fd, std::size_t maxBytes) {

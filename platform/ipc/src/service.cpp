@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace platform {
 
@@ -22,7 +23,12 @@ Result<std::unique_ptr<Service>> Service::listen(const std::filesystem::path& so
   }
   auto service = std::make_unique<Service>(PrivateTag{}, socketPath, std::move(listener).value(),
                                            std::move(wake), std::move(handler), options);
-  service->acceptor_ = std::thread([raw = service.get()] { raw->acceptLoop(); });
+  try {
+    service->acceptor_ = std::thread([raw = service.get()] { raw->acceptLoop(); });
+  } catch (const std::system_error& e) {
+    return Result<std::unique_ptr<Service>>::failure(
+        std::string("Cannot start the service's thread: ") + e.what());
+  }
   return service;
 }
 
@@ -46,13 +52,6 @@ Service::~Service() {
   for (auto& connection : connections) connection->close();
   connections.clear();
   removeOwnSocket(socketPath_);
-}
-
-std::size_t Service::connectionCount() const {
-  std::lock_guard lock(lock_);
-  std::size_t open = 0;
-  for (const auto& connection : connections_) open += connection->isOpen() ? 1 : 0;
-  return open;
 }
 
 void Service::acceptLoop() {
@@ -82,7 +81,13 @@ void Service::acceptLoop() {
     if (!client) continue;
     std::lock_guard lock(lock_);
     if (connections_.size() >= options_.maxConnections) continue;  // closed by UniqueFd
-    connections_.push_back(Connection::start(std::move(client), handler_, options_.connection));
+    auto connection = Connection::start(std::move(client), handler_, options_.connection);
+    if (!connection) {
+      if (options_.connection.reportProblem)
+        options_.connection.reportProblem(connection.message());
+      continue;
+    }
+    connections_.push_back(std::move(connection).value());
   }
 }
 

@@ -123,6 +123,22 @@ TEST_F(ServiceTest, CallTimesOut) {
   EXPECT_NE(answer.message().find("timed out"), std::string::npos);
 }
 
+TEST(ConnectionTest, CallToAnEndThatStopsReadingFailsWithinItsTimeout) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  UniqueFd neverRead(ends[1]);
+  auto connection = Connection::start(UniqueFd(ends[0]), {});
+  ASSERT_TRUE(connection) << connection.message();
+  const std::string large(4u << 20, 'x');  // far more than the socket buffers hold
+  const auto started = std::chrono::steady_clock::now();
+  auto answer = connection.value()->call("take", {Value(large)}, 200ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+  ASSERT_FALSE(answer);
+  EXPECT_NE(answer.message().find("stopped reading"), std::string::npos) << answer.message();
+  EXPECT_FALSE(connection.value()->isOpen()) << "a message cut short ends the connection";
+  EXPECT_FALSE(connection.value()->call("again", {}, 5s));
+}
+
 TEST_F(ServiceTest, OversizedOrGarbageMessagesEndOnlyTheirConnection) {
   auto service = Service::listen(socketPath_, [](Connection&, const std::string&, const Array&) {
     return Result<Value>(Value("ok"));

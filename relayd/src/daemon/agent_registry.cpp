@@ -1,5 +1,6 @@
 #include "daemon/agent_registry.h"
 
+#include "daemon/console_user.h"
 #include "daemon/daemon_log.h"
 #include "platform/ipc/unix_socket.h"
 #include "relayd/agent_protocol.h"
@@ -81,6 +82,7 @@ void AgentRegistry::setActiveUserLocked(const std::string& user) {
 }
 
 AgentProxy AgentRegistry::agentProxyForSessionId(std::int64_t sessionId) {
+  const std::optional<std::string> consoleUser = sessionId > 1 ? std::nullopt : ConsoleUserName();
   std::lock_guard lock(lock_);
   NFLog("Get proxy matching session ID: %lld", static_cast<long long>(sessionId));
   if (sessionId > 1) {
@@ -89,8 +91,11 @@ AgentProxy AgentRegistry::agentProxyForSessionId(std::int64_t sessionId) {
     }
     return nullptr;
   }
-  if (!activeUser_) return nullptr;
-  auto it = registeredAgents_.find(*activeUser_);
+  if (consoleUser)
+    NFLog("Requests without a session go to the console user %s", consoleUser->c_str());
+  const std::optional<std::string>& recipient = consoleUser ? consoleUser : activeUser_;
+  if (!recipient) return nullptr;
+  auto it = registeredAgents_.find(*recipient);
   return it == registeredAgents_.end() ? nullptr : it->second.proxy;
 }
 

@@ -36,7 +36,10 @@ class AgentRegistry {
   void unregisterAgentForUsername(const std::string& user);
   std::int64_t sessionIdForUsername(const std::string& user);
   void setActiveUser(const std::string& user);
-  // The agent for a session id above 1, else the active user's agent.
+  // The agent for a session id above 1. For 0, 1 and below: the agent of
+  // the user at the console where the platform knows that user (so a
+  // registration by someone else does not take requests meant for the
+  // person at the machine), else the active user's agent.
   AgentProxy agentProxyForSessionId(std::int64_t sessionId);
 
   void clear();

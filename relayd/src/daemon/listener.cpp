@@ -10,23 +10,26 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "daemon/daemon_log.h"
 #include "daemon/request_handler.h"
+#include "daemon/socket_handle.h"
 #include "platform/ipc/distributed_notifications.h"
 #include "relayd/agent_protocol.h"
 
 namespace relayd {
 namespace {
 
-timeval toTimeval(std::chrono::milliseconds duration) {
-  timeval tv{};
-  tv.tv_sec = static_cast<time_t>(duration.count() / 1000);
-  tv.tv_usec = static_cast<suseconds_t>((duration.count() % 1000) * 1000);
-  return tv;
-}
-
 std::string errorText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+std::string addressText(in_addr_t address) {
+  char text[INET_ADDRSTRLEN] = "?";
+  in_addr a{};
+  a.s_addr = address;
+  ::inet_ntop(AF_INET, &a, text, sizeof text);
+  return text;
+}
 
 }  // namespace
 
@@ -66,7 +69,10 @@ platform::Status NFListener::init() {
     return platform::Status::failure(
         errorText(("Cannot bind port " + std::to_string(settings_.port)).c_str()));
   }
-  if (::listen(socket.get(), 10) != 0) return platform::Status::failure(errorText("Cannot listen"));
+  // The system's largest backlog: print-release servers connect in bursts,
+  // and a short queue makes the kernel drop their attempts.
+  if (::listen(socket.get(), SOMAXCONN) != 0)
+    return platform::Status::failure(errorText("Cannot listen"));
   sockaddr_in bound{};
   socklen_t boundLength = sizeof bound;
   ::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&bound), &boundLength);
@@ -85,6 +91,13 @@ platform::Status NFListener::init() {
   }
   platform::ServiceOptions options;
   options.socketMode = 0666;
+  // Messages from agents are bounded (kDefaultMaxMessageBytes), an agent
+  // that stops reading cannot hold a reply for long, and threads that cannot
+  // be started end only their connection, with a log line.
+  options.connection.replyTimeout = settings_.sendTimeout;
+  options.connection.reportProblem = [](const std::string& problem) {
+    NFLog("Agent service: %s", problem.c_str());
+  };
   auto service = platform::Service::listen(
       socketPath,
       [this](platform::Connection& caller, const std::string& name,
@@ -95,7 +108,11 @@ platform::Status NFListener::init() {
   if (!service) return service.status();
   connection_ = std::move(service).value();
 
-  listeningThread_ = std::thread([this] { listenOnPort(); });
+  try {
+    listeningThread_ = std::thread([this] { listenOnPort(); });
+  } catch (const std::system_error& e) {
+    return platform::Status::failure(std::string("Cannot start the listening thread: ") + e.what());
+  }
 
   NFLog("Telling any existing Notify processes that relayd has started up.");
   if (auto posted = platform::postDistributedNotification(startedNotificationName()); !posted) {
@@ -112,15 +129,23 @@ void NFListener::listenOnPort() {
     while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
     }
     if (fds[1].revents != 0) return;
-    const int fd = ::accept4(listenSocket_.get(), nullptr, nullptr, SOCK_CLOEXEC);
+    sockaddr_in peer{};
+    socklen_t peerLength = sizeof peer;
+    const int fd = ::accept4(listenSocket_.get(), reinterpret_cast<sockaddr*>(&peer), &peerLength,
+                             SOCK_CLOEXEC);
     if (fd < 0) continue;
     NFLog("New notify connection incoming");
     configureSocket(fd, settings_);
-    handleRequestForSocket(fd);
+    handleRequestForSocket(fd, peer.sin_addr.s_addr);
   }
 }
 
-void NFListener::handleRequestForSocket(int fd) {
+void NFListener::releaseUnauthenticatedLocked(in_addr_t peerAddress) {
+  auto it = unauthenticated_.find(peerAddress);
+  if (it != unauthenticated_.end() && --it->second == 0) unauthenticated_.erase(it);
+}
+
+void NFListener::handleRequestForSocket(int fd, in_addr_t peerAddress) {
   {
     std::lock_guard lock(lock_);
     if (stopping_ || activeThreads_ >= settings_.maxConnections) {
@@ -128,21 +153,46 @@ void NFListener::handleRequestForSocket(int fd) {
       ::close(fd);
       return;
     }
+    std::uint32_t& waiting = unauthenticated_[peerAddress];
+    if (waiting >= settings_.maxUnauthenticatedPerAddress) {
+      NFLog("Too many unauthenticated connections from %s; closing the new one",
+            addressText(peerAddress).c_str());
+      if (waiting == 0) unauthenticated_.erase(peerAddress);
+      ::close(fd);
+      return;
+    }
+    ++waiting;
     activeSockets_.insert(fd);
     ++activeThreads_;
   }
   NFLog("Spawning a new notify request handler thread");
-  std::thread([this, fd] {
-    NFRequestHandler handler(RequestContext{settings_, secrets_, registry_});
-    handler.handleRequestForSocket(fd, [this, fd] {
-      // Before the descriptor is closed, so shutdown() never touches a reused number.
+  try {
+    std::thread([this, fd, peerAddress] {
+      bool authenticated = false;
+      NFRequestHandler handler(RequestContext{settings_, secrets_, registry_}, [&] {
+        std::lock_guard lock(lock_);
+        releaseUnauthenticatedLocked(peerAddress);
+        authenticated = true;
+      });
+      handler.handleRequestForSocket(fd, [this, fd] {
+        // Before the descriptor is closed, so shutdown() never touches a reused number.
+        std::lock_guard lock(lock_);
+        activeSockets_.erase(fd);
+      });
       std::lock_guard lock(lock_);
-      activeSockets_.erase(fd);
-    });
+      if (!authenticated) releaseUnauthenticatedLocked(peerAddress);
+      --activeThreads_;
+      connectionsChanged_.notify_all();
+    }).detach();
+  } catch (const std::system_error& e) {
+    NFLog("Cannot start a thread for the new connection (%s); closing it", e.what());
     std::lock_guard lock(lock_);
+    releaseUnauthenticatedLocked(peerAddress);
+    activeSockets_.erase(fd);
     --activeThreads_;
+    ::close(fd);
     connectionsChanged_.notify_all();
-  }).detach();
+  }
 }
 
 bool NFListener::shutdown(std::chrono::milliseconds wait) {

@@ -4,8 +4,11 @@
 // local agent service.
 #pragma once
 
+#include <netinet/in.h>
+
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -48,7 +51,9 @@ class NFListener {
 
  private:
   void listenOnPort();
-  void handleRequestForSocket(int fd);
+  void handleRequestForSocket(int fd, in_addr_t peerAddress);
+  // With lock_ held: one connection from the address has authenticated or ended.
+  void releaseUnauthenticatedLocked(in_addr_t peerAddress);
 
   const DaemonSettings settings_;
   const ProtocolSecrets secrets_;
@@ -64,6 +69,8 @@ class NFListener {
   std::condition_variable connectionsChanged_;
   std::set<int> activeSockets_;
   std::size_t activeThreads_ = 0;
+  // Connections not yet authenticated, by peer address (IPv4, network order).
+  std::map<in_addr_t, std::uint32_t> unauthenticated_;
   bool stopping_ = false;
 };
 

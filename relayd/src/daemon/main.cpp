@@ -7,14 +7,19 @@
 //   --port-file FILE  write the TCP port actually bound to FILE (for
 //                     "Notify Client Port" 0, which lets the system choose)
 //
-// Stops cleanly on SIGTERM or SIGINT. Exits non-zero when its settings are
-// unusable or its port or agent socket cannot be opened.
+// Stops on SIGTERM or SIGINT within a few seconds, whatever its threads are
+// doing. Exits non-zero when its settings are unusable or its port or agent
+// socket cannot be opened.
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "daemon/daemon_log.h"
 #include "daemon/listener.h"
@@ -22,6 +27,11 @@
 #include "platform/core/file_io.h"
 
 namespace {
+
+// The longest a stop may take. Threads that are still busy then (an agent
+// connection's reader in the middle of a large message, a connection thread
+// in a slow send) are not waited for.
+constexpr std::chrono::seconds kStopWait{5};
 
 struct Options {
   bool toStandardError = false;
@@ -65,6 +75,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   relayd::SetCurrentPacketKeys(secrets->keys);
+  if (const auto defaults = secrets->KeysAtTheirDefaults(); !defaults.empty()) {
+    std::string names;
+    for (const std::string& name : defaults) names += (names.empty() ? "" : ", ") + name;
+    relayd::NFLog("Warning: running on the published default secrets (%s); set them in %s",
+                  names.c_str(), relayd::SecretsFilePath().c_str());
+  }
 
   relayd::NFListener listener(relayd::LoadDaemonSettings(), *secrets);
   if (platform::Status started = listener.init(); !started) {
@@ -87,10 +103,21 @@ int main(int argc, char** argv) {
   while (sigwait(&stopSignals, &signalNumber) != 0) {
   }
   relayd::NFLog("Stopping on signal %d", signalNumber);
-  if (!listener.shutdown(std::chrono::seconds(10))) {
-    relayd::NFLog("Connections still busy after 10 seconds; exiting anyway");
-    std::fflush(nullptr);
-    _exit(0);  // detached connection threads still refer to the listener
+  // The stop runs on a thread of its own so that this one can give up on it.
+  std::packaged_task<bool()> stop([&listener] { return listener.shutdown(kStopWait); });
+  std::future<bool> stopped = stop.get_future();
+  std::thread stopper;
+  try {
+    stopper = std::thread(std::move(stop));
+  } catch (const std::system_error&) {
   }
+  if (!stopper.joinable() || stopped.wait_for(kStopWait) != std::future_status::ready ||
+      !stopped.get()) {
+    relayd::NFLog("Threads still busy after %lld seconds; exiting anyway",
+                  static_cast<long long>(kStopWait.count()));
+    std::fflush(nullptr);
+    _exit(0);  // busy threads still refer to the listener
+  }
+  stopper.join();
   return 0;
 }

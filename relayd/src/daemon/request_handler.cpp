@@ -43,8 +43,12 @@ void NFRequestHandler::handleRequestForSocket(int fileDescriptor,
   NFLog("New request handler thread started");
   socketHandle_ = std::make_unique<NFSocketHandle>(fileDescriptor, true);
   try {
+    socketHandle_->setReadDeadline(
+        std::chrono::steady_clock::now() + context_.settings.conversationTimeout,
+        context_.settings.receiveTimeout);
     performHandshake();
     const Dictionary request = readRequestDictionary();
+    socketHandle_->clearReadDeadline();  // the agent may take its time
     relayRequest(request);
   } catch (const NFException& e) {
     NFLog("Exception: %s", e.reason());
@@ -122,6 +126,7 @@ void NFRequestHandler::performHandshake() {
   if (connect->DecodeInteger32(answer) || answer != expected) {
     throw NFException(CommFailureName(), "Packet contained bad authentication value.");
   }
+  if (onAuthenticated_) onAuthenticated_();
 
   std::uint8_t nextType = 0;
   if (connect->PeekField(nextType)) {

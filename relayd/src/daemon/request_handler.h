@@ -28,11 +28,15 @@ struct RequestContext {
 
 class NFRequestHandler {
  public:
-  explicit NFRequestHandler(const RequestContext& context) : context_(context) {}
+  // onAuthenticated runs once the peer has answered the challenge.
+  explicit NFRequestHandler(const RequestContext& context,
+                            std::function<void()> onAuthenticated = {})
+      : context_(context), onAuthenticated_(std::move(onAuthenticated)) {}
 
   // The body of a connection thread: takes over the descriptor, runs the
-  // conversation and logs how it ended. beforeClose runs just before the
-  // descriptor is closed. Never throws.
+  // conversation and logs how it ended. The handshake and the request must
+  // arrive within the conversation time-out. beforeClose runs just before
+  // the descriptor is closed. Never throws.
   void handleRequestForSocket(int fileDescriptor, const std::function<void()>& beforeClose = {});
 
   void performHandshake();
@@ -48,8 +52,6 @@ class NFRequestHandler {
   // be made (every handshake then fails).
   static const STRsaCrypt* crypter();
 
-  bool usesEncryption() const { return useEncryption_; }
-
  private:
   // Steps 3 to 5: find the agent, call it, answer the server.
   void relayRequest(const platform::Dictionary& request);
@@ -57,6 +59,7 @@ class NFRequestHandler {
   std::unique_ptr<STComDecodePacket> decodePacketForData(const STBlob& data) const;
 
   const RequestContext context_;
+  const std::function<void()> onAuthenticated_;
   STBlob request_;
   std::unique_ptr<NFSocketHandle> socketHandle_;
   bool useEncryption_ = false;

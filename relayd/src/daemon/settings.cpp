@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/core/paths.h"
 #include "platform/core/preferences.h"
 
 namespace relayd {
@@ -42,8 +41,11 @@ DaemonSettings DaemonSettings::FromDictionary(const platform::Dictionary& prefer
   readSeconds(preferences, "Receive Timeout", settings.receiveTimeout);
   readSeconds(preferences, "Send Timeout", settings.sendTimeout);
   readSeconds(preferences, "Agent Call Timeout", settings.agentCallTimeout);
+  readSeconds(preferences, "Conversation Timeout", settings.conversationTimeout);
   readCount(preferences, "Maximum Packet Size", 64, 64u << 20, settings.maxPacketBytes);
   readCount(preferences, "Maximum Connections", 1, 4096, settings.maxConnections);
+  readCount(preferences, "Maximum Unauthenticated Per Address", 1, 4096,
+            settings.maxUnauthenticatedPerAddress);
   if (const platform::Value* encoding = preferences.find("Reply Text Encoding");
       encoding && encoding->isString()) {
     if (*encoding->asString() == "Windows1252")
@@ -56,11 +58,6 @@ DaemonSettings LoadDaemonSettings() {
   auto domain = platform::Preferences::copyDomain(kNotifyDomain, platform::PreferenceUser::Any,
                                                   platform::PreferenceHost::Any);
   return DaemonSettings::FromDictionary(domain ? *domain : platform::Dictionary{});
-}
-
-std::filesystem::path SecretsFilePath() {
-  return platform::resolvePath(std::string("/Library/Preferences/") + kNotifyDomain +
-                               ".secrets.plist");
 }
 
 }  // namespace relayd

@@ -24,8 +24,16 @@ struct DaemonSettings {
   std::chrono::milliseconds sendTimeout{30000};
   // "Maximum Packet Size": the largest packet accepted, in bytes.
   std::uint32_t maxPacketBytes = 1u << 20;
+  // "Conversation Timeout": seconds from accepting a connection by which the
+  // peer must have authenticated and sent its request, however it paces its
+  // bytes (the receive time-out bounds each read only).
+  std::chrono::milliseconds conversationTimeout{60000};
   // "Maximum Connections": connections served at once; more are closed at once.
   std::uint32_t maxConnections = 256;
+  // "Maximum Unauthenticated Per Address": connections from one peer address
+  // that have not yet authenticated; more from that address are closed at
+  // once, so one peer cannot take every slot without knowing the secrets.
+  std::uint32_t maxUnauthenticatedPerAddress = 128;
   // "Agent Call Timeout": seconds to wait for an agent's answer.
   std::chrono::milliseconds agentCallTimeout{600000};
   // "Reply Text Encoding": "MacRoman" or "Windows1252", the 8-bit encoding of
@@ -39,9 +47,5 @@ inline constexpr const char* kNotifyDomain = "org.kelvo.notify";
 
 // Reads the preferences domain; a missing or unreadable file gives the defaults.
 DaemonSettings LoadDaemonSettings();
-
-// The root-only settings file with the shared secrets (st/Keys.h):
-// "/Library/Preferences/<prefix>.notify.secrets.plist".
-std::filesystem::path SecretsFilePath();
 
 }  // namespace relayd

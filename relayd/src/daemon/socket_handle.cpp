@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -18,17 +19,60 @@ NFSocketHandle::~NFSocketHandle() {
   if (closeOnDealloc_ && fd_ >= 0) ::close(fd_);
 }
 
+timeval toTimeval(std::chrono::milliseconds duration) {
+  timeval tv{};
+  tv.tv_sec = static_cast<time_t>(duration.count() / 1000);
+  tv.tv_usec = static_cast<suseconds_t>((duration.count() % 1000) * 1000);
+  return tv;
+}
+
+namespace {
+
+constexpr const char* kConversationTimedOut =
+    "Conversation timed out before the handshake and request were complete";
+
+}  // namespace
+
+void NFSocketHandle::setReadDeadline(std::chrono::steady_clock::time_point deadline,
+                                     std::chrono::milliseconds receiveTimeout) {
+  readDeadline_ = deadline;
+  receiveTimeout_ = receiveTimeout;
+}
+
+void NFSocketHandle::clearReadDeadline() {
+  if (!readDeadline_) return;
+  readDeadline_.reset();
+  const timeval tv = toTimeval(receiveTimeout_);
+  ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+}
+
+void NFSocketHandle::limitReadToDeadline() {
+  if (!readDeadline_) return;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*readDeadline_ -
+                                                                 std::chrono::steady_clock::now());
+  if (left.count() <= 0) {
+    throw NFException(SocketFailureName(),
+                      std::string("Cannot read from the connection: ") + kConversationTimedOut);
+  }
+  const timeval tv = toTimeval(std::min(left, receiveTimeout_));
+  ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+}
+
 STBlob NFSocketHandle::readDataOfLength(std::uint32_t length) {
   STBlob data;
   std::uint8_t* bytes = data.GetWritableData(length);
   std::uint32_t got = 0;
   while (got < length) {
+    limitReadToDeadline();
     const ssize_t n = ::recv(fd_, bytes + got, length - got, 0);
     if (n == 0) break;  // the peer closed
     if (n < 0) {
       if (errno == EINTR) continue;
-      const char* why =
-          (errno == EAGAIN || errno == EWOULDBLOCK) ? "Receive timed out" : std::strerror(errno);
+      const bool timedOut = errno == EAGAIN || errno == EWOULDBLOCK;
+      if (timedOut && readDeadline_ && std::chrono::steady_clock::now() >= *readDeadline_) {
+        limitReadToDeadline();  // throws the conversation's time-out
+      }
+      const char* why = timedOut ? "Receive timed out" : std::strerror(errno);
       throw NFException(SocketFailureName(),
                         std::string("Cannot read from the connection: ") + why);
     }

@@ -2,11 +2,18 @@
 // whose failures (time-out, reset) are raised as NFException.
 #pragma once
 
+#include <sys/time.h>
+
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "st/Blob.h"
 
 namespace relayd {
+
+// A socket time-out option's value.
+timeval toTimeval(std::chrono::milliseconds duration);
 
 class NFSocketHandle {
  public:
@@ -22,9 +29,21 @@ class NFSocketHandle {
   void writeData(const STBlob& data);
   int fileDescriptor() const { return fd_; }
 
+  // Until cleared, reads fail at deadline as well as after receiveTimeout
+  // of silence, whichever comes first.
+  void setReadDeadline(std::chrono::steady_clock::time_point deadline,
+                       std::chrono::milliseconds receiveTimeout);
+  void clearReadDeadline();
+
  private:
+  // Before each read: the socket's receive time-out shortened to what is
+  // left of the deadline. Throws when nothing is left.
+  void limitReadToDeadline();
+
   int fd_;
   bool closeOnDealloc_;
+  std::optional<std::chrono::steady_clock::time_point> readDeadline_;
+  std::chrono::milliseconds receiveTimeout_{0};
 };
 
 }  // namespace relayd

@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/paths.h"
 #include "st/Crypt.h"
+#include "st/Keys.h"
 #include "suitetest/relay_client.h"
 
 int main(int argc, char** argv) {
   std::uint16_t port = 28201;
-  std::string secretsFile =
-      platform::resolvePath("/Library/Preferences/org.kelvo.notify.secrets.plist").string();
+  std::string secretsFile = relayd::SecretsFilePath().string();
   bool encrypt = false;
   std::uint32_t session = 0;
   std::vector<std::string> words;

@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
+#include "platform/core/paths.h"
 #include "platform/core/plist.h"
+#include "platform/ipc/unix_socket.h"
 
 namespace relayd {
 namespace {
@@ -68,7 +72,38 @@ platform::Status readConstant(const platform::Dictionary& settings, const char* 
   return {};
 }
 
+// The largest secrets file read; the real one is a few hundred bytes.
+constexpr std::size_t kMaxSecretsFileBytes = 64 * 1024;
+
+bool OwnedByRootOrMe(const struct stat& info) {
+  return info.st_uid == 0 || info.st_uid == geteuid();
+}
+
+// Every existing folder from the file's own up to "/" must be one that only
+// root (or the reading user) can change.
+platform::Status CheckFoldersAbove(const std::filesystem::path& file) {
+  std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+  for (;;) {
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) == 0) {
+      const bool othersMayChange = (info.st_mode & 022) != 0 && (info.st_mode & S_ISVTX) == 0;
+      if (!S_ISDIR(info.st_mode) || !OwnedByRootOrMe(info) || othersMayChange) {
+        return platform::Status::failure(
+            folder.string() +
+            " may be changed by others; the secrets file must be in a folder "
+            "only root can change");
+      }
+    }
+    if (folder == folder.root_path()) return {};
+    folder = folder.parent_path();
+  }
+}
+
 }  // namespace
+
+std::filesystem::path SecretsFilePath() {
+  return platform::resolvePath("/etc/kelvo/relayd/org.kelvo.notify.secrets.plist");
+}
 
 STPacketKeys CurrentPacketKeys() {
   std::lock_guard lock(keysLock());
@@ -104,32 +139,52 @@ platform::Result<ProtocolSecrets> ProtocolSecrets::FromDictionary(
 }
 
 platform::Result<ProtocolSecrets> ProtocolSecrets::Load(const std::filesystem::path& file) {
-  struct stat info {};
-  if (lstat(file.c_str(), &info) != 0) {
+  using Failure = platform::Result<ProtocolSecrets>;
+  if (platform::Status folders = CheckFoldersAbove(file); !folders) return folders;
+  platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) {
     if (errno == ENOENT) return ProtocolSecrets{};
-    return platform::Result<ProtocolSecrets>::failure("Cannot examine " + file.string());
+    if (errno == ELOOP) return Failure::failure(file.string() + " is a symbolic link");
+    return Failure::failure("Cannot open " + file.string() + ": " + std::strerror(errno));
   }
-  if (!S_ISREG(info.st_mode)) {
-    return platform::Result<ProtocolSecrets>::failure(file.string() + " is not a regular file");
+  struct stat info {};
+  if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return Failure::failure(file.string() + " is not a regular file");
   }
   if ((info.st_mode & 077) != 0) {
-    return platform::Result<ProtocolSecrets>::failure(
-        file.string() + " may be read or written by others; it must have mode 0600");
+    return Failure::failure(file.string() +
+                            " may be read or written by others; it must have mode 0600");
   }
-  if (info.st_uid != 0 && info.st_uid != geteuid()) {
-    return platform::Result<ProtocolSecrets>::failure(file.string() + " belongs to another user");
+  if (!OwnedByRootOrMe(info)) return Failure::failure(file.string() + " belongs to another user");
+  if (info.st_size > static_cast<off_t>(kMaxSecretsFileBytes)) {
+    return Failure::failure(file.string() + " is too large for a secrets file");
   }
-  auto contents = platform::readPropertyListFile(file);
+  platform::Data bytes(static_cast<std::size_t>(info.st_size));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Failure::failure("Cannot read " + file.string());
+    got += static_cast<std::size_t>(n);
+  }
+  auto contents = platform::parsePropertyList(bytes, file.string());
   if (!contents) return contents.status();
   const platform::Dictionary* settings = contents->asDictionary();
-  if (settings == nullptr) {
-    return platform::Result<ProtocolSecrets>::failure(file.string() +
-                                                      " does not hold a dictionary");
-  }
+  if (settings == nullptr) return Failure::failure(file.string() + " does not hold a dictionary");
   auto secrets = FromDictionary(*settings);
-  if (!secrets)
-    return platform::Result<ProtocolSecrets>::failure(file.string() + ": " + secrets.message());
+  if (!secrets) return Failure::failure(file.string() + ": " + secrets.message());
   return secrets;
+}
+
+std::vector<std::string> ProtocolSecrets::KeysAtTheirDefaults() const {
+  std::vector<std::string> names;
+  if (keys.fieldKey == kDefaultFieldKey) names.emplace_back("Field Key");
+  if (keys.mixIn == kDefaultMixIn) names.emplace_back("Mix-in Constant");
+  if (challengeMultiplier == kDefaultChallengeMultiplier)
+    names.emplace_back("Challenge Multiplier");
+  if (challengeAddend == kDefaultChallengeAddend) names.emplace_back("Challenge Addend");
+  if (challengeModulus == kDefaultChallengeModulus) names.emplace_back("Challenge Modulus");
+  return names;
 }
 
 }  // namespace relayd

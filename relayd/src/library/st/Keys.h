@@ -4,12 +4,15 @@
 // every per-packet payload key, and the three challenge constants make the
 // answer the server must give to AUTHENTICATE. Daemon and server must hold
 // the same values; both read them from one settings file that only root may
-// read (ProtocolSecrets::Load). The defaults below apply when the file or a
-// key is missing.
+// read, in a folder that only root may change (ProtocolSecrets::Load). The
+// defaults below are published and apply when the file or a key is missing;
+// the daemon warns whenever it runs on any of them.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/core/result.h"
 #include "platform/core/value.h"
@@ -50,10 +53,22 @@ struct ProtocolSecrets {
   // Addend", "Challenge Modulus" (integers from 1 to 2^31 - 1).
   static platform::Result<ProtocolSecrets> FromDictionary(const platform::Dictionary& settings);
 
-  // Reads the settings file. A missing file gives the defaults. A file that
-  // is not a regular file, or that anyone but its owner may read or write,
-  // or whose owner is neither root nor the reading user, is refused.
+  // Reads the settings file. A missing file gives the defaults. Refused: a
+  // file that is not a regular file (a symbolic link is not followed), that
+  // anyone but its owner may read or write, or whose owner is neither root
+  // nor the reading user; and a file in a folder that someone else could
+  // change, i.e. a folder on the way up that is not owned by root or the
+  // reading user, or that its group or others may write (unless, like /tmp,
+  // it is sticky, so that nobody can move another's entries).
   static platform::Result<ProtocolSecrets> Load(const std::filesystem::path& file);
+
+  // The names of the keys that still hold their published defaults.
+  std::vector<std::string> KeysAtTheirDefaults() const;
 };
+
+// The daemon's secrets file: "/etc/kelvo/relayd/<prefix>.notify.secrets.plist"
+// through the path table, in a folder of root's own, apart from the
+// preferences folder that members of the suite's group may change.
+std::filesystem::path SecretsFilePath();
 
 }  // namespace relayd

@@ -83,12 +83,6 @@ void STComEncodePacket::EncodeString(std::string_view text, bool obscure, int in
 void STComEncodePacket::EncodeBinary(const STBlob& blob, bool obscure, int index) {
   Put(std::make_unique<STComBinary>(blob, obscure), index);
 }
-void STComEncodePacket::EncodeNoValue(std::uint8_t kind, int index) {
-  if (STComFixedValueSize(kind) < 0)
-    throw STException("No-value field of an invalid kind (packet.cpp)");
-  Put(std::make_unique<STComNoValue>(kind), index);
-}
-
 std::uint32_t STComEncodePacket::GetEncodeLength(const STComValue& value) {
   if (!value.HasValue()) return 1;
   const int fixed = STComFixedValueSize(value.GetKind());

@@ -40,7 +40,6 @@ class STComPacket {
 
   const CString& GetVerb() const { return m_verb; }
   std::uint32_t GetPacketId() const { return m_packetId; }
-  bool IsComplete() const { return m_complete; }
 
  protected:
   STComPacket(bool encoding, const STPacketKeys& keys);
@@ -74,8 +73,6 @@ class STComEncodePacket : public STComPacket {
   void EncodeArrayLength(std::uint32_t count, int index = -1);
   void EncodeString(std::string_view text, bool obscure, int index = -1);
   void EncodeBinary(const STBlob& blob, bool obscure, int index = -1);
-  // A field of the given kind with the no-value flag (its type byte alone).
-  void EncodeNoValue(std::uint8_t kind, int index = -1);
 
   void SetComplete() { m_complete = true; }
 

@@ -87,7 +87,6 @@ class MainLoop {
   static MainLoop& main();
 
   const Clock& clock() const { return *clock_; }
-  const std::shared_ptr<const Clock>& sharedClock() const { return clock_; }
 
   // True on the thread that runs (or last ran, or made) the loop.
   bool isLoopThread() const;

@@ -9,8 +9,13 @@
 // Threads: one reader thread per connection; each incoming call runs on a
 // thread of its own (at most maxConcurrentCalls at once; more are refused),
 // so a slow handler never holds up the replies of the connection's other
-// calls. Every outgoing call waits at most its time-out, and fails at once
-// when the connection ends.
+// calls. Every outgoing call waits at most its time-out, for sending as well
+// as for the answer, and fails at once when the connection ends. A message
+// that cannot be sent in time ends the connection (part of it may be on the
+// wire), so an end that stops reading cannot hold anyone up for long.
+//
+// A thread that cannot be started (a task limit) ends only its connection,
+// reported through ConnectionOptions::reportProblem.
 //
 // Wire form (messages of message_stream.h):
 //   call:  {"call": id, "method": name, "arguments": [ ... ]}
@@ -48,13 +53,18 @@ using CallHandler = std::function<Result<Value>(Connection& connection, const st
 struct ConnectionOptions {
   std::size_t maxMessageBytes = kDefaultMaxMessageBytes;
   std::size_t maxConcurrentCalls = 16;
+  // How long sending the answer to an incoming call may take.
+  std::chrono::milliseconds replyTimeout{30000};
+  // Told why a connection had to be closed by this side (may be empty).
+  std::function<void(const std::string& problem)> reportProblem;
 };
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  // Takes over a connected socket and starts serving it.
-  static std::shared_ptr<Connection> start(UniqueFd socket, CallHandler handler,
-                                           ConnectionOptions options = {});
+  // Takes over a connected socket and starts serving it. Fails (closing the
+  // socket) when its reader thread cannot be started.
+  static Result<std::shared_ptr<Connection>> start(UniqueFd socket, CallHandler handler,
+                                                   ConnectionOptions options = {});
   // Connects to a service's socket.
   static Result<std::shared_ptr<Connection>> connect(const std::filesystem::path& socketPath,
                                                      CallHandler handler,
@@ -97,7 +107,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void readLoop();
   void dispatch(std::int64_t id, std::string method, Array arguments);
   void reapFinishedWorkers();  // with lock_ held
-  Status send(const Value& message);
+  Status send(const Value& message, std::chrono::steady_clock::time_point deadline);
+  // Marks the connection closed and wakes its reader; joins nothing.
+  void beginClose();
+  void report(const std::string& problem) const;
+  std::chrono::steady_clock::time_point replyDeadline() const;
   void joinThreads();
 
   UniqueFd socket_;
@@ -105,7 +119,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   ConnectionOptions options_;
   PeerCredentials peer_;
 
-  std::mutex writeLock_;
+  std::timed_mutex writeLock_;  // one message at a time; waited for until the sender's deadline
   mutable std::mutex lock_;
   mutable std::condition_variable changed_;
   bool open_ = true;

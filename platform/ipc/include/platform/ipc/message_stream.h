@@ -3,6 +3,7 @@
 // above the reader's limit ends the stream instead of being allocated.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 
 #include "platform/core/result.h"
@@ -14,6 +15,10 @@ inline constexpr std::size_t kDefaultMaxMessageBytes = 1u << 20;
 
 // Writes one message completely (retrying short writes; no SIGPIPE).
 Status writeMessage(int fd, const Value& message);
+// The same, giving up at deadline: a reader that stops reading cannot hold
+// the writer for ever. After a failure part of the message may have been
+// sent, so the stream is of no further use.
+Status writeMessage(int fd, const Value& message, std::chrono::steady_clock::time_point deadline);
 
 // Reads one message. Fails at the end of the stream, on a read error, for a
 // length above maxBytes and for bytes that are not a property list.

@@ -33,8 +33,6 @@ class Service {
   Service& operator=(const Service&) = delete;
 
   const std::filesystem::path& socketPath() const { return socketPath_; }
-  // Connections currently open.
-  std::size_t connectionCount() const;
 
   struct PrivateTag {
     explicit PrivateTag() = default;
