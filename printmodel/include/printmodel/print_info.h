@@ -1,0 +1,189 @@
+// Printer information: everything the capability model and the print ticket
+// learn about the queue, through one abstract class.
+//
+// ZEPPrintInfo2 answers nil (null, nullopt, NO) to every operation; concrete
+// classes override what they provide. ZEPCupsPrintInfo2 reads the print
+// dialog host (its open PPD, printer and print settings, on every call, never
+// cached); ZEPPrintInfo_LSfw2 takes option and choice names from the
+// localized strings framework instead of the PPD's translations.
+//
+// Strings read from the PPD: keywords and attribute values must be ASCII,
+// translation texts and ICC profile paths UTF-8; a value that is not valid
+// in its encoding reads as nil. Paths in PPD attributes (cupsICCProfile,
+// APPrinterUtilityPath) are the original platform's and are answered mapped
+// through the platform path table.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/bundle.h"
+#include "platform/printing/dialog_host.h"
+#include "printercore/ppd.h"
+#include "printmodel/number.h"
+#include "printmodel/ticket_converter.h"
+
+class ZEPPrintInfo2 {
+ public:
+  virtual ~ZEPPrintInfo2() = default;
+
+  // The 42 operations, in the order of the class's method list.
+  virtual void updatePrintInfo() {}
+  virtual std::optional<std::string> optionLocalizedNameForKey(std::string_view /*key*/) const {
+    return std::nullopt;
+  }
+  virtual std::optional<std::string> choiceLocalizedNameForKey(
+      std::string_view /*key*/, const printmodel::Number& /*value*/) const {
+    return std::nullopt;
+  }
+  virtual printmodel::StringList choiceLocalizedNamesForKey(std::string_view /*key*/) const {
+    return std::nullopt;
+  }
+  virtual std::optional<std::string> choiceLocalizedPaperSizeNameForKey(
+      std::string_view /*key*/, const printmodel::Number& /*value*/) const {
+    return std::nullopt;
+  }
+  virtual printmodel::Number defChoiceForKey(std::string_view /*key*/) const { return {}; }
+  virtual printmodel::NumberList choicesForKey(std::string_view /*key*/) const {
+    return std::nullopt;
+  }
+  virtual printmodel::Number modelID() const { return {}; }
+  virtual std::optional<std::string> product() const { return std::nullopt; }
+  virtual std::optional<std::string> nameTblPath() const { return std::nullopt; }
+  virtual printmodel::Number tableSwitchInfo() const { return {}; }
+  virtual printmodel::Number profileIDWithName(std::optional<std::string_view> /*name*/) const {
+    return {};
+  }
+  virtual std::optional<std::string> printerUtilityPath() const { return std::nullopt; }
+  virtual std::optional<std::string> deviceURI() const { return std::nullopt; }
+  virtual std::optional<std::string> queueName() const { return std::nullopt; }
+  virtual printmodel::StringList profilePaths() const { return std::nullopt; }
+  virtual std::optional<std::string> profilePathWithName(std::string_view /*name*/) const {
+    return std::nullopt;
+  }
+  virtual printmodel::StringList paperNames() const { return std::nullopt; }
+  virtual std::optional<std::string> defPaperName() const { return std::nullopt; }
+  virtual printmodel::StringList paperLocalizedNames() const { return std::nullopt; }
+  virtual printmodel::Number db_profile_spec() const { return {}; }
+  virtual printmodel::Number combinedDBModelID() const { return {}; }
+  virtual std::optional<std::string> profileConvTableName() const { return std::nullopt; }
+  virtual printmodel::Number helpBundleType() const { return {}; }
+  virtual std::optional<std::string> helpBundleURL() const { return std::nullopt; }
+  virtual printmodel::Number utilPrefType() const { return {}; }
+  virtual printmodel::Number ioCapability() const { return {}; }
+  virtual printmodel::Number popDBTime() const { return {}; }
+  virtual printmodel::StringList duplexes() const { return std::nullopt; }
+  virtual std::optional<std::string> defDuplex() const { return std::nullopt; }
+  virtual platform::Value utilsValueSettingsWithPPD(ppd_file_t* /*ppd*/) const { return {}; }
+  virtual bool isReportLevelsSupported() const { return false; }
+  virtual printmodel::Number imageProcessingType() const { return {}; }
+  virtual printmodel::Number paramModuleType() const { return {}; }
+  virtual printmodel::Number snmpType() const { return {}; }
+  virtual printmodel::Number productType() const { return {}; }
+  virtual printmodel::Number pageToPaperScaleToFit() const { return {}; }
+  virtual printmodel::Number suggestedPaper() const { return {}; }
+  virtual printmodel::Number paperSourceSizeErrSupported() const { return {}; }
+  virtual printmodel::Number statusType() const { return {}; }
+  virtual printmodel::Number xrmpType() const { return {}; }
+  virtual std::optional<std::string> defColorModel() const { return std::nullopt; }
+};
+
+class ZEPCupsPrintInfo2 : public ZEPPrintInfo2 {
+ public:
+  // Null when the change information cannot be read from the host's PPD
+  // (no PPD, or one that is not the driver's own).
+  static std::shared_ptr<ZEPCupsPrintInfo2> initWithCallback(
+      std::shared_ptr<const platform::ZEPPDEPluginCallback> callback);
+
+  // The value of the first attribute of that keyword; nullopt when absent or
+  // not ASCII.
+  std::optional<std::string> attributeForKey(std::string_view keyword) const;
+
+  std::optional<std::string> optionLocalizedNameForKey(std::string_view key) const override;
+  std::optional<std::string> choiceLocalizedNameForKey(
+      std::string_view key, const printmodel::Number& value) const override;
+  printmodel::StringList choiceLocalizedNamesForKey(std::string_view key) const override;
+  printmodel::Number defChoiceForKey(std::string_view key) const override;
+  printmodel::NumberList choicesForKey(std::string_view key) const override;
+  printmodel::Number modelID() const override;
+  std::optional<std::string> product() const override;
+  std::optional<std::string> nameTblPath() const override;
+  printmodel::Number tableSwitchInfo() const override;
+  printmodel::Number profileIDWithName(std::optional<std::string_view> name) const override;
+  std::optional<std::string> printerUtilityPath() const override;
+  std::optional<std::string> deviceURI() const override;
+  std::optional<std::string> queueName() const override;
+  printmodel::StringList profilePaths() const override;
+  printmodel::StringList paperNames() const override;
+  std::optional<std::string> defPaperName() const override;
+  printmodel::Number db_profile_spec() const override;
+  printmodel::Number combinedDBModelID() const override;
+  std::optional<std::string> profileConvTableName() const override;
+  printmodel::Number helpBundleType() const override;
+  std::optional<std::string> helpBundleURL() const override;
+  printmodel::Number utilPrefType() const override;
+  printmodel::Number ioCapability() const override;
+  printmodel::Number popDBTime() const override;
+  printmodel::StringList duplexes() const override;
+  std::optional<std::string> defDuplex() const override;
+  bool isReportLevelsSupported() const override;
+  printmodel::Number imageProcessingType() const override;
+  printmodel::Number paramModuleType() const override;
+  printmodel::Number snmpType() const override;
+  printmodel::Number pageToPaperScaleToFit() const override;
+  printmodel::Number suggestedPaper() const override;
+  printmodel::Number paperSourceSizeErrSupported() const override;
+  printmodel::Number statusType() const override;
+  printmodel::Number xrmpType() const override;
+  std::optional<std::string> defColorModel() const override;
+
+ protected:
+  explicit ZEPCupsPrintInfo2(std::shared_ptr<const platform::ZEPPDEPluginCallback> callback)
+      : callback_(std::move(callback)) {}
+  bool readChangeInfo();
+
+  ppd_file_t* ppd() const { return callback_->ppdFile(); }
+  // The attribute's integer value as a number; null when absent.
+  printmodel::Number integerAttribute(std::string_view keyword) const;
+  const ZEPTicketConverter2& converter() const { return tkConverter_; }
+
+ private:
+  std::shared_ptr<const platform::ZEPPDEPluginCallback> callback_;
+  ZEPTicketConverter2 tkConverter_;
+  tagChangeInfo ppdAttrChangeInfo_{};
+};
+
+class ZEPPrintInfo_LSfw2 : public ZEPCupsPrintInfo2 {
+ public:
+  static std::shared_ptr<ZEPPrintInfo_LSfw2> initWithCallback(
+      std::shared_ptr<const platform::ZEPPDEPluginCallback> callback);
+
+  // The option's title from the framework's "KLVQPDETitle" table, for the
+  // keywords of the option title table only (compared without regard to
+  // case); nil for any other keyword.
+  std::optional<std::string> optionLocalizedNameForKey(std::string_view key) const override;
+  // The framework's text of (keyword, number); for "KLVQMediaType" the 32-bit
+  // media ID is first made the PPD's 16-bit ID (its low 16 bits when that
+  // fails).
+  std::optional<std::string> choiceLocalizedNameForKey(
+      std::string_view key, const printmodel::Number& value) const override;
+  // The texts of choicesForKey, skipping numbers without one; nil when none.
+  printmodel::StringList choiceLocalizedNamesForKey(std::string_view key) const override;
+
+ private:
+  using ZEPCupsPrintInfo2::ZEPCupsPrintInfo2;
+  std::int16_t modelID_ = 0;
+  std::shared_ptr<const platform::Bundle> fwBundle_;  // null when the framework is not installed
+};
+
+namespace printmodel {
+// The profile type of a colour model: the integer value from its fourth
+// character on ("RGB16" -> 16); 0 for a missing or shorter name.
+std::int16_t profileTypeOfColorModel(const std::optional<std::string>& colorModel);
+// The title number of an option keyword in the framework's "KLVQPDETitle"
+// table; nullopt for keywords outside the table.
+std::optional<std::int16_t> optionTitleNumber(std::string_view keyword);
+}  // namespace printmodel

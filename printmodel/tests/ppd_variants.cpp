@@ -1,0 +1,42 @@
+#include "ppd_variants.h"
+
+#include <sstream>
+
+#include "suitetest/fixture_files.h"
+
+namespace printmodeltest {
+
+const std::filesystem::path& fixtureDirectory() {
+  static const std::filesystem::path directory = PRINTMODEL_FIXTURE_PPD_DIR;
+  return directory;
+}
+
+std::filesystem::path writePPDVariant(const std::filesystem::path& folder, const std::string& name,
+                                      const std::string& fixture, const PPDVariant& variant) {
+  std::istringstream in(suitetest::readTextFile(fixtureDirectory() / fixture));
+  std::string out;
+  std::map<std::string, bool> replaced;
+  for (std::string line; std::getline(in, line);) {
+    bool handled = false;
+    for (const auto& [keyword, replacement] : variant.lines) {
+      const std::string head = "*" + keyword;
+      if (!line.starts_with(head) || line.size() == head.size() ||
+          (line[head.size()] != ':' && line[head.size()] != ' ')) {
+        continue;
+      }
+      handled = true;
+      if (replacement && !replaced[keyword]) out += head + *replacement + "\n";
+      replaced[keyword] = true;
+    }
+    if (!handled) out += line + "\n";
+  }
+  for (const auto& [keyword, replacement] : variant.lines) {
+    if (replacement && !replaced[keyword]) out += "*" + keyword + *replacement + "\n";
+  }
+  out += variant.append;
+  const auto path = folder / name;
+  suitetest::writeTextFile(path, out);
+  return path;
+}
+
+}  // namespace printmodeltest

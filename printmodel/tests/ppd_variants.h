@@ -1,0 +1,27 @@
+// Queue PPDs for the tests: a committed fixture with attribute lines
+// replaced, removed or added, written into a temporary folder.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace printmodeltest {
+
+const std::filesystem::path& fixtureDirectory();
+
+// Changes to a fixture: keyword -> the whole new line without "*" and the
+// keyword (e.g. {"KLVQSNMPType", ": 1"}), or nullopt to drop every line of
+// that main keyword; `append` goes at the end.
+struct PPDVariant {
+  std::map<std::string, std::optional<std::string>> lines;
+  std::string append;
+};
+
+// Writes the variant of fixture (a file name in fixtureDirectory) to
+// folder/name and returns its path.
+std::filesystem::path writePPDVariant(const std::filesystem::path& folder, const std::string& name,
+                                      const std::string& fixture, const PPDVariant& variant);
+
+}  // namespace printmodeltest
