@@ -71,8 +71,8 @@ TEST(Factory, TheIOModuleTransportKeepsTheCallersFunctionTable) {
 }
 
 TEST(Factory, PlaceholderTransportsSayTheyAreNotBuiltYet) {
-  ZEPIOFactoryParams params{platform::Value("ipp://printer"), nullptr};
-  const std::string system = "CUPS", client = "Utility";
+  ZEPIOFactoryParams params{platform::Value("printer-1"), nullptr};
+  const std::string system = "Tessera", client = "Utility2";
   auto io = TZEPIOFactory().Create(&system, &client, &params);
   ASSERT_TRUE(io);
   char bytes[4] = {};

@@ -1,9 +1,12 @@
-// The transports the factory makes. Their links are not built into this
-// release: each one is a placeholder whose every operation answers
-// kZEPIONotBuiltYet (preferred sizes and intervals answer 0), so that the
-// factory's choice is real and testable while the links arrive one by one.
+// The transports the factory makes. The CUPS transports are real; the links
+// of the other kinds are not built into this release: each one is a
+// placeholder whose every operation answers kZEPIONotBuiltYet (preferred
+// sizes and intervals answer 0), so that the factory's choice is real and
+// testable while the links arrive one by one.
 #pragma once
 
+#include <printerio/TZEPIOBackend.h>
+#include <printerio/TZEPIOBackendUT.h>
 #include <printerio/TZEPIOFactory.h>
 #include <printerio/TZEPIOGenericIO.h>
 
@@ -44,24 +47,6 @@ class TZEPIOPlaceholderIO : public TZEPIOGenericIO {
 
  private:
   platform::Value address_;
-};
-
-// CUPS pipeline of a print job ("CUPS" / "PrinterDriver").
-class TZEPIOBackend : public TZEPIOPlaceholderIO {
- public:
-  explicit TZEPIOBackend(platform::Value deviceURI) : TZEPIOPlaceholderIO(std::move(deviceURI)) {}
-
- protected:
-  ~TZEPIOBackend() override = default;
-};
-
-// CUPS backend run as a child process ("CUPS" / "Utility").
-class TZEPIOBackendUT : public TZEPIOBackend {
- public:
-  explicit TZEPIOBackendUT(platform::Value deviceURI) : TZEPIOBackend(std::move(deviceURI)) {}
-
- protected:
-  ~TZEPIOBackendUT() override = default;
 };
 
 // I/O-module plug-in ("Tessera" / "Utility"); procs null: it loads its module itself.

@@ -1,0 +1,34 @@
+// Readers of the answers that a CUPS backend sends over the side channel.
+// They take the answer bytes as they came and never read past them.
+#pragma once
+
+#include <platform/core/value.h>
+#include <printerio/ZEPIOStatus.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace printerio {
+
+// An SNMP answer is the answered object's identifier, a zero byte, then the
+// value. Copies the value into buffer (capacity *length) with a zero byte
+// after it and sets *length to the value's size: 1. An answer without the
+// zero byte: 5. A value as long as the capacity or longer: 6. An answer for
+// another object than requested: -2.
+ZEPIOStatus ZEPIOReadSNMPAnswer(const std::uint8_t* answer, std::size_t answerLength,
+                                const char* requested, char* buffer, std::uint64_t* length);
+
+// The session record of a GET_BIDI answer (388 bytes: the computer, user and
+// document names at 4, 68 and 132 in UTF-16 big-endian): a dictionary with
+// "QKNPIOMComputerName", "QKNPIOMUserName" and "QKNPIOMDocumentName" for the
+// names present. A shorter record gives an empty dictionary.
+platform::Dictionary ZEPIOReadSessionRecord(const std::uint8_t* record, std::size_t length);
+
+// A GET_STATE answer: a two-byte length, then status fields. asText: the
+// fields without the length as ASCII text; otherwise the whole answer as
+// data. An empty answer: no value and 0. An answer under 2 bytes: 5 (a bad
+// message). Fields that are not ASCII give no text and 0.
+ZEPIOStatus ZEPIOReadStateAnswer(const std::uint8_t* answer, std::size_t length, bool asText,
+                                 platform::Value* value);
+
+}  // namespace printerio
