@@ -84,7 +84,8 @@ ZEPIOStatus TZEPIOBackend::Initialize() {
 
 ZEPIOStatus TZEPIOBackend::InitializeWithParams(const std::string*, const std::string*,
                                                 const std::string*, std::int16_t) {
-  return Initialize();
+  // The pipeline's own set-up, also when a subclass overrides Initialize.
+  return TZEPIOBackend::Initialize();
 }
 
 ZEPIOStatus TZEPIOBackend::Terminate() {
