@@ -1,0 +1,250 @@
+// The CUPS backend that reaches a simulated printer. One program, installed
+// under the schemes "usb", "kelvovqnetwork" and "ipp" in a private
+// scheduler's backend folder.
+//
+// Without arguments it lists the printers on the bus (device discovery).
+// With the usual six or seven it finds the printer of the device URI on the
+// bus (usb URIs by their serial number, the others by host address), opens a
+// link to it, relays the job's bytes, passes what the printer sends back to
+// the back channel (whole status packets) and answers side-channel requests
+// through the printer's control channel. End of the job's data ends the link
+// once the filter has let go of the side channel; SIGTERM aborts it.
+// Exit status 0, or 1 when the printer could not be reached for 5 seconds.
+#include <cups/backend.h>
+#include <cups/cups.h>
+#include <cups/sidechannel.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "sideband.h"
+#include "simwire/bus.h"
+#include "simwire/line_socket.h"
+#include "simwire/vstc.h"
+
+namespace {
+using namespace std::chrono_literals;
+using simbackend::BackendScheme;
+
+constexpr auto kReachLimit = 5s;
+constexpr auto kRetryInterval = 100ms;
+constexpr auto kControlLimit = 10s;
+// The printer takes as long as its input needs to drain; this bounds it.
+constexpr auto kDrainLimit = 120s;
+constexpr int kSideChannelFd = CUPS_SC_FD;
+
+int stopPipe[2] = {-1, -1};
+
+void onTerminate(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(stopPipe[1], &byte, 1);
+}
+
+struct Target {
+  std::string scheme;
+  std::string host;
+  std::string serial;
+};
+
+std::optional<Target> parseDeviceUri(const char* uri) {
+  char scheme[64], user[256], host[256], resource[1024];
+  int port = 0;
+  if (httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host,
+                      sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
+    return std::nullopt;
+  Target target{scheme, host, {}};
+  const std::string query = resource;
+  if (const std::size_t at = query.find("serial="); at != std::string::npos) {
+    target.serial = query.substr(at + 7);
+    target.serial = target.serial.substr(0, target.serial.find_first_of("&/"));
+  }
+  return target;
+}
+
+std::optional<simwire::BusEntry> findPrinter(const Target& target) {
+  const auto bus = simwire::busFolder();
+  if (!target.serial.empty()) return simwire::findBySerial(bus, target.serial);
+  return simwire::findByAddress(bus, target.host);
+}
+
+void listPrinters(const std::string& scheme) {
+  for (const auto& entry : simwire::readBus(simwire::busFolder())) {
+    if (scheme == "usb") {
+      std::printf(
+          "direct usb://Kelvo/Model%%20%s?serial=%s \"Kelvo model %s\" \"Kelvo model %s "
+          "(simulated, %s)\" \"\" \"\"\n",
+          entry.model.c_str(), entry.serial.c_str(), entry.model.c_str(), entry.model.c_str(),
+          entry.serial.c_str());
+    } else if (scheme == "kelvovqnetwork") {
+      std::printf(
+          "network kelvovqnetwork://%s/ \"Kelvo model %s\" \"Kelvo model %s (simulated, %s)\" \"\" "
+          "\"\"\n",
+          entry.address.c_str(), entry.model.c_str(), entry.model.c_str(), entry.serial.c_str());
+    }
+  }
+}
+
+// Opens a connection to the service port and says hello; the reply line.
+std::optional<simwire::LineSocket> hello(const simwire::BusEntry& printer, const std::string& line,
+                                         std::string& reply) {
+  auto socket = simwire::LineSocket::connect(printer.address, printer.svc, kControlLimit);
+  if (!socket || !socket->sendAll(line + "\n")) return std::nullopt;
+  auto answer = socket->readLine(kControlLimit);
+  if (!answer) return std::nullopt;
+  reply = *answer;
+  return std::move(*socket);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 1) {
+    listPrinters(std::filesystem::path(argv[0]).filename().string());
+    return CUPS_BACKEND_OK;
+  }
+  if (argc < 6 || argc > 7) {
+    std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argv[0]);
+    return CUPS_BACKEND_FAILED;
+  }
+  const char* uri = std::getenv("DEVICE_URI");
+  if (!uri || !*uri) uri = argv[0];
+  const auto target = parseDeviceUri(uri);
+  if (!target) {
+    std::fprintf(stderr, "ERROR: Bad device URI\n");
+    return CUPS_BACKEND_FAILED;
+  }
+  const BackendScheme scheme = simbackend::schemeFromName(target->scheme);
+
+  int input = STDIN_FILENO;
+  if (argc == 7 && (input = open(argv[6], O_RDONLY | O_CLOEXEC)) < 0) {
+    std::fprintf(stderr, "ERROR: Unable to open print file: %s\n", std::strerror(errno));
+    return CUPS_BACKEND_FAILED;
+  }
+  if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return CUPS_BACKEND_FAILED;
+  signal(SIGPIPE, SIG_IGN);
+  struct sigaction terminate {};
+  terminate.sa_handler = onTerminate;
+  sigaction(SIGTERM, &terminate, nullptr);
+
+  // Find the printer and open the link and the control channel; a printer
+  // that is not there yet, busy or off gets until the limit.
+  const auto deadline = std::chrono::steady_clock::now() + kReachLimit;
+  std::optional<simwire::LineSocket> link, control;
+  int linkNumber = 0;
+  std::string why = "not on the bus";
+  std::fprintf(stderr, "STATE: +connecting-to-device\n");
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (const auto printer = findPrinter(*target)) {
+      std::string reply;
+      const std::string client = "backend-" + std::to_string(getpid());
+      link = hello(*printer,
+                   "LINK pipe " + printer->serial + " " + client +
+                       (scheme == BackendScheme::Ipp ? " held" : ""),
+                   reply);
+      if (link && reply.starts_with("OK ")) {
+        linkNumber = std::atoi(reply.c_str() + 3);
+        control = hello(*printer, "CTL", reply);
+        if (control && reply.starts_with("OK")) break;
+      }
+      why = link ? reply : "no answer";
+      link.reset();
+      control.reset();
+    }
+    std::this_thread::sleep_for(kRetryInterval);
+  }
+  if (!link || !control) {
+    std::fprintf(stderr, "ERROR: The simulated printer is not reachable (%s)\n", why.c_str());
+    return CUPS_BACKEND_FAILED;
+  }
+  std::fprintf(stderr, "STATE: -connecting-to-device\nINFO: Connected to the printer\n");
+
+  const simbackend::ControlChannel ask =
+      [&](const std::string& line) -> std::optional<std::string> {
+    const auto limit = line.starts_with("SYNC") ? kDrainLimit : kControlLimit;
+    if (!control->sendAll(line + "\n")) return std::nullopt;
+    auto reply = control->readLine(std::chrono::duration_cast<std::chrono::milliseconds>(limit));
+    if (!reply || !reply->starts_with("OK")) return std::nullopt;
+    return reply->size() > 3 ? reply->substr(3) : std::string();
+  };
+
+  simwire::VstcStreamReader packets;
+  auto relayToBackChannel = [&](const std::string& bytes) {
+    if (scheme == BackendScheme::Ipp) return;  // its filter reads status through SNMP
+    for (const auto& body : packets.feed(bytes)) {
+      const std::size_t total = body.size() + 2;
+      const std::string packet =
+          std::string{static_cast<char>(total >> 8), static_cast<char>(total & 0xff)} + body;
+      cupsBackChannelWrite(packet.data(), packet.size(), 1.0);
+    }
+  };
+  relayToBackChannel(link->takeBuffered());
+
+  bool inputOpen = true;
+  bool sideChannelOpen = fcntl(kSideChannelFd, F_GETFD) >= 0;
+  bool aborted = false;
+  while (inputOpen || sideChannelOpen) {
+    pollfd fds[4] = {{stopPipe[0], POLLIN, 0},
+                     {link->fd(), POLLIN, 0},
+                     {inputOpen ? input : -1, POLLIN, 0},
+                     {sideChannelOpen ? kSideChannelFd : -1, POLLIN, 0}};
+    if (poll(fds, 4, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (fds[0].revents) {
+      aborted = true;
+      break;
+    }
+    if (fds[1].revents) {
+      auto bytes = link->readSome(0ms);
+      if (!bytes || bytes->empty()) {
+        std::fprintf(stderr, "ERROR: The printer closed the connection\n");
+        break;
+      }
+      relayToBackChannel(*bytes);
+    }
+    if (fds[2].revents) {
+      char buffer[65536];
+      const ssize_t got = read(input, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        inputOpen = false;
+      } else if (!link->sendAll(std::string_view(buffer, static_cast<std::size_t>(got)))) {
+        std::fprintf(stderr, "ERROR: Unable to send print data\n");
+        break;
+      }
+    }
+    if (fds[3].revents) {
+      cups_sc_command_t command;
+      cups_sc_status_t status;
+      char data[2048];
+      int length = sizeof data;
+      if (cupsSideChannelRead(&command, &status, data, &length, 1.0) != 0) {
+        sideChannelOpen = false;
+        continue;
+      }
+      const auto reply = simbackend::answerSideband(
+          command, std::string_view(data, static_cast<std::size_t>(std::max(length, 0))), scheme,
+          linkNumber, ask);
+      cupsSideChannelWrite(command, reply.status, reply.data.data(),
+                           static_cast<int>(reply.data.size()), 1.0);
+    }
+  }
+  if (aborted) {
+    // A reset instead of an orderly close: the printer sees an aborted link.
+    linger reset{1, 0};
+    setsockopt(link->fd(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  }
+  link->close();
+  return CUPS_BACKEND_OK;
+}
