@@ -85,6 +85,14 @@ function(suite_add_benchmark name)
   set_target_properties(bench_${name} PROPERTIES
     OUTPUT_NAME ${name}
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+  # A smoke run: every benchmark once, at its smallest iteration count, so a
+  # benchmark that no longer runs shows up as a failed test. It measures
+  # nothing; the figures come from running the program by hand.
+  add_test(NAME bench.${name}.RunsEveryBenchmarkOnce
+    COMMAND bench_${name} --benchmark_min_time=0 --benchmark_repetitions=1)
+  # A benchmark that stops itself with SkipWithError still exits 0.
+  set_tests_properties(bench.${name}.RunsEveryBenchmarkOnce PROPERTIES
+    TIMEOUT 120 FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
 endfunction()
 
 # suite_add_subfolders([SELECTED]): adds every subfolder of the current folder

@@ -12,7 +12,6 @@ class ZEPUtilityQKLCmdCreator : public ZEPUtilityCmdCreator {
   // Loads ZEPQKLCommandInfo.ucmd and the model's ZEPUtilityQKLPrinterInfo.
   static std::shared_ptr<ZEPUtilityQKLCmdCreator> initWithModelID(
       std::int16_t modelID, const CommandResources& resources);
-  using ZEPUtilityCmdCreator::initWithModelID;
 
   const platform::Value& zepUtilityQKLCmdObjectForKey(std::string_view key) const {
     return commandObjectForKey(key);

@@ -6,15 +6,12 @@
 
 namespace commandforge {
 
-class RequestValues;
-
 class ZEPUtilityTOLMCmdCreator : public ZEPUtilityCmdCreator {
  public:
   // Loads ZEPTOLMCommandInfo.ucmd (no command reads it) and the model's
   // ZEPUtilityTOLMPrinterInfo.
   static std::shared_ptr<ZEPUtilityTOLMCmdCreator> initWithModelID(
       std::int16_t modelID, const CommandResources& resources);
-  using ZEPUtilityCmdCreator::initWithModelID;
 
   const platform::Value& zepUtilityTOLMCmdObjectForKey(std::string_view key) const {
     return commandObjectForKey(key);

@@ -1,13 +1,11 @@
 // What Printercore reads out of a queue's PPD beyond single attributes: data
 // blocks, the account-ID list and the forms list. Any PPD gives a value or
 // none, never a crash; a block that reads back is within the size limit.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "memory_file.h"
 #include "printercore/forms.h"
 #include "printercore/ppdx.h"
 
@@ -16,16 +14,9 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:_ppdOpen\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = [] {
-    char name[] = "/tmp/printercore-ppd-blocks-XXXXXX";
-    const int fd = ::mkstemp(name);
-    if (fd >= 0) ::close(fd);
-    return std::string(name);
-  }();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  static fuzzsupport::MemoryFile file;
+  if (!file.Fill(data, size)) return 0;
+  const std::string path = file.Path();
   platform::ppd::File ppd = platform::ppd::open(path.c_str());
   if (!ppd) return 0;
   if (auto block = printercore::ppdxRead(ppd.get(), kPPDXPOPBaseName);

@@ -5,18 +5,17 @@
 #include "phrasebook/phrasebook.h"
 #include "phrasebook_internal.h"
 #include "phrasebook_test_support.h"
-#include "suitetest/private_cupsd.h"
+#include "suitetest/private_cupsd_fixture.h"
 
 namespace {
 
 using namespace phrasebooktest;
 
-class QueueLookups : public ::testing::Test {
+class QueueLookups : public suitetest::PrivateCupsdTest {
  protected:
   void SetUp() override {
-    auto started = suitetest::PrivateCupsd::start();
-    ASSERT_TRUE(started.ok()) << started.message();
-    cupsd_ = std::move(started).value();
+    PrivateCupsdTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(
         cupsd_->addQueue("klv_s1000", kFixtures / "klv-s1000-pro-fr.ppd", "file:///dev/null"));
     bundle_ = phrasebook::ownBundle();
@@ -26,7 +25,6 @@ class QueueLookups : public ::testing::Test {
   ScopedEnv lcAll_{"LC_ALL", std::nullopt};
   ScopedEnv language_{"LANGUAGE", "en"};
   ScopedEnv lang_{"LANG", "fr_FR.UTF-8"};
-  std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
   std::shared_ptr<const platform::Bundle> bundle_;
 };
 

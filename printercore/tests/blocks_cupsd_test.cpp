@@ -11,7 +11,7 @@
 #include "printercore/ppdx.h"
 #include "printercore/status.h"
 #include "suitetest/fixture_files.h"
-#include "suitetest/private_cupsd.h"
+#include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/temp_root.h"
 #include "test_support.h"
 
@@ -26,16 +26,9 @@ platform::Data randomBytes(std::size_t n, unsigned seed) {
   return bytes;
 }
 
-class ThroughTheScheduler : public ::testing::Test {
+class ThroughTheScheduler : public suitetest::PrivateCupsdTest {
  protected:
-  void SetUp() override {
-    auto started = suitetest::PrivateCupsd::start();
-    ASSERT_TRUE(started.ok()) << started.message();
-    cupsd_ = std::move(started).value();
-  }
-
   suitetest::TempRoot root_;
-  std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
 };
 
 TEST_F(ThroughTheScheduler, BlocksWrittenByAFilterReadBackFromTheStoredPPD) {

@@ -9,7 +9,7 @@
 #include "printercore/ppd.h"
 #include "printercore/status.h"
 #include "suitetest/fixture_files.h"
-#include "suitetest/private_cupsd.h"
+#include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/temp_root.h"
 #include "test_support.h"
 
@@ -17,12 +17,11 @@ namespace {
 
 using printercoretest::fixturePPD;
 
-class Queues : public ::testing::Test {
+class Queues : public suitetest::PrivateCupsdTest {
  protected:
   void SetUp() override {
-    auto started = suitetest::PrivateCupsd::start();
-    ASSERT_TRUE(started.ok()) << started.message();
-    cupsd_ = std::move(started).value();
+    PrivateCupsdTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(cupsd_->addQueue("own", fixturePPD(printercoretest::kMediaDatabasePPD),
                                  "file:///dev/null"));
     ASSERT_TRUE(
@@ -36,7 +35,6 @@ class Queues : public ::testing::Test {
   std::filesystem::path install_ = root_.makeDirectory("install");
   printercoretest::ScopedEnvironment installDir_{platform::kInstallDirEnvironmentVariable,
                                                  install_.string()};
-  std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
 };
 
 TEST_F(Queues, DriverOwnTestAnswersForRealQueues) {

@@ -18,6 +18,9 @@
 # Everything lives in one folder under /tmp (mode 0755: cupsd runs filters as
 # user lp, which must reach them); the system's CUPS setup is never touched.
 # The functions work under "set -euo pipefail".
+# With --port the port lies outside the kernel's ephemeral range, and the
+# scheduler counts as started only once that port answers and is cupsd's own;
+# PRIVATE_CUPSD_PORTS (space-separated) names ports to try first.
 # SUITETEST_KEEP=1 keeps the folder after stop, for reading the logs.
 
 _pc_marker=.private-cupsd
@@ -46,8 +49,10 @@ FileDevice Yes
 EOF
   {
     echo "LogLevel debug"
-    echo "Listen $w/cups.sock"
+    # The port first: cupsd opens listeners in this order, so once the socket
+    # answers, the port is bound or lost already.
     [ "$port" = 0 ] || echo "Listen 127.0.0.1:$port"
+    echo "Listen $w/cups.sock"
     cat <<'EOF'
 Browsing No
 BrowseLocalProtocols none
@@ -69,6 +74,43 @@ ErrorPolicy abort-job
 </Policy>
 EOF
   } >"$w/conf/cupsd.conf"
+}
+
+_pc_listen_inodes() {  # port: inodes of sockets listening on 127.0.0.1 or any address
+  awk -v p="$(printf '%04X' "$1")" \
+    '$4 == "0A" && ($2 == "0100007F:" p || $2 == "00000000:" p) { print $10 }' /proc/net/tcp
+}
+
+_pc_pick_port() {  # a port outside the ephemeral range that nothing listens on
+  local low high first last port tries
+  read -r low high </proc/sys/net/ipv4/ip_local_port_range || { low=32768; high=60999; }
+  first=10000 last=$((low - 1))
+  if [ $((65535 - high)) -gt $((last - first)) ]; then
+    first=$((high + 1 > 10000 ? high + 1 : 10000)) last=65535
+  fi
+  for tries in $(seq 100); do
+    port=$(( first + (RANDOM * 32768 + RANDOM) % (last - first + 1) ))
+    [ "$port" != 631 ] && [ -z "$(_pc_listen_inodes "$port")" ] && { echo "$port"; return 0; }
+  done
+  return 1
+}
+
+_pc_owns_port() {  # pid port: whether pid holds the socket listening on the port
+  local pid=$1 port=$2 inode fds
+  fds=$(ls -l "/proc/$pid/fd" 2>/dev/null) || return 1
+  for inode in $(_pc_listen_inodes "$port"); do
+    case "$fds" in *"socket:[$inode]"*) return 0 ;; esac
+  done
+  return 1
+}
+
+_pc_now_us() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds, without a fork
+
+_pc_ready() {  # root pid port: every listener asked for answers, the port as cupsd's own
+  local w=$1 pid=$2 port=$3
+  [ -S "$w/cups.sock" ] && CUPS_SERVER=$w/cups.sock lpstat -r >/dev/null 2>&1 || return 1
+  [ "$port" = 0 ] && return 0
+  _pc_owns_port "$pid" "$port" && lpstat -h "127.0.0.1:$port" -r >/dev/null 2>&1
 }
 
 _pc_exports() {  # root: the export lines for a running scheduler
@@ -110,12 +152,15 @@ private_cupsd_start() {
     if [ -e "$f" ]; then ln -s "$f" "$sb/$(basename "$(dirname "$f")")/"; fi
   done
 
+  local first_ports=(${PRIVATE_CUPSD_PORTS:-})
   for attempt in 1 2 3 4 5; do
     port=0
     if [ "$want_port" = 1 ]; then
-      # A free port by probing; cupsd failing to bind it (a race) means another try.
-      port=$(( 20000 + (RANDOM * 32768 + RANDOM) % 40000 ))
-      while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
+      if [ "$attempt" -le "${#first_ports[@]}" ]; then
+        port=${first_ports[$((attempt - 1))]}
+      else
+        port=$(_pc_pick_port) || break
+      fi
     fi
     echo "$port" >"$w/port"
     _pc_write_config "$w" "$port"
@@ -125,18 +170,25 @@ private_cupsd_start() {
       </dev/null >"$w/log/cupsd.out" 2>&1 &
     pid=$!
     echo "$pid" >"$w/cupsd.pid"
-    local i
+    # Polls until ready, cupsd gone, or the port lost to another program:
+    # not cupsd's 2 s after the socket answered (cupsd binds the port first).
+    local i socket_up_at= ready=0
     for i in $(seq 400); do
       _pc_alive "$pid" || break
-      [ -S "$w/cups.sock" ] && CUPS_SERVER=$w/cups.sock lpstat -r >/dev/null 2>&1 && break
+      if _pc_ready "$w" "$pid" "$port"; then ready=1; break; fi
+      if [ -S "$w/cups.sock" ]; then
+        [ -n "$socket_up_at" ] || socket_up_at=$(_pc_now_us)
+        [ $(( $(_pc_now_us) - socket_up_at )) -gt 2000000 ] && break
+      fi
       sleep 0.05
     done
-    if _pc_alive "$pid" && CUPS_SERVER=$w/cups.sock lpstat -r >/dev/null 2>&1; then
+    if [ "$ready" = 1 ] && _pc_alive "$pid"; then
       eval "$(_pc_exports "$w")"
       return 0
     fi
     kill -TERM "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+    rm -f "$w/cups.sock"
     [ "$want_port" = 1 ] || break
   done
   echo "private_cupsd_start: cupsd did not start:" >&2

@@ -5,17 +5,16 @@
 #include <string>
 
 #include "platform/printing/papers.h"
-#include "suitetest/private_cupsd.h"
+#include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/temp_root.h"
 
 namespace {
 
-TEST(PapersOfAQueue, ComeFromTheSchedulersPPDInTheUsersLanguage) {
+using PapersOfAQueue = suitetest::PrivateCupsdTest;
+
+TEST_F(PapersOfAQueue, ComeFromTheSchedulersPPDInTheUsersLanguage) {
   suitetest::TempRoot root;
-  auto started = suitetest::PrivateCupsd::start();
-  ASSERT_TRUE(started.ok()) << started.message();
-  auto cupsd = std::move(started).value();
-  ASSERT_TRUE(cupsd->addQueue("klv_s1000", PLATFORM_PAPERS_FIXTURE, "file:///dev/null"));
+  ASSERT_TRUE(cupsd_->addQueue("klv_s1000", PLATFORM_PAPERS_FIXTURE, "file:///dev/null"));
 
   const std::string oldLang = std::getenv("LANG") != nullptr ? std::getenv("LANG") : "";
   ::setenv("LANG", "fr_FR.UTF-8", 1);

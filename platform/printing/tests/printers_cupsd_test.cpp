@@ -5,19 +5,18 @@
 
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/printers.h"
-#include "suitetest/private_cupsd.h"
+#include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/temp_root.h"
 
 namespace {
 
 const std::filesystem::path kFixtures = std::filesystem::path(PLATFORM_PRINTING_FIXTURE_PPD_DIR);
 
-class Printers : public ::testing::Test {
+class Printers : public suitetest::PrivateCupsdTest {
  protected:
   void SetUp() override {
-    auto started = suitetest::PrivateCupsd::start();
-    ASSERT_TRUE(started.ok()) << started.message();
-    cupsd_ = std::move(started).value();
+    PrivateCupsdTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(cupsd_->addQueue("klv_t1000", kFixtures / "kelvo-klv-t1000-pro.ppd",
                                  "ipp://printer.invalid/ipp/print"));
     ASSERT_TRUE(
@@ -25,7 +24,6 @@ class Printers : public ::testing::Test {
   }
 
   suitetest::TempRoot root_;
-  std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
 };
 
 TEST_F(Printers, DescribeTheirQueues) {

@@ -18,10 +18,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "loopback_port.h"
+#include "suitetest/process.h"
 
 namespace suitetest {
 namespace fs = std::filesystem;
@@ -37,6 +39,12 @@ constexpr auto kStartLimit = std::chrono::seconds(20);
 constexpr auto kStopLimit = std::chrono::seconds(10);
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 constexpr auto kResignalInterval = std::chrono::milliseconds(100);
+// How long the loopback listener may lag behind the Unix socket. cupsd opens
+// its listeners in the order of the configuration, the port first, so by the
+// time the socket answers the port is normally bound or lost already.
+constexpr auto kListenerGrace = std::chrono::seconds(2);
+// Tries with a new port when another program took the one chosen.
+constexpr int kPortAttempts = 5;
 
 // Runs in a shell of its own process group, reading the pipe whose write end
 // only the test process holds. A line means "stopped normally, just exit";
@@ -71,27 +79,6 @@ std::string tail(const fs::path& path, size_t maxBytes) {
   return text.size() > maxBytes ? text.substr(text.size() - maxBytes) : text;
 }
 
-// Asks the kernel for a free loopback port. The port is free again once the
-// socket closes, so another process may take it before cupsd does; start()
-// retries with a new port when cupsd cannot listen.
-Result<int> freeLoopbackPort() {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return Result<int>::failure(errnoText("socket"));
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  close(fd);
-  if (port == 0) return Result<int>::failure(errnoText("cannot find a free loopback port"));
-  return port;
-}
-
 bool socketAccepts(const fs::path& path) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
@@ -106,68 +93,25 @@ bool socketAccepts(const fs::path& path) {
 // The environment for cupsd: ours without the variables that would point it
 // (or the libcups it uses) at another server or folder.
 std::vector<std::string> schedulerEnvironment() {
-  static const char* const kDropped[] = {"CUPS_SERVER",   "CUPS_SERVERROOT", "CUPS_SERVERBIN",
-                                         "CUPS_STATEDIR", "CUPS_CACHEDIR",   "CUPS_REQUESTROOT"};
-  std::vector<std::string> result;
-  for (char** entry = environ; entry && *entry; ++entry) {
-    std::string_view text(*entry);
-    bool dropped = false;
-    for (const char* name : kDropped) {
-      std::string prefix = std::string(name) + "=";
-      if (text.starts_with(prefix)) dropped = true;
-    }
-    if (!dropped) result.emplace_back(text);
-  }
-  return result;
+  std::map<std::string, std::optional<std::string>> dropped;
+  for (const char* name : {"CUPS_SERVER", "CUPS_SERVERROOT", "CUPS_SERVERBIN", "CUPS_STATEDIR",
+                           "CUPS_CACHEDIR", "CUPS_REQUESTROOT"})
+    dropped[name] = std::nullopt;
+  return environmentWith(dropped);
 }
 
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-  std::vector<char*> result;
-  for (auto& s : strings) result.push_back(s.data());
-  result.push_back(nullptr);
-  return result;
-}
-
-// posix_spawn in a new process group, stdin from stdinFd (or /dev/null),
-// stdout and stderr to outputPath (or inherited).
-Result<pid_t> spawnInOwnGroup(std::vector<std::string> argv, std::vector<std::string> env,
-                              int stdinFd, const fs::path& outputPath) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (stdinFd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  }
-  if (!outputPath.empty()) {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  }
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGTERM);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  sigset_t noneBlocked;
-  sigemptyset(&noneBlocked);
-  posix_spawnattr_setsigmask(&attributes, &noneBlocked);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  auto argPointers = pointers(argv);
-  auto envPointers = pointers(env);
-  pid_t pid = -1;
-  int error = posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, argPointers.data(),
-                          envPointers.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (error != 0)
-    return Result<pid_t>::failure("cannot start " + argv[0] + ": " + std::strerror(error));
-  return pid;
+// Starts a program in a process group of its own.
+Result<pid_t> spawnInOwnGroup(const std::vector<std::string>& argv,
+                              std::vector<std::string> environment, int stdinFd,
+                              const fs::path& outputPath) {
+  SpawnOptions options;
+  options.environment = std::move(environment);
+  options.stdinFd = stdinFd;
+  options.outputFile = outputPath;
+  options.ownProcessGroup = true;
+  const Spawned spawned = spawnProcess(argv, options);
+  if (spawned.pid < 0) return Result<pid_t>::failure(spawned.error);
+  return spawned.pid;
 }
 
 // Waits (bounded) until pid has exited, without reaping it, so that its
@@ -232,15 +176,18 @@ Result<std::unique_ptr<PrivateCupsd>> PrivateCupsd::start(const PrivateCupsdOpti
 
   if (Status s = cupsd->prepareFolders(); !s) return s;
 
-  // A loopback port can be taken by someone else between our probe and
-  // cupsd's bind; then cupsd exits early and we try another.
-  const int attempts = options.loopbackPort ? 3 : 1;
+  // A loopback port can be taken by someone else between the choice and
+  // cupsd's bind; cupsd then runs on without it, so readiness includes the
+  // port, and another port is tried.
+  const int attempts = options.loopbackPort ? kPortAttempts : 1;
   Status started;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (options.loopbackPort) {
-      auto port = freeLoopbackPort();
-      if (!port) return port.status();
-      cupsd->port_ = *port;
+      const std::size_t index = static_cast<std::size_t>(attempt);
+      cupsd->port_ = index < options.portsToTryFirst.size() ? options.portsToTryFirst[index]
+                                                            : pickLoopbackPort();
+      if (cupsd->port_ == 0)
+        return Status::failure("no free loopback port outside the ephemeral range");
     }
     if (Status s = cupsd->writeConfiguration(options); !s) return s;
     started = cupsd->launch();
@@ -320,8 +267,10 @@ Status PrivateCupsd::writeConfiguration(const PrivateCupsdOptions& options) {
                       "FileDevice Yes\n";
   for (const auto& [name, value] : options.environment)
     files += "SetEnv " + name + " " + value + "\n";
-  std::string listen = "Listen " + socketPath().string() + "\n";
+  // The port first: see kListenerGrace.
+  std::string listen;
   if (port_ > 0) listen += "Listen 127.0.0.1:" + std::to_string(port_) + "\n";
+  listen += "Listen " + socketPath().string() + "\n";
   std::string daemon = "LogLevel debug\n" + listen +
                        "Browsing No\n"
                        "BrowseLocalProtocols none\n"
@@ -371,8 +320,11 @@ Status PrivateCupsd::launch() {
   return {};
 }
 
+// Ready when every listener answers: the Unix socket and, when asked for,
+// the loopback port held by this cupsd (not by whoever took it meanwhile).
 Status PrivateCupsd::waitUntilReady() {
   const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+  std::optional<std::chrono::steady_clock::time_point> socketReadyAt;
   while (std::chrono::steady_clock::now() < deadline) {
     siginfo_t info{};
     if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
@@ -380,7 +332,15 @@ Status PrivateCupsd::waitUntilReady() {
       return Status::failure("cupsd exited at start (port " + std::to_string(port_) + "):\n" +
                              tail(root_ / "log/cupsd.out", 2000) + tail(errorLogPath(), 2000));
     }
-    if (socketAccepts(socketPath())) return {};
+    if (!socketReadyAt && socketAccepts(socketPath()))
+      socketReadyAt = std::chrono::steady_clock::now();
+    if (socketReadyAt) {
+      if (port_ == 0 || (processListensOn(pid_, port_) && loopbackPortAccepts(port_))) return {};
+      if (std::chrono::steady_clock::now() - *socketReadyAt > kListenerGrace) {
+        return Status::failure("cupsd did not get 127.0.0.1:" + std::to_string(port_) + ":\n" +
+                               tail(errorLogPath(), 2000));
+      }
+    }
     std::this_thread::sleep_for(kPollInterval);
   }
   return Status::failure("cupsd did not answer on " + socketPath().string());

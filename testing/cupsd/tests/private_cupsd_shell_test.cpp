@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "held_port.h"
 #include "suitetest/process.h"
 
 namespace {
@@ -15,6 +16,10 @@ const std::string kScript = PRIVATE_CUPSD_SCRIPT;
 const std::string kFilters = KELVO_TEST_FILTERS_DIR;
 
 TEST(PrivateCupsdShell, SourcedFunctionsRunACommandJobAndCleanUp) {
+  // The first port to try is held by another program: the helper must not
+  // take the running cupsd for ready and must go on to another port.
+  suitetesttest::HeldPort taken;
+  ASSERT_GT(taken.port(), 0);
   // One script: start, queue, job, state, stop; prints what the test checks.
   const std::string script =
       "set -e\n"
@@ -23,6 +28,10 @@ TEST(PrivateCupsdShell, SourcedFunctionsRunACommandJobAndCleanUp) {
       "trap private_cupsd_stop EXIT\n"
       "root=$PRIVATE_CUPSD_ROOT\n"
       "echo \"root=$root\"\n"
+      "read -r low high </proc/sys/net/ipv4/ip_local_port_range\n"
+      "echo \"port=$PRIVATE_CUPSD_PORT\"\n"
+      "if [ \"$PRIVATE_CUPSD_PORT\" -lt \"$low\" ] || [ \"$PRIVATE_CUPSD_PORT\" -gt \"$high\" ]; "
+      "then echo 'outside the ephemeral range'; fi\n"
       "private_cupsd_install_filter \"$2\"\n"
       "private_cupsd_add_queue q \"$3/kelvo-test-command.ppd\" file:///dev/null\n"
       "printf '#CUPS-COMMAND\\nSTATE: +org.kelvo-test-shell\\n' >\"$root/cmd\"\n"
@@ -34,8 +43,13 @@ TEST(PrivateCupsdShell, SourcedFunctionsRunACommandJobAndCleanUp) {
       "private_cupsd_stop\n"
       "[ -e \"$root\" ] && echo 'folder left'\n"
       "echo \"server=${CUPS_SERVER-unset}\"\n";
-  auto r = runProcess({"bash", "-c", script, "test", kScript, KELVO_TEST_COMMAND_FILTER, kFilters});
+  suitetest::ProcessOptions options;
+  options.environment["PRIVATE_CUPSD_PORTS"] = std::to_string(taken.port());
+  auto r = runProcess({"bash", "-c", script, "test", kScript, KELVO_TEST_COMMAND_FILTER, kFilters},
+                      options);
   EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("outside the ephemeral range"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("port=" + std::to_string(taken.port()) + "\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("org.kelvo-test-shell"), std::string::npos) << r.out << r.err;
   EXPECT_NE(r.out.find("org.kelvo-test-done"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("folder left"), std::string::npos);

@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <thread>
 
+#include "held_port.h"
 #include "suitetest/fixture_files.h"
+#include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/process.h"
 
 namespace {
@@ -26,6 +29,14 @@ std::unique_ptr<PrivateCupsd> startOrFail(const PrivateCupsdOptions& options = {
   auto started = PrivateCupsd::start(options);
   EXPECT_TRUE(started.ok()) << started.message();
   return started.ok() ? std::move(started.value()) : nullptr;
+}
+
+// Whether a port lies outside the kernel's range for outgoing connections.
+bool outsideEphemeralRange(int port) {
+  std::istringstream range(suitetest::readTextFile("/proc/sys/net/ipv4/ip_local_port_range"));
+  int low = 0, high = 0;
+  range >> low >> high;
+  return port < low || port > high;
 }
 
 bool contains(const std::vector<std::string>& values, std::string_view wanted) {
@@ -46,11 +57,11 @@ bool goneOrZombie(pid_t pid) {
 
 // A queue on the test command filter and the capture backend, whose output
 // lands in <output>/captured.
-class CommandQueue : public ::testing::Test {
+class CommandQueue : public suitetest::PrivateCupsdTest {
  protected:
   void SetUp() override {
-    cupsd_ = startOrFail();
-    ASSERT_TRUE(cupsd_);
+    PrivateCupsdTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(cupsd_->installFilter(KELVO_TEST_COMMAND_FILTER).ok());
     ASSERT_TRUE(cupsd_->installBackend(kFilters / "capture-backend", "kelvo-capture").ok());
     captured_ = cupsd_->outputDirectory() / "captured";
@@ -58,7 +69,6 @@ class CommandQueue : public ::testing::Test {
     ASSERT_TRUE(added.ok()) << added.message();
   }
 
-  std::unique_ptr<PrivateCupsd> cupsd_;
   fs::path captured_;
 };
 
@@ -184,15 +194,24 @@ TEST(PrivateCupsd, WatchdogStopsTheSchedulerWhenTheTestProcessDies) {
 }
 
 TEST(PrivateCupsd, InstancesRunSideBySideWithoutSharingAnything) {
+  // The first port each tries is held by another program: cupsd would run
+  // on without it, so each must notice and take another.
+  suitetesttest::HeldPort taken;
+  ASSERT_GT(taken.port(), 0);
   PrivateCupsdOptions withPort;
   withPort.loopbackPort = true;
   withPort.pointClientsHere = false;
+  withPort.portsToTryFirst = {taken.port()};
   auto a = startOrFail(withPort);
   auto b = startOrFail(withPort);
   ASSERT_TRUE(a && b);
   EXPECT_NE(a->root(), b->root());
   EXPECT_NE(a->port(), b->port());
-  EXPECT_GT(a->port(), 0);
+  for (int port : {a->port(), b->port()}) {
+    EXPECT_GT(port, 0);
+    EXPECT_NE(port, taken.port());
+    EXPECT_TRUE(outsideEphemeralRange(port)) << port;
+  }
 
   ASSERT_TRUE(a->addQueue("only_a", kCommandPpd, "file:///dev/null").ok());
   EXPECT_TRUE(a->printerAttributes("only_a").ok());

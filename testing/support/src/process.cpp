@@ -56,20 +56,6 @@ struct Pipe {
   }
 };
 
-std::vector<std::string> environmentWith(
-    const std::map<std::string, std::optional<std::string>>& changes) {
-  std::vector<std::string> result;
-  for (char** entry = environ; entry && *entry; ++entry) {
-    std::string_view text(*entry);
-    std::string name(text.substr(0, text.find('=')));
-    if (!changes.contains(name)) result.emplace_back(text);
-  }
-  for (const auto& [name, value] : changes) {
-    if (value) result.push_back(name + "=" + *value);
-  }
-  return result;
-}
-
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> result;
   for (auto& s : strings) result.push_back(s.data());
@@ -85,6 +71,78 @@ int statusOf(int waitStatus) {
 
 }  // namespace
 
+std::vector<std::string> environmentWith(
+    const std::map<std::string, std::optional<std::string>>& changes) {
+  std::vector<std::string> result;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    std::string_view text(*entry);
+    std::string name(text.substr(0, text.find('=')));
+    if (!changes.contains(name)) result.emplace_back(text);
+  }
+  for (const auto& [name, value] : changes) {
+    if (value) result.push_back(name + "=" + *value);
+  }
+  return result;
+}
+
+Spawned spawnProcess(const std::vector<std::string>& argv, const SpawnOptions& options) {
+  Spawned spawned;
+  if (argv.empty()) {
+    spawned.error = "no program given";
+    return spawned;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (options.stdinFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, options.stdinFd, STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
+  if (!options.outputFile.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.outputFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  } else {
+    if (options.stdoutFd >= 0)
+      posix_spawn_file_actions_adddup2(&actions, options.stdoutFd, STDOUT_FILENO);
+    if (options.stderrFd >= 0)
+      posix_spawn_file_actions_adddup2(&actions, options.stderrFd, STDERR_FILENO);
+  }
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // The child gets the usual SIGPIPE and SIGTERM behaviour back, whatever
+  // the test process set up for itself.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGTERM);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  sigset_t noneBlocked;
+  sigemptyset(&noneBlocked);
+  posix_spawnattr_setsigmask(&attributes, &noneBlocked);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (options.ownProcessGroup) {
+    posix_spawnattr_setpgroup(&attributes, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attributes, flags);
+
+  std::vector<std::string> args = argv;
+  std::vector<std::string> env = options.environment;
+  std::vector<char*> argPointers = pointers(args);
+  std::vector<char*> envPointers = pointers(env);
+  const int error = posix_spawnp(&spawned.pid, args[0].c_str(), &actions, &attributes,
+                                 argPointers.data(), envPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) {
+    spawned.pid = -1;
+    spawned.error = "cannot run " + args[0] + ": " + std::strerror(error);
+  }
+  return spawned;
+}
+
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
   ProcessResult result;
   if (argv.empty()) return result;
@@ -96,38 +154,17 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
   Pipe in, out, err;
   if (!in.open() || !out.open() || !err.open()) return result;
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (options.input) {
-    posix_spawn_file_actions_adddup2(&actions, in.read.get(), STDIN_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  }
-  posix_spawn_file_actions_adddup2(&actions, out.write.get(), STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err.write.get(), STDERR_FILENO);
-
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);  // the child gets the usual SIGPIPE behaviour back
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
-  std::vector<std::string> args = argv;
-  std::vector<std::string> env = environmentWith(options.environment);
-  std::vector<char*> argPointers = pointers(args);
-  std::vector<char*> envPointers = pointers(env);
-
-  pid_t pid = -1;
-  int spawnError = posix_spawnp(&pid, args[0].c_str(), &actions, &attributes, argPointers.data(),
-                                envPointers.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (spawnError != 0) {
-    result.err = std::string("cannot run ") + args[0] + ": " + std::strerror(spawnError);
+  SpawnOptions spawn;
+  spawn.environment = environmentWith(options.environment);
+  if (options.input) spawn.stdinFd = in.read.get();
+  spawn.stdoutFd = out.write.get();
+  spawn.stderrFd = err.write.get();
+  const Spawned spawned = spawnProcess(argv, spawn);
+  if (spawned.pid < 0) {
+    result.err = spawned.error;
     return result;
   }
+  const pid_t pid = spawned.pid;
   result.started = true;
   in.read.reset();
   out.write.reset();

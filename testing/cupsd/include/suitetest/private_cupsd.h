@@ -40,9 +40,13 @@
 namespace suitetest {
 
 struct PrivateCupsdOptions {
-  // Also listen on 127.0.0.1 at a free port (for tests of network URIs);
-  // by default only the Unix socket is used.
+  // Also listen on 127.0.0.1 at a free port outside the kernel's ephemeral
+  // range (for tests of network URIs); by default only the Unix socket is
+  // used. The scheduler counts as started only once the port answers and is
+  // its own; a port taken meanwhile by another program means another try.
   bool loopbackPort = false;
+  // Ports tried before randomly chosen ones (tests of the retry).
+  std::vector<int> portsToTryFirst;
   // Point this process's CUPS clients at the scheduler: cupsSetServer() for
   // the calling thread and CUPS_SERVER for other threads and child processes.
   bool pointClientsHere = true;
