@@ -4,25 +4,23 @@
 #include <gtest/gtest.h>
 
 #include "platform/printing/dialog_host.h"
-#include "suitetest/private_cupsd.h"
+#include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/temp_root.h"
 
 namespace {
 
 const std::filesystem::path kFixtures = std::filesystem::path(PLATFORM_PRINTING_FIXTURE_PPD_DIR);
 
-class DialogHost : public ::testing::Test {
+class DialogHost : public suitetest::PrivateCupsdTest {
  protected:
   void SetUp() override {
-    auto started = suitetest::PrivateCupsd::start();
-    ASSERT_TRUE(started.ok()) << started.message();
-    cupsd_ = std::move(started).value();
+    PrivateCupsdTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(cupsd_->addQueue("klv_p1000", kFixtures / "kelvo-klv-p1000.ppd",
                                  "ipps://printer.invalid/ipp/print"));
   }
 
   suitetest::TempRoot root_;
-  std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
 };
 
 TEST_F(DialogHost, QueueGivesItsMarkedPPDAndTheSchedulersDeviceURI) {
