@@ -2,9 +2,11 @@
 // its entry points.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "commandtables/commandtables2.h"
 #include "platform/core/plist.h"
@@ -114,6 +116,7 @@ class CommandComp2Test : public ::testing::Test {
  public:
   void SetUp() override {
     folder_ = root_.path() / "tables";
+    folderText_ = folder_.string();
     write(smallTables());
     std::memcpy(parameters_.tableName, "T7", 3);
     parameters_.nameTablePath = const_cast<char*>(folderText_.c_str());
@@ -122,7 +125,6 @@ class CommandComp2Test : public ::testing::Test {
   void write(const Value& tables) {
     fs::create_directories(folder_);
     ASSERT_TRUE(platform::writePropertyListFile(folder_ / "Commandtables2.plist", tables).ok());
-    folderText_ = folder_.string();
   }
   std::int16_t run(std::int16_t code) {
     tagPCCR command{code, {}};
@@ -214,6 +216,37 @@ TEST_F(CommandComp2Test, NameDataAndProfilesList) {
   EXPECT_EQ(list, nullptr);
   EXPECT_EQ(QKCMNewProfileInfoList2("T7", folderText_.c_str(), 1, &list),
             kCommandtablesBadArgument);
+}
+
+// Accessors on several threads share the per-path cache while the file
+// changes under them: every query sees one whole version of the tables.
+TEST_F(CommandComp2Test, ThreadsShareTheCacheWhileTheFileChanges) {
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      QKDEVICE2 device{};
+      QkParm parameters = parameters_;
+      std::vector<tagQkQuery> items(kMPILMaxItems);
+      tagQKPaperSize paper{};
+      for (int i = 0; i < 200; ++i) {
+        tagRVAL rval{0, items.data(), &paper};
+        tagPCCR command{
+            static_cast<std::int16_t>(t % 2 == 0 ? kCommandAvailableValues : kCommandMenuLinks),
+            {}};
+        if (CommandComp2(&device, &command, &rval, &parameters) != 0) ++failures;
+      }
+    });
+  }
+  for (int version = 0; version < 20; ++version) {
+    Value tables = smallTables();
+    key(item(tables, 0), "All") = version % 2 == 0 ? ints({0, 50}) : ints({0, 50, 51});
+    write(tables);
+    fs::last_write_time(folder_ / "Commandtables2.plist",
+                        fs::file_time_type::clock::now() + std::chrono::seconds(version));
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
 }
 
 }  // namespace
