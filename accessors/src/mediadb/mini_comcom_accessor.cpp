@@ -1,0 +1,121 @@
+#include "mini_comcom_accessor.h"
+
+#include <cstring>
+#include <new>
+
+#include "printercore/model.h"
+#include "printercore/resource_paths.h"
+
+int MiniComComAccessor::Initialize(std::int16_t modelID) {
+  modelID_ = modelID;
+  items_.reset(new (std::nothrow) tagQkQuery[kMPILMaxItems]());
+  paper_.reset(new (std::nothrow) tagQKPaperSize());
+  if (!items_ || !paper_) return -10000;
+  record_ = {0, items_.get(), paper_.get()};
+  (void)GetReady();
+  return 0;
+}
+
+int MiniComComAccessor::GetReady() {
+  fileName_ = "mpi_" + std::to_string(modelID_) + "0.tbl";
+  directory_.clear();
+  auto model = QKUtilsCreateDeviceIDWithModelID(modelID_);
+  if (!model) return -1;
+  auto path = VQUtilsCreateNameTblPath(*model, std::nullopt);
+  // A folder longer than the record's 255 characters is refused, not cut:
+  // a cut path could name another folder.
+  if (!path || path->size() > kMaxTableDirectoryLength) return -1;
+  directory_ = *path;
+  return 0;
+}
+
+int MiniComComAccessor::DoGetTableFormatType() {
+  return MPILGetTableFormatType(fileName_.c_str(), directory_.c_str());
+}
+
+int MiniComComAccessor::DoGetTOLMTagInfo(std::int16_t* count, tagMPILTolmTagInfo* tags) {
+  return MPILGetTOLMTagInfo(count, tags, fileName_.c_str(), directory_.c_str());
+}
+
+int MiniComComAccessor::query(std::int16_t type,
+                              std::initializer_list<std::pair<std::int16_t, std::int16_t>> items,
+                              bool setCount) {
+  if (!items_) return -10000;
+  std::int16_t n = 0;
+  for (const auto& [item, value] : items)
+    items_[n++] = {item, static_cast<std::uint16_t>(value), 1};
+  if (setCount) record_.wCount = n;
+  return MPILGetInfo(type, &record_, fileName_.c_str(), directory_.c_str());
+}
+
+int MiniComComAccessor::DoGetAvailableValues() { return query(kMPILEnumAll, {}, false); }
+int MiniComComAccessor::DoGetDefaultValue() { return query(kMPILEnumDef, {}, false); }
+
+int MiniComComAccessor::DoGetEnumMargin(long width, long height, std::int16_t outputType,
+                                        std::int16_t paperSize, std::int16_t marginType,
+                                        std::int16_t duplex, tagQKPaperSize** paper) {
+  if (!paper_) return -10000;
+  paper_->paperWidth = width;
+  paper_->paperHeight = height;
+  const int status =
+      query(kMPILGetMargin, {{108, outputType}, {10, paperSize}, {35, marginType}, {38, duplex}});
+  if (status == 0 && paper != nullptr) *paper = paper_.get();
+  return status;
+}
+
+int MiniComComAccessor::DoGetDiscTrayInfo() {
+  if (!paper_) return -10000;
+  paper_->trayForm.inputFlag = 0;
+  return query(kMPILGetDiscTrayInfo, {{40, 1}});
+}
+
+int MiniComComAccessor::DoGetOverMargin(std::int16_t duplex, std::int16_t paperSize,
+                                        std::int16_t extension) {
+  return query(kMPILGetOverMargin, {{38, duplex}, {10, paperSize}, {50, extension}});
+}
+
+int MiniComComAccessor::DoGetMediaSupplyInfo(std::int16_t supply) {
+  return query(kMPILGetMediaSupplyInfo, {{5, supply}});
+}
+
+int MiniComComAccessor::DoGetDuplexAutoInfo() { return query(kMPILGetDuplexAutoInfo, {}, false); }
+
+int MiniComComAccessor::DoGetMarginInfo(std::int16_t marginType) {
+  return query(kMPILGetMarginInfo, {{35, marginType}});
+}
+
+int MiniComComAccessor::DoGetTOLMSupplyCmdInfo(std::int16_t supply) {
+  return query(kMPILGetTOLMSupplyCommandInfo, {{5, supply}});
+}
+
+int MiniComComAccessor::DoGetEnumMarginRoll(long width, long height, std::int16_t rollWidth,
+                                            std::int16_t marginType, std::int16_t duplex,
+                                            tagQKPaperSize** paper) {
+  if (!paper_) return -10000;
+  paper_->paperWidth = width;
+  paper_->paperHeight = height;
+  const int status = query(kMPILGetMarginRoll, {{107, rollWidth}, {35, marginType}, {38, duplex}});
+  if (status == 0 && paper != nullptr) *paper = paper_.get();
+  return status;
+}
+
+int MiniComComAccessor::DoGetOverMarginRoll(std::int16_t duplex, std::int16_t rollWidth,
+                                            std::int16_t extension) {
+  return query(kMPILGetOverMarginRoll, {{38, duplex}, {107, rollWidth}, {50, extension}});
+}
+
+int MiniComComAccessor::DoGetPaperSizeInfo(std::int16_t paperSize) {
+  return query(kMPILGetPaperSizeInfo, {{10, paperSize}});
+}
+
+int MiniComComAccessor::DoGetOverSizeMargin(std::int16_t outputType) {
+  return query(kMPILGetOverSizeMargin, {{108, outputType}});
+}
+
+int MiniComComAccessor::DoGetTOLMEjectCmdInfo(std::int16_t ejectKey) {
+  return query(kMPILGetTOLMEjectCommandInfo, {{123, ejectKey}});
+}
+
+int MiniComComAccessor::DoGetSupplyInfoEject(std::int16_t supply) {
+  return query(kMPILGetSupplyInfoEject, {{5, supply}});
+}

@@ -1,0 +1,80 @@
+// POPHeaderAccessor: a media database as a whole (Mediadex's header): the
+// number of media, the modification date, the media area, the TOLM media-ID
+// list with the 16-bit and 32-bit media numbers, checksums and the
+// difference between two databases. UnusedPOPHeaderAccessor is the null
+// object of the command-table models.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "accessors/id_table.h"
+#include "accessors/pop_header_accessor.h"
+#include "mediadex/mediadex.h"
+
+namespace accessors {
+// The printer-setting media: listed by the header accessor (at position 1,
+// 16-bit number 200) for the models that have it, never by the database.
+inline constexpr const char* kPrinterSettingMediaKeyword =
+    "custom-media-type-kelvo-00000000-0000-0000-000F-000000000001";
+bool hasPrinterSettingMedia(std::int16_t modelID);
+}  // namespace accessors
+
+class POPHeaderAccessor : public POPHeaderAccessorBase {
+ public:
+  POPHeaderAccessor() = default;
+  ~POPHeaderAccessor() override;
+
+  int Initialize(const char** files, unsigned long fileCount) override;
+  int Initialize(ppd_file_t* ppd) override;
+  int Initialize(unsigned char* image, long long imageLength) override;
+  int Initialize(const char** files, unsigned long fileCount, std::int16_t modelID) override;
+  int Initialize(unsigned char* image, long long imageLength, std::int16_t modelID) override;
+  int GetAvailableMediaNum(std::int16_t* count) override;
+  int GetModifiedDate(long long* date) override;
+  int GetCheckSum(accessors::ListName* tolmIDs, accessors::Checksum* checksums) override;
+  int GetTOLMIDList(accessors::ListName* tolmIDs, std::int16_t* count) override;
+  int GetTOLMIDList(accessors::ListName* tolmIDs, unsigned int* mediaIDs,
+                    std::int16_t* count) override;
+  int GetTOLMIDListWithModelID(accessors::ListName* tolmIDs, unsigned int* mediaIDs,
+                               std::int16_t* count) override;
+  int GetDifferenceInfo(POPHeaderAccessorBase* other, std::int16_t* difference) override;
+  int GetMediaArea(std::int16_t* area) override;
+
+ private:
+  // The media list, from the PPD or the database; mediaIDs may be null.
+  int mediaList(accessors::ListName* names, unsigned int* mediaIDs, std::int16_t* ids16,
+                bool withModel);
+  int mediaListFromPPD(accessors::ListName* names, unsigned int* mediaIDs, std::int16_t* ids16);
+  int mediaListFromDatabase(accessors::ListName* names, unsigned int* mediaIDs, std::int16_t* ids16,
+                            bool withModel);
+  bool commonInfo(_tagMDXCommonInfo* info);
+
+  MDXHandle handle_ = nullptr;
+  ppd_file_t* ppd_ = nullptr;
+  unsigned char* image_ = nullptr;
+  long long imageLength_ = 0;
+  std::unique_ptr<MDXComComIDTable> idTable_;
+  std::int16_t modelID_ = 0;
+};
+
+class UnusedPOPHeaderAccessor : public POPHeaderAccessorBase {
+ public:
+  static constexpr int kUnused = -3006;
+  int Initialize(const char**, unsigned long) override { return kUnused; }
+  int Initialize(ppd_file_t*) override { return kUnused; }
+  int Initialize(unsigned char*, long long) override { return kUnused; }
+  int Initialize(const char**, unsigned long, std::int16_t) override { return kUnused; }
+  int Initialize(unsigned char*, long long, std::int16_t) override { return kUnused; }
+  int GetAvailableMediaNum(std::int16_t*) override { return kUnused; }
+  int GetModifiedDate(long long*) override { return kUnused; }
+  int GetCheckSum(accessors::ListName*, accessors::Checksum*) override { return kUnused; }
+  int GetTOLMIDList(accessors::ListName*, std::int16_t*) override { return kUnused; }
+  int GetTOLMIDList(accessors::ListName*, unsigned int*, std::int16_t*) override { return kUnused; }
+  int GetTOLMIDListWithModelID(accessors::ListName*, unsigned int*, std::int16_t*) override {
+    return kUnused;
+  }
+  int GetDifferenceInfo(POPHeaderAccessorBase*, std::int16_t*) override { return kUnused; }
+  int GetMediaArea(std::int16_t*) override { return kUnused; }
+};

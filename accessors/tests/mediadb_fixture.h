@@ -1,0 +1,109 @@
+// The media-database back end over the sample model 611: its installed
+// media database and media tables (read from the source tree), its fixture
+// PPD, and variants of its database made in a temporary folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accessors/common_accessor_factory.h"
+#include "mediadex/files.h"
+#include "platform/core/file_io.h"
+#include "platform/core/plist.h"
+#include "platform/printing/cups_ppd.h"
+#include "suitetest/temp_root.h"
+
+namespace mediadbtest {
+
+namespace fs = std::filesystem;
+
+inline const fs::path kSourceRoot = ACCESSORS_SOURCE_ROOT;
+inline const fs::path kInstall = kSourceRoot / "data/install";
+inline const fs::path kFolder611 =
+    kInstall / "QKPrinter/Resources/Database/ZEPKLVS1000Pro.db/Contents/Resources";
+inline const fs::path kPrinter611 = kSourceRoot / "data/sim/media/model-611";
+inline const fs::path kPPD611 = kSourceRoot / "testing/fixtures/ppd/kelvo-klv-s1000-pro.ppd";
+
+inline constexpr std::int16_t kModel = 611;
+inline const std::string kPrefix = "custom-media-type-kelvo-";
+// The 16-bit media IDs of model 611.
+inline constexpr std::int16_t kPrinterSetting = 200, kPlain = 0, kGlossy = 50, kMatte = 51,
+                              kFineArt = 42, kPostcard = 16;
+
+// The installed file collection of a folder: the header, then every .mdx and
+// .mdn in name order.
+inline std::vector<std::string> collection(const fs::path& folder, bool withHeader = true) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".mdx" || ext == ".mdn") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> out = {folder.string() + "/"};
+  if (withHeader && fs::exists(folder / "pop-header.pop")) out.push_back("pop-header.pop");
+  out.insert(out.end(), names.begin(), names.end());
+  return out;
+}
+
+struct FileList {
+  std::vector<std::string> entries;
+  std::vector<const char*> pointers;
+  explicit FileList(std::vector<std::string> e) : entries(std::move(e)) {
+    for (const std::string& s : entries) pointers.push_back(s.c_str());
+  }
+  const char** data() { return pointers.data(); }
+  unsigned long size() const { return pointers.size(); }
+};
+
+class MediaDatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ::setenv("KELVO_INSTALL_DIR", kInstall.c_str(), 1); }
+  void TearDown() override {
+    if (ppd_ != nullptr) platform::ppd::close(ppd_);
+    ::unsetenv("KELVO_INSTALL_DIR");
+  }
+
+  std::unique_ptr<CommonAccessor> byFiles(const fs::path& folder = kFolder611) {
+    files_ = std::make_unique<FileList>(collection(folder));
+    return CommonAccessorFactory::newInstance(kModel, files_->data(), files_->size());
+  }
+  std::unique_ptr<CommonAccessor> byPPD() {
+    ppd_ = platform::ppd::openFile(kPPD611.c_str());
+    return CommonAccessorFactory::newInstance(kModel, ppd_);
+  }
+
+  // A copy of the installed folder with one media's MDX replaced.
+  fs::path variant(const std::string& lastGroup,
+                   const std::function<void(platform::Value&)>& change) {
+    const fs::path folder = root_.path() / ("variant-" + std::to_string(variants_++));
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(kFolder611))
+      if (entry.path().extension() != ".tbl")
+        fs::copy_file(entry.path(), folder / entry.path().filename());
+    const fs::path mdx = folder / ("00000000-0000-0000-0000-" + lastGroup + ".mdx");
+    platform::Value value = platform::readPropertyListFile(mdx).value();
+    change(value);
+    EXPECT_TRUE(platform::writePropertyListFile(mdx, value));
+    return folder;
+  }
+
+  suitetest::TempRoot root_;
+  std::unique_ptr<FileList> files_;
+  ppd_file_t* ppd_ = nullptr;
+  int variants_ = 0;
+};
+
+// A value list of the full published size.
+inline std::vector<std::int16_t> valueList() {
+  return std::vector<std::int16_t>(accessors::kValueListElements, -7);
+}
+inline std::vector<std::int16_t> values(const std::vector<std::int16_t>& list) {
+  return std::vector<std::int16_t>(list.begin() + 1, list.begin() + 1 + list[0]);
+}
+
+}  // namespace mediadbtest

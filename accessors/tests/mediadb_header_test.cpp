@@ -1,0 +1,150 @@
+// The media database's header accessor and the back-end choice of the
+// factories for the media database.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "accessors/pop_header_accessor_factory.h"
+#include "mediadb/new_accessor.h"
+#include "mediadb/pop_header_accessor.h"
+#include "mediadb_fixture.h"
+
+namespace mediadbtest {
+namespace {
+
+using accessors::ListName;
+
+class HeaderTest : public MediaDatabaseTest {
+ protected:
+  std::unique_ptr<POPHeaderAccessorBase> header(const fs::path& folder) {
+    lists_.push_back(std::make_unique<FileList>(collection(folder)));
+    return POPHeaderAccessorFactory::POPHeaderAccessorInstance(lists_.back()->data(),
+                                                               lists_.back()->size(), kModel);
+  }
+  std::vector<std::unique_ptr<FileList>> lists_;
+};
+
+TEST_F(HeaderTest, ListsThePrinterSettingMediaFirstForItsModels) {
+  auto h = header(kFolder611);
+  ASSERT_TRUE(h);
+  std::vector<ListName> names(accessors::kTOLMListCapacity + 1);
+  std::vector<unsigned int> ids32(names.size());
+  std::vector<std::int16_t> ids16(names.size());
+  ASSERT_EQ(h->GetTOLMIDListWithModelID(names.data(), ids32.data(), ids16.data()), 0);
+  EXPECT_STREQ(names[0], "6");
+  EXPECT_EQ(std::vector<std::int16_t>(ids16.begin(), ids16.begin() + 7),
+            (std::vector<std::int16_t>{6, kPrinterSetting, kPlain, kGlossy, kMatte, kFineArt,
+                                       kPostcard}));
+  EXPECT_STREQ(names[1], accessors::kPrinterSettingMediaKeyword);
+  std::vector<accessors::Checksum> sums(names.size());
+  ASSERT_EQ(h->GetCheckSum(names.data(), sums.data()), 0);
+  EXPECT_STREQ(sums[1], "0000");
+  EXPECT_EQ(std::strlen(sums[2]), 32u);
+  std::int16_t count = 0;
+  ASSERT_EQ(h->GetAvailableMediaNum(&count), 0);
+  EXPECT_EQ(count, 5);  // the printer-setting media is not counted
+  long long date = 0;
+  ASSERT_EQ(h->GetModifiedDate(&date), 0);
+  EXPECT_EQ(date, 20240301120000LL);
+  std::int16_t area = 0;
+  ASSERT_EQ(h->GetMediaArea(&area), 0);
+  EXPECT_EQ(area, 1);
+}
+
+TEST_F(HeaderTest, TellsHowTwoDatabasesDiffer) {
+  // The same media with another date, and without a media area.
+  const fs::path redated = root_.path() / "redated";
+  fs::create_directories(redated);
+  for (const auto& entry : fs::directory_iterator(kFolder611))
+    fs::copy_file(entry.path(), redated / entry.path().filename());
+  platform::Value value =
+      platform::parsePropertyList(
+          platform::readFile(kFolder611 / "pop-header.pop", 1 << 20).value(), "pop")
+          .value();
+  value.asDictionary()->set("Modified", "20250101000000");
+  value.asDictionary()->erase("MediaArea");
+  ASSERT_TRUE(platform::writePropertyListFile(redated / "pop-header.pop", value,
+                                              platform::PlistFormat::Binary));
+
+  struct Case {
+    const char* what;
+    fs::path other;
+    std::int16_t difference;
+  };
+  const Case cases[] = {
+      {"same files", kFolder611, 0},
+      {"another date", redated, 1},
+      {"the printer's newer database", kPrinter611, 2},
+  };
+  auto mine = header(kFolder611);
+  for (const Case& c : cases) {
+    auto other = header(c.other);
+    ASSERT_TRUE(other) << c.what;
+    std::int16_t difference = -1;
+    EXPECT_EQ(mine->GetDifferenceInfo(other.get(), &difference), 0) << c.what;
+    EXPECT_EQ(difference, c.difference) << c.what;
+  }
+  std::int16_t area = 0;
+  ASSERT_EQ(header(redated)->GetMediaArea(&area), 0);
+  EXPECT_EQ(area, 10);  // no media area: unknown
+}
+
+TEST_F(HeaderTest, NamesUnknownMediaFromOneThousand) {
+  auto h = header(kPrinter611);
+  std::vector<ListName> names(accessors::kTOLMListCapacity + 1);
+  std::vector<unsigned int> ids32(names.size());
+  std::vector<std::int16_t> ids16(names.size());
+  ASSERT_EQ(h->GetTOLMIDListWithModelID(names.data(), ids32.data(), ids16.data()), 0);
+  ASSERT_EQ(ids16[0], 7);
+  EXPECT_EQ(ids16[7], 1000);
+  EXPECT_STREQ(names[7], "custom-media-type-kelvo-0e0e0e0e-0000-4001-8000-00000000c0de");
+}
+
+TEST_F(HeaderTest, ReadsAnImageInEitherForm) {
+  platform::Data pop = platform::readFile(kPrinter611 / "pop-header.pop", 1 << 20).value();
+  const std::string document = mediadex::answerDocumentWithPop(pop);
+  platform::Data answer(document.begin(), document.end());
+  for (platform::Data* image : {&pop, &answer}) {
+    auto h = POPHeaderAccessorFactory::POPHeaderAccessorInstance(
+        image->data(), static_cast<long long>(image->size()), kModel);
+    ASSERT_TRUE(h);
+    long long date = 0;
+    ASSERT_EQ(h->GetModifiedDate(&date), 0);
+    EXPECT_EQ(date, 20240615090000LL);
+  }
+  // Length 0, or no PPD attribute: the null object.
+  auto unused = POPHeaderAccessorFactory::POPHeaderAccessorInstance(pop.data(), 0);
+  ASSERT_TRUE(unused);
+  long long date = 0;
+  EXPECT_EQ(unused->GetModifiedDate(&date), -3006);
+  EXPECT_EQ(unused->Initialize(static_cast<ppd_file_t*>(nullptr)), -3006);
+}
+
+TEST_F(HeaderTest, ListsThePPDsChoices) {
+  ppd_ = platform::ppd::openFile(kPPD611.c_str());
+  auto h = POPHeaderAccessorFactory::POPHeaderAccessorInstance(ppd_);
+  ASSERT_TRUE(h);
+  std::vector<ListName> names(accessors::kTOLMListCapacity + 1);
+  std::vector<std::int16_t> ids16(names.size());
+  ASSERT_EQ(h->GetTOLMIDList(names.data(), ids16.data()), 0);
+  EXPECT_EQ(std::vector<std::int16_t>(ids16.begin(), ids16.begin() + 6),
+            (std::vector<std::int16_t>{5, kPlain, kGlossy, kMatte, kFineArt, kPostcard}));
+  std::int16_t count = 0;
+  ASSERT_EQ(h->GetAvailableMediaNum(&count), 0);
+  EXPECT_EQ(count, 5);
+}
+
+TEST_F(MediaDatabaseTest, FactoryMakesTheMediaDatabaseBackEnd) {
+  auto byFileList = byFiles();
+  ASSERT_TRUE(byFileList);
+  EXPECT_NE(dynamic_cast<NewAccessor*>(byFileList.get()), nullptr);
+  auto byQueue = byPPD();
+  ASSERT_TRUE(byQueue);
+  EXPECT_NE(dynamic_cast<NewAccessor*>(byQueue.get()), nullptr);
+  // A file list that opens nothing: no accessor.
+  const char* nothing[] = {"/nonexistent/", "pop-header.pop"};
+  EXPECT_FALSE(CommonAccessorFactory::newInstance(kModel, nothing, 2));
+}
+
+}  // namespace
+}  // namespace mediadbtest

@@ -1,0 +1,246 @@
+// What the media-database back end answers for the sample model 611: menu
+// links, available values and defaults, filter IDs, margins, supplies and
+// profiles.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "mediadb/new_accessor.h"
+#include "mediadb_fixture.h"
+
+namespace mediadbtest {
+namespace {
+
+struct Path {
+  std::optional<std::int16_t> media, quality, gray, margin, purpose;
+};
+
+accessors::SettingsVector vectorOf(const Path& p) {
+  accessors::SettingsVector v{};
+  auto slot = [](const std::optional<std::int16_t>& o) { return o ? &*o : nullptr; };
+  v[accessors::kSlotMediaType] = slot(p.media);
+  v[accessors::kSlotPrintQuality] = slot(p.quality);
+  v[accessors::kSlotGrayScale] = slot(p.gray);
+  v[accessors::kSlotMarginType] = slot(p.margin);
+  v[accessors::kSlotPrintPurpose] = slot(p.purpose);
+  return v;
+}
+
+TEST_F(MediaDatabaseTest, ResolvesMenuLinksAlongTheSettings) {
+  struct Case {
+    const char* what;
+    Path path;
+    std::int16_t changed, required;
+    int listStatus;
+    std::vector<std::int16_t> list;
+    int defaultStatus;
+    std::int16_t value;
+  };
+  const Path glossy{kGlossy, 15, 0, 1, 1};
+  const Case cases[] = {
+      {"halftone is fixed", glossy, -1, 17, 0, {}, 0, 2600},
+      {"qualities of the glossy spot path", glossy, -1, 3, 0, {15, 10, 20}, 0, 15},
+      {"a changed media takes every default", {kPlain, 20, 1, 1, 4}, 1, 3, 0, {5, 0, 10}, 0, 5},
+      {"gray scale 3 is looked up as mono", {kMatte, 5, 3, 0, 1}, -1, 35, 0, {0}, 0, 0},
+      {"colour modes of plain paper", {kPlain, {}, {}, {}, {}}, -1, 21, 0, {0, 1}, 0, 0},
+      // The default walks on with "none", which no colour-mode node has.
+      {"a colour mode the media lacks", {kGlossy, 15, 1, 1, 1}, -1, 3, -3003, {}, -3001, -1},
+      {"clear coat of modes 1, 2 and 4", {kGlossy, 20, 0, 1, 1}, -1, 77, 0, {4}, 0, 4},
+      {"clear coat of modes 1 and 2", glossy, -1, 77, 0, {1}, 0, 1},
+      {"clear coat of mode 1", {kGlossy, 10, 0, 1, 1}, -1, 77, 0, {3}, 0, 3},
+      {"clear coat of mode 0", {kPlain, 5, 0, 0, 1}, -1, 77, 0, {0}, 0, 0},
+      {"the map's second position", glossy, -1, 30, 0, {15}, 0, 15},
+      {"the map's first position elsewhere", glossy, -1, 29, 0, {30}, 0, 30},
+      {"resolutions", {kGlossy, 20, 0, 1, 1}, -1, 7, 0, {1440, 2880}, 0, 2880},
+      {"supplies from the input bins", {kPlain, {}, {}, {}, {}}, -1, 5, 0, {70, 72, 73, 71}, 0, 70},
+      {"the filter ID is not a menu item", glossy, -1, 1005, -3004, {}, -3004, -1},
+      {"an unknown media", {77, {}, {}, {}, {}}, -1, 3, -3001, {}, -3001, -1},
+  };
+  auto accessor = byFiles();
+  ASSERT_TRUE(accessor);
+  for (const Case& c : cases) {
+    auto list = valueList();
+    list[0] = 0;
+    const auto settings = vectorOf(c.path);
+    EXPECT_EQ(accessor->GetMenuLinkInfo(settings, c.changed, c.required, list.data()), c.listStatus)
+        << c.what;
+    EXPECT_EQ(values(list), c.list) << c.what;
+    std::int16_t value = 99;
+    EXPECT_EQ(accessor->GetMenuLinkInfoDefault(settings, c.changed, c.required, &value),
+              c.defaultStatus)
+        << c.what;
+    EXPECT_EQ(value, c.value) << c.what;
+  }
+}
+
+TEST_F(MediaDatabaseTest, BuildsTheMediaListOnceWhicheverIsAskedFirst) {
+  const std::vector<std::int16_t> expected = {kPrinterSetting, kPlain,   kGlossy,
+                                              kMatte,          kFineArt, kPostcard};
+  for (bool defaultFirst : {false, true}) {
+    auto accessor = byFiles();
+    ASSERT_TRUE(accessor);
+    auto list = valueList();
+    std::int16_t value = -1;
+    if (defaultFirst) {
+      ASSERT_EQ(accessor->GetDefaultValue(1, &value), 0);
+      ASSERT_EQ(accessor->GetAvailableValues(1, list.data(), nullptr), 0);
+    } else {
+      ASSERT_EQ(accessor->GetAvailableValues(1, list.data(), nullptr), 0);
+      ASSERT_EQ(accessor->GetDefaultValue(1, &value), 0);
+    }
+    EXPECT_EQ(value, kPrinterSetting);
+    EXPECT_EQ(values(list), expected) << (defaultFirst ? "default first" : "list first");
+  }
+}
+
+TEST_F(MediaDatabaseTest, AnswersAvailableValuesAndDefaults) {
+  auto accessor = byFiles();
+  struct Case {
+    std::int16_t item;
+    std::vector<std::int16_t> list;
+  };
+  const Case lists[] = {
+      {10, {3, 5, 7, 13, 15, 55}},  // 256 dropped, 51 (with 55) and 148 (with 15) removed
+      {73, {kPostcard}},
+      {74, {kPostcard}},
+      {111, {71, 72, 73}},
+  };
+  for (const Case& c : lists) {
+    auto list = valueList();
+    ASSERT_EQ(accessor->GetAvailableValues(c.item, list.data(), nullptr), 0) << c.item;
+    EXPECT_EQ(values(list), c.list) << c.item;
+  }
+  struct Default {
+    std::int16_t item;
+    int status;
+    std::int16_t value;
+  };
+  const Default defaults[] = {{3, 0, 10}, {17, 0, 2600}, {73, 0, 30}, {78, 0, 1}, {4, -10210, 0}};
+  for (const Default& d : defaults) {
+    std::int16_t value = 0;
+    EXPECT_EQ(accessor->GetDefaultValue(d.item, &value), d.status) << d.item;
+    EXPECT_EQ(value, d.value) << d.item;
+  }
+  EXPECT_EQ(accessor->GetAvailableValues(1, nullptr, nullptr), -2);
+  std::int16_t element = -1;
+  ASSERT_EQ(accessor->GetMediaElement(kFineArt, 1002, &element), 0);
+  EXPECT_EQ(element, 1010);
+  auto byCartridge = valueList();
+  ASSERT_EQ(accessor->GetAvailableMediaByCartridge(2, byCartridge.data()), 0);
+  EXPECT_EQ(values(byCartridge), (std::vector<std::int16_t>{kPlain}));
+}
+
+TEST_F(MediaDatabaseTest, ReadsFilterIDsAsWholeHexNumbers) {
+  struct Case {
+    const char* text;
+    int status;
+    int id;
+  };
+  const Case cases[] = {
+      {"none", 0, 0},  {"1A2B", 0, 6699},        {"C0FFEE", 0, 12648430},    {"12G", -3002, -1},
+      {"", -3002, -1}, {"1FFFFFFFF", -3002, -1}, {"7FFFFFFF", 0, 0x7FFFFFFF}};
+  for (const Case& c : cases) {
+    // The glossy media's quality 15 (database 3) carries the text.
+    const fs::path folder = variant("00000000011B", [&](platform::Value& v) {
+      platform::Array& colors =
+          *v.asDictionary()->find("ColorModes")->asDictionary()->find("List")->asArray();
+      for (platform::Value& color : colors)
+        for (platform::Value& border :
+             *color.asDictionary()->find("Borderless")->asDictionary()->find("List")->asArray())
+          for (platform::Value& purpose :
+               *border.asDictionary()->find("Purposes")->asDictionary()->find("List")->asArray())
+            for (platform::Value& quality : *purpose.asDictionary()
+                                                 ->find("Qualities")
+                                                 ->asDictionary()
+                                                 ->find("List")
+                                                 ->asArray())
+              if (quality["ID"].intValue() == 3) quality.asDictionary()->set("FilterID", c.text);
+    });
+    auto accessor = byFiles(folder);
+    ASSERT_TRUE(accessor) << c.text;
+    std::int16_t media = kGlossy, quality = 15, gray = 0, margin = 1, purpose = 1;
+    int id = -1;
+    EXPECT_EQ(accessor->GetAppFilterID(&media, &quality, nullptr, nullptr, nullptr, nullptr, &gray,
+                                       &margin, nullptr, nullptr, nullptr, &purpose, -1, &id),
+              c.status)
+        << c.text;
+    EXPECT_EQ(id, c.id) << c.text;
+  }
+}
+
+TEST_F(MediaDatabaseTest, StretchesCustomSizesTheDriverAllows) {
+  auto accessor = byFiles();
+  tagQKPaperSize printer{}, driver{};
+  ASSERT_EQ(accessor->GetPrinterSupportUserDefSize(&printer), 0);
+  ASSERT_EQ(accessor->GetDriverSupportUserDefSize(&driver), 0);
+  EXPECT_EQ(printer.customMinWidth, 20320);
+  EXPECT_EQ(driver.customMinWidth, 10000);
+  tagQKPaperSize* paper = nullptr;
+  ASSERT_EQ(accessor->GetEnumMargin(20320, 29700, 1, 256, 0, 0, 0, 0, 0, 0, 0, &paper), 0);
+  const tagQKPaperSize atLimit = *paper;
+  for (bool ext : {false, true}) {
+    const int status =
+        ext ? accessor->GetEnumMarginExt(15000, 29700, 1, 256, 0, 0, 0, 0, 0, 0, 0, &paper)
+            : accessor->GetEnumMargin(15000, 29700, 1, 256, 0, 0, 0, 0, 0, 0, 0, &paper);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(paper->paperWidth, 15000);
+    EXPECT_EQ(paper->printableWidth, atLimit.printableWidth - 5320);
+    EXPECT_EQ(paper->printableHeight, atLimit.printableHeight);
+  }
+  ASSERT_EQ(accessor->GetEnumMargin(21000, 29700, 1, 192, 0, 0, 0, 0, 0, 0, 0, &paper), 0);
+  EXPECT_EQ(paper->printableWidth, 11980);
+  EXPECT_EQ(paper->topMargin, 10);
+}
+
+TEST_F(MediaDatabaseTest, AnswersWhatASupplyOffers) {
+  auto accessor = byFiles();
+  auto media = valueList(), papers = valueList();
+  ASSERT_EQ(accessor->GetMediaSupplyInfo(71, media.data(), papers.data(), nullptr), 0);
+  EXPECT_EQ(values(media), (std::vector<std::int16_t>{kPrinterSetting, kPlain, kGlossy, kMatte}));
+  auto roll1 = valueList();
+  ASSERT_EQ(accessor->GetPaperSizeListForMediaSupply(72, roll1.data()), 0);
+  EXPECT_EQ(values(papers), values(roll1));
+  auto eject = valueList();
+  ASSERT_EQ(accessor->GetEjectInfo(71, eject.data()), 0);
+  EXPECT_EQ(values(eject), (std::vector<std::int16_t>{1, 3}));
+  unsigned int tag = 12345;
+  EXPECT_EQ(accessor->GetTOLMTagInfo(9999, &tag), -1);
+  EXPECT_EQ(tag, 12345u);
+  tagQKPaperSize limits{};
+  auto artSizes = valueList();
+  ASSERT_EQ(accessor->GetMediaInfo(kFineArt, artSizes.data(), &limits), 0);
+  EXPECT_EQ(limits.customMaxHeight, 1500000);
+  EXPECT_EQ(values(artSizes), (std::vector<std::int16_t>{3, 5, 7, 15, 55}));
+  EXPECT_EQ(accessor->GetMediaInfo(kFineArt, artSizes.data(), nullptr), -2001);
+}
+
+TEST_F(MediaDatabaseTest, ListsProfilesStandardFirst) {
+  auto accessor = byFiles();
+  std::vector<accessors::ListName> names(accessors::kProfileListCapacity);
+  std::int16_t count = 0;
+  ASSERT_EQ(accessor->GetProfileInfoList(names.data(), &count), 0);
+  std::vector<std::string> found(names.begin(), names.begin() + count);
+  EXPECT_EQ(found, (std::vector<std::string>{"KelvoVQPrinterProfile2005.icc", "Sample611_Plain.icc",
+                                             "Sample611_Glossy.icc", "Sample611_Generic.icc",
+                                             "Sample611_Matte.icc", "Sample611_FineArt.icc"}));
+  std::int16_t media = kGlossy, quality = 20, gray = 3, margin = 1, purpose = 1, type = -1;
+  char name[accessors::kProfileNameBufferSize] = {};
+  // Gray scale 3 on glossy (colour only) finds no node.
+  EXPECT_EQ(accessor->GetProfileInfoC(&media, &quality, nullptr, nullptr, &gray, &margin, nullptr,
+                                      nullptr, &purpose, 0, name),
+            -3001);
+  EXPECT_EQ(gray, 3);
+  gray = 0;
+  ASSERT_EQ(accessor->GetProfileType(&media, &quality, nullptr, nullptr, &gray, &margin, nullptr,
+                                     nullptr, &purpose, 0, &type),
+            0);
+  EXPECT_EQ(type, 0);
+  unsigned long long flags = 77;
+  EXPECT_EQ(accessor->GetPrintPurposeOperationFlag(999, 0, 0, 1, &flags), 0);
+  EXPECT_EQ(flags, 77u);
+  EXPECT_EQ(accessor->GetPrintPurposeOperationFlag(kPlain, 3, 0, 1, &flags), 0);
+  EXPECT_EQ(flags, 3u);  // mono plain paper: black adjustment and mono bitmap
+}
+
+}  // namespace
+}  // namespace mediadbtest
