@@ -18,8 +18,8 @@ struct BadFile {
 };
 
 Array numbers(int count) {
-  Array a;
-  for (int i = 0; i < count; ++i) a.push_back(i);
+  Array a(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) a[static_cast<std::size_t>(i)] = Value(i);
   return a;
 }
 
