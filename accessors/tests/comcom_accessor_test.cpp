@@ -428,6 +428,11 @@ TEST_F(Model352, MissingOrCorruptTablesGiveTheComponentsStatus) {
     std::int16_t value = 0;
     EXPECT_EQ(accessor->GetDefaultValue(kItemMediaType, &value), kCommandtablesNoTable);
     EXPECT_EQ(accessor->GetDefaultQKNameData(), kCommandtablesNoTable);
+    // The first media element category is answered even when the query fails.
+    SettingsVector settings{};
+    EXPECT_EQ(accessor->GetMenuLinkInfo(settings, -1, kItemFirstMediaElement, list),
+              kCommandtablesNoTable);
+    EXPECT_EQ(values(list), std::vector<std::int16_t>{0});
   }
 }
 
