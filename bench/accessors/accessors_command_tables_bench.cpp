@@ -3,6 +3,7 @@
 // the others) and the available values of every item, from a cold factory
 // call (a new accessor, its caches empty) and warm (one accessor reused).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,14 +33,17 @@ constexpr std::int16_t kAvailableItems[] = {1,  3,  5,  7,  8,  10, 17,  19,  20
 // The fixture PPD of model 352 with its table folder named by absolute path.
 platform::ppd::File openModelPPD() {
   const fs::path data = SUITE_SOURCE_DATA_DIR;
-  const fs::path ppd = fs::temp_directory_path() / "kelvo-bench-352.ppd";
+  const fs::path ppd =
+      fs::temp_directory_path() / ("kelvo-bench-352-" + std::to_string(::getpid()) + ".ppd");
   std::ifstream in(data / "../testing/fixtures/ppd/kelvo-klv-l6200.ppd");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string original = "*KLVQNameTblPath: \"/Library/Printers/Kelvo/QKPrinter";
   text.replace(text.find(original), original.size(),
                "*KLVQNameTblPath: \"" + (data / "install/QKPrinter").string());
   std::ofstream(ppd) << text;
-  return platform::ppd::open(ppd.c_str());
+  platform::ppd::File file = platform::ppd::open(ppd.c_str());
+  fs::remove(ppd);  // read whole at open
+  return file;
 }
 
 void resolveEverything(CommonAccessor& accessor, benchmark::State& state) {

@@ -46,6 +46,8 @@ Workspace& workspace() {
                           "*DefaultKLVQTableSwitchInfo: 1\n*KLVQTableSwitchInfo 1/1: \"\"\n"
                           "*CloseUI: *KLVQTableSwitchInfo\n";
     space->ppd = platform::ppd::open(ppd.c_str());
+    // The folder goes when the run ends normally (the PPD is already read).
+    std::atexit([] { std::filesystem::remove_all(workspace().folder); });
     return space;
   }();
   return *w;
