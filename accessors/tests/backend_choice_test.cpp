@@ -61,7 +61,9 @@ TEST(BackendChoice, NoPPDAndFileListsFollowTheRule) {
   EXPECT_EQ(accessors::backendForFiles(nullptr), Backend::CommandTables);
 }
 
-TEST(CommonAccessorFactory, MediaDatabaseBranchGivesNoAccessorWhileItIsNotBuilt) {
+// A back end whose Initialize fails gives no accessor (here: a media-database
+// file list whose only file does not exist).
+TEST(CommonAccessorFactory, FailedInitializeGivesNoAccessor) {
   const char* files[] = {"/nowhere/pop-header.pop"};
   EXPECT_EQ(CommonAccessorFactory::newInstance(611, files, 1), nullptr);
 }
