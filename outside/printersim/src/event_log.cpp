@@ -33,6 +33,7 @@ const std::string& EventLog::event(int link, std::string_view name, const LogFie
   for (const auto& [key, value] : fields) line += " " + key + "=" + logfmtValue(value);
   lines_.push_back(std::move(line));
   if (file_.is_open()) file_ << lines_.back() << '\n' << std::flush;
+  if (listener_) listener_(lines_.back());
   return lines_.back();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,10 @@ class EventLog {
   const std::string& event(int link, std::string_view name, const LogFields& fields = {});
 
   const std::vector<std::string>& lines() const { return lines_; }
+  // Called with every new line (the scenario's rules watch the log).
+  void setListener(std::function<void(const std::string&)> listener) {
+    listener_ = std::move(listener);
+  }
   std::uint64_t nextSequence() const { return lines_.size() + 1; }
   // The sequence number of the first line at or after `from` that holds
   // `pattern`, or 0.
@@ -35,6 +40,7 @@ class EventLog {
   std::ofstream file_;
   std::vector<std::string> lines_;
   std::int64_t now_ = 0;
+  std::function<void(const std::string&)> listener_;
 };
 
 std::string logfmtValue(std::string_view value);

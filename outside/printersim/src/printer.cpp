@@ -183,8 +183,17 @@ std::optional<Printer::Command> Printer::readCommand(const std::string& document
         command.service = reinterpret_cast<const char*>(service);
         xmlFree(service);
       }
+      // A parameter with parts (autopoweroff: mode, time) is kept per part
+      // as "autopoweroff.mode".
       for (const xmlNode* param = child->children; param; param = param->next) {
-        if (param->type == XML_ELEMENT_NODE) command.params[localName(param)] = textOf(param);
+        if (param->type != XML_ELEMENT_NODE) continue;
+        bool hasParts = false;
+        for (const xmlNode* part = param->children; part; part = part->next) {
+          if (part->type != XML_ELEMENT_NODE) continue;
+          command.params[localName(param) + "." + localName(part)] = textOf(part);
+          hasParts = true;
+        }
+        if (!hasParts) command.params[localName(param)] = textOf(param);
       }
     }
     if (!command.operation.empty()) return command;
@@ -214,7 +223,12 @@ Printer::Reply Printer::runCommand(int link, const Command& command, InputParser
       reply.result = "Busy";
       return reply;
     }
-    if (state_ == kStateAsleep) log_.event(link, "wake");
+    // An asleep printer takes its wake-up time before it reports busy.
+    const bool asleep = state_ == kStateAsleep && s_.wakeMs > 0;
+    if (asleep) {
+      wakeAt_ = now + static_cast<Millis>(s_.wakeMs * s_.timeScale);
+      log_.event(link, "wake-begin");
+    }
     jobOpen_ = true;
     jobOwner_ = link;
     jobService_ = command.service;
@@ -226,7 +240,7 @@ Printer::Reply Printer::runCommand(int link, const Command& command, InputParser
     computerName_ = param("computername");
     jobStateExpires_.reset();
     endRequested_ = false;
-    state_ = kStateBusy;
+    if (!asleep) state_ = kStateBusy;
     setJobState(kJobRunning, link, "StartJob");
     printFile_.reset();
     if (command.service == "print") {
@@ -246,8 +260,10 @@ Printer::Reply Printer::runCommand(int link, const Command& command, InputParser
   } else if (op == "CancelJob") {
     parser.setInPrintJob(false);
     cancelJob(now, "CancelJob");
-  } else if (op == "SetJobConfiguration" || op == "VendorCmd" || op == "SetConfiguration") {
+  } else if (op == "SetJobConfiguration" || op == "VendorCmd") {
     // Recorded in the log with its parameters; nothing else changes.
+  } else if (op == "SetConfiguration") {
+    applyConfiguration(command.params);
   } else if (op == "Cleaning") {
     const int used = s_.cleaningInk.contains(param("type")) ? s_.cleaningInk[param("type")] : 1;
     for (auto& ink : s_.inks) ink.level = std::max(0, ink.level - used);
@@ -308,6 +324,27 @@ Printer::Reply Printer::runCommand(int link, const Command& command, InputParser
   }
   changed();
   return reply;
+}
+
+// The device settings a SetConfiguration changes: automatic power-off
+// (mode and minutes) is setting B, automatic power-on A, the silent mode J
+// (1 off, 2 on, 3 by time) with its hours in KS and KE ("22:00").
+void Printer::applyConfiguration(const std::map<std::string, std::string>& params) {
+  auto param = [&](const char* name) -> std::optional<std::string> {
+    const auto found = params.find(name);
+    return found == params.end() ? std::nullopt : std::optional(found->second);
+  };
+  auto clock = [](const std::string& hhmm) {
+    return hhmm.size() == 4 ? hhmm.substr(0, 2) + ":" + hhmm.substr(2) : hhmm;
+  };
+  if (const auto mode = param("autopoweroff.mode"))
+    set("setting.B", *mode == "ON" ? param("autopoweroff.time").value_or("0") : "0");
+  if (const auto mode = param("autopoweron")) set("setting.A", *mode == "ON" ? "1" : "0");
+  if (const auto mode = param("silentmode.mode")) {
+    set("setting.J", *mode == "time" ? "3" : *mode == "on" || *mode == "ON" ? "2" : "1");
+    if (const auto start = param("silentmode.starttime")) set("setting.KS", clock(*start));
+    if (const auto end = param("silentmode.endtime")) set("setting.KE", clock(*end));
+  }
 }
 
 void Printer::startOperation(const std::string& name, Millis now) {
@@ -371,6 +408,12 @@ void Printer::linkClosed(int link, bool aborted, Millis now) {
 
 void Printer::tick(Millis now) {
   log_.setTime(now);
+  if (wakeAt_ && now >= *wakeAt_) {
+    wakeAt_.reset();
+    state_ = jobOpen_ ? kStateBusy : kStateIdle;
+    log_.event(jobOwner_, "wake");
+    changed();
+  }
   if (!runningOperation_.empty() && now >= operationEnds_) {
     if (!s_.errors.empty()) {
       operationEnds_ = now + 100;  // paused until the error is cleared
@@ -398,7 +441,9 @@ void Printer::tick(Millis now) {
 std::optional<Millis> Printer::nextDeadline() const {
   std::optional<Millis> next;
   if (!runningOperation_.empty()) next = operationEnds_;
-  if (jobStateExpires_) next = next ? std::min(*next, *jobStateExpires_) : *jobStateExpires_;
+  for (const auto& deadline : {jobStateExpires_, wakeAt_}) {
+    if (deadline) next = next ? std::min(*next, *deadline) : *deadline;
+  }
   return next;
 }
 

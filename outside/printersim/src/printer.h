@@ -103,6 +103,7 @@ class Printer {
   std::optional<Command> readCommand(const std::string& document) const;
   Reply runCommand(int link, const Command& command, InputParser& parser, Millis now);
   void startOperation(const std::string& name, Millis now);
+  void applyConfiguration(const std::map<std::string, std::string>& params);
   std::string answerDocument(const Command& command, const Reply& reply) const;
   void setJobState(int state, int link, std::string_view why);
   void changed() { ++changes_; }
@@ -121,6 +122,7 @@ class Printer {
   std::string jobService_;
   std::string jobName_, userName_, computerName_;
   std::optional<Millis> jobStateExpires_;  // done or cancelled state turns into "none"
+  std::optional<Millis> wakeAt_;           // an asleep printer is awake from then on
   bool endRequested_ = false;
   std::string runningOperation_;
   Millis operationEnds_ = 0;

@@ -141,6 +141,13 @@ Result<Scenario> scenarioFromValue(const Value& value) {
     s.exclusiveLinks = exclusive->boolValue();
   s.deltaPackets = root->get("DeltaPackets").boolValue();
   s.firstReadGarbage = text(root->get("FirstReadGarbage"));
+  for (const Value& entry : arrayAt(*root, "Rules")) {
+    Rule rule{text(entry["When"]), {}, entry["Once"].isNull() || entry["Once"].boolValue()};
+    if (const auto* lines = entry["Then"].asArray())
+      for (const Value& line : *lines) rule.then.push_back(line.stringValue());
+    if (rule.when.empty()) return Result<Scenario>::failure("a rule needs a When pattern");
+    s.rules.push_back(std::move(rule));
+  }
   return s;
 }
 

@@ -49,6 +49,14 @@ struct Resource {
   std::string data;
 };
 
+// When a logged event holds `when`, the control lines `then` run (once, or
+// every time).
+struct Rule {
+  std::string when;
+  std::vector<std::string> then;
+  bool once = true;
+};
+
 struct Scenario {
   int modelID = 0;
   std::string name = "KLV-SIM";
@@ -78,6 +86,7 @@ struct Scenario {
   bool exclusiveLinks = true;
   bool deltaPackets = false;
   std::string firstReadGarbage;
+  std::vector<Rule> rules;
 };
 
 platform::Result<Scenario> scenarioFromValue(const platform::Value& value);

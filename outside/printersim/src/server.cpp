@@ -82,9 +82,34 @@ Server::Server(Printer& printer, EventLog& log, std::filesystem::path workdir)
     : printer_(printer),
       log_(log),
       workdir_(std::move(workdir)),
-      start_(std::chrono::steady_clock::now()) {}
+      start_(std::chrono::steady_clock::now()) {
+  ruleFired_.assign(printer_.scenario().rules.size(), false);
+  log_.setListener([this](const std::string& line) {
+    const auto& rules = printer_.scenario().rules;
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+      if ((rules[i].once && ruleFired_[i]) || line.find(rules[i].when) == std::string::npos)
+        continue;
+      ruleFired_[i] = true;
+      ruleLines_.insert(ruleLines_.end(), rules[i].then.begin(), rules[i].then.end());
+    }
+  });
+}
+
+// Runs the control lines of rules that fired, as if a control link sent
+// them. A rule that fires itself again stops after a bounded number of lines.
+void Server::runRules() {
+  Link scripted;
+  for (int budget = 100; !ruleLines_.empty() && budget > 0; --budget) {
+    const std::string line = ruleLines_.front();
+    ruleLines_.erase(ruleLines_.begin());
+    const std::string reply = control(scripted, line);
+    log_.event(0, "rule", {{"line", line}, {"reply", reply}});
+  }
+  ruleLines_.clear();
+}
 
 Server::~Server() {
+  log_.setListener(nullptr);
   for (auto& [id, link] : links_) close(link->fd);
   if (rawListener_ >= 0) close(rawListener_);
   if (svcListener_ >= 0) close(svcListener_);
@@ -357,20 +382,38 @@ void Server::finishDeferred(Link& link) {
 void Server::sendStatus(Millis t) {
   const std::uint64_t change = printer_.changeCount();
   const Millis period = printer_.scenario().statusPeriodMs;
-  std::string packet;
+  const bool deltas = printer_.scenario().deltaPackets;
+  std::optional<simwire::VstcFields> fields;
+  std::size_t sent = 0, bytes = 0;
   for (auto& [id, link] : links_) {
     if (link->closing ||
         !(link->kind == Kind::Usb || link->kind == Kind::Net || link->kind == Kind::Pipe))
       continue;
     if (link->statusChange == change && t - link->lastStatus < period) continue;
     if (link->out.size() > kMaxOutput) continue;  // a reader that stalls gets no more
-    if (packet.empty()) packet = printer_.statusPacket();
+    if (!fields) fields = printer_.statusFields();
+    // With deltas a link is told only the fields that changed since its last
+    // packet (the first packet is full).
+    simwire::VstcFields toSend;
+    for (const auto& field : *fields) {
+      const bool known = std::find(link->lastFields.begin(), link->lastFields.end(), field) !=
+                         link->lastFields.end();
+      if (!deltas || link->firstPacket || !known) toSend.push_back(field);
+    }
     if (link->firstPacket && !printer_.scenario().firstReadGarbage.empty())
       link->out += printer_.scenario().firstReadGarbage;
     link->firstPacket = false;
+    const std::string packet = simwire::encodeVstcPacket(toSend);
     link->out += packet;
+    link->lastFields = *fields;
     link->statusChange = change;
     link->lastStatus = t;
+    ++sent;
+    bytes += packet.size();
+  }
+  if (sent > 0 && t - lastStatusLog_ >= 1000) {
+    log_.event(0, "status", {{"links", std::to_string(sent)}, {"bytes", std::to_string(bytes)}});
+    lastStatusLog_ = t;
   }
 }
 
@@ -394,6 +437,7 @@ void Server::run(int stopFd) {
   while (!quit_) {
     const Millis t = now();
     printer_.tick(t);
+    runRules();
     sendStatus(t);
     for (auto& [id, link] : links_) finishDeferred(*link);
 

@@ -14,6 +14,7 @@
 #include "input_parser.h"
 #include "platform/core/result.h"
 #include "printer.h"
+#include "simwire/vstc.h"
 
 namespace printersim {
 
@@ -49,7 +50,8 @@ class Server {
     Millis lastStatus = -1000000;
     std::uint64_t statusChange = ~std::uint64_t{0};
     bool firstPacket = true;
-    std::uint64_t mark = 1;  // a control link's WAIT looks from here
+    simwire::VstcFields lastFields;  // what the link was last told (for deltas)
+    std::uint64_t mark = 1;          // a control link's WAIT looks from here
     std::optional<Wait> wait;
     std::vector<int> syncs;  // links this control link waits to be drained
     bool closing = false;
@@ -66,6 +68,7 @@ class Server {
   void sendStatus(Millis now);
   void closeLink(Link& link, bool aborted);
   void dropClosed();
+  void runRules();
   void pushAnswer(Link& link, const std::string& document);
   Link* findLink(int id);
   bool isDataLink(const Link& link) const;
@@ -79,6 +82,10 @@ class Server {
   std::uint64_t answerSequence_ = 1;
   std::map<int, std::unique_ptr<Link>> links_;
   bool quit_ = false;
+  // The scenario's rules: which have fired, and control lines waiting to run.
+  std::vector<bool> ruleFired_;
+  std::vector<std::string> ruleLines_;
+  Millis lastStatusLog_ = -1000000;
   const std::chrono::steady_clock::time_point start_;
 };
 

@@ -187,6 +187,39 @@ TEST_F(PrinterTest, SnmpTablesAnswerAsTheBackendReadsThem) {
   EXPECT_EQ(printer_->snmpValue(arc + ".1.5.1.6.2.2.1.2.1.0", held), std::nullopt);
 }
 
+TEST_F(PrinterTest, SetConfigurationChangesTheDeviceSettings) {
+  send(1,
+       command("SetConfiguration", "device",
+               "<tolm:autopoweroff><tolm:mode>ON</tolm:mode><tolm:time>30</tolm:time>"
+               "</tolm:autopoweroff><tolm:autopoweron>OFF</tolm:autopoweron><tolm:silentmode>"
+               "<tolm:mode>time</tolm:mode><tolm:starttime>2200</tolm:starttime>"
+               "<tolm:endtime>0600</tolm:endtime></tolm:silentmode>"),
+       0);
+  EXPECT_EQ(kit_->responseForCommand("SetConfiguration"), platform::Value("OK"));
+  EXPECT_EQ(field("MST"), "B=30,A=0,J=3,KS=22:00,KE=06:00");
+  send(1,
+       command("SetConfiguration", "device",
+               "<tolm:autopoweroff><tolm:mode>OFF</tolm:mode><tolm:time>30</tolm:time>"
+               "</tolm:autopoweroff><tolm:silentmode><tolm:mode>off</tolm:mode></tolm:silentmode>"),
+       0);
+  EXPECT_EQ(field("MST"), "B=0,A=0,J=1,KS=22:00,KE=06:00");
+}
+
+TEST_F(PrinterTest, AsleepPrinterWakesForAJobAfterItsWakeTime) {
+  Scenario s = sampleScenario();
+  s.printerState = kStateAsleep;
+  s.wakeMs = 400;  // x 0.5
+  printer_ = std::make_unique<Printer>(s, log_, workdir_);
+  send(1, command("StartJob", "maintenance"), 1000);
+  EXPECT_EQ(kit_->responseForCommand("StartJob"), platform::Value("OK"));
+  EXPECT_EQ(field("STS"), "16");
+  EXPECT_EQ(printer_->nextDeadline(), 1200);
+  printer_->tick(1199);
+  EXPECT_EQ(field("STS"), "16");
+  printer_->tick(1200);
+  EXPECT_EQ(field("STS"), "1");
+}
+
 TEST_F(PrinterTest, SessionRecordHoldsTheJobsNamesInUtf16) {
   send(1,
        command("StartJob", "print",

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/core/plist.h"
 #include "printer.h"
 #include "scenario.h"
 #include "simwire/bus.h"
@@ -160,6 +161,58 @@ TEST(Simulator, ControlChannelAnswersSidebandRequests) {
   auto bidi = printer->ctl("BIDI");
   ASSERT_TRUE(bidi.ok());
   EXPECT_EQ(bidi->size(), 3 + 2 * 388u);
+}
+
+TEST(Simulator, RulesRunControlLinesAndDeltaPacketsMergeToTheFullPicture) {
+  char pattern[] = "/tmp/printersim-rules.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path scenarioFile = fs::path(pattern) / "rules.plist";
+  platform::Dictionary scenario{
+      {"Model", platform::Dictionary{{"ID", 611}, {"Name", "KLV-S1000 Pro"}, {"Serial", "RULES1"}}},
+      {"Inks", platform::Array{platform::Dictionary{{"Color", "C"}, {"Level", 50}}}},
+      {"DeltaPackets", true},
+      {"Timing", platform::Dictionary{{"StatusPeriodMs", 50}}},
+      {"Rules", platform::Array{platform::Dictionary{{"When", "ev=resp op=StartJob"},
+                                                     {"Then", platform::Array{"ERROR +4321"}}}}}};
+  ASSERT_TRUE(platform::writePropertyListFile(scenarioFile, scenario));
+  auto started = suitetest::SimPrinter::start(scenarioFile);
+  ASSERT_TRUE(started.ok()) << started.message();
+  auto& printer = **started;
+
+  std::string answer;
+  auto link = openLink(printer, "LINK net RULES1 test", &answer);
+  ASSERT_TRUE(answer.starts_with("OK ")) << answer;
+  simwire::VstcStreamReader packets;
+  auto kit = statuskit::Statuskit::initWithModelID(611);
+  std::vector<std::string> bodies;
+  auto readPackets = [&] {
+    std::string bytes = link.takeBuffered();
+    if (bytes.empty()) {
+      auto more = link.readSome(5s);
+      ASSERT_TRUE(more.ok() && !more->empty()) << more.message();
+      bytes = *more;
+    }
+    kit->setStatus(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    for (auto& body : packets.feed(bytes)) bodies.push_back(body);
+  };
+  while (bodies.empty()) readPackets();
+  EXPECT_NE(bodies.front().find("INK:"), std::string::npos) << "the first packet is full";
+
+  ASSERT_TRUE(printer.mark());
+  ASSERT_TRUE(link.sendAll(
+      "<?xml version=\"1.0\"?><cmd xmlns:tolm=\"urn:x\"><tolm:contents><tolm:operation>StartJob"
+      "</tolm:operation><tolm:param_set servicetype=\"maintenance\"/></tolm:contents></cmd>"));
+  ASSERT_TRUE(printer.waitFor("ev=rule line=\"ERROR +4321\""));
+  const std::size_t before = bodies.size();
+  while (kit->activeErrorCodes() != platform::Value(platform::Array{4321})) readPackets();
+  // Packets after the first carry only what changed, yet the interpreter
+  // still knows everything.
+  for (std::size_t i = before; i < bodies.size(); ++i)
+    EXPECT_EQ(bodies[i].find("INK:"), std::string::npos) << bodies[i];
+  EXPECT_EQ(kit->jobState(), platform::Value(1));
+  EXPECT_EQ(kit->printerState(), platform::Value(1));
+  started->reset();
+  fs::remove_all(pattern);
 }
 
 TEST(Simulator, StoppingByProcessIdTakesItOffTheBus) {
