@@ -4,10 +4,12 @@
 
 #include <cstring>
 
+#include "accessors/accessor_status.h"
 #include "accessors/pop_header_accessor_factory.h"
 #include "mediadb/new_accessor.h"
 #include "mediadb/pop_header_accessor.h"
 #include "mediadb_fixture.h"
+#include "suitetest/fixture_files.h"
 
 namespace mediadbtest {
 namespace {
@@ -144,6 +146,78 @@ TEST_F(MediaDatabaseTest, FactoryMakesTheMediaDatabaseBackEnd) {
   // A file list that opens nothing: no accessor.
   const char* nothing[] = {"/nonexistent/", "pop-header.pop"};
   EXPECT_FALSE(CommonAccessorFactory::newInstance(kModel, nothing, 2));
+}
+
+}  // namespace
+}  // namespace mediadbtest
+
+namespace mediadbtest {
+namespace {
+
+// The fixture PPD with its media-type choices replaced.
+fs::path ppdWithChoices(const fs::path& folder, const std::vector<std::uint32_t>& ids) {
+  std::string text = suitetest::readTextFile(kPPD611);
+  const std::size_t open = text.find("*DefaultKLVQMediaType: 0\n");
+  const std::size_t close = text.find("*CloseUI: *KLVQMediaType");
+  std::string choices = "*DefaultKLVQMediaType: " + std::to_string(ids.front()) + "\n";
+  std::string pairs;
+  for (std::uint32_t id : ids) {
+    choices += "*KLVQMediaType " + std::to_string(id) + "/Media " + std::to_string(id) + ": \"\"\n";
+    pairs += "*KLVQMediaTypeTOLM2 " + std::to_string(id) + ": \"" + std::to_string(id) + "\"\n";
+    pairs += "*KLVQMediaTypeTOLM " + std::to_string(id) + ": \"" + kPrefix +
+             "00000000-0000-0000-0000-9" + std::to_string(100000000000ULL + id).substr(1) + "\"\n";
+  }
+  text.replace(open, close - open, choices);
+  text.insert(text.find("*KLVQMediaTypeTOLM 200"), pairs);
+  const fs::path path = folder / "choices.ppd";
+  suitetest::writeTextFile(path, text);
+  return path;
+}
+
+TEST_F(HeaderTest, ListsPPDChoicesUpToTheListsCapacity) {
+  struct Case {
+    std::size_t choices;
+    int status;
+  };
+  for (const Case& c :
+       {Case{2, 0}, Case{255, 0}, Case{256, accessors::kAccessorCapacityExceeded}}) {
+    std::vector<std::uint32_t> ids = {10, 12};
+    for (std::uint32_t id = 300; ids.size() < c.choices; ++id) ids.push_back(id);
+    ppd_file_t* ppd = platform::ppd::openFile(ppdWithChoices(root_.path(), ids).c_str());
+    ASSERT_NE(ppd, nullptr);
+    auto h = POPHeaderAccessorFactory::POPHeaderAccessorInstance(ppd);
+    ASSERT_TRUE(h);
+    std::vector<ListName> names(accessors::kTOLMListCapacity + 1);
+    std::vector<std::int16_t> ids16(names.size(), -1);
+    EXPECT_EQ(h->GetTOLMIDList(names.data(), ids16.data()), c.status) << c.choices;
+    if (c.status == 0) {
+      EXPECT_EQ(ids16[0], static_cast<std::int16_t>(c.choices));
+      EXPECT_EQ(ids16[1], 10);
+      EXPECT_EQ(ids16[2], 12);
+    }
+    if (c.choices == 2) {
+      // The queue's media list: the PPD's choices in order, no custom media.
+      auto accessor = CommonAccessorFactory::newInstance(kModel, ppd);
+      ASSERT_TRUE(accessor);
+      auto list = valueList();
+      ASSERT_EQ(accessor->GetAvailableValues(1, list.data(), nullptr), 0);
+      EXPECT_EQ(values(list), (std::vector<std::int16_t>{10, 12}));
+    }
+    h.reset();
+    platform::ppd::close(ppd);
+  }
+}
+
+TEST_F(HeaderTest, LeavesOutThePrinterSettingMediaForOtherModels) {
+  lists_.push_back(std::make_unique<FileList>(collection(kFolder611)));
+  auto h = POPHeaderAccessorFactory::POPHeaderAccessorInstance(lists_.back()->data(),
+                                                               lists_.back()->size(), 586);
+  std::vector<ListName> names(accessors::kTOLMListCapacity + 1);
+  std::vector<unsigned int> ids32(names.size());
+  std::vector<std::int16_t> ids16(names.size());
+  ASSERT_EQ(h->GetTOLMIDListWithModelID(names.data(), ids32.data(), ids16.data()), 0);
+  EXPECT_EQ(ids16[0], 5);
+  EXPECT_EQ(ids16[1], kPlain);
 }
 
 }  // namespace

@@ -168,6 +168,32 @@ TEST_F(MediaDatabaseTest, ReadsFilterIDsAsWholeHexNumbers) {
   }
 }
 
+TEST_F(MediaDatabaseTest, TreatsAQualityWithoutResolutionsAsEmpty) {
+  const fs::path folder = variant("00000000011B", [](platform::Value& v) {
+    platform::Array& colors =
+        *v.asDictionary()->find("ColorModes")->asDictionary()->find("List")->asArray();
+    for (platform::Value& color : colors)
+      for (platform::Value& border :
+           *color.asDictionary()->find("Borderless")->asDictionary()->find("List")->asArray())
+        for (platform::Value& purpose :
+             *border.asDictionary()->find("Purposes")->asDictionary()->find("List")->asArray())
+          for (platform::Value& quality :
+               *purpose.asDictionary()->find("Qualities")->asDictionary()->find("List")->asArray())
+            quality.asDictionary()->set("Resolutions", platform::Array{});
+  });
+  auto accessor = byFiles(folder);
+  std::int16_t media = kGlossy, quality = 15, gray = 0, margin = 1, purpose = 1;
+  char name[accessors::kProfileNameBufferSize] = {};
+  EXPECT_EQ(accessor->GetProfileInfoC(&media, &quality, nullptr, nullptr, &gray, &margin, nullptr,
+                                      nullptr, &purpose, 0, name),
+            -3003);
+  auto list = valueList();
+  const Path path{kGlossy, 15, 0, 1, 1};
+  EXPECT_EQ(accessor->GetMenuLinkInfo(vectorOf(path), -1, accessors::kItemResolutionY, list.data()),
+            -3003);
+  EXPECT_EQ(list[0], 0);
+}
+
 TEST_F(MediaDatabaseTest, StretchesCustomSizesTheDriverAllows) {
   auto accessor = byFiles();
   tagQKPaperSize printer{}, driver{};

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "accessors/accessor_status.h"
 #include "printercore/model.h"
 #include "printercore/resource_paths.h"
 
@@ -45,7 +46,14 @@ int MiniComComAccessor::query(std::int16_t type,
   for (const auto& [item, value] : items)
     items_[n++] = {item, static_cast<std::uint16_t>(value), 1};
   if (setCount) record_.wCount = n;
-  return MPILGetInfo(type, &record_, fileName_.c_str(), directory_.c_str());
+  const int status = MPILGetInfo(type, &record_, fileName_.c_str(), directory_.c_str());
+  // Every reader walks wCount items of the answer: a count beyond the item
+  // array (or below zero) is refused, and no item of it is read.
+  if (record_.wCount < 0 || record_.wCount > static_cast<int>(kMPILMaxItems)) {
+    record_.wCount = 0;
+    return accessors::kAccessorFailed;
+  }
+  return status;
 }
 
 int MiniComComAccessor::DoGetAvailableValues() { return query(kMPILEnumAll, {}, false); }

@@ -13,7 +13,6 @@ using namespace accessors::mediadb;
 
 namespace {
 
-
 void releaseNode(TreeNode& node) {
   if (node.selection != nullptr) MDXRelease(node.selection);
   node.selection = nullptr;

@@ -16,7 +16,6 @@ using namespace accessors::mediadb;
 
 namespace {
 
-
 constexpr const char* kStandardProfiles[] = {
     "QKColorPrinter2000.icc", "KelvoVQPrinterProfile2005.icc", "KL_VQPrinter_Profile2015.icc"};
 
