@@ -7,6 +7,9 @@
 #include <suitetest/sim_printer.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 
@@ -57,6 +60,102 @@ TEST(SimulatedPrinterPrintPath, TheSocketBackendCarriesACommandStreamByteForByte
   std::smatch link;
   ASSERT_TRUE(std::regex_search(*closed, link, std::regex(R"(link=(\d+))"))) << *closed;
   EXPECT_EQ((*printer)->linkInput(std::stoi(link[1])), stream);
+}
+
+// The simulator's backend in a private CUPS program folder under the three
+// names it answers to.
+class SimulatedPrinterBackend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto printer = suitetest::SimPrinter::start(PRINTERIO_SIM_SCENARIO);
+    ASSERT_TRUE(printer.ok()) << printer.message();
+    printer_ = std::move(*printer);
+    serverBin_ = printer_->workFolder() / "serverbin";
+    std::filesystem::create_directories(serverBin_ / "backend");
+    for (const char* scheme : {"usb", "kelvovqnetwork", "ipp"}) {
+      std::filesystem::create_symlink(PRINTERIO_SIM_BACKEND, serverBin_ / "backend" / scheme);
+    }
+    auto id = printer_->ctl("DEVICEID");
+    ASSERT_TRUE(id.ok()) << id.message();
+    for (std::size_t i = 3; i + 1 < id->size(); i += 2) {
+      deviceID_ += static_cast<char>(std::stoi(id->substr(i, 2), nullptr, 16));
+    }
+  }
+  // Runs body in a forked child with a started and opened child-process
+  // transport for the printer's URI of that kind.
+  void WithTransport(const char* kind, const std::function<void(TZEPIOBackendUT&)>& body) {
+    test::RunInForkedChild([&] {
+      ::setenv("CUPS_SERVERBIN", serverBin_.c_str(), 1);
+      ::setenv("KELVO_SIM_BUS", printer_->busFolder().c_str(), 1);
+      auto io = ZEPIOMake<TZEPIOBackendUT>(platform::Value(printer_->deviceURI(kind)));
+      ASSERT_EQ(io->InitializeWithParams(nullptr, nullptr, nullptr, 0), kZEPIONoErr);
+      ASSERT_EQ(io->Open(), kZEPIONoErr);
+      body(*io);
+      EXPECT_EQ(io->Close(0), kZEPIONoErr);
+      EXPECT_EQ(io->Terminate(), kZEPIONoErr);
+    });
+  }
+
+  std::unique_ptr<suitetest::SimPrinter> printer_;
+  std::filesystem::path serverBin_;
+  std::string deviceID_;
+};
+
+std::string ReadStatus(TZEPIOBackendUT& io) {
+  std::string status(65536, '\0');
+  std::uint64_t length = status.size();
+  EXPECT_EQ(io.Read(status.data(), &length, nullptr), kZEPIONoErr);
+  status.resize(length);
+  return status;
+}
+
+TEST_F(SimulatedPrinterBackend, AUSBLinkGivesTheDeviceIDAndStatusPackets) {
+  WithTransport("usb", [&](TZEPIOBackendUT& io) {
+    platform::Value id;
+    EXPECT_EQ(io.GetAttribute(kUSBIOMGetDeviceID, &id), kZEPIONoErr);
+    EXPECT_EQ(id, platform::Value(deviceID_));
+    const std::string status = ReadStatus(io);  // the back channel
+    ASSERT_GE(status.size(), 2u);
+    EXPECT_EQ((static_cast<unsigned char>(status[0]) << 8) | static_cast<unsigned char>(status[1]),
+              static_cast<int>(status.size()))
+        << "one whole packet";
+    EXPECT_NE(status.find("STS:"), std::string::npos);
+  });
+}
+
+TEST_F(SimulatedPrinterBackend, TheNetworkBackendTellsStateAndSession) {
+  WithTransport("kelvovqnetwork", [&](TZEPIOBackendUT& io) {
+    platform::Value state;
+    EXPECT_EQ(io.GetAttribute(kQKNPIOMGetStatusCFData, &state), kZEPIONoErr);
+    ASSERT_TRUE(state.isData());
+    const platform::Data& bytes = *state.asData();
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ((bytes[0] << 8) | bytes[1], static_cast<int>(bytes.size()));
+    platform::Value text;
+    EXPECT_EQ(io.GetAttribute(kQKNPIOMGetStatus, &text), kZEPIONoErr);
+    ASSERT_TRUE(text.isString());
+    EXPECT_EQ(text.asString()->rfind("STS:", 0), 0u) << *text.asString();
+    platform::Value session;
+    EXPECT_EQ(io.GetAttribute(kQKNPIOMGetDocumentInfo, &session), kZEPIONoErr);
+    EXPECT_TRUE(session.isDictionary()) << "a whole 388-byte session record";
+  });
+}
+
+TEST_F(SimulatedPrinterBackend, AnIPPPrinterIsReadThroughItsSNMPTables) {
+  WithTransport("ipp", [&](TZEPIOBackendUT& io) {
+    std::int16_t kind = 0;
+    io.GetCommunicationInfo(&kind, nullptr);
+    ASSERT_EQ(kind, kZEPIOCommIPPSNMP);
+    platform::Value id;
+    EXPECT_EQ(io.GetAttribute(kUSBIOMGetDeviceID, &id), kZEPIONoErr);
+    EXPECT_EQ(id, platform::Value(deviceID_));
+    const std::string status = ReadStatus(io);  // table A, then B, from the cache
+    EXPECT_NE(status.find("JST:"), std::string::npos);
+    platform::Value capability;
+    EXPECT_EQ(io.GetAttribute(kZEPIOAttrTolmGetCapabilityMedia, nullptr, &capability), kZEPIONoErr);
+    ASSERT_TRUE(capability.isString());
+    EXPECT_NE(capability.asString()->find("GetCapability"), std::string::npos);
+  });
 }
 
 }  // namespace
