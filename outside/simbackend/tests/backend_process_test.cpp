@@ -1,0 +1,134 @@
+// The backend as CUPS starts it, without a scheduler: discovery, a printer
+// that cannot be reached, and SIGTERM in the middle of a job.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "suitetest/sim_printer.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path kScenarios = KELVO_SIM_SCENARIOS;
+
+// The backend with its arguments and environment; stdin and stdout are pipes.
+struct Backend {
+  pid_t pid = -1;
+  int input = -1;   // the job's data
+  int output = -1;  // what it prints (discovery)
+  int errors = -1;  // its status lines
+
+  Backend(const std::string& argv0, std::vector<std::string> args,
+          const std::vector<std::string>& environment) {
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    // No back channel or side channel: descriptors 3 and 4 lead nowhere, so
+    // nothing the test process holds can take their place.
+    posix_spawn_file_actions_addopen(&actions, 3, "/dev/null", O_RDWR, 0);
+    posix_spawn_file_actions_addopen(&actions, 4, "/dev/null", O_RDWR, 0);
+    args.insert(args.begin(), argv0);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = environment;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid, KELVO_SIMBACKEND, &actions, nullptr, argv.data(), envp.data()) != 0)
+      pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    input = in[1];
+    output = out[0];
+    errors = err[0];
+  }
+  ~Backend() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    for (int fd : {input, output, errors})
+      if (fd >= 0) close(fd);
+  }
+  static std::string readAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    return text;
+  }
+  int wait() {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+const std::vector<std::string> kJobArguments = {"1", "ana", "job", "1", ""};
+
+TEST(BackendProcess, DiscoveryListsThePrintersOnTheBusForItsScheme) {
+  auto printer = suitetest::SimPrinter::start(kScenarios / "model-611.plist");
+  ASSERT_TRUE(printer.ok()) << printer.message();
+  const std::vector<std::string> env = {"KELVO_SIM_BUS=" + (*printer)->busFolder().string()};
+  {
+    Backend usb("/usr/lib/cups/backend/usb", {}, env);
+    close(usb.input);
+    usb.input = -1;
+    EXPECT_EQ(Backend::readAll(usb.output),
+              "direct usb://Kelvo/Model%20611?serial=SIM611A \"Kelvo model 611\" \"Kelvo model 611 "
+              "(simulated, SIM611A)\" \"\" \"\"\n");
+    EXPECT_EQ(usb.wait(), 0);
+  }
+  Backend network("kelvovqnetwork", {}, env);
+  EXPECT_NE(Backend::readAll(network.output).find("network kelvovqnetwork://127.0.0.1/"),
+            std::string::npos);
+  EXPECT_EQ(network.wait(), 0);
+}
+
+TEST(BackendProcess, UnreachablePrinterFailsTheJobAfterItsGraceTime) {
+  char bus[] = "/tmp/simbackend-bus.XXXXXX";
+  ASSERT_NE(mkdtemp(bus), nullptr);
+  Backend backend("usb://Kelvo/X?serial=NOBODY", kJobArguments,
+                  {std::string("KELVO_SIM_BUS=") + bus});
+  EXPECT_EQ(backend.wait(), 1);
+  EXPECT_NE(Backend::readAll(backend.errors).find("ERROR: The simulated printer is not reachable"),
+            std::string::npos);
+  fs::remove_all(bus);
+}
+
+TEST(BackendProcess, TerminationAbortsTheLinkAndThePrinterCancelsTheJob) {
+  auto started = suitetest::SimPrinter::start(kScenarios / "model-352.plist");
+  ASSERT_TRUE(started.ok()) << started.message();
+  auto& printer = **started;
+  ASSERT_TRUE(printer.mark());
+  Backend backend("ignored", kJobArguments,
+                  {"KELVO_SIM_BUS=" + printer.busFolder().string(),
+                   "DEVICE_URI=" + printer.deviceURI("kelvovqnetwork")});
+  const std::string startJob =
+      "<?xml version=\"1.0\"?><cmd xmlns:tolm=\"urn:x\"><tolm:contents><tolm:operation>StartJob"
+      "</tolm:operation><tolm:param_set servicetype=\"print\"/></tolm:contents></cmd>raster";
+  ASSERT_EQ(write(backend.input, startJob.data(), startJob.size()),
+            static_cast<ssize_t>(startJob.size()));
+  ASSERT_TRUE(printer.waitFor("ev=print-data"));
+  kill(backend.pid, SIGTERM);
+  EXPECT_EQ(backend.wait(), 0);
+  auto aborted = printer.waitFor("ev=job old=1 new=2 why=link-abort");
+  EXPECT_TRUE(aborted.ok()) << aborted.message();
+}
+
+}  // namespace
