@@ -2,6 +2,7 @@
 // of their sources, and the tool reports bad files truthfully.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "mediadex/builder.h"
@@ -51,6 +52,31 @@ TEST(SampleData, ThePrinterHasANewerDatabase) {
     EXPECT_EQ(printer->media[i].checksum == installed->media[i].checksum,
               installed->media[i].tolmID != kMatte)
         << installed->media[i].tolmID;
+  }
+}
+
+TEST(SampleData, ThePrinterServesEveryProfileItsMediaName) {
+  // The standard profiles come with the driver; every other one the
+  // printer's media name is in its icc folder.
+  const std::set<std::string> standard = {"QKColorPrinter2000.icc", "KelvoVQPrinterProfile2005.icc",
+                                          "KL_VQPrinter_Profile2015.icc"};
+  std::set<std::string> named;
+  for (const auto& entry : fs::directory_iterator(kPrinter611)) {
+    if (entry.path().extension() != ".mdx") continue;
+    auto mdx = mediadex::readMdx(platform::readFile(entry.path(), 1 << 20).value(), "mdx");
+    ASSERT_TRUE(mdx) << mdx.message();
+    for (const auto& color : mdx->colorModes->entries)
+      for (const auto& border : color.borderless->entries)
+        for (const auto& purpose : border.purposes->entries)
+          for (const auto& quality : purpose.qualities->entries) named.insert(quality.profile);
+  }
+  EXPECT_TRUE(named.count("Sample611_Canvas.icc"));
+  for (const std::string& name : named) {
+    if (standard.count(name) != 0) continue;
+    auto profile = platform::readFile(kPrinter611 / "icc" / name, 1 << 20);
+    ASSERT_TRUE(profile) << name;
+    ASSERT_GT(profile->size(), 40u) << name;
+    EXPECT_EQ(std::string(profile->begin() + 36, profile->begin() + 40), "acsp") << name;
   }
 }
 
