@@ -1,0 +1,307 @@
+// ZEPPrintCapabilities2: the capability model of one print queue. It joins
+// the printer information, the print settings it reads and corrects, the
+// queue's open PPD and the capability accessors, and answers what the
+// printer allows: whether a feature is offered, which values a setting may
+// take, which is the default.
+//
+// Conventions: settings and answers are number objects (null = unset); a
+// null setting reads as 0; lists answer none (nullopt) rather than empty;
+// media IDs are 32-bit in settings and answers and 16-bit towards the
+// accessor. No query raises an error: a failed accessor call, a missing PPD
+// value or an empty list answers null, NO or 0.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "accessors/common_accessor.h"
+#include "accessors/pop_header_accessor.h"
+#include "platform/printing/cups_ppd.h"
+#include "printmodel/number.h"
+#include "printmodel/print_info.h"
+#include "printmodel/print_settings.h"
+
+class ZEPPrintCapabilities2 {
+ public:
+  // How the model makes its two accessors for a model ID and an open PPD
+  // (possibly null). The defaults are the accessor library's factories;
+  // tests give accessors of their own.
+  struct AccessorMakers {
+    std::function<std::unique_ptr<CommonAccessor>(std::int16_t modelID, ppd_file_t* ppd)> common;
+    std::function<std::unique_ptr<POPHeaderAccessorBase>(ppd_file_t* ppd)> header;
+    static AccessorMakers factories();
+  };
+
+  // Opens the PPD at ppdPath (a failed open hands the factories a null
+  // PPD), makes both accessors for the printer information's model ID and
+  // takes the accessor's paper record. Null when an accessor cannot be made
+  // or the accessor gives no paper record.
+  static std::shared_ptr<ZEPPrintCapabilities2> initWithZEPPrintInfo(
+      std::shared_ptr<ZEPPrintInfo2> printInfo, const char* ppdPath,
+      AccessorMakers makers = AccessorMakers::factories());
+
+  // Replaces the PPD (the model owns it: the previous one is closed) and
+  // both accessors; YES when both are made and the paper record exists.
+  bool updateCommonAccessor(platform::ppd::File ppd);
+
+  void setPrintSettings(std::shared_ptr<ZEPPrintSettings2> settings) {
+    printSettings_ = std::move(settings);
+  }
+  const std::shared_ptr<ZEPPrintSettings2>& printSettings() const { return printSettings_; }
+  void updatePrintCapabilities() { zepPrintInfo_->updatePrintInfo(); }
+
+  // --- pass-throughs to the printer information -------------------------------
+  printmodel::Number modelID() const { return zepPrintInfo_->modelID(); }
+  std::optional<std::string> product() const { return zepPrintInfo_->product(); }
+  std::optional<std::string> printerUtilityPath() const {
+    return zepPrintInfo_->printerUtilityPath();
+  }
+  std::optional<std::string> deviceURI() const { return zepPrintInfo_->deviceURI(); }
+  std::optional<std::string> queueName() const { return zepPrintInfo_->queueName(); }
+  printmodel::StringList profilePaths() const { return zepPrintInfo_->profilePaths(); }
+  printmodel::Number tableSwitchInfo() const { return zepPrintInfo_->tableSwitchInfo(); }
+  printmodel::Number helpBundleType() const { return zepPrintInfo_->helpBundleType(); }
+  std::optional<std::string> helpBundleURL() const { return zepPrintInfo_->helpBundleURL(); }
+  printmodel::Number utilPrefType() const { return zepPrintInfo_->utilPrefType(); }
+  printmodel::Number paperSourceSizeErrSupported() const {
+    return zepPrintInfo_->paperSourceSizeErrSupported();
+  }
+  printmodel::Number ioCapability() const { return zepPrintInfo_->ioCapability(); }
+  printmodel::Number popDBTime() const { return zepPrintInfo_->popDBTime(); }
+  printmodel::Number productType() const { return zepPrintInfo_->productType(); }
+  printmodel::Number imageProcessingType() const { return zepPrintInfo_->imageProcessingType(); }
+  printmodel::Number paramModuleType() const { return zepPrintInfo_->paramModuleType(); }
+  printmodel::Number snmpType() const { return zepPrintInfo_->snmpType(); }
+  printmodel::Number statusType() const { return zepPrintInfo_->statusType(); }
+  printmodel::Number xrmpType() const { return zepPrintInfo_->xrmpType(); }
+  bool isReportLevelsSupported() const { return zepPrintInfo_->isReportLevelsSupported(); }
+  platform::Value utilsValueSettingsWithPPD(ppd_file_t* ppd) const {
+    return zepPrintInfo_->utilsValueSettingsWithPPD(ppd);
+  }
+  std::optional<std::string> optionNameForKey(std::string_view key) const {
+    return zepPrintInfo_->optionLocalizedNameForKey(key);
+  }
+  std::optional<std::string> choiceNameForKey(std::string_view key,
+                                              const printmodel::Number& value) const {
+    return zepPrintInfo_->choiceLocalizedNameForKey(key, value);
+  }
+  std::optional<std::string> choicePaperSizeNameForKey(std::string_view key,
+                                                       const printmodel::Number& value) const {
+    return zepPrintInfo_->choiceLocalizedPaperSizeNameForKey(key, value);
+  }
+  std::optional<std::string> profilePath(std::string_view name) const {
+    return zepPrintInfo_->profilePathWithName(name);
+  }
+  std::optional<std::string> defValueForSystemDuplex() const { return zepPrintInfo_->defDuplex(); }
+  printmodel::StringList defValuesForSystemDuplex() const { return zepPrintInfo_->duplexes(); }
+
+  // --- PPD values of a key ---------------------------------------------------------
+  // The PPD default ("PageSize": the paper-size ID of the default paper;
+  // "Duplex": none) with the duplex fallbacks.
+  printmodel::Number defValueForKey(std::string_view key) const;
+  // The PPD choices ("PageSize": paper-size IDs of the non-borderless
+  // papers; "KLVQMediaSupply": the accessor's supplies; "Duplex": none) with
+  // the duplex fallbacks.
+  printmodel::NumberList defValuesForKey(std::string_view key) const;
+
+  // --- accessor items ------------------------------------------------------------------
+  // Media items (1, 68, 73, 74 for lists; 1, 67, 73, 74 for defaults) are
+  // widened to 32-bit media IDs, others are signed 16-bit.
+  printmodel::NumberList getAvailableValues(std::int16_t item) const;
+  printmodel::Number getDefaultValue(std::int16_t item) const;
+  std::uint32_t convertMediaIDFrom16bitTo32bit(std::int16_t mediaID) const;
+  std::int16_t convertMediaIDFrom32bitTo16bit(std::uint32_t mediaID) const;
+  printmodel::Number convertMediaIDNumFrom16bitTo32bit(std::int16_t mediaID) const;
+  std::int16_t convertMediaIDFromNumberToShort(const printmodel::Number& mediaID) const;
+  // The settings' media type narrowed to 16 bits; unset: the PPD default of
+  // KLVQMediaType as a 16-bit value.
+  std::int16_t current16bitMediaType() const;
+
+  printmodel::NumberList mediaSupplyList() const { return getAvailableValues(5); }
+  printmodel::NumberList mediaSupplyRollList() const { return getAvailableValues(111); }
+  printmodel::NumberList mediaSupplyCutList() const { return getAvailableValues(110); }
+  printmodel::NumberList getCmcmDefValuesForDuplexPrinting() const {
+    return getAvailableValues(38);
+  }
+  printmodel::NumberList mediaTypesAvailableForBlackAdjustment() const {
+    return getAvailableValues(68);
+  }
+  printmodel::NumberList mediaTypesAvailableForPostCardAddress() const {
+    return getAvailableValues(73);
+  }
+  printmodel::NumberList mediaTypesAvailableForPostCardContents() const {
+    return getAvailableValues(74);
+  }
+  printmodel::NumberList paperSizesForLowerPaperSupport() const { return getAvailableValues(75); }
+  printmodel::NumberList mediaSuppliesForCassetteAuto() const { return getAvailableValues(82); }
+  printmodel::NumberList paperSizesForNoSideways() const { return getAvailableValues(88); }
+  printmodel::NumberList mediaSuppliesForPaperInfoSupport() const {
+    return getAvailableValues(103);
+  }
+  printmodel::NumberList paperSizesForMargin25MediaRecommend() const {
+    return getAvailableValues(106);
+  }
+  printmodel::Number procedureInfoForCDRPrint() const { return lastAvailableValue(69); }
+  printmodel::Number userCalibIDForPatternPrint() const { return lastAvailableValue(70); }
+  printmodel::Number loyalCustomerType() const { return lastAvailableValue(76); }
+  printmodel::Number specialInkType() const { return lastAvailableValue(78); }
+  printmodel::Number paperInfoDisplay() const { return lastAvailableValue(104); }
+  printmodel::Number fluorescencePanelType() const { return lastAvailableValue(125); }
+  printmodel::Number getCmcmDefValueForDuplexPrinting() const { return getDefaultValue(38); }
+  printmodel::Number getCmcmDefValueForEtoEMediaType() const { return getDefaultValue(67); }
+  printmodel::Number defMediaTypeAvailableForBorderless() const { return getDefaultValue(67); }
+  printmodel::Number defMediaTypeAvailableForPostCardAddress() const { return getDefaultValue(73); }
+  printmodel::Number defMediaTypeAvailableForPostCardContents() const {
+    return getDefaultValue(74);
+  }
+
+  // The first KLVQMediaSupply choice whose printer-side input bin is inputBin.
+  printmodel::Number mediaSupplyFromTolmInputBin(const printmodel::Number& inputBin) const;
+  // The first KLVQMediaSupply choice that is a cassette (27, 28, 32, 34).
+  printmodel::Number availableCassetteType() const;
+
+  // --- support and type queries -------------------------------------------------------
+  bool isAutoToneControlSupported() const { return offered("KLVQPZAutoToneControl"); }
+  bool isThreeDSupported() const { return offered("KLVQThreeDPrint"); }
+  bool isVividSupported() const { return offered("KLVQPZVividPosiProcess"); }
+  bool isNoiseReductionSupported() const { return offered("KLVQDCNoiseReduction"); }
+  bool isCancelMarginRegulationSupported() const { return offered("KLVQCancelMarginRegulation"); }
+  bool isDisablePDEMarginAlertSupported() const { return offered("KLVQDisablePDEMarginAlert"); }
+  bool isHDDSupported() const { return offered("KLVQOutputMethod"); }
+  bool isAutomaticCuttingSupported() const { return offered("KLVQAutomaticCutting"); }
+  bool isNoSpacesTopBtmSupported() const { return offered("KLVQNoSpacesTopBtm"); }
+  bool isPrintCenteredSupported() const { return offered("KLVQPrintCentered"); }
+  bool isRotatePage90DegSupported() const { return offered("KLVQRotatePage90Deg"); }
+  bool isFitRollPaperWidthSupported() const { return offered("KLVQFitRollPaperWidth"); }
+  bool isBannerPrintingSupported() const { return offered("KLVQBannerPrinting"); }
+  bool isRollPaperWidthSupported() const { return offered("KLVQRollPaperWidth"); }
+  bool isPrintAfterReceptionSupported() const { return offered("KLVQPrintAfterReception"); }
+  bool isGrayScaleCheckBoxSupported() const { return offered("KLVQGrayScaleCheckBox"); }
+  bool isPINPrintingSupported() const { return offered("KLVQPINPrinting"); }
+  bool isPrintPreviewSupported() const { return offered("KLVQPrintPreview"); }
+
+  printmodel::NumberList availableAutomaticCutting() const {
+    return defValuesForKey("KLVQAutomaticCutting");
+  }
+  printmodel::NumberList availableNoSpacesTopBtm() const {
+    return defValuesForKey("KLVQNoSpacesTopBtm");
+  }
+  printmodel::NumberList availablePrintCentered() const {
+    return defValuesForKey("KLVQPrintCentered");
+  }
+  printmodel::NumberList availableRotatePage90Deg() const {
+    return defValuesForKey("KLVQRotatePage90Deg");
+  }
+  printmodel::NumberList availableFitRollPaperWidth() const {
+    return defValuesForKey("KLVQFitRollPaperWidth");
+  }
+  printmodel::NumberList availableBannerPrinting() const {
+    return defValuesForKey("KLVQBannerPrinting");
+  }
+  printmodel::NumberList availableRollPaperWidth() const {
+    return defValuesForKey("KLVQRollPaperWidth");
+  }
+  printmodel::NumberList availablePrintAfterReception() const {
+    return defValuesForKey("KLVQPrintAfterReception");
+  }
+  printmodel::NumberList availableOutputType() const { return defValuesForKey("KLVQOutputType"); }
+  printmodel::NumberList availableSpotColorMenu() const {
+    return defValuesForKey("KLVQFluorescenceSpotColor");
+  }
+
+  bool isBorderlessSupported() const;
+  bool isStapleSupported() const;
+  bool isCDRPrintSupported() const;
+  bool isMediaSupplyAutoSelectSupported() const;
+  bool isMediaSupplyCassetteAutoSupported() const;
+  bool isProductTypeNimbraSeries() const;
+  bool isPrintMode2CustomSupported() const;
+  bool isMediaSenseSupported() const;
+  bool isHalfToneSupported() const;
+  bool isPrintPurposeSupported() const;
+  bool isAutoDuplexSupported() const;
+  bool isSpecialInkCustomModeSupported() const;
+  bool isCustomRollPaperWidthSupported() const;
+  bool isOutputTypeRollSupported() const;
+  bool isOutputTypeCutSupported() const;
+  bool isOverSizeSupported() const { return isOutputTypeRollSupported(); }
+  bool isCurrentMediaSupplyRollSupported() const;
+  bool isCurrentMediaSupplyRollSupported(const printmodel::Number& supply) const;
+  bool isCurrentMediaSupplyCutPaperSupported() const;
+  bool isCurrentMediaSupplyCutPaperSupported(const printmodel::Number& supply) const;
+  bool isAppPostCardAddressMediaSupported() const;
+  bool isAppPostCardContentsMediaSupported() const;
+
+  bool isBlackAdjustmentSupported() const;
+  bool isContrastSupported() const;
+  bool isBalanceKSupported() const;
+  bool isPatternPrintSupported() const;
+  bool isLoyalCustomerSupported() const;
+  bool isSpecialInkTypeSupported() const;
+  bool isPaperInfoDisplaySupported() const;
+  bool isfluorescencePanelTypeSupported() const;
+  bool isAppFilterIDSupported() const;
+  bool isNewBrightnessSupported() const;
+  bool isStatusTypeSupported() const;
+  bool isXrmpTypeSupported() const;
+  bool isPaperDetailsSupported() const;
+
+  bool isPageProcessingSupported() const;
+  bool isMatchingMethodAtQMPanelSupported() const;
+  bool isNoStapleMarginSupported() const;
+
+  printmodel::Number pdePrintQualityUIType() const;
+  printmodel::Number pdeMonochromeUIType() const;
+  printmodel::Number pdeDuplexPrintingUIType() const;
+  printmodel::Number changeSettingType() const;
+
+  // The accessor's paper record and a copy of its RVAL record.
+  tagQKPaperSize* lpqkPAPERSIZE() const { return lpqkPAPERSIZE_; }
+  const tagRVAL& rval() const { return rval_; }
+  ppd_file_t* ppd() const { return ppd_.get(); }
+  CommonAccessor* base() const { return base_.get(); }
+
+  ZEPPrintCapabilities2(const ZEPPrintCapabilities2&) = delete;
+  ZEPPrintCapabilities2& operator=(const ZEPPrintCapabilities2&) = delete;
+
+ private:
+  ZEPPrintCapabilities2() = default;
+  bool makeAccessors();
+  printmodel::Number lastAvailableValue(std::int16_t item) const;
+  // The key's choices exist and number at least two.
+  bool offered(std::string_view key) const;
+  // A setting as the model reads it: signed 16-bit, null as 0.
+  std::int16_t setting(const printmodel::Number& (ZEPPrintSettings2::*field)() const) const;
+
+  std::shared_ptr<ZEPPrintInfo2> zepPrintInfo_;
+  std::shared_ptr<ZEPPrintSettings2> printSettings_;
+  tagQKPaperSize* lpqkPAPERSIZE_ = nullptr;
+  tagRVAL rval_{};
+  AccessorMakers makers_;
+  // The PPD outlives the accessors made for it: members end in reverse order.
+  platform::ppd::File ppd_;
+  std::unique_ptr<CommonAccessor> base_;
+  std::unique_ptr<POPHeaderAccessorBase> popheaderbase_;
+};
+
+namespace printmodel {
+// Whether list holds a value whose signed 16-bit value is v (NO for none).
+bool listContains(const NumberList& list, std::int16_t v);
+}  // namespace printmodel
+
+// The per-model device information of the dialog extension and the
+// device-mode libraries: for a listed model, its ID and whether the fixed
+// automatic-duplex paper sizes stand in when the accessor has none.
+struct CDICommonDeviceInfo {
+  std::int16_t modelID;
+  std::int16_t autoDuplexFallback;
+};
+inline constexpr int kCDIErrNullRecord = -1200;
+inline constexpr int kCDIErrUnknownModel = -1201;
+// 0 and the record filled; -1200 for a null record, -1201 for a model that is
+// not listed (the record untouched).
+extern "C" int CDIGetCommonDeviceInfoWithModelID(std::int16_t modelID, CDICommonDeviceInfo* info);

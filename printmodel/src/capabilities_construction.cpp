@@ -1,0 +1,61 @@
+// The capability model's construction, accessor replacement and teardown.
+#include "accessors/common_accessor_factory.h"
+#include "printmodel/print_capabilities.h"
+
+// The header accessor's factory joins the accessor library with its
+// media-database back end; until then the model cannot be made with the
+// library's factories alone.
+#if __has_include("accessors/pop_header_accessor_factory.h")
+#include "accessors/pop_header_accessor_factory.h"
+#define PRINTMODEL_HAVE_POP_HEADER_FACTORY 1
+#endif
+
+ZEPPrintCapabilities2::AccessorMakers ZEPPrintCapabilities2::AccessorMakers::factories() {
+  AccessorMakers makers;
+  makers.common = [](std::int16_t modelID, ppd_file_t* ppd) {
+    return CommonAccessorFactory::newInstance(modelID, ppd);
+  };
+#ifdef PRINTMODEL_HAVE_POP_HEADER_FACTORY
+  makers.header = [](ppd_file_t* ppd) {
+    return POPHeaderAccessorFactory::POPHeaderAccessorInstance(ppd);
+  };
+#else
+  makers.header = [](ppd_file_t*) { return std::unique_ptr<POPHeaderAccessorBase>(); };
+#endif
+  return makers;
+}
+
+std::shared_ptr<ZEPPrintCapabilities2> ZEPPrintCapabilities2::initWithZEPPrintInfo(
+    std::shared_ptr<ZEPPrintInfo2> printInfo, const char* ppdPath, AccessorMakers makers) {
+  if (printInfo == nullptr) return nullptr;
+  std::shared_ptr<ZEPPrintCapabilities2> model(new ZEPPrintCapabilities2());
+  model->zepPrintInfo_ = std::move(printInfo);
+  model->makers_ = std::move(makers);
+  model->ppd_ = platform::ppd::open(ppdPath);
+  if (!model->makeAccessors()) return nullptr;
+  return model;
+}
+
+bool ZEPPrintCapabilities2::makeAccessors() {
+  // The old accessors go before the PPD they were made for.
+  base_.reset();
+  popheaderbase_.reset();
+  lpqkPAPERSIZE_ = nullptr;
+  rval_ = tagRVAL{};
+  const std::int16_t model = printmodel::shortValue(zepPrintInfo_->modelID());
+  if (makers_.common) base_ = makers_.common(model, ppd_.get());
+  if (makers_.header) popheaderbase_ = makers_.header(ppd_.get());
+  if (base_ == nullptr || popheaderbase_ == nullptr) return false;
+  rval_ = base_->GetRVAL();
+  lpqkPAPERSIZE_ = rval_.lpQKPAPERSIZE;
+  return lpqkPAPERSIZE_ != nullptr;
+}
+
+bool ZEPPrintCapabilities2::updateCommonAccessor(platform::ppd::File ppd) {
+  // The model owns its PPD: the accessors made for the old one go first,
+  // then the old PPD is closed as the new one takes its place.
+  base_.reset();
+  popheaderbase_.reset();
+  ppd_ = std::move(ppd);
+  return makeAccessors();
+}

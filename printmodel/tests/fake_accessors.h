@@ -1,0 +1,181 @@
+// Capability accessors for the model's tests: each answers from tables the
+// test fills and records what it was asked; everything else answers -1
+// (the accessor's "not available").
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "accessors/capacities.h"
+#include "accessors/common_accessor.h"
+#include "accessors/pop_header_accessor.h"
+
+namespace printmodeltest {
+
+// What a test sets up and later inspects; shared with the accessor, which
+// the model owns.
+struct AccessorScript {
+  std::map<std::int16_t, std::vector<std::int16_t>> values;  // item -> available values
+  std::map<std::int16_t, std::int16_t> defaults;             // item -> default
+  std::map<std::int16_t, std::int16_t> supplyInputBins;      // supply -> printer input bin
+  bool givesPaperRecord = true;
+  tagQKPaperSize paper{};
+  int accessorsAlive = 0;
+  std::vector<std::int16_t> availableValuesAsked;
+};
+
+class FakeCommonAccessor : public CommonAccessor {
+ public:
+  explicit FakeCommonAccessor(std::shared_ptr<AccessorScript> script) : script_(std::move(script)) {
+    ++script_->accessorsAlive;
+  }
+  ~FakeCommonAccessor() override { --script_->accessorsAlive; }
+
+  tagRVAL GetRVAL() override {
+    tagRVAL rval{};
+    rval.lpQKPAPERSIZE = script_->givesPaperRecord ? &script_->paper : nullptr;
+    return rval;
+  }
+  int GetAvailableValues(std::int16_t item, std::int16_t* list, std::int16_t*) override {
+    script_->availableValuesAsked.push_back(item);
+    const auto found = script_->values.find(item);
+    if (found == script_->values.end()) return -1;
+    list[0] = static_cast<std::int16_t>(found->second.size());
+    for (std::size_t i = 0; i < found->second.size(); ++i) list[i + 1] = found->second[i];
+    return 0;
+  }
+  int GetDefaultValue(std::int16_t item, std::int16_t* value) override {
+    const auto found = script_->defaults.find(item);
+    if (found == script_->defaults.end()) return -1;
+    *value = found->second;
+    return 0;
+  }
+  int GetTOLMSupplyCmdInfo(std::int16_t supply, std::int16_t* value) override {
+    const auto found = script_->supplyInputBins.find(supply);
+    if (found == script_->supplyInputBins.end()) return -1;
+    *value = found->second;
+    return 0;
+  }
+
+  int Initialize(std::int16_t, const char**, unsigned long) override { return -1; }
+  int Initialize(std::int16_t, ppd_file_t*) override { return -1; }
+  int Initialize(std::int16_t, const char**, unsigned long, unsigned char*, long long) override {
+    return -1;
+  }
+  std::int16_t GetDefaultQKNameData() override { return -1; }
+  QkNameData* GetLPQKNAMEINFO() override { return nullptr; }
+  QKDEVICE2* GetLPQKDEVICE2() override { return nullptr; }
+  QkParm* GetLPQKPARM() override { return nullptr; }
+  void SetTableSwitchInfo(long) override {}
+  unsigned char* GetEscCommand() override { return nullptr; }
+  int GetMenuLinkInfo(const accessors::SettingsVector&, std::int16_t, std::int16_t,
+                      std::int16_t*) override {
+    return -1;
+  }
+  int GetMenuLinkInfoDefault(const accessors::SettingsVector&, std::int16_t, std::int16_t,
+                             std::int16_t*) override {
+    return -1;
+  }
+  int GetMediaGroupInfo(std::int16_t, std::int16_t, std::int16_t*, std::int16_t*) override {
+    return -1;
+  }
+  int GetOverMargin(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
+                    PMRect*) override {
+    return -1;
+  }
+  int GetEnumMargin(long, long, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
+                    std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
+                    tagQKPaperSize**) override {
+    return -1;
+  }
+  int GetEnumMarginExt(long, long, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
+                       std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
+                       tagQKPaperSize**) override {
+    return -1;
+  }
+  int GetMediaSupplyInfo(std::int16_t, std::int16_t*, std::int16_t*, tagQKPaperSize*) override {
+    return -1;
+  }
+  int GetDriverMediaSupplyInfo(std::int16_t, std::int16_t*, std::int16_t*,
+                               tagQKPaperSize*) override {
+    return -1;
+  }
+  int GetMediaSupplyInfoDefault(std::int16_t, std::int16_t*, std::int16_t*) override { return -1; }
+  int GetPaperSizeListForMediaSupply(std::int16_t, std::int16_t*) override { return -1; }
+  int GetMediaInfo(std::int16_t, std::int16_t*, tagQKPaperSize*) override { return -1; }
+  int GetDuplexAutoInfo(std::int16_t*, tagQKPaperSize*) override { return -1; }
+  int GetDiscTrayInfo(tagQKPaperSize*) override { return -1; }
+  int GetESCCOMMAND(std::int16_t) override { return -1; }
+  int GetProfileInfoC(std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
+                      std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t,
+                      char*) override {
+    return -1;
+  }
+  int GetProfileInfoList(accessors::ListName*, std::int16_t*) override { return -1; }
+  int GetProfileInfoByMedia(std::int16_t, accessors::ListName*, std::int16_t*) override {
+    return -1;
+  }
+  int GetProfileType(std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
+                     std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t,
+                     std::int16_t*) override {
+    return -1;
+  }
+  int GetProfileTypeByName(const char*, std::int16_t*) override { return -1; }
+  int GetAvailableMediaByCartridge(std::int16_t, std::int16_t*) override { return -1; }
+  int GetTOLMTagInfo(std::int16_t, unsigned int*) override { return -1; }
+  int GetMediaElement(std::int16_t, std::int16_t, std::int16_t*) override { return -1; }
+  int GetPrinterSupportUserDefSize(tagQKPaperSize*) override { return -1; }
+  int GetDriverSupportUserDefSize(tagQKPaperSize*) override { return -1; }
+  int GetAppFilterID(std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
+                     std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
+                     std::int16_t*, std::int16_t*, std::int16_t, int*) override {
+    return -1;
+  }
+  int GetRollWidthInfoForMediaSupply(std::int16_t, std::int16_t*, std::int16_t*) override {
+    return -1;
+  }
+  int GetEnumMarginRoll(long, long, std::int16_t, std::int16_t, std::int16_t,
+                        tagQKPaperSize**) override {
+    return -1;
+  }
+  int GetOverMarginRoll(std::int16_t, std::int16_t, std::int16_t, PMRect*) override { return -1; }
+  int GetPaperSizeInfo(std::int16_t, std::int16_t*, std::int16_t*, unsigned char*) override {
+    return -1;
+  }
+  int GetOverSizeMargin(std::int16_t, PMRect*) override { return -1; }
+  int GetRollWidthInfoForMargin(std::int16_t, std::int16_t, std::int16_t*, std::int16_t*) override {
+    return -1;
+  }
+  int GetOutputTypeInfoForMargin(std::int16_t, std::int16_t*, std::int16_t*) override { return -1; }
+  int GetPrintPurposeOperationFlag(std::int16_t, std::int16_t, std::int16_t, std::int16_t,
+                                   unsigned long long*) override {
+    return -1;
+  }
+  int GetEjectInfo(std::int16_t, std::int16_t*) override { return -1; }
+  int GetTOLMEjectCmdInfo(std::int16_t, std::int16_t*) override { return -1; }
+
+ private:
+  std::shared_ptr<AccessorScript> script_;
+};
+
+class FakePOPHeaderAccessor : public POPHeaderAccessorBase {
+ public:
+  int Initialize(const char**, unsigned long) override { return -1; }
+  int Initialize(ppd_file_t*) override { return -1; }
+  int Initialize(unsigned char*, long long) override { return -1; }
+  int Initialize(const char**, unsigned long, std::int16_t) override { return -1; }
+  int Initialize(unsigned char*, long long, std::int16_t) override { return -1; }
+  int GetAvailableMediaNum(std::int16_t*) override { return -1; }
+  int GetModifiedDate(long long*) override { return -1; }
+  int GetCheckSum(accessors::ListName*, accessors::Checksum*) override { return -1; }
+  int GetTOLMIDList(accessors::ListName*, std::int16_t*) override { return -1; }
+  int GetTOLMIDList(accessors::ListName*, unsigned int*, std::int16_t*) override { return -1; }
+  int GetTOLMIDListWithModelID(accessors::ListName*, unsigned int*, std::int16_t*) override {
+    return -1;
+  }
+  int GetDifferenceInfo(POPHeaderAccessorBase*, std::int16_t*) override { return -1; }
+  int GetMediaArea(std::int16_t*) override { return -1; }
+};
+
+}  // namespace printmodeltest
