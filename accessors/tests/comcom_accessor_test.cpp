@@ -418,6 +418,59 @@ TEST_F(Model352, ProfileNamesThatDoNotFitAreRefusedNotCut) {
   EXPECT_EQ(names[0][0], 'y');
 }
 
+TEST_F(Model352, PaperSize45AsksMarginsForMedia24) {
+  platform::Value tables = installedTables();
+  platform::Array& margins = *at(at(at(tables, "Tables"), "CT352"), "Margins").asArray();
+  margins.insert(margins.begin(),
+                 platform::Value(platform::Dictionary{
+                     {"When", platform::Value(platform::Dictionary{{"1", intList({24})}})},
+                     {"Top", platform::Value(111)},
+                     {"Left", platform::Value(0)},
+                     {"Right", platform::Value(0)},
+                     {"Bottom", platform::Value(0)}}));
+  auto accessor = accessorFor(writeVariant("size45", &tables));
+  ASSERT_NE(accessor, nullptr);
+  tagQKPaperSize* paper = nullptr;
+  ASSERT_EQ(accessor->GetEnumMargin(10000, 14800, 0, 45, 50, 27, 0, 0, 0, 0, 0, &paper),
+            kAccessorNoErr);
+  EXPECT_EQ(paper->topMargin, 111);
+  ASSERT_EQ(accessor->GetEnumMargin(10000, 14800, 0, 3, 50, 27, 0, 0, 0, 0, 0, &paper),
+            kAccessorNoErr);
+  EXPECT_EQ(paper->topMargin, 300);
+}
+
+TEST_F(Model352, TableSwitchComesFromThePPDsDefaultChoice) {
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> edit;
+    long expected;
+  } cases[] = {
+      {"defaultOne",
+       [](std::string& ppd) {
+         const std::string from = "*DefaultKLVQTableSwitchInfo: 0";
+         ppd.replace(ppd.find(from), from.size(), "*DefaultKLVQTableSwitchInfo: 1");
+       },
+       1},
+      {"noOption",
+       [](std::string& ppd) {
+         const std::string last = "*CloseUI: *KLVQTableSwitchInfo\n";
+         const auto begin = ppd.find("*OpenUI *KLVQTableSwitchInfo");
+         ppd.erase(begin, ppd.find(last) + last.size() - begin);
+       },
+       0},
+  };
+  for (const auto& c : cases) {
+    const fs::path ppd = writeVariant(c.name, nullptr);
+    fs::copy_file(installed_ / "Commandtables2.plist", ppd.parent_path() / "Commandtables2.plist");
+    std::string text = suitetest::readTextFile(ppd);
+    c.edit(text);
+    suitetest::writeTextFile(ppd, text);
+    auto accessor = accessorFor(ppd);
+    ASSERT_NE(accessor, nullptr) << c.name;
+    EXPECT_EQ(accessor->GetLPQKDEVICE2()->tableSwitch, c.expected) << c.name;
+  }
+}
+
 TEST_F(Model352, MissingOrCorruptTablesGiveTheComponentsStatus) {
   const std::string corrupt = "<?xml version=\"1.0\"?><plist><dict><key>Kind</key>";
   for (const std::string* raw : {static_cast<const std::string*>(nullptr), &corrupt}) {
