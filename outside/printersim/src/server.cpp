@@ -309,10 +309,6 @@ std::string Server::control(Link& link, const std::string& line) {
   }
   if (verb == "POWER" && w.size() == 2) {
     if (!printer_.setPower(w[1], t)) return "ERR usage: POWER on|off|sleep";
-    if (printer_.poweredOff()) {
-      for (auto& [id, other] : links_)
-        if (isDataLink(*other)) closeLink(*other, false);
-    }
     return "OK";
   }
   if (verb == "NEXT" && (w.size() == 3 || w.size() == 4)) {
@@ -438,6 +434,12 @@ void Server::run(int stopFd) {
     const Millis t = now();
     printer_.tick(t);
     runRules();
+    // A printer that was switched off (by a command or a control line) ends
+    // its links once they have had what was already queued for them.
+    if (printer_.poweredOff()) {
+      for (auto& [id, link] : links_)
+        if (isDataLink(*link)) link->closing = true;
+    }
     sendStatus(t);
     for (auto& [id, link] : links_) finishDeferred(*link);
 

@@ -117,10 +117,29 @@ TEST(Simulator, RawPortKeepsTheBytesAndPowerOffRefusesLinks) {
                    [](const std::string& e) { return e.find("ev=reset") != std::string::npos; }),
       events.end());
 
-  ASSERT_TRUE(printer->ctl("POWER off"));
+  // Switched off by a command, the printer answers it and then ends the link.
   std::string answer;
+  auto netLink = openLink(*printer, "LINK net " + printer->serial() + " x", &answer);
+  ASSERT_TRUE(answer.starts_with("OK")) << answer;
+  ASSERT_TRUE(netLink.sendAll(
+      "<?xml version=\"1.0\"?><cmd xmlns:tolm=\"urn:x\"><tolm:contents><tolm:operation>PowerOff"
+      "</tolm:operation><tolm:param_set servicetype=\"device\"/></tolm:contents></cmd>"));
+  auto statusKit = statuskit::Statuskit::initWithModelID(405);
+  for (std::string bytes = netLink.takeBuffered();;) {
+    statusKit->setStatus(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    auto more = netLink.readSome(5s);
+    ASSERT_TRUE(more.ok()) << more.message();
+    if (more->empty()) break;  // the printer closed the link
+    bytes = *more;
+  }
+  EXPECT_EQ(statusKit->responseForCommand("PowerOff"), platform::Value("OK"));
   auto refused = openLink(*printer, "LINK net " + printer->serial() + " x", &answer);
   EXPECT_EQ(answer, "OFF");
+  auto raw = simwire::LineSocket::connect(printer->address(), printer->rawPort(), 5s);
+  ASSERT_TRUE(raw.ok());
+  auto nothing = raw->readSome(5s);
+  EXPECT_TRUE(nothing.ok() && nothing->empty()) << "the raw port closes at once";
+  ASSERT_TRUE(printer->ctl("POWER on"));
   EXPECT_FALSE(printer->ctl("POWER dim"));
 }
 
