@@ -4,6 +4,7 @@
 #include <printerio/TQKPrinterIO.h>
 #include <printerio/TZEPIOBackendUT.h>
 #include <printerio/TZEPIOFactory.h>
+#include <statuskit/Statuskit.h>
 #include <suitetest/sim_printer.h>
 #include <unistd.h>
 
@@ -155,6 +156,40 @@ TEST_F(SimulatedPrinterBackend, AnIPPPrinterIsReadThroughItsSNMPTables) {
     EXPECT_EQ(io.GetAttribute(kZEPIOAttrTolmGetCapabilityMedia, nullptr, &capability), kZEPIONoErr);
     ASSERT_TRUE(capability.isString());
     EXPECT_NE(capability.asString()->find("GetCapability"), std::string::npos);
+  });
+}
+
+TEST_F(SimulatedPrinterBackend, TheStatusInterpreterReadsWhatTheSessionHandsOver) {
+  test::RunInForkedChild([&] {
+    ::setenv("CUPS_SERVERBIN", serverBin_.c_str(), 1);
+    ::setenv("KELVO_SIM_BUS", printer_->busFolder().c_str(), 1);
+    ZEPIOFactoryParams params{platform::Value(printer_->deviceURI("usb")), nullptr};
+    const std::string system = "CUPS", client = "Utility";
+    auto transport = TZEPIOFactory().Create(&system, &client, &params);
+    auto session = ZEPIOMake<TQKPrinterIO>();
+    ASSERT_EQ(session->InitWithParams(611, transport.get(), nullptr, nullptr, nullptr, 0, 1, 0, 0),
+              kZEPIONoErr);
+    ASSERT_EQ(session->OpenBegin2(), kZEPIONoErr);
+    std::uint8_t done = 0;
+    while (!done) ASSERT_EQ(session->OpenEnd2(&done), kZEPIONoErr);
+
+    auto interpreter = statuskit::Statuskit::initWithModelID(611);
+    ASSERT_TRUE(interpreter);
+    std::uint8_t id[1024];
+    std::uint64_t idLength = sizeof id;
+    ASSERT_EQ(session->GetDeviceID(id, &idLength), kZEPIONoErr);
+    interpreter->setDeviceID(id, idLength);  // the session's form, prefix included
+    std::string status(65536, '\0');
+    std::uint64_t length = status.size();
+    ASSERT_EQ(session->Read(status.data(), &length, nullptr), kZEPIONoErr);
+    interpreter->setStatus(reinterpret_cast<const std::uint8_t*>(status.data()), length);
+
+    EXPECT_TRUE(interpreter->isDeviceIDInfoAvailable());
+    EXPECT_EQ(interpreter->printerSerialNumber(), platform::Value(printer_->serial()));
+    EXPECT_EQ(interpreter->printerState().asInteger()->asSigned(), 0);
+    EXPECT_EQ(interpreter->jobState().asInteger()->asSigned(), 255);
+    EXPECT_EQ(session->Close2(0), kZEPIONoErr);
+    EXPECT_EQ(session->Terminate(), kZEPIONoErr);
   });
 }
 
