@@ -14,12 +14,8 @@ using printmodel::Number;
 using printmodel::NumberList;
 using printmodeltest::AccessorScript;
 using printmodeltest::PPDVariant;
+using printmodeltest::shorts;
 
-std::vector<Number> shorts(std::initializer_list<int> values) {
-  std::vector<Number> out;
-  for (int v : values) out.emplace_back(static_cast<std::int16_t>(v));
-  return out;
-}
 
 class Capabilities : public ::testing::Test {
  protected:

@@ -3,13 +3,18 @@
 // (the accessor's "not available").
 #pragma once
 
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "accessors/capacities.h"
 #include "accessors/common_accessor.h"
+#include "accessors/items.h"
 #include "accessors/pop_header_accessor.h"
+#include "platform/core/value.h"
 
 namespace printmodeltest {
 
@@ -23,7 +28,42 @@ struct AccessorScript {
   tagQKPaperSize paper{};
   int accessorsAlive = 0;
   std::vector<std::int16_t> availableValuesAsked;
+  // Menu links: the answer for a settings pack (the thirteen values) and an
+  // item pair; nullopt answers -1.
+  using Pack = std::array<std::int16_t, accessors::kSettingSlotCount>;
+  std::function<std::optional<std::vector<std::int16_t>>(const Pack&, std::int16_t changed,
+                                                         std::int16_t required)>
+      menuLink;
+  std::function<std::optional<std::int16_t>(const Pack&, std::int16_t changed,
+                                            std::int16_t required)>
+      menuLinkDefault;
+  std::vector<std::pair<std::int16_t, std::int16_t>> menuLinksAsked;  // (changed, required)
+  std::vector<std::pair<std::int16_t, std::int16_t>> defaultsAsked;
+  std::map<std::int16_t, std::vector<std::int16_t>> paperSizesBySupply;
+  std::map<std::int16_t, std::vector<std::int16_t>> outputTypesByMargin;
+  std::map<std::int16_t, std::vector<std::int16_t>> ejectsBySupply;
+  std::optional<int> appFilterID;
+  int appFilterIDAsked = 0;
 };
+
+// A list of signed 16-bit numbers, as the model answers non-media items.
+inline std::vector<platform::Value> shorts(std::initializer_list<int> values) {
+  std::vector<platform::Value> out;
+  for (int v : values) out.emplace_back(static_cast<std::int16_t>(v));
+  return out;
+}
+
+inline AccessorScript::Pack packOf(const accessors::SettingsVector& settings) {
+  AccessorScript::Pack pack{};
+  for (std::size_t i = 0; i < pack.size(); ++i) pack[i] = settings[i] ? *settings[i] : -9999;
+  return pack;
+}
+
+inline int fillList(const std::vector<std::int16_t>& values, std::int16_t* list) {
+  list[0] = static_cast<std::int16_t>(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) list[i + 1] = values[i];
+  return 0;
+}
 
 class FakeCommonAccessor : public CommonAccessor {
  public:
@@ -51,6 +91,42 @@ class FakeCommonAccessor : public CommonAccessor {
     *value = found->second;
     return 0;
   }
+  int GetMenuLinkInfo(const accessors::SettingsVector& settings, std::int16_t changed,
+                      std::int16_t required, std::int16_t* list) override {
+    script_->menuLinksAsked.emplace_back(changed, required);
+    if (!script_->menuLink) return -1;
+    const auto answer = script_->menuLink(packOf(settings), changed, required);
+    return answer ? fillList(*answer, list) : -1;
+  }
+  int GetMenuLinkInfoDefault(const accessors::SettingsVector& settings, std::int16_t changed,
+                             std::int16_t required, std::int16_t* value) override {
+    script_->defaultsAsked.emplace_back(changed, required);
+    if (!script_->menuLinkDefault) return -1;
+    const auto answer = script_->menuLinkDefault(packOf(settings), changed, required);
+    if (!answer) return -1;
+    *value = *answer;
+    return 0;
+  }
+  int GetPaperSizeListForMediaSupply(std::int16_t supply, std::int16_t* list) override {
+    const auto found = script_->paperSizesBySupply.find(supply);
+    return found == script_->paperSizesBySupply.end() ? -1 : fillList(found->second, list);
+  }
+  int GetOutputTypeInfoForMargin(std::int16_t margin, std::int16_t* list, std::int16_t*) override {
+    const auto found = script_->outputTypesByMargin.find(margin);
+    return found == script_->outputTypesByMargin.end() ? -1 : fillList(found->second, list);
+  }
+  int GetEjectInfo(std::int16_t supply, std::int16_t* list) override {
+    const auto found = script_->ejectsBySupply.find(supply);
+    return found == script_->ejectsBySupply.end() ? -1 : fillList(found->second, list);
+  }
+  int GetAppFilterID(std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
+                     std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
+                     std::int16_t*, std::int16_t*, std::int16_t, int* filterID) override {
+    ++script_->appFilterIDAsked;
+    if (!script_->appFilterID) return -1;
+    *filterID = *script_->appFilterID;
+    return 0;
+  }
   int GetTOLMSupplyCmdInfo(std::int16_t supply, std::int16_t* value) override {
     const auto found = script_->supplyInputBins.find(supply);
     if (found == script_->supplyInputBins.end()) return -1;
@@ -69,14 +145,6 @@ class FakeCommonAccessor : public CommonAccessor {
   QkParm* GetLPQKPARM() override { return nullptr; }
   void SetTableSwitchInfo(long) override {}
   unsigned char* GetEscCommand() override { return nullptr; }
-  int GetMenuLinkInfo(const accessors::SettingsVector&, std::int16_t, std::int16_t,
-                      std::int16_t*) override {
-    return -1;
-  }
-  int GetMenuLinkInfoDefault(const accessors::SettingsVector&, std::int16_t, std::int16_t,
-                             std::int16_t*) override {
-    return -1;
-  }
   int GetMediaGroupInfo(std::int16_t, std::int16_t, std::int16_t*, std::int16_t*) override {
     return -1;
   }
@@ -102,7 +170,6 @@ class FakeCommonAccessor : public CommonAccessor {
     return -1;
   }
   int GetMediaSupplyInfoDefault(std::int16_t, std::int16_t*, std::int16_t*) override { return -1; }
-  int GetPaperSizeListForMediaSupply(std::int16_t, std::int16_t*) override { return -1; }
   int GetMediaInfo(std::int16_t, std::int16_t*, tagQKPaperSize*) override { return -1; }
   int GetDuplexAutoInfo(std::int16_t*, tagQKPaperSize*) override { return -1; }
   int GetDiscTrayInfo(tagQKPaperSize*) override { return -1; }
@@ -127,11 +194,6 @@ class FakeCommonAccessor : public CommonAccessor {
   int GetMediaElement(std::int16_t, std::int16_t, std::int16_t*) override { return -1; }
   int GetPrinterSupportUserDefSize(tagQKPaperSize*) override { return -1; }
   int GetDriverSupportUserDefSize(tagQKPaperSize*) override { return -1; }
-  int GetAppFilterID(std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
-                     std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
-                     std::int16_t*, std::int16_t*, std::int16_t, int*) override {
-    return -1;
-  }
   int GetRollWidthInfoForMediaSupply(std::int16_t, std::int16_t*, std::int16_t*) override {
     return -1;
   }
@@ -147,12 +209,10 @@ class FakeCommonAccessor : public CommonAccessor {
   int GetRollWidthInfoForMargin(std::int16_t, std::int16_t, std::int16_t*, std::int16_t*) override {
     return -1;
   }
-  int GetOutputTypeInfoForMargin(std::int16_t, std::int16_t*, std::int16_t*) override { return -1; }
   int GetPrintPurposeOperationFlag(std::int16_t, std::int16_t, std::int16_t, std::int16_t,
                                    unsigned long long*) override {
     return -1;
   }
-  int GetEjectInfo(std::int16_t, std::int16_t*) override { return -1; }
   int GetTOLMEjectCmdInfo(std::int16_t, std::int16_t*) override { return -1; }
 
  private:

@@ -11,6 +11,7 @@
 // value or an empty list answers null, NO or 0.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -258,6 +259,53 @@ class ZEPPrintCapabilities2 {
   printmodel::Number pdeMonochromeUIType() const;
   printmodel::Number pdeDuplexPrintingUIType() const;
   printmodel::Number changeSettingType() const;
+
+  // --- capability lists and defaults (through the accessor's menu links) -------
+  // The thirteen signed 16-bit settings handed to the menu-link queries:
+  // media type, quality, supply, halftone, banner, cartridge, gray scale,
+  // margin type, special mode, duplex printing, paper size, print purpose,
+  // output type; unset ones from the PPD defaults or fixed fallbacks.
+  std::array<std::int16_t, 13> settingsPack() const;
+  // With a key: the key's choices minus the accessor's unavailable values of
+  // the required item (PPD order). Without: the accessor's menu-link list.
+  // Changed item 35 becomes 1 when the printer has no borderless printing.
+  printmodel::NumberList getCapabilitiesListFromCommonAccessor(
+      std::int16_t changedItem, std::int16_t requiredItem,
+      std::optional<std::string_view> key) const;
+  // The accessor's default of the required item after a change of the
+  // changed item (1005: the application filter ID); null on failure.
+  printmodel::Number getCapabilityValueFromCommonAccessor(std::int16_t changedItem,
+                                                          std::int16_t requiredItem) const;
+  // The menu-link default media type starting from the accessor's plain
+  // default media type.
+  printmodel::Number getCapabilityDefValueFromCommonAccessorForMediaType(
+      std::int16_t changedItem) const;
+  // Every value of the item minus those the menu links allow now.
+  printmodel::NumberList getUnavailableValues(std::int16_t item) const;
+
+  // The values a setting may take now (never empty while the PPD has
+  // choices), the value the printer proposes, and their display names.
+  printmodel::NumberList capabilityValuesForKey(std::string_view key) const;
+  printmodel::Number capabilityDefValueForKey(std::string_view key) const;
+  printmodel::StringList capabilityValueNamesForKey(std::string_view key) const;
+  printmodel::StringList capabilityValueNamesForKey(std::string_view key,
+                                                    const printmodel::NumberList& list) const;
+  printmodel::StringList capabilityValuePaperSizeNameForKey(
+      std::string_view key, const printmodel::NumberList& list) const;
+
+  printmodel::NumberList getCapabilitiesListFromCommonAccessorForMediaSupply() const;
+  printmodel::NumberList getCapabilitiesListForClearCoat() const;
+  printmodel::NumberList getCapabilitiesListForOutputBin() const;
+  // Lists that try each candidate in the settings and put the setting back.
+  printmodel::NumberList mediaTypesAvailableForBorderless() const;
+  printmodel::NumberList paperSizesForRotateData() const;
+  printmodel::NumberList printQualitiesForClearCoatCustom() const;
+  printmodel::NumberList mediaTypesAvailableForCDRPrint() const;
+  printmodel::NumberList paperSizesAvailableForExtDDI() const;
+  // The paper sizes of a supply (GetPaperSizeListForMediaSupply), 16-bit.
+  printmodel::NumberList paperSizeAvailableForMediaSupply(const printmodel::Number& supply) const;
+  printmodel::Number appFilterID() const { return getCapabilityValueFromCommonAccessor(3, 1005); }
+  bool isAvailableCustomPaper() const;
 
   // The accessor's paper record and a copy of its RVAL record.
   tagQKPaperSize* lpqkPAPERSIZE() const { return lpqkPAPERSIZE_; }
