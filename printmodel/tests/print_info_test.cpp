@@ -232,3 +232,29 @@ TEST_F(PrintInfo, FrameworkNamesOnlyForTitledOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrintInfoSampleModel, CommandTableModelsFixture) {
+  suitetest::TempRoot root;
+  auto host = platform::PrintDialogHost::openPPDFile(printmodeltest::fixtureDirectory() /
+                                                     "kelvo-klv-l6200.ppd");
+  ASSERT_TRUE(host.ok()) << host.message();
+  const auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->modelID(), printmodel::Number(352));
+  EXPECT_EQ(info->snmpType(), printmodel::Number(1));
+  // IPP over DNS-SD with SNMP type 1, but the PPD records 10.6.8: one-way.
+  EXPECT_EQ(info->ioCapability(), printmodel::Number(1));
+  const auto folder =
+      platform::resolvePath("/Library/Printers/Kelvo/QKPrinter/Resources/ICCProfiles");
+  EXPECT_EQ(info->profilePaths(),
+            (std::vector<std::string>{(folder / "KLV-L6200_PlainPaper.icc").string(),
+                                      (folder / "KLV-L6200_PhotoGlossy.icc").string()}));
+  EXPECT_EQ(info->profileIDWithName("Photo Paper Glossy"), printmodel::Number(2));
+  EXPECT_EQ(info->duplexes(), (std::vector<std::string>{"None", "DuplexNoTumble", "DuplexTumble"}));
+  EXPECT_EQ(info->defDuplex(), "None");
+  EXPECT_EQ(info->defColorModel(), "RGB16");
+}
+
+}  // namespace
