@@ -368,5 +368,32 @@ TEST(CupsPipeline, AShortStateAnswerIsABadMessage) {
   });
 }
 
+TEST(CupsPipeline, GarbageFromTheBackendGivesErrorsNotValues) {
+  RunInForkedChild([] {
+    PipelineEnds ends([](const SideChannelMessage& request) -> std::optional<SideChannelMessage> {
+      switch (request.command) {
+        case CUPS_SC_CMD_GET_DEVICE_ID:  // longer than the 1,024-byte answer area
+          return SideChannelMessage{request.command, CUPS_SC_STATUS_OK, std::string(2000, 'D')};
+        case CUPS_SC_CMD_SNMP_GET:  // an answer to another command
+          return SideChannelMessage{CUPS_SC_CMD_GET_STATE, CUPS_SC_STATUS_OK, "x"};
+        default:
+          return SideChannelMessage{request.command, CUPS_SC_STATUS_IO_ERROR, ""};
+      }
+    });
+    platform::Value value;
+    auto usb = Pipeline("usb://Kelvo/X");
+    EXPECT_EQ(usb->GetAttribute(kUSBIOMGetDeviceID, &value), CUPS_SC_STATUS_TOO_BIG);
+    EXPECT_TRUE(value.isNull());
+    EXPECT_EQ(usb->SetAttribute(kUSBIOMSoftReset, nullptr), CUPS_SC_STATUS_IO_ERROR);
+    auto ipp = Pipeline("ipp://printer/");
+    char answer[64];
+    std::uint64_t length = sizeof answer;
+    EXPECT_EQ(ipp->IOBackendSNMPGet(".1.2", answer, &length, 5.0), CUPS_SC_STATUS_BAD_MESSAGE);
+    std::uint64_t read = sizeof answer;
+    EXPECT_EQ(ipp->Read(answer, &read, nullptr), kZEPIONoErr);  // reads never fail
+    EXPECT_EQ(read, 0u);
+  });
+}
+
 }  // namespace
 }  // namespace printerio
