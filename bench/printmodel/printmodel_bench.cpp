@@ -1,0 +1,91 @@
+// The print settings model for the sample models 352 (command tables) and
+// 611 (media database), from their local fixture PPDs: the printer
+// information, and the creation of the whole capability model beside a bare
+// ppdOpenFile and the accessor creation of the same PPD, measured in the
+// same run. The model should cost at most 1.5 times the accessor plus the
+// bare open.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "accessors/common_accessor_factory.h"
+#include "platform/core/paths.h"
+#include "printmodel/print_capabilities.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Installed data (name tables, media databases) from the source tree.
+const bool kInstallDirSet = [] {
+  ::setenv(platform::kInstallDirEnvironmentVariable,
+           (fs::path(PRINTMODEL_BENCH_SOURCE_ROOT) / "data/install").c_str(), 1);
+  return true;
+}();
+
+fs::path fixture(std::int64_t model) {
+  return fs::path(PRINTMODEL_BENCH_SOURCE_ROOT) / "testing/fixtures/ppd" /
+         (model == 352 ? "kelvo-klv-l6200.ppd" : "kelvo-klv-s1000-pro.ppd");
+}
+
+std::shared_ptr<ZEPCupsPrintInfo2> printInfo(const fs::path& ppd) {
+  auto host = platform::PrintDialogHost::openPPDFile(ppd);
+  if (!host.ok()) return nullptr;
+  return ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());
+}
+
+void PrinterInformation(benchmark::State& state) {
+  const fs::path ppd = fixture(state.range(0));
+  for (auto _ : state) {
+    auto info = printInfo(ppd);
+    if (info == nullptr) {
+      state.SkipWithError("no printer information");
+      break;
+    }
+    benchmark::DoNotOptimize(info->modelID());
+    benchmark::DoNotOptimize(info->ioCapability());
+    benchmark::DoNotOptimize(info->profilePaths());
+    benchmark::DoNotOptimize(info->choicesForKey("KLVQMediaType"));
+  }
+}
+
+void BarePPDOpen(benchmark::State& state) {
+  const fs::path ppd = fixture(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(platform::ppd::open(ppd.c_str()));
+}
+
+void AccessorCreation(benchmark::State& state) {
+  const fs::path ppd = fixture(state.range(0));
+  const platform::ppd::File file = platform::ppd::open(ppd.c_str());
+  const auto model = static_cast<std::int16_t>(state.range(0));
+  for (auto _ : state) {
+    auto accessor = CommonAccessorFactory::newInstance(model, file.get());
+    if (accessor == nullptr) {
+      state.SkipWithError("no accessor");
+      break;
+    }
+    benchmark::DoNotOptimize(accessor.get());
+  }
+}
+
+void ModelCreation(benchmark::State& state) {
+  const fs::path ppd = fixture(state.range(0));
+  const auto info = printInfo(ppd);
+  for (auto _ : state) {
+    auto model = ZEPPrintCapabilities2::initWithZEPPrintInfo(info, ppd.c_str());
+    if (model == nullptr) {
+      state.SkipWithError("no capability model");
+      break;
+    }
+    benchmark::DoNotOptimize(model.get());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(PrinterInformation)->Arg(352)->Arg(611)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BarePPDOpen)->Arg(352)->Arg(611)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AccessorCreation)->Arg(352)->Arg(611)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ModelCreation)->Arg(352)->Arg(611)->Unit(benchmark::kMicrosecond);
