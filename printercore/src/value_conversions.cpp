@@ -1,8 +1,8 @@
 // Conversions between PPD value strings and numbers.
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
 #include <string>
 
+#include "platform/core/value.h"
 #include "printercore/ppd.h"
 #include "text.h"
 
@@ -29,8 +29,8 @@ bool VQUtilsGetVQLongValueWithPPDCFValue(std::optional<std::string_view> value,
 
 bool VQUtilsGetVQDoubleValueWithPPDCFValue(std::optional<std::string_view> value, double* result) {
   if (!value || result == nullptr) return false;
-  const std::string text(*value);  // strtod needs a terminated string
-  *result = std::strtod(text.c_str(), nullptr);
+  // The leading decimal number, read in the C locale.
+  *result = platform::Value(*value).doubleValue();
   return true;
 }
 
@@ -49,9 +49,12 @@ bool VQUtilsCreatePPDCFValueFromVQLongValue(std::uint32_t value, std::string* re
 
 bool VQUtilsCreatePPDCFValueFromVQDoubleValue(double value, std::string* result) {
   if (result == nullptr) return false;
-  char buffer[400];  // "%.10f" of the largest double fits
-  std::snprintf(buffer, sizeof buffer, "%.10f", value);
-  *result = buffer;
+  // "%.10f" in the C locale: printf would write a decimal comma once a
+  // user interface sets a German or French locale.
+  char buffer[400];  // ten decimals of the largest double fit
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 10);
+  *result = std::string(buffer, written.ptr);
   return true;
 }
 

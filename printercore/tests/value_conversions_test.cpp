@@ -1,6 +1,10 @@
 // Conversions between PPD value strings and numbers.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <string>
+
 #include "printercore/ppd.h"
 #include "test_support.h"
 
@@ -60,6 +64,37 @@ TEST(ValueConversions, NumbersToStrings) {
   EXPECT_EQ(text, "600x1200dpi");
   EXPECT_FALSE(VQUtilsCreatePPDResolutionCFValue(600, 600, nullptr));
   EXPECT_EQ(VQUtilsGetPPDCharValueFromVQShortValue(ppd.get(), 1, nullptr), 0);
+}
+
+// Sets a locale that writes numbers with a decimal comma for one test, and
+// puts the previous one back.
+class DecimalCommaLocale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::setlocale(LC_ALL, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE.utf8"}) {
+      if (std::setlocale(LC_ALL, name) != nullptr) return;
+    }
+    GTEST_SKIP() << "no decimal-comma locale installed (scripts/install-deps makes de_DE.UTF-8)";
+  }
+  void TearDown() override { std::setlocale(LC_ALL, previous_.c_str()); }
+
+ private:
+  std::string previous_;
+};
+
+TEST_F(DecimalCommaLocale, NumbersAreWrittenAndReadWithADecimalPoint) {
+  char printed[32];
+  std::snprintf(printed, sizeof printed, "%.1f", 8.5);
+  ASSERT_STREQ(printed, "8,5");  // the locale is in force
+  std::string text;
+  EXPECT_TRUE(VQUtilsCreatePPDCFValueFromVQDoubleValue(21000.5, &text));
+  EXPECT_EQ(text, "21000.5000000000");
+  double value = 0;
+  EXPECT_TRUE(VQUtilsGetVQDoubleValueWithPPDCFValue("21000.5000000000", &value));
+  EXPECT_DOUBLE_EQ(value, 21000.5);
+  EXPECT_TRUE(VQUtilsGetVQDoubleValueWithPPDCFValue("+0.25e2mm", &value));
+  EXPECT_DOUBLE_EQ(value, 25.0);
 }
 
 }  // namespace

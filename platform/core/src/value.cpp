@@ -183,8 +183,12 @@ double leadingDouble(std::string_view s) {
       i = j;
     }
   }
-  const std::string text(s.substr(start, i - start));
-  return std::strtod(text.c_str(), nullptr);
+  // from_chars reads in the C locale whatever the process's locale (strtod
+  // would stop at the "." under a decimal-comma locale); it takes no "+".
+  if (s[start] == '+') ++start;
+  double value = 0;
+  std::from_chars(s.data() + start, s.data() + i, value);
+  return value;
 }
 
 std::int64_t doubleToInt(double d) {

@@ -1,6 +1,7 @@
 // The dialog host's open PPD, printer and print settings.
 #include "platform/printing/dialog_host.h"
 
+#include "platform/printing/ppd_marking.h"
 #include "platform/printing/printers.h"
 
 namespace platform {
@@ -41,7 +42,20 @@ Result<std::unique_ptr<PrintDialogHost>> PrintDialogHost::make(
   host->ppd_ = std::move(ppd).value();
   host->printer_ = std::move(printer);
   host->settings_ = std::make_shared<PrintSettings>();
+  if (ppd_choice_t* paper = ppd::findMarkedChoice(host->ppd_.get(), "PageSize")) {
+    PMPaper defaultPaper;
+    if (PMPaperCreateWithPPDPaperName(host->ppd_.get(), paper->choice, &defaultPaper) ==
+        kPMNoError) {
+      host->pageFormat_ = PMCreatePageFormatWithPMPaper(defaultPaper);
+    }
+  }
   return host;
+}
+
+bool PrintDialogHost::willChangePPDOptionKeyValue(std::string_view keyword,
+                                                  std::optional<std::string_view> choice) const {
+  if (settings_ == nullptr) return false;
+  return markPPDOptionChoice(ppd_.get(), *settings_, keyword, choice);
 }
 
 }  // namespace platform

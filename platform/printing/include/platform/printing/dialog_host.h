@@ -15,11 +15,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/result.h"
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/dialog_printer.h"
+#include "platform/printing/page_format.h"
 #include "platform/printing/print_settings.h"
 
 namespace platform {
@@ -33,6 +36,13 @@ class ZEPPDEPluginCallback {
   virtual std::shared_ptr<DialogPrinter> PMPrinter() const = 0;
   // The job's print settings; null when there are none.
   virtual std::shared_ptr<PrintSettings> printSettings() const = 0;
+  // The job's page format; null when there is none.
+  virtual std::shared_ptr<PageFormat> pageFormat() const = 0;
+  // Marks choice for the PPD option keyword and keeps it in the print
+  // settings (see ppd_marking.h); true when the host took it. The host's
+  // job changes, not the callback object, hence const.
+  virtual bool willChangePPDOptionKeyValue(std::string_view keyword,
+                                           std::optional<std::string_view> choice) const = 0;
 };
 
 class PrintDialogHost : public ZEPPDEPluginCallback {
@@ -46,10 +56,18 @@ class PrintDialogHost : public ZEPPDEPluginCallback {
   ppd_file_t* ppdFile() const override { return ppd_.get(); }
   std::shared_ptr<DialogPrinter> PMPrinter() const override { return printer_; }
   std::shared_ptr<PrintSettings> printSettings() const override { return settings_; }
+  std::shared_ptr<PageFormat> pageFormat() const override { return pageFormat_; }
+  bool willChangePPDOptionKeyValue(std::string_view keyword,
+                                   std::optional<std::string_view> choice) const override;
 
   // Replaces the job's print settings (null: the dialog has none).
   void setPrintSettings(std::shared_ptr<PrintSettings> settings) {
     settings_ = std::move(settings);
+  }
+  // Replaces the job's page format (null: the dialog has none). A new
+  // dialog's page format is the PPD's default paper, portrait.
+  void setPageFormat(std::shared_ptr<PageFormat> pageFormat) {
+    pageFormat_ = std::move(pageFormat);
   }
 
  private:
@@ -60,6 +78,7 @@ class PrintDialogHost : public ZEPPDEPluginCallback {
   ppd::File ppd_;
   std::shared_ptr<DialogPrinter> printer_;
   std::shared_ptr<PrintSettings> settings_;
+  std::shared_ptr<PageFormat> pageFormat_;
 };
 
 }  // namespace platform

@@ -1,0 +1,67 @@
+// Marking PPD option choices for the dialog extension.
+#include "platform/printing/ppd_marking.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/printing/dialog_host.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(PPDMarking, ListedCustomRefusedAndForeignKeys) {
+  struct Case {
+    const char* keyword;
+    const char* choice;  // null: no value at all
+    bool taken;
+    const char* markedAfter;  // the option's marked choice afterwards; null: not a PPD option
+  };
+  const Case cases[] = {
+      {"KLVQPINPrinting", "True", true, "True"},
+      {"KLVQPINPrinting", "Maybe", false, "False"},  // not listed, no custom values
+      {"KLVQPINPrinting", nullptr, false, "False"},
+      {"PageSize", "Letter", true, "Letter"},
+      {"PageSize", "200x300", true, "Custom"},  // takes custom values
+      {"PageSize", "", false, "A4"},
+      {"KLVQDocumentHeight", "21000.5000000000", true, nullptr},
+      {"bad\nkey", "1", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    ppd::File ppd = ppd::open(PLATFORM_OPTIONS_FIXTURE);
+    ASSERT_NE(ppd, nullptr);
+    ppd::markDefaults(ppd.get());
+    PrintSettings settings;
+    const auto choice = c.choice ? std::optional<std::string_view>(c.choice) : std::nullopt;
+    EXPECT_EQ(markPPDOptionChoice(ppd.get(), settings, c.keyword, choice), c.taken)
+        << c.keyword << "=" << (c.choice ? c.choice : "(none)");
+    auto stored = settings.getValue(c.keyword);
+    if (c.taken) {
+      ASSERT_TRUE(stored.ok() && stored->has_value()) << c.keyword;
+      EXPECT_EQ(**stored, Value(c.choice)) << "stored as given, without a Custom. prefix";
+    } else {
+      EXPECT_TRUE(settings.values().empty()) << c.keyword << ": a refused write stores nothing";
+    }
+    if (c.markedAfter != nullptr) {
+      ppd_choice_t* marked = ppd::findMarkedChoice(ppd.get(), c.keyword);
+      ASSERT_NE(marked, nullptr) << c.keyword;
+      EXPECT_STREQ(marked->choice, c.markedAfter) << c.keyword << "=" << (c.choice ? c.choice : "");
+    }
+  }
+}
+
+TEST(PPDMarking, DialogHostMarksThroughItsCallbackAndStartsWithTheDefaultPaper) {
+  auto host = PrintDialogHost::openPPDFile(PLATFORM_OPTIONS_FIXTURE);
+  ASSERT_TRUE(host.ok()) << host.message();
+  const ZEPPDEPluginCallback& callback = **host;
+  ASSERT_NE(callback.pageFormat(), nullptr);
+  ASSERT_TRUE(callback.pageFormat()->paper.has_value());
+  EXPECT_EQ(callback.pageFormat()->paper->ppdPaperName, "A4");
+  EXPECT_TRUE(callback.willChangePPDOptionKeyValue("KLVQPINPrinting", "True"));
+  EXPECT_STREQ(ppd::findMarkedChoice(callback.ppdFile(), "KLVQPINPrinting")->choice, "True");
+  EXPECT_EQ(callback.printSettings()->values().get("KLVQPINPrinting"), Value("True"));
+  (*host)->setPrintSettings(nullptr);
+  EXPECT_FALSE(callback.willChangePPDOptionKeyValue("KLVQPINPrinting", "False"))
+      << "without print settings nothing can be kept";
+}
+
+}  // namespace
