@@ -32,6 +32,12 @@ function(suite_folder_selected folder out)
   endif()
 endfunction()
 
+# Test files are most of the build time; compiling them in batches (unity
+# builds) saves most of it. A test file that cannot share a unit with others
+# (file-local names that clash) gets the SKIP_UNITY_BUILD_INCLUSION source
+# property where it is listed.
+option(SUITE_UNITY_TESTS "Compile test files in batches (unity builds)" ON)
+
 # suite_add_tests(<target> PREFIX <component> SOURCES ... [LIBS ...] [LABELS cupsd|slow ...]
 #                 [TIMEOUT seconds])
 # One GoogleTest executable, its tests registered with CTest as "<component>.<Suite>.<Test>".
@@ -45,6 +51,11 @@ function(suite_add_tests target)
   endif()
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBS})
+  if(SUITE_UNITY_TESTS)
+    # Test files compile a few to a translation unit, so GoogleTest and the
+    # headers they share are parsed once per batch instead of once per file.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   set(props TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")

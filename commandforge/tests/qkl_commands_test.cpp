@@ -11,8 +11,8 @@ namespace commandforge {
 namespace {
 
 using test::document;
-using Creator = ZEPUtilityQKLCmdCreator;
-using Operation = ZEPUtilityPrtCommand::Command (Creator::*)(ZEPUtilityPrtCommand::Request);
+using QklCreator = ZEPUtilityQKLCmdCreator;
+using QklOperation = ZEPUtilityPrtCommand::Command (QklCreator::*)(ZEPUtilityPrtCommand::Request);
 
 platform::Dictionary commandTable() {
   using platform::Dictionary;
@@ -35,7 +35,7 @@ platform::Dictionary commandTable() {
 
 struct TextCase {
   const char* name;
-  Operation operation;
+  QklOperation operation;
   bool withRequest;
   platform::Dictionary request;
   platform::Value expected;  // null: nothing
@@ -45,7 +45,7 @@ class QklCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_.write("ZEPQKLCommandInfo.ucmd", commandTable());
-    creator_ = Creator::initWithModelID(405, CommandResources(folder_.path()));
+    creator_ = QklCreator::initWithModelID(405, CommandResources(folder_.path()));
   }
   void Check(const std::vector<TextCase>& cases) {
     for (const auto& c : cases) {
@@ -55,7 +55,7 @@ class QklCommands : public ::testing::Test {
   }
 
   test::ResourceFolder folder_;
-  std::shared_ptr<Creator> creator_;
+  std::shared_ptr<QklCreator> creator_;
 };
 
 TEST_F(QklCommands, FrameBytesAreExact) {
@@ -75,111 +75,115 @@ TEST_F(QklCommands, FrameBytesAreExact) {
 
 TEST_F(QklCommands, TableDrivenLines) {
   Check({
-      {"cleaning without a request: all groups", &Creator::commandCleaning, false, {}, "CL-A\n"},
+      {"cleaning without a request: all groups", &QklCreator::commandCleaning, false, {}, "CL-A\n"},
       {"cleaning of group 1",
-       &Creator::commandCleaning,
+       &QklCreator::commandCleaning,
        true,
        {{ZEPUtilityCleaningGroupType, ZEPUtilityCleaning_Group1}},
        "CL-1\n"},
       {"a group the table lacks: no fall-back",
-       &Creator::commandCleaning,
+       &QklCreator::commandCleaning,
        true,
        {{ZEPUtilityCleaningGroupType, ZEPUtilityCleaning_Group2}},
        nullptr},
-      {"an operation whose entry is absent", &Creator::commandDeepCleaning, false, {}, nullptr},
+      {"an operation whose entry is absent", &QklCreator::commandDeepCleaning, false, {}, nullptr},
       {"nozzle check on a bin",
-       &Creator::commandNozzleCheck,
+       &QklCreator::commandNozzleCheck,
        true,
        {{ZEPUtilityFeederType, "ZEPUtilityFeeder_Bin1"}},
        "NC-B1\n"},
-      {"ink counter with the default group", &Creator::commandResetInkCounter, true, {}, "IC-A\n"},
+      {"ink counter with the default group",
+       &QklCreator::commandResetInkCounter,
+       true,
+       {},
+       "IC-A\n"},
       {"head alignment without a type",
-       &Creator::commandHeadAlignment,
+       &QklCreator::commandHeadAlignment,
        true,
        {{ZEPUtilityFeederType, ZEPUtilityFeeder_General}},
        nullptr},
       {"head alignment: the page defaults to 1",
-       &Creator::commandHeadAlignment,
+       &QklCreator::commandHeadAlignment,
        true,
        {{ZEPUtilityHeadAlignmentType, "ZEPUtilityHeadAlignment_Manual"}},
        "HA-M-G1\n"},
       {"head alignment on page 3",
-       &Creator::commandHeadAlignment,
+       &QklCreator::commandHeadAlignment,
        true,
        {{ZEPUtilityHeadAlignmentType, "ZEPUtilityHeadAlignment_Manual"},
         {ZEPUtilityHeadAlignmentPage, "3"}},
        "HA-M-G3\n"},
-      {"power off needs a value", &Creator::commandSetAutoPowerOff, false, {}, nullptr},
+      {"power off needs a value", &QklCreator::commandSetAutoPowerOff, false, {}, nullptr},
       {"power off 30",
-       &Creator::commandSetAutoPowerOff,
+       &QklCreator::commandSetAutoPowerOff,
        true,
        {{ZEPUtilitySetAutoPowerOff, "30"}},
        "PO-30\n"},
       {"power off to a value the table lacks",
-       &Creator::commandSetAutoPowerOff,
+       &QklCreator::commandSetAutoPowerOff,
        true,
        {{ZEPUtilitySetAutoPowerOff, "45"}},
        nullptr},
       {"dry level: prefix and value",
-       &Creator::commandSetDryLevel,
+       &QklCreator::commandSetDryLevel,
        true,
        {{ZEPUtilitySetDryLevel, "3"}},
        "DRY=3\n"},
-      {"dry level without a value", &Creator::commandSetDryLevel, true, {}, nullptr},
+      {"dry level without a value", &QklCreator::commandSetDryLevel, true, {}, nullptr},
   });
 }
 
 TEST_F(QklCommands, SilentMode) {
   Check({
       {"time with both times: a second line",
-       &Creator::commandSetSilentMode,
+       &QklCreator::commandSetSilentMode,
        true,
        {{ZEPUtilitySetSilentSetting, ZEPUtilitySettingTime},
         {ZEPUtilitySilentStartTime, "2100"},
         {ZEPUtilitySilentEndTime, "0700"}},
        "Q-T\nP21000700\n"},
       {"time with only a start time: one line",
-       &Creator::commandSetSilentMode,
+       &QklCreator::commandSetSilentMode,
        true,
        {{ZEPUtilitySetSilentSetting, ZEPUtilitySettingTime}, {ZEPUtilitySilentStartTime, "2100"}},
        "Q-T\n"},
       {"on ignores the times",
-       &Creator::commandSetSilentMode,
+       &QklCreator::commandSetSilentMode,
        true,
        {{ZEPUtilitySetSilentSetting, ZEPUtilitySettingOn},
         {ZEPUtilitySilentStartTime, "2100"},
         {ZEPUtilitySilentEndTime, "0700"}},
        "Q-ON\n"},
       {"a setting the table lacks",
-       &Creator::commandSetSilentMode,
+       &QklCreator::commandSetSilentMode,
        true,
        {{ZEPUtilitySetSilentSetting, ZEPUtilitySettingOff}},
        nullptr},
-      {"no request", &Creator::commandSetSilentMode, false, {}, nullptr},
+      {"no request", &QklCreator::commandSetSilentMode, false, {}, nullptr},
   });
 }
 
 TEST_F(QklCommands, HeadAlignmentValues) {
   Check({
       {"page 1 and one value of -3: two lines, then an empty one",
-       &Creator::commandSetHeadAlignment,
+       &QklCreator::commandSetHeadAlignment,
        true,
        {{ZEPUtilityHeadAlignmentPage, "1"}, {"X", "-3"}},
        "AV=1ZEPUtilityHeadAlignmentPage+1\nAV=1X-3\n\n"},
       {"zero and positive values get a plus",
-       &Creator::commandSetHeadAlignment,
+       &QklCreator::commandSetHeadAlignment,
        true,
        {{"A", "0"}, {ZEPUtilityHeadAlignmentPage, "2"}, {"B", "3"}, {"C", 4}},
        "AV=2A+0\nAV=2ZEPUtilityHeadAlignmentPage+2\nAV=2B+3\n\n"},
-      {"no page: an empty text", &Creator::commandSetHeadAlignment, true, {{"X", "1"}}, ""},
-      {"no request: an empty text", &Creator::commandSetHeadAlignment, false, {}, ""},
+      {"no page: an empty text", &QklCreator::commandSetHeadAlignment, true, {{"X", "1"}}, ""},
+      {"no request: an empty text", &QklCreator::commandSetHeadAlignment, false, {}, ""},
   });
 }
 
 TEST_F(QklCommands, XmlDocumentsOfTheFramedTextModels) {
   Check({
       {"StartJob, empty request",
-       &Creator::commandStartJob,
+       &QklCreator::commandStartJob,
        true,
        {},
        document("StartJob", "print",
@@ -190,7 +194,7 @@ TEST_F(QklCommands, XmlDocumentsOfTheFramedTextModels) {
                 "<tolm:job_description><![CDATA[]]></tolm:job_description>"
                 "<vkl:host_environment>mac</vkl:host_environment>")},
       {"StartJob with a job name and no job ID",
-       &Creator::commandStartJob,
+       &QklCreator::commandStartJob,
        true,
        {{ZEPUtilityJobName, "Poster A1"}, {ZEPUtilityJobServiceType, "maintenance"}},
        document("StartJob", "print",
@@ -200,29 +204,29 @@ TEST_F(QklCommands, XmlDocumentsOfTheFramedTextModels) {
                 "tolm:username><tolm:computername><![CDATA[]]>"
                 "</tolm:computername><tolm:job_description><![CDATA[]]></tolm:job_description>"
                 "<vkl:host_environment>mac</vkl:host_environment>")},
-      {"StartJob without a request", &Creator::commandStartJob, false, {}, nullptr},
+      {"StartJob without a request", &QklCreator::commandStartJob, false, {}, nullptr},
       {"EndJob, empty request",
-       &Creator::commandEndJob,
+       &QklCreator::commandEndJob,
        true,
        {},
        document("EndJob", "print", "<tolm:jobID>00000002</tolm:jobID>")},
       {"ModeShift, empty request",
-       &Creator::commandModeShift,
+       &QklCreator::commandModeShift,
        true,
        {},
        document("VendorCmd", "print",
                 "<tolm:jobID>00000002</tolm:jobID><vkl:vqoperation>ModeShift</vkl:vqoperation>"
                 "<vkl:vqmode>1</vkl:vqmode>",
                 true)},
-      {"ModeShift without a request", &Creator::commandModeShift, false, {}, nullptr},
+      {"ModeShift without a request", &QklCreator::commandModeShift, false, {}, nullptr},
       {"PowerOn",
-       &Creator::commandPowerOn,
+       &QklCreator::commandPowerOn,
        false,
        {},
        document("PowerOn", "device", "<tolm:poweronmode>ModeA</tolm:poweronmode>")},
-      {"no CancelJob", &Creator::commandCancelJob, true, {{ZEPUtilityJobID, "1"}}, nullptr},
+      {"no CancelJob", &QklCreator::commandCancelJob, true, {{ZEPUtilityJobID, "1"}}, nullptr},
       {"no SetConfiguration",
-       &Creator::commandSetConfiguration,
+       &QklCreator::commandSetConfiguration,
        true,
        {{ZEPUtilityJobID, "1"}, {ZEPUtilitySetAutoPowerOn, "1"}},
        nullptr},
@@ -232,7 +236,7 @@ TEST_F(QklCommands, XmlDocumentsOfTheFramedTextModels) {
 
 TEST(QklCommandsWithoutATable, TableCommandsAnswerNothing) {
   test::ResourceFolder empty;
-  auto creator = Creator::initWithModelID(405, CommandResources(empty.path()));
+  auto creator = QklCreator::initWithModelID(405, CommandResources(empty.path()));
   EXPECT_TRUE(creator->commandCleaning(nullptr).isNull());
   const platform::Dictionary page{{ZEPUtilityHeadAlignmentPage, "1"}};
   EXPECT_TRUE(creator->commandSetHeadAlignment(&page).isNull());

@@ -49,16 +49,16 @@ TEST(InstalledTables, CommittedFilesAreBuiltFromTheirSources) {
   }
 }
 
-struct Query {
+struct InstalledQuery {
   std::vector<tagQkQuery> items = std::vector<tagQkQuery>(kMPILMaxItems);
   tagQKPaperSize paper{};
   tagRVAL record{0, items.data(), &paper};
-  Query(std::initializer_list<std::pair<int16_t, uint16_t>> settings) {
+  InstalledQuery(std::initializer_list<std::pair<int16_t, uint16_t>> settings) {
     for (auto [channel, value] : settings) items[record.wCount++] = {channel, value, 1};
   }
 };
 
-int16_t ask(const Installed& model, int16_t type, Query& query) {
+int16_t ask(const Installed& model, int16_t type, InstalledQuery& query) {
   const std::string folder = (kDatabase / model.folder).string();
   return MPILGetInfo(type, &query.record, model.fileName, folder.c_str());
 }
@@ -89,20 +89,20 @@ TEST(InstalledTables, RollModelAnswersItsQueries) {
       {kMPILGetSupplyInfoEject, {{5, 72}}, 0, 3},
   };
   for (const Case& c : cases) {
-    Query query(c.settings);
+    InstalledQuery query(c.settings);
     EXPECT_EQ(ask(model, c.type, query), c.status) << "query " << c.type;
     if (c.status == 0) {
       EXPECT_GE(query.record.wCount, c.minimumItems) << "query " << c.type;
     }
   }
 
-  Query a4({{10, 3}, {35, 0}});
+  InstalledQuery a4({{10, 3}, {35, 0}});
   ASSERT_EQ(ask(model, kMPILGetMargin, a4), 0);
   EXPECT_EQ(a4.paper.topMargin, 300);
   EXPECT_EQ(a4.paper.leftMargin, 300);
   EXPECT_EQ(a4.paper.printableWidth, 20400);
 
-  Query roll({{107, 6}, {35, 0}});
+  InstalledQuery roll({{107, 6}, {35, 0}});
   ASSERT_EQ(ask(model, kMPILGetMarginRoll, roll), 0);
   EXPECT_EQ(roll.paper.leftMargin, 300);
   EXPECT_EQ(roll.paper.printableWidth, 90840);
@@ -119,22 +119,22 @@ TEST(InstalledTables, SheetModelAnswersItsQueries) {
   const Installed& model = kModels[1];
   EXPECT_EQ(MPILGetTableFormatType(model.fileName, (kDatabase / model.folder).c_str()), 5);
 
-  Query duplex({});
+  InstalledQuery duplex({});
   ASSERT_EQ(ask(model, kMPILGetDuplexAutoInfo, duplex), 0);
   EXPECT_EQ(duplex.record.wCount, 2);
 
-  Query tray({{40, 1}});
+  InstalledQuery tray({{40, 1}});
   ASSERT_EQ(ask(model, kMPILGetDiscTrayInfo, tray), 0);
   EXPECT_EQ(tray.paper.trayForm.trayValue, 1);
   EXPECT_EQ(tray.paper.trayForm.values[0], 5800);
 
   // Its only roll supply is 30: no roll margins, and no roll margin table.
-  Query roll({{107, 3}});
+  InstalledQuery roll({{107, 3}});
   roll.paper.leftMargin = 9;
   EXPECT_EQ(ask(model, kMPILGetMarginRoll, roll), 0);
   EXPECT_EQ(roll.paper.leftMargin, 0);
 
-  Query custom({{10, 256}, {35, 0}});
+  InstalledQuery custom({{10, 256}, {35, 0}});
   custom.paper.paperWidth = 21590;
   custom.paper.paperHeight = 27940;
   ASSERT_EQ(ask(model, kMPILGetMargin, custom), 0);

@@ -20,7 +20,7 @@ namespace {
 using platform::Dictionary;
 using platform::Value;
 
-constexpr std::int16_t kModel = 650;
+constexpr std::int16_t kFormsModel = 650;
 
 Dictionary form(std::string name, bool borderless, bool withPages = true) {
   Dictionary entry{{"FormName", Value(std::move(name))},
@@ -168,27 +168,27 @@ TEST_F(Forms, TheListOfAPPDEndsAtTheFirstFormWithoutFlag) {
 }
 
 TEST_F(Forms, TheFormsFileOfAModel) {
-  EXPECT_EQ(ZEPUtilDeleteFormItem(kModel, "a.prn"), kVQErrFileNotReadable);
-  EXPECT_EQ(ZEPUpdatePPDFormListWithPlist(kModel), kPCNoErr);
+  EXPECT_EQ(ZEPUtilDeleteFormItem(kFormsModel, "a.prn"), kVQErrFileNotReadable);
+  EXPECT_EQ(ZEPUpdatePPDFormListWithPlist(kFormsModel), kPCNoErr);
   const Dictionary entry = form("n", true);
-  EXPECT_EQ(ZEPUtilSaveFormItem(kModel, "../a.prn", &entry), kVQErrPathNotUsable);
+  EXPECT_EQ(ZEPUtilSaveFormItem(kFormsModel, "../a.prn", &entry), kVQErrPathNotUsable);
   EXPECT_EQ(ZEPUtilSaveFormItem(0, "a.prn", &entry), kVQErrMissingArgument);
   EXPECT_EQ(ZEPUtilSaveFormItem(664, "a.prn", &entry), kVQErrUnknownModel);
-  ASSERT_EQ(ZEPUtilSaveFormItem(kModel, "a.prn", &entry), kPCNoErr);
-  ASSERT_EQ(ZEPUtilSaveFormItem(kModel, "b.prn", &entry), kPCNoErr);
-  EXPECT_EQ(ZEPUtilDeleteFormItem(kModel, "a.prn"), kPCNoErr);
-  EXPECT_EQ(ZEPUtilCreateFormDictionary(kModel), (Dictionary{{"b.prn", Value(entry)}}));
+  ASSERT_EQ(ZEPUtilSaveFormItem(kFormsModel, "a.prn", &entry), kPCNoErr);
+  ASSERT_EQ(ZEPUtilSaveFormItem(kFormsModel, "b.prn", &entry), kPCNoErr);
+  EXPECT_EQ(ZEPUtilDeleteFormItem(kFormsModel, "a.prn"), kPCNoErr);
+  EXPECT_EQ(ZEPUtilCreateFormDictionary(kFormsModel), (Dictionary{{"b.prn", Value(entry)}}));
   EXPECT_TRUE(
       std::filesystem::exists(root_.path() / "state/QKPrinter/FormFiles/KLV-T1000 Pro.plist"));
 
-  ASSERT_EQ(ZEPUtilCreateFormFileFolder(kModel), kPCNoErr);
-  const auto folder = ZEPUtilCreateFormFileFolderPath(kModel);
+  ASSERT_EQ(ZEPUtilCreateFormFileFolder(kFormsModel), kPCNoErr);
+  const auto folder = ZEPUtilCreateFormFileFolderPath(kFormsModel);
   ASSERT_TRUE(folder);
   EXPECT_EQ(*folder, (root_.path() / "state/QKPrinter/FormFiles/KLV-T1000 Pro").string());
   EXPECT_TRUE(std::filesystem::is_directory(*folder));
 
-  const auto saved = ZEPUtilCreateFormDictionary(kModel);
-  ASSERT_EQ(DEBUG_MakePlistWithPPDFormList(&*saved, kModel), kPCNoErr);
+  const auto saved = ZEPUtilCreateFormDictionary(kFormsModel);
+  ASSERT_EQ(DEBUG_MakePlistWithPPDFormList(&*saved, kFormsModel), kPCNoErr);
   EXPECT_TRUE(std::filesystem::exists(root_.path() /
                                       "state/QKPrinter/FormFiles/KLV-T1000 Pro_debug.plist"));
 }

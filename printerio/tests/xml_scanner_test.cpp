@@ -8,7 +8,7 @@ namespace {
 using test::lookUp;
 using test::lookUpAll;
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+using test::kDeclaration;
 
 std::string commandDocument(const std::string& params, const std::string& service = "print",
                             const std::string& prefix = "tolm") {

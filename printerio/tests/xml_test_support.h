@@ -9,6 +9,9 @@
 
 namespace printerio::test {
 
+// The XML declaration the printers' documents open with.
+inline const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+
 inline std::string commonNamespace() {
   return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/common/";
 }

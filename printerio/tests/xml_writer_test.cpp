@@ -9,7 +9,7 @@ namespace {
 
 using test::bytesOf;
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+using test::kDeclaration;
 
 struct Replacement {
   std::string path;

@@ -35,7 +35,7 @@ std::string readAll(const fs::path& path) {
   return text.str();
 }
 
-mode_t modeOf(const fs::path& path) {
+mode_t permissionsOf(const fs::path& path) {
   struct stat info {};
   EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
@@ -259,11 +259,12 @@ TEST_F(PreferenceDomains, FileAndFolderModes) {
     SCOPED_TRACE("umask " + std::to_string(mask));
 
     const fs::path shared = root_.path() / "state/preferences";
-    EXPECT_EQ(modeOf(shared), 02775u);
-    EXPECT_EQ(modeOf(shared / "ByHost"), 02775u);
-    EXPECT_EQ(modeOf(shared / (std::string(kApp) + ".plist")), 0664u);
-    EXPECT_EQ(modeOf(shared / (std::string(kApp) + ".plist.lock")), 0664u);
-    EXPECT_EQ(modeOf(shared / "ByHost" / (std::string(kApp) + "." + host + ".plist")), 0664u);
+    EXPECT_EQ(permissionsOf(shared), 02775u);
+    EXPECT_EQ(permissionsOf(shared / "ByHost"), 02775u);
+    EXPECT_EQ(permissionsOf(shared / (std::string(kApp) + ".plist")), 0664u);
+    EXPECT_EQ(permissionsOf(shared / (std::string(kApp) + ".plist.lock")), 0664u);
+    EXPECT_EQ(permissionsOf(shared / "ByHost" / (std::string(kApp) + "." + host + ".plist")),
+              0664u);
     if (group* g = getgrnam(Preferences::sharedGroupName().c_str()); g && geteuid() == 0) {
       struct stat info {};
       ASSERT_EQ(stat((shared / (std::string(kApp) + ".plist")).c_str(), &info), 0);
@@ -271,12 +272,12 @@ TEST_F(PreferenceDomains, FileAndFolderModes) {
     }
 
     const fs::path own = root_.path() / "home/.config/kelvo";
-    EXPECT_EQ(modeOf(own), 0700u);
-    EXPECT_EQ(modeOf(own / (std::string(kApp) + ".plist")), 0600u);
-    EXPECT_EQ(modeOf(own / "ByHost"), 0700u);
+    EXPECT_EQ(permissionsOf(own), 0700u);
+    EXPECT_EQ(permissionsOf(own / (std::string(kApp) + ".plist")), 0600u);
+    EXPECT_EQ(permissionsOf(own / "ByHost"), 0700u);
 
     for (const auto& entry : fs::recursive_directory_iterator(root_.path())) {
-      EXPECT_EQ(modeOf(entry.path()) & S_IWOTH, 0u) << entry.path();
+      EXPECT_EQ(permissionsOf(entry.path()) & S_IWOTH, 0u) << entry.path();
     }
   }
 }

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 using suitetest::runProcess;
 
 const std::string kScript = PRIVATE_CUPSD_SCRIPT;
-const std::string kFilters = KELVO_TEST_FILTERS_DIR;
+const std::string kFiltersFolder = KELVO_TEST_FILTERS_DIR;
 
 TEST(PrivateCupsdShell, SourcedFunctionsRunACommandJobAndCleanUp) {
   // The first port to try is held by another program: the helper must not
@@ -45,8 +45,8 @@ TEST(PrivateCupsdShell, SourcedFunctionsRunACommandJobAndCleanUp) {
       "echo \"server=${CUPS_SERVER-unset}\"\n";
   suitetest::ProcessOptions options;
   options.environment["PRIVATE_CUPSD_PORTS"] = std::to_string(taken.port());
-  auto r = runProcess({"bash", "-c", script, "test", kScript, KELVO_TEST_COMMAND_FILTER, kFilters},
-                      options);
+  auto r = runProcess(
+      {"bash", "-c", script, "test", kScript, KELVO_TEST_COMMAND_FILTER, kFiltersFolder}, options);
   EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("outside the ephemeral range"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("port=" + std::to_string(taken.port()) + "\n"), std::string::npos) << r.out;
