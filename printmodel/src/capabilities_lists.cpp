@@ -70,32 +70,37 @@ class TemporarySetting {
 
 }  // namespace
 
+std::int16_t ZEPPrintCapabilities2::settingOr(const Number& (ZEPPrintSettings2::*field)() const,
+                                              std::string_view key) const {
+  if (printSettings_ != nullptr && !((*printSettings_).*field)().isNull()) {
+    return printmodel::shortValue(((*printSettings_).*field)());
+  }
+  return printmodel::shortValue(defValueForKey(key));
+}
+
+std::int16_t ZEPPrintCapabilities2::halftoneForQueries() const {
+  if (printSettings_ != nullptr && !printSettings_->halftone().isNull()) {
+    return printmodel::shortValue(printSettings_->halftone());
+  }
+  const Number ppdDefault = defValueForKey("KLVQDitherPattern");
+  return ppdDefault.isNull() ? 2600 : printmodel::shortValue(ppdDefault);
+}
+
 std::array<std::int16_t, 13> ZEPPrintCapabilities2::settingsPack() const {
-  const ZEPPrintSettings2* s = printSettings_.get();
-  const auto orDefault = [&](const Number& (ZEPPrintSettings2::*field)() const,
-                             std::string_view key) -> std::int16_t {
-    if (s != nullptr && !((*s).*field)().isNull()) return printmodel::shortValue(((*s).*field)());
-    return printmodel::shortValue(defValueForKey(key));
-  };
   const auto orFixed = [&](const Number& (ZEPPrintSettings2::*field)() const,
                            std::int16_t fixed) -> std::int16_t {
-    if (s != nullptr && !((*s).*field)().isNull()) return printmodel::shortValue(((*s).*field)());
+    if (printSettings_ != nullptr && !((*printSettings_).*field)().isNull()) {
+      return printmodel::shortValue(((*printSettings_).*field)());
+    }
     return fixed;
   };
-  std::int16_t halftone = 0;
-  if (s != nullptr && !s->halftone().isNull()) {
-    halftone = printmodel::shortValue(s->halftone());
-  } else {
-    const Number ppdDefault = defValueForKey("KLVQDitherPattern");
-    halftone = ppdDefault.isNull() ? 2600 : printmodel::shortValue(ppdDefault);
-  }
   return {current16bitMediaType(),
-          orDefault(&ZEPPrintSettings2::printQuality, "KLVQPrintQuality"),
-          orDefault(&ZEPPrintSettings2::mediaSupply, "KLVQMediaSupply"),
-          halftone,
-          orDefault(&ZEPPrintSettings2::banner, "KLVQBanner"),
-          orDefault(&ZEPPrintSettings2::cartridge, "KLVQCartridge"),
-          orDefault(&ZEPPrintSettings2::grayScale, "KLVQGrayScale"),
+          settingOr(&ZEPPrintSettings2::printQuality, "KLVQPrintQuality"),
+          settingOr(&ZEPPrintSettings2::mediaSupply, "KLVQMediaSupply"),
+          halftoneForQueries(),
+          settingOr(&ZEPPrintSettings2::banner, "KLVQBanner"),
+          settingOr(&ZEPPrintSettings2::cartridge, "KLVQCartridge"),
+          settingOr(&ZEPPrintSettings2::grayScale, "KLVQGrayScale"),
           orFixed(&ZEPPrintSettings2::marginType, 0),
           orFixed(&ZEPPrintSettings2::specialMode, 0),
           orFixed(&ZEPPrintSettings2::duplexPrinting, 0),

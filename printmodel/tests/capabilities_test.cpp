@@ -16,7 +16,6 @@ using printmodeltest::AccessorScript;
 using printmodeltest::PPDVariant;
 using printmodeltest::shorts;
 
-
 class Capabilities : public ::testing::Test {
  protected:
   ZEPPrintCapabilities2::AccessorMakers makers() {

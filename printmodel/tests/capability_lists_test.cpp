@@ -14,7 +14,6 @@ using printmodeltest::AccessorScript;
 using printmodeltest::PPDVariant;
 using printmodeltest::shorts;
 
-
 std::string option(const std::string& key, std::initializer_list<int> choices, int byDefault) {
   std::string text = "*OpenUI *" + key + "/" + key + ": PickOne\n*Default" + key + ": " +
                      std::to_string(byDefault) + "\n";
@@ -36,14 +35,8 @@ class CapabilityLists : public ::testing::Test {
     auto host = platform::PrintDialogHost::openPPDFile(path);
     EXPECT_TRUE(host.ok()) << host.message();
     auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());
-    ZEPPrintCapabilities2::AccessorMakers makers;
-    makers.common = [this](std::int16_t, ppd_file_t*) {
-      return std::make_unique<printmodeltest::FakeCommonAccessor>(script_);
-    };
-    makers.header = [](ppd_file_t*) {
-      return std::make_unique<printmodeltest::FakePOPHeaderAccessor>();
-    };
-    auto made = ZEPPrintCapabilities2::initWithZEPPrintInfo(info, path.c_str(), makers);
+    auto made = ZEPPrintCapabilities2::initWithZEPPrintInfo(
+        info, path.c_str(), printmodeltest::scriptedMakers(script_));
     EXPECT_NE(made, nullptr);
     if (made) made->setPrintSettings(settings_);
     return made;

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "accessors/capacities.h"
@@ -15,6 +17,7 @@
 #include "accessors/items.h"
 #include "accessors/pop_header_accessor.h"
 #include "platform/core/value.h"
+#include "printmodel/print_capabilities.h"
 
 namespace printmodeltest {
 
@@ -42,6 +45,14 @@ struct AccessorScript {
   std::map<std::int16_t, std::vector<std::int16_t>> paperSizesBySupply;
   std::map<std::int16_t, std::vector<std::int16_t>> outputTypesByMargin;
   std::map<std::int16_t, std::vector<std::int16_t>> ejectsBySupply;
+  std::optional<std::string> profileName;
+  std::optional<std::int16_t> profileType;
+  std::array<std::int16_t, 10> profileQueryAsked{};  // nine values and the selector
+  // (media, gray scale, margin, purpose) -> operation flags; nullopt answers -1.
+  std::function<std::optional<unsigned long long>(std::int16_t, std::int16_t, std::int16_t,
+                                                  std::int16_t)>
+      purposeFlags;
+  std::map<std::pair<std::int16_t, std::int16_t>, std::int16_t> mediaElements;  // (media, element)
   std::optional<int> appFilterID;
   int appFilterIDAsked = 0;
 };
@@ -127,6 +138,35 @@ class FakeCommonAccessor : public CommonAccessor {
     *filterID = *script_->appFilterID;
     return 0;
   }
+  int GetProfileInfoC(std::int16_t* s1, std::int16_t* s2, std::int16_t* s3, std::int16_t* s4,
+                      std::int16_t* s5, std::int16_t* s6, std::int16_t* s7, std::int16_t* s8,
+                      std::int16_t* s9, std::int16_t selector, char* name) override {
+    script_->profileQueryAsked = {*s1, *s2, *s3, *s4, *s5, *s6, *s7, *s8, *s9, selector};
+    if (!script_->profileName) return -1;
+    std::snprintf(name, accessors::kProfileNameBufferSize, "%s", script_->profileName->c_str());
+    return 0;
+  }
+  int GetProfileType(std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
+                     std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t,
+                     std::int16_t* type) override {
+    if (!script_->profileType) return -1;
+    *type = *script_->profileType;
+    return 0;
+  }
+  int GetPrintPurposeOperationFlag(std::int16_t media, std::int16_t gray, std::int16_t margin,
+                                   std::int16_t purpose, unsigned long long* flags) override {
+    if (!script_->purposeFlags) return -1;
+    const auto answer = script_->purposeFlags(media, gray, margin, purpose);
+    if (!answer) return -1;
+    *flags = *answer;
+    return 0;
+  }
+  int GetMediaElement(std::int16_t media, std::int16_t element, std::int16_t* value) override {
+    const auto found = script_->mediaElements.find({media, element});
+    if (found == script_->mediaElements.end()) return -1;
+    *value = found->second;
+    return 0;
+  }
   int GetTOLMSupplyCmdInfo(std::int16_t supply, std::int16_t* value) override {
     const auto found = script_->supplyInputBins.find(supply);
     if (found == script_->supplyInputBins.end()) return -1;
@@ -174,24 +214,13 @@ class FakeCommonAccessor : public CommonAccessor {
   int GetDuplexAutoInfo(std::int16_t*, tagQKPaperSize*) override { return -1; }
   int GetDiscTrayInfo(tagQKPaperSize*) override { return -1; }
   int GetESCCOMMAND(std::int16_t) override { return -1; }
-  int GetProfileInfoC(std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
-                      std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t,
-                      char*) override {
-    return -1;
-  }
   int GetProfileInfoList(accessors::ListName*, std::int16_t*) override { return -1; }
   int GetProfileInfoByMedia(std::int16_t, accessors::ListName*, std::int16_t*) override {
-    return -1;
-  }
-  int GetProfileType(std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
-                     std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t,
-                     std::int16_t*) override {
     return -1;
   }
   int GetProfileTypeByName(const char*, std::int16_t*) override { return -1; }
   int GetAvailableMediaByCartridge(std::int16_t, std::int16_t*) override { return -1; }
   int GetTOLMTagInfo(std::int16_t, unsigned int*) override { return -1; }
-  int GetMediaElement(std::int16_t, std::int16_t, std::int16_t*) override { return -1; }
   int GetPrinterSupportUserDefSize(tagQKPaperSize*) override { return -1; }
   int GetDriverSupportUserDefSize(tagQKPaperSize*) override { return -1; }
   int GetRollWidthInfoForMediaSupply(std::int16_t, std::int16_t*, std::int16_t*) override {
@@ -207,10 +236,6 @@ class FakeCommonAccessor : public CommonAccessor {
   }
   int GetOverSizeMargin(std::int16_t, PMRect*) override { return -1; }
   int GetRollWidthInfoForMargin(std::int16_t, std::int16_t, std::int16_t*, std::int16_t*) override {
-    return -1;
-  }
-  int GetPrintPurposeOperationFlag(std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                                   unsigned long long*) override {
     return -1;
   }
   int GetTOLMEjectCmdInfo(std::int16_t, std::int16_t*) override { return -1; }
@@ -237,5 +262,17 @@ class FakePOPHeaderAccessor : public POPHeaderAccessorBase {
   int GetDifferenceInfo(POPHeaderAccessorBase*, std::int16_t*) override { return -1; }
   int GetMediaArea(std::int16_t*) override { return -1; }
 };
+
+// Makers that give the model a scripted accessor and a header accessor that
+// answers nothing.
+inline ZEPPrintCapabilities2::AccessorMakers scriptedMakers(
+    std::shared_ptr<AccessorScript> script) {
+  ZEPPrintCapabilities2::AccessorMakers makers;
+  makers.common = [script](std::int16_t, ppd_file_t*) {
+    return std::make_unique<FakeCommonAccessor>(script);
+  };
+  makers.header = [](ppd_file_t*) { return std::make_unique<FakePOPHeaderAccessor>(); };
+  return makers;
+}
 
 }  // namespace printmodeltest

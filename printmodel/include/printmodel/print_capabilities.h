@@ -307,6 +307,44 @@ class ZEPPrintCapabilities2 {
   printmodel::Number appFilterID() const { return getCapabilityValueFromCommonAccessor(3, 1005); }
   bool isAvailableCustomPaper() const;
 
+  // --- quality, colour and media-element queries -----------------------------------
+  printmodel::Number resolutionV() const { return getCapabilityValueFromCommonAccessor(17, 7); }
+  printmodel::Number resolutionH() const { return getCapabilityValueFromCommonAccessor(17, 8); }
+  // Positions 1-3 of the three-position quality control: for each, the first
+  // quality of the quality list whose item (29, 30, 31) default is not 30
+  // (a failed query counts as 0); 30 when none. Never none: [30, 30, 30] at
+  // least. The settings' print quality is put back.
+  std::vector<printmodel::Number> threeMapPrintQuality() const;
+  // The 1-based position of the settings' print quality in that list; 0 when
+  // it is not there.
+  int createThreePosiPrintQuality() const;
+  // value, except for the custom media (200) and value 5: the first position
+  // whose item default is not 30 under the default quality.
+  printmodel::Number defThreeMapPrintQualityFromCurrentMediaType(
+      const printmodel::Number& value) const;
+  // The nine profile query values (media, quality, halftone, cartridge, gray
+  // scale, margin type, special mode, duplex, purpose) with their fallbacks.
+  std::array<std::int16_t, 9> profileQueryValues() const;
+  // The ICC profile name, type and ID of the current settings (the argument
+  // is not used).
+  std::optional<std::string> profileName(const printmodel::Number& unused = {}) const;
+  printmodel::Number profileType(const printmodel::Number& unused = {}) const;
+  printmodel::Number profileID(const printmodel::Number& unused = {}) const;
+  // The gray-scale values allowed for the media type, with 3 appended when
+  // one of them allows monochrome-bitmap printing. Never none.
+  std::vector<printmodel::Number> getAvailableColorMode() const;
+  bool isCurrentPurposeMonoBitmapSupported(const printmodel::Number& mediaType,
+                                           const printmodel::Number& grayScale,
+                                           const printmodel::Number& marginType,
+                                           const printmodel::Number& printPurpose) const;
+  bool isCurrentPurposeMonoBitmapSupported() const;
+  bool isVisibleIntent() const;
+  bool isVisibleFluorescenceSpot() const;
+  printmodel::Number getMediaCategoryID(const printmodel::Number& mediaType) const;
+  bool isDefaultMirrorImageMedia(const printmodel::Number& mediaType) const;
+  printmodel::Number getMediaMarginType(const printmodel::Number& mediaType) const;
+  printmodel::Number popHeaderTime() const;
+
   // The accessor's paper record and a copy of its RVAL record.
   tagQKPaperSize* lpqkPAPERSIZE() const { return lpqkPAPERSIZE_; }
   const tagRVAL& rval() const { return rval_; }
@@ -324,6 +362,11 @@ class ZEPPrintCapabilities2 {
   bool offered(std::string_view key) const;
   // A setting as the model reads it: signed 16-bit, null as 0.
   std::int16_t setting(const printmodel::Number& (ZEPPrintSettings2::*field)() const) const;
+  // The setting, or the PPD default of key when it is unset.
+  std::int16_t settingOr(const printmodel::Number& (ZEPPrintSettings2::*field)() const,
+                         std::string_view key) const;
+  // The halftone, else the PPD default of KLVQDitherPattern, else 2600.
+  std::int16_t halftoneForQueries() const;
 
   std::shared_ptr<ZEPPrintInfo2> zepPrintInfo_;
   std::shared_ptr<ZEPPrintSettings2> printSettings_;
