@@ -209,7 +209,7 @@ ZEPIOStatus TZEPIOBackend::Read(char* buffer, std::uint64_t* length, std::uint8_
     }
   }
   const std::uint64_t handed = std::min<std::uint64_t>(*length, statusCache_.size());
-  std::memcpy(buffer, statusCache_.data(), handed);
+  if (handed > 0) std::memcpy(buffer, statusCache_.data(), handed);  // data() may be null
   statusCache_.erase(statusCache_.begin(),
                      statusCache_.begin() + static_cast<std::ptrdiff_t>(handed));
   *length = handed;
