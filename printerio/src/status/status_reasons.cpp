@@ -126,9 +126,9 @@ void TQKStatusNotification::ClearPrinterStateReason(std::int32_t /*kind*/,
   if (!readQueueReasons_) return;
   for (const auto& keyword : readQueueReasons_()) {
     if (keyword.starts_with(prefix))
-      // The scheduler's own keyword, repeated as read (a line holding a
-      // control character is still refused by the writer).
-      status::WriteStatusLine("STATE: -", keyword, SIZE_MAX);
+      // The scheduler's own keyword, repeated as read; the writer still
+      // refuses a line that is too long or holds a control character.
+      status::WriteStatusLine("STATE: -", keyword, status::kMaxOwnLine - 1);
   }
 }
 
@@ -138,7 +138,7 @@ void TQKStatusNotification::ClearRemainedStatus() {
   for (const auto& keyword : readQueueReasons_()) {
     if (keyword.starts_with(prefix + "-") || keyword.starts_with(prefix + ".vqprinter") ||
         keyword.starts_with(prefix + ".vqpd"))
-      status::WriteStatusLine("STATE: -", keyword, SIZE_MAX);
+      status::WriteStatusLine("STATE: -", keyword, status::kMaxOwnLine - 1);
   }
 }
 
