@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,30 +74,29 @@ std::string groupName(gid_t gid) {
 // (setgid) folder, the shared group. A folder owned by someone else is left
 // as it is: its owner set it up. Failing to change the group (the process is
 // not a member) is not an error; the folder then stays with its group.
-void adjustFolder(const fs::path& folder, mode_t mode) {
+void adjustFolder(const OpenFolder& folder, mode_t mode) {
   struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
-    return;
+  if (fstat(folder.fd(), &info) != 0 || info.st_uid != geteuid()) return;
   if (mode & S_ISGID) {
     if (auto gid = groupID(Preferences::sharedGroupName()); gid && *gid != info.st_gid) {
-      if (chown(folder.c_str(), static_cast<uid_t>(-1), *gid) == 0) info.st_gid = *gid;
+      if (fchown(folder.fd(), static_cast<uid_t>(-1), *gid) == 0) info.st_gid = *gid;
     }
   }
   const mode_t wanted = mode & 07775;  // never world-writable
-  if ((info.st_mode & 07777) != wanted) chmod(folder.c_str(), wanted);
+  if ((info.st_mode & 07777) != wanted) fchmod(folder.fd(), wanted);
 }
 
-// The lock file is made with the data file's mode, so that every user who may
-// write the data file may also lock it; it is never replaced or removed.
-Result<FileLock> lockFor(const fs::path& file, mode_t fileMode) {
-  const fs::path lockFile = FileLock::lockFileFor(file);
-  int fd =
-      open(lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, fileMode & 0664);
-  if (fd >= 0) {
-    fchmod(fd, fileMode & 0664);  // the umask may have narrowed it
-    close(fd);
-  }
-  return FileLock::acquire(lockFile, FileLock::Mode::Exclusive);
+// How long a reader that found a damaged file waits for the lock to set it
+// aside.
+constexpr std::chrono::seconds kReaderLockWait{2};
+
+// The lock file may be opened by every user who may write the data file, and
+// by no one else: anyone who can open it can hold it and stop every writer.
+mode_t lockModeFor(mode_t fileMode) { return fileMode & 0660; }
+
+Result<FileLock> lockFor(const OpenFolder& folder, const std::string& name, mode_t fileMode,
+                         std::chrono::milliseconds wait) {
+  return FileLock::acquireWithin(folder, name + ".lock", lockModeFor(fileMode), wait);
 }
 
 std::string utcTimeStamp() {
@@ -116,52 +116,81 @@ struct FileContents {
   std::string problem;  // why a corrupt file was not parsed
 };
 
-// Reads and parses the file; fails only when it exists but cannot be read.
-Result<FileContents> load(const fs::path& file) {
-  std::error_code error;
-  if (!fs::exists(file, error)) {
-    if (error && error != std::errc::no_such_file_or_directory) {
-      return Result<FileContents>::failure(file.string() + ": " + error.message());
-    }
-    return FileContents{};
+// Whether the file is one that the store's writers made: a regular file with
+// one link, with exactly their mode, owned by this process's user or, in a
+// shared folder, by the folder's group. Anything else may have been put
+// there by someone else to make a privileged writer read (and write back
+// for all to see) a file it should not; it is treated as damaged.
+std::string unexpectedFileProblem(const OpenFolder& folder, const struct stat& file,
+                                  mode_t fileMode) {
+  if (file.st_nlink != 1) return "the file has more than one name";
+  if ((file.st_mode & 07777) != fileMode) {
+    char text[64];
+    std::snprintf(text, sizeof text, "the file's mode is %04o, not %04o",
+                  static_cast<unsigned>(file.st_mode & 07777), static_cast<unsigned>(fileMode));
+    return text;
   }
-  Result<Data> bytes = readFile(file, kMaxPropertyListFileBytes);
+  if (file.st_uid == geteuid()) return {};
+  struct stat folderInfo {};
+  const bool shared = fstat(folder.fd(), &folderInfo) == 0 && (folderInfo.st_mode & S_ISGID);
+  if (shared && file.st_gid == folderInfo.st_gid) return {};
+  return "the file belongs to another user";
+}
+
+// Reads and parses the file; fails only when it exists but cannot be read.
+Result<FileContents> load(const OpenFolder& folder, const std::string& name, mode_t fileMode) {
+  const std::string path = (folder.path() / name).string();
+  ReadFileFacts facts;
+  Result<Data> bytes = readFileAt(folder, name, kMaxPropertyListFileBytes, &facts);
   if (!bytes) {
-    // Too large or not a regular file: as unusable as bad contents. A file
-    // that could not be opened at all is a read failure.
-    if (access(file.c_str(), R_OK) != 0) return bytes.status();
+    if (facts.missing) return FileContents{};
+    // A link, a file that is not regular or too large: as unusable as bad
+    // contents. A file that could not be opened at all is a read failure.
+    if (facts.openError == EACCES) return bytes.status();
     return FileContents{FileState::Corrupt, {}, bytes.message()};
   }
-  Result<Value> parsed = parsePropertyList(*bytes, file.string());
+  if (std::string problem = unexpectedFileProblem(folder, facts.info, fileMode); !problem.empty())
+    return FileContents{FileState::Corrupt, {}, path + ": " + problem};
+  Result<Value> parsed = parsePropertyList(*bytes, path);
   if (!parsed) return FileContents{FileState::Corrupt, {}, parsed.message()};
   if (!parsed->isDictionary()) {
-    return FileContents{
-        FileState::Corrupt, {}, file.string() + ": the property list is not a dictionary"};
+    return FileContents{FileState::Corrupt, {}, path + ": the property list is not a dictionary"};
   }
   return FileContents{FileState::Parsed, std::move(*parsed->asDictionary()), {}};
 }
 
-// Renames a corrupt file aside and reports it. The caller holds the lock.
-Status setAside(const fs::path& file, const std::string& problem) {
-  fs::path aside = file;
-  aside += ".corrupt-" + utcTimeStamp() + "-" + std::to_string(getpid());
-  if (std::rename(file.c_str(), aside.c_str()) != 0) {
-    std::string message = file.string() + " cannot be parsed (" + problem +
+// Renames a damaged file aside and reports it. The caller holds the lock.
+Status setAside(const OpenFolder& folder, const std::string& name, const std::string& problem) {
+  const std::string path = (folder.path() / name).string();
+  const std::string aside = name + ".corrupt-" + utcTimeStamp() + "-" + std::to_string(getpid());
+  if (renameat(folder.fd(), name.c_str(), folder.fd(), aside.c_str()) != 0) {
+    std::string message = path + " cannot be used (" + problem +
                           ") and could not be set aside: " + std::strerror(errno);
     reportIssue(message);
     return Status::failure(message);
   }
-  reportIssue(file.string() + " cannot be parsed (" + problem + "); kept as " + aside.string() +
-              ", the domain starts empty");
+  reportIssue(path + " cannot be used (" + problem + "); kept as " +
+              (folder.path() / aside).string() + ", the domain starts empty");
   return Status::success();
+}
+
+// The mode that the store's writers give files in folder: shared (setgid)
+// folders hold group-writable files, others private ones.
+mode_t writersFileMode(const OpenFolder& folder) {
+  struct stat info {};
+  const bool shared = fstat(folder.fd(), &info) == 0 && (info.st_mode & S_ISGID);
+  return shared ? 0664 : 0600;
 }
 
 }  // namespace
 
-Status preferences_detail::prepareFolder(const fs::path& folder, mode_t mode) {
-  if (Status created = createDirectories(folder, mode & 0775); !created) return created;
-  adjustFolder(folder, mode);
-  return Status::success();
+Result<OpenFolder> preferences_detail::prepareFolder(const fs::path& folder, mode_t mode) {
+  Result<OpenFolder> open =
+      OpenFolder::create(folder, mode & 02775,
+                         (mode & S_ISGID) ? groupID(Preferences::sharedGroupName()) : std::nullopt);
+  if (!open) return open;
+  adjustFolder(*open, mode);
+  return open;
 }
 
 std::string Preferences::sharedGroupName() {
@@ -180,40 +209,56 @@ PreferenceIssueHandler Preferences::setIssueHandler(PreferenceIssueHandler handl
 }
 
 Result<Dictionary> Preferences::readFile(const fs::path& file) {
-  Result<FileContents> contents = load(file);
+  if (file.empty() || !file.has_filename())
+    return Result<Dictionary>::failure("preferences: no file named");
+  Result<OpenFolder> folder = OpenFolder::open(file.parent_path());
+  if (!folder) {
+    // No folder, no file; a folder that is a link is as unusable as a
+    // damaged file, and is reported.
+    std::error_code error;
+    const fs::path parent = file.parent_path();
+    if (!fs::exists(parent, error) && !fs::is_symlink(parent, error)) return Dictionary{};
+    reportIssue(folder.message() + "; read as empty");
+    return Dictionary{};
+  }
+  const std::string name = file.filename().string();
+  const mode_t fileMode = writersFileMode(*folder);
+  Result<FileContents> contents = load(*folder, name, fileMode);
   if (!contents) return contents.status();
   if (contents->state != FileState::Corrupt) return std::move(contents->values);
 
-  // Readers take no lock, so a corrupt file is set aside only under the lock
-  // and only when it is still corrupt: a writer may have replaced it since.
+  // Readers take no lock, so a damaged file is set aside only under the lock
+  // and only when it is still damaged: a writer may have replaced it since.
   // A reader that may not lock or rename it just reports it.
-  struct stat folder {};
-  const bool shared = stat(file.parent_path().c_str(), &folder) == 0 && (folder.st_mode & S_ISGID);
-  Result<FileLock> lock = lockFor(file, shared ? 0664 : 0600);
+  Result<FileLock> lock = lockFor(*folder, name, fileMode, kReaderLockWait);
   if (!lock) {
-    reportIssue(file.string() + " cannot be parsed (" + contents->problem + "); read as empty");
+    reportIssue(file.string() + " cannot be used (" + contents->problem + "); read as empty");
     return Dictionary{};
   }
-  Result<FileContents> again = load(file);
+  Result<FileContents> again = load(*folder, name, fileMode);
   if (!again) return again.status();
-  if (again->state == FileState::Corrupt) setAside(file, again->problem);
+  if (again->state == FileState::Corrupt) setAside(*folder, name, again->problem);
   return std::move(again->values);
 }
 
 Status Preferences::updateFile(const fs::path& file, const PreferenceFileOptions& options,
                                const std::function<bool(Dictionary&)>& change) {
   if (file.empty() || !file.has_filename()) return Status::failure("preferences: no file named");
-  if (Status ready = preferences_detail::prepareFolder(file.parent_path(), options.folderMode);
-      !ready)
-    return ready;
-  Result<FileLock> lock = lockFor(file, options.fileMode);
+  Result<OpenFolder> folder =
+      preferences_detail::prepareFolder(file.parent_path(), options.folderMode);
+  if (!folder) return folder.status();
+  const std::string name = file.filename().string();
+  Result<FileLock> lock = lockFor(*folder, name, options.fileMode, options.lockWait);
   if (!lock) return lock.status();
+  // Every writer of the file holds this lock, so any temporary file of the
+  // file's pattern belongs to a write that was interrupted.
+  removeStaleTemporaryFiles(*folder, name);
 
-  Result<FileContents> contents = load(file);
+  Result<FileContents> contents = load(*folder, name, options.fileMode);
   if (!contents) return contents.status();
   if (contents->state == FileState::Corrupt) {
     // Never overwrite what could not be read without keeping it.
-    if (Status aside = setAside(file, contents->problem); !aside) return aside;
+    if (Status aside = setAside(*folder, name, contents->problem); !aside) return aside;
     contents->state = FileState::Missing;
   }
   const bool existed = contents->state == FileState::Parsed;
@@ -221,12 +266,14 @@ Status Preferences::updateFile(const fs::path& file, const PreferenceFileOptions
   if (!change(values)) return Status::success();
 
   if (values.empty() && options.removeWhenEmpty) {
-    if (existed && std::remove(file.c_str()) != 0 && errno != ENOENT) {
+    if (existed && unlinkat(folder->fd(), name.c_str(), 0) != 0 && errno != ENOENT) {
       return Status::failure(file.string() + ": cannot be removed: " + std::strerror(errno));
     }
     return Status::success();
   }
-  return writePropertyListFile(file, Value(std::move(values)), PlistFormat::Xml, options.fileMode);
+  Result<Data> bytes = serializePropertyList(Value(std::move(values)), PlistFormat::Xml);
+  if (!bytes) return Status::failure(file.string() + ": " + bytes.message());
+  return writeFileAtomicallyAt(*folder, name, *bytes, options.fileMode);
 }
 
 }  // namespace platform

@@ -55,7 +55,8 @@ Status unusableAppID(std::string_view appID) {
 Status prepareParents(PreferenceUser user, PreferenceHost host, const fs::path& file) {
   if (host != PreferenceHost::Current) return Status::success();
   return preferences_detail::prepareFolder(file.parent_path().parent_path(),
-                                           optionsFor(user).folderMode);
+                                           optionsFor(user).folderMode)
+      .status();
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
+#include "platform/core/file_io.h"
 #include "platform/core/paths.h"
 #include "platform/core/plist.h"
 #include "platform/core/system.h"
@@ -206,6 +208,109 @@ TEST_F(PreferenceDomains, UnparsableFileIsKeptAsideAndReported) {
   }
 }
 
+// A shared file is used only when it is what the writers make. Anything
+// else (a link to another file, a second name of one, a file with other
+// modes, a FIFO) may have been planted to make a privileged writer copy a
+// file it can read into one every user can: it is set aside and reported,
+// never read nor written through.
+TEST_F(PreferenceDomains, FilesTheWritersDidNotMakeAreSetAside) {
+  const fs::path file = Preferences::domainFile(kApp, PreferenceUser::Any, PreferenceHost::Any);
+  const fs::path secret = root_.path() / "secret.plist";
+  const std::string secretText =
+      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Secret</key>"
+      "<string>s3cr3t</string></dict></plist>";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"a symbolic link", [&] { fs::create_symlink(secret, file); }},
+      {"a second name",
+       [&] {
+         fs::create_hard_link(secret, file);
+         chmod(file.c_str(), 0664);
+       }},
+      {"another mode",
+       [&] {
+         fs::copy_file(secret, file);
+         chmod(file.c_str(), 0666);
+       }},
+      {"a FIFO", [&] { mkfifo(file.c_str(), 0664); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_.path() / "state");
+    ASSERT_TRUE(Preferences::setValue("Before", 1, kApp, PreferenceUser::Any).ok());
+    fs::remove(secret);
+    std::ofstream(secret) << secretText;
+    chmod(secret.c_str(), 0600);
+    fs::remove(file);
+    c.plant();
+    CapturedIssues issues;
+
+    EXPECT_TRUE(Preferences::copyValue("Secret", kApp, PreferenceUser::Any).isNull());
+    ASSERT_TRUE(Preferences::setValue("After", 2, kApp, PreferenceUser::Any).ok());
+    EXPECT_EQ(Preferences::copyDomain(kApp, PreferenceUser::Any)->keys(),
+              std::vector<std::string>{"After"});
+    EXPECT_THAT(readAll(file), ::testing::Not(::testing::HasSubstr("s3cr3t")));
+    EXPECT_EQ(readAll(secret), secretText);
+    ASSERT_FALSE(issues.messages.empty());
+    EXPECT_THAT(issues.messages[0], ::testing::HasSubstr(".corrupt-"));
+  }
+}
+
+// A link put in place of a shared folder leads no writer into its target.
+TEST_F(PreferenceDomains, AFolderReplacedByALinkIsNotFollowed) {
+  const fs::path file = Preferences::domainFile(kApp, PreferenceUser::Any, PreferenceHost::Any);
+  const fs::path target = root_.path() / "root-only";
+  fs::create_directories(target);
+  fs::create_directories(file.parent_path().parent_path());
+  fs::create_directory_symlink(target, file.parent_path());
+  EXPECT_FALSE(Preferences::setValue("k", 1, kApp, PreferenceUser::Any).ok());
+  CapturedIssues issues;
+  EXPECT_TRUE(Preferences::copyValue("k", kApp, PreferenceUser::Any).isNull());
+  EXPECT_TRUE(fs::is_empty(target));
+  EXPECT_EQ(issues.messages.size(), 1u);
+}
+
+// Writers wait for a held lock only so long, then fail; a lock file is
+// narrowed to those who may write; temporary files that interrupted writes
+// left are removed by the next writer.
+TEST_F(PreferenceDomains, WritersWaitBoundedlyAndCleanUpAfterInterruptedWrites) {
+  const fs::path file =
+      platform::resolvePath("/Library/Caches/Kelvo/QKPrinter/org.example.own.plist");
+  platform::PreferenceFileOptions options{0664, 02775, false, std::chrono::milliseconds(0)};
+  const auto set = [&](int value) {
+    return Preferences::updateFile(file, options, [&](Dictionary& d) {
+      d.set("k", value);
+      return true;
+    });
+  };
+  ASSERT_TRUE(set(1).ok());
+  const fs::path lockFile = file.string() + ".lock";
+  EXPECT_EQ(permissionsOf(lockFile), 0660u);
+  chmod(lockFile.c_str(), 0664);  // as older versions made it
+
+  {
+    auto holder = platform::FileLock::acquire(lockFile);
+    ASSERT_TRUE(holder.ok());
+    platform::Status refused = set(2);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_THAT(refused.message(), ::testing::HasSubstr("locked"));
+  }
+  EXPECT_EQ(permissionsOf(lockFile), 0660u);
+
+  const fs::path folder = file.parent_path();
+  const fs::path stale = folder / ("." + file.filename().string() + ".a1B2c3");
+  const fs::path unrelated = folder / ".other.plist.a1B2c3";
+  std::ofstream(stale) << "half a file";
+  std::ofstream(unrelated) << "another file's";
+  ASSERT_TRUE(set(3).ok());
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(unrelated));
+  EXPECT_EQ(Preferences::readFile(file)->get("k").intValue(), 3);
+}
+
 // Different processes that set different keys at the same time must all find
 // their keys afterwards: each change is a read-modify-write under the lock.
 TEST_F(PreferenceDomains, ConcurrentProcessesAndThreadsKeepEveryKey) {
@@ -262,7 +367,8 @@ TEST_F(PreferenceDomains, FileAndFolderModes) {
     EXPECT_EQ(permissionsOf(shared), 02775u);
     EXPECT_EQ(permissionsOf(shared / "ByHost"), 02775u);
     EXPECT_EQ(permissionsOf(shared / (std::string(kApp) + ".plist")), 0664u);
-    EXPECT_EQ(permissionsOf(shared / (std::string(kApp) + ".plist.lock")), 0664u);
+    // Only those who may write the file may hold its lock.
+    EXPECT_EQ(permissionsOf(shared / (std::string(kApp) + ".plist.lock")), 0660u);
     EXPECT_EQ(permissionsOf(shared / "ByHost" / (std::string(kApp) + "." + host + ".plist")),
               0664u);
     if (group* g = getgrnam(Preferences::sharedGroupName().c_str()); g && geteuid() == 0) {

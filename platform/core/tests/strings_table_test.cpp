@@ -126,7 +126,7 @@ TEST(StringsTable, LookupFallsBackToTheKey) {
 
 TEST(StringsTable, ReadsAFileFromDisk) {
   const auto fixture =
-      std::filesystem::path(__FILE__).parent_path() / "fixtures" / "strings" / "Panel.strings";
+      std::filesystem::path(PLATFORM_CORE_TEST_FIXTURES) / "strings" / "Panel.strings";
   const auto table = StringsTable::readFile(fixture);
   ASSERT_TRUE(table.ok()) << table.message();
   EXPECT_EQ(table->lookup("Quality"), "Qualit\u00E4t");

@@ -22,15 +22,22 @@
 // their files 0600.
 //
 // Every change is a read-modify-write under an exclusive flock on
-// "<file>.lock" (a file that is never replaced), and the new contents replace
-// the file atomically, so two processes that set different keys at the same
-// time both keep their key and a reader never sees half a file. Readers take
-// no lock.
+// "<file>.lock" (a file that is never replaced, 0660 in shared folders and
+// 0600 otherwise, so that only those who may write can hold it), and the new
+// contents replace the file atomically, so two processes that set different
+// keys at the same time both keep their key and a reader never sees half a
+// file. A writer waits for the lock for a bounded time, then fails; it
+// removes temporary files that interrupted writes of the same file left.
+// Readers take no lock.
 //
-// A file that exists but cannot be parsed as a dictionary is never
-// overwritten silently: it is renamed to "<file>.corrupt-<UTC time>-<pid>",
-// the issue handler is told (by default a line on stderr), and the domain
-// starts empty.
+// Files and folders are reached without following symbolic links inside the
+// state folder (see file_io.h). A file is used only when it is what the
+// writers make: a regular file with one link, with the writers' mode (0664
+// in shared folders, 0600 otherwise), owned by the process's user or, in a
+// shared folder, by the folder's group. A file that is anything else, or that
+// cannot be parsed as a dictionary, is never used nor overwritten silently:
+// it is renamed to "<file>.corrupt-<UTC time>-<pid>", the issue handler is
+// told (by default a line on stderr), and the domain starts empty.
 //
 // Values keep their types (integers their width and sign as far as property
 // lists do, reals, Booleans, strings, data, dates, arrays, dictionaries) and
@@ -40,6 +47,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -67,6 +75,8 @@ struct PreferenceFileOptions {
   // Delete the file (instead of writing an empty dictionary) when an update
   // leaves it empty.
   bool removeWhenEmpty = false;
+  // How long an update waits for another writer's lock before it fails.
+  std::chrono::milliseconds lockWait = std::chrono::seconds(10);
 };
 
 class Preferences {
