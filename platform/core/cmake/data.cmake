@@ -4,6 +4,8 @@ list(APPEND PLATFORM_CORE_SOURCES
   src/binary_plist_check.cpp
   src/file_io.cpp
   src/plist.cpp
+  src/plist_binary.cpp
+  src/plist_xml.cpp
   src/strings_table.cpp
   src/strings_text_parser.cpp
   src/text_encoding.cpp)

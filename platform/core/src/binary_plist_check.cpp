@@ -1,9 +1,15 @@
 #include "binary_plist_check.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "plist_forms.h"
+#include "utf8.h"
 
 namespace platform::bplist {
 namespace {
@@ -59,14 +65,13 @@ class Checker {
       ObjectInfo info;
       if (!describe(offset, info))
         return "object " + std::to_string(i) + " is malformed or runs past its area";
-      // libplist 2.2 asserts (and aborts) on keys with a NUL, and strings
-      // with one cannot be written back by it.
+      // Strings with a NUL could be read but never written back.
       if (info.holdsNul) return "a string holds a NUL character";
     }
     return checkNesting();
   }
 
- private:
+ protected:
   std::string readTrailer() {
     const std::uint8_t* t = bytes_.data() + bytes_.size() - kTrailerSize;
     trailer_.offsetIntSize = t[6];
@@ -143,7 +148,7 @@ class Checker {
       case 0x1:  // integer of 2^low bytes
         if (low > 4 || !fits(std::uint64_t{1} << low, 1)) return false;
         // A 16-byte integer holds an unsigned 64-bit value in its low half;
-        // libplist would drop a non-zero high half without a word.
+        // a non-zero high half would be dropped without a word.
         return low < 4 || std::all_of(bytes_.begin() + static_cast<std::ptrdiff_t>(pos),
                                       bytes_.begin() + static_cast<std::ptrdiff_t>(pos + 8),
                                       [](std::uint8_t b) { return b == 0; });
@@ -278,8 +283,140 @@ class Checker {
   Trailer trailer_;
 };
 
+// Builds the value of a checked file. Every reference, extent, key type and
+// the nesting depth were checked, so the walk only converts; a shared object
+// is converted under every reference to it, as the check counted.
+class Reader : public Checker {
+ public:
+  using Checker::Checker;
+
+  Result<Value> value(std::uint64_t object, std::size_t depth = 0) {
+    std::uint64_t pos = offsetOf(object);
+    const std::uint8_t marker = bytes_[pos];
+    const std::uint8_t kind = marker >> 4;
+    const std::uint8_t low = marker & 0x0F;
+    ++pos;
+    std::uint64_t items = low;
+    if (low == 0x0F && kind >= 0x4 && kind != 0x8) readExtendedCount(pos, items);
+    const std::uint8_t* p = bytes_.data() + pos;
+    switch (kind) {
+      case 0x0:
+        if (marker == 0x08 || marker == 0x09) return Value(marker == 0x09);
+        return Result<Value>::failure("a null or fill object");
+      case 0x1: {
+        if (low == 4) {  // 16 bytes: an unsigned value in the low half
+          const std::uint64_t bits = readBigEndian(p + 8, 8);
+          return Value(Integer{
+              bits, 8,
+              bits <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())});
+        }
+        // 1, 2 and 4 bytes are unsigned, 8 bytes signed (two's complement).
+        return Value(Integer{readBigEndian(p, std::size_t{1} << low), 8, true});
+      }
+      case 0x2:
+        return Value(readReal(p, low));
+      case 0x3: {
+        const double t = readReal(p, 3);
+        if (!plistform::isWritableDate(t))
+          return Result<Value>::failure("a date outside the years 1933 to 2069");
+        return Value(Date{t});
+      }
+      case 0x4:
+        return Value(Data(p, p + items));
+      case 0x5:
+      case 0x7: {
+        std::string text(reinterpret_cast<const char*>(p), static_cast<std::size_t>(items));
+        if (!utf8::isValid(text)) return Result<Value>::failure("a string is not valid UTF-8");
+        return Value(std::move(text));
+      }
+      case 0x6: {
+        auto text = utf16(p, items);
+        if (!text) return Result<Value>::failure("a string is not valid UTF-16");
+        return Value(std::move(*text));
+      }
+      case 0x8: {
+        // Written in XML as a dictionary with the single key "CF$UID".
+        const std::uint64_t uid = readBigEndian(p, std::size_t{low} + 1);
+        return Value(Dictionary{{"CF$UID", Value(static_cast<std::int64_t>(uid))}});
+      }
+      case 0xA:
+      case 0xB:
+      case 0xC: {
+        Array array;
+        array.reserve(static_cast<std::size_t>(items));
+        for (std::uint64_t i = 0; i < items; ++i) {
+          Result<Value> item = value(ref(p, i), depth + 1);
+          if (!item) return item;
+          array.push_back(std::move(item).value());
+        }
+        return Value(std::move(array));
+      }
+      case 0xD: {
+        Dictionary dictionary;
+        for (std::uint64_t i = 0; i < items; ++i) {
+          Result<Value> key = value(ref(p, i), depth + 1);
+          if (!key) return key;
+          Result<Value> item = value(ref(p, items + i), depth + 1);
+          if (!item) return item;
+          dictionary.set(*key->asString(), std::move(item).value());
+        }
+        return Value(std::move(dictionary));
+      }
+      default:
+        return Result<Value>::failure("an object of unknown type");
+    }
+  }
+
+  // Reads the trailer of bytes that passed the check.
+  void prepare() { readTrailer(); }
+  std::uint64_t top() const { return trailer_.topObject; }
+
+ private:
+  std::uint64_t ref(const std::uint8_t* refs, std::uint64_t i) const {
+    return readBigEndian(refs + i * trailer_.objectRefSize, trailer_.objectRefSize);
+  }
+
+  static double readReal(const std::uint8_t* p, std::uint8_t sizeLog2) {
+    if (sizeLog2 == 2) {
+      const auto bits = static_cast<std::uint32_t>(readBigEndian(p, 4));
+      return static_cast<double>(std::bit_cast<float>(bits));
+    }
+    return std::bit_cast<double>(readBigEndian(p, 8));
+  }
+
+  static std::optional<std::string> utf16(const std::uint8_t* p, std::uint64_t units) {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(units));
+    for (std::uint64_t i = 0; i < units; ++i) {
+      char32_t unit = static_cast<char32_t>((p[2 * i] << 8) | p[2 * i + 1]);
+      if (unit >= 0xDC00 && unit <= 0xDFFF) return std::nullopt;
+      if (unit >= 0xD800 && unit <= 0xDBFF) {
+        if (i + 1 >= units) return std::nullopt;
+        const char32_t low = static_cast<char32_t>((p[2 * i + 2] << 8) | p[2 * i + 3]);
+        if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+      utf8::append(text, unit);
+    }
+    return text;
+  }
+};
+
 }  // namespace
 
 std::string check(std::span<const std::uint8_t> bytes) { return Checker(bytes).run(); }
 
 }  // namespace platform::bplist
+
+namespace platform::plistform {
+
+Result<Value> readBinary(std::span<const std::uint8_t> bytes) {
+  if (std::string problem = bplist::check(bytes); !problem.empty())
+    return Result<Value>::failure("damaged binary property list: " + problem);
+  bplist::Reader reader(bytes);
+  reader.prepare();
+  return reader.value(reader.top());
+}
+
+}  // namespace platform::plistform

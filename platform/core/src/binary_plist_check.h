@@ -1,6 +1,6 @@
-// Structural check of a binary property list, made before the bytes reach
-// libplist, whose own checks (in the 2.2 series) miss hostile trailers,
-// object extents and deep nesting. Internal to platform_core.
+// Structural check of a binary property list, made before its objects are
+// read: hostile trailers, object extents, references and deep nesting are
+// refused here, so the reader only converts. Internal to platform_core.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +15,7 @@ namespace platform::bplist {
 inline constexpr std::size_t kMaxNestingDepth = 512;
 
 // The most objects a property list may hold, counting a shared object once
-// per reference to it (libplist copies it each time).
+// per reference to it (the reader copies it each time).
 inline constexpr std::uint64_t kMaxExpandedObjects = std::uint64_t{1} << 21;
 
 // Checks the 32-byte trailer (offset and reference sizes 1 to 8, object count

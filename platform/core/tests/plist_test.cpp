@@ -130,7 +130,7 @@ TEST_P(PropertyListFormats, ValuesWithoutAPropertyListFormAreRefused) {
       {Value(std::string("nul\0inside", 10)), "root"},
       {Value(Dictionary{{std::string("k\0", 2), Value(1)}}), "root.k"},
       {Value("\xC3"), "root"},     // invalid UTF-8
-      {Value(Date{4e9}), "root"},  // beyond what libplist 2.2 can date
+      {Value(Date{4e9}), "root"},  // beyond the dates the files keep
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
@@ -340,6 +340,36 @@ TEST(PropertyList, RefusesMalformedXml) {
     ASSERT_FALSE(read.ok());
     EXPECT_NE(read.message().find("bad.plist"), std::string::npos);
   }
+}
+
+// XML holds no more objects than the binary form may: a file of nothing but
+// <true/> elements is refused at the limit instead of growing without
+// bound. (Reading time at scale is measured in the benchmarks.)
+TEST(PropertyList, XmlIsBoundedInObjectsLikeBinary) {
+  const std::size_t limit = std::size_t{1} << 21;
+  const auto array = [](std::size_t count) {
+    std::string xml = "<plist><array>";
+    xml.reserve(xml.size() + count * 7 + 20);
+    for (std::size_t i = 0; i < count; ++i) xml += "<true/>";
+    return xml + "</array></plist>";
+  };
+  // The array itself is one of the values.
+  const auto refused = platform::parsePropertyList(bytes(array(limit)), "many.plist");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.message().find("too many objects"), std::string::npos) << refused.message();
+}
+
+TEST_P(PropertyListFormats, LargeDictionariesAndArraysReadWhole) {
+  Dictionary entries;
+  Array items;
+  for (int i = 0; i < 200'000; ++i) {
+    entries.set("key" + std::to_string(i), Value(i));
+    items.emplace_back(-i);
+  }
+  const Value value(Dictionary{{"entries", Value(entries)}, {"items", Value(items)}});
+  const Value back = roundTrip(value, GetParam());
+  EXPECT_EQ(back, value);
+  EXPECT_TRUE(back["entries"].asDictionary()->sameOrder(entries));
 }
 
 TEST(PropertyList, RecognisesFormatsByTheirFirstBytes) {

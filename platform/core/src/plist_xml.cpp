@@ -1,0 +1,482 @@
+// The XML property-list form: a reader on libxml2's streaming reader and a
+// writer that lays the text out as the platform's tools do (tabs, 60-column
+// base64, 17 significant digits for reals).
+//
+// Both take time linear in the document: values go straight into
+// platform::Value, whose dictionaries index their keys, so a dictionary of
+// millions of keys is read and written in one pass.
+#include <libxml/xmlreader.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "binary_plist_check.h"
+#include "plist_forms.h"
+#include "utf8.h"
+
+namespace platform::plistform {
+namespace {
+
+constexpr std::string_view kBase64Letters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::size_t kBase64LineLength = 60;
+
+// --- reading -----------------------------------------------------------------
+
+std::optional<Integer> parseInteger(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' ||
+                           text.front() == '\r'))
+    text.remove_prefix(1);
+  while (!text.empty() &&
+         (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+    text.remove_suffix(1);
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative || (!text.empty() && text.front() == '+')) text.remove_prefix(1);
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  std::uint64_t magnitude = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+    if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
+    magnitude = magnitude * 10 + digit;
+  }
+  constexpr std::uint64_t kSignedMax = std::numeric_limits<std::int64_t>::max();
+  if (negative) {
+    if (magnitude > kSignedMax + 1) return std::nullopt;
+    return Integer{~magnitude + 1, 8, true};
+  }
+  return Integer{magnitude, 8, magnitude <= kSignedMax};
+}
+
+std::optional<double> parseReal(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end == text.c_str()) return std::nullopt;
+  while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+  if (*end != '\0') return std::nullopt;
+  return value;
+}
+
+// "YYYY-MM-DDTHH:MM:SSZ" as seconds since 2001-01-01 (UTC).
+std::optional<double> parseDate(const std::string& text) {
+  std::tm parts{};
+  char zone = 0;
+  int consumed = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%n", &parts.tm_year, &parts.tm_mon,
+                  &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &zone,
+                  &consumed) != 7 ||
+      zone != 'Z' || static_cast<std::size_t>(consumed) != text.size())
+    return std::nullopt;
+  parts.tm_year -= 1900;
+  parts.tm_mon -= 1;
+  const std::time_t unix = ::timegm(&parts);
+  return Date::fromUnixTime(static_cast<double>(unix)).secondsSinceReferenceDate;
+}
+
+std::optional<Data> decodeBase64(std::string_view text) {
+  Data out;
+  out.reserve(text.size() / 4 * 3);
+  std::uint32_t bits = 0;
+  int count = 0;
+  int padding = 0;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+    if (c == '=') {
+      ++padding;
+      continue;
+    }
+    const std::size_t at = kBase64Letters.find(c);
+    if (at == std::string_view::npos || padding > 0) return std::nullopt;
+    bits = (bits << 6) | static_cast<std::uint32_t>(at);
+    if (++count == 4) {
+      out.push_back(static_cast<std::uint8_t>(bits >> 16));
+      out.push_back(static_cast<std::uint8_t>(bits >> 8));
+      out.push_back(static_cast<std::uint8_t>(bits));
+      bits = 0;
+      count = 0;
+    }
+  }
+  if (count == 1 || padding > 2) return std::nullopt;
+  if (count == 2) out.push_back(static_cast<std::uint8_t>(bits >> 4));
+  if (count == 3) {
+    out.push_back(static_cast<std::uint8_t>(bits >> 10));
+    out.push_back(static_cast<std::uint8_t>(bits >> 2));
+  }
+  return out;
+}
+
+struct ReaderFree {
+  void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
+};
+
+// A container being filled, with the key that waits for its value.
+struct Open {
+  bool isDictionary = false;
+  Array array;
+  Dictionary dictionary;
+  std::optional<std::string> key;
+};
+
+class Builder {
+ public:
+  explicit Builder(std::string_view text)
+      : reader_(xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                   XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR)) {}
+
+  Result<Value> run() {
+    if (!reader_) return fail("cannot start the XML reader");
+    for (;;) {
+      const int status = xmlTextReaderRead(reader_.get());
+      if (status == 0) break;
+      if (status < 0) return fail("not well-formed XML");
+      if (std::string problem = step(); !problem.empty()) return fail(problem);
+    }
+    if (!root_) return fail("no value in <plist>");
+    return std::move(*root_);
+  }
+
+ private:
+  static Result<Value> fail(const std::string& problem) { return Result<Value>::failure(problem); }
+
+  std::string name() const {
+    const xmlChar* n = xmlTextReaderConstName(reader_.get());
+    return n ? reinterpret_cast<const char*>(n) : "";
+  }
+
+  // The text of the current element up to its end tag; the reader is left
+  // on the end tag. Elements inside it are refused.
+  std::optional<std::string> elementText() {
+    std::string text;
+    if (xmlTextReaderIsEmptyElement(reader_.get())) return text;
+    for (;;) {
+      if (xmlTextReaderRead(reader_.get()) != 1) return std::nullopt;
+      switch (xmlTextReaderNodeType(reader_.get())) {
+        case XML_READER_TYPE_TEXT:
+        case XML_READER_TYPE_CDATA:
+        case XML_READER_TYPE_WHITESPACE:
+        case XML_READER_TYPE_SIGNIFICANT_WHITESPACE: {
+          const xmlChar* value = xmlTextReaderConstValue(reader_.get());
+          if (value) text += reinterpret_cast<const char*>(value);
+          break;
+        }
+        case XML_READER_TYPE_COMMENT:
+        case XML_READER_TYPE_PROCESSING_INSTRUCTION:
+          break;
+        case XML_READER_TYPE_END_ELEMENT:
+          return text;
+        default:
+          return std::nullopt;  // an element or entity inside a scalar
+      }
+    }
+  }
+
+  std::string add(Value value) {
+    if (++objects_ > bplist::kMaxExpandedObjects) return "too many objects";
+    if (open_.empty()) {
+      if (root_) return "more than one value in <plist>";
+      root_ = std::move(value);
+      return {};
+    }
+    Open& top = open_.back();
+    if (!top.isDictionary) {
+      top.array.push_back(std::move(value));
+      return {};
+    }
+    if (!top.key) return "a dictionary value without its key";
+    top.dictionary.set(std::move(*top.key), std::move(value));
+    top.key.reset();
+    return {};
+  }
+
+  std::string step() {
+    const int type = xmlTextReaderNodeType(reader_.get());
+    if (type == XML_READER_TYPE_ENTITY_REFERENCE || type == XML_READER_TYPE_ENTITY)
+      return "an entity reference";
+    if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA) {
+      if (!open_.empty() || inPlist_) return "text between values";
+      return {};
+    }
+    if (type == XML_READER_TYPE_END_ELEMENT) {
+      const std::string n = name();
+      if (n == "plist") {
+        inPlist_ = false;
+        return {};
+      }
+      if (open_.empty()) return "mismatched closing tag";
+      Open done = std::move(open_.back());
+      open_.pop_back();
+      if (done.isDictionary != (n == "dict")) return "mismatched closing tag";
+      if (done.key) return "a key without its value";
+      return add(done.isDictionary ? Value(std::move(done.dictionary))
+                                   : Value(std::move(done.array)));
+    }
+    if (type != XML_READER_TYPE_ELEMENT) return {};
+
+    const std::string n = name();
+    const bool empty = xmlTextReaderIsEmptyElement(reader_.get());
+    if (n == "plist") {
+      if (xmlTextReaderDepth(reader_.get()) != 0) return "<plist> inside a value";
+      inPlist_ = !empty;
+      return {};
+    }
+    if (n == "array" || n == "dict") {
+      if (open_.size() >= bplist::kMaxNestingDepth) return "containers nested too deeply";
+      if (empty) return add(n == "dict" ? Value(Dictionary{}) : Value(Array{}));
+      open_.push_back(Open{n == "dict"});
+      return {};
+    }
+    if (n == "true" || n == "false") {
+      if (!empty && !elementText()) return "a Boolean with contents";
+      return add(Value(n == "true"));
+    }
+    std::optional<std::string> text = elementText();
+    if (!text) return "<" + n + "> holds more than text";
+    if (n == "key") {
+      if (open_.empty() || !open_.back().isDictionary || open_.back().key)
+        return "a key outside a dictionary's key position";
+      if (text->find('\0') != std::string::npos || !utf8::isValid(*text))
+        return "a key is not valid UTF-8";
+      open_.back().key = std::move(*text);
+      return {};
+    }
+    if (open_.size() > 0 && open_.back().isDictionary && !open_.back().key)
+      return "a dictionary value without its key";
+    if (n == "string") {
+      if (text->find('\0') != std::string::npos) return "a string holds a NUL character";
+      if (!utf8::isValid(*text)) return "a string is not valid UTF-8";
+      return add(Value(std::move(*text)));
+    }
+    if (n == "integer") {
+      const auto integer = parseInteger(*text);
+      if (!integer) return "an integer that cannot be read";
+      return add(Value(*integer));
+    }
+    if (n == "real") {
+      const auto real = parseReal(*text);
+      if (!real) return "a real that cannot be read";
+      return add(Value(*real));
+    }
+    if (n == "date") {
+      const auto date = parseDate(*text);
+      if (!date) return "a date that cannot be read";
+      return add(Value(Date{*date}));
+    }
+    if (n == "data") {
+      auto data = decodeBase64(*text);
+      if (!data) return "data that is not base64";
+      return add(Value(std::move(*data)));
+    }
+    return "an unknown element <" + n + ">";
+  }
+
+  std::unique_ptr<xmlTextReader, ReaderFree> reader_;
+  std::vector<Open> open_;
+  std::optional<Value> root_;
+  bool inPlist_ = false;
+  std::uint64_t objects_ = 0;
+};
+
+// --- writing -----------------------------------------------------------------
+
+void appendEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+std::string encodeBase64(const Data& data) {
+  std::string out;
+  out.reserve((data.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 3 <= data.size(); i += 3) {
+    const std::uint32_t bits = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+    for (int shift = 18; shift >= 0; shift -= 6) out += kBase64Letters[(bits >> shift) & 63];
+  }
+  if (i < data.size()) {
+    const bool two = i + 1 < data.size();
+    const std::uint32_t bits = (data[i] << 16) | (two ? data[i + 1] << 8 : 0);
+    out += kBase64Letters[(bits >> 18) & 63];
+    out += kBase64Letters[(bits >> 12) & 63];
+    out += two ? kBase64Letters[(bits >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+class Writer {
+ public:
+  std::string text;
+
+  Status write(const Value& value, std::size_t depth, const Location& where) {
+    switch (value.type()) {
+      case Value::Type::Null:
+        return fail(where, "property lists cannot hold a null value");
+      case Value::Type::Bool:
+        line(depth, *value.asBool() ? "<true/>" : "<false/>");
+        return Status::success();
+      case Value::Type::Integer: {
+        const Integer& i = *value.asInteger();
+        const bool asUnsigned =
+            !i.isSigned &&
+            i.bits > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+        element(depth, "integer",
+                asUnsigned ? std::to_string(i.bits) : std::to_string(i.asSigned()));
+        return Status::success();
+      }
+      case Value::Type::Real: {
+        const double d = value.asReal()->value;
+        char buffer[40];
+        if (std::isnan(d)) {
+          std::snprintf(buffer, sizeof buffer, "nan");
+        } else if (std::isinf(d)) {
+          std::snprintf(buffer, sizeof buffer, d > 0 ? "+infinity" : "-infinity");
+        } else {
+          std::snprintf(buffer, sizeof buffer, "%.17g", d);
+        }
+        element(depth, "real", buffer);
+        return Status::success();
+      }
+      case Value::Type::String: {
+        const std::string& s = *value.asString();
+        if (s.find('\0') != std::string::npos) return fail(where, "a string holds a NUL character");
+        if (!utf8::isValid(s)) return fail(where, "a string is not valid UTF-8");
+        indent(depth);
+        text += "<string>";
+        appendEscaped(text, s);
+        text += "</string>\n";
+        return Status::success();
+      }
+      case Value::Type::Data: {
+        line(depth, "<data>");
+        const std::string encoded = encodeBase64(*value.asData());
+        for (std::size_t at = 0; at < encoded.size(); at += kBase64LineLength)
+          line(depth, encoded.substr(at, kBase64LineLength));
+        line(depth, "</data>");
+        return Status::success();
+      }
+      case Value::Type::Date: {
+        const double t = value.asDate()->secondsSinceReferenceDate;
+        if (!isWritableDate(t)) return fail(where, "a date outside the years 1933 to 2069");
+        const auto unix = static_cast<std::time_t>(std::floor(Date{t}.unixTime()));
+        std::tm parts{};
+        ::gmtime_r(&unix, &parts);
+        char buffer[32];
+        std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &parts);
+        element(depth, "date", buffer);
+        return Status::success();
+      }
+      case Value::Type::Array: {
+        const Array& items = *value.asArray();
+        if (items.empty()) {
+          line(depth, "<array/>");
+          return Status::success();
+        }
+        line(depth, "<array>");
+        for (std::size_t i = 0; i < items.size(); ++i) {
+          if (Status s = write(items[i], depth + 1, Location{&where, {}, i, true}); !s) return s;
+        }
+        line(depth, "</array>");
+        return Status::success();
+      }
+      case Value::Type::Dictionary: {
+        const Dictionary& entries = *value.asDictionary();
+        if (entries.empty()) {
+          line(depth, "<dict/>");
+          return Status::success();
+        }
+        line(depth, "<dict>");
+        for (const auto& [key, item] : entries) {
+          const Location inner{&where, key};
+          if (key.find('\0') != std::string::npos)
+            return fail(inner, "a key holds a NUL character");
+          if (!utf8::isValid(key)) return fail(inner, "a key is not valid UTF-8");
+          indent(depth + 1);
+          text += "<key>";
+          appendEscaped(text, key);
+          text += "</key>\n";
+          if (Status s = write(item, depth + 1, inner); !s) return s;
+        }
+        line(depth, "</dict>");
+        return Status::success();
+      }
+    }
+    return fail(where, "a value of unknown type");
+  }
+
+ private:
+  static Status fail(const Location& where, const std::string& what) {
+    return Status::failure(what + " (at " + where.describe() + ")");
+  }
+  void indent(std::size_t depth) { text.append(depth, '\t'); }
+  void line(std::size_t depth, std::string_view content) {
+    indent(depth);
+    text += content;
+    text += '\n';
+  }
+  void element(std::size_t depth, std::string_view tag, std::string_view content) {
+    indent(depth);
+    text += '<';
+    text += tag;
+    text += '>';
+    text += content;
+    text += "</";
+    text += tag;
+    text += ">\n";
+  }
+};
+
+}  // namespace
+
+Result<Value> readXml(std::string_view text) {
+  // libxml2 counts in int.
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    return Result<Value>::failure("too large");
+  return Builder(text).run();
+}
+
+Result<Data> writeXml(const Value& value) {
+  Writer writer;
+  writer.text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+      "<plist version=\"1.0\">\n";
+  if (Status written = writer.write(value, 0, Location{}); !written) return written;
+  writer.text += "</plist>\n";
+  return Data(writer.text.begin(), writer.text.end());
+}
+
+bool isWritableDate(double secondsSinceReferenceDate) {
+  const double whole = std::floor(secondsSinceReferenceDate);
+  return std::isfinite(secondsSinceReferenceDate) &&
+         whole > std::numeric_limits<std::int32_t>::min() &&
+         whole < std::numeric_limits<std::int32_t>::max();
+}
+
+std::string Location::describe() const {
+  if (parent == nullptr) return "root";
+  return parent->describe() +
+         (inArray ? "[" + std::to_string(index) + "]" : "." + std::string(key));
+}
+
+}  // namespace platform::plistform
