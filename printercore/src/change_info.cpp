@@ -99,15 +99,22 @@ extern "C" int VQUtilsReadChangeInfoFromPPDForCUPS(ppd_file_t* ppd, tagChangeInf
   if (ppd == nullptr || info == nullptr || !VQUtilsIsCUPSPPD(ppd)) return kVQErrMissingArgument;
   clearTextFields(info);
 
+  // A number too large for its field is as unreadable as no number: it is
+  // never wrapped into another one.
   const char* profileSpec = attribute(ppd, "KLVQDBProfileSpec");
-  info->dbProfileSpec = profileSpec != nullptr
-                            ? static_cast<std::int32_t>(printercore::parseLeadingLong(profileSpec))
-                            : 0;
+  info->dbProfileSpec = 0;
+  if (profileSpec != nullptr) {
+    const auto spec = printercore::parseLeadingNumberOf<std::int32_t>(profileSpec);
+    if (!spec) return kPCErrGeneric;
+    info->dbProfileSpec = *spec;
+  }
 
   const char* tableID = attribute(ppd, "KLVQTableID");
   if (tableID == nullptr || tableID[0] == '\0') tableID = attribute(ppd, "cupsModelNumber");
   if (tableID != nullptr) {
-    info->tableID = static_cast<std::int16_t>(printercore::parseLeadingLong(tableID));
+    const auto id = printercore::parseLeadingNumberOf<std::int16_t>(tableID);
+    if (!id) return kPCErrGeneric;
+    info->tableID = *id;
   }
 
   if (const char* nameTable = attribute(ppd, "KLVQNameTblPath")) {

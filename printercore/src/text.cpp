@@ -33,6 +33,16 @@ long parseLeadingLong(std::string_view text) {
   return static_cast<long>(magnitude);
 }
 
+std::optional<long> parseLeadingLongWithin(std::string_view text, long lowest, long highest) {
+  // parseLeadingLong saturates at the limits of long; a saturated value is
+  // out of range unless the range ends there, and then so is the text's
+  // own value only when it equals the limit, which cannot be told apart:
+  // callers use narrower ranges.
+  const long value = parseLeadingLong(text);
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
 std::uint32_t parseLeadingUnsigned32(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && isSpace(text[i])) ++i;

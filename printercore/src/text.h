@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,17 @@ inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 // space, an optional sign, then decimal digits; saturates at the limits of
 // long; 0 when there are no digits.
 long parseLeadingLong(std::string_view text);
+// The leading number of text (as parseLeadingLong reads it) when it lies
+// within [lowest, highest]; none when it does not, so that a value too large
+// for its field is refused rather than wrapped into another number.
+std::optional<long> parseLeadingLongWithin(std::string_view text, long lowest, long highest);
+template <class Integer>
+std::optional<Integer> parseLeadingNumberOf(std::string_view text) {
+  const auto value = parseLeadingLongWithin(text, std::numeric_limits<Integer>::min(),
+                                            std::numeric_limits<Integer>::max());
+  if (!value) return std::nullopt;
+  return static_cast<Integer>(*value);
+}
 // An unsigned decimal (strtoul semantics, cut to 32 bits as the callers keep
 // 32-bit IDs); 0 when there are no digits.
 std::uint32_t parseLeadingUnsigned32(std::string_view text);

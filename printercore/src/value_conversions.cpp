@@ -9,14 +9,19 @@
 bool VQUtilsGetVQShortValueWithPPDCharValue(ppd_file_t* ppd, const char* value,
                                             std::int16_t* result) {
   if (ppd == nullptr || value == nullptr || result == nullptr) return false;
-  *result = static_cast<std::int16_t>(printercore::parseLeadingLong(value));
+  // A number outside 16 bits is refused, never wrapped.
+  const auto number = printercore::parseLeadingNumberOf<std::int16_t>(value);
+  if (!number) return false;
+  *result = *number;
   return true;
 }
 
 bool VQUtilsGetVQShortValueWithPPDCFValue(ppd_file_t* ppd, std::optional<std::string_view> value,
                                           std::int16_t* result) {
   if (ppd == nullptr || !value || result == nullptr) return false;
-  *result = static_cast<std::int16_t>(printercore::parseLeadingLong(*value));
+  const auto number = printercore::parseLeadingNumberOf<std::int16_t>(*value);
+  if (!number) return false;
+  *result = *number;
   return true;
 }
 

@@ -96,6 +96,20 @@ TEST_F(ChangeInfo, FallsBackWhereKeywordsAreMissing) {
   }
 }
 
+// A number too large for its field reads as unreadable, never as another
+// number (-99999999999 would wrap to 6145 in 16 bits).
+TEST_F(ChangeInfo, RefusesNumbersOutsideTheirFields) {
+  for (const char* lines : {"*KLVQTableID: \"-99999999999\"\n", "*KLVQTableID: \"40000\"\n",
+                            "*KLVQDBProfileSpec: \"4294967296\"\n*KLVQTableID: \"650\"\n"}) {
+    auto ppd =
+        printercoretest::openPPDText(root_.path(), "range.ppd", printercoretest::minimalPPD(lines));
+    ASSERT_NE(ppd, nullptr) << lines;
+    tagChangeInfo info = filled();
+    EXPECT_EQ(VQUtilsReadChangeInfoFromPPDForCUPS(ppd.get(), &info), kPCErrGeneric) << lines;
+    EXPECT_NE(info.tableID, 6145) << lines;
+  }
+}
+
 TEST_F(ChangeInfo, RefusesForeignPPDsAndMissingArguments) {
   auto foreign =
       platform::ppd::open(printercoretest::fixturePPD(printercoretest::kForeignPPD).c_str());

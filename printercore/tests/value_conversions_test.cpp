@@ -16,7 +16,7 @@ TEST(ValueConversions, StringsToNumbers) {
   ASSERT_NE(ppd, nullptr);
   struct Case {
     const char* text;
-    std::int16_t shortValue;
+    std::optional<std::int16_t> shortValue;  // none: refused, not wrapped
     std::uint32_t longValue;
     double doubleValue;
   };
@@ -24,17 +24,22 @@ TEST(ValueConversions, StringsToNumbers) {
       {"42", 42, 42, 42.0},
       {"  -7", -7, 0, -7.0},
       {"8.5", 8, 8, 8.5},
-      {"16819201", static_cast<std::int16_t>(16819201), 16819201u, 16819201.0},
+      {"16819201", std::nullopt, 16819201u, 16819201.0},
+      {"32767", 32767, 32767u, 32767.0},
+      {"-32768", -32768, 0, -32768.0},
+      {"-99999999999", std::nullopt, 0, -99999999999.0},
       {"abc", 0, 0, 0.0},
       {"", 0, 0, 0.0},
   };
   for (const Case& c : cases) {
     std::int16_t s = 99;
-    EXPECT_TRUE(VQUtilsGetVQShortValueWithPPDCharValue(ppd.get(), c.text, &s));
-    EXPECT_EQ(s, c.shortValue) << c.text;
+    EXPECT_EQ(VQUtilsGetVQShortValueWithPPDCharValue(ppd.get(), c.text, &s),
+              c.shortValue.has_value());
+    EXPECT_EQ(s, c.shortValue.value_or(99)) << c.text;
     s = 99;
-    EXPECT_TRUE(VQUtilsGetVQShortValueWithPPDCFValue(ppd.get(), c.text, &s));
-    EXPECT_EQ(s, c.shortValue) << c.text;
+    EXPECT_EQ(VQUtilsGetVQShortValueWithPPDCFValue(ppd.get(), c.text, &s),
+              c.shortValue.has_value());
+    EXPECT_EQ(s, c.shortValue.value_or(99)) << c.text;
     std::uint32_t l = 99;
     EXPECT_TRUE(VQUtilsGetVQLongValueWithPPDCFValue(c.text, &l));
     EXPECT_EQ(l, c.longValue) << c.text;

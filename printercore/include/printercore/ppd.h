@@ -119,7 +119,8 @@ struct tagChangeInfo {
 
 extern "C" {
 // From an open PPD of the driver's own: 0; -16000 for missing arguments or a
-// PPD that is not the driver's own.
+// PPD that is not the driver's own; -1 when the profile spec or table ID is
+// a number too large for its field.
 int VQUtilsReadChangeInfoFromPPDForCUPS(ppd_file_t* ppd, tagChangeInfo* info);
 }
 // From a queue: 0 or -1; -16000 for missing arguments or no PPD path. A queue
