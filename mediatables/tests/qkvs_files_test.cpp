@@ -34,6 +34,30 @@ TEST(QkvsFiles, AppendModeCreatesAMissingFileAndWritesAtTheEnd) {
   EXPECT_EQ(readAll(dir.path() / "log"), "one-2");
 }
 
+// The writing modes create files with the suite's modes, never open to
+// everyone, and never write through a link planted at the name.
+TEST(QkvsFiles, WritingModesFollowNoLinkAndKeepTheSuitesModes) {
+  TempDir dir;
+  const mode_t previous = ::umask(0);
+  for (const int mode : {2, 3}) {
+    const std::string name = "new" + std::to_string(mode);
+    QKVSFile* file = QKVSOpenFile(dir.str().c_str(), name.c_str(), mode);
+    ASSERT_NE(file, nullptr) << mode;
+    QKVSCloseFile(file);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir.path() / name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u) << mode;
+
+    const auto target = dir.path() / ("target" + std::to_string(mode));
+    std::ofstream(target) << "keep";
+    std::filesystem::create_symlink(target, dir.path() / ("link" + std::to_string(mode)));
+    EXPECT_EQ(QKVSOpenFile(dir.str().c_str(), ("link" + std::to_string(mode)).c_str(), mode),
+              nullptr);
+    EXPECT_EQ(readAll(target), "keep");
+  }
+  ::umask(previous);
+}
+
 TEST(QkvsFiles, ModesAndBadArguments) {
   TempDir dir;
   EXPECT_EQ(QKVSOpenFile(dir.str().c_str(), "missing", 0), nullptr);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/core/file_io.h"
 #include "qkvs/qkvs.h"
 
 namespace {
@@ -25,6 +26,16 @@ QKVSFile* createExclusive(const char* path) {
   if (fd < 0) return nullptr;
   FILE* file = ::fdopen(fd, "w+b");
   if (file == nullptr) ::close(fd);
+  return file;
+}
+
+// Opens path for writing in place through the platform's writer: no link
+// followed, created with the suite's mode for its place.
+QKVSFile* openForWriting(const char* path, bool truncate) {
+  auto fd = platform::openFileForWriting(path, platform::suiteFileMode(path), truncate);
+  if (!fd) return nullptr;
+  FILE* file = ::fdopen(*fd, "w+b");
+  if (file == nullptr) ::close(*fd);
   return file;
 }
 
@@ -64,10 +75,9 @@ QKVSFile* QKVSOpenFile(const char* directory, const char* name, int32_t mode) {
     case 1:
       return std::fopen(path, "r+b");
     case 2:
-      return std::fopen(path, "w+b");
+      return openForWriting(path, true);
     default: {
-      FILE* file = std::fopen(path, "r+b");
-      if (file == nullptr && errno == ENOENT) file = std::fopen(path, "w+b");
+      FILE* file = openForWriting(path, false);
       if (file != nullptr && std::fseek(file, 0, SEEK_END) != 0) {
         std::fclose(file);
         return nullptr;

@@ -332,6 +332,42 @@ Status writeFileAtomicallyAt(const OpenFolder& folder, const std::string& name,
   return Status::success();
 }
 
+Result<int> openFileForWriting(const std::filesystem::path& path, mode_t mode, bool truncate) {
+  const auto split = splitPath(path);
+  if (!split) return Result<int>::failure("cannot open " + quoted(path) + ": not a file name");
+  Result<OpenFolder> folder = OpenFolder::open(split->folder);
+  if (!folder) return Result<int>::failure("cannot open " + quoted(path) + ": " + folder.message());
+  const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+  Descriptor fd(::openat(folder->fd(), split->name.c_str(), flags | O_CREAT | O_EXCL, 0600));
+  if (fd.ok()) {
+    if (::fchmod(fd.get(), mode & kPermissionMask) != 0)
+      return Result<int>::failure("cannot set the mode of " + quoted(path) + ": " +
+                                  errnoText(errno));
+    return fd.release();
+  }
+  if (errno != EEXIST)
+    return Result<int>::failure("cannot create " + quoted(path) + ": " + errnoText(errno));
+  // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
+  fd = Descriptor(::openat(folder->fd(), split->name.c_str(), flags | O_NONBLOCK));
+  if (!fd.ok()) {
+    return Result<int>::failure(
+        "cannot open " + quoted(path) + ": " +
+        (errno == ELOOP ? std::string("a symbolic link is not followed") : errnoText(errno)));
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    return Result<int>::failure(quoted(path) + " is not a regular file");
+  if (truncate && ::ftruncate(fd.get(), 0) != 0)
+    return Result<int>::failure("cannot empty " + quoted(path) + ": " + errnoText(errno));
+  const int status = ::fcntl(fd.get(), F_GETFL);
+  if (status >= 0) ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK);
+  return fd.release();
+}
+
+mode_t suiteFileMode(const std::filesystem::path& path) {
+  return isWithinFolder(path, stateDir()) ? 0664 : 0644;
+}
+
 void removeStaleTemporaryFiles(const OpenFolder& folder, const std::string& name) {
   // fdopendir takes over its descriptor, so it gets a copy.
   const int copy = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

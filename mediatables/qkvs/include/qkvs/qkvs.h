@@ -105,7 +105,9 @@ typedef FILE QKVSFile;
  * result would not be shorter than outSize; otherwise the length. */
 int32_t QKVSMakeFullPath(const char* directory, const char* name, char* out, int32_t outSize);
 /* Mode 0 "rb", 1 "r+b", 2 "w+b", 3 "r+b" creating a missing file and placing
- * the position at the end. Null for another mode, a bad path or a failure. */
+ * the position at the end. Modes 2 and 3 never follow a symbolic link at the
+ * name and create files 0644 (0664 in the suite's state folder) whatever the
+ * umask. Null for another mode, a bad path or a failure. */
 QKVSFile* QKVSOpenFile(const char* directory, const char* name, int32_t mode);
 void QKVSCloseFile(QKVSFile* file);
 /* Bytes read or written; -138 for a null file or buffer or a negative length. */

@@ -93,6 +93,17 @@ Status writeFileAtomically(const std::filesystem::path& path, std::span<const st
 Status writeFileAtomicallyAt(const OpenFolder& folder, const std::string& name,
                              std::span<const std::uint8_t> bytes, mode_t mode);
 
+// Opens the regular file at path for reading and writing, for callers that
+// write in place: created when missing with mode (world-writable bits
+// dropped; the umask does not narrow it), emptied when truncate is set. A
+// symbolic link at path is refused, never followed (nor any link below the
+// state folder). The caller owns the returned descriptor.
+Result<int> openFileForWriting(const std::filesystem::path& path, mode_t mode, bool truncate);
+
+// The mode the suite gives the files it makes at path: 0664 inside the state
+// folder (shared with the suite's group), 0644 elsewhere.
+mode_t suiteFileMode(const std::filesystem::path& path);
+
 // Removes the temporary files that interrupted writes of name left in folder
 // (".<name>.XXXXXX"). Call it only while holding the lock that every writer
 // of name takes, so that no write in progress loses its file.
