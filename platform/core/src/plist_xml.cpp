@@ -267,6 +267,9 @@ class Builder {
     if (n == "date") {
       const auto date = parseDate(*text);
       if (!date) return "a date that cannot be read";
+      // As the binary reader: a date that could not be written back is
+      // refused.
+      if (!isWritableDate(*date)) return "a date outside the years 1933 to 2069";
       return add(Value(Date{*date}));
     }
     if (n == "data") {

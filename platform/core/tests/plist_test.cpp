@@ -333,6 +333,7 @@ TEST(PropertyList, RefusesMalformedXml) {
       "<plist><array><integer>1</integer></array><!-- open",
       "<?xml version=\"1.0\"?><dict></dict>",
       "<plist><integer>1</integer",
+      "<plist><date>0571-05-01T12:00:00Z</date></plist>",  // could not be written back
   };
   for (const std::string& xml : cases) {
     SCOPED_TRACE(xml);
