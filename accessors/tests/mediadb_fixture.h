@@ -13,9 +13,12 @@
 
 #include "accessors/common_accessor_factory.h"
 #include "mediadex/files.h"
+#include "mediatables_writer/table_source.h"
+#include "mediatables_writer/table_writer.h"
 #include "platform/core/file_io.h"
 #include "platform/core/plist.h"
 #include "platform/printing/cups_ppd.h"
+#include "suitetest/fixture_files.h"
 #include "suitetest/temp_root.h"
 
 namespace mediadbtest {
@@ -29,6 +32,7 @@ inline const fs::path kFolder611 =
 inline const fs::path kPrinter611 = kSourceRoot / "data/sim/media/model-611";
 inline const fs::path kPPD611 = kSourceRoot / "testing/fixtures/ppd/kelvo-klv-s1000-pro.ppd";
 
+inline const fs::path kTables611 = kSourceRoot / "data/mediatables/sources/model-611.tables";
 inline constexpr std::int16_t kModel = 611;
 inline const std::string kPrefix = "custom-media-type-kelvo-";
 // The 16-bit media IDs of model 611.
@@ -92,11 +96,60 @@ class MediaDatabaseTest : public ::testing::Test {
     return folder;
   }
 
+  // Installs model 611's media tables with lines added after an anchor line
+  // of their readable source (pairs of anchor and lines; no anchor: at the
+  // end), in an install
+  // folder of their own that the accessors then read.
+  void useTables(const std::vector<std::pair<std::string, std::string>>& additions) {
+    std::string text = suitetest::readTextFile(kTables611);
+    for (const auto& [anchor, lines] : additions) {
+      if (anchor.empty()) {  // a table of its own, at the end
+        text += lines;
+        continue;
+      }
+      const std::size_t at = text.find(anchor + "\n");
+      ASSERT_NE(at, std::string::npos) << anchor;
+      text.insert(at + anchor.size() + 1, lines);
+    }
+    std::string error;
+    const auto file = mediatables::writer::parseTableSource(text, &error);
+    ASSERT_TRUE(file) << error;
+    const fs::path install = root_.path() / ("install-" + std::to_string(variants_++));
+    fs::copy(kInstall, install, fs::copy_options::recursive);
+    const std::vector<std::uint8_t> bytes = mediatables::writer::encodeTableFile(*file);
+    suitetest::writeTextFile(tablesFileIn(install), std::string(bytes.begin(), bytes.end()));
+    ::setenv("KELVO_INSTALL_DIR", install.c_str(), 1);
+  }
+  static fs::path tablesFileIn(const fs::path& install) {
+    return install / fs::relative(kFolder611, kInstall) / "mpi_6110.tbl";
+  }
+
   suitetest::TempRoot root_;
   std::unique_ptr<FileList> files_;
   ppd_file_t* ppd_ = nullptr;
   int variants_ = 0;
 };
+
+// The fixture PPD with its media-type choices replaced; each choice's
+// TOLM2 ID is the choice itself.
+inline fs::path ppdWithChoices(const fs::path& folder, const std::vector<std::uint32_t>& ids) {
+  std::string text = suitetest::readTextFile(kPPD611);
+  const std::size_t open = text.find("*DefaultKLVQMediaType: 0\n");
+  const std::size_t close = text.find("*CloseUI: *KLVQMediaType");
+  std::string choices = "*DefaultKLVQMediaType: " + std::to_string(ids.front()) + "\n";
+  std::string pairs;
+  for (std::uint32_t id : ids) {
+    choices += "*KLVQMediaType " + std::to_string(id) + "/Media " + std::to_string(id) + ": \"\"\n";
+    pairs += "*KLVQMediaTypeTOLM2 " + std::to_string(id) + ": \"" + std::to_string(id) + "\"\n";
+    pairs += "*KLVQMediaTypeTOLM " + std::to_string(id) + ": \"" + kPrefix +
+             "00000000-0000-0000-0000-9" + std::to_string(100000000000ULL + id).substr(1) + "\"\n";
+  }
+  text.replace(open, close - open, choices);
+  text.insert(text.find("*KLVQMediaTypeTOLM 200"), pairs);
+  const fs::path path = folder / "choices.ppd";
+  suitetest::writeTextFile(path, text);
+  return path;
+}
 
 // A value list of the full published size.
 inline std::vector<std::int16_t> valueList() {

@@ -154,26 +154,6 @@ TEST_F(MediaDatabaseTest, FactoryMakesTheMediaDatabaseBackEnd) {
 namespace mediadbtest {
 namespace {
 
-// The fixture PPD with its media-type choices replaced.
-fs::path ppdWithChoices(const fs::path& folder, const std::vector<std::uint32_t>& ids) {
-  std::string text = suitetest::readTextFile(kPPD611);
-  const std::size_t open = text.find("*DefaultKLVQMediaType: 0\n");
-  const std::size_t close = text.find("*CloseUI: *KLVQMediaType");
-  std::string choices = "*DefaultKLVQMediaType: " + std::to_string(ids.front()) + "\n";
-  std::string pairs;
-  for (std::uint32_t id : ids) {
-    choices += "*KLVQMediaType " + std::to_string(id) + "/Media " + std::to_string(id) + ": \"\"\n";
-    pairs += "*KLVQMediaTypeTOLM2 " + std::to_string(id) + ": \"" + std::to_string(id) + "\"\n";
-    pairs += "*KLVQMediaTypeTOLM " + std::to_string(id) + ": \"" + kPrefix +
-             "00000000-0000-0000-0000-9" + std::to_string(100000000000ULL + id).substr(1) + "\"\n";
-  }
-  text.replace(open, close - open, choices);
-  text.insert(text.find("*KLVQMediaTypeTOLM 200"), pairs);
-  const fs::path path = folder / "choices.ppd";
-  suitetest::writeTextFile(path, text);
-  return path;
-}
-
 TEST_F(HeaderTest, ListsPPDChoicesUpToTheListsCapacity) {
   struct Case {
     std::size_t choices;
