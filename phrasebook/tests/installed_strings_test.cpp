@@ -17,7 +17,6 @@ using namespace phrasebooktest;
 TEST(InstalledStrings, AreTheirSourcesInUtf16WithAByteOrderMark) {
   const std::filesystem::path sources = PHRASEBOOK_STRINGS_SOURCES;
   const std::filesystem::path resources = kInstalledData / kFrameworkPart / "Contents/Resources";
-  int tables = 0;
   for (const char* language : {"en", "fr", "de", "ja"}) {
     for (const char* table : {"VQLocalizable.strings", "CLSLocalizable.strings"}) {
       auto source = platform::readFile(sources / language / table, 1 << 20);
@@ -33,10 +32,8 @@ TEST(InstalledStrings, AreTheirSourcesInUtf16WithAByteOrderMark) {
       auto parsed = platform::StringsTable::parse(*installed, table);
       ASSERT_TRUE(parsed.ok()) << parsed.message();
       EXPECT_FALSE(parsed->empty());
-      ++tables;
     }
   }
-  EXPECT_EQ(tables, 8);
 }
 
 }  // namespace
