@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "scoped_environment.h"
@@ -22,6 +23,9 @@ struct MappingCase {
   const char* original;
   const char* resolved;
 };
+
+// Test names and failure messages show the path, not the struct's bytes.
+void PrintTo(const MappingCase& c, std::ostream* out) { *out << c.original; }
 
 class PathTableUnderRoot : public ::testing::TestWithParam<MappingCase> {};
 
