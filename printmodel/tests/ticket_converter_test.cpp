@@ -16,7 +16,7 @@ TEST(TicketConverter, ChoiceToNumberByKeyKind) {
   const Case cases[] = {
       {"KLVQMediaType", "4294967295", Number(4294967295u)},  // unsigned, not -1
       {"KLVQCustomRollWidth", "60960", Number(60960u)},
-      {"KLVQMediaSupply", "4294967295", Number(std::int16_t{-1})},  // a 16-bit cut
+      {"KLVQMediaSupply", "4294967295", Number()},  // does not fit 16 bits: unreadable
       {"KLVQMediaSupply", "70", Number(std::int16_t{70})},
       {"KLVQMediaSupply", "-3", Number(std::int16_t{-3})},
       {"KLVQMediaSupply", "Auto", Number(std::int16_t{0})},  // not a number: 0
@@ -30,8 +30,11 @@ TEST(TicketConverter, ChoiceToNumberByKeyKind) {
   for (const auto& c : cases) {
     const Number n = converter.choiceNumberForKey(c.key, c.choice);
     EXPECT_EQ(n, c.expected) << c.key << " " << c.choice;
-    EXPECT_EQ(n.asInteger()->isSigned, c.expected.asInteger()->isSigned)
-        << c.key << " " << c.choice;
+    if (!c.expected.isNull()) {
+      ASSERT_FALSE(n.isNull()) << c.key << " " << c.choice;
+      EXPECT_EQ(n.asInteger()->isSigned, c.expected.asInteger()->isSigned)
+          << c.key << " " << c.choice;
+    }
   }
   EXPECT_TRUE(converter.choiceNumberForKey("KLVQMediaType", std::nullopt).isNull());
 }

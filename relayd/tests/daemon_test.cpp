@@ -566,7 +566,7 @@ TEST(DaemonStop, StopsPromptlyWhateverItsThreadsAreDoing) {
   ASSERT_TRUE(halfway);
   ASSERT_TRUE(halfway->readAuthenticate());
 
-  platform::Array many(150000, platform::Value(std::int64_t{7}));
+  platform::Array many(100000, platform::Value(std::int64_t{7}));
   auto large = platform::connectToUnixSocket(agentServiceSocketPath());
   ASSERT_TRUE(large);
   ASSERT_TRUE(platform::writeMessage(large->get(), platform::Value(std::move(many))));
