@@ -13,6 +13,7 @@
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,11 +126,19 @@ struct Open {
   std::optional<std::string> key;
 };
 
+// libxml2 sets up its global tables on first use; two threads doing that at
+// once race and lose one table. Setting them up once, before any reader, is
+// what libxml2 asks of threaded programs.
+xmlTextReaderPtr newReader(std::string_view text) {
+  static std::once_flag initialized;
+  std::call_once(initialized, xmlInitParser);
+  return xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                            XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+}
+
 class Builder {
  public:
-  explicit Builder(std::string_view text)
-      : reader_(xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                   XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR)) {}
+  explicit Builder(std::string_view text) : reader_(newReader(text)) {}
 
   Result<Value> run() {
     if (!reader_) return fail("cannot start the XML reader");
