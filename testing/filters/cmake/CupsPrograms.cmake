@@ -26,7 +26,9 @@ function(suite_add_cups_program target)
   endforeach()
   add_executable(${target} ${P_SOURCES})
   target_link_libraries(${target} PRIVATE ${P_LIBS})
-  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  # --as-needed drops a shared library that a static variant already
+  # satisfied (a static library may name the shared one as its dependency).
+  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
   set_target_properties(${target} PROPERTIES
     SKIP_BUILD_RPATH TRUE
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/cups-programs)
