@@ -129,9 +129,15 @@ struct Open {
 // libxml2 sets up its global tables on first use; two threads doing that at
 // once race and lose one table. Setting them up once, before any reader, is
 // what libxml2 asks of threaded programs.
+// libxml2 also prints some problems (bad encodings) to standard error through
+// its per-thread generic handler, whatever the parse options say; standard
+// error of a filter is a control channel, so the reader's thread stays quiet.
+void ignoreXmlMessage(void*, const char*, ...) {}
+
 xmlTextReaderPtr newReader(std::string_view text) {
   static std::once_flag initialized;
   std::call_once(initialized, xmlInitParser);
+  xmlSetGenericErrorFunc(nullptr, ignoreXmlMessage);
   return xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
                             XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
 }

@@ -136,6 +136,9 @@ void TQKStatusNotification::ClearRemainedStatus() {
   if (!readQueueReasons_) return;
   const std::string prefix = SUITE_VENDOR_PREFIX;
   for (const auto& keyword : readQueueReasons_()) {
+    // The queue's reasons come back from the scheduler: only a well-formed
+    // keyword may go into a control line.
+    if (!status::IsReasonKeyword(keyword)) continue;
     if (keyword.starts_with(prefix + "-") || keyword.starts_with(prefix + ".vqprinter") ||
         keyword.starts_with(prefix + ".vqpd"))
       status::WriteStatusLine("STATE: -", keyword, status::kMaxOwnLine - 1);
