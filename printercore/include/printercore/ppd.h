@@ -119,7 +119,7 @@ struct tagChangeInfo {
 
 extern "C" {
 // From an open PPD of the driver's own: 0; -16000 for missing arguments or a
-// PPD that is not the driver's own; -1 when the profile spec or table ID is
+// PPD that is not the driver's own; -1 when the profile specifier or table ID is
 // a number too large for its field.
 int VQUtilsReadChangeInfoFromPPDForCUPS(ppd_file_t* ppd, tagChangeInfo* info);
 }
