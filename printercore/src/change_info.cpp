@@ -104,9 +104,9 @@ extern "C" int VQUtilsReadChangeInfoFromPPDForCUPS(ppd_file_t* ppd, tagChangeInf
   const char* profileSpec = attribute(ppd, "KLVQDBProfileSpec");
   info->dbProfileSpec = 0;
   if (profileSpec != nullptr) {
-    const auto spec = printercore::parseLeadingNumberOf<std::int32_t>(profileSpec);
-    if (!spec) return kPCErrGeneric;
-    info->dbProfileSpec = *spec;
+    const auto specifier = printercore::parseLeadingNumberOf<std::int32_t>(profileSpec);
+    if (!specifier) return kPCErrGeneric;
+    info->dbProfileSpec = *specifier;
   }
 
   const char* tableID = attribute(ppd, "KLVQTableID");
