@@ -60,16 +60,25 @@ std::optional<std::string_view> stringOf(const platform::Value& value) {
 
 std::shared_ptr<ZEPCupsCommonTicket2> ZEPCupsCommonTicket2::initWithCallback(
     std::shared_ptr<const platform::ZEPPDEPluginCallback> callback) {
-  if (callback == nullptr) return nullptr;
-  std::shared_ptr<ZEPCupsCommonTicket2> ticket(new ZEPCupsCommonTicket2());
-  ticket->pdePluginCallbackObject_ = callback;
-  ticket->printInfo_ = ZEPPrintInfo_LSfw2::initWithCallback(callback);
+  auto ticket = initWithCallback(callback, nullptr);
+  if (ticket == nullptr) return nullptr;
   if (auto printer = callback->PMPrinter(); printer != nullptr && printer->printerID()) {
     if (auto path = VQUtilsCreatePPDPathWithPrinterID(*printer->printerID())) {
       ticket->printCapabilities_ =
           ZEPPrintCapabilities2::initWithZEPPrintInfo(ticket->printInfo_, path->c_str());
     }
   }
+  return ticket;
+}
+
+std::shared_ptr<ZEPCupsCommonTicket2> ZEPCupsCommonTicket2::initWithCallback(
+    std::shared_ptr<const platform::ZEPPDEPluginCallback> callback,
+    std::shared_ptr<ZEPPrintCapabilities2> printCapabilities) {
+  if (callback == nullptr) return nullptr;
+  std::shared_ptr<ZEPCupsCommonTicket2> ticket(new ZEPCupsCommonTicket2());
+  ticket->pdePluginCallbackObject_ = std::move(callback);
+  ticket->printInfo_ = ZEPPrintInfo_LSfw2::initWithCallback(ticket->pdePluginCallbackObject_);
+  ticket->printCapabilities_ = std::move(printCapabilities);
   return ticket;
 }
 

@@ -9,8 +9,9 @@
 // extension, output-correction and expand-ratio lengths, "%d" of the 16-bit
 // value otherwise; read back from the print settings) and print-settings
 // keys ("cupsBorderlessScalingFactor", the page-to-paper mapping keys ...).
-// The paper and page-format queries are answered with the base answers for
-// now.
+// The paper and page-format queries read the job's page format (the
+// document paper), the print settings' page-to-paper mapping (the
+// destination paper) and the PPD's page sizes (cups_ticket_paper.cpp).
 #pragma once
 
 #include <memory>
@@ -28,6 +29,11 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   // capability model (without one the ticket works without it).
   static std::shared_ptr<ZEPCupsCommonTicket2> initWithCallback(
       std::shared_ptr<const platform::ZEPPDEPluginCallback> callback);
+  // The same over a given capability model (null: none) instead of one made
+  // for the printer's queue: for a dialog on a bare PPD, and for tests.
+  static std::shared_ptr<ZEPCupsCommonTicket2> initWithCallback(
+      std::shared_ptr<const platform::ZEPPDEPluginCallback> callback,
+      std::shared_ptr<ZEPPrintCapabilities2> printCapabilities);
 
   void setResolutionHV(const printmodel::Number& horizontal,
                        const printmodel::Number& vertical) override;
@@ -54,6 +60,35 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   printmodel::Number pageToPaperMappingType() const override;
   printmodel::Number paperInfoIsSuggested() const override;
 
+  // --- paper and page-format queries (cups_ticket_paper.cpp) ---------------------
+  std::optional<std::string> paperName() const override;
+  std::optional<std::string> pageFormatPaperName() const override;
+  printmodel::Number paperID() const override;
+  printmodel::Number documentPaperID() const override;
+  bool isBorderlessPaperSize() const override;
+  bool isCutSheetPaperSize() const override;
+  bool isOverSizePaperSize() const override;
+  bool paperRect(PMRect* rect) const override;
+  bool pageRect(PMRect* rect) const override;
+  double pageFormatWidth() const override;
+  double pageFormatHeight() const override;
+  bool documentPaperRect(PMRect* rect) const override;
+  bool documentPageRect(PMRect* rect) const override;
+  bool pageFormatMargins(PMRect* rect) const override;
+  bool destinationPaperMargins(PMRect* rect) const override;
+  bool hwMargins(PMRect* rect) const override;
+  bool maxPaperSize(float* width, float* height) const override;
+  bool minPaperSize(float* width, float* height) const override;
+  bool isTheSameSizeDocumentAndDestination() const override;
+  bool paperWidthEqualToRollWidth(const printmodel::Number& paperSizeID,
+                                  const printmodel::Number& rollWidthID,
+                                  const printmodel::Number& rotate90State) const override;
+  bool isTheSameSizeWithSupportedRegularSize(double width, double height,
+                                             double* addSize) const override;
+  bool createRollFitcustomPaper(double width, double height, PMRect margins) override;
+  platform::Value paperSizeSysInfo(
+      const std::vector<printmodel::Number>& candidates) const override;
+
   // The value stored in the print settings under key; null when the host has
   // no print settings or nothing is stored.
   platform::Value readNonPPDSettingsFromPrintSettingsForKey(std::string_view key) const;
@@ -70,6 +105,13 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   // The value string of a custom key; nullopt when none can be made.
   std::optional<std::string> customValueString(const printmodel::Number& value,
                                                std::string_view key) const;
+  // The destination paper is the job's paper: mapping type 2 and the paper
+  // information not a suggestion.
+  bool usesDestinationPaper() const;
+  // The paper name the borderless, cut-sheet and oversize tests look at.
+  std::optional<std::string> paperNameForKindTests() const;
+  // The paper of the host's page format; nullopt without one.
+  std::optional<platform::PMPaper> pageFormatPaper() const;
 
   std::shared_ptr<const platform::ZEPPDEPluginCallback> pdePluginCallbackObject_;
   ZEPTicketConverter2 tkConverter_;
