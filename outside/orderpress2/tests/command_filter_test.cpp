@@ -1,0 +1,82 @@
+// The filter's run: a refused file sends nothing and says why on one
+// "ERROR:" line; SIGTERM sets the cancel flag, after which no further
+// request runs; the exit status is 0 either way.
+#include "command_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+#include <vector>
+
+namespace orderpress2 {
+namespace {
+
+struct RecordingTarget final : RequestTarget {
+  bool run(const ManagerRequest& request) override {
+    methods.push_back(request.method);
+    if (cancelAfterFirst) cancelFlag().store(1);
+    return true;
+  }
+  std::vector<std::string> methods;
+  bool cancelAfterFirst = false;
+};
+
+const FilterArguments kArguments{"42", "ana", "maintenance", "", std::nullopt};
+
+class CommandFilterTest : public ::testing::Test {
+ protected:
+  void TearDown() override { cancelFlag().store(0); }
+};
+
+TEST_F(CommandFilterTest, RefusedFilesSendNothingAndSayWhyOnce) {
+  for (const char* text :
+       {"ZEPUtilityNozzleCheck\n", "#CUPS-COMMAND\nZEPUtilityNozzleCheck\nZEPUtilityCleaning X\n",
+        "#CUPS-COMMAND\nZEPUtilityCleaning\nZEPUtilitySaveAccountID ZEPUtilityUserName=bob\n"}) {
+    RecordingTarget target;
+    std::ostringstream errors;
+    EXPECT_EQ(runCommandFilter(kArguments, text, target, errors), 0);
+    EXPECT_TRUE(target.methods.empty()) << text;
+    const std::string said = errors.str();
+    EXPECT_EQ(said.rfind("ERROR: ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+}
+
+TEST_F(CommandFilterTest, RunsTheRequestsInOrderUntilACancel) {
+  const char* text = "#CUPS-COMMAND\nZEPUtilityCleaning\nZEPUtilityNozzleCheck\n";
+  RecordingTarget target;
+  std::ostringstream errors;
+  EXPECT_EQ(runCommandFilter(kArguments, text, target, errors), 0);
+  EXPECT_EQ(target.methods, (std::vector<std::string>{"cleaning", "nozzleCheck"}));
+  EXPECT_EQ(errors.str(), "");
+
+  // SIGTERM sets the flag; no request after it runs.
+  installCancelHandler();
+  RecordingTarget cancelled;
+  ASSERT_EQ(std::raise(SIGTERM), 0);
+  EXPECT_EQ(cancelFlag().load(), 1);
+  EXPECT_EQ(runCommandFilter(kArguments, text, cancelled, errors), 0);
+  EXPECT_TRUE(cancelled.methods.empty());
+
+  cancelFlag().store(0);
+  RecordingTarget firstOnly;
+  firstOnly.cancelAfterFirst = true;
+  runCommandFilter(kArguments, text, firstOnly, errors);
+  EXPECT_EQ(firstOnly.methods, (std::vector<std::string>{"cleaning"}));
+}
+
+TEST_F(CommandFilterTest, ArgumentsAreThoseOfAPrintSystemFilter) {
+  const char* five[] = {"Orderpress2", "42", "ana", "t", "1", "opts"};
+  const auto parsed = parseArguments(6, five);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->jobID, "42");
+  EXPECT_EQ(parsed->user, "ana");
+  EXPECT_FALSE(parsed->file);
+  const char* six[] = {"Orderpress2", "42", "ana", "t", "1", "opts", "/tmp/f"};
+  EXPECT_EQ(parseArguments(7, six)->file, "/tmp/f");
+  EXPECT_FALSE(parseArguments(5, six));
+}
+
+}  // namespace
+}  // namespace orderpress2
