@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "custom_roll_width.h"
 #include "platform/core/plist.h"
 #include "platform/printing/job_submission.h"
 #include "platform/printing/print_settings_values.h"
@@ -133,23 +134,6 @@ bool sheetSupplyOffers(const ZEPPrintCapabilities2& model, const Number& paperSi
   return !paperSize.isNull() &&
          printmodel::listContains(model.paperSizeAvailableForMediaSupply(sheetSupply),
                                   printmodel::shortValue(paperSize));
-}
-
-// A custom roll width within the custom-width limits of the PPD's default
-// supply (unchanged when the accessor gives no limits).
-std::int64_t customRollWidthWithinLimits(const ZEPPrintCapabilities2& model, const Number& width) {
-  const std::int64_t value = width.intValue();
-  CommonAccessor* accessor = model.base();
-  tagQKPaperSize* record = model.lpqkPAPERSIZE();
-  if (accessor == nullptr || record == nullptr) return value;
-  accessors::ValueList media{};
-  accessors::ValueList papers{};
-  const Number supply = model.defValueForKey("KLVQMediaSupply");
-  if (accessor->GetMediaSupplyInfo(printmodel::shortValue(supply), media, papers, record) != 0) {
-    return value;
-  }
-  return std::clamp<std::int64_t>(value, record->customMinWidth,
-                                  std::max(record->customMinWidth, record->customMaxWidth));
 }
 
 }  // namespace
@@ -344,7 +328,7 @@ bool ZEPCupsCommonTicket2::paperWidthEqualToRollWidth(const Number& paperSizeID,
     // A custom roll: the width the user gave, within the driver's limits.
     const Number custom = vqCustomSettingForKey("KLVQCustomRollWidth");
     rollWidth = printCapabilities_ != nullptr
-                    ? customRollWidthWithinLimits(*printCapabilities_, custom)
+                    ? printmodel::customRollWidthWithinLimits(*printCapabilities_, custom)
                     : 0;
   } else if (found != kPCNoErr) {
     return false;

@@ -8,10 +8,10 @@
 #include "platform/core/paths.h"
 #include "platform/printing/job_submission.h"
 #include "platform/printing/print_settings_values.h"
-#include "ppd_variants.h"
 #include "printmodel/cups_ticket.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
+#include "ticket_fixture.h"
 
 namespace {
 
@@ -20,28 +20,8 @@ namespace fs = std::filesystem;
 
 constexpr double kPointsPerHundredth = 72.0 / 2540.0;
 
-// A dialog on the command-table sample model's PPD (A4 595.28 x 841.89
-// points, imageable 8.5 14.17 586.78 833.39; letter; HWMargins 8.5 14.17
-// 8.5 8.5), with its capability model.
-class TicketPaper : public ::testing::Test {
+class TicketPaper : public printmodeltest::TicketOnSampleModel {
  protected:
-  void SetUp() override { openModel({}); }
-  void openModel(const printmodeltest::PPDVariant& variant) {
-    const fs::path ppd =
-        printmodeltest::writePPDVariant(root_.path(), "l6200.ppd", "kelvo-klv-l6200.ppd", variant);
-    auto modelHost = platform::PrintDialogHost::openPPDFile(ppd);
-    ASSERT_TRUE(modelHost.ok()) << modelHost.message();
-    auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(modelHost).value());
-    auto model = ZEPPrintCapabilities2::initWithZEPPrintInfo(info, ppd.c_str());
-    ASSERT_NE(model, nullptr);
-    model->setPrintSettings(std::make_shared<ZEPPrintSettings2>());
-    auto opened = platform::PrintDialogHost::openPPDFile(ppd);
-    ASSERT_TRUE(opened.ok()) << opened.message();
-    host_ = std::shared_ptr<platform::PrintDialogHost>(std::move(opened).value());
-    ticket_ = ZEPCupsCommonTicket2::initWithCallback(host_, std::move(model));
-    ASSERT_NE(ticket_, nullptr);
-  }
-
   void set(const char* key, const platform::Value& value) {
     ASSERT_EQ(platform::PMPrintSettingsSetValue(*host_->printSettings(), key, value),
               platform::kPMNoError);
@@ -65,12 +45,6 @@ class TicketPaper : public ::testing::Test {
               platform::kPMNoError);
     host_->setPageFormat(platform::PMCreatePageFormatWithPMPaper(paper));
   }
-
-  suitetest::TempRoot root_;
-  suitetest::ScopedEnvironment install_{platform::kInstallDirEnvironmentVariable,
-                                        std::string(PRINTMODEL_INSTALL_DIR)};
-  std::shared_ptr<platform::PrintDialogHost> host_;
-  std::shared_ptr<ZEPCupsCommonTicket2> ticket_;
 };
 
 void expectRect(const PMRect& rect, double top, double left, double bottom, double right) {

@@ -1,0 +1,278 @@
+// The categorized tickets over the CUPS ticket of a dialog on the
+// command-table sample model: key routing, the first read from the print
+// settings, and the copies of the quality/media and colour categories
+// between the current-settings store and the job.
+#include "printmodel/ticket_categories.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/system.h"
+#include "platform/printing/print_settings_values.h"
+#include "ticket_fixture.h"
+
+namespace {
+
+using printmodel::Number;
+
+// Options the sample PPD lacks and some cases need: the duplex control
+// (which makes the duplex keys written), the colour panel's modes and the
+// matching intent.
+const char* const kColourAndDuplexOptions =
+    "*OpenUI *KLVQDuplexPrinting/Duplex Printing: PickOne\n"
+    "*DefaultKLVQDuplexPrinting: 1\n"
+    "*KLVQDuplexPrinting 1/Off: \"\"\n"
+    "*KLVQDuplexPrinting 2/On: \"\"\n"
+    "*CloseUI: *KLVQDuplexPrinting\n"
+    "*OpenUI *KLVQColorAdjustMode/Adjust: PickOne\n"
+    "*DefaultKLVQColorAdjustMode: 1\n"
+    "*KLVQColorAdjustMode 0/Balance: \"\"\n"
+    "*KLVQColorAdjustMode 1/Contrast: \"\"\n"
+    "*CloseUI: *KLVQColorAdjustMode\n"
+    "*OpenUI *KLVQBlackAdjustment/Black: PickOne\n"
+    "*DefaultKLVQBlackAdjustment: 1\n"
+    "*KLVQBlackAdjustment 1/On: \"\"\n"
+    "*KLVQBlackAdjustment 10/Off: \"\"\n"
+    "*CloseUI: *KLVQBlackAdjustment\n"
+    "*OpenUI *KLVQMonochromeType/Monochrome: PickOne\n"
+    "*DefaultKLVQMonochromeType: 3\n"
+    "*KLVQMonochromeType 3/Neutral: \"\"\n"
+    "*KLVQMonochromeType 4/User: \"\"\n"
+    "*CloseUI: *KLVQMonochromeType\n"
+    "*OpenUI *KLVQIntent2/Matching: PickOne\n"
+    "*DefaultKLVQIntent2: 1\n"
+    "*KLVQIntent2 1/Perceptual: \"\"\n"
+    "*KLVQIntent2 3/Vivid: \"\"\n"
+    "*CloseUI: *KLVQIntent2\n";
+
+class TicketCategories : public printmodeltest::TicketOnSampleModel {
+ protected:
+  void SetUp() override {}
+  void openWithOptions() { openModel({{}, kColourAndDuplexOptions}); }
+
+  std::shared_ptr<ZEPTicketCategoryA2> categoryA(bool metric = true) {
+    return ZEPTicketCategoryA2::initWithCurrentSettings(store_, ticket_, model_, metric);
+  }
+  // The job's value under key (PPD marks and custom keys alike).
+  platform::Value job(const char* key) const { return host_->printSettings()->values().get(key); }
+  void setJob(const char* key, const platform::Value& value) {
+    ASSERT_EQ(platform::PMPrintSettingsSetValue(*host_->printSettings(), key, value),
+              platform::kPMNoError);
+  }
+  void freshJobAndStore() {
+    host_->setPrintSettings(std::make_shared<platform::PrintSettings>());
+    store_ = std::make_shared<ZEPStoreSettings2>();
+  }
+
+  std::shared_ptr<ZEPCurrentSettings2> store_ = std::make_shared<ZEPStoreSettings2>();
+};
+
+TEST_F(TicketCategories, CustomKeysAreWrittenAsValueStringsTheOthersAsChoices) {
+  openModel({});
+  auto plain = std::make_shared<ZEPCategorizeTicket2>(store_, ticket_);
+  auto quality = categoryA();
+  // Without custom keys a length is a 16-bit choice; as a custom key it
+  // keeps ten decimals.
+  EXPECT_TRUE(plain->setVQSetting(Number(21000.5), "KLVQDocumentHeight"));
+  EXPECT_EQ(job("KLVQDocumentHeight"), platform::Value("21000"));
+  EXPECT_TRUE(quality->setVQSetting(Number(21000.5), "KLVQDocumentHeight"));
+  EXPECT_EQ(job("KLVQDocumentHeight"), platform::Value("21000.5000000000"));
+  EXPECT_TRUE(quality->setVQSetting(Number(3), "KLVQExpansionType"));
+  EXPECT_EQ(quality->vqSettingForKey("KLVQExpansionType"), Number(3));
+  EXPECT_TRUE(quality->setVQSetting(Number(10), "KLVQPrintQuality"));
+  EXPECT_STREQ(platform::ppd::findMarkedChoice(host_->ppdFile(), "KLVQPrintQuality")->choice, "10");
+  EXPECT_FALSE(quality->setVQSetting(Number(7), "KLVQPrintQuality"))
+      << "a choice the PPD does not list";
+  EXPECT_STREQ(platform::ppd::findMarkedChoice(host_->ppdFile(), "KLVQPrintQuality")->choice, "10");
+  // A string of a key that is not custom reaches the CUPS ticket's base
+  // answer: YES, nothing written.
+  EXPECT_TRUE(quality->setVQStringSetting("x", "KLVQPrintQuality"));
+  EXPECT_EQ(quality->vqStringSettingForKey("KLVQPrintQuality"), std::nullopt);
+  EXPECT_TRUE(quality->setVQStringSetting("Gloss", "KLVQClearFormName"));
+  EXPECT_EQ(quality->vqStringSettingForKey("KLVQClearFormName"), std::string("Gloss"));
+}
+
+TEST_F(TicketCategories, FirstReadTakesThePrintSettingsValueOncePerKey) {
+  openModel({});
+  setJob("KLVQPrintQuality", platform::Value("10"));  // the PPD marks 5
+  {
+    platform::setOSVersion(platform::OSVersion{10, 14, 0});
+    auto older = categoryA();
+    EXPECT_EQ(older->vqSettingForKey("KLVQPrintQuality"), Number(5)) << "10.14 reads the mark";
+    platform::resetOSVersion();
+  }
+  auto quality = categoryA();
+  EXPECT_EQ(quality->vqSettingForKey("KLVQPrintQuality"), Number(10));
+  EXPECT_STREQ(platform::ppd::findMarkedChoice(host_->ppdFile(), "KLVQPrintQuality")->choice, "10");
+  setJob("KLVQPrintQuality", platform::Value("15"));
+  EXPECT_EQ(quality->vqSettingForKey("KLVQPrintQuality"), Number(10)) << "later reads: the mark";
+  // Neither a value nor a PPD default: nil, and not recorded.
+  EXPECT_TRUE(quality->vqSettingForKey("KLVQNoSuchOption").isNull());
+  setJob("KLVQNoSuchOption", platform::Value("2"));
+  EXPECT_EQ(quality->vqSettingForKey("KLVQNoSuchOption"), Number(2));
+}
+
+TEST_F(TicketCategories, UpdateAppliesTheWritingRules) {
+  openWithOptions();
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, Number>> store;
+    bool metric;
+    std::vector<std::pair<const char*, const char*>> job;  // nullptr: not written
+  };
+  const Case cases[] = {
+      {"clear ink follows area 3 and custom mode 1",
+       {{"KLVQClearInkMode", Number(5)},
+        {"KLVQClearCoatArea", Number(3)},
+        {"KLVQClearCustomMode", Number(1)}},
+       true,
+       {{"KLVQClearInkMode", "4"}}},
+      {"clear ink with custom mode 2",
+       {{"KLVQClearInkMode", Number(5)},
+        {"KLVQClearCoatArea", Number(3)},
+        {"KLVQClearCustomMode", Number(2)}},
+       true,
+       {{"KLVQClearInkMode", "3"}}},
+      {"clear ink with another area",
+       {{"KLVQClearInkMode", Number(5)}, {"KLVQClearCoatArea", Number(2)}},
+       true,
+       {{"KLVQClearInkMode", "5"}}},
+      {"automatic duplex, staples on side 1",
+       {{"KLVQDuplexPrinting", Number(2)}, {"KLVQStapleSide", Number(1)}},
+       true,
+       {{"KLVQDuplex", "2"}, {"KLVQDuplexPrinting", "2"}}},
+      {"automatic duplex, staples on side 3",
+       {{"KLVQDuplexPrinting", Number(2)}, {"KLVQStapleSide", Number(3)}},
+       true,
+       {{"KLVQDuplex", "3"}}},
+      {"automatic duplex without staples",
+       {{"KLVQDuplexPrinting", Number(2)}},
+       true,
+       {{"KLVQDuplex", "3"}}},
+      {"no duplex entry", {}, true, {{"KLVQDuplex", "1"}, {"KLVQDuplexPrinting", nullptr}}},
+      {"staple margin in millimetres",
+       {{"KLVQStapleMargin", Number(5.0)}},
+       true,
+       {{"KLVQStapleMargin", "500"}}},
+      {"staple margin in inches",
+       {{"KLVQStapleMargin", Number(0.25)}},
+       false,
+       {{"KLVQStapleMargin", "635"}}},
+      {"print mode under both keys",
+       {{"KLVQPrintMode", Number(3)}},
+       true,
+       {{"KLVQPrintMode", "3"}, {"KLVQPrintMode2", "3"}}},
+      {"no print mode: no quality",
+       {{"KLVQPrintQuality", Number(10)}},
+       true,
+       {{"KLVQPrintQuality", nullptr}, {"KLVQPrintMode", nullptr}}},
+      {"custom roll width as 32 bits",
+       {{"KLVQCustomRollWidth", Number(91440)}},
+       true,
+       {{"KLVQCustomRollWidth", "91440"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshJobAndStore();
+    for (const auto& [key, value] : c.store) store_->setValue(value, key);
+    categoryA(c.metric)->updateFromCurrentSettings();
+    for (const auto& [key, written] : c.job) {
+      EXPECT_EQ(job(key), written ? platform::Value(written) : platform::Value()) << key;
+    }
+  }
+  // The capability model gets the settings just written.
+  freshJobAndStore();
+  store_->setValue(Number(5), "KLVQClearInkMode");
+  store_->setValue(Number(3), "KLVQClearCoatArea");
+  store_->setValue(Number(1), "KLVQClearCustomMode");
+  categoryA()->updateFromCurrentSettings();
+  EXPECT_EQ(model_->printSettings()->clearInkMode(), Number(4));
+  EXPECT_EQ(model_->printSettings()->clearCoatArea(), Number(3));
+}
+
+TEST_F(TicketCategories, ReadOnlyCategoryWritesNothing) {
+  openModel({});
+  store_->setValue(Number(50), "KLVQMediaType");
+  auto quality = categoryA();
+  quality->setReadOnly(true);
+  quality->updateFromCurrentSettings();
+  EXPECT_TRUE(job("KLVQMediaType").isNull());
+}
+
+TEST_F(TicketCategories, RestoreReadsTheJobIntoTheStore) {
+  openModel({});
+  setJob("KLVQStapleMargin", platform::Value("635"));
+  setJob("KLVQMediaType", platform::Value("50"));
+  std::string longName;
+  for (int i = 0; i < 200; ++i) longName += "\xC3\xA9";  // 200 two-byte characters
+  platform::PMPrintSettingsSetJobName(*host_->printSettings(), longName);
+  categoryA(/*metric=*/false)->restoreValues();
+  EXPECT_FLOAT_EQ(static_cast<float>(store_->valueForKey("KLVQStapleMargin").doubleValue()), 0.25f);
+  EXPECT_EQ(store_->valueForKey("KLVQCustomRollWidth"), Number(61000)) << "no width in the job";
+  EXPECT_EQ(store_->stringValueForKey("KLVQDocumentTitle").stringValue().size(), 254u)
+      << "the job name cut to 255 bytes at a whole character";
+  EXPECT_EQ(store_->stringValueForKey("KLVQClearFormID"), platform::Value(""));
+  EXPECT_EQ(store_->valueForKey("KLVQMarginType"), Number(0));
+  EXPECT_EQ(store_->valueForKey("PageSize"), Number(3)) << "the paper's ID";
+  EXPECT_EQ(store_->valueForKey("Duplex"), Number(1));
+  EXPECT_EQ(store_->valueForKey("KLVQMediaType"), Number(50));
+  EXPECT_EQ(model_->printSettings()->mediaType(), Number(50));
+  // The round trip: what update writes, restore reads back.
+  freshJobAndStore();
+  store_->setValue(Number(0.25), "KLVQStapleMargin");
+  categoryA(false)->updateFromCurrentSettings();
+  auto restored = std::make_shared<ZEPStoreSettings2>();
+  ZEPTicketCategoryA2::initWithCurrentSettings(restored, ticket_, model_, false)->restoreValues();
+  EXPECT_FLOAT_EQ(static_cast<float>(restored->valueForKey("KLVQStapleMargin").doubleValue()),
+                  0.25f);
+}
+
+TEST_F(TicketCategories, ColourKeysFollowTheModelsAdjustModes) {
+  openModel({});
+  // Without the modes' defaults: black adjustment 10 lets no monochrome key
+  // through, and the balance of black is written.
+  auto colour = ZEPTicketCategoryB2::initWithCurrentSettings(store_, ticket_, model_);
+  EXPECT_EQ(colour->blackAdjustment(), 10);
+  store_->setValue(Number(4), "KLVQMonochromeTone");
+  store_->setValue(Number(2), "KLVQBalanceK");
+  store_->setValue(Number(1), "KLVQContrast");
+  colour->updateFromCurrentSettings();
+  EXPECT_TRUE(job("KLVQMonochromeTone").isNull());
+  EXPECT_EQ(job("KLVQBalanceK"), platform::Value("2"));
+  EXPECT_TRUE(job("KLVQContrast").isNull());
+
+  openWithOptions();  // adjust mode 1, black adjustment 1, monochrome type option (16)
+  for (int monochromeType : {4, 3}) {
+    SCOPED_TRACE(monochromeType);
+    freshJobAndStore();
+    store_->setValue(Number(monochromeType), "KLVQMonochromeType");
+    store_->setValue(Number(7), "KLVQMonochromeXAxis");
+    store_->setValue(Number(1), "KLVQContrast");
+    store_->setValue(Number(2), "KLVQBalanceK");
+    store_->setValue(Number(50), "KLVQMediaType");
+    // The colour panel's stack: colour over a read-only quality/media ticket.
+    auto quality = categoryA();
+    quality->setReadOnly(true);
+    auto stacked = ZEPTicketCategoryB2::initWithCurrentSettings(store_, quality, model_);
+    EXPECT_EQ(stacked->monochromeAdjustment(), 16);
+    stacked->updateFromCurrentSettings();
+    EXPECT_EQ(job("KLVQMonochromeXAxis"), platform::Value("7"));
+    EXPECT_EQ(job("KLVQMonochromeXAxisForUserSettings"),
+              monochromeType == 4 ? platform::Value("7") : platform::Value());
+    EXPECT_EQ(job("KLVQContrast"), platform::Value("1"));
+    EXPECT_TRUE(job("KLVQBalanceK").isNull());
+    EXPECT_TRUE(job("KLVQMediaType").isNull()) << "the quality/media keys stay untouched";
+  }
+}
+
+TEST_F(TicketCategories, FirstColourRestoreTurnsVividProcessIntoIntentThree) {
+  openWithOptions();
+  setJob("KLVQIntent2", platform::Value("1"));
+  setJob("KLVQPZVividPosiProcess", platform::Value("2048"));
+  auto colour = ZEPTicketCategoryB2::initWithCurrentSettings(store_, ticket_, model_);
+  colour->restoreValues(false);
+  EXPECT_EQ(store_->valueForKey("KLVQIntent2"), Number(3));
+  colour->restoreValues(false);
+  EXPECT_EQ(store_->valueForKey("KLVQIntent2"), Number(1));
+}
+
+}  // namespace
