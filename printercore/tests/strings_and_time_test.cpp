@@ -3,10 +3,15 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
+#include "platform/core/bundle.h"
 #include "printercore/cstring.h"
 #include "printercore/status.h"
 #include "printercore/utils.h"
+#include "suitetest/fixture_files.h"
+#include "suitetest/scoped_environment.h"
+#include "suitetest/temp_root.h"
 
 namespace {
 
@@ -45,7 +50,50 @@ TEST(Strings, JoinReplacesTheSlotUnlessAnArgumentIsMissing) {
   QKUtilsCreateCFStringFromCFStrings(&slot, std::nullopt, "x");
   EXPECT_EQ(slot, "Printer01");
   QKUtilsCreateCFStringFromCFStrings(nullptr, "a", "b");
-  EXPECT_FALSE(ZEPUtilsGetBundleLang().empty());
+}
+
+// A program inside a bundle answers with the bundle's localization that the
+// user prefers, falling back to the bundle's development region, never to a
+// user language the bundle does not have.
+TEST(BundleLanguage, IsTheMainBundlesPreferredLocalization) {
+  suitetest::TempRoot root("kelvo-bundle-lang");
+  const std::filesystem::path bundle = root.path() / "Utility.app";
+  suitetest::writeTextFile(bundle / "Contents/Info.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>CFBundleIdentifier</key><string>org.kelvo.test.utility</string>
+<key>CFBundleDevelopmentRegion</key><string>ja</string>
+</dict></plist>
+)");
+  for (const char* language : {"ja", "de"}) {
+    std::filesystem::create_directories(bundle / "Contents/Resources" /
+                                        (std::string(language) + ".lproj"));
+  }
+  auto opened = platform::Bundle::open(bundle);
+  ASSERT_TRUE(opened.ok());
+  platform::Bundle::setMainBundle(*opened);
+  struct Restore {
+    ~Restore() { platform::Bundle::setMainBundle(nullptr); }
+  } restore;
+
+  struct Case {
+    const char* userLanguages;  // LANGUAGE
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"de", "de"},     // a localization the bundle has
+      {"fr:de", "de"},  // the first one the bundle has
+      {"fr", "ja"},     // none: the development region, not the user's "fr"
+  };
+  suitetest::ScopedEnvironment lcAll("LC_ALL", std::nullopt);
+  suitetest::ScopedEnvironment lcMessages("LC_MESSAGES", std::nullopt);
+  suitetest::ScopedEnvironment lang("LANG", std::nullopt);
+  for (const Case& c : cases) {
+    suitetest::ScopedEnvironment language("LANGUAGE", c.userLanguages);
+    EXPECT_EQ(ZEPUtilsGetBundleLang(), c.answer) << c.userLanguages;
+  }
+  platform::Bundle::setMainBundle(nullptr);
+  suitetest::ScopedEnvironment language("LANGUAGE", "fr");
+  EXPECT_EQ(ZEPUtilsGetBundleLang(), "fr");  // not a bundle: the user's own first language
 }
 
 std::string utcNow() {
