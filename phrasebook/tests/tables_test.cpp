@@ -3,7 +3,9 @@
 
 #include <map>
 #include <set>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "paper_name_tables.h"
@@ -51,6 +53,47 @@ TEST(ModelTypeTable, UnlistedModelsAreTheirOwnType) {
   EXPECT_EQ(VQModelTypeOfModelID(0), 0);
 }
 
+// The rows of one variant (borderless, cut sheet or oversize) in table order.
+using Rows = std::vector<std::pair<int, std::string>>;
+
+Rows rowsBetween(std::span<const PaperNameRow> table, int low, int high) {
+  Rows rows;
+  for (const PaperNameRow& row : table) {
+    if (row.id >= low && row.id < high) rows.emplace_back(row.id, row.name);
+  }
+  return rows;
+}
+
+std::map<int, std::string> baseNames(std::span<const PaperNameRow> table) {
+  std::map<int, std::string> names;
+  for (const PaperNameRow& row : table) {
+    if (row.id < 500) names.emplace(row.id, row.name);  // the first row of an ID
+  }
+  return names;
+}
+
+// What a naming rule gives for the listed bases: prefix + the base name
+// without "DMSIZE_" (or the rule's own name for the exceptions), or the base
+// name + suffix.
+Rows derive(const std::map<int, std::string>& bases, const std::vector<int>& ids, int offset,
+            const std::string& prefix, const std::string& suffix,
+            const std::map<int, std::string>& exceptions = {}) {
+  Rows rows;
+  for (const int base : ids) {
+    if (auto exception = exceptions.find(base); exception != exceptions.end()) {
+      rows.emplace_back(base + offset, exception->second);
+      continue;
+    }
+    std::string name = bases.at(base);
+    if (!prefix.empty()) {
+      EXPECT_EQ(name.rfind("DMSIZE_", 0), 0u) << base << " needs an exception: " << name;
+      name = prefix + name.substr(std::string("DMSIZE_").size());
+    }
+    rows.emplace_back(base + offset, name + suffix);
+  }
+  return rows;
+}
+
 TEST(PaperNameTables, SizesAndTheRowsTheRulesMake) {
   EXPECT_EQ(paperTableA().size(), 303u);
   EXPECT_EQ(paperTableB().size(), 4u);
@@ -59,6 +102,52 @@ TEST(PaperNameTables, SizesAndTheRowsTheRulesMake) {
   EXPECT_EQ(paperTableE().size(), 177u);
   EXPECT_EQ(paperTableF().size(), 8u);
   EXPECT_EQ(keywordTableG().size(), 67u);
+
+  const auto baseA = baseNames(paperTableA());
+  const std::vector<int> borderlessBases = {
+      7,   5,   3,   12,  13,  20,  50,  51,  52,  54,  55,  82,  56,  17,  19,  44,  65,
+      70,  71,  72,  73,  101, 100, 105, 104, 115, 116, 124, 125, 126, 128, 130, 132, 156,
+      157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173,
+      174, 175, 176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 193};
+  const std::vector<int> cutSheetBases = {
+      3,   5,   7,   10,  12,  13,  15,  17,  19,  71,  72,  73,  100, 101, 104, 105, 115, 116,
+      124, 125, 126, 128, 130, 132, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167,
+      168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 180, 184, 185, 8};
+  const std::vector<int> oversizeBases = {
+      3,   5,   7,   10,  12,  13,  15,  17,  19,  71,  72,  73,  100, 101, 104, 105, 115, 116,
+      124, 125, 126, 128, 130, 132, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167,
+      168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 180, 181, 182, 184, 185, 8};
+  // The bases whose names are not "DMSIZE_..." (and one that was renamed).
+  const std::map<int, std::string> borderlessExceptions = {
+      {7, "DMSIZE_MINUS_A2"},  {5, "DMSIZE_MINUS_A3"},      {3, "DMSIZE_MINUS_A4"},
+      {12, "DMSIZE_MINUS_B3"}, {13, "DMSIZE_MINUS_LETTER"}, {186, "DMSIZE_MINUS_PSQUARE1"}};
+  const std::map<int, std::string> sheetSuffixes = {{3, "A4"},     {5, "A3"},  {7, "A2"},
+                                                    {10, "B4"},    {12, "B3"}, {13, "LETTER"},
+                                                    {15, "LEGAL"}, {8, "B5"}};
+  std::map<int, std::string> cutExceptions, overExceptions;
+  for (const auto& [base, suffix] : sheetSuffixes) {
+    cutExceptions[base] = "DMSIZE_CUT_" + suffix;
+    overExceptions[base] = "DMSIZE_OVER_" + suffix;
+  }
+  EXPECT_EQ(rowsBetween(paperTableA(), 500, 5000),
+            derive(baseA, borderlessBases, 500, "DMSIZE_MINUS_", "", borderlessExceptions));
+  EXPECT_EQ(rowsBetween(paperTableA(), 5000, 6000),
+            derive(baseA, cutSheetBases, 5000, "DMSIZE_CUT_", "", cutExceptions));
+  EXPECT_EQ(rowsBetween(paperTableA(), 6000, 7000),
+            derive(baseA, oversizeBases, 6000, "DMSIZE_OVER_", "", overExceptions));
+
+  // Table D's borderless rows: the older base name followed by ".FullBreed".
+  const std::vector<int> olderBorderlessBases = {7,  5,  3,  12, 13, 20, 50, 51, 52, 54, 55,
+                                                 82, 56, 17, 19, 44, 65, 70, 71, 72, 73};
+  EXPECT_EQ(rowsBetween(paperTableD(), 500, 5000),
+            derive(baseNames(paperTableD()), olderBorderlessBases, 500, "", ".FullBreed"));
+  // Table F pairs each of its bases with that base's ".FullBleed" name.
+  for (std::size_t i = 0; i + 1 < paperTableF().size(); i += 2) {
+    const PaperNameRow& base = paperTableF()[i];
+    const PaperNameRow& borderless = paperTableF()[i + 1];
+    EXPECT_EQ(borderless.id, base.id + 500);
+    EXPECT_EQ(std::string(borderless.name), std::string(base.name) + ".FullBleed");
+  }
 }
 
 TEST(PaperNames, CandidatesOfAPaperSizeID) {
