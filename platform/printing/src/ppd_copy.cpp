@@ -1,54 +1,60 @@
 // A queue's PPD, fetched from the scheduler into a local file.
 //
-// The scheduler serves a queue's PPD as /printers/<queue>.ppd to any client,
-// local or remote, so the file is always fetched rather than looked up under
-// the scheduler's configuration folder (which a client may not be able to
-// read, and which a private test scheduler keeps elsewhere).
-#include <cups/cups.h>
+// libcups fetches it (cupsGetPPD3): over HTTP from the scheduler, which serves
+// a queue's PPD to any client, or, when the scheduler is on this machine and
+// its stored PPD is readable here, as a link to that file. Either way the
+// suite keeps a private copy of its own in the user's cache, so the file it
+// hands out does not change under the caller when the queue is modified.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/file_io.h"
 #include "platform/core/paths.h"
+#include "platform/printing/cups_ppd.h"
 #include "platform/printing/printers.h"
 
 namespace platform {
 
 namespace {
 
-// The queue name as one path segment of an HTTP resource.
-std::string percentEncodeSegment(std::string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '-' ||
-        c == '_' || c == '.' || c == '~') {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    }
-  }
-  return out;
-}
+// Larger than any PPD the suite's queues carry, data blocks included.
+constexpr std::size_t kMaxPPDBytes = 64 * 1024 * 1024;
 
-// Removes a temporary file unless it was handed over.
-struct TempFile {
-  std::string path;
-  int fd = -1;
-  ~TempFile() {
-    if (fd >= 0) ::close(fd);
-    if (!path.empty()) ::unlink(path.c_str());
+// The file libcups made (removed when done) and what it holds.
+struct FetchedFile {
+  char path[1024] = "";
+  ~FetchedFile() {
+    if (path[0] != '\0') ::unlink(path);
   }
 };
+
+// Reads the whole file, following the link libcups may have made.
+Result<std::vector<std::uint8_t>> readFetched(const char* path) {
+  using R = Result<std::vector<std::uint8_t>>;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return R::failure(std::string("cannot read ") + path + ": " + std::strerror(errno));
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > kMaxPPDBytes) {
+      ::close(fd);
+      return R::failure(std::string("cannot read ") + path +
+                        (got < 0 ? std::string(": ") + std::strerror(errno) : ": too large"));
+    }
+    if (got == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  ::close(fd);
+  return bytes;
+}
 
 }  // namespace
 
@@ -61,33 +67,20 @@ Result<std::filesystem::path> copyPrinterPPDPath(std::string_view printerID) {
   const std::filesystem::path target = folder / (std::string(printerID) + ".ppd");
   if (!isWithinFolder(target, folder)) return R::failure("not a valid printer ID");
 
-  TempFile temp;
-  temp.path = (folder / ".ppd-XXXXXX").string();
-  temp.fd = ::mkstemp(temp.path.data());
-  if (temp.fd < 0) {
-    temp.path.clear();
-    return R::failure("cannot create a file in " + folder.string() + ": " + std::strerror(errno));
-  }
-
-  const std::string resource = "/printers/" + percentEncodeSegment(printerID) + ".ppd";
-  const http_status_t status = cupsGetFd(CUPS_HTTP_DEFAULT, resource.c_str(), temp.fd);
+  const std::string name(printerID);
+  FetchedFile fetched;  // empty: libcups makes a temporary file and names it here
+  time_t modified = 0;  // no copy of ours to compare with: always fetch
+  const http_status_t status =
+      ppd::fetchPrinterPPD(name.c_str(), &modified, fetched.path, sizeof fetched.path);
   if (status != HTTP_STATUS_OK) {
-    return R::failure("no PPD for printer \"" + std::string(printerID) + "\" (HTTP status " +
+    fetched.path[0] = '\0';  // libcups removed what it made
+    return R::failure("no PPD for printer \"" + name + "\" (HTTP status " +
                       std::to_string(static_cast<int>(status)) + ")");
   }
-  struct stat info {};
-  if (::fstat(temp.fd, &info) != 0 || info.st_size == 0) {
-    return R::failure("empty PPD for printer \"" + std::string(printerID) + "\"");
-  }
-  if (::fchmod(temp.fd, 0600) != 0 || ::fsync(temp.fd) != 0) {
-    return R::failure("cannot write " + target.string() + ": " + std::strerror(errno));
-  }
-  ::close(temp.fd);
-  temp.fd = -1;
-  if (::rename(temp.path.c_str(), target.c_str()) != 0) {
-    return R::failure("cannot write " + target.string() + ": " + std::strerror(errno));
-  }
-  temp.path.clear();
+  auto bytes = readFetched(fetched.path);
+  if (!bytes.ok()) return R::failure(bytes.message());
+  if (bytes->empty()) return R::failure("empty PPD for printer \"" + name + "\"");
+  if (Status written = writeFileAtomically(target, *bytes, 0600); !written) return R(written);
   return target;
 }
 

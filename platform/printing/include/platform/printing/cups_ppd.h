@@ -12,6 +12,8 @@
 #include <cups/ppd.h>
 #pragma GCC diagnostic pop
 
+#include <cstddef>
+#include <ctime>
 #include <memory>
 
 namespace platform::ppd {
@@ -46,15 +48,16 @@ inline void markDefaults(ppd_file_t* ppd) { ppdMarkDefaults(ppd); }
 inline int markOption(ppd_file_t* ppd, const char* keyword, const char* choice) {
   return ppdMarkOption(ppd, keyword, choice);
 }
-inline ppd_option_t* firstOption(ppd_file_t* ppd) { return ppdFirstOption(ppd); }
-inline ppd_option_t* nextOption(ppd_file_t* ppd) { return ppdNextOption(ppd); }
 inline ppd_size_t* pageSize(ppd_file_t* ppd, const char* name) { return ppdPageSize(ppd, name); }
 inline int localize(ppd_file_t* ppd) { return ppdLocalize(ppd); }
 inline ppd_coption_t* findCustomOption(ppd_file_t* ppd, const char* keyword) {
   return ppdFindCustomOption(ppd, keyword);
 }
-inline ppd_cparam_t* findCustomParam(ppd_coption_t* option, const char* name) {
-  return ppdFindCustomParam(option, name);
+// A queue's PPD from the default scheduler (cupsGetPPD3): an empty path makes
+// a new temporary file (or a link to the scheduler's own file) and names it.
+inline http_status_t fetchPrinterPPD(const char* queue, time_t* modified, char* path,
+                                     std::size_t size) {
+  return cupsGetPPD3(CUPS_HTTP_DEFAULT, queue, modified, path, size);
 }
 
 #pragma GCC diagnostic pop
