@@ -82,11 +82,6 @@ QKPrinterFolder fromURL(const std::filesystem::path& url,
 
 namespace printercore {
 
-std::string_view originalFolderPath(int folderType) {
-  return validFolderType(folderType) ? kFolderTypes[static_cast<std::size_t>(folderType)]
-                                     : std::string_view();
-}
-
 bool isSafePathComponent(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (const char c : name) {

@@ -19,12 +19,6 @@ UserDefaults& UserDefaults::standard() {
   return defaults;
 }
 
-void UserDefaults::setStandardApplicationID(std::string appID) {
-  UserDefaults& defaults = standard();
-  std::lock_guard lock(defaults.mutex_);
-  defaults.appID_ = std::move(appID);
-}
-
 std::string UserDefaults::applicationID() const {
   std::lock_guard lock(mutex_);
   return appID_;

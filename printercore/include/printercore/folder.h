@@ -32,8 +32,6 @@ struct QKPrinterFolderRecord {
 using QKPrinterFolder = std::unique_ptr<QKPrinterFolderRecord>;
 
 namespace printercore {
-// The original platform path of a folder type; empty outside 0 to 22.
-std::string_view originalFolderPath(int folderType);
 // True when name can be one component of a path: not empty, not "." or "..",
 // and without "/", NUL or other control characters. Names from PPDs,
 // printers and callers pass this before they become part of a path.

@@ -36,7 +36,6 @@ class ConditionLock {
   void lock();
   // Takes the lock if it is free; never waits.
   bool tryLock();
-  bool try_lock() { return tryLock(); }
   // Takes the lock by deadline; false when the deadline passed first.
   bool lockBeforeDate(Clock::TimePoint deadline);
 

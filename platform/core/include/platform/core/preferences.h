@@ -148,11 +148,8 @@ class UserDefaults {
  public:
   explicit UserDefaults(std::string appID);
 
-  // The defaults of this program: the application ID set with
-  // setStandardApplicationID (which may come at any time; it moves the
-  // object to that ID), else the program's name.
+  // The defaults of this program, under the program's name.
   static UserDefaults& standard();
-  static void setStandardApplicationID(std::string appID);
 
   std::string applicationID() const;
 
