@@ -4,18 +4,20 @@
 
 #include "dialogshell/shell_helpers.h"
 #include "platform/core/system.h"
-#include "suitetest/private_cupsd.h"
+#include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/temp_root.h"
 
 namespace {
 
-TEST(ConnectionWithQueue, LocalQueueSupportsTheUtilityOverAnyScheme) {
-  suitetest::TempRoot root;
-  auto cupsd = suitetest::PrivateCupsd::start();
-  ASSERT_TRUE(cupsd.ok()) << cupsd.message();
+class ConnectionWithQueue : public suitetest::PrivateCupsdTest {
+ protected:
+  suitetest::TempRoot root_;
+};
+
+TEST_F(ConnectionWithQueue, LocalQueueSupportsTheUtilityOverAnyScheme) {
   const std::filesystem::path fixtures = DIALOGSHELL_FIXTURE_PPD_DIR;
-  ASSERT_TRUE((*cupsd)->addQueue("local", fixtures / "kelvo-klv-p1000.ppd",
-                                 "ipp://printer.invalid/ipp/print"));
+  ASSERT_TRUE(cupsd_->addQueue("local", fixtures / "kelvo-klv-p1000.ppd",
+                               "ipp://printer.invalid/ipp/print"));
   const auto printer = platform::DialogPrinter::forQueue("local");
   ASSERT_TRUE(printer->isRemote().ok());
   for (const platform::OSVersion version :

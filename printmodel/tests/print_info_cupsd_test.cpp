@@ -5,18 +5,20 @@
 
 #include "ppd_variants.h"
 #include "printmodel/print_info.h"
-#include "suitetest/private_cupsd.h"
+#include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/temp_root.h"
 
 namespace {
 
-TEST(PrintInfoQueue, DeviceURIAndQueueNameFromTheScheduler) {
-  suitetest::TempRoot root;
-  auto cupsd = suitetest::PrivateCupsd::start();
-  ASSERT_TRUE(cupsd.ok()) << cupsd.message();
-  ASSERT_TRUE((*cupsd)->addQueue("klv_p1000",
-                                 printmodeltest::fixtureDirectory() / "kelvo-klv-p1000.ppd",
-                                 "ipps://printer.invalid/ipp/print"));
+class PrintInfoQueue : public suitetest::PrivateCupsdTest {
+ protected:
+  suitetest::TempRoot root_;
+};
+
+TEST_F(PrintInfoQueue, DeviceURIAndQueueNameFromTheScheduler) {
+  ASSERT_TRUE(cupsd_->addQueue("klv_p1000",
+                               printmodeltest::fixtureDirectory() / "kelvo-klv-p1000.ppd",
+                               "ipps://printer.invalid/ipp/print"));
   auto opened = platform::PrintDialogHost::openQueue("klv_p1000");
   ASSERT_TRUE(opened.ok()) << opened.message();
   const std::shared_ptr<platform::PrintDialogHost> host = std::move(opened).value();
@@ -26,7 +28,7 @@ TEST(PrintInfoQueue, DeviceURIAndQueueNameFromTheScheduler) {
   EXPECT_EQ(info->deviceURI(), "ipps://printer.invalid/ipp/print");
   EXPECT_EQ(info->modelID(), printmodel::Number(462));
 
-  ASSERT_TRUE((*cupsd)->stop());  // the scheduler is gone: the PPD's own URI
+  ASSERT_TRUE(cupsd_->stop());  // the scheduler is gone: the PPD's own URI
   EXPECT_EQ(info->deviceURI(), "usb://Kelvo/KLV-P1000?serial=PA0042");
   EXPECT_EQ(info->queueName(), "klv_p1000");
 }
