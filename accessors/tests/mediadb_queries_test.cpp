@@ -35,8 +35,24 @@ TEST_F(MediaDatabaseTest, ResolvesMenuLinksAlongTheSettings) {
     std::vector<std::int16_t> list;
     int defaultStatus;
     std::int16_t value;
+    CommonAccessor* accessor = nullptr;  // null: the installed database
   };
+  auto accessor = byFiles();
+  ASSERT_TRUE(accessor);
+  // The glossy media with its spot-colour purpose (database 4) numbered 1,
+  // which no accessor purpose stands for.
+  auto purposeOne = byFiles(variant("00000000011B", [](platform::Value& v) {
+    auto list = [](platform::Value& level, const char* key) -> platform::Array& {
+      return *level.asDictionary()->find(key)->asDictionary()->find("List")->asArray();
+    };
+    platform::Value& margin = list(list(v, "ColorModes")[0], "Borderless")[0];
+    list(margin, "Purposes")[1].asDictionary()->set("ID", 1);
+  }));
+  ASSERT_TRUE(purposeOne);
   const Path glossy{kGlossy, 15, 0, 1, 1};
+  const Path nothingListed{kGlossy, 99, 0, 99, 99};
+  const Path marginOnly{kGlossy, 99, 0, 1, 99};
+  CommonAccessor* const one = purposeOne.get();
   const Case cases[] = {
       {"halftone is fixed", glossy, -1, 17, 0, {}, 0, 2600},
       {"qualities of the glossy spot path", glossy, -1, 3, 0, {15, 10, 20}, 0, 15},
@@ -55,22 +71,36 @@ TEST_F(MediaDatabaseTest, ResolvesMenuLinksAlongTheSettings) {
       {"supplies from the input bins", {kPlain, {}, {}, {}, {}}, -1, 5, 0, {70, 72, 73, 71}, 0, 70},
       {"the filter ID is not a menu item", glossy, -1, 1005, -3004, {}, -3004, -1},
       {"an unknown media", {77, {}, {}, {}, {}}, -1, 3, -3001, {}, -3001, -1},
+      // The defaulted path: once a level takes its default, every level below
+      // does too, whatever the settings say. The default query walks on past a
+      // setting that is not listed, with none, and fails at the next node.
+      {"margin type not listed", nothingListed, -1, 7, -3003, {}, -3001, -1},
+      {"changed gray scale: margin and below default", nothingListed, 21, 7, 0, {1440}, 0, 1440},
+      {"changed margin type: purpose and below default", marginOnly, 35, 7, 0, {1440}, 0, 1440},
+      {"changed purpose: only the quality defaults", marginOnly, 92, 7, -3003, {}, -3001, -1},
+      // Database purpose 1 has no accessor ID: listed as -1, a node never built.
+      {"purposes of database 1 and 0", glossy, -1, 92, 0, {1, -1}, 0, 1, one},
+      {"the translated purpose leads on", glossy, -1, 3, 0, {15, 10, 20}, 0, 15, one},
+      {"untranslated purpose", {kGlossy, 15, 0, 1, -1}, -1, 3, -3001, {}, -3001, -1, one},
+      {"unlisted purpose: on to -1, no further", marginOnly, -1, 3, -3003, {}, -3001, -1, one},
   };
-  auto accessor = byFiles();
-  ASSERT_TRUE(accessor);
   for (const Case& c : cases) {
+    CommonAccessor* const a = c.accessor != nullptr ? c.accessor : accessor.get();
     auto list = valueList();
     list[0] = 0;
     const auto settings = vectorOf(c.path);
-    EXPECT_EQ(accessor->GetMenuLinkInfo(settings, c.changed, c.required, list.data()), c.listStatus)
+    EXPECT_EQ(a->GetMenuLinkInfo(settings, c.changed, c.required, list.data()), c.listStatus)
         << c.what;
     EXPECT_EQ(values(list), c.list) << c.what;
     std::int16_t value = 99;
-    EXPECT_EQ(accessor->GetMenuLinkInfoDefault(settings, c.changed, c.required, &value),
-              c.defaultStatus)
+    EXPECT_EQ(a->GetMenuLinkInfoDefault(settings, c.changed, c.required, &value), c.defaultStatus)
         << c.what;
     EXPECT_EQ(value, c.value) << c.what;
   }
+  // A walk over every purpose meets the untranslated one and ends there.
+  auto byCartridge = valueList();
+  EXPECT_EQ(purposeOne->GetAvailableMediaByCartridge(2, byCartridge.data()), -3001);
+  EXPECT_EQ(byCartridge[0], 0);
 }
 
 TEST_F(MediaDatabaseTest, BuildsTheMediaListOnceWhicheverIsAskedFirst) {
