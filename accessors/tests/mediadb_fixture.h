@@ -81,18 +81,20 @@ class MediaDatabaseTest : public ::testing::Test {
     return CommonAccessorFactory::newInstance(kModel, ppd_);
   }
 
-  // A copy of the installed folder with one media's MDX replaced.
+  // A copy of the installed folder with one media's MDX (or, with the
+  // extension ".mdn", its MDN) replaced.
   fs::path variant(const std::string& lastGroup,
-                   const std::function<void(platform::Value&)>& change) {
+                   const std::function<void(platform::Value&)>& change,
+                   const std::string& extension = ".mdx") {
     const fs::path folder = root_.path() / ("variant-" + std::to_string(variants_++));
     fs::create_directories(folder);
     for (const auto& entry : fs::directory_iterator(kFolder611))
       if (entry.path().extension() != ".tbl")
         fs::copy_file(entry.path(), folder / entry.path().filename());
-    const fs::path mdx = folder / ("00000000-0000-0000-0000-" + lastGroup + ".mdx");
-    platform::Value value = platform::readPropertyListFile(mdx).value();
+    const fs::path file = folder / ("00000000-0000-0000-0000-" + lastGroup + extension);
+    platform::Value value = platform::readPropertyListFile(file).value();
     change(value);
-    EXPECT_TRUE(platform::writePropertyListFile(mdx, value));
+    EXPECT_TRUE(platform::writePropertyListFile(file, value));
     return folder;
   }
 

@@ -17,7 +17,15 @@ TEST_F(MediaDatabaseTest, NamesMediaInTheChosenLanguage) {
   ASSERT_TRUE(names);
   auto* mdn = dynamic_cast<MDNAccessor*>(names.get());
   ASSERT_NE(mdn, nullptr);
+  // The installed files with the glossy media's name list emptied.
+  FileList emptiedFiles(collection(variant(
+      "00000000011B",
+      [](platform::Value& v) { v.asDictionary()->set("Names", platform::Dictionary{}); }, ".mdn")));
+  auto emptied = MediaNameAccessorFactory::MediaNameAccessorInstance(emptiedFiles.data(),
+                                                                     emptiedFiles.size(), kModel);
+  ASSERT_TRUE(emptied);
   struct Case {
+    MediaNameAccessor* accessor;
     const char* language;
     const char* code;
     std::int16_t media;
@@ -26,25 +34,33 @@ TEST_F(MediaDatabaseTest, NamesMediaInTheChosenLanguage) {
     const char* name;
   };
   const Case cases[] = {
-      {"English", "EN", kGlossy, 0, 0, "Sample Glossy Roll"},
-      {"english", "EN", kGlossy, 0, 0, "Sample Glossy Roll"},  // exact names only
-      {"French", "FR", kMatte, 0, 0, "Papier mat"},
-      {"Japanese", "JP", kMatte, 1, -3003, nullptr},  // no ASCII form
-      {"ko", "KO", kMatte, 0, -3003, nullptr},        // no Korean name
-      {"English", "EN", 1000, 0, 0, "Kelvo Canvas"},  // named through the header's list
-      {"English", "EN", 999, 0, -3001, nullptr},
+      {names.get(), "English", "EN", kGlossy, 0, 0, "Sample Glossy Roll"},
+      {names.get(), "english", "EN", kGlossy, 0, 0, "Sample Glossy Roll"},  // exact names only
+      {names.get(), "French", "FR", kMatte, 0, 0, "Papier mat"},
+      {names.get(), "Japanese", "JP", kMatte, 1, -3003, nullptr},  // no ASCII form
+      {names.get(), "ko", "KO", kMatte, 0, -3003, nullptr},        // no Korean name
+      {names.get(), "English", "EN", 1000, 0, 0,
+       "Kelvo Canvas"},  // named through the header's list
+      {names.get(), "English", "EN", 999, 0, -3001, nullptr},
+      // An empty name list names the media in no language; the others keep theirs.
+      {emptied.get(), "English", "EN", kGlossy, 0, -3003, nullptr},
+      {emptied.get(), "English", "EN", kGlossy, 1, -3003, nullptr},
+      {emptied.get(), "French", "FR", kGlossy, 0, -3003, nullptr},
+      {emptied.get(), "French", "FR", kMatte, 0, 0, "Papier mat"},
   };
   for (const Case& c : cases) {
-    names->setLocaleID(c.language);
-    EXPECT_EQ(mdn->locale(), c.code) << c.language;
+    c.accessor->setLocaleID(c.language);
+    EXPECT_EQ(dynamic_cast<MDNAccessor*>(c.accessor)->locale(), c.code) << c.language;
     char buffer[64] = {};
     unsigned long length = 0;
-    EXPECT_EQ(names->GetMediaNameWithModelID(c.media, buffer, sizeof buffer, &length, c.ascii),
+    EXPECT_EQ(c.accessor->GetMediaNameWithModelID(c.media, buffer, sizeof buffer, &length, c.ascii),
               c.status)
         << c.language << " " << c.media;
     if (c.name != nullptr) {
       EXPECT_STREQ(buffer, c.name);
       EXPECT_EQ(length, std::strlen(c.name) + 1);
+    } else {
+      EXPECT_STREQ(buffer, "") << c.language << " " << c.media;
     }
   }
   // A buffer too small: the length is told, the name is not written.
