@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "accessors/accessor_status.h"
 #include "accessors/pop_header_accessor_factory.h"
@@ -54,29 +55,41 @@ TEST_F(HeaderTest, ListsThePrinterSettingMediaFirstForItsModels) {
 }
 
 TEST_F(HeaderTest, TellsHowTwoDatabasesDiffer) {
-  // The same media with another date, and without a media area.
-  const fs::path redated = root_.path() / "redated";
-  fs::create_directories(redated);
-  for (const auto& entry : fs::directory_iterator(kFolder611))
-    fs::copy_file(entry.path(), redated / entry.path().filename());
-  platform::Value value =
-      platform::parsePropertyList(
-          platform::readFile(kFolder611 / "pop-header.pop", 1 << 20).value(), "pop")
-          .value();
-  value.asDictionary()->set("Modified", "20250101000000");
-  value.asDictionary()->erase("MediaArea");
-  ASSERT_TRUE(platform::writePropertyListFile(redated / "pop-header.pop", value,
-                                              platform::PlistFormat::Binary));
+  // The installed files with the header changed.
+  auto withHeader = [&](const std::string& name,
+                        const std::function<void(platform::Dictionary&)>& change) {
+    const fs::path folder = root_.path() / name;
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(kFolder611))
+      fs::copy_file(entry.path(), folder / entry.path().filename());
+    platform::Value value =
+        platform::parsePropertyList(
+            platform::readFile(kFolder611 / "pop-header.pop", 1 << 20).value(), "pop")
+            .value();
+    change(*value.asDictionary());
+    EXPECT_TRUE(platform::writePropertyListFile(folder / "pop-header.pop", value,
+                                                platform::PlistFormat::Binary));
+    return folder;
+  };
+  const fs::path redated = withHeader("redated", [](platform::Dictionary& header) {
+    header.set("Modified", "20250101000000");
+    header.erase("MediaArea");
+  });
+  const fs::path otherArea = withHeader("other-area", [](platform::Dictionary& header) {
+    header.set("MediaArea", 2);  // the date stays
+  });
 
   struct Case {
     const char* what;
     fs::path other;
     std::int16_t difference;
+    std::int16_t otherArea;
   };
   const Case cases[] = {
-      {"same files", kFolder611, 0},
-      {"another date", redated, 1},
-      {"the printer's newer database", kPrinter611, 2},
+      {"same files", kFolder611, 0, 1},
+      {"another date, no media area (unknown)", redated, 1, 10},
+      {"the same date in another media area: the area is not compared", otherArea, 0, 2},
+      {"the printer's newer database", kPrinter611, 2, 1},
   };
   auto mine = header(kFolder611);
   for (const Case& c : cases) {
@@ -85,10 +98,10 @@ TEST_F(HeaderTest, TellsHowTwoDatabasesDiffer) {
     std::int16_t difference = -1;
     EXPECT_EQ(mine->GetDifferenceInfo(other.get(), &difference), 0) << c.what;
     EXPECT_EQ(difference, c.difference) << c.what;
+    std::int16_t area = 0;
+    ASSERT_EQ(other->GetMediaArea(&area), 0) << c.what;
+    EXPECT_EQ(area, c.otherArea) << c.what;
   }
-  std::int16_t area = 0;
-  ASSERT_EQ(header(redated)->GetMediaArea(&area), 0);
-  EXPECT_EQ(area, 10);  // no media area: unknown
 }
 
 TEST_F(HeaderTest, NamesUnknownMediaFromOneThousand) {
