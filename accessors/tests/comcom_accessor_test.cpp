@@ -204,6 +204,20 @@ TEST_F(Model352, Margins) {
   EXPECT_EQ(margin.bottom, 350);
   ASSERT_EQ(accessor->GetOverMargin(0, 20, 0, 0, 6, &margin), kAccessorNoErr);
   EXPECT_EQ(margin.left, 400) << "the general row, scaled by item 50";
+
+  // A negative side is passed on as it stands, not scaled.
+  platform::Value tables = installedTables();
+  platform::Value& general = (*at(at(at(tables, "Tables"), "CT352"), "OverMargins").asArray())[1];
+  general.asDictionary()->set("Left", -1);
+  auto leftMinusOne = accessorFor(writeVariant("over-margin-left", &tables));
+  ASSERT_NE(leftMinusOne, nullptr);
+  for (const std::int16_t amount : {3, 6}) {
+    ASSERT_EQ(leftMinusOne->GetOverMargin(0, 20, 0, 0, amount, &margin), kAccessorNoErr) << amount;
+    EXPECT_EQ(margin.left, -1) << amount;
+    EXPECT_EQ(margin.right, 200 * amount / 3) << amount;
+    EXPECT_EQ(margin.top, 250 * amount / 3) << amount;
+    EXPECT_EQ(margin.bottom, 300 * amount / 3) << amount;
+  }
 }
 
 TEST_F(Model352, ProfilesAndEscapeCommands) {
