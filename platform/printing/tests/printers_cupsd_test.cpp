@@ -1,11 +1,17 @@
 // Printers as the scheduler describes them, against a private scheduler.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <thread>
 
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/printers.h"
+#include "suitetest/fixture_files.h"
 #include "suitetest/private_cupsd_fixture.h"
+#include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
 namespace {
@@ -54,6 +60,36 @@ TEST_F(Printers, PPDIsFetchedIntoTheUsersCache) {
     EXPECT_EQ(ppd->model_number, 462);
   }
   EXPECT_FALSE(platform::copyPrinterPPDPath("no_such_queue").ok());
+}
+
+// When libcups can read the scheduler's own stored PPD it hands out a link to
+// it; the cache still gets a regular file of its own.
+TEST_F(Printers, PPDLinkedByLibcupsIsCopiedAllTheSame) {
+  const std::filesystem::path stored = cupsd_->storedPpdPath("klv_p1000");
+  ASSERT_TRUE(std::filesystem::exists(stored));
+  suitetest::ScopedEnvironment serverRoot("CUPS_SERVERROOT",
+                                          stored.parent_path().parent_path().string());
+  // libcups reads CUPS_SERVERROOT once per thread: fetch on a new one.
+  bool linked = false;
+  std::optional<platform::Result<std::filesystem::path>> path;
+  std::thread([&] {
+    char fetched[1024] = "";
+    time_t modified = 0;
+    if (platform::ppd::fetchPrinterPPD("klv_p1000", &modified, fetched, sizeof fetched) ==
+        HTTP_STATUS_OK) {
+      struct stat info {};
+      linked = ::lstat(fetched, &info) == 0 && S_ISLNK(info.st_mode);
+      ::unlink(fetched);
+    }
+    path = platform::copyPrinterPPDPath("klv_p1000");
+  }).join();
+  if (!linked) GTEST_SKIP() << "libcups cannot read the stored PPD here (not root?)";
+  ASSERT_TRUE(path && path->ok()) << (path ? path->message() : "");
+  struct stat info {};
+  ASSERT_EQ(::lstat((*path)->c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(suitetest::readTextFile(**path), suitetest::readTextFile(stored));
 }
 
 }  // namespace
