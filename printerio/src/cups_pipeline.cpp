@@ -38,8 +38,9 @@ constexpr SchemeKind kSchemeKinds[] = {
     {"socket", kZEPIOCommGenericNetwork},
 };
 
-// The scheme that a Bonjour service type stands for, or empty.
-std::string SchemeOfServiceType(const std::string& uri) {
+}  // namespace
+
+std::string ZEPIOSchemeOfServiceType(const std::string& uri) {
   const std::size_t tcp = uri.rfind("._tcp");
   if (tcp == std::string::npos || tcp == 0) return {};
   const std::size_t dot = uri.rfind("._", tcp - 1);
@@ -51,8 +52,6 @@ std::string SchemeOfServiceType(const std::string& uri) {
   if (service == "_pdl-datastream._tcp") return "socket";
   return {};
 }
-
-}  // namespace
 
 std::string ZEPIOSchemeOfDeviceURI(const std::string& deviceURI) {
   const std::size_t colon = deviceURI.find(':');
@@ -336,7 +335,7 @@ std::int16_t TZEPIOBackend::CommunicationKind() {
 
 ZEPIOStatus TZEPIOBackend::GetCommunicationInfo(std::int16_t* kind, std::string* schemeName) {
   std::string scheme = scheme_;
-  if (scheme == "mdns" || scheme == "dnssd") scheme = SchemeOfServiceType(deviceURI_);
+  if (scheme == "mdns" || scheme == "dnssd") scheme = ZEPIOSchemeOfServiceType(deviceURI_);
   if (scheme == "ipps") scheme = "ipp";
   std::int16_t found = kZEPIOCommUnknown;
   std::string name = "null";

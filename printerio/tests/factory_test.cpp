@@ -42,7 +42,8 @@ TEST(Factory, ChoosesTheTransportByPrintingSystemAndClient) {
       {"CUPS", nullptr, Made::None, false},
       {"Tessera", nullptr, Made::None, false},
   };
-  const auto* callerProcs = reinterpret_cast<const IOMProcs*>(0x1000);
+  static const IOMProcs callerTable{};
+  const IOMProcs* callerProcs = &callerTable;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.system ? c.system : "(null)") + " / " +
                  (c.client ? c.client : "(null)"));
@@ -60,39 +61,15 @@ TEST(Factory, ChoosesTheTransportByPrintingSystemAndClient) {
 }
 
 TEST(Factory, TheIOModuleTransportKeepsTheCallersFunctionTable) {
-  const auto* procs = reinterpret_cast<const IOMProcs*>(0x2000);
+  static const IOMProcs table{};
+  const IOMProcs* procs = &table;
   ZEPIOFactoryParams params{platform::Value("printer-1"), procs};
   const std::string system = "Tessera", client = "Utility";
   auto io = TZEPIOFactory().Create(&system, &client, &params);
   auto* module = dynamic_cast<TZEPIOIOModuleUT*>(io.get());
   ASSERT_NE(module, nullptr);
-  EXPECT_EQ(module->Procs(), procs);
+  EXPECT_EQ(module->CreatorProcs(), procs);
   EXPECT_EQ(module->Address(), platform::Value("printer-1"));
-}
-
-TEST(Factory, PlaceholderTransportsSayTheyAreNotBuiltYet) {
-  ZEPIOFactoryParams params{platform::Value("printer-1"), nullptr};
-  const std::string system = "Tessera", client = "Utility2";
-  auto io = TZEPIOFactory().Create(&system, &client, &params);
-  ASSERT_TRUE(io);
-  char bytes[4] = {};
-  std::uint64_t length = sizeof bytes;
-  std::uint8_t end = 0;
-  platform::Value value("stale");
-  std::uint8_t flushed = 1;
-  EXPECT_EQ(io->InitializeWithParams(nullptr, nullptr, nullptr, 0), kZEPIONotBuiltYet);
-  EXPECT_EQ(io->Open(), kZEPIONotBuiltYet);
-  EXPECT_EQ(io->Write(bytes, &length, 0), kZEPIONotBuiltYet);
-  EXPECT_EQ(length, 0u);
-  length = sizeof bytes;
-  EXPECT_EQ(io->Read(bytes, &length, &end), kZEPIONotBuiltYet);
-  EXPECT_EQ(length, 0u);
-  EXPECT_EQ(io->GetAttribute(kUSBIOMGetDeviceID, &value), kZEPIONotBuiltYet);
-  EXPECT_TRUE(value.isNull());
-  EXPECT_EQ(io->WriteDataFlushed(&flushed), kZEPIONotBuiltYet);
-  EXPECT_EQ(flushed, 0);
-  EXPECT_EQ(io->Close(0), kZEPIONotBuiltYet);
-  EXPECT_EQ(io->Terminate(), kZEPIONotBuiltYet);
 }
 
 TEST(OSVersion, ComparesWithTheRunningSystem) {

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <system_error>
 
@@ -114,7 +116,29 @@ Result<std::shared_ptr<Plugin>> Plugin::load(const Bundle& bundle) {
   }
   auto plugin = std::make_shared<Plugin>(Token{}, handle.get(), descriptor, bundlePath, library);
   handle.release();  // the plug-in closes it now
+  if (const Dictionary* types = bundle.infoDictionary().get("CFPlugInTypes").asDictionary()) {
+    for (const std::string& type : types->keys()) {
+      std::vector<std::string> names;
+      if (const Array* list = types->get(type).asArray()) {
+        for (const Value& factory : *list)
+          if (const std::string* name = factory.asString()) names.push_back(*name);
+      }
+      plugin->types_.emplace_back(type, std::move(names));
+    }
+  }
   return plugin;
+}
+
+std::vector<std::string> Plugin::factoriesForType(std::string_view typeIdentifier) const {
+  auto sameUUID = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) ==
+                    std::tolower(static_cast<unsigned char>(y));
+           });
+  };
+  for (const auto& [type, factories] : types_)
+    if (sameUUID(type, typeIdentifier)) return factories;
+  return {};
 }
 
 bool Plugin::conformsTo(std::string_view identifier, std::uint32_t version) const {

@@ -62,6 +62,17 @@ TEST(Plugin, MakesThePrincipalClassThroughEachInterface) {
   EXPECT_EQ((*greeter)->liveObjects(), 1);  // destroyed whole, through its virtual destructor
 }
 
+TEST(Plugin, FindsTheFactoriesRegisteredForAPlugInType) {
+  auto plugin = loadFixture("Greeter");
+  ASSERT_TRUE(plugin);
+  const std::vector<std::string> factory{"9E2B4C61-7A3D-4F08-B5E6-1D2C3B4A5F60"};
+  EXPECT_EQ(plugin->factoriesForType("6F1D2A40-3B7C-4E59-9A21-0C8D7E6F5B43"), factory);
+  // UUID texts differ only in case: the same type.
+  EXPECT_EQ(plugin->factoriesForType("6f1d2a40-3b7c-4e59-9a21-0c8d7e6f5b43"), factory);
+  EXPECT_TRUE(plugin->factoriesForType("6F1D2A40-3B7C-4E59-9A21-0C8D7E6F5B44").empty());
+  EXPECT_TRUE(plugin->factoriesForType("").empty());
+}
+
 TEST(Plugin, LibraryStaysLoadedWhileAnObjectFromItLives) {
   const fs::path library = fixtureBundle("Greeter") / "Contents" / "Linux" / "Greeter.so";
   ASSERT_FALSE(isLoaded(library));

@@ -27,6 +27,9 @@ namespace printerio {
 // The scheme of a device URI when it has the form [A-Za-z][A-Za-z0-9+.-]*
 // followed by ':'; empty otherwise.
 std::string ZEPIOSchemeOfDeviceURI(const std::string& deviceURI);
+// The scheme that a Bonjour URI's service type stands for ("_ipp._tcp" ->
+// "ipp", "_printer._tcp" -> "lpd", ...), or empty.
+std::string ZEPIOSchemeOfServiceType(const std::string& uri);
 
 class TZEPIOBackend : public TZEPIOGenericIO {
  public:

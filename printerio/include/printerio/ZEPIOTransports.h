@@ -1,14 +1,16 @@
-// The transports the factory makes. The CUPS transports are real; the links
-// of the other kinds are not built into this release: each one is a
-// placeholder whose every operation answers kZEPIONotBuiltYet (preferred
-// sizes and intervals answer 0), so that the factory's choice is real and
-// testable while the links arrive one by one.
+// The transports the factory makes: the CUPS pipeline and backend
+// transports, the I/O-module transport and the hybrids. The management-
+// protocol link is not built into this release: it is a placeholder whose
+// every operation answers kZEPIONotBuiltYet (preferred sizes and intervals
+// answer 0).
 #pragma once
 
 #include <printerio/TZEPIOBackend.h>
 #include <printerio/TZEPIOBackendUT.h>
 #include <printerio/TZEPIOFactory.h>
 #include <printerio/TZEPIOGenericIO.h>
+#include <printerio/TZEPIOIOHybrid.h>
+#include <printerio/TZEPIOIOModuleUT.h>
 
 namespace printerio {
 
@@ -49,36 +51,13 @@ class TZEPIOPlaceholderIO : public TZEPIOGenericIO {
   platform::Value address_;
 };
 
-// I/O-module plug-in ("Tessera" / "Utility"); procs null: it loads its module itself.
-class TZEPIOIOModuleUT : public TZEPIOPlaceholderIO {
+// Management-protocol link (inside the hybrid transports for ipp, lpd and socket).
+class TZEPIOKLMPU : public TZEPIOPlaceholderIO {
  public:
-  TZEPIOIOModuleUT(platform::Value address, const IOMProcs* procs)
-      : TZEPIOPlaceholderIO(std::move(address)), procs_(procs) {}
-  const IOMProcs* Procs() const { return procs_; }
+  explicit TZEPIOKLMPU(platform::Value deviceURI) : TZEPIOPlaceholderIO(std::move(deviceURI)) {}
 
  protected:
-  ~TZEPIOIOModuleUT() override = default;
-
- private:
-  const IOMProcs* procs_;
-};
-
-// Hybrid transport ("Tessera" / "AutoSetup").
-class TZEPIOIOHybrid : public TZEPIOPlaceholderIO {
- public:
-  explicit TZEPIOIOHybrid(platform::Value address) : TZEPIOPlaceholderIO(std::move(address)) {}
-
- protected:
-  ~TZEPIOIOHybrid() override = default;
-};
-
-// Hybrid transport of the utility ("Tessera" / "Utility2").
-class TZEPIOIOHybridUT : public TZEPIOIOHybrid {
- public:
-  explicit TZEPIOIOHybridUT(platform::Value address) : TZEPIOIOHybrid(std::move(address)) {}
-
- protected:
-  ~TZEPIOIOHybridUT() override = default;
+  ~TZEPIOKLMPU() override = default;
 };
 
 }  // namespace printerio

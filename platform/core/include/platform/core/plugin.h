@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/bundle.h"
@@ -52,6 +53,13 @@ class Plugin : public std::enable_shared_from_this<Plugin> {
   const std::vector<InterfaceInfo>& interfaces() const { return interfaces_; }
   // True when the principal class implements identifier at exactly version.
   bool conformsTo(std::string_view identifier, std::uint32_t version) const;
+
+  // The factories the bundle registers for a plug-in type: the entries of
+  // Info.plist's CFPlugInTypes dictionary under typeIdentifier (a UUID text,
+  // compared without regard to case), each a factory UUID. On this platform
+  // every factory makes the principal class, so a host that finds one makes
+  // its object with createObject. Empty when the bundle registers none.
+  std::vector<std::string> factoriesForType(std::string_view typeIdentifier) const;
 
   // A new object of the principal class seen through the interface with this
   // identifier and version, as an opaque pointer whose deleter destroys it in
@@ -84,6 +92,8 @@ class Plugin : public std::enable_shared_from_this<Plugin> {
   const kelvo_plugin_descriptor* descriptor_ = nullptr;
   std::string principalClass_;
   std::vector<InterfaceInfo> interfaces_;
+  // CFPlugInTypes of the Info.plist: type UUID -> factory UUIDs.
+  std::vector<std::pair<std::string, std::vector<std::string>>> types_;
   std::filesystem::path bundlePath_;
   std::filesystem::path libraryPath_;
 };
