@@ -2,6 +2,7 @@
 // exactly the one keyword and value that were written.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <suitetest/stderr_capture.h>
 #include <unistd.h>
 
 #include <string>
@@ -99,31 +100,7 @@ TEST(PPDUpdateLine, QuotedValuesStandAsTheyAre) {
   EXPECT_FALSE(printercore::formatPPDQuotedUpdateLine("KLVQ POP", "a").ok());
 }
 
-// Captures what the writers put on standard error.
-class StandardErrorCapture {
- public:
-  StandardErrorCapture() {
-    EXPECT_EQ(::pipe(pipe_), 0);
-    saved_ = ::dup(STDERR_FILENO);
-    ::dup2(pipe_[1], STDERR_FILENO);
-  }
-  std::string finish() {
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-    ::close(pipe_[1]);
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(pipe_[0], buffer, sizeof buffer)) > 0)
-      text.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipe_[0]);
-    return text;
-  }
-
- private:
-  int pipe_[2] = {-1, -1};
-  int saved_ = -1;
-};
+using suitetest::StandardErrorCapture;
 
 TEST(PPDUpdateWriters, WriteOneLineOrNothing) {
   StandardErrorCapture capture;

@@ -1,0 +1,80 @@
+// What the printer manager writes back to the print queue when it runs in
+// the command filter: PPD keywords of the utility's settings ("PPD:" lines),
+// the printer-state reasons that carry stored settings ("STATE:" lines), the
+// saved-form list, and the deletion of saved-form files.
+//
+// Everything reaches the scheduler through standard error, as from any
+// filter. Lines go through Printercore's update-line writer (keywords of
+// [A-Za-z0-9_-], values quoted or refused, never cut).
+#pragma once
+
+#include <platform/core/value.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace devicelink {
+
+// Reason kinds (after the vendor prefix).
+inline constexpr const char* kReasonKindAutoPower = ".vqpd.auto-power";
+inline constexpr const char* kReasonKindSilent = ".vqpd.silent";
+inline constexpr const char* kReasonKindCustom = ".vqpd.custom";
+inline constexpr const char* kReasonKindCartridge = ".vqpd.cartridge";
+inline constexpr const char* kReasonKindInkControl = ".vqpd.ink-control";
+inline constexpr const char* kReasonKindPaperAlloc = ".vqpd.paper-alloc";
+
+// Keyword builders of the setting requests (their ZEPCommandParam).
+platform::Dictionary zepPrinterPPDParamForHeadAlignment(const platform::Dictionary& param);
+platform::Dictionary zepPrinterPPDParamForPthPattern(const platform::Dictionary& param);
+// Nothing before system 10.6. Start and end times (hhmm, local time) are
+// stored in universal time; a time that is no hhmm is left out.
+std::optional<platform::Dictionary> zepPrinterPPDParamForSilentMode(
+    const platform::Dictionary& param);
+platform::Dictionary zepPrinterPPDParamForCustomSettings(const platform::Dictionary& param);
+platform::Dictionary zepPrinterPPDParamForPlainPaperFeeder(const platform::Dictionary& param);
+
+// The current values of one kind's keywords (1 auto power, 2 silent mode,
+// 3 custom settings) in the PPD named by the PPD variable; nothing for
+// another kind or without a readable PPD.
+std::optional<platform::Dictionary> zepPrinterPPDParamForUtility(int kind);
+
+// Writes one "PPD:" line per keyword; NO before system 10.6, else whether
+// the last line was written (YES for none).
+bool zepPrinterSaveParamToPPD(const platform::Dictionary& keywords);
+
+// The utility's own PPD keywords (KLVQUTIL...): a keyword save from a
+// command job writes only these, so it cannot set any other keyword.
+bool isUtilityPPDKeyword(std::string_view keyword);
+platform::Dictionary utilityPPDKeywordsOnly(const platform::Dictionary& keywords);
+// The reason kind a keyword save writes, by its first matching key.
+std::optional<std::string> reasonKindForKeywordSave(const platform::Dictionary& keywords);
+
+// The reason keywords for kind and pairs: vendor prefix + kind, then
+// "." + keyword + "." + value per pair. A pair whose keyword or value holds
+// anything but [A-Za-z0-9_-] is dropped (the scheduler splits reason lists
+// at commas). Pairs go over several keywords, each at most 254 bytes and
+// beginning with the kind, a pair never split; a pair too long for one
+// keyword is dropped. No pairs: the kind alone.
+std::vector<std::string> stateReasonKeywords(std::string_view kind,
+                                             const platform::Dictionary& pairs);
+
+// Writes "STATE: -" for every queue reason that begins with the kind's
+// keyword (read through readReasons), then one "STATE: +" line per new
+// keyword.
+using QueueReasonReader = std::function<std::vector<std::string>()>;
+void writeStateReasons(std::string_view kind, const platform::Dictionary& pairs,
+                       const QueueReasonReader& readReasons);
+
+// A saved-form file name: a UUID (8-4-4-4-12 hexadecimal digits).
+bool isFormFileUUID(std::string_view name);
+// Deletes the model's saved-form files and list entries named by the
+// UUIDs, files relative to the open forms folder without following links.
+// Names that are no UUID are skipped. Result: whether the last list entry
+// was removed; NO for none, no folder or no names.
+bool deleteFormFiles(std::int16_t modelID, const platform::Array& names);
+
+}  // namespace devicelink

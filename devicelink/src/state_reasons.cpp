@@ -1,0 +1,99 @@
+// Printer-state reasons that carry stored settings, and saved-form files.
+#include <devicelink/PPDKeywords.h>
+#include <fcntl.h>
+#include <platform/core/file_io.h>
+#include <printercore/forms.h>
+#include <suite/vendor.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace devicelink {
+namespace {
+
+// The scheduler keeps at most this many bytes of a reason.
+constexpr std::size_t kMaxReasonBytes = 254;
+
+bool isReasonField(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  });
+}
+
+// One line on standard error in one write, so lines of threads never mix.
+void writeLine(const std::string& line) {
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> stateReasonKeywords(std::string_view kind,
+                                             const platform::Dictionary& pairs) {
+  const std::string head = std::string(SUITE_VENDOR_PREFIX) + std::string(kind);
+  std::vector<std::string> keywords;
+  std::string current = head;
+  for (const auto& [keyword, value] : pairs) {
+    const std::string text = value.stringValue();
+    if (!isReasonField(keyword) || !isReasonField(text)) continue;
+    const std::string pair = "." + keyword + "." + text;
+    if (head.size() + pair.size() > kMaxReasonBytes) continue;
+    if (current.size() + pair.size() > kMaxReasonBytes) {
+      keywords.push_back(current);
+      current = head;
+    }
+    current += pair;
+  }
+  keywords.push_back(current);
+  return keywords;
+}
+
+void writeStateReasons(std::string_view kind, const platform::Dictionary& pairs,
+                       const QueueReasonReader& readReasons) {
+  const std::string head = std::string(SUITE_VENDOR_PREFIX) + std::string(kind);
+  if (readReasons) {
+    for (const std::string& reason : readReasons()) {
+      // Reasons are read back from the scheduler; one holding a line break
+      // could start a line of its own.
+      if (reason.rfind(head, 0) == 0 && reason.find_first_of("\r\n") == std::string::npos)
+        writeLine("STATE: -" + reason + "\n");
+    }
+  }
+  for (const std::string& keyword : stateReasonKeywords(kind, pairs))
+    writeLine("STATE: +" + keyword + "\n");
+}
+
+bool isFormFileUUID(std::string_view name) {
+  if (name.size() != 36) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (c != '-') return false;
+    } else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool deleteFormFiles(std::int16_t modelID, const platform::Array& names) {
+  const auto folderPath = ZEPUtilCreateFormFileFolderPath(modelID);
+  if (!folderPath || names.empty()) return false;
+  auto folder = platform::OpenFolder::open(*folderPath);
+  bool result = false;
+  for (const platform::Value& name : names) {
+    const std::string text = name.stringValue();
+    if (!isFormFileUUID(text)) continue;
+    // A missing file is no failure: its list entry still goes.
+    if (folder) ::unlinkat(folder->fd(), text.c_str(), 0);
+    result = ZEPUtilDeleteFormItem(modelID, text) == 0;
+  }
+  return result;
+}
+
+}  // namespace devicelink
