@@ -19,11 +19,6 @@ bool isMediaDefaultItem(std::int16_t item) {
   return item == 1 || item == 67 || item == 73 || item == 74;
 }
 
-bool isBorderlessPaperName(std::string_view name) {
-  return name.starts_with("DMSIZE_MINUS") || name.ends_with(".FullBreed") ||
-         name.ends_with(".FullBleed");
-}
-
 // Fallbacks of keys that the PPD may lack.
 Number defaultFallback(std::string_view key, const ZEPPrintCapabilities2& model) {
   if (key == "KLVQDuplexPrinting") return model.getCmcmDefValueForDuplexPrinting();
@@ -45,6 +40,11 @@ NumberList valuesFallback(std::string_view key, const ZEPPrintCapabilities2& mod
 
 namespace printmodel {
 
+bool isBorderlessPaperName(std::string_view name) {
+  return name.starts_with("DMSIZE_MINUS") || name.ends_with(".FullBreed") ||
+         name.ends_with(".FullBleed");
+}
+
 bool listContains(const NumberList& list, std::int16_t v) {
   if (!list) return false;
   for (const auto& n : *list) {
@@ -60,7 +60,8 @@ Number ZEPPrintCapabilities2::defValueForKey(std::string_view key) const {
     const auto name = zepPrintInfo_->defPaperName();
     if (!name) return {};
     QKPaper paper{};
-    if (QKPaperFindWithPaperName(name->c_str(), &paper, isBorderlessPaperName(*name)) != 0) {
+    if (QKPaperFindWithPaperName(name->c_str(), &paper, printmodel::isBorderlessPaperName(*name)) !=
+        0) {
       return {};
     }
     return Number(static_cast<std::int16_t>(paper.ID));
@@ -78,7 +79,8 @@ NumberList ZEPPrintCapabilities2::defValuesForKey(std::string_view key) const {
     if (!names) return std::nullopt;
     std::vector<Number> sizes;
     for (const auto& name : *names) {
-      if (isBorderlessPaperName(name) || name.ends_with(".Sheet") || name.ends_with("_OVERSIZE")) {
+      if (printmodel::isBorderlessPaperName(name) || name.ends_with(".Sheet") ||
+          name.ends_with("_OVERSIZE")) {
         continue;
       }
       QKPaper paper{};
@@ -95,6 +97,12 @@ NumberList ZEPPrintCapabilities2::defValuesForKey(std::string_view key) const {
     if (values) return values;
   }
   return valuesFallback(key, *this);
+}
+
+printmodel::StringList ZEPPrintCapabilities2::defValueNamesForKey(std::string_view key) const {
+  if (key == "PageSize") return zepPrintInfo_->paperLocalizedNames();
+  if (key == "KLVQMediaSupply") return capabilityValueNamesForKey(key, mediaSupplyList());
+  return zepPrintInfo_->choiceLocalizedNamesForKey(key);
 }
 
 NumberList ZEPPrintCapabilities2::getAvailableValues(std::int16_t item) const {

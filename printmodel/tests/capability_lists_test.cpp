@@ -11,16 +11,9 @@ namespace {
 using printmodel::Number;
 using printmodel::NumberList;
 using printmodeltest::AccessorScript;
+using printmodeltest::option;
 using printmodeltest::PPDVariant;
 using printmodeltest::shorts;
-
-std::string option(const std::string& key, std::initializer_list<int> choices, int byDefault) {
-  std::string text = "*OpenUI *" + key + "/" + key + ": PickOne\n*Default" + key + ": " +
-                     std::to_string(byDefault) + "\n";
-  for (int c : choices)
-    text += "*" + key + " " + std::to_string(c) + "/" + std::to_string(c) + ": \"\"\n";
-  return text + "*CloseUI: *" + key + "\n";
-}
 
 class CapabilityLists : public ::testing::Test {
  protected:

@@ -3,8 +3,11 @@
 // (the accessor's "not available").
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -270,6 +273,36 @@ inline ZEPPrintCapabilities2::AccessorMakers scriptedMakers(
   ZEPPrintCapabilities2::AccessorMakers makers;
   makers.common = [script](std::int16_t, ppd_file_t*) {
     return std::make_unique<FakeCommonAccessor>(script);
+  };
+  makers.header = [](ppd_file_t*) { return std::make_unique<FakePOPHeaderAccessor>(); };
+  return makers;
+}
+
+// The capability model of a PPD file, through a print dialog on it, with the
+// given accessors and settings; `prepareHost` may set up the dialog's job
+// first. Null (with a test failure) when the dialog cannot open the PPD.
+inline std::shared_ptr<ZEPPrintCapabilities2> modelForPPD(
+    const std::filesystem::path& ppd, ZEPPrintCapabilities2::AccessorMakers makers,
+    std::shared_ptr<ZEPPrintSettings2> settings,
+    const std::function<void(platform::PrintDialogHost&)>& prepareHost = {}) {
+  auto host = platform::PrintDialogHost::openPPDFile(ppd);
+  EXPECT_TRUE(host.ok()) << host.message();
+  if (!host.ok()) return nullptr;
+  if (prepareHost) prepareHost(**host);
+  auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());
+  auto made = ZEPPrintCapabilities2::initWithZEPPrintInfo(info, ppd.c_str(), std::move(makers));
+  EXPECT_NE(made, nullptr);
+  if (made) made->setPrintSettings(std::move(settings));
+  return made;
+}
+
+// Makers that give the model an accessor of the test's own class (made with
+// the arguments given) and a header accessor that answers nothing.
+template <class Accessor, class... Arguments>
+ZEPPrintCapabilities2::AccessorMakers makersFor(Arguments... arguments) {
+  ZEPPrintCapabilities2::AccessorMakers makers;
+  makers.common = [arguments...](std::int16_t, ppd_file_t*) {
+    return std::make_unique<Accessor>(arguments...);
   };
   makers.header = [](ppd_file_t*) { return std::make_unique<FakePOPHeaderAccessor>(); };
   return makers;

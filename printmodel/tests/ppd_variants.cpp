@@ -39,4 +39,12 @@ std::filesystem::path writePPDVariant(const std::filesystem::path& folder, const
   return path;
 }
 
+std::string option(const std::string& key, std::initializer_list<int> choices, int byDefault) {
+  std::string text = "*OpenUI *" + key + "/" + key + ": PickOne\n*Default" + key + ": " +
+                     std::to_string(byDefault) + "\n";
+  for (int c : choices)
+    text += "*" + key + " " + std::to_string(c) + "/" + std::to_string(c) + ": \"\"\n";
+  return text + "*CloseUI: *" + key + "\n";
+}
+
 }  // namespace printmodeltest

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,5 +24,9 @@ struct PPDVariant {
 // folder/name and returns its path.
 std::filesystem::path writePPDVariant(const std::filesystem::path& folder, const std::string& name,
                                       const std::string& fixture, const PPDVariant& variant);
+
+// A PickOne option with numeric choices (each its own display name), for
+// PPDVariant::append.
+std::string option(const std::string& key, std::initializer_list<int> choices, int byDefault);
 
 }  // namespace printmodeltest

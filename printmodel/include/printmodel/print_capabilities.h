@@ -22,6 +22,7 @@
 #include "accessors/common_accessor.h"
 #include "accessors/pop_header_accessor.h"
 #include "platform/printing/cups_ppd.h"
+#include "platform/printing/pm_rect.h"
 #include "printmodel/number.h"
 #include "printmodel/print_info.h"
 #include "printmodel/print_settings.h"
@@ -108,6 +109,9 @@ class ZEPPrintCapabilities2 {
   // papers; "KLVQMediaSupply": the accessor's supplies; "Duplex": none) with
   // the duplex fallbacks.
   printmodel::NumberList defValuesForKey(std::string_view key) const;
+  // The display names of those choices ("PageSize": every paper's;
+  // "KLVQMediaSupply": the accessor's supplies').
+  printmodel::StringList defValueNamesForKey(std::string_view key) const;
 
   // --- accessor items ------------------------------------------------------------------
   // Media items (1, 68, 73, 74 for lists; 1, 67, 73, 74 for defaults) are
@@ -234,6 +238,9 @@ class ZEPPrintCapabilities2 {
   bool isCurrentMediaSupplyRollSupported(const printmodel::Number& supply) const;
   bool isCurrentMediaSupplyCutPaperSupported() const;
   bool isCurrentMediaSupplyCutPaperSupported(const printmodel::Number& supply) const;
+  // Whether the cut-sheet supply (7 on the Nimbra series, else 70) offers
+  // the paper size.
+  bool isCurrentPaperSizeCutPaperSupported(const printmodel::Number& paperSize) const;
   bool isAppPostCardAddressMediaSupported() const;
   bool isAppPostCardContentsMediaSupported() const;
 
@@ -345,6 +352,99 @@ class ZEPPrintCapabilities2 {
   printmodel::Number getMediaMarginType(const printmodel::Number& mediaType) const;
   printmodel::Number popHeaderTime() const;
 
+  // --- paper, supply and roll queries (lengths in 0.01 mm) -------------------------
+  // {"PaperSizeList": [16-bit sizes] (possibly empty), "CustomPaperInfo":
+  // {"MinCustomWidth", "MaxCustomWidth", "MinCustomLength",
+  // "MaxCustomLength"}} of the supply from the accessor's supply query; null
+  // when the accessor fails. "AndDriver" asks the driver's supply query.
+  platform::Value paperSizeInfoForMediaSupply(const printmodel::Number& supply) const;
+  platform::Value paperSizeInfoForMediaSupplyAndDriver(const printmodel::Number& supply) const;
+  // The "CustomPaperInfo" dictionary of the driver's custom-size limits.
+  platform::Value customPaperInfo() const;
+  // The accessor's automatic-duplex paper sizes; without such information,
+  // the fixed sizes for models whose device information says so.
+  printmodel::NumberList paperSizesAvailableForAutoDuplex() const;
+  // The first two values of the disc-tray form; null without a disc tray.
+  printmodel::NumberList discTrayInfo() const;
+  // The paper sizes that the accessor marks as over-size (possibly empty).
+  std::vector<printmodel::Number> getPaperSizeForOverSize() const;
+  // Roll widths of the settings' supply (possibly empty), of borderless roll
+  // output, and the latter's default.
+  std::vector<printmodel::Number> rollWidthInfoForMediaSupply() const;
+  printmodel::NumberList rollWidthAvailableForBorderless() const;
+  printmodel::Number defRollWidthAvailableForBorderless() const;
+  // The width clamped to the custom-width limits of the PPD's default supply.
+  printmodel::Number checkOverMaxRollWidthAndUnderMinRollWidth(
+      const printmodel::Number& width) const;
+  // Whether the roll the accessor matches to the paper's width (length) is
+  // rollWidth; for a custom roll (256), whether the paper's width (length)
+  // is the settings' custom roll width.
+  bool isPaperWidthMatchedWithRollWidth(const printmodel::Number& paperSize,
+                                        const printmodel::Number& rollWidth) const;
+  bool isPaperLengthMatchedWithRollWidth(const printmodel::Number& paperSize,
+                                         const printmodel::Number& rollWidth) const;
+  // Whether a page of this length fits across the loaded roll when it is
+  // turned by 90 degrees (YES at once unless the page is scaled to a
+  // paper or fit-roll is on).
+  bool isRotatePage90DegSupportedWithoutAlert(double width, double length) const;
+  // The same, with a custom roll and the length compared at the precision
+  // the user sees (tenths of a millimetre or hundredths of an inch).
+  bool isRotatePage90DegSupportedWithoutAlertAdaptSystemError(double length, bool isMetric) const;
+  // Whether the rotate check box applies: a roll supply, banner or
+  // borderless printing, and a page longer than wide.
+  bool isRotatePage90DegChkBoxSupported(double width, double length) const;
+  bool isRotatePage90DegSupported(double width, double length) const;
+  // Whether the page side across the roll (the length when rotate90State is
+  // 2) is wider than the roll, so three sides can be borderless.
+  bool isThreeSidedBorderlessSupportedWithoutAlert(double width, double length,
+                                                   int rotate90State) const;
+
+  // --- margins and borderless extension (lengths in 0.01 mm) ----------------------
+  // [left, top, printable width, printable length] that the printer
+  // guarantees for the settings' paper at this size; null when the accessor
+  // fails.
+  printmodel::NumberList guaranteedOnPaper(std::int64_t width, std::int64_t length) const;
+  // The same for a document's paper, judged by its name ("….Sheet": cut
+  // sheet; "…_OVERSIZE": custom size; borderless names: margin type 1).
+  printmodel::NumberList guaranteedOnPaperForDocumentSettings(
+      std::int64_t width, std::int64_t length, std::string_view paperName,
+      const printmodel::Number& paperID) const;
+  // [left, printable width] on the settings' roll.
+  printmodel::NumberList guaranteedOnRollPaper(std::int64_t width, std::int64_t length) const;
+  // How far a borderless image extends beyond each edge of the paper
+  // (amountOfExtension 3 is the full extension the printer asks for). The
+  // extension is zeroed first; YES when the accessor answered. Without
+  // over-margin data in the accessor, the settings' margin type becomes 1
+  // (and stays) and the extension comes from the borderless margins.
+  bool getOverMarginFromComCom(std::int64_t width, std::int64_t length,
+                               std::int16_t amountOfExtension, PMRect* extension) const;
+  bool getOverMarginRollFromComCom(std::int16_t amountOfExtension, PMRect* extension) const;
+  bool getOverSizeMarginFromComCom(PMRect* extension) const;
+  // The roll extension; all zero when the accessor fails.
+  PMRect overMarginRollExtension(std::int16_t amountOfExtension) const;
+  // The factor by which a borderless page is enlarged (a double number);
+  // null when the paper name or the extension is unknown.
+  printmodel::Number borderlessFactor(std::string_view paperName,
+                                      std::int16_t amountOfExtension) const;
+  printmodel::Number borderlessFactorRoll(std::string_view paperName,
+                                          std::int16_t amountOfExtension) const;
+  printmodel::Number borderlessFactorOverSize(std::string_view paperName,
+                                              std::int16_t amountOfExtension) const;
+  // [x, y, width, height] of the enlarged image relative to the paper.
+  printmodel::NumberList cutOffBorderForBorderless(std::int16_t amountOfExtension) const;
+  printmodel::NumberList cutOffBorderForBorderlessCustomSize(std::int16_t amountOfExtension,
+                                                             std::int64_t width,
+                                                             std::int64_t length,
+                                                             bool isRotate90Deg) const;
+  // The enlargement factor of a width x length page with this extension;
+  // the extension is evened out so the enlarged image keeps the page's
+  // proportions. None for a page without area (the extension untouched).
+  static std::optional<double> calculateBorderlessFactor(double width, double length,
+                                                         PMRect* extension);
+  // The factor that fills the roll's width; top and bottom grow to match.
+  static std::optional<double> calculateRollFitBorderlessFactor(double width, double length,
+                                                                PMRect* extension);
+
   // The accessor's paper record and a copy of its RVAL record.
   tagQKPaperSize* lpqkPAPERSIZE() const { return lpqkPAPERSIZE_; }
   const tagRVAL& rval() const { return rval_; }
@@ -367,10 +467,34 @@ class ZEPPrintCapabilities2 {
                          std::string_view key) const;
   // The halftone, else the PPD default of KLVQDitherPattern, else 2600.
   std::int16_t halftoneForQueries() const;
+  // The loaded roll's width for the rotate and three-sided checks: from the
+  // roll table, or for a roll the table does not know the settings' custom
+  // width within the limits; none when the table lookup fails otherwise.
+  struct RollForChecks {
+    double width;
+    bool custom;
+  };
+  std::optional<RollForChecks> rollForChecks() const;
+  // Fit-roll is off and the page is not scaled to a suggested paper, so
+  // the checks answer at once.
+  bool answersWithoutRoll() const;
+  // The accessor's margin record for a paper (media type, duplex printing,
+  // duplex surface and data direction from the settings) as [left, top,
+  // printable width, printable length]; lpqkPAPERSIZE then points at it.
+  struct MarginQuery {
+    std::int16_t outputType;
+    std::int16_t paperSize;
+    std::int16_t mediaSupply;
+    std::int16_t marginType;
+  };
+  printmodel::NumberList enumMargin(std::int64_t width, std::int64_t length,
+                                    const MarginQuery& query) const;
 
   std::shared_ptr<ZEPPrintInfo2> zepPrintInfo_;
   std::shared_ptr<ZEPPrintSettings2> printSettings_;
-  tagQKPaperSize* lpqkPAPERSIZE_ = nullptr;
+  // The accessor's result record; margin queries point it at the record the
+  // accessor answers in.
+  mutable tagQKPaperSize* lpqkPAPERSIZE_ = nullptr;
   tagRVAL rval_{};
   AccessorMakers makers_;
   // The PPD outlives the accessors made for it: members end in reverse order.
@@ -382,6 +506,8 @@ class ZEPPrintCapabilities2 {
 namespace printmodel {
 // Whether list holds a value whose signed 16-bit value is v (NO for none).
 bool listContains(const NumberList& list, std::int16_t v);
+// A borderless page name: "DMSIZE_MINUS…", "….FullBreed" or "….FullBleed".
+bool isBorderlessPaperName(std::string_view name);
 }  // namespace printmodel
 
 // The per-model device information of the dialog extension and the
