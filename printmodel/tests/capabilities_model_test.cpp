@@ -39,3 +39,40 @@ TEST(SampleModel, CommandTableModelAnswersFromItsTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SampleModel, FixturesShowBothKindsOfQualityControlAndChangeSetting) {
+  suitetest::ScopedEnvironment install(platform::kInstallDirEnvironmentVariable,
+                                       std::string(PRINTMODEL_INSTALL_DIR));
+  struct Case {
+    const char* fixture;
+    int qualityUIType;
+    bool customPrintMode;
+    int changeSettingType;
+    const char* secondProfile;
+  };
+  // Model 611 has a print-mode control with a custom mode and preview
+  // samples; model 352 neither. Both carry the system duplex option and a
+  // profile choice per ICC profile.
+  const Case cases[] = {
+      {"kelvo-klv-s1000-pro.ppd", 1, true, 1, "Matte Paper"},
+      {"kelvo-klv-l6200.ppd", 0, false, 0, "Photo Paper Glossy"},
+  };
+  for (const Case& c : cases) {
+    const auto path = printmodeltest::fixtureDirectory() / c.fixture;
+    auto host = platform::PrintDialogHost::openPPDFile(path);
+    ASSERT_TRUE(host.ok()) << host.message();
+    auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());
+    ASSERT_NE(info, nullptr) << c.fixture;
+    auto model = ZEPPrintCapabilities2::initWithZEPPrintInfo(info, path.c_str());
+    ASSERT_NE(model, nullptr) << c.fixture;
+    EXPECT_EQ(model->pdePrintQualityUIType(), Number(c.qualityUIType)) << c.fixture;
+    EXPECT_EQ(model->isPrintMode2CustomSupported(), c.customPrintMode) << c.fixture;
+    EXPECT_EQ(model->changeSettingType(), Number(c.changeSettingType)) << c.fixture;
+    EXPECT_EQ(model->defValueForSystemDuplex(), "None") << c.fixture;
+    EXPECT_EQ(info->profileIDWithName(c.secondProfile), Number(2)) << c.fixture;
+  }
+}
+
+}  // namespace
