@@ -1,0 +1,62 @@
+// VQJobStatus: what the job manager uses of the status handler (the check
+// state, stored answers, printer facts, module statuses). The printer
+// manager hands the job manager the status handler behind this interface;
+// tests hand it a scripted printer.
+#pragma once
+
+#include <platform/core/value.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace devicelink {
+
+class VQJobStatus {
+ public:
+  virtual ~VQJobStatus() = default;
+
+  virtual void SetJobCancelCheckInfo(std::int32_t value) = 0;
+  virtual void ResetQKStatus() = 0;
+  // 0 when the thread was started.
+  virtual int StartUpdate() = 0;
+  virtual int EndUpdate() = 0;
+  virtual int StartCheck() = 0;
+  virtual int EndCheck() = 0;
+  // 1 started, 2 job running, 3 job done, 4 stopped by an error, 5 cancelled.
+  virtual std::int32_t CheckState() = 0;
+  virtual void NotifyPrinterModuleStatus(std::int32_t status) = 0;
+
+  // Stored answers of XML commands, by operation name.
+  virtual platform::Value CopyResponseString(std::string_view operation) = 0;
+  virtual platform::Value CopyJobID(std::string_view operation) = 0;
+  virtual void RemovePacket(std::string_view operation) = 0;
+
+  virtual void SetJobDescription(const std::string& text) = 0;
+  virtual void SetUserName(const std::string& text) = 0;
+  virtual void SetComputerName(const std::string& text) = 0;
+
+  virtual bool DeviceIDInfoIsAvailable() = 0;
+  virtual bool PrinterHasQueue() = 0;
+  // 0 and the flag, or a failure.
+  virtual std::int32_t PrinterIsSleeped(std::uint8_t* flag) = 0;
+  virtual std::int32_t PrinterIsIdle(std::uint8_t* flag) = 0;
+  virtual std::int32_t GetPrinterDestination(std::int32_t* destination) = 0;
+  virtual std::int32_t GetPrintHeadRegionInfomation(std::uint32_t* region) = 0;
+  virtual std::int32_t GetCDRPrintingSupportInfo(std::uint8_t* flag) = 0;
+};
+
+// Check states.
+inline constexpr std::int32_t kCheckStarted = 1;
+inline constexpr std::int32_t kCheckJobRunning = 2;
+inline constexpr std::int32_t kCheckJobDone = 3;
+inline constexpr std::int32_t kCheckStoppedByError = 4;
+inline constexpr std::int32_t kCheckJobCanceled = 5;
+
+// Module statuses the job manager raises.
+inline constexpr std::int32_t kModuleStatusCommunication = 774;
+inline constexpr std::int32_t kModuleStatusOpenTimedOut = 785;
+inline constexpr std::int32_t kModuleStatusExclusiveAccess = 25;
+inline constexpr std::int32_t kModuleStatusStartJobRefused = 24;
+
+}  // namespace devicelink
