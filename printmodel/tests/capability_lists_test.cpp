@@ -11,7 +11,7 @@ namespace {
 using printmodel::Number;
 using printmodel::NumberList;
 using printmodeltest::AccessorScript;
-using printmodeltest::option;
+using printmodeltest::pickOneOption;
 using printmodeltest::PPDVariant;
 using printmodeltest::shorts;
 
@@ -51,8 +51,8 @@ TEST_F(CapabilityLists, WithoutBorderlessTheListQueriesFollowTheMediaNotTheMargi
   for (const bool borderless : {false, true}) {
     script_->menuLinksAsked.clear();
     script_->defaultsAsked.clear();
-    auto made =
-        model(borderless ? option("KLVQMarginType", {0, 1}, 0) : option("KLVQMarginType", {0}, 0));
+    auto made = model(borderless ? pickOneOption("KLVQMarginType", {0, 1}, 0)
+                                 : pickOneOption("KLVQMarginType", {0}, 0));
     EXPECT_EQ(made->paperSizesAvailableForExtDDI(), shorts({3, 13}));
     EXPECT_EQ(made->capabilityDefValueForKey("PageSize"), Number(std::int16_t{13}));
     using Pair = std::pair<std::int16_t, std::int16_t>;
@@ -87,8 +87,9 @@ TEST_F(CapabilityLists, DefaultsThroughThePairOrThePPD) {
   };
   script_->defaults[1] = 2;  // the plain default the media-type query starts from
   script_->appFilterID = 0x1A2B;
-  auto made = model(option("KLVQBanner", {0, 1}, 1) + option("KLVQPrintQuality", {5, 10}, 5),
-                    "kelvo-klv-t1000-pro.ppd");
+  auto made =
+      model(pickOneOption("KLVQBanner", {0, 1}, 1) + pickOneOption("KLVQPrintQuality", {5, 10}, 5),
+            "kelvo-klv-t1000-pro.ppd");
   EXPECT_EQ(made->capabilityDefValueForKey("KLVQPrintQuality"), Number(std::int16_t{10}));
   EXPECT_EQ(made->capabilityDefValueForKey("KLVQBanner"), Number(std::int16_t{1}));  // no pair
   EXPECT_EQ(made->capabilityDefValueForKey("KLVQMediaType"), Number(16u));           // 1 widened
@@ -105,7 +106,8 @@ TEST_F(CapabilityLists, SettingsPackFallbacks) {
     seen = pack;
     return std::optional<std::int16_t>(0);
   };
-  auto made = model(option("KLVQPrintQuality", {5, 10}, 10) + option("KLVQCartridge", {0, 1}, 1));
+  auto made = model(pickOneOption("KLVQPrintQuality", {5, 10}, 10) +
+                    pickOneOption("KLVQCartridge", {0, 1}, 1));
   made->getCapabilityValueFromCommonAccessor(35, 3);
   ASSERT_TRUE(seen);
   // media 0 (PPD), quality 10 (PPD), supply 0 (none), halftone 2600, banner 0,
@@ -164,7 +166,7 @@ TEST_F(CapabilityLists, ClearCoatChoicesFollowTheDefault) {
                                               {3, shorts({0, 1})},
                                               {2, shorts({0, 1, 2, 3, 10})}};
   for (const auto& [clearDefault, expected] : cases) {
-    auto made = model(option("KLVQClearCoatArea", {0, 1, 2, 3, 10}, clearDefault));
+    auto made = model(pickOneOption("KLVQClearCoatArea", {0, 1, 2, 3, 10}, clearDefault));
     EXPECT_EQ(made->getCapabilitiesListForClearCoat(), expected) << clearDefault;
     EXPECT_EQ(made->capabilityValuesForKey("KLVQClearCoatArea"), expected) << clearDefault;
   }
@@ -197,7 +199,7 @@ TEST_F(CapabilityLists, CandidateListsPutTheSettingBack) {
 TEST_F(CapabilityLists, OutputBinsAreTheEjectsThatThePPDOffers) {
   settings_->setMediaSupply(72);
   script_->ejectsBySupply[72] = {3, 1, 2};
-  auto made = model(option("KLVQMediaOutput", {1, 3}, 1));
+  auto made = model(pickOneOption("KLVQMediaOutput", {1, 3}, 1));
   EXPECT_EQ(made->getCapabilitiesListForOutputBin(), shorts({3, 1}));
   settings_->setMediaSupply(73);  // the accessor knows nothing of 73
   EXPECT_EQ(made->getCapabilitiesListForOutputBin(), std::nullopt);

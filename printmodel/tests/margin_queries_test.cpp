@@ -12,7 +12,7 @@ namespace {
 using printmodel::Number;
 using printmodel::NumberList;
 using printmodeltest::AccessorScript;
-using printmodeltest::option;
+using printmodeltest::pickOneOption;
 using printmodeltest::PPDVariant;
 
 // The eleven values GetEnumMargin was asked with, after width and length.
@@ -125,7 +125,8 @@ class MarginQueries : public ::testing::Test {
 
 TEST_F(MarginQueries, GuaranteedMarginsAskWithTheSettingsOrThePPDsDefaults) {
   margins_->margins = marginRecord(300, 340, 20320, 29020);
-  auto made = model(option("KLVQOutputType", {1, 2}, 2) + option("KLVQBanner", {0, 1}, 1));
+  auto made =
+      model(pickOneOption("KLVQOutputType", {1, 2}, 2) + pickOneOption("KLVQBanner", {0, 1}, 1));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->guaranteedOnPaper(21000, 29700), longs({340, 300, 20320, 29020}));
   // The model now reads the accessor's own record.
@@ -201,7 +202,7 @@ TEST_F(MarginQueries, DocumentPaperIsJudgedByItsName) {
 
 TEST_F(MarginQueries, RollMarginsAskWithTheRollWidth) {
   margins_->margins = marginRecord(500, 300, 41400, 0);
-  auto made = model(option("KLVQRollPaperWidth", {14, 19}, 19));
+  auto made = model(pickOneOption("KLVQRollPaperWidth", {14, 19}, 19));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->guaranteedOnRollPaper(42000, 59400), longs({300, 41400}));
   settings_->setRollWidth(Number(std::int16_t{14}));
@@ -215,8 +216,8 @@ TEST_F(MarginQueries, RollMarginsAskWithTheRollWidth) {
 }
 
 TEST_F(MarginQueries, OverMarginComesFromTheAccessorWhenItHasData) {
-  auto made =
-      model(option("KLVQDuplexSurface", {0, 1}, 1) + option("KLVQDataDirection", {0, 2}, 2));
+  auto made = model(pickOneOption("KLVQDuplexSurface", {0, 1}, 1) +
+                    pickOneOption("KLVQDataDirection", {0, 2}, 2));
   ASSERT_NE(made, nullptr);
   settings_->setMarginType(Number(std::int16_t{0}));
   margins_->overMarginStatus = 0;
@@ -276,8 +277,8 @@ TEST_F(MarginQueries, WithoutOverMarginDataTheBorderlessMarginsGiveTheExtension)
 }
 
 TEST_F(MarginQueries, RollAndOverSizeExtensions) {
-  auto made =
-      model(option("KLVQRollPaperWidth", {14, 19}, 19) + option("KLVQOutputType", {1, 2}, 2));
+  auto made = model(pickOneOption("KLVQRollPaperWidth", {14, 19}, 19) +
+                    pickOneOption("KLVQOutputType", {1, 2}, 2));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->overMarginRollExtension(3).left, 0);  // the accessor fails: all zero
   margins_->overMarginRoll = PMRect{150, 150, 0, 0};

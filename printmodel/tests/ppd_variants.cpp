@@ -11,6 +11,15 @@ const std::filesystem::path& fixtureDirectory() {
   return directory;
 }
 
+std::string pickOneOption(const std::string& key, std::initializer_list<int> choices,
+                          int byDefault) {
+  std::string text = "*OpenUI *" + key + "/" + key + ": PickOne\n*Default" + key + ": " +
+                     std::to_string(byDefault) + "\n";
+  for (int c : choices)
+    text += "*" + key + " " + std::to_string(c) + "/" + std::to_string(c) + ": \"\"\n";
+  return text + "*CloseUI: *" + key + "\n";
+}
+
 std::filesystem::path writePPDVariant(const std::filesystem::path& folder, const std::string& name,
                                       const std::string& fixture, const PPDVariant& variant) {
   std::istringstream in(suitetest::readTextFile(fixtureDirectory() / fixture));
@@ -37,14 +46,6 @@ std::filesystem::path writePPDVariant(const std::filesystem::path& folder, const
   const auto path = folder / name;
   suitetest::writeTextFile(path, out);
   return path;
-}
-
-std::string option(const std::string& key, std::initializer_list<int> choices, int byDefault) {
-  std::string text = "*OpenUI *" + key + "/" + key + ": PickOne\n*Default" + key + ": " +
-                     std::to_string(byDefault) + "\n";
-  for (int c : choices)
-    text += "*" + key + " " + std::to_string(c) + "/" + std::to_string(c) + ": \"\"\n";
-  return text + "*CloseUI: *" + key + "\n";
 }
 
 }  // namespace printmodeltest

@@ -25,8 +25,8 @@ struct PPDVariant {
 std::filesystem::path writePPDVariant(const std::filesystem::path& folder, const std::string& name,
                                       const std::string& fixture, const PPDVariant& variant);
 
-// A PickOne option with numeric choices (each its own display name), for
-// PPDVariant::append.
-std::string option(const std::string& key, std::initializer_list<int> choices, int byDefault);
+// A PickOne option block with numeric choices, for PPDVariant::append.
+std::string pickOneOption(const std::string& key, std::initializer_list<int> choices,
+                          int byDefault);
 
 }  // namespace printmodeltest
