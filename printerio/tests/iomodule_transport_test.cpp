@@ -221,6 +221,10 @@ TEST(HybridChoice, InnerTransportByScheme) {
     Inner setup, utility;
   };
   const Case cases[] = {
+      {"lpd://10.0.0.5/queue", Inner::KLMPU, Inner::KLMPU},
+      {"socket://10.0.0.5:9100", Inner::KLMPU, Inner::KLMPU},
+      {"ipps://10.0.0.5/ipp/print", Inner::KLMPU, Inner::KLMPU},
+      {"dnssd://Printer._ipp._tcp.local./", Inner::KLMPU, Inner::KLMPU},
       {"dnssd://Printer._odd._tcp.local./", Inner::Backend, Inner::None},
       {"bluetooth://00:11:22/", Inner::Backend, Inner::None},
       {"riousbprint://x/", Inner::Backend, Inner::None},
@@ -233,6 +237,7 @@ TEST(HybridChoice, InnerTransportByScheme) {
     test::RunInForkedChild([&] {
       SCOPED_TRACE(c.uri);
       ::setenv("CUPS_SERVERBIN", "/nonexistent-serverbin", 1);
+      ::setenv("KELVO_INSTALL_DIR", PRINTERIO_PLUGIN_INSTALL_DIR, 1);
       platform::Dictionary root{{"Printer URI", c.uri}};
       const platform::Value address(
           *platform::serializePropertyList(platform::Value(root), platform::PlistFormat::Xml));

@@ -56,6 +56,11 @@ Result<Scenario> scenarioFromValue(const Value& value) {
   s.pdr = number(model.get("PDR"), 0);
   s.hri = text(model.get("HRI"), s.hri);
   s.deviceID = text(root->get("DeviceID"));
+  if (const Value* pieces = root->find("DeviceIDPieces")) {
+    s.deviceIDPieces = static_cast<int>(pieces->intValue());
+    if (s.deviceIDPieces < 1 || s.deviceIDPieces > 64)
+      return Result<Scenario>::failure("DeviceIDPieces must be 1 to 64");
+  }
   if (s.family != "TOLM" && s.family != "QKL")
     return Result<Scenario>::failure("Model.Family must be TOLM or QKL, not " + s.family);
 

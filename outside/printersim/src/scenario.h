@@ -65,6 +65,7 @@ struct Scenario {
   std::string family = "TOLM";  // TOLM or QKL
   bool nmmp = false;            // the device ID names NMMP among the command sets
   std::string deviceID;         // when set, used as it stands
+  int deviceIDPieces = 1;       // frames of the device ID on the management link
   int pdr = 0;
   std::string hri = "EU";
   std::vector<Ink> inks;

@@ -171,6 +171,10 @@ void Server::readLink(Link& link) {
     return;
   }
   std::string_view bytes(buffer, static_cast<std::size_t>(got));
+  if (link.kind == Kind::Nmmp) {
+    takeNmmpBytes(link, bytes);
+    return;
+  }
   if (isDataLink(link)) {
     takeData(link, bytes);
     return;
@@ -184,10 +188,13 @@ void Server::readLink(Link& link) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (link.kind == Kind::Hello) {
       takeHello(link, line);
-      if (isDataLink(link) && !link.lineBuffer.empty()) {
+      if ((isDataLink(link) || link.kind == Kind::Nmmp) && !link.lineBuffer.empty()) {
         std::string rest = std::move(link.lineBuffer);
         link.lineBuffer.clear();
-        takeData(link, rest);
+        if (link.kind == Kind::Nmmp)
+          takeNmmpBytes(link, rest);
+        else
+          takeData(link, rest);
       }
       if (link.kind != Kind::Ctl) break;
     } else {
@@ -231,7 +238,7 @@ void Server::takeHello(Link& link, const std::string& line) {
   }
   if (w.empty() || (w[0] != "LINK" && w[0] != "NMMP")) return refuse("ERR unknown hello");
   if (printer_.poweredOff()) return refuse("OFF");
-  if (w[0] == "NMMP") return refuse("NOPATH");
+  if (w[0] == "NMMP") return takeNmmpHello(link, w);
   if (w.size() < 3 || (w[1] != "usb" && w[1] != "net" && w[1] != "pipe"))
     return refuse("ERR usage: LINK usb|net|pipe <serial> <client> [held]");
   if (w[2] != printer_.scenario().serial) return refuse("ERR no printer " + w[2]);
@@ -315,6 +322,14 @@ std::string Server::control(Link& link, const std::string& line) {
     const auto times = w.size() == 4 ? integer(w[3]) : std::optional<int>(1);
     if (!times || *times < 1) return "ERR usage: NEXT <op> <result> [n]";
     printer_.queueResult(w[1], w[2], *times);
+    return "OK";
+  }
+  if (verb == "FAULT" && w.size() == 4 && w[1] == "nmmp") {
+    const auto code = integer(w[2]);
+    const auto times = integer(w[3]);
+    if (!code || !times || *times < 0) return "ERR usage: FAULT nmmp <code> <n>";
+    nmmpFault_ = {*code, *times};
+    log_.event(link.id, "fault", {{"link", "nmmp"}, {"code", w[2]}, {"times", w[3]}});
     return "OK";
   }
   if (verb == "CANCEL") {
@@ -415,7 +430,7 @@ void Server::sendStatus(Millis t) {
 
 void Server::closeLink(Link& link, bool aborted) {
   if (link.fd < 0) return;
-  if (isDataLink(link)) {
+  if (isDataLink(link) || link.kind == Kind::Nmmp) {
     log_.event(link.id, aborted ? "link-abort" : "link-close");
     printer_.linkClosed(link.id, aborted, now());
   }

@@ -12,6 +12,7 @@
 
 #include "event_log.h"
 #include "input_parser.h"
+#include "nmmp_session.h"
 #include "platform/core/result.h"
 #include "printer.h"
 #include "simwire/vstc.h"
@@ -31,7 +32,7 @@ class Server {
   void run(int stopFd);
 
  private:
-  enum class Kind { Raw, Hello, Usb, Net, Pipe, Ctl };
+  enum class Kind { Raw, Hello, Usb, Net, Pipe, Ctl, Nmmp };
   struct Wait {
     Millis deadline = 0;
     std::uint64_t from = 1;
@@ -55,13 +56,26 @@ class Server {
     std::optional<Wait> wait;
     std::vector<int> syncs;  // links this control link waits to be drained
     bool closing = false;
+    // A management-protocol connection (server_nmmp.cpp).
+    std::unique_ptr<NmmpSession::Host> nmmpHost;
+    std::unique_ptr<NmmpSession> nmmp;
+    bool nmmpData = false;  // the print-data channel
   };
+  // "FAULT nmmp <code> <n>": the next n management-protocol hellos are
+  // answered "FAULT <code>".
+  struct NmmpFault {
+    int code = 0;
+    int left = 0;
+  };
+  class NmmpHost;
 
   Millis now() const;
   void accept(int listener, bool raw);
   void readLink(Link& link);
   void takeData(Link& link, std::string_view bytes);
   void takeHello(Link& link, const std::string& line);
+  void takeNmmpHello(Link& link, const std::vector<std::string>& words);
+  void takeNmmpBytes(Link& link, std::string_view bytes);
   void takeControl(Link& link, const std::string& line);
   std::string control(Link& link, const std::string& line);
   void finishDeferred(Link& link);
@@ -82,6 +96,10 @@ class Server {
   std::uint64_t answerSequence_ = 1;
   std::map<int, std::unique_ptr<Link>> links_;
   bool quit_ = false;
+  // Answers of the management link's data channel, delivered once (on a
+  // poll of that channel or inside the next GetStatus answer).
+  std::vector<std::string> nmmpAnswers_;
+  NmmpFault nmmpFault_;
   // The scenario's rules: which have fired, and control lines waiting to run.
   std::vector<bool> ruleFired_;
   std::vector<std::string> ruleLines_;

@@ -29,12 +29,6 @@ inline constexpr ZEPIOStatus kZEPIOCannotRead =
     -30000;  // session not open and no other way to status
 inline constexpr ZEPIOStatus kZEPIONoSession = -30002;  // session has no transport or is not open
 
-// Answered by every operation of a transport whose link is not built into
-// this release (the placeholder transports of the factory). The value is the
-// platform's classic "unimplemented" code, which no other part of the library
-// produces.
-inline constexpr ZEPIOStatus kZEPIONotBuiltYet = -4;
-
 // Connection-type names as GetConnInfo returns them.
 inline constexpr const char* kZEPIOConnUSB = "USB";
 inline constexpr const char* kZEPIOConnFireWire = "Kelvo QK FireWire";

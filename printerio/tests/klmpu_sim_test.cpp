@@ -1,0 +1,227 @@
+// The management-protocol transport with the klmpu2 bundle of the build tree
+// against the simulated printer's management link: the print-data channel,
+// the device ID in pieces, XML requests, and the printer's faults. Pauses
+// run on a manual clock that jumps to each deadline.
+#include <gtest/gtest.h>
+#include <platform/core/plist.h>
+#include <printerio/TZEPIOFactory.h>
+#include <printerio/TZEPIOKLMPU.h>
+#include <stdlib.h>
+#include <suite/vendor.h>
+#include <suitetest/sim_printer.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace printerio {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Command(const std::string& operation, const std::string& params = "") {
+  const std::string ns = std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/common/";
+  return "<?xml version=\"1.0\" encoding=\"utf-8\" ?><cmd xmlns:tolm=\"" + ns +
+         "\"><tolm:contents><tolm:operation>" + operation +
+         "</tolm:operation><tolm:param_set servicetype=\"print\">" + params +
+         "</tolm:param_set></tolm:contents></cmd>";
+}
+
+class KLMPUAgainstSimulator : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(PRINTERIO_SIM_SCENARIO); }
+  void TearDown() override {
+    if (io_) {
+      io_->Close(0);
+      io_->Terminate();
+    }
+    ::unsetenv("KELVO_SIM_BUS");
+    ::unsetenv("KELVO_INSTALL_DIR");
+  }
+
+  void Start(const std::filesystem::path& scenario) {
+    auto printer = suitetest::SimPrinter::start(scenario);
+    ASSERT_TRUE(printer.ok()) << printer.message();
+    printer_ = std::move(*printer);
+    ::setenv("KELVO_SIM_BUS", printer_->busFolder().c_str(), 1);
+    ::setenv("KELVO_INSTALL_DIR", PRINTERIO_PLUGIN_INSTALL_DIR, 1);
+    ASSERT_TRUE(printer_->mark().ok());
+    clock_ = std::make_shared<platform::ManualClock>();
+    clock_->setAutoAdvance(true);
+    io_ = ZEPIOMake<TZEPIOKLMPU>(platform::Value(printer_->deviceURI("ipp")), clock_);
+    ASSERT_EQ(io_->InitializeWithParams(nullptr, nullptr, nullptr, 0), kZEPIONoErr);
+  }
+
+  platform::Clock::Duration Elapsed(platform::Clock::TimePoint since) const {
+    return clock_->now() - since;
+  }
+
+  int EventCount(const std::string& pattern) const {
+    const auto events = printer_->events();
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const std::string& e) {
+      return e.find(pattern) != std::string::npos;
+    }));
+  }
+
+  std::unique_ptr<suitetest::SimPrinter> printer_;
+  std::shared_ptr<platform::ManualClock> clock_;
+  ZEPIORef<TZEPIOKLMPU> io_;
+};
+
+TEST_F(KLMPUAgainstSimulator, CommandsOnTheDataChannelAndTheirAnswersOnAPoll) {
+  ASSERT_EQ(io_->Open(), kZEPIONoErr);
+  EXPECT_EQ(io_->AddressText(), printer_->address());
+  const std::string start = Command("StartJob", "<tolm:format>00000002</tolm:format>");
+  std::uint64_t length = start.size();
+  ASSERT_EQ(io_->Write(start.data(), &length, 0), kZEPIONoErr);
+  EXPECT_EQ(length, start.size());
+  ASSERT_TRUE(printer_->waitFor("ev=resp op=StartJob").ok());
+
+  // Reads poll the channel; the answer arrives once, then nothing.
+  std::string answer;
+  for (int attempt = 0; attempt < 50 && answer.empty(); ++attempt) {
+    std::string buffer(65536, '\0');
+    length = buffer.size();
+    ASSERT_EQ(io_->Read(buffer.data(), &length, nullptr), kZEPIONoErr);
+    answer = buffer.substr(0, length);
+  }
+  EXPECT_NE(answer.find("<tolm:operation>StartJob</tolm:operation>"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("<tolm:result>OK</tolm:result>"), std::string::npos) << answer;
+  std::string buffer(65536, '\0');
+  length = buffer.size();
+  EXPECT_EQ(io_->Read(buffer.data(), &length, nullptr), kZEPIONoErr);
+  EXPECT_EQ(length, 0u);
+}
+
+TEST_F(KLMPUAgainstSimulator, AGetStatusRequestCarriesTheQueuedAnswers) {
+  ASSERT_EQ(io_->Open(), kZEPIONoErr);
+  const std::string start = Command("StartJob", "<tolm:format>00000002</tolm:format>");
+  std::uint64_t length = start.size();
+  ASSERT_EQ(io_->Write(start.data(), &length, 0), kZEPIONoErr);
+  ASSERT_TRUE(printer_->waitFor("ev=resp op=StartJob").ok());
+
+  platform::Value answer;
+  ASSERT_EQ(io_->GetAttribute(kZEPIOAttrTolmGetStatusPrint, platform::Value(Command("GetStatus")),
+                              &answer),
+            kZEPIONoErr);
+  ASSERT_TRUE(answer.isString());
+  const std::string& text = *answer.asString();
+  EXPECT_NE(text.find("<tolm:operation>GetStatus</tolm:operation>"), std::string::npos);
+  EXPECT_NE(text.find("STS:"), std::string::npos) << "the status fields";
+  EXPECT_NE(text.find("<tolm:operation>StartJob</tolm:operation>"), std::string::npos);
+  // Delivered once.
+  ASSERT_EQ(io_->GetAttribute(kZEPIOAttrTolmGetStatusPrint, platform::Value(Command("GetStatus")),
+                              &answer),
+            kZEPIONoErr);
+  EXPECT_EQ(answer.asString()->find("StartJob"), std::string::npos);
+  // A document with non-ASCII text goes out whole.
+  const std::string named = Command("SetJobConfiguration", "<tolm:name>Größe</tolm:name>");
+  ASSERT_EQ(io_->GetAttribute(kZEPIOAttrTolmGetCapabilityDevice, platform::Value(named), &answer),
+            kZEPIONoErr);
+  auto logged = printer_->waitFor("op=SetJobConfiguration");
+  ASSERT_TRUE(logged.ok()) << logged.message();
+}
+
+TEST_F(KLMPUAgainstSimulator, RequestsWaitForAnAddress) {
+  platform::Value value;
+  EXPECT_EQ(io_->GetAttribute(kUSBIOMGetDeviceID, &value), kZEPIONotSupported);
+  EXPECT_EQ(io_->GetAttribute(kZEPIOAttrTolmGetStatusPrint, platform::Value(Command("GetStatus")),
+                              &value),
+            kZEPIONotSupported);
+}
+
+TEST_F(KLMPUAgainstSimulator, ABusyPrinterIsAskedAgainEveryHalfSecondUpToABound) {
+  ASSERT_EQ(io_->Open(), kZEPIONoErr);
+  const std::string reset = "\x1b\x40";
+  ASSERT_TRUE(printer_->ctl("FAULT nmmp -10 2").ok());
+  auto before = clock_->now();
+  std::uint64_t length = reset.size();
+  EXPECT_EQ(io_->Write(reset.data(), &length, 0), kZEPIONoErr);
+  EXPECT_EQ(Elapsed(before), 1s);
+  EXPECT_TRUE(printer_->waitFor("ev=reset").ok());
+
+  // A printer that stays busy is given up after the bound.
+  io_->Close(0);
+  ASSERT_EQ(io_->Open(), kZEPIONoErr);
+  ASSERT_TRUE(printer_->ctl("FAULT nmmp -10 1000").ok());
+  before = clock_->now();
+  EXPECT_EQ(io_->Write(reset.data(), &length, 0), kKLMPUBusy);
+  EXPECT_EQ(Elapsed(before), TZEPIOKLMPU::kMaxBusyRetries * TZEPIOKLMPU::kBusyPause);
+
+  // The quit flag ends the retries at once; the next Open clears it.
+  io_->Close(0);
+  ASSERT_EQ(io_->Open(), kZEPIONoErr);
+  EXPECT_EQ(io_->SetAttribute(kZEPIOAttrSetQuitFlag, platform::Value()), kZEPIONoErr);
+  before = clock_->now();
+  EXPECT_EQ(io_->Write(reset.data(), &length, 0), ECANCELED);
+  EXPECT_EQ(Elapsed(before), 0s);
+  ASSERT_TRUE(printer_->ctl("FAULT nmmp -10 0").ok());
+  io_->Close(0);
+  ASSERT_EQ(io_->Open(), kZEPIONoErr);
+  EXPECT_EQ(io_->Write(reset.data(), &length, 0), kZEPIONoErr);
+}
+
+TEST_F(KLMPUAgainstSimulator, ADeviceIDRefusedEveryTimeEndsAfterFourAttempts4sApart) {
+  ASSERT_EQ(io_->Open(), kZEPIONoErr);
+  ASSERT_TRUE(printer_->ctl("FAULT nmmp -7 10").ok());
+  const auto before = clock_->now();
+  platform::Value id;
+  EXPECT_EQ(io_->GetAttribute(kUSBIOMGetDeviceID, &id), kKLMPURetry7);
+  EXPECT_TRUE(id.isNull());
+  EXPECT_EQ(Elapsed(before), 12s);
+  // The control line's own event names the count ("times="); each hello
+  // answered with the fault adds one without it.
+  EXPECT_EQ(EventCount("link=nmmp code=-7") - EventCount("times="), 4)
+      << "four hellos answered with the fault";
+}
+
+TEST_F(KLMPUAgainstSimulator, TheDeviceIDInPiecesIsJoined) {
+  // The model's scenario with the device ID sent in three frames.
+  auto scenario = platform::readPropertyListFile(PRINTERIO_SIM_SCENARIO);
+  ASSERT_TRUE(scenario);
+  scenario->asDictionary()->set("DeviceIDPieces", platform::Value(3));
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("printerio-pieces-" + std::to_string(::getpid()) + ".plist");
+  ASSERT_TRUE(platform::writePropertyListFile(file, *scenario));
+  io_->Terminate();
+  io_ = nullptr;
+  printer_.reset();
+  Start(file);
+  std::filesystem::remove(file);
+
+  ASSERT_EQ(io_->Open(), kZEPIONoErr);
+  const auto before = clock_->now();
+  platform::Value id;
+  ASSERT_EQ(io_->GetAttribute(kUSBIOMGetDeviceID, &id), kZEPIONoErr);
+  auto expected = printer_->ctl("DEVICEID");
+  ASSERT_TRUE(expected.ok());
+  std::string text;
+  for (std::size_t i = 3; i + 1 < expected->size(); i += 2)
+    text += static_cast<char>(std::stoi(expected->substr(i, 2), nullptr, 16));
+  EXPECT_EQ(id, platform::Value(text));
+  // Each further piece waits for the next second of the attempt.
+  EXPECT_GE(Elapsed(before), 1s);
+}
+
+TEST_F(KLMPUAgainstSimulator, TheUtilitysHybridReachesThePrinterByItsLPDURI) {
+  platform::Dictionary root{{"Printer URI", "lpd://" + printer_->address() + "/queue"}};
+  ZEPIOFactoryParams params{platform::Value(*platform::serializePropertyList(
+                                platform::Value(root), platform::PlistFormat::Xml)),
+                            nullptr};
+  const std::string system = "Tessera", client = "Utility2";
+  auto hybrid = TZEPIOFactory().Create(&system, &client, &params);
+  ASSERT_EQ(hybrid->InitializeWithParams(nullptr, nullptr, nullptr, 0), kZEPIONoErr);
+  std::string type;
+  EXPECT_EQ(hybrid->GetConnInfo(&type, nullptr), kZEPIONoErr);
+  EXPECT_EQ(type, kZEPIOConnNMMP);
+  ASSERT_EQ(hybrid->Open(), kZEPIONoErr);
+  platform::Value id;
+  EXPECT_EQ(hybrid->GetAttribute(kUSBIOMGetDeviceID, &id), kZEPIONoErr);
+  EXPECT_TRUE(id.isString());
+  EXPECT_EQ(hybrid->Close(0), kZEPIONoErr);
+  EXPECT_EQ(hybrid->Terminate(), kZEPIONoErr);
+}
+
+}  // namespace
+}  // namespace printerio
