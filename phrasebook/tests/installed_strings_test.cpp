@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "phrasebook_internal.h"
 #include "phrasebook_test_support.h"
@@ -17,8 +18,13 @@ using namespace phrasebooktest;
 TEST(InstalledStrings, AreTheirSourcesInUtf16WithAByteOrderMark) {
   const std::filesystem::path sources = PHRASEBOOK_STRINGS_SOURCES;
   const std::filesystem::path resources = kInstalledData / kFrameworkPart / "Contents/Resources";
-  for (const char* language : {"en", "fr", "de", "ja"}) {
+  // VQLocalizable in every language a queue PPD carries, CLSLocalizable in four.
+  for (const char* language :
+       {"en",    "ja", "nl", "fr", "de", "it", "es", "zh_CN", "pl", "ru", "pt",
+        "zh_TW", "ko", "da", "nb", "sv", "fi", "cs", "ar",    "tr", "th"}) {
+    const bool utility = std::string_view("en fr de ja").find(language) != std::string_view::npos;
     for (const char* table : {"VQLocalizable.strings", "CLSLocalizable.strings"}) {
+      if (!utility && std::string_view(table) == "CLSLocalizable.strings") continue;
       auto source = platform::readFile(sources / language / table, 1 << 20);
       auto installed =
           platform::readFile(resources / (std::string(language) + ".lproj") / table, 1 << 20);

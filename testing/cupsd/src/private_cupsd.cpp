@@ -204,7 +204,7 @@ Status PrivateCupsd::prepareFolders() {
   for (const char* folder :
        {"conf", "conf/ppd", "conf/ssl", "spool", "spool/tmp", "cache", "state", "log", "output",
         "root", "root/usr", "root/usr/lib", "root/usr/lib/cups", "root/usr/lib/cups/filter",
-        "root/usr/lib/cups/backend"}) {
+        "root/usr/lib/cups/backend", "root/usr/lib/cups/driver"}) {
     fs::path path = root_ / folder;
     if (mkdir(path.c_str(), 0755) != 0 || chmod(path.c_str(), 0755) != 0) {
       return Status::failure(errnoText("cannot create " + path.string()));

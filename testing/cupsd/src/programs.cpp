@@ -1,4 +1,5 @@
-// Installing the test's filters and backends into the private ServerBin.
+// Installing the test's filters, backends and driver programs into the
+// private ServerBin.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,13 @@ Status PrivateCupsd::installBackend(const fs::path& program, std::string_view sc
   if (!isSafeProgramName(fileName))
     return Status::failure("unusable backend name \"" + fileName + "\"");
   return installProgram(program, backendDirectory() / fileName);
+}
+
+Status PrivateCupsd::installDriver(const fs::path& program, std::string_view name) {
+  std::string fileName = name.empty() ? program.filename().string() : std::string(name);
+  if (!isSafeProgramName(fileName))
+    return Status::failure("unusable driver name \"" + fileName + "\"");
+  return installProgram(program, driverDirectory() / fileName);
 }
 
 }  // namespace suitetest

@@ -75,15 +75,37 @@ class Statuskit {
   void removeTolmResponseForCommand(std::string_view operation);
   void clearTolmResponse();
 
+  // --- reason and marker texts -------------------------------------------------
+  // Read from the installed texts file (Resources/Statuskit/StatuskitTexts.plist):
+  // per localization name ("English", "Japanese", "nb", ...) a list of reasons
+  // and a list of ink marker names; a localization the file lacks gives the
+  // English texts.
+  bool printerSupportsSpecificError(int error) const;
+  void loadLocalizableStrings(std::string_view localization);
+  void unloadLocalizableStrings();
+  // Arrays of dictionaries (kKelvoVQStateReason ...); null before a load or
+  // when the file has no texts.
+  platform::Value printerStateReasonSet() const;
+  platform::Value inkMarkerNameSet() const;
+
   std::uint16_t modelID() const { return modelID_; }
 
  private:
   explicit Statuskit(std::uint16_t modelID);
+  platform::Value loadedTexts_;  // the loaded localization's dictionary, under mutex_
 
   const std::uint16_t modelID_;
   mutable std::mutex mutex_;
   std::unique_ptr<StatuskitState> state_;
 };
+
+// Keys of the reason and marker sets.
+inline constexpr const char* kKelvoVQStateReason = "KelvoVQStateReason";
+inline constexpr const char* kKelvoVQReasonText = "KelvoVQReasonText";
+inline constexpr const char* kKelvoVQHelpAnchor = "KelvoVQHelpAnchor";
+inline constexpr const char* kKelvoVQHelpBookID = "KelvoVQHelpBookID";
+inline constexpr const char* kKelvoVQMarkerName = "KelvoVQMarkerName";
+inline constexpr const char* kKelvoVQMarkerNameText = "KelvoVQMarkerNameText";
 
 // Keys of pageInfo().
 inline constexpr const char* kStatuskitPageInfoCurrent = "StatuskitPageInfoCurrent";

@@ -85,6 +85,8 @@ class PrivateCupsd {
   std::filesystem::path serverBinRoot() const { return root_ / "root"; }
   std::filesystem::path filterDirectory() const { return serverBin() / "filter"; }
   std::filesystem::path backendDirectory() const { return serverBin() / "backend"; }
+  // Driver programs ("list" and "cat"), which cups-driverd runs as lp.
+  std::filesystem::path driverDirectory() const { return serverBin() / "driver"; }
   // A folder that filters and backends (user lp) may write to.
   std::filesystem::path outputDirectory() const { return root_ / "output"; }
   std::filesystem::path errorLogPath() const { return root_ / "log/error_log"; }
@@ -102,6 +104,7 @@ class PrivateCupsd {
   platform::Status installFilter(const std::filesystem::path& program, std::string_view name = {});
   platform::Status installBackend(const std::filesystem::path& program,
                                   std::string_view scheme = {});
+  platform::Status installDriver(const std::filesystem::path& program, std::string_view name = {});
   // Adds (or changes) an enabled, accepting queue with this PPD and device.
   platform::Status addQueue(std::string_view queue, const std::filesystem::path& ppd,
                             std::string_view deviceUri);

@@ -1,0 +1,29 @@
+// Queuesetup: prints the PPD of a print queue on standard output.
+//
+//   Queuesetup <device-uri> <current PPD> [<queue>]   queue mode
+//   Queuesetup -ppdgen|-ppdci6 <model name> [CDR]      from the model alone
+//
+// The PPD is written only when the whole run succeeds; the exit status is
+// the run's status modulo 256 (0 on success).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "queuesetup/context.h"
+
+int main(int argc, char** argv) {
+  // Descriptors 0 to 4 must be open before anything is written: a closed
+  // one would be taken by the next file the run opens.
+  for (int fd = 0; fd <= 4; ++fd)
+    if (::fcntl(fd, F_GETFD) == -1) ::open("/dev/null", O_RDWR);
+
+  std::string ppd;
+  const int status = queuesetup::AutoSetupRun(argc, argv, &ppd);
+  if (status == queuesetup::kAutoSetupNoErr) {
+    if (std::fwrite(ppd.data(), 1, ppd.size(), stdout) != ppd.size() || std::fflush(stdout) != 0)
+      return 1;
+  }
+  return status & 0xff;
+}

@@ -1,0 +1,219 @@
+// The printer-state reason texts and ink marker names at the end of the PPD.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/printing/cups_ppd.h"
+#include "queuesetup/translations.h"
+#include "statuskit/Statuskit.h"
+
+namespace queuesetup {
+
+namespace {
+
+constexpr std::size_t kReasonLineCharacters = 254;
+constexpr std::size_t kFurtherLineCharacters = 249;
+constexpr std::size_t kMaxReasonTextBytes = 2047;
+constexpr std::size_t kMaxMarkerNameCharacters = 40;
+constexpr std::size_t kMaxMarkerTextCharacters = 80;
+constexpr std::size_t kMaxMarkerBytes = 256;
+
+bool isAsciiAlphanumeric(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::size_t utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  if ((lead & 0xFC) == 0xF8) return 5;
+  if ((lead & 0xFE) == 0xFC) return 6;
+  return 1;
+}
+
+// The percent-encoded text as units: one unescaped character, or all the
+// escapes of one character.
+std::vector<std::string> encodeUnits(std::string_view text) {
+  std::vector<std::string> units;
+  static const char* hex = "0123456789ABCDEF";
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (isAsciiAlphanumeric(lead)) {
+      units.emplace_back(1, static_cast<char>(lead));
+      ++i;
+      continue;
+    }
+    const std::size_t length = std::min(utf8Length(lead), text.size() - i);
+    std::string unit;
+    for (std::size_t k = 0; k < length; ++k) {
+      const auto byte = static_cast<unsigned char>(text[i + k]);
+      unit.push_back('%');
+      unit.push_back(hex[byte >> 4]);
+      unit.push_back(hex[byte & 15]);
+    }
+    units.push_back(std::move(unit));
+    i += length;
+  }
+  return units;
+}
+
+std::string encode(std::string_view text) {
+  std::string out;
+  for (const std::string& unit : encodeUnits(text)) out += unit;
+  return out;
+}
+
+std::optional<std::string> stringOf(const platform::Dictionary& entry, const char* key) {
+  const platform::Value* value = entry.find(key);
+  if (value == nullptr || !value->isString()) return std::nullopt;
+  return *value->asString();
+}
+
+}  // namespace
+
+std::string AutoSetupFoldReasonEntry(std::string_view prefix, std::string_view keyword,
+                                     std::string_view text, const std::string* anchor,
+                                     const std::string* bookID) {
+  std::string out(prefix);
+  out.append(keyword);
+  out.append(": \"text:");
+  // The length of the current line (after the prefix's line end).
+  const std::size_t lineStart = out.rfind('\n') == std::string::npos ? 0 : out.rfind('\n') + 1;
+  std::size_t lineLength = out.size() - lineStart;
+  bool folded = false;
+  for (const std::string& unit : encodeUnits(text)) {
+    const std::size_t limit = folded ? 5 + kFurtherLineCharacters : kReasonLineCharacters;
+    if (lineLength + unit.size() > limit) {
+      out.append("\ntext:");
+      lineLength = 5;
+      folded = true;
+    }
+    out.append(unit);
+    lineLength += unit.size();
+  }
+  if (anchor != nullptr && bookID != nullptr) {
+    const std::string help = "help:anchor='" + encode(*anchor) + "'%20bookID=" + encode(*bookID);
+    // A help line that would not fit the PPD's line limit is left out.
+    if (help.size() + 1 <= kReasonLineCharacters) {
+      out.append("\n");
+      out.append(help);
+      out.append("\"\n*End");
+      return out;
+    }
+  }
+  const std::size_t limit = folded ? 5 + kFurtherLineCharacters : kReasonLineCharacters;
+  if (lineLength >= limit) {
+    out.append("\ntext:\"\n*End");
+  } else if (folded) {
+    out.append("\"\n*End");
+  } else {
+    out.append("\"");
+  }
+  return out;
+}
+
+namespace {
+
+// AutoSetupWriteReasonTexts: the texts of one language.
+int writeReasonTexts(AutoSetupContext* context, statuskit::Statuskit& interpreter,
+                     const char* code) {
+  int status = kAutoSetupNoErr;
+  const platform::Value reasons = interpreter.printerStateReasonSet();
+  if (const platform::Array* list = reasons.asArray()) {
+    const std::string prefix =
+        code != nullptr ? "\n*" + std::string(firstCharacters(code, 40)) + ".cupsIPPReason "
+                        : std::string("\n*cupsIPPReason ");
+    for (const platform::Value& item : *list) {
+      const platform::Dictionary* entry = item.asDictionary();
+      if (entry == nullptr) continue;
+      const auto keyword = stringOf(*entry, statuskit::kKelvoVQStateReason);
+      const auto text = stringOf(*entry, statuskit::kKelvoVQReasonText);
+      if (!keyword || !text) continue;
+      if (context->generatedMode() && text->size() > kMaxReasonTextBytes) {
+        std::fprintf(stderr,
+                     "\nIPPREASON_BYTE_OVER(MAX size=%d bytes): lang=%s, key=%s, size=%ld bytes\n",
+                     static_cast<int>(kMaxReasonTextBytes), code != nullptr ? code : "English",
+                     keyword->c_str(), static_cast<long>(text->size()));
+        status = kAutoSetupFailed;
+      }
+      const auto anchor = stringOf(*entry, statuskit::kKelvoVQHelpAnchor);
+      const auto bookID = stringOf(*entry, statuskit::kKelvoVQHelpBookID);
+      context->output.append(AutoSetupFoldReasonEntry(prefix, *keyword, *text,
+                                                      anchor && bookID ? &*anchor : nullptr,
+                                                      anchor && bookID ? &*bookID : nullptr));
+    }
+  }
+  const platform::Value markers = interpreter.inkMarkerNameSet();
+  const platform::Array* list = markers.asArray();
+  if (list == nullptr) return status;
+  for (const platform::Value& item : *list) {
+    const platform::Dictionary* entry = item.asDictionary();
+    if (entry == nullptr) continue;
+    const auto name = stringOf(*entry, statuskit::kKelvoVQMarkerName);
+    const auto text = stringOf(*entry, statuskit::kKelvoVQMarkerNameText);
+    if (!name || !text) continue;
+    if (name->size() >= kMaxMarkerBytes || text->size() >= kMaxMarkerBytes ||
+        characterCount(*name) > kMaxMarkerNameCharacters ||
+        characterCount(*text) > kMaxMarkerTextCharacters)
+      return kAutoSetupFailed;
+    if (code != nullptr)
+      context->output.print("\n*%s.cupsMarkerName %s/%s: \"\"", code, name->c_str(), text->c_str());
+    else
+      context->output.print("\n*cupsMarkerName %s/%s: \"\"", name->c_str(), text->c_str());
+  }
+  context->output.append("\n");
+  return status;
+}
+
+}  // namespace
+
+int AutoSetupWriteBackendMessages(AutoSetupContext* context) {
+  context->output.print("\n%s\n\n", kBackendMessagesLine);
+  auto interpreter =
+      statuskit::Statuskit::initWithModelID(static_cast<std::uint16_t>(context->modelID));
+  if (interpreter == nullptr) return kAutoSetupFailed;
+  interpreter->loadLocalizableStrings("English");
+  int status = writeReasonTexts(context, *interpreter, nullptr);
+  interpreter->unloadLocalizableStrings();
+  const int englishStatus = status;
+  if (status == kAutoSetupNoErr || context->generatedMode()) {
+    status = kAutoSetupNoErr;
+    for (const AutoSetupLanguage& language : kAutoSetupLanguages) {
+      interpreter->loadLocalizableStrings(language.localization);
+      status = writeReasonTexts(context, *interpreter, language.code);
+      interpreter->unloadLocalizableStrings();
+      if (status != kAutoSetupNoErr) break;
+    }
+  }
+  if (status == kAutoSetupNoErr && englishStatus != kAutoSetupNoErr) status = englishStatus;
+  return status;
+}
+
+int AutoSetupCopyBackendMessages(AutoSetupContext* context) {
+  if (context->ppdPath == nullptr) return kAutoSetupNoErr;
+  cups_file_t* file = cupsFileOpen(context->ppdPath, "r");
+  if (file == nullptr) return kAutoSetupFailed;
+  char line[4096];
+  bool found = false;
+  while (cupsFileGets(file, line, sizeof line) != nullptr) {
+    if (std::strncmp(line, kBackendMessagesLine, std::strlen(kBackendMessagesLine)) == 0) {
+      found = true;
+      context->output.print("\n%s\n", line);
+      break;
+    }
+  }
+  if (!found) {
+    cupsFileClose(file);
+    return AutoSetupWriteBackendMessages(context);
+  }
+  // The rest of the old PPD is copied unchanged (its lines were read by
+  // libcups when the old PPD was opened, and the final check measures them).
+  while (cupsFileGets(file, line, sizeof line) != nullptr) {
+    context->output.append(line);
+    context->output.append("\n");
+  }
+  cupsFileClose(file);
+  return kAutoSetupNoErr;
+}
+
+}  // namespace queuesetup

@@ -1,0 +1,306 @@
+// Translation entries and the translation lines of every language.
+#include "queuesetup/translations.h"
+
+#include <cstring>
+
+#include "platform/printing/cups_ppd.h"
+
+namespace queuesetup {
+
+namespace {
+
+constexpr std::size_t kEntryFieldCharacters = 40;
+constexpr std::size_t kTranslationCharacters = 80;
+constexpr std::size_t kLookupBufferSize = 256;
+
+std::string cut(std::string_view text, std::size_t characters) {
+  return std::string(firstCharacters(text, characters));
+}
+
+}  // namespace
+
+int AutoSetupCreateTranslationList(std::int16_t modelID,
+                                   std::unique_ptr<AutoSetupTranslationList>* list) {
+  auto created = std::make_unique<AutoSetupTranslationList>();
+  int status = VQPDELSCreate(&created->session);
+  if (status != kVQPDELSNoErr) return status;
+  status = VQPDELSInitialize(created->session.get(), modelID, std::nullopt);
+  if (status != kVQPDELSNoErr) return status;
+  // The model-type databases tell a missing text from a text: the session
+  // answers a missing one with its key.
+  if (vq_loadModelTypeInfoDBWithModelID(modelID, &created->databases) == kVQPDELSNoErr)
+    created->databasesLoaded = true;
+  *list = std::move(created);
+  return kAutoSetupNoErr;
+}
+
+int AutoSetupLoadLocalization(AutoSetupContext* context, const char* localization) {
+  AutoSetupTranslationList* list = context->translations.get();
+  if (list == nullptr) return kAutoSetupNoErr;
+  list->localizationLoaded =
+      VQPDELSLoadLocalizableStringsForLocalization(list->session.get(), localization) != nullptr;
+  return kAutoSetupNoErr;
+}
+
+void AutoSetupUnloadLocalization(AutoSetupContext* context) {
+  AutoSetupTranslationList* list = context->translations.get();
+  if (list == nullptr) return;
+  VQPDELSUnloadLocalizableStrings(list->session.get());
+  list->localizationLoaded = false;
+}
+
+bool AutoSetupCopyLocalizedText(AutoSetupContext* context, std::string_view table,
+                                std::int32_t number, std::string* text, std::size_t size) {
+  AutoSetupTranslationList* list = context->translations.get();
+  if (list == nullptr || !list->localizationLoaded || !list->databasesLoaded || table.empty())
+    return false;
+  if (number < INT16_MIN || number > INT16_MAX) return false;
+  const auto value = static_cast<std::int16_t>(number);
+  std::optional<std::string> key;
+  for (const auto& database : list->databases.slot) {
+    if (!database) continue;
+    key = vq_getLocalizeKeyString(&*database, table, value);
+    if (key) break;
+  }
+  if (!key) return false;
+  std::string found = VQPDELSCopyLocalizedString(list->session.get(), table, value);
+  if (found.empty() || found == *key || found == table) return false;
+  if (found.size() + 1 > size) return false;
+  *text = std::move(found);
+  return true;
+}
+
+void AutoSetupAddTranslationWithAlias(AutoSetupContext* context, std::string_view keyword,
+                                      std::string_view name, const char* table, std::int32_t number,
+                                      const char* text, const char* alias) {
+  if (context->translations == nullptr) return;
+  AutoSetupTranslationEntry entry;
+  entry.keyword = cut(keyword, kEntryFieldCharacters);
+  entry.name = cut(name, kEntryFieldCharacters);
+  if (table != nullptr) entry.table = table;
+  entry.number = number;
+  if (text != nullptr) entry.text = text;
+  if (alias != nullptr) entry.alias = alias;
+  context->translations->entries.push_back(std::move(entry));
+}
+
+void AutoSetupAddTranslation(AutoSetupContext* context, std::string_view keyword,
+                             std::string_view name, const char* table, std::int32_t number,
+                             const char* text) {
+  AutoSetupAddTranslationWithAlias(context, keyword, name, table, number, text, nullptr);
+}
+
+bool AutoSetupCopyPPDText(ppd_file_t* ppd, const char* keyword, const char* choice,
+                          std::string* text, std::size_t size) {
+  if (ppd == nullptr || keyword == nullptr || size == 0) return false;
+  const char* found = nullptr;
+  if (ppd_option_t* option = platform::ppd::findOption(ppd, keyword)) {
+    if (choice == nullptr) {
+      found = option->text;
+    } else if (ppd_choice_t* c = platform::ppd::findChoice(option, choice)) {
+      found = c->text;
+    }
+  } else if (ppd_attr_t* attr = platform::ppd::findAttr(ppd, keyword, choice)) {
+    found = attr->text;
+  }
+  if (found == nullptr || found[0] == '\0') return false;
+  *text = std::string(cutAtCharacter(found, size - 1));
+  return true;
+}
+
+std::vector<AutoSetupLanguage> AutoSetupReadPPDLanguages(ppd_file_t* ppd, std::size_t maximum) {
+  std::vector<AutoSetupLanguage> languages;
+  if (ppd == nullptr) return languages;
+  ppd_attr_t* attr = platform::ppd::findAttr(ppd, "cupsLanguages", nullptr);
+  if (attr == nullptr || attr->value == nullptr) return languages;
+  const std::string value(firstCharacters(attr->value, 255));
+  std::size_t start = 0;
+  while (start <= value.size() && languages.size() < maximum) {
+    std::size_t end = value.find(' ', start);
+    if (end == std::string::npos) end = value.size();
+    const std::string_view word(value.data() + start, end - start);
+    if (!word.empty()) {
+      for (const AutoSetupLanguage& language : kAutoSetupLanguages)
+        if (word == language.code) {
+          languages.push_back(language);
+          break;
+        }
+    }
+    start = end + 1;
+  }
+  return languages;
+}
+
+std::string AutoSetupTranslationLine(std::string_view code, std::string_view keyword,
+                                     std::string_view name, std::string_view text) {
+  std::string head = "*";
+  if (!code.empty()) {
+    head.append(code);
+    head.push_back('.');
+  }
+  head.append(keyword);
+  head.push_back(' ');
+  head.append(name);
+  head.push_back('/');
+  const std::string tail = ": \"\"";
+  const std::size_t room = kMaxPPDLineBytes > head.size() + tail.size()
+                               ? kMaxPPDLineBytes - head.size() - tail.size()
+                               : 0;
+  std::string line = head;
+  line.append(cutAtCharacter(text, room));
+  line.append(tail);
+  line.push_back('\n');
+  return line;
+}
+
+namespace {
+
+// The text of one entry in the loaded localization: its fixed text, or the
+// localized text of its table and number. No when it is missing or longer
+// than the PPD allows.
+bool entryText(AutoSetupContext* context, const AutoSetupTranslationEntry& entry,
+               std::string* text) {
+  if (entry.text) {
+    *text = *entry.text;
+    return true;
+  }
+  if (!entry.table) return false;
+  if (!AutoSetupCopyLocalizedText(context, *entry.table, entry.number, text, kLookupBufferSize))
+    return false;
+  return characterCount(*text) <= kTranslationCharacters;
+}
+
+}  // namespace
+
+int AutoSetupWriteTranslations(AutoSetupContext* context) {
+  for (const AutoSetupLanguage& language : kAutoSetupLanguages) {
+    AutoSetupLoadLocalization(context, language.localization);
+    context->output.append("\n");
+    for (const AutoSetupTranslationEntry& entry : context->translations->entries) {
+      std::string text;
+      if (!entryText(context, entry, &text)) {
+        std::fprintf(stderr,
+                     "ERROR:Kelvo AutoSetup Tool:no %s text for %s %s (table %s, number %d)\n",
+                     language.code, entry.keyword.c_str(), entry.name.c_str(),
+                     entry.table ? entry.table->c_str() : "-", entry.number);
+        AutoSetupUnloadLocalization(context);
+        return kAutoSetupFailed;
+      }
+      context->output.append(
+          AutoSetupTranslationLine(language.code, entry.keyword, entry.name, text));
+    }
+    AutoSetupUnloadLocalization(context);
+  }
+  return kAutoSetupNoErr;
+}
+
+// ---------------------------------------------------------------------------
+// Queue mode: texts copied from the old PPD file line by line.
+
+namespace {
+
+constexpr std::size_t kPPDLineRead = 256;
+
+bool isBackendMessagesLine(const char* line) {
+  return std::strncmp(line, kBackendMessagesLine, std::strlen(kBackendMessagesLine)) == 0;
+}
+
+// The old PPD file read as text, keeping a line position across searches:
+// each search resumes after its previous hit and wraps around once.
+class PPDLineSearch {
+ public:
+  explicit PPDLineSearch(const char* path)
+      : file_(path != nullptr ? cupsFileOpen(path, "r") : nullptr) {}
+  ~PPDLineSearch() {
+    if (file_ != nullptr) cupsFileClose(file_);
+  }
+  PPDLineSearch(const PPDLineSearch&) = delete;
+  PPDLineSearch& operator=(const PPDLineSearch&) = delete;
+  bool isOpen() const { return file_ != nullptr; }
+
+  // AutoSetupFindPPDLine: the text after the key up to the next ":".
+  std::optional<std::string> find(const std::string& key) {
+    char line[kPPDLineRead];
+    std::size_t count = position_;
+    while (cupsFileGets(file_, line, sizeof line) != nullptr) {
+      ++count;
+      if (isBackendMessagesLine(line)) break;
+      if (auto text = match(line, key)) {
+        position_ = count;
+        return text;
+      }
+    }
+    cupsFileRewind(file_);
+    std::size_t read = 0;
+    while (read < position_ && cupsFileGets(file_, line, sizeof line) != nullptr) {
+      ++read;
+      if (auto text = match(line, key)) {
+        position_ = read;
+        return text;
+      }
+    }
+    // Back to where the next forward search starts.
+    cupsFileRewind(file_);
+    for (std::size_t i = 0; i < position_ && cupsFileGets(file_, line, sizeof line) != nullptr;
+         ++i) {
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static std::optional<std::string> match(const char* line, const std::string& key) {
+    const char* hit = std::strstr(line, key.c_str());
+    if (hit == nullptr) return std::nullopt;
+    const char* text = hit + key.size();
+    const char* colon = std::strchr(text, ':');
+    if (colon == nullptr) return std::nullopt;
+    return std::string(text, static_cast<std::size_t>(colon - text));
+  }
+
+  cups_file_t* file_;
+  std::size_t position_ = 0;
+};
+
+bool isPaperKeyword(const std::string& keyword) {
+  return keyword == "PageSize" || keyword == "PageRegion" || keyword == "ImageableArea" ||
+         keyword == "PaperDimension";
+}
+
+}  // namespace
+
+int AutoSetupWriteTranslationsFromPPD(AutoSetupContext* context) {
+  PPDLineSearch search(context->ppdPath);
+  if (!search.isOpen()) return kAutoSetupNoErr;
+  for (const AutoSetupLanguage& language : AutoSetupReadPPDLanguages(context->oldPPD, 256)) {
+    AutoSetupLoadLocalization(context, language.localization);
+    context->output.append("\n");
+    for (const AutoSetupTranslationEntry& entry : context->translations->entries) {
+      if (entry.text) {
+        context->output.append(
+            AutoSetupTranslationLine(language.code, entry.keyword, entry.name, *entry.text));
+        continue;
+      }
+      const std::string prefix = std::string(language.code) + "." + entry.keyword + " ";
+      const std::string key = prefix + entry.name + "/";
+      if (entry.alias || !isPaperKeyword(entry.keyword)) {
+        const std::string searchKey = entry.alias ? prefix + *entry.alias + "/" : key;
+        if (auto found = search.find(std::string(firstCharacters(searchKey, 255)))) {
+          context->output.append(
+              AutoSetupTranslationLine(language.code, entry.keyword, entry.name, *found));
+          continue;
+        }
+      }
+      std::string text;
+      if (!entryText(context, entry, &text)) {
+        AutoSetupUnloadLocalization(context);
+        return kAutoSetupFailed;
+      }
+      context->output.append(
+          AutoSetupTranslationLine(language.code, entry.keyword, entry.name, text));
+    }
+    AutoSetupUnloadLocalization(context);
+  }
+  return kAutoSetupNoErr;
+}
+
+}  // namespace queuesetup

@@ -1,0 +1,54 @@
+// The PPDs the tool writes pass cupstestppd with the private scheduler's
+// programs folder, where cupsd finds the filters the PPDs name.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "program_support.h"
+#include "suitetest/private_cupsd_fixture.h"
+
+namespace {
+
+using namespace queuesetuptest;
+
+class QueuesetupCupstestppd : public suitetest::PrivateCupsdTest {};
+
+TEST_F(QueuesetupCupstestppd, GeneratedAndQueueModePPDsHaveNoFailure) {
+  // The filters the PPDs name must exist in the scheduler's filter folder.
+  for (const char* filter : {"Dotpress2S", "Orderpress2"})
+    if (!std::filesystem::exists(cupsd_->filterDirectory() / filter))
+      ASSERT_TRUE(cupsd_->installFilter("/bin/true", filter).ok()) << filter;
+  suitetest::TempRoot root("queuesetup");
+  for (const std::string& model : kSampleModels) {
+    const auto generated = runQueuesetup(root, {"-ppdgen", model});
+    ASSERT_EQ(generated.exitStatus, 0) << model << ": " << generated.err;
+    const auto oldPath = root.path() / "old.ppd";
+    std::ofstream(oldPath, std::ios::binary) << generated.out;
+    const auto queue = runQueuesetup(root, {"usb://Kelvo/x?serial=SIM1", oldPath.string()});
+    ASSERT_EQ(queue.exitStatus, 0) << model << ": " << queue.err;
+    for (const auto* text : {&generated.out, &queue.out}) {
+      const auto path = root.path() / "checked.ppd";
+      std::ofstream(path, std::ios::binary) << *text;
+      suitetest::ProcessOptions options;
+      options.environment["CUPS_SERVERBIN"] = cupsd_->serverBin().string();
+      const auto check = suitetest::runProcess({"cupstestppd", "-v", path.string()}, options);
+      std::istringstream lines(check.out);
+      int failures = 0;
+      for (std::string line; std::getline(lines, line);) {
+        if (line.find("**FAIL**") == std::string::npos) continue;
+        // Queue mode writes no media-name translations for models below 501
+        // (the README lists this class): those lines alone may fail.
+        const bool knownClass =
+            text == &queue.out && model == "KLV-L6200" &&
+            line.find("translation string for option KLVQMediaType") != std::string::npos;
+        if (!knownClass) ++failures;
+        EXPECT_TRUE(knownClass) << model << ": " << line;
+      }
+      EXPECT_EQ(failures, 0) << model;
+      if (text == &generated.out) EXPECT_EQ(check.exitStatus, 0) << model << "\n" << check.out;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The Queuesetup program: its command line, exit status and the PPDs it
+// writes for the sample models.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "platform/core/strings_table.h"
+#include "platform/printing/cups_ppd.h"
+#include "program_support.h"
+#include "queuesetup/ppd_output.h"
+
+namespace {
+
+using namespace queuesetuptest;
+
+std::filesystem::path writeFile(const suitetest::TempRoot& root, const std::string& name,
+                                const std::string& text) {
+  const auto path = root.path() / name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// Every key of every installed VQLocalizable table.
+std::set<std::string> installedStringKeys() {
+  std::set<std::string> keys;
+  const auto resources = kInstall / "QKPrinter/Frameworks/Phrasebook2.framework/Contents/Resources";
+  for (const auto& entry : std::filesystem::directory_iterator(resources)) {
+    if (entry.path().extension() != ".lproj") continue;
+    auto table = platform::StringsTable::readFile(entry.path() / "VQLocalizable.strings");
+    if (!table.ok()) continue;
+    for (const std::string& key : table->entries().keys()) keys.insert(key);
+  }
+  return keys;
+}
+
+class GeneratedPPD : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GeneratedPPD, OpensWithLibcupsFitsTheLineLimitAndCarriesNoKeyAsText) {
+  suitetest::TempRoot root("queuesetup");
+  const auto run = runQueuesetup(root, {"-ppdgen", GetParam()});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(queuesetup::PPDOutput::firstOverlongLine(run.out), std::string::npos);
+
+  const auto path = writeFile(root, "model.ppd", run.out);
+  platform::ppd::File ppd = platform::ppd::open(path.c_str());
+  ASSERT_TRUE(ppd) << platform::ppd::errorString(platform::ppd::lastError(nullptr));
+  ASSERT_NE(ppd->shortnickname, nullptr);
+  EXPECT_EQ(std::string(ppd->shortnickname), GetParam());
+
+  // Translation lines "*<code>.<keyword> <name>/<text>: """: no text is a
+  // strings-table key standing in for a missing translation.
+  const std::set<std::string> keys = installedStringKeys();
+  ASSERT_FALSE(keys.empty());
+  const std::regex translation(R"(^\*[A-Za-z_]+\.\S+ [^/]*/(.*): ""$)");
+  std::istringstream lines(run.out);
+  std::string line;
+  int translations = 0;
+  while (std::getline(lines, line)) {
+    std::smatch match;
+    if (!std::regex_match(line, match, translation)) continue;
+    ++translations;
+    EXPECT_EQ(keys.count(match[1].str()), 0u) << line;
+  }
+  EXPECT_GT(translations, 0);
+  // The Linux lines: filters by their bare names.
+  EXPECT_NE(run.out.find("*cupsFilter: \"application/vnd.cups-raster 0 Dotpress2S\"\n"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("*cupsFilter: \"application/vnd.cups-command 0 Orderpress2\"\n"),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleModels, GeneratedPPD, ::testing::ValuesIn(kSampleModels));
+
+TEST(QueuesetupProgram, TheWordAfterTheModelNameChangesNothing) {
+  suitetest::TempRoot root("queuesetup");
+  const auto plain = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  const auto disc = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro", "CDR"});
+  const auto other = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro", "other"});
+  ASSERT_EQ(plain.exitStatus, 0);
+  EXPECT_EQ(disc.out, plain.out);
+  EXPECT_EQ(other.out, plain.out);
+}
+
+TEST(QueuesetupProgram, FailuresWriteNoPPDAndExitWithTheirStatus) {
+  suitetest::TempRoot root("queuesetup");
+  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  ASSERT_EQ(generated.exitStatus, 0);
+  const std::string oldPPD = writeFile(root, "old.ppd", generated.out).string();
+  const std::string refused =
+      "ERROR:Kelvo AutoSetup Tool:Inappropriate device-uri for the driver\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitStatus;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"-ppdgen"}, 255, "Usage: Queuesetup device_uri, ppd_path\n", ""},
+      {{"a", "b", "c", "d"}, 255, "Usage: Queuesetup device_uri, ppd_path\n", ""},
+      {{"-ppdgen", "KLV-Nothing"}, 255, "", ""},
+      {{"usb://Kelvo/x", (root.path() / "missing.ppd").string()}, 255, "", ""},
+      {{"http://printer/", oldPPD}, 255, "", refused},
+      {{"dnssd://Kelvo._unknown._tcp.local./", oldPPD}, 255, "", refused},
+      // A URI that would change the PPD's lines is refused.
+      {{"usb://Kelvo/x\"\n*cupsFilter: \"x 0 evil\"", oldPPD}, 255, "", refused},
+      {{"usb://Kelvo/x\ty", oldPPD}, 255, "", refused},
+      {{"usb://Kelvo/\xC3\xA9", oldPPD}, 255, "", refused},
+  };
+  for (const Case& c : cases) {
+    const auto run = runQueuesetup(root, c.arguments);
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << c.arguments[0];
+    EXPECT_EQ(run.out, c.out) << c.arguments[0];
+    EXPECT_EQ(run.err, c.err) << c.arguments[0];
+  }
+}
+
+TEST(QueuesetupProgram, QueueModeWritesTheDeviceURIFromTheOldPPDsModel) {
+  suitetest::TempRoot root("queuesetup");
+  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-L6200"});
+  ASSERT_EQ(generated.exitStatus, 0);
+  const std::string oldPPD = writeFile(root, "old.ppd", generated.out).string();
+  const std::string uri = "dnssd://KLV-L6200._pdl-datastream._tcp.local./?uuid=6a2f0352";
+  const auto run = runQueuesetup(root, {uri, oldPPD});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.out.find("*KLVQDeviceURI: \"" + uri + "\"\n"), std::string::npos);
+  EXPECT_NE(run.out.find("*ShortNickName: \"KLV-L6200\"\n"), std::string::npos);
+  // The old PPD's reason and marker block is copied, not written anew.
+  const auto block = generated.out.find("*% Backend error messages");
+  ASSERT_NE(block, std::string::npos);
+  EXPECT_NE(run.out.find(generated.out.substr(block)), std::string::npos);
+}
+
+}  // namespace
