@@ -61,8 +61,9 @@ TEST_F(QueueLookups, QueueLookupAndItsFallbacks) {
             "A4 (fr)");
 
   platform::setOSVersion({10, 4, 0});  // before 10.5: papers are not named, PPDs not read
+  // The model look-up names paper sizes through the generic database.
   EXPECT_EQ(VQ_CopyLocalizedStringWithPrinterID(*bundle_, 611, "PageSize", 13, "klv_s1000"),
-            "PageSize");
+            "Letter");
   EXPECT_EQ(VQ_CopyLocalizedStringWithPrinterID(*bundle_, 611, "KLVQMediaType", 2, "klv_s1000"),
             "Media Type");
 }
@@ -74,11 +75,11 @@ TEST_F(QueueLookups, ContextWithAPrinter) {
   VQPDELSLoadLocalizableStrings(context.get());
   EXPECT_EQ(VQPDELSCopyLocalizedString(context.get(), "pagesize", 3), "A4 (fr)");
   EXPECT_EQ(VQPDELSCopyLocalizedString(context.get(), "PageSize", 5),
-            "PageSize");  // no A3: stand-alone look-up
+            "A3");  // no A3 in the queue: the stand-alone look-up
   EXPECT_EQ(VQPDELSCopyLocalizedString(context.get(), "KLVQPrintQuality", 10), "High (Roll)");
 
   platform::setOSVersion({10, 4, 0});  // falls through to the stand-alone look-up
-  EXPECT_EQ(VQPDELSCopyLocalizedString(context.get(), "PageSize", 3), "PageSize");
+  EXPECT_EQ(VQPDELSCopyLocalizedString(context.get(), "PageSize", 3), "A4");
   VQPDELSRelease(context);
   EXPECT_EQ(context, nullptr);
 }
