@@ -303,7 +303,7 @@ bool ZEPPrintCapabilities2::isThreeSidedBorderlessSupportedWithoutAlert(double w
 
 bool ZEPPrintCapabilities2::isCurrentPaperSizeCutPaperSupported(const Number& paperSize) const {
   if (paperSize.isNull()) return false;
-  const Number cutSupply(std::int16_t{isProductTypeNimbraSeries() ? 7 : 70});
+  const Number cutSupply(static_cast<std::int16_t>(isProductTypeNimbraSeries() ? 7 : 70));
   return printmodel::listContains(paperSizeAvailableForMediaSupply(cutSupply),
                                   printmodel::shortValue(paperSize));
 }
