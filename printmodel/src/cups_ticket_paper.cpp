@@ -130,7 +130,7 @@ double numberAt(const platform::Value& array, std::size_t index) {
 // Whether the sheet supply (7 on the Nimbra series, 70 on the others) offers
 // the paper size.
 bool sheetSupplyOffers(const ZEPPrintCapabilities2& model, const Number& paperSize) {
-  const Number sheetSupply(std::int16_t{model.isProductTypeNimbraSeries() ? 7 : 70});
+  const Number sheetSupply(static_cast<std::int16_t>(model.isProductTypeNimbraSeries() ? 7 : 70));
   return !paperSize.isNull() &&
          printmodel::listContains(model.paperSizeAvailableForMediaSupply(sheetSupply),
                                   printmodel::shortValue(paperSize));
