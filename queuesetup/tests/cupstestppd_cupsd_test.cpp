@@ -51,4 +51,23 @@ TEST_F(QueuesetupCupstestppd, GeneratedAndQueueModePPDsHaveNoFailure) {
   }
 }
 
+// With an existing queue of the same printer as third argument, the media
+// data, data blocks and profiles come from that queue's PPD, fetched from the
+// scheduler.
+TEST_F(QueuesetupCupstestppd, QueueModeWithAnExistingQueueCopiesItsPPD) {
+  suitetest::TempRoot root("queuesetup");
+  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  ASSERT_EQ(generated.exitStatus, 0) << generated.err;
+  const auto oldPath = root.path() / "old.ppd";
+  std::ofstream(oldPath, std::ios::binary) << generated.out;
+  ASSERT_TRUE(cupsd_->addQueue("q611", oldPath, "file:///dev/null").ok());
+  const auto run = runQueuesetup(root, {"usb://Kelvo/x?serial=SIM1", oldPath.string(), "q611"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  for (const char* line : {"*KLVQPOP00: ", "*KLVQMediaTypeTOLM 50: ", "*cupsICCProfile RGB16.1./",
+                           "*KLVQDeviceURI: \"usb://Kelvo/x?serial=SIM1\"\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+  // The profiles are slotted with the profile option, inside the Other group.
+  EXPECT_LT(run.out.find("*OpenGroup: Other/"), run.out.find("*cupsICCProfile RGB16.1./"));
+}
+
 }  // namespace
