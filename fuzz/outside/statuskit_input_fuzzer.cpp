@@ -21,6 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)kit->jobState();
   (void)kit->pageInfo();
   (void)kit->activeErrorCodes();
+  (void)kit->inkInfo();
+  (void)kit->wasteInkInfo();
+  (void)kit->maintenanceSettingInfo();
+  (void)kit->mediaInfo();
+  (void)kit->errorInfo();
   (void)kit->xmlDataOfTolmResponse("GetStatus");
   (void)kit->contentsOfTolmReceiveDataResponse("ReceiveData");
   kit->removeTolmResponseForCommand("GetStatus");

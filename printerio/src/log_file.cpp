@@ -15,25 +15,9 @@
 
 namespace printerio {
 
-namespace {
-
-uid_t requiredFolderOwner = 0;
-
-// Logging is on only in a real folder (not a link) owned by the required
-// owner and closed to group and others, so nobody else can plant or read
-// files there.
-int checkLogFolder(const std::filesystem::path& folder) {
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0) return errno;
-  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
-  if (info.st_uid != requiredFolderOwner || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-    return EACCES;
-  return 0;
+void TLogFile::SetRequiredFolderOwnerForTesting(uid_t owner) {
+  SetRequiredServiceFolderOwner(owner);
 }
-
-}  // namespace
-
-void TLogFile::SetRequiredFolderOwnerForTesting(uid_t owner) { requiredFolderOwner = owner; }
 
 TLogFile::TLogFile() : folder_(serviceFolder()) {}
 
@@ -62,7 +46,7 @@ std::int32_t TLogFile::Open(std::string_view name) {
   if (!buffer_) return 12;
   held_ = 0;
 
-  if (const int folderError = checkLogFolder(folder_); folderError != 0) {
+  if (const int folderError = CheckServiceFolder(folder_); folderError != 0) {
     buffer_.reset();
     return folderError;
   }

@@ -15,23 +15,19 @@
 #include <string>
 
 #include "forked_child.h"
+#include "sim_backend_fixture.h"
 
 namespace printerio {
 namespace {
 
+using test::SimulatedPrinterBackend;
+
 // Opens a session over the factory's "CUPS" / "Utility" transport, writes
 // the bytes through its write buffer, flushes and closes (in this process).
 void PrintThroughSession(const std::string& deviceURI, const std::string& bytes) {
-  ZEPIOFactoryParams params{platform::Value(deviceURI), nullptr};
-  const std::string system = "CUPS", client = "Utility";
-  auto transport = TZEPIOFactory().Create(&system, &client, &params);
-  ASSERT_TRUE(transport);
-  auto session = ZEPIOMake<TQKPrinterIO>();
-  ASSERT_EQ(session->InitWithParams(611, transport.get(), nullptr, nullptr, nullptr, 0, 1, 0, 0),
-            kZEPIONoErr);
-  ASSERT_EQ(session->OpenBegin2(), kZEPIONoErr);
-  std::uint8_t done = 0;
-  while (!done) ASSERT_EQ(session->OpenEnd2(&done), kZEPIONoErr);
+  ZEPIORef<TQKPrinterIO> session;
+  test::OpenUtilitySession(deviceURI, &session);
+  ASSERT_TRUE(session && session->IsOpen());
   for (std::size_t at = 0; at < bytes.size();) {
     std::uint64_t length = bytes.size() - at;
     ASSERT_EQ(session->Write(bytes.data() + at, &length, 0), kZEPIONoErr);
@@ -62,45 +58,6 @@ TEST(SimulatedPrinterPrintPath, TheSocketBackendCarriesACommandStreamByteForByte
   ASSERT_TRUE(std::regex_search(*closed, link, std::regex(R"(link=(\d+))"))) << *closed;
   EXPECT_EQ((*printer)->linkInput(std::stoi(link[1])), stream);
 }
-
-// The simulator's backend in a private CUPS program folder under the three
-// names it answers to.
-class SimulatedPrinterBackend : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto printer = suitetest::SimPrinter::start(PRINTERIO_SIM_SCENARIO);
-    ASSERT_TRUE(printer.ok()) << printer.message();
-    printer_ = std::move(*printer);
-    serverBin_ = printer_->workFolder() / "serverbin";
-    std::filesystem::create_directories(serverBin_ / "backend");
-    for (const char* scheme : {"usb", "kelvovqnetwork", "ipp"}) {
-      std::filesystem::create_symlink(PRINTERIO_SIM_BACKEND, serverBin_ / "backend" / scheme);
-    }
-    auto id = printer_->ctl("DEVICEID");
-    ASSERT_TRUE(id.ok()) << id.message();
-    for (std::size_t i = 3; i + 1 < id->size(); i += 2) {
-      deviceID_ += static_cast<char>(std::stoi(id->substr(i, 2), nullptr, 16));
-    }
-  }
-  // Runs body in a forked child with a started and opened child-process
-  // transport for the printer's URI of that kind.
-  void WithTransport(const char* kind, const std::function<void(TZEPIOBackendUT&)>& body) {
-    test::RunInForkedChild([&] {
-      ::setenv("CUPS_SERVERBIN", serverBin_.c_str(), 1);
-      ::setenv("KELVO_SIM_BUS", printer_->busFolder().c_str(), 1);
-      auto io = ZEPIOMake<TZEPIOBackendUT>(platform::Value(printer_->deviceURI(kind)));
-      ASSERT_EQ(io->InitializeWithParams(nullptr, nullptr, nullptr, 0), kZEPIONoErr);
-      ASSERT_EQ(io->Open(), kZEPIONoErr);
-      body(*io);
-      EXPECT_EQ(io->Close(0), kZEPIONoErr);
-      EXPECT_EQ(io->Terminate(), kZEPIONoErr);
-    });
-  }
-
-  std::unique_ptr<suitetest::SimPrinter> printer_;
-  std::filesystem::path serverBin_;
-  std::string deviceID_;
-};
 
 std::string ReadStatus(TZEPIOBackendUT& io) {
   std::string status(65536, '\0');
@@ -161,17 +118,10 @@ TEST_F(SimulatedPrinterBackend, AnIPPPrinterIsReadThroughItsSNMPTables) {
 
 TEST_F(SimulatedPrinterBackend, TheStatusInterpreterReadsWhatTheSessionHandsOver) {
   test::RunInForkedChild([&] {
-    ::setenv("CUPS_SERVERBIN", serverBin_.c_str(), 1);
-    ::setenv("KELVO_SIM_BUS", printer_->busFolder().c_str(), 1);
-    ZEPIOFactoryParams params{platform::Value(printer_->deviceURI("usb")), nullptr};
-    const std::string system = "CUPS", client = "Utility";
-    auto transport = TZEPIOFactory().Create(&system, &client, &params);
-    auto session = ZEPIOMake<TQKPrinterIO>();
-    ASSERT_EQ(session->InitWithParams(611, transport.get(), nullptr, nullptr, nullptr, 0, 1, 0, 0),
-              kZEPIONoErr);
-    ASSERT_EQ(session->OpenBegin2(), kZEPIONoErr);
-    std::uint8_t done = 0;
-    while (!done) ASSERT_EQ(session->OpenEnd2(&done), kZEPIONoErr);
+    UseBackendFolder();
+    ZEPIORef<TQKPrinterIO> session;
+    test::OpenUtilitySession(printer_->deviceURI("usb"), &session);
+    ASSERT_TRUE(session && session->IsOpen());
 
     auto interpreter = statuskit::Statuskit::initWithModelID(611);
     ASSERT_TRUE(interpreter);

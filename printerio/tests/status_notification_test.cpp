@@ -165,11 +165,16 @@ TEST_F(StatusNotification, ErrorInformationSetsItsReasonsAndClearsThemWhenItChan
   EXPECT_TRUE(notification_.NotifyStatuskitInfo(error));
   EXPECT_EQ(capture_.lines(),
             (Lines{"STATE: -media-jam-error", "WARNING: recoverable: Cover open"}));
+  // An error the printer no longer reports is cleared as a warning is.
+  EXPECT_TRUE(notification_.NotifyStatuskitInfo(idle));
+  EXPECT_EQ(capture_.lines(), (Lines{"WARNING: recovered: Cover open", "INFO: Ready"}));
+  EXPECT_EQ(notification_.ClearLastStatus(), 0);
+  EXPECT_EQ(capture_.lines(), (Lines{}));
+  // At the end of the checks the last error's reasons go.
+  EXPECT_TRUE(notification_.NotifyStatuskitInfo(error));
+  capture_.lines();
   EXPECT_EQ(notification_.ClearLastStatus(), 0);
   EXPECT_EQ(capture_.lines(), (Lines{"WARNING: recovered: Cover open"}));
-  EXPECT_TRUE(notification_.NotifyStatuskitInfo(idle));
-  EXPECT_EQ(notification_.ClearLastStatus(), 0);
-  EXPECT_EQ(capture_.lines(), (Lines{"INFO: Ready"}));
 }
 
 TEST_F(StatusNotification, NotifyStatusBuildsTheEventOfEachCode) {

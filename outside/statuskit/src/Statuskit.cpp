@@ -5,9 +5,11 @@
 #include <map>
 
 #include "answer_documents.h"
+#include "error_tables.h"
 #include "simwire/codings.h"
 #include "simwire/device_id.h"
 #include "simwire/vstc.h"
+#include "supply_fields.h"
 
 namespace statuskit {
 using platform::Value;
@@ -254,6 +256,40 @@ bool Statuskit::isHddAvailable() const {
   const auto parts = simwire::splitList(state_->field("HDD").value_or(""), ',');
   return parts.size() >= 2 && parts[0] == "1" && parts[1] == "1";
 }
+
+Value Statuskit::inkInfo() const {
+  std::lock_guard lock(mutex_);
+  const auto text = state_->field("INK");
+  return text ? inkInfoOfField(*text) : Value();
+}
+
+Value Statuskit::wasteInkInfo() const {
+  std::lock_guard lock(mutex_);
+  const auto text = state_->field("WST");
+  return text ? wasteInkInfoOfField(*text) : Value();
+}
+
+Value Statuskit::maintenanceSettingInfo() const {
+  std::lock_guard lock(mutex_);
+  const auto text = state_->field("MST");
+  return text ? settingInfoOfField(*text) : Value();
+}
+
+Value Statuskit::mediaInfo() const {
+  std::lock_guard lock(mutex_);
+  const auto text = state_->field("MED");
+  return text ? mediaInfoOfField(*text) : Value();
+}
+
+Value Statuskit::errorInfo() const {
+  std::lock_guard lock(mutex_);
+  for (const auto& part : simwire::splitList(state_->field("ERR").value_or(""), '/')) {
+    if (const auto code = numberOf(part)) return printerErrorInfo(*code);
+  }
+  return jobTypeInfo(state_->jobType);
+}
+
+Value Statuskit::driverErrorInfoForCode(std::int32_t code) const { return driverErrorInfo(code); }
 
 Value Statuskit::activeErrorCodes() const {
   std::lock_guard lock(mutex_);

@@ -1,6 +1,7 @@
 #include "statuskit/Statuskit.h"
 
 #include <gtest/gtest.h>
+#include <suite/vendor.h>
 
 #include <string>
 
@@ -98,6 +99,123 @@ TEST(StatuskitStatus, UnreportedFieldsAreNullAndGarbageChangesNothing) {
   EXPECT_TRUE(kit->pageInfo().isNull());
   EXPECT_EQ(kit->activeErrorCodes(), Value(platform::Array{1234, 5678}));
   EXPECT_EQ(kit->isPrinterReadyForMode(255), 0);
+}
+
+TEST(StatuskitSupplies, InksWasteInksSettingsAndFeedersAsReported) {
+  auto kit = Statuskit::initWithModelID(611);
+  feed(*kit, packet("INK:C,80,0,10,00FFFF,T01C,none/PK%2C1,12,2,15,000000+202020,T01%2FK,ink-low;"
+                    "WST:20,0,808080,WT-01,waste-near-full;"
+                    "MST:B=30,J=3,KS=22%3A00,KE=06:00,H=x;"
+                    "MED:Roll1,,glossy,Roll_610,1,4500000,61000,0/Tray2,c1,plain,A4,0,0,21000,1;"));
+  const std::string prefix = SUITE_VENDOR_PREFIX;
+  const Value expectedInks(platform::Array{
+      platform::Dictionary{{kStatuskitInkInfoColor, "C"},
+                           {kStatuskitInkInfoLevel, 80},
+                           {kStatuskitInkInfoIcon, 0},
+                           {kStatuskitInkInfoLowerThreshold, 10},
+                           {kStatuskitInkInfoRGB, platform::Array{"00FFFF"}},
+                           {kStatuskitInkInfoModel, "T01C"}},
+      platform::Dictionary{{kStatuskitInkInfoColor, "PK,1"},
+                           {kStatuskitInkInfoLevel, 12},
+                           {kStatuskitInkInfoIcon, 2},
+                           {kStatuskitInkInfoLowerThreshold, 15},
+                           {kStatuskitInkInfoRGB, platform::Array{"000000", "202020"}},
+                           {kStatuskitInkInfoModel, "T01/K"},
+                           {kStatuskitInkInfoMessage, prefix + "-ink-low-warning"}}});
+  EXPECT_EQ(kit->inkInfo(), expectedInks);
+  EXPECT_EQ(kit->wasteInkInfo(),
+            Value(platform::Array{platform::Dictionary{
+                {kStatuskitWasteInkInfoLevel, 20},
+                {kStatuskitWasteInkInfoIcon, 0},
+                {kStatuskitWasteInkInfoRGB, platform::Array{"808080"}},
+                {kStatuskitWasteInkInfoModel, "WT-01"},
+                {kStatuskitWasteInkInfoMessage, prefix + "-waste-near-full-warning"}}}));
+  // In the printer's order; the silent hours stay text, other settings are
+  // numbers where the printer sent numbers.
+  const Value settings = kit->maintenanceSettingInfo();
+  ASSERT_TRUE(settings.isDictionary());
+  std::string order;
+  for (const auto& [key, value] : *settings.asDictionary()) order += key + " ";
+  EXPECT_EQ(order, "B J KS KE H ");
+  EXPECT_EQ(settings["B"], Value(30));
+  EXPECT_EQ(settings["KS"], Value("22:00"));
+  EXPECT_EQ(settings["H"], Value("x"));
+  const Value media = kit->mediaInfo();
+  ASSERT_EQ(media.asArray()->size(), 2u);
+  EXPECT_EQ(media[0][kStatuskitMediaInfoPhysicalInputbin], Value("Roll1"));
+  EXPECT_EQ(media[0][kStatuskitMediaInfoCurrentCustomPapertype], Value(""));
+  EXPECT_EQ(media[0][kStatuskitMediaInfoCurrentpapersize], Value("Roll_610"));
+  EXPECT_EQ(media[0][kStatuskitMediaInfoLingerLength], Value(4500000));
+  EXPECT_EQ(media[0][kZEPStatusMediaInfoIsOptionBin], Value(false));
+  EXPECT_EQ(media[1][kStatuskitMediaInfoCurrentCustomPapertype], Value("c1"));
+  EXPECT_EQ(media[1][kStatuskitMediaInfoCurrentPapersizeWidth], Value(21000));
+  EXPECT_EQ(media[1][kZEPStatusMediaInfoIsOptionBin], Value(true));
+}
+
+TEST(StatuskitSupplies, MalformedFieldsAnswerNullNeverPartOfAnEntry) {
+  struct Case {
+    const char* fields;
+    Value (Statuskit::*getter)() const;
+  };
+  const Case cases[] = {
+      {"INK:C,80,0,10,00FFFF,T01C;", &Statuskit::inkInfo},  // a component short
+      {"INK:C,80,0,10,00FFFF,T01C,none/C,x,0,1,0,M,none;", &Statuskit::inkInfo},  // level
+      {"INK:;", &Statuskit::inkInfo},
+      {"WST:20,0,808080,WT-01,none,extra;", &Statuskit::wasteInkInfo},
+      {"MST:B30;", &Statuskit::maintenanceSettingInfo},
+      {"MST:=1;", &Statuskit::maintenanceSettingInfo},
+      {"MED:Roll1,,glossy,Roll_610,1,45x,61000,0;", &Statuskit::mediaInfo},
+      {"MED:Roll1//Tray1;", &Statuskit::mediaInfo},
+  };
+  for (const auto& c : cases) {
+    auto kit = Statuskit::initWithModelID(611);
+    feed(*kit, packet(c.fields));
+    EXPECT_TRUE(((*kit).*c.getter)().isNull()) << c.fields;
+  }
+}
+
+TEST(StatuskitErrors, FirstActiveErrorElseTheJobTypesMessageElseNull) {
+  const std::string prefix = SUITE_VENDOR_PREFIX;
+  auto kit = Statuskit::initWithModelID(611);
+  EXPECT_TRUE(kit->errorInfo().isNull());
+  kit->setJobType(16);
+  EXPECT_EQ(kit->errorInfo(),
+            Value(platform::Dictionary{{kStatuskitErrorInfoEventCode, 0},
+                                       {kStatuskitErrorInfoState, 0},
+                                       {kStatuskitErrorInfoMessage, "Cleaning the print head."}}));
+  kit->setJobType(15);
+  EXPECT_TRUE(kit->errorInfo().isNull());
+
+  feed(*kit, packet("ERR:2/1;"));
+  const Value jam = kit->errorInfo();
+  EXPECT_EQ(jam[kStatuskitErrorInfoEventCode], Value(1));
+  EXPECT_EQ(jam[kStatuskitErrorInfoState], Value(2));
+  EXPECT_EQ(jam[kStatuskitErrorInfoStdReasons], Value(platform::Array{"media-jam-error"}));
+  EXPECT_EQ(jam[kStatuskitErrorInfoReasons], Value(platform::Array{prefix + "-paper-jam-error"}));
+  EXPECT_EQ(jam[kZEPStatusErrorInfoReasons], jam[kStatuskitErrorInfoReasons]);
+
+  // A warning sets reasons (event code 2); a code the table lacks still stops.
+  feed(*kit, packet("ERR:6;"));
+  EXPECT_EQ(kit->errorInfo()[kStatuskitErrorInfoEventCode], Value(2));
+  feed(*kit, packet("ERR:9999;"));
+  EXPECT_EQ(kit->errorInfo()[kStatuskitErrorInfoEventCode], Value(1));
+  EXPECT_EQ(kit->errorInfo()[kStatuskitErrorInfoState], Value(9999));
+  feed(*kit, packet("ERR:;"));
+  EXPECT_TRUE(kit->errorInfo().isNull());
+}
+
+TEST(StatuskitErrors, ModuleStatusesOfTheLibraryAreErrors) {
+  auto kit = Statuskit::initWithModelID(611);
+  for (int code : {768, 774, 785, 25, 24}) {
+    const Value info = kit->driverErrorInfoForCode(code);
+    EXPECT_EQ(info[kStatuskitErrorInfoEventCode], Value(1)) << code;
+    EXPECT_EQ(info[kStatuskitErrorInfoState], Value(code)) << code;
+    EXPECT_FALSE(info[kStatuskitErrorInfoMessage].stringValue().empty()) << code;
+  }
+  EXPECT_EQ(kit->driverErrorInfoForCode(768)[kStatuskitErrorInfoMessage],
+            Value("The printer is not responding."));
+  EXPECT_TRUE(kit->driverErrorInfoForCode(0).isNull());
+  EXPECT_TRUE(kit->driverErrorInfoForCode(-30000).isNull());
 }
 
 TEST(StatuskitAnswers, EmbeddedAnswerIsStoredOnceAndRepeatsAreIgnored) {

@@ -20,6 +20,7 @@
 #include <platform/core/clock.h>
 #include <platform/core/value.h>
 #include <printerio/TQKStatusTimer.h>
+#include <statuskit/StatuskitKeys.h>
 
 #include <cstdint>
 #include <functional>
@@ -52,35 +53,30 @@ inline constexpr std::int32_t kZEPEventClearReasons = 4003;
 
 // Keys of the error information and the category dictionaries the status
 // interpreter gives.
-inline constexpr const char* kStatuskitErrorInfoEventCode = "StatuskitErrorInfoEventCode";
-inline constexpr const char* kStatuskitErrorInfoState = "StatuskitErrorInfoState";
-inline constexpr const char* kStatuskitErrorInfoMessage = "StatuskitErrorInfoMessage";
-inline constexpr const char* kStatuskitErrorInfoStdReasons = "StatuskitErrorInfoStdReasons";
-inline constexpr const char* kStatuskitErrorInfoReasons = "StatuskitErrorInfoReasons";
-inline constexpr const char* kStatuskitInkInfoColor = "StatuskitInkInfoColor";
-inline constexpr const char* kStatuskitInkInfoLevel = "StatuskitInkInfoLevel";
-inline constexpr const char* kStatuskitInkInfoIcon = "StatuskitInkInfoIcon";
-inline constexpr const char* kStatuskitInkInfoMessage = "StatuskitInkInfoMessage";
-inline constexpr const char* kStatuskitInkInfoRGB = "StatuskitInkInfoRGB";
-inline constexpr const char* kStatuskitInkInfoModel = "StatuskitInkInfoModel";
-inline constexpr const char* kStatuskitInkInfoLowerThreshold = "StatuskitInkInfoLowerThreshold";
-inline constexpr const char* kStatuskitWasteInkInfoLevel = "StatuskitWasteInkInfoLevel";
-inline constexpr const char* kStatuskitWasteInkInfoIcon = "StatuskitWasteInkInfoIcon";
-inline constexpr const char* kStatuskitWasteInkInfoMessage = "StatuskitWasteInkInfoMessage";
-inline constexpr const char* kStatuskitWasteInkInfoRGB = "StatuskitWasteInkInfoRGB";
-inline constexpr const char* kStatuskitWasteInkInfoModel = "StatuskitWasteInkInfoModel";
-inline constexpr const char* kStatuskitMediaInfoPhysicalInputbin =
-    "StatuskitMediaInfoPhysicalInputbin";
-inline constexpr const char* kStatuskitMediaInfoCurrentCustomPapertype =
-    "StatuskitMediaInfoCurrentCustomPapertype";
-inline constexpr const char* kStatuskitMediaInfoCurrentpapertype =
-    "StatuskitMediaInfoCurrentpapertype";
-inline constexpr const char* kStatuskitMediaInfoCurrentpapersize =
-    "StatuskitMediaInfoCurrentpapersize";
-inline constexpr const char* kStatuskitMediaInfoDetection = "StatuskitMediaInfoDetection";
-inline constexpr const char* kStatuskitMediaInfoLingerLength = "StatuskitMediaInfoLingerLength";
-inline constexpr const char* kStatuskitMediaInfoCurrentPapersizeWidth =
-    "StatuskitMediaInfoCurrentPapersizeWidth";
+using statuskit::kStatuskitErrorInfoEventCode;
+using statuskit::kStatuskitErrorInfoMessage;
+using statuskit::kStatuskitErrorInfoReasons;
+using statuskit::kStatuskitErrorInfoState;
+using statuskit::kStatuskitErrorInfoStdReasons;
+using statuskit::kStatuskitInkInfoColor;
+using statuskit::kStatuskitInkInfoIcon;
+using statuskit::kStatuskitInkInfoLevel;
+using statuskit::kStatuskitInkInfoLowerThreshold;
+using statuskit::kStatuskitInkInfoMessage;
+using statuskit::kStatuskitInkInfoModel;
+using statuskit::kStatuskitInkInfoRGB;
+using statuskit::kStatuskitMediaInfoCurrentCustomPapertype;
+using statuskit::kStatuskitMediaInfoCurrentpapersize;
+using statuskit::kStatuskitMediaInfoCurrentPapersizeWidth;
+using statuskit::kStatuskitMediaInfoCurrentpapertype;
+using statuskit::kStatuskitMediaInfoDetection;
+using statuskit::kStatuskitMediaInfoLingerLength;
+using statuskit::kStatuskitMediaInfoPhysicalInputbin;
+using statuskit::kStatuskitWasteInkInfoIcon;
+using statuskit::kStatuskitWasteInkInfoLevel;
+using statuskit::kStatuskitWasteInkInfoMessage;
+using statuskit::kStatuskitWasteInkInfoModel;
+using statuskit::kStatuskitWasteInkInfoRGB;
 
 // The callback that receives events: context, event dictionary, a place for a
 // reply dictionary (left null when there is none).

@@ -143,8 +143,12 @@ int TQKStatusNotification::NotifyStatus(std::int32_t code, std::int32_t state,
 
 bool TQKStatusNotification::NotifyStatuskitInfo(const platform::Value& info) {
   if (!info.isDictionary()) return false;
-  if (lastErrorInfo_.isDictionary() && !(lastErrorInfo_ == info) &&
-      lastErrorInfo_[kStatuskitErrorInfoEventCode].intValue() == 2) {
+  // The reasons of an error the printer no longer reports go, as those of a
+  // warning do: left in place they would show a cleared error until the
+  // next job's clearing (standard reasons such as media-jam-error never).
+  const std::int64_t lastEventCode =
+      lastErrorInfo_.isDictionary() ? lastErrorInfo_[kStatuskitErrorInfoEventCode].intValue() : 0;
+  if (!(lastErrorInfo_ == info) && (lastEventCode == 1 || lastEventCode == 2)) {
     NotifyStatus(kZEPEventClearReasons, lastErrorInfo_[kStatuskitErrorInfoState].int32Value(),
                  lastErrorInfo_[kStatuskitErrorInfoMessage], ReasonsOf(lastErrorInfo_), nullptr);
   }

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "platform/core/value.h"
+#include "statuskit/StatuskitKeys.h"
 
 namespace statuskit {
 
@@ -59,6 +60,22 @@ class Statuskit {
   platform::Value regiRequest() const;  // number or null
   bool isHddInfoAvailable() const;
   bool isHddAvailable() const;
+  // Inks, waste inks, settings and feeders as the printer last reported them
+  // (key names in StatuskitKeys.h); null until reported or when the field
+  // is malformed. Ink messages come in the vendor's warning form.
+  platform::Value inkInfo() const;                 // array of ink dictionaries
+  platform::Value wasteInkInfo() const;            // array of waste-ink dictionaries
+  platform::Value maintenanceSettingInfo() const;  // ordered dictionary A..M, KS, KE
+  platform::Value mediaInfo() const;               // array of feeder dictionaries
+
+  // --- errors and messages ------------------------------------------------------
+  // The first active printer error's information; else the default message
+  // of the job type set ({event code 0, state 0, message}); else null.
+  platform::Value errorInfo() const;
+  // The information of a status the library raises itself (768, 774, 785,
+  // 25, 24: event code 1); null for any other code.
+  platform::Value driverErrorInfoForCode(std::int32_t code) const;
+
   // The active error codes as reported (numbers); empty when none.
   platform::Value activeErrorCodes() const;
   // The whole snapshot: tag -> raw value, in the order first reported.
@@ -106,9 +123,5 @@ inline constexpr const char* kKelvoVQHelpAnchor = "KelvoVQHelpAnchor";
 inline constexpr const char* kKelvoVQHelpBookID = "KelvoVQHelpBookID";
 inline constexpr const char* kKelvoVQMarkerName = "KelvoVQMarkerName";
 inline constexpr const char* kKelvoVQMarkerNameText = "KelvoVQMarkerNameText";
-
-// Keys of pageInfo().
-inline constexpr const char* kStatuskitPageInfoCurrent = "StatuskitPageInfoCurrent";
-inline constexpr const char* kStatuskitPageInfoCompleted = "StatuskitPageInfoCompleted";
 
 }  // namespace statuskit
