@@ -3,7 +3,9 @@
 // information, and the creation of the whole capability model beside a bare
 // ppdOpenFile and the accessor creation of the same PPD, measured in the
 // same run. The model should cost at most 1.5 times the accessor plus the
-// bare open.
+// bare open. And the dependency cascade from updated-setting IDs 0 and 3 on
+// a warm model (settings already validated once): a full re-validation
+// should take at most 1 ms, so a control change in a dialog is never felt.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -83,9 +85,35 @@ void ModelCreation(benchmark::State& state) {
   }
 }
 
+// The cascade for updated-setting ID state.range(1) on model state.range(0).
+void Cascade(benchmark::State& state) {
+  const fs::path ppd = fixture(state.range(0));
+  auto model = ZEPPrintCapabilities2::initWithZEPPrintInfo(printInfo(ppd), ppd.c_str());
+  if (model == nullptr) {
+    state.SkipWithError("no capability model");
+    return;
+  }
+  model->setPrintSettings(std::make_shared<ZEPPrintSettings2>());
+  const auto updatedSettingID = static_cast<std::uint64_t>(state.range(1));
+  // As the quality/media category asks: 0 for a media change, 1 otherwise.
+  const std::uint64_t changeSettingID = updatedSettingID == 3 ? 0 : 1;
+  model->validatePrintSettingsWithUpdatedID(0, 1);  // warm: a consistent start
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        model->validatePrintSettingsWithUpdatedID(updatedSettingID, changeSettingID));
+  }
+}
+
 }  // namespace
 
 BENCHMARK(PrinterInformation)->Arg(352)->Arg(611)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BarePPDOpen)->Arg(352)->Arg(611)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AccessorCreation)->Arg(352)->Arg(611)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ModelCreation)->Arg(352)->Arg(611)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Cascade)
+    ->ArgNames({"model", "updatedSettingID"})
+    ->Args({352, 0})
+    ->Args({352, 3})
+    ->Args({611, 0})
+    ->Args({611, 3})
+    ->Unit(benchmark::kMicrosecond);

@@ -67,6 +67,11 @@ inline std::vector<platform::Value> shorts(std::initializer_list<int> values) {
   return out;
 }
 
+// One signed 16-bit number, as the model holds most settings.
+inline platform::Value shortNumber(int value) {
+  return platform::Value(static_cast<std::int16_t>(value));
+}
+
 inline AccessorScript::Pack packOf(const accessors::SettingsVector& settings) {
   AccessorScript::Pack pack{};
   for (std::size_t i = 0; i < pack.size(); ++i) pack[i] = settings[i] ? *settings[i] : -9999;

@@ -445,6 +445,50 @@ class ZEPPrintCapabilities2 {
   static std::optional<double> calculateRollFitBorderlessFactor(double width, double length,
                                                                 PMRect* extension);
 
+  // --- the dependency cascade and its change steps -------------------------------
+  // Repairs the current print settings in place after the setting of
+  // updatedSettingID changed (0 all, 1 cartridge, 2 gray scale/duplex/preview,
+  // 3 media type, 4 purpose, 5 print mode, 6 banner, 7 roll fit, 8 quality or
+  // clear-coat area, 9 supply, 10 halftone, 11 nothing): runs the change
+  // steps in their fixed order from the step of that setting on. A
+  // changeSettingID of 2 resets quality and halftone to the accessor's
+  // defaults where the cascade lets it; 0 and 1 keep them while allowed.
+  // YES for IDs 0-11; NO, changing nothing, for 12 and above or without
+  // settings.
+  bool validatePrintSettingsWithUpdatedID(std::uint64_t updatedSettingID,
+                                          std::uint64_t changeSettingID);
+  // The change steps: each compares its setting with what the accessor
+  // allows now and puts the accessor's default in its place when it is not
+  // allowed (a null default leaves it). Only the cascade calls them.
+  bool changeCartridge();
+  bool changeMediaType();
+  void changeGrayscale();
+  void changeMarginType();
+  void changePrintPurpose(std::uint64_t updatedSettingID);
+  void changeMonochromeBitmap(std::uint64_t updatedSettingID);
+  void changePrintQuality(std::uint64_t changeSettingID);
+  void changeMediaSupply();
+  void changeOutputType();
+  void changeFitRoll();
+  void changeAutoCut();
+  void changeRollWidth();
+  void changeDuplexPrinting();
+  void changeSysDuplexPrinting();
+  void changeStapleSide();
+  void changeVQPaperSize();
+  void changeHalfTone(std::uint64_t changeSettingID);
+  void changeSpecialInkUsageType();
+  void changeOutputBin();
+  void changePaperDetailsSettingToDefault();
+  // Told, after each step the cascade runs, the step's name, its argument
+  // (none for steps without one) and the settings before and after it; for
+  // logs and tests. Steps run without copies while no observer is set.
+  using CascadeObserver =
+      std::function<void(std::string_view step, std::optional<std::uint64_t> argument,
+                         const ZEPPrintSettings2& before, const ZEPPrintSettings2& after)>;
+  void setCascadeObserver(CascadeObserver observer) { cascadeObserver_ = std::move(observer); }
+
+
   // The accessor's paper record and a copy of its RVAL record.
   tagQKPaperSize* lpqkPAPERSIZE() const { return lpqkPAPERSIZE_; }
   const tagRVAL& rval() const { return rval_; }
@@ -501,6 +545,7 @@ class ZEPPrintCapabilities2 {
   platform::ppd::File ppd_;
   std::unique_ptr<CommonAccessor> base_;
   std::unique_ptr<POPHeaderAccessorBase> popheaderbase_;
+  CascadeObserver cascadeObserver_;
 };
 
 namespace printmodel {
