@@ -1,0 +1,237 @@
+// The quality/media and colour categories of the current settings: the
+// bridge between the store and the cascade, and the categories' defaults.
+#include "printmodel/settings_categories.h"
+
+#include <gtest/gtest.h>
+
+#include "cascade_recorder.h"
+#include "fake_accessors.h"
+#include "platform/core/paths.h"
+#include "ppd_variants.h"
+#include "suitetest/scoped_environment.h"
+#include "suitetest/temp_root.h"
+
+namespace {
+
+using printmodel::Number;
+using printmodeltest::AccessorScript;
+using printmodeltest::CascadeRecorder;
+using printmodeltest::pickOneOption;
+using printmodeltest::PPDVariant;
+using printmodeltest::shortNumber;
+
+class SettingsCategories : public ::testing::Test {
+ protected:
+  std::shared_ptr<ZEPPrintCapabilities2> model(const std::string& options = "",
+                                               const std::string& fixture = "kelvo-klv-p1000.ppd",
+                                               bool scripted = true) {
+    PPDVariant variant;
+    variant.append = options;
+    const auto path = printmodeltest::writePPDVariant(
+        root_.path(), "v" + std::to_string(n_++) + ".ppd", fixture, variant);
+    auto host = platform::PrintDialogHost::openPPDFile(path);
+    EXPECT_TRUE(host.ok()) << host.message();
+    auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());
+    auto made = scripted ? ZEPPrintCapabilities2::initWithZEPPrintInfo(
+                               info, path.c_str(), printmodeltest::scriptedMakers(script_))
+                         : ZEPPrintCapabilities2::initWithZEPPrintInfo(info, path.c_str());
+    EXPECT_NE(made, nullptr);
+    return made;
+  }
+
+  suitetest::TempRoot root_;
+  suitetest::ScopedEnvironment install_{platform::kInstallDirEnvironmentVariable,
+                                        std::string(PRINTMODEL_INSTALL_DIR)};
+  int n_ = 0;
+  std::shared_ptr<AccessorScript> script_ = std::make_shared<AccessorScript>();
+  std::shared_ptr<ZEPStoreSettings2> store_ = std::make_shared<ZEPStoreSettings2>();
+};
+
+TEST_F(SettingsCategories, ReadOnlyCategoryForwardsValidationButLeavesTheStore) {
+  auto capabilities = model();
+  script_->menuLinkDefault = [](const AccessorScript::Pack&, std::int16_t, std::int16_t) {
+    return std::optional<std::int16_t>(9);  // every default differs from the store
+  };
+  store_->setValue(shortNumber(1), "KLVQCartridge");
+  store_->setValue(shortNumber(4), "KLVQPrintQuality");
+  auto inner = std::make_shared<ZEPSettingsCategoryA2>(store_, capabilities);
+  inner->setReadOnly(true);
+  ZEPSettingsCategoryB2 colour(inner, capabilities);
+  const platform::Dictionary before = *store_->currentStoredSettings();
+  colour.validateSettingsWithUpdatedID(0);
+  colour.validateSettingsWithUpdatedID(0, 2);
+  EXPECT_EQ(*store_->currentStoredSettings(), before);
+
+  // The same category writable runs the cascade and writes its repairs back.
+  ZEPSettingsCategoryA2 writable(store_, capabilities);
+  writable.validateSettingsWithUpdatedID(0);
+  EXPECT_EQ(store_->valueForKey("KLVQCartridge"), shortNumber(9));
+  EXPECT_EQ(store_->valueForKey("KLVQPrintQuality"), shortNumber(9));
+}
+
+TEST_F(SettingsCategories, ChangeSettingIDFollowsTheChangeSettingType) {
+  // (preview sample type in the PPD, updated-setting ID, the step call that
+  // shows the change-setting ID the category chose)
+  const std::vector<std::tuple<bool, int, std::string>> cases = {
+      {false, 3, "changePrintQuality:0"},  // type 0: IDs 1 and 3 give 0
+      {false, 8, "changeHalfTone:1"},      // others 1
+      {false, 5, "changePrintQuality:1"}, {true, 3, "changePrintQuality:2"},  // type 1: always 2
+      {true, 4, "changePrintQuality:2"},
+  };
+  for (const auto& [preview, updated, call] : cases) {
+    auto capabilities = model(preview ? pickOneOption("KLVQPreviewSampleType", {0, 1}, 1) : "");
+    ZEPSettingsCategoryA2 category(store_, capabilities);
+    EXPECT_EQ(category.changeSettingType(), preview ? 1 : 0);
+    CascadeRecorder recorder(*capabilities);
+    category.validateSettingsWithUpdatedID(updated);
+    const auto calls = recorder.calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end())
+        << "updated-setting ID " << updated << "\n"
+        << recorder.log();
+  }
+}
+
+TEST_F(SettingsCategories, PrintModeKeyAndTheDetailedModesSliders) {
+  auto plain = model();
+  EXPECT_EQ(ZEPSettingsCategoryA2(store_, plain).printModeMappedKey(), "KLVQPrintMode");
+  auto withMode2 = model(pickOneOption("KLVQPrintMode2", {1, 2, 3, 5}, 5));
+  ZEPSettingsCategoryA2 category(store_, withMode2);
+  EXPECT_EQ(category.printModeMappedKey(), "KLVQPrintMode2");
+
+  // The detailed mode takes quality and halftone from slider 3 and radio 2.
+  store_->setValue(shortNumber(5), "KLVQPrintMode2");
+  store_->setValue(shortNumber(3), "KLVQPQualitySlider");
+  store_->setValue(shortNumber(2), "KLVQHalfToneRadio");
+  store_->setValue(shortNumber(28), "KLVQMediaSupply");
+  const auto settings = category.setupPrintSettings();
+  EXPECT_EQ(settings->printQuality(), shortNumber(10));
+  EXPECT_EQ(settings->halftone(), shortNumber(2595));
+  EXPECT_EQ(settings->mediaSupply(), shortNumber(28));
+
+  // Written back: the slider and radio follow the settings, the mode stays
+  // detailed (not the custom media).
+  settings->setPrintQuality(shortNumber(5));
+  settings->setHalftone(shortNumber(2560));
+  category.setPrintSettingsToCurrentSettings(*settings);
+  EXPECT_EQ(store_->valueForKey("KLVQPQualitySlider"), shortNumber(4));
+  EXPECT_EQ(store_->valueForKey("KLVQHalfToneRadio"), shortNumber(1));
+  EXPECT_EQ(store_->valueForKey("KLVQPrintMode2"), shortNumber(5));
+  EXPECT_EQ(store_->valueForKey("KLVQPrintQuality"), shortNumber(5));
+}
+
+TEST_F(SettingsCategories, BorderlessJobOnAMediaWithoutBorderlessMovesToTheBorderlessDefault) {
+  // Media 16 prints borderless, media 0 does not; the accessor's borderless
+  // default is 16.
+  script_->defaults[67] = 16;
+  script_->menuLink = [](const AccessorScript::Pack& pack, std::int16_t changed,
+                         std::int16_t required) -> std::optional<std::vector<std::int16_t>> {
+    if (changed == 1 && required == 35) {
+      return pack[0] == 16 ? std::vector<std::int16_t>{0, 1} : std::vector<std::int16_t>{0};
+    }
+    return std::nullopt;
+  };
+  auto capabilities = model(pickOneOption("KLVQMarginType", {0, 1}, 0) +
+                            pickOneOption("KLVQDryingTimePage", {0, 4}, 4));
+  ZEPSettingsCategoryA2 category(store_, capabilities);
+  store_->setValue(shortNumber(1), "KLVQMarginType");
+  store_->setValue(0u, "KLVQMediaType");
+  store_->setValue(shortNumber(0), "KLVQDryingTimePage");
+  category.validateSettingsWithUpdatedID(3);
+  EXPECT_EQ(store_->valueForKey("KLVQMediaType"), Number(16u));
+  EXPECT_EQ(store_->valueForKey("KLVQMarginType"), shortNumber(1));
+  EXPECT_EQ(store_->valueForKey("KLVQDryingTimePage"), shortNumber(4));
+
+  // A media that prints borderless stays.
+  category.validateSettingsWithUpdatedID(3);
+  EXPECT_EQ(store_->valueForKey("KLVQMediaType"), Number(16u));
+}
+
+TEST_F(SettingsCategories, SetMediaTypeWritesThroughWithoutTheCascade) {
+  auto capabilities = model();
+  ZEPSettingsCategoryA2 category(store_, capabilities);
+  CascadeRecorder recorder(*capabilities);
+  category.setMediaType(16u);
+  EXPECT_TRUE(recorder.steps.empty());
+  EXPECT_EQ(store_->valueForKey("KLVQMediaType"), Number(16u));
+  EXPECT_EQ(capabilities->printSettings()->mediaType(), Number(16u));
+}
+
+TEST_F(SettingsCategories, QualityMediaDefaultsTakeTheModelsPrintModeMapping) {
+  // Model 352 (quality by print mode, no three-position control) maps print
+  // mode 2 with cartridge 0 on plain paper (media 0, the PPD default) to
+  // quality 10 and halftone 2560. Model 611's three-position control takes
+  // the PPD's defaults instead.
+  auto capabilities = model("", "kelvo-klv-l6200.ppd", false);
+  ASSERT_NE(capabilities, nullptr);
+  store_->setValue(shortNumber(2), "KLVQPrintMode");
+  store_->setValue(shortNumber(0), "KLVQCartridge");
+  store_->setValue(shortNumber(0), "KLVQMarginType");
+  ZEPSettingsCategoryA2 category(store_, capabilities);
+  EXPECT_EQ(category.printModeMappedKey(), "KLVQPrintMode");
+  category.setUpDefaults();
+  EXPECT_EQ(store_->valueForKey("KLVQMediaType"), capabilities->defValueForKey("KLVQMediaType"));
+  EXPECT_EQ(store_->valueForKey("KLVQPrintQuality"), Number(10));
+  EXPECT_EQ(store_->valueForKey("KLVQPQualitySlider"), shortNumber(3));
+  EXPECT_EQ(store_->valueForKey("KLVQDitherPattern"), Number(2560));
+  EXPECT_EQ(store_->valueForKey("KLVQHalfToneRadio"), shortNumber(1));
+  EXPECT_EQ(store_->valueForKey("Duplex"), shortNumber(1));  // the PPD's "None"
+  EXPECT_EQ(store_->valueForKey("KLVQStapleMargin"), shortNumber(0));
+  EXPECT_EQ(store_->valueForKey("KLVQDuplexPrintArea"), shortNumber(1));  // system duplex
+  EXPECT_EQ(store_->valueForKey("KLVQDstSheetMgnTopPoint"), shortNumber(0));
+
+  auto threePosition = model("", "kelvo-klv-s1000-pro.ppd", false);
+  ASSERT_NE(threePosition, nullptr);
+  auto store = std::make_shared<ZEPStoreSettings2>();
+  ZEPSettingsCategoryA2 withMode2(store, threePosition);
+  EXPECT_EQ(withMode2.printModeMappedKey(), "KLVQPrintMode2");
+  withMode2.setUpDefaults();
+  EXPECT_EQ(store->valueForKey("KLVQPrintMode2"), shortNumber(2));
+  EXPECT_EQ(store->valueForKey("KLVQPrintQuality"),
+            threePosition->defValueForKey("KLVQPrintQuality"));
+}
+
+TEST_F(SettingsCategories, WithoutAMappingDefaultsComeFromThePPD) {
+  auto capabilities = model(pickOneOption("KLVQPrintQuality", {5, 10}, 10) +
+                            pickOneOption("KLVQDitherPattern", {2560, 2595}, 2595));
+  ZEPSettingsCategoryA2 category(store_, capabilities);
+  category.setUpDefaults();
+  EXPECT_EQ(store_->valueForKey("KLVQPrintQuality"), shortNumber(10));
+  EXPECT_EQ(store_->valueForKey("KLVQPQualitySlider"), shortNumber(3));
+  EXPECT_EQ(store_->valueForKey("KLVQDitherPattern"), shortNumber(2595));
+  EXPECT_EQ(store_->valueForKey("KLVQHalfToneRadio"), shortNumber(2));
+  EXPECT_TRUE(store_->valueForKey("KLVQPrintMode").isNull());  // no default: untouched
+}
+
+TEST_F(SettingsCategories, ColourDefaultsFollowTheAdjustmentModes) {
+  struct Case {
+    std::string options;
+    std::vector<std::string> zeroed;
+    std::vector<std::string> untouched;
+  };
+  const std::vector<Case> cases = {
+      {pickOneOption("KLVQBlackAdjustment", {0, 1}, 1) +
+           pickOneOption("KLVQMonochromeType", {0, 1}, 0) +
+           pickOneOption("KLVQColorAdjustMode", {0, 1}, 1),
+       {"KLVQMonochromeXAxis", "KLVQMonochromeYAxisForUserSettings", "KLVQContrast"},
+       {"KLVQMonochromeTone", "KLVQBalanceK"}},
+      {pickOneOption("KLVQBlackAdjustment", {0, 1}, 1),
+       {"KLVQMonochromeTone", "KLVQBalanceK"},
+       {"KLVQMonochromeXAxis", "KLVQContrast"}},
+      {"", {"KLVQBalanceK", "KLVQBalanceC", "KLVQBrightness"}, {"KLVQMonochromeTone"}},
+  };
+  for (const auto& c : cases) {
+    auto capabilities = model(c.options);
+    auto store = std::make_shared<ZEPStoreSettings2>();
+    ZEPSettingsCategoryB2 colour(store, capabilities);
+    colour.setUpDefaults();
+    for (const auto& key : c.zeroed) EXPECT_EQ(store->valueForKey(key), shortNumber(0)) << key;
+    for (const auto& key : c.untouched) EXPECT_TRUE(store->valueForKey(key).isNull()) << key;
+  }
+  // The colour adjustment modes of a PPD without them.
+  ZEPSettingsCategoryB2 plain(store_, model());
+  EXPECT_EQ(plain.colorAdjustMode(), 0);
+  EXPECT_EQ(plain.blackAdjustment(), 10);
+  EXPECT_EQ(plain.monochromeAdjustment(), 0);
+}
+
+}  // namespace
