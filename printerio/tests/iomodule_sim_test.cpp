@@ -4,12 +4,14 @@
 // client and one that disappears.
 #include <gtest/gtest.h>
 #include <platform/core/plist.h>
+#include <printerio/TQKPrinterIO.h>
 #include <printerio/TZEPIOFactory.h>
 #include <printerio/TZEPIOIOHybrid.h>
 #include <printerio/TZEPIOIOModuleUT.h>
 #include <stdlib.h>
 #include <suitetest/sim_printer.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -163,6 +165,29 @@ TEST_F(IOModuleAgainstSimulator, APrinterThatDisappearsIsNotResponding) {
   io->Close(0);
   EXPECT_NE(io->Open(), kZEPIONoErr);
   io->Terminate();
+}
+
+TEST_F(IOModuleAgainstSimulator, ACancelEndsANetworkOpenThatWaitsForAHeldPrinter) {
+  ASSERT_TRUE(printer_->ctl("HOLD on").ok());  // another host holds the printer
+  auto io = Make("Utility", printer_->deviceURI("kelvovqnetwork"));
+  ASSERT_TRUE(io);
+  auto session = ZEPIOMake<TQKPrinterIO>();
+  ASSERT_EQ(session->InitWithParams(611, io.get(), nullptr, nullptr, nullptr, 0, 1, 0, 0),
+            kZEPIONoErr);
+  ASSERT_EQ(session->OpenBegin2(), kZEPIONoErr);
+  // The network module is told the printer is busy and keeps asking.
+  auto refused = printer_->waitFor("line=\"LINK net");
+  ASSERT_TRUE(refused.ok()) << refused.message();
+  std::uint8_t done = 0;
+  EXPECT_EQ(session->OpenEnd2(&done), kZEPIONoErr);
+  EXPECT_EQ(done, 0) << "the open waits while the printer is held";
+
+  EXPECT_EQ(session->OpenCancel2(), kZEPIONoErr);
+  ZEPIOStatus status = kZEPIONoErr;
+  while (!done) status = session->OpenEnd2(&done);
+  EXPECT_EQ(status, ECANCELED);
+  EXPECT_FALSE(session->IsOpen());
+  EXPECT_EQ(session->Terminate(), kZEPIONoErr);
 }
 
 }  // namespace

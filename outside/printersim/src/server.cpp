@@ -239,6 +239,7 @@ void Server::takeHello(Link& link, const std::string& line) {
   if (w.empty() || (w[0] != "LINK" && w[0] != "NMMP")) return refuse("ERR unknown hello");
   if (printer_.poweredOff()) return refuse("OFF");
   if (w[0] == "NMMP") return takeNmmpHello(link, w);
+  if (heldByAnotherHost_) return refuse("BUSY");
   if (w.size() < 3 || (w[1] != "usb" && w[1] != "net" && w[1] != "pipe"))
     return refuse("ERR usage: LINK usb|net|pipe <serial> <client> [held]");
   if (w[2] != printer_.scenario().serial) return refuse("ERR no printer " + w[2]);
@@ -312,6 +313,11 @@ std::string Server::control(Link& link, const std::string& line) {
     if (!code) return "ERR usage: ERROR +code|-code";
     printer_.setError(*code, w[1][0] == '+');
     log_.event(link.id, "error", {{"code", w[1]}});
+    return "OK";
+  }
+  if (verb == "HOLD" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
+    heldByAnotherHost_ = w[1] == "on";
+    log_.event(link.id, "hold", {{"held", w[1]}});
     return "OK";
   }
   if (verb == "POWER" && w.size() == 2) {

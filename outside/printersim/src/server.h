@@ -96,6 +96,8 @@ class Server {
   std::uint64_t answerSequence_ = 1;
   std::map<int, std::unique_ptr<Link>> links_;
   bool quit_ = false;
+  // CTL HOLD on: another host holds the printer, every LINK hello is BUSY.
+  bool heldByAnotherHost_ = false;
   // Answers of the management link's data channel, delivered once (on a
   // poll of that channel or inside the next GetStatus answer).
   std::vector<std::string> nmmpAnswers_;
