@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/printing/print_settings_values.h"
 #include "printercore/ppd.h"
@@ -45,6 +46,8 @@ bool isDoubleReadKey(std::string_view key) {
          key == "KLVQDstSheetMgnTop" || key == "KLVQDstSheetMgnBtm" ||
          key == "KLVQDstSheetMgnRight" || key == "KLVQDstSheetMgnLeft";
 }
+
+constexpr const char* kBorderlessScalingFactorKey = "cupsBorderlessScalingFactor";
 
 // Keys whose stored object is answered as it is (NO when missing).
 bool isStoredObjectKey(std::string_view key) {
@@ -216,9 +219,18 @@ void ZEPCupsCommonTicket2::setResolutionHV(const Number& horizontal, const Numbe
 }
 
 void ZEPCupsCommonTicket2::setCupsBorderlessScalingFactor(const Number& factor) {
-  if (factor.isNull()) return;
+  // The dialog and the filter multiply by the factor: one that is not
+  // positive (or none) is never written, and the factor of an earlier
+  // setting goes, since the factor is set up again on every update.
+  const double value = factor.doubleValue();
+  if (factor.isNull() || !std::isfinite(value) || value <= 0) {
+    if (auto settings = pdePluginCallbackObject_->printSettings()) {
+      (void)platform::PMPrintSettingsRemoveValue(*settings, kBorderlessScalingFactorKey);
+    }
+    return;
+  }
   writeNonPPDSettingsToPrintSettings(platform::Value(factor.stringValue()),
-                                     "cupsBorderlessScalingFactor");
+                                     kBorderlessScalingFactorKey);
 }
 
 std::optional<std::string> ZEPCupsCommonTicket2::colorMatchingMode() const {

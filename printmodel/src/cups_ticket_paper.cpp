@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "custom_roll_width.h"
 #include "platform/core/plist.h"
 #include "platform/printing/job_submission.h"
 #include "platform/printing/print_settings_values.h"
@@ -127,15 +126,6 @@ double numberAt(const platform::Value& array, std::size_t index) {
   return array[index].doubleValue();
 }
 
-// Whether the sheet supply (7 on the Nimbra series, 70 on the others) offers
-// the paper size.
-bool sheetSupplyOffers(const ZEPPrintCapabilities2& model, const Number& paperSize) {
-  const Number sheetSupply(static_cast<std::int16_t>(model.isProductTypeNimbraSeries() ? 7 : 70));
-  return !paperSize.isNull() &&
-         printmodel::listContains(model.paperSizeAvailableForMediaSupply(sheetSupply),
-                                  printmodel::shortValue(paperSize));
-}
-
 }  // namespace
 
 // --- names and IDs --------------------------------------------------------------------
@@ -174,7 +164,8 @@ std::optional<std::string> ZEPCupsCommonTicket2::pageFormatPaperName() const {
   }
   PMRect rect{0, 0, 0, 0};
   const Number paperSizeID = paperSizeIDOf(ppdName, documentPaperRect(&rect));
-  if (printCapabilities_ != nullptr && sheetSupplyOffers(*printCapabilities_, paperSizeID)) {
+  if (printCapabilities_ != nullptr &&
+      printCapabilities_->isCurrentPaperSizeCutPaperSupported(paperSizeID)) {
     return ppdName;
   }
   return paperName();
@@ -327,9 +318,10 @@ bool ZEPCupsCommonTicket2::paperWidthEqualToRollWidth(const Number& paperSizeID,
   if (found == kQKPaperErrNotFound) {
     // A custom roll: the width the user gave, within the driver's limits.
     const Number custom = vqCustomSettingForKey("KLVQCustomRollWidth");
-    rollWidth = printCapabilities_ != nullptr
-                    ? printmodel::customRollWidthWithinLimits(*printCapabilities_, custom)
-                    : 0;
+    rollWidth =
+        printCapabilities_ != nullptr
+            ? printCapabilities_->checkOverMaxRollWidthAndUnderMinRollWidth(custom).intValue()
+            : 0;
   } else if (found != kPCNoErr) {
     return false;
   }

@@ -3,7 +3,6 @@
 // in table order, which is the order in which the PPD choices are marked.
 #include <array>
 
-#include "custom_roll_width.h"
 #include "dialogshell/shell_helpers.h"
 #include "printmodel/ticket_categories.h"
 
@@ -453,7 +452,7 @@ void ZEPTicketCategoryA2::restoreValues(bool restoreWrapped) {
     if (width.intValue() != 0) {
       kept = Number(static_cast<long>(
           printCapabilities_ != nullptr
-              ? printmodel::customRollWidthWithinLimits(*printCapabilities_, width)
+              ? printCapabilities_->checkOverMaxRollWidthAndUnderMinRollWidth(width).intValue()
               : width.intValue()));
     }
     store.setValue(kept, "KLVQCustomRollWidth");

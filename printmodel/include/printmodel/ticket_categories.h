@@ -43,6 +43,16 @@ class ZEPTicketCategoryA2 : public ZEPCategorizeTicket2 {
   // restoreWrapped: restore the wrapped ticket first.
   void restoreValues(bool restoreWrapped);
 
+  // The borderless scaling factor of the current settings, written into the
+  // print settings as "cupsBorderlessScalingFactor" (borderless_scaling.cpp).
+  void setUpCupsBorderlessScalingFactor() override;
+  // The factor for a destination paper rectangle and margins; with
+  // doWriteTicketType 1 or 2 it also writes the sheet and document margins,
+  // the document size and paper (1: also the ratio and its decisions).
+  double calculateBorderlessScalingFactor(PMRect paper, PMRect margin,
+                                          std::int16_t doWriteTicketType,
+                                          bool isCalculating) override;
+
   // KLVQPrintMode2 when the model has a default for it, else KLVQPrintMode.
   const std::string& printModeMappedKey() const { return printModeMappedKey_; }
 
