@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/printing/job_submission.h"
 #include "platform/printing/print_settings_values.h"
 #include "suitetest/fixture_files.h"
+#include "suitetest/options_capture.h"
 #include "suitetest/private_cupsd_fixture.h"
 
 namespace {
@@ -17,43 +19,24 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 
-// A queue whose filter writes its options argument to <output>/options.
+// A queue whose filter captures its options.
 class OptionsQueue : public suitetest::PrivateCupsdTest {
  protected:
   void SetUp() override {
     PrivateCupsdTest::SetUp();
     if (HasFatalFailure()) return;
-    captured_ = cupsd_->outputDirectory() / "options";
-    const fs::path filter = cupsd_->root() / "kelvo-test-options-filter";
-    suitetest::writeTextFile(filter,
-                             "#!/bin/sh\n"
-                             "printf '%s' \"$5\" >" +
-                                 captured_.string() +
-                                 ".part\n"
-                                 "mv " +
-                                 captured_.string() + ".part " + captured_.string() +
-                                 "\n"
-                                 "cat \"${6:--}\" >/dev/null\n",
-                             0755);
-    ASSERT_TRUE(cupsd_->installFilter(filter).ok());
+    auto capture = suitetest::OptionsCapture::install(*cupsd_);
+    ASSERT_TRUE(capture.ok()) << capture.message();
+    capture_.emplace(std::move(capture).value());
     auto added = cupsd_->addQueue("opts", PLATFORM_OPTIONS_FIXTURE, "file:///dev/null");
     ASSERT_TRUE(added.ok()) << added.message();
     document_ = cupsd_->root() / "document.pdf";
     suitetest::writeTextFile(document_, "%PDF-1.4\n%%EOF\n");
   }
 
-  // The options the filter received, parsed as CUPS parses them.
-  std::map<std::string, std::string> capturedOptions() {
-    const std::string text = suitetest::readTextFile(captured_);
-    cups_option_t* options = nullptr;
-    const int count = cupsParseOptions(text.c_str(), 0, &options);
-    std::map<std::string, std::string> map;
-    for (int i = 0; i < count; ++i) map[options[i].name] = options[i].value;
-    cupsFreeOptions(count, options);
-    return map;
-  }
+  std::map<std::string, std::string> capturedOptions() { return capture_->options(); }
 
-  fs::path captured_;
+  std::optional<suitetest::OptionsCapture> capture_;
   fs::path document_;
 };
 

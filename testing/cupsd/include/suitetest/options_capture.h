@@ -1,0 +1,43 @@
+// A filter that captures the options of the jobs a private scheduler runs,
+// for tests of what a job's settings become at the filter:
+//
+//   auto capture = suitetest::OptionsCapture::install(*cupsd_);
+//   ASSERT_TRUE(capture.ok()) << capture.message();
+//   // a PPD whose *cupsFilter2 line names suitetest::kOptionsCaptureFilter
+//   ... submit a job, wait until it is completed ...
+//   std::map<std::string, std::string> options = capture->options();
+//
+// The filter writes its options argument (the fifth) to a file of the
+// scheduler's output folder, whole (written aside, then renamed), and
+// swallows the document; each job replaces the previous job's options.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/core/result.h"
+#include "suitetest/private_cupsd.h"
+
+namespace suitetest {
+
+// The filter's name in the scheduler's ServerBin, for "*cupsFilter2:" lines.
+inline constexpr const char* kOptionsCaptureFilter = "kelvo-test-options-filter";
+
+class OptionsCapture {
+ public:
+  // Installs the filter into the scheduler.
+  static platform::Result<OptionsCapture> install(PrivateCupsd& cupsd);
+
+  // The options of the last job, parsed as CUPS parses them (empty before
+  // any job).
+  std::map<std::string, std::string> options() const;
+  // The options argument as the filter received it.
+  std::string text() const;
+
+ private:
+  explicit OptionsCapture(std::filesystem::path file) : file_(std::move(file)) {}
+  std::filesystem::path file_;
+};
+
+}  // namespace suitetest

@@ -1,0 +1,41 @@
+// The options-capturing filter of the private scheduler's tests.
+#include "suitetest/options_capture.h"
+
+#include <cups/cups.h>
+
+#include <system_error>
+
+#include "suitetest/fixture_files.h"
+
+namespace suitetest {
+
+platform::Result<OptionsCapture> OptionsCapture::install(PrivateCupsd& cupsd) {
+  const std::filesystem::path captured = cupsd.outputDirectory() / "options";
+  const std::filesystem::path filter = cupsd.root() / kOptionsCaptureFilter;
+  writeTextFile(filter,
+                "#!/bin/sh\n"
+                "printf '%s' \"$5\" >" +
+                    captured.string() + ".part\n" + "mv " + captured.string() + ".part " +
+                    captured.string() + "\n" + "cat \"${6:--}\" >/dev/null\n",
+                0755);
+  if (auto installed = cupsd.installFilter(filter); !installed.ok()) return installed;
+  return OptionsCapture(captured);
+}
+
+std::string OptionsCapture::text() const {
+  std::error_code error;
+  if (!std::filesystem::exists(file_, error)) return {};
+  return readTextFile(file_);
+}
+
+std::map<std::string, std::string> OptionsCapture::options() const {
+  const std::string captured = text();
+  cups_option_t* parsed = nullptr;
+  const int count = cupsParseOptions(captured.c_str(), 0, &parsed);
+  std::map<std::string, std::string> map;
+  for (int i = 0; i < count; ++i) map[parsed[i].name] = parsed[i].value;
+  cupsFreeOptions(count, parsed);
+  return map;
+}
+
+}  // namespace suitetest
