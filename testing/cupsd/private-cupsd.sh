@@ -47,6 +47,11 @@ PageLog $w/log/page_log
 Printcap $w/printcap
 FileDevice Yes
 EOF
+  # PRIVATE_CUPSD_SETENV: "NAME=VALUE" lines handed to every filter and backend.
+  local pair
+  while IFS= read -r pair; do
+    [ -n "$pair" ] && echo "SetEnv ${pair%%=*} ${pair#*=}" >>"$w/conf/cups-files.conf"
+  done <<<"${PRIVATE_CUPSD_SETENV:-}"
   {
     echo "LogLevel debug"
     # The port first: cupsd opens listeners in this order, so once the socket

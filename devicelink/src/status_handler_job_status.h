@@ -1,0 +1,55 @@
+// The status handler seen through VQJobStatus, for the job manager.
+#pragma once
+
+#include <devicelink/VQJobStatus.h>
+#include <printerio/TQKStatusHandler.h>
+
+namespace devicelink {
+
+class StatusHandlerJobStatus final : public VQJobStatus {
+ public:
+  explicit StatusHandlerJobStatus(printerio::TQKStatusHandler& handler) : handler_(handler) {}
+
+  void SetJobCancelCheckInfo(std::int32_t value) override {
+    handler_.SetJobCancelCheckInfo(platform::Value(value));
+  }
+  void ResetQKStatus() override { handler_.ResetQKStatus(); }
+  int StartUpdate() override { return handler_.StartUpdate(); }
+  int EndUpdate() override { return handler_.EndUpdate(); }
+  int StartCheck() override { return handler_.StartCheck(); }
+  int EndCheck() override { return handler_.EndCheck(); }
+  std::int32_t CheckState() override { return handler_.CheckState(); }
+  void NotifyPrinterModuleStatus(std::int32_t status) override {
+    handler_.NotifyPrinterModuleStatus(status, 0, std::string());
+  }
+  platform::Value CopyResponseString(std::string_view operation) override {
+    return handler_.CopyResponseString(operation);
+  }
+  platform::Value CopyJobID(std::string_view operation) override {
+    return handler_.CopyJobID(operation);
+  }
+  void RemovePacket(std::string_view operation) override { handler_.RemovePacket(operation); }
+  void SetJobDescription(const std::string& text) override { handler_.SetJobDescription(text); }
+  void SetUserName(const std::string& text) override { handler_.SetUserName(text); }
+  void SetComputerName(const std::string& text) override { handler_.SetComputerName(text); }
+  bool DeviceIDInfoIsAvailable() override { return handler_.DeviceIDInfoIsAvailable(); }
+  bool PrinterHasQueue() override { return handler_.PrinterHasQueue(); }
+  std::int32_t PrinterIsSleeped(std::uint8_t* flag) override {
+    return handler_.PrinterIsSleeped(flag);
+  }
+  std::int32_t PrinterIsIdle(std::uint8_t* flag) override { return handler_.PrinterIsIdle(flag); }
+  std::int32_t GetPrinterDestination(std::int32_t* value) override {
+    return handler_.GetPrinterDestination(value);
+  }
+  std::int32_t GetPrintHeadRegionInfomation(std::uint32_t* value) override {
+    return handler_.GetPrintHeadRegionInfomation(value);
+  }
+  std::int32_t GetCDRPrintingSupportInfo(std::uint8_t* flag) override {
+    return handler_.GetCDRPrintingSupportInfo(flag);
+  }
+
+ private:
+  printerio::TQKStatusHandler& handler_;
+};
+
+}  // namespace devicelink

@@ -1,0 +1,70 @@
+#include "manager_target.h"
+
+#include <cups/cups.h>
+#include <platform/printing/cups_ppd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace orderpress2 {
+
+using Manager = devicelink::VQPrinterManager;
+using Dictionary = platform::Dictionary;
+
+bool PrinterManagerTarget::run(const ManagerRequest& request) {
+  static const std::map<std::string, bool (Manager::*)(const Dictionary&)> kWithDictionary{
+      {"cleaning", &Manager::cleaning},
+      {"deepCleaning", &Manager::deepCleaning},
+      {"systemCleaning", &Manager::systemCleaning},
+      {"rollerCleaning", &Manager::rollerCleaning},
+      {"platenCleaning", &Manager::platenCleaning},
+      {"sheetCleaning", &Manager::sheetCleaning},
+      {"agitation", &Manager::agitation},
+      {"nozzleCheck", &Manager::nozzleCheck},
+      {"feedAdjustment", &Manager::feedAdjustment},
+      {"headAlignmentCheck", &Manager::headAlignmentCheck},
+      {"resetInkCounter", &Manager::resetInkCounter},
+      {"headAlignment", &Manager::headAlignment},
+      {"pthPattern", &Manager::pthPattern},
+      {"setHeadAlignment", &Manager::setHeadAlignment},
+      {"setSilentMode", &Manager::setSilentMode},
+      {"setCustomSettings", &Manager::setCustomSettings},
+      {"setAutoPowerSettings", &Manager::setAutoPowerSettings},
+      {"setPlainPaperFeeder", &Manager::setPlainPaperFeeder},
+      {"setInkDetection", &Manager::setInkDetection},
+      {"savePPDKeywords", &Manager::savePPDKeywords},
+      {"saveAccountID", &Manager::saveAccountID},
+  };
+  if (const auto found = kWithDictionary.find(request.method); found != kWithDictionary.end()) {
+    const Dictionary* argument = request.argument.asDictionary();
+    return ((*manager_).*(found->second))(argument ? *argument : Dictionary{});
+  }
+  if (request.method == "powerOff") return manager_->powerOff();
+  if (request.method == "updatePPD") return manager_->updatePPD();
+  if (request.method == "deleteFile") {
+    return manager_->deleteFile(Dictionary{{"ZEPUtilityFileUUIDs", request.argument}});
+  }
+  // Status refreshes (updatePrinterStatus, updateInkLevel,
+  // updateDriverSetting) are not built yet.
+  return false;
+}
+
+std::int16_t queueModelID() {
+  platform::ppd::File ppd = platform::ppd::open(std::getenv("PPD"));
+  if (!ppd) return 0;
+  const ppd_attr_t* attribute = platform::ppd::findAttr(ppd.get(), "cupsModelNumber", nullptr);
+  if (!attribute || !attribute->value) return 0;
+  return static_cast<std::int16_t>(std::strtol(attribute->value, nullptr, 10));
+}
+
+std::string originatingHost(const std::string& options) {
+  cups_option_t* parsed = nullptr;
+  const int count = cupsParseOptions(options.c_str(), 0, &parsed);
+  const char* host = cupsGetOption("job-originating-host-name", count, parsed);
+  std::string result = host ? host : "";
+  cupsFreeOptions(count, parsed);
+  return result;
+}
+
+}  // namespace orderpress2
