@@ -16,8 +16,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:_ppdOpen\n";
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ::setenv("KELVO_INSTALL_DIR", QUEUESETUP_INSTALL_DIR, 1);
-  char pattern[] = "/tmp/queuesetup-fuzz.XXXXXX";
-  if (const char* root = ::mkdtemp(pattern)) ::setenv("KELVO_ROOT", root, 1);
+  // Every other folder of the suite below a root that is never created: a
+  // run in generated or queue mode without a queue writes nothing.
+  ::setenv("KELVO_ROOT", "/nonexistent/queuesetup-fuzz", 1);
   return 0;
 }
 
