@@ -95,6 +95,8 @@ TEST_F(SimulatedStatusHandler, InkChangesAndErrorsReachTheStatusLinesAndGo) {
     test::OpenUtilitySession(deviceURI, &session);
     ASSERT_TRUE(session && session->IsOpen());
 
+    // The queue's PPD, whose keyword table numbers the media reasons.
+    ::setenv("PPD", PRINTERIO_STATUS_PPD, 1);
     StandardErrorLines lines;
     auto kit = statuskit::Statuskit::initWithModelID(611);
     {
@@ -123,6 +125,8 @@ TEST_F(SimulatedStatusHandler, InkChangesAndErrorsReachTheStatusLinesAndGo) {
       EXPECT_TRUE(lines.WaitFor("STATE: +" + ink + ".job12"));
       EXPECT_TRUE(lines.WaitFor("STATE: +" + ink + ".pos4.colorK.level12.msgink-low"));
       EXPECT_TRUE(lines.WaitFor("ATTR: marker-levels=80,65,40,12,20"));
+      EXPECT_TRUE(
+          lines.WaitFor("STATE: +" + std::string(SUITE_VENDOR_PREFIX) + ".vqprinter.media.num2"));
       // The next cycle's first line: the cycle that wrote the inks has
       // published its state. An idle printer has no job.
       EXPECT_TRUE(lines.WaitFor("INFO: Reading the printer status."));

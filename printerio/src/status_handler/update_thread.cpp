@@ -124,7 +124,7 @@ int TQKStatusHandler::StartUpdate() {
 
 int TQKStatusHandler::EndUpdate() {
   if (updateThread_.joinable()) {
-    if (session_) session_->ReadCancel();
+    if (updateSession_) updateSession_->ReadCancel();
     {
       std::lock_guard lock(controlLock_);
       capabilityServiceType_.reset();
