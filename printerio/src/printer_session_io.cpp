@@ -16,7 +16,15 @@ ZEPIOStatus TQKPrinterIO::Write(const char* buffer, std::uint64_t* length, std::
 }
 
 ZEPIOStatus TQKPrinterIO::WRFlushBufferSync() {
-  return writeBuffer_ ? writeBuffer_->FlushBufferSync() : kZEPIONoSession;
+  // The flush waits without the session lock, so that an abort can end it;
+  // its own reference keeps the buffer alive when the abort releases the
+  // session's.
+  ZEPIORef<TZEPIOWriteBuffer> buffer;
+  {
+    std::lock_guard lock(sessionMutex_);
+    buffer = writeBuffer_;
+  }
+  return buffer ? buffer->FlushBufferSync() : kZEPIONoSession;
 }
 ZEPIOStatus TQKPrinterIO::WRFlushBufferAsync() {
   return writeBuffer_ ? writeBuffer_->FlushBufferAsync() : kZEPIONoSession;

@@ -159,8 +159,10 @@ ZEPIOStatus TZEPIOWriteBuffer::FlushBufferSync() {
   for (;;) {
     std::uint8_t done = 0;
     status = FlushBufferDone(&done);
-    if (status != kZEPIONoErr || done) return status;
+    // An abort cancels and then closes the buffer; a flush that wakes only
+    // after the close still reports the cancel, not a closed buffer.
     if (cancelled_) return ECANCELED;
+    if (status != kZEPIONoErr || done) return status;
     if (std::chrono::steady_clock::now() >= deadline) return ETIMEDOUT;
     std::unique_lock lock(flushMutex_);
     flushCondition_.wait_for(lock, std::chrono::milliseconds(1));

@@ -69,6 +69,8 @@ class FakeTransport : public TZEPIOGenericIO {
   ZEPIOStatus WriteDataFlushed(std::uint8_t* flushed) override {
     std::lock_guard lock(mutex_);
     *flushed = linkDrained_ ? 1 : 0;
+    ++flushQueries_;
+    changed_.notify_all();
     return 0;
   }
   ZEPIOStatus GetCommunicationInfo(std::int16_t* kind, std::string*) override {
@@ -88,6 +90,13 @@ class FakeTransport : public TZEPIOGenericIO {
     std::lock_guard lock(mutex_);
     linkDrained_ = drained;
   }
+  // Waits (bounded) until a flush asked at least count times whether the
+  // link has taken every byte.
+  bool WaitForFlushQueries(int count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(20),
+                             [&] { return flushQueries_ >= count; });
+  }
   // Waits (bounded) until Write was called at least count times.
   bool WaitForWriteCalls(int count) {
     std::unique_lock lock(mutex_);
@@ -106,6 +115,7 @@ class FakeTransport : public TZEPIOGenericIO {
   ZEPIOStatus failNextWrite_ = 0;
   bool linkDrained_ = true;
   int writeCalls_ = 0;
+  int flushQueries_ = 0;
 };
 
 }  // namespace printerio::test

@@ -143,6 +143,7 @@ TEST_F(SessionTest, AnAbortEndsAFlushThatWaitsForAStalledPrinter) {
   ASSERT_EQ(session_->Write("hello", &length, 0), kZEPIONoErr);
   auto flush = std::async(std::launch::async, [&] { return session_->WRFlushBufferSync(); });
   ASSERT_TRUE(transport_->WaitForWriteCalls(1));
+  ASSERT_TRUE(transport_->WaitForFlushQueries(1));  // the flush is waiting now
   EXPECT_EQ(session_->Close2(1), kZEPIONoErr);
   EXPECT_EQ(flush.get(), ECANCELED);
 }
