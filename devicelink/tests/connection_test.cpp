@@ -57,6 +57,7 @@ class TimedTransport : public ScriptedTransport {
 class ConnectionTest : public ::testing::Test {
  protected:
   void Make(ScriptedTransport::Setup setup = {}, std::string communicationType = "USB") {
+    connection_.reset();  // it uses the session it was made with
     clock_ = std::make_shared<platform::ManualClock>();
     clock_->setAutoAdvance(true);
     transport_ = ZEPIOMake<TimedTransport>(std::move(setup), clock_, std::move(communicationType));

@@ -93,6 +93,9 @@ class ScriptedPrinter final : public VQJobStatus {
 class JobManagerTest : public ::testing::Test {
  protected:
   void Make(std::int16_t modelID, const char* commandType, std::int16_t kind = 2) {
+    // The job manager and the connection use the session they were made with.
+    jobs_.reset();
+    connection_.reset();
     clock_ = std::make_shared<platform::ManualClock>();
     clock_->setAutoAdvance(true);
     ScriptedTransport::Setup setup;
