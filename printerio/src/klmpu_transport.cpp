@@ -96,7 +96,7 @@ ZEPIOStatus TZEPIOKLMPU::InitializeWithParams(const std::string*, const std::str
 }
 
 ZEPIOStatus TZEPIOKLMPU::Terminate() {
-  if (void* handle = handle_.exchange(nullptr); handle && loaded_) procs_.dispose(handle);
+  DisposeDataHandle(nullptr);
   loaded_ = false;
   interface_.reset();
   plugIn_.reset();
@@ -213,7 +213,7 @@ ZEPIOStatus TZEPIOKLMPU::Open() {
     if (const ZEPIOStatus status = GetIPAddress()) return status;
   }
   void* handle = procs_.create();
-  if (void* old = handle_.exchange(handle)) procs_.dispose(old);
+  DisposeDataHandle(handle);
   if (handle) {
     if (const ZEPIOStatus status = procs_.setAddress(handle, AddressText().c_str())) return status;
   }
@@ -221,11 +221,32 @@ ZEPIOStatus TZEPIOKLMPU::Open() {
   return procs_.setPath(handle, kDataPath);
 }
 
-ZEPIOStatus TZEPIOKLMPU::Close(std::uint8_t) {
-  void* handle = handle_.exchange(nullptr);
+void* TZEPIOKLMPU::BeginHandleUse() {
+  std::lock_guard lock(handleMutex_);
+  ++handleUsers_;
+  return handle_;
+}
+
+void TZEPIOKLMPU::EndHandleUse() {
+  std::lock_guard lock(handleMutex_);
+  if (--handleUsers_ == 0) handleIdle_.notify_all();
+}
+
+ZEPIOStatus TZEPIOKLMPU::DisposeDataHandle(void* replacement) {
+  std::unique_lock lock(handleMutex_);
+  void* handle = std::exchange(handle_, replacement);
   if (!handle || !TableReady()) return kZEPIONoErr;
+  // A write waiting on a busy printer ends at the quit flag (Open clears it).
+  if (handleUsers_ > 0) {
+    lock.unlock();
+    CurrentQuit()->cancel();
+    lock.lock();
+  }
+  handleIdle_.wait(lock, [&] { return handleUsers_ == 0; });
   return procs_.dispose(handle);
 }
+
+ZEPIOStatus TZEPIOKLMPU::Close(std::uint8_t) { return DisposeDataHandle(nullptr); }
 
 ZEPIOStatus TZEPIOKLMPU::Read(char* buffer, std::uint64_t* length, std::uint8_t*) {
   if (!length) return kZEPIOParamErr;
@@ -234,7 +255,8 @@ ZEPIOStatus TZEPIOKLMPU::Read(char* buffer, std::uint64_t* length, std::uint8_t*
     return kZEPIOPlugInNotLoaded;
   }
   std::int32_t more = 0;
-  const ZEPIOStatus status = procs_.read(handle_.load(), buffer, length, &more);
+  const ZEPIOStatus status = procs_.read(BeginHandleUse(), buffer, length, &more);
+  EndHandleUse();
   if (status == kZEPIONoErr) return kZEPIONoErr;
   *length = 0;
   if (status == kKLMPUNothingYet || status == kKLMPUDone || status == kKLMPUBusy)
@@ -245,14 +267,19 @@ ZEPIOStatus TZEPIOKLMPU::Read(char* buffer, std::uint64_t* length, std::uint8_t*
 ZEPIOStatus TZEPIOKLMPU::Write(const char* buffer, std::uint64_t* length, std::uint8_t) {
   if (!length) return kZEPIOParamErr;
   if (!TableReady()) return kZEPIOPlugInNotLoaded;
-  ZEPIOStatus status = procs_.write(handle_.load(), buffer, *length, 0);
+  void* handle = BeginHandleUse();
+  ZEPIOStatus status = procs_.write(handle, buffer, *length, 0);
   for (int busy = 0; status == kKLMPUBusy; ++busy) {
-    if (busy >= kMaxBusyRetries) return kKLMPUBusy;
-    if (!Pause(kBusyPause)) return ECANCELED;
-    status = procs_.write(handle_.load(), buffer, *length, 0);
+    if (busy >= kMaxBusyRetries) break;
+    if (!Pause(kBusyPause)) {
+      status = ECANCELED;
+      break;
+    }
+    status = procs_.write(handle, buffer, *length, 0);
   }
   for (int again = 0; status == kKLMPURetry7 && again < 3 && !QuitRequested(); ++again)
-    status = procs_.write(handle_.load(), buffer, *length, 0);
+    status = procs_.write(handle, buffer, *length, 0);
+  EndHandleUse();
   if (status == kZEPIONoErr || status == kKLMPUDone) return kZEPIONoErr;
   return status;
 }

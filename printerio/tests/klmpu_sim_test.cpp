@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -159,6 +160,27 @@ TEST_F(KLMPUAgainstSimulator, ABusyPrinterIsAskedAgainEveryHalfSecondUpToABound)
   ASSERT_TRUE(printer_->ctl("FAULT nmmp -10 0").ok());
   io_->Close(0);
   ASSERT_EQ(io_->Open(), kZEPIONoErr);
+  EXPECT_EQ(io_->Write(reset.data(), &length, 0), kZEPIONoErr);
+}
+
+TEST_F(KLMPUAgainstSimulator, CloseEndsAWriteThatWaitsForABusyPrinter) {
+  clock_->setAutoAdvance(false);  // the write's pause lasts until something ends it
+  ASSERT_EQ(io_->Open(), kZEPIONoErr);
+  ASSERT_TRUE(printer_->ctl("FAULT nmmp -10 1000").ok());
+  auto writing = std::async(std::launch::async, [&] {
+    const std::string reset = "\x1b\x40";
+    std::uint64_t length = reset.size();
+    return io_->Write(reset.data(), &length, 0);
+  });
+  // The write holds the handle once its first hello reaches the printer.
+  ASSERT_TRUE(printer_->waitFor("ev=hello line=\"NMMP /kelvo/vq/command2/port2").ok());
+  EXPECT_EQ(io_->Close(0), kZEPIONoErr);
+  EXPECT_EQ(writing.get(), ECANCELED);
+  // The next Open starts without the quit flag.
+  ASSERT_TRUE(printer_->ctl("FAULT nmmp -10 0").ok());
+  ASSERT_EQ(io_->Open(), kZEPIONoErr);
+  const std::string reset = "\x1b\x40";
+  std::uint64_t length = reset.size();
   EXPECT_EQ(io_->Write(reset.data(), &length, 0), kZEPIONoErr);
 }
 

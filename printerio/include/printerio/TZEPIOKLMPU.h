@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -103,6 +104,10 @@ class TZEPIOKLMPU : public TZEPIOGenericIO {
   bool QuitRequested() const;
   std::shared_ptr<platform::Sleeper> CurrentQuit() const;
   bool TableReady() const { return loaded_.load(); }
+  void* BeginHandleUse();
+  void EndHandleUse();
+  // Takes the handle away and disposes of it once no call uses it.
+  ZEPIOStatus DisposeDataHandle(void* replacement);
   // The read loop shared by both exchanges; see the .cpp.
   enum class AfterReads { Complete, NewAttempt, End };
   AfterReads ReadAnswer(void* handle, Attempt& attempt, bool xmlRequest);
@@ -120,7 +125,13 @@ class TZEPIOKLMPU : public TZEPIOGenericIO {
   std::shared_ptr<platform::Plugin> plugIn_;
   std::shared_ptr<KLMPUInterface> interface_;
   std::mutex transportMutex_;  // serialises XML requests
-  std::atomic<void*> handle_{nullptr};
+  // The print-data handle. Read and Write run on the buffers' threads while
+  // Close may come from the session's caller: a handle is disposed only once
+  // no call uses it.
+  std::mutex handleMutex_;
+  std::condition_variable handleIdle_;
+  void* handle_ = nullptr;
+  int handleUsers_ = 0;
   mutable std::mutex addressMutex_;
   std::string address_;  // sized by its text: any IPv6 address with its scope fits
   std::optional<std::string> resolvedURI_;
