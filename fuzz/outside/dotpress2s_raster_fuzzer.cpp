@@ -44,6 +44,15 @@ class EdgeSink final : public dotpress2s::ByteSink {
 
 }  // namespace
 
+// libcups allocates a line buffer of the size a page header declares (up to
+// 4 GiB) before the filter can refuse lines over 16 MiB. In the filter that
+// allocation is lazily mapped or fails, and libcups then reports a bad
+// header; here the sanitizer's allocator refuses such sizes the same way,
+// instead of libFuzzer counting them as running out of memory.
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1:max_allocation_size_mb=256";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string startJob = dotpress2s::startJobDocument({"fuzz", "fuzz", "fuzz"});
   static const std::string endJob = dotpress2s::endJobDocument();
