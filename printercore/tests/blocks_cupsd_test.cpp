@@ -114,8 +114,9 @@ TEST_F(ThroughTheScheduler, UpdateLinesKeepEveryAttributeOfTheStoredPPD) {
   ASSERT_TRUE(updated) << stored;
   for (int i = 0; i < original->num_attrs; ++i) {
     const ppd_attr_t* attr = original->attrs[i];
-    EXPECT_NE(platform::ppd::findAttr(updated.get(), attr->name, attr->spec), nullptr)
-        << attr->name << " " << attr->spec << " is missing from\n"
+    EXPECT_NE(platform::ppd::findAttr(updated.get(), attr->name, platform::ppd::selectorOf(*attr)),
+              nullptr)
+        << attr->name << " " << platform::ppd::selectorOf(*attr) << " is missing from\n"
         << stored;
   }
   EXPECT_NE(platform::ppd::findOption(updated.get(), "PageSize"), nullptr) << stored;

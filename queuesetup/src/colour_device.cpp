@@ -95,8 +95,9 @@ int AutoSetupWriteProfiles(AutoSetupContext* context, SectionSlots& slots) {
     if (p == 1) {
       std::string firstFolder = context->deviceInfo->commonICC == 2 ? folder : fixedProfileFolder();
       if (!context->generatedMode() && context->oldPPD != nullptr) {
-        const std::string spec = depth == 8 ? "RGB8.1." : "RGB16.1.";
-        ppd_attr_t* attr = platform::ppd::findAttr(context->oldPPD, "cupsICCProfile", spec.c_str());
+        const std::string selector = depth == 8 ? "RGB8.1." : "RGB16.1.";
+        ppd_attr_t* attr =
+            platform::ppd::findAttr(context->oldPPD, "cupsICCProfile", selector.c_str());
         if (attr != nullptr && isQuotable(attr->value)) {
           // An existing file keeps its path; the rule for every reader is to
           // map only /Library/... paths and to take the others as they stand.
@@ -158,8 +159,8 @@ int AutoSetupWriteQueueProfiles(AutoSetupContext* context, SectionSlots& slots) 
   }
   slot->append("*CloseUI: *KLVQProfileID\n\n");
   for (int p = 1; p <= option->num_choices; ++p) {
-    const std::string spec = formatText("RGB%d.%d.", depth, p);
-    ppd_attr_t* attr = platform::ppd::findAttr(queue, "cupsICCProfile", spec.c_str());
+    const std::string selector = formatText("RGB%d.%d.", depth, p);
+    ppd_attr_t* attr = platform::ppd::findAttr(queue, "cupsICCProfile", selector.c_str());
     if (attr != nullptr) {
       if (auto index = profileIndex(p, depth); index && isQuotable(attr->value))
         slot->append(formatText("*cupsICCProfile RGB%d.%d./%s: \"%s\"\n", depth, *index,

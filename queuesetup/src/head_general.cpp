@@ -19,8 +19,8 @@ constexpr std::size_t kMaxDataBlockBytes = 25599;
 constexpr const char* kIconFolder = "/Library/Printers/Kelvo/QKPrinter/Resources/ZEPIcons/";
 constexpr const char* kUtilityFolder = "/Library/Printers/Kelvo/QKPrinter/Utilities/";
 
-ppd_attr_t* oldAttr(ppd_file_t* ppd, const char* name, const char* spec = nullptr) {
-  return ppd != nullptr ? platform::ppd::findAttr(ppd, name, spec) : nullptr;
+ppd_attr_t* oldAttr(ppd_file_t* ppd, const char* name, const char* selector = nullptr) {
+  return ppd != nullptr ? platform::ppd::findAttr(ppd, name, selector) : nullptr;
 }
 
 bool onlyDigitsAndDots(std::string_view text) {
