@@ -9,6 +9,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/plist.h"
 #include "platform/core/plugin.h"
+#include "platform/core/text_encoding.h"
 #include "printercore/folder.h"
 #include "printercore/model.h"
 #include "printercore/status.h"
@@ -81,30 +82,6 @@ bool isPlainText(std::string_view text) {
     if (u < 0x20 || u == 0x7F) return false;
   }
   return isUTF8(text);
-}
-
-void appendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += c;
-    }
-  }
 }
 
 std::shared_ptr<TallylibInterface> loadSurveyPlugin() {
@@ -185,7 +162,7 @@ std::string surveyText(const Dictionary& record) {
     if (findKey(key) == nullptr) continue;  // element names only from the key table
     if (const std::string* string = value.asString()) {
       text += '<' + key + '>';
-      appendEscaped(text, *string);
+      platform::appendXMLEscaped(text, *string);
       text += "</" + key + '>';
     } else if (const std::int64_t count = counterValue(&value); count > 0) {
       char hex[16];

@@ -372,4 +372,28 @@ Data encodeTextLossy(std::string_view utf8Text, TextEncoding encoding) {
   return encoded ? toData(*encoded) : Data();
 }
 
+void appendXMLEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
 }  // namespace platform

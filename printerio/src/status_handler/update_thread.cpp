@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/core/text_encoding.h"
 #include "printerio/TQKPrinterIO.h"
 #include "printerio/TQKStatusHandler.h"
 #include "service_folder.h"
@@ -25,33 +26,6 @@ constexpr std::size_t kMaxOverrideFile = 65536;
 constexpr auto kDeviceIDRefresh = 4s;
 constexpr const char* kNotRespondingText = "The printer is not responding.";
 
-std::string escapeXml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string tolmRequest(std::string_view operation, std::string_view serviceType,
                         std::string_view params) {
   std::string request = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><cmd xmlns:tolm=\"http://";
@@ -59,7 +33,7 @@ std::string tolmRequest(std::string_view operation, std::string_view serviceType
   request += "/ns/cmd/2008/07/common/\"><tolm:contents><tolm:operation>";
   request += operation;
   request += "</tolm:operation><tolm:param_set servicetype=\"";
-  request += escapeXml(serviceType);
+  platform::appendXMLEscaped(request, serviceType);
   request += "\">";
   request += params;
   request += "</tolm:param_set></tolm:contents></cmd>";

@@ -47,4 +47,8 @@ Result<Data> encodeText(std::string_view utf8, TextEncoding encoding, bool withB
 // encoding cannot represent, and every invalid UTF-8 sequence, becomes "?".
 Data encodeTextLossy(std::string_view utf8, TextEncoding encoding);
 
+// Appends text with the five characters XML gives entities to (& < > " ')
+// written as those entities, so it can stand as element or attribute text.
+void appendXMLEscaped(std::string& out, std::string_view text);
+
 }  // namespace platform
