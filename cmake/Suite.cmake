@@ -56,14 +56,22 @@ function(suite_add_tests target)
     # headers they share are parsed once per batch instead of once per file.
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
-  set(props TIMEOUT ${T_TIMEOUT})
-  if(T_LABELS)
-    list(APPEND props LABELS "${T_LABELS}")
-  endif()
   gtest_discover_tests(${target}
     TEST_PREFIX "${T_PREFIX}."
+    TEST_LIST ${target}_TESTS
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ${props})
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    # Labels are set by a script CTest runs after discovery: passed through
+    # gtest_discover_tests's PROPERTIES, a list of labels loses all but its
+    # first (LABELS "cupsd;slow" arrives as LABELS cupsd, slow).
+    set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+    file(WRITE ${labels_script}
+      "if(DEFINED ${target}_TESTS)\n"
+      "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
+  endif()
 endfunction()
 
 # suite_add_fuzzer(<name> SOURCES ... [LIBS ...]): a libFuzzer target, built only
