@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static fuzzsupport::MemoryFile written;
   if (!oldPPD.Fill(data, size)) return 0;
   const std::string path = oldPPD.Path();
-  const char* argv[] = {"Queuesetup", "socket://printer:9100", path.c_str()};
+  // An smb URI is accepted without a printer query, so no input makes the
+  // tool reach out to a network printer.
+  const char* argv[] = {"Queuesetup", "smb://printer/queue", path.c_str()};
   std::string ppd;
   if (queuesetup::AutoSetupRun(3, argv, &ppd) != 0) return 0;
   if (queuesetup::PPDOutput::firstOverlongLine(ppd) != std::string::npos) std::abort();

@@ -211,6 +211,36 @@ TEST_F(StatusHandlerTest, QueriesBeforeTheUpdateAnswerNotStartedAndLeaveOutputs)
   EXPECT_EQ(handler_->EndCheck(), 0);
 }
 
+TEST_F(StatusHandlerTest, TheHardDiskIsKnownOnlyOnceThePrinterReportedIt) {
+  bool hasDisk = true;
+  EXPECT_EQ(TQKStatusHandler().GetHDDInfo(&hasDisk), kQKStatusNotStarted) << "not initialised";
+  MakeNetwork();
+  struct Case {
+    const char* fields;
+    std::int32_t status;
+    bool hasDisk;
+  };
+  const Case cases[] = {
+      {"STS:0;", kQKStatusHDDInfoUnavailable, false},
+      {"STS:0;HDD:0,1;", kQKStatusHDDInfoUnavailable, false},
+      {"STS:0;HDD:1,0;", 0, false},
+      {"STS:0;HDD:1,1;", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    const std::string bytes = Packet(c.fields);
+    kit_->setStatus(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    hasDisk = !c.hasDisk;
+    EXPECT_EQ(handler_->GetHDDInfo(&hasDisk), c.status);
+    EXPECT_EQ(hasDisk, c.hasDisk);
+  }
+  // A failing link's last error is the answer.
+  transport_->SetDeviceID(-36, "");
+  ASSERT_EQ(handler_->StartUpdate(), 0);
+  ASSERT_TRUE(recorder_.WaitCycle("update", 1));
+  EXPECT_EQ(handler_->GetHDDInfo(&hasDisk), -36);
+}
+
 TEST_F(StatusHandlerTest, TheUpdateThreadFeedsDeviceIDAndStatusToTheInterpreter) {
   MakeNetwork();
   transport_->SetDeviceID(0, "MFG:Kelvo;MDL:KLV-S1000 Pro;SN:SIM611A;HRI:EU;SOJ:TOLM,NMMP;");
@@ -371,11 +401,27 @@ TEST_F(StatusHandlerTest, ACapabilityTypeIsFetchedUntilOneFetchCompletes) {
   EXPECT_EQ(requests.back(), QKStatusGetCapabilityRequest("media&\"x\""));
   EXPECT_NE(requests.back().find("servicetype=\"media&amp;&quot;x&quot;\""), std::string::npos);
   EXPECT_EQ(kit_->responseForCommand("GetCapability"), Value("OK"));
-  // Another type is fetched anew.
+  // The device type is fetched anew, without a format and through its own
+  // attribute; its fields reach the interpreter's snapshot.
+  transport_->SetRequestAnswer(
+      kZEPIOAttrTolmGetCapabilityDevice, 0,
+      Value(std::string("<?xml version=\"1.0\"?><cmd xmlns:tolm=\"t\" xmlns:vkl=\"v\">"
+                        "<tolm:contents><tolm:operation>GetCapability</tolm:operation>"
+                        "<tolm:result>OK</tolm:result><tolm:param_set servicetype=\"device\">"
+                        "<vkl:fields>") +
+            "HDD:1,1;</vkl:fields></tolm:param_set></tolm:contents></cmd>"));
   handler_->SetUpdateCapability("device");
   NextUpdate();
   ASSERT_TRUE(recorder_.WaitCycle("update", 5));
-  EXPECT_EQ(transport_->Requests(kZEPIOAttrTolmGetCapabilityMedia).size(), requests.size() + 1);
+  EXPECT_EQ(transport_->Requests(kZEPIOAttrTolmGetCapabilityMedia).size(), requests.size());
+  const auto deviceRequests = transport_->Requests(kZEPIOAttrTolmGetCapabilityDevice);
+  ASSERT_EQ(deviceRequests.size(), 1u);
+  EXPECT_EQ(deviceRequests.front(), QKStatusGetCapabilityRequest("device"));
+  EXPECT_NE(deviceRequests.front().find("<tolm:param_set servicetype=\"device\"></tolm:param_set>"),
+            std::string::npos);
+  bool hasDisk = false;
+  EXPECT_EQ(handler_->GetHDDInfo(&hasDisk), 0);
+  EXPECT_TRUE(hasDisk);
   // In XML mode the status is asked with GetStatus.
   const auto statusRequests = transport_->Requests(kZEPIOAttrTolmGetStatusPrint);
   ASSERT_FALSE(statusRequests.empty());

@@ -65,10 +65,21 @@ inline constexpr std::int32_t kQKCheckJobCanceled = 5;
 inline constexpr const char* kQKDummyDeviceIDFile = "Dummy_DeviceID";
 inline constexpr const char* kQKDummyStatusFile = "Dummy_Status";
 
-// The request documents the update thread sends (exposed for tests): the
-// XML command envelope with the service type escaped.
+// Status codes of the hard-disk query.
+inline constexpr std::int32_t kQKStatusHDDInfoUnavailable = -1200;
+
+// The capability service types: "media" asks for the pop header, "device"
+// for the device's capabilities (its hard disk, its job queue).
+inline constexpr const char* kQKCapabilityServiceMedia = "media";
+inline constexpr const char* kQKCapabilityServiceDevice = "device";
+
+// The request documents the update thread sends (also written by the queue
+// setup tool): the XML command envelope with the service type escaped. The
+// device request carries no format element.
 std::string QKStatusGetStatusRequest();
 std::string QKStatusGetCapabilityRequest(std::string_view serviceType);
+// The transport attribute a capability request of that type travels through.
+const char* QKStatusCapabilityAttribute(std::string_view serviceType);
 
 class TQKStatusHandler {
  public:
@@ -168,6 +179,11 @@ class TQKStatusHandler {
   bool InkLevelIsAvailable();
   bool PrinterHasQueue();
   bool NMMPIsSupported();
+  // Whether the printer has a hard disk: 0 with *hasDisk set once the
+  // interpreter has the printer's hard-disk information; -1300 before
+  // Initialize; the last update error while there is one; else -1200 (and
+  // *hasDisk false) while the information is missing.
+  std::int32_t GetHDDInfo(bool* hasDisk);
   bool PaperSourceSizeErrIsDetected();
   std::int32_t IsDefaultStatus(std::uint8_t* flag);
   std::int32_t PrinterIsTOLM(std::uint8_t* flag);

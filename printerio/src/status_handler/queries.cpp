@@ -151,6 +151,14 @@ bool TQKStatusHandler::NMMPIsSupported() {
   return false;
 }
 
+std::int32_t TQKStatusHandler::GetHDDInfo(bool* hasDisk) {
+  if (!notification_) return kQKStatusNotStarted;
+  if (const std::int32_t status = CheckUpdateStatus(); status != 0) return status;
+  const bool known = statusInterpreter_ && statusInterpreter_->isHddInfoAvailable();
+  if (hasDisk) *hasDisk = known && statusInterpreter_->isHddAvailable();
+  return known ? 0 : kQKStatusHDDInfoUnavailable;
+}
+
 bool TQKStatusHandler::PaperSourceSizeErrIsDetected() {
   return statusInterpreter_ && statusInterpreter_->printerSupportsSpecificError(0);
 }

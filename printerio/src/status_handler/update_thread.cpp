@@ -45,7 +45,16 @@ std::string tolmRequest(std::string_view operation, std::string_view serviceType
 std::string QKStatusGetStatusRequest() { return tolmRequest("GetStatus", "print", ""); }
 
 std::string QKStatusGetCapabilityRequest(std::string_view serviceType) {
+  // The device capabilities come without a format; every other service type
+  // is asked for its pop header.
+  if (serviceType == kQKCapabilityServiceDevice)
+    return tolmRequest("GetCapability", serviceType, "");
   return tolmRequest("GetCapability", serviceType, "<tolm:format>pop_header</tolm:format>");
+}
+
+const char* QKStatusCapabilityAttribute(std::string_view serviceType) {
+  return serviceType == kQKCapabilityServiceDevice ? kZEPIOAttrTolmGetCapabilityDevice
+                                                   : kZEPIOAttrTolmGetCapabilityMedia;
 }
 
 std::optional<std::string> TQKStatusHandler::ReadOverride(const char* name) const {
@@ -213,7 +222,7 @@ void TQKStatusHandler::UpdateQKStatusThread() {
     // 3. Capability document, until one fetch of this service type completed.
     if (serviceType && !skipCapability && session) {
       platform::Value response;
-      result = session->GetAttribute(kZEPIOAttrTolmGetCapabilityMedia,
+      result = session->GetAttribute(QKStatusCapabilityAttribute(*serviceType),
                                      platform::Value(QKStatusGetCapabilityRequest(*serviceType)),
                                      &response);
       const std::string text = response.stringValue();

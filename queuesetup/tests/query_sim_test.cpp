@@ -1,0 +1,115 @@
+// The printer query against the simulated printer over the USB I/O module of
+// the build tree, in real time: what a full query and an identity-only query
+// collect, and the two capability requests the printer sees.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <suitetest/fixture_files.h>
+#include <suitetest/sim_printer.h>
+
+#include <string>
+
+#include "platform/printing/cups_ppd.h"
+#include "program_support.h"
+#include "queuesetup/ppd_output.h"
+#include "queuesetup/query.h"
+
+namespace {
+
+using queuesetup::AutoSetupDeviceInfo;
+using queuesetup::AutoSetupDeviceQueryResult;
+
+class QueryAgainstSimulatedPrinter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto printer = suitetest::SimPrinter::start(QUEUESETUP_SIM_SCENARIO);
+    ASSERT_TRUE(printer.ok()) << printer.message();
+    printer_ = std::move(*printer);
+    ::setenv("KELVO_SIM_BUS", printer_->busFolder().c_str(), 1);
+    ::setenv("KELVO_INSTALL_DIR", QUEUESETUP_PLUGIN_INSTALL_DIR, 1);
+  }
+  void TearDown() override {
+    ::unsetenv("KELVO_SIM_BUS");
+    ::unsetenv("KELVO_INSTALL_DIR");
+  }
+
+  std::unique_ptr<suitetest::SimPrinter> printer_;
+  AutoSetupDeviceQueryResult result_;
+  AutoSetupDeviceInfo info_;
+  std::optional<platform::Data> media_;
+};
+
+TEST_F(QueryAgainstSimulatedPrinter, AFullQueryCollectsIdentityMediaDataAndTheHardDisk) {
+  info_.hddSupported = 1;
+  const std::string uri = printer_->deviceURI("usb");
+  EXPECT_EQ(queuesetup::AutoSetupQueryDevice(uri.c_str(), &result_, 611, &info_, &media_, true,
+                                             true, false),
+            0);
+  EXPECT_EQ(result_.serialNumber, printer_->serial());
+  EXPECT_TRUE(result_.destinationKnown);
+  EXPECT_EQ(result_.destination, 3);
+  EXPECT_TRUE(result_.headRegionKnown);
+  EXPECT_EQ(result_.headRegion, ('E' << 8) | 'U');
+  EXPECT_FALSE(result_.hasOptionBin) << "no feeder of the printer is an option bin";
+  EXPECT_TRUE(result_.managementProtocolSupported);
+  EXPECT_EQ(info_.hddSupported, 0) << "the printer reports that it has no hard disk";
+  ASSERT_TRUE(media_);
+  const std::string document(media_->begin(), media_->end());
+  EXPECT_EQ(document.rfind("<?xml", 0), 0u) << document;
+  EXPECT_NE(document.find("GetCapability"), std::string::npos);
+  EXPECT_NE(document.find("servicetype=\"media\""), std::string::npos);
+
+  // Both requests reached the printer: the media one with its format, the
+  // device one without.
+  auto mediaRequest = printer_->waitFor("op=GetCapability service=media format=pop_header");
+  EXPECT_TRUE(mediaRequest.ok()) << mediaRequest.message();
+  auto deviceRequest = printer_->waitFor("op=GetCapability service=device");
+  ASSERT_TRUE(deviceRequest.ok()) << deviceRequest.message();
+  EXPECT_EQ(deviceRequest->find("format="), std::string::npos) << *deviceRequest;
+}
+
+TEST_F(QueryAgainstSimulatedPrinter, AnIdentityOnlyQueryTakesTheSerialNumberAlone) {
+  info_.hddSupported = 0;
+  const std::string uri = printer_->deviceURI("usb");
+  queuesetup::AutoSetupQueryDevice(uri.c_str(), &result_, 611, &info_, &media_, false, true, true);
+  EXPECT_EQ(result_.serialNumber, printer_->serial());
+  EXPECT_FALSE(result_.destinationKnown);
+  EXPECT_FALSE(result_.headRegionKnown);
+  EXPECT_FALSE(result_.managementProtocolSupported);
+  EXPECT_TRUE(result_.hasOptionBin) << "not asked: the initial value";
+  EXPECT_FALSE(media_);
+}
+
+// Queue mode as the documented recipe runs it: the tool with the printer's
+// device URI and the queue's current PPD writes a PPD with what the printer
+// told it.
+TEST_F(QueryAgainstSimulatedPrinter, QueueModeWritesWhatThePrinterTold) {
+  using namespace queuesetuptest;
+  suitetest::TempRoot root("queuesetup-query");
+  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  ASSERT_EQ(generated.exitStatus, 0) << generated.err;
+  EXPECT_EQ(generated.out.find("*KLVQPrinterSerialNumber"), std::string::npos);
+  const auto oldPPD = root.path() / "old.ppd";
+  suitetest::writeTextFile(oldPPD, generated.out);
+  const auto install = root.path() / "install";
+  joinInstallTree(install, QUEUESETUP_PLUGIN_INSTALL_DIR);
+  joinInstallTree(install, kInstall);
+
+  const auto run = runQueuesetup(
+      root, {printer_->deviceURI("usb"), oldPPD.string()},
+      {{"KELVO_INSTALL_DIR", install.string()}, {"KELVO_SIM_BUS", printer_->busFolder().string()}});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (const std::string line :
+       {"*KLVQPrinterSerialNumber: \"" + printer_->serial() + "\"\n",
+        std::string("*KLVQDEVPDRInfo: 3\n"),
+        "*KLVQDEVHRIInfo: " + std::to_string(('E' << 8) | 'U') + "\n",
+        std::string("*KLVQPrinterPOPDBTime: "), std::string("*KLVQPOP00: \"")})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+  EXPECT_EQ(queuesetup::PPDOutput::firstOverlongLine(run.out), std::string::npos);
+  const auto written = root.path() / "queue.ppd";
+  suitetest::writeTextFile(written, run.out);
+  EXPECT_TRUE(platform::ppd::open(written.c_str()))
+      << platform::ppd::errorString(platform::ppd::lastError(nullptr));
+}
+
+}  // namespace
