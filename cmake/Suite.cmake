@@ -21,6 +21,9 @@ endif()
 # install prefix so that programs run from the build tree find their data.
 set(SUITE_SOURCE_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
 
+# The install folder (`cmake --install <build> --component suite`).
+include(${CMAKE_CURRENT_LIST_DIR}/SuiteInstall.cmake)
+
 # suite_folder_selected(<folder> <out-var>): whether SUITE_COMPONENTS selects it.
 function(suite_folder_selected folder out)
   if(SUITE_COMPONENTS STREQUAL "")

@@ -244,7 +244,10 @@ Printer::Reply Printer::runCommand(int link, const Command& command, InputParser
     setJobState(kJobRunning, link, "StartJob");
     printFile_.reset();
     if (command.service == "print") {
-      parser.setInPrintJob(true);
+      // A framed-text printer's jobs are all "print" jobs, and its
+      // maintenance commands come inside them as framed blocks: only an XML
+      // printer takes everything up to the next document as print data.
+      parser.setInPrintJob(s_.family != "QKL");
       printFile_ = workdir_ / ("job-" + std::to_string(++printFileCounter_) + ".prn");
     }
     reply.jobID = jobId_;

@@ -88,6 +88,17 @@ TEST_F(PrinterTest, PrintJobRunsAndItsDoneStateHoldsUntilTheOwnerHasGone) {
   EXPECT_EQ(field("JST"), "255");
 }
 
+TEST_F(PrinterTest, FramedTextPrinterReadsItsCommandsInsideAPrintJob) {
+  Scenario framedText = sampleScenario();
+  framedText.family = "QKL";
+  printer_ = std::make_unique<Printer>(framedText, log_, workdir_);
+  send(1, command("StartJob", "print", "<tolm:jobID>00000002</tolm:jobID>"), 0);
+  send(1, std::string("\x1b@\x1b[K\x02\x00\x00\x1fQKLSTART\nSETSILENT=2\nQKLEND\n", 37), 10);
+  EXPECT_EQ(printer_->get("setting.J"), "2");
+  send(1, command("EndJob", "print", "<tolm:jobID>00000101</tolm:jobID>"), 20);
+  EXPECT_EQ(field("JST"), "4");
+}
+
 TEST_F(PrinterTest, SecondLinkIsBusyWhileAJobIsOpenAndOwnerAbortCancels) {
   send(1, command("StartJob", "maintenance"), 0);
   send(2, command("StartJob", "maintenance"), 5);

@@ -271,7 +271,9 @@ Status PrivateCupsd::writeConfiguration(const PrivateCupsdOptions& options) {
   std::string listen;
   if (port_ > 0) listen += "Listen 127.0.0.1:" + std::to_string(port_) + "\n";
   listen += "Listen " + socketPath().string() + "\n";
-  std::string daemon = "LogLevel debug\n" + listen +
+  // The whole log stays: at debug level a long test would rotate the start
+  // of its jobs away.
+  std::string daemon = "LogLevel debug\nMaxLogSize 0\n" + listen +
                        "Browsing No\n"
                        "BrowseLocalProtocols none\n"
                        "WebInterface No\n"

@@ -51,6 +51,17 @@ Status PrivateCupsd::installFilter(const fs::path& program, std::string_view nam
   return installProgram(program, filterDirectory() / fileName);
 }
 
+Status PrivateCupsd::linkFilter(const fs::path& installed, std::string_view name) {
+  if (!isSafeProgramName(name))
+    return Status::failure("unusable filter name \"" + std::string(name) + "\"");
+  const fs::path link = filterDirectory() / name;
+  std::error_code error;
+  fs::remove(link, error);
+  fs::create_symlink(installed, link, error);
+  if (error) return Status::failure("cannot link " + link.string() + ": " + error.message());
+  return {};
+}
+
 Status PrivateCupsd::installBackend(const fs::path& program, std::string_view scheme) {
   std::string fileName = scheme.empty() ? program.filename().string() : std::string(scheme);
   if (!isSafeProgramName(fileName))

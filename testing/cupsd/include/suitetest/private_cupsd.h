@@ -104,6 +104,10 @@ class PrivateCupsd {
   platform::Status installFilter(const std::filesystem::path& program, std::string_view name = {});
   platform::Status installBackend(const std::filesystem::path& program,
                                   std::string_view scheme = {});
+  // Names a filter installed elsewhere by a link in the private ServerBin, as
+  // a system install links a filter that stays inside its bundle. cupsd
+  // checks the file linked to: root-owned, not writable by group or others.
+  platform::Status linkFilter(const std::filesystem::path& installed, std::string_view name);
   platform::Status installDriver(const std::filesystem::path& program, std::string_view name = {});
   // Adds (or changes) an enabled, accepting queue with this PPD and device.
   platform::Status addQueue(std::string_view queue, const std::filesystem::path& ppd,
