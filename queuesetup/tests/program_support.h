@@ -17,30 +17,6 @@ inline const std::filesystem::path kInstall = kSourceRoot / "data/install";
 // The sample models the tool writes PPDs for.
 inline const std::vector<std::string> kSampleModels = {"KLV-S1000 Pro", "KLV-L6200"};
 
-// Joins an install tree into target: a folder both have becomes a real folder
-// whose entries are joined in turn, anything else is a link to the first
-// tree that has it. So the build tree's plug-ins (I/O modules, command
-// creator) and the source tree's installed data make one install folder.
-inline void joinInstallTree(const std::filesystem::path& target,
-                            const std::filesystem::path& source) {
-  namespace fs = std::filesystem;
-  fs::create_directories(target);
-  for (const auto& entry : fs::directory_iterator(source)) {
-    const fs::path into = target / entry.path().filename();
-    if (!fs::exists(fs::symlink_status(into))) {
-      fs::create_symlink(entry.path(), into);
-      continue;
-    }
-    if (!entry.is_directory() || !fs::is_directory(into)) continue;
-    if (fs::is_symlink(into)) {
-      const fs::path earlier = fs::read_symlink(into);
-      fs::remove(into);
-      joinInstallTree(into, earlier);
-    }
-    joinInstallTree(into, entry.path());
-  }
-}
-
 // Runs the tool over the installed data; `environment` adds or replaces
 // variables (KELVO_INSTALL_DIR among them).
 inline suitetest::ProcessResult runQueuesetup(

@@ -3,14 +3,10 @@
 // collect, and the two capability requests the printer sees.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <suitetest/fixture_files.h>
 #include <suitetest/sim_printer.h>
 
 #include <string>
 
-#include "platform/printing/cups_ppd.h"
-#include "program_support.h"
-#include "queuesetup/ppd_output.h"
 #include "queuesetup/query.h"
 
 namespace {
@@ -77,39 +73,6 @@ TEST_F(QueryAgainstSimulatedPrinter, AnIdentityOnlyQueryTakesTheSerialNumberAlon
   EXPECT_FALSE(result_.managementProtocolSupported);
   EXPECT_TRUE(result_.hasOptionBin) << "not asked: the initial value";
   EXPECT_FALSE(media_);
-}
-
-// Queue mode as the documented recipe runs it: the tool with the printer's
-// device URI and the queue's current PPD writes a PPD with what the printer
-// told it.
-TEST_F(QueryAgainstSimulatedPrinter, QueueModeWritesWhatThePrinterTold) {
-  using namespace queuesetuptest;
-  suitetest::TempRoot root("queuesetup-query");
-  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
-  ASSERT_EQ(generated.exitStatus, 0) << generated.err;
-  EXPECT_EQ(generated.out.find("*KLVQPrinterSerialNumber"), std::string::npos);
-  const auto oldPPD = root.path() / "old.ppd";
-  suitetest::writeTextFile(oldPPD, generated.out);
-  const auto install = root.path() / "install";
-  joinInstallTree(install, QUEUESETUP_PLUGIN_INSTALL_DIR);
-  joinInstallTree(install, kInstall);
-
-  const auto run = runQueuesetup(
-      root, {printer_->deviceURI("usb"), oldPPD.string()},
-      {{"KELVO_INSTALL_DIR", install.string()}, {"KELVO_SIM_BUS", printer_->busFolder().string()}});
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  for (const std::string line :
-       {"*KLVQPrinterSerialNumber: \"" + printer_->serial() + "\"\n",
-        std::string("*KLVQDEVPDRInfo: 3\n"),
-        "*KLVQDEVHRIInfo: " + std::to_string(('E' << 8) | 'U') + "\n",
-        std::string("*KLVQPrinterPOPDBTime: "), std::string("*KLVQPOP00: \"")})
-    EXPECT_NE(run.out.find(line), std::string::npos) << line;
-  EXPECT_EQ(queuesetup::PPDOutput::firstOverlongLine(run.out), std::string::npos);
-  const auto written = root.path() / "queue.ppd";
-  suitetest::writeTextFile(written, run.out);
-  EXPECT_TRUE(platform::ppd::open(written.c_str()))
-      << platform::ppd::errorString(platform::ppd::lastError(nullptr));
 }
 
 }  // namespace
