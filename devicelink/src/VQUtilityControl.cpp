@@ -76,12 +76,62 @@ class VQUtilityControl final : public ZEPUtilityPrinterControl {
 #undef DEVICELINK_WRAPPED
 
   bool printerPowerOff() override { return manager_ && manager_->powerOff(); }
-  void printerCancelJob() override {
-    if (manager_) manager_->cancelJob();
+
+  // Calls without a result, and queries answering nothing, NO or 0 without
+  // a manager.
+#define DEVICELINK_ACTION(method, call) \
+  void method() override {              \
+    if (manager_) manager_->call;       \
   }
-  std::string printerCurrentJob() override { return manager_ ? manager_->currentJob() : ""; }
-  bool isPrinterWorking() override { return manager_ && manager_->isPrinterWorking(); }
-  bool isPrinterDone() override { return manager_ && manager_->isPrinterDone(); }
+  DEVICELINK_ACTION(printerUpdatePrinterStatus, updatePrinterStatus())
+  DEVICELINK_ACTION(printerUpdateInkLevel, updateInkLevel())
+  DEVICELINK_ACTION(printerCancelJob, cancelJob())
+  DEVICELINK_ACTION(printerUpdatePopHeader, updatePopHeader())
+#undef DEVICELINK_ACTION
+  void printerUpdateMDX(const Dictionary& request) override {
+    if (manager_) manager_->updateHostMediaInfo(request);
+  }
+  void printerUpdateMDN(const Dictionary& request) override {
+    if (manager_) manager_->updateHostMediaName(request);
+  }
+  void printerUpdateICCProfile(const Dictionary& request) override {
+    if (manager_) manager_->updateICCProfile(request);
+  }
+
+#define DEVICELINK_QUERY(type, method, call) \
+  type method() override { return manager_ ? type(manager_->call) : type{}; }
+  DEVICELINK_QUERY(std::optional<std::string>, printerModelName, modelName())
+  DEVICELINK_QUERY(bool, isPrinterDiskSupported, isDiskSupported())
+  DEVICELINK_QUERY(std::optional<std::string>, printerHeadRegion, headRegion())
+  DEVICELINK_QUERY(std::optional<std::string>, printerCartridgeType, cartridgeType())
+  DEVICELINK_QUERY(bool, isPrinterInkLevelCheckAvailable, isInkLevelCheckAvailable())
+  DEVICELINK_QUERY(platform::Value, printerInkLevels, inkLevels())
+  DEVICELINK_QUERY(platform::Value, printerInkMessage, inkMessage())
+  DEVICELINK_QUERY(platform::Value, printerBatteryLevel, batteryLevel())
+  DEVICELINK_QUERY(platform::Value, printerMaintenanceSettings, maintenanceSettings())
+  DEVICELINK_QUERY(platform::Value, printerRegiRequest, regiRequest())
+  DEVICELINK_QUERY(std::uint32_t, printerEIDHeadRegion, eidHeadRegion())
+  DEVICELINK_QUERY(std::uint32_t, printerEIDInkLowColor, eidInkLowColor())
+  DEVICELINK_QUERY(std::uint32_t, printerEIDInkOutColor, eidInkOutColor())
+  DEVICELINK_QUERY(std::uint32_t, printerEIDInkUnknownColor, eidInkUnknownColor())
+  DEVICELINK_QUERY(bool, isPrinterTotalPrintNumberAvailable, isTotalPrintNumberAvailable())
+  DEVICELINK_QUERY(std::uint64_t, printerTotalPrintNumber, totalPrintNumber())
+  DEVICELINK_QUERY(std::string, printerCurrentJob, currentJob())
+  DEVICELINK_QUERY(bool, isPrinterWorking, isPrinterWorking())
+  DEVICELINK_QUERY(bool, isPrinterDone, isPrinterDone())
+  DEVICELINK_QUERY(std::optional<platform::Array>, printerSupportHeadRegions, supportHeadRegions())
+  DEVICELINK_QUERY(bool, isPrinterFunctionInfoSupported, isFunctionInfoSupported())
+  DEVICELINK_QUERY(bool, isPrinterMaintenanceInfoSupported, isMaintenanceInfoSupported())
+  DEVICELINK_QUERY(bool, isPrinterRegiRequestSupported, isRegiRequestSupported())
+  DEVICELINK_QUERY(std::optional<platform::Data>, printerPopHeader, popHeader())
+  DEVICELINK_QUERY(std::optional<Dictionary>, printerMDX, hostMediaInfo())
+  DEVICELINK_QUERY(std::optional<Dictionary>, printerMDN, hostMediaName())
+  DEVICELINK_QUERY(std::optional<Dictionary>, printerICCProfile, iccProfile())
+  DEVICELINK_QUERY(bool, printerMaintenance, maintenance())
+#undef DEVICELINK_QUERY
+  bool isPrinterFeederAvailable(std::int32_t feeder, std::int32_t type) override {
+    return manager_ && manager_->isFeederAvailable(feeder, type);
+  }
 
  private:
   static Dictionary wrapped(const Dictionary& request) {

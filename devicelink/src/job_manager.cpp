@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "job_uuid.h"
+
 namespace devicelink {
 namespace {
 
@@ -26,7 +28,9 @@ std::optional<long> queuePPDNumber(const char* keyword) {
   return value;
 }
 
-std::string newUUID() {
+}  // namespace
+
+std::string newJobUUID() {
   std::random_device random;
   std::uniform_int_distribution<int> digit(0, 15);
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -40,8 +44,6 @@ std::string newUUID() {
   }
   return text;
 }
-
-}  // namespace
 
 VQUtilityJobManager::VQUtilityJobManager(std::int16_t modelID, std::string jobType,
                                          TZEPConnection* connection, TZEPCommandSender* sender,
@@ -246,11 +248,14 @@ void VQUtilityJobManager::stopConnection() {
   connection_->StopConnection(jobCanceled() || jobAborted_ || sendCanceled_ || resTimeout_ ? 1 : 0);
 }
 
-VQUtilityJobManager::Open VQUtilityJobManager::openPrinter() {
+VQUtilityJobManager::Open VQUtilityJobManager::openPrinter(int timeoutSeconds) {
+  const auto start = clock_->now();
   for (bool first = true;; first = false) {
     if (!first) pause(false);
     if (connection_->ConnectionStatus() != 0) return Open::ConnectionError;
     if (connection_->IsConnected()) return Open::Connected;
+    if (timeoutSeconds > 0 && clock_->now() - start > std::chrono::seconds(timeoutSeconds))
+      return Open::TimedOut;
     if (!checkStateIs({1}) || jobCanceled()) break;
   }
   jobAborted_ = true;
@@ -258,7 +263,7 @@ VQUtilityJobManager::Open VQUtilityJobManager::openPrinter() {
 }
 
 void VQUtilityJobManager::setJobIdentity() {
-  description_ = newUUID();
+  description_ = newJobUUID();
   const auto console = platform::consoleUser();
   user_ = console ? console->name : std::string();
   computer_ = platform::computerName();
@@ -267,11 +272,11 @@ void VQUtilityJobManager::setJobIdentity() {
   if (!computer_.empty()) status_->SetComputerName(computer_);
 }
 
-void VQUtilityJobManager::waitForDeviceID() {
+void VQUtilityJobManager::waitForDeviceID(bool dummies) {
   for (bool first = true;
        !status_->DeviceIDInfoIsAvailable() && checkStateIs({1}) && !stopRequested();
        first = false) {
-    if (!first) pause(true);
+    if (!first) pause(dummies);
   }
 }
 
@@ -323,13 +328,17 @@ bool VQUtilityJobManager::prologue() {
   startedUpdate_ = isStatusAvailable_ && status_->StartUpdate() == 0;
   startedCheck_ = status_->StartCheck() == 0;
   const Open open = openPrinter();
+  notifyOpenFailure(open);
+  return open == Open::Connected;
+}
+
+void VQUtilityJobManager::notifyOpenFailure(Open open) {
   if (open == Open::TimedOut) status_->NotifyPrinterModuleStatus(kModuleStatusOpenTimedOut);
   if (open == Open::ConnectionError) {
     status_->NotifyPrinterModuleStatus(connection_->IsExclusiveAccess()
                                            ? kModuleStatusExclusiveAccess
                                            : kModuleStatusCommunication);
   }
-  return open == Open::Connected;
 }
 
 void VQUtilityJobManager::epilogue(bool failed, bool keepSSR) {

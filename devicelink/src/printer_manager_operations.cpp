@@ -168,11 +168,7 @@ bool VQPrinterManager::pthPattern(const platform::Dictionary& request) {
 bool VQPrinterManager::powerOff() {
   return this->request(48, [this] {
     if (!jobManager_->startConnection()) return false;
-    // The power-off job sends the creator's power-off command in a job of
-    // its own.
-    creator_->setService("maintenance");
-    creator_->setCommand(ZEPUtilityPowerOff, {});
-    jobManager_->startMaintenance(*creator_, "PowerOff", false);
+    jobManager_->powerOff(*creator_);
     const bool done = jobManager_->isJobDone();
     jobManager_->stopConnection();
     return done;

@@ -29,6 +29,20 @@ class StatusHandlerJobStatus final : public VQJobStatus {
     return handler_.CopyJobID(operation);
   }
   void RemovePacket(std::string_view operation) override { handler_.RemovePacket(operation); }
+  platform::Value CopyResponseRawData(std::string_view operation) override {
+    return handler_.CopyResponseRawData(operation);
+  }
+  platform::Value CopyReceiveData(std::string_view operation, bool* moreData) override {
+    return handler_.CopyReceiveData(operation, moreData);
+  }
+  void SetUpdateResource(const char* name) override { handler_.SetUpdateResource(name); }
+  void SetUpdateCapability(const char* serviceType) override {
+    handler_.SetUpdateCapability(serviceType);
+  }
+  void SetPrinterStatusMask(std::int32_t mask) override { handler_.SetPrinterStatusMask(mask); }
+  bool StatusInfoIsAvailable() override { return handler_.StatusInfoIsAvailable(); }
+  bool InkLevelIsAvailable() override { return handler_.InkLevelIsAvailable(); }
+  std::int32_t JobCancelDone(std::uint8_t* flag) override { return handler_.JobCancelDone(flag); }
   void SetJobDescription(const std::string& text) override { handler_.SetJobDescription(text); }
   void SetUserName(const std::string& text) override { handler_.SetUserName(text); }
   void SetComputerName(const std::string& text) override { handler_.SetComputerName(text); }

@@ -1,156 +1,15 @@
 // The job manager's maintenance and setting jobs against a scripted printer
 // (check states and answers) over a real connection, session and command
 // creator: what reaches the printer, in which order, and how each job ends.
-#include <devicelink/UtilityKeys.h>
-#include <devicelink/UtilityNames.h>
-#include <devicelink/VQUtilityJobManager.h>
-#include <gtest/gtest.h>
 #include <suitetest/stderr_capture.h>
-#include <suitetest/temp_root.h>
 
-#include <functional>
-#include <map>
-
-#include "scripted_transport.h"
+#include "job_manager_fixture.h"
 
 namespace devicelink {
 namespace {
 
-using namespace std::chrono_literals;
-using printerio::TQKPrinterIO;
-using printerio::ZEPIOMake;
-using printerio::ZEPIORef;
-using printerio::test::ScriptedTransport;
-
-// The printer as the status handler sees it: answers by operation, each
-// optionally moving the check state, and hooks for the idle test.
-class ScriptedPrinter final : public VQJobStatus {
- public:
-  struct Answer {
-    std::string text;
-    std::int32_t nextState = 0;  // 0: unchanged
-    bool cancel = false;         // the user cancels once this answer is read
-  };
-  std::map<std::string, Answer> answers;
-  std::atomic<std::int32_t> state{kCheckStarted};
-  std::function<bool()> idle = [] { return true; };
-  std::atomic<std::int32_t>* cancelFlag = nullptr;
-  std::vector<std::string> asked, calls;
-
-  void SetJobCancelCheckInfo(std::int32_t) override {}
-  void ResetQKStatus() override {}
-  int StartUpdate() override { return record("StartUpdate"); }
-  int EndUpdate() override { return record("EndUpdate"); }
-  int StartCheck() override {
-    state = kCheckStarted;
-    return record("StartCheck");
-  }
-  int EndCheck() override { return record("EndCheck"); }
-  std::int32_t CheckState() override { return state; }
-  void NotifyPrinterModuleStatus(std::int32_t status) override {
-    record("module " + std::to_string(status));
-  }
-  platform::Value CopyResponseString(std::string_view operation) override {
-    asked.emplace_back(operation);
-    auto it = answers.find(std::string(operation));
-    if (it == answers.end()) return {};
-    if (it->second.nextState) state = it->second.nextState;
-    if (it->second.cancel && cancelFlag) cancelFlag->store(1);
-    return it->second.text;
-  }
-  platform::Value CopyJobID(std::string_view) override { return "00000101"; }
-  void RemovePacket(std::string_view) override {}
-  void SetJobDescription(const std::string&) override {}
-  void SetUserName(const std::string&) override {}
-  void SetComputerName(const std::string&) override {}
-  bool DeviceIDInfoIsAvailable() override { return true; }
-  bool PrinterHasQueue() override { return false; }
-  std::int32_t PrinterIsSleeped(std::uint8_t* flag) override {
-    *flag = 0;
-    return 0;
-  }
-  std::int32_t PrinterIsIdle(std::uint8_t* flag) override {
-    *flag = idle() ? 1 : 0;
-    return 0;
-  }
-  std::int32_t GetPrinterDestination(std::int32_t* value) override {
-    *value = 2;
-    return 0;
-  }
-  std::int32_t GetPrintHeadRegionInfomation(std::uint32_t* value) override {
-    *value = 0x4555;
-    return 0;
-  }
-  std::int32_t GetCDRPrintingSupportInfo(std::uint8_t*) override { return -1; }
-
- private:
-  int record(std::string call) {
-    calls.push_back(std::move(call));
-    return 0;
-  }
-};
-
-class JobManagerTest : public ::testing::Test {
- protected:
-  void Make(std::int16_t modelID, const char* commandType, std::int16_t kind = 2) {
-    // The job manager and the connection use the session they were made with.
-    jobs_.reset();
-    connection_.reset();
-    clock_ = std::make_shared<platform::ManualClock>();
-    clock_->setAutoAdvance(true);
-    ScriptedTransport::Setup setup;
-    setup.kind = kind;
-    transport_ = ZEPIOMake<ScriptedTransport>(setup);
-    session_ = ZEPIOMake<TQKPrinterIO>(clock_);
-    connection_ = std::make_unique<TZEPConnection>(clock_);
-    ASSERT_EQ(connection_->InitializeWithTransport(
-                  modelID, "Tessera",
-                  printerio::ZEPIORef<printerio::TZEPIOGenericIO>::Share(transport_.get()),
-                  session_.get(), 0),
-              0);
-    sender_.Initialize(modelID, session_.get());
-    info_ = std::make_shared<VQUtilityControlInfo>(
-        platform::Dictionary{{"0", platform::Dictionary{{"CommandType", commandType}}}}, modelID);
-    creator_ = VQCommandCreator::initWithModelID(
-        modelID, "usb://Kelvo/X?serial=1", kJobTypeCommandFilter,
-        info_->commandIsTOLM() ? kCommandTypeTOLM : kCommandTypeQKL, COMMANDFORGE_BUILD_BUNDLE);
-    creator_->setControlInfo(info_);
-    creator_->setService("maintenance");
-    jobs_ = std::make_unique<VQUtilityJobManager>(modelID, kJobTypeCommandFilter, connection_.get(),
-                                                  &sender_, &printer_, clock_);
-    jobs_->setControlInfo(info_);
-    jobs_->setCancelFlag(&cancel_);
-    printer_.cancelFlag = &cancel_;
-  }
-  void TearDown() override {
-    if (jobs_) jobs_->stopConnection();
-    jobs_.reset();
-    connection_.reset();
-  }
-  std::string written() {
-    const auto bytes = transport_->Written();
-    return std::string(bytes.begin(), bytes.end());
-  }
-  // Positions of the texts in what was written, in order; npos for a missing one.
-  std::vector<std::size_t> positions(std::initializer_list<const char*> texts) {
-    const std::string all = written();
-    std::vector<std::size_t> at;
-    for (const char* text : texts) at.push_back(all.find(text));
-    return at;
-  }
-
-  suitetest::TempRoot root_;
-  std::shared_ptr<platform::ManualClock> clock_;
-  ZEPIORef<ScriptedTransport> transport_;
-  ZEPIORef<TQKPrinterIO> session_;
-  std::unique_ptr<TZEPConnection> connection_;
-  TZEPCommandSender sender_;
-  std::shared_ptr<VQUtilityControlInfo> info_;
-  std::shared_ptr<VQCommandCreator> creator_;
-  ScriptedPrinter printer_;
-  std::atomic<std::int32_t> cancel_{0};
-  std::unique_ptr<VQUtilityJobManager> jobs_;
-};
+using test::JobManagerTest;
+using test::ScriptedPrinter;
 
 TEST_F(JobManagerTest, XmlCleaningRunsFromStartJobToEndJob) {
   Make(611, "Command2");

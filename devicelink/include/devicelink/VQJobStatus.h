@@ -31,6 +31,18 @@ class VQJobStatus {
   virtual platform::Value CopyResponseString(std::string_view operation) = 0;
   virtual platform::Value CopyJobID(std::string_view operation) = 0;
   virtual void RemovePacket(std::string_view operation) = 0;
+  // The whole answer document of an operation (the capability's raw XML).
+  virtual platform::Value CopyResponseRawData(std::string_view operation) = 0;
+  // One ReceiveData answer's chunk, and whether the printer has more.
+  virtual platform::Value CopyReceiveData(std::string_view operation, bool* moreData) = 0;
+  // Names the resource or capability the update thread asks for; null clears it.
+  virtual void SetUpdateResource(const char* name) = 0;
+  virtual void SetUpdateCapability(const char* serviceType) = 0;
+  // What a status refresh asks the update thread for (0 all, 1 general, 2 ink).
+  virtual void SetPrinterStatusMask(std::int32_t mask) = 0;
+  virtual bool StatusInfoIsAvailable() = 0;
+  virtual bool InkLevelIsAvailable() = 0;
+  virtual std::int32_t JobCancelDone(std::uint8_t* flag) = 0;
 
   virtual void SetJobDescription(const std::string& text) = 0;
   virtual void SetUserName(const std::string& text) = 0;

@@ -22,8 +22,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace printerio {
 class TQKStatusHandler;
@@ -78,8 +80,51 @@ class VQPrinterManager : public std::enable_shared_from_this<VQPrinterManager> {
   bool saveAccountID(const platform::Dictionary& request);
   bool deleteFile(const platform::Dictionary& request);
 
+  // Status refreshes (no result; the status arrives as notifications or
+  // status lines). On the plug-in a refresh ends only on a cancel.
+  void updatePrinterStatus();
+  void updateInkLevel();
+  void updatePrintNumber();
+  // The worker frame alone (the command filter's saved-form list refresh).
+  void updateDriverSetting();
+
+  // Media resources: each request downloads from the printer into the
+  // resource store; the getters read it after the request's end.
+  void updatePopHeader();
+  void updateHostMediaInfo(const platform::Dictionary& request);
+  void updateHostMediaName(const platform::Dictionary& request);
+  void updateICCProfile(const platform::Dictionary& request);
+  std::optional<platform::Data> popHeader() const;
+  platform::Dictionary hostMediaInfo() const;
+  platform::Dictionary hostMediaName() const;
+  platform::Dictionary iccProfile() const;
+
+  // Queries of the latest status (no printer traffic).
+  std::optional<std::string> modelName() const;
+  bool isDiskSupported() const;
+  std::optional<std::string> headRegion() const;
+  std::optional<std::string> cartridgeType() const;
+  bool isInkLevelCheckAvailable() const;
+  platform::Value inkLevels() const { return {}; }
+  platform::Value inkMessage() const { return {}; }
+  platform::Value batteryLevel() const { return {}; }
+  platform::Value maintenanceSettings() const { return {}; }
+  platform::Value regiRequest() const { return {}; }
+  std::uint32_t eidHeadRegion() const;
+  std::uint32_t eidInkLowColor() const;
+  std::uint32_t eidInkOutColor() const;
+  std::uint32_t eidInkUnknownColor() const;
+  bool isTotalPrintNumberAvailable() const;
+  std::uint64_t totalPrintNumber() const;
+  std::optional<platform::Array> supportHeadRegions() const;
+  bool isFunctionInfoSupported() const;
+  bool isMaintenanceInfoSupported() const;
+  bool isRegiRequestSupported() const;
+  bool isFeederAvailable(std::int32_t feeder, std::int32_t type) const;
+  bool maintenance() const { return true; }
+
   void cancelJob();
-  const std::string& currentJob() const { return jobName_; }
+  std::string currentJob() const;
   bool isPrinterWorking() const { return gate_.isWorking(); }
   bool isPrinterDone() const { return jobManager_ && jobManager_->isJobDone(); }
   void setHost(const char* host);
@@ -113,13 +158,27 @@ class VQPrinterManager : public std::enable_shared_from_this<VQPrinterManager> {
                    std::optional<platform::Dictionary> (*keywords)(const platform::Dictionary&));
   platform::Dictionary convertedThroughPPD(const platform::Dictionary& request);
   bool refreshFormList();
+  // Resource requests: the job name is set and the store emptied before
+  // the worker waits its turn.
+  void resourceRequest(std::int32_t code, const char* jobName, Worker body);
+  void statusBody(const char* target);
+  // The request's parameters and the store, the named override file's
+  // bytes (when it can be read) under key.
+  platform::Dictionary resourceWithOverride(const char* overrideName, const char* key) const;
+  void mediaResourceBody(const char* function, const platform::Dictionary& request,
+                         const char* key);
 
   std::int16_t modelID_;
   std::string deviceURI_;
   std::string jobType_;
   bool debugMode_;
-  std::string jobName_;
   std::int32_t jobID_ = 0;
+
+  // Written by the resource workers, read by the getters on other threads.
+  mutable std::mutex resourceLock_;
+  std::string jobName_;
+  platform::Dictionary resource_;
+  platform::Dictionary jobParam_;
 
   std::unique_ptr<VQPrinterStatusNotifier> notifier_;
   printerio::ZEPIORef<printerio::TQKPrinterIO> session_;
@@ -133,5 +192,13 @@ class VQPrinterManager : public std::enable_shared_from_this<VQPrinterManager> {
   std::shared_ptr<VQCommandCreator> creator_;
   VQWorkerGate gate_;
 };
+
+// The queries' table look-ups: a head-region code (characters packed
+// big-endian, "EU" = 0x4555) as its name and its number (the number of
+// "ASI" depends on whether the supported regions hold "CHN"), and a
+// cartridge type as its name.
+std::string headRegionName(std::uint32_t code);
+std::uint32_t headRegionNumber(std::uint32_t code, const std::vector<std::int64_t>& supported);
+std::string cartridgeTypeName(std::int32_t type);
 
 }  // namespace devicelink

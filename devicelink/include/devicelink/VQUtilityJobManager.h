@@ -12,6 +12,12 @@
 // gives an empty stream: the job then fails at once (the EndJob is still
 // sent, so the printer's job closes) instead of waiting for an answer that
 // never comes.
+//
+// A resource download takes the printer's data in chunks for as long as the
+// printer says it has more; a printer that never stops saying so would make
+// it loop for ever with a growing buffer, so the download fails once it has
+// taken more than a total size or a number of chunks (kMaxResourceBytes,
+// kMaxResourcePasses).
 #pragma once
 
 #include <devicelink/TZEPConnection.h>
@@ -56,6 +62,24 @@ class VQUtilityJobManager {
   // the XML operation whose answer ends the command ("Cleaning", ...).
   bool startMaintenance(VQCommandCreator& creator, const std::string& response, bool successively);
   bool startSetting(VQCommandCreator& creator);
+  // Switches the printer off; a sleeping printer is left alone (done).
+  bool powerOff(VQCommandCreator& creator);
+  // Refreshes the printer's status ("GeneralStatus", "InkStatus",
+  // "PrintNumberStatus"); with prolog the status-available result carries
+  // over to the next job.
+  bool updateStatus(VQCommandCreator& creator, const std::string& target, bool prolog);
+  // The printer's capability document for the creator's service (raw XML).
+  std::optional<platform::Data> updateCapability(VQCommandCreator& creator);
+  // A resource file of the creator's current request, joined from chunks.
+  std::optional<platform::Data> updateResourceData(VQCommandCreator& creator);
+
+  static constexpr std::size_t kMaxResourceBytes = 16u << 20;
+  static constexpr int kMaxResourcePasses = 16384;
+  // Smaller bounds for a download (tests).
+  void setResourceLimits(std::size_t maxBytes, int maxPasses) {
+    maxResourceBytes_ = maxBytes;
+    maxResourcePasses_ = maxPasses;
+  }
 
   // The printer job ID the last StartJob gave ("00000002" until one does).
   const std::string& printerJobID() const { return printerJobID_; }
@@ -76,9 +100,19 @@ class VQUtilityJobManager {
   int checkTOLMResponse(const std::string& operation);
   int checkSSRResponse();
   void sendDummy();
-  Open openPrinter();
+  // timeoutSeconds > 0: an open still pending after that long gives TimedOut.
+  Open openPrinter(int timeoutSeconds = -1);
+  void notifyOpenFailure(Open open);
+  // Device-ID wait and sleep test, then a PowerOn when the printer sleeps
+  // and the model allows it (once per job); true once one succeeded.
+  bool wakePrinter(VQCommandCreator& creator, bool dummies, bool waitDone, bool markResource);
+  // The command filter's test that the printer's status reached the queue.
+  bool isStatusNotified(const std::string& target);
+  // One ReceiveData exchange: the answer (1, 2, -1, 0), chunk appended.
+  int receiveChunk(VQCommandCreator& creator, const char* jobID, platform::Data& buffer,
+                   bool* moreData);
   void setJobIdentity();
-  void waitForDeviceID();
+  void waitForDeviceID(bool dummies = true);
   bool printerSleeps();
   void waitForIdle();
   void savePrinterInfoToPPD();
@@ -121,6 +155,9 @@ class VQUtilityJobManager {
   bool startedCheck_ = false;
   std::string printerJobID_ = "00000002";
   std::string description_, user_, computer_;
+  bool poweredOn_ = false;
+  std::size_t maxResourceBytes_ = kMaxResourceBytes;
+  int maxResourcePasses_ = kMaxResourcePasses;
 };
 
 }  // namespace devicelink

@@ -12,6 +12,7 @@
 #include <suite/vendor.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class ZEPUtilityPrinterControl {
@@ -45,10 +46,48 @@ class ZEPUtilityPrinterControl {
   virtual bool printerSetCustomSettings(const Dictionary& request) = 0;
   virtual bool printerSetPlainPaperFeeder(const Dictionary& request) = 0;
   virtual bool printerSetInkDetection(const Dictionary& request) = 0;
+  // Status refreshes: the status arrives as notifications; a refresh ends
+  // only when cancelled.
+  virtual void printerUpdatePrinterStatus() = 0;
+  virtual void printerUpdateInkLevel() = 0;
+  // Queries of the latest status (nothing, NO or 0 when unknown).
+  virtual std::optional<std::string> printerModelName() = 0;
+  virtual bool isPrinterDiskSupported() = 0;
+  virtual std::optional<std::string> printerHeadRegion() = 0;
+  virtual std::optional<std::string> printerCartridgeType() = 0;
+  virtual bool isPrinterInkLevelCheckAvailable() = 0;
+  virtual platform::Value printerInkLevels() = 0;
+  virtual platform::Value printerInkMessage() = 0;
+  virtual platform::Value printerBatteryLevel() = 0;
+  virtual platform::Value printerMaintenanceSettings() = 0;
+  virtual platform::Value printerRegiRequest() = 0;
+  virtual std::uint32_t printerEIDHeadRegion() = 0;
+  virtual std::uint32_t printerEIDInkLowColor() = 0;
+  virtual std::uint32_t printerEIDInkOutColor() = 0;
+  virtual std::uint32_t printerEIDInkUnknownColor() = 0;
+  virtual bool isPrinterTotalPrintNumberAvailable() = 0;
+  virtual std::uint64_t printerTotalPrintNumber() = 0;
   virtual void printerCancelJob() = 0;
+  // The last media-resource request ("ZEPUtilityUpdateMDX", ...).
   virtual std::string printerCurrentJob() = 0;
   virtual bool isPrinterWorking() = 0;
   virtual bool isPrinterDone() = 0;
+  virtual std::optional<platform::Array> printerSupportHeadRegions() = 0;
+  virtual bool isPrinterFunctionInfoSupported() = 0;
+  virtual bool isPrinterMaintenanceInfoSupported() = 0;
+  virtual bool isPrinterRegiRequestSupported() = 0;
+  virtual bool isPrinterFeederAvailable(std::int32_t feeder, std::int32_t type) = 0;
+  // Media resources: a request downloads, its getter reads the result after
+  // the request's end notification.
+  virtual void printerUpdatePopHeader() = 0;
+  virtual void printerUpdateMDX(const Dictionary& request) = 0;
+  virtual void printerUpdateMDN(const Dictionary& request) = 0;
+  virtual void printerUpdateICCProfile(const Dictionary& request) = 0;
+  virtual std::optional<platform::Data> printerPopHeader() = 0;
+  virtual std::optional<Dictionary> printerMDX() = 0;
+  virtual std::optional<Dictionary> printerMDN() = 0;
+  virtual std::optional<Dictionary> printerICCProfile() = 0;
+  virtual bool printerMaintenance() = 0;
 };
 
 inline constexpr const char* kDevicelink2BundlePath =

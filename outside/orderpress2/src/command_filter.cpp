@@ -67,7 +67,9 @@ int runCommandFilter(const FilterArguments& arguments, std::string_view commandF
   }
   for (const ManagerRequest& request : requests) {
     if (cancelFlag().load() != 0) break;
-    target.run(request);
+    if (!target.run(request) && cancelFlag().load() == 0)
+      errors << "ERROR: The printer did not complete the request (" << request.method << ").\n"
+             << std::flush;
   }
   return 0;
 }

@@ -59,7 +59,8 @@ class RequestTarget {
 
 // Checks every command of the file first; a file or a line that is refused
 // gives one "ERROR:" line and no request at all. Otherwise runs the
-// requests in order and stops at a cancel. Returns the filter's exit status.
+// requests in order and stops at a cancel; a request that fails without a
+// cancel adds an "ERROR:" line. Returns the filter's exit status.
 int runCommandFilter(const FilterArguments& arguments, std::string_view commandFile,
                      RequestTarget& target, std::ostream& errors);
 

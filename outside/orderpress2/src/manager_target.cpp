@@ -40,13 +40,21 @@ bool PrinterManagerTarget::run(const ManagerRequest& request) {
     const Dictionary* argument = request.argument.asDictionary();
     return ((*manager_).*(found->second))(argument ? *argument : Dictionary{});
   }
+  // Requests without a result: the job's outcome tells.
+  static const std::map<std::string, void (Manager::*)()> kWithoutResult{
+      {"updatePrinterStatus", &Manager::updatePrinterStatus},
+      {"updateInkLevel", &Manager::updateInkLevel},
+      {"updateDriverSetting", &Manager::updateDriverSetting},
+  };
+  if (const auto found = kWithoutResult.find(request.method); found != kWithoutResult.end()) {
+    ((*manager_).*(found->second))();
+    return request.method == "updateDriverSetting" || manager_->isPrinterDone();
+  }
   if (request.method == "powerOff") return manager_->powerOff();
   if (request.method == "updatePPD") return manager_->updatePPD();
   if (request.method == "deleteFile") {
     return manager_->deleteFile(Dictionary{{"ZEPUtilityFileUUIDs", request.argument}});
   }
-  // Status refreshes (updatePrinterStatus, updateInkLevel,
-  // updateDriverSetting) are not built yet.
   return false;
 }
 

@@ -16,10 +16,11 @@ struct RecordingTarget final : RequestTarget {
   bool run(const ManagerRequest& request) override {
     methods.push_back(request.method);
     if (cancelAfterFirst) cancelFlag().store(1);
-    return true;
+    return !failing;
   }
   std::vector<std::string> methods;
   bool cancelAfterFirst = false;
+  bool failing = false;
 };
 
 const FilterArguments kArguments{"42", "ana", "maintenance", "", std::nullopt};
@@ -64,6 +65,24 @@ TEST_F(CommandFilterTest, RunsTheRequestsInOrderUntilACancel) {
   firstOnly.cancelAfterFirst = true;
   runCommandFilter(kArguments, text, firstOnly, errors);
   EXPECT_EQ(firstOnly.methods, (std::vector<std::string>{"cleaning"}));
+}
+
+TEST_F(CommandFilterTest, ARequestThatFailsSaysSoUnlessCancelled) {
+  const char* text = "#CUPS-COMMAND\nZEPUtilityUpdatePrinterStatus\nReportLevels\n";
+  RecordingTarget target;
+  target.failing = true;
+  std::ostringstream errors;
+  EXPECT_EQ(runCommandFilter(kArguments, text, target, errors), 0);
+  EXPECT_EQ(target.methods, (std::vector<std::string>{"updatePrinterStatus", "updateInkLevel"}));
+  EXPECT_EQ(errors.str(),
+            "ERROR: The printer did not complete the request (updatePrinterStatus).\n"
+            "ERROR: The printer did not complete the request (updateInkLevel).\n");
+
+  RecordingTarget cancelled;
+  cancelled.failing = cancelled.cancelAfterFirst = true;
+  std::ostringstream quiet;
+  runCommandFilter(kArguments, text, cancelled, quiet);
+  EXPECT_EQ(quiet.str(), "");
 }
 
 TEST_F(CommandFilterTest, ArgumentsAreThoseOfAPrintSystemFilter) {

@@ -217,6 +217,16 @@ Printer::Reply Printer::runCommand(int link, const Command& command, InputParser
     const auto found = command.params.find(name);
     return found == command.params.end() ? std::string() : found->second;
   };
+  // The resource named by this command's format, paper types and profile name.
+  auto selectResource = [&] {
+    for (std::size_t i = 0; i < s_.resources.size(); ++i) {
+      const Resource& r = s_.resources[i];
+      if (r.format == param("format") && r.paperType == param("papertype") &&
+          r.customPaperType == param("custom_papertype") && r.iccName == param("icc_name"))
+        resource_ = i;
+    }
+    return resource_.has_value();
+  };
 
   if (op == "StartJob") {
     if (jobOpen_ && jobOwner_ != link) {
@@ -291,23 +301,21 @@ Printer::Reply Printer::runCommand(int link, const Command& command, InputParser
       reply.result = "NotFoundFile";
     }
   } else if (op == "StartResource") {
+    // The resource is named by the StartResource or, as the suite's
+    // commands do, by the ReceiveData requests.
     resource_.reset();
-    for (std::size_t i = 0; i < s_.resources.size(); ++i) {
-      const Resource& r = s_.resources[i];
-      if (r.format == param("format") && r.paperType == param("papertype") &&
-          r.customPaperType == param("custom_papertype") && r.iccName == param("icc_name"))
-        resource_ = i;
-    }
-    if (!resource_) {
+    resourceOffset_ = 0;
+    if (!param("format").empty() && !selectResource()) {
       reply.result = "NotFoundFile";
       return reply;
     }
-    resourceOffset_ = 0;
+    resourceTransferOpen_ = true;
     char id[16];
     std::snprintf(id, sizeof id, "%08d", jobCounter_++);
     reply.jobID = id;
   } else if (op == "ReceiveData") {
-    if (!resource_) {
+    if (resourceTransferOpen_ && !resource_ && !param("format").empty()) selectResource();
+    if (!resourceTransferOpen_ || !resource_) {
       reply.result = "NotFoundFile";
       return reply;
     }
@@ -317,6 +325,7 @@ Printer::Reply Printer::runCommand(int link, const Command& command, InputParser
     resourceOffset_ += take;
     reply.more = resourceOffset_ < data.size();
   } else if (op == "EndResource") {
+    resourceTransferOpen_ = false;
     resource_.reset();
   } else if (op == "PowerOn") {
     setPower("on", now);

@@ -130,6 +130,9 @@ class Printer {
   std::optional<std::filesystem::path> printFile_;
   // Counters and resources.
   int pagesCurrent_ = 0, pagesDone_ = 0;
+  // A resource transfer (StartResource .. EndResource) and the resource it
+  // sends, chosen by the first request that names a format.
+  bool resourceTransferOpen_ = false;
   std::optional<std::size_t> resource_;
   std::size_t resourceOffset_ = 0;
   std::uint64_t changes_ = 0;

@@ -161,6 +161,25 @@ TEST_F(PrinterTest, ResourceComesInKilobyteChunksWithTheMoreFlag) {
   EXPECT_EQ(received, std::string(2500, 'p'));
 }
 
+TEST_F(PrinterTest, AResourceMayBeNamedByTheReceiveDataRequests) {
+  send(1, command("StartResource", "media", "<tolm:bidi>1</tolm:bidi>"), 0);
+  ASSERT_EQ(kit_->responseForCommand("StartResource"), platform::Value("OK"));
+  const std::string name =
+      "<tolm:format>icc_profile</tolm:format><tolm:papertype>glossy</tolm:papertype>"
+      "<tolm:icc_name>g.icc</tolm:icc_name>";
+  std::size_t received = 0;
+  for (int round = 0; round < 5; ++round) {
+    send(1, command("ReceiveData", "media", name), 0);
+    ASSERT_EQ(kit_->responseForCommand("ReceiveData"), platform::Value("OK"));
+    received += kit_->contentsOfTolmReceiveDataResponse("ReceiveData").asData()->size();
+    if (!kit_->isMoreDataOfTolmReceiveDataResponse("ReceiveData")) break;
+  }
+  EXPECT_EQ(received, 2500u);
+  send(1, command("EndResource", "media"), 0);
+  send(1, command("ReceiveData", "media", name), 0);
+  EXPECT_EQ(kit_->responseForCommand("ReceiveData"), platform::Value("NotFoundFile"));
+}
+
 TEST_F(PrinterTest, StatusFieldsAndDeviceIdReachTheInterpreter) {
   send(1, command("GetStatus", "device"), 0);
   EXPECT_EQ(kit_->jobState(), platform::Value(255));

@@ -1,0 +1,149 @@
+// Devicelink2 as the maintenance framework uses it, against the simulated
+// printer behind a private scheduler's queue: the bundle loaded through the
+// platform's plug-in loader, its notifications observed under the
+// framework's notify name. Real time (the status handler's cycles are a
+// second), so labelled slow.
+#include <devicelink/UtilityKeys.h>
+#include <devicelink/ZEPUtilityPrinterControl.h>
+#include <gtest/gtest.h>
+#include <platform/core/bundle.h>
+#include <platform/core/notification_center.h>
+#include <platform/core/plist.h>
+#include <platform/core/plugin.h>
+#include <suitetest/private_cupsd.h>
+#include <suitetest/sim_printer.h>
+#include <suitetest/temp_root.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace devicelink {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PluginHostAgainstSimulator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto printer = suitetest::SimPrinter::start(DEVICELINK_SIM_SCENARIO_611);
+    ASSERT_TRUE(printer.ok()) << printer.message();
+    printer_ = std::move(*printer);
+    ::setenv("KELVO_SIM_BUS", printer_->busFolder().c_str(), 1);
+    ::setenv("KELVO_INSTALL_DIR", DEVICELINK_PLUGIN_INSTALL_DIR, 1);
+    platform::Bundle::addSearchFolder(
+        std::filesystem::path(DEVICELINK_SOURCE_BUNDLE).parent_path());
+    auto& center = platform::NotificationCenter::defaultCenter();
+    observer_ =
+        center.addObserver(kFrameworkName, nullptr, [this](const platform::Notification& n) {
+          std::lock_guard lock(mutex_);
+          received_.push_back(n.userInfo);
+          changed_.notify_all();
+        });
+
+    suitetest::PrivateCupsdOptions options;
+    options.environment = {{"KELVO_SIM_BUS", printer_->busFolder().string()}};
+    auto cupsd = suitetest::PrivateCupsd::start(options);
+    ASSERT_TRUE(cupsd.ok()) << cupsd.message();
+    cupsd_ = std::move(*cupsd);
+    ASSERT_TRUE(cupsd_->installBackend(DEVICELINK_SIM_BACKEND, "usb"));
+    ASSERT_TRUE(cupsd_->addQueue(kQueue, DEVICELINK_FIXTURE_PPD, printer_->deviceURI("usb")));
+    auto plugin =
+        platform::createPrincipalObject<ZEPUtilityPrinterControl>(DEVICELINK_BUILD_BUNDLE);
+    ASSERT_TRUE(plugin.ok()) << plugin.message();
+    plugin_ = std::move(*plugin);
+    ASSERT_TRUE(plugin_->initWithModelID(611, kQueue, kFrameworkName, false));
+  }
+  void TearDown() override {
+    plugin_.reset();
+    cupsd_.reset();
+    platform::NotificationCenter::defaultCenter().removeObserver(observer_);
+    platform::Bundle::clearSearchFolders();
+    ::unsetenv("KELVO_SIM_BUS");
+    ::unsetenv("KELVO_INSTALL_DIR");
+  }
+  // Waits for a notification the test asks for.
+  bool waitFor(const std::function<bool(const platform::Dictionary&)>& wanted) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(
+        lock, 60s, [&] { return std::any_of(received_.begin(), received_.end(), wanted); });
+  }
+  std::string printerLog() const {
+    std::string all;
+    for (const auto& event : printer_->events())
+      if (event.find("ev=status") == std::string::npos) all += event + "\n";
+    return all;
+  }
+  int eventCount(const std::string& text) const {
+    int n = 0;
+    for (const auto& event : printer_->events()) n += event.find(text) != std::string::npos;
+    return n;
+  }
+
+  static constexpr const char* kQueue = "queue611";
+  static constexpr const char* kFrameworkName = "queue611updateZEPUtilityPrinter";
+  suitetest::TempRoot root_;
+  std::unique_ptr<suitetest::SimPrinter> printer_;
+  std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
+  std::shared_ptr<ZEPUtilityPrinterControl> plugin_;
+  platform::NotificationCenter::ObserverToken observer_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<platform::Dictionary> received_;
+};
+
+// Disabled, as the manager's cleaning against the simulator: in about one
+// run in two the USB I/O module's link opens and nothing the plug-in writes
+// reaches the printer (a race in the I/O chain, being fixed). Enable then.
+//
+// The scenario's ICC profile is larger than one ReceiveData chunk.
+TEST_F(PluginHostAgainstSimulator, DISABLED_AnICCProfileIsJoinedFromItsChunks) {
+  const auto scenario = platform::readPropertyListFile(DEVICELINK_SIM_SCENARIO_611);
+  ASSERT_TRUE(scenario.ok()) << scenario.message();
+  const platform::Value& resource = (*scenario)["Resources"][0];
+  const platform::Data* expected = resource["Data"].asData();
+  ASSERT_TRUE(expected && expected->size() > 1024);
+
+  plugin_->printerUpdateICCProfile({{ZEPUtilityPaperType, "glossy"},
+                                    {ZEPUtilityCustomPaperType, ""},
+                                    {"ZEPUtilityICCProfileName", platform::Array{"glossy.icc"}}});
+  ASSERT_TRUE(waitFor([](const platform::Dictionary& info) { return info.empty(); }))
+      << printerLog();
+  EXPECT_EQ(plugin_->printerCurrentJob(), "ZEPUtilityUpdateICCProfile");
+  const auto profile = plugin_->printerICCProfile();
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->get(ZEPUtilityPaperType), platform::Value("glossy"));
+  const platform::Value data = profile->get("ZEPUtilityICCProfile")["glossy.icc"];
+  ASSERT_TRUE(data.isData()) << printerLog();
+  EXPECT_EQ(*data.asData(), *expected);
+  EXPECT_GE(eventCount("op=ReceiveData"), 3) << printerLog();
+  EXPECT_TRUE(plugin_->isPrinterDone());
+}
+
+// The plug-in's status refresh polls until the user cancels; a cancel ends
+// it without the end notification. Disabled for the same reason as above.
+TEST_F(PluginHostAgainstSimulator, DISABLED_AStatusRefreshRunsUntilCancelled) {
+  ASSERT_TRUE(printer_->mark().ok());
+  plugin_->printerUpdatePrinterStatus();
+  // The printer's status reaches the plug-in's link.
+  auto reading = printer_->waitFor("ev=status", 30s);
+  ASSERT_TRUE(reading.ok()) << reading.message() << printerLog();
+  EXPECT_TRUE(plugin_->isPrinterWorking());
+  plugin_->printerCancelJob();
+  // The next request waits for the refresh's worker to leave; its own end
+  // notification is the only one.
+  plugin_->printerUpdatePopHeader();
+  ASSERT_TRUE(waitFor([](const platform::Dictionary& info) { return info.empty(); }))
+      << printerLog();
+  EXPECT_EQ(plugin_->printerCurrentJob(), "ZEPUtilityUpdatePopHeader");
+  const auto header = plugin_->printerPopHeader();
+  ASSERT_TRUE(header) << printerLog();
+  const std::string text(header->begin(), header->end());
+  EXPECT_NE(text.find("GetCapability"), std::string::npos) << text;
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(std::count_if(received_.begin(), received_.end(),
+                          [](const platform::Dictionary& info) { return info.empty(); }),
+            1);
+}
+
+}  // namespace
+}  // namespace devicelink

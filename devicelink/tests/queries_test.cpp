@@ -1,0 +1,40 @@
+// The printer manager's queries: head regions and cartridge types.
+#include <devicelink/VQPrinterManager.h>
+#include <gtest/gtest.h>
+
+namespace devicelink {
+namespace {
+
+TEST(HeadRegionTest, CodesGiveTheirNamesAndNumbers) {
+  struct Case {
+    std::uint32_t code;
+    const char* name;
+    std::uint32_t number;
+  };
+  for (const Case& c :
+       {Case{0, "ZEPUtilityHRI_DF", 0}, Case{0x30, "ZEPUtilityHRIID_Unknown", 0},
+        Case{0x46, "ZEPUtilityHRIID_RGXT2", 15}, Case{0x3143, "ZEPUtilityHRIID_NoASIACN", 28},
+        Case{0x4555, "ZEPUtilityHRI_EU", 12}, Case{0x4A50, "ZEPUtilityHRI_JP", 3},
+        Case{0x50414D, "ZEPUtilityHRI_PAM", 9}, Case{0x5858, "ZEPUtilityHRI_UK", 0}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(headRegionName(c.code), c.name);
+    EXPECT_EQ(headRegionNumber(c.code, {}), c.number);
+  }
+}
+
+TEST(HeadRegionTest, AsiasNumberDependsOnWhetherChinaIsSupported) {
+  EXPECT_EQ(headRegionName(0x415349), "ZEPUtilityHRI_ASI");
+  EXPECT_EQ(headRegionNumber(0x415349, {0x43484E}), 7u);
+  EXPECT_EQ(headRegionNumber(0x415349, {}), 10u);
+  EXPECT_EQ(headRegionNumber(0x415349, {0x4555}), 10u);
+}
+
+TEST(CartridgeTypeTest, TypesGiveTheirNames) {
+  EXPECT_EQ(cartridgeTypeName(-2), "ZEPUtilityCartridgeUK");
+  EXPECT_EQ(cartridgeTypeName(-1), "ZEPUtilityCartridgeNO");
+  EXPECT_EQ(cartridgeTypeName(4), "ZEPUtilityCartridgeBK_CL");
+  EXPECT_EQ(cartridgeTypeName(7), "ZEPUtilityCartridgeUK");
+}
+
+}  // namespace
+}  // namespace devicelink
