@@ -1,5 +1,6 @@
 #include "TolmDocument.h"
 
+#include <platform/core/text_encoding.h>
 #include <suite/vendor.h>
 
 namespace commandforge {
@@ -12,37 +13,17 @@ std::string vendorNamespaceURI() {
   return std::string("http://") + SUITE_VENDOR_XML_HOST + "/ns/cmd/2008/07/kelvo/";
 }
 
-namespace {
-
-std::string escape(std::string_view value, bool attribute) {
+std::string escapeText(std::string_view value) {
   std::string out;
-  out.reserve(value.size());
-  for (char c : value) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += attribute ? "&quot;" : "\"";
-        break;
-      default:
-        out += c;
-    }
-  }
+  platform::appendXMLEscaped(out, value, platform::XMLEscapes::ElementText);
   return out;
 }
 
-}  // namespace
-
-std::string escapeText(std::string_view value) { return escape(value, false); }
-
-std::string escapeAttribute(std::string_view value) { return escape(value, true); }
+std::string escapeAttribute(std::string_view value) {
+  std::string out;
+  platform::appendXMLEscaped(out, value, platform::XMLEscapes::QuotedAttribute);
+  return out;
+}
 
 std::string cdataSection(std::string_view value) {
   std::string out = "<![CDATA[";

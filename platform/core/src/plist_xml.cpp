@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "binary_plist_check.h"
+#include "platform/core/text_encoding.h"
 #include "plist_forms.h"
 #include "utf8.h"
 
@@ -304,24 +305,6 @@ class Builder {
 
 // --- writing -----------------------------------------------------------------
 
-void appendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
-
 std::string encodeBase64(const Data& data) {
   std::string out;
   out.reserve((data.size() + 2) / 3 * 4);
@@ -380,7 +363,7 @@ class Writer {
         if (!utf8::isValid(s)) return fail(where, "a string is not valid UTF-8");
         indent(depth);
         text += "<string>";
-        appendEscaped(text, s);
+        appendXMLEscaped(text, s, XMLEscapes::ElementText);
         text += "</string>\n";
         return Status::success();
       }
@@ -430,7 +413,7 @@ class Writer {
           if (!utf8::isValid(key)) return fail(inner, "a key is not valid UTF-8");
           indent(depth + 1);
           text += "<key>";
-          appendEscaped(text, key);
+          appendXMLEscaped(text, key, XMLEscapes::ElementText);
           text += "</key>\n";
           if (Status s = write(item, depth + 1, inner); !s) return s;
         }

@@ -372,7 +372,9 @@ Data encodeTextLossy(std::string_view utf8Text, TextEncoding encoding) {
   return encoded ? toData(*encoded) : Data();
 }
 
-void appendXMLEscaped(std::string& out, std::string_view text) {
+void appendXMLEscaped(std::string& out, std::string_view text, XMLEscapes escapes) {
+  const bool quotes = escapes != XMLEscapes::ElementText;
+  const bool apostrophes = escapes == XMLEscapes::All;
   for (const char c : text) {
     switch (c) {
       case '&':
@@ -385,10 +387,10 @@ void appendXMLEscaped(std::string& out, std::string_view text) {
         out += "&gt;";
         break;
       case '"':
-        out += "&quot;";
+        out += quotes ? "&quot;" : "\"";
         break;
       case '\'':
-        out += "&apos;";
+        out += apostrophes ? "&apos;" : "'";
         break;
       default:
         out += c;

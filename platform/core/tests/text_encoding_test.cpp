@@ -179,4 +179,21 @@ TEST(TextEncoding, UnmappableCharacters) {
   }
 }
 
+// Each writer keeps the set of entities its output has always had.
+TEST(TextEncoding, XMLEscapingWritesTheEntitiesOfItsSet) {
+  const struct {
+    platform::XMLEscapes escapes;
+    std::string expected;
+  } cases[] = {
+      {platform::XMLEscapes::ElementText, "a&amp;&lt;b&gt;\"'\xC3\xA9"},
+      {platform::XMLEscapes::QuotedAttribute, "a&amp;&lt;b&gt;&quot;'\xC3\xA9"},
+      {platform::XMLEscapes::All, "a&amp;&lt;b&gt;&quot;&apos;\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "<";
+    platform::appendXMLEscaped(out, "a&<b>\"'\xC3\xA9", c.escapes);
+    EXPECT_EQ(out, "<" + c.expected);
+  }
+}
+
 }  // namespace

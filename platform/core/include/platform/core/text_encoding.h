@@ -47,8 +47,17 @@ Result<Data> encodeText(std::string_view utf8, TextEncoding encoding, bool withB
 // encoding cannot represent, and every invalid UTF-8 sequence, becomes "?".
 Data encodeTextLossy(std::string_view utf8, TextEncoding encoding);
 
-// Appends text with the five characters XML gives entities to (& < > " ')
-// written as those entities, so it can stand as element or attribute text.
-void appendXMLEscaped(std::string& out, std::string_view text);
+// Which characters appendXMLEscaped writes as entities. Writers whose output
+// is stored or compared byte for byte keep the set they have always written.
+enum class XMLEscapes {
+  ElementText,      // & < >: text between tags
+  QuotedAttribute,  // & < > ": an attribute value in double quotes
+  All,              // & < > " ': text that may stand anywhere
+};
+
+// Appends text with the characters of `escapes` written as XML's entities
+// (&amp; &lt; &gt; &quot; &apos;); every other byte is copied unchanged.
+void appendXMLEscaped(std::string& out, std::string_view text,
+                      XMLEscapes escapes = XMLEscapes::All);
 
 }  // namespace platform
