@@ -167,27 +167,58 @@ TEST_F(IOModuleAgainstSimulator, APrinterThatDisappearsIsNotResponding) {
   io->Terminate();
 }
 
-TEST_F(IOModuleAgainstSimulator, ACancelEndsANetworkOpenThatWaitsForAHeldPrinter) {
-  ASSERT_TRUE(printer_->ctl("HOLD on").ok());  // another host holds the printer
-  auto io = Make("Utility", printer_->deviceURI("kelvovqnetwork"));
-  ASSERT_TRUE(io);
-  auto session = ZEPIOMake<TQKPrinterIO>();
-  ASSERT_EQ(session->InitWithParams(611, io.get(), nullptr, nullptr, nullptr, 0, 1, 0, 0),
-            kZEPIONoErr);
-  ASSERT_EQ(session->OpenBegin2(), kZEPIONoErr);
-  // The network module is told the printer is busy and keeps asking.
-  auto refused = printer_->waitFor("line=\"LINK net");
-  ASSERT_TRUE(refused.ok()) << refused.message();
-  std::uint8_t done = 0;
-  EXPECT_EQ(session->OpenEnd2(&done), kZEPIONoErr);
-  EXPECT_EQ(done, 0) << "the open waits while the printer is held";
+// A network open that waits: another host holds the printer (every hello
+// is answered BUSY), so the network module keeps asking.
+class HeldNetworkPrinter : public IOModuleAgainstSimulator {
+ protected:
+  void SetUp() override {
+    IOModuleAgainstSimulator::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(printer_->ctl("HOLD on").ok());
+    io_ = Make("Utility", printer_->deviceURI("kelvovqnetwork"));
+    ASSERT_TRUE(io_);
+    session_ = ZEPIOMake<TQKPrinterIO>();
+    ASSERT_EQ(session_->InitWithParams(611, io_.get(), nullptr, nullptr, nullptr, 0, 1, 0, 0),
+              kZEPIONoErr);
+    ASSERT_EQ(session_->OpenBegin2(), kZEPIONoErr);
+    auto refused = printer_->waitFor("line=\"LINK net");
+    ASSERT_TRUE(refused.ok()) << refused.message();
+    std::uint8_t done = 0;
+    EXPECT_EQ(session_->OpenEnd2(&done), kZEPIONoErr);
+    EXPECT_EQ(done, 0) << "the open waits while the printer is held";
+  }
+  void TearDown() override {
+    if (session_) EXPECT_EQ(session_->Terminate(), kZEPIONoErr);
+    IOModuleAgainstSimulator::TearDown();
+  }
 
-  EXPECT_EQ(session->OpenCancel2(), kZEPIONoErr);
-  ZEPIOStatus status = kZEPIONoErr;
-  while (!done) status = session->OpenEnd2(&done);
-  EXPECT_EQ(status, ECANCELED);
-  EXPECT_FALSE(session->IsOpen());
-  EXPECT_EQ(session->Terminate(), kZEPIONoErr);
+  // Polls the open until it has ended; its status.
+  ZEPIOStatus OpenResult() {
+    std::uint8_t done = 0;
+    ZEPIOStatus status = kZEPIONoErr;
+    while (!done && status == kZEPIONoErr) status = session_->OpenEnd2(&done);
+    return status;
+  }
+
+  ZEPIORef<TZEPIOGenericIO> io_;
+  ZEPIORef<TQKPrinterIO> session_;
+};
+
+TEST_F(HeldNetworkPrinter, ACancelEndsTheOpen) {
+  // The session's cancel sets the network module's quit flag: the open
+  // ends cancelled, not at the module's own time limit (held by another
+  // client).
+  EXPECT_EQ(session_->OpenCancel2(), kZEPIONoErr);
+  EXPECT_EQ(OpenResult(), ECANCELED);
+  EXPECT_FALSE(session_->IsOpen());
+}
+
+TEST_F(HeldNetworkPrinter, TheOpenCompletesOnceThePrinterIsReleased) {
+  ASSERT_TRUE(printer_->ctl("HOLD off").ok());
+  EXPECT_EQ(OpenResult(), kZEPIONoErr);
+  EXPECT_TRUE(session_->IsOpen());
+  EXPECT_TRUE(printer_->waitFor("ev=link-open kind=net").ok());
+  EXPECT_EQ(session_->Close2(0), kZEPIONoErr);
 }
 
 }  // namespace

@@ -193,6 +193,23 @@ Result<std::vector<std::string>> PrivateCupsd::printerStateReasons(std::string_v
   return it->second;
 }
 
+Result<IppAttributes> PrivateCupsd::waitForPrinterAttributes(
+    std::string_view queue, const std::function<bool(const IppAttributes&)>& holds,
+    std::chrono::milliseconds timeLimit) {
+  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+  for (;;) {
+    auto attributes = printerAttributes(queue);
+    if (!attributes) return attributes.status();
+    if (holds(*attributes)) return attributes;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return Result<IppAttributes>::failure("queue " + std::string(queue) +
+                                            " timed out with the reasons " +
+                                            joined(*attributes, "printer-state-reasons"));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 Result<ipp_jstate_t> PrivateCupsd::waitForJobState(int jobId,
                                                    std::initializer_list<ipp_jstate_t> states,
                                                    std::chrono::milliseconds timeLimit) {

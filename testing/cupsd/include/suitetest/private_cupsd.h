@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -127,6 +128,11 @@ class PrivateCupsd {
   platform::Result<IppAttributes> jobAttributes(int jobId);
   platform::Result<IppAttributes> printerAttributes(std::string_view queue);
   platform::Result<std::vector<std::string>> printerStateReasons(std::string_view queue);
+  // Polls the queue's attributes until `holds` accepts them and returns
+  // them; fails when the time limit passes, naming the queue's reasons.
+  platform::Result<IppAttributes> waitForPrinterAttributes(
+      std::string_view queue, const std::function<bool(const IppAttributes&)>& holds,
+      std::chrono::milliseconds timeLimit = std::chrono::seconds(30));
 
  private:
   PrivateCupsd() = default;
