@@ -48,4 +48,9 @@ bool VQWorkerGate::waitForWaiting(int count, std::chrono::milliseconds timeout) 
   return changed_.wait_for(lock, timeout, [&] { return waiting_ >= count; });
 }
 
+bool VQWorkerGate::waitUntilIdle(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return !busy_; });
+}
+
 }  // namespace devicelink

@@ -91,12 +91,8 @@ class PluginHostAgainstSimulator : public ::testing::Test {
   std::vector<platform::Dictionary> received_;
 };
 
-// Disabled, as the manager's cleaning against the simulator: in about one
-// run in two the USB I/O module's link opens and nothing the plug-in writes
-// reaches the printer (a race in the I/O chain, being fixed). Enable then.
-//
 // The scenario's ICC profile is larger than one ReceiveData chunk.
-TEST_F(PluginHostAgainstSimulator, DISABLED_AnICCProfileIsJoinedFromItsChunks) {
+TEST_F(PluginHostAgainstSimulator, AnICCProfileIsJoinedFromItsChunks) {
   const auto scenario = platform::readPropertyListFile(DEVICELINK_SIM_SCENARIO_611);
   ASSERT_TRUE(scenario.ok()) << scenario.message();
   const platform::Value& resource = (*scenario)["Resources"][0];
@@ -120,8 +116,8 @@ TEST_F(PluginHostAgainstSimulator, DISABLED_AnICCProfileIsJoinedFromItsChunks) {
 }
 
 // The plug-in's status refresh polls until the user cancels; a cancel ends
-// it without the end notification. Disabled for the same reason as above.
-TEST_F(PluginHostAgainstSimulator, DISABLED_AStatusRefreshRunsUntilCancelled) {
+// it without the end notification.
+TEST_F(PluginHostAgainstSimulator, AStatusRefreshRunsUntilCancelled) {
   ASSERT_TRUE(printer_->mark().ok());
   plugin_->printerUpdatePrinterStatus();
   // The printer's status reaches the plug-in's link.

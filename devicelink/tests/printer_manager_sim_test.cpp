@@ -78,12 +78,7 @@ class PrinterManagerAgainstSimulator : public ::testing::Test {
   std::vector<platform::Dictionary> received_;
 };
 
-// Disabled: about one run in three, the status handler's first device-ID
-// request through the USB I/O module gets no answer (the simulator logs the
-// module's control connection and nothing after it), so the job waits for
-// the device ID until it is cancelled. Enable once that is found.
-TEST_F(PrinterManagerAgainstSimulator,
-       DISABLED_ACleaningRunsOnThePrinterAndEndsWithTheEndNotification) {
+TEST_F(PrinterManagerAgainstSimulator, ACleaningRunsOnThePrinterAndEndsWithTheEndNotification) {
   auto manager = VQPrinterManager::initWithModelID(611, printer_->deviceURI("usb"),
                                                    kJobTypePrinterController, kNotifyName, false);
   ASSERT_TRUE(manager->isUsable());
@@ -101,7 +96,8 @@ TEST_F(PrinterManagerAgainstSimulator,
     EXPECT_TRUE(seen.ok()) << op << ": " << seen.message();
   }
   EXPECT_TRUE(manager->isPrinterDone());
-  EXPECT_FALSE(manager->isPrinterWorking());
+  // The end notification comes while the worker still runs; it ends right after.
+  EXPECT_TRUE(manager->waitUntilIdle(10s));
 }
 
 TEST_F(PrinterManagerAgainstSimulator, APrinterWithoutAddressTakesNoRequest) {
@@ -116,8 +112,7 @@ TEST_F(PrinterManagerAgainstSimulator, APrinterWithoutAddressTakesNoRequest) {
 // The plug-in as the maintenance framework uses it: the bundle loaded
 // through the platform's plug-in loader, one object per queue, its
 // notifications observed under the framework's notify name.
-// Disabled for the same reason as the manager's cleaning above.
-TEST_F(PrinterManagerAgainstSimulator, DISABLED_ThePluginRunsACleaningOnAQueuesPrinter) {
+TEST_F(PrinterManagerAgainstSimulator, ThePluginRunsACleaningOnAQueuesPrinter) {
   suitetest::PrivateCupsdOptions options;
   options.environment = {{"KELVO_SIM_BUS", printer_->busFolder().string()}};
   auto cupsd = suitetest::PrivateCupsd::start(options);

@@ -323,9 +323,11 @@ TEST_F(StatusHandlerTest, ALinkFailureBecomesTheModuleStatusOfTheChecks) {
       EXPECT_EQ(recorder_.Texts().back(), c.message);
       EXPECT_EQ(handler_->CheckState(), kQKCheckStoppedByError);
     } else {
-      // The job type's message; no job state counts as running.
+      // The job type's message. The session is not open, so the printer
+      // has reported no job state: the check state stays 1, and a job's
+      // open wait goes on.
       EXPECT_EQ(recorder_.Texts().back(), "Reading the printer status.");
-      EXPECT_EQ(handler_->CheckState(), kQKCheckJobRunning);
+      EXPECT_EQ(handler_->CheckState(), kQKCheckStarted);
     }
     handler_.reset();  // ends both threads
   }
@@ -356,11 +358,12 @@ TEST_F(StatusHandlerTest, CheckStatesFollowTheJobState) {
     const char* fields;
     std::int32_t state;
   };
-  const Case cases[] = {
-      {"JST:255;", kQKCheckStarted},   {"JST:4;", kQKCheckJobDone},
-      {"JST:2;", kQKCheckJobCanceled}, {"JST:3;", kQKCheckJobRunning},
-      {"STS:0;", kQKCheckJobRunning},  // no job state at all counts as 0
-  };
+  const Case cases[] =
+      {
+          {"JST:255;", kQKCheckStarted},   {"JST:4;", kQKCheckJobDone},
+          {"JST:2;", kQKCheckJobCanceled}, {"JST:3;", kQKCheckJobRunning},
+          {"STS:0;", kQKCheckStarted},  // no job state yet: nothing has started
+      };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fields);
     recorder_.cycles.clear();

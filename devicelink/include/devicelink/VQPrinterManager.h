@@ -126,6 +126,11 @@ class VQPrinterManager : public std::enable_shared_from_this<VQPrinterManager> {
   void cancelJob();
   std::string currentJob() const;
   bool isPrinterWorking() const { return gate_.isWorking(); }
+  // The end notification is posted while the worker still runs (it becomes
+  // idle right after): a caller that must see it idle waits here.
+  bool waitUntilIdle(std::chrono::milliseconds timeout) const {
+    return gate_.waitUntilIdle(timeout);
+  }
   bool isPrinterDone() const { return jobManager_ && jobManager_->isJobDone(); }
   void setHost(const char* host);
   void setJobID(std::int32_t jobID);

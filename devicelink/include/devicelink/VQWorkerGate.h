@@ -29,6 +29,8 @@ class VQWorkerGate {
   // Workers waiting in enter() (for tests, which wait on it instead of sleeping).
   int waiting() const;
   bool waitForWaiting(int count, std::chrono::milliseconds timeout) const;
+  // Waits until no worker runs; false when one still runs at the timeout.
+  bool waitUntilIdle(std::chrono::milliseconds timeout) const;
 
  private:
   mutable std::mutex mutex_;

@@ -69,8 +69,26 @@ std::size_t NotificationCenter::removeMatching(
     std::lock_guard guard(observer->mutex);
     observer->active = false;
   }
-  if (deliveryDepth == 0) waitForDeliveries(removed);
+  if (deliveryDepth == 0) {
+    waitForDeliveries(removed);
+    releaseCallbacks(removed);
+  }
   return removed.size();
+}
+
+void NotificationCenter::releaseCallbacks(const std::vector<std::shared_ptr<Observer>>& removed) {
+  // A post on another thread may still hold the observer in its round (it
+  // skips it, as it is inactive) and would otherwise destroy the callback
+  // whenever that round ends: after the owner is gone, perhaps after the
+  // code of the callback was unloaded with its plug-in.
+  for (const auto& observer : removed) {
+    Callback released;
+    {
+      std::lock_guard guard(observer->mutex);
+      released = std::move(observer->callback);
+      observer->callback = nullptr;
+    }
+  }
 }
 
 void NotificationCenter::waitForDeliveries(const std::vector<std::shared_ptr<Observer>>& removed) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -152,6 +153,40 @@ TEST(NotificationCenter, RemovalWaitsForADeliveryOnAnotherThread) {
   remover.join();
   poster.join();
   EXPECT_TRUE(finishedWhenRemoved);
+}
+
+// A post on another thread still holds the removed observer in its round
+// while it calls the next one; what the removed callback captured must not
+// outlive the removal (its code may be unloaded right after).
+TEST(NotificationCenter, RemovalDestroysTheCallbackWhileAnotherThreadsRoundGoesOn) {
+  NotificationCenter center;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool inSecond = false, release = false;
+  auto captured = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = captured;
+  const auto first = center.addObserver(
+      "Round", nullptr, [captured = std::move(captured)](const Notification&) { ++*captured; });
+  center.addObserver("Round", nullptr, [&](const Notification&) {
+    std::unique_lock lock(mutex);
+    inSecond = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return release; });
+  });
+  std::thread poster([&] { center.post("Round"); });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return inSecond; });
+  }
+  EXPECT_EQ(*watch.lock(), 1);
+  EXPECT_TRUE(center.removeObserver(first));
+  EXPECT_TRUE(watch.expired());
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  changed.notify_all();
+  poster.join();
 }
 
 }  // namespace

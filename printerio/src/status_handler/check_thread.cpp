@@ -118,10 +118,16 @@ std::int32_t TQKStatusHandler::CheckCycle(std::int32_t localState) {
   if (localState == kQKCheckStoppedByError) notification_->NotifyLastStatus(0);
 
   std::int32_t published = kQKCheckStarted;
+  const platform::Value jobState = kit ? kit->jobState() : platform::Value();
   if (localState == kQKCheckStoppedByError) {
     published = kQKCheckStoppedByError;
-  } else {
-    switch (kit ? stateOf(kit->jobState()) : 0) {
+  } else if (!jobState.isNull()) {
+    // Until the printer reports a job state the state stays 1 (started):
+    // the job manager's open, device-ID and idle waits go on only while it
+    // is 1, and a link whose status only flows once the session is open has
+    // none before the open completes. Counting that as "running" ended
+    // those waits at the first cycle whenever the open was slower.
+    switch (jobState.intValue()) {
       case 2:
         published = kQKCheckJobCanceled;
         notification_->NotifyReasonJobCanceled(jobID);

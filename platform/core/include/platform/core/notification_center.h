@@ -14,8 +14,10 @@
 //    even later in the same round;
 //  - an observer added is not called in that round, only from the next post.
 // Outside of a delivery on its own thread, a removal also waits until
-// deliveries of that observer on other threads have returned, so an owner can
-// remove its observers in its destructor and then be destroyed safely. (A
+// deliveries of that observer on other threads have returned, and destroys
+// the callback with what it captured before it returns, so an owner can
+// remove its observers in its destructor and then be destroyed (or its code
+// unloaded) safely. (A
 // removal made from inside a callback does not wait: two callbacks on two
 // threads removing each other would otherwise wait forever.)
 #pragma once
@@ -76,6 +78,7 @@ class NotificationCenter {
   struct Observer;
   std::size_t removeMatching(const std::function<bool(const Observer&)>& matches);
   static void waitForDeliveries(const std::vector<std::shared_ptr<Observer>>& removed);
+  static void releaseCallbacks(const std::vector<std::shared_ptr<Observer>>& removed);
 
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<Observer>> observers_;
