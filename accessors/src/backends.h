@@ -6,10 +6,13 @@
 #include <memory>
 
 #include "accessors/common_accessor.h"
+#include "accessors/media_database.h"
 
 namespace accessors {
 
-std::unique_ptr<CommonAccessor> newMediaDatabaseAccessor();  // src/mediadb
-std::unique_ptr<CommonAccessor> newCommandTableAccessor();   // src/comcom
+// An Initialize from a PPD reads the database given (when not null).
+std::unique_ptr<CommonAccessor> newMediaDatabaseAccessor(
+    SharedMediaDatabase database = nullptr);                // src/mediadb
+std::unique_ptr<CommonAccessor> newCommandTableAccessor();  // src/comcom
 
 }  // namespace accessors

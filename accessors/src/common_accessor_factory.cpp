@@ -1,13 +1,17 @@
 #include "accessors/common_accessor_factory.h"
 
+#include <utility>
+
 #include "accessors/backend_choice.h"
 #include "backends.h"
 
 namespace {
 
-std::unique_ptr<CommonAccessor> newAccessor(accessors::Backend backend) {
-  return backend == accessors::Backend::MediaDatabase ? accessors::newMediaDatabaseAccessor()
-                                                      : accessors::newCommandTableAccessor();
+std::unique_ptr<CommonAccessor> newAccessor(accessors::Backend backend,
+                                            accessors::SharedMediaDatabase database = nullptr) {
+  return backend == accessors::Backend::MediaDatabase
+             ? accessors::newMediaDatabaseAccessor(std::move(database))
+             : accessors::newCommandTableAccessor();
 }
 
 // The accessor when its Initialize succeeded; otherwise it is destroyed here.
@@ -31,7 +35,12 @@ std::unique_ptr<CommonAccessor> CommonAccessorFactory::newInstance(std::int16_t 
 
 std::unique_ptr<CommonAccessor> CommonAccessorFactory::newInstance(std::int16_t modelID,
                                                                    ppd_file_t* ppd) {
-  auto accessor = newAccessor(accessors::backendForPPD(ppd));
+  return newInstance(modelID, ppd, nullptr);
+}
+
+std::unique_ptr<CommonAccessor> CommonAccessorFactory::newInstance(
+    std::int16_t modelID, ppd_file_t* ppd, const accessors::SharedMediaDatabase& database) {
+  auto accessor = newAccessor(accessors::backendForPPD(ppd), database);
   if (!accessor) return nullptr;
   const int status = accessor->Initialize(modelID, ppd);
   return readyOrNull(std::move(accessor), status);

@@ -149,6 +149,37 @@ TEST_F(HeaderTest, ListsThePPDsChoices) {
   EXPECT_EQ(count, 5);
 }
 
+// A model's accessors read one opening of the PPD's database: a header
+// accessor answers from it as one that opened its own does, also after the
+// capability accessor it shared the database with is gone.
+TEST_F(HeaderTest, ASharedDatabaseLastsAsLongAsItsLastUser) {
+  ppd_ = platform::ppd::openFile(kPPD611.c_str());
+  auto own = POPHeaderAccessorFactory::POPHeaderAccessorInstance(ppd_);
+  ASSERT_TRUE(own);
+  std::unique_ptr<POPHeaderAccessorBase> shared;
+  {
+    accessors::SharedMediaDatabase database = accessors::openMediaDatabase(ppd_);
+    ASSERT_NE(database, nullptr);
+    auto accessor = CommonAccessorFactory::newInstance(kModel, ppd_, database);
+    ASSERT_TRUE(accessor);
+    shared = POPHeaderAccessorFactory::POPHeaderAccessorInstance(ppd_, database);
+    ASSERT_TRUE(shared);
+  }
+  long long ownDate = 0, sharedDate = 0;
+  ASSERT_EQ(own->GetModifiedDate(&ownDate), 0);
+  ASSERT_EQ(shared->GetModifiedDate(&sharedDate), 0);
+  EXPECT_EQ(sharedDate, ownDate);
+  std::int16_t difference = -1;
+  ASSERT_EQ(shared->GetDifferenceInfo(own.get(), &difference), 0);  // every checksum
+  EXPECT_EQ(difference, 0);
+
+  // A PPD of the command tables has no database to share.
+  platform::ppd::File commandTables =
+      platform::ppd::open((kSourceRoot / "testing/fixtures/ppd/kelvo-klv-l6200.ppd").c_str());
+  ASSERT_TRUE(commandTables);
+  EXPECT_EQ(accessors::openMediaDatabase(commandTables.get()), nullptr);
+}
+
 TEST_F(MediaDatabaseTest, FactoryMakesTheMediaDatabaseBackEnd) {
   auto byFileList = byFiles();
   ASSERT_TRUE(byFileList);

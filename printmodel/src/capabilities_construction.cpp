@@ -12,15 +12,19 @@
 
 ZEPPrintCapabilities2::AccessorMakers ZEPPrintCapabilities2::AccessorMakers::factories() {
   AccessorMakers makers;
-  makers.common = [](std::int16_t modelID, ppd_file_t* ppd) {
-    return CommonAccessorFactory::newInstance(modelID, ppd);
+  makers.database = [](ppd_file_t* ppd) { return accessors::openMediaDatabase(ppd); };
+  makers.common = [](std::int16_t modelID, ppd_file_t* ppd,
+                     const accessors::SharedMediaDatabase& database) {
+    return CommonAccessorFactory::newInstance(modelID, ppd, database);
   };
 #ifdef PRINTMODEL_HAVE_POP_HEADER_FACTORY
-  makers.header = [](ppd_file_t* ppd) {
-    return POPHeaderAccessorFactory::POPHeaderAccessorInstance(ppd);
+  makers.header = [](ppd_file_t* ppd, const accessors::SharedMediaDatabase& database) {
+    return POPHeaderAccessorFactory::POPHeaderAccessorInstance(ppd, database);
   };
 #else
-  makers.header = [](ppd_file_t*) { return std::unique_ptr<POPHeaderAccessorBase>(); };
+  makers.header = [](ppd_file_t*, const accessors::SharedMediaDatabase&) {
+    return std::unique_ptr<POPHeaderAccessorBase>();
+  };
 #endif
   return makers;
 }
@@ -43,8 +47,12 @@ bool ZEPPrintCapabilities2::makeAccessors() {
   lpqkPAPERSIZE_ = nullptr;
   rval_ = tagRVAL{};
   const std::int16_t model = printmodel::shortValue(zepPrintInfo_->modelID());
-  if (makers_.common) base_ = makers_.common(model, ppd_.get());
-  if (makers_.header) popheaderbase_ = makers_.header(ppd_.get());
+  // Both accessors read one opening of the PPD's media database; it closes
+  // with the last of them.
+  const accessors::SharedMediaDatabase database =
+      makers_.database ? makers_.database(ppd_.get()) : nullptr;
+  if (makers_.common) base_ = makers_.common(model, ppd_.get(), database);
+  if (makers_.header) popheaderbase_ = makers_.header(ppd_.get(), database);
   if (base_ == nullptr || popheaderbase_ == nullptr) return false;
   rval_ = base_->GetRVAL();
   lpqkPAPERSIZE_ = rval_.lpQKPAPERSIZE;

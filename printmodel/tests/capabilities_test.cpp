@@ -20,12 +20,13 @@ class Capabilities : public ::testing::Test {
  protected:
   ZEPPrintCapabilities2::AccessorMakers makers() {
     ZEPPrintCapabilities2::AccessorMakers m;
-    m.common = [this](std::int16_t modelID, ppd_file_t* ppd) {
+    m.common = [this](std::int16_t modelID, ppd_file_t* ppd,
+                      const accessors::SharedMediaDatabase&) {
       askedModelIDs_.push_back(modelID);
       askedWithPPD_.push_back(ppd != nullptr);
       return makeCommon_ ? std::make_unique<printmodeltest::FakeCommonAccessor>(script_) : nullptr;
     };
-    m.header = [this](ppd_file_t*) {
+    m.header = [this](ppd_file_t*, const accessors::SharedMediaDatabase&) {
       return makeHeader_ ? std::make_unique<printmodeltest::FakePOPHeaderAccessor>() : nullptr;
     };
     return m;

@@ -276,10 +276,12 @@ class FakePOPHeaderAccessor : public POPHeaderAccessorBase {
 inline ZEPPrintCapabilities2::AccessorMakers scriptedMakers(
     std::shared_ptr<AccessorScript> script) {
   ZEPPrintCapabilities2::AccessorMakers makers;
-  makers.common = [script](std::int16_t, ppd_file_t*) {
+  makers.common = [script](std::int16_t, ppd_file_t*, const accessors::SharedMediaDatabase&) {
     return std::make_unique<FakeCommonAccessor>(script);
   };
-  makers.header = [](ppd_file_t*) { return std::make_unique<FakePOPHeaderAccessor>(); };
+  makers.header = [](ppd_file_t*, const accessors::SharedMediaDatabase&) {
+    return std::make_unique<FakePOPHeaderAccessor>();
+  };
   return makers;
 }
 
@@ -306,10 +308,12 @@ inline std::shared_ptr<ZEPPrintCapabilities2> modelForPPD(
 template <class Accessor, class... Arguments>
 ZEPPrintCapabilities2::AccessorMakers makersFor(Arguments... arguments) {
   ZEPPrintCapabilities2::AccessorMakers makers;
-  makers.common = [arguments...](std::int16_t, ppd_file_t*) {
+  makers.common = [arguments...](std::int16_t, ppd_file_t*, const accessors::SharedMediaDatabase&) {
     return std::make_unique<Accessor>(arguments...);
   };
-  makers.header = [](ppd_file_t*) { return std::make_unique<FakePOPHeaderAccessor>(); };
+  makers.header = [](ppd_file_t*, const accessors::SharedMediaDatabase&) {
+    return std::make_unique<FakePOPHeaderAccessor>();
+  };
   return makers;
 }
 

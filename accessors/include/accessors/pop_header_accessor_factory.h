@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "accessors/media_database.h"
 #include "accessors/pop_header_accessor.h"
 
 class POPHeaderAccessorFactory {
@@ -15,6 +16,10 @@ class POPHeaderAccessorFactory {
   static std::unique_ptr<POPHeaderAccessorBase> POPHeaderAccessorInstance(const char** files,
                                                                           unsigned long fileCount);
   static std::unique_ptr<POPHeaderAccessorBase> POPHeaderAccessorInstance(ppd_file_t* ppd);
+  // As above, reading the database opened already from that PPD (shared with
+  // the model's capability accessor); a null database: it opens its own.
+  static std::unique_ptr<POPHeaderAccessorBase> POPHeaderAccessorInstance(
+      ppd_file_t* ppd, const accessors::SharedMediaDatabase& database);
   static std::unique_ptr<POPHeaderAccessorBase> POPHeaderAccessorInstance(unsigned char* image,
                                                                           long long imageLength);
   static std::unique_ptr<POPHeaderAccessorBase> POPHeaderAccessorInstance(const char** files,

@@ -1,16 +1,37 @@
 #include "mdx_accessor.h"
 
 #include <cstring>
+#include <utility>
 
-MDXAccessor::~MDXAccessor() { MDXClose(handle_); }
+#include "accessors/backend_choice.h"
+
+namespace accessors {
+
+namespace mediadb {
+SharedMediaDatabase adoptDatabase(MDXHandle handle) {
+  if (handle == nullptr) return nullptr;
+  return SharedMediaDatabase(handle, MDXClose);
+}
+}  // namespace mediadb
+
+SharedMediaDatabase openMediaDatabase(ppd_file_t* ppd) {
+  if (backendForPPD(ppd) != Backend::MediaDatabase) return nullptr;
+  return mediadb::adoptDatabase(MDXOpenWithPPD(ppd));
+}
+
+}  // namespace accessors
 
 int MDXAccessor::Initialize(const char** files, unsigned long count) {
-  handle_ = MDXOpenWithFiles(files, count);
-  return handle_ != nullptr ? 0 : -1;
+  return Initialize(accessors::mediadb::adoptDatabase(MDXOpenWithFiles(files, count)));
 }
 
 int MDXAccessor::Initialize(ppd_file_t* ppd) {
-  handle_ = MDXOpenWithPPD(ppd);
+  return Initialize(accessors::mediadb::adoptDatabase(MDXOpenWithPPD(ppd)));
+}
+
+int MDXAccessor::Initialize(accessors::SharedMediaDatabase database) {
+  database_ = std::move(database);
+  handle_ = database_.get();
   return handle_ != nullptr ? 0 : -1;
 }
 

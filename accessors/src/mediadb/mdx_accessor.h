@@ -1,24 +1,33 @@
 // MDXAccessor: the media-database back end's one handle on Mediadex. Each
 // member turns a Mediadex call into a boolean, refuses a missing handle or
 // argument before calling, and cuts the parts NewAccessor needs out of the
-// larger records (the record is zeroed before every call).
+// larger records (the record is zeroed before every call). The handle may be
+// shared with the header accessors of the same model (media_database.h).
 #pragma once
 
 #include <cstdint>
 
+#include "accessors/media_database.h"
 #include "mediadex/mediadex.h"
 #include "platform/printing/cups_ppd.h"
+
+namespace accessors::mediadb {
+// Owns a handle Mediadex opened (null stays null); MDXClose when the last
+// user goes.
+SharedMediaDatabase adoptDatabase(MDXHandle handle);
+}  // namespace accessors::mediadb
 
 class MDXAccessor {
  public:
   MDXAccessor() = default;
-  ~MDXAccessor();
   MDXAccessor(const MDXAccessor&) = delete;
   MDXAccessor& operator=(const MDXAccessor&) = delete;
 
   // 0 when the database opened, else -1.
   int Initialize(const char** files, unsigned long count);
   int Initialize(ppd_file_t* ppd);
+  // Reads a database opened already (shared); -1 when it is null.
+  int Initialize(accessors::SharedMediaDatabase database);
 
   int GetCommonInfo() { return 0; }
   bool GetMDXGetCommonInfo(_tagMDXCommonInfo* info);
@@ -58,11 +67,13 @@ class MDXAccessor {
   bool GetPrintPurposeInfoAvailablePrintQuality_RGB(MDXSelection purpose,
                                                     _tagMDXAvailablePrintQuality* record);
 
-  MDXHandle handle() const { return handle_; }
+  MDXHandle handle() const { return database_.get(); }
+  const accessors::SharedMediaDatabase& database() const { return database_; }
 
  private:
   bool mediaInfo(const void* entry, _tagMDXMediaInfo* info);
   bool purposeInfo(MDXSelection purpose, _tagMDXPrintPurpose* info);
 
-  MDXHandle handle_ = nullptr;
+  accessors::SharedMediaDatabase database_;
+  MDXHandle handle_ = nullptr;  // database_.get(), for the calls
 };

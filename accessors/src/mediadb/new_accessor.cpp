@@ -2,6 +2,7 @@
 #include "new_accessor.h"
 
 #include <cstring>
+#include <utility>
 
 #include "../backends.h"
 #include "accessors/accessor_status.h"
@@ -9,6 +10,7 @@
 #include "printercore/media_ids.h"
 
 using accessors::ListName;
+using accessors::SharedMediaDatabase;
 using namespace accessors::mediadb;
 
 namespace {
@@ -49,8 +51,8 @@ int findChild(std::vector<Node>& nodes, std::int16_t id) {
 }  // namespace
 
 namespace accessors {
-std::unique_ptr<CommonAccessor> newMediaDatabaseAccessor() {
-  return std::make_unique<NewAccessor>();
+std::unique_ptr<CommonAccessor> newMediaDatabaseAccessor(SharedMediaDatabase database) {
+  return std::make_unique<NewAccessor>(std::move(database));
 }
 }  // namespace accessors
 
@@ -90,9 +92,13 @@ int NewAccessor::Initialize(std::int16_t modelID, const char** files, unsigned l
 int NewAccessor::Initialize(std::int16_t modelID, ppd_file_t* ppd) {
   modelID_ = modelID;
   ppd_ = ppd;
+  // The PPD's database is opened once, for this accessor and its header
+  // accessor alike (opening parses every media block of the PPD).
+  SharedMediaDatabase database =
+      sharedDatabase_ != nullptr ? sharedDatabase_ : adoptDatabase(MDXOpenWithPPD(ppd));
   database_ = std::make_unique<MDXAccessor>();
-  if (const int status = initializeParts(modelID, database_->Initialize(ppd))) return status;
-  header_ = POPHeaderAccessorFactory::POPHeaderAccessorInstance(ppd);
+  if (const int status = initializeParts(modelID, database_->Initialize(database))) return status;
+  header_ = POPHeaderAccessorFactory::POPHeaderAccessorInstance(ppd, database);
   if (!header_) return -1;
   return readMediaList(false);
 }

@@ -16,10 +16,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accessors/common_accessor.h"
 #include "accessors/id_table.h"
+#include "accessors/media_database.h"
 #include "accessors/pop_header_accessor.h"
 #include "mdx_accessor.h"
 #include "mini_comcom_accessor.h"
@@ -73,6 +75,11 @@ class NewAccessor : public CommonAccessor {
   static constexpr std::size_t kParameterRecordSize = 240;
 
   NewAccessor() = default;
+  // An accessor whose Initialize from a PPD reads this database (opened
+  // already from that PPD and shared with the model's header accessor)
+  // instead of opening its own; null: it opens its own.
+  explicit NewAccessor(accessors::SharedMediaDatabase database)
+      : sharedDatabase_(std::move(database)) {}
   ~NewAccessor() override;
 
   int Initialize(std::int16_t modelID, const char** files, unsigned long fileCount) override;
@@ -219,6 +226,7 @@ class NewAccessor : public CommonAccessor {
   // than 0 (into a value list), and the last one with flag 1.
   void answerList(std::int16_t item, std::int16_t* list, std::int16_t* defaultValue);
 
+  accessors::SharedMediaDatabase sharedDatabase_;  // given at construction, if any
   std::unique_ptr<MDXAccessor> database_;
   std::unique_ptr<MiniComComAccessor> tables_;
   std::unique_ptr<POPHeaderAccessorBase> header_;

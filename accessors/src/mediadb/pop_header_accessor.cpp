@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "accessors/accessor_status.h"
 #include "accessors/backend_choice.h"
 #include "accessors/items.h"
 #include "accessors/pop_header_accessor_factory.h"
+#include "mdx_accessor.h"
 #include "printercore/media_ids.h"
 
 namespace accessors {
@@ -45,15 +47,18 @@ ppd_option_t* mediaOption(ppd_file_t* ppd) {
 
 }  // namespace
 
-POPHeaderAccessor::~POPHeaderAccessor() { MDXClose(handle_); }
-
 int POPHeaderAccessor::Initialize(const char** files, unsigned long fileCount) {
   idTable_ = std::make_unique<MDXComComIDTable>();
-  handle_ = MDXOpenWithFiles(files, fileCount);
+  database_ = accessors::mediadb::adoptDatabase(MDXOpenWithFiles(files, fileCount));
+  handle_ = database_.get();
   return handle_ != nullptr ? 0 : -1;
 }
 
 int POPHeaderAccessor::Initialize(ppd_file_t* ppd) {
+  return Initialize(ppd, accessors::mediadb::adoptDatabase(MDXOpenWithPPD(ppd)));
+}
+
+int POPHeaderAccessor::Initialize(ppd_file_t* ppd, accessors::SharedMediaDatabase database) {
   idTable_ = std::make_unique<MDXComComIDTable>();
   if (ppd != nullptr) {
     if (ppd_attr_t* attr = platform::ppd::findAttr(ppd, "cupsModelNumber", nullptr);
@@ -62,7 +67,8 @@ int POPHeaderAccessor::Initialize(ppd_file_t* ppd) {
     }
   }
   ppd_ = ppd;
-  handle_ = MDXOpenWithPPD(ppd);
+  database_ = std::move(database);
+  handle_ = database_.get();
   return handle_ != nullptr ? 0 : -1;
 }
 
@@ -70,7 +76,8 @@ int POPHeaderAccessor::Initialize(unsigned char* image, long long imageLength) {
   idTable_ = std::make_unique<MDXComComIDTable>();
   image_ = image;
   imageLength_ = imageLength;
-  handle_ = MDXOpenForDirect();
+  database_ = accessors::mediadb::adoptDatabase(MDXOpenForDirect());
+  handle_ = database_.get();
   return handle_ != nullptr ? 0 : -1;
 }
 
@@ -317,9 +324,15 @@ std::unique_ptr<POPHeaderAccessorBase> POPHeaderAccessorFactory::POPHeaderAccess
 
 std::unique_ptr<POPHeaderAccessorBase> POPHeaderAccessorFactory::POPHeaderAccessorInstance(
     ppd_file_t* ppd) {
+  return POPHeaderAccessorInstance(ppd, nullptr);
+}
+
+std::unique_ptr<POPHeaderAccessorBase> POPHeaderAccessorFactory::POPHeaderAccessorInstance(
+    ppd_file_t* ppd, const accessors::SharedMediaDatabase& database) {
   if (accessors::backendForPPD(ppd) != accessors::Backend::MediaDatabase)
     return std::make_unique<UnusedPOPHeaderAccessor>();
-  return initialized(ppd);
+  if (database == nullptr) return initialized(ppd);
+  return initialized(ppd, database);
 }
 
 std::unique_ptr<POPHeaderAccessorBase> POPHeaderAccessorFactory::POPHeaderAccessorInstance(

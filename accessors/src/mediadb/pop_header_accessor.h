@@ -10,6 +10,7 @@
 #include <string>
 
 #include "accessors/id_table.h"
+#include "accessors/media_database.h"
 #include "accessors/pop_header_accessor.h"
 #include "mediadex/mediadex.h"
 
@@ -24,10 +25,12 @@ bool hasPrinterSettingMedia(std::int16_t modelID);
 class POPHeaderAccessor : public POPHeaderAccessorBase {
  public:
   POPHeaderAccessor() = default;
-  ~POPHeaderAccessor() override;
 
   int Initialize(const char** files, unsigned long fileCount) override;
   int Initialize(ppd_file_t* ppd) override;
+  // As Initialize(ppd), reading the database opened already from that PPD
+  // (shared with the model's other accessors); -1 when it is null.
+  int Initialize(ppd_file_t* ppd, accessors::SharedMediaDatabase database);
   int Initialize(unsigned char* image, long long imageLength) override;
   int Initialize(const char** files, unsigned long fileCount, std::int16_t modelID) override;
   int Initialize(unsigned char* image, long long imageLength, std::int16_t modelID) override;
@@ -51,7 +54,8 @@ class POPHeaderAccessor : public POPHeaderAccessorBase {
                             bool withModel);
   bool commonInfo(_tagMDXCommonInfo* info);
 
-  MDXHandle handle_ = nullptr;
+  accessors::SharedMediaDatabase database_;
+  MDXHandle handle_ = nullptr;  // database_.get(), for the calls
   ppd_file_t* ppd_ = nullptr;
   unsigned char* image_ = nullptr;
   long long imageLength_ = 0;

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "accessors/common_accessor.h"
+#include "accessors/media_database.h"
 #include "accessors/pop_header_accessor.h"
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/pm_rect.h"
@@ -30,11 +31,17 @@
 class ZEPPrintCapabilities2 {
  public:
   // How the model makes its two accessors for a model ID and an open PPD
-  // (possibly null). The defaults are the accessor library's factories;
-  // tests give accessors of their own.
+  // (possibly null). `database` opens the PPD's media database once for both
+  // (unset, or null: each accessor opens its own). The defaults are the
+  // accessor library's factories; tests give accessors of their own.
   struct AccessorMakers {
-    std::function<std::unique_ptr<CommonAccessor>(std::int16_t modelID, ppd_file_t* ppd)> common;
-    std::function<std::unique_ptr<POPHeaderAccessorBase>(ppd_file_t* ppd)> header;
+    std::function<accessors::SharedMediaDatabase(ppd_file_t* ppd)> database;
+    std::function<std::unique_ptr<CommonAccessor>(std::int16_t modelID, ppd_file_t* ppd,
+                                                  const accessors::SharedMediaDatabase& database)>
+        common;
+    std::function<std::unique_ptr<POPHeaderAccessorBase>(
+        ppd_file_t* ppd, const accessors::SharedMediaDatabase& database)>
+        header;
     static AccessorMakers factories();
   };
 
@@ -487,7 +494,6 @@ class ZEPPrintCapabilities2 {
       std::function<void(std::string_view step, std::optional<std::uint64_t> argument,
                          const ZEPPrintSettings2& before, const ZEPPrintSettings2& after)>;
   void setCascadeObserver(CascadeObserver observer) { cascadeObserver_ = std::move(observer); }
-
 
   // The accessor's paper record and a copy of its RVAL record.
   tagQKPaperSize* lpqkPAPERSIZE() const { return lpqkPAPERSIZE_; }
