@@ -1,6 +1,10 @@
 // The printer manager's queries: head regions and cartridge types.
+#include <devicelink/UtilityNames.h>
 #include <devicelink/VQPrinterManager.h>
 #include <gtest/gtest.h>
+#include <platform/core/paths.h>
+#include <suitetest/fixture_files.h>
+#include <suitetest/temp_root.h>
 
 namespace devicelink {
 namespace {
@@ -34,6 +38,32 @@ TEST(CartridgeTypeTest, TypesGiveTheirNames) {
   EXPECT_EQ(cartridgeTypeName(-1), "ZEPUtilityCartridgeNO");
   EXPECT_EQ(cartridgeTypeName(4), "ZEPUtilityCartridgeBK_CL");
   EXPECT_EQ(cartridgeTypeName(7), "ZEPUtilityCartridgeUK");
+}
+
+// Developer overrides in the user's own developer-aids folder replace what
+// the printer sent.
+TEST(ResourceGetterTest, OverrideFilesReplaceThePrintersData) {
+  suitetest::TempRoot root;
+  const auto folder = platform::resolvePath("~/Library/Caches/Kelvo/QKPrinter/MagicWords/");
+  std::filesystem::create_directories(folder);
+  auto manager =
+      VQPrinterManager::initWithModelID(611, "not a uri", kJobTypePrinterController, "", false);
+  EXPECT_EQ(manager->popHeader(), std::nullopt);
+  EXPECT_EQ(manager->hostMediaInfo(), platform::Dictionary{});
+
+  suitetest::writeTextFile(folder / "Dummy_PopHeader", "pop");
+  suitetest::writeTextFile(folder / "Dummy_MDX", "mdx");
+  suitetest::writeTextFile(folder / "Dummy_MDN", "mdn");
+  EXPECT_EQ(manager->popHeader(), (platform::Data{'p', 'o', 'p'}));
+  EXPECT_EQ(manager->hostMediaInfo().get("ZEPUtilityHostMediaInfo"),
+            platform::Value(platform::Data{'m', 'd', 'x'}));
+  const platform::Dictionary names = manager->hostMediaName();
+  EXPECT_EQ(names.get("ZEPUtilityHostMediaName"), platform::Value(platform::Data{'m', 'd', 'n'}));
+  EXPECT_FALSE(names.contains("ZEPUtilityHostMediaInfo"));
+  // Without a request the profile override names no profile.
+  suitetest::writeTextFile(folder / "Dummy_ICC", "icc");
+  EXPECT_EQ(manager->iccProfile(),
+            (platform::Dictionary{{"ZEPUtilityICCProfile", platform::Dictionary{}}}));
 }
 
 }  // namespace
