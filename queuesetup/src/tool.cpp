@@ -173,6 +173,10 @@ int AutoSetupRun(int argc, const char* const* argv, std::string* ppdText) {
     return status;
   AutoSetupFindNameTablePath(context.get());
   int status = AutoSetupLoadMediaData(context.get());
+  // Said like a failed PPD step: a model whose media data is missing or
+  // unreadable must not end without a word.
+  if (status != kAutoSetupNoErr)
+    std::fprintf(stderr, "ERROR:Kelvo AutoSetup Tool:media data failed (%d)\n", status);
   if (status == kAutoSetupNoErr) {
     context->generatorMode = mode;
     context->oversizeKind = AutoSetupOversizeMarginKind(context.get());

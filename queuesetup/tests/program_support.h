@@ -15,7 +15,9 @@ inline const std::filesystem::path kSourceRoot = QUEUESETUP_SOURCE_ROOT;
 inline const std::filesystem::path kInstall = kSourceRoot / "data/install";
 
 // The sample models the tool writes PPDs for.
-inline const std::vector<std::string> kSampleModels = {"KLV-S1000 Pro", "KLV-L6200"};
+// KLV-T1000 Pro (model 650) is above model 649, where the steps differ.
+inline const std::vector<std::string> kSampleModels = {"KLV-S1000 Pro", "KLV-L6200",
+                                                       "KLV-T1000 Pro"};
 
 // Runs the tool over the installed data; `environment` adds or replaces
 // variables (KELVO_INSTALL_DIR among them).

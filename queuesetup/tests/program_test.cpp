@@ -118,6 +118,45 @@ TEST(QueuesetupProgram, FailuresWriteNoPPDAndExitWithTheirStatus) {
   }
 }
 
+// Model 650 is above 649, where a failed step used to be passed over: each
+// installed file it needs, removed from a copy of the install tree, ends the
+// run with a non-zero exit, no PPD and a diagnostic on standard error.
+TEST(QueuesetupProgram, AModelAbove649EndsAtItsFirstFailedStep) {
+  suitetest::TempRoot root("queuesetup");
+  const auto complete = runQueuesetup(root, {"-ppdgen", "KLV-T1000 Pro"});
+  ASSERT_EQ(complete.exitStatus, 0) << complete.err;
+  // The model's own data is what the PPD carries: its hard-disk options and
+  // the profiles of its colour-matching bundle.
+  EXPECT_NE(complete.out.find("*OpenUI *KLVQOutputMethod/"), std::string::npos);
+  EXPECT_NE(complete.out.find("KLVT1000Pro.kelvoicc/Contents/Resources/Sample650_Plain.icc\""),
+            std::string::npos);
+
+  const std::filesystem::path database =
+      "QKPrinter/Resources/Database/ZEPKLVT1000Pro.db/Contents/Resources";
+  const std::filesystem::path phrasebook =
+      "QKPrinter/Frameworks/Phrasebook2.framework/Contents/Resources";
+  const struct {
+    std::filesystem::path removed;
+    std::string failedStep;
+  } cases[] = {
+      {database / "pop-header.pop", "media data failed"},
+      {database / "mpi_6500.tbl", "profiles failed"},
+      {phrasebook / "650.plist", "colour matching name failed"},
+  };
+  for (const auto& c : cases) {
+    const auto install = root.path() / "install";
+    std::filesystem::remove_all(install);
+    std::filesystem::copy(kInstall, install, std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::remove(install / c.removed)) << c.removed;
+    const auto run = runQueuesetup(root, {"-ppdgen", "KLV-T1000 Pro"},
+                                   {{"KELVO_INSTALL_DIR", install.string()}});
+    EXPECT_NE(run.exitStatus, 0) << c.removed;
+    EXPECT_EQ(run.out, "") << c.removed;
+    EXPECT_NE(run.err.find("ERROR:Kelvo AutoSetup Tool:" + c.failedStep), std::string::npos)
+        << c.removed << ": " << run.err;
+  }
+}
+
 TEST(QueuesetupProgram, QueueModeWritesTheDeviceURIFromTheOldPPDsModel) {
   suitetest::TempRoot root("queuesetup");
   const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-L6200"});

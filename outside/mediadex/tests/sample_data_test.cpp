@@ -20,6 +20,7 @@ TEST(SampleData, CommittedFilesAreBuiltFromTheirSources) {
   const struct {
     fs::path source, installed;
   } folders[] = {{kSources / "model-611", kInstalled611},
+                 {kSources / "model-650", kInstalled650},
                  {kSources / "model-611-printer", kPrinter611}};
   for (const auto& folder : folders) {
     auto built = mediadex::buildFolder(folder.source);

@@ -22,6 +22,8 @@ using platform::Value;
 inline const fs::path kSourceRoot = MEDIADEX_SOURCE_ROOT;
 inline const fs::path kInstalled611 =
     kSourceRoot / "data/install/QKPrinter/Resources/Database/ZEPKLVS1000Pro.db/Contents/Resources";
+inline const fs::path kInstalled650 =
+    kSourceRoot / "data/install/QKPrinter/Resources/Database/ZEPKLVT1000Pro.db/Contents/Resources";
 inline const fs::path kPrinter611 = kSourceRoot / "data/sim/media/model-611";
 inline const fs::path kSources = kSourceRoot / "data/mediadex/sources";
 inline const fs::path kFixturePPD = kSourceRoot / "testing/fixtures/ppd/kelvo-klv-s1000-pro.ppd";
