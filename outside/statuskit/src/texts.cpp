@@ -28,9 +28,13 @@ const Value* find(const Value& dictionary, std::string_view key) {
 
 }  // namespace
 
+const Value& Statuskit::texts() const {
+  std::call_once(textsRead_, [this] { texts_ = readTexts(); });
+  return texts_;
+}
+
 bool Statuskit::printerSupportsSpecificError(int error) const {
-  const Value texts = readTexts();
-  const Value* models = find(texts, "SpecificErrors");
+  const Value* models = find(texts(), "SpecificErrors");
   if (models == nullptr) return false;
   const Value* errors = find(*models, std::to_string(modelID_));
   if (errors == nullptr || !errors->isArray()) return false;
@@ -40,8 +44,7 @@ bool Statuskit::printerSupportsSpecificError(int error) const {
 }
 
 void Statuskit::loadLocalizableStrings(std::string_view localization) {
-  const Value texts = readTexts();
-  const Value* languages = find(texts, "Languages");
+  const Value* languages = find(texts(), "Languages");
   Value chosen;
   if (languages != nullptr) {
     if (const Value* language = find(*languages, localization);

@@ -1,5 +1,5 @@
-// Text conversions. Multi-byte and legacy single-byte encodings go through
-// iconv; UTF-8 and ASCII are checked here. The platform's Mac OS Roman and
+// Text conversions. Legacy single-byte encodings go through iconv; UTF-8
+// and ASCII are checked here, and UTF-16 is decoded here. The platform's Mac OS Roman and
 // Windows-1252 tables differ from the C library's in a few places, so those
 // bytes and characters are handled here before iconv sees them.
 #include "platform/core/text_encoding.h"
@@ -174,12 +174,33 @@ Result<std::string> decodeUtf16(std::string_view bytes, TextEncoding encoding) {
       bytes.remove_prefix(2);
     }
   }
-  Iconv conv("UTF-8", bigEndian ? "UTF-16BE" : "UTF-16LE");
-  if (!conv.ok()) return Result<std::string>::failure("no converter for UTF-16");
+  // Decoded here, not through iconv: iconv's UTF-16 converter costs several
+  // times more per character, and large strings tables are read in UTF-16.
+  // As iconv does, it stops at the first unit that starts no valid character
+  // (an unpaired surrogate, or a high surrogate that ends the text).
+  const auto unitAt = [&](std::size_t offset) -> char32_t {
+    const auto first = static_cast<unsigned char>(bytes[offset]);
+    const auto second = static_cast<unsigned char>(bytes[offset + 1]);
+    return bigEndian ? (first << 8 | second) : (second << 8 | first);
+  };
+  const auto isHigh = [](char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+  const auto isLow = [](char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
   std::string out;
-  const Iconv::Outcome o = conv.convert(bytes, out);
-  if (!o.complete)
-    return Result<std::string>::failure(describeOffset("the unit", o.consumed, "UTF-16"));
+  out.reserve(bytes.size() / 2);
+  for (std::size_t offset = 0; offset < bytes.size(); offset += 2) {
+    const char32_t unit = unitAt(offset);
+    if (isLow(unit))
+      return Result<std::string>::failure(describeOffset("the unit", offset, "UTF-16"));
+    if (!isHigh(unit)) {
+      utf8::append(out, unit);
+      continue;
+    }
+    const char32_t low = offset + 2 < bytes.size() ? unitAt(offset + 2) : 0;
+    if (!isLow(low))
+      return Result<std::string>::failure(describeOffset("the unit", offset, "UTF-16"));
+    utf8::append(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+    offset += 2;
+  }
   return out;
 }
 

@@ -140,6 +140,7 @@ TEST(TextEncoding, StrictDecodingRefusesInvalidInput) {
                                           "A",
                                           4)},                    // lone high surrogate
       {TextEncoding::Utf16, std::string("\xFF\xFE\x00\xDC", 4)},  // lone low surrogate
+      {TextEncoding::Utf16LE, std::string("A\x00\x3D\xD8", 4)},   // high surrogate at the end
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::encodingName(c.encoding));

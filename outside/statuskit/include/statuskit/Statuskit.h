@@ -96,7 +96,8 @@ class Statuskit {
   // Read from the installed texts file (Resources/Statuskit/StatuskitTexts.plist):
   // per localization name ("English", "Japanese", "nb", ...) a list of reasons
   // and a list of ink marker names; a localization the file lacks gives the
-  // English texts.
+  // English texts. The file is read once per instance, on first use: a
+  // setup run loads every localization in turn from one instance.
   bool printerSupportsSpecificError(int error) const;
   void loadLocalizableStrings(std::string_view localization);
   void unloadLocalizableStrings();
@@ -109,6 +110,10 @@ class Statuskit {
 
  private:
   explicit Statuskit(std::uint16_t modelID);
+  // The whole texts file (null when it cannot be read), read on first use.
+  const platform::Value& texts() const;
+  mutable std::once_flag textsRead_;
+  mutable platform::Value texts_;
   platform::Value loadedTexts_;  // the loaded localization's dictionary, under mutex_
 
   const std::uint16_t modelID_;
