@@ -1,9 +1,12 @@
 // Writing the PPD of model 611 costs no more than checking it: generation in
 // process (the first run of the process, then warm runs), the whole program
-// in generated mode, and cupstestppd on the PPD it writes, in one run.
+// in generated mode, and cupstestppd on the PPD it writes, in one run. The
+// two programs' runs also report their own CPU time (child_cpu_ms), which a
+// busy shared machine disturbs less than the wall time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,7 +58,9 @@ const std::string& ppdPath() {
   return path;
 }
 
-int runProgram(const std::vector<std::string>& arguments) {
+// Runs a program with its output discarded; its exit status, or -1. Adds the
+// CPU time (user and system) the program used to *cpuSeconds.
+int runProgram(const std::vector<std::string>& arguments, double* cpuSeconds) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -68,7 +73,10 @@ int runProgram(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  *cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -92,17 +100,28 @@ BENCHMARK(BM_GenerateInProcessCold)->Iterations(1)->Unit(benchmark::kMillisecond
 void BM_GenerateInProcessWarm(benchmark::State& state) { generateInProcess(state); }
 BENCHMARK(BM_GenerateInProcessWarm)->Unit(benchmark::kMillisecond);
 
+// The mean CPU time of one run of a program, in milliseconds.
+void reportChildCpu(benchmark::State& state, double cpuSeconds) {
+  state.counters["child_cpu_ms"] =
+      benchmark::Counter(cpuSeconds * 1000, benchmark::Counter::kAvgIterations);
+}
+
 void BM_GenerateWholeProcess(benchmark::State& state) {
+  double cpuSeconds = 0;
   for (auto _ : state)
-    if (runProgram({QUEUESETUP_PROGRAM, "-ppdgen", kModel}) != 0)
+    if (runProgram({QUEUESETUP_PROGRAM, "-ppdgen", kModel}, &cpuSeconds) != 0)
       state.SkipWithError("Queuesetup failed");
+  reportChildCpu(state, cpuSeconds);
 }
 BENCHMARK(BM_GenerateWholeProcess)->Unit(benchmark::kMillisecond);
 
 void BM_CupstestppdSamePPD(benchmark::State& state) {
   const std::string& ppd = ppdPath();
+  double cpuSeconds = 0;
   for (auto _ : state)
-    if (runProgram({"cupstestppd", "-q", ppd}) != 0) state.SkipWithError("cupstestppd failed");
+    if (runProgram({"cupstestppd", "-q", ppd}, &cpuSeconds) != 0)
+      state.SkipWithError("cupstestppd failed");
+  reportChildCpu(state, cpuSeconds);
 }
 BENCHMARK(BM_CupstestppdSamePPD)->Unit(benchmark::kMillisecond);
 
