@@ -13,9 +13,9 @@ constexpr int32_t kDatabaseType = 8;
 constexpr int16_t kFileMissing = -138;
 constexpr int16_t kFailure = -128;
 
-struct FileCloser {
+struct DatabaseFileCloser {
   QKVSFile* file;
-  ~FileCloser() { QKVSCloseFile(file); }
+  ~DatabaseFileCloser() { QKVSCloseFile(file); }
 };
 
 bool readInt32At(QKVSFile* file, int64_t fileSize, int64_t offset, int32_t* value) {
@@ -34,7 +34,7 @@ int16_t GetDataBaseVersion(const char* fileName, const char* directory, char* ou
   if (out == nullptr || outSize <= 0) return kFailure;
   QKVSFile* file = QKVSOpenFile(directory, fileName, 0);
   if (file == nullptr) return kFileMissing;
-  FileCloser closer{file};
+  DatabaseFileCloser closer{file};
   const int64_t fileSize = QKVSGetSizeOfFile(file);
   int32_t position = 0;
   int32_t length = 0;
@@ -55,7 +55,7 @@ int16_t GetQKDataBaseFormat(const QkParm& parameters) {
     return kFileMissing;
   QKVSFile* file = QKVSOpenFile(parameters.nameTablePath, fileName.c_str(), 0);
   if (file == nullptr) return kFileMissing;
-  FileCloser closer{file};
+  DatabaseFileCloser closer{file};
 
   int32_t size = 0;
   if (void* table = QKVSLoadTablePTR(file, kDatabaseType, 2000, &size)) {

@@ -20,7 +20,7 @@ namespace {
 
 using platform::Data;
 
-bool isKeywordCharacter(char c) {
+bool isBaseNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
          c == '-';
 }
@@ -28,7 +28,7 @@ bool isKeywordCharacter(char c) {
 bool isUsableBaseName(std::string_view name) {
   if (name.empty() || name.size() > kPPDXMaxBaseNameLength) return false;
   for (const char c : name) {
-    if (!isKeywordCharacter(c)) return false;
+    if (!isBaseNameCharacter(c)) return false;
   }
   return true;
 }

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using platform::Dictionary;
 using platform::Value;
 
-constexpr std::int16_t kModel = 650;  // KLV-T1000 Pro
+constexpr std::int16_t kT1000 = 650;  // KLV-T1000 Pro
 constexpr std::int16_t kUnknownModel = 664;
 
 class Settings : public ::testing::Test {
@@ -46,13 +46,13 @@ platform::Data addressData(Dictionary address) {
 TEST_F(Settings, SharedDomainIsOneGroupWritableFileThatGoesAwayWhenEmptied) {
   EXPECT_EQ(QKPreferencesCreateAppFilePath(kQKPrinterUtilityAppID), sharedFile().string());
   // Removing from a domain without a file writes nothing.
-  EXPECT_EQ(QKUtilsRemoveAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "PaperLevel"), 0);
+  EXPECT_EQ(QKUtilsRemoveAppSettingsObjectWithPrinterSpecifier(kT1000, "usb://a", "PaperLevel"), 0);
   EXPECT_FALSE(fs::exists(sharedFile()));
 
   ASSERT_EQ(
-      QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "PaperLevel", Value(1)),
+      QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kT1000, "usb://a", "PaperLevel", Value(1)),
       0);
-  ASSERT_EQ(QKUtilsSetAppSettingsObject(kModel, "EMGMode", Value(2)), 0);
+  ASSERT_EQ(QKUtilsSetAppSettingsObject(kT1000, "EMGMode", Value(2)), 0);
   const Dictionary expected{
       {"KLV-T1000 Pro", Value(Dictionary{{"usb://a", Value(Dictionary{{"PaperLevel", Value(1)}})},
                                          {"EMGMode", Value(2)}})}};
@@ -65,11 +65,11 @@ TEST_F(Settings, SharedDomainIsOneGroupWritableFileThatGoesAwayWhenEmptied) {
   ASSERT_EQ(::stat(sharedFile().parent_path().c_str(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 07777, 02775u);
 
-  EXPECT_EQ(QKUtilsRemoveAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "PaperLevel"), 0);
-  EXPECT_EQ(QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "PaperLevel"),
+  EXPECT_EQ(QKUtilsRemoveAppSettingsObjectWithPrinterSpecifier(kT1000, "usb://a", "PaperLevel"), 0);
+  EXPECT_EQ(QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(kT1000, "usb://a", "PaperLevel"),
             Value());
   EXPECT_TRUE(fs::exists(sharedFile()));
-  EXPECT_EQ(QKUtilsSetAppSettingsObject(kModel, "EMGMode", Value()), 0);
+  EXPECT_EQ(QKUtilsSetAppSettingsObject(kT1000, "EMGMode", Value()), 0);
   EXPECT_FALSE(fs::exists(sharedFile())) << "removing the last key deletes the file";
 }
 
@@ -83,8 +83,8 @@ TEST_F(Settings, SettersRefuseWhatTheyCannotStore) {
   const Case cases[] = {
       {0, "usb://a", "PaperLevel", kVQErrMissingArgument},
       {kUnknownModel, "usb://a", "PaperLevel", kVQErrUnknownModel},
-      {kModel, "", "PaperLevel", kVQErrMissingArgument},
-      {kModel, "usb://a", "", kVQErrMissingArgument},
+      {kT1000, "", "PaperLevel", kVQErrMissingArgument},
+      {kT1000, "usb://a", "", kVQErrMissingArgument},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(
@@ -96,16 +96,16 @@ TEST_F(Settings, SettersRefuseWhatTheyCannotStore) {
             kVQErrNoFileURL);
   EXPECT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost("", Value(1), kQKPrinterUtilityAppID),
             kVQErrMissingArgument);
-  EXPECT_EQ(VQUtilsStorePaperLevelSettingsWithDeviceURI(kModel, nullptr, 1), kVQErrMissingArgument);
-  EXPECT_EQ(VQUtilsStorePaperLevelSettingsWithDeviceURI(kModel, "usb://\xff", 1),
+  EXPECT_EQ(VQUtilsStorePaperLevelSettingsWithDeviceURI(kT1000, nullptr, 1), kVQErrMissingArgument);
+  EXPECT_EQ(VQUtilsStorePaperLevelSettingsWithDeviceURI(kT1000, "usb://\xff", 1),
             kVQErrBadSpecifier);
-  EXPECT_EQ(VQUtilsSetSilentSettingsWithDeviceURI(kModel, "usb://a", nullptr),
+  EXPECT_EQ(VQUtilsSetSilentSettingsWithDeviceURI(kT1000, "usb://a", nullptr),
             kVQErrMissingArgument);
 
   // A folder that cannot be made is an error, never 0.
   fs::create_directories(root_.path() / "state");
   suitetest::writeTextFile(root_.path() / "state/QKPrinter", "not a folder");
-  EXPECT_EQ(QKUtilsSetAppSettingsObject(kModel, "EMGMode", Value(1)), kVQErrNotWritten);
+  EXPECT_EQ(QKUtilsSetAppSettingsObject(kT1000, "EMGMode", Value(1)), kVQErrNotWritten);
 }
 
 TEST_F(Settings, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
@@ -113,12 +113,12 @@ TEST_F(Settings, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
   std::vector<std::string> reports;
   const auto previous =
       platform::Preferences::setIssueHandler([&](const std::string& m) { reports.push_back(m); });
-  EXPECT_EQ(QKUtilsCopyAppSettingsObject(kModel, "EMGMode"), Value());
-  ASSERT_EQ(QKUtilsStoreEmergencyModeSettings(kModel, 3), 0);
+  EXPECT_EQ(QKUtilsCopyAppSettingsObject(kT1000, "EMGMode"), Value());
+  ASSERT_EQ(QKUtilsStoreEmergencyModeSettings(kT1000, 3), 0);
   platform::Preferences::setIssueHandler(previous);
 
   std::int64_t mode = 0;
-  ASSERT_TRUE(QKUtilsGetEmergencyModeSettings(kModel, &mode));
+  ASSERT_TRUE(QKUtilsGetEmergencyModeSettings(kT1000, &mode));
   EXPECT_EQ(mode, 3);
   ASSERT_FALSE(reports.empty());
   int asideFiles = 0;
@@ -142,7 +142,7 @@ TEST_F(Settings, ConcurrentWritersOfOneModelKeepEveryPrinter) {
       for (int i = 0; i < kSettingsEach; ++i) {
         const std::string printer = "ipp://printer" + std::to_string(w);
         if (QKUtilsSetAppSettingsObjectWithPrinterSpecifier(
-                kModel, printer, "K" + std::to_string(i), Value(i)) != 0) {
+                kT1000, printer, "K" + std::to_string(i), Value(i)) != 0) {
           ++failures[w];
         }
       }
@@ -153,7 +153,7 @@ TEST_F(Settings, ConcurrentWritersOfOneModelKeepEveryPrinter) {
     EXPECT_EQ(failures[w], 0);
     for (int i = 0; i < kSettingsEach; ++i) {
       EXPECT_EQ(QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(
-                    kModel, "ipp://printer" + std::to_string(w), "K" + std::to_string(i)),
+                    kT1000, "ipp://printer" + std::to_string(w), "K" + std::to_string(i)),
                 Value(i));
     }
   }
@@ -161,54 +161,54 @@ TEST_F(Settings, ConcurrentWritersOfOneModelKeepEveryPrinter) {
 
 TEST_F(Settings, CurrentUserSettingsStayInTheUsersDomain) {
   const platform::Data address = addressData({{"Printer URI", Value("ipp://10.0.0.5/ipp/print")}});
-  ASSERT_EQ(VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(kModel, address, "DontShow",
+  ASSERT_EQ(VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(kT1000, address, "DontShow",
                                                                    Value(true)),
             0);
   ASSERT_EQ(
-      VQUtilsSetUtilityCurrentUserSettingsWithPrinterQueue(kModel, nullptr, "Level", Value(5)), 0);
+      VQUtilsSetUtilityCurrentUserSettingsWithPrinterQueue(kT1000, nullptr, "Level", Value(5)), 0);
   Value value;
-  ASSERT_TRUE(VQUtilsCopyUtilityCurrentUserSettingsWithDeviceURI(kModel, "ipp://10.0.0.5/ipp/print",
+  ASSERT_TRUE(VQUtilsCopyUtilityCurrentUserSettingsWithDeviceURI(kT1000, "ipp://10.0.0.5/ipp/print",
                                                                  "DontShow", &value));
   EXPECT_EQ(value, Value(true));
-  ASSERT_TRUE(VQUtilsCopyUtilityCurrentUserSettingsWithVersion(kModel, "", "Level", &value));
+  ASSERT_TRUE(VQUtilsCopyUtilityCurrentUserSettingsWithVersion(kT1000, "", "Level", &value));
   EXPECT_EQ(value, Value(5));
   EXPECT_FALSE(
-      VQUtilsCopyUtilityCurrentUserSettingsWithPrinterQueue(kModel, "queue", "Level", &value));
+      VQUtilsCopyUtilityCurrentUserSettingsWithPrinterQueue(kT1000, "queue", "Level", &value));
   EXPECT_FALSE(fs::exists(sharedFile()));
   EXPECT_EQ(
-      QKUtilsCopySettingsObject(kModel, "Level", kVQPrinterUtilityUserAppID,
+      QKUtilsCopySettingsObject(kT1000, "Level", kVQPrinterUtilityUserAppID,
                                 platform::PreferenceUser::Current, platform::PreferenceHost::Any),
       Value(5));
   // An address without a printer URI has no specifier: the model level.
   const platform::Data noURI = addressData({{"MODEL:", Value("KLV-T1000 Pro")}});
-  ASSERT_EQ(VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(kModel, noURI, "DontShow",
+  ASSERT_EQ(VQUtilsSetUtilityCurrentUserSettingsWithPrinterAddress(kT1000, noURI, "DontShow",
                                                                    Value(false)),
             0);
   ASSERT_TRUE(
-      VQUtilsCopyUtilityCurrentUserSettingsWithPrinterAddress(kModel, noURI, "DontShow", &value));
+      VQUtilsCopyUtilityCurrentUserSettingsWithPrinterAddress(kT1000, noURI, "DontShow", &value));
   EXPECT_EQ(value, Value(false));
   EXPECT_EQ(
-      QKUtilsCopySettingsObject(kModel, "DontShow", kVQPrinterUtilityUserAppID,
+      QKUtilsCopySettingsObject(kT1000, "DontShow", kVQPrinterUtilityUserAppID,
                                 platform::PreferenceUser::Current, platform::PreferenceHost::Any),
       Value(false));
 }
 
 TEST_F(Settings, TypedGettersAnswerOnlyForStoredNumbers) {
   ASSERT_EQ(
-      QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "LLMode", Value("1")), 0);
+      QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kT1000, "usb://a", "LLMode", Value("1")), 0);
   std::int64_t value = -5;
-  EXPECT_FALSE(VQUtilsGetLongLifeModeSettingsWithDeviceURI(kModel, "usb://a", &value));
+  EXPECT_FALSE(VQUtilsGetLongLifeModeSettingsWithDeviceURI(kT1000, "usb://a", &value));
   EXPECT_EQ(value, -5);
-  ASSERT_EQ(QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kModel, "usb://a", "LLMode",
+  ASSERT_EQ(QKUtilsSetAppSettingsObjectWithPrinterSpecifier(kT1000, "usb://a", "LLMode",
                                                             Value(static_cast<std::int16_t>(7))),
             0);
-  EXPECT_TRUE(VQUtilsGetLongLifeModeSettingsWithDeviceURI(kModel, "usb://a", &value));
+  EXPECT_TRUE(VQUtilsGetLongLifeModeSettingsWithDeviceURI(kT1000, "usb://a", &value));
   EXPECT_EQ(value, 7);
 
   const Dictionary allocation{{"Size", Value(4)}, {"Media", Value(2)}};
-  ASSERT_EQ(VQUtilsSetPaperAllocationSettingsWithDeviceURI(kModel, "usb://a", &allocation), 0);
-  EXPECT_EQ(VQUtilsCopyPaperAllocationSettingsWithDeviceURI(kModel, "usb://a"), allocation);
-  EXPECT_EQ(VQUtilsCopySilentSettingsWithDeviceURI(kModel, "usb://a"), std::nullopt);
+  ASSERT_EQ(VQUtilsSetPaperAllocationSettingsWithDeviceURI(kT1000, "usb://a", &allocation), 0);
+  EXPECT_EQ(VQUtilsCopyPaperAllocationSettingsWithDeviceURI(kT1000, "usb://a"), allocation);
+  EXPECT_EQ(VQUtilsCopySilentSettingsWithDeviceURI(kT1000, "usb://a"), std::nullopt);
 
   ASSERT_EQ(QKPreferencesSetAppValueForAnyUserCurrentHost(
                 "SIAInfo", Value(Dictionary{{"Utility", Value("4.1.2")}}), kQKPrinterUtilityAppID),
@@ -224,7 +224,7 @@ TEST_F(Settings, ConnectionTypeDependencyOfTheOlderModels) {
   };
   const Case cases[] = {
       {303, "1110", false}, {303, "1111", true},  {303, "111", true},
-      {303, nullptr, true}, {253, "0000", false}, {kModel, "1111", false},
+      {303, nullptr, true}, {253, "0000", false}, {kT1000, "1111", false},
   };
   for (const Case& c : cases) {
     const std::string key = (c.model == 303   ? "KLV-L1300"
@@ -244,23 +244,23 @@ TEST_F(Settings, StatusBytesOfUSBPrintersAreFiledUnderTheirSerialNumber) {
       addressData({{"Printer URI", Value("USB://Kelvo/KLV-T1000%20Pro")}, {"SERN:", Value("X42")}});
   const platform::Data net = addressData({{"Printer URI", Value("ipp://10.0.0.5/ipp/print")}});
   const platform::Data bytes{0x01, 0x00, 0xFF};
-  ASSERT_EQ(QKUtilsStoreStatusByte(kModel, usb, bytes), 0);
-  ASSERT_EQ(QKUtilsStoreStatusByte(kModel, net, platform::Data{0x07}), 0);
-  const Value filed = QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(kModel, "X42", "LPSInfo");
+  ASSERT_EQ(QKUtilsStoreStatusByte(kT1000, usb, bytes), 0);
+  ASSERT_EQ(QKUtilsStoreStatusByte(kT1000, net, platform::Data{0x07}), 0);
+  const Value filed = QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(kT1000, "X42", "LPSInfo");
   EXPECT_EQ(filed["LPSByte"], Value(bytes));
 
   std::vector<std::uint8_t> read;
   std::string date;
-  ASSERT_TRUE(QKUtilsCopyStatusByte(kModel, usb, &read, &date));
+  ASSERT_TRUE(QKUtilsCopyStatusByte(kT1000, usb, &read, &date));
   EXPECT_EQ(read, bytes);
   EXPECT_EQ(date.size(), 14u);
-  EXPECT_EQ(QKUtilsDeleteStatusByte(kModel, usb), 0);
-  EXPECT_FALSE(QKUtilsCopyStatusByte(kModel, usb, &read, nullptr));
-  EXPECT_TRUE(QKUtilsCopyStatusByte(kModel, net, &read, nullptr));
+  EXPECT_EQ(QKUtilsDeleteStatusByte(kT1000, usb), 0);
+  EXPECT_FALSE(QKUtilsCopyStatusByte(kT1000, usb, &read, nullptr));
+  EXPECT_TRUE(QKUtilsCopyStatusByte(kT1000, net, &read, nullptr));
 
   const platform::Data noSerial = addressData({{"Printer URI", Value("usb://Kelvo/X")}});
-  EXPECT_EQ(QKUtilsStoreStatusByte(kModel, noSerial, bytes), kVQErrBadSpecifier);
-  EXPECT_EQ(QKUtilsStoreStatusByte(kModel, net, {}), kVQErrBadSpecifier);
+  EXPECT_EQ(QKUtilsStoreStatusByte(kT1000, noSerial, bytes), kVQErrBadSpecifier);
+  EXPECT_EQ(QKUtilsStoreStatusByte(kT1000, net, {}), kVQErrBadSpecifier);
 }
 
 TEST_F(Settings, SettingsReadFromThePPD) {

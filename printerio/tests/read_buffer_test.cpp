@@ -15,13 +15,8 @@
 namespace printerio {
 namespace {
 
+using test::Packet;
 using test::ScriptedTransport;
-
-// A status packet: big-endian total length, then the fields.
-std::string Packet(const std::string& fields) {
-  const std::size_t total = fields.size() + 2;
-  return std::string{static_cast<char>(total >> 8), static_cast<char>(total & 0xFF)} + fields;
-}
 
 std::string MergedStatus(TZEPIOReadBuffer& buffer) {
   std::vector<std::uint8_t> data(4096);
@@ -30,14 +25,14 @@ std::string MergedStatus(TZEPIOReadBuffer& buffer) {
   return std::string(data.begin(), data.begin() + static_cast<long>(length));
 }
 
-struct Opened {
+struct OpenedReadBuffer {
   ZEPIORef<ScriptedTransport> transport;
   ZEPIORef<TZEPIOReadBuffer> buffer;
 };
 
-Opened OpenThreaded(ScriptedTransport::Setup setup, std::int16_t modelID = 1,
-                    const std::function<void(ScriptedTransport&)>& script = {}) {
-  Opened o{ZEPIOMake<ScriptedTransport>(std::move(setup)), ZEPIOMake<TZEPIOReadBuffer>()};
+OpenedReadBuffer OpenThreaded(ScriptedTransport::Setup setup, std::int16_t modelID = 1,
+                              const std::function<void(ScriptedTransport&)>& script = {}) {
+  OpenedReadBuffer o{ZEPIOMake<ScriptedTransport>(std::move(setup)), ZEPIOMake<TZEPIOReadBuffer>()};
   if (script) script(*o.transport);
   EXPECT_EQ(o.buffer->Open(1, o.transport.get(), modelID, 0), kZEPIONoErr);
   return o;

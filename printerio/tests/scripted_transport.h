@@ -191,4 +191,10 @@ class ScriptedTransport : public FakeTransport {
   ZEPIOStatus openStatus_ = 0;
 };
 
+// A status packet: big-endian total length, then the fields.
+inline std::string Packet(const std::string& fields) {
+  const std::size_t total = fields.size() + 2;
+  return std::string{static_cast<char>(total >> 8), static_cast<char>(total & 0xFF)} + fields;
+}
+
 }  // namespace printerio::test

@@ -29,6 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::Value;
+using test::Packet;
 
 // A transport that also tells a status text and answers XML requests.
 class HandlerTransport : public test::ScriptedTransport {
@@ -111,11 +112,6 @@ struct Recorder {
     return texts;
   }
 };
-
-std::string Packet(const std::string& fields) {
-  const std::size_t total = fields.size() + 2;
-  return std::string{static_cast<char>(total >> 8), static_cast<char>(total & 0xff)} + fields;
-}
 
 Value PacketData(const std::string& fields) {
   const std::string bytes = Packet(fields);

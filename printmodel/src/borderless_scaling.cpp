@@ -11,18 +11,18 @@
 #include <cmath>
 
 #include "dialogshell/shell_helpers.h"
+#include "paper_units.h"
 #include "printercore/paper.h"
 #include "printercore/status.h"
 #include "printmodel/ticket_categories.h"
 
 namespace {
 
+using printmodel::paper_units::kCustomPaperSizeID;
+using printmodel::paper_units::toHundredthsOfMillimetre;
+using printmodel::paper_units::toPoints;
+
 using printmodel::Number;
-
-constexpr std::int16_t kCustomPaperSizeID = 256;
-
-double toHundredthsOfMillimetre(double points) { return points * 2540.0 / 72.0; }
-double toPoints(double hundredthsOfMillimetre) { return hundredthsOfMillimetre / 2540.0 * 72.0; }
 
 // A (height, width) pair in hundredths of a millimetre.
 struct Size {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "accessors/accessor_status.h"
+#include "paper_units.h"
 #include "printercore/paper.h"
 #include "printmodel/print_capabilities.h"
 
@@ -13,10 +14,11 @@ using printmodel::NumberList;
 
 namespace {
 
-constexpr std::int16_t kCustomPaperSize = 256;
+using printmodel::paper_units::kBorderless;
+using printmodel::paper_units::kCustomPaperSizeID;
+
 constexpr std::int16_t kCutSheetOutput = 1;
 constexpr std::int16_t kRollOutput = 2;
-constexpr std::int16_t kBorderless = 1;
 
 // The supplies 3300 and 3301 are asked about as the cut-sheet supply 7.
 std::int16_t supplyForMargins(std::int16_t supply) {
@@ -89,7 +91,7 @@ NumberList ZEPPrintCapabilities2::guaranteedOnPaperForDocumentSettings(
       width, length,
       {.outputType = cutSheet ? kCutSheetOutput : kRollOutput,
        .paperSize =
-           paperName.ends_with("_OVERSIZE") ? kCustomPaperSize : printmodel::shortValue(paperID),
+           paperName.ends_with("_OVERSIZE") ? kCustomPaperSizeID : printmodel::shortValue(paperID),
        .mediaSupply = supply,
        .marginType = printmodel::isBorderlessPaperName(paperName) ? kBorderless : std::int16_t{0}});
 }

@@ -7,6 +7,7 @@
 
 #include "accessors/accessor_status.h"
 #include "accessors/capacities.h"
+#include "paper_units.h"
 #include "printercore/paper.h"
 #include "printercore/status.h"
 #include "printmodel/print_capabilities.h"
@@ -16,7 +17,8 @@ using printmodel::NumberList;
 
 namespace {
 
-constexpr std::int16_t kCustomPaperSize = 256;
+using printmodel::paper_units::kCustomPaperSizeID;
+
 constexpr std::int16_t kCustomRollWidth = 256;
 // A paper size that never fits a turned or three-sided borderless page.
 constexpr std::int16_t kPaperSizeNeverOnRoll = 260;
@@ -246,7 +248,7 @@ bool ZEPPrintCapabilities2::isRotatePage90DegSupportedWithoutAlert(double /*widt
   if (!roll) return false;
   const std::int16_t paperSize = setting(&ZEPPrintSettings2::vqPaperSize);
   if (paperSize == kPaperSizeNeverOnRoll) return false;
-  if (paperSize != kCustomPaperSize) return roll->width >= length;
+  if (paperSize != kCustomPaperSizeID) return roll->width >= length;
   return !shorterBeyondTolerance(points(roll->width), points(length));
 }
 
@@ -270,7 +272,7 @@ bool ZEPPrintCapabilities2::isRotatePage90DegSupportedWithoutAlertAdaptSystemErr
   }
   const std::int16_t paperSize = setting(&ZEPPrintSettings2::vqPaperSize);
   if (paperSize == kPaperSizeNeverOnRoll) return false;
-  if (paperSize != kCustomPaperSize) return width >= length;
+  if (paperSize != kCustomPaperSizeID) return width >= length;
   if (inInches) return !shorterBeyondTolerance(width * 72.0, length * 72.0);
   return !shorterBeyondTolerance(points(width), points(length));
 }
@@ -295,7 +297,7 @@ bool ZEPPrintCapabilities2::isThreeSidedBorderlessSupportedWithoutAlert(double w
   const double across = rotate90State == 2 ? length : width;
   const std::int16_t paperSize = setting(&ZEPPrintSettings2::vqPaperSize);
   if (paperSize == kPaperSizeNeverOnRoll) return false;
-  if (paperSize != kCustomPaperSize) return across > roll->width;
+  if (paperSize != kCustomPaperSizeID) return across > roll->width;
   return shorterBeyondTolerance(points(roll->width), points(across));
 }
 

@@ -8,6 +8,7 @@
 
 #include "accessors/capacities.h"
 #include "accessors/items.h"
+#include "paper_units.h"
 #include "printmodel/print_capabilities.h"
 
 using printmodel::Number;
@@ -15,32 +16,33 @@ using printmodel::NumberList;
 
 namespace {
 
+using printmodel::paper_units::kBorderless;
+
 using Getter = const Number& (ZEPPrintSettings2::*)() const;
 using Setter = void (ZEPPrintSettings2::*)(const Number&);
 
 // The menu-link item pairs (changed item, required item) of the steps.
-struct ItemPair {
+struct MenuLinkItems {
   std::int16_t changed;
   std::int16_t required;
 };
-constexpr ItemPair kCartridgeItems{-1, 20};
-constexpr ItemPair kMediaTypeItems{20, 1};
-constexpr ItemPair kGrayScaleItems{20, 21};
-constexpr ItemPair kGrayScaleDefaultItems{46, 21};
-constexpr ItemPair kMarginTypeItems{1, 35};
-constexpr ItemPair kPrintPurposeItems{-1, 92};
-constexpr ItemPair kPrintQualityItems{92, 3};
-constexpr ItemPair kPaperGapItems{35, 39};
-constexpr ItemPair kMediaSupplyItems{35, 5};
-constexpr ItemPair kDefaultSupplyItems{-1, 5};
-constexpr ItemPair kDuplexItems{35, 38};
-constexpr ItemPair kPaperSizeItems{35, 10};
-constexpr ItemPair kHalftoneItems{3, 17};
-constexpr ItemPair kClearCoatItems{3, 77};
+constexpr MenuLinkItems kCartridgeItems{-1, 20};
+constexpr MenuLinkItems kMediaTypeItems{20, 1};
+constexpr MenuLinkItems kGrayScaleItems{20, 21};
+constexpr MenuLinkItems kGrayScaleDefaultItems{46, 21};
+constexpr MenuLinkItems kMarginTypeItems{1, 35};
+constexpr MenuLinkItems kPrintPurposeItems{-1, 92};
+constexpr MenuLinkItems kPrintQualityItems{92, 3};
+constexpr MenuLinkItems kPaperGapItems{35, 39};
+constexpr MenuLinkItems kMediaSupplyItems{35, 5};
+constexpr MenuLinkItems kDefaultSupplyItems{-1, 5};
+constexpr MenuLinkItems kDuplexItems{35, 38};
+constexpr MenuLinkItems kPaperSizeItems{35, 10};
+constexpr MenuLinkItems kHalftoneItems{3, 17};
+constexpr MenuLinkItems kClearCoatItems{3, 77};
 
 constexpr std::uint64_t kResetToDefault = 2;
 constexpr std::int16_t kMonochromeBitmap = 3;
-constexpr std::int16_t kBorderless = 1;
 constexpr std::int16_t kDiscTraySupply = 26;
 
 Number shortNumber(std::int16_t value) { return Number(value); }
@@ -67,7 +69,7 @@ std::int16_t valueOf(const ZEPPrintSettings2& settings, Getter field) {
 namespace {
 
 bool replaceUnlessAllowed(const ZEPPrintCapabilities2& model, ZEPPrintSettings2& settings,
-                          Getter get, Setter set, const NumberList& allowed, ItemPair pair) {
+                          Getter get, Setter set, const NumberList& allowed, MenuLinkItems pair) {
   if (allows(allowed, (settings.*get)())) return false;
   const Number fallback = model.getCapabilityValueFromCommonAccessor(pair.changed, pair.required);
   if (fallback.isNull()) return false;
@@ -76,7 +78,7 @@ bool replaceUnlessAllowed(const ZEPPrintCapabilities2& model, ZEPPrintSettings2&
 }
 
 bool replaceUnlessAllowed(const ZEPPrintCapabilities2& model, ZEPPrintSettings2& settings,
-                          Getter get, Setter set, ItemPair pair) {
+                          Getter get, Setter set, MenuLinkItems pair) {
   return replaceUnlessAllowed(
       model, settings, get, set,
       model.getCapabilitiesListFromCommonAccessor(pair.changed, pair.required, std::nullopt), pair);
@@ -84,7 +86,7 @@ bool replaceUnlessAllowed(const ZEPPrintCapabilities2& model, ZEPPrintSettings2&
 
 // Sets the accessor's default of the pair when there is one.
 void setDefault(const ZEPPrintCapabilities2& model, ZEPPrintSettings2& settings, Setter set,
-                ItemPair pair) {
+                MenuLinkItems pair) {
   const Number fallback = model.getCapabilityValueFromCommonAccessor(pair.changed, pair.required);
   if (!fallback.isNull()) (settings.*set)(fallback);
 }

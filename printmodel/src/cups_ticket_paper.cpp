@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "paper_units.h"
 #include "platform/core/plist.h"
 #include "platform/printing/job_submission.h"
 #include "platform/printing/print_settings_values.h"
@@ -23,9 +24,12 @@
 
 namespace {
 
+using printmodel::paper_units::kCustomPaperSizeID;
+using printmodel::paper_units::toHundredthsOfMillimetre;
+using printmodel::paper_units::toPoints;
+
 using printmodel::Number;
 
-constexpr std::int16_t kCustomPaperSizeID = 256;
 // One millimetre in points: the tolerance of the size comparisons.
 constexpr double kOneMillimetreInPoints = 2.8346456692913384;
 // The custom-size margins of the oversize papers' two tables, in points.
@@ -37,9 +41,6 @@ constexpr double kDefaultRevisionData = 300;
 // A tolerance above this (in points, 1 inch) is no revision value but a
 // broken one: it would match every size.
 constexpr double kLargestRevisionData = 72;
-
-double toHundredthsOfMillimetre(double points) { return points * 2540.0 / 72.0; }
-double toPoints(double hundredthsOfMillimetre) { return hundredthsOfMillimetre / 2540.0 * 72.0; }
 
 bool isAscii(std::string_view text) {
   for (char c : text) {

@@ -2,6 +2,7 @@
 // current settings.
 #include <algorithm>
 
+#include "paper_units.h"
 #include "printmodel/settings_categories.h"
 
 using printmodel::Number;
@@ -9,8 +10,9 @@ using printmodel::NumberList;
 
 namespace {
 
+using printmodel::paper_units::kBorderless;
+
 constexpr int kDetailedPrintMode = 5;
-constexpr std::int16_t kBorderless = 1;
 
 // The store keys of the settings fields, in the field table's order.
 struct FieldKey {

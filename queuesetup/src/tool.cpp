@@ -11,6 +11,7 @@
 #include "queuesetup/context.h"
 #include "queuesetup/paper_sizes.h"
 #include "queuesetup/query.h"
+#include "writers.h"
 
 namespace queuesetup {
 
@@ -23,11 +24,6 @@ constexpr const char* kRefusedURIMessage =
 const char* baseName(const char* path) {
   const char* slash = std::strrchr(path, '/');
   return slash != nullptr ? slash + 1 : path;
-}
-
-bool isSystemAtLeast(int major, int minor, int patch) {
-  const int compared = ZEPUtilsCompareVersionWithGestaltVersion(major, minor, patch);
-  return compared == 0 || compared == 1;
 }
 
 }  // namespace

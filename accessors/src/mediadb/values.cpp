@@ -13,8 +13,6 @@ using namespace accessors::mediadb;
 
 namespace {
 
-constexpr std::int16_t kNoDefault = accessors::kAccessorNoDefault;
-
 bool listHolds(const std::int16_t* list, std::int16_t value) {
   for (int i = 1; i <= list[0]; ++i)
     if (list[i] == value) return true;
@@ -27,9 +25,9 @@ bool inModelRange(std::int16_t id, std::initializer_list<std::pair<int, int>> ra
   return false;
 }
 
-struct AvailableMedia {
+struct AvailableMediaList {
   _tagMDXAvailableMedia record{};
-  ~AvailableMedia() { std::free(record.media); }
+  ~AvailableMediaList() { std::free(record.media); }
 };
 
 }  // namespace
@@ -104,7 +102,7 @@ int NewAccessor::buildAvailableValues() {
       for (int i = 1; i <= std::min<int>(ids16[0], static_cast<int>(kMaxMedia)); ++i)
         listed.push_back(ids16[i]);
     } else {
-      AvailableMedia keywords;
+      AvailableMediaList keywords;
       if (!database_->CreateAvailableMedia(&keywords.record)) return kQueryFailed;
       if (keywords.record.count > kMaxMedia) return accessors::kAccessorCapacityExceeded;
       std::vector<std::uint32_t> ids32(1, 0);
@@ -302,7 +300,7 @@ int NewAccessor::GetDefaultValue(std::int16_t item, std::int16_t* value) {
       *value = 2600;
       return 0;
     }
-    return kNoDefault;
+    return accessors::kAccessorNoDefault;
   }
   *value = found->second;
 
@@ -313,14 +311,14 @@ int NewAccessor::GetDefaultValue(std::int16_t item, std::int16_t* value) {
   auto defaultMedia = std::find_if(defaults_.begin(), defaults_.end(), [](const auto& pair) {
     return pair.first == accessors::kItemMediaType;
   });
-  if (defaultMedia == defaults_.end()) return kNoDefault;
+  if (defaultMedia == defaults_.end()) return accessors::kAccessorNoDefault;
   const bool mediaValued = item == 67 || item == 73 || item == 74;
   if (listHolds(media.data(), mediaValued ? *value : defaultMedia->second)) return 0;
 
   const int count = media[0];
   switch (item) {
     case accessors::kItemMediaType:
-      if (count == 0) return kNoDefault;
+      if (count == 0) return accessors::kAccessorNoDefault;
       *value = media[1];
       return 0;
     case 67:
@@ -338,7 +336,7 @@ int NewAccessor::GetDefaultValue(std::int16_t item, std::int16_t* value) {
           }
         }
       }
-      return kNoDefault;
+      return accessors::kAccessorNoDefault;
     case 73:
     case 74:
       if (*value == accessors::kSupplyNone) return 0;
@@ -351,11 +349,11 @@ int NewAccessor::GetDefaultValue(std::int16_t item, std::int16_t* value) {
           return 0;
         }
       }
-      return kNoDefault;
+      return accessors::kAccessorNoDefault;
     case accessors::kItemPrintQuality:
     case accessors::kItemResolutionY:
     case accessors::kItemResolutionX: {
-      if (count == 0) return kNoDefault;
+      if (count == 0) return accessors::kAccessorNoDefault;
       accessors::SettingsVector settings{};
       const std::int16_t first = media[1];
       settings[accessors::kSlotMediaType] = &first;
@@ -365,7 +363,7 @@ int NewAccessor::GetDefaultValue(std::int16_t item, std::int16_t* value) {
     case accessors::kItemQualityPosition2:
     case accessors::kItemQualityPosition3: {
       *value = accessors::kSupplyNone;
-      if (count == 0) return kNoDefault;
+      if (count == 0) return accessors::kAccessorNoDefault;
       ListName keyword{};
       if (const int status = GetTOLMIDOfComComID(media[1], keyword); status != 0) return status;
       const int m = GetMDXMediaInfo(media[1]);

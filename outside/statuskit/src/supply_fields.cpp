@@ -20,7 +20,7 @@ using platform::Value;
 // Entries of a list field beyond this many are left out.
 constexpr std::size_t kMaxEntries = 64;
 
-std::optional<std::int64_t> numberOf(std::string_view text) {
+std::optional<std::int64_t> supplyNumberOf(std::string_view text) {
   std::int64_t number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -63,7 +63,8 @@ Value inkInfoOfField(std::string_view value) {
   if (!entries) return Value();
   Array inks;
   for (const auto& parts : *entries) {
-    const auto level = numberOf(parts[1]), icon = numberOf(parts[2]), lower = numberOf(parts[3]);
+    const auto level = supplyNumberOf(parts[1]), icon = supplyNumberOf(parts[2]),
+               lower = supplyNumberOf(parts[3]);
     if (!level || !icon || !lower) return Value();
     Dictionary ink{{kStatuskitInkInfoColor, parts[0]},
                    {kStatuskitInkInfoLevel, *level},
@@ -82,7 +83,7 @@ Value wasteInkInfoOfField(std::string_view value) {
   if (!entries) return Value();
   Array wastes;
   for (const auto& parts : *entries) {
-    const auto level = numberOf(parts[0]), icon = numberOf(parts[1]);
+    const auto level = supplyNumberOf(parts[0]), icon = supplyNumberOf(parts[1]);
     if (!level || !icon) return Value();
     Dictionary waste{{kStatuskitWasteInkInfoLevel, *level},
                      {kStatuskitWasteInkInfoIcon, *icon},
@@ -104,7 +105,7 @@ Value settingInfoOfField(std::string_view value) {
     const std::string text = simwire::percentDecode(pair.substr(equals + 1));
     // The silent hours are times of day ("22:00"); every other setting is a
     // number, kept as text when the printer sent something else.
-    const auto number = key == "KS" || key == "KE" ? std::nullopt : numberOf(text);
+    const auto number = key == "KS" || key == "KE" ? std::nullopt : supplyNumberOf(text);
     settings.set(key, number ? Value(*number) : Value(text));
   }
   if (settings.size() == 0) return Value();
@@ -116,8 +117,8 @@ Value mediaInfoOfField(std::string_view value) {
   if (!entries) return Value();
   Array media;
   for (const auto& parts : *entries) {
-    const auto detection = numberOf(parts[4]), length = numberOf(parts[5]),
-               width = numberOf(parts[6]), option = numberOf(parts[7]);
+    const auto detection = supplyNumberOf(parts[4]), length = supplyNumberOf(parts[5]),
+               width = supplyNumberOf(parts[6]), option = supplyNumberOf(parts[7]);
     if (!detection || !length || !width || !option) return Value();
     media.emplace_back(Dictionary{{kStatuskitMediaInfoPhysicalInputbin, parts[0]},
                                   {kStatuskitMediaInfoCurrentCustomPapertype, parts[1]},

@@ -22,15 +22,11 @@
 namespace platform {
 namespace {
 
-std::string_view asChars(std::span<const std::uint8_t> bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The XML text without a UTF-8 byte order mark.
 std::string_view xmlText(std::span<const std::uint8_t> bytes) {
-  std::string_view text = asChars(bytes);
+  std::string_view text = utf8::asChars(bytes);
   if (text.starts_with(utf8::kByteOrderMark)) text.remove_prefix(utf8::kByteOrderMark.size());
   return text;
 }
@@ -138,7 +134,7 @@ std::string named(std::string_view sourceName, const std::string& problem) {
 }  // namespace
 
 std::optional<PlistFormat> propertyListFormatOf(std::span<const std::uint8_t> bytes) {
-  const std::string_view raw = asChars(bytes);
+  const std::string_view raw = utf8::asChars(bytes);
   if (raw.starts_with("bplist00")) return PlistFormat::Binary;
   std::string_view text = xmlText(bytes);
   while (!text.empty() && isXmlSpace(text.front())) text.remove_prefix(1);

@@ -33,7 +33,7 @@ struct Object {
   std::size_t firstRef = 0;  // into refs, for containers
 };
 
-class Writer {
+class BinaryWriter {
  public:
   Status collect(const Value& value, const Location& where) {
     // Checked here so that a failure names where it is.
@@ -224,7 +224,7 @@ class Writer {
 }  // namespace
 
 Result<Data> writeBinary(const Value& value) {
-  Writer writer;
+  BinaryWriter writer;
   if (Status collected = writer.collect(value, Location{}); !collected) return collected;
   return writer.finish();
 }

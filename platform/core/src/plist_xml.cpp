@@ -324,7 +324,7 @@ std::string encodeBase64(const Data& data) {
   return out;
 }
 
-class Writer {
+class XmlWriter {
  public:
   std::string text;
 
@@ -456,7 +456,7 @@ Result<Value> readXml(std::string_view text) {
 }
 
 Result<Data> writeXml(const Value& value) {
-  Writer writer;
+  XmlWriter writer;
   writer.text =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "

@@ -18,7 +18,7 @@ namespace platform {
 
 namespace {
 
-std::string environment(const char* name) {
+std::string environmentValue(const char* name) {
   const char* value = std::getenv(name);
   return value ? std::string(value) : std::string();
 }
@@ -138,7 +138,7 @@ bool writesRightToLeft(std::string_view language) {
 // The first of the variables that is set and not empty.
 std::string firstSet(std::initializer_list<const char*> names) {
   for (const char* name : names) {
-    std::string value = environment(name);
+    std::string value = environmentValue(name);
     if (!value.empty()) return value;
   }
   return {};
@@ -170,7 +170,7 @@ OSVersion osVersion() {
     std::lock_guard lock(versionMutex());
     if (versionOverride()) return *versionOverride();
   }
-  if (auto fromEnvironment = OSVersion::parse(environment(kOSVersionEnvironmentVariable))) {
+  if (auto fromEnvironment = OSVersion::parse(environmentValue(kOSVersionEnvironmentVariable))) {
     return *fromEnvironment;
   }
   return OSVersion{};
@@ -197,7 +197,7 @@ std::string computerName() {
 }
 
 std::optional<ConsoleUser> consoleUser() {
-  std::string named = environment(kConsoleUserEnvironmentVariable);
+  std::string named = environmentValue(kConsoleUserEnvironmentVariable);
   if (!named.empty()) {
     if (auto user = userNamed(named)) return user;
   }
@@ -255,7 +255,7 @@ std::vector<std::string> parsePreferredLanguages(std::string_view language,
 }
 
 std::vector<std::string> preferredLanguages() {
-  return parsePreferredLanguages(environment("LANGUAGE"),
+  return parsePreferredLanguages(environmentValue("LANGUAGE"),
                                  firstSet({"LC_ALL", "LC_MESSAGES", "LANG"}));
 }
 

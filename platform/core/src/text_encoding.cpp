@@ -105,10 +105,6 @@ std::string describeOffset(std::string_view what, std::size_t offset, std::strin
          std::string(encoding);
 }
 
-std::string_view asChars(std::span<const std::uint8_t> bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
 Data toData(std::string_view text) { return Data(text.begin(), text.end()); }
 
 // --- Decoding --------------------------------------------------------------
@@ -356,7 +352,7 @@ std::string_view encodingName(TextEncoding encoding) {
 }
 
 Result<std::string> decodeText(std::span<const std::uint8_t> bytes, TextEncoding encoding) {
-  const std::string_view text = asChars(bytes);
+  const std::string_view text = utf8::asChars(bytes);
   switch (encoding) {
     case TextEncoding::Utf8:
       return decodeUtf8(text);

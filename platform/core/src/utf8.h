@@ -4,10 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace platform::utf8 {
+
+// Bytes seen as characters, without a copy.
+inline std::string_view asChars(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 // One decoded character: its code point and how many bytes it took. length is
 // 0 when the bytes at the position are not a valid UTF-8 sequence (overlong
