@@ -35,11 +35,17 @@ function(suite_folder_selected folder out)
   endif()
 endfunction()
 
-# Test files are most of the build time; compiling them in batches (unity
-# builds) saves most of it. A test file that cannot share a unit with others
-# (file-local names that clash) gets the SKIP_UNITY_BUILD_INCLUSION source
-# property where it is listed.
-option(SUITE_UNITY_TESTS "Compile test files in batches (unity builds)" ON)
+# Unity builds: every target compiles its source files in batches, so the
+# headers they share (the standard library, GoogleTest, libcups, the platform
+# headers) are parsed once per batch instead of once per file; that is most
+# of the build time. Test files go sixteen to a batch, other sources eight
+# (smaller batches keep the build parallel). A file that cannot share a unit
+# with others gets the SKIP_UNITY_BUILD_INCLUSION source property where it is
+# listed; file-local names are otherwise kept distinct (a named namespace
+# inside the anonymous one). -DSUITE_UNITY=OFF compiles file by file.
+option(SUITE_UNITY "Compile source files in batches (unity builds)" ON)
+set(CMAKE_UNITY_BUILD ${SUITE_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 
 # suite_add_tests(<target> PREFIX <component> SOURCES ... [LIBS ...] [LABELS cupsd|slow ...]
 #                 [TIMEOUT seconds])
@@ -54,11 +60,7 @@ function(suite_add_tests target)
   endif()
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBS})
-  if(SUITE_UNITY_TESTS)
-    # Test files compile a few to a translation unit, so GoogleTest and the
-    # headers they share are parsed once per batch instead of once per file.
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
   gtest_discover_tests(${target}
     TEST_PREFIX "${T_PREFIX}."
     TEST_LIST ${target}_TESTS
