@@ -118,9 +118,17 @@ ZEPIOStatus TQKPrinterIO::Terminate() {
 
 void TQKPrinterIO::CallPMIOOpenProcMain() {
   const ZEPIOStatus status = openRecord_.transport->Open();
-  std::lock_guard lock(openRecord_.mutex);
-  openRecord_.status = status;
-  openRecord_.done = true;
+  {
+    std::lock_guard lock(openRecord_.mutex);
+    openRecord_.status = status;
+    openRecord_.done = true;
+  }
+  openRecord_.finished.notify_all();
+}
+
+bool TQKPrinterIO::WaitForOpenToFinish(std::chrono::milliseconds limit) {
+  std::unique_lock lock(openRecord_.mutex);
+  return openRecord_.finished.wait_for(lock, limit, [this] { return openRecord_.done; });
 }
 
 ZEPIOStatus TQKPrinterIO::OpenBegin2() {

@@ -181,7 +181,7 @@ bool openSession(const AutoSetupQuerySeams& seams, TQKPrinterIO* session) {
   std::uint8_t done = 0;
   int status = 0;
   for (int poll = 0; poll < kOpenPolls; ++poll) {
-    if (poll > 0) seams.pause(kOpenPollInterval);
+    if (poll > 0) seams.pauseForOpen(*session, kOpenPollInterval);
     status = session->OpenEnd(&done);
     if (done != 0 || status != 0) break;
   }
@@ -200,6 +200,10 @@ AutoSetupQuerySeams AutoSetupQuerySeams::real() {
     return printerio::TZEPIOFactory().Create(&system, &client, &params);
   };
   seams.pause = [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); };
+  seams.pauseForOpen = [pause = seams.pause](printerio::TQKPrinterIO&,
+                                             std::chrono::milliseconds duration) {
+    pause(duration);
+  };
   seams.resolveDeviceURI = AutoSetupResolveDeviceURI;
   return seams;
 }

@@ -3,6 +3,7 @@
 #include "queuesetup/query.h"
 
 #include <gtest/gtest.h>
+#include <printerio/TQKPrinterIO.h>
 #include <printerio/TQKStatusHandler.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "scripted_transport.h"
@@ -126,12 +126,15 @@ class QueryAgainstScriptedPeer : public ::testing::Test {
       ++transportsMade_;
       return ZEPIORef<printerio::TZEPIOGenericIO>::Share(transport_.get());
     };
-    // The open runs on the session's own thread, so its polls take their
-    // real time (the first poll of an open that finishes at once); every
-    // other wait of the query is only counted.
-    seams_.pause = [this](std::chrono::milliseconds duration) {
+    // Waits are only counted; the open runs on the session's own thread, so
+    // a poll of it waits until that open has finished (unless it is held).
+    seams_.pause = [this](std::chrono::milliseconds duration) { pauses_.push_back(duration); };
+    seams_.pauseForOpen = [this](printerio::TQKPrinterIO& session,
+                                 std::chrono::milliseconds duration) {
       pauses_.push_back(duration);
-      if (duration == 100ms && realOpenPolls_) std::this_thread::sleep_for(duration);
+      if (realOpenPolls_) {
+        ASSERT_TRUE(session.WaitForOpenToFinish(30s)) << "the open never ended";
+      }
     };
     seams_.resolveDeviceURI = [this](const char*, char* buffer, std::size_t size) {
       ++resolutions_;

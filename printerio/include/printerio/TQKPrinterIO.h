@@ -30,6 +30,8 @@
 #include <printerio/TZEPIOWriteBuffer.h>
 #include <sys/types.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -67,6 +69,9 @@ class TQKPrinterIO : public TZEPIOBase {
   // done: set once the open has finished; a non-zero status is the open's failure.
   ZEPIOStatus OpenEnd2(std::uint8_t* done);
   ZEPIOStatus OpenCancel2();
+  // Waits at most `limit` for the open begun by OpenBegin2/OpenBegin to
+  // finish; true once it has (then OpenEnd2/OpenEnd report it as done).
+  bool WaitForOpenToFinish(std::chrono::milliseconds limit);
   ZEPIOStatus OpenBegin();
   ZEPIOStatus OpenEnd(std::uint8_t* done);
   ZEPIOStatus OpenCancel();
@@ -128,6 +133,7 @@ class TQKPrinterIO : public TZEPIOBase {
     ZEPIOStatus status = 0;
     bool done = false;
     std::mutex mutex;
+    std::condition_variable finished;
   };
 
   void CallPMIOOpenProcMain();

@@ -20,11 +20,14 @@ class TQKStatusHandler;
 namespace queuesetup {
 
 // What the query does that a test replaces: making the transport for a
-// printer address, waiting between polls, and resolving an mdns or dnssd URI.
+// printer address, waiting between polls (the polls of the session's open
+// apart, so a test can wait for that open itself), and resolving an mdns or
+// dnssd URI.
 struct AutoSetupQuerySeams {
   std::function<printerio::ZEPIORef<printerio::TZEPIOGenericIO>(const platform::Data& address)>
       makeTransport;
   std::function<void(std::chrono::milliseconds)> pause;
+  std::function<void(printerio::TQKPrinterIO& session, std::chrono::milliseconds)> pauseForOpen;
   std::function<int(const char* uri, char* buffer, std::size_t size)> resolveDeviceURI;
 
   // The real ones: the "Tessera"/"AutoSetup" transport, real time, libcups.
