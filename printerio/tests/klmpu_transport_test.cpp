@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <future>
+#include <memory>
 #include <thread>
 
 namespace printerio {
@@ -14,18 +15,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A resolver that answers only when the test lets it.
-struct HeldResolver {
+// A resolver that answers only when the test lets it. The worker the
+// transport abandons outlives the test, so the resolver it calls shares its
+// ownership.
+struct HeldResolver : std::enable_shared_from_this<HeldResolver> {
   std::mutex mutex;
   std::condition_variable released, called;
   bool release = false;
   int calls = 0;
   TZEPIOKLMPU::Resolver get() {
-    return [this](const std::string&) -> std::optional<std::string> {
-      std::unique_lock lock(mutex);
-      ++calls;
-      called.notify_all();
-      released.wait(lock, [&] { return release; });
+    return [self = shared_from_this()](const std::string&) -> std::optional<std::string> {
+      std::unique_lock lock(self->mutex);
+      ++self->calls;
+      self->called.notify_all();
+      self->released.wait(lock, [&] { return self->release; });
       return "ipp://127.0.0.1/";
     };
   }
