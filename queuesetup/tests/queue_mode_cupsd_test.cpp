@@ -1,16 +1,18 @@
-// A queue set up in queue mode, end to end: a queue for a simulated printer
+// Queues set up in queue mode, end to end: a queue for a simulated printer
 // made from the tool's generated PPD is set up again by the documented recipe
 // (the tool with the printer's device URI and the queue's current PPD, its
 // output installed with lpadmin -P), so its PPD carries what the printer
-// told; then a command job and a print job work on that queue through the
-// filters the PPD names. Real time (a full query, the command filter's
-// one-second cycles), so labelled slow.
+// told; it opens with libcups and passes cupstestppd. On model 611's queue a
+// command job and a print job then work through the filters the PPD names.
+// Real time (a full query, the command filter's one-second cycles), so
+// labelled slow.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 
+#include "platform/printing/cups_ppd.h"
 #include "raster_fixtures.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/private_cupsd.h"
@@ -23,19 +25,20 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* kQueue = "kelvo611";
+const fs::path kScenarios = QUEUESETUP_SIM_SCENARIOS;
 constexpr const char* kInstalledTool =
     "QKPrinter/Utilities/Queuesetup.app/Contents/Linux/Queuesetup";
 
 class QueueModeUnderCupsd : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto printer = suitetest::SimPrinter::start(QUEUESETUP_SIM_SCENARIO);
+  // The simulated printer of `scenario`, the suite installed as on a real
+  // system (the tool, the I/O modules, both filters and the data, found by
+  // the tool and by the filters, user lp, through the same variables) and a
+  // scheduler that runs the installed filters.
+  void start(const fs::path& scenario) {
+    auto printer = suitetest::SimPrinter::start(scenario);
     ASSERT_TRUE(printer.ok()) << printer.message();
     printer_ = std::move(*printer);
-    // The suite installed as on a real system: the tool, the I/O modules,
-    // Orderpress2 and the data, found by the tool and by the filters (user
-    // lp) through the same variables.
     auto install = suitetest::SuiteInstall::stage();
     ASSERT_TRUE(install.ok()) << install.message();
     install_ = std::move(*install);
@@ -48,8 +51,11 @@ class QueueModeUnderCupsd : public ::testing::Test {
     cupsd_ = std::move(*cupsd);
     ASSERT_TRUE(cupsd_->installBackend(QUEUESETUP_SIM_BACKEND, "usb"));
     // The generated PPD names both filters by their bare names.
-    ASSERT_TRUE(cupsd_->installFilter(QUEUESETUP_DOTPRESS2S, "Dotpress2S"));
-    ASSERT_TRUE(cupsd_->linkFilter(install_->commandFilter(), "Orderpress2"));
+    for (const auto& [installed, name] : {std::pair{install_->rasterFilter(), "Dotpress2S"},
+                                          std::pair{install_->commandFilter(), "Orderpress2"}}) {
+      const auto linked = cupsd_->linkFilter(installed, name);
+      ASSERT_TRUE(linked.ok()) << linked.message();
+    }
   }
 
   // Runs the installed tool as the recipe does.
@@ -60,6 +66,58 @@ class QueueModeUnderCupsd : public ::testing::Test {
     return suitetest::runProcess(arguments, options);
   }
 
+  // The recipe: a queue made with the model's generated PPD (as the driver
+  // program makes it) is given the tool's queue-mode PPD, installed only on
+  // exit 0. Returns the PPD the scheduler stored.
+  std::string setUpQueue(const std::string& queue, const std::string& model) {
+    const std::string uri = printer_->deviceURI("usb");
+    const auto generated = runTool({"-ppdgen", model});
+    EXPECT_EQ(generated.exitStatus, 0) << generated.err;
+    const fs::path generatedPPD = printer_->workFolder() / "generated.ppd";
+    suitetest::writeTextFile(generatedPPD, generated.out);
+    const auto added = cupsd_->addQueue(queue, generatedPPD, uri);
+    EXPECT_TRUE(added.ok()) << added.message();
+
+    const auto run = runTool({uri, cupsd_->storedPpdPath(queue).string()});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    if (run.exitStatus != 0) return {};
+    const fs::path queuePPD = printer_->workFolder() / "queue.ppd";
+    suitetest::writeTextFile(queuePPD, run.out);
+    const auto installed = suitetest::runProcess({"lpadmin", "-p", queue, "-P", queuePPD.string()});
+    EXPECT_EQ(installed.exitStatus, 0) << installed.err << cupsd_->errorLogText();
+    return suitetest::readTextFile(cupsd_->storedPpdPath(queue));
+  }
+
+  // What the printer told, as the queue's PPD must carry it (the head
+  // region's letters packed into a number, a byte each).
+  void expectPrinterLines(const std::string& stored, int pdr, std::string_view hri) {
+    const std::string uri = printer_->deviceURI("usb");
+    long packedRegion = 0;
+    for (unsigned char c : hri) packedRegion = packedRegion * 256 + c;
+    for (const std::string& line :
+         {"*KLVQPrinterSerialNumber: \"" + printer_->serial() + "\"\n",
+          "*KLVQDEVPDRInfo: " + std::to_string(pdr) + "\n",
+          "*KLVQDEVHRIInfo: " + std::to_string(packedRegion) + "\n",
+          std::string("*KLVQNMMPType: 1\n"), std::string("*KLVQPrinterPOPDBTime: "),
+          std::string("*KLVQPOP00: \""), "*KLVQDeviceURI: \"" + uri + "\"\n",
+          std::string("*% Backend error messages")})
+      EXPECT_NE(stored.find(line), std::string::npos) << line;
+  }
+
+  // The queue's PPD opens with libcups here too and has no cupstestppd FAIL
+  // with the scheduler's programs folder, where the filters it names are.
+  void expectCupsAccepts(const std::string& queue) {
+    const fs::path stored = cupsd_->storedPpdPath(queue);
+    EXPECT_NE(platform::ppd::open(stored.c_str()), nullptr)
+        << platform::ppd::errorString(platform::ppd::lastError(nullptr));
+    suitetest::ProcessOptions options;
+    options.environment["CUPS_SERVERBIN"] = cupsd_->serverBin().string();
+    const auto check = suitetest::runProcess({"cupstestppd", "-v", stored.string()}, options);
+    EXPECT_EQ(check.out.find("**FAIL**"), std::string::npos) << check.out;
+    EXPECT_EQ(check.exitStatus, 0) << check.out;
+  }
+
   std::unique_ptr<suitetest::SimPrinter> printer_;
   std::unique_ptr<suitetest::SuiteInstall> install_;
   std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
@@ -67,32 +125,12 @@ class QueueModeUnderCupsd : public ::testing::Test {
 };
 
 TEST_F(QueueModeUnderCupsd, AQueueSetUpFromThePrinterRunsCommandAndPrintJobs) {
-  const std::string uri = printer_->deviceURI("usb");
-  // The queue as the driver program makes it: the model's generated PPD.
-  const auto generated = runTool({"-ppdgen", "KLV-S1000 Pro"});
-  ASSERT_EQ(generated.exitStatus, 0) << generated.err;
-  const fs::path generatedPPD = printer_->workFolder() / "generated.ppd";
-  suitetest::writeTextFile(generatedPPD, generated.out);
-  ASSERT_TRUE(cupsd_->addQueue(kQueue, generatedPPD, uri));
-
-  // Queue mode: the printer's device URI and the queue's current PPD; the
-  // output is installed only on exit 0.
-  const auto run = runTool({uri, cupsd_->storedPpdPath(kQueue).string()});
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  const fs::path queuePPD = printer_->workFolder() / "queue.ppd";
-  suitetest::writeTextFile(queuePPD, run.out);
-  const auto installed = suitetest::runProcess({"lpadmin", "-p", kQueue, "-P", queuePPD.string()});
-  ASSERT_EQ(installed.exitStatus, 0) << installed.err << cupsd_->errorLogText();
-
-  const std::string stored = suitetest::readTextFile(cupsd_->storedPpdPath(kQueue));
-  for (const std::string line :
-       {"*KLVQPrinterSerialNumber: \"" + printer_->serial() + "\"\n",
-        std::string("*KLVQDEVPDRInfo: 3\n"),
-        "*KLVQDEVHRIInfo: " + std::to_string(('E' << 8) | 'U') + "\n",
-        std::string("*KLVQPrinterPOPDBTime: "), std::string("*KLVQPOP00: \""),
-        "*KLVQDeviceURI: \"" + uri + "\"\n", std::string("*% Backend error messages")})
-    EXPECT_NE(stored.find(line), std::string::npos) << line;
+  ASSERT_NO_FATAL_FAILURE(start(kScenarios / "model-611.plist"));
+  constexpr const char* kQueue = "kelvo611";
+  const std::string stored = setUpQueue(kQueue, "KLV-S1000 Pro");
+  ASSERT_FALSE(stored.empty());
+  expectPrinterLines(stored, 3, "EU");
+  expectCupsAccepts(kQueue);
 
   // A command job: Orderpress2 runs a nozzle check on the printer.
   ASSERT_TRUE(printer_->mark("command").ok());
@@ -122,6 +160,22 @@ TEST_F(QueueModeUnderCupsd, AQueueSetUpFromThePrinterRunsCommandAndPrintJobs) {
     auto seen = printer_->waitFor(event, 10s);
     EXPECT_TRUE(seen.ok()) << event << ": " << seen.message();
   }
+}
+
+// Model 650, above 649, where several steps differ: its printer has a hard
+// disk and an option bin, which the queue's PPD then offers.
+TEST_F(QueueModeUnderCupsd, AModelAbove649IsSetUpFromItsPrinter) {
+  ASSERT_NO_FATAL_FAILURE(start(kScenarios / "model-650.plist"));
+  constexpr const char* kQueue = "kelvo650";
+  const std::string stored = setUpQueue(kQueue, "KLV-T1000 Pro");
+  ASSERT_FALSE(stored.empty());
+  expectPrinterLines(stored, 1, "PAM");
+  EXPECT_NE(stored.find("*ShortNickName: \"KLV-T1000 Pro\"\n"), std::string::npos);
+  EXPECT_NE(stored.find("*DefaultKLVQRollFeedUnit: True\n"), std::string::npos)
+      << "the printer has an option bin";
+  EXPECT_NE(stored.find("*OpenUI *KLVQPINPrinting/"), std::string::npos)
+      << "the printer has a hard disk";
+  expectCupsAccepts(kQueue);
 }
 
 }  // namespace

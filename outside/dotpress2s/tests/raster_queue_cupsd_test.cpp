@@ -1,7 +1,7 @@
 // A document printed to a queue whose PPD names Dotpress2S reaches the
 // simulated printer as print data inside its print job: the scheduler's own
-// filters make the raster (for an image), Dotpress2S wraps it, and the
-// simulator's backend relays it.
+// filters make the raster (for an image), the installed Dotpress2S wraps it,
+// and the simulator's backend relays it.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "suitetest/fixture_files.h"
 #include "suitetest/private_cupsd.h"
 #include "suitetest/sim_printer.h"
+#include "suitetest/suite_install.h"
 
 namespace dotpress2s {
 namespace {
@@ -27,14 +28,19 @@ class RasterQueue : public ::testing::Test {
     auto printer = suitetest::SimPrinter::start(kScenarios / "model-611.plist");
     ASSERT_TRUE(printer.ok()) << printer.message();
     printer_ = std::move(*printer);
+    // The filter runs from the suite installed as on a real system.
+    auto install = suitetest::SuiteInstall::stage();
+    ASSERT_TRUE(install.ok()) << install.message();
+    install_ = std::move(*install);
     suitetest::PrivateCupsdOptions options;
-    options.environment = {{"KELVO_SIM_BUS", printer_->busFolder().string()}};
+    options.environment = install_->environment();
+    options.environment["KELVO_SIM_BUS"] = printer_->busFolder().string();
     auto cupsd = suitetest::PrivateCupsd::start(options);
     ASSERT_TRUE(cupsd.ok()) << cupsd.message();
     cupsd_ = std::move(*cupsd);
     ASSERT_TRUE(cupsd_->installBackend(KELVO_SIMBACKEND, "usb"));
     // The PPD names the filter by its bare name, as generated PPDs do.
-    ASSERT_TRUE(cupsd_->installFilter(DOTPRESS2S_PROGRAM, "Dotpress2S"));
+    ASSERT_TRUE(cupsd_->linkFilter(install_->rasterFilter(), "Dotpress2S"));
     ASSERT_TRUE(
         cupsd_->addQueue("raster", kTestDir / "kelvo-raster.ppd", printer_->deviceURI("usb")));
     ASSERT_TRUE(printer_->mark());
@@ -71,6 +77,7 @@ class RasterQueue : public ::testing::Test {
   }
 
   std::unique_ptr<suitetest::SimPrinter> printer_;
+  std::unique_ptr<suitetest::SuiteInstall> install_;
   std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
 };
 

@@ -127,7 +127,7 @@ Value mediaInfoOfField(std::string_view value) {
                                   {kStatuskitMediaInfoDetection, *detection},
                                   {kStatuskitMediaInfoLingerLength, *length},
                                   {kStatuskitMediaInfoCurrentPapersizeWidth, *width},
-                                  {kZEPStatusMediaInfoIsOptionBin, *option != 0}});
+                                  {kZEPStatusMediaInfoIsOptionBin, *option != 0 ? 1 : 0}});
   }
   return Value(std::move(media));
 }

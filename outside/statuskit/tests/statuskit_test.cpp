@@ -146,10 +146,10 @@ TEST(StatuskitSupplies, InksWasteInksSettingsAndFeedersAsReported) {
   EXPECT_EQ(media[0][kStatuskitMediaInfoCurrentCustomPapertype], Value(""));
   EXPECT_EQ(media[0][kStatuskitMediaInfoCurrentpapersize], Value("Roll_610"));
   EXPECT_EQ(media[0][kStatuskitMediaInfoLingerLength], Value(4500000));
-  EXPECT_EQ(media[0][kZEPStatusMediaInfoIsOptionBin], Value(false));
+  EXPECT_EQ(media[0][kZEPStatusMediaInfoIsOptionBin], Value(0));
   EXPECT_EQ(media[1][kStatuskitMediaInfoCurrentCustomPapertype], Value("c1"));
   EXPECT_EQ(media[1][kStatuskitMediaInfoCurrentPapersizeWidth], Value(21000));
-  EXPECT_EQ(media[1][kZEPStatusMediaInfoIsOptionBin], Value(true));
+  EXPECT_EQ(media[1][kZEPStatusMediaInfoIsOptionBin], Value(1));
 }
 
 TEST(StatuskitSupplies, MalformedFieldsAnswerNullNeverPartOfAnEntry) {

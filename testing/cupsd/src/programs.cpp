@@ -54,8 +54,11 @@ Status PrivateCupsd::installFilter(const fs::path& program, std::string_view nam
 Status PrivateCupsd::linkFilter(const fs::path& installed, std::string_view name) {
   if (!isSafeProgramName(name))
     return Status::failure("unusable filter name \"" + std::string(name) + "\"");
-  const fs::path link = filterDirectory() / name;
   std::error_code error;
+  if (!fs::is_regular_file(installed, error))
+    return Status::failure("no filter at " + installed.string() +
+                           " (is it built, and in the install component?)");
+  const fs::path link = filterDirectory() / name;
   fs::remove(link, error);
   fs::create_symlink(installed, link, error);
   if (error) return Status::failure("cannot link " + link.string() + ": " + error.message());

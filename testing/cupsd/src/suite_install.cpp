@@ -55,11 +55,6 @@ Result<std::unique_ptr<SuiteInstall>> SuiteInstall::stage() {
     return Status::failure("cmake --install of the suite component failed:\n" + installed.out +
                            installed.err);
   }
-  if (!fs::exists(install->commandFilter())) {
-    return Status::failure("the install holds no " + install->commandFilter().string() +
-                           " (is Orderpress2 built?)");
-  }
-
   if (mkdir(install->stateRoot_.c_str(), 0755) != 0)
     return Status::failure("cannot create " + install->stateRoot_.string());
   if (geteuid() == 0) {
@@ -83,6 +78,10 @@ SuiteInstall::~SuiteInstall() {
 
 fs::path SuiteInstall::commandFilter() const {
   return folder_ / "QKPrinter/Filters/Orderpress2.bundle/Contents/Linux/Orderpress2";
+}
+
+fs::path SuiteInstall::rasterFilter() const {
+  return folder_ / "QKPrinter/Filters/Dotpress/Dotpress2S.bundle/Contents/Linux/Dotpress2S";
 }
 
 std::map<std::string, std::string> SuiteInstall::environment() const {

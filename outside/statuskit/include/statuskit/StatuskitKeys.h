@@ -38,7 +38,8 @@ inline constexpr const char* kStatuskitMediaInfoDetection = "StatuskitMediaInfoD
 inline constexpr const char* kStatuskitMediaInfoLingerLength = "StatuskitMediaInfoLingerLength";
 inline constexpr const char* kStatuskitMediaInfoCurrentPapersizeWidth =
     "StatuskitMediaInfoCurrentPapersizeWidth";
-// The queue setup tool's name for "this feeder is an optional unit".
+// The queue setup tool's name for "this feeder is an optional unit": the
+// number 1 for an option bin, else 0 (the tool tests for the number).
 inline constexpr const char* kZEPStatusMediaInfoIsOptionBin = "ZEPStatusMediaInfoIsOptionBin";
 
 inline constexpr const char* kStatuskitPageInfoCurrent = "StatuskitPageInfoCurrent";

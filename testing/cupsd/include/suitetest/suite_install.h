@@ -13,6 +13,7 @@
 //   options.environment = (*install)->environment();
 //   auto cupsd = suitetest::PrivateCupsd::start(options);
 //   (*cupsd)->linkFilter((*install)->commandFilter(), "Orderpress2");
+//   (*cupsd)->linkFilter((*install)->rasterFilter(), "Dotpress2S");
 //
 // Run as root, every copy is root-owned and not writable by group or others,
 // which the scheduler requires of the programs it runs; run as another user
@@ -43,8 +44,10 @@ class SuiteInstall {
   // The suite's root for state (KELVO_ROOT): owned by lp when run as root,
   // so that a filter may write its forms and logs there.
   const std::filesystem::path& stateRoot() const { return stateRoot_; }
-  // The installed command filter, inside its bundle.
+  // The installed command filter and raster filter, inside their bundles
+  // (a build without them installs neither: linkFilter then fails).
   std::filesystem::path commandFilter() const;
+  std::filesystem::path rasterFilter() const;
   // The variables that point a filter at this install and state folder.
   std::map<std::string, std::string> environment() const;
 
