@@ -385,6 +385,14 @@ PrivateCupsd::~PrivateCupsd() {
       unsetenv("CUPS_SERVER");
       cupsSetServer(nullptr);
     }
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && clientCachePath() == cache) {
+      if (previousClientCache_) {
+        setenv("XDG_CACHE_HOME", previousClientCache_->c_str(), 1);
+      } else {
+        unsetenv("XDG_CACHE_HOME");
+      }
+    }
   }
   if (keepFolder()) {
     std::fprintf(stderr, "PrivateCupsd: kept %s\n", root_.c_str());
@@ -400,13 +408,22 @@ fs::path PrivateCupsd::storedPpdPath(std::string_view queue) const {
   return root_ / "conf/ppd" / (std::string(queue) + ".ppd");
 }
 
+fs::path PrivateCupsd::clientCachePath() const { return root_ / "client-cache"; }
+
 std::map<std::string, std::string> PrivateCupsd::clientEnvironment() const {
-  return {{"CUPS_SERVER", socketPath().string()}};
+  return {{"CUPS_SERVER", socketPath().string()}, {"XDG_CACHE_HOME", clientCachePath().string()}};
 }
 
 void PrivateCupsd::pointClientsHere() {
   setenv("CUPS_SERVER", socketPath().c_str(), 1);
   cupsSetServer(socketPath().c_str());
+  // The suite keeps its copy of a queue's PPD in the user's cache under the
+  // queue's name: clients of schedulers running side by side (tests in
+  // parallel) would otherwise replace each other's copies of same-named queues.
+  if (!pointedClients_) {
+    if (const char* cache = std::getenv("XDG_CACHE_HOME")) previousClientCache_ = cache;
+  }
+  setenv("XDG_CACHE_HOME", clientCachePath().c_str(), 1);
   pointedClients_ = true;
 }
 

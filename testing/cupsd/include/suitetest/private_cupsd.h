@@ -32,6 +32,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +50,8 @@ struct PrivateCupsdOptions {
   // Ports tried before randomly chosen ones (tests of the retry).
   std::vector<int> portsToTryFirst;
   // Point this process's CUPS clients at the scheduler: cupsSetServer() for
-  // the calling thread and CUPS_SERVER for other threads and child processes.
+  // the calling thread and CUPS_SERVER for other threads and child processes;
+  // XDG_CACHE_HOME as well, so the copies of its queues' PPDs are its own.
   bool pointClientsHere = true;
   // cupsd.conf ErrorPolicy for queues whose backend fails.
   std::string errorPolicy = "abort-job";
@@ -93,9 +95,12 @@ class PrivateCupsd {
   std::filesystem::path errorLogPath() const { return root_ / "log/error_log"; }
   // The queue's PPD as the scheduler stores it (updated by "PPD:" lines).
   std::filesystem::path storedPpdPath(std::string_view queue) const;
-  // What a child process needs to talk to this scheduler (CUPS_SERVER).
+  // What a child process needs to talk to this scheduler (CUPS_SERVER) and
+  // keep its copies of the queues' PPDs apart from other schedulers' clients
+  // (XDG_CACHE_HOME).
   std::map<std::string, std::string> clientEnvironment() const;
-  // Does what PrivateCupsdOptions::pointClientsHere does at start.
+  // Does what PrivateCupsdOptions::pointClientsHere does at start, and points
+  // this process's user cache (XDG_CACHE_HOME) into the scheduler's folder.
   void pointClientsHere();
   std::string errorLogText() const;
 
@@ -142,6 +147,8 @@ class PrivateCupsd {
   platform::Status waitUntilReady();
   platform::Status installProgram(const std::filesystem::path& program,
                                   const std::filesystem::path& target);
+  // The user cache of clients pointed at this scheduler.
+  std::filesystem::path clientCachePath() const;
 
   std::filesystem::path root_;
   int port_ = 0;
@@ -149,6 +156,7 @@ class PrivateCupsd {
   pid_t watchdogPid_ = -1;
   int watchdogPipe_ = -1;  // write end; closing it without a word wakes the watchdog
   bool pointedClients_ = false;
+  std::optional<std::string> previousClientCache_;  // XDG_CACHE_HOME before pointClientsHere
 };
 
 // True when `name` is usable as a queue name, a file name and a command-line
