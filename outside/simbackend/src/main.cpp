@@ -8,7 +8,8 @@
 // link to it, relays the job's bytes, passes what the printer sends back to
 // the back channel (whole status packets) and answers side-channel requests
 // through the printer's control channel. End of the job's data ends the link
-// once the filter has let go of the side channel; SIGTERM aborts it.
+// once the filter has let go of the side channel, in order: it is closed
+// after the printer has read everything and closed its side. SIGTERM aborts it.
 // Exit status 0, or 1 when the printer could not be reached for 5 seconds.
 #include <cups/backend.h>
 #include <cups/cups.h>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -103,6 +105,33 @@ std::optional<simwire::LineSocket> hello(const simwire::BusEntry& printer, const
   if (!answer) return std::nullopt;
   reply = *answer;
   return std::move(*socket);
+}
+
+// The orderly end of a link: the printer is told that no more bytes come
+// (a half close) and the link stays open, its bytes still relayed, until the
+// printer has read everything and closed its side. Closing at once would be
+// a reset whenever a status packet was still unread here: the kernel then
+// drops the print data it has not sent yet. False when SIGTERM came first or
+// the printer did not close within the drain limit.
+bool endInOrder(simwire::LineSocket& link, const std::function<void(const std::string&)>& relay) {
+  if (shutdown(link.fd(), SHUT_WR) != 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + kDrainLimit;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left <= 0ms) return false;
+    pollfd fds[2] = {{stopPipe[0], POLLIN, 0}, {link.fd(), POLLIN, 0}};
+    if (poll(fds, 2, static_cast<int>(left.count())) < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (fds[0].revents) return false;
+    if (!fds[1].revents) continue;
+    auto bytes = link.readSome(0ms);
+    if (!bytes) return false;
+    if (bytes->empty()) return true;
+    relay(*bytes);
+  }
 }
 
 }  // namespace
@@ -240,6 +269,7 @@ int main(int argc, char** argv) {
                            static_cast<int>(reply.data.size()), 1.0);
     }
   }
+  if (!aborted) aborted = !endInOrder(*link, relayToBackChannel);
   if (aborted) {
     // A reset instead of an orderly close: the printer sees an aborted link.
     linger reset{1, 0};
