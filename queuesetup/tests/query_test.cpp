@@ -179,6 +179,11 @@ TEST_F(QueryAgainstScriptedPeer, AFailedOpenEndsTheQueryWithNothingCollected) {
 TEST_F(QueryAgainstScriptedPeer, AnOpenThatNeverFinishesIsCancelledAndTheHandlerStillRuns) {
   transport_->HoldOpen();
   realOpenPolls_ = false;  // the open is held: it cannot finish
+  // Nor does the link answer the device ID: a network link reads it without
+  // an open session, and whether the first collection round came before or
+  // after the update thread's first (failing) cycle would decide whether the
+  // serial number was seen.
+  transport_->SetDeviceID(-36, "");
   info_.hddSupported = 1;
   const int status = Query("kelvovqnetwork://127.0.0.1", false, false);
   EXPECT_EQ(Pauses(100ms), 49) << "50 polls of the open";
