@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <functional>
+#include <thread>
 
 #include "accessors/accessor_status.h"
 #include "accessors/pop_header_accessor_factory.h"
+#include "mediadb/database_files.h"
 #include "mediadb/new_accessor.h"
 #include "mediadb/pop_header_accessor.h"
 #include "mediadb_fixture.h"
@@ -178,6 +180,45 @@ TEST_F(HeaderTest, ASharedDatabaseLastsAsLongAsItsLastUser) {
       platform::ppd::open((kSourceRoot / "testing/fixtures/ppd/kelvo-klv-l6200.ppd").c_str());
   ASSERT_TRUE(commandTables);
   EXPECT_EQ(accessors::openMediaDatabase(commandTables.get()), nullptr);
+}
+
+// The accessors reading one file collection at the same time share one
+// opening of it in a thread; a changed file, another thread or a collection
+// no one reads any more gets an opening of its own.
+TEST_F(MediaDatabaseTest, AFileCollectionIsOpenedOnceWhileItIsRead) {
+  const fs::path folder = variant("000000000007", [](platform::Value&) {});
+  FileList files(collection(folder));
+  accessors::SharedMediaDatabase first =
+      accessors::mediadb::openDatabaseWithFiles(files.data(), files.size());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(accessors::mediadb::openDatabaseWithFiles(files.data(), files.size()), first);
+
+  accessors::SharedMediaDatabase inThread;
+  std::thread([&] {
+    inThread = accessors::mediadb::openDatabaseWithFiles(files.data(), files.size());
+  }).join();
+  EXPECT_NE(inThread, nullptr);
+  EXPECT_NE(inThread, first);
+
+  // The header file rewritten: the collection is opened again, and the
+  // accessors made from it read the new file.
+  auto own =
+      POPHeaderAccessorFactory::POPHeaderAccessorInstance(files.data(), files.size(), kModel);
+  long long ownDate = 0;
+  ASSERT_EQ(own->GetModifiedDate(&ownDate), 0);
+  const fs::path header = folder / "pop-header.pop";
+  platform::Value value = platform::readPropertyListFile(header).value();
+  ASSERT_EQ(ownDate, 20240301120000);
+  value.asDictionary()->set("Modified", "20240301120001");
+  ASSERT_TRUE(platform::writePropertyListFile(header, value));
+  accessors::SharedMediaDatabase changed =
+      accessors::mediadb::openDatabaseWithFiles(files.data(), files.size());
+  EXPECT_NE(changed, first);
+  auto after =
+      POPHeaderAccessorFactory::POPHeaderAccessorInstance(files.data(), files.size(), kModel);
+  long long afterDate = 0;
+  ASSERT_EQ(after->GetModifiedDate(&afterDate), 0);
+  EXPECT_EQ(afterDate, ownDate + 1);
 }
 
 TEST_F(MediaDatabaseTest, FactoryMakesTheMediaDatabaseBackEnd) {

@@ -1,9 +1,13 @@
 // Model-type databases: <model type>.plist in the framework's resources, a
 // dictionary of PPD keyword -> dictionary of (value in decimal -> string key).
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "phrasebook/phrasebook.h"
 #include "phrasebook_internal.h"
+#include "platform/core/file_stamp.h"
 #include "platform/core/plist.h"
 
 namespace phrasebook {
@@ -11,13 +15,39 @@ namespace {
 
 constexpr int16_t kGenericModelType = 0;
 
-std::optional<platform::Dictionary> readDatabase(const platform::Bundle& bundle,
-                                                 int16_t modelType) {
+// The readings of database files still in use, by path.
+struct Reading {
+  platform::FileStamp stamp;
+  std::weak_ptr<const platform::Dictionary> database;
+};
+std::mutex readingsMutex;
+std::map<std::string, Reading>& readings() {
+  static auto* byPath = new std::map<std::string, Reading>;  // lives until exit
+  return *byPath;
+}
+
+std::shared_ptr<const platform::Dictionary> readDatabase(const platform::Bundle& bundle,
+                                                         int16_t modelType) {
   const auto path = bundle.resourcePath(std::to_string(modelType), "plist");
-  if (!path) return std::nullopt;
+  if (!path) return nullptr;
+  const platform::FileStamp stamp = platform::fileStampOf(path->string());
+  {
+    std::lock_guard lock(readingsMutex);
+    std::erase_if(readings(),
+                  [](const auto& reading) { return reading.second.database.expired(); });
+    if (auto found = readings().find(path->string());
+        found != readings().end() && found->second.stamp == stamp) {
+      if (auto database = found->second.database.lock()) return database;
+    }
+  }
+  // Parsed outside the lock; a reading made meanwhile by another thread is
+  // simply replaced.
   auto value = platform::readPropertyListFile(*path);
-  if (!value.ok() || !value->isDictionary()) return std::nullopt;
-  return *value->asDictionary();
+  if (!value.ok() || !value->isDictionary()) return nullptr;
+  auto database = std::make_shared<const platform::Dictionary>(std::move(*value->asDictionary()));
+  std::lock_guard lock(readingsMutex);
+  readings()[path->string()] = Reading{stamp, database};
+  return database;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "phrasebook/phrasebook.h"
 #include "phrasebook_internal.h"
 #include "phrasebook_test_support.h"
+#include "platform/core/plist.h"
 
 namespace {
 
@@ -57,6 +58,28 @@ TEST_F(Lookups, MissingPiecesOfTheFramework) {
   EXPECT_EQ(VQ_CFBundleCopyLocalizedStringWithModelIDForLocalization(*bundle_, 611,
                                                                      "KLVQPrintQuality", 10, "fr"),
             "KLVQPrintQuality");
+}
+
+// A database file is parsed once while a reading of it is held, and a file
+// changed since is read again: the older reading stays as it was.
+TEST_F(Lookups, DatabasesAreSharedUntilTheirFileChanges) {
+  const auto install = copyFrameworkWithout(installed_.root(), {});
+  ScopedEnv copy("KELVO_INSTALL_DIR", install.string());
+  VQModelTypeInfoDB first, second, third;
+  ASSERT_EQ(vq_loadModelTypeInfoDBWithModelID(611, &first), 0);
+  ASSERT_EQ(vq_loadModelTypeInfoDBWithModelID(611, &second), 0);
+  EXPECT_EQ(first.slot[0], second.slot[0]);
+  EXPECT_EQ(first.slot[1], second.slot[1]);
+
+  const auto file = install / kFrameworkPart / "Contents/Resources/611.plist";
+  platform::Value database = platform::readPropertyListFile(file).value();
+  database.asDictionary()->find("KLVQPrintQuality")->asDictionary()->set("10", "PQ_Changed");
+  ASSERT_TRUE(platform::writePropertyListFile(file, database));
+  ASSERT_EQ(vq_loadModelTypeInfoDBWithModelID(611, &third), 0);
+  EXPECT_NE(third.slot[0], first.slot[0]);
+  EXPECT_EQ(third.slot[1], first.slot[1]);  // the generic database did not change
+  EXPECT_EQ(vq_getLocalizeKeyString(&*third.slot[0], "KLVQPrintQuality", 10), "PQ_Changed");
+  EXPECT_EQ(vq_getLocalizeKeyString(&*first.slot[0], "KLVQPrintQuality", 10), "PQ_High_611");
 }
 
 TEST_F(Lookups, ModelLookupOrder) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "accessors/backend_choice.h"
+#include "database_files.h"
 
 namespace accessors {
 
@@ -22,7 +23,7 @@ SharedMediaDatabase openMediaDatabase(ppd_file_t* ppd) {
 }  // namespace accessors
 
 int MDXAccessor::Initialize(const char** files, unsigned long count) {
-  return Initialize(accessors::mediadb::adoptDatabase(MDXOpenWithFiles(files, count)));
+  return Initialize(accessors::mediadb::openDatabaseWithFiles(files, count));
 }
 
 int MDXAccessor::Initialize(ppd_file_t* ppd) {

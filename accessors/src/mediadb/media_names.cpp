@@ -7,6 +7,8 @@
 #include "accessors/backend_choice.h"
 #include "accessors/media_name_accessor_factory.h"
 #include "accessors/pop_header_accessor_factory.h"
+#include "database_files.h"
+#include "mdx_accessor.h"
 #include "printercore/media_ids.h"
 
 namespace {
@@ -30,14 +32,12 @@ constexpr LocaleRow kLocales[] = {
 
 }  // namespace
 
-MDNAccessor::~MDNAccessor() {
-  header_.reset();
-  MDXClose(handle_);
-}
+MDNAccessor::~MDNAccessor() { header_.reset(); }
 
 int MDNAccessor::Initialize(std::int16_t modelID, const char** files, unsigned long fileCount) {
   modelID_ = modelID;
-  handle_ = MDXOpenWithFiles(files, fileCount);
+  database_ = accessors::mediadb::openDatabaseWithFiles(files, fileCount);
+  handle_ = database_.get();
   header_ = POPHeaderAccessorFactory::POPHeaderAccessorInstance(files, fileCount, modelID);
   locale_ = "EN";
   return handle_ != nullptr ? 0 : -1;
@@ -46,14 +46,16 @@ int MDNAccessor::Initialize(std::int16_t modelID, const char** files, unsigned l
 int MDNAccessor::Initialize(std::int16_t modelID, ppd_file_t* ppd) {
   modelID_ = modelID;
   ppd_ = ppd;
-  handle_ = MDXOpenWithPPD(ppd);
+  database_ = accessors::mediadb::adoptDatabase(MDXOpenWithPPD(ppd));
+  handle_ = database_.get();
   return handle_ != nullptr ? 0 : -1;
 }
 
 int MDNAccessor::Initialize(std::int16_t modelID, const char** files, unsigned long fileCount,
                             unsigned char* image, long long imageLength) {
   modelID_ = modelID;
-  handle_ = MDXOpenWithFiles(files, fileCount);
+  database_ = accessors::mediadb::openDatabaseWithFiles(files, fileCount);
+  handle_ = database_.get();
   header_ = POPHeaderAccessorFactory::POPHeaderAccessorInstance(image, imageLength, modelID);
   locale_ = "EN";
   return handle_ != nullptr ? 0 : -1;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "accessors/media_database.h"
 #include "accessors/media_name_accessor.h"
 #include "accessors/pop_header_accessor.h"
 #include "mediadex/mediadex.h"
@@ -35,7 +36,10 @@ class MDNAccessor : public MediaNameAccessor {
   int name(std::int16_t mediaType, char* buffer, unsigned long size, unsigned long* length,
            unsigned char flag, bool withModel);
 
-  MDXHandle handle_ = nullptr;
+  // Shared with the other accessors reading the same files
+  // (database_files.h).
+  accessors::SharedMediaDatabase database_;
+  MDXHandle handle_ = nullptr;  // database_.get(), for the calls
   std::string locale_;
   ppd_file_t* ppd_ = nullptr;
   std::unique_ptr<POPHeaderAccessorBase> header_;

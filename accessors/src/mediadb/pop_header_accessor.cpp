@@ -11,6 +11,7 @@
 #include "accessors/backend_choice.h"
 #include "accessors/items.h"
 #include "accessors/pop_header_accessor_factory.h"
+#include "database_files.h"
 #include "mdx_accessor.h"
 #include "printercore/media_ids.h"
 
@@ -49,7 +50,7 @@ ppd_option_t* mediaOption(ppd_file_t* ppd) {
 
 int POPHeaderAccessor::Initialize(const char** files, unsigned long fileCount) {
   idTable_ = std::make_unique<MDXComComIDTable>();
-  database_ = accessors::mediadb::adoptDatabase(MDXOpenWithFiles(files, fileCount));
+  database_ = accessors::mediadb::openDatabaseWithFiles(files, fileCount);
   handle_ = database_.get();
   return handle_ != nullptr ? 0 : -1;
 }

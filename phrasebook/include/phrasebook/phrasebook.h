@@ -82,8 +82,10 @@ std::optional<std::string> createLocalizedNameFromPPD(std::string_view keyword, 
 // Model-type databases and stand-alone look-ups.
 
 // Slot 0: the model type's database; slot 1: the generic database (number 0).
+// A database file is parsed once while some holder still uses it: loading
+// it again then shares that reading, unless the file changed since.
 struct VQModelTypeInfoDB {
-  std::optional<platform::Dictionary> slot[2];
+  std::shared_ptr<const platform::Dictionary> slot[2];
 };
 
 // The model type whose database a model uses.

@@ -3,6 +3,7 @@
 list(APPEND PLATFORM_CORE_SOURCES
   src/binary_plist_check.cpp
   src/file_io.cpp
+  src/file_stamp.cpp
   src/plist.cpp
   src/plist_binary.cpp
   src/plist_xml.cpp

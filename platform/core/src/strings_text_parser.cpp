@@ -112,19 +112,21 @@ class Parser {
     ++pos_;
     std::string out;
     for (;;) {
+      // A run of plain characters is copied at once.
+      std::size_t runEnd = pos_;
+      while (runEnd < text_.size() && text_[runEnd] != quote && text_[runEnd] != '\\') ++runEnd;
+      if (runEnd > pos_) {
+        flushPendingSurrogate(out);
+        out.append(text_.substr(pos_, runEnd - pos_));
+        pos_ = runEnd;
+      }
       if (atEnd()) {
         error_ = "unterminated string";
         return std::nullopt;
       }
-      const char c = text_[pos_++];
-      if (c == quote) {
+      if (text_[pos_++] == quote) {
         flushPendingSurrogate(out);
         return out;
-      }
-      if (c != '\\') {
-        flushPendingSurrogate(out);
-        out += c;
-        continue;
       }
       if (atEnd()) {
         error_ = "unterminated string";

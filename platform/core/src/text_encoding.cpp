@@ -181,22 +181,30 @@ Result<std::string> decodeUtf16(std::string_view bytes, TextEncoding encoding) {
   };
   const auto isHigh = [](char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
   const auto isLow = [](char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
-  std::string out;
-  out.reserve(bytes.size() / 2);
+  // The text is written in place into a buffer large enough for the worst
+  // case (three bytes for a unit, four for a pair of two) and cut to size
+  // once, instead of growing a byte at a time.
+  std::string out(bytes.size() / 2 * 3, '\0');
+  char* cursor = out.data();
   for (std::size_t offset = 0; offset < bytes.size(); offset += 2) {
     const char32_t unit = unitAt(offset);
+    if (unit < 0x80) {  // most units of a strings table
+      *cursor++ = static_cast<char>(unit);
+      continue;
+    }
     if (isLow(unit))
       return Result<std::string>::failure(describeOffset("the unit", offset, "UTF-16"));
     if (!isHigh(unit)) {
-      utf8::append(out, unit);
+      cursor += utf8::encode(unit, cursor);
       continue;
     }
     const char32_t low = offset + 2 < bytes.size() ? unitAt(offset + 2) : 0;
     if (!isLow(low))
       return Result<std::string>::failure(describeOffset("the unit", offset, "UTF-16"));
-    utf8::append(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+    cursor += utf8::encode(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), cursor);
     offset += 2;
   }
+  out.resize(static_cast<std::size_t>(cursor - out.data()));
   return out;
 }
 

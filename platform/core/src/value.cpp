@@ -73,11 +73,18 @@ const Value& Dictionary::get(std::string_view key) const {
 }
 
 void Dictionary::set(std::string key, Value value) {
-  if (Value* existing = find(key)) {
-    *existing = std::move(value);
+  if (!indexed_ && entries_.size() >= kIndexThreshold) rebuildIndex();
+  if (indexed_) {
+    // One hash look-up both finds an existing key and files a new one.
+    const auto [slot, added] = index_.try_emplace(key, entries_.size());
+    if (!added) {
+      entries_[slot->second].value = std::move(value);
+      return;
+    }
+  } else if (const std::ptrdiff_t at = position(key); at >= 0) {
+    entries_[static_cast<std::size_t>(at)].value = std::move(value);
     return;
   }
-  if (indexed_) index_.emplace(key, entries_.size());
   entries_.push_back(DictionaryEntry{std::move(key), std::move(value)});
 }
 
