@@ -1,10 +1,15 @@
-// The printer manager's queries: head regions and cartridge types.
+// The printer manager's queries: head regions, cartridge types and the
+// media-resource getters with their developer overrides.
+#include <devicelink/UtilityKeys.h>
 #include <devicelink/UtilityNames.h>
 #include <devicelink/VQPrinterManager.h>
 #include <gtest/gtest.h>
 #include <platform/core/paths.h>
 #include <suitetest/fixture_files.h>
 #include <suitetest/temp_root.h>
+
+#include <atomic>
+#include <filesystem>
 
 namespace devicelink {
 namespace {
@@ -64,6 +69,42 @@ TEST(ResourceGetterTest, OverrideFilesReplaceThePrintersData) {
   suitetest::writeTextFile(folder / "Dummy_ICC", "icc");
   EXPECT_EQ(manager->iccProfile(),
             (platform::Dictionary{{"ZEPUtilityICCProfile", platform::Dictionary{}}}));
+}
+
+// A profile request names the profiles; the getter answers with the
+// request's paper types and what the printer sent, or with the override file
+// under every requested name (also those the printer did not send). The
+// request runs on a command-filter manager, whose worker runs on the
+// caller's thread; its cancel flag is up, so the printer is never reached.
+TEST(ResourceGetterTest, TheProfileOverrideAnswersEveryRequestedName) {
+  suitetest::TempRoot root;
+  const auto folder = platform::resolvePath("~/Library/Caches/Kelvo/QKPrinter/MagicWords/");
+  std::filesystem::create_directories(folder);
+  auto manager = VQPrinterManager::initWithModelID(352, "usb://Kelvo/KLV-L6200?serial=NONE",
+                                                   kJobTypeCommandFilter, "", false);
+  ASSERT_TRUE(manager->isUsable());
+  const std::atomic<std::int32_t> cancelled{1};
+  manager->setCancelFlag(&cancelled);
+  manager->updateICCProfile({{ZEPUtilityPaperType, "glossy"},
+                             {ZEPUtilityCustomPaperType, "C-12"},
+                             {"ZEPUtilityICCProfileName", platform::Array{"a.icc", "b.icc"}}});
+  EXPECT_EQ(manager->iccProfile(),
+            (platform::Dictionary{{ZEPUtilityPaperType, "glossy"},
+                                  {ZEPUtilityCustomPaperType, "C-12"},
+                                  {"ZEPUtilityICCProfile", platform::Dictionary{}}}));
+
+  suitetest::writeTextFile(folder / "Dummy_ICC", "icc");
+  const platform::Data icc{'i', 'c', 'c'};
+  EXPECT_EQ(manager->iccProfile(),
+            (platform::Dictionary{
+                {ZEPUtilityPaperType, "glossy"},
+                {ZEPUtilityCustomPaperType, "C-12"},
+                {"ZEPUtilityICCProfile", platform::Dictionary{{"a.icc", icc}, {"b.icc", icc}}}}));
+  // The override is read at each call: without the file the getter is back
+  // to the printer's data.
+  std::filesystem::remove(folder / "Dummy_ICC");
+  EXPECT_EQ(manager->iccProfile().get("ZEPUtilityICCProfile"),
+            platform::Value(platform::Dictionary{}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Command jobs through a private scheduler for both command formats: model
 // 405 takes framed text (the bytes its printer receives are compared with
-// the framed-text creator's golden output), model 352 takes XML documents
+// the framed-text creator's golden output, and the printer carries them
+// out as it does the XML commands), model 352 takes XML documents
 // and sleeps before its first job. Each model gets a nozzle check, a
 // cleaning and the silent-mode setting; each job completes and the
 // printer's state comes back as the queue's vendor reasons, marker
@@ -73,6 +74,13 @@ class CommandFormatsUnderCupsd : public CommandChain {
     }
   }
 
+  // Whether the printer logged an event that holds text.
+  bool printerLogged(const char* text) const {
+    const std::vector<std::string> events = printer_->events();
+    return std::any_of(events.begin(), events.end(),
+                       [&](const std::string& e) { return e.find(text) != std::string::npos; });
+  }
+
   // What the printer received from the backend's link.
   std::string backendLinkInput() const {
     std::string input;
@@ -127,6 +135,15 @@ TEST_F(CommandFormatsUnderCupsd, FramedTextModelReceivesTheCreatorsBytes) {
   // The command table's text for the silent mode on.
   EXPECT_NE(input.find(start + golden["commandQKLControlMode"] + "QUIET=ON\n" + end),
             std::string::npos);
+  // The printer carried the framed commands out as it does the XML ones:
+  // the nozzle check and the cleaning took their time, the cleaning used
+  // ink (the scenario's 80 less its regular cleaning's 2), and the queue's
+  // marker levels show the new level (expectPrinterStateCameBack).
+  for (const char* ended : {"ev=op-end op=TestPrint result=OK", "ev=op-end op=Cleaning result=OK"})
+    EXPECT_TRUE(printerLogged(ended)) << ended;
+  auto cyan = printer_->ctl("GET ink.C.level");
+  ASSERT_TRUE(cyan.ok()) << cyan.message();
+  EXPECT_EQ(*cyan, "OK 78");
   expectPrinterStateCameBack();
 }
 
@@ -134,14 +151,8 @@ TEST_F(CommandFormatsUnderCupsd, XmlModelAsleepRunsEachCommand) {
   ASSERT_NO_FATAL_FAILURE(startChain(ORDERPRESS2_SIM_SCENARIO_352, ORDERPRESS2_FIXTURE_PPD_352));
   ASSERT_TRUE(printer_->ctl("POWER sleep").ok());
   ASSERT_NO_FATAL_FAILURE(runCommandJobs());
-  const std::vector<std::string> events = printer_->events();
-  for (const char* op :
-       {"ev=xml op=TestPrint", "ev=xml op=Cleaning", "ev=xml op=SetConfiguration"}) {
-    EXPECT_NE(std::find_if(events.begin(), events.end(),
-                           [&](const std::string& e) { return e.find(op) != std::string::npos; }),
-              events.end())
-        << op;
-  }
+  for (const char* op : {"ev=xml op=TestPrint", "ev=xml op=Cleaning", "ev=xml op=SetConfiguration"})
+    EXPECT_TRUE(printerLogged(op)) << op;
   auto silent = printer_->ctl("GET setting.J");
   ASSERT_TRUE(silent.ok()) << silent.message();
   EXPECT_EQ(*silent, "OK 2");

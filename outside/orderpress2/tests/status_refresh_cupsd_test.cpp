@@ -2,7 +2,8 @@
 // the printer's status until the queue shows the printer's reasons, then
 // publishes the stored settings as "vqpd" reasons. With the large scenario
 // (eleven inks, three feeders, every setting) every reason still fits into
-// the scheduler's 64: the settings reasons, written last, are kept.
+// the scheduler's 64: the settings reasons, written last, are kept. A
+// sleeping printer's first refresh wakes it.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <suite/vendor.h>
@@ -47,6 +48,29 @@ TEST_F(StatusRefreshUnderCupsd, TheLargePrintersReasonsFitTheSchedulersLimit) {
   // The scheduler drops reasons past 64 without a word: below it, none was.
   EXPECT_LT(reasons->size(), 64u) << all;
   EXPECT_EQ(cupsd_->errorLogText().find("ERROR: The printer did not complete"), std::string::npos);
+}
+
+// A status refresh as the first job on a sleeping printer whose model sends
+// PowerOn (352): the filter wakes it, takes the answer, and the refresh
+// completes with the printer's reasons on the queue.
+TEST_F(StatusRefreshUnderCupsd, AStatusRefreshWakesASleepingPrinter) {
+  ASSERT_NO_FATAL_FAILURE(startChain(ORDERPRESS2_SIM_SCENARIO_352, ORDERPRESS2_FIXTURE_PPD_352));
+  ASSERT_TRUE(printer_->ctl("POWER sleep").ok());
+  auto job = cupsd_->submitCommandJob(kQueue, "ZEPUtilityUpdatePrinterStatus\n");
+  ASSERT_TRUE(job.ok()) << job.message();
+  auto state = cupsd_->waitForJobState(*job, {IPP_JSTATE_COMPLETED}, 90s);
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText() << printerLog();
+  auto woken = printer_->waitFor("ev=resp op=PowerOn result=OK", 1s);
+  EXPECT_TRUE(woken.ok()) << printerLog();
+  auto awake = printer_->ctl("GET printer.state");
+  ASSERT_TRUE(awake.ok()) << awake.message();
+  EXPECT_EQ(*awake, "OK 0");
+  auto reasons = cupsd_->printerStateReasons(kQueue);
+  ASSERT_TRUE(reasons.ok()) << reasons.message();
+  const std::string ink = std::string(SUITE_VENDOR_PREFIX) + ".vqprinter.ink.";
+  EXPECT_NE(std::find_if(reasons->begin(), reasons->end(),
+                         [&](const std::string& reason) { return reason.starts_with(ink); }),
+            reasons->end());
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ void Printer::runUnit(int link, const Unit& unit, InputParser& parser, Millis no
   answers.push_back(answerDocument(*command, reply));
 }
 
-void Printer::runFramedLine(int link, const std::string& line, Millis) {
+void Printer::runFramedLine(int link, const std::string& line, Millis now) {
   for (std::string_view fixed : kFixedFramedLines) {
     if (line.starts_with(fixed)) {
       // The clock's digits change with every run; golden logs mask them.
@@ -157,7 +157,67 @@ void Printer::runFramedLine(int link, const std::string& line, Millis) {
       return;
     }
   }
+  if (const auto command = s_.framedCommands.find(line)) {
+    log_.event(link, "qkl-line", {{"text", line}, {"request", command->request}});
+    runFramedCommand(*command, now);
+    return;
+  }
   log_.event(link, "qkl-unknown", {{"text", line}});
+}
+
+// A framed-text command does what its XML counterpart does: cleanings use
+// ink and take their time, test prints add a page, settings change the
+// same letters SetConfiguration changes. Head alignment values, the ink
+// counter reset, the paper gap and the media detection are only logged.
+void Printer::runFramedCommand(const FramedCommand& command, Millis now) {
+  const std::string& request = command.request;
+  const std::string& selector = command.selector;
+  if (request == "ZEPUtilityCleaning") {
+    runCleaning("regular", now);
+  } else if (request == "ZEPUtilityDeepCleaning") {
+    runCleaning("deep", now);
+  } else if (request == "ZEPUtilitySystemCleaning") {
+    runCleaning("choke", now);
+  } else if (request == "ZEPUtilityRollerCleaning" || request == "ZEPUtilityPlatenCleaning") {
+    // No XML command does these: they take their time and use no ink.
+    startOperation(request.substr(std::string_view("ZEPUtility").size()), now);
+  } else if (request == "ZEPUtilityNozzleCheck" || request == "ZEPUtilityHeadAlignmentCheck" ||
+             request == "ZEPUtilityHeadAlignment") {
+    runTestPrint(now);
+  } else if (request == "ZEPUtilitySetAutoPowerOff") {
+    set("setting.B", selector);  // minutes, "0" when off
+  } else if (request == "ZEPUtilitySetAutoPowerOn") {
+    set("setting.A", selector);
+  } else if (request == "ZEPUtilitySetSilentSetting") {
+    if (selector == "ZEPUtilitySilentTime" && command.argument.size() == 8) {
+      set("setting.KS", command.argument.substr(0, 2) + ":" + command.argument.substr(2, 2));
+      set("setting.KE", command.argument.substr(4, 2) + ":" + command.argument.substr(6, 2));
+    } else if (selector == "ZEPUtilitySettingOff") {
+      set("setting.J", "1");
+    } else if (selector == "ZEPUtilitySettingOn") {
+      set("setting.J", "2");
+    } else if (selector == "ZEPUtilitySettingTime") {
+      set("setting.J", "3");
+    }
+  } else if (request == "ZEPUtilitySetDryLevel") {
+    set("setting.E", command.argument);
+  } else if (request == "ZEPUtilitySetInkDetection") {
+    set("setting.M", selector);
+  }
+}
+
+void Printer::runCleaning(const std::string& type, Millis now) {
+  const int used = s_.cleaningInk.contains(type) ? s_.cleaningInk[type] : 1;
+  for (auto& ink : s_.inks) ink.level = std::max(0, ink.level - used);
+  for (auto& waste : s_.wasteInks) waste.level = std::min(100, waste.level + used);
+  changed();
+  startOperation("Cleaning", now);
+}
+
+void Printer::runTestPrint(Millis now) {
+  ++pagesCurrent_;
+  changed();
+  startOperation("TestPrint", now);
 }
 
 std::optional<Printer::Command> Printer::readCommand(const std::string& document) const {
@@ -278,13 +338,9 @@ Printer::Reply Printer::runCommand(int link, const Command& command, InputParser
   } else if (op == "SetConfiguration") {
     applyConfiguration(command.params);
   } else if (op == "Cleaning") {
-    const int used = s_.cleaningInk.contains(param("type")) ? s_.cleaningInk[param("type")] : 1;
-    for (auto& ink : s_.inks) ink.level = std::max(0, ink.level - used);
-    for (auto& waste : s_.wasteInks) waste.level = std::min(100, waste.level + used);
-    startOperation(op, now);
+    runCleaning(param("type"), now);
   } else if (op == "TestPrint") {
-    ++pagesCurrent_;
-    startOperation(op, now);
+    runTestPrint(now);
   } else if (op == "GetStatus") {
     const std::string packet = statusPacket();
     reply.fields = packet.substr(2);

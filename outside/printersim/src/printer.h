@@ -100,6 +100,10 @@ class Printer {
   void runUnit(int link, const Unit& unit, InputParser& parser, Millis now,
                std::vector<std::string>& answers);
   void runFramedLine(int link, const std::string& line, Millis now);
+  void runFramedCommand(const FramedCommand& command, Millis now);
+  // The maintenance both command formats carry out alike.
+  void runCleaning(const std::string& type, Millis now);
+  void runTestPrint(Millis now);
   std::optional<Command> readCommand(const std::string& document) const;
   Reply runCommand(int link, const Command& command, InputParser& parser, Millis now);
   void startOperation(const std::string& name, Millis now);

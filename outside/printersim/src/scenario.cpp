@@ -42,7 +42,7 @@ const platform::Dictionary& dictionaryAt(const platform::Dictionary& dict, std::
 
 }  // namespace
 
-Result<Scenario> scenarioFromValue(const Value& value) {
+Result<Scenario> scenarioFromValue(const Value& value, const std::filesystem::path& folder) {
   const platform::Dictionary* root = value.asDictionary();
   if (!root) return Result<Scenario>::failure("a scenario is a dictionary");
   Scenario s;
@@ -153,13 +153,21 @@ Result<Scenario> scenarioFromValue(const Value& value) {
     if (rule.when.empty()) return Result<Scenario>::failure("a rule needs a When pattern");
     s.rules.push_back(std::move(rule));
   }
+  if (const Value* tablePath = root->find("CommandTable")) {
+    const std::filesystem::path file = folder / tablePath->stringValue();
+    auto table = platform::readPropertyListFile(file);
+    if (!table) return Result<Scenario>::failure("CommandTable: " + table.message());
+    auto framed = FramedCommandTable::fromValue(*table);
+    if (!framed) return Result<Scenario>::failure(file.string() + ": " + framed.message());
+    s.framedCommands = std::move(*framed);
+  }
   return s;
 }
 
 Result<Scenario> loadScenario(const std::filesystem::path& file) {
   auto value = platform::readPropertyListFile(file);
   if (!value) return Result<Scenario>::failure(value.message());
-  auto scenario = scenarioFromValue(*value);
+  auto scenario = scenarioFromValue(*value, file.parent_path());
   if (!scenario) return Result<Scenario>::failure(file.string() + ": " + scenario.message());
   return scenario;
 }

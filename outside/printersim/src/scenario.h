@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "framed_commands.h"
 #include "platform/core/result.h"
 #include "platform/core/value.h"
 
@@ -88,9 +89,15 @@ struct Scenario {
   bool deltaPackets = false;
   std::string firstReadGarbage;
   std::vector<Rule> rules;
+  // What a framed-text printer (family QKL) does with the lines of its
+  // framed blocks beyond the fixed ones: the command builder's table, named
+  // by CommandTable (a path relative to the scenario's folder).
+  FramedCommandTable framedCommands;
 };
 
-platform::Result<Scenario> scenarioFromValue(const platform::Value& value);
+// `folder` is where relative paths of the scenario (CommandTable) start.
+platform::Result<Scenario> scenarioFromValue(const platform::Value& value,
+                                             const std::filesystem::path& folder = {});
 platform::Result<Scenario> loadScenario(const std::filesystem::path& file);
 
 }  // namespace printersim

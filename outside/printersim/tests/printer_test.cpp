@@ -99,6 +99,56 @@ TEST_F(PrinterTest, FramedTextPrinterReadsItsCommandsInsideAPrintJob) {
   EXPECT_EQ(field("JST"), "4");
 }
 
+// Model 405's framed-text lines, read through the command builder's table
+// that its scenario names, act as their XML counterparts do.
+TEST_F(PrinterTest, FramedTextCommandsActAsTheirXmlCounterparts) {
+  auto model405 = loadScenario(fs::path(KELVO_SIM_SCENARIOS) / "model-405.plist");
+  ASSERT_TRUE(model405.ok()) << model405.message();
+  Scenario framedText = sampleScenario();  // cyan 80; a deep cleaning uses 5; time x 0.5
+  framedText.family = "QKL";
+  framedText.framedCommands = model405->framedCommands;
+  struct Case {
+    const char* line;
+    const char* path;
+    const char* value;
+    bool runs;  // an operation that holds the job in state 3 for its time
+  };
+  for (const Case& c : {
+           Case{"CLEAN=DEEP,ALL", "ink.C.level", "75", true},
+           Case{"CLEAN=NORMAL,G1", "ink.C.level", "79", true},  // no CleaningInk: 1
+           Case{"TESTPRINT=NOZZLE,GEN", "page.cur", "1", true},
+           Case{"TESTPRINT=ALIGNMANUAL,BIN1,PAGE2", "page.cur", "1", true},
+           Case{"ROLLERCLEAN=GEN", "ink.C.level", "80", true},
+           Case{"QUIET=TIMER", "setting.J", "3", false},
+           Case{"QUIETTIME=21300715", "setting.KE", "07:15", false},
+           Case{"POWEROFF=OFF", "setting.B", "0", false},
+           Case{"DRYLEVEL=3", "setting.E", "3", false},
+           Case{"INKDETECT=OFF", "setting.M", "0", false},
+           Case{"CLEAN=DEEP,ALLX", "ink.C.level", "80", false},  // not the table's
+       }) {
+    SCOPED_TRACE(c.line);
+    printer_ = std::make_unique<Printer>(framedText, log_, workdir_);
+    parsers_.clear();
+    send(1, command("StartJob", "print", "<tolm:jobID>00000002</tolm:jobID>"), 0);
+    const std::string line = std::string(c.line) + "\n";
+    send(1, std::string("\x1b[K\x02\x00\x00\x1fQKLSTART\n", 16) + line + "QKLEND\n", 10);
+    EXPECT_EQ(printer_->get(c.path), c.value);
+    EXPECT_EQ(field("JST"), c.runs ? "3" : "1");
+    send(1, command("EndJob", "print", "<tolm:jobID>00000101</tolm:jobID>"), 20);
+    EXPECT_EQ(field("JST"), c.runs ? "3" : "4");  // done once the operation has ended
+    printer_->tick(1010);
+    EXPECT_EQ(field("JST"), "4");
+  }
+}
+
+TEST(FramedCommandTableTest, ATableOfOtherThanTextsIsRefused) {
+  EXPECT_FALSE(FramedCommandTable::fromValue(platform::Value("CLEAN=")).ok());
+  EXPECT_FALSE(FramedCommandTable::fromValue(platform::Dictionary{{"ZEPUtilityCleaning", 3}}).ok());
+  const auto empty = FramedCommandTable::fromValue(platform::Dictionary{});
+  ASSERT_TRUE(empty.ok());
+  EXPECT_EQ(empty->find("CLEAN=NORMAL,ALL"), std::nullopt);
+}
+
 TEST_F(PrinterTest, SecondLinkIsBusyWhileAJobIsOpenAndOwnerAbortCancels) {
   send(1, command("StartJob", "maintenance"), 0);
   send(2, command("StartJob", "maintenance"), 5);

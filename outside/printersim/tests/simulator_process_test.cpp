@@ -47,6 +47,10 @@ TEST(SampleScenarios, EveryScenarioLoadsAndItsFullPacketFitsThreeKilobytes) {
     Printer printer(*scenario, log, "/nonexistent");
     EXPECT_LE(printer.statusPacket().size(), 3072u) << file.path();
     EXPECT_LE(printer.deviceIdText().size(), 1022u) << file.path();
+    // A framed-text printer reads its maintenance through a command table.
+    if (scenario->family == "QKL") {
+      EXPECT_FALSE(scenario->framedCommands.empty()) << file.path();
+    }
   }
   auto large = loadScenario(kScenarios / "large-611.plist");
   ASSERT_TRUE(large.ok());
