@@ -130,6 +130,8 @@ TEST_F(QueueModeUnderCupsd, AQueueSetUpFromThePrinterRunsCommandAndPrintJobs) {
   const std::string stored = setUpQueue(kQueue, "KLV-S1000 Pro");
   ASSERT_FALSE(stored.empty());
   expectPrinterLines(stored, 3, "EU");
+  EXPECT_NE(stored.find("*DefaultKLVQRollFeedUnit: False\n"), std::string::npos)
+      << "the printer told that none of its feeders is an option bin";
   expectCupsAccepts(kQueue);
 
   // A command job: Orderpress2 runs a nozzle check on the printer.
@@ -172,9 +174,9 @@ TEST_F(QueueModeUnderCupsd, AModelAbove649IsSetUpFromItsPrinter) {
   expectPrinterLines(stored, 1, "PAM");
   EXPECT_NE(stored.find("*ShortNickName: \"KLV-T1000 Pro\"\n"), std::string::npos);
   EXPECT_NE(stored.find("*DefaultKLVQRollFeedUnit: True\n"), std::string::npos)
-      << "the printer has an option bin";
+      << "the printer told of its option bin";
   EXPECT_NE(stored.find("*OpenUI *KLVQPINPrinting/"), std::string::npos)
-      << "the printer has a hard disk";
+      << "the printer told of its hard disk";
   expectCupsAccepts(kQueue);
 }
 

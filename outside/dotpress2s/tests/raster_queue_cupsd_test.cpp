@@ -62,6 +62,11 @@ class RasterQueue : public ::testing::Test {
     EXPECT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
     auto ended = printer_->waitFor("ev=resp op=EndJob result=OK");
     EXPECT_TRUE(ended.ok()) << ended.message();
+    // The backend ended its link in order, after the printer had every byte
+    // (a reset would have thrown away what the printer had not read yet).
+    auto closed = printer_->waitFor("ev=link-close");
+    EXPECT_TRUE(closed.ok()) << closed.message();
+    EXPECT_TRUE(eventsWith("ev=link-abort").empty());
     return suitetest::readTextFile(printer_->workFolder() / "job-1.prn");
   }
 
