@@ -110,6 +110,14 @@ class Parser {
 
   std::optional<std::string> readQuoted(char quote) {
     ++pos_;
+    // Most strings hold no escape: they are copied in one piece.
+    std::size_t end = pos_;
+    while (end < text_.size() && text_[end] != quote && text_[end] != '\\') ++end;
+    if (end < text_.size() && text_[end] == quote) {
+      std::string plain(text_.substr(pos_, end - pos_));
+      pos_ = end + 1;
+      return plain;
+    }
     std::string out;
     for (;;) {
       // A run of plain characters is copied at once.

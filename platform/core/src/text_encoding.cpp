@@ -174,10 +174,10 @@ Result<std::string> decodeUtf16(std::string_view bytes, TextEncoding encoding) {
   // times more per character, and large strings tables are read in UTF-16.
   // As iconv does, it stops at the first unit that starts no valid character
   // (an unpaired surrogate, or a high surrogate that ends the text).
-  const auto unitAt = [&](std::size_t offset) -> char32_t {
-    const auto first = static_cast<unsigned char>(bytes[offset]);
-    const auto second = static_cast<unsigned char>(bytes[offset + 1]);
-    return bigEndian ? (first << 8 | second) : (second << 8 | first);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t highByte = bigEndian ? 0 : 1;  // where a unit's high byte is
+  const auto unitAt = [data, highByte](std::size_t offset) -> char32_t {
+    return static_cast<char32_t>(data[offset + highByte]) << 8 | data[offset + (highByte ^ 1)];
   };
   const auto isHigh = [](char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
   const auto isLow = [](char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
