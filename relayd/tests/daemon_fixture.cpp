@@ -7,14 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "platform/core/file_io.h"
 #include "platform/core/plist.h"
 #include "platform/core/preferences.h"
+#include "suitetest/event_wait.h"
 
 namespace relayd::testing {
 
@@ -77,36 +78,46 @@ pid_t DaemonFixture::launch() {
 }
 
 bool DaemonFixture::start() {
+  // The daemon writes its port file by renaming it into the root: the
+  // folder's changes and the daemon's end are what the start waits for.
+  suitetest::FolderWatch rootChanges(root_);
   pid_ = launch();
-  const auto deadline = std::chrono::steady_clock::now() + 15s;
-  while (std::chrono::steady_clock::now() < deadline) {
+  const suitetest::ProcessEndWatch daemonEnd(pid_);
+  const suitetest::Deadline deadline = suitetest::deadlineIn(15s);
+  for (;;) {
     std::ifstream portFile(root_ / "port");
     unsigned port = 0;
     if (portFile >> port && port > 0) {
       port_ = static_cast<std::uint16_t>(port);
       return true;
     }
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+    if (daemonEnd.ended()) {
+      ::waitpid(pid_, nullptr, 0);
       pid_ = -1;
       ADD_FAILURE() << "relayd exited at start:\n" << log();
       return false;
     }
-    std::this_thread::sleep_for(10ms);
+    if (!suitetest::waitForReadable({rootChanges.fd(), daemonEnd.fd()}, deadline)) break;
+    rootChanges.drain();
   }
   ADD_FAILURE() << "relayd did not report its port:\n" << log();
   return false;
 }
 
+// Waits (bounded) for the child to end and collects its status; false when
+// it was still running at the deadline.
+bool DaemonFixture::collectExit(pid_t pid, std::chrono::milliseconds limit, int& status) {
+  const suitetest::ProcessEndWatch end(pid);
+  if (!end.waitForEnd(suitetest::deadlineIn(limit))) return false;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return true;
+}
+
 int DaemonFixture::runExpectingExit() {
   const pid_t pid = launch();
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 15s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (::waitpid(pid, &status, WNOHANG) == pid)
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::this_thread::sleep_for(10ms);
-  }
+  if (collectExit(pid, 15s, status)) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   ::kill(pid, SIGKILL);
   ::waitpid(pid, &status, 0);
   return -2;
@@ -117,15 +128,10 @@ std::chrono::milliseconds DaemonFixture::stop() {
   const auto stopping = std::chrono::steady_clock::now();
   ::kill(pid_, SIGTERM);
   int status = 0;
-  const auto deadline = stopping + 20s;
-  while (::waitpid(pid_, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ADD_FAILURE() << "relayd did not stop on SIGTERM";
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(10ms);
+  if (!collectExit(pid_, 20s, status)) {
+    ADD_FAILURE() << "relayd did not stop on SIGTERM";
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status, 0);
   }
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - stopping);
@@ -150,12 +156,10 @@ std::string DaemonFixture::log(std::size_t since) const {
 
 bool DaemonFixture::waitForLog(const std::string& text, std::size_t since,
                                std::chrono::seconds limit) const {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (log(since).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return false;
+  // The log lives in the root: each write to it wakes the wait.
+  suitetest::FolderWatch rootChanges(root_);
+  return suitetest::waitUntil([&] { return log(since).find(text) != std::string::npos; },
+                              rootChanges, suitetest::deadlineIn(limit));
 }
 
 long DaemonFixture::residentKilobytes() const {

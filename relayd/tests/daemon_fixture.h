@@ -60,6 +60,7 @@ class DaemonFixture {
 
  private:
   pid_t launch();
+  static bool collectExit(pid_t pid, std::chrono::milliseconds limit, int& status);
 
   std::filesystem::path root_;
   platform::Dictionary preferences_;

@@ -111,14 +111,25 @@ TEST_F(ServiceTest, PendingCallFailsWhenTheOtherEndGoes) {
 }
 
 TEST_F(ServiceTest, CallTimesOut) {
-  auto service = Service::listen(socketPath_, [](Connection&, const std::string&, const Array&) {
-    std::this_thread::sleep_for(2s);
-    return Result<Value>(Value());
-  });
+  // A service that answers only after the caller has given up: its handler
+  // holds the answer until the test releases it, after the time-out.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto service =
+      Service::listen(socketPath_, [released](Connection&, const std::string&, const Array&) {
+        released.wait_for(10s);
+        return Result<Value>(Value());
+      });
   ASSERT_TRUE(service);
+  // Declared after the service, so released first, even when an assertion
+  // fails: the service's end then does not wait for the handler's bound.
+  struct Releaser {
+    std::promise<void>& release;
+    ~Releaser() { release.set_value(); }
+  } releaser{release};
   auto client = Connection::connect(socketPath_, {});
   ASSERT_TRUE(client);
-  auto answer = client.value()->call("sleep", {}, 50ms);
+  auto answer = client.value()->call("slow", {}, 50ms);
   ASSERT_FALSE(answer);
   EXPECT_NE(answer.message().find("timed out"), std::string::npos);
 }

@@ -6,61 +6,18 @@
 
 #include <cstring>
 #include <memory>
-#include <thread>
 
+#include "ipp_client.h"
+#include "scheduler_events.h"
 #include "suitetest/private_cupsd.h"
 
 namespace suitetest {
 namespace fs = std::filesystem;
 using platform::Result;
 using platform::Status;
+using namespace ipp;
 
 namespace {
-
-struct HttpCloser {
-  void operator()(http_t* http) const { httpClose(http); }
-};
-using Connection = std::unique_ptr<http_t, HttpCloser>;
-
-struct IppDeleter {
-  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
-using Message = std::unique_ptr<ipp_t, IppDeleter>;
-
-Connection connectTo(const fs::path& socket) {
-  return Connection(httpConnect2(socket.c_str(), 631, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
-                                 30000, nullptr));
-}
-
-std::string printerUri(std::string_view queue) {
-  char uri[1024];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                   "/printers/%s", std::string(queue).c_str());
-  return uri;
-}
-
-Message newRequest(ipp_op_t operation, const std::string& uri) {
-  Message request(ippNewRequest(operation));
-  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  return request;
-}
-
-std::string lastError(const std::string& what) {
-  return what + ": " + ippErrorString(cupsLastError()) + " (" + cupsLastErrorString() + ")";
-}
-
-// Sends the request (cupsDoRequest takes it over) and checks the status.
-Result<Message> send(http_t* http, Message request, const char* resource, const std::string& what,
-                     const char* file = nullptr) {
-  Message response(file ? cupsDoFileRequest(http, request.release(), resource, file)
-                        : cupsDoRequest(http, request.release(), resource));
-  if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-    return Result<Message>::failure(lastError(what));
-  }
-  return response;
-}
 
 std::vector<std::string> valuesOf(ipp_attribute_t* attribute) {
   std::vector<std::string> values;
@@ -196,7 +153,13 @@ Result<std::vector<std::string>> PrivateCupsd::printerStateReasons(std::string_v
 Result<IppAttributes> PrivateCupsd::waitForPrinterAttributes(
     std::string_view queue, const std::function<bool(const IppAttributes&)>& holds,
     std::chrono::milliseconds timeLimit) {
-  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+  const Deadline deadline = deadlineIn(timeLimit);
+  // Subscribed before the first look, so no change between the look and
+  // the wait goes unseen. Every event of the queue (its state, reasons,
+  // markers, configuration and its jobs) may change what `holds` reads.
+  auto events =
+      SchedulerEvents::subscribe(socketPath(), root_ / "events", printerUri(queue), {"all"});
+  if (!events) return events.status();
   for (;;) {
     auto attributes = printerAttributes(queue);
     if (!attributes) return attributes.status();
@@ -206,19 +169,25 @@ Result<IppAttributes> PrivateCupsd::waitForPrinterAttributes(
                                             " timed out with the reasons " +
                                             joined(*attributes, "printer-state-reasons"));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // An event, or the deadline: either way one more look.
+    (*events)->waitForEvent(deadline);
   }
 }
 
 Result<ipp_jstate_t> PrivateCupsd::waitForJobState(int jobId,
                                                    std::initializer_list<ipp_jstate_t> states,
                                                    std::chrono::milliseconds timeLimit) {
-  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+  const Deadline deadline = deadlineIn(timeLimit);
   auto describe = [&](const IppAttributes& a, const std::string& what) {
     return "job " + std::to_string(jobId) + " " + what + " in state " + joined(a, "job-state") +
            " (reasons " + joined(a, "job-state-reasons") + "; message \"" +
            joined(a, "job-printer-state-message") + "\")";
   };
+  // The job's state changes, of every queue's jobs (a job ID names no
+  // queue), subscribed to before the first look.
+  auto events = SchedulerEvents::subscribe(socketPath(), root_ / "events", "ipp://localhost/",
+                                           {"job-state-changed", "job-completed", "job-stopped"});
+  if (!events) return events.status();
   for (;;) {
     auto attributes = jobAttributes(jobId);
     if (!attributes) return attributes.status();
@@ -234,7 +203,7 @@ Result<ipp_jstate_t> PrivateCupsd::waitForJobState(int jobId,
     if (std::chrono::steady_clock::now() >= deadline) {
       return Result<ipp_jstate_t>::failure(describe(*attributes, "timed out"));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    (*events)->waitForEvent(deadline);
   }
 }
 

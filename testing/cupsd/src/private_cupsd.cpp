@@ -13,16 +13,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "loopback_port.h"
+#include "scheduler_events.h"
+#include "suitetest/event_wait.h"
 #include "suitetest/process.h"
 
 namespace suitetest {
@@ -37,12 +39,7 @@ constexpr const char* kSystemServerBin = "/usr/lib/cups";
 // Bounds on waits; generous because parallel test runs share the machine.
 constexpr auto kStartLimit = std::chrono::seconds(20);
 constexpr auto kStopLimit = std::chrono::seconds(10);
-constexpr auto kPollInterval = std::chrono::milliseconds(10);
 constexpr auto kResignalInterval = std::chrono::milliseconds(100);
-// How long the loopback listener may lag behind the Unix socket. cupsd opens
-// its listeners in the order of the configuration, the port first, so by the
-// time the socket answers the port is normally bound or lost already.
-constexpr auto kListenerGrace = std::chrono::seconds(2);
 // Tries with a new port when another program took the one chosen.
 constexpr int kPortAttempts = 5;
 
@@ -116,25 +113,17 @@ Result<pid_t> spawnInOwnGroup(const std::vector<std::string>& argv,
 
 // Waits (bounded) until pid has exited, without reaping it, so that its
 // process ID, which is also its group ID, cannot be reused meanwhile.
-// With `repeat`, the signal is sent again every so often: a SIGTERM that
-// reaches cupsd just before it goes to sleep in its main loop is only seen
-// at the next wake-up, a second later.
+// With `repeat`, the signal is sent again every so often while waiting: a
+// SIGTERM that reaches cupsd just before it goes to sleep in its main loop is
+// only seen at the next wake-up, a second later.
 bool waitForExitWithoutReaping(pid_t pid, std::chrono::milliseconds limit, int repeat = 0) {
-  const auto start = std::chrono::steady_clock::now();
-  const auto deadline = start + limit;
-  auto nextSignal = start + kResignalInterval;
+  const ProcessEndWatch end(pid);
+  const Deadline deadline = deadlineIn(limit);
+  if (repeat == 0) return end.waitForEnd(deadline);
   for (;;) {
-    if (repeat != 0 && std::chrono::steady_clock::now() >= nextSignal) {
-      kill(pid, repeat);
-      nextSignal += kResignalInterval;
-    }
-    siginfo_t info{};
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
-      return errno == ECHILD;  // already reaped: nothing left to wait for
-    }
-    if (info.si_pid == pid) return true;
+    if (end.waitForEnd(std::min(deadline, deadlineIn(kResignalInterval)))) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPollInterval);
+    kill(pid, repeat);
   }
 }
 
@@ -203,8 +192,9 @@ Result<std::unique_ptr<PrivateCupsd>> PrivateCupsd::start(const PrivateCupsdOpti
 Status PrivateCupsd::prepareFolders() {
   for (const char* folder :
        {"conf", "conf/ppd", "conf/ssl", "spool", "spool/tmp", "cache", "state", "log", "output",
-        "root", "root/usr", "root/usr/lib", "root/usr/lib/cups", "root/usr/lib/cups/filter",
-        "root/usr/lib/cups/backend", "root/usr/lib/cups/driver"}) {
+        "events", "root", "root/usr", "root/usr/lib", "root/usr/lib/cups",
+        "root/usr/lib/cups/filter", "root/usr/lib/cups/backend", "root/usr/lib/cups/driver",
+        "root/usr/lib/cups/notifier"}) {
     fs::path path = root_ / folder;
     if (mkdir(path.c_str(), 0755) != 0 || chmod(path.c_str(), 0755) != 0) {
       return Status::failure(errnoText("cannot create " + path.string()));
@@ -221,15 +211,14 @@ Status PrivateCupsd::prepareFolders() {
   std::error_code error;
   fs::create_symlink(fs::path(kSystemServerBin) / "daemon", serverBin() / "daemon", error);
   if (error) return Status::failure("cannot link cups-exec: " + error.message());
-  fs::create_symlink(fs::path(kSystemServerBin) / "notifier", serverBin() / "notifier", error);
-  for (const char* kind : {"filter", "backend"}) {
+  for (const char* kind : {"filter", "backend", "notifier"}) {
     fs::path systemFolder = fs::path(kSystemServerBin) / kind;
     if (!fs::is_directory(systemFolder, error)) continue;
     for (const auto& entry : fs::directory_iterator(systemFolder, error)) {
       fs::create_symlink(entry.path(), serverBin() / kind / entry.path().filename(), error);
     }
   }
-  return {};
+  return installEventNotifier(serverBin(), root_ / "events");
 }
 
 Status PrivateCupsd::writeConfiguration(const PrivateCupsdOptions& options) {
@@ -267,7 +256,7 @@ Status PrivateCupsd::writeConfiguration(const PrivateCupsdOptions& options) {
                       "FileDevice Yes\n";
   for (const auto& [name, value] : options.environment)
     files += "SetEnv " + name + " " + value + "\n";
-  // The port first: see kListenerGrace.
+  // The port first: see waitUntilReady.
   std::string listen;
   if (port_ > 0) listen += "Listen 127.0.0.1:" + std::to_string(port_) + "\n";
   listen += "Listen " + socketPath().string() + "\n";
@@ -324,28 +313,31 @@ Status PrivateCupsd::launch() {
 
 // Ready when every listener answers: the Unix socket and, when asked for,
 // the loopback port held by this cupsd (not by whoever took it meanwhile).
+// cupsd logs each listener it opens after it listens, and goes on logging,
+// so the socket is tried again after each change to the log folder (or to
+// the scheduler's folder, where the socket appears) until it answers.
 Status PrivateCupsd::waitUntilReady() {
-  const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-  std::optional<std::chrono::steady_clock::time_point> socketReadyAt;
-  while (std::chrono::steady_clock::now() < deadline) {
-    siginfo_t info{};
-    if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-        info.si_pid == pid_) {
+  const Deadline deadline = deadlineIn(kStartLimit);
+  const ProcessEndWatch cupsdEnd(pid_);
+  FolderWatch logChanges(root_ / "log");
+  FolderWatch folderChanges(root_);
+  for (;;) {
+    if (cupsdEnd.ended()) {
       return Status::failure("cupsd exited at start (port " + std::to_string(port_) + "):\n" +
                              tail(root_ / "log/cupsd.out", 2000) + tail(errorLogPath(), 2000));
     }
-    if (!socketReadyAt && socketAccepts(socketPath()))
-      socketReadyAt = std::chrono::steady_clock::now();
-    if (socketReadyAt) {
-      if (port_ == 0 || (processListensOn(pid_, port_) && loopbackPortAccepts(port_))) return {};
-      if (std::chrono::steady_clock::now() - *socketReadyAt > kListenerGrace) {
-        return Status::failure("cupsd did not get 127.0.0.1:" + std::to_string(port_) + ":\n" +
-                               tail(errorLogPath(), 2000));
-      }
+    if (socketAccepts(socketPath())) break;
+    if (!waitForReadable({cupsdEnd.fd(), logChanges.fd(), folderChanges.fd()}, deadline)) {
+      return Status::failure("cupsd did not answer on " + socketPath().string());
     }
-    std::this_thread::sleep_for(kPollInterval);
+    logChanges.drain();
+    folderChanges.drain();
   }
-  return Status::failure("cupsd did not answer on " + socketPath().string());
+  // cupsd opens its listeners in the order of the configuration, the port
+  // first, so once the socket answers the port is bound or lost for good.
+  if (port_ == 0 || (processListensOn(pid_, port_) && loopbackPortAccepts(port_))) return {};
+  return Status::failure("cupsd did not get 127.0.0.1:" + std::to_string(port_) + ":\n" +
+                         tail(errorLogPath(), 2000));
 }
 
 Status PrivateCupsd::stop() {

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 
 #include "held_port.h"
+#include "suitetest/event_wait.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/process.h"
@@ -138,10 +138,10 @@ TEST(PrivateCupsd, StopEndsTheSchedulerAndHangingFiltersAndRemovesItsFolder) {
   ASSERT_TRUE(job.ok()) << job.message();
   ASSERT_TRUE(cupsd->waitForJobState(*job, {IPP_JSTATE_PROCESSING}).ok());
   pid_t filterPid = 0;
-  for (int i = 0; i < 400 && filterPid == 0; ++i) {
-    filterPid = std::atoi(suitetest::readTextFile(pidFile).c_str());
-    if (filterPid == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  suitetest::FolderWatch output(cupsd->outputDirectory());
+  suitetest::waitUntil(
+      [&] { return (filterPid = std::atoi(suitetest::readTextFile(pidFile).c_str())) > 0; }, output,
+      suitetest::deadlineIn(std::chrono::seconds(30)));
   ASSERT_GT(filterPid, 0);
 
   const pid_t pid = cupsd->pid();
@@ -182,15 +182,13 @@ TEST(PrivateCupsd, WatchdogStopsTheSchedulerWhenTheTestProcessDies) {
   // The orphaned scheduler is reparented; whoever reaps it, it must be gone
   // (or a zombie) soon, and its folder removed. The bound is generous: the
   // test checks that it happens, not how fast.
-  for (int i = 0; i < 600 && !goneOrZombie(cupsdPid); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_TRUE(goneOrZombie(cupsdPid)) << "cupsd " << cupsdPid << " outlived its test process";
-  if (!goneOrZombie(cupsdPid)) kill(-cupsdPid, SIGKILL);
-  for (int i = 0; i < 600 && fs::exists(rootText); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_FALSE(fs::exists(rootText));
+  suitetest::FolderWatch folder(rootText);  // before the look, so no removal goes unseen
+  const suitetest::ProcessEndWatch cupsdEnd(cupsdPid);
+  EXPECT_TRUE(cupsdEnd.waitForEnd(suitetest::deadlineIn(std::chrono::seconds(30))))
+      << "cupsd " << cupsdPid << " outlived its test process";
+  if (!cupsdEnd.ended()) kill(-cupsdPid, SIGKILL);
+  EXPECT_TRUE(suitetest::waitUntil([&] { return !fs::exists(rootText); }, folder,
+                                   suitetest::deadlineIn(std::chrono::seconds(30))));
 }
 
 TEST(PrivateCupsd, InstancesRunSideBySideWithoutSharingAnything) {

@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "platform/core/plist.h"
 #include "simwire/bus.h"
 #include "simwire/line_socket.h"
+#include "suitetest/event_wait.h"
 
 extern char** environ;
 
@@ -177,16 +177,8 @@ Status SimPrinter::stop() {
   control_.reset();
   if (pid_ <= 0) return {};
   kill(pid_, SIGTERM);
-  // A process descriptor becomes readable when the process ends, so the
-  // wait is one bounded poll.
   Status result;
-  const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
-  pollfd ended{handle, POLLIN, 0};
-  const bool endedInTime =
-      handle >= 0 &&
-      poll(&ended, 1, static_cast<int>(std::chrono::milliseconds(kStopLimit).count())) == 1;
-  if (handle >= 0) close(handle);
-  if (!endedInTime) {
+  if (!ProcessEndWatch(pid_).waitForEnd(deadlineIn(kStopLimit))) {
     kill(pid_, SIGKILL);
     result = Status::failure("the simulator did not end on SIGTERM; killed");
   }

@@ -18,6 +18,11 @@
 // folder, if the test process dies without running destructors, so a crashed
 // test leaves nothing running.
 //
+// Waits for a job's state or a queue's attributes look again whenever the
+// scheduler delivers one of its events, through an IPP subscription whose
+// notifier the private ServerBin holds (see src/scheduler_events.h), and
+// start and stop wait for cupsd's listeners and its end, never for a pause.
+//
 // cupsd runs helpers as user lp: everything they need lives in the private
 // folder (mode 0755), and programs must not load libraries from a build tree
 // that lp cannot enter (see testing/filters/cmake/CupsPrograms.cmake).
@@ -124,17 +129,20 @@ class PrivateCupsd {
   // added) as an application/vnd.cups-command job; returns the job ID.
   platform::Result<int> submitCommandJob(std::string_view queue, std::string_view commands,
                                          std::string_view title = "command");
-  // Polls until the job is in one of `states`. Fails when the time limit
-  // passes or the job settles (completed, canceled, aborted, stopped) in
-  // another state; the message names the state and the job's reasons.
+  // Waits until the job is in one of `states`, looking again whenever the
+  // scheduler reports a job's state change (an IPP subscription). Fails when
+  // the time limit passes or the job settles (completed, canceled, aborted,
+  // stopped) in another state; the message names the state and the job's
+  // reasons.
   platform::Result<ipp_jstate_t> waitForJobState(
       int jobId, std::initializer_list<ipp_jstate_t> states,
       std::chrono::milliseconds timeLimit = std::chrono::seconds(30));
   platform::Result<IppAttributes> jobAttributes(int jobId);
   platform::Result<IppAttributes> printerAttributes(std::string_view queue);
   platform::Result<std::vector<std::string>> printerStateReasons(std::string_view queue);
-  // Polls the queue's attributes until `holds` accepts them and returns
-  // them; fails when the time limit passes, naming the queue's reasons.
+  // Reads the queue's attributes again after each of the queue's events
+  // until `holds` accepts them, and returns them; fails when the time limit
+  // passes, naming the queue's reasons.
   platform::Result<IppAttributes> waitForPrinterAttributes(
       std::string_view queue, const std::function<bool(const IppAttributes&)>& holds,
       std::chrono::milliseconds timeLimit = std::chrono::seconds(30));
