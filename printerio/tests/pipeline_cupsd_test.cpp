@@ -60,8 +60,16 @@ TEST(PipelineTransportInAFilter, ACommandStreamReachesThePrinterAndItsStatusCome
 
   const std::string status = ReadFile(output / ("status-" + std::to_string(*job)));
   ASSERT_GE(status.size(), 2u) << (*cupsd)->errorLogText();
-  EXPECT_EQ((static_cast<unsigned char>(status[0]) << 8) | static_cast<unsigned char>(status[1]),
-            static_cast<int>(status.size()));
+  // Whole packets, each led by its length: a read may bring more than one
+  // when the printer answers again before the filter reads.
+  std::size_t packetAt = 0;
+  while (packetAt + 2 <= status.size()) {
+    const std::size_t length = (static_cast<unsigned char>(status[packetAt]) << 8) |
+                               static_cast<unsigned char>(status[packetAt + 1]);
+    ASSERT_GE(length, 2u) << "a packet at " << packetAt;
+    packetAt += length;
+  }
+  EXPECT_EQ(packetAt, status.size());
   EXPECT_NE(status.find("STS:"), std::string::npos);
   fs::remove_all(output);
 }
