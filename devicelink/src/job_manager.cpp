@@ -119,8 +119,16 @@ void VQUtilityJobManager::pause(bool dummies) {
   }
 }
 
+std::int32_t VQUtilityJobManager::checkState() {
+  std::uint64_t statusReads = 0;
+  const std::int32_t state = status_->CheckState(&statusReads);
+  const bool ended = state == kCheckJobDone || state == kCheckJobCanceled;
+  if (ended && !(ownStatusReadsFrom_ && statusReads >= *ownStatusReadsFrom_)) return kCheckStarted;
+  return state;
+}
+
 bool VQUtilityJobManager::checkStateIs(std::initializer_list<std::int32_t> states) {
-  const std::int32_t state = status_->CheckState();
+  const std::int32_t state = checkState();
   for (std::int32_t allowed : states)
     if (state == allowed) return true;
   return false;
@@ -322,6 +330,7 @@ void VQUtilityJobManager::waitForCancel() {
 
 bool VQUtilityJobManager::prologue() {
   isPrinterJobValid_ = jobDone_ = jobAborted_ = sendCanceled_ = resTimeout_ = false;
+  ownStatusReadsFrom_.reset();
   printerJobID_ = "00000002";
   status_->SetJobCancelCheckInfo(0);
   status_->ResetQKStatus();

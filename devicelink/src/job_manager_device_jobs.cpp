@@ -124,6 +124,7 @@ bool VQUtilityJobManager::powerOff(VQCommandCreator& creator) {
 bool VQUtilityJobManager::updateStatus(VQCommandCreator& creator, const std::string& target,
                                        bool prolog) {
   jobDone_ = jobAborted_ = sendCanceled_ = resTimeout_ = false;
+  ownStatusReadsFrom_.reset();
   poweredOn_ = false;
   const bool ink = target == kInkStatus;
   if (ink && connection_->ConnectionType() == "ipp" && queueWantsInkPoke()) {
@@ -181,6 +182,7 @@ bool VQUtilityJobManager::updateStatus(VQCommandCreator& creator, const std::str
 
 std::optional<platform::Data> VQUtilityJobManager::updateCapability(VQCommandCreator& creator) {
   isPrinterJobValid_ = jobDone_ = jobAborted_ = sendCanceled_ = resTimeout_ = false;
+  ownStatusReadsFrom_.reset();
   poweredOn_ = false;
   status_->SetJobCancelCheckInfo(0);
   status_->ResetQKStatus();
@@ -249,6 +251,7 @@ int VQUtilityJobManager::receiveChunk(VQCommandCreator& creator, const char* job
 
 std::optional<platform::Data> VQUtilityJobManager::updateResourceData(VQCommandCreator& creator) {
   isPrinterJobValid_ = jobDone_ = jobAborted_ = sendCanceled_ = resTimeout_ = false;
+  ownStatusReadsFrom_.reset();
   status_->SetJobCancelCheckInfo(0);
   status_->ResetQKStatus();
   startedUpdate_ = false;

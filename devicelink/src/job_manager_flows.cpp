@@ -33,9 +33,15 @@ bool VQUtilityJobManager::startPrinterJob(VQCommandCreator& creator) {
                                      computer_.empty() ? nullptr : computer_.c_str()),
                     /*waitDone=*/false))
     return false;
-  if (!responsesAvailable()) return true;
+  // The read under way now may have begun before the printer took the
+  // StartJob; the one after it has not.
+  if (!responsesAvailable()) {
+    ownStatusReadsFrom_ = status_->StatusReadCount() + 2;
+    return true;
+  }
   const int answer = checkTOLMResponse("StartJob");
   if (answer == 1) {
+    ownStatusReadsFrom_ = status_->StatusReadCount() + 2;
     const platform::Value jobID = status_->CopyJobID("StartJob");
     if (jobID.isString() && !jobID.asString()->empty()) printerJobID_ = *jobID.asString();
     status_->RemovePacket("StartJob");

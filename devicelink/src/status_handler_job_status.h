@@ -18,7 +18,10 @@ class StatusHandlerJobStatus final : public VQJobStatus {
   int EndUpdate() override { return handler_.EndUpdate(); }
   int StartCheck() override { return handler_.StartCheck(); }
   int EndCheck() override { return handler_.EndCheck(); }
-  std::int32_t CheckState() override { return handler_.CheckState(); }
+  std::int32_t CheckState(std::uint64_t* statusReads) override {
+    return handler_.CheckState(statusReads);
+  }
+  std::uint64_t StatusReadCount() override { return handler_.StatusReadCount(); }
   void NotifyPrinterModuleStatus(std::int32_t status) override {
     handler_.NotifyPrinterModuleStatus(status, 0, std::string());
   }

@@ -24,13 +24,18 @@ using printerio::ZEPIORef;
 using printerio::test::ScriptedTransport;
 
 // The printer as the status handler sees it: answers by operation, each
-// optionally moving the check state, and hooks for the idle test.
+// optionally moving the check state, and hooks for the idle test. Each
+// answer asked for is one status read.
 class ScriptedPrinter final : public VQJobStatus {
  public:
   struct Answer {
     std::string text;
     std::int32_t nextState = 0;  // 0: unchanged
     bool cancel = false;         // the user cancels once this answer is read
+    // The new state comes from the status read the last state came from,
+    // made before this answer (the check thread publishes what it read a
+    // moment ago).
+    bool staleState = false;
   };
   std::map<std::string, Answer> answers;
   // Answers given once each, in order, before those of answers.
@@ -39,6 +44,11 @@ class ScriptedPrinter final : public VQJobStatus {
   std::string cancelOnRemove;
   std::function<void()> onStatusInfo;
   std::atomic<std::int32_t> state{kCheckStarted};
+  // What the check thread publishes at its start: a printer that still
+  // reports its previous job as done shows kCheckJobDone.
+  std::int32_t stateAtStart = kCheckStarted;
+  std::atomic<std::uint64_t> statusReads{0};
+  std::atomic<std::uint64_t> stateStatusReads{0};  // the reads state was published from
   std::function<bool()> idle = [] { return true; };
   std::atomic<std::int32_t>* cancelFlag = nullptr;
   std::vector<std::string> asked, calls, removed;
@@ -52,11 +62,16 @@ class ScriptedPrinter final : public VQJobStatus {
   int StartUpdate() override { return record("StartUpdate"); }
   int EndUpdate() override { return record("EndUpdate"); }
   int StartCheck() override {
-    state = kCheckStarted;
+    state = stateAtStart;
+    stateStatusReads = statusReads.load();
     return record("StartCheck");
   }
   int EndCheck() override { return record("EndCheck"); }
-  std::int32_t CheckState() override { return state; }
+  std::int32_t CheckState(std::uint64_t* reads) override {
+    *reads = stateStatusReads;
+    return state;
+  }
+  std::uint64_t StatusReadCount() override { return statusReads; }
   void NotifyPrinterModuleStatus(std::int32_t status) override {
     record("module " + std::to_string(status));
   }
@@ -69,10 +84,11 @@ class ScriptedPrinter final : public VQJobStatus {
       return take(answer);
     }
     auto it = answers.find(std::string(operation));
-    if (it == answers.end()) return {};
-    if (it->second.nextState) state = it->second.nextState;
-    if (it->second.cancel && cancelFlag) cancelFlag->store(1);
-    return it->second.text;
+    if (it == answers.end()) {
+      ++statusReads;
+      return {};
+    }
+    return take(it->second);
   }
   platform::Value CopyJobID(std::string_view) override { return "00000101"; }
   void RemovePacket(std::string_view operation) override {
@@ -136,7 +152,12 @@ class ScriptedPrinter final : public VQJobStatus {
 
  private:
   platform::Value take(const Answer& answer) {
-    if (answer.nextState) state = answer.nextState;
+    ++statusReads;
+    if (answer.nextState) {
+      state = answer.nextState;
+      // A stale state keeps the read count the last state came from.
+      if (!answer.staleState) stateStatusReads = statusReads.load();
+    }
     if (answer.cancel && cancelFlag) cancelFlag->store(1);
     return answer.text;
   }

@@ -3,6 +3,8 @@
 // creator: what reaches the printer, in which order, and how each job ends.
 #include <suitetest/stderr_capture.h>
 
+#include <future>
+
 #include "job_manager_fixture.h"
 
 namespace devicelink {
@@ -35,6 +37,51 @@ TEST_F(JobManagerTest, XmlCleaningRunsFromStartJobToEndJob) {
             (std::vector<std::string>{"StartUpdate", "StartCheck", "EndCheck", "EndUpdate"}));
   EXPECT_NE(ppdLines.find("PPD: KLVQDEVPDRInfo=2\n"), std::string::npos) << ppdLines;
   EXPECT_NE(ppdLines.find("PPD: KLVQDEVHRIInfo=17749\n"), std::string::npos) << ppdLines;
+}
+
+// A job that starts right after the previous one ended: the printer still
+// reports that job as done (or cancelled) for a while, and the check thread
+// publishes what it read a moment ago. Neither is this job's end: the job
+// sends every document and ends done once the printer reports its own job.
+TEST_F(JobManagerTest, TheNextJobRightAfterThePreviousOneTakesOnlyItsOwnEndForDone) {
+  struct Case {
+    const char* name;
+    std::int32_t stateAtStart;
+    bool staleDoneAfterStartJob;
+  };
+  for (const Case& c :
+       {Case{"the previous job still done", kCheckJobDone, false},
+        Case{"the previous job still cancelled", kCheckJobCanceled, false},
+        Case{"done read before the StartJob, published after it", kCheckStarted, true}}) {
+    SCOPED_TRACE(c.name);
+    Make(611, "Command2");
+    printer_.stateAtStart = c.stateAtStart;
+    ScriptedPrinter::Answer startJob{"OK"};
+    if (c.staleDoneAfterStartJob) {
+      startJob.nextState = kCheckJobDone;
+      startJob.staleState = true;
+    }
+    printer_.answers = {{"StartJob", startJob},
+                        {"SetJobConfiguration", {"OK"}},
+                        {"Cleaning", {"OK", kCheckJobRunning}},
+                        {"EndJob", {"OK", kCheckJobDone}}};
+    creator_->setCommand(ZEPUtilityCleaning,
+                         {{ZEPUtilityCleaningGroupType, ZEPUtilityCleaning_All}});
+    ASSERT_TRUE(jobs_->startConnection());
+    // A job that took another job's end for its own fails and then waits
+    // for the user's cancel: the test cancels it when it is late.
+    auto job = std::async(std::launch::async,
+                          [&] { return jobs_->startMaintenance(*creator_, "Cleaning", false); });
+    if (job.wait_for(30s) != std::future_status::ready) {
+      cancel_ = 1;
+      ADD_FAILURE() << "the job waited for a cancel";
+    }
+    EXPECT_TRUE(job.get());
+    EXPECT_TRUE(jobs_->isJobDone());
+    for (const char* document : {"<tolm:operation>Cleaning<", "<tolm:operation>EndJob<"})
+      EXPECT_NE(written().find(document), std::string::npos) << document;
+    jobs_->stopConnection();
+  }
 }
 
 TEST_F(JobManagerTest, AnEmptyXmlStreamFailsAtOnceAndStillClosesThePrintersJob) {

@@ -431,6 +431,21 @@ TEST_F(StatusHandlerTest, ACapabilityTypeIsFetchedUntilOneFetchCompletes) {
   EXPECT_EQ(transport_->Count("get:" + std::string(kQKNPIOMGetStatusCFData)), 0);
 }
 
+// Each published check state carries the count of status reads it came
+// from.
+TEST_F(StatusHandlerTest, EachCheckStateCarriesTheStatusReadsItCameFrom) {
+  MakeNetwork();
+  transport_->SetAttributeAnswer(kQKNPIOMGetStatusCFData, 0, PacketData("JST:4;"));
+  ASSERT_EQ(handler_->StartUpdate(), 0);
+  ASSERT_TRUE(recorder_.WaitCycle("update", 1));
+  EXPECT_EQ(handler_->StatusReadCount(), 1u);
+  ASSERT_EQ(handler_->StartCheck(), 0);
+  ASSERT_TRUE(recorder_.WaitCycle("check", 1));
+  std::uint64_t reads = 0;
+  EXPECT_EQ(handler_->CheckState(&reads), kQKCheckJobDone);
+  EXPECT_EQ(reads, 1u);
+}
+
 TEST_F(StatusHandlerTest, MediaJobTypesOnUSBCycleEveryTenthOfASecond) {
   struct Case {
     const char* deviceURI;

@@ -23,8 +23,11 @@ class VQJobStatus {
   virtual int EndUpdate() = 0;
   virtual int StartCheck() = 0;
   virtual int EndCheck() = 0;
-  // 1 started, 2 job running, 3 job done, 4 stopped by an error, 5 cancelled.
-  virtual std::int32_t CheckState() = 0;
+  // 1 started, 2 job running, 3 job done, 4 stopped by an error, 5 cancelled;
+  // statusReads: how many status reads the state was published from.
+  virtual std::int32_t CheckState(std::uint64_t* statusReads) = 0;
+  // How many status reads the update thread has completed so far.
+  virtual std::uint64_t StatusReadCount() = 0;
   virtual void NotifyPrinterModuleStatus(std::int32_t status) = 0;
 
   // Stored answers of XML commands, by operation name.

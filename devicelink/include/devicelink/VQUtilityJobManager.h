@@ -90,6 +90,8 @@ class VQUtilityJobManager {
   bool jobCanceled() const;
   bool stopRequested() const { return jobCanceled() || jobAborted_; }
   void pause(bool dummies);
+  // The status handler's check state as it concerns this job (see ownStatusReadsFrom_).
+  std::int32_t checkState();
   bool checkStateIs(std::initializer_list<std::int32_t> states);
   void abortWhenCheckStateOutside1To3();
   void applySendErrorRule();
@@ -153,6 +155,14 @@ class VQUtilityJobManager {
   bool isSNMPAvailable_ = false;
   bool startedUpdate_ = false;
   bool startedCheck_ = false;
+  // A printer goes on reporting its last job as done (or cancelled) for a
+  // while after it ended, and the check thread publishes what it last read:
+  // such a state is this job's own end only when it was published from a
+  // status read that began after the printer accepted this job's StartJob,
+  // that is from this count of reads on. Unset until then, and for jobs
+  // that open no printer job, so that a done or cancelled state before it
+  // counts as "no job known yet".
+  std::optional<std::uint64_t> ownStatusReadsFrom_;
   std::string printerJobID_ = "00000002";
   std::string description_, user_, computer_;
   bool poweredOn_ = false;

@@ -41,6 +41,34 @@ TEST_F(CommandFilterUnderCupsd, ANozzleCheckReachesThePrinterAndItsStateComesBac
       << cupsd_->errorLogText();
 }
 
+// A printer reports its last job as done (or cancelled) for a while after
+// it ended; a command job that starts meanwhile runs to its own end. The
+// printer here holds that state until the next StartJob, so that each job
+// starts while it is reported.
+TEST_F(CommandFilterUnderCupsd, AJobStartingWhileThePrinterReportsTheLastOneEndedRuns) {
+  const char* const cleaning =
+      "ZEPUtilityCleaning ZEPUtilityCleaningGroupType=ZEPUtilityCleaning_All\n";
+  auto first = cupsd_->submitCommandJob(kQueue, "ZEPUtilityNozzleCheck\n");
+  ASSERT_TRUE(first.ok()) << first.message();
+  auto state = cupsd_->waitForJobState(*first, {IPP_JSTATE_COMPLETED}, 90s);
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+  for (const char* lastJob : {"4", "2"}) {  // done, cancelled
+    SCOPED_TRACE(lastJob);
+    auto expired = printer_->waitFor("why=expired", 10s);
+    ASSERT_TRUE(expired.ok()) << expired.message();
+    ASSERT_TRUE(printer_->ctl(std::string("SET job.state ") + lastJob).ok());
+    ASSERT_TRUE(printer_->mark().ok());
+    auto next = cupsd_->submitCommandJob(kQueue, cleaning);
+    ASSERT_TRUE(next.ok()) << next.message();
+    state = cupsd_->waitForJobState(*next, {IPP_JSTATE_COMPLETED}, 90s);
+    ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+    for (const char* op : {"new=1 why=StartJob", "op=Cleaning", "op=EndJob"}) {
+      auto seen = printer_->waitFor(op, 5s);
+      EXPECT_TRUE(seen.ok()) << op << ": " << seen.message();
+    }
+  }
+}
+
 TEST_F(CommandFilterUnderCupsd, AMalformedCommandFileSendsNothingAndTheJobEnds) {
   ASSERT_TRUE(printer_->mark().ok());
   auto job = cupsd_->submitCommandJob(kQueue, "ZEPUtilityCleaning Group\n");

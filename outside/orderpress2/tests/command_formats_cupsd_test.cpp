@@ -55,8 +55,9 @@ std::map<std::string, std::string> readGolden(const std::filesystem::path& file)
 
 class CommandFormatsUnderCupsd : public CommandChain {
  protected:
-  // Runs the three commands, each in a job of its own, and waits until each
-  // has completed and the printer has closed its job.
+  // Runs the three commands, each in a job of its own, each submitted as
+  // soon as the one before has completed, while the printer still reports
+  // that one as done.
   void runCommandJobs() {
     for (const char* commands : {kNozzleCheck, kCleaning, kSilentOn}) {
       ASSERT_TRUE(printer_->mark().ok());
@@ -65,12 +66,6 @@ class CommandFormatsUnderCupsd : public CommandChain {
       jobID_ = *job;
       auto state = cupsd_->waitForJobState(jobID_, {IPP_JSTATE_COMPLETED}, 90s);
       ASSERT_TRUE(state.ok()) << commands << state.message() << "\n" << cupsd_->errorLogText();
-      // The next job starts once the printer no longer shows this one as
-      // done: a filter that starts meanwhile sometimes never takes the
-      // answer to its StartJob (a fault of the status reading, not of the
-      // install this test is about).
-      auto closed = printer_->waitFor("why=expired", 10s);
-      ASSERT_TRUE(closed.ok()) << closed.message();
     }
   }
 
@@ -111,9 +106,8 @@ class CommandFormatsUnderCupsd : public CommandChain {
     EXPECT_EQ(*cyan, "OK " + levels[0]);
     const std::string ppd = suitetest::readTextFile(cupsd_->storedPpdPath(kQueue));
     EXPECT_NE(ppd.find("*KLVQUTILSilentMode: 2"), std::string::npos) << ppd;
-    // Which of the printer's information lines a job writes depends on what
-    // the printer has told by then; one of them is always there.
-    EXPECT_NE(ppd.find("\n*KLVQDEV"), std::string::npos) << ppd;
+    // The printer's destination from its device ID, which each job waits for.
+    EXPECT_NE(ppd.find("\n*KLVQDEVPDRInfo: 3\n"), std::string::npos) << ppd;
   }
 
   int jobID_ = 0;

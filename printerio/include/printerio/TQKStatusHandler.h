@@ -135,6 +135,10 @@ class TQKStatusHandler {
   void ResetSSRResponseWaitTimer();
   std::int32_t CheckUpdateStatus();
   std::uint64_t UpdatedTime();  // nanoseconds on the handler's clock, 0 = none
+  // How many status reads the update thread has fed to the interpreter over
+  // the handler's life. A read counted after some moment began after it
+  // only from the second one on (the first may have been under way).
+  std::uint64_t StatusReadCount() const { return statusReads_; }
   void NotifyDefaultStatus();
   void NotifyLastStatus() {}
   void ClearRemainedStatus();
@@ -210,6 +214,11 @@ class TQKStatusHandler {
   int StartCheck();
   int EndCheck();
   std::int32_t CheckState();
+  // The check state with the status read count from which it was published:
+  // a printer holds its last job's end (done or cancelled) for a while, so
+  // the job manager takes such a state as its own job's only when it comes
+  // from a status read that began after the job's StartJob.
+  std::int32_t CheckState(std::uint64_t* statusReads);
   int NotifyPrinterModuleStatus(std::int32_t status, std::int32_t kind, const std::string& text);
   int NotifyPrinterModuleStatus(std::int32_t status, std::int32_t kind, const std::string& text,
                                 std::int32_t result);
@@ -291,12 +300,14 @@ class TQKStatusHandler {
   std::uint64_t bufferSize_ = 65536;
   std::int32_t updateJobType_ = 0;
   TQKPrinterIO* updateSession_ = nullptr;
+  std::atomic<std::uint64_t> statusReads_{0};
 
   // Check record. Its locks live as long as the handler, because the
   // update thread writes the module status before any check starts.
   std::thread checkThread_;
   std::mutex stateLock_;
   std::int32_t checkState_ = 0;
+  std::uint64_t checkStateStatusReads_ = 0;  // the status reads it was published from
   std::mutex checkLock_;
   std::condition_variable checkCondition_;
   bool checkStop_ = false;

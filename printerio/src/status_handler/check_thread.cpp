@@ -22,6 +22,7 @@ int TQKStatusHandler::StartCheck() {
   {
     std::lock_guard lock(stateLock_);
     checkState_ = kQKCheckStarted;
+    checkStateStatusReads_ = statusReads_;
   }
   {
     std::lock_guard lock(checkLock_);
@@ -52,6 +53,12 @@ int TQKStatusHandler::EndCheck() {
 
 std::int32_t TQKStatusHandler::CheckState() {
   std::lock_guard lock(stateLock_);
+  return checkState_;
+}
+
+std::int32_t TQKStatusHandler::CheckState(std::uint64_t* statusReads) {
+  std::lock_guard lock(stateLock_);
+  if (statusReads) *statusReads = checkStateStatusReads_;
   return checkState_;
 }
 
@@ -118,6 +125,9 @@ std::int32_t TQKStatusHandler::CheckCycle(std::int32_t localState) {
   if (localState == kQKCheckStoppedByError) notification_->NotifyLastStatus(0);
 
   std::int32_t published = kQKCheckStarted;
+  // Counted before the interpreter is asked: its job state is at least as
+  // new as that many reads.
+  const std::uint64_t statusReads = statusReads_;
   const platform::Value jobState = kit ? kit->jobState() : platform::Value();
   if (localState == kQKCheckStoppedByError) {
     published = kQKCheckStoppedByError;
@@ -147,6 +157,7 @@ std::int32_t TQKStatusHandler::CheckCycle(std::int32_t localState) {
   {
     std::lock_guard lock(stateLock_);
     checkState_ = published;
+    checkStateStatusReads_ = statusReads;
   }
   return localState;
 }

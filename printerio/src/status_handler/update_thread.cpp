@@ -215,8 +215,10 @@ void TQKStatusHandler::UpdateQKStatusThread() {
         count = std::min<std::uint64_t>(dummy->size(), capacity);
         std::copy_n(dummy->data(), count, buffer.data());
       }
-      if (result == 0 && count != 0 && statusInterpreter_)
+      if (result == 0 && count != 0 && statusInterpreter_) {
         statusInterpreter_->setStatus(buffer.data(), count);
+        ++statusReads_;
+      }
     }
 
     // 3. Capability document, until one fetch of this service type completed.
