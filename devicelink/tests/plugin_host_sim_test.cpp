@@ -5,41 +5,22 @@
 // second), so labelled slow.
 #include <devicelink/UtilityKeys.h>
 #include <devicelink/ZEPUtilityPrinterControl.h>
-#include <gtest/gtest.h>
-#include <platform/core/bundle.h>
-#include <platform/core/notification_center.h>
 #include <platform/core/plist.h>
 #include <platform/core/plugin.h>
 #include <suitetest/private_cupsd.h>
-#include <suitetest/sim_printer.h>
-#include <suitetest/temp_root.h>
 
-#include <condition_variable>
-#include <mutex>
+#include "simulator_test_fixture.h"
 
 namespace devicelink {
 namespace {
 
 using namespace std::chrono_literals;
 
-class PluginHostAgainstSimulator : public ::testing::Test {
+class PluginHostAgainstSimulator : public test::SimulatorTest {
  protected:
   void SetUp() override {
-    auto printer = suitetest::SimPrinter::start(DEVICELINK_SIM_SCENARIO_611);
-    ASSERT_TRUE(printer.ok()) << printer.message();
-    printer_ = std::move(*printer);
-    ::setenv("KELVO_SIM_BUS", printer_->busFolder().c_str(), 1);
-    ::setenv("KELVO_INSTALL_DIR", DEVICELINK_PLUGIN_INSTALL_DIR, 1);
-    platform::Bundle::addSearchFolder(
-        std::filesystem::path(DEVICELINK_SOURCE_BUNDLE).parent_path());
-    auto& center = platform::NotificationCenter::defaultCenter();
-    observer_ =
-        center.addObserver(kFrameworkName, nullptr, [this](const platform::Notification& n) {
-          std::lock_guard lock(mutex_);
-          received_.push_back(n.userInfo);
-          changed_.notify_all();
-        });
-
+    ASSERT_NO_FATAL_FAILURE(SimulatorTest::SetUp());
+    observe(kFrameworkName);
     suitetest::PrivateCupsdOptions options;
     options.environment = {{"KELVO_SIM_BUS", printer_->busFolder().string()}};
     auto cupsd = suitetest::PrivateCupsd::start(options);
@@ -56,22 +37,7 @@ class PluginHostAgainstSimulator : public ::testing::Test {
   void TearDown() override {
     plugin_.reset();
     cupsd_.reset();
-    platform::NotificationCenter::defaultCenter().removeObserver(observer_);
-    platform::Bundle::clearSearchFolders();
-    ::unsetenv("KELVO_SIM_BUS");
-    ::unsetenv("KELVO_INSTALL_DIR");
-  }
-  // Waits for a notification the test asks for.
-  bool waitFor(const std::function<bool(const platform::Dictionary&)>& wanted) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(
-        lock, 60s, [&] { return std::any_of(received_.begin(), received_.end(), wanted); });
-  }
-  std::string printerLog() const {
-    std::string all;
-    for (const auto& event : printer_->events())
-      if (event.find("ev=status") == std::string::npos) all += event + "\n";
-    return all;
+    SimulatorTest::TearDown();
   }
   int eventCount(const std::string& text) const {
     int n = 0;
@@ -81,14 +47,8 @@ class PluginHostAgainstSimulator : public ::testing::Test {
 
   static constexpr const char* kQueue = "queue611";
   static constexpr const char* kFrameworkName = "queue611updateZEPUtilityPrinter";
-  suitetest::TempRoot root_;
-  std::unique_ptr<suitetest::SimPrinter> printer_;
   std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
   std::shared_ptr<ZEPUtilityPrinterControl> plugin_;
-  platform::NotificationCenter::ObserverToken observer_ = 0;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<platform::Dictionary> received_;
 };
 
 // The scenario's ICC profile is larger than one ReceiveData chunk.

@@ -7,75 +7,27 @@
 #include <devicelink/UtilityNames.h>
 #include <devicelink/VQPrinterManager.h>
 #include <devicelink/ZEPUtilityPrinterControl.h>
-#include <gtest/gtest.h>
-#include <platform/core/bundle.h>
-#include <platform/core/notification_center.h>
 #include <platform/core/plugin.h>
 #include <suitetest/private_cupsd.h>
-#include <suitetest/sim_printer.h>
-#include <suitetest/temp_root.h>
 
-#include <condition_variable>
-#include <mutex>
+#include "simulator_test_fixture.h"
 
 namespace devicelink {
 namespace {
 
 using namespace std::chrono_literals;
 
-class PrinterManagerAgainstSimulator : public ::testing::Test {
+class PrinterManagerAgainstSimulator : public test::SimulatorTest {
  protected:
   void SetUp() override {
-    auto printer = suitetest::SimPrinter::start(DEVICELINK_SIM_SCENARIO_611);
-    ASSERT_TRUE(printer.ok()) << printer.message();
-    printer_ = std::move(*printer);
-    ::setenv("KELVO_SIM_BUS", printer_->busFolder().c_str(), 1);
-    ::setenv("KELVO_INSTALL_DIR", DEVICELINK_PLUGIN_INSTALL_DIR, 1);
-    platform::Bundle::addSearchFolder(
-        std::filesystem::path(DEVICELINK_SOURCE_BUNDLE).parent_path());
-    auto record = [this](const platform::Notification& n) {
-      std::lock_guard lock(mutex_);
-      received_.push_back(n.userInfo);
-      changed_.notify_all();
-    };
-    auto& center = platform::NotificationCenter::defaultCenter();
-    observer_ = center.addObserver(kNotifyName, nullptr, record);
-    frameworkObserver_ = center.addObserver(kFrameworkName, nullptr, record);
-  }
-  void TearDown() override {
-    platform::NotificationCenter::defaultCenter().removeObserver(observer_);
-    platform::NotificationCenter::defaultCenter().removeObserver(frameworkObserver_);
-    platform::Bundle::clearSearchFolders();
-    ::unsetenv("KELVO_SIM_BUS");
-    ::unsetenv("KELVO_INSTALL_DIR");
-  }
-  // Waits for the notification that ends a request (no user info).
-  bool waitForEnd() {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, 60s, [&] {
-      for (const auto& info : received_)
-        if (info.empty()) return true;
-      return false;
-    });
-  }
-
-  std::string printerLog() const {
-    std::string all;
-    for (const auto& event : printer_->events())
-      if (event.find("ev=status") == std::string::npos) all += event + "\n";
-    return all;
+    ASSERT_NO_FATAL_FAILURE(SimulatorTest::SetUp());
+    observe(kNotifyName);
+    observe(kFrameworkName);
   }
 
   static constexpr const char* kNotifyName = "queue611updateZEPUtilityPrinterControl";
   // The name the maintenance framework gives the plug-in.
   static constexpr const char* kFrameworkName = "queue611updateZEPUtilityPrinter";
-  suitetest::TempRoot root_;
-  std::unique_ptr<suitetest::SimPrinter> printer_;
-  platform::NotificationCenter::ObserverToken observer_ = 0;
-  platform::NotificationCenter::ObserverToken frameworkObserver_ = 0;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<platform::Dictionary> received_;
 };
 
 TEST_F(PrinterManagerAgainstSimulator, ACleaningRunsOnThePrinterAndEndsWithTheEndNotification) {
