@@ -158,7 +158,8 @@ void Connection::readLoop() {
     const Value* arguments = fields->find("arguments");
     if (id == nullptr || !id->isInteger() || method == nullptr || !method->isString()) break;
     const Array* argumentList = arguments ? arguments->asArray() : nullptr;
-    dispatch(id->intValue(), *method->asString(), argumentList ? *argumentList : Array{});
+    if (!dispatch(id->intValue(), *method->asString(), argumentList ? *argumentList : Array{}))
+      return;  // the connection is gone: nothing of it may be touched
   }
   {
     std::lock_guard lock(lock_);
@@ -179,7 +180,18 @@ void Connection::reapFinishedWorkers() {
   }
 }
 
-void Connection::dispatch(std::int64_t id, std::string method, Array arguments) {
+bool Connection::letGo(std::shared_ptr<Connection> self) {
+  if (!self) return true;  // already going: its destructor joins the reader
+  const std::weak_ptr<Connection> watch = self;
+  self.reset();
+  return !watch.expired();
+}
+
+bool Connection::dispatch(std::int64_t id, std::string method, Array arguments) {
+  // The reader's hold keeps the connection alive while it starts the call.
+  // Every other owner may let go meanwhile (a worker that has answered, the
+  // caller that got the answer), so its release may be the last: letGo says
+  // so, and the reader then returns without touching anything.
   std::shared_ptr<Connection> self = weak_from_this().lock();
   std::unique_lock lock(lock_);
   reapFinishedWorkers();
@@ -188,7 +200,7 @@ void Connection::dispatch(std::int64_t id, std::string method, Array arguments) 
     send(Value(Dictionary{{"reply", id},
                           {"error", handler_ ? "Too many calls at once" : "No such method"}}),
          replyDeadline());
-    return;
+    return letGo(std::move(self));
   }
   Worker& worker = workers_.emplace_back();
   try {
@@ -215,6 +227,8 @@ void Connection::dispatch(std::int64_t id, std::string method, Array arguments) 
     report(std::string("Closing a connection: cannot start a thread for a call: ") + e.what());
     beginClose();
   }
+  if (lock.owns_lock()) lock.unlock();
+  return letGo(std::move(self));
 }
 
 std::chrono::steady_clock::time_point Connection::replyDeadline() const {

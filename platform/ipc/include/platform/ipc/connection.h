@@ -105,7 +105,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   };
 
   void readLoop();
-  void dispatch(std::int64_t id, std::string method, Array arguments);
+  // Starts a call's worker (or refuses the call). False when the connection
+  // is gone by its end: the reader held the last reference.
+  bool dispatch(std::int64_t id, std::string method, Array arguments);
+  // Drops a reference the reader held; false when that was the last one, or
+  // another thread's release made it so meanwhile.
+  static bool letGo(std::shared_ptr<Connection> self);
   void reapFinishedWorkers();  // with lock_ held
   Status send(const Value& message, std::chrono::steady_clock::time_point deadline);
   // Marks the connection closed and wakes its reader; joins nothing.
