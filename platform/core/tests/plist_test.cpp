@@ -361,9 +361,13 @@ TEST(PropertyList, XmlIsBoundedInObjectsLikeBinary) {
 }
 
 TEST_P(PropertyListFormats, LargeDictionariesAndArraysReadWhole) {
+  // Over 100,000 objects in a file of over a megabyte: the binary form needs
+  // references and offsets wider than two bytes. (Reading time at scale is
+  // measured in the benchmarks; a larger file only makes the test slow under
+  // the sanitizers.)
   Dictionary entries;
   Array items;
-  for (int i = 0; i < 200'000; ++i) {
+  for (int i = 0; i < 40'000; ++i) {
     entries.set("key" + std::to_string(i), Value(i));
     items.emplace_back(-i);
   }
