@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/crypto.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -169,16 +170,22 @@ void NFListener::handleRequestForSocket(int fd, in_addr_t peerAddress) {
   try {
     std::thread([this, fd, peerAddress] {
       bool authenticated = false;
-      NFRequestHandler handler(RequestContext{settings_, secrets_, registry_}, [&] {
-        std::lock_guard lock(lock_);
-        releaseUnauthenticatedLocked(peerAddress);
-        authenticated = true;
-      });
-      handler.handleRequestForSocket(fd, [this, fd] {
-        // Before the descriptor is closed, so shutdown() never touches a reused number.
-        std::lock_guard lock(lock_);
-        activeSockets_.erase(fd);
-      });
+      {
+        NFRequestHandler handler(RequestContext{settings_, secrets_, registry_}, [&] {
+          std::lock_guard lock(lock_);
+          releaseUnauthenticatedLocked(peerAddress);
+          authenticated = true;
+        });
+        handler.handleRequestForSocket(fd, [this, fd] {
+          // Before the descriptor is closed, so shutdown() never touches a reused number.
+          std::lock_guard lock(lock_);
+          activeSockets_.erase(fd);
+        });
+      }
+      // Everything the thread holds, its keys and ciphers and OpenSSL's
+      // per-thread state, is freed before it counts itself done: once the
+      // count reaches zero the daemon may exit at once.
+      OPENSSL_thread_stop();
       std::lock_guard lock(lock_);
       if (!authenticated) releaseUnauthenticatedLocked(peerAddress);
       --activeThreads_;
