@@ -29,6 +29,9 @@ bool waitForReadable(std::initializer_list<int> fds, Deadline deadline) {
 ProcessEndWatch::ProcessEndWatch(pid_t pid) {
   // pidfd_open has no wrapper in older C libraries.
   fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  // Only a process that no longer exists has ended; one that cannot be
+  // watched (no descriptor left, an old kernel) has not.
+  gone_ = fd_ < 0 && errno == ESRCH;
 }
 
 ProcessEndWatch::~ProcessEndWatch() {
@@ -36,13 +39,13 @@ ProcessEndWatch::~ProcessEndWatch() {
 }
 
 bool ProcessEndWatch::ended() const {
-  if (fd_ < 0) return true;
+  if (fd_ < 0) return gone_;
   pollfd ended{fd_, POLLIN, 0};
   return poll(&ended, 1, 0) > 0;
 }
 
 bool ProcessEndWatch::waitForEnd(Deadline deadline) const {
-  if (fd_ < 0) return true;
+  if (fd_ < 0) return gone_;
   return waitForReadable({fd_}, deadline);
 }
 

@@ -43,15 +43,18 @@ class ProcessEndWatch {
   ProcessEndWatch(const ProcessEndWatch&) = delete;
   ProcessEndWatch& operator=(const ProcessEndWatch&) = delete;
 
-  // True once the process has ended (a zombie counts) or no longer exists.
+  // True once the process has ended (a zombie counts) or no longer exists;
+  // false while it runs, and always when it cannot be watched.
   bool ended() const;
   // Waits for the end until the deadline; answers ended().
   bool waitForEnd(Deadline deadline) const;
-  // Readable once the process has ended; -1 when it was gone already.
+  // Readable once the process has ended; -1 when it was gone already or
+  // cannot be watched.
   int fd() const { return fd_; }
 
  private:
   int fd_ = -1;
+  bool gone_ = false;
 };
 
 // Changes in one folder (inotify): entries created, written, attributes
