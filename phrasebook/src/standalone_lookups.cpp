@@ -70,8 +70,7 @@ std::shared_ptr<const platform::StringsTable> vq_loadLocalizableStringsWithPlist
 std::string vq_copyStringForLocalizationWithPlist(const platform::StringsTable* table,
                                                   std::string_view key) {
   if (table == nullptr) return std::string(key);
-  const platform::Value* entry = table->entries().find(key);
-  return entry != nullptr && entry->isString() ? *entry->asString() : std::string(key);
+  return table->lookup(key);
 }
 
 void vq_releaseLocalizableStringsWithPlist(std::shared_ptr<const platform::StringsTable>& table) {

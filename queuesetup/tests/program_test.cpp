@@ -31,7 +31,7 @@ std::set<std::string> installedStringKeys() {
     if (entry.path().extension() != ".lproj") continue;
     auto table = platform::StringsTable::readFile(entry.path() / "VQLocalizable.strings");
     if (!table.ok()) continue;
-    for (const std::string& key : table->entries().keys()) keys.insert(key);
+    for (const auto& item : table->entries()) keys.insert(std::string(item.key));
   }
   return keys;
 }

@@ -284,7 +284,7 @@ fs::path Bundle::executablePath() const {
 
 Value Bundle::objectForInfoDictionaryKey(std::string_view key) const {
   const auto localized = stringsTable("InfoPlist");
-  if (const Value* text = localized->entries().find(key); text && text->isString()) return *text;
+  if (const auto text = localized->find(key)) return Value(std::string(*text));
   return info_.get(key);
 }
 
@@ -397,8 +397,7 @@ std::shared_ptr<const StringsTable> Bundle::stringsTable(std::string_view table,
 std::string Bundle::localizedString(std::string_view key, std::string_view value,
                                     std::string_view table) const {
   const auto strings = stringsTable(table);
-  if (const Value* text = strings->entries().find(key); text && text->isString())
-    return *text->asString();
+  if (const auto text = strings->find(key)) return std::string(*text);
   return std::string(value.empty() ? key : value);
 }
 

@@ -92,21 +92,24 @@ Result<Data> readOpenFile(int fd, const std::filesystem::path& path, std::size_t
   if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
 
   // The file may change size while it is read: read until end of file, but
-  // never keep more than maxBytes.
+  // never keep more than maxBytes. Once the size fstat gave is read, a small
+  // read tells the end of the file from a file that grew (growing the buffer
+  // in advance would zero and copy it for nothing in the usual case).
   Data bytes(static_cast<std::size_t>(info.st_size));
   std::size_t used = 0;
   for (;;) {
     if (used == bytes.size()) {
-      if (bytes.size() >= maxBytes) {
-        std::uint8_t probe;
-        const ssize_t n = ::read(fd, &probe, 1);
-        if (n > 0) return tooLarge();
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-          return Result<Data>::failure("cannot read " + quoted(path) + ": " + errnoText(errno));
-        break;
-      }
-      bytes.resize(std::min(maxBytes, std::max<std::size_t>(bytes.size() * 2, 4096)));
+      std::uint8_t more[4096];
+      const std::size_t room = maxBytes - used;  // one byte more shows a file too large
+      const ssize_t n = ::read(fd, more, std::min(sizeof more, room + 1));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0)
+        return Result<Data>::failure("cannot read " + quoted(path) + ": " + errnoText(errno));
+      if (n == 0) break;
+      if (static_cast<std::size_t>(n) > room) return tooLarge();
+      bytes.insert(bytes.end(), more, more + n);
+      used += static_cast<std::size_t>(n);
+      continue;
     }
     const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0) {

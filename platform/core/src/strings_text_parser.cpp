@@ -5,6 +5,7 @@
 #include "strings_text_parser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -36,32 +37,31 @@ class Parser {
  public:
   explicit Parser(std::string_view text) : text_(text) {}
 
-  Result<Dictionary> parse() {
-    Dictionary entries;
+  Result<ParsedText> parse() {
     for (;;) {
       if (!skipSpaceAndComments()) return failure("unterminated comment");
-      if (atEnd()) return entries;
+      if (atEnd()) return std::move(parsed_);
 
-      std::optional<std::string> key = readString();
+      std::optional<ParsedString> key = readString();
       if (!key) return failure(error_.empty() ? "expected a key" : error_);
       if (!skipSpaceAndComments()) return failure("unterminated comment");
 
-      std::string value;
+      ParsedString value;
       if (peek() == ';') {
         value = *key;  // "key"; maps the key to itself
       } else if (peek() == '=') {
         ++pos_;
         if (!skipSpaceAndComments()) return failure("unterminated comment");
-        std::optional<std::string> v = readString();
+        std::optional<ParsedString> v = readString();
         if (!v) return failure(error_.empty() ? "expected a value after \"=\"" : error_);
-        value = std::move(*v);
+        value = *v;
         if (!skipSpaceAndComments()) return failure("unterminated comment");
       } else {
         return failure("expected \"=\" or \";\" after a key");
       }
       if (peek() != ';') return failure("expected \";\" after a value");
       ++pos_;
-      entries.set(std::move(*key), Value(std::move(value)));
+      parsed_.entries.emplace_back(*key, value);
     }
   }
 
@@ -69,12 +69,12 @@ class Parser {
   bool atEnd() const { return pos_ >= text_.size(); }
   char peek() const { return atEnd() ? '\0' : text_[pos_]; }
 
-  Result<Dictionary> failure(const std::string& what) const {
+  Result<ParsedText> failure(const std::string& what) const {
     const std::size_t line =
         1 + static_cast<std::size_t>(std::count(
                 text_.begin(),
                 text_.begin() + static_cast<std::ptrdiff_t>(std::min(pos_, text_.size())), '\n'));
-    return Result<Dictionary>::failure("line " + std::to_string(line) + ": " + what);
+    return Result<ParsedText>::failure("line " + std::to_string(line) + ": " + what);
   }
 
   // False when a /* comment has no end.
@@ -83,10 +83,12 @@ class Parser {
       const char c = text_[pos_];
       if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
         ++pos_;
-      } else if (text_.substr(pos_, 2) == "//") {
+      } else if (c != '/' || pos_ + 1 == text_.size()) {
+        break;
+      } else if (text_[pos_ + 1] == '/') {
         const std::size_t eol = text_.find('\n', pos_);
         pos_ = eol == std::string_view::npos ? text_.size() : eol + 1;
-      } else if (text_.substr(pos_, 2) == "/*") {
+      } else if (text_[pos_ + 1] == '*') {
         const std::size_t end = text_.find("*/", pos_ + 2);
         if (end == std::string_view::npos) return false;
         pos_ = end + 2;
@@ -99,30 +101,33 @@ class Parser {
 
   // A quoted string or an unquoted word; nullopt (with error_ set when
   // there is something specific to say) when neither is here.
-  std::optional<std::string> readString() {
+  std::optional<ParsedString> readString() {
     const char c = peek();
     if (c == '"' || c == '\'') return readQuoted(c);
     const std::size_t start = pos_;
     while (!atEnd() && isWordCharacter(text_[pos_])) ++pos_;
     if (pos_ == start) return std::nullopt;
-    return std::string(text_.substr(start, pos_ - start));
+    return sourcePiece(start, pos_ - start);
   }
 
-  std::optional<std::string> readQuoted(char quote) {
+  ParsedString sourcePiece(std::size_t offset, std::size_t length) const {
+    return {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length), false};
+  }
+
+  std::optional<ParsedString> readQuoted(char quote) {
     ++pos_;
-    // Most strings hold no escape: they are copied in one piece.
-    std::size_t end = pos_;
-    while (end < text_.size() && text_[end] != quote && text_[end] != '\\') ++end;
+    // Most strings hold no escape: they stay where they are in the text.
+    const std::size_t end = findQuoteOrBackslash(pos_, quote);
     if (end < text_.size() && text_[end] == quote) {
-      std::string plain(text_.substr(pos_, end - pos_));
+      const ParsedString plain = sourcePiece(pos_, end - pos_);
       pos_ = end + 1;
       return plain;
     }
-    std::string out;
+    std::string& out = parsed_.unescaped;
+    const std::size_t start = out.size();
     for (;;) {
       // A run of plain characters is copied at once.
-      std::size_t runEnd = pos_;
-      while (runEnd < text_.size() && text_[runEnd] != quote && text_[runEnd] != '\\') ++runEnd;
+      const std::size_t runEnd = findQuoteOrBackslash(pos_, quote);
       if (runEnd > pos_) {
         flushPendingSurrogate(out);
         out.append(text_.substr(pos_, runEnd - pos_));
@@ -134,7 +139,9 @@ class Parser {
       }
       if (text_[pos_++] == quote) {
         flushPendingSurrogate(out);
-        return out;
+        // The unescaped strings together are never longer than the text.
+        return ParsedString{static_cast<std::uint32_t>(start),
+                            static_cast<std::uint32_t>(out.size() - start), true};
       }
       if (atEnd()) {
         error_ = "unterminated string";
@@ -142,6 +149,17 @@ class Parser {
       }
       readEscape(out);
     }
+  }
+
+  // Where the next quote or backslash from `from` is (the text's end when
+  // there is none): memchr scans many bytes at a time.
+  std::size_t findQuoteOrBackslash(std::size_t from, char quote) const {
+    const char* start = text_.data() + from;
+    const std::size_t rest = text_.size() - from;
+    const auto* q = static_cast<const char*>(std::memchr(start, quote, rest));
+    const std::size_t limit = q != nullptr ? static_cast<std::size_t>(q - start) : rest;
+    const auto* b = static_cast<const char*>(std::memchr(start, '\\', limit));
+    return from + (b != nullptr ? static_cast<std::size_t>(b - start) : limit);
   }
 
   // The character after a backslash (pos_ points at it).
@@ -228,10 +246,14 @@ class Parser {
   std::size_t pos_ = 0;
   std::string error_;
   std::optional<char32_t> pendingHigh_;
+  ParsedText parsed_;
 };
 
 }  // namespace
 
-Result<Dictionary> parseText(std::string_view text) { return Parser(text).parse(); }
+Result<ParsedText> parseText(std::string_view text) {
+  if (text.size() > UINT32_MAX) return Result<ParsedText>::failure("the text is too large");
+  return Parser(text).parse();
+}
 
 }  // namespace platform::strings

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -186,23 +188,44 @@ Result<std::string> decodeUtf16(std::string_view bytes, TextEncoding encoding) {
   // once, instead of growing a byte at a time.
   std::string out(bytes.size() / 2 * 3, '\0');
   char* cursor = out.data();
-  for (std::size_t offset = 0; offset < bytes.size(); offset += 2) {
+  // Most units of a strings table are ASCII: they are taken four at a time
+  // while a block of eight bytes has every high byte zero and every low byte
+  // below 0x80 (the mask holds those bits of a block loaded in the
+  // machine's byte order).
+  static_assert(std::endian::native == std::endian::little);
+  const std::uint64_t nonASCIIBits = bigEndian ? 0x80FF80FF80FF80FFull : 0xFF80FF80FF80FF80ull;
+  const std::size_t lowByte = highByte ^ 1;
+  std::size_t offset = 0;
+  while (offset < bytes.size()) {
+    if (bytes.size() - offset >= 8) {
+      std::uint64_t block;
+      std::memcpy(&block, data + offset, sizeof block);
+      if ((block & nonASCIIBits) == 0) {
+        for (std::size_t i = 0; i < 4; ++i)
+          cursor[i] = static_cast<char>(data[offset + 2 * i + lowByte]);
+        cursor += 4;
+        offset += 8;
+        continue;
+      }
+    }
     const char32_t unit = unitAt(offset);
-    if (unit < 0x80) {  // most units of a strings table
+    if (unit < 0x80) {
       *cursor++ = static_cast<char>(unit);
+      offset += 2;
       continue;
     }
     if (isLow(unit))
       return Result<std::string>::failure(describeOffset("the unit", offset, "UTF-16"));
     if (!isHigh(unit)) {
       cursor += utf8::encode(unit, cursor);
+      offset += 2;
       continue;
     }
     const char32_t low = offset + 2 < bytes.size() ? unitAt(offset + 2) : 0;
     if (!isLow(low))
       return Result<std::string>::failure(describeOffset("the unit", offset, "UTF-16"));
     cursor += utf8::encode(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), cursor);
-    offset += 2;
+    offset += 4;
   }
   out.resize(static_cast<std::size_t>(cursor - out.data()));
   return out;

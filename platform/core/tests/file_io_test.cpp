@@ -51,6 +51,19 @@ TEST(ReadFile, ReadsWholeFilesUpToTheCap) {
   }
 }
 
+// Files of the kernel's process folder say they are empty and are not: the
+// reader goes on to the real end, in pieces, and still keeps to its cap.
+TEST(ReadFile, ReadsPastTheSizeTheFileGave) {
+  const auto maps = platform::readFile("/proc/self/smaps", 16u << 20);
+  ASSERT_TRUE(maps.ok()) << maps.message();
+  EXPECT_GT(maps->size(), 3 * 4096u);
+  EXPECT_NE(datatest::text(*maps).find("Size:"), std::string::npos);
+
+  const auto capped = platform::readFile("/proc/self/smaps", 5000);
+  ASSERT_FALSE(capped.ok());
+  EXPECT_NE(capped.message().find("larger than 5000 bytes"), std::string::npos) << capped.message();
+}
+
 TEST(WriteFileAtomically, ReplacesContentsWithExactModeAndNoLeftovers) {
   TempFolder dir;
   const fs::path file = dir / "settings.plist";

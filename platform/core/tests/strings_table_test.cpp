@@ -15,7 +15,7 @@ using platform::Value;
 
 std::vector<std::pair<std::string, std::string>> entriesOf(const StringsTable& table) {
   std::vector<std::pair<std::string, std::string>> out;
-  for (const auto& entry : table.entries()) out.emplace_back(entry.key, entry.value.stringValue());
+  for (const auto& entry : table.entries()) out.emplace_back(entry.key, entry.text);
   return out;
 }
 
@@ -76,6 +76,8 @@ TEST(StringsTable, ReadsEveryFileForm) {
   const std::string text =
       "/* Dialog */\n\"Print\" = \"Drucken \u20AC\";\n\"Media\" = \"Medium\";\n";
   const Dictionary expected{{"Print", Value("Drucken \u20AC")}, {"Media", Value("Medium")}};
+  const std::vector<std::pair<std::string, std::string>> expectedEntries{
+      {"Print", "Drucken \u20AC"}, {"Media", "Medium"}};
   const struct {
     const char* form;
     platform::Data data;
@@ -93,8 +95,7 @@ TEST(StringsTable, ReadsEveryFileForm) {
     SCOPED_TRACE(f.form);
     const auto table = StringsTable::parse(f.data, "Localizable.strings");
     ASSERT_TRUE(table.ok()) << table.message();
-    EXPECT_TRUE(table->entries().sameOrder(expected));
-    EXPECT_EQ(table->entries(), expected);
+    EXPECT_EQ(entriesOf(*table), expectedEntries);
   }
 }
 
@@ -122,6 +123,32 @@ TEST(StringsTable, LookupFallsBackToTheKey) {
   EXPECT_EQ(table.lookup("Missing key"), "Missing key");
   EXPECT_EQ(table.lookup("Number"), "Number");  // not a string
   EXPECT_EQ(StringsTable().lookup(""), "");
+}
+
+// Thousands of keys: the index grows while entries are added one by one,
+// every key stays found, and a key set again keeps its place.
+TEST(StringsTable, FindsEveryKeyOfALargeTable) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i)
+    text += "\"key" + std::to_string(i) + "\" = \"text \\\"" + std::to_string(i) + "\\\"\";\n";
+  text += "\"key7\" = \"seven\";\n";
+  const auto parsed = StringsTable::parse(bytes(text), "Large.strings");
+  ASSERT_TRUE(parsed.ok()) << parsed.message();
+
+  StringsTable built;
+  for (int i = 0; i < 5000; ++i)
+    built.set("key" + std::to_string(i), "text \"" + std::to_string(i) + "\"");
+  built.set("key7", "seven");
+
+  for (const StringsTable* table : std::initializer_list<const StringsTable*>{&*parsed, &built}) {
+    ASSERT_EQ(table->size(), 5000u);
+    EXPECT_EQ(table->entry(7), (StringsTable::Entry{"key7", "seven"}));
+    for (int i = 0; i < 5000; i += 7 * 11) {
+      EXPECT_EQ(table->lookup("key" + std::to_string(i)), "text \"" + std::to_string(i) + "\"");
+      EXPECT_EQ(table->entry(static_cast<std::size_t>(i)).key, "key" + std::to_string(i));
+    }
+    EXPECT_EQ(table->find("key5000"), std::nullopt);
+  }
 }
 
 TEST(StringsTable, ReadsAFileFromDisk) {

@@ -48,6 +48,34 @@ TEST(TextEncoding, ConvertsBothWays) {
   }
 }
 
+// ASCII is decoded in blocks of four units: characters of every size and
+// faults still come out right wherever they fall in or after a block.
+TEST(TextEncoding, Utf16DecodesOtherCharactersAtAnyOffset) {
+  for (TextEncoding encoding : {TextEncoding::Utf16BE, TextEncoding::Utf16LE}) {
+    for (std::size_t lead = 0; lead < 8; ++lead) {
+      SCOPED_TRACE(std::string(platform::encodingName(encoding)) + " lead " + std::to_string(lead));
+      const std::string utf8 = std::string(lead, 'a') + "\u00E9 twelve ASCII\U0001F600\u20AC" +
+                               std::string(lead, 'z') + "\x7F end";
+      const auto encoded = platform::encodeText(utf8, encoding);
+      ASSERT_TRUE(encoded.ok()) << encoded.message();
+      const auto decoded = platform::decodeText(*encoded, encoding);
+      ASSERT_TRUE(decoded.ok()) << decoded.message();
+      EXPECT_EQ(*decoded, utf8);
+
+      // A lone low surrogate after the ASCII run is refused at its offset.
+      auto broken = *platform::encodeText(std::string(lead + 4, 'b'), encoding);
+      const bool bigEndian = encoding == TextEncoding::Utf16BE;
+      broken.push_back(bigEndian ? 0xDC : 0x00);
+      broken.push_back(bigEndian ? 0x00 : 0xDC);
+      const auto refused = platform::decodeText(broken, encoding);
+      ASSERT_FALSE(refused.ok());
+      EXPECT_NE(refused.message().find("at byte " + std::to_string((lead + 4) * 2) + " "),
+                std::string::npos)
+          << refused.message();
+    }
+  }
+}
+
 // Every byte of the single-byte sets has a character, and that character
 // goes back to the same byte.
 TEST(TextEncoding, SingleByteSetsRoundTripEveryByte) {
