@@ -189,30 +189,83 @@ int AutoSetupWriteBackendMessages(AutoSetupContext* context) {
   return status;
 }
 
+namespace {
+
+// Where the line that begins with the reason block's marker starts, reading
+// the PPD as libcups does: after a line's first colon (outside a comment
+// line) every quotation mark opens or closes a value, and a line end inside
+// a value continues the line. A marker inside a value is text of that value:
+// copying from there would put the value's remaining lines into the new PPD
+// as lines of their own, which libcups can no longer read.
+std::optional<std::size_t> findBackendMessagesLine(std::string_view ppd) {
+  const std::string_view marker = kBackendMessagesLine;
+  std::size_t lineStart = 0;
+  bool empty = true, comment = false, colon = false, quoted = false;
+  for (std::size_t i = 0; i < ppd.size(); ++i) {
+    const char c = ppd[i];
+    if (c == '\r' || c == '\n') {
+      if (empty || quoted) continue;  // a blank line, or a value going on
+      if (ppd.substr(lineStart).starts_with(marker)) return lineStart;
+      empty = true;
+      continue;
+    }
+    if (empty) {
+      empty = false;
+      lineStart = i;
+      comment = ppd.substr(i).starts_with("*%");
+      colon = false;
+    }
+    if (c == ':' && !comment) colon = true;
+    if (c == '"' && colon) quoted = !quoted;
+  }
+  if (!empty && !quoted && ppd.substr(lineStart).starts_with(marker)) return lineStart;
+  return std::nullopt;
+}
+
+// The lines of text, ended by CR, LF or CR LF as cupsFileGets ends them.
+std::vector<std::string_view> linesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+      ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
 int AutoSetupCopyBackendMessages(AutoSetupContext* context) {
   if (context->ppdPath == nullptr) return kAutoSetupNoErr;
   cups_file_t* file = cupsFileOpen(context->ppdPath, "r");
   if (file == nullptr) return kAutoSetupFailed;
-  char line[4096];
-  bool found = false;
-  while (cupsFileGets(file, line, sizeof line) != nullptr) {
-    if (std::strncmp(line, kBackendMessagesLine, std::strlen(kBackendMessagesLine)) == 0) {
-      found = true;
-      context->output.print("\n%s\n", line);
-      break;
-    }
-  }
-  if (!found) {
-    cupsFileClose(file);
-    return AutoSetupWriteBackendMessages(context);
-  }
-  // The rest of the old PPD is copied unchanged (its lines were read by
-  // libcups when the old PPD was opened, and the final check measures them).
-  while (cupsFileGets(file, line, sizeof line) != nullptr) {
-    context->output.append(line);
+  // Read whole (cupsFile also reads a compressed PPD): lines are found the
+  // way libcups finds them.
+  std::string old;
+  char buffer[16384];
+  ssize_t n;
+  while ((n = cupsFileRead(file, buffer, sizeof buffer)) > 0)
+    old.append(buffer, static_cast<std::size_t>(n));
+  // cupsFileRead answers -1 at the end of the file as well as on a failure.
+  const bool readToTheEnd = cupsFileEOF(file) != 0;
+  cupsFileClose(file);
+  if (!readToTheEnd) return kAutoSetupFailed;
+
+  const std::optional<std::size_t> block = findBackendMessagesLine(old);
+  if (!block) return AutoSetupWriteBackendMessages(context);
+  // The marker line, then every following line of the old PPD unchanged
+  // (they were read by libcups when the old PPD was opened, and the final
+  // check measures them).
+  const std::vector<std::string_view> lines = linesOf(std::string_view(old).substr(*block));
+  context->output.print("\n%.*s\n", static_cast<int>(lines.front().size()), lines.front().data());
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    context->output.append(lines[i]);
     context->output.append("\n");
   }
-  cupsFileClose(file);
   return kAutoSetupNoErr;
 }
 

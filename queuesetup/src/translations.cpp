@@ -1,6 +1,7 @@
 // Translation entries and the translation lines of every language.
 #include "queuesetup/translations.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/printing/cups_ppd.h"
@@ -261,6 +262,13 @@ class PPDLineSearch {
   std::size_t position_ = 0;
 };
 
+// Whether libcups reads text as the translation of a line: it refuses any
+// control character but the tab.
+bool isReadableTranslation(std::string_view text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < ' ' && c != '\t'; });
+}
+
 bool isPaperKeyword(const std::string& keyword) {
   return keyword == "PageSize" || keyword == "PageRegion" || keyword == "ImageableArea" ||
          keyword == "PaperDimension";
@@ -284,7 +292,11 @@ int AutoSetupWriteTranslationsFromPPD(AutoSetupContext* context) {
       const std::string key = prefix + entry.name + "/";
       if (entry.alias || !isPaperKeyword(entry.keyword)) {
         const std::string searchKey = entry.alias ? prefix + *entry.alias + "/" : key;
-        if (auto found = search.find(std::string(firstCharacters(searchKey, 255)))) {
+        // A text found in the old PPD that libcups could not read in the new
+        // one (the search also finds text inside quoted values) is not
+        // copied: the localized text takes its place.
+        auto found = search.find(std::string(firstCharacters(searchKey, 255)));
+        if (found && isReadableTranslation(*found)) {
           context->output.append(
               AutoSetupTranslationLine(language.code, entry.keyword, entry.name, *found));
           continue;

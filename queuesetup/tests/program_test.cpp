@@ -173,4 +173,43 @@ TEST(QueuesetupProgram, QueueModeWritesTheDeviceURIFromTheOldPPDsModel) {
   EXPECT_NE(run.out.find(generated.out.substr(block)), std::string::npos);
 }
 
+// Text inside a quoted value of the old PPD is not a line of it, though a
+// search line by line meets it: a marker there does not start the copied
+// reason block, and a translation there that libcups would refuse as a line
+// of its own is not copied. Either way the new PPD opens with libcups.
+TEST(QueuesetupProgram, QueueModeCopiesOnlyLinesLibcupsReadsFromTheOldPPD) {
+  suitetest::TempRoot root("queuesetup");
+  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-L6200"});
+  ASSERT_EQ(generated.exitStatus, 0);
+  const std::string block = generated.out.substr(generated.out.find("*% Backend error messages"));
+  const std::string rearTray = "*fr.KLVQMediaSupply 27/Rear Tray: \"\"\n";
+  ASSERT_NE(generated.out.find(rearTray), std::string::npos);
+
+  const struct {
+    const char* what;
+    std::string quotedLines;  // inserted in a value before the reason block
+    bool withoutRearTray;     // the old PPD's own line for the text is removed
+    std::string refused;      // must not be in the new PPD
+  } cases[] = {
+      {"a marker line", "*% Backend error messages -----------------\n*cupsIPPRea/son", false,
+       "*cupsIPPRea/son"},
+      {"a translation with a control character",
+       "*fr.KLVQMediaSupply 27/Bac\x0F arri\xC3\xA8re:", true, "\x0F"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string old = generated.out;
+    if (c.withoutRearTray) old.erase(old.find(rearTray), rearTray.size());
+    old.insert(old.find(block), "*KLVQNote: \"a value\n" + c.quotedLines + "\n\"\n");
+    const auto oldPath = writeFile(root, "old.ppd", old);
+    ASSERT_TRUE(platform::ppd::open(oldPath.c_str()));
+
+    const auto run = runQueuesetup(root, {"smb://printer/queue", oldPath.string()});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out.find(c.refused), std::string::npos);
+    EXPECT_TRUE(run.out.ends_with(block));
+    EXPECT_TRUE(platform::ppd::open(writeFile(root, "new.ppd", run.out).c_str()));
+  }
+}
+
 }  // namespace
