@@ -47,14 +47,6 @@ bool contains(const std::vector<std::string>& values, std::string_view wanted) {
 // would be ours to reap, and a left-over group is what we check for).
 bool groupExists(pid_t group) { return kill(-group, 0) == 0; }
 
-// Processes re-parented to PID 1 may stay zombies for a while here; a zombie
-// runs nothing.
-bool goneOrZombie(pid_t pid) {
-  std::string stat = suitetest::readTextFile("/proc/" + std::to_string(pid) + "/stat");
-  auto close = stat.rfind(')');
-  return stat.empty() || (close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0);
-}
-
 // A queue on the test command filter and the capture backend, whose output
 // lands in <output>/captured.
 class CommandQueue : public suitetest::PrivateCupsdTest {
@@ -146,10 +138,14 @@ TEST(PrivateCupsd, StopEndsTheSchedulerAndHangingFiltersAndRemovesItsFolder) {
 
   const pid_t pid = cupsd->pid();
   const fs::path root = cupsd->root();
+  // cupsd kills the filter as it shuts down; the kill may still be on its
+  // way when cupsd has exited.
+  const suitetest::ProcessEndWatch filterEnd(filterPid);
   EXPECT_TRUE(cupsd->stop().ok());
   EXPECT_FALSE(cupsd->running());
   EXPECT_FALSE(groupExists(pid));
-  EXPECT_TRUE(goneOrZombie(filterPid)) << "filter " << filterPid << " survived the scheduler";
+  EXPECT_TRUE(filterEnd.waitForEnd(suitetest::deadlineIn(std::chrono::seconds(10))))
+      << "filter " << filterPid << " survived the scheduler";
   cupsd.reset();
   EXPECT_FALSE(fs::exists(root));
 }
