@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <platform/core/bundle.h>
 #include <platform/core/notification_center.h>
-#include <suitetest/sim_printer.h>
+#include <suitetest/sim_printer_test.h>
 #include <suitetest/temp_root.h>
 
 #include <algorithm>
@@ -22,14 +22,11 @@
 
 namespace devicelink::test {
 
-class SimulatorTest : public ::testing::Test {
+class SimulatorTest : public suitetest::SimPrinterTest {
  protected:
+  SimulatorTest() : SimPrinterTest(DEVICELINK_SIM_SCENARIO_611, DEVICELINK_PLUGIN_INSTALL_DIR) {}
   void SetUp() override {
-    auto printer = suitetest::SimPrinter::start(DEVICELINK_SIM_SCENARIO_611);
-    ASSERT_TRUE(printer.ok()) << printer.message();
-    printer_ = std::move(*printer);
-    ::setenv("KELVO_SIM_BUS", printer_->busFolder().c_str(), 1);
-    ::setenv("KELVO_INSTALL_DIR", DEVICELINK_PLUGIN_INSTALL_DIR, 1);
+    ASSERT_NO_FATAL_FAILURE(SimPrinterTest::SetUp());
     platform::Bundle::addSearchFolder(
         std::filesystem::path(DEVICELINK_SOURCE_BUNDLE).parent_path());
   }
@@ -37,8 +34,7 @@ class SimulatorTest : public ::testing::Test {
     for (auto observer : observers_)
       platform::NotificationCenter::defaultCenter().removeObserver(observer);
     platform::Bundle::clearSearchFolders();
-    ::unsetenv("KELVO_SIM_BUS");
-    ::unsetenv("KELVO_INSTALL_DIR");
+    SimPrinterTest::TearDown();
   }
 
   // Records every notification posted under name.
@@ -70,7 +66,6 @@ class SimulatorTest : public ::testing::Test {
   }
 
   suitetest::TempRoot root_;
-  std::unique_ptr<suitetest::SimPrinter> printer_;
   std::vector<platform::NotificationCenter::ObserverToken> observers_;
   std::mutex mutex_;
   std::condition_variable changed_;

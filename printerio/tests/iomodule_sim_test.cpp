@@ -9,7 +9,7 @@
 #include <printerio/TZEPIOIOHybrid.h>
 #include <printerio/TZEPIOIOModuleUT.h>
 #include <stdlib.h>
-#include <suitetest/sim_printer.h>
+#include <suitetest/sim_printer_test.h>
 
 #include <cerrno>
 #include <memory>
@@ -24,19 +24,13 @@ platform::Value AddressOf(const std::string& uri) {
       *platform::serializePropertyList(platform::Value(root), platform::PlistFormat::Binary));
 }
 
-class IOModuleAgainstSimulator : public ::testing::Test {
+class IOModuleAgainstSimulator : public suitetest::SimPrinterTest {
  protected:
+  IOModuleAgainstSimulator()
+      : SimPrinterTest(PRINTERIO_SIM_SCENARIO, PRINTERIO_PLUGIN_INSTALL_DIR) {}
   void SetUp() override {
-    auto printer = suitetest::SimPrinter::start(PRINTERIO_SIM_SCENARIO);
-    ASSERT_TRUE(printer.ok()) << printer.message();
-    printer_ = std::move(*printer);
-    ::setenv("KELVO_SIM_BUS", printer_->busFolder().c_str(), 1);
-    ::setenv("KELVO_INSTALL_DIR", PRINTERIO_PLUGIN_INSTALL_DIR, 1);
+    ASSERT_NO_FATAL_FAILURE(SimPrinterTest::SetUp());
     ASSERT_TRUE(printer_->mark().ok());
-  }
-  void TearDown() override {
-    ::unsetenv("KELVO_SIM_BUS");
-    ::unsetenv("KELVO_INSTALL_DIR");
   }
 
   // A transport made as the utility's factory makes it.
@@ -58,8 +52,6 @@ class IOModuleAgainstSimulator : public ::testing::Test {
     }
     return {};
   }
-
-  std::unique_ptr<suitetest::SimPrinter> printer_;
 };
 
 TEST_F(IOModuleAgainstSimulator, TheUSBModuleCarriesStatusDeviceIDAndCommands) {

@@ -3,7 +3,7 @@
 // collect, and the two capability requests the printer sees.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <suitetest/sim_printer.h>
+#include <suitetest/sim_printer_test.h>
 
 #include <string>
 
@@ -14,21 +14,11 @@ namespace {
 using queuesetup::AutoSetupDeviceInfo;
 using queuesetup::AutoSetupDeviceQueryResult;
 
-class QueryAgainstSimulatedPrinter : public ::testing::Test {
+class QueryAgainstSimulatedPrinter : public suitetest::SimPrinterTest {
  protected:
-  void SetUp() override {
-    auto printer = suitetest::SimPrinter::start(QUEUESETUP_SIM_SCENARIO);
-    ASSERT_TRUE(printer.ok()) << printer.message();
-    printer_ = std::move(*printer);
-    ::setenv("KELVO_SIM_BUS", printer_->busFolder().c_str(), 1);
-    ::setenv("KELVO_INSTALL_DIR", QUEUESETUP_PLUGIN_INSTALL_DIR, 1);
-  }
-  void TearDown() override {
-    ::unsetenv("KELVO_SIM_BUS");
-    ::unsetenv("KELVO_INSTALL_DIR");
-  }
+  QueryAgainstSimulatedPrinter()
+      : SimPrinterTest(QUEUESETUP_SIM_SCENARIO, QUEUESETUP_PLUGIN_INSTALL_DIR) {}
 
-  std::unique_ptr<suitetest::SimPrinter> printer_;
   AutoSetupDeviceQueryResult result_;
   AutoSetupDeviceInfo info_;
   std::optional<platform::Data> media_;

@@ -101,7 +101,7 @@ Result<Data> readOpenFile(int fd, const std::filesystem::path& path, std::size_t
     if (used == bytes.size()) {
       std::uint8_t more[4096];
       const std::size_t room = maxBytes - used;  // one byte more shows a file too large
-      const ssize_t n = ::read(fd, more, std::min(sizeof more, room + 1));
+      const ssize_t n = ::read(fd, more, room < sizeof more ? room + 1 : sizeof more);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0)
         return Result<Data>::failure("cannot read " + quoted(path) + ": " + errnoText(errno));
