@@ -7,6 +7,11 @@ find_package(GTest REQUIRED)
 
 add_compile_options(-Wall -Wextra)
 
+# A library or program records only the shared libraries it uses: a static
+# library's link line can name more than the objects taken from it need, and
+# every library recorded is loaded, at a cost, when a process starts.
+add_link_options(LINKER:--as-needed)
+
 if(SUITE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -1,7 +1,7 @@
 // Answers spoiled on demand: a media-tables answer whose item count is
 // outside the query record is an error, never read; a media-database read
 // that fails is reported. The libraries' functions are replaced here by
-// wrappers (this program's own MPILGetInfo and MDXGetPrintPurposeInfo, found
+// wrappers (this program's own MPILGetInfoExt and MDXGetPrintPurposeInfo, found
 // before the libraries') that pass every call on and then, when asked to,
 // spoil the answer.
 #include <dlfcn.h>
@@ -19,11 +19,10 @@ std::int16_t spoiledCount = 0;  // 0: leave answers alone
 std::function<bool(const _tagMDXPrintPurpose&)> failPurposeRead;
 }  // namespace
 
-extern "C" int16_t MPILGetInfo(int16_t queryType, tagRVAL* record, const char* fileName,
-                               const char* directory) {
-  using Function = int16_t (*)(int16_t, tagRVAL*, const char*, const char*);
-  static auto real = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "MPILGetInfo"));
-  const int16_t status = real(queryType, record, fileName, directory);
+extern "C" int16_t MPILGetInfoExt(int16_t queryType, tagRVAL* record, FILE* file) {
+  using Function = int16_t (*)(int16_t, tagRVAL*, FILE*);
+  static auto real = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "MPILGetInfoExt"));
+  const int16_t status = real(queryType, record, file);
   if (status == 0 && spoiledCount != 0) record->wCount = spoiledCount;
   return status;
 }

@@ -85,6 +85,48 @@ TEST(QkvsFiles, ModesAndBadArguments) {
   EXPECT_EQ(QKVSWriteFileAsString(nullptr, "x"), -138);
 }
 
+// Mode 0 serves a regular file from memory: positions, sizes and the end
+// behave as on the file, later changes to the file are not seen, and
+// nothing can be written.
+TEST(QkvsFiles, ReadOnlyModeReadsTheFileOnceAndRefusesWrites) {
+  TempDir dir;
+  std::ofstream(dir.path() / "table", std::ios::binary) << "0123456789";
+  QKVSFile* file = QKVSOpenFile(dir.str().c_str(), "table", 0);
+  ASSERT_NE(file, nullptr);
+  std::ofstream(dir.path() / "table", std::ios::binary) << "changed";
+
+  char buffer[16] = {};
+  EXPECT_EQ(QKVSSeekFile(file, 7, 0), 0);
+  EXPECT_EQ(QKVSGetSizeOfFile(file), 10);
+  EXPECT_EQ(QKVSGetPosOfFile(file), 7);
+  EXPECT_EQ(QKVSReadFile(file, buffer, 8), 3);
+  EXPECT_STREQ(buffer, "789");
+  EXPECT_EQ(QKVSSeekFile(file, -4, 2), 0);
+  EXPECT_EQ(QKVSReadFile(file, buffer, 2), 2);
+  EXPECT_EQ(std::string(buffer, 2), "67");
+  EXPECT_EQ(QKVSSeekFile(file, 20, 0), 0);  // past the end reads nothing
+  EXPECT_EQ(QKVSReadFile(file, buffer, 1), 0);
+  EXPECT_EQ(QKVSSeekFile(file, -1, 0), -138);
+  EXPECT_EQ(QKVSSeekFile(file, 0, 0), 0);
+  EXPECT_LE(QKVSWriteFile(file, "xy", 2), 0);
+  EXPECT_EQ(QKVSReadFile(file, buffer, 10), 10);
+  EXPECT_EQ(std::string(buffer, 10), "0123456789");
+  QKVSCloseFile(file);
+
+  // An empty file and a folder open too, and read nothing.
+  std::ofstream(dir.path() / "empty", std::ios::binary).flush();
+  file = QKVSOpenFile(dir.str().c_str(), "empty", 0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(QKVSGetSizeOfFile(file), 0);
+  EXPECT_EQ(QKVSReadFile(file, buffer, 1), 0);
+  QKVSCloseFile(file);
+  std::filesystem::create_directory(dir.path() / "folder");
+  file = QKVSOpenFile(dir.str().c_str(), "folder", 0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_LE(QKVSReadFile(file, buffer, 1), 0);
+  QKVSCloseFile(file);
+}
+
 TEST(QkvsFiles, APathOf288CharactersIsRefusedAndOf287Opened) {
   TempDir dir;
   // A long folder keeps the names below the file system's 255-byte limit.

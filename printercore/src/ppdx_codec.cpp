@@ -1,6 +1,5 @@
-// The data-block codec: deflate, pieces of 158 bytes, base64 (OpenSSL's
-// encoder and decoder), and the two line forms.
-#include <openssl/evp.h>
+// The data-block codec: deflate, pieces of 158 bytes, base64, and the two
+// line forms.
 #include <unistd.h>
 #include <zlib.h>
 
@@ -9,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/base64.h"
 #include "printercore/ppd.h"
 #include "printercore/ppdx.h"
 #include "printercore/status.h"
@@ -36,11 +36,7 @@ bool isUsableBaseName(std::string_view name) {
 // Standard base64 of one piece, cut to 211 characters: a full piece of 158
 // bytes encodes to 212 characters, and the last, a padding "=", is not kept.
 std::string encodePiece(const std::uint8_t* bytes, std::size_t count) {
-  if (count == 0) return {};
-  std::string text(4 * ((count + 2) / 3) + 1, '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes,
-                                      static_cast<int>(count));
-  text.resize(static_cast<std::size_t>(written));
+  std::string text = platform::encodeBase64({bytes, count});
   if (text.size() > kPPDXPieceTextLength) text.resize(kPPDXPieceTextLength);
   return text;
 }
@@ -48,31 +44,11 @@ std::string encodePiece(const std::uint8_t* bytes, std::size_t count) {
 // Decodes one piece, restoring dropped padding; none when it is not base64 or
 // holds more than a piece.
 std::optional<Data> decodePiece(std::string_view text) {
-  std::string padded(text);
-  switch (padded.size() % 4) {
-    case 0:
-      break;
-    case 2:
-      padded += "==";
-      break;
-    case 3:
-      padded += '=';
-      break;
-    default:
-      return std::nullopt;
-  }
-  if (padded.empty()) return Data{};
-  Data bytes(padded.size() / 4 * 3);
-  const int decoded =
-      EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(padded.data()),
-                      static_cast<int>(padded.size()));
-  if (decoded < 0) return std::nullopt;
-  // EVP_DecodeBlock counts the zero bytes that the padding stands for.
-  std::size_t padding = 0;
-  for (auto it = padded.rbegin(); it != padded.rend() && *it == '=' && padding < 2; ++it) ++padding;
-  const std::size_t count = static_cast<std::size_t>(decoded) - padding;
-  if (count > kPPDXPieceBytes) return std::nullopt;
-  bytes.resize(count);
+  // A piece keeps at most one "=" (see encodePiece); a length that no
+  // padding could complete is not base64.
+  if (text.size() % 4 == 1) return std::nullopt;
+  auto bytes = platform::decodeBase64(text, platform::Base64Spaces::Refused);
+  if (!bytes || bytes->size() > kPPDXPieceBytes) return std::nullopt;
   return bytes;
 }
 
@@ -88,6 +64,20 @@ struct DeflateStream {
     if (open) deflateEnd(&stream);
   }
 };
+
+// The thread's compressor, reset for each block: a new one allocates and
+// clears some 270 KB, and a PPD holds several blocks. Null when zlib cannot
+// give one.
+z_stream* threadDeflater() {
+  thread_local DeflateStream deflater;
+  if (!deflater.open) {
+    if (deflateInit(&deflater.stream, Z_BEST_COMPRESSION) != Z_OK) return nullptr;
+    deflater.open = true;
+  } else if (deflateReset(&deflater.stream) != Z_OK) {
+    return nullptr;
+  }
+  return &deflater.stream;
+}
 
 struct InflateStream {
   z_stream stream{};
@@ -114,23 +104,21 @@ platform::Result<std::vector<std::string>> ppdxEncodePieces(std::string_view bas
   if (data.size() > kPPDXMaxDataSize) return R::failure("block larger than 16 MB");
   std::vector<std::string> pieces;
   if (!data.empty()) {
-    DeflateStream deflater;
-    if (deflateInit(&deflater.stream, Z_BEST_COMPRESSION) != Z_OK)
-      return R::failure("deflate unavailable");
-    deflater.open = true;
-    deflater.stream.next_in = const_cast<Bytef*>(data.data());
-    deflater.stream.avail_in = static_cast<uInt>(data.size());
+    z_stream* deflater = threadDeflater();
+    if (deflater == nullptr) return R::failure("deflate unavailable");
+    deflater->next_in = const_cast<Bytef*>(data.data());
+    deflater->avail_in = static_cast<uInt>(data.size());
     std::uint8_t out[kPPDXPieceBytes];
     do {
-      deflater.stream.next_out = out;
-      deflater.stream.avail_out = sizeof out;
-      const int code = deflate(&deflater.stream, Z_FINISH);
+      deflater->next_out = out;
+      deflater->avail_out = sizeof out;
+      const int code = deflate(deflater, Z_FINISH);
       if (code != Z_OK && code != Z_STREAM_END && code != Z_BUF_ERROR) {
-        reportZlibError("deflate", code, deflater.stream);
+        reportZlibError("deflate", code, *deflater);
         return R::failure("deflate failed");
       }
-      pieces.push_back(encodePiece(out, sizeof out - deflater.stream.avail_out));
-    } while (deflater.stream.avail_out == 0);
+      pieces.push_back(encodePiece(out, sizeof out - deflater->avail_out));
+    } while (deflater->avail_out == 0);
   }
   pieces.emplace_back();  // the run's empty last piece
   return pieces;

@@ -95,12 +95,14 @@ int MDNAccessor::name(std::int16_t mediaType, char* buffer, unsigned long size,
   if (!found) {
     // A media the tables do not know is found through the header's list.
     if (!header_) return kNoTOLMID;
-    std::vector<accessors::ListName> names(accessors::kTOLMListCapacity + 1);
-    std::vector<unsigned int> ids32(names.size(), 0);
-    std::vector<std::int16_t> ids16(names.size(), 0);
+    // The list writes its names up to its count: 16 KB need no clearing.
+    constexpr std::size_t kEntries = accessors::kTOLMListCapacity + 1;
+    const auto names = std::make_unique_for_overwrite<accessors::ListName[]>(kEntries);
+    std::vector<unsigned int> ids32(kEntries, 0);
+    std::vector<std::int16_t> ids16(kEntries, 0);
     const int status =
-        withModel ? header_->GetTOLMIDListWithModelID(names.data(), ids32.data(), ids16.data())
-                  : header_->GetTOLMIDList(names.data(), ids16.data());
+        withModel ? header_->GetTOLMIDListWithModelID(names.get(), ids32.data(), ids16.data())
+                  : header_->GetTOLMIDList(names.get(), ids16.data());
     if (status != 0) return kNoTOLMID;
     const int count = std::min<int>(ids16[0], static_cast<int>(accessors::kTOLMListCapacity));
     for (int i = 1; i <= count && !found; ++i) {

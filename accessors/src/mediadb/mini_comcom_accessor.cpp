@@ -18,6 +18,7 @@ int MiniComComAccessor::Initialize(std::int16_t modelID) {
 }
 
 int MiniComComAccessor::GetReady() {
+  tableFile_.reset();
   fileName_ = "mpi_" + std::to_string(modelID_) + "0.tbl";
   directory_.clear();
   auto model = QKUtilsCreateDeviceIDWithModelID(modelID_);
@@ -46,7 +47,13 @@ int MiniComComAccessor::query(std::int16_t type,
   for (const auto& [item, value] : items)
     items_[n++] = {item, static_cast<std::uint16_t>(value), 1};
   if (setCount) record_.wCount = n;
-  const int status = MPILGetInfo(type, &record_, fileName_.c_str(), directory_.c_str());
+  if (!tableFile_) {
+    FILE* file = nullptr;
+    if (MPILGetInfoExt_Open(&file, fileName_.c_str(), directory_.c_str()) != 0)
+      return kMPILFileNotOpened;
+    tableFile_.reset(file);
+  }
+  const int status = MPILGetInfoExt(type, &record_, tableFile_.get());
   // Every reader walks wCount items of the answer: a count beyond the item
   // array (or below zero) is refused, and no item of it is read.
   if (record_.wCount < 0 || record_.wCount > static_cast<int>(kMPILMaxItems)) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -52,9 +53,16 @@ class MiniComComAccessor {
   int query(std::int16_t type, std::initializer_list<std::pair<std::int16_t, std::int16_t>> items,
             bool setCount = true);
 
+  struct TableFileCloser {
+    void operator()(FILE* file) const { MPILGetInfoExt_Close(file); }
+  };
+
   std::string fileName_;
   std::int16_t modelID_ = 0;
   std::string directory_;
+  // The table file, opened by the first query and kept for the next: a
+  // printer's capabilities take dozens of queries.
+  std::unique_ptr<FILE, TableFileCloser> tableFile_;
   std::unique_ptr<tagQkQuery[]> items_;
   std::unique_ptr<tagQKPaperSize> paper_;
   tagRVAL record_{0, nullptr, nullptr};

@@ -162,10 +162,11 @@ int NewAccessor::GetTOLMIDOfComComID(std::int16_t mediaType, char* tolmID) {
 
 int NewAccessor::GetTOLMIDOfCustomID(std::int16_t mediaType, char* tolmID) {
   if (!header_ || tolmID == nullptr) return kNotFound;
-  std::vector<ListName> names(kMaxMedia + 1);
+  // The list writes its names up to its count: 16 KB need no clearing.
+  const auto names = std::make_unique_for_overwrite<ListName[]>(kMaxMedia + 1);
   std::vector<unsigned int> ids32(kMaxMedia + 1, 0);
   std::vector<std::int16_t> ids16(kMaxMedia + 1, 0);
-  const int status = header_->GetTOLMIDListWithModelID(names.data(), ids32.data(), ids16.data());
+  const int status = header_->GetTOLMIDListWithModelID(names.get(), ids32.data(), ids16.data());
   const int count = std::min<int>(ids16[0], static_cast<int>(kMaxMedia));
   for (int i = 1; i <= count; ++i) {
     if (ids16[i] == mediaType) {

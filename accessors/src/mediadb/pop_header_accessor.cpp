@@ -49,6 +49,8 @@ ppd_option_t* mediaOption(ppd_file_t* ppd) {
 }  // namespace
 
 int POPHeaderAccessor::Initialize(const char** files, unsigned long fileCount) {
+  databaseLists_[0].reset();
+  databaseLists_[1].reset();
   idTable_ = std::make_unique<MDXComComIDTable>();
   database_ = accessors::mediadb::openDatabaseWithFiles(files, fileCount);
   handle_ = database_.get();
@@ -60,6 +62,8 @@ int POPHeaderAccessor::Initialize(ppd_file_t* ppd) {
 }
 
 int POPHeaderAccessor::Initialize(ppd_file_t* ppd, accessors::SharedMediaDatabase database) {
+  databaseLists_[0].reset();
+  databaseLists_[1].reset();
   idTable_ = std::make_unique<MDXComComIDTable>();
   if (ppd != nullptr) {
     if (ppd_attr_t* attr = platform::ppd::findAttr(ppd, "cupsModelNumber", nullptr);
@@ -74,6 +78,8 @@ int POPHeaderAccessor::Initialize(ppd_file_t* ppd, accessors::SharedMediaDatabas
 }
 
 int POPHeaderAccessor::Initialize(unsigned char* image, long long imageLength) {
+  databaseLists_[0].reset();
+  databaseLists_[1].reset();
   idTable_ = std::make_unique<MDXComComIDTable>();
   image_ = image;
   imageLength_ = imageLength;
@@ -187,6 +193,36 @@ int POPHeaderAccessor::mediaListFromPPD(ListName* names, unsigned int* mediaIDs,
 
 int POPHeaderAccessor::mediaListFromDatabase(ListName* names, unsigned int* mediaIDs,
                                              std::int16_t* ids16, bool withModel) {
+  // A list read from a caller's image is read again each time: the caller
+  // may change the image.
+  if (image_ != nullptr) return readDatabaseList(names, mediaIDs, ids16, withModel);
+  std::optional<DatabaseList>& cached = databaseLists_[withModel ? 1 : 0];
+  if (!cached) {
+    DatabaseList list;
+    list.names.resize(kTOLMListCapacity + 1);
+    list.mediaIDs.resize(kTOLMListCapacity + 1);
+    list.ids16.resize(kTOLMListCapacity + 1);
+    const int status = readDatabaseList(reinterpret_cast<ListName*>(list.names.data()),
+                                        list.mediaIDs.data(), list.ids16.data(), withModel);
+    // Only the 32-bit numbers can fail where the list itself would not.
+    if (status != 0)
+      return mediaIDs == nullptr ? readDatabaseList(names, nullptr, ids16, withModel) : status;
+    const std::size_t entries = static_cast<std::size_t>(list.ids16[0]) + 1;
+    list.names.resize(entries);
+    list.mediaIDs.resize(entries);
+    list.ids16.resize(entries);
+    cached = std::move(list);
+  }
+  for (std::size_t i = 0; i < cached->ids16.size(); ++i) {
+    std::memcpy(names[i], cached->names[i].data(), sizeof names[i]);
+    ids16[i] = cached->ids16[i];
+    if (mediaIDs != nullptr) mediaIDs[i] = cached->mediaIDs[i];
+  }
+  return 0;
+}
+
+int POPHeaderAccessor::readDatabaseList(ListName* names, unsigned int* mediaIDs,
+                                        std::int16_t* ids16, bool withModel) {
   if (handle_ == nullptr) return -1;
   AvailableMedia media;
   const bool ok = image_ != nullptr ? MDXCreateAvailableMediaDirect(handle_, &media.record, image_,

@@ -5,9 +5,12 @@
 // object of the command-table models.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "accessors/id_table.h"
 #include "accessors/media_database.h"
@@ -52,6 +55,8 @@ class POPHeaderAccessor : public POPHeaderAccessorBase {
   int mediaListFromPPD(accessors::ListName* names, unsigned int* mediaIDs, std::int16_t* ids16);
   int mediaListFromDatabase(accessors::ListName* names, unsigned int* mediaIDs, std::int16_t* ids16,
                             bool withModel);
+  int readDatabaseList(accessors::ListName* names, unsigned int* mediaIDs, std::int16_t* ids16,
+                       bool withModel);
   bool commonInfo(_tagMDXCommonInfo* info);
 
   accessors::SharedMediaDatabase database_;
@@ -61,6 +66,16 @@ class POPHeaderAccessor : public POPHeaderAccessorBase {
   long long imageLength_ = 0;
   std::unique_ptr<MDXComComIDTable> idTable_;
   std::int16_t modelID_ = 0;
+
+  // A database's media list, as read the first time (entry 0 holds the
+  // count): the database of an accessor does not change, and media names
+  // are looked up in this list one media at a time.
+  struct DatabaseList {
+    std::vector<std::array<char, accessors::kListNameSize>> names;
+    std::vector<unsigned int> mediaIDs;
+    std::vector<std::int16_t> ids16;
+  };
+  std::optional<DatabaseList> databaseLists_[2];  // without, with the model ID
 };
 
 class UnusedPOPHeaderAccessor : public POPHeaderAccessorBase {

@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <random>
+#include <vector>
 
 #include "platform/core/file_io.h"
 #include "qkvs/qkvs.h"
@@ -36,6 +39,69 @@ QKVSFile* openForWriting(const char* path, bool truncate) {
   if (!fd) return nullptr;
   FILE* file = ::fdopen(*fd, "w+b");
   if (file == nullptr) ::close(*fd);
+  return file;
+}
+
+// A table file is read at many positions, a few bytes at a time: read-only
+// files up to this size are read once and served from memory.
+constexpr off_t kInMemoryLimit = 4 << 20;
+
+// A read-only stream over bytes held in memory, freed when it is closed.
+struct MemoryFile {
+  std::vector<char> bytes;
+  std::size_t position = 0;
+};
+
+ssize_t readMemory(void* cookie, char* out, size_t size) {
+  auto* file = static_cast<MemoryFile*>(cookie);
+  const std::size_t count = std::min(size, file->bytes.size() - file->position);
+  std::memcpy(out, file->bytes.data() + file->position, count);
+  file->position += count;
+  return static_cast<ssize_t>(count);
+}
+
+int seekMemory(void* cookie, off64_t* offset, int whence) {
+  auto* file = static_cast<MemoryFile*>(cookie);
+  const off64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<off64_t>(file->position)
+                                            : static_cast<off64_t>(file->bytes.size());
+  const off64_t target = base + *offset;
+  if (target < 0) return -1;
+  // Past the end reads nothing, as with a file.
+  file->position = std::min(static_cast<std::size_t>(target), file->bytes.size());
+  *offset = target;
+  return 0;
+}
+
+int closeMemory(void* cookie) {
+  delete static_cast<MemoryFile*>(cookie);
+  return 0;
+}
+
+// Mode 0: the file's bytes in a memory stream, or the file itself when it
+// is not a regular file or larger than kInMemoryLimit.
+QKVSFile* openForReading(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kInMemoryLimit) {
+    FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) ::close(fd);
+    return file;
+  }
+  auto memory = std::make_unique<MemoryFile>();
+  memory->bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  while (done < memory->bytes.size()) {
+    const ssize_t n = ::read(fd, memory->bytes.data() + done, memory->bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  memory->bytes.resize(done);  // a file that shrank meanwhile
+  FILE* file = ::fopencookie(memory.get(), "rb", {readMemory, nullptr, seekMemory, closeMemory});
+  if (file != nullptr) memory.release();
   return file;
 }
 
@@ -71,7 +137,7 @@ QKVSFile* QKVSOpenFile(const char* directory, const char* name, int32_t mode) {
   if (mode < 0 || mode > 3 || !buildPath(directory, name, path)) return nullptr;
   switch (mode) {
     case 0:
-      return std::fopen(path, "rb");
+      return openForReading(path);
     case 1:
       return std::fopen(path, "r+b");
     case 2:
@@ -118,8 +184,17 @@ int64_t QKVSGetSizeOfFile(QKVSFile* file) {
   if (file == nullptr) return kQKVSFileError;
   // The size of what fstat sees plus anything still buffered for writing.
   if (std::fflush(file) != 0) return kQKVSFileError;
+  const int fd = ::fileno(file);
+  if (fd < 0) {
+    // A file read into memory: its end, and back.
+    const off_t position = ::ftello(file);
+    if (position < 0 || ::fseeko(file, 0, SEEK_END) != 0) return kQKVSFileError;
+    const off_t end = ::ftello(file);
+    if (::fseeko(file, position, SEEK_SET) != 0 || end < 0) return kQKVSFileError;
+    return static_cast<int64_t>(end);
+  }
   struct stat info {};
-  if (::fstat(::fileno(file), &info) != 0) return kQKVSFileError;
+  if (::fstat(fd, &info) != 0) return kQKVSFileError;
   return static_cast<int64_t>(info.st_size);
 }
 

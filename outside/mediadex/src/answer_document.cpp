@@ -7,13 +7,13 @@
 // Elements are matched by local name: prefixes vary between printers.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <openssl/evp.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "mediadex/files.h"
+#include "platform/core/base64.h"
 
 namespace mediadex {
 namespace {
@@ -58,29 +58,14 @@ const xmlNode* findCapabilityContents(const xmlNode* node) {
   return nullptr;
 }
 
-std::optional<platform::Data> decodeBase64(const std::string& text) {
-  std::string compact;
-  for (char c : text) {
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
-  }
-  if (compact.empty() || compact.size() % 4 != 0) return std::nullopt;
-  platform::Data out(compact.size() / 4 * 3);
-  const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(compact.data()),
-                                static_cast<int>(compact.size()));
-  if (n < 0) return std::nullopt;
-  std::size_t padding = 0;
-  if (compact.back() == '=') ++padding;
-  if (compact[compact.size() - 2] == '=') ++padding;
-  out.resize(static_cast<std::size_t>(n) - padding);
-  return out;
-}
-
-std::string encodeBase64(std::span<const std::uint8_t> bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                static_cast<int>(bytes.size()));
-  out.resize(static_cast<std::size_t>(n));
-  return out;
+// The answer's media data: base64 in whole groups, spaces and line ends
+// allowed between letters.
+std::optional<platform::Data> decodeMediaData(const std::string& text) {
+  std::size_t letters = 0;
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') ++letters;
+  if (letters == 0 || letters % 4 != 0) return std::nullopt;
+  return platform::decodeBase64(text, platform::Base64Spaces::Skipped);
 }
 
 }  // namespace
@@ -106,7 +91,7 @@ platform::Result<platform::Data> popFromAnswerDocument(std::span<const std::uint
     return Failure::failure(where + ": the answer document has no GetCapability contents");
   const xmlNode* data = findDescendant(contents, "data");
   if (data == nullptr) return Failure::failure(where + ": the GetCapability answer has no data");
-  auto decoded = decodeBase64(textOf(data));
+  auto decoded = decodeMediaData(textOf(data));
   if (!decoded) return Failure::failure(where + ": the GetCapability data is not base64");
   return std::move(*decoded);
 }
@@ -118,7 +103,7 @@ std::string answerDocumentWithPop(std::span<const std::uint8_t> pop) {
          "/ns/cmd/2008/07/kelvo/\"><tolm:contents><tolm:operation>GetCapability</tolm:operation>"
          "<tolm:result>OK</tolm:result><tolm:param_set servicetype=\"media\">"
          "<tolm:format>pop_header</tolm:format><vkl:data>" +
-         encodeBase64(pop) +
+         platform::encodeBase64(pop) +
          "</vkl:data><vkl:more>0</vkl:more></tolm:param_set></tolm:contents></cmd>";
 }
 

@@ -6,7 +6,6 @@
 
 #include "answer_documents.h"
 #include "error_tables.h"
-#include "simwire/codings.h"
 #include "simwire/device_id.h"
 #include "simwire/vstc.h"
 #include "supply_fields.h"
@@ -88,7 +87,7 @@ class StatuskitState {
       if (seen == sequence) return;
     seenAnswers.push_back(sequence);
     if (seenAnswers.size() > kRememberedAnswers) seenAnswers.pop_front();
-    if (auto document = simwire::base64Decode(value.substr(comma + 1))) storeDocument(*document);
+    if (auto document = decodeBase64Text(value.substr(comma + 1))) storeDocument(*document);
   }
 
   void storeDocument(const std::string& document) {

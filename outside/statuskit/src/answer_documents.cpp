@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "simwire/codings.h"
+#include "platform/core/base64.h"
 
 namespace statuskit {
 namespace {
@@ -50,7 +50,7 @@ AnswerContents readContents(const xmlNode* contents) {
         else if (named(param, "more"))
           answer.more = textOf(param) == "1";
         else if (named(param, "data")) {
-          answer.data = simwire::base64Decode(withoutSpace(textOf(param))).value_or("");
+          answer.data = decodeBase64Text(withoutSpace(textOf(param))).value_or("");
         }
       }
     }
@@ -74,6 +74,13 @@ std::optional<std::vector<AnswerContents>> parseAnswerDocument(std::string_view 
   }
   if (answers.empty()) return std::nullopt;
   return answers;
+}
+
+std::optional<std::string> decodeBase64Text(std::string_view text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  const auto bytes = platform::decodeBase64(text, platform::Base64Spaces::Refused);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace statuskit

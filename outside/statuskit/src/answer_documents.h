@@ -26,4 +26,7 @@ struct AnswerContents {
 // prefixes the printer chose do not matter.
 std::optional<std::vector<AnswerContents>> parseAnswerDocument(std::string_view document);
 
+// Bytes sent as standard base64 with padding; none when the text is not.
+std::optional<std::string> decodeBase64Text(std::string_view text);
+
 }  // namespace statuskit

@@ -1,6 +1,7 @@
 # Data formats: property lists, strings tables, text encodings and atomic
 # file I/O.
 list(APPEND PLATFORM_CORE_SOURCES
+  src/base64.cpp
   src/binary_plist_check.cpp
   src/file_io.cpp
   src/file_stamp.cpp
@@ -11,6 +12,7 @@ list(APPEND PLATFORM_CORE_SOURCES
   src/strings_text_parser.cpp
   src/text_encoding.cpp)
 list(APPEND PLATFORM_CORE_TESTS
+  tests/base64_test.cpp
   tests/file_io_test.cpp
   tests/plist_test.cpp
   tests/strings_table_test.cpp

@@ -15,10 +15,13 @@ struct Bundle::Token {};
 
 namespace {
 
-// Every bundle made in this process, by canonical folder, in opening order.
+// Every bundle made in this process, by canonical folder, in opening order,
+// and by each path it was asked for: a path asked for again skips resolving
+// its links.
 struct Registry {
   std::mutex mutex;
   std::vector<std::pair<fs::path, std::shared_ptr<const Bundle>>> opened;
+  std::vector<std::pair<fs::path, std::shared_ptr<const Bundle>>> requested;
   std::vector<fs::path> searchFolders;
   std::shared_ptr<const Bundle> mainBundle;
 };
@@ -176,17 +179,28 @@ Bundle::Bundle(const Token&, fs::path bundlePath, fs::path contentsPath, Diction
       info_(std::move(info)) {}
 
 Result<std::shared_ptr<const Bundle>> Bundle::open(const fs::path& bundlePath) {
+  Registry& reg = registry();
+  {
+    std::lock_guard guard(reg.mutex);
+    if (bundlePath.is_absolute()) {
+      for (const auto& [path, bundle] : reg.requested) {
+        if (path == bundlePath) return bundle;
+      }
+    }
+  }
   std::error_code error;
   const fs::path canonical = fs::canonical(bundlePath, error);
   if (error || !isFolder(canonical)) {
     return Result<std::shared_ptr<const Bundle>>::failure("bundle " + bundlePath.string() +
                                                           ": no such folder");
   }
-  Registry& reg = registry();
   {
     std::lock_guard guard(reg.mutex);
     for (const auto& [path, bundle] : reg.opened) {
-      if (path == canonical) return bundle;
+      if (path == canonical) {
+        if (bundlePath.is_absolute()) reg.requested.emplace_back(bundlePath, bundle);
+        return bundle;
+      }
     }
   }
   const auto contents = contentsOf(canonical);
@@ -211,6 +225,7 @@ Result<std::shared_ptr<const Bundle>> Bundle::open(const fs::path& bundlePath) {
     if (path == canonical) return bundle;
   }
   reg.opened.emplace_back(canonical, made);
+  if (bundlePath.is_absolute()) reg.requested.emplace_back(bundlePath, made);
   return std::shared_ptr<const Bundle>(made);
 }
 

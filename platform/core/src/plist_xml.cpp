@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "binary_plist_check.h"
+#include "platform/core/base64.h"
 #include "platform/core/text_encoding.h"
 #include "plist_forms.h"
 #include "utf8.h"
@@ -26,8 +27,6 @@
 namespace platform::plistform {
 namespace {
 
-constexpr std::string_view kBase64Letters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::size_t kBase64LineLength = 60;
 
 // --- reading -----------------------------------------------------------------
@@ -81,38 +80,6 @@ std::optional<double> parseDate(const std::string& text) {
   parts.tm_mon -= 1;
   const std::time_t unix = ::timegm(&parts);
   return Date::fromUnixTime(static_cast<double>(unix)).secondsSinceReferenceDate;
-}
-
-std::optional<Data> decodeBase64(std::string_view text) {
-  Data out;
-  out.reserve(text.size() / 4 * 3);
-  std::uint32_t bits = 0;
-  int count = 0;
-  int padding = 0;
-  for (const char c : text) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-    if (c == '=') {
-      ++padding;
-      continue;
-    }
-    const std::size_t at = kBase64Letters.find(c);
-    if (at == std::string_view::npos || padding > 0) return std::nullopt;
-    bits = (bits << 6) | static_cast<std::uint32_t>(at);
-    if (++count == 4) {
-      out.push_back(static_cast<std::uint8_t>(bits >> 16));
-      out.push_back(static_cast<std::uint8_t>(bits >> 8));
-      out.push_back(static_cast<std::uint8_t>(bits));
-      bits = 0;
-      count = 0;
-    }
-  }
-  if (count == 1 || padding > 2) return std::nullopt;
-  if (count == 2) out.push_back(static_cast<std::uint8_t>(bits >> 4));
-  if (count == 3) {
-    out.push_back(static_cast<std::uint8_t>(bits >> 10));
-    out.push_back(static_cast<std::uint8_t>(bits >> 2));
-  }
-  return out;
 }
 
 struct ReaderFree {
@@ -289,7 +256,7 @@ class Builder {
       return add(Value(Date{*date}));
     }
     if (n == "data") {
-      auto data = decodeBase64(*text);
+      auto data = decodeBase64(*text, Base64Spaces::Skipped);
       if (!data) return "data that is not base64";
       return add(Value(std::move(*data)));
     }
@@ -304,25 +271,6 @@ class Builder {
 };
 
 // --- writing -----------------------------------------------------------------
-
-std::string encodeBase64(const Data& data) {
-  std::string out;
-  out.reserve((data.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= data.size(); i += 3) {
-    const std::uint32_t bits = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-    for (int shift = 18; shift >= 0; shift -= 6) out += kBase64Letters[(bits >> shift) & 63];
-  }
-  if (i < data.size()) {
-    const bool two = i + 1 < data.size();
-    const std::uint32_t bits = (data[i] << 16) | (two ? data[i + 1] << 8 : 0);
-    out += kBase64Letters[(bits >> 18) & 63];
-    out += kBase64Letters[(bits >> 12) & 63];
-    out += two ? kBase64Letters[(bits >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
 
 class XmlWriter {
  public:

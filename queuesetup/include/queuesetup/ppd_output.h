@@ -11,9 +11,14 @@ namespace queuesetup {
 
 // libcups refuses a PPD with a line longer than this many bytes.
 inline constexpr std::size_t kMaxPPDLineBytes = 255;
+inline constexpr std::size_t kExpectedPPDBytes = 384 * 1024;
 
 class PPDOutput {
  public:
+  // Room for a whole PPD up front (the largest models' run to some 300 KB):
+  // growing by doubling would copy, and touch fresh pages, several times.
+  PPDOutput() { text_.reserve(kExpectedPPDBytes); }
+
   // printf-style append.
   void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void append(std::string_view text) { text_.append(text); }

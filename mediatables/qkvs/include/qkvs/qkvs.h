@@ -104,7 +104,8 @@ typedef FILE QKVSFile;
  * The directory may be null (out = name). -128 when a part is empty or the
  * result would not be shorter than outSize; otherwise the length. */
 int32_t QKVSMakeFullPath(const char* directory, const char* name, char* out, int32_t outSize);
-/* Mode 0 "rb", 1 "r+b", 2 "w+b", 3 "r+b" creating a missing file and placing
+/* Mode 0 "rb" (a regular file of up to 4 MiB is read at once and served
+ * from memory), 1 "r+b", 2 "w+b", 3 "r+b" creating a missing file and placing
  * the position at the end. Modes 2 and 3 never follow a symbolic link at the
  * name and create files 0644 (0664 in the suite's state folder) whatever the
  * umask. Null for another mode, a bad path or a failure. */
