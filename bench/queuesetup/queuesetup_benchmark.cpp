@@ -1,8 +1,11 @@
 // Writing the PPD of model 611 costs no more than checking it: generation in
 // process (the first run of the process, then warm runs), the whole program
-// in generated mode, and cupstestppd on the PPD it writes, in one run. The
-// two programs' runs also report their own CPU time (child_cpu_ms), which a
-// busy shared machine disturbs less than the wall time.
+// as installed in generated mode, and cupstestppd on the PPD it writes, in
+// one run; then the start-up of each program alone (the tool answering
+// --help, a program that only loads libcups), so that the work of writing
+// and of checking can be told from loading the programs. The programs' runs
+// report their own CPU time, which a busy shared machine disturbs less than
+// the wall time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,31 +13,46 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "queuesetup/context.h"
+#include "suitetest/suite_install.h"
 
 extern char** environ;
 
 namespace {
 
 const char* const kModel = "KLV-S1000 Pro";
+const char* const kInstalledProgram = "QKPrinter/Utilities/Queuesetup.app/Contents/Linux/Queuesetup";
 
-// A scratch folder with the filters the PPD names (for CUPS_SERVERBIN) and a
-// root of its own, set up before main so that even the cold run sees it.
+// The suite installed as users have it (the tool then loads its libraries
+// from one folder, not from the build tree's), a scratch folder with the
+// filters the PPD names (for CUPS_SERVERBIN) and a root of its own, set up
+// before main so that even the cold run sees them.
 struct Scratch {
+  std::unique_ptr<suitetest::SuiteInstall> install;
   std::filesystem::path folder;
+  std::string program;
   Scratch() {
+    auto staged = suitetest::SuiteInstall::stage();
+    if (!staged) {
+      std::fprintf(stderr, "%s\n", staged.message().c_str());
+      std::exit(1);
+    }
+    install = std::move(*staged);
+    program = (install->folder() / kInstalledProgram).string();
     char pattern[] = "/tmp/queuesetup-bench.XXXXXX";
     folder = ::mkdtemp(pattern);
     std::filesystem::create_directories(folder / "serverbin/filter");
     for (const char* filter : {"Dotpress2S", "Orderpress2"})
       std::filesystem::copy_file("/bin/true", folder / "serverbin/filter" / filter);
-    ::setenv("KELVO_INSTALL_DIR", QUEUESETUP_INSTALL_DIR, 1);
+    ::setenv("KELVO_INSTALL_DIR", install->folder().c_str(), 1);
     ::setenv("KELVO_ROOT", (folder / "root").c_str(), 1);
     ::setenv("CUPS_SERVERBIN", (folder / "serverbin").c_str(), 1);
   }
@@ -100,29 +118,38 @@ BENCHMARK(BM_GenerateInProcessCold)->Iterations(1)->Unit(benchmark::kMillisecond
 void BM_GenerateInProcessWarm(benchmark::State& state) { generateInProcess(state); }
 BENCHMARK(BM_GenerateInProcessWarm)->Unit(benchmark::kMillisecond);
 
-// The mean CPU time of one run of a program, in milliseconds.
-void reportChildCpu(benchmark::State& state, double cpuSeconds) {
-  state.counters["child_cpu_ms"] =
-      benchmark::Counter(cpuSeconds * 1000, benchmark::Counter::kAvgIterations);
+// Two programs run in turns, each iteration one run of each, so that a
+// shared machine's changing load falls on both alike: the mean CPU time of
+// one run of each (first_cpu_ms, second_cpu_ms) and their ratio. Iterations
+// are counted in real time: this thread's own CPU time is next to nothing
+// while a child runs. An exit status of -1 accepts any status.
+void runInTurns(benchmark::State& state, const std::vector<std::string>& first, int firstStatus,
+                const std::vector<std::string>& second) {
+  double firstSeconds = 0, secondSeconds = 0;
+  for (auto _ : state) {
+    const int status = runProgram(first, &firstSeconds);
+    if (status < 0 || (firstStatus >= 0 && status != firstStatus))
+      state.SkipWithError("the first program failed");
+    if (runProgram(second, &secondSeconds) != 0) state.SkipWithError("the second program failed");
+  }
+  using benchmark::Counter;
+  state.counters["first_cpu_ms"] = Counter(firstSeconds * 1000, Counter::kAvgIterations);
+  state.counters["second_cpu_ms"] = Counter(secondSeconds * 1000, Counter::kAvgIterations);
+  state.counters["ratio"] = secondSeconds > 0 ? firstSeconds / secondSeconds : 0;
 }
 
-void BM_GenerateWholeProcess(benchmark::State& state) {
-  double cpuSeconds = 0;
-  for (auto _ : state)
-    if (runProgram({QUEUESETUP_PROGRAM, "-ppdgen", kModel}, &cpuSeconds) != 0)
-      state.SkipWithError("Queuesetup failed");
-  reportChildCpu(state, cpuSeconds);
+// The tool writing the PPD (first) beside cupstestppd checking it (second).
+void BM_WholeProcessBesideCupstestppd(benchmark::State& state) {
+  runInTurns(state, {scratch.program, "-ppdgen", kModel}, 0, {"cupstestppd", "-q", ppdPath()});
 }
-BENCHMARK(BM_GenerateWholeProcess)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeProcessBesideCupstestppd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CupstestppdSamePPD(benchmark::State& state) {
-  const std::string& ppd = ppdPath();
-  double cpuSeconds = 0;
-  for (auto _ : state)
-    if (runProgram({"cupstestppd", "-q", ppd}, &cpuSeconds) != 0)
-      state.SkipWithError("cupstestppd failed");
-  reportChildCpu(state, cpuSeconds);
+// Start-up alone: the tool loaded and stopped at its usage line (whose exit
+// status is not 0; its libraries, nothing read), beside a program that only
+// loads libcups, as cupstestppd does before it checks anything.
+void BM_StartUpBesideLibcups(benchmark::State& state) {
+  runInTurns(state, {scratch.program, "--help"}, -1, {LIBCUPS_STARTUP_PROGRAM});
 }
-BENCHMARK(BM_CupstestppdSamePPD)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpBesideLibcups)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

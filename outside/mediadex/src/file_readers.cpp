@@ -1,7 +1,6 @@
 // Readers of the POP, MDX and MDN property lists. Each value is checked
 // against the record that will carry it, so a loaded file can always be
 // copied into its record without a further check.
-#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -452,12 +451,16 @@ platform::Result<Pop> readPop(std::span<const std::uint8_t> bytes, std::string_v
   return p;
 }
 
+namespace {
+// Keywords are ASCII: folding needs no locale (tolower is a call per byte,
+// and a media look-up compares many keywords).
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
 bool sameKeyword(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (a[i] != b[i] && asciiLower(a[i]) != asciiLower(b[i])) return false;
   }
   return true;
 }

@@ -1,11 +1,12 @@
-// The XML property-list form: a reader on libxml2's streaming reader and a
+// The XML property-list form: a reader on libxml2's SAX parser and a
 // writer that lays the text out as the platform's tools do (tabs, 60-column
 // base64, 17 significant digits for reals).
 //
 // Both take time linear in the document: values go straight into
 // platform::Value, whose dictionaries index their keys, so a dictionary of
 // millions of keys is read and written in one pass.
-#include <libxml/xmlreader.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <cmath>
 #include <cstdio>
@@ -82,10 +83,6 @@ std::optional<double> parseDate(const std::string& text) {
   return Date::fromUnixTime(static_cast<double>(unix)).secondsSinceReferenceDate;
 }
 
-struct ReaderFree {
-  void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
-};
-
 // A container being filled, with the key that waits for its value.
 struct Open {
   bool isDictionary = false;
@@ -95,33 +92,55 @@ struct Open {
 };
 
 // libxml2 sets up its global tables on first use; two threads doing that at
-// once race and lose one table. Setting them up once, before any reader, is
+// once race and lose one table. Setting them up once, before any parse, is
 // what libxml2 asks of threaded programs.
 // libxml2 also prints some problems (bad encodings) to standard error through
 // its per-thread generic handler, whatever the parse options say; standard
-// error of a filter is a control channel, so the reader's thread stays quiet.
+// error of a filter is a control channel, so the parsing thread stays quiet.
 void ignoreXmlMessage(void*, const char*, ...) {}
 
-xmlTextReaderPtr newReader(std::string_view text) {
+void prepareLibxml2() {
   static std::once_flag initialized;
   std::call_once(initialized, xmlInitParser);
   xmlSetGenericErrorFunc(nullptr, ignoreXmlMessage);
-  return xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                            XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
 }
 
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Builds the value from libxml2's SAX events, making no tree. Only elements
+// and text are handled: declarations are skipped, and an entity other than
+// the five predefined ones is never looked up, so a reference to one ends
+// the parse (as an undeclared entity, or through reference()) without its
+// text ever being expanded.
 class Builder {
  public:
-  explicit Builder(std::string_view text) : reader_(newReader(text)) {}
-
-  Result<Value> run() {
-    if (!reader_) return fail("cannot start the XML reader");
-    for (;;) {
-      const int status = xmlTextReaderRead(reader_.get());
-      if (status == 0) break;
-      if (status < 0) return fail("not well-formed XML");
-      if (std::string problem = step(); !problem.empty()) return fail(problem);
+  Result<Value> run(std::string_view text) {
+    prepareLibxml2();
+    xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size()));
+    if (context == nullptr || context->sax == nullptr) {
+      if (context != nullptr) xmlFreeParserCtxt(context);
+      return fail("cannot start the XML parser");
     }
+    xmlSAXHandler handler{};
+    handler.initialized = XML_SAX2_MAGIC;
+    handler.startElementNs = startElement;
+    handler.endElementNs = endElement;
+    handler.characters = characters;
+    handler.ignorableWhitespace = characters;
+    handler.cdataBlock = cdataBlock;
+    handler.reference = reference;
+    *context->sax = handler;  // the context frees its own copy
+    context->userData = this;
+    xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    context_ = context;
+    const int parsed = xmlParseDocument(context);
+    const bool wellFormed = parsed == 0 && context->wellFormed != 0;
+    if (context->myDoc != nullptr) xmlFreeDoc(context->myDoc);
+    context->myDoc = nullptr;
+    xmlFreeParserCtxt(context);
+    context_ = nullptr;
+    if (!problem_.empty()) return fail(problem_);
+    if (!wellFormed) return fail("not well-formed XML");
     if (!root_) return fail("no value in <plist>");
     return std::move(*root_);
   }
@@ -129,36 +148,77 @@ class Builder {
  private:
   static Result<Value> fail(const std::string& problem) { return Result<Value>::failure(problem); }
 
-  std::string name() const {
-    const xmlChar* n = xmlTextReaderConstName(reader_.get());
-    return n ? reinterpret_cast<const char*>(n) : "";
+  static Builder& of(void* self) { return *static_cast<Builder*>(self); }
+
+  // The element's name as written, prefix included.
+  static std::string qualifiedName(const xmlChar* localName, const xmlChar* prefix) {
+    std::string name;
+    if (prefix != nullptr) {
+      name = reinterpret_cast<const char*>(prefix);
+      name += ':';
+    }
+    name += reinterpret_cast<const char*>(localName);
+    return name;
   }
 
-  // The text of the current element up to its end tag; the reader is left
-  // on the end tag. Elements inside it are refused.
-  std::optional<std::string> elementText() {
-    std::string text;
-    if (xmlTextReaderIsEmptyElement(reader_.get())) return text;
-    for (;;) {
-      if (xmlTextReaderRead(reader_.get()) != 1) return std::nullopt;
-      switch (xmlTextReaderNodeType(reader_.get())) {
-        case XML_READER_TYPE_TEXT:
-        case XML_READER_TYPE_CDATA:
-        case XML_READER_TYPE_WHITESPACE:
-        case XML_READER_TYPE_SIGNIFICANT_WHITESPACE: {
-          const xmlChar* value = xmlTextReaderConstValue(reader_.get());
-          if (value) text += reinterpret_cast<const char*>(value);
-          break;
-        }
-        case XML_READER_TYPE_COMMENT:
-        case XML_READER_TYPE_PROCESSING_INSTRUCTION:
-          break;
-        case XML_READER_TYPE_END_ELEMENT:
-          return text;
-        default:
-          return std::nullopt;  // an element or entity inside a scalar
+  // The first problem ends the parse.
+  void stop(std::string problem) {
+    if (!problem_.empty() || problem.empty()) return;
+    problem_ = std::move(problem);
+    xmlStopParser(context_);
+  }
+
+  static void startElement(void* self, const xmlChar* localName, const xmlChar* prefix,
+                           const xmlChar*, int, const xmlChar**, int, int, const xmlChar**) {
+    Builder& builder = of(self);
+    if (!builder.problem_.empty()) return;
+    builder.stop(builder.start(qualifiedName(localName, prefix)));
+  }
+
+  static void endElement(void* self, const xmlChar* localName, const xmlChar* prefix,
+                         const xmlChar*) {
+    Builder& builder = of(self);
+    if (!builder.problem_.empty()) return;
+    builder.stop(builder.end(qualifiedName(localName, prefix)));
+  }
+
+  static void characters(void* self, const xmlChar* text, int length) {
+    Builder& builder = of(self);
+    if (!builder.problem_.empty()) return;
+    const std::string_view piece(reinterpret_cast<const char*>(text),
+                                 static_cast<std::size_t>(length));
+    if (builder.scalar_) {
+      builder.text_ += piece;
+      return;
+    }
+    // Space between values is layout; other text there is not a value.
+    for (const char c : piece) {
+      if (!isXmlSpace(c)) {
+        if (!builder.open_.empty() || builder.inPlist_) builder.stop("text between values");
+        return;
       }
     }
+  }
+
+  static void cdataBlock(void* self, const xmlChar* text, int length) {
+    Builder& builder = of(self);
+    if (!builder.problem_.empty()) return;
+    if (builder.scalar_) {
+      builder.text_.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+      return;
+    }
+    if (!builder.open_.empty() || builder.inPlist_) builder.stop("text between values");
+  }
+
+  static void reference(void* self, const xmlChar*) {
+    Builder& builder = of(self);
+    builder.stop(builder.scalar_ ? builder.inScalarProblem() : "an entity reference");
+  }
+
+  // What an element or entity inside the scalar being read means.
+  std::string inScalarProblem() const {
+    if (*scalar_ == "true" || *scalar_ == "false") return "a Boolean with contents";
+    return "<" + *scalar_ + "> holds more than text";
   }
 
   std::string add(Value value) {
@@ -179,76 +239,75 @@ class Builder {
     return {};
   }
 
-  std::string step() {
-    const int type = xmlTextReaderNodeType(reader_.get());
-    if (type == XML_READER_TYPE_ENTITY_REFERENCE || type == XML_READER_TYPE_ENTITY)
-      return "an entity reference";
-    if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA) {
-      if (!open_.empty() || inPlist_) return "text between values";
-      return {};
-    }
-    if (type == XML_READER_TYPE_END_ELEMENT) {
-      const std::string n = name();
-      if (n == "plist") {
-        inPlist_ = false;
-        return {};
-      }
-      if (open_.empty()) return "mismatched closing tag";
-      Open done = std::move(open_.back());
-      open_.pop_back();
-      if (done.isDictionary != (n == "dict")) return "mismatched closing tag";
-      if (done.key) return "a key without its value";
-      return add(done.isDictionary ? Value(std::move(done.dictionary))
-                                   : Value(std::move(done.array)));
-    }
-    if (type != XML_READER_TYPE_ELEMENT) return {};
-
-    const std::string n = name();
-    const bool empty = xmlTextReaderIsEmptyElement(reader_.get());
+  std::string start(std::string n) {
+    const std::size_t depth = depth_++;
+    if (scalar_) return inScalarProblem();
     if (n == "plist") {
-      if (xmlTextReaderDepth(reader_.get()) != 0) return "<plist> inside a value";
-      inPlist_ = !empty;
+      if (depth != 0) return "<plist> inside a value";
+      inPlist_ = true;
       return {};
     }
     if (n == "array" || n == "dict") {
       if (open_.size() >= bplist::kMaxNestingDepth) return "containers nested too deeply";
-      if (empty) return add(n == "dict" ? Value(Dictionary{}) : Value(Array{}));
-      open_.push_back(Open{n == "dict"});
+      open_.emplace_back().isDictionary = n == "dict";
       return {};
     }
-    if (n == "true" || n == "false") {
-      if (!empty && !elementText()) return "a Boolean with contents";
-      return add(Value(n == "true"));
+    // Every other element holds only text, read up to its end tag.
+    scalar_ = std::move(n);
+    text_.clear();
+    return {};
+  }
+
+  std::string end(const std::string& n) {
+    --depth_;
+    if (scalar_) {
+      std::string problem = endScalar();
+      scalar_.reset();
+      return problem;
     }
-    std::optional<std::string> text = elementText();
-    if (!text) return "<" + n + "> holds more than text";
+    if (n == "plist") {
+      inPlist_ = false;
+      return {};
+    }
+    if (open_.empty()) return "mismatched closing tag";
+    Open done = std::move(open_.back());
+    open_.pop_back();
+    if (done.isDictionary != (n == "dict")) return "mismatched closing tag";
+    if (done.key) return "a key without its value";
+    return add(done.isDictionary ? Value(std::move(done.dictionary))
+                                 : Value(std::move(done.array)));
+  }
+
+  std::string endScalar() {
+    const std::string& n = *scalar_;
+    if (n == "true" || n == "false") return add(Value(n == "true"));
     if (n == "key") {
       if (open_.empty() || !open_.back().isDictionary || open_.back().key)
         return "a key outside a dictionary's key position";
-      if (text->find('\0') != std::string::npos || !utf8::isValid(*text))
+      if (text_.find('\0') != std::string::npos || !utf8::isValid(text_))
         return "a key is not valid UTF-8";
-      open_.back().key = std::move(*text);
+      open_.back().key = std::move(text_);
       return {};
     }
     if (open_.size() > 0 && open_.back().isDictionary && !open_.back().key)
       return "a dictionary value without its key";
     if (n == "string") {
-      if (text->find('\0') != std::string::npos) return "a string holds a NUL character";
-      if (!utf8::isValid(*text)) return "a string is not valid UTF-8";
-      return add(Value(std::move(*text)));
+      if (text_.find('\0') != std::string::npos) return "a string holds a NUL character";
+      if (!utf8::isValid(text_)) return "a string is not valid UTF-8";
+      return add(Value(std::move(text_)));
     }
     if (n == "integer") {
-      const auto integer = parseInteger(*text);
+      const auto integer = parseInteger(text_);
       if (!integer) return "an integer that cannot be read";
       return add(Value(*integer));
     }
     if (n == "real") {
-      const auto real = parseReal(*text);
+      const auto real = parseReal(text_);
       if (!real) return "a real that cannot be read";
       return add(Value(*real));
     }
     if (n == "date") {
-      const auto date = parseDate(*text);
+      const auto date = parseDate(text_);
       if (!date) return "a date that cannot be read";
       // As the binary reader: a date that could not be written back is
       // refused.
@@ -256,16 +315,20 @@ class Builder {
       return add(Value(Date{*date}));
     }
     if (n == "data") {
-      auto data = decodeBase64(*text, Base64Spaces::Skipped);
+      auto data = decodeBase64(text_, Base64Spaces::Skipped);
       if (!data) return "data that is not base64";
       return add(Value(std::move(*data)));
     }
     return "an unknown element <" + n + ">";
   }
 
-  std::unique_ptr<xmlTextReader, ReaderFree> reader_;
+  xmlParserCtxtPtr context_ = nullptr;
+  std::string problem_;
   std::vector<Open> open_;
   std::optional<Value> root_;
+  std::optional<std::string> scalar_;  // the text-only element being read
+  std::string text_;                   // its text so far
+  std::size_t depth_ = 0;
   bool inPlist_ = false;
   std::uint64_t objects_ = 0;
 };
@@ -400,7 +463,7 @@ Result<Value> readXml(std::string_view text) {
   // libxml2 counts in int.
   if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     return Result<Value>::failure("too large");
-  return Builder(text).run();
+  return Builder().run(text);
 }
 
 Result<Data> writeXml(const Value& value) {

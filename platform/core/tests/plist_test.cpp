@@ -162,6 +162,11 @@ TEST(PropertyList, ReadsTheXmlForms) {
        Value(Array{2.5})},
       {"<plist><dict><key>CF$UID</key><integer>7</integer></dict></plist>",
        Value(Dictionary{{"CF$UID", Value(7)}})},
+      // A string's text in pieces: character data, CDATA, predefined and
+      // numeric entities; comments inside it are not text; space is kept.
+      {"<plist><array><string>a<![CDATA[<b>]]>c<!-- x -->&amp;&#65;</string>"
+       "<string>  </string><data>\n  Zm9v\n  </data></array></plist>",
+       Value(Array{Value("a<b>c&A"), Value("  "), Value(Data{'f', 'o', 'o'})})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
@@ -334,6 +339,19 @@ TEST(PropertyList, RefusesMalformedXml) {
       "<?xml version=\"1.0\"?><dict></dict>",
       "<plist><integer>1</integer",
       "<plist><date>0571-05-01T12:00:00Z</date></plist>",  // could not be written back
+      "<plist><array>text</array></plist>",
+      "<plist><array><![CDATA[ ]]></array></plist>",
+      "<plist><string>a<b/></string></plist>",
+      "<plist><true><false/></true></plist>",
+      "<plist><array><plist/></array></plist>",
+      "<plist><dict><key>a</key></dict></plist>",
+      "<plist><dict><integer>1</integer></dict></plist>",
+      "<plist><unknown>1</unknown></plist>",
+      // Entities other than the predefined ones are never expanded.
+      "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>",
+      "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist>&e;</plist>",
+      "<plist><string>&undeclared;</string></plist>",
+      "<!DOCTYPE plist SYSTEM \"http://example.invalid/plist.dtd\"><plist>&ext;</plist>",
   };
   for (const std::string& xml : cases) {
     SCOPED_TRACE(xml);
