@@ -55,6 +55,7 @@ struct MemoryFile {
 ssize_t readMemory(void* cookie, char* out, size_t size) {
   auto* file = static_cast<MemoryFile*>(cookie);
   const std::size_t count = std::min(size, file->bytes.size() - file->position);
+  if (count == 0) return 0;  // an empty file has no bytes to copy from
   std::memcpy(out, file->bytes.data() + file->position, count);
   file->position += count;
   return static_cast<ssize_t>(count);
