@@ -49,8 +49,7 @@ ppd_option_t* mediaOption(ppd_file_t* ppd) {
 }  // namespace
 
 int POPHeaderAccessor::Initialize(const char** files, unsigned long fileCount) {
-  databaseLists_[0].reset();
-  databaseLists_[1].reset();
+  databaseLists_ = {};
   idTable_ = std::make_unique<MDXComComIDTable>();
   database_ = accessors::mediadb::openDatabaseWithFiles(files, fileCount);
   handle_ = database_.get();
@@ -62,8 +61,7 @@ int POPHeaderAccessor::Initialize(ppd_file_t* ppd) {
 }
 
 int POPHeaderAccessor::Initialize(ppd_file_t* ppd, accessors::SharedMediaDatabase database) {
-  databaseLists_[0].reset();
-  databaseLists_[1].reset();
+  databaseLists_ = {};
   idTable_ = std::make_unique<MDXComComIDTable>();
   if (ppd != nullptr) {
     if (ppd_attr_t* attr = platform::ppd::findAttr(ppd, "cupsModelNumber", nullptr);
@@ -78,8 +76,7 @@ int POPHeaderAccessor::Initialize(ppd_file_t* ppd, accessors::SharedMediaDatabas
 }
 
 int POPHeaderAccessor::Initialize(unsigned char* image, long long imageLength) {
-  databaseLists_[0].reset();
-  databaseLists_[1].reset();
+  databaseLists_ = {};
   idTable_ = std::make_unique<MDXComComIDTable>();
   image_ = image;
   imageLength_ = imageLength;

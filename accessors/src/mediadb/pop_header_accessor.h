@@ -75,7 +75,7 @@ class POPHeaderAccessor : public POPHeaderAccessorBase {
     std::vector<unsigned int> mediaIDs;
     std::vector<std::int16_t> ids16;
   };
-  std::optional<DatabaseList> databaseLists_[2];  // without, with the model ID
+  std::array<std::optional<DatabaseList>, 2> databaseLists_;  // without, with the model ID
 };
 
 class UnusedPOPHeaderAccessor : public POPHeaderAccessorBase {

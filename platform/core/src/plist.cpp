@@ -22,7 +22,7 @@
 namespace platform {
 namespace {
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+using plistform::isXmlSpace;
 
 // The XML text without a UTF-8 byte order mark.
 std::string_view xmlText(std::span<const std::uint8_t> bytes) {

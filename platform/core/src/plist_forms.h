@@ -13,6 +13,9 @@
 
 namespace platform::plistform {
 
+// XML's white space: space, tab, carriage return and line feed.
+inline bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 // Where a value sits in the tree being written, e.g. "root.jobs[2].name".
 // The text is only made when a failure needs it.
 struct Location {

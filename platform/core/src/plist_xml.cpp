@@ -33,12 +33,8 @@ constexpr std::size_t kBase64LineLength = 60;
 // --- reading -----------------------------------------------------------------
 
 std::optional<Integer> parseInteger(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' ||
-                           text.front() == '\r'))
-    text.remove_prefix(1);
-  while (!text.empty() &&
-         (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
-    text.remove_suffix(1);
+  while (!text.empty() && isXmlSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isXmlSpace(text.back())) text.remove_suffix(1);
   const bool negative = !text.empty() && text.front() == '-';
   if (negative || (!text.empty() && text.front() == '+')) text.remove_prefix(1);
   if (text.empty() || text.size() > 20) return std::nullopt;
@@ -105,8 +101,6 @@ void prepareLibxml2() {
   xmlSetGenericErrorFunc(nullptr, ignoreXmlMessage);
 }
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // Builds the value from libxml2's SAX events, making no tree. Only elements
 // and text are handled: declarations are skipped, and an entity other than
 // the five predefined ones is never looked up, so a reference to one ends
@@ -135,9 +129,7 @@ class Builder {
     context_ = context;
     const int parsed = xmlParseDocument(context);
     const bool wellFormed = parsed == 0 && context->wellFormed != 0;
-    if (context->myDoc != nullptr) xmlFreeDoc(context->myDoc);
-    context->myDoc = nullptr;
-    xmlFreeParserCtxt(context);
+    xmlFreeParserCtxt(context);  // no document was made: no startDocument handler
     context_ = nullptr;
     if (!problem_.empty()) return fail(problem_);
     if (!wellFormed) return fail("not well-formed XML");
