@@ -178,13 +178,16 @@ std::optional<double> ZEPPrintCapabilities2::calculateBorderlessFactor(double wi
   const double enlargedLength = e.top + length + e.bottom;
   const double fx = enlargedWidth / width;
   const double fy = enlargedLength / length;
-  // The side that needs the smaller factor grows to the larger one; the
-  // extra length is computed as (page x enlarged / page) so a factor's
-  // rounding does not cost a hundredth of a millimetre.
+  // The side that needs the smaller factor grows to the larger one. The
+  // extra length is the page times the larger factor, less the enlarged
+  // side, truncated. Keep this order: the defined result is the one of
+  // page x factor, which in double precision can fall a hundredth of a
+  // millimetre short of page x enlarged / page (A3 with 2.8 mm at the
+  // bottom: 197, not 198).
   if (fy > fx) {
-    spreadEvenly(whole(width * enlargedLength / length - enlargedWidth), e.left, e.right);
+    spreadEvenly(whole(width * fy - enlargedWidth), e.left, e.right);
   } else {
-    spreadEvenly(whole(length * enlargedWidth / width - enlargedLength), e.top, e.bottom);
+    spreadEvenly(whole(length * fx - enlargedLength), e.top, e.bottom);
   }
   return std::max(fx, fy);
 }
@@ -196,7 +199,8 @@ std::optional<double> ZEPPrintCapabilities2::calculateRollFitBorderlessFactor(do
   PMRect& e = *extension;
   const double enlargedWidth = e.left + width + e.right;
   const double factor = enlargedWidth / width;
-  const std::int64_t add = whole(length * enlargedWidth / width - (length + e.top + e.bottom)) / 2;
+  // The length times the factor, as in calculateBorderlessFactor.
+  const std::int64_t add = whole(factor * length - (length + e.top + e.bottom)) / 2;
   e.top += static_cast<double>(add);
   e.bottom += static_cast<double>(add);
   return factor;

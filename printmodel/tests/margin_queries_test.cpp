@@ -314,6 +314,12 @@ TEST(BorderlessFactor, EnlargesTheShorterSideToKeepThePagesProportions) {
       {"uneven sides", 1000, 2000, {10, 100, 30, 0}, 1.1, {100, 100, 100, 0}},
       // d = 61 (odd): integer halving leaves a hundredth unspent.
       {"odd extra length", 1000, 2000, {10, 30.5, 10, 10}, 1.0405, {40, 30.5, 40, 10}},
+      // A3 with 2.8 mm at the bottom: fy = 42280 / 42000 and the width grows by
+      // truncate(29700 x fy - 29700). In double precision 29700 x fy is
+      // 29897.99999999999 (fy is rounded down), so d = 197, not the 198 of
+      // 29700 x 42280 / 42000; integer halving gives 98 to each side.
+      {"A3, the factor taken first", 29700, 42000, {0, 0, 280, 0}, 42280.0 / 42000.0,
+       {0, 98, 280, 98}},
   };
   for (const Case& c : cases) {
     PMRect extension = c.extension;
@@ -340,15 +346,31 @@ TEST(BorderlessFactor, APageWithoutAreaHasNoFactor) {
 }
 
 TEST(BorderlessFactor, RollFitGrowsTopAndBottomAlike) {
-  PMRect extension{0, 150, 0, 150};
-  const auto factor =
-      ZEPPrintCapabilities2::calculateRollFitBorderlessFactor(1000, 3000, &extension);
-  ASSERT_TRUE(factor.has_value());
-  EXPECT_DOUBLE_EQ(*factor, 1.3);
-  // 1.3 x 3000 - 3000 = 900, half each.
-  EXPECT_EQ(extension.top, 450);
-  EXPECT_EQ(extension.bottom, 450);
-  EXPECT_EQ(extension.left, 150);
+  struct Case {
+    const char* what;
+    double width, length;
+    double side;  // left and right alike
+    double factor;
+    double added;  // to top and to bottom
+  };
+  const Case cases[] = {
+      // 1.3 x 3000 - 3000 = 900, half each.
+      {"whole numbers", 1000, 3000, 150, 1.3, 450},
+      // A4 with 0.7 mm each side: f = 21140 / 21000, and f x 29700 - 29700 is
+      // 197.99999999999 in double precision (f is rounded down): 197, 98 each.
+      {"A4, the factor taken first", 21000, 29700, 70, 21140.0 / 21000.0, 98},
+  };
+  for (const Case& c : cases) {
+    PMRect extension{0, c.side, 0, c.side};
+    const auto factor =
+        ZEPPrintCapabilities2::calculateRollFitBorderlessFactor(c.width, c.length, &extension);
+    ASSERT_TRUE(factor.has_value()) << c.what;
+    EXPECT_DOUBLE_EQ(*factor, c.factor) << c.what;
+    EXPECT_EQ(extension.top, c.added) << c.what;
+    EXPECT_EQ(extension.bottom, c.added) << c.what;
+    EXPECT_EQ(extension.left, c.side) << c.what;
+    EXPECT_EQ(extension.right, c.side) << c.what;
+  }
 }
 
 TEST_F(MarginQueries, BorderlessFactorsAndCutOffBorders) {
@@ -357,7 +379,7 @@ TEST_F(MarginQueries, BorderlessFactorsAndCutOffBorders) {
   margins_->overMarginStatus = 0;
   margins_->overMargin = PMRect{300, 300, 300, 300};  // A4 (21000 x 29700)
   // fx = 21600 / 21000, fy = 30300 / 29700: the width needs more; the length
-  // grows by 29700 x 21600 / 21000 - 30300 = 248 (truncated), 124 each side.
+  // grows by 29700 x (21600 / 21000) - 30300 = 248 (truncated), 124 each side.
   const double a4Factor = 21600.0 / 21000.0;
   EXPECT_DOUBLE_EQ(made->borderlessFactor("DMSIZE_MINUS_A4", 3).doubleValue(), a4Factor);
   EXPECT_TRUE(made->borderlessFactor("no-such-paper", 3).isNull());
@@ -400,13 +422,13 @@ TEST_F(MarginQueries, CustomSizeCutOffBorderFollowsFitRollAndRotation) {
   };
   // Width 1000, length 3000, 1.5 mm left and 1 mm right.
   const Case cases[] = {
-      // Proportional: the length grows by 3000 x 1250 / 1000 - 3000 = 750.
+      // Proportional: the length grows by 3000 x (1250 / 1000) - 3000 = 750.
       {"fit-roll 1", 1, true, false, longs({-150, -375, 1250, 3750})},
       {"without roll output", 0, false, false, longs({-150, -375, 1250, 3750})},
       // Roll fit, unrotated: the same growth, top and bottom alike.
       {"fit-roll 3", 3, true, false, longs({-150, -375, 1250, 3750})},
       // Rotated: the factor of the exchanged page (3250 / 3000) spreads
-      // 1000 x 3250 / 3000 - 1000 = 83 (41 each), then the sides turn.
+      // 1000 x (3250 / 3000) - 1000 = 83 (41 each), then the sides turn.
       {"fit-roll 3 rotated", 3, true, true, longs({-41, -150, 1082, 3250})},
       {"another fit-roll keeps the accessor's extension", 2, true, false,
        longs({-150, 0, 1250, 3000})},
