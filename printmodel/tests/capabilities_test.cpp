@@ -38,15 +38,11 @@ class Capabilities : public ::testing::Test {
                                            fixture, variant);
   }
 
+  // The model over the scripted accessors, without print settings; null
+  // when it cannot be made.
   std::shared_ptr<ZEPPrintCapabilities2> model(const PPDVariant& variant = {},
                                                const std::string& fixture = "kelvo-klv-p1000.ppd") {
-    const auto path = ppd(variant, fixture);
-    auto host = platform::PrintDialogHost::openPPDFile(path);
-    EXPECT_TRUE(host.ok()) << host.message();
-    if (!host.ok()) return nullptr;
-    auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());
-    EXPECT_NE(info, nullptr);
-    return ZEPPrintCapabilities2::initWithZEPPrintInfo(info, path.c_str(), makers());
+    return printmodeltest::modelForPPD(ppd(variant, fixture), makers(), nullptr);
   }
 
   suitetest::TempRoot root_;

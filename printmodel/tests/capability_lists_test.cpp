@@ -25,13 +25,9 @@ class CapabilityLists : public ::testing::Test {
       variant.lines["OpenUI *KLVQMediaSupply/Paper"] = std::nullopt;
     const auto path = printmodeltest::writePPDVariant(
         root_.path(), "v" + std::to_string(n_++) + ".ppd", fixture, variant);
-    auto host = platform::PrintDialogHost::openPPDFile(path);
-    EXPECT_TRUE(host.ok()) << host.message();
-    auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());
-    auto made = ZEPPrintCapabilities2::initWithZEPPrintInfo(
-        info, path.c_str(), printmodeltest::scriptedMakers(script_));
+    auto made =
+        printmodeltest::modelForPPD(path, printmodeltest::scriptedMakers(script_), settings_);
     EXPECT_NE(made, nullptr);
-    if (made) made->setPrintSettings(settings_);
     return made;
   }
 

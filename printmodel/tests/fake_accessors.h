@@ -286,8 +286,10 @@ inline ZEPPrintCapabilities2::AccessorMakers scriptedMakers(
 }
 
 // The capability model of a PPD file, through a print dialog on it, with the
-// given accessors and settings; `prepareHost` may set up the dialog's job
-// first. Null (with a test failure) when the dialog cannot open the PPD.
+// given accessors and settings (null: none); `prepareHost` may set up the
+// dialog's job first. Null with a test failure when the dialog cannot open
+// the PPD; null without one when the model cannot be made (tests of the
+// construction expect that), so callers check the answer.
 inline std::shared_ptr<ZEPPrintCapabilities2> modelForPPD(
     const std::filesystem::path& ppd, ZEPPrintCapabilities2::AccessorMakers makers,
     std::shared_ptr<ZEPPrintSettings2> settings,
@@ -297,8 +299,8 @@ inline std::shared_ptr<ZEPPrintCapabilities2> modelForPPD(
   if (!host.ok()) return nullptr;
   if (prepareHost) prepareHost(**host);
   auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());
+  EXPECT_NE(info, nullptr);
   auto made = ZEPPrintCapabilities2::initWithZEPPrintInfo(info, ppd.c_str(), std::move(makers));
-  EXPECT_NE(made, nullptr);
   if (made) made->setPrintSettings(std::move(settings));
   return made;
 }

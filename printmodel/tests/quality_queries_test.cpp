@@ -16,13 +16,9 @@ class QualityQueries : public ::testing::Test {
  protected:
   std::shared_ptr<ZEPPrintCapabilities2> model(const std::string& fixture = "kelvo-klv-p1000.ppd") {
     const auto path = printmodeltest::writePPDVariant(root_.path(), "v.ppd", fixture, {});
-    auto host = platform::PrintDialogHost::openPPDFile(path);
-    EXPECT_TRUE(host.ok()) << host.message();
-    auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());
-    auto made = ZEPPrintCapabilities2::initWithZEPPrintInfo(
-        info, path.c_str(), printmodeltest::scriptedMakers(script_));
+    auto made =
+        printmodeltest::modelForPPD(path, printmodeltest::scriptedMakers(script_), settings_);
     EXPECT_NE(made, nullptr);
-    if (made) made->setPrintSettings(settings_);
     return made;
   }
 
