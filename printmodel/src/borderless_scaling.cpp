@@ -52,7 +52,12 @@ Size quotient(const Size& n, const Size& d) {
 
 Size scaled(const Size& size, double factor) { return {size.height * factor, size.width * factor}; }
 
-PMRect negated(const PMRect& r) { return {-r.top, -r.left, -r.bottom, -r.right}; }
+// The margins that reach beyond the paper by an extension given in 0.01 mm:
+// each side negated and converted to points, the unit of every rectangle here.
+PMRect overhangInPoints(const PMRect& extensionInHundredths) {
+  const PMRect& e = extensionInHundredths;
+  return {-toPoints(e.top), -toPoints(e.left), -toPoints(e.bottom), -toPoints(e.right)};
+}
 
 bool anySideLarger(const PMRect& a, const PMRect& b) {
   return a.top > b.top || a.left > b.left || a.bottom > b.bottom || a.right > b.right;
@@ -218,10 +223,11 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
     }
   }
 
-  // 6. The destination margins the page may use.
+  // 6. The destination margins the page may use. The model answers the
+  // roll's over-margins in 0.01 mm; they become (negative) margins in points.
   const auto negatedRollOverMargins = [&] {
     return printCapabilities_ != nullptr
-               ? negated(printCapabilities_->overMarginRollExtension(amount))
+               ? overhangInPoints(printCapabilities_->overMarginRollExtension(amount))
                : PMRect{0, 0, 0, 0};
   };
   PMRect adjusted{0, 0, 0, 0};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_accessors.h"
 #include "platform/core/paths.h"
 #include "ppd_variants.h"
 #include "printmodel/cups_ticket.h"
@@ -13,19 +14,20 @@
 namespace printmodeltest {
 
 // A dialog on a sample model's PPD, by default the command-table model's
-// (A4 595.28 x 841.89 points, imageable 8.5 14.17 586.78 833.39; letter;
-// HWMargins 8.5 14.17 8.5 8.5), with its capability model.
+// (A4 595.28 x 841.89 points, imageable 8.5 14.17 586.78 833.39; letter
+// 612 x 792, imageable 8.5 14.17 603.5 783.5; HWMargins 8.5 14.17 8.5 8.5),
+// with its capability model: over the model's own accessors unless the test
+// gives others.
 class TicketOnSampleModel : public ::testing::Test {
  protected:
   void SetUp() override { openModel({}); }
-  void openModel(const PPDVariant& variant, const std::string& fixture = "kelvo-klv-l6200.ppd") {
+  void openModel(const PPDVariant& variant, const std::string& fixture = "kelvo-klv-l6200.ppd",
+                 ZEPPrintCapabilities2::AccessorMakers makers =
+                     ZEPPrintCapabilities2::AccessorMakers::factories()) {
     const std::filesystem::path ppd = writePPDVariant(root_.path(), "queue.ppd", fixture, variant);
-    auto modelHost = platform::PrintDialogHost::openPPDFile(ppd);
-    ASSERT_TRUE(modelHost.ok()) << modelHost.message();
-    auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(modelHost).value());
-    auto model = ZEPPrintCapabilities2::initWithZEPPrintInfo(info, ppd.c_str());
+    auto model =
+        modelForPPD(ppd, std::move(makers), std::make_shared<ZEPPrintSettings2>());
     ASSERT_NE(model, nullptr);
-    model->setPrintSettings(std::make_shared<ZEPPrintSettings2>());
     auto opened = platform::PrintDialogHost::openPPDFile(ppd);
     ASSERT_TRUE(opened.ok()) << opened.message();
     host_ = std::shared_ptr<platform::PrintDialogHost>(std::move(opened).value());
