@@ -1,11 +1,14 @@
 // A job set up through the ticket categories, as the panels set it up,
-// reaches the filter of a private scheduler's queue with exactly the
-// options the ticket wrote: every KLVQ key and the borderless scaling
-// factor. One queue per sample model: the roll model (611) takes the roll
-// paths (a roll-fit custom paper, the print-time document margins), the
-// cut-sheet model (352) a custom page format.
+// reaches the filter of a private scheduler's queue with the options the
+// settings call for: every KLVQ key, the resolution and the borderless
+// scaling factor. One queue per sample model: the roll model (611) takes
+// the roll paths (a roll-fit custom paper, the print-time document
+// margins), the cut-sheet model (352) a custom page format. Each expected
+// value is worked out beside it from the settings, the PPD and the sample
+// data; k = 2540 / 72 hundredths of a millimetre per point.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +29,8 @@ namespace {
 using printmodel::Number;
 namespace fs = std::filesystem;
 using Options = std::map<std::string, std::string>;
+
+constexpr double k = 2540.0 / 72.0;
 
 class TicketJob : public suitetest::PrivateCupsdTest {
  protected:
@@ -80,11 +85,6 @@ class TicketJob : public suitetest::PrivateCupsdTest {
     return capture_->options();
   }
 
-  // The job's value of a key as the ticket left it in the print settings.
-  std::string written(const char* key) const {
-    return host_->printSettings()->values().get(key).stringValue();
-  }
-
   // The KLVQ keys of the options and the scaling factor; PageSize and
   // Resolution.
   static Options driverOptions(const Options& options) {
@@ -98,16 +98,15 @@ class TicketJob : public suitetest::PrivateCupsdTest {
     return driver;
   }
 
-  // The resolution the ticket marks for the model, as the filter sees it.
-  void expectResolution(Options& expected, bool rollOutput) const {
-    const Number h = model_->resolutionH();
-    const Number v = model_->resolutionV();
-    if (h.isNull() || v.isNull()) return;
-    expected["Resolution"] = h.stringValue() + "x" + v.stringValue() + "dpi";
-    if (rollOutput) {
-      expected["KLVQPrinterResolutionH"] = h.stringValue();
-      expected["KLVQPrinterResolutionV"] = v.stringValue();
-    }
+  // Takes the scaling factor out of the options, as a number (NaN when
+  // absent): its digits are the shortest form of a double, compared here
+  // with the hand-worked figure within rounding.
+  static double takeFactor(Options& options) {
+    const auto found = options.find("cupsBorderlessScalingFactor");
+    if (found == options.end()) return std::nan("");
+    const double factor = std::stod(found->second);
+    options.erase(found);
+    return factor;
   }
 
   suitetest::ScopedEnvironment install_{platform::kInstallDirEnvironmentVariable,
@@ -143,7 +142,7 @@ TEST_F(TicketJob, RollModelJobCarriesEveryKeyTheTicketWrote) {
   ASSERT_TRUE(ticket_->createRollFitcustomPaper(1700.5, 2000, PMRect{8.5, 8.5, 8.5, 8.5}));
   setStore({{"KLVQMediaType", Number(50u)},
             {"KLVQMediaSupply", Number(71)},
-            {"KLVQPrintQuality", Number(5)},
+            {"KLVQPrintQuality", Number(15)},
             {quality_->printModeMappedKey().c_str(), Number(3)},
             {"KLVQExpansionType", Number(3)},
             {"KLVQRotatePage90DegExecution", Number(1)},
@@ -171,6 +170,16 @@ TEST_F(TicketJob, RollModelJobCarriesEveryKeyTheTicketWrote) {
       {"KLVQMediaSupply", "71"},
       {"KLVQPrintMode", "3"},  // the model's print mode under both keys
       {"KLVQPrintMode2", "3"},
+      // The model's quality control has three positions (KLVQPrintMode2 in
+      // its PPD), so the print mode maps nothing: the stored quality goes as
+      // it is, and no halftone, since the store holds none.
+      {"KLVQPrintQuality", "15"},
+      // The media database gives the glossy roll (50) at quality 15 (its
+      // quality 3) the resolution 1440 on both axes: the ticket marks it in
+      // the PPD's Resolution option and, for a roll model, as the two keys.
+      {"Resolution", "1440x1440dpi"},
+      {"KLVQPrinterResolutionH", "1440"},
+      {"KLVQPrinterResolutionV", "1440"},
       {"KLVQExpansionType", "3"},
       {"KLVQRotatePage90DegExecution", "1"},
       {"KLVQCustomRollWidth", "91440"},
@@ -186,24 +195,29 @@ TEST_F(TicketJob, RollModelJobCarriesEveryKeyTheTicketWrote) {
       {"KLVQDstSheetMgnRight", "299.8611111111"},
       {"KLVQDocumentWidth", "21590.0000000000"},
       {"KLVQDocumentHeight", "27940.0000000000"},
-      // Rotation 1: the width decides the ratio and the scaling.
+      // The letter page format's margins, from the PPD's imageable area
+      // 8.5 8.5 603.5 783.5 on 612 x 792: 8.5 points on every side.
+      {"KLVQDocumentMgnTop", "299.8611111111"},
+      {"KLVQDocumentMgnBtm", "299.8611111111"},
+      {"KLVQDocumentMgnLeft", "299.8611111111"},
+      {"KLVQDocumentMgnRight", "299.8611111111"},
+      // Letter is paper 13 of the standard paper table (margin kind 0).
+      {"KLVQDocumentPaperSize", "13"},
+      {"KLVQDocumentPaperMarginType", "0"},
+      // Rotation 1: the width decides the ratio and the scaling. The ratio is
+      // the printable width over the document's: (1700.5 - 17) k / 21590 =
+      // 59390.1389 / 21590.
+      {"KLVQExpandRatio", "2.7508169935"},
       {"KLVQExpandRatioDesition", "2"},
       {"KLVQScalingFactorDesition", "2"},
   });
-  // The computed values as the ticket wrote them: the document's margins,
-  // paper and ratio, the quality and halftone of the model's print mode and
-  // the factor.
-  for (const char* key :
-       {"KLVQDocumentMgnTop", "KLVQDocumentMgnBtm", "KLVQDocumentMgnLeft", "KLVQDocumentMgnRight",
-        "KLVQDocumentPaperSize", "KLVQDocumentPaperMarginType", "KLVQExpandRatio",
-        "KLVQPrintQuality", "KLVQDitherPattern", "cupsBorderlessScalingFactor"}) {
-    if (!host_->printSettings()->values().get(key).isNull()) expected[key] = written(key);
-  }
-  ASSERT_EQ(expected.count("cupsBorderlessScalingFactor"), 1u) << "a factor was set up";
-  EXPECT_GT(std::stod(expected["cupsBorderlessScalingFactor"]), 0);
-  expectResolution(expected, /*rollOutput=*/true);
-
-  EXPECT_EQ(driverOptions(print()), expected);
+  Options received = driverOptions(print());
+  // Expansion type 3 scales the available width over the printable one.
+  // The roll's over-margins (model 611's media tables: left 150, right 0
+  // hundredths) widen the paper: (1700.5 k + 150) / ((1700.5 - 17) k) =
+  // 60139.86 / 59390.14 = 1.0126237.
+  EXPECT_NEAR(takeFactor(received), (1700.5 * k + 150) / ((1700.5 - 17) * k), 1e-9);
+  EXPECT_EQ(received, expected);
 }
 
 TEST_F(TicketJob, CutSheetModelJobCarriesEveryKeyTheTicketWrote) {
@@ -235,11 +249,12 @@ TEST_F(TicketJob, CutSheetModelJobCarriesEveryKeyTheTicketWrote) {
       {"KLVQClearInkMode", "1"},
       // A cut sheet without staple margin or duplex is printed at its size.
       {"cupsBorderlessScalingFactor", "1"},
+      // No print mode in the store: the quality is not written, and the
+      // model is asked at the PPD's default quality (5), for which its
+      // command tables give 600 dpi on both axes. A cut-sheet model gets no
+      // KLVQPrinterResolution keys.
+      {"Resolution", "600x600dpi"},
   });
-  if (!host_->printSettings()->values().get("KLVQPrintQuality").isNull()) {
-    expected["KLVQPrintQuality"] = written("KLVQPrintQuality");
-  }
-  expectResolution(expected, /*rollOutput=*/false);
 
   EXPECT_EQ(driverOptions(print()), expected);
 }
