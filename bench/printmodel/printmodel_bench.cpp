@@ -4,8 +4,12 @@
 // ppdOpenFile and the accessor creation of the same PPD, measured in the
 // same run. The model should cost at most 1.5 times the accessor plus the
 // bare open. And the dependency cascade from updated-setting IDs 0 and 3 on
-// a warm model (settings already validated once): a full re-validation
-// should take at most 1 ms, so a control change in a dialog is never felt.
+// a warm model (settings already validated once), run the way the
+// quality/media panel runs it: through its settings category, which copies
+// the store into the model's settings, picks the change-setting ID from the
+// model's change-setting type and copies the result back. A full
+// re-validation should take at most 1 ms, so a control change in a dialog
+// is never felt.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,7 +18,9 @@
 
 #include "accessors/common_accessor_factory.h"
 #include "platform/core/paths.h"
+#include "printmodel/current_settings.h"
 #include "printmodel/print_capabilities.h"
+#include "printmodel/settings_categories.h"
 
 namespace {
 
@@ -85,7 +91,11 @@ void ModelCreation(benchmark::State& state) {
   }
 }
 
-// The cascade for updated-setting ID state.range(1) on model state.range(0).
+// The cascade for updated-setting ID state.range(1) on model state.range(0),
+// as the panel calls it. The category chooses the change-setting ID: model
+// 611's PPD has KLVQPreviewSampleType (change-setting type 1), so quality and
+// halftone are always reset (ID 2); model 352 (type 0) passes 0 for a media
+// change and 1 otherwise. The counter shows the type measured.
 void Cascade(benchmark::State& state) {
   const fs::path ppd = fixture(state.range(0));
   auto model = ZEPPrintCapabilities2::initWithZEPPrintInfo(printInfo(ppd), ppd.c_str());
@@ -93,15 +103,13 @@ void Cascade(benchmark::State& state) {
     state.SkipWithError("no capability model");
     return;
   }
-  model->setPrintSettings(std::make_shared<ZEPPrintSettings2>());
-  const auto updatedSettingID = static_cast<std::uint64_t>(state.range(1));
-  // As the quality/media category asks: 0 for a media change, 1 otherwise.
-  const std::uint64_t changeSettingID = updatedSettingID == 3 ? 0 : 1;
-  model->validatePrintSettingsWithUpdatedID(0, 1);  // warm: a consistent start
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        model->validatePrintSettingsWithUpdatedID(updatedSettingID, changeSettingID));
-  }
+  auto store = std::make_shared<ZEPStoreSettings2>();
+  ZEPSettingsCategoryA2 category(store, model);
+  const int updatedSettingID = static_cast<int>(state.range(1));
+  category.validateSettingsWithUpdatedID(0);  // warm: a consistent start
+  for (auto _ : state) category.validateSettingsWithUpdatedID(updatedSettingID);
+  benchmark::DoNotOptimize(store.get());
+  state.counters["changeSettingType"] = category.changeSettingType();
 }
 
 }  // namespace
