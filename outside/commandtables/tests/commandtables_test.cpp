@@ -314,7 +314,7 @@ TEST_F(CommandComp2Test, ThreadsShareTheCacheWhileTheFileChanges) {
   // hanging the test.
   auto allHaveSeen = [&](int version) {
     std::unique_lock lock(mutex);
-    return seen.wait_for(lock, std::chrono::minutes(2), [&] {
+    return seen.wait_for(lock, std::chrono::minutes(1), [&] {
       return !faults.empty() ||
              std::all_of(newest.begin(), newest.end(), [&](int v) { return v >= version; });
     });
