@@ -53,15 +53,9 @@ TEST_F(Model352, DefaultValues) {
   auto accessor = accessorFor(fixturePPD());
   ASSERT_NE(accessor, nullptr);
   const std::pair<std::int16_t, std::int16_t> cases[] = {
-      {kItemMediaType, 0},
-      {kItemPrintQuality, 5},
-      {kItemPaperSize, 3},
-      {kItemMediaSupply, 27},
-      {kItemMarginType, 0},
-      {kItemHalftone, 2560},
-      {kItemResolutionY, 600},
-      {67, 50},
-      {74, 50},
+      {kItemMediaType, 0},     {kItemPrintQuality, 5}, {kItemPaperSize, 3},
+      {kItemMediaSupply, 27},  {kItemMarginType, 0},   {kItemHalftone, 2560},
+      {kItemResolutionY, 600}, {kItemMediaIDs, 50},    {kItemPostcardContentsMedia, 50},
   };
   for (const auto& [item, expected] : cases) {
     std::int16_t value = -99;

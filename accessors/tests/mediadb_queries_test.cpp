@@ -318,6 +318,31 @@ TEST_F(MediaDatabaseTest, ListsProfilesStandardFirst) {
   EXPECT_EQ(flags, 3u);  // mono plain paper: black adjustment and mono bitmap
 }
 
+// The defaults table keeps the first 50 pairs the media tables answer.
+// Model 611's tables answer 15; 40 more (items 200 to 239, each with the
+// value item + 1000) make 55, so items up to 234 are kept and 235 on are
+// not: they have no default (-10210) and the value is left as it was.
+TEST_F(MediaDatabaseTest, KeepsTheFirstFiftyDefaults) {
+  std::string lines;
+  for (int item = 200; item < 240; ++item)
+    lines += "  : " + std::to_string(item) + " " + std::to_string(item + 1000) + " 1\n";
+  useTables({{"  : 92 1 1", lines}});
+  auto accessor = byFiles();
+  ASSERT_TRUE(accessor);
+  struct Case {
+    std::int16_t item;
+    int status;
+    std::int16_t value;
+  };
+  const Case cases[] = {
+      {92, 0, 1}, {200, 0, 1200}, {234, 0, 1234}, {235, -10210, -7}, {239, -10210, -7}};
+  for (const Case& c : cases) {
+    std::int16_t value = -7;
+    EXPECT_EQ(accessor->GetDefaultValue(c.item, &value), c.status) << c.item;
+    EXPECT_EQ(value, c.value) << c.item;
+  }
+}
+
 // The full media tree the database records allow with the accessor's IDs:
 // 2 colour modes x 2 margin types x 4 print purposes x 5 qualities, each
 // quality with the next profile name of "P0.icc" .. "P<distinct - 1>.icc"
