@@ -53,15 +53,9 @@ TEST_F(Model352, DefaultValues) {
   auto accessor = accessorFor(fixturePPD());
   ASSERT_NE(accessor, nullptr);
   const std::pair<std::int16_t, std::int16_t> cases[] = {
-      {kItemMediaType, 0},
-      {kItemPrintQuality, 5},
-      {kItemPaperSize, 3},
-      {kItemMediaSupply, 27},
-      {kItemMarginType, 0},
-      {kItemHalftone, 2560},
-      {kItemResolutionY, 600},
-      {67, 50},
-      {74, 50},
+      {kItemMediaType, 0},     {kItemPrintQuality, 5}, {kItemPaperSize, 3},
+      {kItemMediaSupply, 27},  {kItemMarginType, 0},   {kItemHalftone, 2560},
+      {kItemResolutionY, 600}, {kItemMediaIDs, 50},    {kItemPostcardContentsMedia, 50},
   };
   for (const auto& [item, expected] : cases) {
     std::int16_t value = -99;
@@ -354,6 +348,66 @@ TEST_F(Model352, MediaChoicesThatAreNotPlainIDsAreSkipped) {
   ValueList list{};
   ASSERT_EQ(accessor->GetAvailableValues(kItemMediaType, list, nullptr), kAccessorNoErr);
   EXPECT_EQ(values(list), (std::vector<std::int16_t>{0, 50}));
+}
+
+// A value list holds kValueListCapacity (3,361) values. The queue's media
+// list comes from the PPD's choices, which may be more: then the list is
+// refused (written empty), not cut. Media IDs from 100 on, so that the
+// removal of media 37 to 39 never applies.
+TEST_F(Model352, MediaListsLongerThanAValueListAreRefused) {
+  struct Case {
+    int choices;
+    int status;
+  };
+  for (const Case& c : {Case{3361, kAccessorNoErr}, Case{3362, kAccessorCapacityExceeded}}) {
+    std::string choices;
+    for (int id = 100; id < 100 + c.choices; ++id)
+      choices += "*KLVQMediaType " + std::to_string(id) + "/M: \"\"\n";
+    const platform::Value tables = installedTables();
+    auto accessor =
+        accessorFor(writeVariant("choices" + std::to_string(c.choices), &tables, nullptr, choices));
+    ASSERT_NE(accessor, nullptr);
+    std::vector<std::int16_t> list(kValueListElements, -7);
+    ASSERT_EQ(accessor->GetAvailableValues(kItemMediaType, list.data(), nullptr), c.status)
+        << c.choices;
+    if (c.status != kAccessorNoErr) {
+      EXPECT_EQ(list[0], 0) << c.choices;
+      EXPECT_EQ(list[1], -7) << c.choices;
+      continue;
+    }
+    ASSERT_EQ(list[0], c.choices);
+    EXPECT_EQ(list[1], 100);
+    EXPECT_EQ(list[c.choices], 100 + c.choices - 1);
+  }
+}
+
+// A profile list holds kProfileListCapacity (255) names: tables that list
+// more are refused and nothing is written.
+TEST_F(Model352, ProfileListsLongerThanTheListAreRefused) {
+  struct Case {
+    int names;
+    int status;
+  };
+  for (const Case& c : {Case{255, kAccessorNoErr}, Case{256, kAccessorCapacityExceeded}}) {
+    platform::Value tables = installedTables();
+    platform::Array list;
+    for (int i = 0; i < c.names; ++i) list.emplace_back("N" + std::to_string(i) + ".icc");
+    at(at(at(at(tables, "Tables"), "CT352"), "Profiles"), "List") = platform::Value(list);
+    auto accessor = accessorFor(writeVariant("profiles" + std::to_string(c.names), &tables));
+    ASSERT_NE(accessor, nullptr);
+    std::vector<ListName> names(kProfileListCapacity);
+    for (auto& name : names) std::memset(name, 'y', sizeof name);
+    std::int16_t count = -7;
+    ASSERT_EQ(accessor->GetProfileInfoList(names.data(), &count), c.status) << c.names;
+    if (c.status != kAccessorNoErr) {
+      EXPECT_EQ(count, -7);
+      EXPECT_EQ(names[0][0], 'y');
+      continue;
+    }
+    ASSERT_EQ(count, c.names);
+    EXPECT_STREQ(names[0], "N0.icc");
+    EXPECT_STREQ(names[254], "N254.icc");
+  }
 }
 
 TEST_F(Model352, Item45LosesValueOne) {

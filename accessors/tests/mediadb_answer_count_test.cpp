@@ -7,9 +7,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "accessors/accessor_status.h"
+#include "accessors/pop_header_accessor_factory.h"
 #include "mediadb_fixture.h"
 #include "mediadex/mediadex.h"
 
@@ -35,8 +38,81 @@ extern "C" BOOL8 MDXGetPrintPurposeInfo(MDXHandle handle, MDXSelection purpose,
   return read && failPurposeRead && failPurposeRead(*info) ? 0 : read;
 }
 
+// How many made-up media the database's media list holds in place of its
+// own (-1: its own).
+long madeUpMedia = -1;
+
+extern "C" BOOL8 MDXCreateAvailableMedia(MDXHandle handle, struct _tagMDXAvailableMedia* list,
+                                         long unused1, long unused2) {
+  using Function = BOOL8 (*)(MDXHandle, _tagMDXAvailableMedia*, long, long);
+  static auto real = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "MDXCreateAvailableMedia"));
+  const BOOL8 read = real(handle, list, unused1, unused2);
+  if (!read || madeUpMedia < 0) return read;
+  std::free(list->media);
+  list->media = static_cast<char(*)[kMDXKeywordSize]>(
+      std::calloc(static_cast<std::size_t>(madeUpMedia), kMDXKeywordSize));
+  for (long i = 0; i < madeUpMedia; ++i) {
+    std::snprintf(list->media[i], kMDXKeywordSize,
+                  "custom-media-type-kelvo-0e0e0e0e-0000-4001-8000-%012lx", i + 1);
+  }
+  list->count = static_cast<std::uint64_t>(madeUpMedia);
+  return read;
+}
+
 namespace mediadbtest {
 namespace {
+
+// The media lists hold kTOLMListCapacity (255) media, and the header's list
+// keeps one of its places for the printer-setting media of the models that
+// have it (611; 586 has none). A database that lists more is refused, and
+// nothing is written.
+TEST_F(MediaDatabaseTest, MediaListsLongerThanTheirBuffersAreRefused) {
+  struct HeaderCase {
+    std::int16_t model;
+    long media;
+    int status;
+  };
+  for (const HeaderCase& c :
+       {HeaderCase{611, 254, 0}, HeaderCase{611, 255, accessors::kAccessorCapacityExceeded},
+        HeaderCase{586, 255, 0}, HeaderCase{586, 256, accessors::kAccessorCapacityExceeded}}) {
+    FileList files(collection(kFolder611));
+    auto header =
+        POPHeaderAccessorFactory::POPHeaderAccessorInstance(files.data(), files.size(), c.model);
+    ASSERT_TRUE(header);
+    std::vector<accessors::ListName> names(accessors::kTOLMListCapacity + 1);
+    std::vector<unsigned int> ids32(names.size(), 7);
+    std::vector<std::int16_t> ids16(names.size(), -7);
+    madeUpMedia = c.media;
+    EXPECT_EQ(header->GetTOLMIDListWithModelID(names.data(), ids32.data(), ids16.data()), c.status)
+        << c.model << " " << c.media;
+    madeUpMedia = -1;
+    // Either way the list is full: 254 media and the printer-setting one, or 255.
+    EXPECT_EQ(ids16[0], c.status == 0 ? 255 : -7) << c.model << " " << c.media;
+  }
+
+  // The capability accessor's media list: 255 database media and the
+  // printer-setting media (model 611's default media type, listed first).
+  struct MediaCase {
+    long media;
+    int status;
+    std::int16_t count;
+  };
+  for (const MediaCase& c :
+       {MediaCase{255, 0, 256}, MediaCase{256, accessors::kAccessorCapacityExceeded, -7}}) {
+    auto accessor = byFiles();
+    ASSERT_TRUE(accessor);
+    auto list = valueList();
+    madeUpMedia = c.media;
+    EXPECT_EQ(accessor->GetAvailableValues(accessors::kItemMediaType, list.data(), nullptr),
+              c.status)
+        << c.media;
+    madeUpMedia = -1;
+    EXPECT_EQ(list[0], c.count) << c.media;
+    if (c.status == 0) {
+      EXPECT_EQ(list[1], kPrinterSetting);
+    }
+  }
+}
 
 TEST_F(MediaDatabaseTest, AnswerCountsOutsideTheRecordAreErrors) {
   auto accessor = byFiles();

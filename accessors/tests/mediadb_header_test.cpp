@@ -287,3 +287,73 @@ TEST_F(HeaderTest, LeavesOutThePrinterSettingMediaForOtherModels) {
 
 }  // namespace
 }  // namespace mediadbtest
+
+namespace mediadbtest {
+namespace {
+
+// The fixture PPD with choices added to its media type option (no other
+// line names them).
+fs::path ppdWithExtraChoices(const fs::path& folder, const std::vector<std::string>& keywords) {
+  std::string text = suitetest::readTextFile(kPPD611);
+  std::string lines;
+  for (const std::string& keyword : keywords) lines += "*KLVQMediaType " + keyword + "/X: \"\"\n";
+  text.insert(text.find("*CloseUI: *KLVQMediaType"), lines);
+  const fs::path path = folder / "extra-choices.ppd";
+  suitetest::writeTextFile(path, text);
+  return path;
+}
+
+// A media-type choice names a media by its 32-bit ID in decimal. The fixture
+// PPD pairs 0, 50, 51, 42 and 16 with 16-bit IDs; a choice that is no such
+// number is no media: the queue's media list leaves it out, and the header's
+// list fails on it as on an ID without a 16-bit pair (-1). The capability
+// accessor's Initialize answers that list's status, so the factory then
+// makes none.
+TEST_F(HeaderTest, ChoicesThatAreNoMediaIDAreNoMedia) {
+  const std::vector<std::int16_t> fixtureMedia = {kPlain, kGlossy, kMatte, kFineArt, kPostcard};
+  struct Case {
+    const char* what;
+    std::vector<std::string> extra;
+    std::vector<std::int16_t> media;
+    int headerStatus;
+  };
+  std::vector<std::int16_t> withGlossyAgain = fixtureMedia;
+  withGlossyAgain.push_back(kGlossy);
+  const Case cases[] = {
+      {"the fixture's choices", {}, fixtureMedia, 0},
+      {"letters (strtoul reads 0, plain paper)", {"abc"}, fixtureMedia, -1},
+      {"2^32 (wraps to 0 in 32 bits)", {"4294967296"}, fixtureMedia, -1},
+      {"digits then letters", {"50abc"}, fixtureMedia, -1},
+      {"a sign", {"+50"}, fixtureMedia, -1},
+      {"the largest 32-bit ID, without a pair", {"4294967295"}, fixtureMedia, -1},
+      {"leading zeros are still decimal 50", {"050"}, withGlossyAgain, 0},
+  };
+  for (const Case& c : cases) {
+    ppd_file_t* ppd = platform::ppd::openFile(ppdWithExtraChoices(root_.path(), c.extra).c_str());
+    ASSERT_NE(ppd, nullptr) << c.what;
+    auto accessor = std::make_unique<NewAccessor>();
+    EXPECT_EQ(accessor->Initialize(kModel, ppd), c.headerStatus) << c.what;
+    auto list = valueList();
+    EXPECT_EQ(accessor->GetAvailableValues(accessors::kItemMediaType, list.data(), nullptr), 0)
+        << c.what;
+    EXPECT_EQ(values(list), c.media) << c.what;
+    EXPECT_EQ(CommonAccessorFactory::newInstance(kModel, ppd) != nullptr, c.headerStatus == 0)
+        << c.what;
+
+    auto h = POPHeaderAccessorFactory::POPHeaderAccessorInstance(ppd);
+    ASSERT_TRUE(h) << c.what;
+    std::vector<ListName> names(accessors::kTOLMListCapacity + 1);
+    std::vector<std::int16_t> ids16(names.size(), -7);
+    EXPECT_EQ(h->GetTOLMIDList(names.data(), ids16.data()), c.headerStatus) << c.what;
+    if (c.headerStatus == 0) {
+      EXPECT_EQ(std::vector<std::int16_t>(ids16.begin() + 1, ids16.begin() + 1 + ids16[0]), c.media)
+          << c.what;
+    }
+    accessor.reset();
+    h.reset();
+    platform::ppd::close(ppd);
+  }
+}
+
+}  // namespace
+}  // namespace mediadbtest

@@ -3,7 +3,10 @@
 // profiles.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "mediadb/new_accessor.h"
 #include "mediadb_fixture.h"
@@ -49,10 +52,18 @@ TEST_F(MediaDatabaseTest, ResolvesMenuLinksAlongTheSettings) {
     list(margin, "Purposes")[1].asDictionary()->set("ID", 1);
   }));
   ASSERT_TRUE(purposeOne);
+  // Model 611 without its media tables: every margin-information query fails.
+  const fs::path withoutTables = root_.path() / "install-without-tables";
+  fs::copy(kInstall, withoutTables, fs::copy_options::recursive);
+  ASSERT_TRUE(fs::remove(tablesFileIn(withoutTables)));
+  ::setenv("KELVO_INSTALL_DIR", withoutTables.c_str(), 1);
+  auto noTables = byFiles();
+  ASSERT_TRUE(noTables);
   const Path glossy{kGlossy, 15, 0, 1, 1};
   const Path nothingListed{kGlossy, 99, 0, 99, 99};
   const Path marginOnly{kGlossy, 99, 0, 1, 99};
   CommonAccessor* const one = purposeOne.get();
+  CommonAccessor* const tablesMissing = noTables.get();
   const Case cases[] = {
       {"halftone is fixed", glossy, -1, 17, 0, {}, 0, 2600},
       {"qualities of the glossy spot path", glossy, -1, 3, 0, {15, 10, 20}, 0, 15},
@@ -83,6 +94,15 @@ TEST_F(MediaDatabaseTest, ResolvesMenuLinksAlongTheSettings) {
       {"the translated purpose leads on", glossy, -1, 3, 0, {15, 10, 20}, 0, 15, one},
       {"untranslated purpose", {kGlossy, 15, 0, 1, -1}, -1, 3, -3001, {}, -3001, -1, one},
       {"unlisted purpose: on to -1, no further", marginOnly, -1, 3, -3003, {}, -3001, -1, one},
+      // Paper sizes come from the media tables' margin information of the
+      // margin type: for borderless (1) the sizes 3 (flag 1), 5, 7 and 55
+      // (flag 2); the proposal is the last size with flag 1. When that query
+      // fails, the list passes its status on (-2000: no tables file) and the
+      // proposal is -1 with status -1, as it is when the walk went on with
+      // margin type "none" (-1), which no margin information has.
+      {"paper sizes of borderless printing", glossy, -1, 10, 0, {3, 5, 7, 55}, 0, 3},
+      {"paper sizes without media tables", glossy, -1, 10, -2000, {}, -1, -1, tablesMissing},
+      {"paper sizes of an unlisted margin type", nothingListed, -1, 10, -3003, {}, -1, -1},
   };
   for (const Case& c : cases) {
     CommonAccessor* const a = c.accessor != nullptr ? c.accessor : accessor.get();
@@ -296,6 +316,110 @@ TEST_F(MediaDatabaseTest, ListsProfilesStandardFirst) {
   EXPECT_EQ(flags, 77u);
   EXPECT_EQ(accessor->GetPrintPurposeOperationFlag(kPlain, 3, 0, 1, &flags), 0);
   EXPECT_EQ(flags, 3u);  // mono plain paper: black adjustment and mono bitmap
+}
+
+// The defaults table keeps the first 50 pairs the media tables answer.
+// Model 611's tables answer 15; 40 more (items 200 to 239, each with the
+// value item + 1000) make 55, so items up to 234 are kept and 235 on are
+// not: they have no default (-10210) and the value is left as it was.
+TEST_F(MediaDatabaseTest, KeepsTheFirstFiftyDefaults) {
+  std::string lines;
+  for (int item = 200; item < 240; ++item)
+    lines += "  : " + std::to_string(item) + " " + std::to_string(item + 1000) + " 1\n";
+  useTables({{"  : 92 1 1", lines}});
+  auto accessor = byFiles();
+  ASSERT_TRUE(accessor);
+  struct Case {
+    std::int16_t item;
+    int status;
+    std::int16_t value;
+  };
+  const Case cases[] = {
+      {92, 0, 1}, {200, 0, 1200}, {234, 0, 1234}, {235, -10210, -7}, {239, -10210, -7}};
+  for (const Case& c : cases) {
+    std::int16_t value = -7;
+    EXPECT_EQ(accessor->GetDefaultValue(c.item, &value), c.status) << c.item;
+    EXPECT_EQ(value, c.value) << c.item;
+  }
+}
+
+// The full media tree the database records allow with the accessor's IDs:
+// 2 colour modes x 2 margin types x 4 print purposes x 5 qualities, each
+// quality with the next profile name of "P0.icc" .. "P<distinct - 1>.icc"
+// (counting on from *next, round and round).
+platform::Value fullTree(int* next, int distinct) {
+  using platform::Array;
+  using platform::Dictionary;
+  auto level = [](Array list) {
+    return platform::Value(Dictionary{{"Default", 0}, {"List", std::move(list)}});
+  };
+  Array colors;
+  for (int color : {0, 1}) {
+    Array margins;
+    for (int margin : {0, 1}) {
+      Array purposes;
+      for (int purpose : {0, 2, 3, 4}) {
+        Array qualities;
+        for (int quality = 0; quality <= 4; ++quality) {
+          const std::string profile = "P" + std::to_string((*next)++ % distinct) + ".icc";
+          qualities.emplace_back(Dictionary{{"ID", quality},
+                                            {"MapPosition", -1},
+                                            {"Profile", profile},
+                                            {"FilterID", "none"},
+                                            {"DefaultResolution", 720},
+                                            {"Resolutions", Array{720}},
+                                            {"ClearCoatModes", Array{0}}});
+        }
+        purposes.emplace_back(Dictionary{
+            {"ID", purpose}, {"OperationFlags", 0}, {"Qualities", level(std::move(qualities))}});
+      }
+      margins.emplace_back(Dictionary{{"ID", margin}, {"Purposes", level(std::move(purposes))}});
+    }
+    colors.emplace_back(Dictionary{{"ID", color}, {"Borderless", level(std::move(margins))}});
+  }
+  return level(std::move(colors));
+}
+
+// The profile list holds kProfileListCapacity (255) names: a database with
+// more distinct profile names is refused as a whole and nothing is written.
+// Each of model 611's six media gets the full tree (80 qualities, 480 in
+// all), so the list finds exactly `distinct` names.
+TEST_F(MediaDatabaseTest, RefusesMoreProfileNamesThanTheListHolds) {
+  struct Case {
+    int distinct;
+    int status;
+  };
+  for (const Case& c : {Case{255, 0}, Case{256, accessors::kAccessorCapacityExceeded}}) {
+    const fs::path folder = root_.path() / ("profiles-" + std::to_string(c.distinct));
+    fs::create_directories(folder);
+    int next = 0;
+    for (const auto& entry : fs::directory_iterator(kFolder611)) {
+      const fs::path file = folder / entry.path().filename();
+      if (entry.path().extension() == ".tbl") continue;
+      fs::copy_file(entry.path(), file);
+      if (entry.path().extension() != ".mdx") continue;
+      platform::Value value = platform::readPropertyListFile(file).value();
+      value.asDictionary()->set("ColorModes", fullTree(&next, c.distinct));
+      ASSERT_TRUE(platform::writePropertyListFile(file, value));
+    }
+    ASSERT_EQ(next, 6 * 80);
+    auto accessor = byFiles(folder);
+    ASSERT_TRUE(accessor);
+    std::vector<accessors::ListName> names(accessors::kProfileListCapacity);
+    for (auto& name : names) std::memset(name, 'y', sizeof name);
+    std::int16_t count = -7;
+    ASSERT_EQ(accessor->GetProfileInfoList(names.data(), &count), c.status) << c.distinct;
+    if (c.status != 0) {
+      EXPECT_EQ(count, -7);
+      EXPECT_EQ(names[0][0], 'y');
+      continue;
+    }
+    ASSERT_EQ(count, c.distinct);
+    std::set<std::string> found(names.begin(), names.begin() + count);
+    std::set<std::string> expected;
+    for (int i = 0; i < c.distinct; ++i) expected.insert("P" + std::to_string(i) + ".icc");
+    EXPECT_EQ(found, expected);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 // model's table files, keeps the records the tables read and write, knows the
 // table format type, and turns each kind of query into one CommandComp2 call.
 // ComComAccessorInterface owns exactly one session.
+//
+// There is no CreateCStringWithCFString (a C-string copy of a system string
+// object): the path helpers the session calls answer std::string or a C
+// string already, there are no system string objects to convert on this
+// platform, and the one copy the session keeps (the name-table path in the
+// parameter record) is made where it is stored.
 #pragma once
 
 #include <array>

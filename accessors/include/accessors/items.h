@@ -36,14 +36,30 @@ enum Item : std::int16_t {
   kItemOverMarginRight = 52,
   kItemOverMarginTop = 53,
   kItemOverMarginBottom = 54,
+  kItemColorIntentAvailability = 63,
+  // Model-wide lists of media types. Item 67's default is the media type
+  // proposed for borderless printing.
   kItemMediaIDs = 67,
+  kItemBlackAdjustmentMedia = 68,
+  kItemPostcardAddressMedia = 73,
+  kItemPostcardContentsMedia = 74,
   kItemClearCoatArea = 77,
+  kItemSpecialInkCustomMode = 78,
   kItemPrintPurpose = 92,
   kItemTOLMSupplyCommand = 99,
+  kItemRotatablePaperSizes = 101,  // sizes whose data may be rotated (item 49)
   kItemRollWidth = 107,
   kItemOutputType = 108,
+  kItemRollSupplies = 111,
+  // Two values of a paper size's information in the media tables.
+  kItemPaperSizeInfoFirst = 112,
+  kItemPaperSizeInfoSecond = 113,
+  // Over-size margins, in the order left, right, top, bottom (114 to 117).
+  kItemOverSizeMarginLeft = 114,
   kItemTOLMEjectKey = 123,
+  kItemTOLMEjectCommand = 124,
   kItemFirstMediaElement = 1001,
+  kItemMediaCategory = 1002,
   kItemAppFilterID = 1005,
   kItemLastMediaElement = 1019,
 };

@@ -8,6 +8,7 @@
 
 #include "accessors/accessor_status.h"
 #include "accessors/capacities.h"
+#include "accessors/items.h"
 #include "printercore/cstring.h"
 #include "printercore/model.h"
 #include "printercore/resource_paths.h"
@@ -168,7 +169,10 @@ int ComComAccessor::run(std::int16_t command, tagRVAL* record) {
 
 int ComComAccessor::DoGetMenuLinkInfo(const std::array<const std::int16_t*, 11>& settings,
                                       std::int16_t changed, tagRVAL* record) {
-  static constexpr std::int16_t kItems[11] = {1, 3, 5, 17, 19, 20, 21, 35, 38, 46, 10};
+  static constexpr std::int16_t kItems[11] = {
+      kItemMediaType,      kItemPrintQuality, kItemMediaSupply, kItemHalftone,
+      kItemBanner,         kItemCartridge,    kItemGrayScale,   kItemMarginType,
+      kItemDuplexPrinting, kItemSpecialMode,  kItemPaperSize};
   tagRVAL& target = record != nullptr ? *record : query_;
   target.wCount = 0;
   for (std::size_t i = 0; i < settings.size(); ++i) {
@@ -180,8 +184,8 @@ int ComComAccessor::DoGetMenuLinkInfo(const std::array<const std::int16_t*, 11>&
 
 int ComComAccessor::DoGetMediaGroupInfo(std::int16_t group, std::int16_t paperSize) {
   query_.wCount = 0;
-  addItem(query_, 43, group);
-  addItem(query_, 10, paperSize);
+  addItem(query_, kItemMediaGroup, group);
+  addItem(query_, kItemPaperSize, paperSize);
   return run(kCommandMediaGroup);
 }
 
@@ -190,11 +194,11 @@ int ComComAccessor::DoGetAvailableValues() { return run(kCommandAvailableValues)
 int ComComAccessor::GetOverMargin(std::int16_t duplex, std::int16_t paperSize, std::int16_t key44,
                                   std::int16_t key45, std::int16_t key50) {
   query_.wCount = 0;
-  addItem(query_, 38, duplex);
-  addItem(query_, 44, key44);
-  addItem(query_, 45, key45);
-  addItem(query_, 10, paperSize);
-  addItem(query_, 50, key50);
+  addItem(query_, kItemDuplexPrinting, duplex);
+  addItem(query_, kItemOverMarginKey44, key44);
+  addItem(query_, kItemOverMarginKey45, key45);
+  addItem(query_, kItemPaperSize, paperSize);
+  addItem(query_, kItemOverMarginKey50, key50);
   return run(kCommandOverMargin);
 }
 
@@ -210,15 +214,16 @@ int ComComAccessor::DoGetEnumMargin(long width, long height, std::int16_t paperS
                                     std::int16_t banner, std::int16_t marginType,
                                     std::int16_t duplex, std::int16_t key44, std::int16_t key45) {
   query_.wCount = 0;
-  addItem(query_, 1, paperSize == kPaperSizeWithFixedMedia ? kMediaForPaperSize45 : mediaType);
-  addItem(query_, 5, supply);
-  addItem(query_, 10, paperSize);
-  addItem(query_, 19, banner);
-  addItem(query_, 35, marginType);
+  addItem(query_, kItemMediaType,
+          paperSize == kPaperSizeWithFixedMedia ? kMediaForPaperSize45 : mediaType);
+  addItem(query_, kItemMediaSupply, supply);
+  addItem(query_, kItemPaperSize, paperSize);
+  addItem(query_, kItemBanner, banner);
+  addItem(query_, kItemMarginType, marginType);
   if (tableFormatType_ >= kFormatWithDuplexMargins) {
-    addItem(query_, 38, duplex);
-    addItem(query_, 44, key44);
-    addItem(query_, 45, key45);
+    addItem(query_, kItemDuplexPrinting, duplex);
+    addItem(query_, kItemOverMarginKey44, key44);
+    addItem(query_, kItemOverMarginKey45, key45);
   }
   paper_->paperWidth = width;
   paper_->paperHeight = height;
@@ -227,19 +232,19 @@ int ComComAccessor::DoGetEnumMargin(long width, long height, std::int16_t paperS
 
 int ComComAccessor::DoGetMediaSupplyInfo(std::int16_t supply) {
   query_.wCount = 0;
-  addItem(query_, 5, supply);
+  addItem(query_, kItemMediaSupply, supply);
   return run(kCommandMediaSupply);
 }
 
 int ComComAccessor::DoGetMediaInfo(std::int16_t mediaType) {
   query_.wCount = 0;
-  addItem(query_, 1, mediaType);
+  addItem(query_, kItemMediaType, mediaType);
   return run(kCommandMediaInformation);
 }
 
 int ComComAccessor::DoGetDiscTrayInfo() {
   query_.wCount = 0;
-  addItem(query_, 40, 1);
+  addItem(query_, kItemDiscTray, 1);
   return run(kCommandDiscTray);
 }
 
@@ -249,7 +254,7 @@ int ComComAccessor::DoGetCOMPARM() { return run(kCommandParameters); }
 
 int ComComAccessor::DoGetTOLMSupplyCmdInfo(std::int16_t supply) {
   query_.wCount = 0;
-  addItem(query_, 5, supply);
+  addItem(query_, kItemMediaSupply, supply);
   return run(kCommandTOLMSupply);
 }
 
@@ -265,7 +270,9 @@ int ComComAccessor::DoGetProfileInfoC(const std::array<const std::int16_t*, 8>& 
   static constexpr struct {
     std::int16_t item;
     int setting;
-  } kOrder[8] = {{20, 3}, {1, 0}, {35, 5}, {38, 7}, {21, 4}, {3, 1}, {17, 2}, {46, 6}};
+  } kOrder[8] = {{kItemCartridge, 3},      {kItemMediaType, 0},  {kItemMarginType, 5},
+                 {kItemDuplexPrinting, 7}, {kItemGrayScale, 4},  {kItemPrintQuality, 1},
+                 {kItemHalftone, 2},       {kItemSpecialMode, 6}};
   tagRVAL query{0, items.get(), nullptr};
   for (const auto& entry : kOrder) {
     if (settings[entry.setting] != nullptr) addItem(query, entry.item, *settings[entry.setting]);

@@ -2,11 +2,13 @@
 // default values, media elements.
 #include "accessors/comcom_accessor_interface.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <string_view>
 
 #include "../backends.h"
+#include "../media_choice.h"
+#include "../media_elements.h"
 #include "accessors/accessor_status.h"
 #include "value_lists.h"
 
@@ -15,7 +17,6 @@ using namespace accessors;
 namespace {
 
 constexpr std::uint16_t kFormatForClearCoatLinks = 19;
-constexpr std::int16_t kChangedPrintPurpose = 92;
 constexpr std::int16_t kLastModelWithSizes58And59 = 463;
 
 // Items whose model-wide lists need a table format (others need none).
@@ -31,18 +32,6 @@ constexpr struct {
   std::uint16_t format;
 } kDefaultFormats[] = {{35, 35, 2}, {37, 38, 2}, {39, 40, 3}, {41, 42, 4},  {38, 38, 5},
                        {43, 48, 5}, {58, 59, 8}, {62, 62, 9}, {64, 64, 10}, {67, 67, 12}};
-
-// A PPD choice keyword as a media ID: all digits, at most 32767.
-std::optional<std::int16_t> mediaIDOfChoice(std::string_view keyword) {
-  if (keyword.empty() || keyword.size() > 5) return std::nullopt;
-  long value = 0;
-  for (char c : keyword) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value > 32767) return std::nullopt;
-  return static_cast<std::int16_t>(value);
-}
 
 }  // namespace
 
@@ -111,7 +100,7 @@ std::span<const tagQkQuery> ComComAccessorInterface::resultItems() const {
 
 int ComComAccessorInterface::menuLinkQuery(const SettingsVector& settings, std::int16_t changed,
                                            std::int16_t required) {
-  if (changed == kChangedPrintPurpose) changed = kItemMarginType;
+  if (changed == kItemPrintPurpose) changed = kItemMarginType;
   if (changed == kItemNone) changed = idTable_->GetComComChangedItem(required);
   // The session's order: media, quality, supply, halftone, banner, cartridge,
   // gray scale, margin type, duplex, special mode, paper size.
@@ -220,9 +209,10 @@ int ComComAccessorInterface::GetAvailableValues(std::int16_t item, std::int16_t*
   if (item == kItemMediaType && ppd_ != nullptr) {
     if (ppd_option_t* option = platform::ppd::findOption(ppd_, "KLVQMediaType")) {
       for (int i = 0; i < option->num_choices; ++i) {
-        // A choice that is not a plain media ID is skipped: read leniently it
-        // would become plain paper or a negative ID.
-        if (auto id = mediaIDOfChoice(option->choices[i].choice)) values.push_back(*id);
+        // This back end's choices are 16-bit media IDs; any other choice is
+        // skipped (read leniently it would become plain paper or a negative ID).
+        if (auto id = mediaIDOfChoice(option->choices[i].choice, INT16_MAX))
+          values.push_back(static_cast<std::int16_t>(*id));
       }
     }
   } else {
@@ -336,19 +326,12 @@ int ComComAccessorInterface::GetAvailableMediaByCartridge(std::int16_t cartridge
 int ComComAccessorInterface::GetMediaElement(std::int16_t media, std::int16_t element,
                                              std::int16_t* value) {
   if (value == nullptr) return kAccessorNoErr;
-  switch (element) {
-    case 1003:
-    case 1004:
-    case 1006:
-    case 1007:
-    case 1010:
-      *value = -1;
-      return kAccessorNoErr;
-    case 1002:
-      break;
-    default:
-      return kAccessorNoErr;  // other elements leave the value untouched
+  if (flagElementBit(element)) {
+    *value = -1;
+    return kAccessorNoErr;
   }
+  // Other elements than the category leave the value untouched.
+  if (element != kItemMediaCategory) return kAccessorNoErr;
   static constexpr struct {
     std::initializer_list<std::int16_t> media;
     std::int16_t category;

@@ -35,7 +35,7 @@ int NewAccessor::GetOverMargin(std::int16_t duplex, std::int16_t paperSize, std:
   if (!tables_ || margin == nullptr) return -1;
   if (const int status = tables_->DoGetOverMargin(duplex, paperSize, extension); status != 0)
     return status;
-  readRect(tables_->DoGetRVAL(), 51, margin);
+  readRect(tables_->DoGetRVAL(), accessors::kItemOverMarginLeft, margin);
   return 0;
 }
 
@@ -44,14 +44,14 @@ int NewAccessor::GetOverMarginRoll(std::int16_t duplex, std::int16_t rollWidth,
   if (!tables_ || margin == nullptr) return -1;
   if (const int status = tables_->DoGetOverMarginRoll(duplex, rollWidth, extension); status != 0)
     return status;
-  readRect(tables_->DoGetRVAL(), 51, margin);
+  readRect(tables_->DoGetRVAL(), accessors::kItemOverMarginLeft, margin);
   return 0;
 }
 
 int NewAccessor::GetOverSizeMargin(std::int16_t outputType, PMRect* margin) {
   if (!tables_ || margin == nullptr) return -1;
   if (const int status = tables_->DoGetOverSizeMargin(outputType); status != 0) return status;
-  readRect(tables_->DoGetRVAL(), 114, margin);
+  readRect(tables_->DoGetRVAL(), accessors::kItemOverSizeMarginLeft, margin);
   return 0;
 }
 

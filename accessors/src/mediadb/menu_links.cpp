@@ -5,6 +5,7 @@
 // database's defaults instead.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,30 @@ std::int16_t clearCoatValue(const std::int32_t* modes, std::size_t count) {
   if (has(1)) return 3;
   return 0;
 }
+
+// Items whose menu links are the model's own values and default, whatever
+// the settings (item 6 has no keyword of its own).
+bool answeredModelWide(std::int16_t required) {
+  return required == accessors::kItemMediaType || required == 6;
+}
+
+// Items with the same answer for every setting: the halftone, and command
+// items without a keyword of their own.
+struct FixedAnswer {
+  std::int16_t item;
+  std::initializer_list<std::int16_t> list;
+  std::int16_t value;
+};
+constexpr FixedAnswer kFixedAnswers[] = {
+    {11, {accessors::kSupplyNone}, accessors::kSupplyNone},
+    {42, {accessors::kSupplyNone}, accessors::kSupplyNone},
+    {59, {accessors::kSupplyNone}, accessors::kSupplyNone},
+    {accessors::kItemHalftone, {}, 2600},
+    {41, {127}, 127},
+    {58, {127}, 127},
+    {48, {1}, 1},
+    {57, {}, 0},
+};
 
 // Where one menu-link answer goes: a value list or a single value.
 struct Answer {
@@ -74,45 +99,29 @@ int NewAccessor::GetMenuLinkInfoDefault(const accessors::SettingsVector& setting
   const int status = menuLink(settings, changed, required, true, value);
   // The proposed value stays -1 on every failure (the media-type and
   // item-6 defaults answer as GetDefaultValue does).
-  if (status != 0 && required != 1 && required != 6) *value = -1;
+  if (status != 0 && !answeredModelWide(required)) *value = -1;
   return status;
 }
 
 int NewAccessor::menuLink(const accessors::SettingsVector& settings, std::int16_t changed,
                           std::int16_t required, bool wantDefault, std::int16_t* out) {
   const Answer answer{wantDefault, out};
-  switch (required) {
-    case 1:
-    case 6:
-      return wantDefault ? GetDefaultValue(required, out)
-                         : GetAvailableValues(required, out, nullptr);
-    case 11:
-    case 42:
-    case 59:
-      answer.one(accessors::kSupplyNone);
+  if (answeredModelWide(required))
+    return wantDefault ? GetDefaultValue(required, out)
+                       : GetAvailableValues(required, out, nullptr);
+  for (const FixedAnswer& fixed : kFixedAnswers) {
+    if (fixed.item == required) {
+      answer.list(fixed.list, fixed.value);
       return 0;
-    case 17:
-      answer.list({}, 2600);
-      return 0;
-    case 41:
-    case 58:
-      answer.one(127);
-      return 0;
-    case 48:
-      answer.one(1);
-      return 0;
-    case 57:
-      answer.list({}, 0);
-      return 0;
-    default:
-      break;
+    }
   }
   if (!database_ || !tables_) return -1;
   if (changed == -1) changed = ids_->GetMDXChangedItem(required);
 
   if (required == accessors::kItemRotateData) {
     std::vector<std::int16_t> sizes(accessors::kValueListElements, 0);
-    const int status = GetAvailableValues(101, sizes.data(), nullptr);
+    const int status =
+        GetAvailableValues(accessors::kItemRotatablePaperSizes, sizes.data(), nullptr);
     const auto paper = setting(settings, accessors::kSlotPaperSize);
     const bool listedSize = paper && std::find(sizes.begin() + 1, sizes.begin() + 1 + sizes[0],
                                                *paper) != sizes.begin() + 1 + sizes[0];
@@ -244,11 +253,11 @@ int NewAccessor::menuLink(const accessors::SettingsVector& settings, std::int16_
   if (databaseQuality < 0) return kNoValues;
   if (required == accessors::kItemAppFilterID) return kNoFilterItem;
 
-  const bool qualityItem = required == accessors::kItemResolutionY ||
-                           required == accessors::kItemResolutionX ||
-                           (required >= accessors::kItemQualityPosition1 &&
-                            required <= accessors::kItemQualityPosition3) ||
-                           required == accessors::kItemClearCoatArea || required == 1001;
+  const bool qualityItem =
+      required == accessors::kItemResolutionY || required == accessors::kItemResolutionX ||
+      (required >= accessors::kItemQualityPosition1 &&
+       required <= accessors::kItemQualityPosition3) ||
+      required == accessors::kItemClearCoatArea || required == accessors::kItemFirstMediaElement;
   if (!qualityItem) return 0;  // any other item: the list as passed, the value -1
   if (wantDefault && required >= accessors::kItemQualityPosition1 &&
       required <= accessors::kItemQualityPosition3)
@@ -283,7 +292,7 @@ int NewAccessor::menuLink(const accessors::SettingsVector& settings, std::int16_
     case accessors::kItemClearCoatArea:
       answer.one(clearCoatValue(record.clearCoatModes, coats));
       return 0;
-    case 1001:
+    case accessors::kItemFirstMediaElement:
       answer.one(record.item1001);
       return 0;
     default: {
@@ -298,10 +307,13 @@ int NewAccessor::paperSizeLink(std::int16_t marginType, std::optional<std::int16
                                bool wantDefault, std::int16_t* out, int noted) {
   const int status = tables_->DoGetMarginInfo(marginType);
   const tagRVAL answer = tables_->DoGetRVAL();
-  if (status != 0 || (wantDefault && answer.wCount == 0)) {
-    if (!wantDefault) out[0] = 0;
-    return wantDefault ? (status != 0 ? status : -1) : status;
+  // The list passes the tables' failure on; the proposed value has none to
+  // offer, whatever the tables answered (-1, with the value -1).
+  if (!wantDefault && status != 0) {
+    out[0] = 0;
+    return status;
   }
+  if (wantDefault && (status != 0 || answer.wCount == 0)) return accessors::kAccessorFailed;
   for (int i = 0; i < answer.wCount; ++i) {
     const tagQkQuery& q = answer.lpQK[i];
     if (q.channel == accessors::kItemOutputType && outputType &&
@@ -364,7 +376,8 @@ int NewAccessor::supplyLink(std::int16_t mediaType, bool wantDefault, std::int16
   out[0] = static_cast<std::int16_t>(bins);
   if (ppd_ != nullptr && tables_->DoGetTableFormatType() >= 2) {
     std::vector<std::int16_t> rolls(accessors::kValueListElements, 0);
-    if (const int status = GetAvailableValues(111, rolls.data(), nullptr); status != 0)
+    if (const int status = GetAvailableValues(accessors::kItemRollSupplies, rolls.data(), nullptr);
+        status != 0)
       return status;
     ppd_option_t* feed = platform::ppd::findOption(ppd_, "KLVQRollFeedUnit");
     const bool feedOff = feed != nullptr && std::strcmp(feed->defchoice, "False") == 0;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "accessors/accessor_status.h"
+#include "accessors/items.h"
 #include "printercore/model.h"
 #include "printercore/resource_paths.h"
 
@@ -72,8 +73,10 @@ int MiniComComAccessor::DoGetEnumMargin(long width, long height, std::int16_t ou
   if (!paper_) return -10000;
   paper_->paperWidth = width;
   paper_->paperHeight = height;
-  const int status =
-      query(kMPILGetMargin, {{108, outputType}, {10, paperSize}, {35, marginType}, {38, duplex}});
+  const int status = query(kMPILGetMargin, {{accessors::kItemOutputType, outputType},
+                                            {accessors::kItemPaperSize, paperSize},
+                                            {accessors::kItemMarginType, marginType},
+                                            {accessors::kItemDuplexPrinting, duplex}});
   if (status == 0 && paper != nullptr) *paper = paper_.get();
   return status;
 }
@@ -81,26 +84,28 @@ int MiniComComAccessor::DoGetEnumMargin(long width, long height, std::int16_t ou
 int MiniComComAccessor::DoGetDiscTrayInfo() {
   if (!paper_) return -10000;
   paper_->trayForm.inputFlag = 0;
-  return query(kMPILGetDiscTrayInfo, {{40, 1}});
+  return query(kMPILGetDiscTrayInfo, {{accessors::kItemDiscTray, 1}});
 }
 
 int MiniComComAccessor::DoGetOverMargin(std::int16_t duplex, std::int16_t paperSize,
                                         std::int16_t extension) {
-  return query(kMPILGetOverMargin, {{38, duplex}, {10, paperSize}, {50, extension}});
+  return query(kMPILGetOverMargin, {{accessors::kItemDuplexPrinting, duplex},
+                                    {accessors::kItemPaperSize, paperSize},
+                                    {accessors::kItemOverMarginKey50, extension}});
 }
 
 int MiniComComAccessor::DoGetMediaSupplyInfo(std::int16_t supply) {
-  return query(kMPILGetMediaSupplyInfo, {{5, supply}});
+  return query(kMPILGetMediaSupplyInfo, {{accessors::kItemMediaSupply, supply}});
 }
 
 int MiniComComAccessor::DoGetDuplexAutoInfo() { return query(kMPILGetDuplexAutoInfo, {}, false); }
 
 int MiniComComAccessor::DoGetMarginInfo(std::int16_t marginType) {
-  return query(kMPILGetMarginInfo, {{35, marginType}});
+  return query(kMPILGetMarginInfo, {{accessors::kItemMarginType, marginType}});
 }
 
 int MiniComComAccessor::DoGetTOLMSupplyCmdInfo(std::int16_t supply) {
-  return query(kMPILGetTOLMSupplyCommandInfo, {{5, supply}});
+  return query(kMPILGetTOLMSupplyCommandInfo, {{accessors::kItemMediaSupply, supply}});
 }
 
 int MiniComComAccessor::DoGetEnumMarginRoll(long width, long height, std::int16_t rollWidth,
@@ -109,28 +114,32 @@ int MiniComComAccessor::DoGetEnumMarginRoll(long width, long height, std::int16_
   if (!paper_) return -10000;
   paper_->paperWidth = width;
   paper_->paperHeight = height;
-  const int status = query(kMPILGetMarginRoll, {{107, rollWidth}, {35, marginType}, {38, duplex}});
+  const int status = query(kMPILGetMarginRoll, {{accessors::kItemRollWidth, rollWidth},
+                                                {accessors::kItemMarginType, marginType},
+                                                {accessors::kItemDuplexPrinting, duplex}});
   if (status == 0 && paper != nullptr) *paper = paper_.get();
   return status;
 }
 
 int MiniComComAccessor::DoGetOverMarginRoll(std::int16_t duplex, std::int16_t rollWidth,
                                             std::int16_t extension) {
-  return query(kMPILGetOverMarginRoll, {{38, duplex}, {107, rollWidth}, {50, extension}});
+  return query(kMPILGetOverMarginRoll, {{accessors::kItemDuplexPrinting, duplex},
+                                        {accessors::kItemRollWidth, rollWidth},
+                                        {accessors::kItemOverMarginKey50, extension}});
 }
 
 int MiniComComAccessor::DoGetPaperSizeInfo(std::int16_t paperSize) {
-  return query(kMPILGetPaperSizeInfo, {{10, paperSize}});
+  return query(kMPILGetPaperSizeInfo, {{accessors::kItemPaperSize, paperSize}});
 }
 
 int MiniComComAccessor::DoGetOverSizeMargin(std::int16_t outputType) {
-  return query(kMPILGetOverSizeMargin, {{108, outputType}});
+  return query(kMPILGetOverSizeMargin, {{accessors::kItemOutputType, outputType}});
 }
 
 int MiniComComAccessor::DoGetTOLMEjectCmdInfo(std::int16_t ejectKey) {
-  return query(kMPILGetTOLMEjectCommandInfo, {{123, ejectKey}});
+  return query(kMPILGetTOLMEjectCommandInfo, {{accessors::kItemTOLMEjectKey, ejectKey}});
 }
 
 int MiniComComAccessor::DoGetSupplyInfoEject(std::int16_t supply) {
-  return query(kMPILGetSupplyInfoEject, {{5, supply}});
+  return query(kMPILGetSupplyInfoEject, {{accessors::kItemMediaSupply, supply}});
 }

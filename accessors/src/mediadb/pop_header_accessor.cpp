@@ -1,5 +1,6 @@
 #include "pop_header_accessor.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../media_choice.h"
 #include "accessors/accessor_status.h"
 #include "accessors/backend_choice.h"
 #include "accessors/items.h"
@@ -30,7 +32,10 @@ namespace {
 using accessors::kTOLMListCapacity;
 using accessors::ListName;
 
-constexpr int kNoList = -3001;          // a PPD media number without a keyword
+constexpr int kNoList = -3001;  // a PPD media number without a keyword
+// A PPD choice that is no media ID fails the list as a media ID without a
+// 16-bit pair does (the status of ZEPUtilsConvertMediaID2).
+constexpr int kNotAMediaID = accessors::kAccessorFailed;
 constexpr int kNoCount = -3002;         // the available-media count could not be read
 constexpr int kNoDatabaseList = -3007;  // the media list or a media header could not be read
 
@@ -170,8 +175,9 @@ int POPHeaderAccessor::mediaListFromPPD(ListName* names, unsigned int* mediaIDs,
     return accessors::kAccessorCapacityExceeded;
   int count = 0;
   for (int i = 0; i < option->num_choices; ++i) {
-    const std::uint32_t id32 =
-        static_cast<std::uint32_t>(std::strtoul(option->choices[i].choice, nullptr, 10));
+    const auto choiceID = accessors::mediaIDOfChoice(option->choices[i].choice, UINT32_MAX);
+    if (!choiceID) return kNotAMediaID;
+    const std::uint32_t id32 = *choiceID;
     ZEPMediaID2Record pair{0, id32};
     if (const int status = ZEPUtilsConvertMediaID2(ppd_, &pair, 0); status != 0) return status;
     ListName keyword{};

@@ -153,6 +153,11 @@ int NewAccessor::GetProfileInfoByMedia(std::int16_t mediaType, ListName* names,
   bool unreadable = false;
   if (const int status = profileNames(mediaType, &found, &unreadable); status != 0) return status;
   if (unreadable) return -1;
+  // One media's walk reads at most 2 x 2 x 6 x 6 qualities (the tree keeps
+  // no more values per level than the database records hold), so its names
+  // always fit today; the check guards the list should the records grow.
+  static_assert(kMDXMaxTwoValues * kMDXMaxTwoValues * kMDXMaxSixValues * kMDXMaxSixValues <=
+                accessors::kProfileListCapacity);
   if (found.size() > accessors::kProfileListCapacity) return accessors::kAccessorCapacityExceeded;
   for (std::size_t i = 0; i < found.size(); ++i)
     std::snprintf(names[i], accessors::kListNameSize, "%s", found[i].c_str());

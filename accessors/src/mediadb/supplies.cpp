@@ -43,7 +43,8 @@ void NewAccessor::answerList(std::int16_t item, std::int16_t* list, std::int16_t
 
 int NewAccessor::firstOtherRollSupply(std::int16_t* supply) {
   auto rolls = fullList();
-  if (GetAvailableValues(111, rolls.data(), nullptr) != 0) return kNoSupplyDefault;
+  if (GetAvailableValues(accessors::kItemRollSupplies, rolls.data(), nullptr) != 0)
+    return kNoSupplyDefault;
   for (int i = 1; i <= rolls[0]; ++i) {
     if (rolls[i] != kAutomaticRoll && rolls[i] != accessors::kSupplyNone) {
       *supply = rolls[i];
@@ -101,7 +102,9 @@ int NewAccessor::GetDriverMediaSupplyInfo(std::int16_t supply, std::int16_t* med
   if (const int status = GetMediaSupplyInfo(supply, media, papers, paper); status != 0)
     return status;
   auto rolls = fullList();
-  if (const int status = GetAvailableValues(111, rolls.data(), nullptr); status != 0) return status;
+  if (const int status = GetAvailableValues(accessors::kItemRollSupplies, rolls.data(), nullptr);
+      status != 0)
+    return status;
   if (paper == nullptr || !holds(rolls.data(), supply)) return 0;
   tagQKPaperSize printer{}, driver{};
   if (const int status = GetPrinterSupportUserDefSize(&printer); status != 0) return status;
@@ -281,14 +284,19 @@ int NewAccessor::GetPaperSizeInfo(std::int16_t paperSize, std::int16_t* value112
   if (const int status = tables_->DoGetPaperSizeInfo(paperSize); status != 0) return status;
   const tagRVAL answer = tables_->DoGetRVAL();
   for (int i = 0; i < answer.wCount; ++i) {
-    if (answer.lpQK[i].channel == 112) *value112 = static_cast<std::int16_t>(answer.lpQK[i].value);
-    if (answer.lpQK[i].channel == 113) *value113 = static_cast<std::int16_t>(answer.lpQK[i].value);
+    const tagQkQuery& q = answer.lpQK[i];
+    if (q.channel == accessors::kItemPaperSizeInfoFirst)
+      *value112 = static_cast<std::int16_t>(q.value);
+    if (q.channel == accessors::kItemPaperSizeInfoSecond)
+      *value113 = static_cast<std::int16_t>(q.value);
   }
   QKPaperSize size{};
   if (const int status = QKPaperGetPaperSize(paperSize, &size); status != 0) return status;
   *fitsRoll = 0;
   auto rolls = fullList();
-  if (const int status = GetAvailableValues(111, rolls.data(), nullptr); status != 0) return status;
+  if (const int status = GetAvailableValues(accessors::kItemRollSupplies, rolls.data(), nullptr);
+      status != 0)
+    return status;
   if (rolls[0] == 0 || rolls[1] == accessors::kSupplyNone) return 0;
   PMRect over{};
   if (const int status = GetOverSizeMargin(2, &over); status != 0) return status;
@@ -342,7 +350,7 @@ int NewAccessor::GetTOLMSupplyCmdInfo(std::int16_t supply, std::int16_t* value) 
 int NewAccessor::GetTOLMEjectCmdInfo(std::int16_t ejectValue, std::int16_t* value) {
   if (value == nullptr || !tables_) return -1;
   if (const int status = tables_->DoGetTOLMEjectCmdInfo(ejectValue); status != 0) return status;
-  answerList(124, nullptr, value);
+  answerList(accessors::kItemTOLMEjectCommand, nullptr, value);
   return 0;
 }
 

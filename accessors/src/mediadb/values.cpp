@@ -1,8 +1,11 @@
 // NewAccessor: available values and defaults.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "../media_choice.h"
+#include "../media_elements.h"
 #include "accessors/accessor_status.h"
 #include "new_accessor.h"
 #include "pop_header_accessor.h"
@@ -86,8 +89,10 @@ int NewAccessor::buildAvailableValues() {
   if (ppd_ != nullptr) {
     if (ppd_option_t* option = platform::ppd::findOption(ppd_, "KLVQMediaType")) {
       for (int i = 0; i < option->num_choices; ++i) {
-        ZEPMediaID2Record pair{
-            0, static_cast<std::uint32_t>(std::strtoul(option->choices[i].choice, nullptr, 10))};
+        // A choice that is no 32-bit media ID has no 16-bit ID either.
+        const auto id32 = accessors::mediaIDOfChoice(option->choices[i].choice, UINT32_MAX);
+        if (!id32) continue;
+        ZEPMediaID2Record pair{0, *id32};
         if (ZEPUtilsConvertMediaID2(ppd_, &pair, 0) == 0) media.push_back(pair.mediaID16);
       }
     }
@@ -140,11 +145,12 @@ int NewAccessor::buildAvailableValues() {
   for (std::int16_t id : media) add(accessors::kItemMediaType, id);
   if (!media.empty()) {
     for (std::int16_t id : media)
-      if (IsBlackAdjustmentSupported(id)) add(68, id);
-    for (std::int16_t id : media)
-      if (IsAppPostcardMediaSupported(id, 73)) add(73, id);
-    for (std::int16_t id : media)
-      if (IsAppPostcardMediaSupported(id, 74)) add(74, id);
+      if (IsBlackAdjustmentSupported(id)) add(accessors::kItemBlackAdjustmentMedia, id);
+    for (std::int16_t side :
+         {accessors::kItemPostcardAddressMedia, accessors::kItemPostcardContentsMedia}) {
+      for (std::int16_t id : media)
+        if (IsAppPostcardMediaSupported(id, side)) add(side, id);
+    }
   }
   buildingAvailable_ = false;
   const int status = tables_->DoGetAvailableValues();
@@ -183,7 +189,7 @@ int NewAccessor::GetAvailableValues(std::int16_t item, std::int16_t* list, std::
 
   auto rollCheck = [&](bool* hasRolls) {
     std::vector<std::int16_t> rolls(accessors::kValueListElements, 0);
-    const int rollStatus = GetAvailableValues(111, rolls.data(), nullptr);
+    const int rollStatus = GetAvailableValues(accessors::kItemRollSupplies, rolls.data(), nullptr);
     *hasRolls = rollStatus == 0 && rolls[0] > 0 && rolls[1] != accessors::kSupplyNone;
     return rollStatus;
   };
@@ -224,14 +230,14 @@ int NewAccessor::GetAvailableValues(std::int16_t item, std::int16_t* list, std::
       DisableSpecifiedItem(list, 2816);
       break;
     case accessors::kItemDuplexPrinting:
-    case 45:
+    case accessors::kItemOverMarginKey45:
       DisableSpecifiedItem(list, 1);
       break;
     case accessors::kItemSpecialMode:
       DisableSpecifiedItem(list, 1);
       DisableSpecifiedItem(list, 2);
       break;
-    case 63: {
+    case accessors::kItemColorIntentAvailability: {
       bool hasRolls = false;
       status = rollCheck(&hasRolls);
       if ((hasRolls || inModelRange(modelID_, {{586, 589}, {462, 463}})) &&
@@ -261,7 +267,9 @@ bool NewAccessor::IsBlackAdjustmentSupported(std::int16_t mediaType) {
 }
 
 bool NewAccessor::IsAppPostcardMediaSupported(std::int16_t mediaType, std::int16_t item) {
-  const std::int32_t mode = item == 73 ? 1 : item == 74 ? 2 : -1;
+  const std::int32_t mode = item == accessors::kItemPostcardAddressMedia    ? 1
+                            : item == accessors::kItemPostcardContentsMedia ? 2
+                                                                            : -1;
   bool supported = false;
   const int status = forEachPurpose(mediaType, [&](PurposeInfo& purpose) {
     _tagMDXAvailableAppHagakiMode modes{};
@@ -287,7 +295,7 @@ bool NewAccessor::IsAutoDuplexSupported() {
 
 int NewAccessor::GetDefaultValue(std::int16_t item, std::int16_t* value) {
   if (value == nullptr) return -2;
-  if (item == 78) {
+  if (item == accessors::kItemSpecialInkCustomMode) {
     *value = 1;
     return 0;
   }
@@ -312,7 +320,9 @@ int NewAccessor::GetDefaultValue(std::int16_t item, std::int16_t* value) {
     return pair.first == accessors::kItemMediaType;
   });
   if (defaultMedia == defaults_.end()) return accessors::kAccessorNoDefault;
-  const bool mediaValued = item == 67 || item == 73 || item == 74;
+  const bool mediaValued = item == accessors::kItemMediaIDs ||
+                           item == accessors::kItemPostcardAddressMedia ||
+                           item == accessors::kItemPostcardContentsMedia;
   if (listHolds(media.data(), mediaValued ? *value : defaultMedia->second)) return 0;
 
   const int count = media[0];
@@ -321,7 +331,7 @@ int NewAccessor::GetDefaultValue(std::int16_t item, std::int16_t* value) {
       if (count == 0) return accessors::kAccessorNoDefault;
       *value = media[1];
       return 0;
-    case 67:
+    case accessors::kItemMediaIDs:  // the first media that allows borderless printing
       for (int i = 1; i <= count; ++i) {
         const int m = GetMDXMediaInfo(media[i]);
         if (m < 0) return kNotFound;
@@ -337,12 +347,13 @@ int NewAccessor::GetDefaultValue(std::int16_t item, std::int16_t* value) {
         }
       }
       return accessors::kAccessorNoDefault;
-    case 73:
-    case 74:
+    case accessors::kItemPostcardAddressMedia:
+    case accessors::kItemPostcardContentsMedia:
       if (*value == accessors::kSupplyNone) return 0;
       for (int i = 1; i <= count; ++i) {
         std::int16_t category = 0;
-        if (const int status = GetMediaElement(media[i], 1002, &category); status != 0)
+        if (const int status = GetMediaElement(media[i], accessors::kItemMediaCategory, &category);
+            status != 0)
           return status;
         if (category == 1010) {
           *value = media[i];
@@ -404,28 +415,10 @@ int NewAccessor::GetMediaElement(std::int16_t mediaType, std::int16_t element,
   if (!database_->GetMDXGetMediaInfo(mediaList_[static_cast<std::size_t>(m)].selection, &info))
     return kQueryFailed;
   if (value == nullptr) return 0;
-  auto bit = [&](int n) { return static_cast<std::int16_t>((info.infoFlags >> n) & 1); };
-  switch (element) {
-    case 1002:
-      *value = ids_->GetComComCategoryID(info.category);
-      break;
-    case 1003:
-      *value = bit(2);
-      break;
-    case 1004:
-      *value = bit(3);
-      break;
-    case 1006:
-      *value = bit(5);
-      break;
-    case 1007:
-      *value = bit(6);
-      break;
-    case 1010:
-      *value = bit(0);
-      break;
-    default:
-      break;
+  if (element == accessors::kItemMediaCategory) {
+    *value = ids_->GetComComCategoryID(info.category);
+  } else if (const auto bit = accessors::flagElementBit(element)) {
+    *value = static_cast<std::int16_t>((info.infoFlags >> *bit) & 1);
   }
   return 0;
 }

@@ -2,11 +2,18 @@
 // its entry points.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <tuple>
+#include <variant>
+#include <vector>
 
 #include "commandtables/commandtables2.h"
 #include "platform/core/plist.h"
@@ -108,7 +115,9 @@ TEST(CommandTablesReader, RefusesFilesThatBreakARule) {
     c.breakIt(tables);
     auto read = commandtables::readCommandTables(tables);
     EXPECT_FALSE(read.ok()) << c.name;
-    if (!read.ok()) EXPECT_FALSE(read.message().empty()) << c.name;
+    if (!read.ok()) {
+      EXPECT_FALSE(read.message().empty()) << c.name;
+    }
   }
 }
 
@@ -219,34 +228,111 @@ TEST_F(CommandComp2Test, NameDataAndProfilesList) {
 }
 
 // Accessors on several threads share the per-path cache while the file
-// changes under them: every query sees one whole version of the tables.
+// changes under them: every query sees one whole version of the tables, and
+// never an older one after a newer. Version v lists 100 + v as a third value
+// of item 1 and has the custom-size limits 1000 + v, 2000 + v, 3000 + v and
+// 4000 + v, so the available-values answer of version v is the rows (1, 0),
+// (1, 50), (1, 100 + v), (3, 5), (3, 10), all flag 1, with those limits;
+// an answer that mixes versions or is cut shows. The writer writes the next
+// version only when every reader has seen the last one, and the readers query
+// without pause until all have seen the final one: readers and writer overlap
+// for certain, and every reader sees every version.
 TEST_F(CommandComp2Test, ThreadsShareTheCacheWhileTheFileChanges) {
-  std::vector<std::thread> threads;
-  std::atomic<int> failures{0};
-  for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([&, t] {
+  constexpr int kReaders = 4;
+  constexpr int kVersions = 20;
+  const fs::path file = folder_ / "Commandtables2.plist";
+  // Each version gets a modification time of its own: two writes within the
+  // file system's clock tick would otherwise look like one file.
+  const auto firstStamp = fs::file_time_type::clock::now();
+  auto publish = [&](int version) {
+    Value tables = smallTables();
+    key(item(tables, 0), "All") = ints({0, 50, 100 + version});
+    key(table(tables), "CustomSize") = Value(Dictionary{{"MinWidth", Value(1000 + version)},
+                                                        {"MaxWidth", Value(2000 + version)},
+                                                        {"MinHeight", Value(3000 + version)},
+                                                        {"MaxHeight", Value(4000 + version)}});
+    write(tables);
+    fs::last_write_time(file, firstStamp + std::chrono::seconds(version));
+  };
+  publish(0);
+
+  std::mutex mutex;
+  std::condition_variable seen;
+  std::vector<int> newest(kReaders, -1);  // per reader, the newest version it saw
+  std::vector<std::string> faults;
+  bool stop = false;
+
+  // The version of one answer, or a description of what is wrong with it.
+  auto versionOf = [](std::int16_t status, const tagRVAL& rval) -> std::variant<int, std::string> {
+    if (status != 0) return "status " + std::to_string(status);
+    if (rval.wCount != 5) return "row count " + std::to_string(rval.wCount);
+    const int version = rval.lpQK[2].value - 100;
+    const std::vector<std::tuple<int, int, int>> expected = {
+        {1, 0, 1}, {1, 50, 1}, {1, 100 + version, 1}, {3, 5, 1}, {3, 10, 1}};
+    for (int i = 0; i < 5; ++i) {
+      const tagQkQuery& row = rval.lpQK[i];
+      if (std::make_tuple(int(row.channel), int(row.value), int(row.flag)) != expected[i])
+        return "row " + std::to_string(i) + " of version " + std::to_string(version);
+    }
+    const tagQKPaperSize& paper = *rval.lpQKPAPERSIZE;
+    if (paper.customMinWidth != 1000 + version || paper.customMaxWidth != 2000 + version ||
+        paper.customMinHeight != 3000 + version || paper.customMaxHeight != 4000 + version)
+      return "custom sizes of another version than the rows' " + std::to_string(version);
+    if (version < 0 || version >= kVersions) return "version " + std::to_string(version);
+    return version;
+  };
+
+  std::vector<std::thread> readers;
+  for (int r = 0; r < kReaders; ++r) {
+    readers.emplace_back([&, r] {
       QKDEVICE2 device{};
+      device.marker = -1;
       QkParm parameters = parameters_;
       std::vector<tagQkQuery> items(kMPILMaxItems);
-      tagQKPaperSize paper{};
-      for (int i = 0; i < 200; ++i) {
+      for (;;) {
+        tagQKPaperSize paper{};
         tagRVAL rval{0, items.data(), &paper};
-        tagPCCR command{
-            static_cast<std::int16_t>(t % 2 == 0 ? kCommandAvailableValues : kCommandMenuLinks),
-            {}};
-        if (CommandComp2(&device, &command, &rval, &parameters) != 0) ++failures;
+        tagPCCR command{kCommandAvailableValues, {}};
+        const auto answer = versionOf(CommandComp2(&device, &command, &rval, &parameters), rval);
+        std::lock_guard lock(mutex);
+        if (const std::string* fault = std::get_if<std::string>(&answer)) {
+          faults.push_back("reader " + std::to_string(r) + ": " + *fault);
+        } else if (std::get<int>(answer) < newest[r]) {
+          faults.push_back("reader " + std::to_string(r) + ": version " +
+                           std::to_string(std::get<int>(answer)) + " after " +
+                           std::to_string(newest[r]));
+        } else if (std::get<int>(answer) > newest[r]) {
+          newest[r] = std::get<int>(answer);
+          seen.notify_all();
+        }
+        if (stop || !faults.empty()) return;
       }
     });
   }
-  for (int version = 0; version < 20; ++version) {
-    Value tables = smallTables();
-    key(item(tables, 0), "All") = version % 2 == 0 ? ints({0, 50}) : ints({0, 50, 51});
-    write(tables);
-    fs::last_write_time(folder_ / "Commandtables2.plist",
-                        fs::file_time_type::clock::now() + std::chrono::seconds(version));
+  // Waits until every reader has seen the version (or one found a fault);
+  // the deadline only keeps a reader that stops seeing new versions from
+  // hanging the test.
+  auto allHaveSeen = [&](int version) {
+    std::unique_lock lock(mutex);
+    return seen.wait_for(lock, std::chrono::minutes(1), [&] {
+      return !faults.empty() ||
+             std::all_of(newest.begin(), newest.end(), [&](int v) { return v >= version; });
+    });
+  };
+  bool everyVersionSeen = true;
+  for (int version = 1; version < kVersions && everyVersionSeen; ++version) {
+    everyVersionSeen = allHaveSeen(version - 1);
+    if (everyVersionSeen) publish(version);
   }
-  for (auto& thread : threads) thread.join();
-  EXPECT_EQ(failures.load(), 0);
+  everyVersionSeen = everyVersionSeen && allHaveSeen(kVersions - 1);
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+  }
+  for (auto& reader : readers) reader.join();
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  EXPECT_TRUE(everyVersionSeen) << "the readers stopped seeing new versions";
+  EXPECT_EQ(newest, std::vector<int>(kReaders, kVersions - 1));
 }
 
 }  // namespace

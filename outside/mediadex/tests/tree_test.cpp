@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "database.h"
 #include "platform/core/file_io.h"
 #include "platform/printing/cups_ppd.h"
 #include "suitetest/temp_root.h"
@@ -162,18 +163,55 @@ TEST(MediadexTree, GivesOneSelectionPerParentAndValue) {
   EXPECT_EQ(std::memcmp(&byColor, &byKeyword, sizeof byColor), 0);
 }
 
+// A selection that a caller retained outlives the handle that made it, with
+// the data it narrows: the accessors close the database before they release
+// their tree. After the close the retained selections are the only owners;
+// reading through them must give the glossy media's path as loaded (colour 0,
+// borderless 1, purpose 0 with qualities 3, 2, 4 and their profiles and filter
+// IDs). The address sanitizer build also catches any use after free here.
 TEST(MediadexTree, KeepsRetainedSelectionsBeyondClose) {
   MDXHandle h = openInstalled();
   MDXSelection media = MDXRetain(MDXFilterMedia(h, kGlossy.c_str()));
   MDXSelection color = MDXRetain(MDXFilterColorMode(h, media, 0));
   MDXSelection border = MDXRetain(MDXFilterBorderless(h, color, 1));
   MDXSelection purpose = MDXRetain(MDXFilterPrintPurpose(h, border, 0));
+  ASSERT_NE(purpose, nullptr);
+  MDXFilterColorMode(h, media, 1);      // not listed for glossy: nothing made
+  MDXFilterPrintPurpose(h, border, 4);  // made, not retained: goes with the handle
   MDXClose(h);
-  // The selections and the data they share stay until released (the
-  // address sanitizer build catches any use after free here).
+
+  const mediadex::Selection* const selections[] = {
+      static_cast<const mediadex::Selection*>(media),
+      static_cast<const mediadex::Selection*>(color),
+      static_cast<const mediadex::Selection*>(border),
+      static_cast<const mediadex::Selection*>(purpose)};
+  for (const mediadex::Selection* s : selections) {
+    EXPECT_EQ(s->references.load(), 1) << "only the caller's retain is left";
+    EXPECT_EQ(s->content.use_count(), 4) << "the four retained selections share the data";
+    ASSERT_NE(s->media, nullptr);
+    EXPECT_EQ(s->media->tolmID, kGlossy);
+  }
+  const auto* p = static_cast<const mediadex::Selection*>(purpose);
+  EXPECT_EQ(p->level, mediadex::SelectionLevel::Purpose);
+  ASSERT_NE(p->colorMode, nullptr);
+  ASSERT_NE(p->borderless, nullptr);
+  ASSERT_NE(p->purpose, nullptr);
+  EXPECT_EQ(p->colorMode->id, 0);
+  EXPECT_EQ(p->borderless->id, 1);
+  EXPECT_EQ(p->purpose->id, 0);
+  ASSERT_TRUE(p->purpose->qualities.has_value());
+  EXPECT_EQ(p->purpose->qualities->defaultValue, 3);
+  std::vector<std::string> read;
+  for (const mediadex::Quality& q : p->purpose->qualities->entries)
+    read.push_back(std::to_string(q.id) + " " + q.profile + " " + q.filterID);
+  EXPECT_EQ(read,
+            (std::vector<std::string>{"3 Sample611_Glossy.icc 1A2B", "2 Sample611_Glossy.icc none",
+                                      "4 KelvoVQPrinterProfile2005.icc C0FFEE"}));
+
   MDXRelease(purpose);
   MDXRelease(border);
   MDXRelease(color);
+  EXPECT_EQ(static_cast<const mediadex::Selection*>(media)->content.use_count(), 1);
   MDXRelease(media);
   MDXClose(nullptr);
 }
