@@ -11,12 +11,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A bucket of 3 lines refilled at 1 line a second, on a clock the test moves.
-// Each step: when it happens, and what admit() answers (nothing: held back;
-// a count: written, after that many held back).
+// A bucket of 3 lines refilled at 1 line a second, counts reported at most
+// every 10 s, on a clock the test moves. Each step: when it happens, and
+// what admit() answers (nothing: held back; a count: written, after
+// reporting that many held back).
 TEST(LogLimiter, WritesABurstThenARateAndCountsWhatItHoldsBack) {
   std::chrono::steady_clock::time_point now{};
-  NFLogLimiter limiter("kind", 1.0, 3.0, [&] { return now; });
+  NFLogLimiter limiter("kind", 1.0, 3.0, 10s, [&] { return now; });
   const struct {
     std::chrono::milliseconds at;
     std::optional<std::uint64_t> admitted;
@@ -26,7 +27,9 @@ TEST(LogLimiter, WritesABurstThenARateAndCountsWhatItHoldsBack) {
       {500ms, std::nullopt},         // half a line refilled: held back (2)
       {1000ms, 2},                   // one line refilled: written, after the 2 held back
       {1000ms, std::nullopt},        // empty again: held back (1)
-      {100s, 1},                     // refilled, but to no more than the burst of 3 ...
+      {2000ms, 0},                   // written; the count waits (last report 1 s ago)
+      {2000ms, std::nullopt},        // held back (2)
+      {100s, 2},                     // refilled, but to no more than the burst of 3 ...
       {100s, 0}, {100s, 0},          // ... so 3 lines in all ...
       {100s, std::nullopt},          // ... then held back
   };

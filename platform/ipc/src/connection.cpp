@@ -158,13 +158,12 @@ bool Connection::idleLocked() const {
 bool Connection::waitForMessage() {
   const auto idleTimeout = options_.idleTimeout;
   for (;;) {
-    int waitMs = -1;
-    std::chrono::steady_clock::time_point idleSince;
+    int waitMs = -1;  // without an idle time-out: until the next message
     if (idleTimeout.count() > 0) {
       // A busy or kept connection is looked at again after the same time:
       // whatever keeps it busy may have ended meanwhile.
       std::lock_guard lock(lock_);
-      idleSince = idleLocked() ? lastActivity_ : std::chrono::steady_clock::now();
+      const auto idleSince = idleLocked() ? lastActivity_ : std::chrono::steady_clock::now();
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(
           idleSince + idleTimeout - std::chrono::steady_clock::now());
       waitMs = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 1 << 30));

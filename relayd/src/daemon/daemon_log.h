@@ -22,18 +22,18 @@ void NFLogHeldBack(NFLogLimiter& limiter);
 // The limiters of the lines that every connection, or every refused one,
 // makes the daemon write: one per kind of line.
 struct ConnectionLogLimits {
-  // Lines of connections that are served: a burst of servers is logged in
-  // full, a peer that connects in a loop is not.
-  NFLogLimiter listening{"Listening on socket", 20, 200};
-  NFLogLimiter incoming{"New notify connection incoming", 20, 200};
-  NFLogLimiter spawning{"Spawning a new notify request handler thread", 20, 200};
-  NFLogLimiter threadStarted{"New request handler thread started", 20, 200};
-  NFLogLimiter conversationFailed{"Exception", 20, 200};
+  // Lines of connections that are served: a burst of 100 servers is logged
+  // in full, a peer that connects in a loop is not.
+  NFLogLimiter listening{"Listening on socket", 5, 100};
+  NFLogLimiter incoming{"New notify connection incoming", 5, 100};
+  NFLogLimiter spawning{"Spawning a new notify request handler thread", 5, 100};
+  NFLogLimiter threadStarted{"New request handler thread started", 5, 100};
+  NFLogLimiter conversationFailed{"Exception", 5, 100};
   // Lines of connections that are refused or closed to make room.
-  NFLogLimiter tooMany{"Too many connections", 2, 20};
-  NFLogLimiter tooManyFromAddress{"Too many unauthenticated connections", 2, 20};
-  NFLogLimiter displaced{"Closing the oldest unauthenticated connection", 2, 20};
-  NFLogLimiter agentService{"Agent service", 2, 20};
+  NFLogLimiter tooMany{"Too many connections", 1, 20};
+  NFLogLimiter tooManyFromAddress{"Too many unauthenticated connections", 1, 20};
+  NFLogLimiter displaced{"Closing the oldest unauthenticated connection", 1, 20};
+  NFLogLimiter agentService{"Agent service", 1, 20};
 
   // Writes what each limiter has held back (when the daemon stops).
   void reportHeldBack();

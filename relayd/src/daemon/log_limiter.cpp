@@ -5,10 +5,12 @@
 
 namespace relayd {
 
-NFLogLimiter::NFLogLimiter(std::string kind, double perSecond, double burst, Clock clock)
+NFLogLimiter::NFLogLimiter(std::string kind, double perSecond, double burst,
+                           std::chrono::milliseconds reportEvery, Clock clock)
     : kind_(std::move(kind)),
       perSecond_(perSecond),
       burst_(burst),
+      reportEvery_(reportEvery),
       clock_(std::move(clock)),
       tokens_(burst),
       refilled_(clock_()) {}
@@ -26,6 +28,8 @@ std::optional<std::uint64_t> NFLogLimiter::admit() {
     return std::nullopt;
   }
   tokens_ -= 1;
+  if (heldBack_ == 0 || (reported_ && now - *reported_ < reportEvery_)) return 0;
+  reported_ = now;
   return std::exchange(heldBack_, 0);
 }
 

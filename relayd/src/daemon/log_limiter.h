@@ -3,9 +3,11 @@
 // Some lines are written once per connection (its acceptance, its refusal,
 // its failure), so a peer that connects in a loop could fill the disk with
 // them. Such lines pass through a limiter: up to `burst` at once, then
-// `perSecond` on average (a token bucket). The lines held back are counted,
-// and the count is written with the next line of the kind that gets through,
-// or when the daemon stops, so the log still says how many there were.
+// `perSecond` on average (a token bucket). The lines held back are counted;
+// the count is written with a line of the kind that gets through, at most
+// once every `reportEvery` (so that under a steady flood the counts do not
+// double the lines), and when the daemon stops, so the log still says how
+// many there were.
 #pragma once
 
 #include <chrono>
@@ -23,13 +25,14 @@ class NFLogLimiter {
 
   // kind names the lines in the count of those held back.
   NFLogLimiter(std::string kind, double perSecond, double burst,
+               std::chrono::milliseconds reportEvery = std::chrono::seconds(10),
                Clock clock = [] { return std::chrono::steady_clock::now(); });
 
-  // For a line about to be written: the number held back since the last
-  // line that got through (to be reported first), or nothing when this line
-  // is held back as well (and counted).
+  // For a line about to be written: nothing when it is held back (and
+  // counted); otherwise the count held back that is to be reported before
+  // it (0 when none is, or the last report was too recent).
   std::optional<std::uint64_t> admit();
-  // The count held back since the last line that got through, then 0.
+  // The count held back and not yet reported, then 0.
   std::uint64_t takeHeldBack();
 
   const std::string& kind() const { return kind_; }
@@ -38,11 +41,13 @@ class NFLogLimiter {
   const std::string kind_;
   const double perSecond_;
   const double burst_;
+  const std::chrono::milliseconds reportEvery_;
   const Clock clock_;
   std::mutex lock_;
   double tokens_;
   std::chrono::steady_clock::time_point refilled_;
   std::uint64_t heldBack_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> reported_;
 };
 
 }  // namespace relayd
