@@ -22,16 +22,19 @@ TEST(LogLimiter, WritesABurstThenARateAndCountsWhatItHoldsBack) {
     std::chrono::milliseconds at;
     std::optional<std::uint64_t> admitted;
   } steps[] = {
-      {0ms, 0}, {0ms, 0}, {0ms, 0},  // the burst of 3
-      {0ms, std::nullopt},           // bucket empty: held back (1)
-      {500ms, std::nullopt},         // half a line refilled: held back (2)
-      {1000ms, 2},                   // one line refilled: written, after the 2 held back
-      {1000ms, std::nullopt},        // empty again: held back (1)
-      {2000ms, 0},                   // written; the count waits (last report 1 s ago)
-      {2000ms, std::nullopt},        // held back (2)
-      {100s, 2},                     // refilled, but to no more than the burst of 3 ...
-      {100s, 0}, {100s, 0},          // ... so 3 lines in all ...
-      {100s, std::nullopt},          // ... then held back
+      {0ms, 0},                // the burst of 3 ...
+      {0ms, 0},                //
+      {0ms, 0},                // ...
+      {0ms, std::nullopt},     // bucket empty: held back (1)
+      {500ms, std::nullopt},   // half a line refilled: held back (2)
+      {1000ms, 2},             // one line refilled: written, after the 2 held back
+      {1000ms, std::nullopt},  // empty again: held back (1)
+      {2000ms, 0},             // written; the count waits (last report 1 s ago)
+      {2000ms, std::nullopt},  // held back (2)
+      {100s, 2},               // refilled, but to no more than the burst of 3 ...
+      {100s, 0},               //
+      {100s, 0},               // ...
+      {100s, std::nullopt},    // ... so the fourth is held back
   };
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     SCOPED_TRACE(i);

@@ -296,9 +296,8 @@ class Checker {
 
     void add(const Expansion& other, std::uint64_t maxBytes) {
       objects = std::min(objects + other.objects, kMaxExpandedObjects + 1);
-      const std::uint64_t byteCap = maxBytes == std::numeric_limits<std::uint64_t>::max()
-                                        ? maxBytes
-                                        : maxBytes + 1;
+      const std::uint64_t byteCap =
+          maxBytes == std::numeric_limits<std::uint64_t>::max() ? maxBytes : maxBytes + 1;
       bytes = other.bytes > byteCap - std::min(bytes, byteCap) ? byteCap : bytes + other.bytes;
     }
     std::string excess(std::uint64_t maxBytes) const {

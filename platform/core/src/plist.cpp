@@ -160,8 +160,8 @@ Result<Value> parsePropertyList(std::span<const std::uint8_t> bytes, std::string
     const std::string_view text = xmlText(bytes);
     if (text.size() > limits.maxExpandedBytes) {
       return Result<Value>::failure(named(
-          sourceName, "XML property list of more than " +
-                          std::to_string(limits.maxExpandedBytes) + " bytes"));
+          sourceName,
+          "XML property list of more than " + std::to_string(limits.maxExpandedBytes) + " bytes"));
     }
     if (std::string problem = checkXmlStructure(text); !problem.empty()) {
       return Result<Value>::failure(named(sourceName, "malformed XML property list: " + problem));

@@ -347,7 +347,11 @@ TEST(PropertyList, LimitsTheBytesSharedObjectsExpandTo) {
        31},
       // An array of 2 references to a 10-character text:
       // A2 01 01 (3 bytes) + 2 x (5A and 10 characters, 11 bytes) = 25.
-      {"array sharing a text", binaryList({"\xA2\x01\x01", "\x5A" "0123456789"}), 25},
+      {"array sharing a text",
+       binaryList({"\xA2\x01\x01",
+                   "\x5A"
+                   "0123456789"}),
+       25},
       // XML shares nothing: its bytes are its size.
       {"XML", bytes("<plist><array><true/></array></plist>"), 37},
   };
@@ -366,10 +370,11 @@ TEST(PropertyList, LimitsTheBytesSharedObjectsExpandTo) {
   }
 
   // What this library writes shares nothing, so its own size always holds it.
-  const Value written(Dictionary{
-      {"list", Array{true, true, "same", "same", 1, 1}}, {"nested", Array{Array{Array{}}}}});
+  const Value written(Dictionary{{"list", Array{true, true, "same", "same", 1, 1}},
+                                 {"nested", Array{Array{Array{}}}}});
   const Data data = *platform::serializePropertyList(written, PlistFormat::Binary);
-  const auto read = platform::parsePropertyList(data, "own", platform::PropertyListLimits{data.size()});
+  const auto read =
+      platform::parsePropertyList(data, "own", platform::PropertyListLimits{data.size()});
   ASSERT_TRUE(read.ok()) << read.message();
   EXPECT_EQ(*read, written);
 }

@@ -181,9 +181,13 @@ bool Connection::waitForMessage() {
       if (peeked < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
       return false;  // the end of the stream, or an error the read would meet as well
     }
-    std::lock_guard lock(lock_);
-    if (open_ && idleLocked() &&
-        std::chrono::steady_clock::now() >= lastActivity_ + idleTimeout) {
+    bool idle = false;
+    {
+      std::lock_guard lock(lock_);
+      idle =
+          open_ && idleLocked() && std::chrono::steady_clock::now() >= lastActivity_ + idleTimeout;
+    }
+    if (idle) {
       report("Closing a connection of uid " + std::to_string(peer_.uid) + ": idle for " +
              std::to_string(idleTimeout.count()) + " ms");
       return false;

@@ -16,7 +16,7 @@ void ParseBudget::Share::giveBack() {
 }
 
 std::optional<ParseBudget::Share> ParseBudget::take(std::size_t bytes,
-                                                   const std::function<bool()>& abandon) {
+                                                    const std::function<bool()>& abandon) {
   if (bytes > capacity_) return std::nullopt;
   std::unique_lock lock(lock_);
   changed_.wait(lock, [&] { return bytes <= capacity_ - inUse_ || (abandon && abandon()); });

@@ -75,9 +75,9 @@ class Reports {
 // Frames bytes as one message: a 4-byte big-endian length, then the bytes.
 std::vector<std::uint8_t> framed(const std::vector<std::uint8_t>& body) {
   const auto n = static_cast<std::uint32_t>(body.size());
-  std::vector<std::uint8_t> frame = {static_cast<std::uint8_t>(n >> 24),
-                                     static_cast<std::uint8_t>(n >> 16),
-                                     static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
+  std::vector<std::uint8_t> frame = {
+      static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+      static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
   frame.insert(frame.end(), body.begin(), body.end());
   return frame;
 }

@@ -215,13 +215,14 @@ void NFListener::handleRequestForSocket(int fd, in_addr_t peerAddress) {
   try {
     std::thread([this, fd, conversation] {
       {
-        NFRequestHandler handler(
-            RequestContext{settings_, secrets_, registry_, logLimits_}, [this, conversation] {
-              std::lock_guard lock(lock_);
-              if (conversation->displaced) return;  // its socket is shut down already
-              conversation->authenticated = true;
-              releaseUnauthenticatedLocked(*conversation);
-            });
+        NFRequestHandler handler(RequestContext{settings_, secrets_, registry_, logLimits_},
+                                 [this, conversation] {
+                                   std::lock_guard lock(lock_);
+                                   if (conversation->displaced)
+                                     return;  // its socket is shut down already
+                                   conversation->authenticated = true;
+                                   releaseUnauthenticatedLocked(*conversation);
+                                 });
         handler.handleRequestForSocket(fd, [this, conversation] {
           // Before the descriptor is closed, so nobody shuts down a reused number.
           std::lock_guard lock(lock_);

@@ -24,9 +24,10 @@ class NFLogLimiter {
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
   // kind names the lines in the count of those held back.
-  NFLogLimiter(std::string kind, double perSecond, double burst,
-               std::chrono::milliseconds reportEvery = std::chrono::seconds(10),
-               Clock clock = [] { return std::chrono::steady_clock::now(); });
+  NFLogLimiter(
+      std::string kind, double perSecond, double burst,
+      std::chrono::milliseconds reportEvery = std::chrono::seconds(10),
+      Clock clock = [] { return std::chrono::steady_clock::now(); });
 
   // For a line about to be written: nothing when it is held back (and
   // counted); otherwise the count held back that is to be reported before

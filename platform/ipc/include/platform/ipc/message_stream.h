@@ -36,9 +36,9 @@ Result<Value> readMessage(int fd, std::size_t maxBytes = kDefaultMaxMessageBytes
 // The two halves of readMessage. The bytes of one message (without its
 // length word), all of them by deadline: a peer that sends a message too
 // slowly cannot hold the reader.
-Result<Data> readMessageBytes(int fd, std::size_t maxBytes,
-                              std::chrono::steady_clock::time_point deadline =
-                                  std::chrono::steady_clock::time_point::max());
+Result<Data> readMessageBytes(
+    int fd, std::size_t maxBytes,
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
 // The value of a message's bytes, within the bound above.
 Result<Value> parseMessage(std::span<const std::uint8_t> bytes);
 
