@@ -66,6 +66,8 @@ pid_t DaemonFixture::launch() {
   const std::string logFile = (root_ / "relayd.log").string();
   const std::string portFile = (root_ / "port").string();
   const pid_t pid = ::fork();
+  // Never -1 below: a kill of -1 would reach every process.
+  if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     ::dup2(log, STDERR_FILENO);
@@ -162,14 +164,23 @@ bool DaemonFixture::waitForLog(const std::string& text, std::size_t since,
                               rootChanges, suitetest::deadlineIn(limit));
 }
 
-long DaemonFixture::residentKilobytes() const {
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+namespace {
+
+// A "Vm...:" line of /proc/<pid>/status, in kilobytes; 0 when absent.
+long statusKilobytes(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size());
   }
   return 0;
 }
+
+}  // namespace
+
+long DaemonFixture::residentKilobytes() const { return statusKilobytes(pid_, "VmRSS:"); }
+
+long DaemonFixture::peakResidentKilobytes() const { return statusKilobytes(pid_, "VmHWM:"); }
 
 int runProgram(const std::vector<std::string>& argv, uid_t asUser) {
   std::vector<char*> args;

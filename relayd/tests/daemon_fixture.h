@@ -48,6 +48,8 @@ class DaemonFixture {
   pid_t pid() const { return pid_; }
   // The daemon's resident memory in kilobytes (VmRSS), 0 when unknown.
   long residentKilobytes() const;
+  // The most it has held at any time so far (VmHWM), 0 when unknown.
+  long peakResidentKilobytes() const;
   const ProtocolSecrets& secrets() const { return secrets_; }
   const std::filesystem::path& root() const { return root_; }
   // What the daemon has logged so far, from byte `since` on.

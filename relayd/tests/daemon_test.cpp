@@ -351,6 +351,12 @@ TEST(DaemonTimeouts, SilentOrSlowPeersAreDropped) {
        {{"Conversation Timeout", 1}},
        {'N', 'T', 'C', 'O', 'M', 40, 0, 0},
        "Conversation timed out before the handshake and request were complete"},
+      // The handshake's own deadline, far shorter than the conversation's
+      // (60 s) and the receive time-out (30 s).
+      {"part of CONNECT, then silence",
+       {{"Handshake Timeout", 1}},
+       {'N', 'T', 'C', 'O', 'M', 40, 0, 0},
+       "Handshake timed out before the challenge was answered"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -43,13 +43,15 @@ struct ObjectInfo {
   std::size_t refsStart = 0;
   std::size_t refCount = 0;
   std::size_t keyCount = 0;  // leading references that must name strings
+  std::uint64_t extent = 0;  // its bytes in the object area, references included
 };
 
 // Objects are described on demand from the bytes rather than stored, so the
 // check needs about one byte per object whatever the file holds.
 class Checker {
  public:
-  explicit Checker(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  Checker(std::span<const std::uint8_t> bytes, std::uint64_t maxExpandedBytes)
+      : bytes_(bytes), maxExpandedBytes_(maxExpandedBytes) {}
 
   std::string run() {
     if (bytes_.size() < kHeaderSize + kTrailerSize) return "too short for a binary property list";
@@ -139,11 +141,14 @@ class Checker {
     if (counted && low == 0x0F && !readExtendedCount(pos, items)) return false;
 
     const auto fits = [&](std::uint64_t units, std::uint64_t unitSize) {
-      return units <= room(pos) / unitSize;  // units * unitSize <= room, without overflow
+      if (units > room(pos) / unitSize) return false;  // units * unitSize > room, without overflow
+      info.extent = pos + units * unitSize - offset;
+      return true;
     };
 
     switch (kind) {
       case 0x0:
+        info.extent = 1;
         return marker == 0x00 || marker == 0x08 || marker == 0x09 || marker == 0x0F;
       case 0x1:  // integer of 2^low bytes
         if (low > 4 || !fits(std::uint64_t{1} << low, 1)) return false;
@@ -209,36 +214,36 @@ class Checker {
 
   // Depth-first walk from the top object with an explicit stack: every
   // reference in range, keys are strings, no container inside itself. A
-  // shared object is read again under every reference to it, so the depth
-  // and object count are measured as the objects would be expanded; each
-  // container is still walked only once (its height and expanded size are
-  // remembered).
+  // shared object is read again under every reference to it, so the depth,
+  // object count and bytes are measured as the objects would be expanded;
+  // each container is still walked only once (its height and expanded size
+  // are remembered).
   std::string checkNesting() {
     const std::size_t count = static_cast<std::size_t>(trailer_.objectCount);
     enum class Mark : std::uint8_t { Unvisited, OnPath, Done };
     std::vector<Mark> marks(count, Mark::Unvisited);
-    std::vector<std::uint16_t> heights(count, 0);   // of Done containers
-    std::vector<std::uint32_t> expanded(count, 0);  // of Done containers, saturated
+    std::vector<std::uint16_t> heights(count, 0);  // of Done containers
+    std::vector<Expansion> expanded(count);        // of Done containers, saturated
     struct Frame {
       std::uint64_t object;
       ObjectInfo info;
       std::size_t nextRef = 0;
       std::size_t height = 1;
-      std::uint64_t size = 1;
+      Expansion size;
     };
     std::vector<Frame> path;
-    std::uint64_t topSize = 0;
+    Expansion top;
 
     // Adds a finished child's height and size to the frame above it (or to
     // the totals when it was the top object).
-    const auto account = [&](std::size_t childHeight, std::uint64_t childSize) -> std::string {
+    const auto account = [&](std::size_t childHeight, Expansion child) -> std::string {
       if (path.empty()) {
-        topSize = childSize;
+        top = child;
         return {};
       }
       Frame& parent = path.back();
       parent.height = std::max(parent.height, childHeight + 1);
-      parent.size = std::min<std::uint64_t>(parent.size + childSize, kMaxExpandedObjects + 1);
+      parent.size.add(child, maxExpandedBytes_);
       if (path.size() - 1 + parent.height > kMaxNestingDepth) return "containers nested too deeply";
       return {};
     };
@@ -247,10 +252,10 @@ class Checker {
       if (marks[object] == Mark::OnPath) return "a container contains itself";
       if (marks[object] == Mark::Done) return account(heights[object], expanded[object]);
       const ObjectInfo info = describeObject(object);
-      if (!info.isContainer) return account(0, 1);
+      if (!info.isContainer) return account(0, Expansion{1, info.extent});
       if (path.size() >= kMaxNestingDepth) return "containers nested too deeply";
       marks[object] = Mark::OnPath;
-      path.push_back({object, info});
+      path.push_back({object, info, 0, 1, Expansion{1, info.extent}});
       return {};
     };
 
@@ -262,10 +267,9 @@ class Checker {
         path.pop_back();
         marks[done.object] = Mark::Done;
         heights[done.object] = static_cast<std::uint16_t>(done.height);
-        expanded[done.object] = static_cast<std::uint32_t>(done.size);
+        expanded[done.object] = done.size;
         if (std::string error = account(done.height, done.size); !error.empty()) return error;
-        if (done.size > kMaxExpandedObjects)
-          return "too many objects once shared objects are expanded";
+        if (std::string error = done.size.excess(maxExpandedBytes_); !error.empty()) return error;
         continue;
       }
       const std::size_t i = frame.nextRef++;
@@ -275,12 +279,36 @@ class Checker {
         return "a dictionary key is not a string";
       if (std::string error = enter(ref); !error.empty()) return error;
     }
-    if (topSize > kMaxExpandedObjects) return "too many objects";
-    return {};
+    return top.excess(maxExpandedBytes_);
   }
 
   std::span<const std::uint8_t> bytes_;
+  const std::uint64_t maxExpandedBytes_;
   Trailer trailer_;
+
+ private:
+  // What (part of) a list builds when every shared object is copied under
+  // each reference to it: objects, and their bytes in the object area. Both
+  // saturate just above their limits, so sums never overflow.
+  struct Expansion {
+    std::uint64_t objects = 0;
+    std::uint64_t bytes = 0;
+
+    void add(const Expansion& other, std::uint64_t maxBytes) {
+      objects = std::min(objects + other.objects, kMaxExpandedObjects + 1);
+      const std::uint64_t byteCap =
+          maxBytes == std::numeric_limits<std::uint64_t>::max() ? maxBytes : maxBytes + 1;
+      bytes = other.bytes > byteCap - std::min(bytes, byteCap) ? byteCap : bytes + other.bytes;
+    }
+    std::string excess(std::uint64_t maxBytes) const {
+      if (objects > kMaxExpandedObjects) return "too many objects once shared objects are expanded";
+      if (bytes > maxBytes) {
+        return "more than " + std::to_string(maxBytes) +
+               " bytes of objects once shared objects are expanded";
+      }
+      return {};
+    }
+  };
 };
 
 // Builds the value of a checked file. Every reference, extent, key type and
@@ -405,16 +433,18 @@ class Reader : public Checker {
 
 }  // namespace
 
-std::string check(std::span<const std::uint8_t> bytes) { return Checker(bytes).run(); }
+std::string check(std::span<const std::uint8_t> bytes, std::uint64_t maxExpandedBytes) {
+  return Checker(bytes, maxExpandedBytes).run();
+}
 
 }  // namespace platform::bplist
 
 namespace platform::plistform {
 
-Result<Value> readBinary(std::span<const std::uint8_t> bytes) {
-  if (std::string problem = bplist::check(bytes); !problem.empty())
+Result<Value> readBinary(std::span<const std::uint8_t> bytes, std::uint64_t maxExpandedBytes) {
+  if (std::string problem = bplist::check(bytes, maxExpandedBytes); !problem.empty())
     return Result<Value>::failure("damaged binary property list: " + problem);
-  bplist::Reader reader(bytes);
+  bplist::Reader reader(bytes, maxExpandedBytes);
   reader.prepare();
   return reader.value(reader.top());
 }

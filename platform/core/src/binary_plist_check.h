@@ -24,8 +24,10 @@ inline constexpr std::uint64_t kMaxExpandedObjects = std::uint64_t{1} << 21;
 // existing object, that no string holds a NUL character, that dictionary
 // keys are strings, and that containers
 // neither contain themselves nor nest deeper than kMaxNestingDepth nor
-// expand to more than kMaxExpandedObjects objects.
+// expand to more than kMaxExpandedObjects objects or maxExpandedBytes bytes
+// of objects (each object's bytes in the object area, counted once per
+// reference to it).
 // Returns an empty string when the bytes pass, otherwise what is wrong.
-std::string check(std::span<const std::uint8_t> bytes);
+std::string check(std::span<const std::uint8_t> bytes, std::uint64_t maxExpandedBytes);
 
 }  // namespace platform::bplist

@@ -145,7 +145,8 @@ std::optional<PlistFormat> propertyListFormatOf(std::span<const std::uint8_t> by
   return std::nullopt;
 }
 
-Result<Value> parsePropertyList(std::span<const std::uint8_t> bytes, std::string_view sourceName) {
+Result<Value> parsePropertyList(std::span<const std::uint8_t> bytes, std::string_view sourceName,
+                                const PropertyListLimits& limits) {
   if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
     return Result<Value>::failure(named(sourceName, "too large for a property list"));
   }
@@ -154,9 +155,14 @@ Result<Value> parsePropertyList(std::span<const std::uint8_t> bytes, std::string
 
   Result<Value> value = Result<Value>::failure("");
   if (*format == PlistFormat::Binary) {
-    value = plistform::readBinary(bytes);
+    value = plistform::readBinary(bytes, limits.maxExpandedBytes);
   } else {
     const std::string_view text = xmlText(bytes);
+    if (text.size() > limits.maxExpandedBytes) {
+      return Result<Value>::failure(named(
+          sourceName,
+          "XML property list of more than " + std::to_string(limits.maxExpandedBytes) + " bytes"));
+    }
     if (std::string problem = checkXmlStructure(text); !problem.empty()) {
       return Result<Value>::failure(named(sourceName, "malformed XML property list: " + problem));
     }

@@ -36,8 +36,9 @@ bool isWritableDate(double secondsSinceReferenceDate);
 Result<Value> readXml(std::string_view text);
 Result<Data> writeXml(const Value& value);
 
-// Binary bytes; they are checked structurally first (binary_plist_check.h).
-Result<Value> readBinary(std::span<const std::uint8_t> bytes);
+// Binary bytes; they are checked structurally first (binary_plist_check.h),
+// with the bound of PropertyListLimits::maxExpandedBytes.
+Result<Value> readBinary(std::span<const std::uint8_t> bytes, std::uint64_t maxExpandedBytes);
 Result<Data> writeBinary(const Value& value);
 
 }  // namespace platform::plistform

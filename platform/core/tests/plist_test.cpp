@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "data_test_support.h"
 
@@ -313,6 +315,68 @@ TEST(PropertyList, RefusesSharedObjectsThatExpandBeyondReason) {
   const auto read =
       platform::parsePropertyList(bytes("bplist00" + objects + offsets + trailer), "bomb.plist");
   EXPECT_FALSE(read.ok());
+}
+
+// A caller's bound on what a list may build: its objects' bytes, each
+// shared object counted under every reference to it.
+TEST(PropertyList, LimitsTheBytesSharedObjectsExpandTo) {
+  // A binary list of the given objects (1-byte offsets and references), the
+  // first being the top object.
+  const auto binaryList = [](const std::vector<std::string>& objects) {
+    std::string body = "bplist00";
+    std::string offsets;
+    for (const std::string& object : objects) {
+      offsets += static_cast<char>(body.size());
+      body += object;
+    }
+    std::string trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = static_cast<char>(objects.size());
+    trailer[31] = static_cast<char>(body.size());
+    return bytes(body + offsets + trailer);
+  };
+  const struct {
+    const char* name;
+    Data list;
+    std::uint64_t expandedBytes;  // by hand, below
+  } cases[] = {
+      // An array of 3 references to an array of 4 references to true:
+      // A3 01 01 01 (4 bytes) + 3 x (A4 02 02 02 02 (5 bytes) + 4 x 09 (1 byte)) = 4 + 3 x 9 = 31.
+      {"arrays sharing an array", binaryList({"\xA3\x01\x01\x01", "\xA4\x02\x02\x02\x02", "\x09"}),
+       31},
+      // An array of 2 references to a 10-character text:
+      // A2 01 01 (3 bytes) + 2 x (5A and 10 characters, 11 bytes) = 25.
+      {"array sharing a text",
+       binaryList({"\xA2\x01\x01",
+                   "\x5A"
+                   "0123456789"}),
+       25},
+      // XML shares nothing: its bytes are its size.
+      {"XML", bytes("<plist><array><true/></array></plist>"), 37},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(platform::parsePropertyList(c.list, "list").ok()) << "no limit";
+    EXPECT_TRUE(
+        platform::parsePropertyList(c.list, "list", platform::PropertyListLimits{c.expandedBytes})
+            .ok());
+    const auto over = platform::parsePropertyList(
+        c.list, "list", platform::PropertyListLimits{c.expandedBytes - 1});
+    ASSERT_FALSE(over.ok());
+    EXPECT_NE(over.message().find("more than " + std::to_string(c.expandedBytes - 1) + " bytes"),
+              std::string::npos)
+        << over.message();
+  }
+
+  // What this library writes shares nothing, so its own size always holds it.
+  const Value written(Dictionary{{"list", Array{true, true, "same", "same", 1, 1}},
+                                 {"nested", Array{Array{Array{}}}}});
+  const Data data = *platform::serializePropertyList(written, PlistFormat::Binary);
+  const auto read =
+      platform::parsePropertyList(data, "own", platform::PropertyListLimits{data.size()});
+  ASSERT_TRUE(read.ok()) << read.message();
+  EXPECT_EQ(*read, written);
 }
 
 TEST(PropertyList, RefusesTruncatedFiles) {

@@ -1,7 +1,11 @@
 #include "platform/ipc/connection.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <new>
 #include <system_error>
 
 namespace platform {
@@ -47,6 +51,12 @@ bool Connection::isOpen() const {
   return open_;
 }
 
+void Connection::keepOpen(bool kept) {
+  std::lock_guard lock(lock_);
+  keptOpen_ = kept;
+  lastActivity_ = std::chrono::steady_clock::now();  // an idle period starts now, not earlier
+}
+
 bool Connection::waitUntilClosed(std::chrono::milliseconds timeout) const {
   std::unique_lock lock(lock_);
   return changed_.wait_for(lock, timeout, [this] { return !open_; });
@@ -58,9 +68,11 @@ void Connection::beginClose() {
     open_ = false;
   }
   changed_.notify_all();
-  // Wakes the reader out of its blocking read and a writer out of its send;
-  // the descriptor itself stays valid until the object goes.
+  // Wakes the reader out of its blocking read (or its wait for a share of
+  // the parse budget) and a writer out of its send; the descriptor itself
+  // stays valid until the object goes.
   ::shutdown(socket_.get(), SHUT_RDWR);
+  if (options_.parseBudget) options_.parseBudget->interrupt();
 }
 
 void Connection::report(const std::string& problem) const {
@@ -129,16 +141,106 @@ Result<Value> Connection::call(std::string_view method, Array arguments,
       changed_.wait_until(lock, deadline, [&] { return pending_[id].has_value() || !open_; });
   std::optional<Result<Value>> answer = std::move(pending_[id]);
   pending_.erase(id);
+  lastActivity_ = std::chrono::steady_clock::now();
   if (answer) return std::move(*answer);
   return Result<Value>::failure(answered ? "The connection was closed during the call"
                                          : "The call " + std::string(method) + " timed out");
 }
 
-void Connection::readLoop() {
+bool Connection::idleLocked() const {
+  if (keptOpen_ || !pending_.empty()) return false;
+  for (const Worker& worker : workers_) {
+    if (!worker.done) return false;
+  }
+  return true;
+}
+
+bool Connection::waitForMessage() {
+  const auto idleTimeout = options_.idleTimeout;
   for (;;) {
-    auto message = readMessage(socket_.get(), options_.maxMessageBytes);
-    const Dictionary* fields = message ? message->asDictionary() : nullptr;
-    if (fields == nullptr) break;  // end of stream, read error or a malformed message
+    int waitMs = -1;  // without an idle time-out: until the next message
+    if (idleTimeout.count() > 0) {
+      // A busy or kept connection is looked at again after the same time:
+      // whatever keeps it busy may have ended meanwhile.
+      std::lock_guard lock(lock_);
+      const auto idleSince = idleLocked() ? lastActivity_ : std::chrono::steady_clock::now();
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+          idleSince + idleTimeout - std::chrono::steady_clock::now());
+      waitMs = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 1 << 30));
+    }
+    pollfd readable{socket_.get(), POLLIN, 0};
+    const int ready = ::poll(&readable, 1, waitMs);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (ready > 0) {
+      char first = 0;
+      const ssize_t peeked = ::recv(socket_.get(), &first, 1, MSG_PEEK | MSG_DONTWAIT);
+      if (peeked > 0) return true;
+      if (peeked < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+      return false;  // the end of the stream, or an error the read would meet as well
+    }
+    bool idle = false;
+    {
+      std::lock_guard lock(lock_);
+      idle =
+          open_ && idleLocked() && std::chrono::steady_clock::now() >= lastActivity_ + idleTimeout;
+    }
+    if (idle) {
+      report("Closing a connection of uid " + std::to_string(peer_.uid) + ": idle for " +
+             std::to_string(idleTimeout.count()) + " ms");
+      return false;
+    }
+  }
+}
+
+std::optional<Value> Connection::receiveMessage(const std::shared_ptr<ParseBudget>& budget,
+                                                std::optional<ParseBudget::Share>& share) {
+  const auto deadline = options_.idleTimeout.count() > 0
+                            ? std::chrono::steady_clock::now() + options_.idleTimeout
+                            : std::chrono::steady_clock::time_point::max();
+  const auto problem = [this](const std::string& what) {
+    // A close from this side is no problem of the peer's.
+    if (isOpen()) report("Closing a connection of uid " + std::to_string(peer_.uid) + ": " + what);
+    return std::nullopt;
+  };
+  try {
+    auto bytes = readMessageBytes(socket_.get(), options_.maxMessageBytes, deadline);
+    if (!bytes) return problem(bytes.message());
+    if (budget) {
+      share = budget->take(bytes->size(), [this] { return !isOpen(); });
+      if (!share) {
+        return problem("a message of " + std::to_string(bytes->size()) +
+                       " bytes does not fit in the memory for messages being read");
+      }
+    }
+    auto message = parseMessage(*bytes);
+    if (!message) return problem(message.message());
+    std::lock_guard lock(lock_);
+    lastActivity_ = std::chrono::steady_clock::now();
+    return std::move(message).value();
+  } catch (const std::bad_alloc&) {
+    // Ends this connection only; the memory the parse held is free again.
+    return problem("out of memory while reading a message");
+  }
+}
+
+void Connection::readLoop() {
+  // Held here as well: a share of the budget may outlive the connection
+  // when the reader's own release of it was the last (see dispatch).
+  const std::shared_ptr<ParseBudget> budget = options_.parseBudget;
+  for (;;) {
+    if (!waitForMessage()) break;
+    std::optional<ParseBudget::Share> share;
+    std::optional<Value> message = receiveMessage(budget, share);
+    if (!message) break;
+    const Dictionary* fields = message->asDictionary();
+    if (fields == nullptr) {
+      report("Closing a connection of uid " + std::to_string(peer_.uid) +
+             ": a message that is not a dictionary");
+      break;
+    }
     if (const Value* reply = fields->find("reply"); reply != nullptr && reply->isInteger()) {
       std::lock_guard lock(lock_);
       auto waiting = pending_.find(reply->intValue());
@@ -156,7 +258,11 @@ void Connection::readLoop() {
     const Value* id = fields->find("call");
     const Value* method = fields->find("method");
     const Value* arguments = fields->find("arguments");
-    if (id == nullptr || !id->isInteger() || method == nullptr || !method->isString()) break;
+    if (id == nullptr || !id->isInteger() || method == nullptr || !method->isString()) {
+      report("Closing a connection of uid " + std::to_string(peer_.uid) +
+             ": a message that is neither a call nor a reply");
+      break;
+    }
     const Array* argumentList = arguments ? arguments->asArray() : nullptr;
     if (!dispatch(id->intValue(), *method->asString(), argumentList ? *argumentList : Array{}))
       return;  // the connection is gone: nothing of it may be touched
@@ -206,7 +312,12 @@ bool Connection::dispatch(std::int64_t id, std::string method, Array arguments) 
   try {
     worker.thread = std::thread([this, self, id, method = std::move(method),
                                  arguments = std::move(arguments), &worker]() mutable {
-      Result<Value> result = handler_(*this, method, arguments);
+      Result<Value> result = Result<Value>::failure("Out of memory");
+      try {
+        result = handler_(*this, method, arguments);
+      } catch (const std::bad_alloc&) {
+        // The call fails; the connection and the process go on.
+      }
       Dictionary reply{{"reply", id}};
       if (!result) {
         reply.set("error", result.message());
@@ -217,6 +328,7 @@ bool Connection::dispatch(std::int64_t id, std::string method, Array arguments) 
       {
         std::lock_guard done(lock_);
         worker.done = true;
+        lastActivity_ = std::chrono::steady_clock::now();
       }
       self.reset();  // may be the last owner: the destructor then detaches this thread
     });

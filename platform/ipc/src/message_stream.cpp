@@ -16,18 +16,19 @@ namespace {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
-// Waits until fd can take more bytes or the deadline passes.
-bool waitUntilWritable(int fd, Deadline deadline) {
+// Waits until fd is ready for events (POLLIN or POLLOUT) or the deadline
+// passes.
+bool waitUntilReady(int fd, short events, Deadline deadline) {
   for (;;) {
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
-    pollfd writable{fd, POLLOUT, 0};
-    const int ready = ::poll(
-        &writable, 1,
+    pollfd ready{fd, events, 0};
+    const int count = ::poll(
+        &ready, 1,
         static_cast<int>(std::min<std::int64_t>(left.count(), std::numeric_limits<int>::max())));
-    if (ready > 0) return true;  // writable, or an error the next send reports
-    if (ready < 0 && errno != EINTR) return true;
+    if (count > 0) return true;  // ready, or an error the next call reports
+    if (count < 0 && errno != EINTR) return true;
   }
 }
 
@@ -38,7 +39,7 @@ Status writeAll(int fd, const std::uint8_t* bytes, std::size_t length, Deadline 
     if (written < 0) {
       if (errno == EINTR) continue;
       if (bounded && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        if (waitUntilWritable(fd, deadline)) continue;
+        if (waitUntilReady(fd, POLLOUT, deadline)) continue;
         return Status::failure("Cannot send a message: the other end stopped reading");
       }
       return Status::failure(std::string("Cannot send a message: ") + std::strerror(errno));
@@ -49,12 +50,17 @@ Status writeAll(int fd, const std::uint8_t* bytes, std::size_t length, Deadline 
   return {};
 }
 
-Status readAll(int fd, std::uint8_t* bytes, std::size_t length) {
+Status readAll(int fd, std::uint8_t* bytes, std::size_t length, Deadline deadline) {
+  const bool bounded = deadline != Deadline::max();
   while (length > 0) {
-    const ssize_t got = ::recv(fd, bytes, length, 0);
+    const ssize_t got = ::recv(fd, bytes, length, bounded ? MSG_DONTWAIT : 0);
     if (got == 0) return Status::failure("The connection was closed");
     if (got < 0) {
       if (errno == EINTR) continue;
+      if (bounded && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (waitUntilReady(fd, POLLIN, deadline)) continue;
+        return Status::failure("Cannot receive a message: the other end sends it too slowly");
+      }
       return Status::failure(std::string("Cannot receive a message: ") + std::strerror(errno));
     }
     bytes += got;
@@ -80,18 +86,28 @@ Status writeMessage(int fd, const Value& message, Deadline deadline) {
   return writeAll(fd, frame.data(), frame.size(), deadline);
 }
 
-Result<Value> readMessage(int fd, std::size_t maxBytes) {
+Result<Data> readMessageBytes(int fd, std::size_t maxBytes, Deadline deadline) {
   std::uint8_t header[4];
-  if (Status status = readAll(fd, header, sizeof header); !status) return status;
+  if (Status status = readAll(fd, header, sizeof header, deadline); !status) return status;
   const std::uint32_t length = std::uint32_t{header[0]} << 24 | std::uint32_t{header[1]} << 16 |
                                std::uint32_t{header[2]} << 8 | header[3];
   if (length == 0 || length > maxBytes) {
-    return Result<Value>::failure("Message length " + std::to_string(length) + " outside 1 to " +
-                                  std::to_string(maxBytes));
+    return Result<Data>::failure("Message length " + std::to_string(length) + " outside 1 to " +
+                                 std::to_string(maxBytes));
   }
   Data body(length);
-  if (Status status = readAll(fd, body.data(), body.size()); !status) return status;
-  return parsePropertyList(body, "message");
+  if (Status status = readAll(fd, body.data(), body.size(), deadline); !status) return status;
+  return body;
+}
+
+Result<Value> parseMessage(std::span<const std::uint8_t> bytes) {
+  return parsePropertyList(bytes, "message", PropertyListLimits{bytes.size()});
+}
+
+Result<Value> readMessage(int fd, std::size_t maxBytes) {
+  auto bytes = readMessageBytes(fd, maxBytes);
+  if (!bytes) return bytes.status();
+  return parseMessage(*bytes);
 }
 
 }  // namespace platform

@@ -21,6 +21,8 @@ Result<std::unique_ptr<Service>> Service::listen(const std::filesystem::path& so
     return Result<std::unique_ptr<Service>>::failure(std::string("Cannot make an eventfd: ") +
                                                      std::strerror(errno));
   }
+  if (!options.connection.parseBudget)
+    options.connection.parseBudget = std::make_shared<ParseBudget>(options.maxBytesParsedAtOnce);
   auto service = std::make_unique<Service>(PrivateTag{}, socketPath, std::move(listener).value(),
                                            std::move(wake), std::move(handler), options);
   try {
@@ -79,8 +81,13 @@ void Service::acceptLoop() {
     if (ready <= 0 || (fds[0].revents & POLLIN) == 0) continue;
     UniqueFd client(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
     if (!client) continue;
+    auto peer = peerCredentials(client.get());
     std::lock_guard lock(lock_);
-    if (connections_.size() >= options_.maxConnections) continue;  // closed by UniqueFd
+    if (std::optional<std::string> refused =
+            refusalLocked(peer ? peer->uid : static_cast<uid_t>(-1))) {
+      if (options_.connection.reportProblem) options_.connection.reportProblem(*refused);
+      continue;  // closed by UniqueFd
+    }
     auto connection = Connection::start(std::move(client), handler_, options_.connection);
     if (!connection) {
       if (options_.connection.reportProblem)
@@ -89,6 +96,24 @@ void Service::acceptLoop() {
     }
     connections_.push_back(std::move(connection).value());
   }
+}
+
+std::optional<std::string> Service::refusalLocked(uid_t uid) const {
+  if (connections_.size() >= options_.maxConnections) {
+    return "Refusing a connection of uid " + std::to_string(uid) + ": " +
+           std::to_string(connections_.size()) + " connections are open";
+  }
+  if (uid == 0) return std::nullopt;
+  std::size_t ofUser = 0;
+  for (const auto& connection : connections_) {
+    // Ended connections not yet cleaned up no longer count.
+    if (connection->peer().uid == uid && connection->isOpen()) ++ofUser;
+  }
+  if (ofUser >= options_.maxConnectionsPerUser) {
+    return "Refusing a connection of uid " + std::to_string(uid) + ": it has " +
+           std::to_string(ofUser) + " open already";
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform

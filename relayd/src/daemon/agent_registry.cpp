@@ -1,5 +1,7 @@
 #include "daemon/agent_registry.h"
 
+#include <utility>
+
 #include "daemon/console_user.h"
 #include "daemon/daemon_log.h"
 #include "platform/ipc/unix_socket.h"
@@ -41,10 +43,15 @@ Result<Value> AgentRegistry::HandleCall(platform::Connection& caller, const std:
 }
 
 std::int64_t AgentRegistry::registerAgentForUsername(const std::string& user, AgentProxy proxy) {
+  AgentProxy replaced;  // let go of the connection outside the lock
   std::lock_guard lock(lock_);
   NFLog("Registering proxy for user %s", user.c_str());
   const std::uint64_t session = counter_++;
-  registeredAgents_[user] = Record{std::move(proxy), session};
+  if (proxy) proxy->keepOpen(true);  // the daemon will call it: not idle
+  Record& record = registeredAgents_[user];
+  replaced = std::exchange(record.proxy, std::move(proxy));
+  record.session = session;
+  letGoLocked(replaced);
   setActiveUserLocked(user);
   return static_cast<std::int64_t>(session);
 }
@@ -56,7 +63,16 @@ void AgentRegistry::unregisterAgentForUsername(const std::string& user) {
   if (auto it = registeredAgents_.find(user); it != registeredAgents_.end()) {
     released = std::move(it->second.proxy);
     registeredAgents_.erase(it);
+    letGoLocked(released);
   }
+}
+
+void AgentRegistry::letGoLocked(const AgentProxy& proxy) {
+  if (!proxy) return;
+  for (const auto& [user, record] : registeredAgents_) {
+    if (record.proxy == proxy) return;  // still the agent of another user (root registers any)
+  }
+  proxy->keepOpen(false);  // the idle time-out applies to it again
 }
 
 std::int64_t AgentRegistry::sessionIdForUsername(const std::string& user) {

@@ -50,6 +50,9 @@ class AgentRegistry {
     std::uint64_t session = 0;
   };
   void setActiveUserLocked(const std::string& user);
+  // A connection no longer registered under a name: unless it still is
+  // under another, it may be closed when idle.
+  void letGoLocked(const AgentProxy& proxy);
 
   std::mutex lock_;
   std::map<std::string, Record> registeredAgents_;

@@ -92,12 +92,19 @@ platform::Status NFListener::init() {
   }
   platform::ServiceOptions options;
   options.socketMode = 0666;
-  // Messages from agents are bounded (kDefaultMaxMessageBytes), an agent
-  // that stops reading cannot hold a reply for long, and threads that cannot
-  // be started end only their connection, with a log line.
+  // Any local user may connect, so no user may take every connection, and
+  // connections without a registered agent may not sit idle. Messages from
+  // agents are bounded (kDefaultMaxMessageBytes, and what each may build by
+  // its size), as are the bytes parsed at once over all connections; an
+  // agent that stops reading cannot hold a reply for long; threads that
+  // cannot be started and parses that cannot allocate end only their
+  // connection, with a log line.
+  options.maxConnections = settings_.maxAgentConnections;
+  options.maxConnectionsPerUser = settings_.maxAgentConnectionsPerUser;
   options.connection.replyTimeout = settings_.sendTimeout;
-  options.connection.reportProblem = [](const std::string& problem) {
-    NFLog("Agent service: %s", problem.c_str());
+  options.connection.idleTimeout = settings_.agentIdleTimeout;
+  options.connection.reportProblem = [this](const std::string& problem) {
+    NFLogLimited(logLimits_.agentService, "Agent service: %s", problem.c_str());
   };
   auto service = platform::Service::listen(
       socketPath,
@@ -125,7 +132,7 @@ platform::Status NFListener::init() {
 void NFListener::listenOnPort() {
   NFLog("Notify listening thread started");
   for (;;) {
-    NFLog("Listening on socket %d", listenSocket_.get());
+    NFLogLimited(logLimits_.listening, "Listening on socket %d", listenSocket_.get());
     pollfd fds[2] = {{listenSocket_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
     while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
     }
@@ -135,77 +142,114 @@ void NFListener::listenOnPort() {
     const int fd = ::accept4(listenSocket_.get(), reinterpret_cast<sockaddr*>(&peer), &peerLength,
                              SOCK_CLOEXEC);
     if (fd < 0) continue;
-    NFLog("New notify connection incoming");
+    NFLogLimited(logLimits_.incoming, "New notify connection incoming");
     configureSocket(fd, settings_);
     handleRequestForSocket(fd, peer.sin_addr.s_addr);
   }
 }
 
-void NFListener::releaseUnauthenticatedLocked(in_addr_t peerAddress) {
-  auto it = unauthenticated_.find(peerAddress);
+void NFListener::releaseUnauthenticatedLocked(Conversation& conversation) {
+  auto it = unauthenticated_.find(conversation.peerAddress);
   if (it != unauthenticated_.end() && --it->second == 0) unauthenticated_.erase(it);
 }
 
+bool NFListener::displaceOldestUnauthenticatedLocked() {
+  for (Conversation& conversation : conversations_) {
+    if (conversation.authenticated || conversation.displaced || conversation.fd < 0) continue;
+    // Its blocked read fails at once; the thread logs the failure and ends.
+    ::shutdown(conversation.fd, SHUT_RDWR);
+    conversation.displaced = true;
+    --slotsInUse_;
+    releaseUnauthenticatedLocked(conversation);
+    NFLogLimited(logLimits_.displaced,
+                 "All %u connections are taken; closing the oldest unauthenticated one (from %s)",
+                 settings_.maxConnections, addressText(conversation.peerAddress).c_str());
+    return true;
+  }
+  return false;
+}
+
+bool NFListener::admitLocked(in_addr_t peerAddress) {
+  if (stopping_) return false;
+  if (auto it = unauthenticated_.find(peerAddress);
+      it != unauthenticated_.end() && it->second >= settings_.maxUnauthenticatedPerAddress) {
+    NFLogLimited(logLimits_.tooManyFromAddress,
+                 "Too many unauthenticated connections from %s; closing the new one",
+                 addressText(peerAddress).c_str());
+    return false;
+  }
+  // Displaced conversations still have threads until their reads fail; past
+  // twice the slots, new connections wait for those threads to end.
+  const bool threadsLeft = conversations_.size() < 2 * std::size_t{settings_.maxConnections};
+  if (!threadsLeft ||
+      (slotsInUse_ >= settings_.maxConnections && !displaceOldestUnauthenticatedLocked())) {
+    NFLogLimited(logLimits_.tooMany, "Too many connections; closing the new one");
+    return false;
+  }
+  return true;
+}
+
+void NFListener::conversationEnded(Conversations::iterator conversation) {
+  std::lock_guard lock(lock_);
+  if (!conversation->displaced) {
+    --slotsInUse_;
+    if (!conversation->authenticated) releaseUnauthenticatedLocked(*conversation);
+  }
+  conversations_.erase(conversation);
+  connectionsChanged_.notify_all();
+}
+
 void NFListener::handleRequestForSocket(int fd, in_addr_t peerAddress) {
+  Conversations::iterator conversation;
   {
     std::lock_guard lock(lock_);
-    if (stopping_ || activeThreads_ >= settings_.maxConnections) {
-      NFLog("Too many connections; closing the new one");
+    if (!admitLocked(peerAddress)) {
       ::close(fd);
       return;
     }
-    std::uint32_t& waiting = unauthenticated_[peerAddress];
-    if (waiting >= settings_.maxUnauthenticatedPerAddress) {
-      NFLog("Too many unauthenticated connections from %s; closing the new one",
-            addressText(peerAddress).c_str());
-      if (waiting == 0) unauthenticated_.erase(peerAddress);
-      ::close(fd);
-      return;
-    }
-    ++waiting;
-    activeSockets_.insert(fd);
-    ++activeThreads_;
+    conversation = conversations_.insert(conversations_.end(), Conversation{fd, peerAddress});
+    ++unauthenticated_[peerAddress];
+    ++slotsInUse_;
   }
-  NFLog("Spawning a new notify request handler thread");
+  NFLogLimited(logLimits_.spawning, "Spawning a new notify request handler thread");
   try {
-    std::thread([this, fd, peerAddress] {
-      bool authenticated = false;
+    std::thread([this, fd, conversation] {
       {
-        NFRequestHandler handler(RequestContext{settings_, secrets_, registry_}, [&] {
+        NFRequestHandler handler(RequestContext{settings_, secrets_, registry_, logLimits_},
+                                 [this, conversation] {
+                                   std::lock_guard lock(lock_);
+                                   if (conversation->displaced)
+                                     return;  // its socket is shut down already
+                                   conversation->authenticated = true;
+                                   releaseUnauthenticatedLocked(*conversation);
+                                 });
+        handler.handleRequestForSocket(fd, [this, conversation] {
+          // Before the descriptor is closed, so nobody shuts down a reused number.
           std::lock_guard lock(lock_);
-          releaseUnauthenticatedLocked(peerAddress);
-          authenticated = true;
-        });
-        handler.handleRequestForSocket(fd, [this, fd] {
-          // Before the descriptor is closed, so shutdown() never touches a reused number.
-          std::lock_guard lock(lock_);
-          activeSockets_.erase(fd);
+          conversation->fd = -1;
         });
       }
       // Everything the thread holds, its keys and ciphers and OpenSSL's
       // per-thread state, is freed before it counts itself done: once the
       // count reaches zero the daemon may exit at once.
       OPENSSL_thread_stop();
-      std::lock_guard lock(lock_);
-      if (!authenticated) releaseUnauthenticatedLocked(peerAddress);
-      --activeThreads_;
-      connectionsChanged_.notify_all();
+      conversationEnded(conversation);
     }).detach();
   } catch (const std::system_error& e) {
     NFLog("Cannot start a thread for the new connection (%s); closing it", e.what());
-    std::lock_guard lock(lock_);
-    releaseUnauthenticatedLocked(peerAddress);
-    activeSockets_.erase(fd);
-    --activeThreads_;
+    {
+      std::lock_guard lock(lock_);
+      conversation->fd = -1;
+    }
     ::close(fd);
-    connectionsChanged_.notify_all();
+    conversationEnded(conversation);
   }
 }
 
 bool NFListener::shutdown(std::chrono::milliseconds wait) {
   {
     std::lock_guard lock(lock_);
-    if (stopping_) return activeThreads_ == 0;
+    if (stopping_) return conversations_.empty();
     stopping_ = true;
   }
   if (wake_) {
@@ -216,11 +260,14 @@ bool NFListener::shutdown(std::chrono::milliseconds wait) {
   listenSocket_.reset();
   connection_.reset();  // closes every agent connection: calls in progress fail at once
   std::unique_lock lock(lock_);
-  for (int fd : activeSockets_) ::shutdown(fd, SHUT_RDWR);
+  for (const Conversation& conversation : conversations_) {
+    if (conversation.fd >= 0) ::shutdown(conversation.fd, SHUT_RDWR);
+  }
   const bool done =
-      connectionsChanged_.wait_for(lock, wait, [this] { return activeThreads_ == 0; });
+      connectionsChanged_.wait_for(lock, wait, [this] { return conversations_.empty(); });
   lock.unlock();
   registry_.clear();
+  logLimits_.reportHeldBack();
   return done;
 }
 

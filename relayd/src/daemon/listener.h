@@ -2,19 +2,27 @@
 // thread, the connection threads (one per accepted connection, detached but
 // counted so that shutdown can wait for them), the agent registry and the
 // local agent service.
+//
+// Slots: at most maxConnections conversations are served at once. Peers
+// that have not answered the challenge must never hold every slot against
+// the print-release server: when all are taken, a new connection displaces
+// the oldest conversation that has not authenticated (its socket is shut
+// down and its thread ends), and the handshake has its own short deadline.
+// Authenticated conversations are never displaced.
 #pragma once
 
 #include <netinet/in.h>
 
 #include <condition_variable>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "daemon/agent_registry.h"
+#include "daemon/daemon_log.h"
 #include "daemon/settings.h"
 #include "platform/core/result.h"
 #include "platform/ipc/service.h"
@@ -41,7 +49,8 @@ class NFListener {
 
   // Stops accepting, closes the agent service and every connection, and
   // waits (bounded) for the connection threads. False when some were still
-  // running at the end of the wait.
+  // running at the end of the wait. Writes the counts of log lines held
+  // back.
   bool shutdown(std::chrono::milliseconds wait);
 
   AgentRegistry& registry() { return registry_; }
@@ -50,10 +59,28 @@ class NFListener {
   static void configureSocket(int fd, const DaemonSettings& settings);
 
  private:
+  // One accepted connection, from its acceptance to the end of its thread.
+  struct Conversation {
+    int fd = -1;  // -1 once its thread is about to close it
+    in_addr_t peerAddress = 0;
+    bool authenticated = false;
+    bool displaced = false;  // shut down to make room; its thread is ending
+  };
+  using Conversations = std::list<Conversation>;
+
   void listenOnPort();
   void handleRequestForSocket(int fd, in_addr_t peerAddress);
-  // With lock_ held: one connection from the address has authenticated or ended.
-  void releaseUnauthenticatedLocked(in_addr_t peerAddress);
+  // With lock_ held: answers whether a new connection from peerAddress may
+  // be served, making room for it when every slot is taken; logs why not.
+  bool admitLocked(in_addr_t peerAddress);
+  // With lock_ held: shuts down the oldest conversation that has not
+  // authenticated; false when there is none.
+  bool displaceOldestUnauthenticatedLocked();
+  // With lock_ held: the conversation no longer counts as unauthenticated
+  // against its address (it authenticated, was displaced or ended).
+  void releaseUnauthenticatedLocked(Conversation& conversation);
+  // The conversation's thread has ended.
+  void conversationEnded(Conversations::iterator conversation);
 
   const DaemonSettings settings_;
   const ProtocolSecrets secrets_;
@@ -65,11 +92,16 @@ class NFListener {
   std::thread listeningThread_;
   std::unique_ptr<platform::Service> connection_;  // the local agent service
 
+  ConnectionLogLimits logLimits_;
+
   std::mutex lock_;
   std::condition_variable connectionsChanged_;
-  std::set<int> activeSockets_;
-  std::size_t activeThreads_ = 0;
-  // Connections not yet authenticated, by peer address (IPv4, network order).
+  // Every conversation whose thread runs, oldest first.
+  Conversations conversations_;
+  // Conversations that hold a slot: those not displaced.
+  std::size_t slotsInUse_ = 0;
+  // Conversations not yet authenticated (nor displaced), by peer address
+  // (IPv4, network order).
   std::map<in_addr_t, std::uint32_t> unauthenticated_;
   bool stopping_ = false;
 };

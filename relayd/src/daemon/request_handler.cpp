@@ -16,6 +16,9 @@ using platform::Value;
 namespace {
 
 constexpr std::int8_t kSuccessCode = 83;
+constexpr const char* kHandshakeTimedOut = "Handshake timed out before the challenge was answered";
+constexpr const char* kConversationTimedOut =
+    "Conversation timed out before the handshake and request were complete";
 
 std::int32_t newChallenge() {
   // From the cryptographic random source, kept in 0 to 2^31 - 1.
@@ -40,22 +43,29 @@ const STRsaCrypt* NFRequestHandler::crypter() {
 
 void NFRequestHandler::handleRequestForSocket(int fileDescriptor,
                                               const std::function<void()>& beforeClose) {
-  NFLog("New request handler thread started");
+  NFLogLimited(context_.logLimits.threadStarted, "New request handler thread started");
   socketHandle_ = std::make_unique<NFSocketHandle>(fileDescriptor, true);
   try {
-    socketHandle_->setReadDeadline(
-        std::chrono::steady_clock::now() + context_.settings.conversationTimeout,
-        context_.settings.receiveTimeout);
+    const auto accepted = std::chrono::steady_clock::now();
+    conversationDeadline_ = accepted + context_.settings.conversationTimeout;
+    const auto handshakeDeadline = accepted + context_.settings.handshakeTimeout;
+    if (handshakeDeadline < conversationDeadline_) {
+      socketHandle_->setReadDeadline(handshakeDeadline, context_.settings.receiveTimeout,
+                                     kHandshakeTimedOut);
+    } else {
+      socketHandle_->setReadDeadline(conversationDeadline_, context_.settings.receiveTimeout,
+                                     kConversationTimedOut);
+    }
     performHandshake();
     const Dictionary request = readRequestDictionary();
     socketHandle_->clearReadDeadline();  // the agent may take its time
     relayRequest(request);
   } catch (const NFException& e) {
-    NFLog("Exception: %s", e.reason());
+    NFLogLimited(context_.logLimits.conversationFailed, "Exception: %s", e.reason());
   } catch (const STException& e) {
-    NFLog("Exception: %s", e.GetMessage());
+    NFLogLimited(context_.logLimits.conversationFailed, "Exception: %s", e.GetMessage());
   } catch (...) {
-    NFLog("Generic exception.");
+    NFLogLimited(context_.logLimits.conversationFailed, "Generic exception.");
   }
   if (beforeClose) beforeClose();
   socketHandle_.reset();  // closes the connection
@@ -126,7 +136,7 @@ void NFRequestHandler::performHandshake() {
   if (connect->DecodeInteger32(answer) || answer != expected) {
     throw NFException(CommFailureName(), "Packet contained bad authentication value.");
   }
-  if (onAuthenticated_) onAuthenticated_();
+  authenticated();
 
   std::uint8_t nextType = 0;
   if (connect->PeekField(nextType)) {
@@ -152,6 +162,14 @@ void NFRequestHandler::performHandshake() {
   reply.SetComplete();
   socketHandle_->writeData(reply.Serialize(false));
   useEncryption_ = sessionKey_.has_value();
+}
+
+void NFRequestHandler::authenticated() {
+  if (onAuthenticated_) onAuthenticated_();
+  if (socketHandle_) {
+    socketHandle_->setReadDeadline(conversationDeadline_, context_.settings.receiveTimeout,
+                                   kConversationTimedOut);
+  }
 }
 
 STBlob NFRequestHandler::readPacket() {

@@ -2,12 +2,14 @@
 // TCP connection: AUTHENTICATE / CONNECT handshake, one request, one reply.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "daemon/agent_registry.h"
+#include "daemon/daemon_log.h"
 #include "daemon/settings.h"
 #include "daemon/socket_handle.h"
 #include "platform/core/value.h"
@@ -24,6 +26,7 @@ struct RequestContext {
   const DaemonSettings& settings;
   const ProtocolSecrets& secrets;
   AgentRegistry& registry;
+  ConnectionLogLimits& logLimits;
 };
 
 class NFRequestHandler {
@@ -34,9 +37,10 @@ class NFRequestHandler {
       : context_(context), onAuthenticated_(std::move(onAuthenticated)) {}
 
   // The body of a connection thread: takes over the descriptor, runs the
-  // conversation and logs how it ended. The handshake and the request must
-  // arrive within the conversation time-out. beforeClose runs just before
-  // the descriptor is closed. Never throws.
+  // conversation and logs how it ended. The answer to the challenge must
+  // arrive within the handshake time-out, the request within the
+  // conversation time-out. beforeClose runs just before the descriptor is
+  // closed. Never throws.
   void handleRequestForSocket(int fileDescriptor, const std::function<void()>& beforeClose = {});
 
   void performHandshake();
@@ -57,6 +61,9 @@ class NFRequestHandler {
   void relayRequest(const platform::Dictionary& request);
   void sendReply(const platform::Dictionary* reply);
   std::unique_ptr<STComDecodePacket> decodePacketForData(const STBlob& data) const;
+  // The peer answered the challenge: from now on the conversation's
+  // deadline holds instead of the handshake's.
+  void authenticated();
 
   const RequestContext context_;
   const std::function<void()> onAuthenticated_;
@@ -64,6 +71,7 @@ class NFRequestHandler {
   std::unique_ptr<NFSocketHandle> socketHandle_;
   bool useEncryption_ = false;
   std::optional<STBlob> sessionKey_;
+  std::chrono::steady_clock::time_point conversationDeadline_;
 };
 
 }  // namespace relayd

@@ -42,10 +42,15 @@ DaemonSettings DaemonSettings::FromDictionary(const platform::Dictionary& prefer
   readSeconds(preferences, "Send Timeout", settings.sendTimeout);
   readSeconds(preferences, "Agent Call Timeout", settings.agentCallTimeout);
   readSeconds(preferences, "Conversation Timeout", settings.conversationTimeout);
+  readSeconds(preferences, "Handshake Timeout", settings.handshakeTimeout);
+  readSeconds(preferences, "Agent Idle Timeout", settings.agentIdleTimeout);
   readCount(preferences, "Maximum Packet Size", 64, 64u << 20, settings.maxPacketBytes);
   readCount(preferences, "Maximum Connections", 1, 4096, settings.maxConnections);
   readCount(preferences, "Maximum Unauthenticated Per Address", 1, 4096,
             settings.maxUnauthenticatedPerAddress);
+  readCount(preferences, "Maximum Agent Connections", 1, 4096, settings.maxAgentConnections);
+  readCount(preferences, "Maximum Agent Connections Per User", 1, 4096,
+            settings.maxAgentConnectionsPerUser);
   if (const platform::Value* encoding = preferences.find("Reply Text Encoding");
       encoding && encoding->isString()) {
     if (*encoding->asString() == "Windows1252")

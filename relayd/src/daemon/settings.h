@@ -28,12 +28,26 @@ struct DaemonSettings {
   // peer must have authenticated and sent its request, however it paces its
   // bytes (the receive time-out bounds each read only).
   std::chrono::milliseconds conversationTimeout{60000};
-  // "Maximum Connections": connections served at once; more are closed at once.
+  // "Handshake Timeout": seconds from accepting a connection by which the
+  // peer must have answered the challenge. Short, so that peers that never
+  // authenticate give their slots back soon.
+  std::chrono::milliseconds handshakeTimeout{10000};
+  // "Maximum Connections": connections served at once. When all are taken,
+  // a new connection displaces the oldest one that has not authenticated;
+  // when none is left to displace, the new one is closed at once.
   std::uint32_t maxConnections = 256;
   // "Maximum Unauthenticated Per Address": connections from one peer address
   // that have not yet authenticated; more from that address are closed at
   // once, so one peer cannot take every slot without knowing the secrets.
   std::uint32_t maxUnauthenticatedPerAddress = 128;
+  // "Maximum Agent Connections": connections to the local agent service at
+  // once; "Maximum Agent Connections Per User": of one user (root's are not
+  // counted), so no user can take them all.
+  std::uint32_t maxAgentConnections = 256;
+  std::uint32_t maxAgentConnectionsPerUser = 8;
+  // "Agent Idle Timeout": seconds an agent connection that has no registered
+  // agent may stay silent, and that any message may take to arrive.
+  std::chrono::milliseconds agentIdleTimeout{30000};
   // "Agent Call Timeout": seconds to wait for an agent's answer.
   std::chrono::milliseconds agentCallTimeout{600000};
   // "Reply Text Encoding": "MacRoman" or "Windows1252", the 8-bit encoding of

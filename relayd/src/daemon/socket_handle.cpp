@@ -26,17 +26,12 @@ timeval toTimeval(std::chrono::milliseconds duration) {
   return tv;
 }
 
-namespace {
-
-constexpr const char* kConversationTimedOut =
-    "Conversation timed out before the handshake and request were complete";
-
-}  // namespace
-
 void NFSocketHandle::setReadDeadline(std::chrono::steady_clock::time_point deadline,
-                                     std::chrono::milliseconds receiveTimeout) {
+                                     std::chrono::milliseconds receiveTimeout,
+                                     const char* expired) {
   readDeadline_ = deadline;
   receiveTimeout_ = receiveTimeout;
+  expired_ = expired;
 }
 
 void NFSocketHandle::clearReadDeadline() {
@@ -52,7 +47,7 @@ void NFSocketHandle::limitReadToDeadline() {
                                                                  std::chrono::steady_clock::now());
   if (left.count() <= 0) {
     throw NFException(SocketFailureName(),
-                      std::string("Cannot read from the connection: ") + kConversationTimedOut);
+                      std::string("Cannot read from the connection: ") + expired_);
   }
   const timeval tv = toTimeval(std::min(left, receiveTimeout_));
   ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);

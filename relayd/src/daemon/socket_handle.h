@@ -30,9 +30,10 @@ class NFSocketHandle {
   int fileDescriptor() const { return fd_; }
 
   // Until cleared, reads fail at deadline as well as after receiveTimeout
-  // of silence, whichever comes first.
+  // of silence, whichever comes first; expired says what the deadline was
+  // for, in the failure's text. A later call replaces the deadline.
   void setReadDeadline(std::chrono::steady_clock::time_point deadline,
-                       std::chrono::milliseconds receiveTimeout);
+                       std::chrono::milliseconds receiveTimeout, const char* expired);
   void clearReadDeadline();
 
  private:
@@ -44,6 +45,7 @@ class NFSocketHandle {
   bool closeOnDealloc_;
   std::optional<std::chrono::steady_clock::time_point> readDeadline_;
   std::chrono::milliseconds receiveTimeout_{0};
+  const char* expired_ = "";
 };
 
 }  // namespace relayd

@@ -42,7 +42,8 @@ RelayClient::~RelayClient() {
 }
 
 Result<RelayClient> RelayClient::connect(std::uint16_t port, relayd::ProtocolSecrets secrets,
-                                         std::chrono::milliseconds timeout) {
+                                         std::chrono::milliseconds timeout,
+                                         const std::string& sourceAddress) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return Result<RelayClient>::failure(std::strerror(errno));
   RelayClient client(fd, std::move(secrets));
@@ -51,6 +52,14 @@ Result<RelayClient> RelayClient::connect(std::uint16_t port, relayd::ProtocolSec
   tv.tv_usec = static_cast<suseconds_t>(timeout.count() % 1000 * 1000);
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+  if (!sourceAddress.empty()) {
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr) != 1 ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0) {
+      return Result<RelayClient>::failure("Cannot connect from " + sourceAddress);
+    }
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);

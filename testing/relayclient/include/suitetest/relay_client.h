@@ -57,10 +57,13 @@ struct Reply {
 
 class RelayClient {
  public:
-  // Connects to 127.0.0.1:port; every read waits at most timeout.
+  // Connects to 127.0.0.1:port; every read waits at most timeout. A source
+  // address (an IPv4 address of this machine, e.g. any of 127.0.0.0/8) makes
+  // the connection come from there.
   static platform::Result<RelayClient> connect(
       std::uint16_t port, relayd::ProtocolSecrets secrets,
-      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+      std::chrono::milliseconds timeout = std::chrono::seconds(10),
+      const std::string& sourceAddress = {});
   RelayClient(RelayClient&& other) noexcept;
   RelayClient& operator=(RelayClient&& other) noexcept;
   ~RelayClient();

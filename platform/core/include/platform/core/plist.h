@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -33,9 +34,22 @@ inline constexpr std::size_t kMaxPropertyListFileBytes = 64u * 1024u * 1024u;
 // space, for XML); nullopt when neither.
 std::optional<PlistFormat> propertyListFormatOf(std::span<const std::uint8_t> bytes);
 
+// Bounds on what reading may build, for bytes from someone who may not be
+// trusted. A binary list may refer to one object from many places, and each
+// reference is read as a copy of it: a list of a few kilobytes can stand for
+// millions of values.
+struct PropertyListLimits {
+  // The most bytes the list's objects may take once every shared object is
+  // counted under each reference to it (for XML, which shares nothing, the
+  // text's size). A list that shares nothing, as this library writes them,
+  // stays below its own size, so the size itself is a natural bound.
+  std::uint64_t maxExpandedBytes = std::numeric_limits<std::uint64_t>::max();
+};
+
 // Parses a property list. sourceName names the bytes in failure messages
 // (usually the file path).
-Result<Value> parsePropertyList(std::span<const std::uint8_t> bytes, std::string_view sourceName);
+Result<Value> parsePropertyList(std::span<const std::uint8_t> bytes, std::string_view sourceName,
+                                const PropertyListLimits& limits = {});
 
 // Reads and parses a property-list file of at most kMaxPropertyListFileBytes.
 Result<Value> readPropertyListFile(const std::filesystem::path& path);

@@ -14,8 +14,14 @@
 // that cannot be sent in time ends the connection (part of it may be on the
 // wire), so an end that stops reading cannot hold anyone up for long.
 //
-// A thread that cannot be started (a task limit) ends only its connection,
-// reported through ConnectionOptions::reportProblem.
+// A thread that cannot be started (a task limit) or a message that cannot
+// be allocated ends only its connection, reported through
+// ConnectionOptions::reportProblem.
+//
+// Peers that may not be trusted: a message builds no more than its size
+// allows (message_stream.h); connections may share a bound on the bytes
+// being parsed at once (parse_budget.h); and with an idle time-out, a
+// connection that does nothing, or sends a message too slowly, is closed.
 //
 // Wire form (messages of message_stream.h):
 //   call:  {"call": id, "method": name, "arguments": [ ... ]}
@@ -40,6 +46,7 @@
 #include "platform/core/result.h"
 #include "platform/core/value.h"
 #include "platform/ipc/message_stream.h"
+#include "platform/ipc/parse_budget.h"
 #include "platform/ipc/unix_socket.h"
 
 namespace platform {
@@ -57,6 +64,15 @@ struct ConnectionOptions {
   std::chrono::milliseconds replyTimeout{30000};
   // Told why a connection had to be closed by this side (may be empty).
   std::function<void(const std::string& problem)> reportProblem;
+  // The bytes being parsed at once, shared with other connections; none:
+  // each parse is bounded by its own message only.
+  std::shared_ptr<ParseBudget> parseBudget;
+  // 0: none. Otherwise a connection that has not been kept open (keepOpen)
+  // is closed when it has sent nothing for this long while no call was in
+  // progress in either direction (noticed within twice this long), and any
+  // connection is closed when one of its messages takes longer than this to
+  // arrive once it has begun.
+  std::chrono::milliseconds idleTimeout{0};
 };
 
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -90,6 +106,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const PeerCredentials& peer() const { return peer_; }
 
   bool isOpen() const;
+  // Spares the connection from the idle time-out while kept: its owner holds
+  // on to it to call the other end later (a registered agent).
+  void keepOpen(bool kept);
   // Waits until the connection has ended; false on time-out.
   bool waitUntilClosed(std::chrono::milliseconds timeout) const;
 
@@ -105,6 +124,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
   };
 
   void readLoop();
+  // Waits for the next message to begin; false when the connection is to
+  // end instead (closed by either end, or idle past the idle time-out).
+  bool waitForMessage();
+  // With lock_ held: nothing in progress and nobody keeps the connection.
+  bool idleLocked() const;
+  // Reads and parses one message, holding share of the parse budget while
+  // the value lives; nothing (after a report) when the connection is to end.
+  std::optional<Value> receiveMessage(const std::shared_ptr<ParseBudget>& budget,
+                                      std::optional<ParseBudget::Share>& share);
   // Starts a call's worker (or refuses the call). False when the connection
   // is gone by its end: the reader held the last reference.
   bool dispatch(std::int64_t id, std::string method, Array arguments);
@@ -128,6 +156,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   mutable std::mutex lock_;
   mutable std::condition_variable changed_;
   bool open_ = true;
+  bool keptOpen_ = false;
+  // When the connection last received a message or finished a call.
+  std::chrono::steady_clock::time_point lastActivity_ = std::chrono::steady_clock::now();
   std::int64_t nextCallId_ = 1;
   std::map<std::int64_t, std::optional<Result<Value>>> pending_;
   std::list<Worker> workers_;

@@ -1,10 +1,18 @@
 // Messages on a stream socket: each is a property-list value in the binary
 // format, preceded by its length as a 4-byte big-endian number. A length
 // above the reader's limit ends the stream instead of being allocated.
+//
+// A binary property list may refer to one object from many places, and the
+// reader copies it under each reference. A message may build no more than
+// it would if nothing in it were shared (as writeMessage writes them): its
+// objects, counted under each reference, may not take more bytes than the
+// message itself. So what a parse builds is bounded by the message's size.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 #include "platform/core/result.h"
 #include "platform/core/value.h"
@@ -21,7 +29,17 @@ Status writeMessage(int fd, const Value& message);
 Status writeMessage(int fd, const Value& message, std::chrono::steady_clock::time_point deadline);
 
 // Reads one message. Fails at the end of the stream, on a read error, for a
-// length above maxBytes and for bytes that are not a property list.
+// length above maxBytes and for bytes that are not a property list or that
+// would build more than their size allows.
 Result<Value> readMessage(int fd, std::size_t maxBytes = kDefaultMaxMessageBytes);
+
+// The two halves of readMessage. The bytes of one message (without its
+// length word), all of them by deadline: a peer that sends a message too
+// slowly cannot hold the reader.
+Result<Data> readMessageBytes(
+    int fd, std::size_t maxBytes,
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
+// The value of a message's bytes, within the bound above.
+Result<Value> parseMessage(std::span<const std::uint8_t> bytes);
 
 }  // namespace platform

@@ -2,6 +2,13 @@
 // a Connection (connection.h) whose incoming calls go to one handler. The
 // handler sees the caller's credentials through connection.peer() and
 // decides itself what each caller may do.
+//
+// Every local user may be able to reach the socket, so no one user may take
+// all of it: connections are capped per peer user (from the socket's
+// credentials) as well as in all, and the connections share one bound on
+// the bytes of messages being parsed at once. Refused connections are
+// closed at once and reported through the connection options'
+// reportProblem.
 #pragma once
 
 #include <sys/types.h>
@@ -10,6 +17,8 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/ipc/connection.h"
@@ -19,6 +28,12 @@ namespace platform {
 struct ServiceOptions {
   mode_t socketMode = 0600;
   std::size_t maxConnections = 256;
+  // Connections of one user at once; root's are not counted (root can stop
+  // the service anyway).
+  std::size_t maxConnectionsPerUser = 16;
+  // The bytes of messages being parsed at once over all connections (at
+  // least connection.maxMessageBytes, or the largest messages never fit).
+  std::size_t maxBytesParsedAtOnce = 4 * kDefaultMaxMessageBytes;
   ConnectionOptions connection;
 };
 
@@ -42,6 +57,9 @@ class Service {
 
  private:
   void acceptLoop();
+  // With lock_ held: why a new connection from uid may not be served, or
+  // nothing when it may.
+  std::optional<std::string> refusalLocked(uid_t uid) const;
 
   std::filesystem::path socketPath_;
   UniqueFd listener_;
