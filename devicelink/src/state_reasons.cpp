@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "filter_lines.h"
+
 namespace devicelink {
 namespace {
 
@@ -19,16 +21,6 @@ bool isReasonField(std::string_view text) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-';
   });
-}
-
-// One line on standard error in one write, so lines of threads never mix.
-void writeLine(const std::string& line) {
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
 }
 
 }  // namespace
@@ -61,11 +53,11 @@ void writeStateReasons(std::string_view kind, const platform::Dictionary& pairs,
       // Reasons are read back from the scheduler; one holding a line break
       // could start a line of its own.
       if (reason.rfind(head, 0) == 0 && reason.find_first_of("\r\n") == std::string::npos)
-        writeLine("STATE: -" + reason + "\n");
+        writeFilterLine("STATE: -" + reason + "\n");
     }
   }
   for (const std::string& keyword : stateReasonKeywords(kind, pairs))
-    writeLine("STATE: +" + keyword + "\n");
+    writeFilterLine("STATE: +" + keyword + "\n");
 }
 
 bool isFormFileUUID(std::string_view name) {
