@@ -47,15 +47,7 @@ bool VQPrinterManager::zepPrinterUpdatePPDFormList(std::int16_t modelID) {
 bool VQPrinterManager::saveSettingsToPPD(const platform::Dictionary& keywords) {
   const std::vector<std::string> unfit = keywordsWithUnfitValues(keywords);
   if (unfit.empty()) return zepPrinterSaveParamToPPD(keywords);
-  if (isCommandFilter()) {
-    // The names come from the utility's own table; the values are never
-    // repeated (they are the submitter's).
-    std::string names;
-    for (const std::string& keyword : unfit) names += (names.empty() ? "" : ", ") + keyword;
-    writeFilterLine("ERROR: Nothing was saved: " + names +
-                    (unfit.size() == 1 ? " holds a value its setting does not take.\n"
-                                       : " hold values their settings do not take.\n"));
-  }
+  if (isCommandFilter()) writeFilterLine("ERROR: " + unfitSettingsMessage(unfit) + "\n");
   return false;
 }
 

@@ -140,4 +140,15 @@ std::vector<std::string> keywordsWithUnfitValues(const platform::Dictionary& key
   return unfit;
 }
 
+std::string unfitSettingsMessage(const std::vector<std::string>& keywords) {
+  std::string names;
+  for (std::size_t i = 0; i < keywords.size(); ++i) {
+    if (i > 0) names += i + 1 == keywords.size() ? " and " : ", ";
+    names += keywords[i];
+  }
+  const bool several = keywords.size() > 1;
+  return std::string("Nothing was saved: the value") + (several ? "s of " : " of ") + names +
+         (several ? " are not ones their settings take." : " is not one its setting takes.");
+}
+
 }  // namespace devicelink

@@ -23,6 +23,13 @@ bool isReasonField(std::string_view text) {
   });
 }
 
+// A whole reason as the suite writes them: fields and the dots between.
+bool isReasonKeyword(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return c == '.' || isReasonField(std::string_view(&c, 1));
+  });
+}
+
 }  // namespace
 
 std::vector<std::string> stateReasonKeywords(std::string_view kind,
@@ -50,9 +57,10 @@ void writeStateReasons(std::string_view kind, const platform::Dictionary& pairs,
   const std::string head = std::string(SUITE_VENDOR_PREFIX) + std::string(kind);
   if (readReasons) {
     for (const std::string& reason : readReasons()) {
-      // Reasons are read back from the scheduler; one holding a line break
-      // could start a line of its own.
-      if (reason.rfind(head, 0) == 0 && reason.find_first_of("\r\n") == std::string::npos)
+      // Reasons are read back from the scheduler, which splits a line at
+      // blanks and commas: only one made of the suite's own characters is
+      // cleared, so that the line names that reason alone.
+      if (reason.rfind(head, 0) == 0 && isReasonKeyword(reason))
         writeFilterLine("STATE: -" + reason + "\n");
     }
   }

@@ -70,6 +70,9 @@ bool isSettingValue(std::string_view keyword, std::string_view value,
 // The keywords whose values are not of their setting's kind, in order.
 std::vector<std::string> keywordsWithUnfitValues(const platform::Dictionary& keywords,
                                                  const std::optional<SettingRange>& dryLevel);
+// What the command filter says of a save refused for those keywords (their
+// names only: the values are the submitter's).
+std::string unfitSettingsMessage(const std::vector<std::string>& keywords);
 
 // The reason kind a keyword save writes, by its first matching key.
 std::optional<std::string> reasonKindForKeywordSave(const platform::Dictionary& keywords);
