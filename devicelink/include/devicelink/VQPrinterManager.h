@@ -167,8 +167,9 @@ class VQPrinterManager : public std::enable_shared_from_this<VQPrinterManager> {
                                           const std::string& jobType,
                                           const std::string& notifyName);
   bool zepPrinterCreateControlInfo();
-  // In the order the objects use one another: the job manager and the
-  // status handler before the connection and the session.
+  // The objects in the order they use one another: the status handler
+  // before the command sender, the connection and the session (the job
+  // manager, which uses them all, is gone by then).
   void zepPrinterReleaseObjects();
 
   // --- the request pattern and the worker frame ----------------------------
