@@ -48,6 +48,14 @@ bool VQUtilityControlInfo::commandIsTOLM() const {
   return type.isString() && *type.asString() == "Command2";
 }
 
+std::optional<SettingRange> VQUtilityControlInfo::dryLevelRange() const {
+  const platform::Value minimum = zepControlInfoForKey("DryLevelMinimum");
+  const platform::Value maximum = zepControlInfoForKey("DryLevelMaximum");
+  if (!minimum.isInteger() || !maximum.isInteger() || minimum.intValue() > maximum.intValue())
+    return std::nullopt;
+  return SettingRange{minimum.intValue(), maximum.intValue()};
+}
+
 platform::Value VQUtilityControlInfo::zepControlInfoValueOfObjectID(std::int16_t) const {
   return {};
 }

@@ -48,6 +48,19 @@ bool systemOlderThan10_7() {
   return compared == -1 || compared == 5;
 }
 
+// The command of the table's wrapper for the request's function; nothing
+// for a function the table lacks.
+template <std::size_t N>
+std::optional<CommandBytes> commandFor(
+    VQCommandCreator& creator,
+    const std::array<std::pair<std::string_view, VQCommandCreator::Wrapper>, N>& wrappers,
+    const platform::Dictionary& request) {
+  for (const auto& [function, wrapper] : wrappers) {
+    if (creator.function() == function) return (creator.*wrapper)(request);
+  }
+  return std::nullopt;
+}
+
 void append(CommandBytes& stream, const std::optional<CommandBytes>& block) {
   if (block) stream.insert(stream.end(), block->begin(), block->end());
 }
@@ -93,46 +106,64 @@ platform::Dictionary VQCommandCreator::requestWithJobID(const char* jobID) const
   return request;
 }
 
+#define DEVICELINK_COMMAND_WRAPPER(wrapper, operation)                                 \
+  std::optional<CommandBytes> VQCommandCreator::wrapper(const Request& request) {       \
+    return callPlugin(&ZEPUtilityPrtCommand::operation, request);                        \
+  }
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandCleaning, commandCleaning)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandDeepCleaning, commandDeepCleaning)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandSystemCleaning, commandSystemCleaning)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandRollerCleaning, commandRollerCleaning)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandPlatenCleaning, commandPlatenCleaning)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandSheetCleaning, commandSheetCleaning)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandAgitation, commandAgitation)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandNozzleCheck, commandNozzleCheck)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandHeadAlignment, commandHeadAlignment)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandHeadAlignmentCheck, commandHeadAlignmentCheck)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandPthPattern, commandPthPattern)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandFeedAdjustment, commandLFAdjust)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandResetInkCounter, commandResetInkCounter)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandPowerOff, commandPowerOff)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandSetHeadAlignment, commandSetHeadAlignment)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandSetSilentMode, commandSetSilentMode)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandSetPlainPaperFeeder, commandSetPlainPaperFeeder)
+DEVICELINK_COMMAND_WRAPPER(zepPrinterCommandSetInkDetection, commandSetInkDetection)
+#undef DEVICELINK_COMMAND_WRAPPER
+
 std::optional<CommandBytes> VQCommandCreator::wrapperForMaintenance(
     const platform::Dictionary& request) {
-  using P = ZEPUtilityPrtCommand;
-  static constexpr std::array<std::pair<std::string_view, Operation>, 14> kTable{{
-      {ZEPUtilityCleaning, &P::commandCleaning},
-      {ZEPUtilityDeepCleaning, &P::commandDeepCleaning},
-      {ZEPUtilitySystemCleaning, &P::commandSystemCleaning},
-      {ZEPUtilityRollerCleaning, &P::commandRollerCleaning},
-      {ZEPUtilityPlatenCleaning, &P::commandPlatenCleaning},
-      {ZEPUtilitySheetCleaning, &P::commandSheetCleaning},
-      {ZEPUtilityAgitation, &P::commandAgitation},
-      {ZEPUtilityNozzleCheck, &P::commandNozzleCheck},
-      {ZEPUtilityHeadAlignment, &P::commandHeadAlignment},
-      {ZEPUtilityHeadAlignmentCheck, &P::commandHeadAlignmentCheck},
-      {ZEPUtilityPthPattern, &P::commandPthPattern},
-      {ZEPUtilityFeedAdjustment, &P::commandLFAdjust},
-      {ZEPUtilityResetInkCounter, &P::commandResetInkCounter},
-      {ZEPUtilityPowerOff, &P::commandPowerOff},
+  using C = VQCommandCreator;
+  static constexpr std::array<std::pair<std::string_view, Wrapper>, 14> kWrappers{{
+      {ZEPUtilityCleaning, &C::zepPrinterCommandCleaning},
+      {ZEPUtilityDeepCleaning, &C::zepPrinterCommandDeepCleaning},
+      {ZEPUtilitySystemCleaning, &C::zepPrinterCommandSystemCleaning},
+      {ZEPUtilityRollerCleaning, &C::zepPrinterCommandRollerCleaning},
+      {ZEPUtilityPlatenCleaning, &C::zepPrinterCommandPlatenCleaning},
+      {ZEPUtilitySheetCleaning, &C::zepPrinterCommandSheetCleaning},
+      {ZEPUtilityAgitation, &C::zepPrinterCommandAgitation},
+      {ZEPUtilityNozzleCheck, &C::zepPrinterCommandNozzleCheck},
+      {ZEPUtilityHeadAlignment, &C::zepPrinterCommandHeadAlignment},
+      {ZEPUtilityHeadAlignmentCheck, &C::zepPrinterCommandHeadAlignmentCheck},
+      {ZEPUtilityPthPattern, &C::zepPrinterCommandPthPattern},
+      {ZEPUtilityFeedAdjustment, &C::zepPrinterCommandFeedAdjustment},
+      {ZEPUtilityResetInkCounter, &C::zepPrinterCommandResetInkCounter},
+      {ZEPUtilityPowerOff, &C::zepPrinterCommandPowerOff},
   }};
-  for (const auto& [function, operation] : kTable) {
-    if (function_ == function) return callPlugin(operation, request);
-  }
-  return std::nullopt;
+  return commandFor(*this, kWrappers, request);
 }
 
 std::optional<CommandBytes> VQCommandCreator::wrapperForSetting(
     const platform::Dictionary& request) {
-  using P = ZEPUtilityPrtCommand;
-  if (function_ == ZEPUtilitySetAutoPowerSettings || function_ == ZEPUtilitySetCustomSettings)
-    return zepPrinterCommandSetCustomSettings(request);
-  static constexpr std::array<std::pair<std::string_view, Operation>, 4> kTable{{
-      {ZEPUtilitySetHeadAlignment, &P::commandSetHeadAlignment},
-      {ZEPUtilitySetSilentMode, &P::commandSetSilentMode},
-      {ZEPUtilitySetPlainPaperFeeder, &P::commandSetPlainPaperFeeder},
-      {ZEPUtilitySetInkDetection, &P::commandSetInkDetection},
+  using C = VQCommandCreator;
+  static constexpr std::array<std::pair<std::string_view, Wrapper>, 6> kWrappers{{
+      {ZEPUtilitySetHeadAlignment, &C::zepPrinterCommandSetHeadAlignment},
+      {ZEPUtilitySetAutoPowerSettings, &C::zepPrinterCommandSetCustomSettings},
+      {ZEPUtilitySetSilentMode, &C::zepPrinterCommandSetSilentMode},
+      {ZEPUtilitySetCustomSettings, &C::zepPrinterCommandSetCustomSettings},
+      {ZEPUtilitySetPlainPaperFeeder, &C::zepPrinterCommandSetPlainPaperFeeder},
+      {ZEPUtilitySetInkDetection, &C::zepPrinterCommandSetInkDetection},
   }};
-  for (const auto& [function, operation] : kTable) {
-    if (function_ == function) return callPlugin(operation, request);
-  }
-  return std::nullopt;
+  return commandFor(*this, kWrappers, request);
 }
 
 std::optional<CommandBytes> VQCommandCreator::maintenance(const char* jobID) {
@@ -154,7 +185,7 @@ std::optional<CommandBytes> VQCommandCreator::maintenance(const char* jobID) {
     const platform::Value option = parameter_.get(ZEPUtilityMaintenanceOption);
     if (option.isString() && *option.asString() == ZEPUtilityPthPattern) {
       append(stream, zepPrinterCommandQKLStart());
-      append(stream, callPlugin(&ZEPUtilityPrtCommand::commandPthPattern, parameter_));
+      append(stream, zepPrinterCommandPthPattern(parameter_));
       append(stream, zepPrinterCommandQKLEnd());
     }
   }

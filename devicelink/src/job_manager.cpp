@@ -83,7 +83,7 @@ void VQUtilityJobManager::resetCancelJob() {
   jobCanceled_ = false;
 }
 
-bool VQUtilityJobManager::jobCanceled() const {
+bool VQUtilityJobManager::zepJobManagerJobCanceled() const {
   if (cancelSignal_ && cancelSignal_->load(std::memory_order_relaxed) != 0) return true;
   std::lock_guard lock(cancelLock_);
   return jobCanceled_;
@@ -94,7 +94,7 @@ std::int64_t VQUtilityJobManager::shortInterval() const {
   return compared == 0 || compared == 1 ? 350 : 10000;
 }
 
-bool VQUtilityJobManager::responsesAvailable() const {
+bool VQUtilityJobManager::zepJobManagerIsResponseAvailable() const {
   return connection_ && connection_->CommunicationCapability() == 2;
 }
 
@@ -112,7 +112,7 @@ void sleepOn(const platform::Clock& clock, std::chrono::microseconds duration) {
 
 void VQUtilityJobManager::pause(bool dummies) {
   if (dummies && isSNMPAvailable_) {
-    sendDummy();
+    zepJobManagerSendDummy();
     sleepOn(*clock_, std::chrono::microseconds(shortInterval()));
   } else {
     sleepOn(*clock_, 100ms);
@@ -138,20 +138,29 @@ void VQUtilityJobManager::abortWhenCheckStateOutside1To3() {
   if (!checkStateIs({1, 2, 3})) jobAborted_ = true;
 }
 
-bool VQUtilityJobManager::isSendErrorChecked() {
-  if (connection_->ConnectionType() != "ipp") return true;
+bool VQUtilityJobManager::zepJobManagerIsUSB() const {
+  const std::string type = connection_->ConnectionType();
+  return type == "usb" || type == "USB";
+}
+
+bool VQUtilityJobManager::zepJobManagerIsIPP() const {
+  return connection_->ConnectionType() == "ipp";
+}
+
+bool VQUtilityJobManager::zepJobManagerIsSendErrorChecked() {
+  if (!zepJobManagerIsIPP()) return true;
   const auto snmpType = queuePPDNumber("KLVQSNMPType");
   return !snmpType || *snmpType == 1;
 }
 
 void VQUtilityJobManager::applySendErrorRule() {
-  if (isSendErrorChecked())
+  if (zepJobManagerIsSendErrorChecked())
     status_->NotifyPrinterModuleStatus(kModuleStatusCommunication);
   else
     jobAborted_ = true;
 }
 
-bool VQUtilityJobManager::sendCommand(const CommandBytes& bytes, std::int64_t intervalMicros,
+bool VQUtilityJobManager::zepJobManagerSendCommand(const CommandBytes& bytes, std::int64_t intervalMicros,
                                       int retry) {
   if (bytes.empty()) return true;
   std::size_t sent = 0;
@@ -179,7 +188,7 @@ bool VQUtilityJobManager::sendCommand(const CommandBytes& bytes, std::int64_t in
   return ok;
 }
 
-bool VQUtilityJobManager::flushCommand(bool waitDone, std::int64_t intervalMicros, int retry) {
+bool VQUtilityJobManager::zepJobManagerFlushCommandAndCheckDone(bool waitDone, std::int64_t intervalMicros, int retry) {
   ZEPIOStatus requested = 0;
   if (!stopRequested()) requested = sender_->FlushCommand();
   bool result = false;
@@ -214,15 +223,22 @@ bool VQUtilityJobManager::flushCommand(bool waitDone, std::int64_t intervalMicro
 
 bool VQUtilityJobManager::sendDocument(const std::optional<CommandBytes>& bytes, bool waitDone) {
   if (!bytes || bytes->empty()) return false;
-  return sendCommand(*bytes, 100000, -1) && flushCommand(waitDone, 100000, -1);
+  return zepJobManagerSendCommand(*bytes, 100000, -1) && zepJobManagerFlushCommandAndCheckDone(waitDone, 100000, -1);
 }
 
-int VQUtilityJobManager::checkTOLMResponse(const std::string& operation) {
+int VQUtilityJobManager::zepJobManagerCheckTOLMResponse(const std::string& operation,
+                                                        int timerSeconds) {
+  const auto start = clock_->now();
   platform::Value text;
   for (bool first = true;; first = false) {
     if (!first) pause(false);
-    text = responsesAvailable() ? status_->CopyResponseString(operation) : platform::Value("OK");
+    text = zepJobManagerIsResponseAvailable() ? status_->CopyResponseString(operation)
+                                              : platform::Value("OK");
     if (text.isString()) break;
+    if (timerSeconds >= 1 && clock_->now() - start > std::chrono::seconds(timerSeconds)) {
+      resTimeout_ = true;
+      break;
+    }
     if (!checkStateIs({1, 2, 3}) || stopRequested()) break;
   }
   abortWhenCheckStateOutside1To3();
@@ -232,31 +248,31 @@ int VQUtilityJobManager::checkTOLMResponse(const std::string& operation) {
   return -1;
 }
 
-int VQUtilityJobManager::checkSSRResponse() {
+int VQUtilityJobManager::zepJobManagerCheckSSRResponseWithTarget() {
   if (!checkStateIs({1, 2})) jobAborted_ = true;
   return isStatusAvailable_ ? 1 : 0;
 }
 
-void VQUtilityJobManager::sendDummy() {
+void VQUtilityJobManager::zepJobManagerSendDummy() {
   const CommandBytes zeros(32, 0);
-  sendCommand(zeros, shortInterval(), -1);
-  flushCommand(false, shortInterval(), -1);
+  zepJobManagerSendCommand(zeros, shortInterval(), -1);
+  zepJobManagerFlushCommandAndCheckDone(false, shortInterval(), -1);
 }
 
 bool VQUtilityJobManager::startConnection() {
   jobDone_ = false;
   if (connection_->StartConnection() == 0) return true;
   status_->NotifyPrinterModuleStatus(kModuleStatusCommunication);
-  for (bool first = true; !jobCanceled(); first = false)
+  for (bool first = true; !zepJobManagerJobCanceled(); first = false)
     if (!first) pause(false);
   return false;
 }
 
 void VQUtilityJobManager::stopConnection() {
-  connection_->StopConnection(jobCanceled() || jobAborted_ || sendCanceled_ || resTimeout_ ? 1 : 0);
+  connection_->StopConnection(zepJobManagerJobCanceled() || jobAborted_ || sendCanceled_ || resTimeout_ ? 1 : 0);
 }
 
-VQUtilityJobManager::Open VQUtilityJobManager::openPrinter(int timeoutSeconds) {
+VQUtilityJobManager::Open VQUtilityJobManager::zepJobManagerOpenPrinterWithTimer(int timeoutSeconds) {
   const auto start = clock_->now();
   for (bool first = true;; first = false) {
     if (!first) pause(false);
@@ -264,7 +280,7 @@ VQUtilityJobManager::Open VQUtilityJobManager::openPrinter(int timeoutSeconds) {
     if (connection_->IsConnected()) return Open::Connected;
     if (timeoutSeconds > 0 && clock_->now() - start > std::chrono::seconds(timeoutSeconds))
       return Open::TimedOut;
-    if (!checkStateIs({1}) || jobCanceled()) break;
+    if (!checkStateIs({1}) || zepJobManagerJobCanceled()) break;
   }
   jobAborted_ = true;
   return Open::Aborted;
@@ -304,7 +320,7 @@ void VQUtilityJobManager::waitForIdle() {
   }
 }
 
-void VQUtilityJobManager::savePrinterInfoToPPD() {
+void VQUtilityJobManager::zepJobManagerSavePrinterInfoToPPD() {
   const int compared = ZEPUtilsCompareVersionWithGestaltVersion(10, 7, 0);
   if (compared != 0 && compared != 1) return;
   std::int32_t destination = 0;
@@ -324,7 +340,7 @@ void VQUtilityJobManager::waitWhile(std::initializer_list<std::int32_t> states, 
 }
 
 void VQUtilityJobManager::waitForCancel() {
-  for (bool first = true; !jobCanceled() && !checkStateIs({kCheckJobCanceled}); first = false)
+  for (bool first = true; !zepJobManagerJobCanceled() && !checkStateIs({kCheckJobCanceled}); first = false)
     if (!first) pause(false);
 }
 
@@ -336,7 +352,7 @@ bool VQUtilityJobManager::prologue() {
   status_->ResetQKStatus();
   startedUpdate_ = isStatusAvailable_ && status_->StartUpdate() == 0;
   startedCheck_ = status_->StartCheck() == 0;
-  const Open open = openPrinter();
+  const Open open = zepJobManagerOpenPrinterWithTimer();
   notifyOpenFailure(open);
   return open == Open::Connected;
 }
@@ -355,8 +371,21 @@ void VQUtilityJobManager::epilogue(bool failed, bool keepSSR) {
   if (startedCheck_) status_->EndCheck();
   if (startedUpdate_) status_->EndUpdate();
   startedCheck_ = startedUpdate_ = false;
-  jobDone_ = !jobCanceled() && !jobAborted_;
+  zepJobManagerClosePrinter();
+  jobDone_ = !zepJobManagerJobCanceled() && !jobAborted_;
   if (!keepSSR) ssrResponse_ = 0;
+}
+
+void VQUtilityJobManager::reportUnsupportedCommand() {
+  status_->NotifyPrinterModuleStatus(kModuleStatusUnsupportedCommand);
+  // The check thread reports a module status at its next pass and then
+  // publishes "stopped by an error"; ending the job before that would stop
+  // the thread with nothing said. Without a check thread nothing reports.
+  if (!startedCheck_) return;
+  for (bool first = true; !checkStateIs({kCheckStoppedByError}) && !zepJobManagerJobCanceled();
+       first = false) {
+    if (!first) pause(false);
+  }
 }
 
 }  // namespace devicelink

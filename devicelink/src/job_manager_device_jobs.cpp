@@ -61,8 +61,12 @@ const char* orNull(const std::optional<std::string>& text) {
 
 }  // namespace
 
-bool VQUtilityJobManager::isStatusNotified(const std::string& target) {
+bool VQUtilityJobManager::zepJobManagerIsStatusNotified(const std::string& target) {
   return jobType_ == "CommandFilter" && queueShowsPrinterReasons(target);
+}
+
+bool VQUtilityJobManager::zepJobManagerPowerOn(VQCommandCreator& creator, bool checkDone) {
+  return sendDocument(creator.powerOn(), checkDone);
 }
 
 bool VQUtilityJobManager::wakePrinter(VQCommandCreator& creator, bool dummies, bool waitDone,
@@ -70,11 +74,11 @@ bool VQUtilityJobManager::wakePrinter(VQCommandCreator& creator, bool dummies, b
   waitForDeviceID(dummies);
   if (!printerSleeps() || poweredOn_ || !controlInfo_ || !controlInfo_->sendsPowerOn())
     return false;
-  if (!sendDocument(creator.powerOn(), waitDone)) return false;
+  if (!zepJobManagerPowerOn(creator, waitDone)) return false;
   if (markResource) status_->SetUpdateResource(creator.service());
   int answer = 1;
-  if (responsesAvailable()) {
-    answer = checkTOLMResponse("PowerOn");
+  if (zepJobManagerIsResponseAvailable()) {
+    answer = zepJobManagerCheckTOLMResponse("PowerOn");
     if (answer != 0) status_->RemovePacket("PowerOn");
   }
   if (markResource) status_->SetUpdateResource(nullptr);
@@ -82,7 +86,7 @@ bool VQUtilityJobManager::wakePrinter(VQCommandCreator& creator, bool dummies, b
   return poweredOn_;
 }
 
-bool VQUtilityJobManager::powerOff(VQCommandCreator& creator) {
+bool VQUtilityJobManager::zepJobManagerPowerOff(VQCommandCreator& creator) {
   poweredOn_ = false;
   const bool open = prologue();
   bool sleeping = false;
@@ -93,9 +97,9 @@ bool VQUtilityJobManager::powerOff(VQCommandCreator& creator) {
       sleeping = printerSleeps();
     }
     if (!sleeping) {
-      ssrResponse_ |= checkSSRResponse();
+      ssrResponse_ |= zepJobManagerCheckSSRResponseWithTarget();
       if (ssrResponse_ & 1) {
-        savePrinterInfoToPPD();
+        zepJobManagerSavePrinterInfoToPPD();
         waitForIdle();
       }
     }
@@ -113,7 +117,7 @@ bool VQUtilityJobManager::powerOff(VQCommandCreator& creator) {
   status_->SetJobCancelCheckInfo(1);
   if (!(open && sleeping)) {
     bool maySend = open;
-    if (!(ssrResponse_ & 1) && (isStatusAvailable_ || jobCanceled() || jobAborted_))
+    if (!(ssrResponse_ & 1) && (isStatusAvailable_ || zepJobManagerJobCanceled() || jobAborted_))
       maySend = false;
     if (!maySend || !sendDocument(creator.powerOff(), true)) waitForCancel();
   }
@@ -121,18 +125,18 @@ bool VQUtilityJobManager::powerOff(VQCommandCreator& creator) {
   return jobDone_;
 }
 
-bool VQUtilityJobManager::updateStatus(VQCommandCreator& creator, const std::string& target,
-                                       bool prolog) {
+bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
+                                                    const std::string& target, bool prolog) {
   jobDone_ = jobAborted_ = sendCanceled_ = resTimeout_ = false;
   ownStatusReadsFrom_.reset();
   poweredOn_ = false;
   const bool ink = target == kInkStatus;
-  if (ink && connection_->ConnectionType() == "ipp" && queueWantsInkPoke()) {
+  if (ink && zepJobManagerIsIPP() && queueWantsInkPoke()) {
     // A one-byte poke makes the queue's backend read the printer's supplies.
     const bool started = status_->StartCheck() == 0;
-    if (openPrinter(5) == Open::Connected) {
-      sendCommand(CommandBytes{0}, 100000, -1);
-      flushCommand(true, 100000, -1);
+    if (zepJobManagerOpenPrinterWithTimer(5) == Open::Connected) {
+      zepJobManagerSendCommand(CommandBytes{0}, 100000, -1);
+      zepJobManagerFlushCommandAndCheckDone(true, 100000, -1);
     }
     if (started) status_->EndCheck();
   }
@@ -145,13 +149,13 @@ bool VQUtilityJobManager::updateStatus(VQCommandCreator& creator, const std::str
   bool complete = false;
   for (bool first = true;; first = false) {
     if (!first) pause(false);
-    const Open open = openPrinter(5);
+    const Open open = zepJobManagerOpenPrinterWithTimer(5);
     if (open == Open::ConnectionError) {
       status_->NotifyPrinterModuleStatus(kModuleStatusCommunication);
-      if (!jobAborted_) ssrResponse_ |= checkSSRResponse();
+      if (!jobAborted_) ssrResponse_ |= zepJobManagerCheckSSRResponseWithTarget();
     } else if (!jobAborted_) {
       if (open == Open::Connected) wakePrinter(creator, true, false, false);
-      ssrResponse_ |= checkSSRResponse();
+      ssrResponse_ |= zepJobManagerCheckSSRResponseWithTarget();
     }
     if (ssrResponse_ & 1) {
       if (connection_->IsExclusiveAccess()) {
@@ -162,25 +166,26 @@ bool VQUtilityJobManager::updateStatus(VQCommandCreator& creator, const std::str
              firstWait = false) {
           if (!firstWait) pause(true);
         }
-        complete = isStatusNotified(target);
+        complete = zepJobManagerIsStatusNotified(target);
       }
       if (complete) break;
     }
     if (!checkStateIs({kCheckStarted}) || stopRequested()) break;
   }
   if (complete && !checkStateIs({kCheckStarted})) jobAborted_ = true;
-  if (ssrResponse_ & 1) savePrinterInfoToPPD();
+  if (ssrResponse_ & 1) zepJobManagerSavePrinterInfoToPPD();
   if (!complete) waitForCancel();
   if (startedCheck_) status_->EndCheck();
   if (startedUpdate_) status_->EndUpdate();
   startedCheck_ = startedUpdate_ = false;
-  jobDone_ = !jobCanceled() && !jobAborted_;
+  jobDone_ = !zepJobManagerJobCanceled() && !jobAborted_;
   status_->SetPrinterStatusMask(0);
   if (!prolog) ssrResponse_ = 0;
   return jobDone_;
 }
 
-std::optional<platform::Data> VQUtilityJobManager::updateCapability(VQCommandCreator& creator) {
+std::optional<platform::Data> VQUtilityJobManager::zepJobManagerUpdateCapability(
+    VQCommandCreator& creator) {
   isPrinterJobValid_ = jobDone_ = jobAborted_ = sendCanceled_ = resTimeout_ = false;
   ownStatusReadsFrom_.reset();
   poweredOn_ = false;
@@ -193,7 +198,7 @@ std::optional<platform::Data> VQUtilityJobManager::updateCapability(VQCommandCre
   bool ready = false;
   for (bool first = true;; first = false) {
     if (!first) pause(false);
-    const Open open = openPrinter();
+    const Open open = zepJobManagerOpenPrinterWithTimer();
     notifyOpenFailure(open);
     if (open == Open::Connected) {
       if (isStatusAvailable_) wakePrinter(creator, false, true, true);
@@ -209,7 +214,7 @@ std::optional<platform::Data> VQUtilityJobManager::updateCapability(VQCommandCre
       else
         asked = sendDocument(creator.getCapability(), true);
       if (asked) {
-        const int answer = checkTOLMResponse("GetCapability");
+        const int answer = zepJobManagerCheckTOLMResponse("GetCapability");
         if (answer == 1) {
           const platform::Value raw = status_->CopyResponseRawData("GetCapability");
           if (const platform::Data* bytes = raw.asData()) capability = *bytes;
@@ -233,7 +238,7 @@ int VQUtilityJobManager::receiveChunk(VQCommandCreator& creator, const char* job
   for (bool first = true;; first = false) {
     if (!first) pause(false);
     const platform::Value text =
-        responsesAvailable() ? status_->CopyResponseString("ReceiveData") : platform::Value("OK");
+        zepJobManagerIsResponseAvailable() ? status_->CopyResponseString("ReceiveData") : platform::Value("OK");
     if (const std::string* result = text.asString()) {
       answer = *result == "OK" ? 1 : *result == "NotFoundFile" ? 2 : -1;
       break;
@@ -249,7 +254,8 @@ int VQUtilityJobManager::receiveChunk(VQCommandCreator& creator, const char* job
   return answer;
 }
 
-std::optional<platform::Data> VQUtilityJobManager::updateResourceData(VQCommandCreator& creator) {
+std::optional<platform::Data> VQUtilityJobManager::zepJobManagerUpdateResourceData(
+    VQCommandCreator& creator) {
   isPrinterJobValid_ = jobDone_ = jobAborted_ = sendCanceled_ = resTimeout_ = false;
   ownStatusReadsFrom_.reset();
   status_->SetJobCancelCheckInfo(0);
@@ -260,7 +266,7 @@ std::optional<platform::Data> VQUtilityJobManager::updateResourceData(VQCommandC
     startedUpdate_ = status_->StartUpdate() == 0;
   }
   startedCheck_ = status_->StartCheck() == 0;
-  const Open open = openPrinter();
+  const Open open = zepJobManagerOpenPrinterWithTimer();
   notifyOpenFailure(open);
 
   bool failed = true;
@@ -270,8 +276,8 @@ std::optional<platform::Data> VQUtilityJobManager::updateResourceData(VQCommandC
     std::optional<std::string> printerJobID;
     status_->RemovePacket("StartResource");
     bool started = sendDocument(creator.startResource(description_.c_str()), true);
-    if (started && responsesAvailable()) {
-      const int answer = checkTOLMResponse("StartResource");
+    if (started && zepJobManagerIsResponseAvailable()) {
+      const int answer = zepJobManagerCheckTOLMResponse("StartResource");
       if (answer == 1) {
         const platform::Value jobID = status_->CopyJobID("StartResource");
         if (const std::string* text = jobID.asString()) printerJobID = *text;
@@ -309,12 +315,12 @@ std::optional<platform::Data> VQUtilityJobManager::updateResourceData(VQCommandC
     }
     isPrinterJobValid_ = false;
     status_->RemovePacket("EndResource");
-    if (sendDocument(creator.endResource(orNull(printerJobID)), true) && responsesAvailable()) {
-      if (checkTOLMResponse("EndResource") != 0) status_->RemovePacket("EndResource");
+    if (sendDocument(creator.endResource(orNull(printerJobID)), true) && zepJobManagerIsResponseAvailable()) {
+      if (zepJobManagerCheckTOLMResponse("EndResource") != 0) status_->RemovePacket("EndResource");
     }
   }
   if (failed) buffer.clear();
-  epilogue(failed && !jobCanceled(), false);
+  epilogue(failed && !zepJobManagerJobCanceled(), false);
   if (buffer.empty()) return std::nullopt;
   return buffer;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 namespace devicelink {
 namespace {
@@ -27,19 +28,23 @@ bool queuePPDSays1(ppd_file_t* ppd, const char* keyword) {
 
 }  // namespace
 
-bool VQUtilityJobManager::startPrinterJob(VQCommandCreator& creator) {
-  if (!sendDocument(creator.startJob(printerJobID_.c_str(), description_.c_str(),
-                                     user_.empty() ? nullptr : user_.c_str(),
-                                     computer_.empty() ? nullptr : computer_.c_str()),
+bool VQUtilityJobManager::zepJobManagerStartJob(VQCommandCreator& creator,
+                                                const std::string& printerJobID,
+                                                const std::string& description,
+                                                const std::string& user,
+                                                const std::string& computer) {
+  if (!sendDocument(creator.startJob(printerJobID.c_str(), description.c_str(),
+                                     user.empty() ? nullptr : user.c_str(),
+                                     computer.empty() ? nullptr : computer.c_str()),
                     /*waitDone=*/false))
     return false;
   // The read under way now may have begun before the printer took the
   // StartJob; the one after it has not.
-  if (!responsesAvailable()) {
+  if (!zepJobManagerIsResponseAvailable()) {
     ownStatusReadsFrom_ = status_->StatusReadCount() + 2;
     return true;
   }
-  const int answer = checkTOLMResponse("StartJob");
+  const int answer = zepJobManagerCheckTOLMResponse("StartJob");
   if (answer == 1) {
     ownStatusReadsFrom_ = status_->StatusReadCount() + 2;
     const platform::Value jobID = status_->CopyJobID("StartJob");
@@ -51,9 +56,22 @@ bool VQUtilityJobManager::startPrinterJob(VQCommandCreator& creator) {
   return answer == 1;
 }
 
-bool VQUtilityJobManager::shiftMode(VQCommandCreator& creator) {
-  const bool sent = sendDocument(creator.modeShift(printerJobID_.c_str()), true);
-  return sent && (!responsesAvailable() || checkTOLMResponse("VendorCmd") != 0);
+bool VQUtilityJobManager::zepJobManagerModeShift_1(VQCommandCreator& creator,
+                                                   const std::string& printerJobID) {
+  const bool sent = sendDocument(creator.modeShift(printerJobID.c_str()), true);
+  return sent && (!zepJobManagerIsResponseAvailable() ||
+                  zepJobManagerCheckTOLMResponse("VendorCmd") != 0);
+}
+
+std::optional<CommandBytes> VQUtilityJobManager::zepJobManagerSetJobConfiguration(
+    VQCommandCreator& creator, const std::string& printerJobID) {
+  platform::ppd::File ppd = platform::ppd::open(std::getenv("PPD"));
+  const std::string date = localDateTime();
+  const bool mismatchOff = queuePPDSays1(ppd.get(), "KLVQUTILForcePMDetection");
+  const bool widthOff = queuePPDSays1(ppd.get(), "KLVQUTILPaperWidthDetection");
+  return creator.setJobConfiguration(printerJobID.c_str(), date.c_str(),
+                                     mismatchOff ? ZEPUtilityCommandOff : nullptr,
+                                     widthOff ? ZEPUtilityCommandOff : nullptr);
 }
 
 void VQUtilityJobManager::beginCommands() {
@@ -64,55 +82,53 @@ void VQUtilityJobManager::beginCommands() {
 
 void VQUtilityJobManager::endPrinterJob(VQCommandCreator& creator) {
   isPrinterJobValid_ = false;
-  if (sendDocument(creator.endJob(printerJobID_.c_str()), true) && responsesAvailable()) {
-    if (checkTOLMResponse("EndJob") != 0) status_->RemovePacket("EndJob");
+  if (sendDocument(creator.endJob(printerJobID_.c_str()), true) &&
+      zepJobManagerIsResponseAvailable()) {
+    if (zepJobManagerCheckTOLMResponse("EndJob") != 0) status_->RemovePacket("EndJob");
   }
 }
 
-bool VQUtilityJobManager::startMaintenance(VQCommandCreator& creator, const std::string& response,
-                                           bool successively) {
+bool VQUtilityJobManager::zepJobManagerStartMaintenance(VQCommandCreator& creator,
+                                                        const std::string& response,
+                                                        bool successively) {
   bool failed = true;
+  bool unsupported = false;
   if (prologue()) {
     setJobIdentity();
-    const bool usb =
-        connection_->ConnectionType() == "usb" || connection_->ConnectionType() == "USB";
+    const bool usb = zepJobManagerIsUSB();
     if (isStatusAvailable_ && (!status_->PrinterHasQueue() || !usb)) waitForDeviceID();
     const bool sleeping = isStatusAvailable_ && printerSleeps();
-    ssrResponse_ |= checkSSRResponse();
+    ssrResponse_ |= zepJobManagerCheckSSRResponseWithTarget();
     if (ssrResponse_ & 1) {
-      savePrinterInfoToPPD();
+      zepJobManagerSavePrinterInfoToPPD();
       if (!sleeping && (!status_->PrinterHasQueue() || !usb)) waitForIdle();
     }
-    if (startPrinterJob(creator)) {
+    if (zepJobManagerStartJob(creator, printerJobID_, description_, user_, computer_)) {
       isPrinterJobValid_ = true;
       bool going = true;
       if (isTOLM()) {
-        platform::ppd::File ppd = platform::ppd::open(std::getenv("PPD"));
-        const std::string date = localDateTime();
-        const bool mismatchOff = queuePPDSays1(ppd.get(), "KLVQUTILForcePMDetection");
-        const bool widthOff = queuePPDSays1(ppd.get(), "KLVQUTILPaperWidthDetection");
-        const auto configuration = creator.setJobConfiguration(
-            printerJobID_.c_str(), date.c_str(), mismatchOff ? ZEPUtilityCommandOff : nullptr,
-            widthOff ? ZEPUtilityCommandOff : nullptr);
-        if (sendDocument(configuration, false) && responsesAvailable()) {
-          const int answer = checkTOLMResponse("SetJobConfiguration");
+        const auto configuration = zepJobManagerSetJobConfiguration(creator, printerJobID_);
+        if (sendDocument(configuration, false) && zepJobManagerIsResponseAvailable()) {
+          const int answer = zepJobManagerCheckTOLMResponse("SetJobConfiguration");
           if (answer != 0) status_->RemovePacket("SetJobConfiguration");
           going = answer == 1;
         }
       } else {
-        going = shiftMode(creator);
+        going = zepJobManagerModeShift_1(creator, printerJobID_);
       }
       if (going) {
         beginCommands();
         if ((ssrResponse_ & 1) || !stopRequested()) {
           const auto stream = creator.maintenance(printerJobID_.c_str());
           if (!stream || stream->empty()) {
-            // Nothing to send for this command: no answer will come.
-            failed = true;
+            // The model's command set has no document for this request: no
+            // answer will ever come, so the job ends here, as a failure the
+            // user is told of at once (the printer's job is still closed).
+            unsupported = true;
           } else if (sendDocument(stream, true)) {
             failed = false;
-            if (isTOLM() && responsesAvailable()) {
-              const int answer = checkTOLMResponse(response);
+            if (isTOLM() && zepJobManagerIsResponseAvailable()) {
+              const int answer = zepJobManagerCheckTOLMResponse(response);
               if (answer != 0) status_->RemovePacket(response);
               failed = answer != 1;
             }
@@ -123,40 +139,50 @@ bool VQUtilityJobManager::startMaintenance(VQCommandCreator& creator, const std:
         }
       }
       endPrinterJob(creator);
-      if (ssrResponse_ & 1) waitWhile({kCheckStarted, kCheckJobRunning}, true);
+      if (unsupported) {
+        reportUnsupportedCommand();
+      } else if (ssrResponse_ & 1) {
+        waitWhile({kCheckStarted, kCheckJobRunning}, true);
+      }
     }
+  }
+  if (unsupported) {
+    jobAborted_ = true;
+    epilogue(/*failed=*/false, successively);
+    return jobDone_;
   }
   if (isStatusAvailable_ && !checkStateIs({kCheckJobDone})) {
     jobAborted_ = true;
     failed = true;
   }
-  if (failed && !jobAborted_ && !jobCanceled()) jobAborted_ = true;
+  if (failed && !jobAborted_ && !zepJobManagerJobCanceled()) jobAborted_ = true;
   epilogue(failed, successively);
   return jobDone_;
 }
 
-bool VQUtilityJobManager::startSetting(VQCommandCreator& creator) {
+bool VQUtilityJobManager::zepJobManagerStartSetting(VQCommandCreator& creator) {
   bool failed = true;
   if (prologue()) {
     setJobIdentity();
     if (isStatusAvailable_ && !status_->PrinterHasQueue()) waitForDeviceID();
     const bool sleeping = isStatusAvailable_ && printerSleeps();
-    ssrResponse_ |= checkSSRResponse();
+    ssrResponse_ |= zepJobManagerCheckSSRResponseWithTarget();
     if (ssrResponse_ & 1) {
-      savePrinterInfoToPPD();
+      zepJobManagerSavePrinterInfoToPPD();
       if (!sleeping && !status_->PrinterHasQueue()) waitForIdle();
     }
-    if (startPrinterJob(creator)) {
+    if (zepJobManagerStartJob(creator, printerJobID_, description_, user_, computer_)) {
       isPrinterJobValid_ = true;
       bool going = true;
-      if (!isTOLM()) going = shiftMode(creator);
+      if (!isTOLM()) going = zepJobManagerModeShift_1(creator, printerJobID_);
       if (going) {
         beginCommands();
         const auto stream = creator.setting(printerJobID_.c_str());
         if (isTOLM()) {
           failed = false;
-          if (stream && !stream->empty() && sendDocument(stream, true) && responsesAvailable()) {
-            const int answer = checkTOLMResponse("SetConfiguration");
+          if (stream && !stream->empty() && sendDocument(stream, true) &&
+              zepJobManagerIsResponseAvailable()) {
+            const int answer = zepJobManagerCheckTOLMResponse("SetConfiguration");
             if (answer != 0) {
               status_->RemovePacket("SetConfiguration");
               failed = answer != 1;
@@ -169,7 +195,7 @@ bool VQUtilityJobManager::startSetting(VQCommandCreator& creator) {
       endPrinterJob(creator);
     }
   }
-  if (failed && !jobCanceled()) jobAborted_ = true;
+  if (failed && !zepJobManagerJobCanceled()) jobAborted_ = true;
   if (failed) waitForCancel();
   if (isSNMPAvailable_) connection_->EndWrite();
   epilogue(false, false);

@@ -41,14 +41,6 @@ constexpr std::array<std::pair<const char*, const char*>, 22> kCustomSettings{{
     {"ZEPUtilitySetCheckA3PlusArtSize", "KLVQUTILCheckA3PlusArtSize"},
     {"ZEPUtilitySetPaperWidthDetectionOffPC", "KLVQUTILPaperWidthDetection"},
 }};
-constexpr std::array<const char*, 7> kOtherKeywords{"KLVQUTILFirstRegi",
-                                                    "KLVQUTILPaperSourceSetting",
-                                                    "KLVQUTILCartridgeSetting",
-                                                    "KLVQUTILLLMode",
-                                                    "KLVQUTILEMGMode",
-                                                    "KLVQUTILMEDIA",
-                                                    "KLVQUTILSIZE"};
-
 bool systemAtLeast10_6() {
   const int compared = ZEPUtilsCompareVersionWithGestaltVersion(10, 6, 0);
   return compared == 0 || compared == 1;
@@ -150,18 +142,6 @@ bool zepPrinterSaveParamToPPD(const platform::Dictionary& keywords) {
     last = VQUtilsStoreCharValueSettingsInPPD(keyword.c_str(), value.stringValue().c_str());
   }
   return last == 0;
-}
-
-bool isUtilityPPDKeyword(std::string_view keyword) {
-  for (const char* known : kAutoPowerKeywords)
-    if (keyword == known) return true;
-  for (const char* known : kSilentKeywords)
-    if (keyword == known) return true;
-  for (const auto& [requestKey, known] : kCustomSettings)
-    if (keyword == known) return true;
-  for (const char* known : kOtherKeywords)
-    if (keyword == known) return true;
-  return false;
 }
 
 platform::Dictionary utilityPPDKeywordsOnly(const platform::Dictionary& keywords) {

@@ -23,14 +23,14 @@ std::shared_ptr<VQPrinterManager> VQPrinterManager::initWithModelID(std::int16_t
                                                                     bool debugFlag) {
   auto manager =
       std::make_shared<VQPrinterManager>(Token{}, modelID, deviceURI, jobType, debugFlag);
-  const bool made = manager->createObjects(notifyName);
+  const bool made =
+      manager->zepPrinterCreateObjectsWithModelID(modelID, deviceURI, jobType, notifyName);
   if (made) {
     manager->jobManager_ =
         std::make_unique<VQUtilityJobManager>(modelID, jobType, manager->connection_.get(),
                                               manager->sender_.get(), manager->jobStatus_.get());
   }
-  manager->controlInfo_ = VQUtilityControlInfo::initWithBundleID(
-      manager->isController() ? kControlPluginBundleID : kCommandFilterBundleID, modelID);
+  manager->zepPrinterCreateControlInfo();
   if (manager->jobManager_) manager->jobManager_->setControlInfo(manager->controlInfo_);
   manager->creator_ = VQCommandCreator::initWithModelID(
       modelID, deviceURI, jobType,
@@ -49,47 +49,66 @@ VQPrinterManager::VQPrinterManager(const Token&, std::int16_t modelID, std::stri
       debugMode_(debugFlag) {}
 
 VQPrinterManager::~VQPrinterManager() {
-  // The job manager and the status handler use the connection and the
-  // session: they go first.
   jobManager_.reset();
+  zepPrinterReleaseObjects();
+}
+
+void VQPrinterManager::zepPrinterReleaseObjects() {
+  // The status handler uses the session, the command sender and the
+  // connection write through it: the handler goes first, the session last.
   jobStatus_.reset();
   statusHandler_.reset();
   sender_.reset();
   connection_.reset();
   session_.Reset();
+  statusInterpreter_.reset();
 }
 
 bool VQPrinterManager::isController() const { return jobType_ == kJobTypePrinterController; }
 bool VQPrinterManager::isCommandFilter() const { return jobType_ == kJobTypeCommandFilter; }
 
-bool VQPrinterManager::createObjects(const std::string& notifyName) {
+bool VQPrinterManager::zepPrinterCreateObjectsWithModelID(std::int16_t modelID,
+                                                          const std::string& deviceURI,
+                                                          const std::string& jobType,
+                                                          const std::string& notifyName) {
   notifier_ = std::make_unique<VQPrinterStatusNotifier>(notifyName);
   session_ = printerio::ZEPIOMake<printerio::TQKPrinterIO>();
   connection_ = std::make_unique<TZEPConnection>();
   printerio::ZEPNotificationProcPtr callback = ZEPNotificationProcUT;
-  if (isCommandFilter()) {
-    connection_->Initialize(modelID_, "CUPS", "PrinterDriver", deviceURI_, session_.get(),
+  if (jobType == kJobTypeCommandFilter) {
+    connection_->Initialize(modelID, "CUPS", "PrinterDriver", deviceURI, session_.get(),
                             debugMode_ ? 1 : 0);
     callback = printerio::ZEPNotificationProc;
   } else {
-    const auto address = VQUtilsCreatePrinterAddressWithURI(deviceURI_.c_str());
+    const auto address = VQUtilsCreatePrinterAddressWithURI(deviceURI.c_str());
     if (!address) return false;
-    connection_->Initialize(modelID_, "Tessera", "Utility2", *address, session_.get(),
+    connection_->Initialize(modelID, "Tessera", "Utility2", *address, session_.get(),
                             debugMode_ ? 1 : 0);
   }
   sender_ = std::make_unique<TZEPCommandSender>();
-  sender_->Initialize(modelID_, session_.get());
+  sender_->Initialize(modelID, session_.get());
   statusHandler_ = std::make_unique<printerio::TQKStatusHandler>();
-  statusInterpreter_ = statuskit::Statuskit::initWithModelID(static_cast<std::uint16_t>(modelID_));
+  statusInterpreter_ = statuskit::Statuskit::initWithModelID(static_cast<std::uint16_t>(modelID));
   void* context = notifier_.get();
-  const int initialised = statusHandler_->Initialize(deviceURI_, modelID_, session_.get(),
+  const int initialised = statusHandler_->Initialize(deviceURI, modelID, session_.get(),
                                                      statusInterpreter_.get(), context, callback);
-  statusHandler_->SetPrintingSystem(isCommandFilter() ? 1 : 0);
+  statusHandler_->SetPrintingSystem(jobType == kJobTypeCommandFilter ? 1 : 0);
   jobStatus_ = std::make_unique<StatusHandlerJobStatus>(*statusHandler_);
   return initialised == 0;
 }
 
-void VQPrinterManager::startNotification() {
+bool VQPrinterManager::zepPrinterCreateControlInfo() {
+  controlInfo_ = VQUtilityControlInfo::initWithBundleID(
+      isController() ? kControlPluginBundleID : kCommandFilterBundleID, modelID_);
+  return controlInfo_ != nullptr;
+}
+
+void VQPrinterManager::zepPrinterSetJobName(const std::string& name) {
+  std::lock_guard lock(resourceLock_);
+  jobName_ = name;
+}
+
+void VQPrinterManager::zepPrinterStartNotification() {
   if (!isController()) {
     statusHandler_->NotifyDefaultStatus();
     return;
@@ -104,18 +123,14 @@ void VQPrinterManager::startNotification() {
   notifier_->startNotification(start);
 }
 
-bool VQPrinterManager::refreshFormList() {
-  const int compared = ZEPUtilsCompareVersionWithGestaltVersion(10, 6, 0);
-  return (compared == 0 || compared == 1) && ZEPUpdatePPDFormListWithPlist(modelID_) == 0;
-}
-
-bool VQPrinterManager::runInFrame(const Worker& body) {
+bool VQPrinterManager::runInFrame(const Worker& worker, bool refreshForms) {
   if (!gate_.enter()) return false;
   jobManager_->resetCancelJob();
   if (isController()) notifier_->lockNotification();
   jobManager_->resetJobResult();
-  if (isCommandFilter() && controlInfo_->updatesFile()) refreshFormList();
-  const bool result = body();
+  if (refreshForms && isCommandFilter() && controlInfo_->updatesFile())
+    zepPrinterUpdatePPDFormList(modelID_);
+  const bool result = worker();
   if (isController()) {
     notifier_->stopNotification();
     notifier_->unlockNotification();
@@ -124,15 +139,15 @@ bool VQPrinterManager::runInFrame(const Worker& body) {
   return result;
 }
 
-bool VQPrinterManager::request(std::int32_t code, Worker body) {
+bool VQPrinterManager::request(std::int32_t code, Worker worker, bool refreshForms) {
   // A printer whose objects could not be made takes no request.
   if (!isUsable()) return false;
   statusHandler_->SetJobType(code);
-  startNotification();
+  zepPrinterStartNotification();
   gate_.acceptRequest();
-  if (!isController()) return runInFrame(body);
-  std::thread([self = shared_from_this(), body = std::move(body)] {
-    self->runInFrame(body);
+  if (!isController()) return runInFrame(worker, refreshForms);
+  std::thread([self = shared_from_this(), worker = std::move(worker), refreshForms] {
+    self->runInFrame(worker, refreshForms);
   }).detach();
   return true;
 }

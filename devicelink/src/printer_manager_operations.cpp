@@ -1,12 +1,10 @@
-// The printer manager's maintenance, setting and PPD requests and their
-// worker bodies.
+// The printer manager's maintenance and setting requests and their workers.
 #include <devicelink/PPDKeywords.h>
 #include <devicelink/UtilityKeys.h>
 #include <devicelink/UtilityNames.h>
 #include <devicelink/VQPrinterManager.h>
 #include <platform/printing/cups_ppd.h>
 #include <printercore/media_ids.h>
-#include <printercore/ppdx.h>
 #include <printerio/TQKStatusHandler.h>
 
 #include <cstdlib>
@@ -16,6 +14,7 @@ namespace {
 
 constexpr const char* kCommandParam = "ZEPCommandParam";
 constexpr const char* kSavePPDKeywords = "ZEPUtilitySavePPDKeywords";
+constexpr const char* kCleaningNumber = "ZEPUtilityCleaningNumber";
 
 platform::Dictionary commandParam(const platform::Dictionary& request) {
   const platform::Dictionary* param = request.get(kCommandParam).asDictionary();
@@ -28,7 +27,88 @@ std::optional<platform::Dictionary> customKeywords(const platform::Dictionary& p
 std::optional<platform::Dictionary> feederKeywords(const platform::Dictionary& param) {
   return zepPrinterPPDParamForPlainPaperFeeder(param);
 }
+
+// How many roller cleanings the request asks for: 1 when it does not say.
+std::int64_t rollerCleaningNumber(const platform::Dictionary& request) {
+  const platform::Value* number = request.find(kCleaningNumber);
+  return number ? number->intValue() : 1;
+}
+
 }  // namespace
+
+// --- requests -------------------------------------------------------------------
+
+bool VQPrinterManager::cleaning(const platform::Dictionary& request) {
+  return this->request(16, [this, request] { return zepPrinterCleaning(request); });
+}
+bool VQPrinterManager::deepCleaning(const platform::Dictionary& request) {
+  return this->request(16, [this, request] { return zepPrinterDeepCleaning(request); });
+}
+bool VQPrinterManager::systemCleaning(const platform::Dictionary& request) {
+  return this->request(16, [this, request] { return zepPrinterSystemCleaning(request); });
+}
+bool VQPrinterManager::rollerCleaningNumberFits(const platform::Dictionary& request) {
+  return rollerCleaningNumber(request) <= kMaxRollerCleaningNumber;
+}
+bool VQPrinterManager::rollerCleaning(const platform::Dictionary& request) {
+  // Refused before anything is announced: no start, no printer traffic.
+  if (!rollerCleaningNumberFits(request)) return false;
+  return this->request(16, [this, request] { return zepPrinterRollerCleaning(request); });
+}
+bool VQPrinterManager::platenCleaning(const platform::Dictionary& request) {
+  return this->request(16, [this, request] { return zepPrinterPlatenCleaning(request); });
+}
+bool VQPrinterManager::sheetCleaning(const platform::Dictionary& request) {
+  return this->request(16, [this, request] { return zepPrinterSheetCleaning(request); });
+}
+bool VQPrinterManager::agitation(const platform::Dictionary& request) {
+  return this->request(80, [this, request] { return zepPrinterAgitation(request); });
+}
+bool VQPrinterManager::nozzleCheck(const platform::Dictionary& request) {
+  return this->request(32, [this, request] { return zepPrinterNozzleCheck(request); });
+}
+bool VQPrinterManager::headAlignment(const platform::Dictionary& request) {
+  const std::string type = commandParam(request).get(ZEPUtilityHeadAlignmentType).stringValue();
+  const bool automatic =
+      type == "ZEPUtilityHeadAlignment_Auto" || type == "ZEPUtilityHeadAlignment_SimpleAuto";
+  return this->request(automatic ? 34 : 33,
+                       [this, request] { return zepPrinterHeadAlignment(request); });
+}
+bool VQPrinterManager::headAlignmentCheck(const platform::Dictionary& request) {
+  return this->request(32, [this, request] { return zepPrinterHeadAlignmentCheck(request); });
+}
+bool VQPrinterManager::pthPattern(const platform::Dictionary& request) {
+  return this->request(32, [this, request] { return zepPrinterPthPattern(request); });
+}
+bool VQPrinterManager::feedAdjustment(const platform::Dictionary& request) {
+  return this->request(32, [this, request] { return zepPrinterFeedAdjustment(request); });
+}
+bool VQPrinterManager::resetInkCounter(const platform::Dictionary& request) {
+  return this->request(48, [this, request] { return zepPrinterResetInkCounter(request); });
+}
+bool VQPrinterManager::powerOff() {
+  return this->request(48, [this] { return zepPrinterPowerOff(); });
+}
+bool VQPrinterManager::setHeadAlignment(const platform::Dictionary& request) {
+  return this->request(48, [this, request] { return zepPrinterSetHeadAlignment(request); });
+}
+bool VQPrinterManager::setAutoPowerSettings(const platform::Dictionary& request) {
+  return this->request(48, [this, request] { return zepPrinterSetAutoPowerSettings(request); });
+}
+bool VQPrinterManager::setSilentMode(const platform::Dictionary& request) {
+  return this->request(48, [this, request] { return zepPrinterSetSilentMode(request); });
+}
+bool VQPrinterManager::setCustomSettings(const platform::Dictionary& request) {
+  return this->request(48, [this, request] { return zepPrinterSetCustomSettings(request); });
+}
+bool VQPrinterManager::setPlainPaperFeeder(const platform::Dictionary& request) {
+  return this->request(48, [this, request] { return zepPrinterSetPlainPaperFeeder(request); });
+}
+bool VQPrinterManager::setInkDetection(const platform::Dictionary& request) {
+  return this->request(48, [this, request] { return zepPrinterSetInkDetection(request); });
+}
+
+// --- what the bodies share -----------------------------------------------------
 
 bool VQPrinterManager::runCommand(const char* service, const char* function,
                                   platform::Dictionary parameters,
@@ -48,14 +128,14 @@ bool VQPrinterManager::maintenanceBody(const char* function, platform::Dictionar
                     [&] { jobManager_->startMaintenance(*creator_, response, false); });
 }
 
-bool VQPrinterManager::settingBody(
-    const char* function, const platform::Dictionary& request, bool wrapped,
-    std::optional<platform::Dictionary> (*keywords)(const platform::Dictionary&)) {
+bool VQPrinterManager::settingBody(const char* function, const platform::Dictionary& request,
+                                   bool wrapped, KeywordBuilder keywords) {
   const platform::Dictionary parameters = wrapped ? commandParam(request) : request;
   const bool done =
       runCommand("device", function, parameters, [&] { jobManager_->startSetting(*creator_); });
+  // The save does not change the outcome: the printer took the setting.
   if (done && keywords && request.get(kSavePPDKeywords).boolValue()) {
-    if (const auto saved = keywords(parameters)) zepPrinterSaveParamToPPD(*saved);
+    if (const auto saved = keywords(parameters)) saveSettingsToPPD(*saved);
   }
   return done;
 }
@@ -87,170 +167,117 @@ platform::Dictionary VQPrinterManager::convertedThroughPPD(const platform::Dicti
   return converted;
 }
 
-#define DEVICELINK_MAINTENANCE(method, code, function, response)                         \
-  bool VQPrinterManager::method(const platform::Dictionary& request) {                   \
-    return this->request(                                                                \
-        code, [this, request] { return maintenanceBody(function, request, response); }); \
-  }
-DEVICELINK_MAINTENANCE(cleaning, 16, ZEPUtilityCleaning, "Cleaning")
-DEVICELINK_MAINTENANCE(deepCleaning, 16, ZEPUtilityDeepCleaning, "Cleaning")
-DEVICELINK_MAINTENANCE(systemCleaning, 16, ZEPUtilitySystemCleaning, "Cleaning")
-DEVICELINK_MAINTENANCE(platenCleaning, 16, ZEPUtilityPlatenCleaning, "RollerCleaning")
-DEVICELINK_MAINTENANCE(sheetCleaning, 16, ZEPUtilitySheetCleaning, "RollerCleaning")
-DEVICELINK_MAINTENANCE(agitation, 80, ZEPUtilityAgitation, "Cleaning")
-DEVICELINK_MAINTENANCE(resetInkCounter, 48, ZEPUtilityResetInkCounter, "")
-#undef DEVICELINK_MAINTENANCE
+// --- maintenance workers -------------------------------------------------------
 
-bool VQPrinterManager::rollerCleaning(const platform::Dictionary& request) {
-  return this->request(16, [this, request] {
-    const platform::Value* number = request.find("ZEPUtilityCleaningNumber");
-    const std::int64_t runs = number ? number->intValue() : 1;
-    return runCommand("maintenance", ZEPUtilityRollerCleaning, request,
-                      [&] {
-                        for (std::int64_t i = 1; i <= runs; ++i) {
-                          if (!jobManager_->startMaintenance(*creator_, "RollerCleaning", i < runs))
-                            break;
-                        }
-                      }) &&
-           runs > 0;
-  });
+bool VQPrinterManager::zepPrinterCleaning(const platform::Dictionary& request) {
+  return maintenanceBody(ZEPUtilityCleaning, request, "Cleaning");
 }
 
-bool VQPrinterManager::nozzleCheck(const platform::Dictionary& request) {
-  return this->request(32, [this, request] {
-    return maintenanceBody(ZEPUtilityNozzleCheck, convertedThroughPPD(request), "TestPrint");
-  });
+bool VQPrinterManager::zepPrinterDeepCleaning(const platform::Dictionary& request) {
+  return maintenanceBody(ZEPUtilityDeepCleaning, request, "Cleaning");
 }
 
-bool VQPrinterManager::feedAdjustment(const platform::Dictionary& request) {
-  return this->request(32, [this, request] {
-    return maintenanceBody(ZEPUtilityFeedAdjustment, convertedThroughPPD(request), "TestPrint");
-  });
+bool VQPrinterManager::zepPrinterSystemCleaning(const platform::Dictionary& request) {
+  return maintenanceBody(ZEPUtilitySystemCleaning, request, "Cleaning");
 }
 
-bool VQPrinterManager::headAlignment(const platform::Dictionary& request) {
-  platform::Dictionary param = commandParam(request);
-  const std::string type = param.get(ZEPUtilityHeadAlignmentType).stringValue();
-  const std::int32_t code =
-      type == "ZEPUtilityHeadAlignment_Auto" || type == "ZEPUtilityHeadAlignment_SimpleAuto" ? 34
-                                                                                             : 33;
-  return this->request(code, [this, request, param]() mutable {
-    if (!param.contains("ZEPUtilityCartridgeType"))
-      param.set("ZEPUtilityCartridgeType", "ZEPUtilityCartridgeGeneral");
-    if (!param.contains(ZEPUtilityFeederType))
-      param.set(ZEPUtilityFeederType, "ZEPUtilityFeeder_General");
-    const bool done = maintenanceBody(ZEPUtilityHeadAlignment, param, "TestPrint");
-    if (done && request.get(kSavePPDKeywords).boolValue())
-      zepPrinterSaveParamToPPD(zepPrinterPPDParamForHeadAlignment(param));
-    return done;
-  });
-}
-
-bool VQPrinterManager::headAlignmentCheck(const platform::Dictionary& request) {
-  return this->request(32, [this, request]() mutable {
-    platform::Dictionary param = request;
-    if (!param.contains(ZEPUtilityFeederType))
-      param.set(ZEPUtilityFeederType, "ZEPUtilityFeeder_General");
-    return maintenanceBody(ZEPUtilityHeadAlignmentCheck, param, "TestPrint");
-  });
-}
-
-bool VQPrinterManager::pthPattern(const platform::Dictionary& request) {
-  return this->request(32, [this, request] {
-    const platform::Dictionary param = commandParam(request);
-    const bool done = maintenanceBody(ZEPUtilityPthPattern, param, "TestPrint");
-    if (done && request.get(kSavePPDKeywords).boolValue())
-      zepPrinterSaveParamToPPD(zepPrinterPPDParamForPthPattern(param));
-    return done;
-  });
-}
-
-bool VQPrinterManager::powerOff() {
-  return this->request(48, [this] {
-    if (!jobManager_->startConnection()) return false;
-    jobManager_->powerOff(*creator_);
-    const bool done = jobManager_->isJobDone();
-    jobManager_->stopConnection();
-    return done;
-  });
-}
-
-bool VQPrinterManager::setHeadAlignment(const platform::Dictionary& request) {
-  return this->request(48, [this, request] {
-    return settingBody(ZEPUtilitySetHeadAlignment, request, false, nullptr);
-  });
-}
-
-bool VQPrinterManager::setAutoPowerSettings(const platform::Dictionary& request) {
-  return this->request(48, [this, request] {
-    return settingBody(ZEPUtilitySetAutoPowerSettings, request, true, customKeywords);
-  });
-}
-
-bool VQPrinterManager::setSilentMode(const platform::Dictionary& request) {
-  return this->request(48, [this, request] {
-    return settingBody(ZEPUtilitySetSilentMode, request, true, zepPrinterPPDParamForSilentMode);
-  });
-}
-
-bool VQPrinterManager::setCustomSettings(const platform::Dictionary& request) {
-  return this->request(48, [this, request] {
-    return settingBody(ZEPUtilitySetCustomSettings, request, true, customKeywords);
-  });
-}
-
-bool VQPrinterManager::setPlainPaperFeeder(const platform::Dictionary& request) {
-  return this->request(48, [this, request] {
-    return settingBody(ZEPUtilitySetPlainPaperFeeder, request, true, feederKeywords);
-  });
-}
-
-bool VQPrinterManager::setInkDetection(const platform::Dictionary& request) {
-  return this->request(48, [this, request] {
-    return settingBody(ZEPUtilitySetInkDetection, request, true, nullptr);
-  });
-}
-
-bool VQPrinterManager::updatePPD() {
-  return this->request(165, [this] {
-    return isCommandFilter() && controlInfo_->updatesFile() && refreshFormList();
-  });
-}
-
-bool VQPrinterManager::savePPDKeywords(const platform::Dictionary& request) {
-  return this->request(165, [this, request] {
-    if (!isCommandFilter()) return false;
-    // Only the utility's own keywords: a command job cannot set others.
-    const platform::Dictionary keywords = utilityPPDKeywordsOnly(request);
-    const bool saved = zepPrinterSaveParamToPPD(keywords);
-    if (const auto kind = reasonKindForKeywordSave(keywords))
-      writeStateReasons(*kind, keywords, printerio::ZEPReadQueueStateReasons);
-    return saved;
-  });
-}
-
-bool VQPrinterManager::saveAccountID(const platform::Dictionary& request) {
-  return this->request(165, [this, request] {
-    if (!isCommandFilter()) return false;
-    const platform::Value* user = request.find("ZEPUtilityUserName");
-    const platform::Array* ids = request.get("ZEPUtilityAccountID").asArray();
-    platform::ppd::File ppd = platform::ppd::open(std::getenv("PPD"));
-    if (user && user->isString() && ids && ppd) {
-      std::vector<std::string> texts;
-      for (const platform::Value& id : *ids) texts.push_back(id.stringValue());
-      VQUtilsStoreAccountID(ppd.get(), user->asString()->c_str(), texts);
+bool VQPrinterManager::zepPrinterRollerCleaning(const platform::Dictionary& request) {
+  // Every run but the last tells the job manager that another follows; a
+  // run that is not done ends the series. Nothing runs for 0 or less.
+  const std::int64_t runs = rollerCleaningNumber(request);
+  const bool done = runCommand("maintenance", ZEPUtilityRollerCleaning, request, [&] {
+    for (std::int64_t i = 1; i <= runs; ++i) {
+      if (!jobManager_->startMaintenance(*creator_, "RollerCleaning", i < runs)) break;
     }
-    return false;
   });
+  return done && runs > 0;
 }
 
-bool VQPrinterManager::deleteFile(const platform::Dictionary& request) {
-  return this->request(167, [this, request] {
-    const platform::Array* names = request.get("ZEPUtilityFileUUIDs").asArray();
-    const bool result = names && deleteFormFiles(modelID_, *names);
-    if (isCommandFilter()) refreshFormList();
-    return result;
-  });
+bool VQPrinterManager::zepPrinterPlatenCleaning(const platform::Dictionary& request) {
+  return maintenanceBody(ZEPUtilityPlatenCleaning, request, "RollerCleaning");
+}
+
+bool VQPrinterManager::zepPrinterSheetCleaning(const platform::Dictionary& request) {
+  return maintenanceBody(ZEPUtilitySheetCleaning, request, "RollerCleaning");
+}
+
+bool VQPrinterManager::zepPrinterAgitation(const platform::Dictionary& request) {
+  return maintenanceBody(ZEPUtilityAgitation, request, "Cleaning");
+}
+
+bool VQPrinterManager::zepPrinterNozzleCheck(const platform::Dictionary& request) {
+  return maintenanceBody(ZEPUtilityNozzleCheck, convertedThroughPPD(request), "TestPrint");
+}
+
+bool VQPrinterManager::zepPrinterHeadAlignment(const platform::Dictionary& request) {
+  // The command creator answers no cartridge and no feeder as available,
+  // so no status refresh comes before the defaults.
+  platform::Dictionary param = commandParam(request);
+  if (!param.contains("ZEPUtilityCartridgeType"))
+    param.set("ZEPUtilityCartridgeType", "ZEPUtilityCartridgeGeneral");
+  if (!param.contains(ZEPUtilityFeederType))
+    param.set(ZEPUtilityFeederType, "ZEPUtilityFeeder_General");
+  const bool done = maintenanceBody(ZEPUtilityHeadAlignment, param, "TestPrint");
+  if (done && request.get(kSavePPDKeywords).boolValue())
+    saveSettingsToPPD(zepPrinterPPDParamForHeadAlignment(param));
+  return done;
+}
+
+bool VQPrinterManager::zepPrinterHeadAlignmentCheck(const platform::Dictionary& request) {
+  platform::Dictionary param = request;
+  if (!param.contains(ZEPUtilityFeederType))
+    param.set(ZEPUtilityFeederType, "ZEPUtilityFeeder_General");
+  return maintenanceBody(ZEPUtilityHeadAlignmentCheck, param, "TestPrint");
+}
+
+bool VQPrinterManager::zepPrinterPthPattern(const platform::Dictionary& request) {
+  const platform::Dictionary param = commandParam(request);
+  const bool done = maintenanceBody(ZEPUtilityPthPattern, param, "TestPrint");
+  if (done && request.get(kSavePPDKeywords).boolValue())
+    saveSettingsToPPD(zepPrinterPPDParamForPthPattern(param));
+  return done;
+}
+
+bool VQPrinterManager::zepPrinterFeedAdjustment(const platform::Dictionary& request) {
+  return maintenanceBody(ZEPUtilityFeedAdjustment, convertedThroughPPD(request), "TestPrint");
+}
+
+bool VQPrinterManager::zepPrinterResetInkCounter(const platform::Dictionary& request) {
+  return maintenanceBody(ZEPUtilityResetInkCounter, request, "");
+}
+
+bool VQPrinterManager::zepPrinterPowerOff() {
+  if (!jobManager_->startConnection()) return false;
+  jobManager_->powerOff(*creator_);
+  const bool done = jobManager_->isJobDone();
+  jobManager_->stopConnection();
+  return done;
+}
+
+// --- setting workers -------------------------------------------------------------
+
+bool VQPrinterManager::zepPrinterSetHeadAlignment(const platform::Dictionary& request) {
+  return settingBody(ZEPUtilitySetHeadAlignment, request, false, nullptr);
+}
+
+bool VQPrinterManager::zepPrinterSetAutoPowerSettings(const platform::Dictionary& request) {
+  return settingBody(ZEPUtilitySetAutoPowerSettings, request, true, customKeywords);
+}
+
+bool VQPrinterManager::zepPrinterSetSilentMode(const platform::Dictionary& request) {
+  return settingBody(ZEPUtilitySetSilentMode, request, true, zepPrinterPPDParamForSilentMode);
+}
+
+bool VQPrinterManager::zepPrinterSetCustomSettings(const platform::Dictionary& request) {
+  return settingBody(ZEPUtilitySetCustomSettings, request, true, customKeywords);
+}
+
+bool VQPrinterManager::zepPrinterSetPlainPaperFeeder(const platform::Dictionary& request) {
+  return settingBody(ZEPUtilitySetPlainPaperFeeder, request, true, feederKeywords);
+}
+
+bool VQPrinterManager::zepPrinterSetInkDetection(const platform::Dictionary& request) {
+  return settingBody(ZEPUtilitySetInkDetection, request, true, nullptr);
 }
 
 }  // namespace devicelink

@@ -147,15 +147,21 @@ void VQPrinterManager::statusBody(const char* target) {
   const bool done = jobManager_->isJobDone();
   jobManager_->stopConnection();
   if (!done || std::string_view(target) != "GeneralStatus") return;
+  // The printer's current settings, as the queue's PPD holds them, become
+  // reasons that a remote utility reads.
   for (const auto& [kind, reasonKind] : kSettingReasonKinds) {
     if (const auto keywords = zepPrinterPPDParamForUtility(kind))
-      writeStateReasons(reasonKind, *keywords, printerio::ZEPReadQueueStateReasons);
+      zepPrinterSavePPDParamToPSR(reasonKind, *keywords);
   }
 }
 
+void VQPrinterManager::zepPrinterUpdatePrinterStatus() { statusBody("GeneralStatus"); }
+void VQPrinterManager::zepPrinterUpdateInkLevel() { statusBody("InkStatus"); }
+void VQPrinterManager::zepPrinterUpdatePrintNumber() { statusBody("PrintNumberStatus"); }
+
 void VQPrinterManager::updatePrinterStatus() {
   request(160, [this] {
-    statusBody("GeneralStatus");
+    zepPrinterUpdatePrinterStatus();
     return true;
   });
 }
@@ -163,51 +169,78 @@ void VQPrinterManager::updatePrinterStatus() {
 void VQPrinterManager::updateInkLevel() {
   const bool local = jobManager_ && jobManager_->isLocalJob();
   request(local ? 161 : 160, [this] {
-    statusBody("InkStatus");
+    zepPrinterUpdateInkLevel();
     return true;
   });
 }
 
 void VQPrinterManager::updatePrintNumber() {
   request(160, [this] {
-    statusBody("PrintNumberStatus");
+    zepPrinterUpdatePrintNumber();
     return true;
   });
 }
 
 void VQPrinterManager::updateDriverSetting() {
-  request(160, [] { return true; });
+  // The worker frame alone: in the command filter it refreshes the
+  // saved-form list.
+  request(160, [this] {
+    zepPrinterUpdateDriverSetting();
+    return true;
+  });
 }
 
 // --- media resources -----------------------------------------------------------
 
-void VQPrinterManager::resourceRequest(std::int32_t code, const char* jobName, Worker body) {
+void VQPrinterManager::resourceRequest(std::int32_t code, const char* jobName, Worker worker) {
   if (!isUsable()) return;
-  {
-    std::lock_guard lock(resourceLock_);
-    jobName_ = jobName;
-  }
-  request(code, [this, body = std::move(body)] {
+  zepPrinterSetJobName(jobName);
+  request(code, [this, worker = std::move(worker)] {
     {
       std::lock_guard lock(resourceLock_);
       resource_ = platform::Dictionary{};
     }
-    return body();
+    return worker();
   });
 }
 
 void VQPrinterManager::updatePopHeader() {
   resourceRequest(176, ZEPUtilityUpdatePopHeader, [this] {
-    if (!jobManager_->startConnection()) return false;
-    creator_->setService("media");
-    const auto data = jobManager_->updateCapability(*creator_);
-    if (jobManager_->isJobDone() && data) {
-      std::lock_guard lock(resourceLock_);
-      resource_.set(kPopHeaderKey, *data);
-    }
-    jobManager_->stopConnection();
+    zepPrinterUpdatePopHeader();
     return true;
   });
+}
+
+void VQPrinterManager::updateHostMediaInfo(const platform::Dictionary& request) {
+  resourceRequest(177, ZEPUtilityUpdateMDX, [this, request] {
+    zepPrinterUpdateHostMediaInfo(request);
+    return true;
+  });
+}
+
+void VQPrinterManager::updateHostMediaName(const platform::Dictionary& request) {
+  resourceRequest(177, ZEPUtilityUpdateMDN, [this, request] {
+    zepPrinterUpdateHostMediaName(request);
+    return true;
+  });
+}
+
+void VQPrinterManager::updateICCProfile(const platform::Dictionary& request) {
+  resourceRequest(177, ZEPUtilityUpdateICCProfile, [this, request] {
+    zepPrinterUpdateICCProfile(request);
+    return true;
+  });
+}
+
+void VQPrinterManager::zepPrinterUpdatePopHeader() {
+  if (!jobManager_->startConnection()) return;
+  creator_->setService("media");
+  const auto data = jobManager_->updateCapability(*creator_);
+  if (jobManager_->isJobDone() && data) {
+    std::lock_guard lock(resourceLock_);
+    resource_.set(kPopHeaderKey, *data);
+  }
+  jobManager_->stopConnection();
 }
 
 void VQPrinterManager::mediaResourceBody(const char* function, const platform::Dictionary& request,
@@ -227,44 +260,35 @@ void VQPrinterManager::mediaResourceBody(const char* function, const platform::D
   jobManager_->stopConnection();
 }
 
-void VQPrinterManager::updateHostMediaInfo(const platform::Dictionary& request) {
-  resourceRequest(177, ZEPUtilityUpdateMDX, [this, request] {
-    mediaResourceBody(ZEPUtilityUpdateMDX, request, kHostMediaInfoKey);
-    return true;
-  });
+void VQPrinterManager::zepPrinterUpdateHostMediaInfo(const platform::Dictionary& request) {
+  mediaResourceBody(ZEPUtilityUpdateMDX, request, kHostMediaInfoKey);
 }
 
-void VQPrinterManager::updateHostMediaName(const platform::Dictionary& request) {
-  resourceRequest(177, ZEPUtilityUpdateMDN, [this, request] {
-    mediaResourceBody(ZEPUtilityUpdateMDN, request, kHostMediaNameKey);
-    return true;
-  });
+void VQPrinterManager::zepPrinterUpdateHostMediaName(const platform::Dictionary& request) {
+  mediaResourceBody(ZEPUtilityUpdateMDN, request, kHostMediaNameKey);
 }
 
-void VQPrinterManager::updateICCProfile(const platform::Dictionary& request) {
-  resourceRequest(177, ZEPUtilityUpdateICCProfile, [this, request] {
-    {
+void VQPrinterManager::zepPrinterUpdateICCProfile(const platform::Dictionary& request) {
+  {
+    std::lock_guard lock(resourceLock_);
+    jobParam_ = request;
+  }
+  if (!jobManager_->startConnection()) return;
+  platform::Dictionary param = request;
+  const platform::Array* names = request.get(kICCProfileNameKey).asArray();
+  for (const platform::Value& name : names ? *names : platform::Array{}) {
+    // One profile per download; a failed one does not stop the others.
+    param.erase(kICCProfileNameKey);
+    param.set("ZEPUtilityIccName", name);
+    creator_->setService("media");
+    creator_->setCommand(ZEPUtilityUpdateICCProfile, param);
+    const auto data = jobManager_->updateResourceData(*creator_);
+    if (jobManager_->isJobDone() && data) {
       std::lock_guard lock(resourceLock_);
-      jobParam_ = request;
+      resource_.set(name.stringValue(), *data);
     }
-    if (!jobManager_->startConnection()) return false;
-    platform::Dictionary param = request;
-    const platform::Array* names = request.get(kICCProfileNameKey).asArray();
-    for (const platform::Value& name : names ? *names : platform::Array{}) {
-      // One profile per download; a failed one does not stop the others.
-      param.erase(kICCProfileNameKey);
-      param.set("ZEPUtilityIccName", name);
-      creator_->setService("media");
-      creator_->setCommand(ZEPUtilityUpdateICCProfile, param);
-      const auto data = jobManager_->updateResourceData(*creator_);
-      if (jobManager_->isJobDone() && data) {
-        std::lock_guard lock(resourceLock_);
-        resource_.set(name.stringValue(), *data);
-      }
-    }
-    jobManager_->stopConnection();
-    return true;
-  });
+  }
+  jobManager_->stopConnection();
 }
 
 std::optional<platform::Data> VQPrinterManager::popHeader() const {

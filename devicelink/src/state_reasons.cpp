@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "filter_lines.h"
+
 namespace devicelink {
 namespace {
 
@@ -21,14 +23,11 @@ bool isReasonField(std::string_view text) {
   });
 }
 
-// One line on standard error in one write, so lines of threads never mix.
-void writeLine(const std::string& line) {
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
+// A whole reason as the suite writes them: fields and the dots between.
+bool isReasonKeyword(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return c == '.' || isReasonField(std::string_view(&c, 1));
+  });
 }
 
 }  // namespace
@@ -58,14 +57,15 @@ void writeStateReasons(std::string_view kind, const platform::Dictionary& pairs,
   const std::string head = std::string(SUITE_VENDOR_PREFIX) + std::string(kind);
   if (readReasons) {
     for (const std::string& reason : readReasons()) {
-      // Reasons are read back from the scheduler; one holding a line break
-      // could start a line of its own.
-      if (reason.rfind(head, 0) == 0 && reason.find_first_of("\r\n") == std::string::npos)
-        writeLine("STATE: -" + reason + "\n");
+      // Reasons are read back from the scheduler, which splits a line at
+      // blanks and commas: only one made of the suite's own characters is
+      // cleared, so that the line names that reason alone.
+      if (reason.rfind(head, 0) == 0 && isReasonKeyword(reason))
+        writeFilterLine("STATE: -" + reason + "\n");
     }
   }
   for (const std::string& keyword : stateReasonKeywords(kind, pairs))
-    writeLine("STATE: +" + keyword + "\n");
+    writeFilterLine("STATE: +" + keyword + "\n");
 }
 
 bool isFormFileUUID(std::string_view name) {

@@ -55,6 +55,33 @@ TEST(ControlInfo, ModelEntryFirstThenTheDefaultsKeyByKey) {
   }
 }
 
+// The drying levels a model's settings may store: each end looked up key
+// by key like a switch; a range that is not whole (an end missing, not a
+// number, or the ends the wrong way round) is none.
+TEST(ControlInfo, TheDryingLevelRangeIsWholeOrNone) {
+  using platform::Dictionary;
+  const Dictionary list{
+      {"0", Dictionary{{"DryLevelMinimum", 1}, {"DryLevelMaximum", 5}}},
+      {"10", Dictionary{{"DryLevelMaximum", 9}}},
+      {"11", Dictionary{{"DryLevelMinimum", 6}}},
+      {"12", Dictionary{{"DryLevelMaximum", "7"}}},
+  };
+  struct Case {
+    std::int16_t modelID;
+    std::optional<std::pair<std::int64_t, std::int64_t>> range;
+  };
+  for (const Case& c : {Case{999, std::pair{1, 5}}, Case{10, std::pair{1, 9}},
+                        Case{11, std::nullopt}, Case{12, std::nullopt}}) {
+    SCOPED_TRACE(c.modelID);
+    const auto range = VQUtilityControlInfo(list, c.modelID).dryLevelRange();
+    ASSERT_EQ(range.has_value(), c.range.has_value());
+    if (range) {
+      EXPECT_EQ(std::pair(range->minimum, range->maximum), *c.range);
+    }
+  }
+  EXPECT_EQ(VQUtilityControlInfo(Dictionary{}, 611).dryLevelRange(), std::nullopt);
+}
+
 TEST(ControlInfo, MissingOrDamagedListsReadAsFramedTextWithEverySwitchOff) {
   suitetest::TempRoot root;
   const auto damaged = root.path() / "damaged.plist";
@@ -125,6 +152,11 @@ TEST(ControlInfo, ShippedSwitchesAgreeWithTheCommandBuilderAndTheSimulator) {
     const auto info = VQUtilityControlInfo::initWithFile(file, modelID);
     EXPECT_EQ((*scenario)["Model"]["Family"].stringValue(), info->commandIsTOLM() ? "TOLM" : "QKL")
         << entry.path();
+    // The printer's drying level (its setting E) is one the switches let
+    // the queue store.
+    const auto dryLevels = info->dryLevelRange();
+    ASSERT_TRUE(dryLevels) << entry.path();
+    EXPECT_TRUE(dryLevels->holds((*scenario)["Settings"]["E"].intValue())) << entry.path();
     ++checked;
   }
   EXPECT_GT(checked, 0);

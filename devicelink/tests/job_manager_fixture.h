@@ -56,6 +56,7 @@ class ScriptedPrinter final : public VQJobStatus {
   std::deque<platform::Data> chunks;
   bool alwaysMore = false;
   bool sleeping = false;
+  bool moduleStatusStops = false;
 
   void SetJobCancelCheckInfo(std::int32_t) override {}
   void ResetQKStatus() override {}
@@ -74,6 +75,9 @@ class ScriptedPrinter final : public VQJobStatus {
   std::uint64_t StatusReadCount() override { return statusReads; }
   void NotifyPrinterModuleStatus(std::int32_t status) override {
     record("module " + std::to_string(status));
+    // As the status handler's check thread does once it has reported an
+    // error's module status.
+    if (moduleStatusStops) state = kCheckStoppedByError;
   }
   platform::Value CopyResponseString(std::string_view operation) override {
     asked.emplace_back(operation);

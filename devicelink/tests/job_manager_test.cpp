@@ -84,19 +84,33 @@ TEST_F(JobManagerTest, TheNextJobRightAfterThePreviousOneTakesOnlyItsOwnEndForDo
   }
 }
 
-TEST_F(JobManagerTest, AnEmptyXmlStreamFailsAtOnceAndStillClosesThePrintersJob) {
-  for (const char* function : {ZEPUtilityAgitation, ZEPUtilityResetInkCounter}) {
+// The XML command sets have no document for these on models 611 and 352:
+// no answer will come, and there is nothing for the user to cancel. The job
+// closes the printer's job, tells the user (module status 787) and ends
+// once that is reported, without waiting for a cancel.
+TEST_F(JobManagerTest, ACommandTheModelHasNoDocumentForFailsAtOnceAndSaysSo) {
+  for (const char* function :
+       {ZEPUtilityAgitation, ZEPUtilityResetInkCounter, ZEPUtilityHeadAlignment}) {
     SCOPED_TRACE(function);
     Make(611, "Command2");
-    // The user cancels once told of the failure (after the printer's job closed).
+    printer_.calls.clear();
+    printer_.asked.clear();
+    printer_.moduleStatusStops = true;
     printer_.answers = {{"StartJob", {"OK"}},
                         {"SetJobConfiguration", {"OK"}},
-                        {"EndJob", {"OK", kCheckJobDone, /*cancel=*/true}}};
+                        {"EndJob", {"OK", kCheckJobDone}}};
     creator_->setCommand(function, {});
     ASSERT_TRUE(jobs_->startConnection());
-    EXPECT_FALSE(jobs_->startMaintenance(*creator_, function, false));
+    auto job = std::async(std::launch::async,
+                          [&] { return jobs_->startMaintenance(*creator_, function, false); });
+    if (job.wait_for(30s) != std::future_status::ready) {
+      cancel_ = 1;
+      ADD_FAILURE() << "the job waited for a cancel";
+    }
+    EXPECT_FALSE(job.get());
     EXPECT_FALSE(jobs_->isJobDone());
     EXPECT_NE(written().find("<tolm:operation>EndJob<"), std::string::npos);
+    EXPECT_EQ(std::count(printer_.calls.begin(), printer_.calls.end(), "module 787"), 1);
     // No answer was awaited for the command that was never sent.
     EXPECT_EQ(std::count(printer_.asked.begin(), printer_.asked.end(), function), 0);
     jobs_->stopConnection();

@@ -1,7 +1,11 @@
-// The status notifier's gate, the utility's status callback, and an observer
-// that calls back into the notifier while being notified (as a cancel does).
+// The status notifier's gate, the utility's status callback, an observer
+// that calls back into the notifier while being notified (as a cancel does),
+// and the plug-in's messages to the system log.
+#include <devicelink/LogMessage.h>
 #include <devicelink/VQPrinterStatusNotifier.h>
 #include <gtest/gtest.h>
+#include <suitetest/stderr_capture.h>
+#include <syslog.h>
 #include <platform/core/notification_center.h>
 #include <printerio/TQKStatusNotification.h>
 
@@ -102,6 +106,19 @@ TEST_F(NotifierTest, AnObserverThatCancelsWhileNotifiedDoesNotDeadlock) {
   // The cancel posted no end notification; nothing passes afterwards.
   EXPECT_EQ(received_.size(), 1u);
   EXPECT_FALSE(notifier_.isNotifying());
+}
+
+// The system log passes only error priority here, and copies each message
+// to standard error: a message logged at any other priority is not seen.
+TEST(LogMessageTest, TheFormattedMessageGoesToTheLogAtErrorPriority) {
+  openlog("devicelink-test", LOG_PERROR, LOG_USER);
+  const int previousMask = setlogmask(LOG_MASK(LOG_ERR));
+  suitetest::StandardErrorCapture capture;
+  LogMessage("printer %s: job %d ended", "queue611", 7);
+  const std::string written = capture.finish();
+  setlogmask(previousMask);
+  closelog();
+  EXPECT_NE(written.find("printer queue611: job 7 ended"), std::string::npos) << written;
 }
 
 }  // namespace

@@ -101,5 +101,36 @@ TEST_F(PluginHostAgainstSimulator, AStatusRefreshRunsUntilCancelled) {
             1);
 }
 
+// Model 611's XML command set has no head alignment document: the
+// request ends by itself with an error notification, then the end
+// notification; the printer's job was opened and closed.
+TEST_F(PluginHostAgainstSimulator, AFunctionTheModelHasNoCommandForEndsWithAnError) {
+  ASSERT_TRUE(printer_->mark().ok());
+  EXPECT_TRUE(plugin_->printerHeadAlignment({}));
+  ASSERT_TRUE(waitFor([](const platform::Dictionary& info) { return info.empty(); }))
+      << printerLog();
+  {
+    std::lock_guard lock(mutex_);
+    const platform::Dictionary error{
+        {"ZEPUtilityEventCode", 1},
+        {"ZEPUtilityStatusCode", 787},
+        {"ZEPUtilityStatusMessage", "The printer cannot carry out this function."}};
+    EXPECT_NE(std::find(received_.begin(), received_.end(), error), received_.end());
+  }
+  EXPECT_FALSE(plugin_->isPrinterDone());
+  EXPECT_GE(eventCount("op=EndJob"), 1) << printerLog();
+}
+
+// Each roller cleaning feeds paper and uses ink: a request for more runs
+// than any model takes is refused before anything starts.
+TEST_F(PluginHostAgainstSimulator, ARollerCleaningOfMoreRunsThanAnyModelTakesIsRefused) {
+  ASSERT_TRUE(printer_->mark().ok());
+  EXPECT_FALSE(plugin_->printerRollerCleaning({{"ZEPUtilityCleaningNumber", "11"}}));
+  EXPECT_FALSE(plugin_->isPrinterWorking());
+  std::lock_guard lock(mutex_);
+  EXPECT_TRUE(received_.empty());
+  EXPECT_EQ(eventCount("op=StartJob"), 0);
+}
+
 }  // namespace
 }  // namespace devicelink

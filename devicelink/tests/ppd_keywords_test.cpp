@@ -11,6 +11,7 @@
 #include <suitetest/stderr_capture.h>
 #include <suitetest/temp_root.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -88,6 +89,75 @@ TEST_F(PPDKeywordsTest, AKeywordSaveWritesOnlyTheUtilitysOwnKeywords) {
   EXPECT_EQ(old.finish(), "");
 }
 
+// Each stored keyword keeps to its setting's kind: auto power off times in
+// minutes (0 is off; a day at the most), switches 0 or 1 (the paper gap
+// too), the drying level within the model's range (1 to 5 here), the silent
+// mode 1, 2 or 3 with times hhmm, the cartridge table's types -2 to 6, a
+// paper size ID of 16 bits and a media type ID of 31.
+TEST_F(PPDKeywordsTest, StoredSettingsKeepToTheKindOfTheirSetting) {
+  const SettingRange dryLevels{1, 5};
+  struct Case {
+    const char* keyword;
+    const char* value;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"KLVQUTILAutoPowerOff", "30", true},
+      {"KLVQUTILAutoPowerOff", "0", true},
+      {"KLVQUTILAutoPowerOff", "1440", true},
+      {"KLVQUTILAutoPowerOff", "1441", false},
+      {"KLVQUTILAutoPowerOff", "1,2,3:@+", false},
+      {"KLVQUTILAutoPowerOff", "-5", false},
+      {"KLVQUTILAutoPowerOff", "030", false},  // one spelling per number
+      {"KLVQUTILAutoPowerOff", "+30", false},
+      {"KLVQUTILAutoPowerOff", "", false},
+      {"KLVQUTILAutoPowerOffBattery", "99999999999999999999999", false},
+      {"KLVQUTILAutoPowerOn", "1", true},
+      {"KLVQUTILAutoPowerOn", "2", false},
+      {"KLVQUTILPaperGap", "0", true},
+      {"KLVQUTILPaperGap", "2", false},
+      {"KLVQUTILPreventDoubleFeed", "on", false},
+      {"KLVQUTILDryLevel", "1", true},
+      {"KLVQUTILDryLevel", "5", true},
+      {"KLVQUTILDryLevel", "0", false},
+      {"KLVQUTILDryLevel", "6", false},
+      {"KLVQUTILDryLevel", "99999999999999999999999", false},
+      {"KLVQUTILSilentMode", "3", true},
+      {"KLVQUTILSilentMode", "0", false},
+      {"KLVQUTILSilentStartTime", "0000", true},
+      {"KLVQUTILSilentEndTime", "2359", true},
+      {"KLVQUTILSilentEndTime", "2400", false},
+      {"KLVQUTILSilentEndTime", "1260", false},
+      {"KLVQUTILSilentEndTime", "930", false},
+      {"KLVQUTILFirstRegi", "1", true},
+      {"KLVQUTILPaperSourceSetting", "1", true},
+      {"KLVQUTILLLMode", "0", true},
+      {"KLVQUTILCartridgeSetting", "-2", true},
+      {"KLVQUTILCartridgeSetting", "6", true},
+      {"KLVQUTILCartridgeSetting", "7", false},
+      {"KLVQUTILSIZE", "32767", true},
+      {"KLVQUTILSIZE", "32768", false},
+      {"KLVQUTILMEDIA", "2147483647", true},
+      {"KLVQUTILMEDIA", "2147483648", false},
+      {"KLVQUTILUnknown", "1", false},
+      {"cupsFilter", "1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keyword) + "=" + c.value);
+    EXPECT_EQ(isSettingValue(c.keyword, c.value, dryLevels), c.fits);
+  }
+  // Without the model's range no drying level can be checked: none fits.
+  EXPECT_FALSE(isSettingValue("KLVQUTILDryLevel", "3", std::nullopt));
+
+  const Dictionary save{{"KLVQUTILDryLevel", "9"}, {"KLVQUTILSilentMode", "2"},
+                        {"KLVQUTILAutoPowerOff", "1,2,3:@+"}};
+  const auto unfit = keywordsWithUnfitValues(save, dryLevels);
+  EXPECT_EQ(unfit, (std::vector<std::string>{"KLVQUTILDryLevel", "KLVQUTILAutoPowerOff"}));
+  EXPECT_EQ(unfitSettingsMessage(unfit),
+            "Nothing was saved: the values of KLVQUTILDryLevel and KLVQUTILAutoPowerOff are not "
+            "ones their settings take.");
+}
+
 TEST_F(PPDKeywordsTest, ReasonsHoldOnlySafePairsSplitBelowTheSchedulersLimit) {
   const std::string kind = std::string("org.kelvo") + kReasonKindCustom;
   // A comma would add a reason of the submitter's choosing; a dot would
@@ -118,6 +188,85 @@ TEST_F(PPDKeywordsTest, ReasonsHoldOnlySafePairsSplitBelowTheSchedulersLimit) {
     joined += keyword.substr(kind.size());
   }
   EXPECT_EQ(joined, allPairs);
+}
+
+// What the scheduler reads from a "STATE:" line: reasons split at blanks
+// and commas. Each line written must hold one reason of the suite's own
+// characters, whatever a stored value or a reason read back holds.
+bool isOneSafeReasonLine(const std::string& line) {
+  std::string_view reason = line;
+  if (!reason.starts_with("STATE: +") && !reason.starts_with("STATE: -")) return false;
+  reason.remove_prefix(8);
+  return !reason.empty() && std::all_of(reason.begin(), reason.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '-' || c == '.';
+  });
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every byte a value or keyword could hold besides [A-Za-z0-9_-], in a
+// stored setting and in a stale reason read back from the queue: no pair
+// with it is written, and no line carries more than one reason.
+TEST_F(PPDKeywordsTest, NoByteOfAStoredValueOrAReadBackReasonReachesAStateLine) {
+  const std::string custom = std::string("org.kelvo") + kReasonKindCustom;
+  for (int byte = 1; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                         (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (allowed) continue;
+    SCOPED_TRACE("byte " + std::to_string(byte));
+    const std::string odd(1, c);
+    suitetest::StandardErrorCapture capture;
+    writeStateReasons(
+        kReasonKindCustom,
+        Dictionary{{"KLVQUTILDryLevel", "2" + odd + "media-jam-error"},
+                   {"KLVQUTIL" + odd + "X", "1"},
+                   {"KLVQUTILPaperGap", "1"}},
+        [&] {
+          return std::vector<std::string>{custom + ".KLVQUTILDryLevel.2" + odd + "media-jam-error",
+                                          custom + ".KLVQUTILPaperGap.0"};
+        });
+    const std::string written = capture.finish();
+    // A stale reason is cleared only when made of reason characters (a dot
+    // is one, between fields), and only the one safe pair is set.
+    std::vector<std::string> expected;
+    if (c == '.') expected.push_back("STATE: -" + custom + ".KLVQUTILDryLevel.2.media-jam-error");
+    expected.push_back("STATE: -" + custom + ".KLVQUTILPaperGap.0");
+    expected.push_back("STATE: +" + custom + ".KLVQUTILPaperGap.1");
+    EXPECT_EQ(linesOf(written), expected) << written;
+    for (const std::string& line : linesOf(written))
+      EXPECT_TRUE(isOneSafeReasonLine(line)) << line;
+  }
+}
+
+// The same from the queue's PPD, as a status refresh publishes it: a value
+// holding a blank (the PPD quotes it) sets no reason of its own.
+TEST_F(PPDKeywordsTest, AStoredPPDValueWithABlankStaysOffTheStateLines) {
+  suitetest::TempRoot root;
+  const auto ppd = root.path() / "queue.ppd";
+  suitetest::writeTextFile(ppd,
+                           "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                           "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
+                           "*PCFileName: \"QUEUE.PPD\"\n*Manufacturer: \"Kelvo\"\n"
+                           "*Product: \"(Queue)\"\n*ModelName: \"Queue\"\n*NickName: \"Queue\"\n"
+                           "*ShortNickName: \"Queue\"\n"
+                           "*KLVQUTILDryLevel: \"2 media-jam-error\"\n"
+                           "*KLVQUTILPaperGap: \"1,media-empty-error\"\n"
+                           "*KLVQUTILMediaSense: 1\n");
+  suitetest::ScopedEnvironment queuePPD("PPD", ppd.string());
+  const auto keywords = zepPrinterPPDParamForUtility(3);
+  ASSERT_TRUE(keywords);
+  suitetest::StandardErrorCapture capture;
+  writeStateReasons(kReasonKindCustom, *keywords, {});
+  const std::string written = capture.finish();
+  EXPECT_EQ(written, std::string("STATE: +org.kelvo") + kReasonKindCustom +
+                         ".KLVQUTILMediaSense.1\n");
 }
 
 TEST_F(PPDKeywordsTest, StaleReasonsOfTheKindAreClearedBeforeTheNewOnes) {

@@ -60,8 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzSource input(data, size);
   EdgeSink output;
   std::ostringstream messages;
-  const auto report =
-      dotpress2s::wrapRasterJob(input, output, {"fuzz", "fuzz", "fuzz"}, cancelled, messages);
+  // A queue whose largest page is 4096 pixels square: larger pages end the
+  // job (an error), so no input streams for long.
+  const dotpress2s::PageLimits limits{4096, 4096};
+  const auto report = dotpress2s::wrapRasterJob(input, output, {"fuzz", "fuzz", "fuzz"}, limits,
+                                                cancelled, messages);
   const bool printed = report.outcome == dotpress2s::JobOutcome::Printed;
   const bool hasError = messages.str().find("ERROR:") != std::string::npos;
   if (printed == hasError) std::abort();

@@ -1,9 +1,7 @@
 // Usage-survey records: building, merging, handing over and saving.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "platform/core/file_io.h"
 #include "platform/core/paths.h"
@@ -139,17 +137,19 @@ std::optional<std::string> todayUTC() {
   return std::string(text);
 }
 
-// The lock file next to the record, made group-writable like the record so
-// every user of the suite can lock it; it is never replaced.
+// How long a saver waits for another's lock, as every writer of shared files.
+std::chrono::milliseconds surveyLockWait = std::chrono::seconds(10);
+
+// The lock file next to the record, never replaced. Whoever can open it can
+// hold it and stop every saver, so only the users who may write the record
+// (its owner and group) may open it, and a holder that never lets go makes a
+// save fail after a bounded wait rather than hang.
 platform::Result<platform::FileLock> lockRecord(const std::string& path) {
-  const std::filesystem::path lockFile = platform::FileLock::lockFileFor(path);
-  const int fd =
-      ::open(lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
-  if (fd >= 0) {
-    ::fchmod(fd, 0664);
-    ::close(fd);
-  }
-  return platform::FileLock::acquire(lockFile);
+  const std::filesystem::path record(path);
+  auto folder = platform::OpenFolder::open(record.parent_path());
+  if (!folder) return folder.status();
+  return platform::FileLock::acquireWithin(*folder, record.filename().string() + ".lock", 0660,
+                                           surveyLockWait);
 }
 
 }  // namespace
@@ -172,6 +172,10 @@ std::string surveyText(const Dictionary& record) {
   }
   text += "</Application>";
   return text;
+}
+
+std::chrono::milliseconds setSurveyLockWait(std::chrono::milliseconds wait) {
+  return std::exchange(surveyLockWait, wait);
 }
 
 std::optional<std::string> surveyRecordPath(std::string_view devID) {

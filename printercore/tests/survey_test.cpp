@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <ctime>
 
 #include "platform/core/plist.h"
@@ -161,6 +166,36 @@ TEST_F(Survey, NothingIsSavedUnlessTheDevIDIsAModelAndTheHandOverWorks) {
   VQALMDataRecord withoutDevID;
   EXPECT_EQ(VQALMDataStoreAndWriteAppInfo(&withoutDevID), kPCNoErr);
   EXPECT_EQ(VQALMDataStoreAndWriteAppInfo(nullptr), kVQALMErrBadArgument);
+}
+
+// Whoever can open the record's lock file can hold it and stop every saver.
+// It is as narrow as the other shared locks (owner and group, 0660, also
+// when an older one is wider), and a holder that never lets go (one that
+// opened it read-only will do: flock needs no write access) makes a save
+// fail after a bounded wait instead of hanging; once it lets go, saving works.
+TEST_F(Survey, TheRecordsLockIsClosedToOthersAndWaitedOnForABoundedTime) {
+  const fs::path lockFile = savedRecord().string() + ".lock";
+  fs::create_directories(lockFile.parent_path());
+  suitetest::writeTextFile(lockFile, "");
+  fs::permissions(lockFile, fs::perms(0664));
+  VQALMData first = VQALMDataCreate(kModel);
+  ASSERT_EQ(VQALMDataAddCount(first.get(), "IF_USB", 1), kPCNoErr);
+  ASSERT_EQ(VQALMDataStoreAndWriteAppInfo(first.get()), kPCNoErr);
+  EXPECT_EQ(fs::status(lockFile).permissions() & fs::perms::all, fs::perms(0660));
+
+  const int holder = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  const auto previousWait = printercore::setSurveyLockWait(std::chrono::milliseconds(50));
+  VQALMData blocked = VQALMDataCreate(kModel);
+  ASSERT_EQ(VQALMDataAddCount(blocked.get(), "IF_USB", 1), kPCNoErr);
+  EXPECT_EQ(VQALMDataStoreAndWriteAppInfo(blocked.get()), kVQALMErrNotSaved);
+  EXPECT_EQ(saved().get("IF_USB"), Value(1));
+
+  ::close(holder);
+  EXPECT_EQ(VQALMDataStoreAndWriteAppInfo(blocked.get()), kPCNoErr);
+  EXPECT_EQ(saved().get("IF_USB"), Value(2));
+  printercore::setSurveyLockWait(previousWait);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // [A-Za-z0-9_-], values quoted or refused, never cut).
 #pragma once
 
+#include <devicelink/VQUtilityControlInfo.h>
 #include <platform/core/value.h>
 
 #include <cstdint>
@@ -50,6 +51,29 @@ bool zepPrinterSaveParamToPPD(const platform::Dictionary& keywords);
 // command job writes only these, so it cannot set any other keyword.
 bool isUtilityPPDKeyword(std::string_view keyword);
 platform::Dictionary utilityPPDKeywordsOnly(const platform::Dictionary& keywords);
+
+// Whether value is one the keyword's setting takes (whole decimal numbers,
+// no sign unless negative ones exist, no blanks):
+//   auto power off times                minutes, 0 (off) to 1440
+//   switches (detections, delay modes,  "0" or "1"
+//     paper gap, auto power on, ink
+//     modes, first alignment, paper source)
+//   drying level                        within dryLevel (nothing: no level)
+//   silent mode                         "1" off, "2" on, "3" timed
+//   silent start and end times          "hhmm", 0000 to 2359
+//   cartridge type                      -2 to 6, the cartridge table's numbers
+//   paper allocation size / media       a paper size ID (0 to 32767) / a
+//                                       media type ID (0 to 2147483647)
+// Any keyword outside the utility's own is refused.
+bool isSettingValue(std::string_view keyword, std::string_view value,
+                    const std::optional<SettingRange>& dryLevel);
+// The keywords whose values are not of their setting's kind, in order.
+std::vector<std::string> keywordsWithUnfitValues(const platform::Dictionary& keywords,
+                                                 const std::optional<SettingRange>& dryLevel);
+// What the command filter says of a save refused for those keywords (their
+// names only: the values are the submitter's).
+std::string unfitSettingsMessage(const std::vector<std::string>& keywords);
+
 // The reason kind a keyword save writes, by its first matching key.
 std::optional<std::string> reasonKindForKeywordSave(const platform::Dictionary& keywords);
 

@@ -97,6 +97,27 @@ class VQCommandCreator {
   std::optional<CommandBytes> zepPrinterCommandDetectPaperWidth();
   std::optional<CommandBytes> zepPrinterCommandDetectPaperMismatch();
   std::optional<CommandBytes> zepPrinterCommandSetCustomSettings(const Request& request);
+  using Wrapper = std::optional<CommandBytes> (VQCommandCreator::*)(const Request&);
+  // One plug-in operation each (the same name without "zepPrinter"; the
+  // feed adjustment's is commandLFAdjust).
+  std::optional<CommandBytes> zepPrinterCommandCleaning(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandDeepCleaning(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandSystemCleaning(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandRollerCleaning(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandPlatenCleaning(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandSheetCleaning(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandAgitation(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandNozzleCheck(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandHeadAlignment(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandHeadAlignmentCheck(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandPthPattern(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandFeedAdjustment(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandResetInkCounter(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandPowerOff(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandSetHeadAlignment(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandSetSilentMode(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandSetPlainPaperFeeder(const Request& request);
+  std::optional<CommandBytes> zepPrinterCommandSetInkDetection(const Request& request);
 
   VQCommandCreator(std::int16_t modelID, std::string deviceURI, std::string jobType,
                    const char* commandFormat, std::shared_ptr<ZEPUtilityPrtCommand> commandInfo);
@@ -104,6 +125,7 @@ class VQCommandCreator {
  private:
   using Operation =
       ZEPUtilityPrtCommand::Command (ZEPUtilityPrtCommand::*)(ZEPUtilityPrtCommand::Request);
+
   std::optional<CommandBytes> callPlugin(Operation operation, const platform::Dictionary& request);
   std::optional<CommandBytes> wrapperForMaintenance(const platform::Dictionary& request);
   std::optional<CommandBytes> wrapperForSetting(const platform::Dictionary& request);

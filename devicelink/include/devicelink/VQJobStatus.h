@@ -73,5 +73,7 @@ inline constexpr std::int32_t kModuleStatusCommunication = 774;
 inline constexpr std::int32_t kModuleStatusOpenTimedOut = 785;
 inline constexpr std::int32_t kModuleStatusExclusiveAccess = 25;
 inline constexpr std::int32_t kModuleStatusStartJobRefused = 24;
+// The model's command set has no command for the request.
+inline constexpr std::int32_t kModuleStatusUnsupportedCommand = 787;
 
 }  // namespace devicelink

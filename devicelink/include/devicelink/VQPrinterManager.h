@@ -67,6 +67,14 @@ class VQPrinterManager : public std::enable_shared_from_this<VQPrinterManager> {
   bool feedAdjustment(const platform::Dictionary& request);
   bool resetInkCounter(const platform::Dictionary& request);
   bool powerOff();
+
+  // Each roller cleaning feeds paper and uses ink, so a request names how
+  // many to run one after another. The utility sends its model's number,
+  // never more than this; a larger one is refused without touching the
+  // printer (the command filter refuses its file).
+  static constexpr std::int64_t kMaxRollerCleaningNumber = 10;
+  static bool rollerCleaningNumberFits(const platform::Dictionary& request);
+
   // Setting requests (all but the head alignment value wrapped).
   bool setHeadAlignment(const platform::Dictionary& request);
   bool setAutoPowerSettings(const platform::Dictionary& request);
@@ -79,6 +87,9 @@ class VQPrinterManager : public std::enable_shared_from_this<VQPrinterManager> {
   bool savePPDKeywords(const platform::Dictionary& request);
   bool saveAccountID(const platform::Dictionary& request);
   bool deleteFile(const platform::Dictionary& request);
+  // The keywords (KLVQUTIL... of the queue's PPD) whose values are not of
+  // the kind their setting takes on this model; such a save writes nothing.
+  std::vector<std::string> keywordsWithUnfitValues(const platform::Dictionary& keywords) const;
 
   // Status refreshes (no result; the status arrives as notifications or
   // status lines). On the plug-in a refresh ends only on a cancel.
@@ -148,30 +159,94 @@ class VQPrinterManager : public std::enable_shared_from_this<VQPrinterManager> {
   using Worker = std::function<bool()>;
   bool isController() const;
   bool isCommandFilter() const;
-  bool createObjects(const std::string& notifyName);
-  // The request pattern: job-type code, start notification, then the worker
-  // in the frame (on a detached thread for the plug-in).
-  bool request(std::int32_t code, Worker body);
-  bool runInFrame(const Worker& body);
-  void startNotification();
-  // A maintenance or setting body: connection, command, job, PPD keywords.
+
+  // --- objects (printer_manager.cpp) ---------------------------------------
+  // Session, connection, command sender, status handler with its status
+  // interpreter and the notifier; true when the status handler initialised.
+  bool zepPrinterCreateObjectsWithModelID(std::int16_t modelID, const std::string& deviceURI,
+                                          const std::string& jobType,
+                                          const std::string& notifyName);
+  bool zepPrinterCreateControlInfo();
+  // The objects in the order they use one another: the status handler
+  // before the command sender, the connection and the session (the job
+  // manager, which uses them all, is gone by then).
+  void zepPrinterReleaseObjects();
+
+  // --- the request pattern and the worker frame ----------------------------
+  // The job-type code, the start notification, then the worker in the
+  // frame (on a detached thread for the plug-in). refreshForms: the frame's
+  // saved-form list refresh in the command filter (off for the PPD update,
+  // whose worker is that refresh, so that the list is written once).
+  bool request(std::int32_t code, Worker worker, bool refreshForms = true);
+  bool runInFrame(const Worker& worker, bool refreshForms);
+  void zepPrinterStartNotification();
+  void zepPrinterSetJobName(const std::string& name);
+
+  // --- maintenance and setting workers (printer_manager_operations.cpp) ----
+  bool zepPrinterCleaning(const platform::Dictionary& request);
+  bool zepPrinterDeepCleaning(const platform::Dictionary& request);
+  bool zepPrinterSystemCleaning(const platform::Dictionary& request);
+  bool zepPrinterRollerCleaning(const platform::Dictionary& request);
+  bool zepPrinterPlatenCleaning(const platform::Dictionary& request);
+  bool zepPrinterSheetCleaning(const platform::Dictionary& request);
+  bool zepPrinterAgitation(const platform::Dictionary& request);
+  bool zepPrinterNozzleCheck(const platform::Dictionary& request);
+  bool zepPrinterHeadAlignment(const platform::Dictionary& request);
+  bool zepPrinterHeadAlignmentCheck(const platform::Dictionary& request);
+  bool zepPrinterPthPattern(const platform::Dictionary& request);
+  bool zepPrinterFeedAdjustment(const platform::Dictionary& request);
+  bool zepPrinterResetInkCounter(const platform::Dictionary& request);
+  bool zepPrinterPowerOff();
+  bool zepPrinterSetHeadAlignment(const platform::Dictionary& request);
+  bool zepPrinterSetAutoPowerSettings(const platform::Dictionary& request);
+  bool zepPrinterSetSilentMode(const platform::Dictionary& request);
+  bool zepPrinterSetCustomSettings(const platform::Dictionary& request);
+  bool zepPrinterSetPlainPaperFeeder(const platform::Dictionary& request);
+  bool zepPrinterSetInkDetection(const platform::Dictionary& request);
+  // What every maintenance and setting body shares: the connection, the
+  // command set on the creator, the job, the outcome.
   bool runCommand(const char* service, const char* function, platform::Dictionary parameters,
                   const std::function<void()>& job);
   bool maintenanceBody(const char* function, platform::Dictionary parameters,
                        const std::string& response);
+  using KeywordBuilder = std::optional<platform::Dictionary> (*)(const platform::Dictionary&);
   bool settingBody(const char* function, const platform::Dictionary& request, bool wrapped,
-                   std::optional<platform::Dictionary> (*keywords)(const platform::Dictionary&));
+                   KeywordBuilder keywords);
   platform::Dictionary convertedThroughPPD(const platform::Dictionary& request);
-  bool refreshFormList();
-  // Resource requests: the job name is set and the store emptied before
-  // the worker waits its turn.
-  void resourceRequest(std::int32_t code, const char* jobName, Worker body);
+
+  // --- the queue's PPD, saved forms and reasons (printer_manager_queue.cpp) --
+  bool zepPrinterSavePPDKeywords(const platform::Dictionary& request);
+  bool zepPrinterUpdatePPD();
+  bool zepPrinterSaveAccountID(const platform::Dictionary& request);
+  bool zepPrinterDeleteFile(const platform::Dictionary& request);
+  bool zepPrinterUpdatePPDFormList(std::int16_t modelID);
+  // zepPrinterSaveParamToPPD (PPDKeywords.h) once every value is one its
+  // setting takes; else nothing is written, and in the command filter an
+  // "ERROR:" line names the keywords.
+  bool saveSettingsToPPD(const platform::Dictionary& keywords);
+  // The command filter's "STATE:" lines for the kind; NO in other job types.
+  bool zepPrinterSavePPDParamToPSR(std::string_view kind, const platform::Dictionary& param);
+
+  // --- status and media-resource workers (printer_manager_status.cpp) -------
+  void zepPrinterUpdatePrinterStatus();
+  void zepPrinterUpdateInkLevel();
+  void zepPrinterUpdatePrintNumber();
+  void zepPrinterUpdateDriverSetting() {}
   void statusBody(const char* target);
+  void zepPrinterUpdatePopHeader();
+  void zepPrinterUpdateHostMediaInfo(const platform::Dictionary& request);
+  void zepPrinterUpdateHostMediaName(const platform::Dictionary& request);
+  void zepPrinterUpdateICCProfile(const platform::Dictionary& request);
+  // Resource requests name the job at once (currentJob). The store is
+  // emptied when the worker's turn comes, not before it waits: a getter
+  // read meanwhile still gives the last request's results, which are those
+  // its end notification announced.
+  void resourceRequest(std::int32_t code, const char* jobName, Worker worker);
+  void mediaResourceBody(const char* function, const platform::Dictionary& request,
+                         const char* key);
   // The request's parameters and the store, the named override file's
   // bytes (when it can be read) under key.
   platform::Dictionary resourceWithOverride(const char* overrideName, const char* key) const;
-  void mediaResourceBody(const char* function, const platform::Dictionary& request,
-                         const char* key);
 
   std::int16_t modelID_;
   std::string deviceURI_;

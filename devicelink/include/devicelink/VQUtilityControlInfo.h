@@ -4,7 +4,8 @@
 // the resources of a bundle found by identifier (the plug-in's own, or the
 // command filter's). The list is a dictionary keyed by model IDs written as
 // decimal text, plus "0" for the defaults; each value is a dictionary of
-// switches (SendSilent, SendPowerOn, UpdateFile, CommandType). A switch is
+// switches (SendSilent, SendPowerOn, UpdateFile, CommandType) and of the
+// model's setting ranges (DryLevelMinimum, DryLevelMaximum). A switch is
 // looked up in the model's own dictionary first, then in "0".
 //
 // A missing bundle, resource or an unreadable list leaves every switch NO
@@ -16,9 +17,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace devicelink {
+
+// The values a level setting takes, both ends included.
+struct SettingRange {
+  std::int64_t minimum = 0;
+  std::int64_t maximum = 0;
+  bool holds(std::int64_t value) const { return value >= minimum && value <= maximum; }
+};
 
 class VQUtilityControlInfo {
  public:
@@ -37,6 +46,9 @@ class VQUtilityControlInfo {
   bool updatesFile() const;
   // True only when CommandType is exactly "Command2".
   bool commandIsTOLM() const;
+  // The model's drying levels; nothing when the list gives no whole range
+  // (no level can then be checked, so none is stored).
+  std::optional<SettingRange> dryLevelRange() const;
 
   // Per-object lists are not kept: nothing for every object ID, so the three
   // switches read from them are always NO.

@@ -9,9 +9,12 @@
 // of the failure and decides. The outcome is isJobDone.
 //
 // A maintenance command the printer's XML command set has no document for
-// gives an empty stream: the job then fails at once (the EndJob is still
-// sent, so the printer's job closes) instead of waiting for an answer that
-// never comes.
+// gives an empty stream. No answer would ever come for it, and no cancel is
+// worth waiting for, so the job ends as a failure at once: EndJob is still
+// sent (the printer's job closes), module status
+// kModuleStatusUnsupportedCommand tells the user (an error notification in
+// the plug-in, the error's reason on the queue in the command filter), and
+// the job ends once the status handler has reported it.
 //
 // A resource download takes the printer's data in chunks for as long as the
 // printer says it has more; a printer that never stops saying so would make
@@ -58,20 +61,30 @@ class VQUtilityJobManager {
   bool startConnection();
   void stopConnection();
 
+  // The jobs; each records its outcome in isJobDone.
   // The maintenance stream of the creator's current request; response is
   // the XML operation whose answer ends the command ("Cleaning", ...).
-  bool startMaintenance(VQCommandCreator& creator, const std::string& response, bool successively);
-  bool startSetting(VQCommandCreator& creator);
+  bool startMaintenance(VQCommandCreator& creator, const std::string& response,
+                        bool successively) {
+    return zepJobManagerStartMaintenance(creator, response, successively);
+  }
+  bool startSetting(VQCommandCreator& creator) { return zepJobManagerStartSetting(creator); }
   // Switches the printer off; a sleeping printer is left alone (done).
-  bool powerOff(VQCommandCreator& creator);
+  bool powerOff(VQCommandCreator& creator) { return zepJobManagerPowerOff(creator); }
   // Refreshes the printer's status ("GeneralStatus", "InkStatus",
   // "PrintNumberStatus"); with prolog the status-available result carries
   // over to the next job.
-  bool updateStatus(VQCommandCreator& creator, const std::string& target, bool prolog);
+  bool updateStatus(VQCommandCreator& creator, const std::string& target, bool prolog) {
+    return zepJobManagerUpdateStatus(creator, target, prolog);
+  }
   // The printer's capability document for the creator's service (raw XML).
-  std::optional<platform::Data> updateCapability(VQCommandCreator& creator);
+  std::optional<platform::Data> updateCapability(VQCommandCreator& creator) {
+    return zepJobManagerUpdateCapability(creator);
+  }
   // A resource file of the creator's current request, joined from chunks.
-  std::optional<platform::Data> updateResourceData(VQCommandCreator& creator);
+  std::optional<platform::Data> updateResourceData(VQCommandCreator& creator) {
+    return zepJobManagerUpdateResourceData(creator);
+  }
 
   static constexpr std::size_t kMaxResourceBytes = 16u << 20;
   static constexpr int kMaxResourcePasses = 16384;
@@ -87,29 +100,59 @@ class VQUtilityJobManager {
  private:
   enum class Open { Connected = 1, ConnectionError = 2, Aborted = 3, TimedOut = 4 };
 
-  bool jobCanceled() const;
-  bool stopRequested() const { return jobCanceled() || jobAborted_; }
+  // --- the jobs (job_manager_flows.cpp, job_manager_device_jobs.cpp) ---------
+  bool zepJobManagerStartMaintenance(VQCommandCreator& creator, const std::string& response,
+                                     bool successively);
+  bool zepJobManagerStartSetting(VQCommandCreator& creator);
+  bool zepJobManagerPowerOff(VQCommandCreator& creator);
+  bool zepJobManagerUpdateStatus(VQCommandCreator& creator, const std::string& target,
+                                 bool prolog);
+  std::optional<platform::Data> zepJobManagerUpdateCapability(VQCommandCreator& creator);
+  std::optional<platform::Data> zepJobManagerUpdateResourceData(VQCommandCreator& creator);
+
+  // --- building blocks (job_manager.cpp) --------------------------------------
+  bool zepJobManagerJobCanceled() const;
+  bool stopRequested() const { return zepJobManagerJobCanceled() || jobAborted_; }
+  // One pass's pause: 100 ms, or with dummies on a management-protocol link
+  // a dummy packet and the short interval.
   void pause(bool dummies);
   // The status handler's check state as it concerns this job (see ownStatusReadsFrom_).
   std::int32_t checkState();
   bool checkStateIs(std::initializer_list<std::int32_t> states);
   void abortWhenCheckStateOutside1To3();
+  // Module status 774 when the send error is checked, else an abort.
   void applySendErrorRule();
-  bool isSendErrorChecked();
-  bool sendCommand(const CommandBytes& bytes, std::int64_t intervalMicros, int retry);
-  bool flushCommand(bool waitDone, std::int64_t intervalMicros, int retry);
+  bool zepJobManagerIsSendErrorChecked();
+  // retry -1: as many passes as it takes.
+  bool zepJobManagerSendCommand(const CommandBytes& bytes, std::int64_t intervalMicros,
+                                int retry);
+  bool zepJobManagerFlushCommandAndCheckDone(bool waitDone, std::int64_t intervalMicros,
+                                             int retry);
+  // The creator's document sent and flushed; nothing or no bytes fails.
   bool sendDocument(const std::optional<CommandBytes>& bytes, bool waitDone);
-  int checkTOLMResponse(const std::string& operation);
-  int checkSSRResponse();
-  void sendDummy();
+  // The stored answer of the operation: 1 "OK", 2 "NotFoundFile", -1 any
+  // other text, 0 none (cancel, abort, a check state outside 1 to 3, or
+  // more than timerSeconds when that is 1 or more). The jobs wait without
+  // a time limit.
+  int zepJobManagerCheckTOLMResponse(const std::string& operation, int timerSeconds = -1);
+  // 1 when status can be read from the printer (whatever is asked); aborts
+  // the job when the check state is neither 1 nor 2.
+  int zepJobManagerCheckSSRResponseWithTarget();
+  void zepJobManagerSendDummy();
   // timeoutSeconds > 0: an open still pending after that long gives TimedOut.
-  Open openPrinter(int timeoutSeconds = -1);
+  Open zepJobManagerOpenPrinterWithTimer(int timeoutSeconds = -1);
   void notifyOpenFailure(Open open);
+  // Only a cancel test: the session stays open until stopConnection.
+  bool zepJobManagerClosePrinter() const { return zepJobManagerJobCanceled(); }
+  bool zepJobManagerIsUSB() const;
+  bool zepJobManagerIsIPP() const;
+  bool zepJobManagerIsResponseAvailable() const;
   // Device-ID wait and sleep test, then a PowerOn when the printer sleeps
   // and the model allows it (once per job); true once one succeeded.
   bool wakePrinter(VQCommandCreator& creator, bool dummies, bool waitDone, bool markResource);
+  bool zepJobManagerPowerOn(VQCommandCreator& creator, bool checkDone);
   // The command filter's test that the printer's status reached the queue.
-  bool isStatusNotified(const std::string& target);
+  bool zepJobManagerIsStatusNotified(const std::string& target);
   // One ReceiveData exchange: the answer (1, 2, -1, 0), chunk appended.
   int receiveChunk(VQCommandCreator& creator, const char* jobID, platform::Data& buffer,
                    bool* moreData);
@@ -117,19 +160,29 @@ class VQUtilityJobManager {
   void waitForDeviceID(bool dummies = true);
   bool printerSleeps();
   void waitForIdle();
-  void savePrinterInfoToPPD();
+  void zepJobManagerSavePrinterInfoToPPD();
   void waitWhile(std::initializer_list<std::int32_t> states, bool dummies);
   void waitForCancel();
   bool prologue();
   void epilogue(bool failed, bool keepSSR);
-  bool startPrinterJob(VQCommandCreator& creator);
+  // StartJob and its answer; the printer's job ID replaces printerJobID.
+  bool zepJobManagerStartJob(VQCommandCreator& creator, const std::string& printerJobID,
+                             const std::string& description, const std::string& user,
+                             const std::string& computer);
   void endPrinterJob(VQCommandCreator& creator);
   // Framed text: the VendorCmd mode shift and its answer; false on failure.
-  bool shiftMode(VQCommandCreator& creator);
+  bool zepJobManagerModeShift_1(VQCommandCreator& creator, const std::string& printerJobID);
+  // XML: the SetJobConfiguration document (the local time, the queue PPD's
+  // forced detections).
+  std::optional<CommandBytes> zepJobManagerSetJobConfiguration(VQCommandCreator& creator,
+                                                               const std::string& printerJobID);
   // Forgets the status read before the commands and arms the cancel check.
   void beginCommands();
+  // The model has no command for the request: the user is told at once
+  // (module status), and the job ends when the status handler has reported
+  // it, without waiting for a cancel.
+  void reportUnsupportedCommand();
   std::int64_t shortInterval() const;
-  bool responsesAvailable() const;
   bool isTOLM() const;
 
   std::int16_t modelID_;

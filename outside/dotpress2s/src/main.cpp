@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string_view>
@@ -48,6 +49,15 @@ int main(int argc, char* argv[]) {
   }
   installSignalHandlers();
 
+  // Every page is held to the queue's largest paper; a queue whose PPD
+  // does not tell it prints nothing.
+  const auto limits = dotpress2s::pageLimitsFromPPD(std::getenv("PPD"));
+  if (!limits) {
+    std::cerr << "ERROR: The queue's PPD names no paper size or resolution, so no page can be "
+                 "checked against it.\n";
+    return 1;
+  }
+
   int inputFd = STDIN_FILENO;
   if (argc == 7) {
     inputFd = ::open(argv[6], O_RDONLY | O_CLOEXEC);
@@ -60,7 +70,7 @@ int main(int argc, char* argv[]) {
   dotpress2s::FileDescriptorSource input(inputFd, cancelled);
   dotpress2s::FileDescriptorSink output(STDOUT_FILENO, cancelled);
   const auto report = dotpress2s::wrapRasterJob(
-      input, output, dotpress2s::ticketFromArguments(argc, argv), cancelled, std::cerr);
+      input, output, dotpress2s::ticketFromArguments(argc, argv), *limits, cancelled, std::cerr);
   if (inputFd != STDIN_FILENO) ::close(inputFd);
   return dotpress2s::exitStatusFor(report.outcome);
 }

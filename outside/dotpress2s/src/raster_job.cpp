@@ -71,7 +71,8 @@ int exitStatusFor(JobOutcome outcome) {
 }
 
 JobReport wrapRasterJob(ByteSource& input, ByteSink& output, const JobTicket& ticket,
-                        const std::atomic<bool>& cancelled, std::ostream& messages) {
+                        const PageLimits& limits, const std::atomic<bool>& cancelled,
+                        std::ostream& messages) {
   JobReport report;
   auto finish = [&](JobOutcome outcome) {
     report.outcome = cancelled && outcome != JobOutcome::Printed ? JobOutcome::Cancelled : outcome;
@@ -118,6 +119,13 @@ JobReport wrapRasterJob(ByteSource& input, ByteSink& output, const JobTicket& ti
         messages << "ERROR: Page " << page << " is too wide (" << header.cupsBytesPerLine
                  << " bytes per line).\n";
         return JobOutcome::PageTooWide;
+      }
+      if (!limits.holds(header)) {
+        messages << "ERROR: Page " << page << " (" << header.cupsWidth << " x "
+                 << header.cupsHeight << " pixels) is larger than the queue's largest paper ("
+                 << limits.maxWidth << " x " << limits.maxHeight
+                 << " pixels); the rest of the job is not printed.\n";
+        return JobOutcome::PageTooLarge;
       }
       messages << "INFO: Sending page " << page << " (" << header.cupsWidth << " x "
                << header.cupsHeight << " pixels).\n";

@@ -7,6 +7,10 @@
 // EndJob always follows (after a cancel, a cut-off page or a page that cannot
 // be sent), so the printer never keeps a job open for a filter that ended.
 // The printer takes everything between the two documents as print data.
+//
+// A page larger than the queue's largest paper at its resolution ends the
+// job there: compressed raster lets a small file describe pages of any
+// size, which would stream to the printer for hours.
 #pragma once
 
 #include <sys/types.h>
@@ -15,6 +19,7 @@
 #include <cstddef>
 #include <ostream>
 
+#include "page_limits.h"
 #include "print_job_documents.h"
 
 namespace dotpress2s {
@@ -64,6 +69,7 @@ enum class JobOutcome {
   NotRaster,     // the input does not start as CUPS raster: nothing sent
   NoPages,       // raster without a single page: nothing sent
   PageTooWide,   // a line longer than kMaxBytesPerLine
+  PageTooLarge,  // a page beyond the queue's largest paper at its resolution
   Truncated,     // the input ends inside a page
   OutputFailed,  // the print job could not be written
 };
@@ -78,10 +84,11 @@ struct JobReport {
   int pagesSent = 0;  // pages whose every line was sent
 };
 
-// Runs one job. Status lines for the scheduler ("INFO:", "PAGE:", "ERROR:")
-// go to messages.
+// Runs one job; every page is held to limits. Status lines for the
+// scheduler ("INFO:", "PAGE:", "ERROR:") go to messages.
 JobReport wrapRasterJob(ByteSource& input, ByteSink& output, const JobTicket& ticket,
-                        const std::atomic<bool>& cancelled, std::ostream& messages);
+                        const PageLimits& limits, const std::atomic<bool>& cancelled,
+                        std::ostream& messages);
 
 // The filter's exit status: 0 when printed or cancelled, else 1.
 int exitStatusFor(JobOutcome outcome);

@@ -19,6 +19,8 @@ namespace dotpress2s {
 namespace {
 
 const std::string kProgram = DOTPRESS2S_PROGRAM;
+// The queue's PPD, as cupsd names it to the filter: 75 dpi postcards.
+const std::string kQueuePPD = std::string(DOTPRESS2S_TEST_DIR) + "/kelvo-raster.ppd";
 
 TEST(FilterProcess, CommandLineFileAndStatus) {
   suitetest::TempRoot root;
@@ -30,29 +32,42 @@ TEST(FilterProcess, CommandLineFileAndStatus) {
   struct Case {
     const char* name;
     std::vector<std::string> arguments;  // after the program
+    std::optional<std::string> ppd;      // the PPD variable
     int exitStatus;
     const char* errorText;  // expected on standard error, "" for none
     bool printJob;          // a whole print job on standard output
   };
   const Case cases[] = {
-      {"raster file", {"7", "anna", "Report", "1", "", rasterFile.string()}, 0, "", true},
+      {"raster file", {"7", "anna", "Report", "1", "", rasterFile.string()}, kQueuePPD, 0, "",
+       true},
       {"not raster",
        {"7", "anna", "Report", "1", "", pdfFile.string()},
+       kQueuePPD,
        1,
        "ERROR: The print data",
        false},
       {"missing file",
        {"7", "anna", "Report", "1", "", (root.path() / "none.ras").string()},
+       kQueuePPD,
        1,
        "ERROR: Cannot open the print file",
        false},
-      {"too few arguments", {"7", "anna"}, 1, "ERROR: Usage: Dotpress2S", false},
+      {"too few arguments", {"7", "anna"}, kQueuePPD, 1, "ERROR: Usage: Dotpress2S", false},
+      // No page can be held to a queue whose largest paper is unknown.
+      {"no PPD",
+       {"7", "anna", "Report", "1", "", rasterFile.string()},
+       std::nullopt,
+       1,
+       "ERROR: The queue's PPD names no paper size",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> argv{kProgram};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    const auto result = suitetest::runProcess(argv);
+    suitetest::ProcessOptions options;
+    options.environment["PPD"] = c.ppd;
+    const auto result = suitetest::runProcess(argv, options);
     ASSERT_TRUE(result.started);
     EXPECT_EQ(result.exitStatus, c.exitStatus) << result.err;
     if (*c.errorText) {
@@ -95,7 +110,7 @@ TEST(FilterProcess, SigtermInsideAPageEndsThePrintJob) {
   ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
   ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
   suitetest::SpawnOptions options;
-  options.environment = suitetest::environmentWith({});
+  options.environment = suitetest::environmentWith({{"PPD", kQueuePPD}});
   options.stdinFd = input[0];
   options.stdoutFd = output[1];
   options.stderrFd = errors[1];

@@ -63,13 +63,17 @@ struct JobRun {
   std::string messages;
 };
 
+// Larger than any page of these tests but the ones made to be too large.
+constexpr PageLimits kRoomyQueue{1000, 1000};
+
 JobRun runJob(MemorySource input, MemorySink output = MemorySink(),
-              const std::atomic<bool>* cancelFlag = nullptr) {
+              const std::atomic<bool>* cancelFlag = nullptr,
+              const PageLimits& limits = kRoomyQueue) {
   static const std::atomic<bool> notCancelled{false};
   std::ostringstream messages;
   JobRun run;
-  run.report =
-      wrapRasterJob(input, output, kTicket, cancelFlag ? *cancelFlag : notCancelled, messages);
+  run.report = wrapRasterJob(input, output, kTicket, limits,
+                             cancelFlag ? *cancelFlag : notCancelled, messages);
   run.output = output.text;
   run.messages = messages.str();
   return run;
@@ -240,6 +244,46 @@ TEST(RasterJob, APrinterThatStopsTakingDataFailsTheJob) {
     EXPECT_EQ(exitStatusFor(run.report.outcome), 1);
     EXPECT_NE(run.messages.find("ERROR:"), std::string::npos) << run.messages;
     EXPECT_LE(run.output.size(), limit);
+  }
+}
+
+// A page larger than the queue's largest paper at its resolution ends the
+// job: the pages before it are printed, the print job is closed, and
+// nothing of the page or those after it is sent. The forged page is the one
+// that streamed for ever: 16 MiB lines, 4,294,967,295 of them, from a few
+// kilobytes of compressed raster.
+TEST(RasterJob, APageLargerThanTheQueuesLargestPaperEndsTheJob) {
+  const PageLimits postcardAt75dpi{295, 438};
+  fixtures::Page forged = makePage(1, 1);
+  forged.header.cupsWidth = static_cast<unsigned>(kMaxBytesPerLine);
+  forged.header.cupsBytesPerLine = forged.header.cupsWidth;
+  forged.header.cupsHeight = 4294967295u;
+  forged.pixels = std::string(4096, '\0');  // far fewer than it claims
+  struct Case {
+    const char* name;
+    std::vector<fixtures::Page> pages;
+    int pagesSent;
+  };
+  const Case cases[] = {
+      {"one pixel too wide", {makePage(295, 438), makePage(296, 10)}, 1},
+      {"one line too long", {makePage(295, 439)}, 0},
+      {"the forged page", {makePage(20, 20), forged, makePage(20, 20)}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const JobRun run = runJob(MemorySource(makeRaster(c.pages)), MemorySink(), nullptr,
+                              postcardAt75dpi);
+    EXPECT_EQ(run.report.outcome, JobOutcome::PageTooLarge);
+    EXPECT_EQ(exitStatusFor(run.report.outcome), 1);
+    EXPECT_EQ(run.report.pagesSent, c.pagesSent);
+    EXPECT_NE(run.messages.find("ERROR: Page " + std::to_string(c.pagesSent + 1)),
+              std::string::npos)
+        << run.messages;
+    EXPECT_NE(run.messages.find("larger than the queue's largest paper (295 x 438 pixels)"),
+              std::string::npos)
+        << run.messages;
+    const auto sent = readRaster(rasterInside(run.output));
+    EXPECT_EQ(sent.size(), static_cast<std::size_t>(c.pagesSent));
   }
 }
 

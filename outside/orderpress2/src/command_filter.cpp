@@ -49,27 +49,42 @@ void installCancelHandler() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
+namespace {
+
+// One "ERROR:" line in one piece: the backend writes to the same pipe, and a
+// line written in parts could have one of its lines in the middle.
+void writeErrorLine(std::ostream& errors, std::string_view text) {
+  errors << ("ERROR: " + std::string(text) + "\n") << std::flush;
+}
+
+}  // namespace
+
 int runCommandFilter(const FilterArguments& arguments, std::string_view commandFile,
                      RequestTarget& target, std::ostream& errors) {
   const CommandFile file = parseCommandFile(commandFile);
   if (file.error) {
-    errors << "ERROR: " << *file.error << '\n' << std::flush;
+    writeErrorLine(errors, *file.error);
     return 0;
   }
   std::vector<ManagerRequest> requests;
   for (const CommandLine& command : file.commands) {
     RequestOrError mapped = managerRequestFor(command, arguments.user);
     if (!mapped.request) {
-      errors << "ERROR: " << mapped.error << '\n' << std::flush;
+      writeErrorLine(errors, mapped.error);
       return 0;
     }
     requests.push_back(std::move(*mapped.request));
   }
   for (const ManagerRequest& request : requests) {
+    if (const auto why = target.refusal(request)) {
+      writeErrorLine(errors, *why);
+      return 0;
+    }
+  }
+  for (const ManagerRequest& request : requests) {
     if (cancelFlag().load() != 0) break;
     if (!target.run(request) && cancelFlag().load() == 0)
-      errors << "ERROR: The printer did not complete the request (" << request.method << ").\n"
-             << std::flush;
+      writeErrorLine(errors, "The printer did not complete the request (" + request.method + ").");
   }
   return 0;
 }

@@ -53,14 +53,18 @@ void installCancelHandler();
 class RequestTarget {
  public:
   virtual ~RequestTarget() = default;
+  // Why the printer would not be asked at all (a value outside what its
+  // setting takes on this model), in the filter's words; nothing when the
+  // request is acceptable.
+  virtual std::optional<std::string> refusal(const ManagerRequest&) { return std::nullopt; }
   // false when the request failed (the manager has reported why).
   virtual bool run(const ManagerRequest& request) = 0;
 };
 
-// Checks every command of the file first; a file or a line that is refused
-// gives one "ERROR:" line and no request at all. Otherwise runs the
-// requests in order and stops at a cancel; a request that fails without a
-// cancel adds an "ERROR:" line. Returns the filter's exit status.
+// Checks every command of the file first; a file, a line or a request that
+// is refused gives one "ERROR:" line and no request at all. Otherwise runs
+// the requests in order and stops at a cancel; a request that fails without
+// a cancel adds an "ERROR:" line. Returns the filter's exit status.
 int runCommandFilter(const FilterArguments& arguments, std::string_view commandFile,
                      RequestTarget& target, std::ostream& errors);
 

@@ -1,6 +1,7 @@
 #include "manager_target.h"
 
 #include <cups/cups.h>
+#include <devicelink/PPDKeywords.h>
 #include <platform/printing/cups_ppd.h>
 
 #include <cstdlib>
@@ -11,6 +12,28 @@ namespace orderpress2 {
 
 using Manager = devicelink::VQPrinterManager;
 using Dictionary = platform::Dictionary;
+
+std::optional<std::string> PrinterManagerTarget::refusal(const ManagerRequest& request) {
+  const Dictionary* argument = request.argument.asDictionary();
+  if (!argument) return std::nullopt;
+  if (request.method == "rollerCleaning" && !Manager::rollerCleaningNumberFits(*argument)) {
+    return "A roller cleaning runs at most " + std::to_string(Manager::kMaxRollerCleaningNumber) +
+           " times.";
+  }
+  // The keywords a request would save, as the manager builds them.
+  std::optional<Dictionary> saved;
+  if (request.method == "savePPDKeywords") saved = devicelink::utilityPPDKeywordsOnly(*argument);
+  const bool savesSettings = request.method == "setCustomSettings" ||
+                             request.method == "setAutoPowerSettings";
+  if (savesSettings && argument->get("ZEPUtilitySavePPDKeywords").boolValue()) {
+    const Dictionary* param = argument->get("ZEPCommandParam").asDictionary();
+    saved = devicelink::zepPrinterPPDParamForCustomSettings(param ? *param : Dictionary{});
+  }
+  if (!saved) return std::nullopt;
+  const std::vector<std::string> unfit = manager_->keywordsWithUnfitValues(*saved);
+  if (unfit.empty()) return std::nullopt;
+  return devicelink::unfitSettingsMessage(unfit);
+}
 
 bool PrinterManagerTarget::run(const ManagerRequest& request) {
   static const std::map<std::string, bool (Manager::*)(const Dictionary&)> kWithDictionary{
@@ -34,7 +57,6 @@ bool PrinterManagerTarget::run(const ManagerRequest& request) {
       {"setPlainPaperFeeder", &Manager::setPlainPaperFeeder},
       {"setInkDetection", &Manager::setInkDetection},
       {"savePPDKeywords", &Manager::savePPDKeywords},
-      {"saveAccountID", &Manager::saveAccountID},
   };
   if (const auto found = kWithDictionary.find(request.method); found != kWithDictionary.end()) {
     const Dictionary* argument = request.argument.asDictionary();
@@ -51,6 +73,13 @@ bool PrinterManagerTarget::run(const ManagerRequest& request) {
     return request.method == "updateDriverSetting" || manager_->isPrinterDone();
   }
   if (request.method == "powerOff") return manager_->powerOff();
+  if (request.method == "saveAccountID") {
+    // The manager answers NO in every case (nothing tells whether the IDs
+    // were stored), so its answer is no failure of the job.
+    const Dictionary* argument = request.argument.asDictionary();
+    manager_->saveAccountID(argument ? *argument : Dictionary{});
+    return true;
+  }
   if (request.method == "updatePPD") return manager_->updatePPD();
   if (request.method == "deleteFile") {
     return manager_->deleteFile(Dictionary{{"ZEPUtilityFileUUIDs", request.argument}});

@@ -15,6 +15,9 @@ class PrinterManagerTarget final : public RequestTarget {
  public:
   explicit PrinterManagerTarget(std::shared_ptr<devicelink::VQPrinterManager> manager)
       : manager_(std::move(manager)) {}
+  // A roller cleaning run more often than any model takes, or settings
+  // saved with values their settings do not take.
+  std::optional<std::string> refusal(const ManagerRequest& request) override;
   bool run(const ManagerRequest& request) override;
 
  private:

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace orderpress2 {
@@ -40,10 +41,28 @@ class CommandChain : public ::testing::Test {
     ASSERT_TRUE(cupsd_->installBackend(ORDERPRESS2_SIM_BACKEND, "usb"));
     ASSERT_TRUE(cupsd_->linkFilter(install_->commandFilter(), "Orderpress2"));
     const std::filesystem::path ppd = printer_->workFolder() / "queue.ppd";
-    suitetest::writeTextFile(ppd,
-                             suitetest::readTextFile(fixturePPD) +
-                                 "*cupsFilter: \"application/vnd.cups-command 0 Orderpress2\"\n");
+    suitetest::writeTextFile(ppd, queuePPDText(fixturePPD) + "*cupsFilter: \"application/vnd.cups-"
+                                                             "command 0 Orderpress2\"\n");
     ASSERT_TRUE(cupsd_->addQueue(kQueue, ppd, printer_->deviceURI("usb")));
+  }
+
+  // The fixture as the queue setup tool writes it for this install: the
+  // scheduler reads the colour profiles a PPD names as they stand, and
+  // flags a queue whose files it cannot find (cups-missing-filter-warning,
+  // while each job runs), so profile paths name the staged install folder.
+  std::string queuePPDText(const std::filesystem::path& fixturePPD) const {
+    const std::string installed = "\"/Library/Printers/Kelvo/";
+    const std::string staged = "\"" + install_->folder().string() + "/";
+    std::istringstream lines(suitetest::readTextFile(fixturePPD));
+    std::string text;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("*cupsICCProfile ")) {
+        if (const std::size_t at = line.find(installed); at != std::string::npos)
+          line.replace(at, installed.size(), staged);
+      }
+      text += line + "\n";
+    }
+    return text;
   }
 
   std::unique_ptr<suitetest::SimPrinter> printer_;

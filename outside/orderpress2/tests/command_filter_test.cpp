@@ -13,6 +13,10 @@ namespace orderpress2 {
 namespace {
 
 struct RecordingTarget final : RequestTarget {
+  std::optional<std::string> refusal(const ManagerRequest& request) override {
+    if (request.method == refused) return "The request is refused.";
+    return std::nullopt;
+  }
   bool run(const ManagerRequest& request) override {
     methods.push_back(request.method);
     if (cancelAfterFirst) cancelFlag().store(1);
@@ -21,6 +25,7 @@ struct RecordingTarget final : RequestTarget {
   std::vector<std::string> methods;
   bool cancelAfterFirst = false;
   bool failing = false;
+  std::string refused;  // the method refused before anything runs
 };
 
 const FilterArguments kArguments{"42", "ana", "maintenance", "", std::nullopt};
@@ -42,6 +47,22 @@ TEST_F(CommandFilterTest, RefusedFilesSendNothingAndSayWhyOnce) {
     EXPECT_EQ(said.rfind("ERROR: ", 0), 0u) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   }
+}
+
+// The manager would refuse a request outright (a value its setting does
+// not take): the file is refused whole, before any request reaches the
+// printer, with the manager's reason on one line.
+TEST_F(CommandFilterTest, ARequestTheManagerWouldRefuseRefusesTheWholeFile) {
+  RecordingTarget target;
+  target.refused = "rollerCleaning";
+  std::ostringstream errors;
+  EXPECT_EQ(runCommandFilter(kArguments,
+                             "#CUPS-COMMAND\nZEPUtilityNozzleCheck\n"
+                             "ZEPUtilityRollerCleaning ZEPUtilityCleaningNumber=99\n",
+                             target, errors),
+            0);
+  EXPECT_TRUE(target.methods.empty());
+  EXPECT_EQ(errors.str(), "ERROR: The request is refused.\n");
 }
 
 TEST_F(CommandFilterTest, RunsTheRequestsInOrderUntilACancel) {

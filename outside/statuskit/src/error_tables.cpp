@@ -46,6 +46,8 @@ constexpr ErrorEntry kDriverErrors[] = {
     {25, kEventError, "The printer could not be prepared for the request.", nullptr,
      "request-failed-error"},
     {24, kEventError, "The request was cancelled.", nullptr, "request-cancelled-error"},
+    {787, kEventError, "The printer cannot carry out this function.", nullptr,
+     "unsupported-function-error"},
 };
 
 constexpr ErrorEntry kUnknownPrinterError{0, kEventError, "The printer reported an error.", nullptr,

@@ -206,7 +206,7 @@ TEST(StatuskitErrors, FirstActiveErrorElseTheJobTypesMessageElseNull) {
 
 TEST(StatuskitErrors, ModuleStatusesOfTheLibraryAreErrors) {
   auto kit = Statuskit::initWithModelID(611);
-  for (int code : {768, 774, 785, 25, 24}) {
+  for (int code : {768, 774, 785, 25, 24, 787}) {
     const Value info = kit->driverErrorInfoForCode(code);
     EXPECT_EQ(info[kStatuskitErrorInfoEventCode], Value(1)) << code;
     EXPECT_EQ(info[kStatuskitErrorInfoState], Value(code)) << code;

@@ -11,7 +11,9 @@
 // Saving merges the record with the one kept for the model, hands the merged
 // record to the plug-in as text and keeps it in the shared state folder of
 // "/Library/Caches/Kelvo/QKPrinter/ALMData" as "<model name>.plist" (a binary
-// property list, 0664), under a lock so two savers never lose counts. A
+// property list, 0664), under a lock so two savers never lose counts (the
+// lock file "<record>.lock" is 0660: only those who may write the record can
+// hold it; a saver waits 10 s at most for another, then fails). A
 // record is saved only when its "DevID" is a model name of the model table;
 // the file name never comes from other text.
 //
@@ -21,6 +23,7 @@
 // is too large.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -59,4 +62,7 @@ std::string surveyText(const platform::Dictionary& record);
 // The saved record's path for a model name of the model table; none for any
 // other name.
 std::optional<std::string> surveyRecordPath(std::string_view devID);
+// Sets how long saving waits for the record's lock (10 s); returns the
+// previous wait. For tests.
+std::chrono::milliseconds setSurveyLockWait(std::chrono::milliseconds wait);
 }  // namespace printercore
