@@ -1,5 +1,6 @@
 // The CUPS pipeline transport: print data to standard output, status from
 // the back channel or the SNMP cache, and the attribute vocabulary.
+#include <cups/cups.h>
 #include <cups/sidechannel.h>
 #include <fcntl.h>
 #include <platform/core/text_encoding.h>
@@ -38,6 +39,17 @@ constexpr SchemeKind kSchemeKinds[] = {
     {"socket", kZEPIOCommGenericNetwork},
 };
 
+// Descriptors 3 and 4 are the back and side channels, and the child-process
+// transport puts its backend's ends there after the transport was made: a
+// descriptor the transport opens for itself must hold neither number, or a
+// channel would silently take its place.
+int AboveTheChannels(int fd) {
+  if (fd < 0 || fd > CUPS_SC_FD) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, CUPS_SC_FD + 1);
+  ::close(fd);
+  return moved;
+}
+
 }  // namespace
 
 std::string ZEPIOSchemeOfServiceType(const std::string& uri) {
@@ -66,7 +78,7 @@ std::string ZEPIOSchemeOfDeviceURI(const std::string& deviceURI) {
 
 TZEPIOBackend::TZEPIOBackend(platform::Value deviceURI) {
   if (const std::string* text = deviceURI.asString()) deviceURI_ = *text;
-  abortEvent_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  abortEvent_ = AboveTheChannels(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
 }
 
 TZEPIOBackend::~TZEPIOBackend() {

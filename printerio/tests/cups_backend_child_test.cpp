@@ -2,8 +2,11 @@
 // forked children) running a test backend on the process's descriptors
 // 1, 3 and 4 and giving them back.
 #include <cups/cups.h>
+#include <cups/sidechannel.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <printerio/TZEPIOBackendUT.h>
+#include <suitetest/event_wait.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 
@@ -152,6 +155,64 @@ TEST_F(BackendChildTest, RunsTheBackendAsAFilterWouldSeeIt) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_dev, before.st_dev);
   });
+}
+
+// A process may start with descriptor 3 or 4 free (a program run without
+// them): the transport's own descriptors must not take those numbers, which
+// the backend's back and side channels get. Otherwise a channel replaces
+// one of them: the status waiting on the back channel is swallowed or every
+// write gives up, and an abort writes into the side channel.
+TEST_F(BackendChildTest, ChannelsTakeDescriptorsThreeAndFourWhenTheyAreFree) {
+  const struct Case {
+    const char* name;
+    std::vector<int> free;
+  } cases[] = {{"3 free", {3}}, {"4 free", {4}}, {"3 and 4 free", {3, 4}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(Record("ready"));
+    fs::remove(Record("sidechannel"));
+    RunInForkedChild([&] {
+      UseFolder();
+      // The test's own watch must not take 3 or 4 either: both are held
+      // while it is made, then the case's are freed.
+      const int opened = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+      const int null = ::fcntl(opened, F_DUPFD_CLOEXEC, 5);
+      ::close(opened);
+      for (int fd : {3, 4}) ::dup2(null, fd);
+      ::close(null);
+      suitetest::FolderWatch record(root_ / "record");
+      for (int fd : c.free) ::close(fd);
+      auto io = ZEPIOMake<TZEPIOBackendUT>(platform::Value("usb://Kelvo/Model?serial=1"));
+      ASSERT_EQ(io->Initialize(), kZEPIONoErr);
+      // The backend has written its status packet once it says it is ready.
+      ASSERT_TRUE(suitetest::waitUntil([&] { return fs::exists(Record("ready")); }, record,
+                                       suitetest::deadlineIn(std::chrono::seconds(20))));
+      ASSERT_EQ(io->Open(), kZEPIONoErr);
+      char status[64];
+      std::uint64_t length = sizeof status;
+      EXPECT_EQ(io->Read(status, &length, nullptr), kZEPIONoErr);
+      EXPECT_EQ(std::string(status, length), std::string("\0\x08STS:0;", 8));
+
+      // A MiB, sixteen times what the pipe holds: the backend reads while we write.
+      std::string sent;
+      for (int i = 0; sent.size() < (1u << 20); ++i) sent += std::to_string(i) + ',';
+      for (std::size_t at = 0; at < sent.size();) {
+        std::uint64_t piece = sent.size() - at;
+        ASSERT_EQ(io->Write(sent.data() + at, &piece, 0), kZEPIONoErr) << "at byte " << at;
+        ASSERT_GT(piece, 0u);
+        at += piece;
+      }
+      EXPECT_EQ(io->SetAttribute(kUSBBackendDrainOutput, nullptr), kZEPIONoErr);
+      EXPECT_EQ(io->Close(0), kZEPIONoErr);
+      EXPECT_EQ(io->Terminate(), kZEPIONoErr);
+
+      EXPECT_EQ(ReadFile(Record("data")), sent);
+      // The drain was the only request the side channel carried.
+      EXPECT_EQ(Lines(ReadFile(Record("sidechannel"))),
+                std::vector<std::string>{std::to_string(CUPS_SC_CMD_DRAIN_OUTPUT)});
+      for (int fd : c.free) EXPECT_LT(::fcntl(fd, F_GETFD), 0) << fd << " is free again";
+    });
+  }
 }
 
 TEST_F(BackendChildTest, OneTransportHoldsTheDescriptorsAtATime) {

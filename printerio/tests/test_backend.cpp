@@ -2,8 +2,9 @@
 // records what it was started with into the folder named by
 // KELVO_TEST_BACKEND_DIR ("args": one argument a line; "device_uri"; "fds":
 // the descriptors it inherited), writes one status packet to the back
-// channel, answers side-channel requests through libcups as a backend does,
-// and copies its input to "data" until the end of input.
+// channel, answers side-channel requests through libcups as a backend does
+// (recording each request's command number as a line of "sidechannel"), and
+// copies its input to "data" until the end of input.
 //
 // With KELVO_TEST_BACKEND_MODE=stubborn it ignores SIGTERM and never reads
 // its input, like a backend stuck on an unreachable printer.
@@ -50,6 +51,7 @@ void answerSideChannel() {
   char data[2048];
   int length = sizeof data;
   if (cupsSideChannelRead(&command, &status, data, &length, 1.0) != 0) return;
+  std::ofstream(folder() + "/sidechannel", std::ios::app) << static_cast<int>(command) << '\n';
   switch (command) {
     case CUPS_SC_CMD_GET_DEVICE_ID: {
       const char id[] = "MFG:Kelvo;MDL:Test Backend;";

@@ -3,6 +3,7 @@
 // ID and the fields of its latest status packet, as the session reads them.
 #include <printerio/TQKPrinterIO.h>
 #include <printerio/TZEPIOFactory.h>
+#include <fcntl.h>
 #include <printerio/TZEPIOStatusBuffer.h>
 #include <unistd.h>
 
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::fflush(stdout);
-  const int out = ::dup(STDOUT_FILENO);
+  // Above 4: the session's backend takes descriptors 1, 3 and 4.
+  const int out = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 5);
 
   ZEPIOFactoryParams params{platform::Value(std::string(argv[1])), nullptr};
   const std::string system = "CUPS", client = "Utility";
