@@ -17,6 +17,8 @@
 #include <climits>
 #include <cstring>
 
+#include "sigpipe_block.h"
+
 namespace printerio {
 
 namespace {
@@ -174,11 +176,17 @@ ZEPIOStatus TZEPIOBackend::Write(const char* buffer, std::uint64_t* length, std:
     ZEPIOStatus status = WaitWritable();
     ssize_t n = -1;
     if (status == kZEPIONoErr) {
-      n = ::write(STDOUT_FILENO, buffer + written,
-                  std::min<std::uint64_t>(offered - written, PIPE_BUF));
+      int error = 0;
+      {
+        // A backend that has gone must not end this process.
+        SigpipeBlock noSigpipe;
+        n = ::write(STDOUT_FILENO, buffer + written,
+                    std::min<std::uint64_t>(offered - written, PIPE_BUF));
+        error = errno;
+      }
       if (n < 0) {
-        if (errno == EINTR || errno == EAGAIN) continue;
-        status = errno;
+        if (error == EINTR || error == EAGAIN) continue;
+        status = error;
       }
     }
     if (status != kZEPIONoErr) {
@@ -207,7 +215,7 @@ ZEPIOStatus TZEPIOBackend::Read(char* buffer, std::uint64_t* length, std::uint8_
   std::lock_guard lock(cacheMutex_);
   if (statusCache_.empty()) {
     std::vector<platform::Data> rowsA, rowsB;
-    if (GetSNMPData(VendorObject(kStatusTableA), &rowsA) == 1) {
+    if (GetSNMPData(VendorObject(kStatusTableA), &rowsA) == kSNMPTableEnd) {
       GetSNMPData(VendorObject(kStatusTableB), &rowsB);
       for (const auto* rows : {&rowsA, &rowsB}) {
         for (const platform::Data& row : *rows) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <printerio/TZEPIOBackendUT.h>
+#include <signal.h>
 #include <suitetest/event_wait.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -213,6 +214,39 @@ TEST_F(BackendChildTest, ChannelsTakeDescriptorsThreeAndFourWhenTheyAreFree) {
       for (int fd : c.free) EXPECT_LT(::fcntl(fd, F_GETFD), 0) << fd << " is free again";
     });
   }
+}
+
+// Once the backend has gone, writing its side channel or data pipe raises
+// SIGPIPE, whose default action would end this process. The requests fail
+// as any that cannot be sent: they count as timed out (a reset answers that
+// status, a device-ID request no value and 0), and a write answers EPIPE,
+// which later requests repeat. No SIGPIPE is left behind.
+TEST_F(BackendChildTest, ABackendThatHasGoneDoesNotEndTheProcess) {
+  RunInForkedChild([&] {
+    UseFolder("gone");
+    ::signal(SIGPIPE, SIG_DFL);
+    auto io = ZEPIOMake<TZEPIOBackendUT>(platform::Value("usb://Kelvo/Model?serial=NOPE"));
+    ASSERT_EQ(io->Initialize(), kZEPIONoErr);
+    ASSERT_EQ(io->Open(), kZEPIONoErr);
+    const suitetest::ProcessEndWatch backend(io->BackendProcessID());
+    ASSERT_TRUE(backend.waitForEnd(suitetest::deadlineIn(std::chrono::seconds(20))));
+
+    platform::Value id;
+    EXPECT_EQ(io->GetAttribute(kUSBIOMGetDeviceID, &id), kZEPIONoErr);
+    EXPECT_TRUE(id.isNull());
+    EXPECT_EQ(io->SetAttribute(kUSBIOMSoftReset, nullptr), CUPS_SC_STATUS_TIMEOUT);
+    std::uint64_t length = 4;
+    EXPECT_EQ(io->Write("data", &length, 0), EPIPE);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(io->SetAttribute(kUSBIOMSoftReset, nullptr), EPIPE);
+
+    sigset_t pending, blocked;
+    ASSERT_EQ(::sigpending(&pending), 0);
+    EXPECT_EQ(::sigismember(&pending, SIGPIPE), 0) << "a SIGPIPE is left pending";
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, nullptr, &blocked), 0);
+    EXPECT_EQ(::sigismember(&blocked, SIGPIPE), 0) << "SIGPIPE stays blocked";
+    EXPECT_EQ(io->Terminate(), kZEPIONoErr);
+  });
 }
 
 TEST_F(BackendChildTest, OneTransportHoldsTheDescriptorsAtATime) {

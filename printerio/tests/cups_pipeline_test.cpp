@@ -96,13 +96,14 @@ TEST(SideChannelAnswers, SNMPAnswersAreReadWithinTheirLength) {
     ZEPIOStatus result;
     std::string value;
   } cases[] = {
-      {"value", std::string(".1.2\0abc", 8), 16, 1, "abc"},
-      {"empty value ends a table", std::string(".1.2\0", 5), 16, 1, ""},
-      {"no zero byte after the object", ".1.2abc", 16, 5, ""},
-      {"nothing at all", "", 16, 5, ""},
-      {"another object", std::string(".1.3\0abc", 8), 16, -2, ""},
-      {"a longer object with the same start", std::string(".1.2.1\0abc", 10), 16, -2, ""},
-      {"value as long as the buffer", std::string(".1.2\0abcd", 9), 4, 6, ""},
+      {"value", std::string(".1.2\0abc", 8), 16, kSNMPGotValue, "abc"},
+      {"empty value ends a table", std::string(".1.2\0", 5), 16, kSNMPGotValue, ""},
+      {"no zero byte after the object", ".1.2abc", 16, kSNMPBadMessage, ""},
+      {"nothing at all", "", 16, kSNMPBadMessage, ""},
+      {"another object", std::string(".1.3\0abc", 8), 16, kSNMPStaleAnswer, ""},
+      {"a longer object with the same start", std::string(".1.2.1\0abc", 10), 16,
+       kSNMPStaleAnswer, ""},
+      {"value as long as the buffer", std::string(".1.2\0abcd", 9), 4, kSNMPValueTooLong, ""},
   };
   for (const Case& c : cases) {
     std::vector<char> buffer(c.capacity, 'x');
@@ -111,7 +112,7 @@ TEST(SideChannelAnswers, SNMPAnswersAreReadWithinTheirLength) {
                                   c.answer.size(), ".1.2", buffer.data(), &length),
               c.result)
         << c.name;
-    if (c.result == 1) {
+    if (c.result == kSNMPGotValue) {
       EXPECT_EQ(std::string(buffer.data(), length), c.value) << c.name;
       EXPECT_EQ(buffer[length], '\0') << c.name;
     }
@@ -172,7 +173,8 @@ TEST(CupsPipeline, AnSNMPTableEndsAtItsFirstEmptyRow) {
                                  {Row(TZEPIOBackend::kStatusTableA, 4), "four"}}));
     auto io = Pipeline("ipp://printer/ipp/print");
     std::vector<platform::Data> rows;
-    EXPECT_EQ(io->GetSNMPData(TZEPIOBackend::VendorObject(TZEPIOBackend::kStatusTableA), &rows), 1);
+    EXPECT_EQ(io->GetSNMPData(TZEPIOBackend::VendorObject(TZEPIOBackend::kStatusTableA), &rows),
+              kSNMPTableEnd);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(std::string(rows[1].begin(), rows[1].end()), "two");
     EXPECT_EQ(ends.Requests().size(), 3u);
@@ -193,7 +195,7 @@ TEST(CupsPipeline, AnswersToAnEarlierRequestAreAskedAgainUntilOneMatches) {
     auto io = Pipeline("ipp://printer/");
     char value[16];
     std::uint64_t length = sizeof value;
-    EXPECT_EQ(io->IOBackendSNMPGet(".1.2.3", value, &length, 5.0), -2);
+    EXPECT_EQ(io->IOBackendSNMPGet(".1.2.3", value, &length, 5.0), kSNMPStaleAnswer);
     // Row 1 meets two more stale answers, then matches; row 2 ends the table.
     platform::Value capability;
     EXPECT_EQ(io->GetAttribute(kZEPIOAttrTolmGetCapabilityMedia, nullptr, &capability),
@@ -210,7 +212,7 @@ TEST(CupsPipeline, ACancelEndsAnSNMPExchange) {
     EXPECT_EQ(io->SetAttribute(kZEPIOAttrSetQuitFlag, nullptr), kZEPIONoErr);
     std::vector<platform::Data> rows;
     EXPECT_EQ(io->GetSNMPData(TZEPIOBackend::VendorObject(TZEPIOBackend::kStatusTableA), &rows),
-              -1);
+              kSNMPTableCancelled);
     EXPECT_TRUE(ends.Requests().empty());
   });
 }

@@ -7,7 +7,8 @@
 // copies its input to "data" until the end of input.
 //
 // With KELVO_TEST_BACKEND_MODE=stubborn it ignores SIGTERM and never reads
-// its input, like a backend stuck on an unreachable printer.
+// its input, like a backend stuck on an unreachable printer; with "gone" it
+// ends at once, like a backend that gave up on its printer.
 #include <cups/sidechannel.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -72,6 +73,7 @@ void answerSideChannel() {
 int main(int argc, char** argv) {
   recordStart(argc, argv);
   const char* mode = std::getenv("KELVO_TEST_BACKEND_MODE");
+  if (mode && std::strcmp(mode, "gone") == 0) return 1;
   if (mode && std::strcmp(mode, "stubborn") == 0) {
     signal(SIGTERM, SIG_IGN);
     std::ofstream(folder() + "/ready") << "stubborn";
