@@ -112,6 +112,7 @@ ZEPIOStatus TZEPIOBackend::Terminate() {
 
 ZEPIOStatus TZEPIOBackend::Open() {
   SetWriteError(0);
+  cancelFlag_ = false;  // a cancel of the last session's reads ends no read of this one
   writesAborted_ = false;
   std::uint64_t drained = 0;
   if (abortEvent_ >= 0)
@@ -291,6 +292,10 @@ ZEPIOStatus TZEPIOBackend::SetAttribute(const std::string& key, const platform::
   }
   if (key == kZEPIOAttrSetQuitFlag) {
     if (CommunicationKind() == kZEPIOCommIPPSNMP) cancelFlag_ = true;
+    return kZEPIONoErr;
+  }
+  if (key == kZEPIOAttrClearQuitFlag) {
+    cancelFlag_ = false;
     return kZEPIONoErr;
   }
   if (scheme_ == "kelvovqnetwork") {

@@ -221,7 +221,8 @@ ZEPIOStatus TZEPIOIOModuleUT::GetAttribute(const std::string&, const platform::V
 }
 
 ZEPIOStatus TZEPIOIOModuleUT::SetAttribute(const std::string& key, const platform::Value& value) {
-  if (key == kUSBBackendDrainOutput || key == kZEPIOAttrClosePipe || key == kZEPIOAttrSetQuitFlag)
+  if (key == kUSBBackendDrainOutput || key == kZEPIOAttrClosePipe ||
+      key == kZEPIOAttrSetQuitFlag || key == kZEPIOAttrClearQuitFlag)
     return kZEPIONotSupported;
   const IOMProcs* table = ReadyTable();
   if (!table || !table->setAttribute) return kZEPIOMemFullErr;

@@ -202,12 +202,13 @@ ZEPIOStatus TZEPIOKLMPU::GetIPAddress() {
   return kZEPIONoErr;
 }
 
+void TZEPIOKLMPU::ClearQuitFlag() {
+  std::lock_guard lock(quitMutex_);
+  if (quit_->cancelled()) quit_ = std::make_shared<platform::Sleeper>(clock_);
+}
+
 ZEPIOStatus TZEPIOKLMPU::Open() {
-  {
-    // The quit flag of an earlier open does not end this one.
-    std::lock_guard lock(quitMutex_);
-    if (quit_->cancelled()) quit_ = std::make_shared<platform::Sleeper>(clock_);
-  }
+  ClearQuitFlag();  // the quit flag of an earlier open does not end this one
   if (!TableReady()) return kZEPIOPlugInNotLoaded;
   if (AddressText().empty()) {
     if (const ZEPIOStatus status = GetIPAddress()) return status;
@@ -314,6 +315,10 @@ ZEPIOStatus TZEPIOKLMPU::GetAttribute(const std::string& key, const platform::Va
 }
 
 ZEPIOStatus TZEPIOKLMPU::SetAttribute(const std::string& key, const platform::Value&) {
+  if (key == kZEPIOAttrClearQuitFlag) {
+    ClearQuitFlag();
+    return kZEPIONoErr;
+  }
   if (key != kZEPIOAttrSetQuitFlag) return kZEPIONotSupported;
   std::shared_ptr<ResolverState> resolving;
   {

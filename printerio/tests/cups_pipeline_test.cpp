@@ -4,6 +4,7 @@
 #include <cups/sidechannel.h>
 #include <gtest/gtest.h>
 #include <platform/core/system.h>
+#include <printerio/TQKPrinterIO.h>
 #include <printerio/TZEPIOBackend.h>
 #include <printerio/ZEPIOSideChannelAnswers.h>
 #include <signal.h>
@@ -11,8 +12,11 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 
+#include <condition_variable>
+#include <functional>
 #include <future>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "forked_child.h"
@@ -215,6 +219,132 @@ TEST(CupsPipeline, ACancelEndsAnSNMPExchange) {
               kSNMPTableCancelled);
     EXPECT_TRUE(ends.Requests().empty());
   });
+}
+
+// The cancel of a session's reads (every EndUpdate makes one) must not
+// outlive the session: until the link opens again, or the reads resume,
+// every status, device-ID and capability read would answer nothing with
+// status 0.
+TEST(CupsPipeline, ACancelHoldsUntilTheLinkOpensOrTheReadsResume) {
+  RunInForkedChild([] {
+    const std::string firstRow = Row(TZEPIOBackend::kCapabilityTable, 1);
+    PipelineEnds ends(SNMPAgent({{firstRow, "media"}}));
+    auto io = Pipeline("ipp://printer/");
+    using Resume = std::function<ZEPIOStatus()>;
+    const struct Case {
+      const char* name;
+      Resume resume;
+    } cases[] = {
+        {"Open", [&] { return io->Open(); }},
+        {"the clear key", [&] { return io->SetAttribute(kZEPIOAttrClearQuitFlag, nullptr); }},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      ASSERT_EQ(io->SetAttribute(kZEPIOAttrSetQuitFlag, nullptr), kZEPIONoErr);
+      platform::Value capability;
+      EXPECT_EQ(io->GetAttribute(kZEPIOAttrTolmGetCapabilityMedia, nullptr, &capability),
+                kZEPIONoErr);
+      EXPECT_TRUE(capability.isNull()) << "cancelled";
+      EXPECT_EQ(c.resume(), kZEPIONoErr);
+      EXPECT_EQ(io->GetAttribute(kZEPIOAttrTolmGetCapabilityMedia, nullptr, &capability),
+                kZEPIONoErr);
+      EXPECT_EQ(capability, platform::Value("media"));
+    }
+  });
+}
+
+// The pipeline transport, telling when its quit flag is set.
+class ObservedPipeline : public TZEPIOBackend {
+ public:
+  using TZEPIOBackend::TZEPIOBackend;
+  ZEPIOStatus SetAttribute(const std::string& key, const platform::Value& value) override {
+    const ZEPIOStatus status = TZEPIOBackend::SetAttribute(key, value);
+    if (key == kZEPIOAttrSetQuitFlag) {
+      std::lock_guard lock(mutex_);
+      quitSet_ = true;
+      changed_.notify_all();
+    }
+    return status;
+  }
+  bool WaitForQuitFlag() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return quitSet_; });
+  }
+
+ protected:
+  ~ObservedPipeline() override = default;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool quitSet_ = false;
+};
+
+// A session on an IPP printer whose status table never ends: its status
+// thread walks the table row by row. A close, normal or aborting, ends the
+// walk at its next row instead of waiting for thousands of rows.
+TEST(CupsPipeline, ClosingTheSessionEndsAnSNMPTableWalk) {
+  const std::string deviceID = TZEPIOBackend::kDeviceIDObject;
+  const auto rowA = [](int n) { return Row(TZEPIOBackend::kStatusTableA, n); };
+  const struct Case {
+    std::uint8_t mode;
+    std::vector<std::string> requests;  // SNMP objects, or "reset"
+  } cases[] = {
+      {0, {deviceID, rowA(1), rowA(2), rowA(3)}},
+      {1, {deviceID, rowA(1), rowA(2), rowA(3), "reset"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode));
+    RunInForkedChild([&] {
+      std::mutex mutex;
+      std::condition_variable changed;
+      bool atRowThree = false, released = false;
+      // Every row has a value; the answer to row 3 waits for the test.
+      PipelineEnds ends([&](const SideChannelMessage& request) -> std::optional<SideChannelMessage> {
+        if (request.command != CUPS_SC_CMD_SNMP_GET)
+          return SideChannelMessage{request.command, CUPS_SC_STATUS_OK, ""};
+        const std::string object(request.data.c_str());
+        if (object == Row(TZEPIOBackend::kStatusTableA, 3)) {
+          std::unique_lock lock(mutex);
+          atRowThree = true;
+          changed.notify_all();
+          changed.wait(lock, [&] { return released; });
+        }
+        return SideChannelMessage{CUPS_SC_CMD_SNMP_GET, CUPS_SC_STATUS_OK, object + '\0' + "STS:0;"};
+      });
+      auto clock = std::make_shared<platform::ManualClock>();
+      clock->setAutoAdvance(true);
+      auto io = ZEPIOMake<ObservedPipeline>(platform::Value("ipp://printer/"));
+      auto session = ZEPIOMake<TQKPrinterIO>(clock);
+      ASSERT_EQ(session->InitWithParams(611, io.get(), nullptr, nullptr, nullptr, 0, 1, 1, 0),
+                kZEPIONoErr);
+      ASSERT_EQ(session->OpenBegin2(), kZEPIONoErr);
+      ASSERT_TRUE(session->WaitForOpenToFinish(std::chrono::seconds(20)));
+      std::uint8_t done = 0;
+      ASSERT_EQ(session->OpenEnd2(&done), kZEPIONoErr);
+      ASSERT_TRUE(session->IsOpen());
+      {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return atRowThree; }));
+      }
+      auto closing = std::async(std::launch::async, [&] { return session->Close2(c.mode); });
+      EXPECT_TRUE(io->WaitForQuitFlag());
+      {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+      }
+      EXPECT_EQ(closing.get(), kZEPIONoErr);
+      std::vector<std::string> requests;
+      for (const SideChannelMessage& request : ends.Requests()) {
+        requests.push_back(request.command == CUPS_SC_CMD_SNMP_GET ? request.data.c_str()
+                           : request.command == CUPS_SC_CMD_SOFT_RESET ? "reset"
+                                                                       : "other");
+      }
+      EXPECT_EQ(requests, c.requests);
+      session->Terminate();
+    });
+  }
 }
 
 TEST(CupsPipeline, StatusOfAnIPPPrinterIsServedFromTheSNMPCache) {

@@ -6,8 +6,8 @@
 // collecting the printer's answer, with bounded retries and pauses.
 //
 // Every loop of this transport ends at the quit flag ("ZEPIOAttrSetQuitFlag",
-// cleared by Open): waits for the resolver, busy retries, pauses between
-// attempts. Busy retries are bounded; an answer collected over several
+// cleared by Open and "ZEPIOAttrClearQuitFlag"): waits for the resolver,
+// busy retries, pauses between attempts. Busy retries are bounded; an answer collected over several
 // pieces is refused (EMSGSIZE) once it passes 65,535 bytes. A resolver that
 // does not answer in time is abandoned (it finishes on its own), never
 // cancelled. Pauses run on an injected clock.
@@ -102,6 +102,7 @@ class TZEPIOKLMPU : public TZEPIOGenericIO {
   // Pauses on the clock; false when the quit flag ended the pause.
   bool Pause(platform::Clock::Duration duration);
   bool QuitRequested() const;
+  void ClearQuitFlag();
   std::shared_ptr<platform::Sleeper> CurrentQuit() const;
   bool TableReady() const { return loaded_.load(); }
   void* BeginHandleUse();
