@@ -9,7 +9,9 @@
 #include <signal.h>
 #include <suitetest/event_wait.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +109,18 @@ class BackendChildTest : public ::testing::Test {
   fs::path root_;
 };
 
+// Puts /dev/null on descriptors 3 and 4 where they are free, so that a
+// descriptor of the test's own (a folder watch) cannot take a number the
+// transport hands to the backend's channels.
+void HoldChannelNumbers() {
+  const int opened = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  const int null = ::fcntl(opened, F_DUPFD_CLOEXEC, 5);
+  ::close(opened);
+  for (int fd : {3, 4})
+    if (::fcntl(fd, F_GETFD) < 0) ::dup2(null, fd);
+  ::close(null);
+}
+
 struct stat StatOf(int fd) {
   struct stat info {};
   ::fstat(fd, &info);
@@ -176,11 +190,7 @@ TEST_F(BackendChildTest, ChannelsTakeDescriptorsThreeAndFourWhenTheyAreFree) {
       UseFolder();
       // The test's own watch must not take 3 or 4 either: both are held
       // while it is made, then the case's are freed.
-      const int opened = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-      const int null = ::fcntl(opened, F_DUPFD_CLOEXEC, 5);
-      ::close(opened);
-      for (int fd : {3, 4}) ::dup2(null, fd);
-      ::close(null);
+      HoldChannelNumbers();
       suitetest::FolderWatch record(root_ / "record");
       for (int fd : c.free) ::close(fd);
       auto io = ZEPIOMake<TZEPIOBackendUT>(platform::Value("usb://Kelvo/Model?serial=1"));
@@ -245,6 +255,79 @@ TEST_F(BackendChildTest, ABackendThatHasGoneDoesNotEndTheProcess) {
     EXPECT_EQ(::sigismember(&pending, SIGPIPE), 0) << "a SIGPIPE is left pending";
     ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, nullptr, &blocked), 0);
     EXPECT_EQ(::sigismember(&blocked, SIGPIPE), 0) << "SIGPIPE stays blocked";
+    EXPECT_EQ(io->Terminate(), kZEPIONoErr);
+  });
+}
+
+// The descriptor helpers of the backend's start and end.
+TEST_F(BackendChildTest, DescriptorHelpersWorkWithinTheProcesssOwnLimit) {
+  RunInForkedChild([&] {
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    limit.rlim_cur = 300;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    int maximum = 0;
+    EXPECT_EQ(TZEPIOBackendUT::getMaxOpenFiles(&maximum), kZEPIONoErr);
+    EXPECT_EQ(maximum, 300);
+
+    // From the first descriptor up, and nothing below it.
+    for (int fd : {140, 160, 299}) ASSERT_EQ(::dup2(STDERR_FILENO, fd), fd);
+    TZEPIOBackendUT::closeAllFiles(150);
+    EXPECT_GE(::fcntl(140, F_GETFD), 0);
+    EXPECT_LT(::fcntl(160, F_GETFD), 0);
+    EXPECT_LT(::fcntl(299, F_GETFD), 0);
+
+    int fd = 140;
+    TZEPIOBackendUT::safeClose(&fd);
+    EXPECT_EQ(fd, -1);
+    EXPECT_LT(::fcntl(140, F_GETFD), 0);
+    TZEPIOBackendUT::safeClose(&fd);  // -1 stays -1, and nothing else closes
+    EXPECT_GE(::fcntl(STDERR_FILENO, F_GETFD), 0);
+  });
+}
+
+// waitFinishIO closes the given descriptors, so the backend sees the end of
+// its input, and waits for the backend: for it alone, never for another
+// child of the host.
+TEST_F(BackendChildTest, WaitFinishIOWaitsForTheBackendAlone) {
+  RunInForkedChild([&] {
+    UseFolder();
+    int hold[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    for (int& end : hold) {  // above 4, which the transport takes over
+      const int moved = ::fcntl(end, F_DUPFD_CLOEXEC, 5);
+      ::close(end);
+      end = moved;
+    }
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {  // the host's own child: runs until its pipe closes
+      ::close(hold[1]);
+      char byte;
+      while (::read(hold[0], &byte, 1) > 0) {
+      }
+      ::_exit(7);
+    }
+    ::close(hold[0]);
+
+    auto io = ZEPIOMake<TZEPIOBackendUT>(platform::Value("usb://Kelvo/Model?serial=1"));
+    HoldChannelNumbers();
+    suitetest::FolderWatch record(root_ / "record");
+    ASSERT_EQ(io->Initialize(), kZEPIONoErr);
+    // Once ready, the backend has written its status and only reads.
+    ASSERT_TRUE(suitetest::waitUntil([&] { return fs::exists(Record("ready")); }, record,
+                                     suitetest::deadlineIn(std::chrono::seconds(20))));
+    int descriptors[5] = {-1, STDOUT_FILENO, -1, 3, 4};
+    EXPECT_EQ(io->waitFinishIO(descriptors), kZEPIONoErr);
+    for (int fd : descriptors) EXPECT_EQ(fd, -1);
+    EXPECT_TRUE(fs::exists(Record("done"))) << "the backend saw the end of its input";
+    EXPECT_EQ(io->BackendProcessID(), 0);
+
+    int status = 0;
+    EXPECT_EQ(::waitpid(other, &status, WNOHANG), 0) << "the other child was reaped";
+    ::close(hold[1]);
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
     EXPECT_EQ(io->Terminate(), kZEPIONoErr);
   });
 }

@@ -78,6 +78,10 @@ class TZEPIOKLMPU : public TZEPIOGenericIO {
   // or no factory of its type gives the interface.
   static ZEPIOStatus LoadKLMPU2PlugIn(std::shared_ptr<platform::Plugin>* plugIn,
                                       std::shared_ptr<KLMPUInterface>* interface);
+  // Deletes the interface object, then lets the plug-in go; 0. Terminate
+  // does the same for the transport's own.
+  static ZEPIOStatus ReleaseKLMPU2PlugIn(std::shared_ptr<platform::Plugin>* plugIn,
+                                         std::shared_ptr<KLMPUInterface>* interface);
   // The direct URI of source: 0, or -7 when there is none or the quit flag
   // or the time-out ended the wait.
   ZEPIOStatus ResolveDeviceURI(const std::string& source, std::string* destination);
@@ -99,6 +103,10 @@ class TZEPIOKLMPU : public TZEPIOGenericIO {
  private:
   struct ResolverState;
   struct Attempt;
+  // The resolver's worker: asks the resolver for uri's direct URI and hands
+  // the answer to whoever still waits in state.
+  static void ResolveURIThread(std::shared_ptr<ResolverState> state, Resolver resolver,
+                               std::string uri);
   // Pauses on the clock; false when the quit flag ended the pause.
   bool Pause(platform::Clock::Duration duration);
   bool QuitRequested() const;
