@@ -37,8 +37,9 @@ class SessionTest : public ::testing::Test {
   void OpenFully() {
     ASSERT_EQ(session_->OpenBegin2(), kZEPIONoErr);
     std::uint8_t done = 0;
-    ASSERT_TRUE(transport_->WaitFor("open", 1));
-    while (!done) ASSERT_EQ(session_->OpenEnd2(&done), kZEPIONoErr);
+    ASSERT_TRUE(session_->WaitForOpenToFinish(20s));
+    ASSERT_EQ(session_->OpenEnd2(&done), kZEPIONoErr);
+    ASSERT_EQ(done, 1);
     ASSERT_TRUE(session_->IsOpen());
   }
   std::chrono::microseconds Elapsed(platform::Clock::TimePoint since) const {
@@ -73,8 +74,9 @@ TEST_F(SessionTest, OpenEndBeforeTheOpenFinishedMakesNoBuffers) {
   EXPECT_EQ(session_->WRGetBufferSize(&size), kZEPIONoSession);
 
   transport_->ReleaseOpen();
-  ASSERT_TRUE(transport_->WaitFor("open", 1));
-  while (!done) ASSERT_EQ(session_->OpenEnd2(&done), kZEPIONoErr);
+  ASSERT_TRUE(session_->WaitForOpenToFinish(20s));
+  ASSERT_EQ(session_->OpenEnd2(&done), kZEPIONoErr);
+  EXPECT_EQ(done, 1);
   EXPECT_TRUE(session_->IsOpen());
   EXPECT_EQ(transport_->Count("set:USBIOMResetOnAbort"), 1);
   EXPECT_EQ(session_->WRGetBufferSize(&size), kZEPIONoErr);
@@ -86,11 +88,10 @@ TEST_F(SessionTest, AFailedOpenIsReportedAndLeavesNoBuffers) {
   Init();
   transport_->FailOpen(EHOSTDOWN);
   ASSERT_EQ(session_->OpenBegin2(), kZEPIONoErr);
-  ASSERT_TRUE(transport_->WaitFor("open", 1));
+  ASSERT_TRUE(session_->WaitForOpenToFinish(20s));
   std::uint8_t done = 0;
-  ZEPIOStatus status = kZEPIONoErr;
-  while (status == kZEPIONoErr && !done) status = session_->OpenEnd2(&done);
-  EXPECT_EQ(status, EHOSTDOWN);
+  EXPECT_EQ(session_->OpenEnd2(&done), EHOSTDOWN);
+  EXPECT_EQ(done, 1);
   EXPECT_FALSE(session_->IsOpen());
   EXPECT_EQ(session_->Close2(0), kZEPIONoSession);
 }

@@ -7,6 +7,7 @@
 #include <printerio/TZEPIOStatusBuffer.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -67,10 +68,9 @@ int main(int argc, char** argv) {
       session->InitWithParams(0, transport.get(), nullptr, nullptr, nullptr, 0, 1, 1, 0);
   if (status == kZEPIONoErr) status = session->OpenBegin2();
   std::uint8_t done = 0;
-  while (status == kZEPIONoErr && !done) {
-    status = session->OpenEnd2(&done);
-    if (!done) std::this_thread::sleep_for(kStatusPause);
-  }
+  if (status == kZEPIONoErr && !session->WaitForOpenToFinish(std::chrono::minutes(1)))
+    status = ETIMEDOUT;
+  if (status == kZEPIONoErr) status = session->OpenEnd2(&done);
   if (status != kZEPIONoErr) {
     std::fprintf(stderr, "kelvo-printer-status: cannot open %s (status %d)\n", argv[1], status);
     session->Terminate();
