@@ -139,6 +139,49 @@ TEST(BackendProcess, TerminationAbortsTheLinkAndThePrinterCancelsTheJob) {
   EXPECT_TRUE(aborted.ok()) << aborted.message();
 }
 
+// The filter reads status packets off the back channel by their length
+// words: each word, high byte first, must say where the packet ends (a
+// packet's fields end with ';' and the first begins with a tag and ':').
+TEST(BackendProcess, StatusReachesTheBackChannelAsWholePackets) {
+  auto started = suitetest::SimPrinter::start(kScenarios / "model-611.plist");
+  ASSERT_TRUE(started.ok()) << started.message();
+  auto& printer = **started;
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  Backend backend("ignored", kJobArguments,
+                  {"KELVO_SIM_BUS=" + printer.busFolder().string(),
+                   "DEVICE_URI=" + printer.deviceURI("usb")},
+                  ends[1]);
+  close(ends[1]);
+
+  // The printer sends a packet as soon as the link opens.
+  std::string stream;
+  const auto deadline = suitetest::deadlineIn(std::chrono::seconds(20));
+  auto declared = [&] {
+    return stream.size() < 2 ? std::size_t{0}
+                             : (static_cast<std::size_t>(static_cast<unsigned char>(stream[0]))
+                                << 8) |
+                                   static_cast<unsigned char>(stream[1]);
+  };
+  while ((stream.size() < 2 || stream.size() < declared()) &&
+         suitetest::waitForReadable({ends[0]}, deadline)) {
+    char buffer[4096];
+    const ssize_t n = read(ends[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    stream.append(buffer, static_cast<std::size_t>(n));
+  }
+  const std::size_t length = declared();
+  ASSERT_GE(length, 7u) << "a word and one field at least";
+  ASSERT_GE(stream.size(), length) << "the word says more than came";
+  EXPECT_EQ(stream[5], ':') << "the first field's tag";
+  EXPECT_EQ(stream[length - 1], ';') << "the packet ends where its word says";
+
+  close(backend.input);
+  backend.input = -1;
+  EXPECT_EQ(backend.wait(), 0);
+  close(ends[0]);
+}
+
 // A back channel that its filter never reads, full from the start (a
 // raster filter never reads it).
 struct FullBackChannel {
