@@ -78,7 +78,7 @@ ZEPIOStatus TQKPrinterIO::RDCheckError() {
 
 // The quit flag is set, and cleared, on the links whose reads wait on the
 // printer: the SNMP exchanges of an IPP printer (kind 3) and the exchanges,
-// with their retries, of the maker's bidirectional links (kind 2, where the
+// with their retries, of the bidirectional links (kind 2, where the
 // management-protocol transport has them). A kind-2 link without the flag
 // answers "not supported", which changes nothing.
 ZEPIOStatus TQKPrinterIO::SetReadQuitFlag(const char* key) {
