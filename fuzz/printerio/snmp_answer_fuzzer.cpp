@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ZEPIOStatus result =
       ZEPIOReadSNMPAnswer(answer.data(), answer.size(), ".1.3.6.1.4.1.32473.1.5.1.6.2.2.1.2.1.1",
                           buffer.data(), &length);
-  if (result == 1) {
+  if (result == kSNMPGotValue) {
     if (length >= capacity || buffer[length] != '\0') std::abort();
   } else if (length != capacity) {
     std::abort();  // a refused answer leaves the length alone

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <printerio/TZEPIOBackendUT.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -35,11 +37,6 @@ std::string CupsServerBin() {
 }
 constexpr auto kEndCheckInterval = std::chrono::milliseconds(20);
 
-void CloseIfOpen(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
-
 ZEPIOStatus MakeNonBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) return errno;
@@ -52,18 +49,48 @@ std::string FitOrEmpty(const std::string* text, std::size_t max) {
   return *text;
 }
 
+constexpr int kChildFailedToStart = 255;
+
+}  // namespace
+
 // What the child needs, prepared before fork(): after it only
 // async-signal-safe calls are made.
-struct ChildPlan {
+struct TZEPIOBackendUT::ChildPlan {
   const char* path;
   std::vector<char*> argv;
   std::vector<char*> envp;
   int input, backChannel, sideChannel;
 };
 
-[[noreturn]] void RunBackendInChild(const ChildPlan& plan) {
+void TZEPIOBackendUT::safeClose(int* fd) {
+  if (*fd != -1) ::close(*fd);
+  *fd = -1;
+}
+
+ZEPIOStatus TZEPIOBackendUT::getMaxOpenFiles(int* maximum) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+    *maximum = 256;
+    return errno;
+  }
+  *maximum = limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > INT_MAX
+                 ? INT_MAX
+                 : static_cast<int>(limit.rlim_cur);
+  return kZEPIONoErr;
+}
+
+void TZEPIOBackendUT::closeAllFiles(int first) {
+  if (::close_range(static_cast<unsigned>(first), ~0U, 0) == 0) return;
+  int maximum = 256;
+  getMaxOpenFiles(&maximum);
+  for (int fd = first; fd < maximum; ++fd) ::close(fd);
+}
+
+ZEPIOStatus TZEPIOBackendUT::execWithRedirection(const ChildPlan& plan) {
   const int null = ::open("/dev/null", O_RDWR);
-  if (null < 0 || ::dup2(plan.input, 0) < 0) ::_exit(255);
+  if (null < 0) return errno;
+  if (::dup2(plan.input, 0) < 0) return errno;
+  // The backend's messages are not ours to show.
   ::dup2(null, 1);
   ::dup2(null, 2);
   ::dup2(plan.backChannel, 3);
@@ -73,14 +100,35 @@ struct ChildPlan {
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
   }
   // Nothing of the parent beyond the five channels reaches the backend.
-  if (::close_range(5, ~0U, 0) != 0) {
-    for (int fd = 5; fd < 65536; ++fd) ::close(fd);
-  }
+  closeAllFiles(5);
   ::execve(plan.path, plan.argv.data(), plan.envp.data());
-  ::_exit(255);
+  return errno;
 }
 
-}  // namespace
+ZEPIOStatus TZEPIOBackendUT::execOnChild(const ChildPlan& plan, pid_t* processID) {
+  *processID = 0;
+  if (::access(plan.path, X_OK) != 0) return errno;
+  const pid_t pid = ::fork();
+  if (pid < 0) return errno;
+  if (pid == 0) {
+    execWithRedirection(plan);
+    ::_exit(kChildFailedToStart);
+  }
+  *processID = pid;
+  return kZEPIONoErr;
+}
+
+ZEPIOStatus TZEPIOBackendUT::waitFinishIO(int descriptors[5]) {
+  for (int i = 0; i < 5; ++i) safeClose(&descriptors[i]);
+  if (backendPID_ <= 0) return kZEPIONoErr;
+  // Only the transport's own backend: the host's other children are not ours to reap.
+  pid_t ended;
+  do {
+    ended = ::waitpid(backendPID_, nullptr, 0);
+  } while (ended < 0 && errno == EINTR);
+  backendPID_ = 0;
+  return ended < 0 ? errno : kZEPIONoErr;
+}
 
 TZEPIOBackendUT::TZEPIOBackendUT(platform::Value deviceURI) : TZEPIOBackend(deviceURI) {
   if (const std::string* text = deviceURI.asString()) fullDeviceURI_ = *text;
@@ -183,9 +231,9 @@ ZEPIOStatus TZEPIOBackendUT::InitializeWithParams(const std::string* computerNam
     MakeNonBlocking(4);
     return kZEPIONoErr;
   }
-  CloseIfOpen(dataDescriptor_);
-  CloseIfOpen(backChannelDescriptor_);
-  CloseIfOpen(sideChannelDescriptor_);
+  safeClose(&dataDescriptor_);
+  safeClose(&backChannelDescriptor_);
+  safeClose(&sideChannelDescriptor_);
   if (backendPID_ > 0) {
     ::kill(backendPID_, SIGKILL);
     ::waitpid(backendPID_, nullptr, 0);
@@ -246,7 +294,7 @@ ZEPIOStatus TZEPIOBackendUT::createPipe(int* readEnd, int* writeEnd) {
 
 ZEPIOStatus TZEPIOBackendUT::execio(const std::string& path,
                                     const std::vector<std::string>& arguments) {
-  if (::access(path.c_str(), X_OK) != 0) return errno;
+  if (::access(path.c_str(), X_OK) != 0) return errno;  // before any pipe is made
 
   int dataRead = -1, dataWrite = -1, backRead = -1, backWrite = -1;
   int sockets[2] = {-1, -1};
@@ -274,23 +322,16 @@ ZEPIOStatus TZEPIOBackendUT::execio(const std::string& path,
       plan.envp.push_back(const_cast<char*>(entry.c_str()));
     plan.envp.push_back(nullptr);
 
-    const pid_t pid = ::fork();
-    if (pid == 0) RunBackendInChild(plan);
-    if (pid < 0) {
-      status = errno;
-      backendPID_ = 0;
-    } else {
-      backendPID_ = pid;
-    }
+    status = execOnChild(plan, &backendPID_);
   }
 
-  CloseIfOpen(dataRead);
-  CloseIfOpen(backWrite);
-  CloseIfOpen(sockets[1]);
+  safeClose(&dataRead);
+  safeClose(&backWrite);
+  safeClose(&sockets[1]);
   if (status != kZEPIONoErr) {
-    CloseIfOpen(dataWrite);
-    CloseIfOpen(backRead);
-    CloseIfOpen(sockets[0]);
+    safeClose(&dataWrite);
+    safeClose(&backRead);
+    safeClose(&sockets[0]);
   }
   dataDescriptor_ = dataWrite;
   backChannelDescriptor_ = backRead;

@@ -1,5 +1,6 @@
 // The CUPS pipeline transport: print data to standard output, status from
 // the back channel or the SNMP cache, and the attribute vocabulary.
+#include <cups/cups.h>
 #include <cups/sidechannel.h>
 #include <fcntl.h>
 #include <platform/core/text_encoding.h>
@@ -15,6 +16,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+
+#include "sigpipe_block.h"
 
 namespace printerio {
 
@@ -37,6 +40,17 @@ constexpr SchemeKind kSchemeKinds[] = {
     {"ipp", kZEPIOCommGenericNetwork},
     {"socket", kZEPIOCommGenericNetwork},
 };
+
+// Descriptors 3 and 4 are the back and side channels, and the child-process
+// transport puts its backend's ends there after the transport was made: a
+// descriptor the transport opens for itself must hold neither number, or a
+// channel would silently take its place.
+int AboveTheChannels(int fd) {
+  if (fd < 0 || fd > CUPS_SC_FD) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, CUPS_SC_FD + 1);
+  ::close(fd);
+  return moved;
+}
 
 }  // namespace
 
@@ -66,7 +80,7 @@ std::string ZEPIOSchemeOfDeviceURI(const std::string& deviceURI) {
 
 TZEPIOBackend::TZEPIOBackend(platform::Value deviceURI) {
   if (const std::string* text = deviceURI.asString()) deviceURI_ = *text;
-  abortEvent_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  abortEvent_ = AboveTheChannels(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
 }
 
 TZEPIOBackend::~TZEPIOBackend() {
@@ -98,6 +112,7 @@ ZEPIOStatus TZEPIOBackend::Terminate() {
 
 ZEPIOStatus TZEPIOBackend::Open() {
   SetWriteError(0);
+  cancelFlag_ = false;  // a cancel of the last session's reads ends no read of this one
   writesAborted_ = false;
   std::uint64_t drained = 0;
   if (abortEvent_ >= 0)
@@ -162,11 +177,17 @@ ZEPIOStatus TZEPIOBackend::Write(const char* buffer, std::uint64_t* length, std:
     ZEPIOStatus status = WaitWritable();
     ssize_t n = -1;
     if (status == kZEPIONoErr) {
-      n = ::write(STDOUT_FILENO, buffer + written,
-                  std::min<std::uint64_t>(offered - written, PIPE_BUF));
+      int error = 0;
+      {
+        // A backend that has gone must not end this process.
+        SigpipeBlock noSigpipe;
+        n = ::write(STDOUT_FILENO, buffer + written,
+                    std::min<std::uint64_t>(offered - written, PIPE_BUF));
+        error = errno;
+      }
       if (n < 0) {
-        if (errno == EINTR || errno == EAGAIN) continue;
-        status = errno;
+        if (error == EINTR || error == EAGAIN) continue;
+        status = error;
       }
     }
     if (status != kZEPIONoErr) {
@@ -195,7 +216,7 @@ ZEPIOStatus TZEPIOBackend::Read(char* buffer, std::uint64_t* length, std::uint8_
   std::lock_guard lock(cacheMutex_);
   if (statusCache_.empty()) {
     std::vector<platform::Data> rowsA, rowsB;
-    if (GetSNMPData(VendorObject(kStatusTableA), &rowsA) == 1) {
+    if (GetSNMPData(VendorObject(kStatusTableA), &rowsA) == kSNMPTableEnd) {
       GetSNMPData(VendorObject(kStatusTableB), &rowsB);
       for (const auto* rows : {&rowsA, &rowsB}) {
         for (const platform::Data& row : *rows) {
@@ -271,6 +292,10 @@ ZEPIOStatus TZEPIOBackend::SetAttribute(const std::string& key, const platform::
   }
   if (key == kZEPIOAttrSetQuitFlag) {
     if (CommunicationKind() == kZEPIOCommIPPSNMP) cancelFlag_ = true;
+    return kZEPIONoErr;
+  }
+  if (key == kZEPIOAttrClearQuitFlag) {
+    cancelFlag_ = false;
     return kZEPIONoErr;
   }
   if (scheme_ == "kelvovqnetwork") {

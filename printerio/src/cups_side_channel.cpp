@@ -11,6 +11,8 @@
 #include <cstring>
 #include <thread>
 
+#include "sigpipe_block.h"
+
 namespace printerio {
 
 namespace {
@@ -31,6 +33,32 @@ std::string MacRomanText(const char* bytes, std::size_t length) {
   return text.ok() ? std::move(*text) : std::string();
 }
 
+// One request and its answer. A backend that has gone must not end this
+// process: libcups writes the request with write(), so SIGPIPE is held off
+// meanwhile (the failed write then comes back as a time-out).
+cups_sc_status_t Exchange(cups_sc_command_t command, char* answer, int* length, double timeout) {
+  SigpipeBlock noSigpipe;
+  return cupsSideChannelDoRequest(command, answer, length, timeout);
+}
+
+// How a request that asks for a value (device ID, state, session record)
+// reads the side channel's status: OK carries the answer; no status at all
+// is 1; a time-out, or a backend that does not know the request, gives no
+// value and 0; any other status is the failure.
+ZEPIOStatus ValueRequestStatus(cups_sc_status_t status, bool* answered) {
+  *answered = status == CUPS_SC_STATUS_OK;
+  switch (status) {
+    case CUPS_SC_STATUS_OK:
+    case CUPS_SC_STATUS_TIMEOUT:
+    case CUPS_SC_STATUS_NOT_IMPLEMENTED:
+      return kZEPIONoErr;
+    case CUPS_SC_STATUS_NONE:
+      return kZEPIOSideChannelNoStatus;
+    default:
+      return status;
+  }
+}
+
 }  // namespace
 
 std::string TZEPIOBackend::VendorObject(const char* tail) {
@@ -49,7 +77,7 @@ ZEPIOStatus TZEPIOBackend::SoftReset() {
   std::lock_guard lock(sideChannelMutex_);
   int length = 0;
   const cups_sc_status_t status =
-      cupsSideChannelDoRequest(CUPS_SC_CMD_SOFT_RESET, nullptr, &length, kSideChannelTimeout);
+      Exchange(CUPS_SC_CMD_SOFT_RESET, nullptr, &length, kSideChannelTimeout);
   if (status == CUPS_SC_STATUS_OK || status == CUPS_SC_STATUS_NOT_IMPLEMENTED) return kZEPIONoErr;
   if (status == CUPS_SC_STATUS_NONE) return kZEPIOSideChannelNoStatus;
   return status;
@@ -61,10 +89,28 @@ ZEPIOStatus TZEPIOBackend::DrainOutput() {
   int length = 0;
   // Bounded: a printer that never drains must not hold the session forever.
   const cups_sc_status_t status =
-      cupsSideChannelDoRequest(CUPS_SC_CMD_DRAIN_OUTPUT, nullptr, &length, kDrainTimeout);
+      Exchange(CUPS_SC_CMD_DRAIN_OUTPUT, nullptr, &length, kDrainTimeout);
   if (status == CUPS_SC_STATUS_NONE || status == CUPS_SC_STATUS_OK) return kZEPIONoErr;
   if (status == CUPS_SC_STATUS_NOT_IMPLEMENTED) return kZEPIONotSupported;
   return status;
+}
+
+ZEPIOStatus TZEPIOBackend::RequestValue(int command, std::size_t capacity, platform::Data* answer,
+                                        bool* answered) {
+  *answered = false;
+  answer->clear();
+  if (const ZEPIOStatus error = WriteError()) return error;
+  answer->resize(capacity);
+  int length = static_cast<int>(capacity);
+  cups_sc_status_t status;
+  {
+    std::lock_guard lock(sideChannelMutex_);
+    status = Exchange(static_cast<cups_sc_command_t>(command),
+                      reinterpret_cast<char*>(answer->data()), &length, kSideChannelTimeout);
+  }
+  const ZEPIOStatus result = ValueRequestStatus(status, answered);
+  answer->resize(*answered ? static_cast<std::size_t>(std::max(length, 0)) : 0);
+  return result;
 }
 
 ZEPIOStatus TZEPIOBackend::CreateDeviceIDCFString(platform::Value* value) {
@@ -72,59 +118,27 @@ ZEPIOStatus TZEPIOBackend::CreateDeviceIDCFString(platform::Value* value) {
   if (CommunicationKind() == kZEPIOCommIPPSNMP) {
     std::vector<char> buffer(kSNMPDeviceIDArea);
     std::uint64_t length = buffer.size();
-    if (SNMPGetWithRetries(kDeviceIDObject, buffer, &length) == 1 && length > 0) {
+    if (SNMPGetWithRetries(kDeviceIDObject, buffer, &length) == kSNMPGotValue && length > 0) {
       *value = MacRomanText(buffer.data(), length);
     }
     return kZEPIONoErr;
   }
-  if (const ZEPIOStatus error = WriteError()) return error;
-  std::lock_guard lock(sideChannelMutex_);
-  char answer[kDeviceIDArea];
-  int length = sizeof answer;
-  const cups_sc_status_t status =
-      cupsSideChannelDoRequest(CUPS_SC_CMD_GET_DEVICE_ID, answer, &length, kSideChannelTimeout);
-  switch (status) {
-    case CUPS_SC_STATUS_OK:
-      if (length > 0) *value = MacRomanText(answer, static_cast<std::size_t>(length));
-      return kZEPIONoErr;
-    case CUPS_SC_STATUS_NONE:
-      return kZEPIOSideChannelNoStatus;
-    case CUPS_SC_STATUS_TIMEOUT:
-    case CUPS_SC_STATUS_NOT_IMPLEMENTED:
-      return kZEPIONoErr;
-    default:
-      return status;
+  platform::Data answer;
+  bool answered = false;
+  const ZEPIOStatus status = RequestValue(CUPS_SC_CMD_GET_DEVICE_ID, kDeviceIDArea, &answer,
+                                          &answered);
+  if (answered && !answer.empty()) {
+    *value = MacRomanText(reinterpret_cast<const char*>(answer.data()), answer.size());
   }
-}
-
-ZEPIOStatus TZEPIOBackend::RequestState(platform::Data* answer, bool* answered) {
-  *answered = false;
-  if (const ZEPIOStatus error = WriteError()) return error;
-  std::lock_guard lock(sideChannelMutex_);
-  answer->resize(kStatusAnswerSize);
-  int length = static_cast<int>(answer->size());
-  const cups_sc_status_t status = cupsSideChannelDoRequest(
-      CUPS_SC_CMD_GET_STATE, reinterpret_cast<char*>(answer->data()), &length, kSideChannelTimeout);
-  switch (status) {
-    case CUPS_SC_STATUS_OK:
-      answer->resize(static_cast<std::size_t>(std::max(length, 0)));
-      *answered = true;
-      return kZEPIONoErr;
-    case CUPS_SC_STATUS_NONE:
-      return kZEPIOSideChannelNoStatus;
-    case CUPS_SC_STATUS_TIMEOUT:
-    case CUPS_SC_STATUS_NOT_IMPLEMENTED:
-      return kZEPIONoErr;
-    default:
-      return status;
-  }
+  return status;
 }
 
 ZEPIOStatus TZEPIOBackend::CreateVSTCCFStringWhenUsedByAnotherHost(platform::Value* value) {
   *value = nullptr;
   platform::Data answer;
   bool answered = false;
-  const ZEPIOStatus status = RequestState(&answer, &answered);
+  const ZEPIOStatus status = RequestValue(CUPS_SC_CMD_GET_STATE, kStatusAnswerSize, &answer,
+                                          &answered);
   if (status != kZEPIONoErr || !answered) return status;
   return ZEPIOReadStateAnswer(answer.data(), answer.size(), true, value);
 }
@@ -133,55 +147,46 @@ ZEPIOStatus TZEPIOBackend::CreateVSTCCFDataWhenUsedByAnotherHost(platform::Value
   *value = nullptr;
   platform::Data answer;
   bool answered = false;
-  const ZEPIOStatus status = RequestState(&answer, &answered);
+  const ZEPIOStatus status = RequestValue(CUPS_SC_CMD_GET_STATE, kStatusAnswerSize, &answer,
+                                          &answered);
   if (status != kZEPIONoErr || !answered) return status;
   return ZEPIOReadStateAnswer(answer.data(), answer.size(), false, value);
 }
 
 ZEPIOStatus TZEPIOBackend::CreateSessionInfoDictionary(platform::Value* value) {
   *value = nullptr;
-  if (const ZEPIOStatus error = WriteError()) return error;
-  std::uint8_t record[kSessionRecordSize];
-  int length = sizeof record;
-  cups_sc_status_t status;
-  {
-    std::lock_guard lock(sideChannelMutex_);
-    status = cupsSideChannelDoRequest(CUPS_SC_CMD_GET_BIDI, reinterpret_cast<char*>(record),
-                                      &length, kSideChannelTimeout);
+  platform::Data record;
+  bool answered = false;
+  const ZEPIOStatus status = RequestValue(CUPS_SC_CMD_GET_BIDI, kSessionRecordSize, &record,
+                                          &answered);
+  // A record shorter than its fields gives no value.
+  if (answered && record.size() >= kSessionRecordSize) {
+    *value = ZEPIOReadSessionRecord(record.data(), record.size());
   }
-  switch (status) {
-    case CUPS_SC_STATUS_OK:
-      if (length >= static_cast<int>(kSessionRecordSize)) {
-        *value = ZEPIOReadSessionRecord(record, static_cast<std::size_t>(length));
-      }
-      return kZEPIONoErr;
-    case CUPS_SC_STATUS_NONE:
-      return kZEPIOSideChannelNoStatus;
-    case CUPS_SC_STATUS_TIMEOUT:
-    case CUPS_SC_STATUS_NOT_IMPLEMENTED:
-      return kZEPIONoErr;
-    default:
-      return status;
-  }
+  return status;
 }
 
 ZEPIOStatus TZEPIOBackend::IOBackendSNMPGet(const char* identifier, char* buffer,
                                             std::uint64_t* length, double timeout) {
-  if (!identifier || !*identifier || !buffer || !length || *length <= 1) return 5;
+  if (!identifier || !*identifier || !buffer || !length || *length <= 1) return kSNMPBadMessage;
   buffer[0] = '\0';
-  if (CheckCancelFlag()) return 2;
-  if (cupsSideChannelWrite(CUPS_SC_CMD_SNMP_GET, CUPS_SC_STATUS_NONE, identifier,
-                           static_cast<int>(std::strlen(identifier) + 1), timeout) != 0) {
-    return 3;
+  if (CheckCancelFlag()) return kSNMPCancelled;
+  {
+    SigpipeBlock noSigpipe;  // the backend may have gone (see Exchange)
+    if (cupsSideChannelWrite(CUPS_SC_CMD_SNMP_GET, CUPS_SC_STATUS_NONE, identifier,
+                             static_cast<int>(std::strlen(identifier) + 1), timeout) != 0) {
+      return kSNMPNoExchange;
+    }
   }
-  if (CheckCancelFlag()) return 2;
+  if (CheckCancelFlag()) return kSNMPCancelled;
 
   std::vector<char> answer(kSNMPAnswerArea);
   int answerLength = static_cast<int>(answer.size());
   cups_sc_command_t command = CUPS_SC_CMD_NONE;
   cups_sc_status_t status = CUPS_SC_STATUS_NONE;
-  if (cupsSideChannelRead(&command, &status, answer.data(), &answerLength, timeout) != 0) return 3;
-  if (command != CUPS_SC_CMD_SNMP_GET) return 5;
+  if (cupsSideChannelRead(&command, &status, answer.data(), &answerLength, timeout) != 0)
+    return kSNMPNoExchange;
+  if (command != CUPS_SC_CMD_SNMP_GET) return kSNMPBadMessage;
   if (status != CUPS_SC_STATUS_OK) return status;
   return ZEPIOReadSNMPAnswer(reinterpret_cast<const std::uint8_t*>(answer.data()),
                              static_cast<std::size_t>(std::max(answerLength, 0)), identifier,
@@ -198,17 +203,20 @@ ZEPIOStatus TZEPIOBackend::SNMPGetWithRetries(const std::string& identifier,
       std::lock_guard lock(sideChannelMutex_);
       result = IOBackendSNMPGet(identifier.c_str(), buffer.data(), &got, kSideChannelTimeout);
     }
-    if (result == 1) {
-      *length = got;
-      return 1;
-    }
-    if (result == 2) return -1;
-    if (result == -2) {
-      failures = 0;  // an answer to an earlier request: ask again
-    } else if (result == 3) {
-      if (failures++ == kSNMPRetries) return 3;
-    } else {
-      return result;
+    switch (result) {
+      case kSNMPGotValue:
+        *length = got;
+        return kSNMPGotValue;
+      case kSNMPCancelled:
+        return kSNMPTableCancelled;
+      case kSNMPStaleAnswer:
+        failures = 0;  // an answer to an earlier request: ask again
+        break;
+      case kSNMPNoExchange:
+        if (failures++ == kSNMPRetries) return kSNMPNoExchange;
+        break;
+      default:
+        return result;
     }
     PauseBetweenAttempts();
   }
@@ -216,28 +224,28 @@ ZEPIOStatus TZEPIOBackend::SNMPGetWithRetries(const std::string& identifier,
 
 ZEPIOStatus TZEPIOBackend::GetSNMPData(const std::string& identifier,
                                        std::vector<platform::Data>* rows) {
-  if (CheckCancelFlag()) return -1;
+  if (CheckCancelFlag()) return kSNMPTableCancelled;
   std::vector<char> buffer(kSNMPValueArea);
   std::size_t held = 0;
   for (std::size_t row = 1; row <= kMaxTableRows; ++row) {
     const std::string rowIdentifier = identifier + ".1." + std::to_string(row);
     std::uint64_t length = 0;
     const ZEPIOStatus result = SNMPGetWithRetries(rowIdentifier, buffer, &length);
-    if (result != 1) return result;
-    if (length == 0) return 1;
+    if (result != kSNMPGotValue) return result;
+    if (length == 0) return kSNMPTableEnd;
     rows->emplace_back(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length));
     held += length;
-    if (CheckCancelFlag()) return -1;
+    if (CheckCancelFlag()) return kSNMPTableCancelled;
     // A table that never ends is cut where it stops being usable.
-    if (held >= kMaxCapabilityText) return 1;
+    if (held >= kMaxCapabilityText) return kSNMPTableEnd;
   }
-  return 1;
+  return kSNMPTableEnd;
 }
 
 ZEPIOStatus TZEPIOBackend::GetCapability(const platform::Value&, platform::Value* value) {
   *value = nullptr;
   std::vector<platform::Data> rows;
-  if (GetSNMPData(VendorObject(kCapabilityTable), &rows) != 1) return kZEPIONoErr;
+  if (GetSNMPData(VendorObject(kCapabilityTable), &rows) != kSNMPTableEnd) return kZEPIONoErr;
   std::string joined;
   for (const platform::Data& row : rows) {
     const std::size_t room = kMaxCapabilityText - joined.size();

@@ -133,16 +133,23 @@ ZEPIOStatus TZEPIOIOModuleUT::InitializeWithParams(const std::string*, const std
   return Initialize();
 }
 
+ZEPIOStatus TZEPIOIOModuleUT::ReleaseIOMPlugIn(std::shared_ptr<platform::Plugin>* plugIn,
+                                               std::shared_ptr<IOMInterface>* interface) {
+  // Dropping the interface object is the plug-in's release; its code lives
+  // in the plug-in, which goes after it.
+  if (interface) interface->reset();
+  if (plugIn) plugIn->reset();
+  return kZEPIONoErr;
+}
+
 ZEPIOStatus TZEPIOIOModuleUT::Terminate() {
   const IOMProcs* table = ReadyTable();
   if (!table || !table->terminate) return kZEPIOMemFullErr;
   const ZEPIOStatus status = table->terminate(&reference_);
   reference_ = nullptr;
   if (plugIn_) {
-    // Dropping the interface object is the plug-in's release.
     tableReady_ = false;
-    interface_.reset();
-    plugIn_.reset();
+    ReleaseIOMPlugIn(&plugIn_, &interface_);
   }
   return status;
 }
@@ -221,7 +228,8 @@ ZEPIOStatus TZEPIOIOModuleUT::GetAttribute(const std::string&, const platform::V
 }
 
 ZEPIOStatus TZEPIOIOModuleUT::SetAttribute(const std::string& key, const platform::Value& value) {
-  if (key == kUSBBackendDrainOutput || key == kZEPIOAttrClosePipe || key == kZEPIOAttrSetQuitFlag)
+  if (key == kUSBBackendDrainOutput || key == kZEPIOAttrClosePipe ||
+      key == kZEPIOAttrSetQuitFlag || key == kZEPIOAttrClearQuitFlag)
     return kZEPIONotSupported;
   const IOMProcs* table = ReadyTable();
   if (!table || !table->setAttribute) return kZEPIOMemFullErr;

@@ -95,11 +95,18 @@ ZEPIOStatus TZEPIOKLMPU::InitializeWithParams(const std::string*, const std::str
   return Initialize();
 }
 
+ZEPIOStatus TZEPIOKLMPU::ReleaseKLMPU2PlugIn(std::shared_ptr<platform::Plugin>* plugIn,
+                                             std::shared_ptr<KLMPUInterface>* interface) {
+  // The interface object goes first: its code lives in the plug-in.
+  if (interface) interface->reset();
+  if (plugIn) plugIn->reset();
+  return kZEPIONoErr;
+}
+
 ZEPIOStatus TZEPIOKLMPU::Terminate() {
   DisposeDataHandle(nullptr);
   loaded_ = false;
-  interface_.reset();
-  plugIn_.reset();
+  ReleaseKLMPU2PlugIn(&plugIn_, &interface_);
   return kZEPIONoErr;
 }
 
@@ -119,6 +126,15 @@ std::string TZEPIOKLMPU::AddressText() const {
   return address_;
 }
 
+void TZEPIOKLMPU::ResolveURIThread(std::shared_ptr<ResolverState> state, Resolver resolver,
+                                   std::string uri) {
+  std::optional<std::string> result = resolver(uri);
+  std::lock_guard lock(state->mutex);
+  state->result = std::move(result);
+  state->done = true;
+  state->changed.notify_all();
+}
+
 ZEPIOStatus TZEPIOKLMPU::ResolveDeviceURI(const std::string& source, std::string* destination) {
   if (source.empty() || !destination) return -1;
   destination->clear();
@@ -136,13 +152,7 @@ ZEPIOStatus TZEPIOKLMPU::ResolveDeviceURI(const std::string& source, std::string
   }
   // The worker owns what it needs; when the wait below gives up, it ends on
   // its own and its answer is dropped.
-  std::thread([state, resolver = resolver_, uri = source.substr(0, 1023)] {
-    std::optional<std::string> result = resolver(uri);
-    std::lock_guard lock(state->mutex);
-    state->result = std::move(result);
-    state->done = true;
-    state->changed.notify_all();
-  }).detach();
+  std::thread(&TZEPIOKLMPU::ResolveURIThread, state, resolver_, source.substr(0, 1023)).detach();
 
   // A manual clock's advance wakes the wait.
   auto subscription = clock_->subscribe([state] {
@@ -202,12 +212,13 @@ ZEPIOStatus TZEPIOKLMPU::GetIPAddress() {
   return kZEPIONoErr;
 }
 
+void TZEPIOKLMPU::ClearQuitFlag() {
+  std::lock_guard lock(quitMutex_);
+  if (quit_->cancelled()) quit_ = std::make_shared<platform::Sleeper>(clock_);
+}
+
 ZEPIOStatus TZEPIOKLMPU::Open() {
-  {
-    // The quit flag of an earlier open does not end this one.
-    std::lock_guard lock(quitMutex_);
-    if (quit_->cancelled()) quit_ = std::make_shared<platform::Sleeper>(clock_);
-  }
+  ClearQuitFlag();  // the quit flag of an earlier open does not end this one
   if (!TableReady()) return kZEPIOPlugInNotLoaded;
   if (AddressText().empty()) {
     if (const ZEPIOStatus status = GetIPAddress()) return status;
@@ -314,6 +325,10 @@ ZEPIOStatus TZEPIOKLMPU::GetAttribute(const std::string& key, const platform::Va
 }
 
 ZEPIOStatus TZEPIOKLMPU::SetAttribute(const std::string& key, const platform::Value&) {
+  if (key == kZEPIOAttrClearQuitFlag) {
+    ClearQuitFlag();
+    return kZEPIONoErr;
+  }
   if (key != kZEPIOAttrSetQuitFlag) return kZEPIONotSupported;
   std::shared_ptr<ResolverState> resolving;
   {

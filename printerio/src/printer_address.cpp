@@ -19,7 +19,36 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+// Calls visit for each printer of the local print server until it answers
+// true; the print system's status of the list (0 also for an empty list).
+template <class Visit>
+ZEPIOStatus ForEachLocalPrinter(Visit visit) {
+  cups_dest_t* dests = nullptr;
+  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  ZEPIOStatus status = kZEPIONoErr;
+  if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+    status = static_cast<ZEPIOStatus>(cupsLastError());
+  for (int i = 0; i < count; ++i) {
+    const char* uri = cupsGetOption("device-uri", dests[i].num_options, dests[i].options);
+    if (visit(std::string_view(dests[i].name), uri ? std::string_view(uri) : std::string_view()))
+      break;
+  }
+  cupsFreeDests(count, dests);
+  return status;
+}
+
 }  // namespace
+
+ZEPIOStatus TZEPIOIOModuleUT::CopyPrintQueueNameOfDeviceURI(
+    const std::string& deviceURI, std::optional<std::string>* queueName) {
+  if (!queueName) return kZEPIOParamErr;
+  queueName->reset();
+  return ForEachLocalPrinter([&](std::string_view name, std::string_view uri) {
+    if (uri != deviceURI) return false;
+    *queueName = std::string(name);
+    return true;
+  });
+}
 
 ZEPIOStatus ZEPIOResolvePrinterAddress(const platform::Value& address, std::string* deviceURI) {
   if (!deviceURI) return kZEPIOParamErr;
@@ -34,19 +63,11 @@ ZEPIOStatus ZEPIOResolvePrinterAddress(const platform::Value& address, std::stri
   }
   const std::string* printerID = address.asString();
   if (!printerID) return kZEPIONoErr;
-  cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-  ZEPIOStatus status = kZEPIONoErr;
-  if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-    status = static_cast<ZEPIOStatus>(cupsLastError());
-  for (int i = 0; i < count; ++i) {
-    if (!EqualIgnoringCase(dests[i].name, *printerID)) continue;
-    if (const char* uri = cupsGetOption("device-uri", dests[i].num_options, dests[i].options))
-      *deviceURI = uri;
-    break;
-  }
-  cupsFreeDests(count, dests);
-  return status;
+  return ForEachLocalPrinter([&](std::string_view name, std::string_view uri) {
+    if (!EqualIgnoringCase(name, *printerID)) return false;
+    *deviceURI = std::string(uri);
+    return true;
+  });
 }
 
 std::string ZEPIOSchemeForChoice(const std::string& deviceURI) {

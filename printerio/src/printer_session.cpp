@@ -240,6 +240,12 @@ ZEPIOStatus TQKPrinterIO::Close2(std::uint8_t mode) {
   return CloseOnMacOSX10_2(mode);
 }
 
+void TQKPrinterIO::CancelSNMPWalk() {
+  std::int16_t kind = kZEPIOCommUnknown;
+  transport_->GetCommunicationInfo(&kind, nullptr);
+  if (kind == kZEPIOCommIPPSNMP) transport_->SetAttribute(kZEPIOAttrSetQuitFlag, nullptr);
+}
+
 void TQKPrinterIO::SetSoftResetTwice(std::int64_t pauseBetween) {
   transport_->SetAttribute(kUSBIOMSoftReset, nullptr);
   usleep(pauseBetween);
@@ -248,6 +254,7 @@ void TQKPrinterIO::SetSoftResetTwice(std::int64_t pauseBetween) {
 
 ZEPIOStatus TQKPrinterIO::CloseOnMacOSX10_2(std::uint8_t mode) {
   if (!transport_) return kZEPIONoSession;
+  CancelSNMPWalk();
   const bool abort = mode != 0;
   if (abort) {
     if (readBuffer_) readBuffer_->Stop();
@@ -284,6 +291,7 @@ ZEPIOStatus TQKPrinterIO::CloseOnMacOSX10_2(std::uint8_t mode) {
 
 ZEPIOStatus TQKPrinterIO::CloseOnMacOSX10_1(std::uint8_t mode) {
   if (!transport_) return kZEPIONoSession;
+  CancelSNMPWalk();
   if (readBuffer_) {
     readBuffer_->Close();
     readBuffer_.Reset();

@@ -76,13 +76,23 @@ ZEPIOStatus TQKPrinterIO::RDCheckError() {
   return openFlag_ ? readBuffer_->CheckError() : kZEPIOCannotRead;
 }
 
-ZEPIOStatus TQKPrinterIO::ReadCancel() {
+// The quit flag is set, and cleared, on the links whose reads wait on the
+// printer: the SNMP exchanges of an IPP printer (kind 3) and the exchanges,
+// with their retries, of the bidirectional links (kind 2, where the
+// management-protocol transport has them). A kind-2 link without the flag
+// answers "not supported", which changes nothing.
+ZEPIOStatus TQKPrinterIO::SetReadQuitFlag(const char* key) {
   if (!transport_) return kZEPIONoErr;
   std::int16_t kind = kZEPIOCommUnknown;
   transport_->GetCommunicationInfo(&kind, nullptr);
-  if (kind == kZEPIOCommIPPSNMP) return transport_->SetAttribute(kZEPIOAttrSetQuitFlag, nullptr);
+  if (kind == kZEPIOCommIPPSNMP) return transport_->SetAttribute(key, nullptr);
+  if (kind == kZEPIOCommBidirectional) transport_->SetAttribute(key, nullptr);
   return kZEPIONoErr;
 }
+
+ZEPIOStatus TQKPrinterIO::ReadCancel() { return SetReadQuitFlag(kZEPIOAttrSetQuitFlag); }
+
+ZEPIOStatus TQKPrinterIO::ReadResume() { return SetReadQuitFlag(kZEPIOAttrClearQuitFlag); }
 
 ZEPIOStatus TQKPrinterIO::EndWrite() {
   if (!transport_) return kZEPIONoSession;

@@ -159,7 +159,7 @@ void TZEPIOReadBuffer::GetStatusThreadMain() {
       const ZEPIOStatus status = RefreshDeviceID();
       tick = deviceIDTicks_ >= 2 ? 1 : 0;
       if (status != kZEPIONoErr) {
-        MutexSInt32Set(errorMutex_, error_, status);
+        RecordThreadError(errorMutex_, error_, status);
         current = kCommandIdle;
         sleepTime = idleInterval_;
       } else {
@@ -174,7 +174,7 @@ void TZEPIOReadBuffer::GetStatusThreadMain() {
                             readLogActive_, readLog_.get());
       if (status != kZEPIONoErr) {
         readChunkHeld_ = 0;
-        MutexSInt32Set(errorMutex_, error_, status);
+        RecordThreadError(errorMutex_, error_, status);
         current = kCommandIdle;
         sleepTime = idleInterval_;
       } else {

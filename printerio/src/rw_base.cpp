@@ -19,6 +19,12 @@ ZEPIOStatus TZEPIORWBase::MutexSInt32Get(std::mutex& mutex, std::int32_t& variab
   return kZEPIONoErr;
 }
 
+void TZEPIORWBase::RecordThreadError(std::mutex& mutex, std::int32_t& variable,
+                                     ZEPIOStatus status) {
+  MutexSInt32Set(mutex, variable, status);
+  if (errorHook_) errorHook_(status);
+}
+
 void TZEPIORWBase::ThreadSleep(std::mutex& mutex, std::condition_variable& condition,
                                std::int64_t microseconds) {
   if (microseconds <= 0) return;

@@ -9,8 +9,6 @@ namespace printerio {
 
 namespace {
 
-constexpr ZEPIOStatus kBadMessage = 5;  // the side channel's "bad message" status
-
 struct NameField {
   std::size_t offset, size;
   const char* key;
@@ -26,19 +24,19 @@ constexpr NameField kSessionNames[] = {
 ZEPIOStatus ZEPIOReadSNMPAnswer(const std::uint8_t* answer, std::size_t answerLength,
                                 const char* requested, char* buffer, std::uint64_t* length) {
   const void* end = answerLength > 0 ? std::memchr(answer, 0, answerLength) : nullptr;
-  if (!end) return kBadMessage;
+  if (!end) return kSNMPBadMessage;
   const std::size_t identifierLength = static_cast<const std::uint8_t*>(end) - answer;
   const std::uint8_t* value = answer + identifierLength + 1;
   const std::size_t valueLength = answerLength - identifierLength - 1;
-  if (valueLength >= *length) return 6;
+  if (valueLength >= *length) return kSNMPValueTooLong;
   if (std::strlen(requested) != identifierLength ||
       std::memcmp(requested, answer, identifierLength) != 0) {
-    return -2;
+    return kSNMPStaleAnswer;
   }
   if (valueLength > 0) std::memcpy(buffer, value, valueLength);
   buffer[valueLength] = '\0';
   *length = valueLength;
-  return 1;
+  return kSNMPGotValue;
 }
 
 platform::Dictionary ZEPIOReadSessionRecord(const std::uint8_t* record, std::size_t length) {
@@ -59,7 +57,7 @@ ZEPIOStatus ZEPIOReadStateAnswer(const std::uint8_t* answer, std::size_t length,
                                  platform::Value* value) {
   *value = nullptr;
   if (length == 0) return kZEPIONoErr;
-  if (length < 2) return kBadMessage;
+  if (length < 2) return kZEPIOStateAnswerTooShort;
   if (!asText) {
     *value = platform::Data(answer, answer + length);
     return kZEPIONoErr;

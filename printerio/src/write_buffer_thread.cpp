@@ -92,7 +92,7 @@ void TZEPIOWriteBuffer::SendDataThreadMain() {
     offset += length;
     *progressed = length > 0;
     if (status != kZEPIONoErr) {
-      MutexSInt32Set(errorMutex_, error_, status);
+      RecordThreadError(errorMutex_, error_, status);
       return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <cups/sidechannel.h>
 #include <gtest/gtest.h>
 #include <platform/core/system.h>
+#include <printerio/TQKPrinterIO.h>
 #include <printerio/TZEPIOBackend.h>
 #include <printerio/ZEPIOSideChannelAnswers.h>
 #include <signal.h>
@@ -11,8 +12,11 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 
+#include <condition_variable>
+#include <functional>
 #include <future>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "forked_child.h"
@@ -96,13 +100,14 @@ TEST(SideChannelAnswers, SNMPAnswersAreReadWithinTheirLength) {
     ZEPIOStatus result;
     std::string value;
   } cases[] = {
-      {"value", std::string(".1.2\0abc", 8), 16, 1, "abc"},
-      {"empty value ends a table", std::string(".1.2\0", 5), 16, 1, ""},
-      {"no zero byte after the object", ".1.2abc", 16, 5, ""},
-      {"nothing at all", "", 16, 5, ""},
-      {"another object", std::string(".1.3\0abc", 8), 16, -2, ""},
-      {"a longer object with the same start", std::string(".1.2.1\0abc", 10), 16, -2, ""},
-      {"value as long as the buffer", std::string(".1.2\0abcd", 9), 4, 6, ""},
+      {"value", std::string(".1.2\0abc", 8), 16, kSNMPGotValue, "abc"},
+      {"empty value ends a table", std::string(".1.2\0", 5), 16, kSNMPGotValue, ""},
+      {"no zero byte after the object", ".1.2abc", 16, kSNMPBadMessage, ""},
+      {"nothing at all", "", 16, kSNMPBadMessage, ""},
+      {"another object", std::string(".1.3\0abc", 8), 16, kSNMPStaleAnswer, ""},
+      {"a longer object with the same start", std::string(".1.2.1\0abc", 10), 16,
+       kSNMPStaleAnswer, ""},
+      {"value as long as the buffer", std::string(".1.2\0abcd", 9), 4, kSNMPValueTooLong, ""},
   };
   for (const Case& c : cases) {
     std::vector<char> buffer(c.capacity, 'x');
@@ -111,7 +116,7 @@ TEST(SideChannelAnswers, SNMPAnswersAreReadWithinTheirLength) {
                                   c.answer.size(), ".1.2", buffer.data(), &length),
               c.result)
         << c.name;
-    if (c.result == 1) {
+    if (c.result == kSNMPGotValue) {
       EXPECT_EQ(std::string(buffer.data(), length), c.value) << c.name;
       EXPECT_EQ(buffer[length], '\0') << c.name;
     }
@@ -172,7 +177,8 @@ TEST(CupsPipeline, AnSNMPTableEndsAtItsFirstEmptyRow) {
                                  {Row(TZEPIOBackend::kStatusTableA, 4), "four"}}));
     auto io = Pipeline("ipp://printer/ipp/print");
     std::vector<platform::Data> rows;
-    EXPECT_EQ(io->GetSNMPData(TZEPIOBackend::VendorObject(TZEPIOBackend::kStatusTableA), &rows), 1);
+    EXPECT_EQ(io->GetSNMPData(TZEPIOBackend::VendorObject(TZEPIOBackend::kStatusTableA), &rows),
+              kSNMPTableEnd);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(std::string(rows[1].begin(), rows[1].end()), "two");
     EXPECT_EQ(ends.Requests().size(), 3u);
@@ -193,7 +199,7 @@ TEST(CupsPipeline, AnswersToAnEarlierRequestAreAskedAgainUntilOneMatches) {
     auto io = Pipeline("ipp://printer/");
     char value[16];
     std::uint64_t length = sizeof value;
-    EXPECT_EQ(io->IOBackendSNMPGet(".1.2.3", value, &length, 5.0), -2);
+    EXPECT_EQ(io->IOBackendSNMPGet(".1.2.3", value, &length, 5.0), kSNMPStaleAnswer);
     // Row 1 meets two more stale answers, then matches; row 2 ends the table.
     platform::Value capability;
     EXPECT_EQ(io->GetAttribute(kZEPIOAttrTolmGetCapabilityMedia, nullptr, &capability),
@@ -210,9 +216,135 @@ TEST(CupsPipeline, ACancelEndsAnSNMPExchange) {
     EXPECT_EQ(io->SetAttribute(kZEPIOAttrSetQuitFlag, nullptr), kZEPIONoErr);
     std::vector<platform::Data> rows;
     EXPECT_EQ(io->GetSNMPData(TZEPIOBackend::VendorObject(TZEPIOBackend::kStatusTableA), &rows),
-              -1);
+              kSNMPTableCancelled);
     EXPECT_TRUE(ends.Requests().empty());
   });
+}
+
+// The cancel of a session's reads (every EndUpdate makes one) must not
+// outlive the session: until the link opens again, or the reads resume,
+// every status, device-ID and capability read would answer nothing with
+// status 0.
+TEST(CupsPipeline, ACancelHoldsUntilTheLinkOpensOrTheReadsResume) {
+  RunInForkedChild([] {
+    const std::string firstRow = Row(TZEPIOBackend::kCapabilityTable, 1);
+    PipelineEnds ends(SNMPAgent({{firstRow, "media"}}));
+    auto io = Pipeline("ipp://printer/");
+    using Resume = std::function<ZEPIOStatus()>;
+    const struct Case {
+      const char* name;
+      Resume resume;
+    } cases[] = {
+        {"Open", [&] { return io->Open(); }},
+        {"the clear key", [&] { return io->SetAttribute(kZEPIOAttrClearQuitFlag, nullptr); }},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      ASSERT_EQ(io->SetAttribute(kZEPIOAttrSetQuitFlag, nullptr), kZEPIONoErr);
+      platform::Value capability;
+      EXPECT_EQ(io->GetAttribute(kZEPIOAttrTolmGetCapabilityMedia, nullptr, &capability),
+                kZEPIONoErr);
+      EXPECT_TRUE(capability.isNull()) << "cancelled";
+      EXPECT_EQ(c.resume(), kZEPIONoErr);
+      EXPECT_EQ(io->GetAttribute(kZEPIOAttrTolmGetCapabilityMedia, nullptr, &capability),
+                kZEPIONoErr);
+      EXPECT_EQ(capability, platform::Value("media"));
+    }
+  });
+}
+
+// The pipeline transport, telling when its quit flag is set.
+class ObservedPipeline : public TZEPIOBackend {
+ public:
+  using TZEPIOBackend::TZEPIOBackend;
+  ZEPIOStatus SetAttribute(const std::string& key, const platform::Value& value) override {
+    const ZEPIOStatus status = TZEPIOBackend::SetAttribute(key, value);
+    if (key == kZEPIOAttrSetQuitFlag) {
+      std::lock_guard lock(mutex_);
+      quitSet_ = true;
+      changed_.notify_all();
+    }
+    return status;
+  }
+  bool WaitForQuitFlag() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return quitSet_; });
+  }
+
+ protected:
+  ~ObservedPipeline() override = default;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool quitSet_ = false;
+};
+
+// A session on an IPP printer whose status table never ends: its status
+// thread walks the table row by row. A close, normal or aborting, ends the
+// walk at its next row instead of waiting for thousands of rows.
+TEST(CupsPipeline, ClosingTheSessionEndsAnSNMPTableWalk) {
+  const std::string deviceID = TZEPIOBackend::kDeviceIDObject;
+  const auto rowA = [](int n) { return Row(TZEPIOBackend::kStatusTableA, n); };
+  const struct Case {
+    std::uint8_t mode;
+    std::vector<std::string> requests;  // SNMP objects, or "reset"
+  } cases[] = {
+      {0, {deviceID, rowA(1), rowA(2), rowA(3)}},
+      {1, {deviceID, rowA(1), rowA(2), rowA(3), "reset"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode));
+    RunInForkedChild([&] {
+      std::mutex mutex;
+      std::condition_variable changed;
+      bool atRowThree = false, released = false;
+      // Every row has a value; the answer to row 3 waits for the test.
+      PipelineEnds ends([&](const SideChannelMessage& request) -> std::optional<SideChannelMessage> {
+        if (request.command != CUPS_SC_CMD_SNMP_GET)
+          return SideChannelMessage{request.command, CUPS_SC_STATUS_OK, ""};
+        const std::string object(request.data.c_str());
+        if (object == Row(TZEPIOBackend::kStatusTableA, 3)) {
+          std::unique_lock lock(mutex);
+          atRowThree = true;
+          changed.notify_all();
+          changed.wait(lock, [&] { return released; });
+        }
+        return SideChannelMessage{CUPS_SC_CMD_SNMP_GET, CUPS_SC_STATUS_OK, object + '\0' + "STS:0;"};
+      });
+      auto clock = std::make_shared<platform::ManualClock>();
+      clock->setAutoAdvance(true);
+      auto io = ZEPIOMake<ObservedPipeline>(platform::Value("ipp://printer/"));
+      auto session = ZEPIOMake<TQKPrinterIO>(clock);
+      ASSERT_EQ(session->InitWithParams(611, io.get(), nullptr, nullptr, nullptr, 0, 1, 1, 0),
+                kZEPIONoErr);
+      ASSERT_EQ(session->OpenBegin2(), kZEPIONoErr);
+      ASSERT_TRUE(session->WaitForOpenToFinish(std::chrono::seconds(20)));
+      std::uint8_t done = 0;
+      ASSERT_EQ(session->OpenEnd2(&done), kZEPIONoErr);
+      ASSERT_TRUE(session->IsOpen());
+      {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return atRowThree; }));
+      }
+      auto closing = std::async(std::launch::async, [&] { return session->Close2(c.mode); });
+      EXPECT_TRUE(io->WaitForQuitFlag());
+      {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+      }
+      EXPECT_EQ(closing.get(), kZEPIONoErr);
+      std::vector<std::string> requests;
+      for (const SideChannelMessage& request : ends.Requests()) {
+        requests.push_back(request.command == CUPS_SC_CMD_SNMP_GET ? request.data.c_str()
+                           : request.command == CUPS_SC_CMD_SOFT_RESET ? "reset"
+                                                                       : "other");
+      }
+      EXPECT_EQ(requests, c.requests);
+      session->Terminate();
+    });
+  }
 }
 
 TEST(CupsPipeline, StatusOfAnIPPPrinterIsServedFromTheSNMPCache) {

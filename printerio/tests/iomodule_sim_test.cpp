@@ -9,6 +9,7 @@
 #include <printerio/TZEPIOIOHybrid.h>
 #include <printerio/TZEPIOIOModuleUT.h>
 #include <stdlib.h>
+#include <suitetest/event_wait.h>
 #include <suitetest/sim_printer_test.h>
 
 #include <cerrno>
@@ -40,10 +41,13 @@ class IOModuleAgainstSimulator : public suitetest::SimPrinterTest {
     return TZEPIOFactory().Create(&system, &clientKey, &params);
   }
 
-  // Reads until a status packet arrives; each read waits at most 100 ms in
-  // the plug-in, and the simulator sends one at once on a new link.
+  // Reads until a status packet arrives (the simulator sends one at once on
+  // a new link). Each read waits in the plug-in, up to 100 ms, for the
+  // packet on the link, so the loop blocks on the link; the deadline only
+  // bounds a printer that never sends.
   static std::string ReadPacket(TZEPIOGenericIO& io) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto deadline = suitetest::deadlineIn(std::chrono::seconds(20));
+    while (std::chrono::steady_clock::now() < deadline) {
       std::string buffer(4096, '\0');
       std::uint64_t length = buffer.size();
       std::uint8_t end = 0;
@@ -143,8 +147,11 @@ TEST_F(IOModuleAgainstSimulator, APrinterThatDisappearsIsNotResponding) {
   ASSERT_EQ(io->Open(), kZEPIONoErr);
   ASSERT_FALSE(ReadPacket(*io).empty());
   ASSERT_TRUE(printer_->stop().ok());
+  // Each read waits in the plug-in, up to 100 ms, on the link, until one
+  // finds it gone.
   ZEPIOStatus status = kZEPIONoErr;
-  for (int attempt = 0; attempt < 100 && status == kZEPIONoErr; ++attempt) {
+  const auto deadline = suitetest::deadlineIn(std::chrono::seconds(20));
+  while (status == kZEPIONoErr && std::chrono::steady_clock::now() < deadline) {
     char buffer[4096];
     std::uint64_t length = sizeof buffer;
     status = io->Read(buffer, &length, nullptr);
@@ -180,15 +187,18 @@ class HeldNetworkPrinter : public IOModuleAgainstSimulator {
     EXPECT_EQ(done, 0) << "the open waits while the printer is held";
   }
   void TearDown() override {
-    if (session_) EXPECT_EQ(session_->Terminate(), kZEPIONoErr);
+    if (session_) {
+      EXPECT_EQ(session_->Terminate(), kZEPIONoErr);
+    }
     IOModuleAgainstSimulator::TearDown();
   }
 
-  // Polls the open until it has ended; its status.
+  // Waits for the open to end; its status.
   ZEPIOStatus OpenResult() {
+    EXPECT_TRUE(session_->WaitForOpenToFinish(std::chrono::seconds(20)));
     std::uint8_t done = 0;
-    ZEPIOStatus status = kZEPIONoErr;
-    while (!done && status == kZEPIONoErr) status = session_->OpenEnd2(&done);
+    const ZEPIOStatus status = session_->OpenEnd2(&done);
+    EXPECT_EQ(done, 1);
     return status;
   }
 

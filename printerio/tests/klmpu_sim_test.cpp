@@ -4,11 +4,14 @@
 // run on a manual clock that jumps to each deadline.
 #include <gtest/gtest.h>
 #include <platform/core/plist.h>
+#include <printerio/TQKPrinterIO.h>
+#include <printerio/TQKStatusHandler.h>
 #include <printerio/TZEPIOFactory.h>
 #include <printerio/TZEPIOKLMPU.h>
 #include <stdlib.h>
 #include <suite/vendor.h>
-#include <suitetest/sim_printer.h>
+#include <suitetest/event_wait.h>
+#include <suitetest/sim_printer_test.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -29,29 +32,25 @@ std::string Command(const std::string& operation, const std::string& params = ""
          "</tolm:param_set></tolm:contents></cmd>";
 }
 
-class KLMPUAgainstSimulator : public ::testing::Test {
+class KLMPUAgainstSimulator : public suitetest::SimPrinterTest {
  protected:
-  void SetUp() override { Start(PRINTERIO_SIM_SCENARIO); }
-  void TearDown() override {
-    if (io_) {
-      io_->Close(0);
-      io_->Terminate();
-    }
-    ::unsetenv("KELVO_SIM_BUS");
-    ::unsetenv("KELVO_INSTALL_DIR");
-  }
+  explicit KLMPUAgainstSimulator(std::filesystem::path scenario = PRINTERIO_SIM_SCENARIO)
+      : SimPrinterTest(std::move(scenario), PRINTERIO_PLUGIN_INSTALL_DIR) {}
 
-  void Start(const std::filesystem::path& scenario) {
-    auto printer = suitetest::SimPrinter::start(scenario);
-    ASSERT_TRUE(printer.ok()) << printer.message();
-    printer_ = std::move(*printer);
-    ::setenv("KELVO_SIM_BUS", printer_->busFolder().c_str(), 1);
-    ::setenv("KELVO_INSTALL_DIR", PRINTERIO_PLUGIN_INSTALL_DIR, 1);
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(SimPrinterTest::SetUp());
     ASSERT_TRUE(printer_->mark().ok());
     clock_ = std::make_shared<platform::ManualClock>();
     clock_->setAutoAdvance(true);
     io_ = ZEPIOMake<TZEPIOKLMPU>(platform::Value(printer_->deviceURI("ipp")), clock_);
     ASSERT_EQ(io_->InitializeWithParams(nullptr, nullptr, nullptr, 0), kZEPIONoErr);
+  }
+  void TearDown() override {
+    if (io_) {
+      io_->Close(0);
+      io_->Terminate();
+    }
+    SimPrinterTest::TearDown();
   }
 
   platform::Clock::Duration Elapsed(platform::Clock::TimePoint since) const {
@@ -65,9 +64,44 @@ class KLMPUAgainstSimulator : public ::testing::Test {
     }));
   }
 
-  std::unique_ptr<suitetest::SimPrinter> printer_;
+  // Reads the data channel until the printer's answer arrives. Each read
+  // sends a poll and waits in the plug-in, up to 100 ms, for the answer on
+  // the link, so the loop blocks on the link; the deadline only bounds a
+  // printer that never answers.
+  std::string ReadUntilAnswered() {
+    const auto deadline = suitetest::deadlineIn(20s);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::string buffer(65536, '\0');
+      std::uint64_t length = buffer.size();
+      if (io_->Read(buffer.data(), &length, nullptr) != kZEPIONoErr) return {};
+      if (length > 0) return buffer.substr(0, length);
+    }
+    return {};
+  }
+
   std::shared_ptr<platform::ManualClock> clock_;
   ZEPIORef<TZEPIOKLMPU> io_;
+};
+
+// The model's scenario with the device ID sent in three frames, in a file of
+// this process.
+std::filesystem::path PiecesScenarioFile() {
+  return std::filesystem::temp_directory_path() /
+         ("printerio-pieces-" + std::to_string(::getpid()) + ".plist");
+}
+std::filesystem::path WritePiecesScenario() {
+  const auto file = PiecesScenarioFile();
+  if (auto scenario = platform::readPropertyListFile(PRINTERIO_SIM_SCENARIO)) {
+    scenario->asDictionary()->set("DeviceIDPieces", platform::Value(3));
+    platform::writePropertyListFile(file, *scenario);  // a missing file fails the start
+  }
+  return file;
+}
+
+class KLMPUWithTheDeviceIDInPieces : public KLMPUAgainstSimulator {
+ protected:
+  KLMPUWithTheDeviceIDInPieces() : KLMPUAgainstSimulator(WritePiecesScenario()) {}
+  ~KLMPUWithTheDeviceIDInPieces() override { std::filesystem::remove(PiecesScenarioFile()); }
 };
 
 TEST_F(KLMPUAgainstSimulator, CommandsOnTheDataChannelAndTheirAnswersOnAPoll) {
@@ -80,13 +114,7 @@ TEST_F(KLMPUAgainstSimulator, CommandsOnTheDataChannelAndTheirAnswersOnAPoll) {
   ASSERT_TRUE(printer_->waitFor("ev=resp op=StartJob").ok());
 
   // Reads poll the channel; the answer arrives once, then nothing.
-  std::string answer;
-  for (int attempt = 0; attempt < 50 && answer.empty(); ++attempt) {
-    std::string buffer(65536, '\0');
-    length = buffer.size();
-    ASSERT_EQ(io_->Read(buffer.data(), &length, nullptr), kZEPIONoErr);
-    answer = buffer.substr(0, length);
-  }
+  const std::string answer = ReadUntilAnswered();
   EXPECT_NE(answer.find("<tolm:operation>StartJob</tolm:operation>"), std::string::npos) << answer;
   EXPECT_NE(answer.find("<tolm:result>OK</tolm:result>"), std::string::npos) << answer;
   std::string buffer(65536, '\0');
@@ -198,20 +226,47 @@ TEST_F(KLMPUAgainstSimulator, ADeviceIDRefusedEveryTimeEndsAfterFourAttempts4sAp
       << "four hellos answered with the fault";
 }
 
-TEST_F(KLMPUAgainstSimulator, TheDeviceIDInPiecesIsJoined) {
-  // The model's scenario with the device ID sent in three frames.
-  auto scenario = platform::readPropertyListFile(PRINTERIO_SIM_SCENARIO);
-  ASSERT_TRUE(scenario);
-  scenario->asDictionary()->set("DeviceIDPieces", platform::Value(3));
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("printerio-pieces-" + std::to_string(::getpid()) + ".plist");
-  ASSERT_TRUE(platform::writePropertyListFile(file, *scenario));
-  io_->Terminate();
-  io_ = nullptr;
-  printer_.reset();
-  Start(file);
-  std::filesystem::remove(file);
+// The status handler on a session over this transport, with a printer that
+// answers every exchange with a passing fault: the update thread and the
+// status thread sit in the exchanges' retries, 4 s apart. EndUpdate ends
+// them at once: the clock never moves here, so it returns only because the
+// pauses were cancelled, not waited out.
+TEST_F(KLMPUAgainstSimulator, EndUpdateEndsTheExchangesInsteadOfWaitingForTheirRetries) {
+  clock_->setAutoAdvance(false);
+  ASSERT_TRUE(printer_->ctl("FAULT nmmp -7 1000").ok());
+  // A transport of the session's own: the session sets it up.
+  auto io = ZEPIOMake<TZEPIOKLMPU>(platform::Value(printer_->deviceURI("ipp")), clock_);
+  auto session = ZEPIOMake<TQKPrinterIO>(clock_);
+  ASSERT_EQ(session->InitWithParams(611, io.get(), nullptr, nullptr, nullptr, 0, 1, 1, 0),
+            kZEPIONoErr);
+  ASSERT_EQ(session->OpenBegin2(), kZEPIONoErr);
+  ASSERT_TRUE(session->WaitForOpenToFinish(20s));
+  std::uint8_t done = 0;
+  ASSERT_EQ(session->OpenEnd2(&done), kZEPIONoErr);
+  ASSERT_TRUE(session->IsOpen());
 
+  TQKStatusHandler handler;
+  handler.SetClock(clock_);
+  ASSERT_EQ(handler.Initialize(printer_->deviceURI("ipp"), 611, session.get(), nullptr, nullptr,
+                               nullptr),
+            0);
+  ASSERT_EQ(handler.StartUpdate(), 0);
+  // Both threads ask for the device ID: the second fault means both are in
+  // an exchange (one of them waits for the other's attribute lock).
+  ASSERT_TRUE(printer_->waitFor("ev=fault link=nmmp code=-7").ok());
+  auto ending = std::async(std::launch::async, [&] { return handler.EndUpdate(); });
+  const bool ended = ending.wait_for(20s) == std::future_status::ready;
+  EXPECT_TRUE(ended) << "EndUpdate waits for the exchanges' next attempts";
+  if (!ended) {  // lets the exchanges end, so that the test can
+    clock_->setAutoAdvance(true);
+    clock_->advance(1h);
+  }
+  EXPECT_EQ(ending.get(), 0);
+  EXPECT_EQ(session->Close2(0), kZEPIONoErr);
+  EXPECT_EQ(session->Terminate(), kZEPIONoErr);
+}
+
+TEST_F(KLMPUWithTheDeviceIDInPieces, ThePiecesAreJoined) {
   ASSERT_EQ(io_->Open(), kZEPIONoErr);
   const auto before = clock_->now();
   platform::Value id;

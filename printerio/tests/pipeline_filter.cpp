@@ -7,6 +7,8 @@
 #include <printerio/TQKPrinterIO.h>
 #include <printerio/TZEPIOFactory.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -45,7 +47,9 @@ int main(int argc, char** argv) {
       session->InitWithParams(611, transport.get(), nullptr, nullptr, nullptr, 0, 1, 0, 0);
   if (status == kZEPIONoErr) status = session->OpenBegin2();
   std::uint8_t done = 0;
-  while (status == kZEPIONoErr && !done) status = session->OpenEnd2(&done);
+  if (status == kZEPIONoErr && !session->WaitForOpenToFinish(std::chrono::minutes(1)))
+    status = ETIMEDOUT;
+  if (status == kZEPIONoErr) status = session->OpenEnd2(&done);
   for (std::size_t at = 0; status == kZEPIONoErr && at < job.size();) {
     std::uint64_t length = job.size() - at;
     status = session->Write(job.data() + at, &length, 0);

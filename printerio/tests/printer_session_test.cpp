@@ -37,8 +37,9 @@ class SessionTest : public ::testing::Test {
   void OpenFully() {
     ASSERT_EQ(session_->OpenBegin2(), kZEPIONoErr);
     std::uint8_t done = 0;
-    ASSERT_TRUE(transport_->WaitFor("open", 1));
-    while (!done) ASSERT_EQ(session_->OpenEnd2(&done), kZEPIONoErr);
+    ASSERT_TRUE(session_->WaitForOpenToFinish(20s));
+    ASSERT_EQ(session_->OpenEnd2(&done), kZEPIONoErr);
+    ASSERT_EQ(done, 1);
     ASSERT_TRUE(session_->IsOpen());
   }
   std::chrono::microseconds Elapsed(platform::Clock::TimePoint since) const {
@@ -73,8 +74,9 @@ TEST_F(SessionTest, OpenEndBeforeTheOpenFinishedMakesNoBuffers) {
   EXPECT_EQ(session_->WRGetBufferSize(&size), kZEPIONoSession);
 
   transport_->ReleaseOpen();
-  ASSERT_TRUE(transport_->WaitFor("open", 1));
-  while (!done) ASSERT_EQ(session_->OpenEnd2(&done), kZEPIONoErr);
+  ASSERT_TRUE(session_->WaitForOpenToFinish(20s));
+  ASSERT_EQ(session_->OpenEnd2(&done), kZEPIONoErr);
+  EXPECT_EQ(done, 1);
   EXPECT_TRUE(session_->IsOpen());
   EXPECT_EQ(transport_->Count("set:USBIOMResetOnAbort"), 1);
   EXPECT_EQ(session_->WRGetBufferSize(&size), kZEPIONoErr);
@@ -86,11 +88,10 @@ TEST_F(SessionTest, AFailedOpenIsReportedAndLeavesNoBuffers) {
   Init();
   transport_->FailOpen(EHOSTDOWN);
   ASSERT_EQ(session_->OpenBegin2(), kZEPIONoErr);
-  ASSERT_TRUE(transport_->WaitFor("open", 1));
+  ASSERT_TRUE(session_->WaitForOpenToFinish(20s));
   std::uint8_t done = 0;
-  ZEPIOStatus status = kZEPIONoErr;
-  while (status == kZEPIONoErr && !done) status = session_->OpenEnd2(&done);
-  EXPECT_EQ(status, EHOSTDOWN);
+  EXPECT_EQ(session_->OpenEnd2(&done), EHOSTDOWN);
+  EXPECT_EQ(done, 1);
   EXPECT_FALSE(session_->IsOpen());
   EXPECT_EQ(session_->Close2(0), kZEPIONoSession);
 }
@@ -110,16 +111,22 @@ TEST_F(SessionTest, CloseSequencesFollowTheLink) {
     std::uint8_t mode;
     std::vector<std::string> events;
     std::chrono::microseconds paused;
+    std::int16_t kind = kZEPIOCommBidirectional;
   } cases[] = {
       {kZEPIOConnUSB, 0, {"close:0"}, 0us},
       {kZEPIOConnUSB, 1, {"close:1"}, 100ms},
       {kZEPIOConnUSB, 2, {"set:USBIOMSoftReset", "set:USBIOMSoftReset", "close:2"}, 1100ms},
       {kZEPIOConnBluetooth, 1, {"set:USBIOMSoftReset", "set:USBIOMSoftReset", "close:1"}, 9100ms},
       {kZEPIOConnFireWire, 0, {"close:0"}, 4s},
+      // An IPP printer's status thread may be walking an SNMP table: the
+      // close ends the walk before it waits for the thread.
+      {kZEPIOConnPipe, 0, {"set:ZEPIOAttrSetQuitFlag", "close:0"}, 0us, kZEPIOCommIPPSNMP},
+      {kZEPIOConnPipe, 1, {"set:ZEPIOAttrSetQuitFlag", "close:1"}, 100ms, kZEPIOCommIPPSNMP},
   };
   for (const Case& c : cases) {
     ScriptedTransport::Setup setup;
     setup.connectionType = c.connectionType;
+    setup.kind = c.kind;
     Make(setup);
     Init();
     OpenFully();
@@ -225,16 +232,26 @@ TEST_F(SessionTest, OtherLinksThatAreNotOpenHaveNoStatusOrDeviceID) {
 }
 
 TEST_F(SessionTest, CancelsReachOnlyTheLinksThatHaveThem) {
+  // Reads wait on the printer on the bidirectional links (kind 2: the
+  // management protocol's exchanges and their retries) and on an IPP
+  // printer's SNMP exchanges (kind 3): a read cancel sets their quit flag
+  // and a resume clears it. The generic network links have nothing to end.
   struct Case {
     const char* connectionType;
     std::int16_t kind;
     const char* openCancelKey;  // null: nothing is set
     const char* readCancelKey;
+    const char* readResumeKey;
   } cases[] = {
-      {kZEPIOConnNetwork, kZEPIOCommBidirectional, kQKNPIOMSetQuitFlag, nullptr},
-      {kZEPIOConnNMMP, kZEPIOCommBidirectional, kZEPIOAttrSetQuitFlag, nullptr},
-      {kZEPIOConnUSB, kZEPIOCommBidirectional, nullptr, nullptr},
-      {kZEPIOConnPipe, kZEPIOCommIPPSNMP, nullptr, kZEPIOAttrSetQuitFlag},
+      {kZEPIOConnNetwork, kZEPIOCommBidirectional, kQKNPIOMSetQuitFlag, kZEPIOAttrSetQuitFlag,
+       kZEPIOAttrClearQuitFlag},
+      {kZEPIOConnNMMP, kZEPIOCommBidirectional, kZEPIOAttrSetQuitFlag, kZEPIOAttrSetQuitFlag,
+       kZEPIOAttrClearQuitFlag},
+      {kZEPIOConnUSB, kZEPIOCommBidirectional, nullptr, kZEPIOAttrSetQuitFlag,
+       kZEPIOAttrClearQuitFlag},
+      {kZEPIOConnPipe, kZEPIOCommIPPSNMP, nullptr, kZEPIOAttrSetQuitFlag, kZEPIOAttrClearQuitFlag},
+      {kZEPIOConnPipe, kZEPIOCommGenericNetwork, nullptr, nullptr, nullptr},
+      {kZEPIOConnPipe, kZEPIOCommUnknown, nullptr, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     ScriptedTransport::Setup setup;
@@ -246,14 +263,15 @@ TEST_F(SessionTest, CancelsReachOnlyTheLinksThatHaveThem) {
     ASSERT_EQ(session_->OpenBegin2(), kZEPIONoErr);
     EXPECT_EQ(session_->OpenCancel2(), kZEPIONoErr);
     EXPECT_EQ(session_->ReadCancel(), kZEPIONoErr);
+    EXPECT_EQ(session_->ReadResume(), kZEPIONoErr);
     std::vector<std::string> expected;
-    if (c.openCancelKey) expected.push_back(std::string("set:") + c.openCancelKey);
-    if (c.readCancelKey) expected.push_back(std::string("set:") + c.readCancelKey);
+    for (const char* key : {c.openCancelKey, c.readCancelKey, c.readResumeKey})
+      if (key) expected.push_back(std::string("set:") + key);
     std::vector<std::string> sets;
     for (const auto& e : transport_->Events()) {
       if (e.rfind("set:", 0) == 0 && e != "set:QKNPIOMSetDocumentInfo") sets.push_back(e);
     }
-    EXPECT_EQ(sets, expected) << c.connectionType;
+    EXPECT_EQ(sets, expected) << c.connectionType << " kind " << c.kind;
     transport_->ReleaseOpen();
     session_->Terminate();
   }

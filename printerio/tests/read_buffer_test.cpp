@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 #include <printerio/TZEPIOReadBuffer.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "recorded_errors.h"
 #include "scripted_transport.h"
 
 namespace printerio {
@@ -31,9 +30,11 @@ struct OpenedReadBuffer {
 };
 
 OpenedReadBuffer OpenThreaded(ScriptedTransport::Setup setup, std::int16_t modelID = 1,
-                              const std::function<void(ScriptedTransport&)>& script = {}) {
+                              const std::function<void(ScriptedTransport&)>& script = {},
+                              TZEPIORWBase::ErrorHook errorHook = {}) {
   OpenedReadBuffer o{ZEPIOMake<ScriptedTransport>(std::move(setup)), ZEPIOMake<TZEPIOReadBuffer>()};
   if (script) script(*o.transport);
+  o.buffer->SetErrorHook(std::move(errorHook));
   EXPECT_EQ(o.buffer->Open(1, o.transport.get(), modelID, 0), kZEPIONoErr);
   return o;
 }
@@ -128,12 +129,12 @@ TEST(ReadBuffer, ServesTheCachedDeviceIDUnlessAskedForAFreshOne) {
 }
 
 TEST(ReadBuffer, AReadFailureSurfacesOnceThenReadingResumes) {
-  auto o = OpenThreaded({}, 1, [](ScriptedTransport& t) { t.FailNextRead(EIO); });
+  test::RecordedErrors recorded;
+  auto o =
+      OpenThreaded({}, 1, [](ScriptedTransport& t) { t.FailNextRead(EIO); }, recorded.Hook());
   // The thread records the failure just after the read returns.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (o.buffer->CheckError() == kZEPIONoErr && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::yield();
-  }
+  ASSERT_TRUE(recorded.WaitFor(1));
+  EXPECT_EQ(recorded.Errors(), std::vector<ZEPIOStatus>{EIO});
   // The thread is idle now: the failure reaches a caller once, and the
   // clearing check after a report resumes reading.
   std::uint8_t data[64];

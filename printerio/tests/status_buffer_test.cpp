@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <printerio/TZEPIOStatusBuffer.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace printerio {
 namespace {
@@ -139,6 +141,49 @@ TEST(StatusBuffer, SingleField) {
   std::uint64_t packetLength;
   TZEPIOStatusBuffer::GetFirstVSTCPacket(bytes, 5, &packetStart, &packetLength);
   EXPECT_EQ(packetLength, 5u);  // capped at what is there
+}
+
+// The length word is big-endian: the high byte first. Lengths whose two
+// bytes differ tell the byte orders apart, and each available count lies
+// between the true length and the swapped one, so that a swapped reading
+// would show as the cap instead.
+TEST(StatusBuffer, TheLengthWordIsReadHighByteFirst) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> start;  // the first bytes; the rest is 'x'
+    std::uint64_t available;
+    std::uint64_t length;  // hand-read: high * 256 + low, capped at available
+  } const cases[] = {
+      {"0x01 0x02 is 258 (not 513)", {0x01, 0x02}, 300, 258},
+      {"0x00 0x0A is 10 (not 2560)", {0x00, 0x0A}, 20, 10},
+      {"0x02 0x00 is 512 (not 2), capped", {0x02, 0x00}, 100, 100},
+      {"0x00 0x00 is no packet", {0x00, 0x00}, 8, 0},
+      {"one byte is no length word", {0x00}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> data(c.available, 'x');
+    std::copy(c.start.begin(), c.start.end(), data.begin());
+    const std::uint8_t* packet = nullptr;
+    std::uint64_t length = 99;
+    TZEPIOStatusBuffer::GetFirstVSTCPacket(data.data(), c.available, &packet, &length);
+    EXPECT_EQ(length, c.length) << c.name;
+    EXPECT_EQ(packet, c.length ? data.data() : nullptr) << c.name;
+  }
+}
+
+TEST(StatusBuffer, TheMergedPacketsLengthWordIsWrittenHighByteFirst) {
+  // 52 fields of five bytes: 260 bytes behind the word, 262 = 0x0106 in all.
+  std::string fields;
+  for (int i = 0; i < 52; ++i)
+    fields += {'F', static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26), ':', ';'};
+  Buffer buffer;
+  std::uint64_t length = fields.size();
+  ASSERT_EQ(buffer.object->PutData(reinterpret_cast<const std::uint8_t*>(fields.data()), &length),
+            kZEPIONoErr);
+  const std::string current = buffer.Current();
+  ASSERT_EQ(current.size(), 262u);
+  EXPECT_EQ(static_cast<unsigned char>(current[0]), 0x01);
+  EXPECT_EQ(static_cast<unsigned char>(current[1]), 0x06);
 }
 
 TEST(StatusBuffer, RefusesWorkBeforeItIsReady) {

@@ -79,7 +79,8 @@ class StatusHandlerUnderCupsd : public ::testing::Test {
   std::string Lpstat() {
     auto lpstat =
         suitetest::runProcess({"lpstat", "-l", "-p", kQueue},
-                              {.environment = {{"CUPS_SERVER", cupsd_->socketPath().string()}}});
+                              {.input = {},
+                               .environment = {{"CUPS_SERVER", cupsd_->socketPath().string()}}});
     EXPECT_EQ(lpstat.exitStatus, 0) << lpstat.err;
     return lpstat.out;
   }

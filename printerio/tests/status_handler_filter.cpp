@@ -16,6 +16,8 @@
 #include <signal.h>
 #include <statuskit/Statuskit.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,7 +41,9 @@ ZEPIOStatus OpenSession(const std::string& deviceURI, ZEPIORef<TQKPrinterIO>* se
       (*session)->InitWithParams(kModelID, transport.get(), nullptr, nullptr, nullptr, 0, 1, 0, 0);
   if (status == kZEPIONoErr) status = (*session)->OpenBegin2();
   std::uint8_t done = 0;
-  while (status == kZEPIONoErr && !done) status = (*session)->OpenEnd2(&done);
+  if (status == kZEPIONoErr && !(*session)->WaitForOpenToFinish(std::chrono::minutes(1)))
+    status = ETIMEDOUT;
+  if (status == kZEPIONoErr) status = (*session)->OpenEnd2(&done);
   return status;
 }
 

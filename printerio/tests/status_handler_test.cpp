@@ -273,6 +273,28 @@ TEST_F(StatusHandlerTest, TheUpdateThreadFeedsDeviceIDAndStatusToTheInterpreter)
   EXPECT_FALSE(handler_->UpdateRunning());
 }
 
+// EndUpdate cancels the session's reads that wait on the printer, so that
+// it never waits through an exchange and its retries; the next StartUpdate
+// (the queue setup tool restarts the thread on the open session) lets them
+// go on before the thread reads again.
+TEST_F(StatusHandlerTest, EndUpdateCancelsTheSessionsReadsAndStartUpdateResumesThem) {
+  MakeNetwork();
+  transport_->SetDeviceID(0, "MFG:Kelvo;MDL:M;");
+  for (int run = 1; run <= 2; ++run) {
+    ASSERT_EQ(handler_->StartUpdate(), 0);
+    ASSERT_TRUE(transport_->WaitFor("device-id", run));
+    EXPECT_EQ(handler_->EndUpdate(), 0);
+  }
+  std::vector<std::string> seen;
+  for (const std::string& event : transport_->Events()) {
+    if (event == "device-id" || event == "set:ZEPIOAttrSetQuitFlag" ||
+        event == "set:ZEPIOAttrClearQuitFlag")
+      seen.push_back(event);
+  }
+  const std::string clear = "set:ZEPIOAttrClearQuitFlag", quit = "set:ZEPIOAttrSetQuitFlag";
+  EXPECT_EQ(seen, (std::vector<std::string>{clear, "device-id", quit, clear, "device-id", quit}));
+}
+
 TEST_F(StatusHandlerTest, TheDeviceIDIsReadAgainEveryFourSecondsOfTheClock) {
   MakeNetwork();
   transport_->SetDeviceID(0, "MFG:Kelvo;MDL:M;");

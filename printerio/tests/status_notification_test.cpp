@@ -234,13 +234,16 @@ TEST_F(StatusNotification, InkReportReplacesTheQueueKeywordsOnlyWhenTheInksChang
 
 TEST_F(StatusNotification, SettingsKeywordsFollowTheTableAndDropUnsafeValues) {
   const std::string base = kPrefix + ".vqprinter.setting";
+  // Eight entries, of which Z is outside the table and KE's value may not
+  // stand in a keyword: six keywords, and the count says six, so that a
+  // reader waiting for the count sees the settings complete.
   Dictionary settings{{"C", 0},  {"F", 3},       {"H", 1},
                       {"Z", 9},  {"KS", "2200"}, {"KE", "06:00\nPPD: KLVQX=1"},
                       {"B", 30}, {"G", 0}};
   EXPECT_EQ(notification_.NotifyReasonMaintenanceSettings("00000101", settings), 1);
   EXPECT_EQ(capture_.lines(), (Lines{
                                   "STATE: +" + base + ".job00000101",
-                                  "STATE: +" + base + ".num8",
+                                  "STATE: +" + base + ".num6",
                                   "STATE: +" + base + ".auto-power-off-batteryoff",
                                   "STATE: +" + base + ".detect-paper-widthon",
                                   "STATE: +" + base + ".plain-paper-feederfeeder1",
@@ -341,11 +344,15 @@ TEST_F(StatusNotification, MarkerAttributesOfUnusualEntries) {
        {"ATTR: marker-colors=,,", "ATTR: marker-levels=,1,1",
         "ATTR: marker-names='\"a\\'b,c\\\\d\"','\\'x\"y\\'',", "ATTR: marker-types=ink,ink,ink",
         "ATTR: marker-low-levels=5,5,5"}},
-      {"a line feed in a name",
-       {Ink("C", 50, 5, {"00FFFF"}, "T\nPPD: KLVQX=1")},
+      // Only the name that cannot stand in a line is left out; the others,
+      // and the line, stay.
+      {"a line feed, a tab and broken UTF-8 in names",
+       {Ink("C", 50, 5, {"00FFFF"}, "T\nPPD: KLVQX=1"), Ink("M", 40, 5, {"FF00FF"}, "T01 M"),
+        Ink("Y", 30, 5, {"FFFF00"}, "T\t01 Y"), Ink("K", 20, 5, {"000000"}, "T01 \xC3")},
        {},
-       {"ATTR: marker-colors=#00FFFF", "ATTR: marker-levels=50", "ATTR: marker-types=ink",
-        "ATTR: marker-low-levels=5"}},
+       {"ATTR: marker-colors=#00FFFF,#FF00FF,#FFFF00,#000000", "ATTR: marker-levels=50,40,30,20",
+        "ATTR: marker-names=,'\"T01 M\"',,", "ATTR: marker-types=ink,ink,ink,ink",
+        "ATTR: marker-low-levels=5,5,5,5"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -77,7 +77,8 @@ class StatusReportUnderCupsd : public suitetest::PrivateCupsdTest {
     for (const auto& report : reports) {
       const fs::path file =
           cupsd_->outputDirectory() / ("report-" + std::to_string(++reportCount_) + ".plist");
-      ASSERT_TRUE(platform::writePropertyListFile(file, report, platform::PlistFormat::Xml));
+      // Binary: printer text may hold control characters, which XML cannot.
+      ASSERT_TRUE(platform::writePropertyListFile(file, report, platform::PlistFormat::Binary));
       ::chmod(file.c_str(), 0644);
       commands += "Report " + file.string() + "\n";
     }
@@ -162,8 +163,9 @@ TEST_F(StatusReportUnderCupsd, LargeScenarioShowsEveryReasonAndItsMarkers) {
             "#" + inks[0]["StatuskitInkInfoRGB"][std::size_t{0}].stringValue());
 
   // lpstat shows the same reasons to a user.
-  auto lpstat = suitetest::runProcess({"lpstat", "-l", "-p", kQueue},
-                                      {.environment = {{"CUPS_SERVER", cupsd_->socketPath()}}});
+  auto lpstat = suitetest::runProcess(
+      {"lpstat", "-l", "-p", kQueue},
+      {.input = {}, .environment = {{"CUPS_SERVER", cupsd_->socketPath()}}});
   ASSERT_EQ(lpstat.exitStatus, 0) << lpstat.err;
   EXPECT_NE(lpstat.out.find(ink + ".job12"), std::string::npos) << lpstat.out;
   EXPECT_NE(lpstat.out.find(kPrefix + "-paper-jam-error"), std::string::npos) << lpstat.out;
@@ -201,9 +203,11 @@ TEST_F(StatusReportUnderCupsd, AChangedReportReplacesTheOldKeywordsAndTheErrorCl
 
 TEST_F(StatusReportUnderCupsd, PrinterTextCannotAddLinesOrSplitMarkerNames) {
   Array inks = InksOf(scenario_);
-  inks.resize(3);
+  inks.resize(4);
   inks[0].asDictionary()->set("StatuskitInkInfoModel", "Cyan 'light', T9\\x");
   inks[1].asDictionary()->set("StatuskitInkInfoModel", "Magenta \"deep\"");
+  // A control character leaves only this name out, not the whole line.
+  inks[3].asDictionary()->set("StatuskitInkInfoModel", "Black\x1b[2J");
   const Value injected = Dictionary{{"StatuskitErrorInfoEventCode", 0},
                                     {"StatuskitErrorInfoMessage", "Ready\nPPD: KLVQInjected=1"}};
   RunReports({Dictionary{{"JobID", 14},
@@ -213,14 +217,18 @@ TEST_F(StatusReportUnderCupsd, PrinterTextCannotAddLinesOrSplitMarkerNames) {
   auto attributes = cupsd_->printerAttributes(kQueue);
   ASSERT_TRUE(attributes.ok());
   const std::vector<std::string> names = {"Cyan 'light', T9\\x", "Magenta \"deep\"",
-                                          inks[2]["StatuskitInkInfoModel"].stringValue()};
+                                          inks[2]["StatuskitInkInfoModel"].stringValue(), ""};
   EXPECT_EQ((*attributes)["marker-names"], names);
+  EXPECT_EQ((*attributes)["marker-levels"].size(), 4u);
   const std::string stored = [&] {
     std::ifstream in(cupsd_->storedPpdPath(kQueue));
     return std::string(std::istreambuf_iterator<char>(in), {});
   }();
   EXPECT_EQ(stored.find("KLVQInjected"), std::string::npos);
-  EXPECT_TRUE(std::ranges::count(Reasons(), kPrefix + ".vqprinter.setting.autopoweroff30"));
+  // The settings count tells the keywords written: KE's value was left out.
+  const auto reasons = Reasons();
+  EXPECT_TRUE(std::ranges::count(reasons, kPrefix + ".vqprinter.setting.autopoweroff30"));
+  EXPECT_TRUE(std::ranges::count(reasons, kPrefix + ".vqprinter.setting.num1"));
 }
 
 }  // namespace

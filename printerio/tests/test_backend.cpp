@@ -2,11 +2,13 @@
 // records what it was started with into the folder named by
 // KELVO_TEST_BACKEND_DIR ("args": one argument a line; "device_uri"; "fds":
 // the descriptors it inherited), writes one status packet to the back
-// channel, answers side-channel requests through libcups as a backend does,
-// and copies its input to "data" until the end of input.
+// channel, answers side-channel requests through libcups as a backend does
+// (recording each request's command number as a line of "sidechannel"), and
+// copies its input to "data" until the end of input.
 //
 // With KELVO_TEST_BACKEND_MODE=stubborn it ignores SIGTERM and never reads
-// its input, like a backend stuck on an unreachable printer.
+// its input, like a backend stuck on an unreachable printer; with "gone" it
+// ends at once, like a backend that gave up on its printer.
 #include <cups/sidechannel.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -50,6 +52,7 @@ void answerSideChannel() {
   char data[2048];
   int length = sizeof data;
   if (cupsSideChannelRead(&command, &status, data, &length, 1.0) != 0) return;
+  std::ofstream(folder() + "/sidechannel", std::ios::app) << static_cast<int>(command) << '\n';
   switch (command) {
     case CUPS_SC_CMD_GET_DEVICE_ID: {
       const char id[] = "MFG:Kelvo;MDL:Test Backend;";
@@ -70,6 +73,7 @@ void answerSideChannel() {
 int main(int argc, char** argv) {
   recordStart(argc, argv);
   const char* mode = std::getenv("KELVO_TEST_BACKEND_MODE");
+  if (mode && std::strcmp(mode, "gone") == 0) return 1;
   if (mode && std::strcmp(mode, "stubborn") == 0) {
     signal(SIGTERM, SIG_IGN);
     std::ofstream(folder() + "/ready") << "stubborn";

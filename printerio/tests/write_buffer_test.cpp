@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "fake_transport.h"
+#include "recorded_errors.h"
 
 namespace printerio {
 namespace {
@@ -24,8 +25,10 @@ struct Opened {
   ZEPIORef<TZEPIOWriteBuffer> buffer;
 };
 
-Opened open(std::int64_t chunk, std::uint64_t maxTake, std::int16_t mode = 1) {
+Opened open(std::int64_t chunk, std::uint64_t maxTake, std::int16_t mode = 1,
+            TZEPIORWBase::ErrorHook errorHook = {}) {
   Opened o{ZEPIOMake<FakeTransport>(chunk, maxTake), ZEPIOMake<TZEPIOWriteBuffer>()};
+  o.buffer->SetErrorHook(std::move(errorHook));
   EXPECT_EQ(o.buffer->Open(mode, o.transport.get(), 405, 0), kZEPIONoErr);
   return o;
 }
@@ -58,16 +61,14 @@ TEST(WriteBuffer, PartlyTakenChunksGoOutWholeAndInOrder) {
 }
 
 TEST(WriteBuffer, AWriteErrorReachesTheCallerOnceAndSendingResumes) {
-  auto o = open(8, 8);
+  test::RecordedErrors recorded;
+  auto o = open(8, 8, 1, recorded.Hook());
   o.transport->FailNextWrite(EIO);
   const auto data = pattern(24);
   std::uint64_t length = 8;
   ASSERT_EQ(o.buffer->PutData(data.data(), &length), kZEPIONoErr);
-  ASSERT_TRUE(o.transport->WaitForWriteCalls(1));
-  // The thread is paused with its chunk; wait until it has stored the error.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (o.buffer->CheckError() == 0 && std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::yield();
+  // The thread pauses with its chunk once it has stored the error.
+  ASSERT_TRUE(recorded.WaitFor(1));
   EXPECT_EQ(o.buffer->CheckError(), EIO);  // reported, not cleared
 
   length = 8;

@@ -3,9 +3,11 @@
 // ID and the fields of its latest status packet, as the session reads them.
 #include <printerio/TQKPrinterIO.h>
 #include <printerio/TZEPIOFactory.h>
+#include <fcntl.h>
 #include <printerio/TZEPIOStatusBuffer.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -55,7 +57,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::fflush(stdout);
-  const int out = ::dup(STDOUT_FILENO);
+  // Above 4: the session's backend takes descriptors 1, 3 and 4.
+  const int out = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 5);
 
   ZEPIOFactoryParams params{platform::Value(std::string(argv[1])), nullptr};
   const std::string system = "CUPS", client = "Utility";
@@ -65,10 +68,9 @@ int main(int argc, char** argv) {
       session->InitWithParams(0, transport.get(), nullptr, nullptr, nullptr, 0, 1, 1, 0);
   if (status == kZEPIONoErr) status = session->OpenBegin2();
   std::uint8_t done = 0;
-  while (status == kZEPIONoErr && !done) {
-    status = session->OpenEnd2(&done);
-    if (!done) std::this_thread::sleep_for(kStatusPause);
-  }
+  if (status == kZEPIONoErr && !session->WaitForOpenToFinish(std::chrono::minutes(1)))
+    status = ETIMEDOUT;
+  if (status == kZEPIONoErr) status = session->OpenEnd2(&done);
   if (status != kZEPIONoErr) {
     std::fprintf(stderr, "kelvo-printer-status: cannot open %s (status %d)\n", argv[1], status);
     session->Terminate();

@@ -11,6 +11,11 @@
 // once the filter has let go of the side channel, in order: it is closed
 // after the printer has read everything and closed its side. SIGTERM aborts it.
 // Exit status 0, or 1 when the printer could not be reached for 5 seconds.
+//
+// Nothing blocks the relay: print data, status and the side channel move as
+// each is ready, so a filter that never reads the back channel stalls no
+// print data (its status waits in a bounded queue, back_channel.h), and
+// SIGTERM is acted on at once, also while a control request is waiting.
 #include <cups/backend.h>
 #include <cups/cups.h>
 #include <cups/sidechannel.h>
@@ -26,9 +31,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "back_channel.h"
 #include "sideband.h"
 #include "simwire/bus.h"
 #include "simwire/line_socket.h"
@@ -44,12 +51,38 @@ constexpr auto kControlLimit = 10s;
 // The printer takes as long as its input needs to drain; this bounds it.
 constexpr auto kDrainLimit = 120s;
 constexpr int kSideChannelFd = CUPS_SC_FD;
+constexpr int kBackChannelFd = CUPS_BC_FD;
+constexpr std::size_t kInputChunk = 65536;
 
 int stopPipe[2] = {-1, -1};
 
 void onTerminate(int) {
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = write(stopPipe[1], &byte, 1);
+}
+
+bool stopRequested() {
+  pollfd stop{stopPipe[0], POLLIN, 0};
+  return poll(&stop, 1, 0) > 0;
+}
+
+// One reply line from the control channel within the limit; nothing when
+// SIGTERM came first.
+std::optional<std::string> readReply(simwire::LineSocket& control,
+                                     std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (auto line = control.readLine(0ms)) return *line;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left <= 0ms) return std::nullopt;
+    pollfd fds[2] = {{stopPipe[0], POLLIN, 0}, {control.fd(), POLLIN, 0}};
+    if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) return std::nullopt;
+    if (fds[0].revents) return std::nullopt;
+    char next;
+    if (fds[1].revents && recv(control.fd(), &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+      return std::nullopt;  // the printer closed the channel
+  }
 }
 
 struct Target {
@@ -113,19 +146,23 @@ std::optional<simwire::LineSocket> hello(const simwire::BusEntry& printer, const
 // a reset whenever a status packet was still unread here: the kernel then
 // drops the print data it has not sent yet. False when SIGTERM came first or
 // the printer did not close within the drain limit.
-bool endInOrder(simwire::LineSocket& link, const std::function<void(const std::string&)>& relay) {
+bool endInOrder(simwire::LineSocket& link, const std::function<void(const std::string&)>& relay,
+                simbackend::BackChannelQueue& backChannel) {
   if (shutdown(link.fd(), SHUT_WR) != 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + kDrainLimit;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left <= 0ms) return false;
-    pollfd fds[2] = {{stopPipe[0], POLLIN, 0}, {link.fd(), POLLIN, 0}};
-    if (poll(fds, 2, static_cast<int>(left.count())) < 0) {
+    pollfd fds[3] = {{stopPipe[0], POLLIN, 0},
+                     {link.fd(), POLLIN, 0},
+                     {backChannel.waiting() ? kBackChannelFd : -1, POLLOUT, 0}};
+    if (poll(fds, 3, static_cast<int>(left.count())) < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     if (fds[0].revents) return false;
+    if (fds[2].revents) backChannel.flush();
     if (!fds[1].revents) continue;
     auto bytes = link.readSome(0ms);
     if (!bytes) return false;
@@ -201,32 +238,40 @@ int main(int argc, char** argv) {
       [&](const std::string& line) -> std::optional<std::string> {
     const auto limit = line.starts_with("SYNC") ? kDrainLimit : kControlLimit;
     if (!control->sendAll(line + "\n")) return std::nullopt;
-    auto reply = control->readLine(std::chrono::duration_cast<std::chrono::milliseconds>(limit));
+    auto reply = readReply(*control, std::chrono::duration_cast<std::chrono::milliseconds>(limit));
     if (!reply || !reply->starts_with("OK")) return std::nullopt;
     return reply->size() > 3 ? reply->substr(3) : std::string();
   };
 
+  // The back channel: descriptor 3 when the filter gave us one.
+  simbackend::BackChannelQueue backChannel(
+      fcntl(kBackChannelFd, F_GETFD) >= 0 && scheme != BackendScheme::Ipp ? kBackChannelFd : -1);
   simwire::VstcStreamReader packets;
   auto relayToBackChannel = [&](const std::string& bytes) {
     if (scheme == BackendScheme::Ipp) return;  // its filter reads status through SNMP
     for (const auto& body : packets.feed(bytes)) {
       const std::size_t total = body.size() + 2;
-      const std::string packet =
-          std::string{static_cast<char>(total >> 8), static_cast<char>(total & 0xff)} + body;
-      cupsBackChannelWrite(packet.data(), packet.size(), 1.0);
+      backChannel.push(std::string{static_cast<char>(total >> 8), static_cast<char>(total & 0xff)} +
+                       body);
     }
   };
   relayToBackChannel(link->takeBuffered());
 
+  // Print data read from the job and not yet taken by the link. The job is
+  // read, and side-channel requests answered, only once the link took all
+  // of it: a drain then covers every byte read before it.
+  std::string printData;
   bool inputOpen = true;
   bool sideChannelOpen = fcntl(kSideChannelFd, F_GETFD) >= 0;
   bool aborted = false;
-  while (inputOpen || sideChannelOpen) {
-    pollfd fds[4] = {{stopPipe[0], POLLIN, 0},
-                     {link->fd(), POLLIN, 0},
-                     {inputOpen ? input : -1, POLLIN, 0},
-                     {sideChannelOpen ? kSideChannelFd : -1, POLLIN, 0}};
-    if (poll(fds, 4, -1) < 0) {
+  while (inputOpen || sideChannelOpen || !printData.empty()) {
+    const bool idle = printData.empty();
+    pollfd fds[5] = {{stopPipe[0], POLLIN, 0},
+                     {link->fd(), static_cast<short>(POLLIN | (idle ? 0 : POLLOUT)), 0},
+                     {inputOpen && idle ? input : -1, POLLIN, 0},
+                     {sideChannelOpen && idle ? kSideChannelFd : -1, POLLIN, 0},
+                     {backChannel.waiting() ? kBackChannelFd : -1, POLLOUT, 0}};
+    if (poll(fds, 5, -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
@@ -234,7 +279,8 @@ int main(int argc, char** argv) {
       aborted = true;
       break;
     }
-    if (fds[1].revents) {
+    if (fds[4].revents) backChannel.flush();
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
       auto bytes = link->readSome(0ms);
       if (!bytes || bytes->empty()) {
         std::fprintf(stderr, "ERROR: The printer closed the connection\n");
@@ -242,16 +288,22 @@ int main(int argc, char** argv) {
       }
       relayToBackChannel(*bytes);
     }
-    if (fds[2].revents) {
-      char buffer[65536];
-      const ssize_t got = read(input, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        inputOpen = false;
-      } else if (!link->sendAll(std::string_view(buffer, static_cast<std::size_t>(got)))) {
+    if (!printData.empty() && (fds[1].revents & POLLOUT)) {
+      const ssize_t sent =
+          send(link->fd(), printData.data(), printData.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (sent > 0) {
+        printData.erase(0, static_cast<std::size_t>(sent));
+      } else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
         std::fprintf(stderr, "ERROR: Unable to send print data\n");
         break;
       }
+    }
+    if (fds[2].revents) {
+      printData.resize(kInputChunk);
+      const ssize_t got = read(input, printData.data(), printData.size());
+      printData.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+      if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) inputOpen = false;
+      if (!printData.empty()) continue;  // the link takes it before anything else is read
     }
     if (fds[3].revents) {
       cups_sc_command_t command;
@@ -267,9 +319,13 @@ int main(int argc, char** argv) {
           linkNumber, ask);
       cupsSideChannelWrite(command, reply.status, reply.data.data(),
                            static_cast<int>(reply.data.size()), 1.0);
+      if (stopRequested()) {
+        aborted = true;
+        break;
+      }
     }
   }
-  if (!aborted) aborted = !endInOrder(*link, relayToBackChannel);
+  if (!aborted) aborted = !endInOrder(*link, relayToBackChannel, backChannel);
   if (aborted) {
     // A reset instead of an orderly close: the printer sees an aborted link.
     linger reset{1, 0};

@@ -10,8 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/core/plist.h"
+#include "suitetest/event_wait.h"
 #include "suitetest/sim_printer.h"
 
 namespace {
@@ -27,8 +30,9 @@ struct Backend {
   int output = -1;  // what it prints (discovery)
   int errors = -1;  // its status lines
 
+  // backChannel: the descriptor the backend gets as 3 (-1: /dev/null).
   Backend(const std::string& argv0, std::vector<std::string> args,
-          const std::vector<std::string>& environment) {
+          const std::vector<std::string>& environment, int backChannel = -1) {
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return;
     posix_spawn_file_actions_t actions;
@@ -36,9 +40,13 @@ struct Backend {
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    // No back channel or side channel: descriptors 3 and 4 lead nowhere, so
-    // nothing the test process holds can take their place.
-    posix_spawn_file_actions_addopen(&actions, 3, "/dev/null", O_RDWR, 0);
+    // No side channel, and no back channel unless one is given: descriptors
+    // 3 and 4 lead nowhere, so nothing the test process holds can take their
+    // place.
+    if (backChannel >= 0)
+      posix_spawn_file_actions_adddup2(&actions, backChannel, 3);
+    else
+      posix_spawn_file_actions_addopen(&actions, 3, "/dev/null", O_RDWR, 0);
     posix_spawn_file_actions_addopen(&actions, 4, "/dev/null", O_RDWR, 0);
     args.insert(args.begin(), argv0);
     std::vector<char*> argv, envp;
@@ -129,6 +137,147 @@ TEST(BackendProcess, TerminationAbortsTheLinkAndThePrinterCancelsTheJob) {
   EXPECT_EQ(backend.wait(), 0);
   auto aborted = printer.waitFor("ev=job old=1 new=2 why=link-abort");
   EXPECT_TRUE(aborted.ok()) << aborted.message();
+}
+
+// The filter reads status packets off the back channel by their length
+// words: each word, high byte first, must say where the packet ends (a
+// packet's fields end with ';' and the first begins with a tag and ':').
+TEST(BackendProcess, StatusReachesTheBackChannelAsWholePackets) {
+  auto started = suitetest::SimPrinter::start(kScenarios / "model-611.plist");
+  ASSERT_TRUE(started.ok()) << started.message();
+  auto& printer = **started;
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  Backend backend("ignored", kJobArguments,
+                  {"KELVO_SIM_BUS=" + printer.busFolder().string(),
+                   "DEVICE_URI=" + printer.deviceURI("usb")},
+                  ends[1]);
+  close(ends[1]);
+
+  // The printer sends a packet as soon as the link opens.
+  std::string stream;
+  const auto deadline = suitetest::deadlineIn(std::chrono::seconds(20));
+  auto declared = [&] {
+    return stream.size() < 2 ? std::size_t{0}
+                             : (static_cast<std::size_t>(static_cast<unsigned char>(stream[0]))
+                                << 8) |
+                                   static_cast<unsigned char>(stream[1]);
+  };
+  while ((stream.size() < 2 || stream.size() < declared()) &&
+         suitetest::waitForReadable({ends[0]}, deadline)) {
+    char buffer[4096];
+    const ssize_t n = read(ends[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    stream.append(buffer, static_cast<std::size_t>(n));
+  }
+  const std::size_t length = declared();
+  ASSERT_GE(length, 7u) << "a word and one field at least";
+  ASSERT_GE(stream.size(), length) << "the word says more than came";
+  EXPECT_EQ(stream[5], ':') << "the first field's tag";
+  EXPECT_EQ(stream[length - 1], ';') << "the packet ends where its word says";
+
+  close(backend.input);
+  backend.input = -1;
+  EXPECT_EQ(backend.wait(), 0);
+  close(ends[0]);
+}
+
+// A back channel that its filter never reads, full from the start (a
+// raster filter never reads it).
+struct FullBackChannel {
+  int read = -1, write = -1;
+  FullBackChannel() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    read = ends[0];
+    write = ends[1];
+    const int size = fcntl(write, F_SETPIPE_SZ, 4096);
+    const std::string fill(static_cast<std::size_t>(size > 0 ? size : 0), 'f');
+    if (::write(write, fill.data(), fill.size()) != static_cast<ssize_t>(fill.size())) write = -1;
+  }
+  ~FullBackChannel() {
+    for (int fd : {read, write})
+      if (fd >= 0) close(fd);
+  }
+};
+
+// A printer that reports its status every 10 ms (the least a scenario may
+// ask for): status keeps coming for the back channel while print data flows.
+struct ChattyScenario {
+  fs::path file = fs::temp_directory_path() / ("simbackend-chatty-" + std::to_string(getpid()) +
+                                               ".plist");
+  ChattyScenario() {
+    auto scenario = platform::readPropertyListFile(kScenarios / "model-352.plist");
+    if (!scenario) return;
+    platform::Value timing = (*scenario)["Timing"];
+    if (auto* entries = timing.asDictionary()) entries->set("StatusPeriodMs", platform::Value(10));
+    scenario->asDictionary()->set("Timing", timing);
+    platform::writePropertyListFile(file, *scenario);  // a missing file fails the start
+  }
+  ~ChattyScenario() { fs::remove(file); }
+};
+
+int LinkOf(const std::string& event) {
+  const std::size_t at = event.find(" link=");
+  return at == std::string::npos ? -1 : std::atoi(event.c_str() + at + 6);
+}
+
+// With a back channel nobody reads and status coming every 10 ms, the print
+// data still flows whole and SIGTERM still ends the backend: relaying status
+// never waits for the back channel. (Waiting on it, the backend fell a second
+// behind per status packet, so neither the data nor the end ever came.)
+TEST(BackendProcess, AFullBackChannelHoldsUpNeitherPrintDataNorTermination) {
+  ::signal(SIGPIPE, SIG_IGN);  // a backend that has gone is seen as a failed write
+  const ChattyScenario scenario;
+  const struct Case {
+    const char* name;
+    bool terminate;  // SIGTERM in the middle of the job; else the data ends
+  } cases[] = {{"the job's data ends", false}, {"SIGTERM", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto started = suitetest::SimPrinter::start(scenario.file);
+    ASSERT_TRUE(started.ok()) << started.message();
+    auto& printer = **started;
+    ASSERT_TRUE(printer.mark());
+    const FullBackChannel backChannel;
+    ASSERT_GE(backChannel.write, 0);
+    Backend backend("ignored", kJobArguments,
+                    {"KELVO_SIM_BUS=" + printer.busFolder().string(),
+                     "DEVICE_URI=" + printer.deviceURI("kelvovqnetwork")},
+                    backChannel.write);
+    const suitetest::ProcessEndWatch end(backend.pid);
+    auto opened = printer.waitFor("ev=link-open kind=pipe");
+    ASSERT_TRUE(opened.ok()) << opened.message();
+
+    const std::string startJob =
+        "<?xml version=\"1.0\"?><cmd xmlns:tolm=\"urn:x\"><tolm:contents><tolm:operation>"
+        "StartJob</tolm:operation><tolm:param_set servicetype=\"print\"/></tolm:contents></cmd>";
+    const std::string job = startJob + std::string(8u << 20, 'U');  // 8 MiB of print data
+    std::thread feeding([&] {
+      for (std::size_t at = 0; at < job.size();) {
+        const ssize_t n = write(backend.input, job.data() + at, job.size() - at);
+        if (n <= 0) break;  // the backend has gone (SIGTERM)
+        at += static_cast<std::size_t>(n);
+      }
+      close(backend.input);
+      backend.input = -1;
+    });
+    if (c.terminate) {
+      EXPECT_TRUE(printer.waitFor("ev=print-data"));
+      kill(backend.pid, SIGTERM);
+    }
+    const bool ended = end.waitForEnd(suitetest::deadlineIn(std::chrono::seconds(60)));
+    EXPECT_TRUE(ended) << "the backend did not end";
+    if (!ended) kill(backend.pid, SIGKILL);
+    feeding.join();
+    EXPECT_EQ(backend.wait(), 0) << Backend::readAll(backend.errors);
+    if (c.terminate) {
+      EXPECT_TRUE(printer.waitFor("ev=link-abort"));
+    } else {
+      EXPECT_TRUE(printer.waitFor("ev=link-close"));
+      EXPECT_EQ(printer.linkInput(LinkOf(*opened)), job) << "the printer got all of the job";
+    }
+  }
 }
 
 }  // namespace

@@ -95,7 +95,10 @@ class TQKPrinterIO : public TZEPIOBase {
 
   ZEPIOStatus Read(char* buffer, std::uint64_t* length, std::uint8_t* endFlag);
   ZEPIOStatus RDCheckError();
+  // Ends the reads that wait on the printer (kinds 2 and 3, see the .cpp),
+  // and keeps ending them until ReadResume or the next open.
   ZEPIOStatus ReadCancel();
+  ZEPIOStatus ReadResume();
   ZEPIOStatus EndWrite();
 
   ZEPIOStatus Status(std::optional<std::string>* statusText);
@@ -140,6 +143,11 @@ class TQKPrinterIO : public TZEPIOBase {
   void JoinOpenThread();
   void ReleaseTransport();
   void SetSoftResetTwice(std::int64_t pauseBetween);
+  ZEPIOStatus SetReadQuitFlag(const char* key);
+  // The status thread of an IPP printer may be walking an SNMP table, row by
+  // row for thousands of rows with seconds each: a close ends the walk at
+  // its next row instead of waiting for it. The next open clears the flag.
+  void CancelSNMPWalk();
   template <class Call>
   ZEPIOStatus AttributeCall(Call call);
   // Called with the session mutex held.

@@ -10,10 +10,13 @@
 // A write waits for the pipe with poll() and gives up when the link is
 // aborted (Close with a non-zero mode, or Terminate), so a stalled printer
 // never holds a cancel. After "ZEPIOAttrClosePipe" standard output is
-// /dev/null and every later write fails.
+// /dev/null and every later write fails. A backend that has gone never ends
+// the process: SIGPIPE is held off in the writing thread, so a write answers
+// EPIPE and a side-channel request counts as timed out.
 #pragma once
 
 #include <printerio/TZEPIOGenericIO.h>
+#include <printerio/ZEPIOSideChannelAnswers.h>
 
 #include <atomic>
 #include <cstdint>
@@ -78,13 +81,16 @@ class TZEPIOBackend : public TZEPIOGenericIO {
   // Side-channel operations.
   ZEPIOStatus SoftReset();
   ZEPIOStatus DrainOutput();
-  // One SNMP value: 1 with the value (zero-terminated) and *length its size;
-  // 2 cancelled, 3 no exchange, 5 bad request or answer, 6 value too long,
-  // -2 an answer to another object, other side-channel statuses as they come.
+  // One SNMP value: kSNMPGotValue with the value (zero-terminated) and
+  // *length its size; otherwise kSNMPCancelled, kSNMPNoExchange,
+  // kSNMPBadMessage (a bad request or answer), kSNMPValueTooLong,
+  // kSNMPStaleAnswer (an answer to another object), or another side-channel
+  // status as it comes (ZEPIOSideChannelAnswers.h).
   ZEPIOStatus IOBackendSNMPGet(const char* identifier, char* buffer, std::uint64_t* length,
                                double timeout);
-  // Reads a table row by row: 1 at its end (an empty row), -1 cancelled,
-  // 3 after four failed retries, or the failure of a row.
+  // Reads a table row by row: kSNMPTableEnd at its end (an empty row),
+  // kSNMPTableCancelled, kSNMPNoExchange after four failed retries, or the
+  // failure of a row.
   ZEPIOStatus GetSNMPData(const std::string& identifier, std::vector<platform::Data>* rows);
   ZEPIOStatus GetCapability(const platform::Value& input, platform::Value* value);
   ZEPIOStatus CreateDeviceIDCFString(platform::Value* value);
@@ -113,10 +119,12 @@ class TZEPIOBackend : public TZEPIOGenericIO {
 
  private:
   ZEPIOStatus WaitWritable();
-  // A GET_STATE exchange: 0 with the answer, or the failure; *answered false
-  // when there is no value.
-  ZEPIOStatus RequestState(platform::Data* answer, bool* answered);
-  // Repeats an SNMP request as GetSNMPData does; 1 with the value.
+  // A side-channel request for a value (command: a cups_sc_command_t) with
+  // an answer area of capacity bytes: 0 with *answered and the answer, or
+  // the failure; *answered false when there is no value.
+  ZEPIOStatus RequestValue(int command, std::size_t capacity, platform::Data* answer,
+                           bool* answered);
+  // Repeats an SNMP request as GetSNMPData does; kSNMPGotValue with the value.
   ZEPIOStatus SNMPGetWithRetries(const std::string& identifier, std::vector<char>& buffer,
                                  std::uint64_t* length);
   std::int16_t CommunicationKind();

@@ -61,6 +61,19 @@ class TZEPIOBackendUT : public TZEPIOBackend {
                                                    std::int16_t queuingMode);
 
   pid_t BackendProcessID() const { return backendPID_; }
+
+  // Closes *fd unless it is -1, and sets it to -1.
+  static void safeClose(int* fd);
+  // Closes every descriptor from first up (below the open-file limit).
+  static void closeAllFiles(int first);
+  // The process's open-file limit: 0, or the error number with 256 as the
+  // limit when it cannot be read.
+  static ZEPIOStatus getMaxOpenFiles(int* maximum);
+  // Closes the given descriptors that are not -1 (and sets them to -1), then
+  // waits without a limit for the backend to end. Only the transport's own
+  // backend is waited for: the host's other children are not the library's
+  // to reap. 0, or the error number of the wait.
+  ZEPIOStatus waitFinishIO(int descriptors[5]);
   // How long Terminate waits after SIGTERM before SIGKILL.
   void SetKillGrace(std::chrono::milliseconds grace) { killGrace_ = grace; }
 
@@ -69,6 +82,17 @@ class TZEPIOBackendUT : public TZEPIOBackend {
 
  private:
   using Descriptors = std::array<int, 5>;
+  struct ChildPlan;
+
+  // Starts the backend: the error number when the program is not executable
+  // or fork() fails (*processID 0 then), else 0 with the child's ID. The
+  // child runs execWithRedirection and ends with status 255 when that returns.
+  static ZEPIOStatus execOnChild(const ChildPlan& plan, pid_t* processID);
+  // In the child: the job's data on 0, /dev/null on 1 and 2, the back and
+  // side channels on 3 and 4 (non-blocking), nothing else open, then the
+  // backend program. Returns only when that fails, with the error number.
+  // Only async-signal-safe calls: the plan was prepared before fork().
+  static ZEPIOStatus execWithRedirection(const ChildPlan& plan);
 
   static ZEPIOStatus SaveFileDescriptors(Descriptors& saved);
   static void RestoreFileDescriptors(Descriptors& saved);

@@ -82,6 +82,15 @@ class TZEPIOIOModuleUT : public TZEPIOGenericIO {
                                    std::shared_ptr<platform::Plugin>* plugIn,
                                    std::shared_ptr<IOMInterface>* interface, std::string* deviceURI,
                                    std::string* scheme);
+  // Lets go of a plug-in that LoadIOMPlugIn gave: the interface first, then
+  // the plug-in; 0. Terminate does the same for the transport's own.
+  static ZEPIOStatus ReleaseIOMPlugIn(std::shared_ptr<platform::Plugin>* plugIn,
+                                      std::shared_ptr<IOMInterface>* interface);
+  // The printer ID (queue name) of the local print server's first printer
+  // whose device URI equals deviceURI, or nothing; the print system's status
+  // of the printer list.
+  static ZEPIOStatus CopyPrintQueueNameOfDeviceURI(const std::string& deviceURI,
+                                                   std::optional<std::string>* queueName);
 
   // The creator's table, when one was given (tests and the factory's record).
   const IOMProcs* CreatorProcs() const { return creatorProcs_; }

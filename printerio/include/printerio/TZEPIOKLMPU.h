@@ -6,8 +6,8 @@
 // collecting the printer's answer, with bounded retries and pauses.
 //
 // Every loop of this transport ends at the quit flag ("ZEPIOAttrSetQuitFlag",
-// cleared by Open): waits for the resolver, busy retries, pauses between
-// attempts. Busy retries are bounded; an answer collected over several
+// cleared by Open and "ZEPIOAttrClearQuitFlag"): waits for the resolver,
+// busy retries, pauses between attempts. Busy retries are bounded; an answer collected over several
 // pieces is refused (EMSGSIZE) once it passes 65,535 bytes. A resolver that
 // does not answer in time is abandoned (it finishes on its own), never
 // cancelled. Pauses run on an injected clock.
@@ -78,6 +78,10 @@ class TZEPIOKLMPU : public TZEPIOGenericIO {
   // or no factory of its type gives the interface.
   static ZEPIOStatus LoadKLMPU2PlugIn(std::shared_ptr<platform::Plugin>* plugIn,
                                       std::shared_ptr<KLMPUInterface>* interface);
+  // Deletes the interface object, then lets the plug-in go; 0. Terminate
+  // does the same for the transport's own.
+  static ZEPIOStatus ReleaseKLMPU2PlugIn(std::shared_ptr<platform::Plugin>* plugIn,
+                                         std::shared_ptr<KLMPUInterface>* interface);
   // The direct URI of source: 0, or -7 when there is none or the quit flag
   // or the time-out ended the wait.
   ZEPIOStatus ResolveDeviceURI(const std::string& source, std::string* destination);
@@ -99,9 +103,14 @@ class TZEPIOKLMPU : public TZEPIOGenericIO {
  private:
   struct ResolverState;
   struct Attempt;
+  // The resolver's worker: asks the resolver for uri's direct URI and hands
+  // the answer to whoever still waits in state.
+  static void ResolveURIThread(std::shared_ptr<ResolverState> state, Resolver resolver,
+                               std::string uri);
   // Pauses on the clock; false when the quit flag ended the pause.
   bool Pause(platform::Clock::Duration duration);
   bool QuitRequested() const;
+  void ClearQuitFlag();
   std::shared_ptr<platform::Sleeper> CurrentQuit() const;
   bool TableReady() const { return loaded_.load(); }
   void* BeginHandleUse();

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <mutex>
 
 namespace printerio {
@@ -34,9 +35,20 @@ class TZEPIORWBase : public TZEPIOBase {
                           std::int64_t microseconds);
   static void MicrosecondsToTimespec(std::int64_t microseconds, struct timespec* time);
 
+  // Called on the buffer's thread each time it has recorded an error of the
+  // link, so that a caller can wait for that instead of asking CheckError
+  // again and again. Set before Open.
+  using ErrorHook = std::function<void(ZEPIOStatus)>;
+  void SetErrorHook(ErrorHook hook) { errorHook_ = std::move(hook); }
+
  protected:
   TZEPIORWBase() = default;
   ~TZEPIORWBase() override = default;
+  // Stores the thread's error under its mutex, then tells the hook.
+  void RecordThreadError(std::mutex& mutex, std::int32_t& variable, ZEPIOStatus status);
+
+ private:
+  ErrorHook errorHook_;
 };
 
 }  // namespace printerio

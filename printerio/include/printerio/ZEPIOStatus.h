@@ -50,6 +50,8 @@ inline constexpr const char* kUSBIOMResetOnAbort = "USBIOMResetOnAbort";
 inline constexpr const char* kUSBBackendDrainOutput = "USBBackendDrainOutput";
 inline constexpr const char* kZEPIOAttrClosePipe = "ZEPIOAttrClosePipe";
 inline constexpr const char* kZEPIOAttrSetQuitFlag = "ZEPIOAttrSetQuitFlag";
+// Lets waits go on again after the quit flag (the session's ReadResume).
+inline constexpr const char* kZEPIOAttrClearQuitFlag = "ZEPIOAttrClearQuitFlag";
 inline constexpr const char* kZEPIOAttrTolmGetStatusCommType = "ZEPIOAttrTolmGetStatusCommType";
 inline constexpr const char* kZEPIOAttrTolmGetCapabilityCommType =
     "ZEPIOAttrTolmGetCapabilityCommType";

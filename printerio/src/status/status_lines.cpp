@@ -13,7 +13,8 @@ bool IsFieldCharacter(unsigned char c) {
          c == '-';
 }
 
-// Well-formed UTF-8 without control characters (C0, DEL).
+}  // namespace
+
 bool IsPrintableUTF8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
@@ -47,8 +48,6 @@ bool IsPrintableUTF8(std::string_view text) {
   return true;
 }
 
-}  // namespace
-
 std::string ReasonBase(std::string_view category) {
   return std::string(SUITE_VENDOR_PREFIX) + ".vqprinter." + std::string(category);
 }
@@ -74,6 +73,9 @@ void AppendReasonField(std::string& keyword, std::string_view name, std::string_
 }
 
 std::string QuotedMarkerName(std::string_view name) {
+  // A control character or broken UTF-8 would make the whole line
+  // unwritable (WriteStatusLine refuses it): only this name is left out.
+  if (!IsPrintableUTF8(name)) return {};
   // The scheduler splits the value at commas outside quotes and keeps what
   // stands inside a value's quotes as it is (a backslash there escapes
   // nothing), so the name is quoted with the quotation mark it does not hold.

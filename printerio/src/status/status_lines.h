@@ -19,6 +19,8 @@ std::string ReasonBase(std::string_view category);
 
 // A reason keyword's field value: only [A-Za-z0-9_-].
 bool IsReasonFieldValue(std::string_view value);
+// Well-formed UTF-8 without control characters (C0, DEL).
+bool IsPrintableUTF8(std::string_view text);
 // A whole reason keyword: fields joined by dots, at most 254 bytes.
 bool IsReasonKeyword(std::string_view keyword);
 // Appends "." + name + value when value may stand in a keyword.
@@ -26,7 +28,8 @@ void AppendReasonField(std::string& keyword, std::string_view name, std::string_
 
 // A marker name as it stands in an ATTR: line, quoted for both unquoting
 // steps of the scheduler (option parsing, then the attribute's values);
-// empty for a name that holds both quotation marks.
+// empty for a name that holds both quotation marks, a control character or
+// broken UTF-8.
 std::string QuotedMarkerName(std::string_view name);
 
 // Writes label + text + line feed to standard error in one write, unless the

@@ -205,17 +205,20 @@ int TQKStatusNotification::NotifyReasonMaintenanceSettings(const platform::Value
   if (settings == lastSettings_) return 0;
   const std::string base = ReasonBase("setting");
   ClearPrinterStateReason(0, base);
-  std::vector<std::string> keywords{JobKeyword(base, jobID)};
-  const auto* dictionary = settings.asDictionary();
-  keywords.push_back(CountKeyword(base, dictionary ? dictionary->size() : 0));
-  if (dictionary) {
+  std::vector<std::string> entries;
+  if (const auto* dictionary = settings.asDictionary()) {
     for (const auto& [key, value] : *dictionary) {
       std::string name, text;
       // A value that may not stand in a keyword drops the whole keyword.
-      if (SettingField(key, value, name, text) && status::IsReasonFieldValue(text))
-        keywords.push_back(base + "." + name + text);
+      if (!SettingField(key, value, name, text) || !status::IsReasonFieldValue(text)) continue;
+      std::string keyword = base + "." + name + text;
+      if (status::IsReasonKeyword(keyword)) entries.push_back(std::move(keyword));
     }
   }
+  // The count is of the keywords written: a reader waits for that many
+  // (keys outside the table and values such as "22:00" add none).
+  std::vector<std::string> keywords{JobKeyword(base, jobID), CountKeyword(base, entries.size())};
+  keywords.insert(keywords.end(), entries.begin(), entries.end());
   return ReportCategory(lastSettings_, settings, std::move(keywords));
 }
 

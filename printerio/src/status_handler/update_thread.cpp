@@ -83,6 +83,9 @@ std::optional<std::string> TQKStatusHandler::ReadOverride(const char* name) cons
 
 int TQKStatusHandler::StartUpdate() {
   if (updateThread_.joinable()) return 0;
+  // The last EndUpdate cancelled the session's pending reads; the new thread
+  // reads again (the queue setup tool restarts it on the open session).
+  if (session_) session_->ReadResume();
   {
     std::lock_guard lock(controlLock_);
     updateSession_ = session_;
