@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "failure_report.h"
 #include "platform/printing/cups_ppd.h"
 #include "queuesetup/translations.h"
 #include "statuskit/Statuskit.h"
+#include "text_encoding.h"
 
 namespace queuesetup {
 
@@ -130,10 +132,10 @@ int writeReasonTexts(AutoSetupContext* context, statuskit::Statuskit& interprete
       const auto text = stringOf(*entry, statuskit::kKelvoVQReasonText);
       if (!keyword || !text) continue;
       if (context->generatedMode() && text->size() > kMaxReasonTextBytes) {
-        std::fprintf(stderr,
-                     "\nIPPREASON_BYTE_OVER(MAX size=%d bytes): lang=%s, key=%s, size=%ld bytes\n",
-                     static_cast<int>(kMaxReasonTextBytes), code != nullptr ? code : "English",
-                     keyword->c_str(), static_cast<long>(text->size()));
+        AutoSetupNoteFailure(
+            "IPPREASON_BYTE_OVER(MAX size=%d bytes): lang=%s, key=%s, size=%ld bytes",
+            static_cast<int>(kMaxReasonTextBytes), code != nullptr ? code : "English",
+            AutoSetupQuoted(*keyword).c_str(), static_cast<long>(text->size()));
         status = kAutoSetupFailed;
       }
       const auto anchor = stringOf(*entry, statuskit::kKelvoVQHelpAnchor);
@@ -262,10 +264,14 @@ int AutoSetupCopyBackendMessages(AutoSetupContext* context) {
   // check measures them).
   const std::vector<std::string_view> lines = linesOf(std::string_view(old).substr(*block));
   context->output.print("\n%.*s\n", static_cast<int>(lines.front().size()), lines.front().data());
+  std::string copied;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    context->output.append(lines[i]);
-    context->output.append("\n");
+    copied.append(lines[i]);
+    copied.append("\n");
   }
+  // Its main-line texts (the marker names) are in the old PPD's encoding;
+  // the new PPD's are written from UTF-8, as every other text.
+  context->output.append(AutoSetupDecodeMainTexts(context->oldPPD, copied));
   return kAutoSetupNoErr;
 }
 

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "failure_report.h"
 #include "platform/printing/cups_ppd.h"
+#include "ppd_line_search.h"
+#include "text_encoding.h"
 
 namespace queuesetup {
 
@@ -102,7 +105,11 @@ bool AutoSetupCopyPPDText(ppd_file_t* ppd, const char* keyword, const char* choi
       found = c->text;
     }
   } else if (ppd_attr_t* attr = platform::ppd::findAttr(ppd, keyword, choice)) {
-    found = attr->text;
+    // An attribute's text is as the file holds it, an option's in UTF-8.
+    const std::string decoded = AutoSetupAttributeText(ppd, attr->text);
+    if (decoded.empty()) return false;
+    *text = std::string(cutAtCharacter(decoded, size - 1));
+    return true;
   }
   if (found == nullptr || found[0] == '\0') return false;
   *text = std::string(cutAtCharacter(found, size - 1));
@@ -180,10 +187,9 @@ int AutoSetupWriteTranslations(AutoSetupContext* context) {
     for (const AutoSetupTranslationEntry& entry : context->translations->entries) {
       std::string text;
       if (!entryText(context, entry, &text)) {
-        std::fprintf(stderr,
-                     "ERROR:Kelvo AutoSetup Tool:no %s text for %s %s (table %s, number %d)\n",
-                     language.code, entry.keyword.c_str(), entry.name.c_str(),
-                     entry.table ? entry.table->c_str() : "-", entry.number);
+        AutoSetupNoteFailure("no %s text for %s %s (table %s, number %d)", language.code,
+                             entry.keyword.c_str(), entry.name.c_str(),
+                             entry.table ? entry.table->c_str() : "-", entry.number);
         AutoSetupUnloadLocalization(context);
         return kAutoSetupFailed;
       }
@@ -200,75 +206,6 @@ int AutoSetupWriteTranslations(AutoSetupContext* context) {
 
 namespace {
 
-constexpr std::size_t kPPDLineRead = 256;
-
-bool isBackendMessagesLine(const char* line) {
-  return std::strncmp(line, kBackendMessagesLine, std::strlen(kBackendMessagesLine)) == 0;
-}
-
-// The old PPD file read as text, keeping a line position across searches:
-// each search resumes after its previous hit and wraps around once.
-class PPDLineSearch {
- public:
-  explicit PPDLineSearch(const char* path)
-      : file_(path != nullptr ? cupsFileOpen(path, "r") : nullptr) {}
-  ~PPDLineSearch() {
-    if (file_ != nullptr) cupsFileClose(file_);
-  }
-  PPDLineSearch(const PPDLineSearch&) = delete;
-  PPDLineSearch& operator=(const PPDLineSearch&) = delete;
-  bool isOpen() const { return file_ != nullptr; }
-
-  // AutoSetupFindPPDLine: the text after the key up to the next ":".
-  std::optional<std::string> find(const std::string& key) {
-    char line[kPPDLineRead];
-    std::size_t count = position_;
-    while (cupsFileGets(file_, line, sizeof line) != nullptr) {
-      ++count;
-      if (isBackendMessagesLine(line)) break;
-      if (auto text = match(line, key)) {
-        position_ = count;
-        return text;
-      }
-    }
-    cupsFileRewind(file_);
-    std::size_t read = 0;
-    while (read < position_ && cupsFileGets(file_, line, sizeof line) != nullptr) {
-      ++read;
-      if (auto text = match(line, key)) {
-        position_ = read;
-        return text;
-      }
-    }
-    // Back to where the next forward search starts.
-    cupsFileRewind(file_);
-    for (std::size_t i = 0; i < position_ && cupsFileGets(file_, line, sizeof line) != nullptr;
-         ++i) {
-    }
-    return std::nullopt;
-  }
-
- private:
-  static std::optional<std::string> match(const char* line, const std::string& key) {
-    const char* hit = std::strstr(line, key.c_str());
-    if (hit == nullptr) return std::nullopt;
-    const char* text = hit + key.size();
-    const char* colon = std::strchr(text, ':');
-    if (colon == nullptr) return std::nullopt;
-    return std::string(text, static_cast<std::size_t>(colon - text));
-  }
-
-  cups_file_t* file_;
-  std::size_t position_ = 0;
-};
-
-// Whether libcups reads text as the translation of a line: it refuses any
-// control character but the tab.
-bool isReadableTranslation(std::string_view text) {
-  return std::none_of(text.begin(), text.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < ' ' && c != '\t'; });
-}
-
 bool isPaperKeyword(const std::string& keyword) {
   return keyword == "PageSize" || keyword == "PageRegion" || keyword == "ImageableArea" ||
          keyword == "PaperDimension";
@@ -277,7 +214,7 @@ bool isPaperKeyword(const std::string& keyword) {
 }  // namespace
 
 int AutoSetupWriteTranslationsFromPPD(AutoSetupContext* context) {
-  PPDLineSearch search(context->ppdPath);
+  AutoSetupPPDLineSearch search(context->ppdPath);
   if (!search.isOpen()) return kAutoSetupNoErr;
   for (const AutoSetupLanguage& language : AutoSetupReadPPDLanguages(context->oldPPD, 256)) {
     AutoSetupLoadLocalization(context, language.localization);
@@ -296,7 +233,7 @@ int AutoSetupWriteTranslationsFromPPD(AutoSetupContext* context) {
         // one (the search also finds text inside quoted values) is not
         // copied: the localized text takes its place.
         auto found = search.find(std::string(firstCharacters(searchKey, 255)));
-        if (found && isReadableTranslation(*found)) {
+        if (found && AutoSetupIsReadableTranslation(*found)) {
           context->output.append(
               AutoSetupTranslationLine(language.code, entry.keyword, entry.name, *found));
           continue;
@@ -304,6 +241,9 @@ int AutoSetupWriteTranslationsFromPPD(AutoSetupContext* context) {
       }
       std::string text;
       if (!entryText(context, entry, &text)) {
+        AutoSetupNoteFailure("no %s text for %s %s (table %s, number %d)", language.code,
+                             entry.keyword.c_str(), entry.name.c_str(),
+                             entry.table ? entry.table->c_str() : "-", entry.number);
         AutoSetupUnloadLocalization(context);
         return kAutoSetupFailed;
       }

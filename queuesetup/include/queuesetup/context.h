@@ -103,6 +103,9 @@ struct AutoSetupContext {
 
   const char* modelName = nullptr;
   std::int16_t modelID = 0;
+  // The model table's own spelling of the model's name (the name given is
+  // matched without regard to case): installed files are named after it.
+  std::string modelTableName;
   std::int64_t hasDatabaseGroup = 0;
   std::unique_ptr<AutoSetupDatabaseGroupInfo> databaseGroupInfo;
   std::unique_ptr<AutoSetupDeviceInfo> deviceInfo;
@@ -155,6 +158,9 @@ std::int64_t AutoSetupClassifyDeviceURI(const char* deviceURI, const AutoSetupDe
 // The refused-URI rule of the tool: a URI libcups cannot split, or one
 // holding a quotation mark, a control character or a non-ASCII byte.
 bool AutoSetupDeviceURIIsSafe(const char* deviceURI);
+// The URI with the password of its user information left out
+// ("ipp://bob:secret@host/" gives "ipp://bob@host/"); any other URI as it is.
+std::string AutoSetupURIWithoutPassword(std::string_view uri);
 
 // Context and media data (context.cpp).
 int AutoSetupCreateContext(std::unique_ptr<AutoSetupContext>* context, const char* modelName,
