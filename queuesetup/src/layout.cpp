@@ -400,7 +400,7 @@ void writeQueueMediaNames(AutoSetupContext* context, const char* code,
       }
     }
     if (text && AutoSetupIsReadableTranslation(*text))
-      context->output.append(AutoSetupTranslationLine(code, "KLVQMediaType", id, *text));
+      AutoSetupAppendTranslationLine(context->output, code, "KLVQMediaType", id, *text);
   }
 }
 
@@ -455,7 +455,7 @@ int writeMediaTypeTranslations(AutoSetupContext* context) {
       }
       const std::string key = formatText(
           "%lu", static_cast<unsigned long>(context->mediaIDs[static_cast<std::size_t>(i)]));
-      context->output.append(AutoSetupTranslationLine(code, "KLVQMediaType", key, name));
+      AutoSetupAppendTranslationLine(context->output, code, "KLVQMediaType", key, name);
     }
     return kAutoSetupNoErr;
   };

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "failure_report.h"
-#include "queuesetup/context.h"
+#include "queuesetup/run.h"
 
 int main(int argc, char** argv) {
   // Descriptors 0 to 4 must be open before anything is written: a closed
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
 
   std::string ppd;
   const int status = queuesetup::AutoSetupRun(argc, argv, &ppd);
-  if (status == queuesetup::kAutoSetupNoErr) {
+  if (status == 0) {
     errno = 0;
     if (std::fwrite(ppd.data(), 1, ppd.size(), stdout) != ppd.size() || std::fflush(stdout) != 0) {
       const int error = errno;

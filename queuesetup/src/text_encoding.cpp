@@ -1,7 +1,9 @@
 #include "text_encoding.h"
 
+#include <algorithm>
 #include <cstring>
-#include <functional>
+#include <optional>
+#include <utility>
 
 #include "platform/printing/cups_ppd.h"
 #include "queuesetup/translations.h"
@@ -54,61 +56,65 @@ bool declaresLatin1(ppd_file_t* ppd) {
          std::strcmp(encoding->value, "ISOLatin1") == 0;
 }
 
+bool hasEightBitByte(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Where the text of a main line is: "*OpenGroup: name/text" to the line's
+// end, "*Keyword option/text: value" between the slash and the colon; none
+// for a translation line or a line without text.
+std::optional<std::pair<std::size_t, std::size_t>> mainTextOf(std::string_view line,
+                                                              std::size_t colon) {
+  const std::size_t keywordEnd = line.find_first_of(" :");
+  const std::string_view keyword = line.substr(1, keywordEnd - 1);
+  if (keyword == "OpenGroup" || keyword == "OpenSubGroup") {
+    const std::size_t slash = line.find('/', colon);
+    if (slash == std::string_view::npos) return std::nullopt;
+    return std::pair{slash + 1, line.find_last_not_of("\r\n") + 1};
+  }
+  if (line[keywordEnd] != ' ' || AutoSetupIsTranslationKeyword(keyword)) return std::nullopt;
+  const std::size_t slash = line.substr(0, colon).find('/', keywordEnd);
+  if (slash == std::string_view::npos) return std::nullopt;
+  return std::pair{slash + 1, colon};
+}
+
 // Calls convert on the text of every main line of a PPD (or of some of its
 // lines) and returns the lines with the converted texts. Lines are found as
 // libcups finds them: a line end inside a quoted value continues the value,
-// and those continued lines are value, not text.
-std::string convertMainTexts(std::string_view ppd,
-                             const std::function<std::string(std::string_view)>& convert) {
+// and those continued lines are value, not text. Only lines with a byte
+// above ASCII can change; the text is copied from the first one on.
+template <typename Convert>
+std::optional<std::string> convertMainTexts(std::string_view ppd, Convert convert) {
   std::string out;
-  out.reserve(ppd.size());
+  std::size_t copiedUpTo = 0;  // ppd[0, copiedUpTo) is in out
   bool inValue = false;
   std::size_t start = 0;
   while (start < ppd.size()) {
     std::size_t end = ppd.find('\n', start);
     end = end == std::string_view::npos ? ppd.size() : end + 1;
     const std::string_view line = ppd.substr(start, end - start);
+    const std::size_t lineStart = start;
     start = end;
     const bool statement = !inValue && line.starts_with('*') && !line.starts_with("*%");
-    // Where the quoted value of this line leaves off: an odd number of
-    // quotation marks after the first colon opens or closes a value.
+    // An odd number of quotation marks (after the first colon of a
+    // statement) opens or closes a value.
     const std::size_t colon = statement ? line.find(':') : std::string_view::npos;
-    std::size_t quotes = 0;
-    for (std::size_t i = inValue ? 0 : (colon == std::string_view::npos ? line.size() : colon);
-         i < line.size(); ++i)
-      if (line[i] == '"') ++quotes;
+    const std::size_t counted =
+        inValue ? 0 : (colon == std::string_view::npos ? line.size() : colon);
     const bool wasInValue = inValue;
-    if (quotes % 2 == 1) inValue = !inValue;
-    if (!statement || wasInValue || colon == std::string_view::npos) {
-      out.append(line);
+    if (std::count(line.begin() + static_cast<std::ptrdiff_t>(counted), line.end(), '"') % 2 == 1)
+      inValue = !inValue;
+    if (!statement || wasInValue || colon == std::string_view::npos || !hasEightBitByte(line))
       continue;
-    }
-    const std::size_t keywordEnd = line.find_first_of(" :");
-    const std::string_view keyword = line.substr(1, keywordEnd - 1);
-    std::size_t textStart = std::string_view::npos, textEnd = std::string_view::npos;
-    if (keyword == "OpenGroup" || keyword == "OpenSubGroup") {
-      // "*OpenGroup: name/text": the text runs to the line's end.
-      const std::size_t slash = line.find('/', colon);
-      if (slash != std::string_view::npos) {
-        textStart = slash + 1;
-        textEnd = line.find_last_not_of("\r\n") + 1;
-      }
-    } else if (line[keywordEnd] == ' ' && !AutoSetupIsTranslationKeyword(keyword)) {
-      // "*Keyword option/text: value".
-      const std::size_t slash = line.substr(0, colon).find('/', keywordEnd);
-      if (slash != std::string_view::npos) {
-        textStart = slash + 1;
-        textEnd = colon;
-      }
-    }
-    if (textStart == std::string_view::npos || textEnd < textStart) {
-      out.append(line);
-      continue;
-    }
-    out.append(line.substr(0, textStart));
-    out.append(convert(line.substr(textStart, textEnd - textStart)));
-    out.append(line.substr(textEnd));
+    const auto text = mainTextOf(line, colon);
+    if (!text || text->second < text->first) continue;
+    out.append(ppd.substr(copiedUpTo, lineStart + text->first - copiedUpTo));
+    out.append(convert(line.substr(text->first, text->second - text->first)));
+    copiedUpTo = lineStart + text->second;
   }
+  if (copiedUpTo == 0) return std::nullopt;  // nothing to convert
+  out.append(ppd.substr(copiedUpTo));
   return out;
 }
 
@@ -150,13 +156,15 @@ bool AutoSetupIsTranslationKeyword(std::string_view keyword) {
   return false;
 }
 
-std::string AutoSetupEncodeMainTexts(std::string_view ppd) {
-  return convertMainTexts(ppd, AutoSetupLatin1FromUTF8);
+std::string AutoSetupEncodeMainTexts(std::string ppd) {
+  auto converted = convertMainTexts(ppd, AutoSetupLatin1FromUTF8);
+  return converted ? std::move(*converted) : std::move(ppd);
 }
 
 std::string AutoSetupDecodeMainTexts(ppd_file_t* ppd, std::string_view lines) {
   if (!declaresLatin1(ppd)) return std::string(lines);
-  return convertMainTexts(lines, AutoSetupUTF8FromLatin1);
+  auto converted = convertMainTexts(lines, AutoSetupUTF8FromLatin1);
+  return converted ? std::move(*converted) : std::string(lines);
 }
 
 std::string AutoSetupAttributeText(ppd_file_t* ppd, const char* text) {

@@ -26,7 +26,7 @@ std::string AutoSetupUTF8FromLatin1(std::string_view latin1);
 bool AutoSetupIsTranslationKeyword(std::string_view keyword);
 
 // The PPD text with every main-line text turned from UTF-8 into Latin-1.
-std::string AutoSetupEncodeMainTexts(std::string_view ppd);
+std::string AutoSetupEncodeMainTexts(std::string ppd);
 // Lines of an old PPD with their main-line texts in UTF-8, from the
 // encoding that PPD declares.
 std::string AutoSetupDecodeMainTexts(ppd_file_t* ppd, std::string_view lines);

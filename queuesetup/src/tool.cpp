@@ -226,7 +226,7 @@ int AutoSetupRun(int argc, const char* const* argv, std::string* ppdText) {
   std::string ppd;
   if (status == kAutoSetupNoErr) {
     // The texts of main lines go out in the encoding the PPD declares.
-    ppd = AutoSetupEncodeMainTexts(context->output.text());
+    ppd = AutoSetupEncodeMainTexts(context->output.take());
     // Every line is measured: libcups refuses a whole PPD with one line too
     // long.
     std::size_t line = 0;

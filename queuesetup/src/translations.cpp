@@ -41,8 +41,7 @@ int AutoSetupCreateTranslationList(std::int16_t modelID,
 int AutoSetupLoadLocalization(AutoSetupContext* context, const char* localization) {
   AutoSetupTranslationList* list = context->translations.get();
   if (list == nullptr) return kAutoSetupNoErr;
-  list->localizationLoaded =
-      VQPDELSLoadLocalizableStringsForLocalization(list->session.get(), localization) != nullptr;
+  list->strings = VQPDELSLoadLocalizableStringsForLocalization(list->session.get(), localization);
   return kAutoSetupNoErr;
 }
 
@@ -50,28 +49,57 @@ void AutoSetupUnloadLocalization(AutoSetupContext* context) {
   AutoSetupTranslationList* list = context->translations.get();
   if (list == nullptr) return;
   VQPDELSUnloadLocalizableStrings(list->session.get());
-  list->localizationLoaded = false;
+  list->strings = nullptr;
 }
+
+namespace {
+
+// The strings-table key of a (table, number) text, found in the model-type
+// databases once per run: it is the same in every language. The reference
+// stays valid for the run (the map's nodes never move).
+const std::optional<std::string>& localizedKey(AutoSetupTranslationList& list,
+                                               std::string_view table, std::int16_t value) {
+  std::string cacheKey(table);
+  cacheKey.push_back('\0');
+  cacheKey.append(std::to_string(value));
+  auto cached = list.keys.find(cacheKey);
+  if (cached == list.keys.end()) {
+    std::optional<std::string> key;
+    for (const auto& database : list.databases.slot) {
+      if (!database) continue;
+      key = vq_getLocalizeKeyString(&*database, table, value);
+      if (key) break;
+    }
+    cached = list.keys.emplace(std::move(cacheKey), std::move(key)).first;
+  }
+  return cached->second;
+}
+
+// The loaded localization's text of a key. The session's own lookup would
+// read the model-type databases a second time; the loaded strings table
+// answers the key directly.
+bool copyTextOfKey(const AutoSetupTranslationList& list, std::string_view table,
+                   const std::string& key, std::string* text, std::size_t size) {
+  std::string found = vq_copyStringForLocalizationWithPlist(list.strings, key);
+  if (found.empty() || found == key || found == table) return false;
+  if (found.size() + 1 > size) return false;
+  *text = std::move(found);
+  return true;
+}
+
+bool localizationReady(const AutoSetupTranslationList* list) {
+  return list != nullptr && list->strings != nullptr && list->databasesLoaded;
+}
+
+}  // namespace
 
 bool AutoSetupCopyLocalizedText(AutoSetupContext* context, std::string_view table,
                                 std::int32_t number, std::string* text, std::size_t size) {
   AutoSetupTranslationList* list = context->translations.get();
-  if (list == nullptr || !list->localizationLoaded || !list->databasesLoaded || table.empty())
-    return false;
+  if (!localizationReady(list) || table.empty()) return false;
   if (number < INT16_MIN || number > INT16_MAX) return false;
-  const auto value = static_cast<std::int16_t>(number);
-  std::optional<std::string> key;
-  for (const auto& database : list->databases.slot) {
-    if (!database) continue;
-    key = vq_getLocalizeKeyString(&*database, table, value);
-    if (key) break;
-  }
-  if (!key) return false;
-  std::string found = VQPDELSCopyLocalizedString(list->session.get(), table, value);
-  if (found.empty() || found == *key || found == table) return false;
-  if (found.size() + 1 > size) return false;
-  *text = std::move(found);
-  return true;
+  const auto& key = localizedKey(*list, table, static_cast<std::int16_t>(number));
+  return key && copyTextOfKey(*list, table, *key, text, size);
 }
 
 void AutoSetupAddTranslationWithAlias(AutoSetupContext* context, std::string_view keyword,
@@ -139,25 +167,43 @@ std::vector<AutoSetupLanguage> AutoSetupReadPPDLanguages(ppd_file_t* ppd, std::s
   return languages;
 }
 
+namespace {
+
+// "*" code "." keyword " " name "/" text ": \"\"": the text is cut at a
+// character so that the line fits the PPD line limit.
+template <typename Output>
+void appendTranslationLine(Output& output, std::string_view code, std::string_view keyword,
+                           std::string_view name, std::string_view text) {
+  constexpr std::string_view kTail = ": \"\"\n";
+  const std::size_t head =
+      1 + (code.empty() ? 0 : code.size() + 1) + keyword.size() + 1 + name.size() + 1;
+  const std::size_t fixed = head + kTail.size() - 1;  // the line end is not counted
+  const std::size_t room = kMaxPPDLineBytes > fixed ? kMaxPPDLineBytes - fixed : 0;
+  output.append("*");
+  if (!code.empty()) {
+    output.append(code);
+    output.append(".");
+  }
+  output.append(keyword);
+  output.append(" ");
+  output.append(name);
+  output.append("/");
+  output.append(cutAtCharacter(text, room));
+  output.append(kTail);
+}
+
+}  // namespace
+
+void AutoSetupAppendTranslationLine(PPDOutput& output, std::string_view code,
+                                    std::string_view keyword, std::string_view name,
+                                    std::string_view text) {
+  appendTranslationLine(output, code, keyword, name, text);
+}
+
 std::string AutoSetupTranslationLine(std::string_view code, std::string_view keyword,
                                      std::string_view name, std::string_view text) {
-  std::string head = "*";
-  if (!code.empty()) {
-    head.append(code);
-    head.push_back('.');
-  }
-  head.append(keyword);
-  head.push_back(' ');
-  head.append(name);
-  head.push_back('/');
-  const std::string tail = ": \"\"";
-  const std::size_t room = kMaxPPDLineBytes > head.size() + tail.size()
-                               ? kMaxPPDLineBytes - head.size() - tail.size()
-                               : 0;
-  std::string line = head;
-  line.append(cutAtCharacter(text, room));
-  line.append(tail);
-  line.push_back('\n');
+  std::string line;
+  appendTranslationLine(line, code, keyword, name, text);
   return line;
 }
 
@@ -172,8 +218,13 @@ bool entryText(AutoSetupContext* context, const AutoSetupTranslationEntry& entry
     *text = *entry.text;
     return true;
   }
-  if (!entry.table) return false;
-  if (!AutoSetupCopyLocalizedText(context, *entry.table, entry.number, text, kLookupBufferSize))
+  AutoSetupTranslationList* list = context->translations.get();
+  if (!entry.table || !localizationReady(list)) return false;
+  if (entry.number < INT16_MIN || entry.number > INT16_MAX) return false;
+  // The entry keeps its key for the languages after the first.
+  if (entry.key == nullptr)
+    entry.key = &localizedKey(*list, *entry.table, static_cast<std::int16_t>(entry.number));
+  if (!*entry.key || !copyTextOfKey(*list, *entry.table, **entry.key, text, kLookupBufferSize))
     return false;
   return characterCount(*text) <= kTranslationCharacters;
 }
@@ -193,8 +244,8 @@ int AutoSetupWriteTranslations(AutoSetupContext* context) {
         AutoSetupUnloadLocalization(context);
         return kAutoSetupFailed;
       }
-      context->output.append(
-          AutoSetupTranslationLine(language.code, entry.keyword, entry.name, text));
+      AutoSetupAppendTranslationLine(context->output, language.code, entry.keyword, entry.name,
+                                     text);
     }
     AutoSetupUnloadLocalization(context);
   }
@@ -221,8 +272,8 @@ int AutoSetupWriteTranslationsFromPPD(AutoSetupContext* context) {
     context->output.append("\n");
     for (const AutoSetupTranslationEntry& entry : context->translations->entries) {
       if (entry.text) {
-        context->output.append(
-            AutoSetupTranslationLine(language.code, entry.keyword, entry.name, *entry.text));
+        AutoSetupAppendTranslationLine(context->output, language.code, entry.keyword, entry.name,
+                                       *entry.text);
         continue;
       }
       const std::string prefix = std::string(language.code) + "." + entry.keyword + " ";
@@ -234,8 +285,8 @@ int AutoSetupWriteTranslationsFromPPD(AutoSetupContext* context) {
         // copied: the localized text takes its place.
         auto found = search.find(std::string(firstCharacters(searchKey, 255)));
         if (found && AutoSetupIsReadableTranslation(*found)) {
-          context->output.append(
-              AutoSetupTranslationLine(language.code, entry.keyword, entry.name, *found));
+          AutoSetupAppendTranslationLine(context->output, language.code, entry.keyword, entry.name,
+                                         *found);
           continue;
         }
       }
@@ -247,8 +298,8 @@ int AutoSetupWriteTranslationsFromPPD(AutoSetupContext* context) {
         AutoSetupUnloadLocalization(context);
         return kAutoSetupFailed;
       }
-      context->output.append(
-          AutoSetupTranslationLine(language.code, entry.keyword, entry.name, text));
+      AutoSetupAppendTranslationLine(context->output, language.code, entry.keyword, entry.name,
+                                     text);
     }
     AutoSetupUnloadLocalization(context);
   }

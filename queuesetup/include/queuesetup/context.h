@@ -15,6 +15,7 @@
 #include "platform/core/value.h"
 #include "platform/printing/cups_ppd.h"
 #include "queuesetup/ppd_output.h"
+#include "queuesetup/run.h"
 
 namespace queuesetup {
 
@@ -145,10 +146,6 @@ struct AutoSetupContext {
   // media data, profiles and data blocks come from that queue's PPD.
   bool usesQueuePPD() const;
 };
-
-// Tool entry (tool.cpp): the whole run. stdout receives the PPD on success;
-// returns the run's status (the process exit code is status & 0xff).
-int AutoSetupRun(int argc, const char* const* argv, std::string* ppdText);
 
 int AutoSetupCheckUsage(int argc, const char* const* argv);
 std::int16_t AutoSetupModelIDFromModelName(const char* modelName);
