@@ -9,7 +9,7 @@
 #include "printercore/ppd.h"
 #include "printercore/resource_paths.h"
 #include "printercore/utils.h"
-#include "text_encoding.h"
+#include "queuesetup/text_encoding.h"
 #include "writers.h"
 
 namespace queuesetup {

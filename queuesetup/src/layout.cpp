@@ -5,7 +5,7 @@
 #include "failure_report.h"
 #include "ppd_line_search.h"
 #include "printercore/ppd.h"
-#include "text_encoding.h"
+#include "queuesetup/text_encoding.h"
 #include "writers.h"
 
 namespace queuesetup {

@@ -8,7 +8,7 @@
 
 #include "failure_report.h"
 #include "printercore/paper.h"
-#include "text_encoding.h"
+#include "queuesetup/text_encoding.h"
 #include "writers.h"
 
 namespace queuesetup {
@@ -91,14 +91,6 @@ int customSize(AutoSetupContext* context, CustomSize* custom) {
   return enumMargin(context, custom->minWidth, custom->minHeight,
                     outputTypeFor(context, media, supply), accessors::kCustomPaperSize, media,
                     supply, 0, &custom->margins);
-}
-
-// "%.2f" of a minimum cut to hundredths, of a maximum rounded up.
-std::string limitText(std::int64_t hundredths, bool maximum) {
-  const double value = static_cast<double>(points(hundredths)) * 100.0;
-  double whole = std::floor(value);
-  if (maximum && value - whole > 0) whole += 1;
-  return formatText("%.2f", whole / 100.0);
 }
 
 constexpr std::array<std::initializer_list<std::int16_t>, 8> kCategories = {{
@@ -284,15 +276,18 @@ struct Block {
     PPDOutput& out = context->output;
     out.append("\n*CustomPageSize True: \"\"\n");
     out.print("*ParamCustomPageSize Width: 1 points %s %s\n",
-              limitText(custom.minWidth, false).c_str(), limitText(custom.maxWidth, true).c_str());
+              AutoSetupCustomSizeLimitText(custom.minWidth, false).c_str(),
+              AutoSetupCustomSizeLimitText(custom.maxWidth, true).c_str());
     out.print("*ParamCustomPageSize Height: 2 points %s %s\n",
-              limitText(custom.minHeight, false).c_str(),
-              limitText(custom.maxHeight, true).c_str());
+              AutoSetupCustomSizeLimitText(custom.minHeight, false).c_str(),
+              AutoSetupCustomSizeLimitText(custom.maxHeight, true).c_str());
     out.append("*ParamCustomPageSize WidthOffset: 3 points 0 0\n");
     out.append("*ParamCustomPageSize HeightOffset: 4 points 0 0\n");
     out.append("*ParamCustomPageSize Orientation: 5 int 0 0\n");
-    out.print("*MaxMediaWidth: \"%s\"\n", limitText(custom.maxWidth, true).c_str());
-    out.print("*MaxMediaHeight: \"%s\"\n", limitText(custom.maxHeight, true).c_str());
+    out.print("*MaxMediaWidth: \"%s\"\n",
+              AutoSetupCustomSizeLimitText(custom.maxWidth, true).c_str());
+    out.print("*MaxMediaHeight: \"%s\"\n",
+              AutoSetupCustomSizeLimitText(custom.maxHeight, true).c_str());
     out.append("*CenterRegistered: False\n");
     const Margins& m = custom.margins;
     out.print("*HWMargins: %.2f %.2f %.2f %.2f\n", points(m.left),
@@ -383,6 +378,13 @@ struct Block {
 };
 
 }  // namespace
+
+std::string AutoSetupCustomSizeLimitText(std::int64_t hundredths, bool maximum) {
+  const double value = static_cast<double>(points(hundredths)) * 100.0;
+  double whole = std::floor(value);
+  if (maximum && value - whole > 0) whole += 1;
+  return formatText("%.2f", whole / 100.0);
+}
 
 int AutoSetupBorderlessSizes(AutoSetupContext* context, const OptionList& available,
                              OptionList* borderless) {

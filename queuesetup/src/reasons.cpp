@@ -4,9 +4,9 @@
 
 #include "failure_report.h"
 #include "platform/printing/cups_ppd.h"
+#include "queuesetup/text_encoding.h"
 #include "queuesetup/translations.h"
 #include "statuskit/Statuskit.h"
-#include "text_encoding.h"
 
 namespace queuesetup {
 

@@ -1,4 +1,4 @@
-#include "text_encoding.h"
+#include "queuesetup/text_encoding.h"
 
 #include <algorithm>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include "queuesetup/context.h"
 #include "queuesetup/paper_sizes.h"
 #include "queuesetup/query.h"
-#include "text_encoding.h"
+#include "queuesetup/text_encoding.h"
 #include "writers.h"
 
 namespace queuesetup {

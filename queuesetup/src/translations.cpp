@@ -7,7 +7,7 @@
 #include "failure_report.h"
 #include "platform/printing/cups_ppd.h"
 #include "ppd_line_search.h"
-#include "text_encoding.h"
+#include "queuesetup/text_encoding.h"
 
 namespace queuesetup {
 
