@@ -340,4 +340,43 @@ TEST(QueuesetupProgram, QueueModeCopiesOnlyLinesLibcupsReadsFromTheOldPPD) {
   }
 }
 
+// The PPD declares ISOLatin1: texts of its main lines copied from an old PPD
+// are written in Latin-1 (libcups reads them so and hands them on in UTF-8),
+// translation lines in UTF-8, and a re-setup over its own output writes the
+// same bytes again.
+TEST(QueuesetupProgram, QueueModeKeepsTheEncodingOfEachLine) {
+  suitetest::TempRoot root("queuesetup");
+  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  ASSERT_EQ(generated.exitStatus, 0);
+  const std::string title = "*OpenUI *KLVQMediaSupply/";
+  const std::string choice = "*KLVQMediaSupply 70/";
+  const std::string german = "*de.KLVQMediaSupply 70/";
+  auto replaceLine = [](std::string& text, const std::string& start, const std::string& line) {
+    const std::size_t at = text.find(start);
+    ASSERT_NE(at, std::string::npos) << start;
+    text.replace(at, text.find('\n', at) - at, line);
+  };
+  std::string old = generated.out;
+  // "Papierzuführung" with ü as the Latin-1 byte 0xFC; the translation line
+  // in UTF-8 (0xC3 0xBC).
+  replaceLine(old, title, title + "Papierzuf\xFChrung: PickOne");
+  replaceLine(old, choice, choice + "Blattzuf\xFChrung: \"\"");
+  replaceLine(old, german, german + "Blattzuf\xC3\xBChrung: \"\"");
+  const auto first = runQueuesetup(root, {"smb://server/queue", writeFile(root, "old.ppd", old)});
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  for (const std::string& line :
+       {title + "Papierzuf\xFChrung: PickOne\n", choice + "Blattzuf\xFChrung: \"\"\n",
+        german + "Blattzuf\xC3\xBChrung: \"\"\n"})
+    EXPECT_NE(first.out.find(line), std::string::npos) << line;
+  const auto written = writeFile(root, "first.ppd", first.out);
+  platform::ppd::File ppd = platform::ppd::open(written.c_str());
+  ASSERT_TRUE(ppd);
+  ppd_option_t* supply = platform::ppd::findOption(ppd.get(), "KLVQMediaSupply");
+  ASSERT_NE(supply, nullptr);
+  EXPECT_STREQ(supply->text, "Papierzuf\xC3\xBChrung");
+  const auto second = runQueuesetup(root, {"smb://server/queue", written});
+  ASSERT_EQ(second.exitStatus, 0) << second.err;
+  EXPECT_EQ(second.out, first.out);
+}
+
 }  // namespace
