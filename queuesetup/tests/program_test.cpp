@@ -224,15 +224,15 @@ TEST(QueuesetupProgram, TheNetworkSchemeRefusalOfModel463SaysWhy) {
 // is the model's, but for the four lines that carry the name as typed.
 TEST(QueuesetupProgram, AModelNameInAnotherCaseFindsTheModelsFiles) {
   suitetest::TempRoot root("queuesetup");
-  const auto canonical = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  const auto listed = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
   const auto typed = runQueuesetup(root, {"-ppdgen", "klv-s1000 PRO"});
-  ASSERT_EQ(canonical.exitStatus, 0) << canonical.err;
+  ASSERT_EQ(listed.exitStatus, 0) << listed.err;
   ASSERT_EQ(typed.exitStatus, 0) << typed.err;
   EXPECT_EQ(typed.err, "");
-  std::istringstream canonicalLines(canonical.out), typedLines(typed.out);
+  std::istringstream listedLines(listed.out), typedLines(typed.out);
   std::string expected, line;
   int renamed = 0;
-  while (std::getline(canonicalLines, expected)) {
+  while (std::getline(listedLines, expected)) {
     ASSERT_TRUE(std::getline(typedLines, line)) << "missing: " << expected;
     if (expected.find("KLV-S1000 Pro") != std::string::npos) {
       EXPECT_EQ(line, std::regex_replace(expected, std::regex("KLV-S1000 Pro"), "klv-s1000 PRO"));
