@@ -311,6 +311,7 @@ int loadCommandTableMedia(AutoSetupContext* context) {
   QkNameData* nameInfo = context->accessor->GetLPQKNAMEINFO();
   if (nameInfo == nullptr) return kAutoSetupFailed;
   context->accessor->SetTableSwitchInfo(nameInfo->defaultTableSwitch);
+  context->defaultValues.clear();
   accessors::ValueList values{};
   const int status =
       context->accessor->GetAvailableValues(accessors::kItemMediaType, values, nullptr);

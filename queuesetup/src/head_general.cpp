@@ -443,7 +443,10 @@ int AutoSetupWriteDeviceKeywords(AutoSetupContext* context) {
           option != nullptr)
         tableSwitch = std::strtol(option->defchoice, nullptr, 10);
     }
-    if (context->accessor != nullptr) context->accessor->SetTableSwitchInfo(tableSwitch);
+    if (context->accessor != nullptr) {
+      context->accessor->SetTableSwitchInfo(tableSwitch);
+      context->defaultValues.clear();
+    }
     if (!queue) return kAutoSetupNoErr;
     if (isSystemAtLeast(10, 7, 0)) {
       for (const char* key : {"KLVQDEVHRIInfo", "KLVQDEVPDRInfo"}) {

@@ -38,7 +38,16 @@ bool itemOffers(AutoSetupContext* context, std::int16_t item, std::int16_t value
 
 int defaultValue(AutoSetupContext* context, std::int16_t item, std::int16_t* value) {
   if (context->accessor == nullptr) return kAutoSetupFailed;
-  return context->accessor->GetDefaultValue(item, value);
+  // The writers ask for the same defaults hundreds of times; the accessor's
+  // answers change only with its table switch (which forgets them). A
+  // failed query is asked again: what it leaves in *value is the caller's.
+  if (auto known = context->defaultValues.find(item); known != context->defaultValues.end()) {
+    *value = known->second;
+    return kAutoSetupNoErr;
+  }
+  const int status = context->accessor->GetDefaultValue(item, value);
+  if (status == 0) context->defaultValues.emplace(item, *value);
+  return status;
 }
 
 std::int16_t defaultOr(AutoSetupContext* context, std::int16_t item, std::int16_t fallback) {

@@ -33,37 +33,39 @@ std::size_t utf8Length(unsigned char lead) {
   return 1;
 }
 
-// The percent-encoded text as units: one unescaped character, or all the
-// escapes of one character.
-std::vector<std::string> encodeUnits(std::string_view text) {
-  std::vector<std::string> units;
+// The percent-encoded text, and where each of its units ends: a unit is one
+// unescaped character, or all the escapes of one character.
+struct EncodedText {
+  std::string text;
+  std::vector<std::size_t> unitEnds;
+};
+
+EncodedText encodeUnits(std::string_view text) {
   static const char* hex = "0123456789ABCDEF";
+  EncodedText encoded;
+  encoded.text.reserve(text.size() * 3);
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     if (isAsciiAlphanumeric(lead)) {
-      units.emplace_back(1, static_cast<char>(lead));
+      encoded.text.push_back(static_cast<char>(lead));
+      encoded.unitEnds.push_back(encoded.text.size());
       ++i;
       continue;
     }
     const std::size_t length = std::min(utf8Length(lead), text.size() - i);
-    std::string unit;
     for (std::size_t k = 0; k < length; ++k) {
       const auto byte = static_cast<unsigned char>(text[i + k]);
-      unit.push_back('%');
-      unit.push_back(hex[byte >> 4]);
-      unit.push_back(hex[byte & 15]);
+      encoded.text.push_back('%');
+      encoded.text.push_back(hex[byte >> 4]);
+      encoded.text.push_back(hex[byte & 15]);
     }
-    units.push_back(std::move(unit));
+    encoded.unitEnds.push_back(encoded.text.size());
     i += length;
   }
-  return units;
+  return encoded;
 }
 
-std::string encode(std::string_view text) {
-  std::string out;
-  for (const std::string& unit : encodeUnits(text)) out += unit;
-  return out;
-}
+std::string encode(std::string_view text) { return encodeUnits(text).text; }
 
 std::optional<std::string> stringOf(const platform::Dictionary& entry, const char* key) {
   const platform::Value* value = entry.find(key);
@@ -83,7 +85,11 @@ std::string AutoSetupFoldReasonEntry(std::string_view prefix, std::string_view k
   const std::size_t lineStart = out.rfind('\n') == std::string::npos ? 0 : out.rfind('\n') + 1;
   std::size_t lineLength = out.size() - lineStart;
   bool folded = false;
-  for (const std::string& unit : encodeUnits(text)) {
+  const EncodedText encoded = encodeUnits(text);
+  std::size_t unitStart = 0;
+  for (const std::size_t unitEnd : encoded.unitEnds) {
+    const std::string_view unit(encoded.text.data() + unitStart, unitEnd - unitStart);
+    unitStart = unitEnd;
     const std::size_t limit = folded ? 5 + kFurtherLineCharacters : kReasonLineCharacters;
     if (lineLength + unit.size() > limit) {
       out.append("\ntext:");

@@ -372,13 +372,16 @@ std::array<bool, 4> AutoSetupPrintModeFlags(AutoSetupContext* context) {
   if (cartridges.empty()) return flags;
   if (grays.empty()) grays = {0};
   auto allSet = [&] { return flags[0] && flags[1] && flags[2] && flags[3]; };
+  // Every combination starts from the same defaults.
+  const MenuSettings defaults = defaultMenuSettings(context, 0);
   for (std::int16_t cartridge : cartridges)
     for (std::int16_t gray : grays)
       for (int m = 0; m < context->mediaCount; ++m)
         for (std::int16_t margin : margins) {
           if (allSet()) return flags;
-          MenuSettings settings =
-              defaultMenuSettings(context, context->mediaNumbers[static_cast<std::size_t>(m)]);
+          MenuSettings settings = defaults;
+          settings.set(accessors::kSlotMediaType,
+                       context->mediaNumbers[static_cast<std::size_t>(m)]);
           settings.set(accessors::kSlotCartridge, cartridge);
           settings.set(accessors::kSlotGrayScale, gray);
           settings.set(accessors::kSlotMarginType, margin);

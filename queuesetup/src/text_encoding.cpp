@@ -56,11 +56,6 @@ bool declaresLatin1(ppd_file_t* ppd) {
          std::strcmp(encoding->value, "ISOLatin1") == 0;
 }
 
-bool hasEightBitByte(std::string_view text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 // Where the text of a main line is: "*OpenGroup: name/text" to the line's
 // end, "*Keyword option/text: value" between the slash and the colon; none
 // for a translation line or a line without text.
@@ -102,11 +97,16 @@ std::optional<std::string> convertMainTexts(std::string_view ppd, Convert conver
     const std::size_t colon = statement ? line.find(':') : std::string_view::npos;
     const std::size_t counted =
         inValue ? 0 : (colon == std::string_view::npos ? line.size() : colon);
+    std::size_t quotes = 0;
+    bool eightBit = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(line[i]);
+      if (byte == '"' && i >= counted) ++quotes;
+      eightBit = eightBit || byte >= 0x80;
+    }
     const bool wasInValue = inValue;
-    if (std::count(line.begin() + static_cast<std::ptrdiff_t>(counted), line.end(), '"') % 2 == 1)
-      inValue = !inValue;
-    if (!statement || wasInValue || colon == std::string_view::npos || !hasEightBitByte(line))
-      continue;
+    if (quotes % 2 == 1) inValue = !inValue;
+    if (!statement || wasInValue || colon == std::string_view::npos || !eightBit) continue;
     const auto text = mainTextOf(line, colon);
     if (!text || text->second < text->first) continue;
     out.append(ppd.substr(copiedUpTo, lineStart + text->first - copiedUpTo));

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +122,9 @@ struct AutoSetupContext {
   const char* printerID = nullptr;
   std::uint8_t discFlag = 0;
   std::unique_ptr<CommonAccessor> accessor;
+  // The accessor's default values as answered so far (cleared whenever its
+  // table switch changes).
+  std::map<std::int16_t, std::int16_t> defaultValues;
   std::unique_ptr<POPHeaderAccessorBase> installedMediaHeader;
   std::unique_ptr<POPHeaderAccessorBase> printerMediaHeader;
   std::unique_ptr<MediaNameAccessor> mediaNameAccessor;
