@@ -9,6 +9,7 @@
 #include "printercore/ppd.h"
 #include "printercore/resource_paths.h"
 #include "printercore/utils.h"
+#include "queuesetup/text_encoding.h"
 #include "writers.h"
 
 namespace queuesetup {
@@ -214,7 +215,7 @@ int AutoSetupWriteColorMatchingName(AutoSetupContext* context) {
     ppd_attr_t* attr =
         platform::ppd::findAttr(context->oldPPD, "APCustomColorMatchingName", "name");
     if (attr != nullptr && attr->text[0] != '\0') {
-      text = attr->text;
+      text = AutoSetupAttributeText(context->oldPPD, attr->text);
       found = true;
     }
   }
@@ -254,9 +255,10 @@ int AutoSetupWriteDeviceOptions(AutoSetupContext* context, SectionSlots& slots) 
                            : !write("KLVQMediaSense", 10, {10}))
     return kAutoSetupFailed;
   OptionList rolls;
-  const bool noRoll = availableValues(context, 111, &rolls) != kAutoSetupNoErr ||
-                      std::all_of(rolls.begin(), rolls.end(),
-                                  [](std::int16_t v) { return v == accessors::kSupplyNone; });
+  const bool noRoll =
+      availableValues(context, accessors::kItemRollSupplies, &rolls) != kAutoSetupNoErr ||
+      std::all_of(rolls.begin(), rolls.end(),
+                  [](std::int16_t v) { return v == accessors::kSupplyNone; });
   bool plainMedia = false;
   for (int i = 0; i < context->mediaCount; ++i)
     plainMedia = plainMedia || context->mediaNumbers[static_cast<std::size_t>(i)] == 0;
@@ -316,16 +318,19 @@ namespace {
 
 bool mediaAllowsDuplex(AutoSetupContext* context, std::int16_t media) {
   MenuSettings settings = defaultMenuSettings(context, media);
-  settings.set(accessors::kSlotMarginType, defaultOr(context, 35, 0));
+  settings.set(accessors::kSlotMarginType, defaultOr(context, accessors::kItemMarginType, 0));
   settings.set(accessors::kSlotDuplexPrinting, 0);
   OptionList duplex;
-  return menuLinkInfo(context, settings, 1, 38, &duplex) == kAutoSetupNoErr && contains(duplex, 2);
+  return menuLinkInfo(context, settings, accessors::kItemMediaType, accessors::kItemDuplexPrinting,
+                      &duplex) == kAutoSetupNoErr &&
+         contains(duplex, 2);
 }
 
 }  // namespace
 
 int AutoSetupWriteDuplexConstraints(AutoSetupContext* context) {
-  if (context->deviceInfo->duplexUI != 2 || !itemOffers(context, 38, 2)) return kAutoSetupNoErr;
+  if (context->deviceInfo->duplexUI != 2 || !itemOffers(context, accessors::kItemDuplexPrinting, 2))
+    return kAutoSetupNoErr;
   context->output.append("\n");
   for (int i = 0; i < context->mediaCount; ++i) {
     if (mediaAllowsDuplex(context, context->mediaNumbers[static_cast<std::size_t>(i)])) continue;

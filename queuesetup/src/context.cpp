@@ -8,6 +8,7 @@
 #include "accessors/common_accessor_factory.h"
 #include "accessors/media_name_accessor_factory.h"
 #include "accessors/pop_header_accessor_factory.h"
+#include "failure_report.h"
 #include "platform/core/bundle.h"
 #include "platform/core/paths.h"
 #include "platform/core/plist.h"
@@ -51,11 +52,20 @@ bool AutoSetupContext::usesQueuePPD() const {
 int AutoSetupReadDeviceInfoTable(std::int16_t modelID, AutoSetupDeviceInfo* info) {
   *info = AutoSetupDeviceInfo{};
   const auto path = deviceInfoTablePath();
-  if (!path) return kAutoSetupFailed;
+  if (!path) {
+    AutoSetupNoteFailure("the tool's bundle with DeviceInfo.tbl is not installed");
+    return kAutoSetupFailed;
+  }
   auto table = platform::readPropertyListFile(*path);
-  if (!table.ok() || !table->isDictionary()) return kAutoSetupFailed;
+  if (!table.ok() || !table->isDictionary()) {
+    AutoSetupNoteFailure("DeviceInfo.tbl cannot be read");
+    return kAutoSetupFailed;
+  }
   const platform::Value* entry = table->asDictionary()->find(std::to_string(modelID));
-  if (entry == nullptr || !entry->isDictionary()) return kAutoSetupFailed;
+  if (entry == nullptr || !entry->isDictionary()) {
+    AutoSetupNoteFailure("model %d has no row in DeviceInfo.tbl", modelID);
+    return kAutoSetupFailed;
+  }
   const platform::Dictionary& row = *entry->asDictionary();
   AutoSetupDeviceInfo& d = *info;
   d.colorAdjustMode = number16(row, "colorAdjustMode");
@@ -110,6 +120,7 @@ int AutoSetupCreateContext(std::unique_ptr<AutoSetupContext>* context, const cha
   auto created = std::make_unique<AutoSetupContext>();
   created->modelName = modelName;
   created->modelID = modelID;
+  created->modelTableName = QKUtilsCreateDeviceIDWithModelID(modelID).value_or(modelName);
   created->uriFlags = deviceURI != nullptr ? uriFlags : 0;
   created->deviceURI = deviceURI;
   created->ppdPath = ppdPath;
@@ -187,7 +198,9 @@ void AutoSetupFindNameTablePath(AutoSetupContext* context) {
     }
   }
   context->hasDatabaseGroup = 0;
-  context->nameTableFolder = VQUtilsCreateNameTblPath(context->modelName, std::nullopt);
+  // The folder is named after the model table's own spelling of the model:
+  // the name given may differ in case, and the file system minds case.
+  context->nameTableFolder = VQUtilsCreateNameTblPath(context->modelTableName, std::nullopt);
   if (context->nameTableFolder)
     context->nameTablePath = AutoSetupOriginalInstallPath(*context->nameTableFolder);
 }
@@ -298,8 +311,10 @@ int loadCommandTableMedia(AutoSetupContext* context) {
   QkNameData* nameInfo = context->accessor->GetLPQKNAMEINFO();
   if (nameInfo == nullptr) return kAutoSetupFailed;
   context->accessor->SetTableSwitchInfo(nameInfo->defaultTableSwitch);
+  context->defaultValues.clear();
   accessors::ValueList values{};
-  const int status = context->accessor->GetAvailableValues(1, values, nullptr);
+  const int status =
+      context->accessor->GetAvailableValues(accessors::kItemMediaType, values, nullptr);
   if (status != 0) return status;
   if (values[0] < 0 || static_cast<std::size_t>(values[0]) > kMaxMedia) return kAutoSetupFailed;
   context->mediaIDCount = static_cast<std::uint32_t>(values[0]);

@@ -143,7 +143,7 @@ void writeIcon(AutoSetupContext* context) {
   }
   if (info.icon != 0) {
     context->output.print("*APPrinterIconPath: \"%sZEP%s.icns\"\n", kIconFolder,
-                          iconName(context->modelName).c_str());
+                          iconName(context->modelTableName).c_str());
   } else {
     context->output.print("*APPrinterIconPath: \"%sKelvoVQPrinter.icns\"\n", kIconFolder);
   }
@@ -385,8 +385,33 @@ int AutoSetupWriteDeviceURI(AutoSetupContext* context) {
   // The entry refused URIs that could change the PPD's lines; checked again
   // here because this line is where such a URI would do harm.
   if (!AutoSetupDeviceURIIsSafe(context->deviceURI)) return kAutoSetupFailed;
-  context->output.print("*KLVQDeviceURI: \"%s\"\n", context->deviceURI);
+  // cupsd serves a queue's PPD to anyone: the URI goes in without a password.
+  context->output.print("*KLVQDeviceURI: \"%s\"\n",
+                        AutoSetupURIWithoutPassword(context->deviceURI).c_str());
   return kAutoSetupNoErr;
+}
+
+std::string AutoSetupURIWithoutPassword(std::string_view uri) {
+  const std::size_t scheme = uri.find("://");
+  if (scheme == std::string_view::npos) return std::string(uri);
+  const std::size_t authority = scheme + 3;
+  std::size_t end = uri.find_first_of("/?#", authority);
+  if (end == std::string_view::npos) end = uri.size();
+  // The user information ends at the authority's last "@"; its first ":"
+  // starts the password.
+  const std::size_t at = uri.substr(authority, end - authority).rfind('@');
+  if (at == std::string_view::npos) return std::string(uri);
+  const std::string_view userInfo = uri.substr(authority, at);
+  const std::size_t colon = userInfo.find(':');
+  if (colon == std::string_view::npos) return std::string(uri);
+  std::string stripped(uri.substr(0, authority));
+  // A user information that is a password alone goes as a whole.
+  if (colon > 0) {
+    stripped.append(userInfo.substr(0, colon));
+    stripped.push_back('@');
+  }
+  stripped.append(uri.substr(authority + at + 1));
+  return stripped;
 }
 
 std::int32_t AutoSetupValidHeadRegion(std::int32_t code) {
@@ -418,7 +443,10 @@ int AutoSetupWriteDeviceKeywords(AutoSetupContext* context) {
           option != nullptr)
         tableSwitch = std::strtol(option->defchoice, nullptr, 10);
     }
-    if (context->accessor != nullptr) context->accessor->SetTableSwitchInfo(tableSwitch);
+    if (context->accessor != nullptr) {
+      context->accessor->SetTableSwitchInfo(tableSwitch);
+      context->defaultValues.clear();
+    }
     if (!queue) return kAutoSetupNoErr;
     if (isSystemAtLeast(10, 7, 0)) {
       for (const char* key : {"KLVQDEVHRIInfo", "KLVQDEVPDRInfo"}) {

@@ -1,6 +1,7 @@
 // Accessor queries and display texts shared by the writers.
 #include <cstdio>
 
+#include "failure_report.h"
 #include "writers.h"
 
 namespace queuesetup {
@@ -37,7 +38,16 @@ bool itemOffers(AutoSetupContext* context, std::int16_t item, std::int16_t value
 
 int defaultValue(AutoSetupContext* context, std::int16_t item, std::int16_t* value) {
   if (context->accessor == nullptr) return kAutoSetupFailed;
-  return context->accessor->GetDefaultValue(item, value);
+  // The writers ask for the same defaults hundreds of times; the accessor's
+  // answers change only with its table switch (which forgets them). A
+  // failed query is asked again: what it leaves in *value is the caller's.
+  if (auto known = context->defaultValues.find(item); known != context->defaultValues.end()) {
+    *value = known->second;
+    return kAutoSetupNoErr;
+  }
+  const int status = context->accessor->GetDefaultValue(item, value);
+  if (status == 0) context->defaultValues.emplace(item, *value);
+  return status;
 }
 
 std::int16_t defaultOr(AutoSetupContext* context, std::int16_t item, std::int16_t fallback) {
@@ -48,7 +58,8 @@ std::int16_t defaultOr(AutoSetupContext* context, std::int16_t item, std::int16_
 
 bool hasRollSupply(AutoSetupContext* context) {
   OptionList rolls;
-  if (availableValues(context, 111, &rolls) != kAutoSetupNoErr) return false;
+  if (availableValues(context, accessors::kItemRollSupplies, &rolls) != kAutoSetupNoErr)
+    return false;
   for (std::int16_t v : rolls)
     if (v != accessors::kSupplyNone) return true;
   return false;
@@ -97,17 +108,18 @@ int menuLinkInfoDefault(AutoSetupContext* context, const MenuSettings& settings,
 MenuSettings defaultMenuSettings(AutoSetupContext* context, std::int16_t media) {
   MenuSettings settings;
   settings.set(accessors::kSlotMediaType, media);
-  settings.set(accessors::kSlotPrintQuality, defaultOr(context, 3, 0));
-  settings.set(accessors::kSlotMediaSupply, defaultOr(context, 5, 0));
-  settings.set(accessors::kSlotHalftone, defaultOr(context, 17, 0));
-  settings.set(accessors::kSlotBanner, defaultOr(context, 19, 0));
-  settings.set(accessors::kSlotCartridge, defaultOr(context, 20, 0));
-  settings.set(accessors::kSlotGrayScale, defaultOr(context, 21, 0));
+  settings.set(accessors::kSlotPrintQuality, defaultOr(context, accessors::kItemPrintQuality, 0));
+  settings.set(accessors::kSlotMediaSupply, defaultOr(context, accessors::kItemMediaSupply, 0));
+  settings.set(accessors::kSlotHalftone, defaultOr(context, accessors::kItemHalftone, 0));
+  settings.set(accessors::kSlotBanner, defaultOr(context, accessors::kItemBanner, 0));
+  settings.set(accessors::kSlotCartridge, defaultOr(context, accessors::kItemCartridge, 0));
+  settings.set(accessors::kSlotGrayScale, defaultOr(context, accessors::kItemGrayScale, 0));
   settings.set(accessors::kSlotMarginType, 0);
   settings.set(accessors::kSlotSpecialMode, 0);
-  settings.set(accessors::kSlotDuplexPrinting, defaultOr(context, 38, 0));
-  settings.set(accessors::kSlotPaperSize, defaultOr(context, 10, 0));
-  settings.set(accessors::kSlotPrintPurpose, defaultOr(context, 92, 0));
+  settings.set(accessors::kSlotDuplexPrinting,
+               defaultOr(context, accessors::kItemDuplexPrinting, 0));
+  settings.set(accessors::kSlotPaperSize, defaultOr(context, accessors::kItemPaperSize, 0));
+  settings.set(accessors::kSlotPrintPurpose, defaultOr(context, accessors::kItemPrintPurpose, 0));
   settings.set(accessors::kSlotOutputType, 1);
   return settings;
 }
@@ -135,8 +147,7 @@ std::optional<std::string> titleText(AutoSetupContext* context, const char* keyw
     return text;
   if (AutoSetupCopyLocalizedText(context, kPDETitle, number, &text, 256))
     return std::string(cutAtCharacter(text, kTextBufferSize - 1));
-  std::fprintf(stderr, "ERROR:Kelvo AutoSetup Tool:no title %d for %s\n", number,
-               keyword != nullptr ? keyword : "-");
+  AutoSetupNoteFailure("no title %d for %s", number, keyword != nullptr ? keyword : "-");
   return std::nullopt;
 }
 
@@ -150,7 +161,7 @@ std::optional<std::string> choiceText(AutoSetupContext* context, const char* key
   }
   if (AutoSetupCopyLocalizedText(context, keyword, value, &text, 256))
     return std::string(cutAtCharacter(text, kTextBufferSize - 1));
-  std::fprintf(stderr, "ERROR:Kelvo AutoSetup Tool:no text for %s %d\n", keyword, value);
+  AutoSetupNoteFailure("no text for %s %d", keyword, value);
   return std::nullopt;
 }
 

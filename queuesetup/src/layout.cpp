@@ -2,6 +2,10 @@
 #include <array>
 #include <cstring>
 
+#include "failure_report.h"
+#include "ppd_line_search.h"
+#include "printercore/ppd.h"
+#include "queuesetup/text_encoding.h"
 #include "writers.h"
 
 namespace queuesetup {
@@ -194,33 +198,33 @@ constexpr std::array<const char*, 113> kOptionKeywords = {"KLVQCartridge",
 
 struct KeywordItem {
   const char* keyword;
-  std::int16_t item;
+  accessors::Item item;
 };
 constexpr std::array<KeywordItem, 24> kKeywordItems = {{
-    {"KLVQMediaType", 1},
-    {"KLVQPrintQuality", 3},
-    {"KLVQMediaSupply", 5},
-    {"KLVQDitherPattern", 17},
-    {"KLVQBanner", 19},
-    {"KLVQCartridge", 20},
-    {"KLVQGrayScale", 21},
-    {"KLVQGamma2", 34},
-    {"KLVQMarginType", 35},
-    {"KLVQDuplexPrinting", 38},
-    {"KLVQPaperGapCommand", 39},
-    {"KLVQDiscTrayForm", 40},
-    {"KLVQSGColorMode", 41},
-    {"KLVQISaveMode", 42},
-    {"KLVQMediaGroup", 43},
-    {"KLVQDuplexSurface", 44},
-    {"KLVQDataDirection", 45},
-    {"KLVQSpecialMode", 46},
-    {"KLVQManualSelectSupply", 47},
-    {"KLVQAmountOfExtension", 50},
-    {"KLVQBlackAdjustment", 64},
-    {"KLVQPrintPurpose", 92},
-    {"KLVQOutputType", 108},
-    {"KLVQRollPaperWidth", 107},
+    {"KLVQMediaType", accessors::kItemMediaType},
+    {"KLVQPrintQuality", accessors::kItemPrintQuality},
+    {"KLVQMediaSupply", accessors::kItemMediaSupply},
+    {"KLVQDitherPattern", accessors::kItemHalftone},
+    {"KLVQBanner", accessors::kItemBanner},
+    {"KLVQCartridge", accessors::kItemCartridge},
+    {"KLVQGrayScale", accessors::kItemGrayScale},
+    {"KLVQGamma2", accessors::kItemGamma},
+    {"KLVQMarginType", accessors::kItemMarginType},
+    {"KLVQDuplexPrinting", accessors::kItemDuplexPrinting},
+    {"KLVQPaperGapCommand", accessors::kItemPaperGapCommand},
+    {"KLVQDiscTrayForm", accessors::kItemDiscTray},
+    {"KLVQSGColorMode", accessors::kItemSGColorMode},
+    {"KLVQISaveMode", accessors::kItemISaveMode},
+    {"KLVQMediaGroup", accessors::kItemMediaGroup},
+    {"KLVQDuplexSurface", accessors::kItemDuplexSurface},
+    {"KLVQDataDirection", accessors::kItemDataDirection},
+    {"KLVQSpecialMode", accessors::kItemSpecialMode},
+    {"KLVQManualSelectSupply", accessors::kItemManualSelectSupply},
+    {"KLVQAmountOfExtension", accessors::kItemAmountOfExtension},
+    {"KLVQBlackAdjustment", accessors::kItemBlackAdjustment},
+    {"KLVQPrintPurpose", accessors::kItemPrintPurpose},
+    {"KLVQOutputType", accessors::kItemOutputType},
+    {"KLVQRollPaperWidth", accessors::kItemRollWidth},
 }};
 
 std::vector<std::int32_t> range(std::int32_t first, std::int32_t last) {
@@ -357,8 +361,7 @@ int writeGroups(AutoSetupContext* context, SectionSlots& slots) {
     std::string title;
     if (!AutoSetupCopyLocalizedText(context, kPDETitle, group.title, &title, 256) ||
         characterCount(title) > 80) {
-      std::fprintf(stderr, "ERROR:Kelvo AutoSetup Tool:no title %d for group %s\n", group.title,
-                   group.open);
+      AutoSetupNoteFailure("no title %d for group %s", group.title, group.open);
       return kAutoSetupFailed;
     }
     openSlot->append(formatText(group.openingLine, title.c_str()));
@@ -376,11 +379,57 @@ int itemOfKeyword(std::string_view keyword) {
   return -1;
 }
 
+// The media-type translations of one language from the queue PPD given as
+// third argument, read as text (libcups keeps no other language's lines):
+// its own line for the language; when it has the media only in other
+// languages, the old PPD's line for the language or else its main text; a
+// media it has in no language gets no line.
+void writeQueueMediaNames(AutoSetupContext* context, const char* code,
+                          AutoSetupPPDLineSearch& queue, AutoSetupPPDLineSearch& old) {
+  for (int i = 0; i < context->mediaCount; ++i) {
+    const std::string id = formatText(
+        "%lu", static_cast<unsigned long>(context->mediaIDs[static_cast<std::size_t>(i)]));
+    const std::string key = formatText("%s.%s %s/", code, "KLVQMediaType", id.c_str());
+    std::optional<std::string> text = queue.find(key);
+    if (!text && queue.find(formatText(".%s %s/", "KLVQMediaType", id.c_str()))) {
+      text = old.find(key);
+      if (!text) {
+        // A main line's text is in the encoding its file declares.
+        if (auto main = queue.find(formatText("*%s %s/", "KLVQMediaType", id.c_str())))
+          text = AutoSetupAttributeText(context->queuePPD.get(), main->c_str());
+      }
+    }
+    if (text && AutoSetupIsReadableTranslation(*text))
+      AutoSetupAppendTranslationLine(context->output, code, "KLVQMediaType", id, *text);
+  }
+}
+
 // Step 21: the media names of every language.
 int writeMediaTypeTranslations(AutoSetupContext* context) {
   MediaNameAccessor* names = context->mediaNameAccessor.get();
   if (names == nullptr) return kAutoSetupFailed;
   const bool generated = context->generatedMode();
+  std::vector<AutoSetupLanguage> languages;
+  if (generated)
+    languages.assign(kAutoSetupLanguages.begin(), kAutoSetupLanguages.end());
+  else
+    languages = AutoSetupReadPPDLanguages(context->oldPPD, 256);
+
+  if (context->usesQueuePPD()) {
+    const auto queuePath = VQUtilsCreatePPDPathWithPrinterID(context->printerID);
+    AutoSetupPPDLineSearch queue(queuePath ? queuePath->c_str() : nullptr);
+    AutoSetupPPDLineSearch old(context->ppdPath);
+    if (!queue.isOpen()) {
+      AutoSetupNoteFailure("the PPD of queue %s cannot be read",
+                           AutoSetupQuoted(context->printerID).c_str());
+      return kAutoSetupFailed;
+    }
+    writeQueueMediaNames(context, "en", queue, old);
+    for (const AutoSetupLanguage& language : languages)
+      writeQueueMediaNames(context, language.code, queue, old);
+    return kAutoSetupNoErr;
+  }
+
   auto nameOf = [&](std::int16_t media) { return mediaDisplayName(context, media); };
   // The English names stand for a language that has none of its own, as the
   // main text does for a queue PPD without the language's line.
@@ -394,26 +443,24 @@ int writeMediaTypeTranslations(AutoSetupContext* context) {
       std::string name = nameOf(media);
       if (name.empty()) name = english[static_cast<std::size_t>(i)];
       if (name.empty()) {
-        std::fprintf(stderr, "ERROR:Kelvo AutoSetup Tool:no %s name for media %d\n", code, media);
+        AutoSetupNoteFailure("no %s name for media %d", code, media);
         return kAutoSetupFailed;
       }
       if (characterCount(name) > 80) {
-        if (generated) return kAutoSetupFailed;
+        if (generated) {
+          AutoSetupNoteFailure("the %s name of media %d is longer than 80 characters", code, media);
+          return kAutoSetupFailed;
+        }
         name = std::string(firstCharacters(name, 80));
       }
       const std::string key = formatText(
           "%lu", static_cast<unsigned long>(context->mediaIDs[static_cast<std::size_t>(i)]));
-      context->output.append(AutoSetupTranslationLine(code, "KLVQMediaType", key, name));
+      AutoSetupAppendTranslationLine(context->output, code, "KLVQMediaType", key, name);
     }
     return kAutoSetupNoErr;
   };
   names->unsetLocaleID();
   if (int status = writeLanguage("en"); status != kAutoSetupNoErr) return status;
-  std::vector<AutoSetupLanguage> languages;
-  if (generated)
-    languages.assign(kAutoSetupLanguages.begin(), kAutoSetupLanguages.end());
-  else
-    languages = AutoSetupReadPPDLanguages(context->oldPPD, 256);
   for (const AutoSetupLanguage& language : languages) {
     names->setLocaleID(language.localization);
     const int status = writeLanguage(language.code);
@@ -442,7 +489,7 @@ int AutoSetupWritePPD(AutoSetupContext* context, std::int16_t modelID) {
 
   // Every step that fails ends the run: the PPD is then never written.
   auto fail = [&](int status, const char* step) {
-    std::fprintf(stderr, "ERROR:Kelvo AutoSetup Tool:%s failed (%d)\n", step, status);
+    AutoSetupNoteFailedStep(step, status);
     return status;
   };
 
@@ -487,8 +534,9 @@ int AutoSetupWritePPD(AutoSetupContext* context, std::int16_t modelID) {
   }
   // Step 11.
   for (const KeywordItem row :
-       {KeywordItem{"KLVQEmergencyMode", 58}, KeywordItem{"KLVQLongLifeMode", 59},
-        KeywordItem{"KLVQCartridgeSelect", 62}}) {
+       {KeywordItem{"KLVQEmergencyMode", accessors::kItemEmergencyMode},
+        KeywordItem{"KLVQLongLifeMode", accessors::kItemLongLifeMode},
+        KeywordItem{"KLVQCartridgeSelect", accessors::kItemCartridgeSelect}}) {
     if (!AutoSetupIsListedOptionKeyword(row.keyword)) continue;
     if (int s = AutoSetupWritePaperOptions(context, row.item, row.keyword, slots); s != 0)
       return fail(s, row.keyword);
@@ -522,10 +570,9 @@ int AutoSetupWritePPD(AutoSetupContext* context, std::int16_t modelID) {
   // Step 20.
   AutoSetupUnloadLocalization(context);
   unload.active = false;
-  // Step 21.
-  if (generated || !(modelID < 501 || modelID == 507 || modelID == 508)) {
-    if (int s = writeMediaTypeTranslations(context); s != 0) return fail(s, "media names");
-  }
+  // Step 21, for every model: the PPD names its media in every language it
+  // carries (cupsLanguages), also when it was made from an older one.
+  if (int s = writeMediaTypeTranslations(context); s != 0) return fail(s, "media names");
   // Step 22.
   const int translated =
       generated ? AutoSetupWriteTranslations(context) : AutoSetupWriteTranslationsFromPPD(context);

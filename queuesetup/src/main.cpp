@@ -4,14 +4,18 @@
 //   Queuesetup -ppdgen|-ppdci6 <model name> [CDR]      from the model alone
 //
 // The PPD is written only when the whole run succeeds; the exit status is
-// the run's status modulo 256 (0 on success).
+// the run's status modulo 256 (0 on success). A failed run says why in one
+// line on standard error.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
-#include "queuesetup/context.h"
+#include "failure_report.h"
+#include "queuesetup/run.h"
 
 int main(int argc, char** argv) {
   // Descriptors 0 to 4 must be open before anything is written: a closed
@@ -21,9 +25,14 @@ int main(int argc, char** argv) {
 
   std::string ppd;
   const int status = queuesetup::AutoSetupRun(argc, argv, &ppd);
-  if (status == queuesetup::kAutoSetupNoErr) {
-    if (std::fwrite(ppd.data(), 1, ppd.size(), stdout) != ppd.size() || std::fflush(stdout) != 0)
+  if (status == 0) {
+    errno = 0;
+    if (std::fwrite(ppd.data(), 1, ppd.size(), stdout) != ppd.size() || std::fflush(stdout) != 0) {
+      const int error = errno;
+      std::fprintf(stderr, "%sthe PPD could not be written to standard output: %s\n",
+                   queuesetup::kFailurePrefix, error != 0 ? std::strerror(error) : "short write");
       return 1;
+    }
   }
   return status & 0xff;
 }

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "failure_report.h"
 #include "printercore/paper.h"
+#include "queuesetup/text_encoding.h"
 #include "writers.h"
 
 namespace queuesetup {
@@ -84,19 +86,11 @@ int customSize(AutoSetupContext* context, CustomSize* custom) {
   custom->maxWidth = size.customMaxWidth;
   custom->minHeight = size.customMinHeight;
   custom->maxHeight = size.customMaxHeight;
-  const std::int16_t media = defaultOr(context, 1, 0);
-  const std::int16_t supply = defaultOr(context, 5, 0);
+  const std::int16_t media = defaultOr(context, accessors::kItemMediaType, 0);
+  const std::int16_t supply = defaultOr(context, accessors::kItemMediaSupply, 0);
   return enumMargin(context, custom->minWidth, custom->minHeight,
                     outputTypeFor(context, media, supply), accessors::kCustomPaperSize, media,
                     supply, 0, &custom->margins);
-}
-
-// "%.2f" of a minimum cut to hundredths, of a maximum rounded up.
-std::string limitText(std::int64_t hundredths, bool maximum) {
-  const double value = static_cast<double>(points(hundredths)) * 100.0;
-  double whole = std::floor(value);
-  if (maximum && value - whole > 0) whole += 1;
-  return formatText("%.2f", whole / 100.0);
 }
 
 constexpr std::array<std::initializer_list<std::int16_t>, 8> kCategories = {{
@@ -150,7 +144,7 @@ struct Block {
     std::string found;
     if (AutoSetupCopyLocalizedText(context, "PageSize", number, &found, 256))
       return std::string(firstCharacters(found, 99));
-    std::fprintf(stderr, "ERROR:Kelvo AutoSetup Tool:no text for PageSize %d\n", number);
+    AutoSetupNoteFailure("no text for PageSize %d", number);
     return std::nullopt;
   }
 
@@ -221,6 +215,16 @@ struct Block {
                       points(m.left + m.printableWidth), points(m.height - m.top));
   }
 
+  // Whether the imageable area of the record (left, bottom, right, top as
+  // the line gives them) is a region of the paper of the name: a filter
+  // rasters that area, so one beyond the sheet is a page of another size.
+  static bool insidePaper(const Margins& m, const PaperName& paper) {
+    const std::int64_t left = m.left, right = m.left + m.printableWidth;
+    const std::int64_t bottom = m.height - m.top - m.printableHeight, top = m.height - m.top;
+    return 0 <= left && left < right && right <= paper.width && 0 <= bottom && bottom < top &&
+           top <= paper.height;
+  }
+
   int areaAndDimension(const char* keyword, bool dimension) {
     PPDOutput& out = context->output;
     const auto defaultName = paperName(context, defaultSize, kNameStandard);
@@ -236,15 +240,21 @@ struct Block {
         auto display = text(nameType == kNameStandard ? "PageSize" : "PageRegion", id, nameType,
                             number, &alias);
         if (!display) return kAutoSetupFailed;
-        if (dimension)
+        if (dimension) {
           out.print("*%s %s/%s: \"%.2f %.2f\"\n", keyword, name.name.c_str(), display->c_str(),
                     points(name.width), points(name.height));
-        else if (m != nullptr)
-          out.print("*%s %s/%s: \"%s\"\n", keyword, name.name.c_str(), display->c_str(),
-                    area(*m).c_str());
-        else
+        } else if (m == nullptr) {
           out.print("*%s %s/%s: \"0 0 %.2f %.2f\"\n", keyword, name.name.c_str(), display->c_str(),
                     points(name.width), points(name.height));
+        } else if (insidePaper(*m, name)) {
+          out.print("*%s %s/%s: \"%s\"\n", keyword, name.name.c_str(), display->c_str(),
+                    area(*m).c_str());
+        } else {
+          AutoSetupNoteFailure(
+              "the imageable area of %s (%s) is not inside its paper (%.2f x %.2f)",
+              name.name.c_str(), area(*m).c_str(), points(name.width), points(name.height));
+          return kAutoSetupFailed;
+        }
         return kAutoSetupNoErr;
       };
       if (int s = line(*standardName, id, kNameStandard, &standard[i]); s != 0) return s;
@@ -266,15 +276,18 @@ struct Block {
     PPDOutput& out = context->output;
     out.append("\n*CustomPageSize True: \"\"\n");
     out.print("*ParamCustomPageSize Width: 1 points %s %s\n",
-              limitText(custom.minWidth, false).c_str(), limitText(custom.maxWidth, true).c_str());
+              AutoSetupCustomSizeLimitText(custom.minWidth, false).c_str(),
+              AutoSetupCustomSizeLimitText(custom.maxWidth, true).c_str());
     out.print("*ParamCustomPageSize Height: 2 points %s %s\n",
-              limitText(custom.minHeight, false).c_str(),
-              limitText(custom.maxHeight, true).c_str());
+              AutoSetupCustomSizeLimitText(custom.minHeight, false).c_str(),
+              AutoSetupCustomSizeLimitText(custom.maxHeight, true).c_str());
     out.append("*ParamCustomPageSize WidthOffset: 3 points 0 0\n");
     out.append("*ParamCustomPageSize HeightOffset: 4 points 0 0\n");
     out.append("*ParamCustomPageSize Orientation: 5 int 0 0\n");
-    out.print("*MaxMediaWidth: \"%s\"\n", limitText(custom.maxWidth, true).c_str());
-    out.print("*MaxMediaHeight: \"%s\"\n", limitText(custom.maxHeight, true).c_str());
+    out.print("*MaxMediaWidth: \"%s\"\n",
+              AutoSetupCustomSizeLimitText(custom.maxWidth, true).c_str());
+    out.print("*MaxMediaHeight: \"%s\"\n",
+              AutoSetupCustomSizeLimitText(custom.maxHeight, true).c_str());
     out.append("*CenterRegistered: False\n");
     const Margins& m = custom.margins;
     out.print("*HWMargins: %.2f %.2f %.2f %.2f\n", points(m.left),
@@ -307,12 +320,12 @@ struct Block {
       if (ppd_attr_t* attr =
               platform::ppd::findAttr(context->oldPPD, "cupsPageSizeCategory", name->name.c_str());
           attr != nullptr && attr->text[0] != '\0') {
-        display = attr->text;
+        display = AutoSetupAttributeText(context->oldPPD, attr->text);
         found = true;
       }
     }
     if (!found && !AutoSetupCopyLocalizedText(context, "PageSize", first, &display, 256)) {
-      std::fprintf(stderr, "ERROR:Kelvo AutoSetup Tool:no text for PageSize %d\n", first);
+      AutoSetupNoteFailure("no text for PageSize %d", first);
       return kAutoSetupFailed;
     }
     // The line is measured in bytes: a value that would not fit is cut
@@ -366,26 +379,28 @@ struct Block {
 
 }  // namespace
 
+std::string AutoSetupCustomSizeLimitText(std::int64_t hundredths, bool maximum) {
+  const double value = static_cast<double>(points(hundredths)) * 100.0;
+  double whole = std::floor(value);
+  if (maximum && value - whole > 0) whole += 1;
+  return formatText("%.2f", whole / 100.0);
+}
+
 int AutoSetupBorderlessSizes(AutoSetupContext* context, const OptionList& available,
                              OptionList* borderless) {
   borderless->clear();
   if (!itemOffers(context, accessors::kItemMarginType, 1)) return kAutoSetupNoErr;
-  MenuSettings settings;
-  settings.set(accessors::kSlotMediaType, defaultOr(context, 1, 0));
-  settings.set(accessors::kSlotPrintQuality, defaultOr(context, 3, 0));
-  settings.set(accessors::kSlotMediaSupply, defaultOr(context, 5, 0));
-  settings.set(accessors::kSlotHalftone, defaultOr(context, 17, 0));
-  settings.set(accessors::kSlotBanner, defaultOr(context, 19, 0));
-  settings.set(accessors::kSlotCartridge, defaultOr(context, 20, 0));
-  settings.set(accessors::kSlotGrayScale, defaultOr(context, 21, 0));
-  settings.set(accessors::kSlotSpecialMode, defaultOr(context, 46, 0));
+  // The defaults with the default media, borderless, no duplex printing,
+  // the default special mode and output type 2.
+  MenuSettings settings =
+      defaultMenuSettings(context, defaultOr(context, accessors::kItemMediaType, 0));
+  settings.set(accessors::kSlotSpecialMode, defaultOr(context, accessors::kItemSpecialMode, 0));
   settings.set(accessors::kSlotMarginType, 1);
   settings.set(accessors::kSlotDuplexPrinting, 0);
-  settings.set(accessors::kSlotPaperSize, defaultOr(context, 10, 0));
-  settings.set(accessors::kSlotPrintPurpose, defaultOr(context, 92, 0));
   settings.set(accessors::kSlotOutputType, 2);
   OptionList allowed;
-  const int status = menuLinkInfo(context, settings, 35, 10, &allowed);
+  const int status = menuLinkInfo(context, settings, accessors::kItemMarginType,
+                                  accessors::kItemPaperSize, &allowed);
   // The media database answers "a setting not among the values" (-3003) when
   // the default media allows no borderless printing: then no size does.
   if (status == kMediaDatabaseSettingNotOffered) return kAutoSetupNoErr;
@@ -407,7 +422,7 @@ int AutoSetupWritePageSizes(AutoSetupContext* context) {
   Block block{context, {}, {}, {}, {}, {}, {}, {}, {}, false, {}, 0};
   auto failed = [&](int status) {
     // The error line goes to standard error: it must never stand in a PPD.
-    std::fprintf(stderr, "\n----ERROR-ERROR-ERROR-%s-(GetCmcmDefaultValue)---\n", "PageSize");
+    AutoSetupNoteFailure("----ERROR-ERROR-ERROR-%s-(GetCmcmDefaultValue)---", "PageSize");
     return status != kAutoSetupNoErr ? status : kAutoSetupFailed;
   };
   if (int status = availableValues(context, accessors::kItemPaperSize, &block.available);
@@ -419,8 +434,8 @@ int AutoSetupWritePageSizes(AutoSetupContext* context) {
   }
   if (int s = AutoSetupBorderlessSizes(context, block.available, &block.borderless); s != 0)
     return failed(s);
-  const std::int16_t media = defaultOr(context, 1, 0);
-  const std::int16_t supply = defaultOr(context, 5, 0);
+  const std::int16_t media = defaultOr(context, accessors::kItemMediaType, 0);
+  const std::int16_t supply = defaultOr(context, accessors::kItemMediaSupply, 0);
   const std::int16_t outputType = outputTypeFor(context, media, supply);
   int status = kAutoSetupNoErr;
   for (std::int16_t id : block.available) {
@@ -434,7 +449,8 @@ int AutoSetupWritePageSizes(AutoSetupContext* context) {
   if (status != kAutoSetupNoErr) return failed(status);
   OptionList cutSheets;
   const bool sheetsWanted =
-      hasRollSupply(context) && availableValues(context, 110, &cutSheets) == kAutoSetupNoErr &&
+      hasRollSupply(context) &&
+      availableValues(context, accessors::kItemCutSheetSupplies, &cutSheets) == kAutoSetupNoErr &&
       std::any_of(cutSheets.begin(), cutSheets.end(),
                   [](std::int16_t v) { return v != accessors::kSupplyNone; }) &&
       !(context->modelID >= 650 && context->modelID <= 655);
@@ -499,7 +515,7 @@ int AutoSetupWritePageSizes(AutoSetupContext* context) {
       Margins margins;
       status = enumMargin(context, size.width, size.height, outputTwo ? 2 : 1, id, media, supply, 1,
                           &margins);
-      const std::int16_t amount = defaultOr(context, 50, 0);
+      const std::int16_t amount = defaultOr(context, accessors::kItemAmountOfExtension, 0);
       PMRect over{};
       if (context->accessor->GetOverMargin(0, id, 0, 0, amount, &over) == 0) {
         const double w = static_cast<double>(size.width), h = static_cast<double>(size.height);

@@ -1,6 +1,7 @@
 // The presets of the print dialog.
 #include <cstring>
 
+#include "failure_report.h"
 #include "writers.h"
 
 namespace queuesetup {
@@ -138,7 +139,7 @@ std::optional<std::string> presetText(AutoSetupContext* context, const char* tab
     return std::string(firstCharacters(text, 80));
   if (AutoSetupCopyLocalizedText(context, table, number, &text, 256))
     return std::string(firstCharacters(text, 80));
-  std::fprintf(stderr, "ERROR:Kelvo AutoSetup Tool:no text for %s %d\n", table, number);
+  AutoSetupNoteFailure("no text for %s %d", table, number);
   return std::nullopt;
 }
 
@@ -244,7 +245,8 @@ bool AutoSetupMediaAllowsBorderless(AutoSetupContext* context, std::int16_t medi
     return false;
   const MenuSettings settings = defaultMenuSettings(context, media);
   OptionList allowed;
-  return menuLinkInfo(context, settings, 1, 35, &allowed) == kAutoSetupNoErr &&
+  return menuLinkInfo(context, settings, accessors::kItemMediaType, accessors::kItemMarginType,
+                      &allowed) == kAutoSetupNoErr &&
          contains(allowed, 1);
 }
 

@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "failure_report.h"
 #include "platform/printing/cups_ppd.h"
+#include "queuesetup/text_encoding.h"
 #include "queuesetup/translations.h"
 #include "statuskit/Statuskit.h"
 
@@ -31,37 +33,39 @@ std::size_t utf8Length(unsigned char lead) {
   return 1;
 }
 
-// The percent-encoded text as units: one unescaped character, or all the
-// escapes of one character.
-std::vector<std::string> encodeUnits(std::string_view text) {
-  std::vector<std::string> units;
+// The percent-encoded text, and where each of its units ends: a unit is one
+// unescaped character, or all the escapes of one character.
+struct EncodedText {
+  std::string text;
+  std::vector<std::size_t> unitEnds;
+};
+
+EncodedText encodeUnits(std::string_view text) {
   static const char* hex = "0123456789ABCDEF";
+  EncodedText encoded;
+  encoded.text.reserve(text.size() * 3);
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     if (isAsciiAlphanumeric(lead)) {
-      units.emplace_back(1, static_cast<char>(lead));
+      encoded.text.push_back(static_cast<char>(lead));
+      encoded.unitEnds.push_back(encoded.text.size());
       ++i;
       continue;
     }
     const std::size_t length = std::min(utf8Length(lead), text.size() - i);
-    std::string unit;
     for (std::size_t k = 0; k < length; ++k) {
       const auto byte = static_cast<unsigned char>(text[i + k]);
-      unit.push_back('%');
-      unit.push_back(hex[byte >> 4]);
-      unit.push_back(hex[byte & 15]);
+      encoded.text.push_back('%');
+      encoded.text.push_back(hex[byte >> 4]);
+      encoded.text.push_back(hex[byte & 15]);
     }
-    units.push_back(std::move(unit));
+    encoded.unitEnds.push_back(encoded.text.size());
     i += length;
   }
-  return units;
+  return encoded;
 }
 
-std::string encode(std::string_view text) {
-  std::string out;
-  for (const std::string& unit : encodeUnits(text)) out += unit;
-  return out;
-}
+std::string encode(std::string_view text) { return encodeUnits(text).text; }
 
 std::optional<std::string> stringOf(const platform::Dictionary& entry, const char* key) {
   const platform::Value* value = entry.find(key);
@@ -81,7 +85,11 @@ std::string AutoSetupFoldReasonEntry(std::string_view prefix, std::string_view k
   const std::size_t lineStart = out.rfind('\n') == std::string::npos ? 0 : out.rfind('\n') + 1;
   std::size_t lineLength = out.size() - lineStart;
   bool folded = false;
-  for (const std::string& unit : encodeUnits(text)) {
+  const EncodedText encoded = encodeUnits(text);
+  std::size_t unitStart = 0;
+  for (const std::size_t unitEnd : encoded.unitEnds) {
+    const std::string_view unit(encoded.text.data() + unitStart, unitEnd - unitStart);
+    unitStart = unitEnd;
     const std::size_t limit = folded ? 5 + kFurtherLineCharacters : kReasonLineCharacters;
     if (lineLength + unit.size() > limit) {
       out.append("\ntext:");
@@ -130,10 +138,10 @@ int writeReasonTexts(AutoSetupContext* context, statuskit::Statuskit& interprete
       const auto text = stringOf(*entry, statuskit::kKelvoVQReasonText);
       if (!keyword || !text) continue;
       if (context->generatedMode() && text->size() > kMaxReasonTextBytes) {
-        std::fprintf(stderr,
-                     "\nIPPREASON_BYTE_OVER(MAX size=%d bytes): lang=%s, key=%s, size=%ld bytes\n",
-                     static_cast<int>(kMaxReasonTextBytes), code != nullptr ? code : "English",
-                     keyword->c_str(), static_cast<long>(text->size()));
+        AutoSetupNoteFailure(
+            "IPPREASON_BYTE_OVER(MAX size=%d bytes): lang=%s, key=%s, size=%ld bytes",
+            static_cast<int>(kMaxReasonTextBytes), code != nullptr ? code : "English",
+            AutoSetupQuoted(*keyword).c_str(), static_cast<long>(text->size()));
         status = kAutoSetupFailed;
       }
       const auto anchor = stringOf(*entry, statuskit::kKelvoVQHelpAnchor);
@@ -262,10 +270,14 @@ int AutoSetupCopyBackendMessages(AutoSetupContext* context) {
   // check measures them).
   const std::vector<std::string_view> lines = linesOf(std::string_view(old).substr(*block));
   context->output.print("\n%.*s\n", static_cast<int>(lines.front().size()), lines.front().data());
+  std::string copied;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    context->output.append(lines[i]);
-    context->output.append("\n");
+    copied.append(lines[i]);
+    copied.append("\n");
   }
+  // Its main-line texts (the marker names) are in the old PPD's encoding;
+  // the new PPD's are written from UTF-8, as every other text.
+  context->output.append(AutoSetupDecodeMainTexts(context->oldPPD, copied));
   return kAutoSetupNoErr;
 }
 

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "failure_report.h"
 #include "printercore/model.h"
 #include "printercore/utils.h"
 #include "queuesetup/context.h"
 #include "queuesetup/paper_sizes.h"
 #include "queuesetup/query.h"
+#include "queuesetup/text_encoding.h"
 #include "writers.h"
 
 namespace queuesetup {
@@ -18,8 +20,8 @@ namespace queuesetup {
 namespace {
 
 constexpr std::size_t kModelNameCharacters = 256;
-constexpr const char* kRefusedURIMessage =
-    "ERROR:Kelvo AutoSetup Tool:Inappropriate device-uri for the driver\n";
+// The reason printed for a refused device URI, as the printing system knows it.
+constexpr const char* kRefusedURIReason = "Inappropriate device-uri for the driver";
 
 const char* baseName(const char* path) {
   const char* slash = std::strrchr(path, '/');
@@ -106,8 +108,32 @@ struct PPDCloser {
 
 }  // namespace
 
-int AutoSetupRun(int argc, const char* const* argv, std::string* ppdText) {
-  if (int status = AutoSetupCheckUsage(argc, argv); status != kAutoSetupNoErr) return status;
+namespace {
+
+// The old PPD of queue mode, or none with the reason noted.
+std::unique_ptr<ppd_file_t, PPDCloser> openOldPPD(const char* path) {
+  std::unique_ptr<ppd_file_t, PPDCloser> ppd(platform::ppd::openFile(path));
+  if (ppd == nullptr) {
+    int line = 0;
+    const ppd_status_t error = platform::ppd::lastError(&line);
+    AutoSetupNoteFailure("the PPD %s cannot be read: %s (line %d)", AutoSetupQuoted(path).c_str(),
+                         platform::ppd::errorString(error), line);
+    return nullptr;
+  }
+  if (ppd->shortnickname == nullptr || ppd->shortnickname[0] == '\0') {
+    AutoSetupNoteFailure("the PPD %s names no model (no ShortNickName)",
+                         AutoSetupQuoted(path).c_str());
+    return nullptr;
+  }
+  return ppd;
+}
+
+// The whole run but the last check of the PPD text.
+int runSteps(int argc, const char* const* argv, std::unique_ptr<AutoSetupContext>* made) {
+  if (int status = AutoSetupCheckUsage(argc, argv); status != kAutoSetupNoErr) {
+    AutoSetupNoteFailure("wrong number of arguments (%d, where 2 or 3 are wanted)", argc - 1);
+    return status;
+  }
 
   std::int16_t mode = kQueueMode;
   const char* modelNameArgument = nullptr;
@@ -125,13 +151,16 @@ int AutoSetupRun(int argc, const char* const* argv, std::string* ppdText) {
     deviceURI = argv[1];
     ppdPath = argv[2];
     printerID = argc == 4 ? argv[3] : nullptr;
-    oldPPD.reset(platform::ppd::openFile(ppdPath));
-    if (oldPPD == nullptr || oldPPD->shortnickname == nullptr) return kAutoSetupFailed;
+    oldPPD = openOldPPD(ppdPath);
+    if (oldPPD == nullptr) return kAutoSetupFailed;
     modelNameArgument = oldPPD->shortnickname;
   }
   const std::string modelName(firstCharacters(modelNameArgument, kModelNameCharacters));
   const std::int16_t modelID = AutoSetupModelIDFromModelName(modelName.c_str());
-  if (modelID == 0) return kAutoSetupFailed;
+  if (modelID == 0) {
+    AutoSetupNoteFailure("unknown model %s", AutoSetupQuoted(modelName).c_str());
+    return kAutoSetupFailed;
+  }
   std::unique_ptr<AutoSetupDeviceInfo> deviceInfo;
   if (int status = AutoSetupLoadDeviceInfo(modelID, &deviceInfo); status != kAutoSetupNoErr)
     return status;
@@ -140,14 +169,16 @@ int AutoSetupRun(int argc, const char* const* argv, std::string* ppdText) {
   std::unique_ptr<AutoSetupDeviceQueryResult> queryResult;
   std::optional<platform::Data> mediaCapability;
   if (mode == kQueueMode) {
-    if (std::strncmp(deviceURI, "kelvovqnetwork", 14) == 0 && (modelID & ~1) == 462)
+    if (std::strncmp(deviceURI, "kelvovqnetwork", 14) == 0 && (modelID & ~1) == 462) {
+      AutoSetupNoteFailure("model %d is not set up over the vendor network scheme", modelID);
       return kAutoSetupFailed;
+    }
     // A URI that libcups cannot split, or that holds a quotation mark, a
     // control character or a non-ASCII byte, would change the PPD's lines.
     if (AutoSetupDeviceURIIsSafe(deviceURI))
       uriFlags = AutoSetupClassifyDeviceURI(deviceURI, *deviceInfo);
     if ((uriFlags & kURIAccepted) == 0) {
-      std::fputs(kRefusedURIMessage, stderr);
+      AutoSetupNoteFailure("%s", kRefusedURIReason);
       return kAutoSetupFailed;
     }
     if (printerID == nullptr && (uriFlags & (kURIFullQuery | kURIIdentityQuery)) != 0) {
@@ -160,35 +191,55 @@ int AutoSetupRun(int argc, const char* const* argv, std::string* ppdText) {
     }
   }
 
-  std::unique_ptr<AutoSetupContext> context;
+  std::unique_ptr<AutoSetupContext>& context = *made;
   if (int status = AutoSetupCreateContext(&context, modelName.c_str(), modelID, uriFlags, deviceURI,
                                           ppdPath, oldPPD.get(), printerID, discFlag,
                                           queryResult.get(), std::move(deviceInfo),
                                           mediaCapability ? &*mediaCapability : nullptr);
-      status != kAutoSetupNoErr)
+      status != kAutoSetupNoErr) {
+    AutoSetupNoteFailedStep("context", status);
     return status;
+  }
   AutoSetupFindNameTablePath(context.get());
   int status = AutoSetupLoadMediaData(context.get());
-  // Said like a failed PPD step: a model whose media data is missing or
-  // unreadable must not end without a word.
-  if (status != kAutoSetupNoErr)
-    std::fprintf(stderr, "ERROR:Kelvo AutoSetup Tool:media data failed (%d)\n", status);
-  if (status == kAutoSetupNoErr) {
+  if (status != kAutoSetupNoErr) {
+    // A model whose media data is missing or unreadable must not end without
+    // a word.
+    AutoSetupNoteFailedStep("media data", status);
+  } else {
     context->generatorMode = mode;
     context->oversizeKind = AutoSetupOversizeMarginKind(context.get());
     status = AutoSetupWritePPD(context.get(), modelID);
   }
-  // Every line is measured: libcups refuses a whole PPD with one line too long.
-  std::size_t line = 0;
-  if (status == kAutoSetupNoErr &&
-      PPDOutput::firstOverlongLine(context->output.text(), &line) != std::string::npos) {
-    std::fprintf(stderr, "ERROR:Kelvo AutoSetup Tool:PPD line %zu is longer than %zu bytes\n", line,
-                 kMaxPPDLineBytes);
-    status = kAutoSetupFailed;
-  }
-  if (status == kAutoSetupNoErr && ppdText != nullptr) *ppdText = context->output.take();
   AutoSetupReleaseMediaData(context.get());
-  context.reset();
+  // The old PPD closes when this returns: nothing may read it afterwards.
+  context->oldPPD = nullptr;
+  return status;
+}
+
+}  // namespace
+
+int AutoSetupRun(int argc, const char* const* argv, std::string* ppdText) {
+  AutoSetupResetFailureReport();
+  std::unique_ptr<AutoSetupContext> context;
+  int status = runSteps(argc, argv, &context);
+  std::string ppd;
+  if (status == kAutoSetupNoErr) {
+    // The texts of main lines go out in the encoding the PPD declares.
+    ppd = AutoSetupEncodeMainTexts(context->output.take());
+    // Every line is measured: libcups refuses a whole PPD with one line too
+    // long.
+    std::size_t line = 0;
+    if (PPDOutput::firstOverlongLine(ppd, &line) != std::string::npos) {
+      AutoSetupNoteFailure("PPD line %zu is longer than %zu bytes", line, kMaxPPDLineBytes);
+      status = kAutoSetupFailed;
+    }
+  }
+  if (status != kAutoSetupNoErr) {
+    std::fputs(AutoSetupTakeFailureLine(status).c_str(), stderr);
+    return status;
+  }
+  if (ppdText != nullptr) *ppdText = std::move(ppd);
   return status;
 }
 

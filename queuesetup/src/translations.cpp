@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "failure_report.h"
 #include "platform/printing/cups_ppd.h"
+#include "ppd_line_search.h"
+#include "queuesetup/text_encoding.h"
 
 namespace queuesetup {
 
@@ -38,8 +41,7 @@ int AutoSetupCreateTranslationList(std::int16_t modelID,
 int AutoSetupLoadLocalization(AutoSetupContext* context, const char* localization) {
   AutoSetupTranslationList* list = context->translations.get();
   if (list == nullptr) return kAutoSetupNoErr;
-  list->localizationLoaded =
-      VQPDELSLoadLocalizableStringsForLocalization(list->session.get(), localization) != nullptr;
+  list->strings = VQPDELSLoadLocalizableStringsForLocalization(list->session.get(), localization);
   return kAutoSetupNoErr;
 }
 
@@ -47,28 +49,57 @@ void AutoSetupUnloadLocalization(AutoSetupContext* context) {
   AutoSetupTranslationList* list = context->translations.get();
   if (list == nullptr) return;
   VQPDELSUnloadLocalizableStrings(list->session.get());
-  list->localizationLoaded = false;
+  list->strings = nullptr;
 }
+
+namespace {
+
+// The strings-table key of a (table, number) text, found in the model-type
+// databases once per run: it is the same in every language. The reference
+// stays valid for the run (the map's nodes never move).
+const std::optional<std::string>& localizedKey(AutoSetupTranslationList& list,
+                                               std::string_view table, std::int16_t value) {
+  std::string cacheKey(table);
+  cacheKey.push_back('\0');
+  cacheKey.append(std::to_string(value));
+  auto cached = list.keys.find(cacheKey);
+  if (cached == list.keys.end()) {
+    std::optional<std::string> key;
+    for (const auto& database : list.databases.slot) {
+      if (!database) continue;
+      key = vq_getLocalizeKeyString(&*database, table, value);
+      if (key) break;
+    }
+    cached = list.keys.emplace(std::move(cacheKey), std::move(key)).first;
+  }
+  return cached->second;
+}
+
+// The loaded localization's text of a key. The session's own lookup would
+// read the model-type databases a second time; the loaded strings table
+// answers the key directly.
+bool copyTextOfKey(const AutoSetupTranslationList& list, std::string_view table,
+                   const std::string& key, std::string* text, std::size_t size) {
+  std::string found = vq_copyStringForLocalizationWithPlist(list.strings, key);
+  if (found.empty() || found == key || found == table) return false;
+  if (found.size() + 1 > size) return false;
+  *text = std::move(found);
+  return true;
+}
+
+bool localizationReady(const AutoSetupTranslationList* list) {
+  return list != nullptr && list->strings != nullptr && list->databasesLoaded;
+}
+
+}  // namespace
 
 bool AutoSetupCopyLocalizedText(AutoSetupContext* context, std::string_view table,
                                 std::int32_t number, std::string* text, std::size_t size) {
   AutoSetupTranslationList* list = context->translations.get();
-  if (list == nullptr || !list->localizationLoaded || !list->databasesLoaded || table.empty())
-    return false;
+  if (!localizationReady(list) || table.empty()) return false;
   if (number < INT16_MIN || number > INT16_MAX) return false;
-  const auto value = static_cast<std::int16_t>(number);
-  std::optional<std::string> key;
-  for (const auto& database : list->databases.slot) {
-    if (!database) continue;
-    key = vq_getLocalizeKeyString(&*database, table, value);
-    if (key) break;
-  }
-  if (!key) return false;
-  std::string found = VQPDELSCopyLocalizedString(list->session.get(), table, value);
-  if (found.empty() || found == *key || found == table) return false;
-  if (found.size() + 1 > size) return false;
-  *text = std::move(found);
-  return true;
+  const auto& key = localizedKey(*list, table, static_cast<std::int16_t>(number));
+  return key && copyTextOfKey(*list, table, *key, text, size);
 }
 
 void AutoSetupAddTranslationWithAlias(AutoSetupContext* context, std::string_view keyword,
@@ -102,7 +133,11 @@ bool AutoSetupCopyPPDText(ppd_file_t* ppd, const char* keyword, const char* choi
       found = c->text;
     }
   } else if (ppd_attr_t* attr = platform::ppd::findAttr(ppd, keyword, choice)) {
-    found = attr->text;
+    // An attribute's text is as the file holds it, an option's in UTF-8.
+    const std::string decoded = AutoSetupAttributeText(ppd, attr->text);
+    if (decoded.empty()) return false;
+    *text = std::string(cutAtCharacter(decoded, size - 1));
+    return true;
   }
   if (found == nullptr || found[0] == '\0') return false;
   *text = std::string(cutAtCharacter(found, size - 1));
@@ -132,25 +167,43 @@ std::vector<AutoSetupLanguage> AutoSetupReadPPDLanguages(ppd_file_t* ppd, std::s
   return languages;
 }
 
+namespace {
+
+// "*" code "." keyword " " name "/" text ": \"\"": the text is cut at a
+// character so that the line fits the PPD line limit.
+template <typename Output>
+void appendTranslationLine(Output& output, std::string_view code, std::string_view keyword,
+                           std::string_view name, std::string_view text) {
+  constexpr std::string_view kTail = ": \"\"\n";
+  const std::size_t head =
+      1 + (code.empty() ? 0 : code.size() + 1) + keyword.size() + 1 + name.size() + 1;
+  const std::size_t fixed = head + kTail.size() - 1;  // the line end is not counted
+  const std::size_t room = kMaxPPDLineBytes > fixed ? kMaxPPDLineBytes - fixed : 0;
+  output.append("*");
+  if (!code.empty()) {
+    output.append(code);
+    output.append(".");
+  }
+  output.append(keyword);
+  output.append(" ");
+  output.append(name);
+  output.append("/");
+  output.append(cutAtCharacter(text, room));
+  output.append(kTail);
+}
+
+}  // namespace
+
+void AutoSetupAppendTranslationLine(PPDOutput& output, std::string_view code,
+                                    std::string_view keyword, std::string_view name,
+                                    std::string_view text) {
+  appendTranslationLine(output, code, keyword, name, text);
+}
+
 std::string AutoSetupTranslationLine(std::string_view code, std::string_view keyword,
                                      std::string_view name, std::string_view text) {
-  std::string head = "*";
-  if (!code.empty()) {
-    head.append(code);
-    head.push_back('.');
-  }
-  head.append(keyword);
-  head.push_back(' ');
-  head.append(name);
-  head.push_back('/');
-  const std::string tail = ": \"\"";
-  const std::size_t room = kMaxPPDLineBytes > head.size() + tail.size()
-                               ? kMaxPPDLineBytes - head.size() - tail.size()
-                               : 0;
-  std::string line = head;
-  line.append(cutAtCharacter(text, room));
-  line.append(tail);
-  line.push_back('\n');
+  std::string line;
+  appendTranslationLine(line, code, keyword, name, text);
   return line;
 }
 
@@ -165,8 +218,13 @@ bool entryText(AutoSetupContext* context, const AutoSetupTranslationEntry& entry
     *text = *entry.text;
     return true;
   }
-  if (!entry.table) return false;
-  if (!AutoSetupCopyLocalizedText(context, *entry.table, entry.number, text, kLookupBufferSize))
+  AutoSetupTranslationList* list = context->translations.get();
+  if (!entry.table || !localizationReady(list)) return false;
+  if (entry.number < INT16_MIN || entry.number > INT16_MAX) return false;
+  // The entry keeps its key for the languages after the first.
+  if (entry.key == nullptr)
+    entry.key = &localizedKey(*list, *entry.table, static_cast<std::int16_t>(entry.number));
+  if (!*entry.key || !copyTextOfKey(*list, *entry.table, **entry.key, text, kLookupBufferSize))
     return false;
   return characterCount(*text) <= kTranslationCharacters;
 }
@@ -180,15 +238,14 @@ int AutoSetupWriteTranslations(AutoSetupContext* context) {
     for (const AutoSetupTranslationEntry& entry : context->translations->entries) {
       std::string text;
       if (!entryText(context, entry, &text)) {
-        std::fprintf(stderr,
-                     "ERROR:Kelvo AutoSetup Tool:no %s text for %s %s (table %s, number %d)\n",
-                     language.code, entry.keyword.c_str(), entry.name.c_str(),
-                     entry.table ? entry.table->c_str() : "-", entry.number);
+        AutoSetupNoteFailure("no %s text for %s %s (table %s, number %d)", language.code,
+                             entry.keyword.c_str(), entry.name.c_str(),
+                             entry.table ? entry.table->c_str() : "-", entry.number);
         AutoSetupUnloadLocalization(context);
         return kAutoSetupFailed;
       }
-      context->output.append(
-          AutoSetupTranslationLine(language.code, entry.keyword, entry.name, text));
+      AutoSetupAppendTranslationLine(context->output, language.code, entry.keyword, entry.name,
+                                     text);
     }
     AutoSetupUnloadLocalization(context);
   }
@@ -200,75 +257,6 @@ int AutoSetupWriteTranslations(AutoSetupContext* context) {
 
 namespace {
 
-constexpr std::size_t kPPDLineRead = 256;
-
-bool isBackendMessagesLine(const char* line) {
-  return std::strncmp(line, kBackendMessagesLine, std::strlen(kBackendMessagesLine)) == 0;
-}
-
-// The old PPD file read as text, keeping a line position across searches:
-// each search resumes after its previous hit and wraps around once.
-class PPDLineSearch {
- public:
-  explicit PPDLineSearch(const char* path)
-      : file_(path != nullptr ? cupsFileOpen(path, "r") : nullptr) {}
-  ~PPDLineSearch() {
-    if (file_ != nullptr) cupsFileClose(file_);
-  }
-  PPDLineSearch(const PPDLineSearch&) = delete;
-  PPDLineSearch& operator=(const PPDLineSearch&) = delete;
-  bool isOpen() const { return file_ != nullptr; }
-
-  // AutoSetupFindPPDLine: the text after the key up to the next ":".
-  std::optional<std::string> find(const std::string& key) {
-    char line[kPPDLineRead];
-    std::size_t count = position_;
-    while (cupsFileGets(file_, line, sizeof line) != nullptr) {
-      ++count;
-      if (isBackendMessagesLine(line)) break;
-      if (auto text = match(line, key)) {
-        position_ = count;
-        return text;
-      }
-    }
-    cupsFileRewind(file_);
-    std::size_t read = 0;
-    while (read < position_ && cupsFileGets(file_, line, sizeof line) != nullptr) {
-      ++read;
-      if (auto text = match(line, key)) {
-        position_ = read;
-        return text;
-      }
-    }
-    // Back to where the next forward search starts.
-    cupsFileRewind(file_);
-    for (std::size_t i = 0; i < position_ && cupsFileGets(file_, line, sizeof line) != nullptr;
-         ++i) {
-    }
-    return std::nullopt;
-  }
-
- private:
-  static std::optional<std::string> match(const char* line, const std::string& key) {
-    const char* hit = std::strstr(line, key.c_str());
-    if (hit == nullptr) return std::nullopt;
-    const char* text = hit + key.size();
-    const char* colon = std::strchr(text, ':');
-    if (colon == nullptr) return std::nullopt;
-    return std::string(text, static_cast<std::size_t>(colon - text));
-  }
-
-  cups_file_t* file_;
-  std::size_t position_ = 0;
-};
-
-// Whether libcups reads text as the translation of a line: it refuses any
-// control character but the tab.
-bool isReadableTranslation(std::string_view text) {
-  return std::none_of(text.begin(), text.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < ' ' && c != '\t'; });
-}
-
 bool isPaperKeyword(const std::string& keyword) {
   return keyword == "PageSize" || keyword == "PageRegion" || keyword == "ImageableArea" ||
          keyword == "PaperDimension";
@@ -277,15 +265,15 @@ bool isPaperKeyword(const std::string& keyword) {
 }  // namespace
 
 int AutoSetupWriteTranslationsFromPPD(AutoSetupContext* context) {
-  PPDLineSearch search(context->ppdPath);
+  AutoSetupPPDLineSearch search(context->ppdPath);
   if (!search.isOpen()) return kAutoSetupNoErr;
   for (const AutoSetupLanguage& language : AutoSetupReadPPDLanguages(context->oldPPD, 256)) {
     AutoSetupLoadLocalization(context, language.localization);
     context->output.append("\n");
     for (const AutoSetupTranslationEntry& entry : context->translations->entries) {
       if (entry.text) {
-        context->output.append(
-            AutoSetupTranslationLine(language.code, entry.keyword, entry.name, *entry.text));
+        AutoSetupAppendTranslationLine(context->output, language.code, entry.keyword, entry.name,
+                                       *entry.text);
         continue;
       }
       const std::string prefix = std::string(language.code) + "." + entry.keyword + " ";
@@ -296,19 +284,22 @@ int AutoSetupWriteTranslationsFromPPD(AutoSetupContext* context) {
         // one (the search also finds text inside quoted values) is not
         // copied: the localized text takes its place.
         auto found = search.find(std::string(firstCharacters(searchKey, 255)));
-        if (found && isReadableTranslation(*found)) {
-          context->output.append(
-              AutoSetupTranslationLine(language.code, entry.keyword, entry.name, *found));
+        if (found && AutoSetupIsReadableTranslation(*found)) {
+          AutoSetupAppendTranslationLine(context->output, language.code, entry.keyword, entry.name,
+                                         *found);
           continue;
         }
       }
       std::string text;
       if (!entryText(context, entry, &text)) {
+        AutoSetupNoteFailure("no %s text for %s %s (table %s, number %d)", language.code,
+                             entry.keyword.c_str(), entry.name.c_str(),
+                             entry.table ? entry.table->c_str() : "-", entry.number);
         AutoSetupUnloadLocalization(context);
         return kAutoSetupFailed;
       }
-      context->output.append(
-          AutoSetupTranslationLine(language.code, entry.keyword, entry.name, text));
+      AutoSetupAppendTranslationLine(context->output, language.code, entry.keyword, entry.name,
+                                     text);
     }
     AutoSetupUnloadLocalization(context);
   }

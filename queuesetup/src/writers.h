@@ -98,6 +98,11 @@ int AutoSetupWriteOption(AutoSetupContext* context, const char* keyword, std::in
 int AutoSetupWritePaperOptions(AutoSetupContext* context, std::int16_t item, const char* keyword,
                                SectionSlots& slots);
 int AutoSetupWriteIntent(AutoSetupContext* context, SectionSlots& slots);
+// An option block followed by its custom-value lines; the limits are real
+// numbers written with one decimal, or integers.
+int AutoSetupWriteCustomOption(AutoSetupContext* context, const char* keyword, const char* typeWord,
+                               std::int32_t defaultValue, const OptionList& list,
+                               SectionSlots& slots, double minimum, double maximum, bool real);
 int AutoSetupWriteQualityMediaOptions(AutoSetupContext* context, SectionSlots& slots);
 int AutoSetupQualityPosition(AutoSetupContext* context, std::int16_t media);
 int AutoSetupMediaDefaultQuality(AutoSetupContext* context, std::int16_t media);

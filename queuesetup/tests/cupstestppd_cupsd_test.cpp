@@ -37,13 +37,10 @@ TEST_F(QueuesetupCupstestppd, GeneratedAndQueueModePPDsHaveNoFailure) {
       int failures = 0;
       for (std::string line; std::getline(lines, line);) {
         if (line.find("**FAIL**") == std::string::npos) continue;
-        // Queue mode writes no media-name translations for models below 501
-        // (the README lists this class): those lines alone may fail.
-        const bool knownClass =
-            text == &queue.out && model == "KLV-L6200" &&
-            line.find("translation string for option KLVQMediaType") != std::string::npos;
-        if (!knownClass) ++failures;
-        EXPECT_TRUE(knownClass) << model << ": " << line;
+        // Queue mode writes the media names of every language the old PPD
+        // carries, for every model: no line may fail.
+        ++failures;
+        ADD_FAILURE() << model << ": " << line;
       }
       EXPECT_EQ(failures, 0) << model;
       if (text == &generated.out) EXPECT_EQ(check.exitStatus, 0) << model << "\n" << check.out;

@@ -63,5 +63,24 @@ TEST(DeviceURI, UnsafeURIsAreRefused) {
     EXPECT_FALSE(AutoSetupDeviceURIIsSafe(uri)) << uri;
 }
 
+// The PPD is served to anyone: the password of the user information goes,
+// everything else of the URI stays byte for byte.
+TEST(DeviceURI, ThePasswordOfTheUserInformationIsLeftOut) {
+  const struct {
+    const char* uri;
+    const char* written;
+  } cases[] = {
+      {"ipp://bob:hunter2@10.0.0.5/ipp/print", "ipp://bob@10.0.0.5/ipp/print"},
+      {"smb://WORKGROUP;bob:s%40cret@server/queue", "smb://WORKGROUP;bob@server/queue"},
+      {"ipps://:token@printer:631/ipp", "ipps://printer:631/ipp"},           // a password alone
+      {"ipp://bob@printer/ipp", "ipp://bob@printer/ipp"},                    // no password
+      {"lpd://printer/queue?user=a:b@c", "lpd://printer/queue?user=a:b@c"},  // not the authority
+      {"socket://printer:9100", "socket://printer:9100"},
+      {"usb://Kelvo/KLV-S1000%20Pro?serial=SIM611A", "usb://Kelvo/KLV-S1000%20Pro?serial=SIM611A"},
+      {"file:/dev/null", "file:/dev/null"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AutoSetupURIWithoutPassword(c.uri), c.written) << c.uri;
+}
+
 }  // namespace
 }  // namespace queuesetup

@@ -19,17 +19,25 @@ inline const std::filesystem::path kInstall = kSourceRoot / "data/install";
 inline const std::vector<std::string> kSampleModels = {"KLV-S1000 Pro", "KLV-L6200",
                                                        "KLV-T1000 Pro"};
 
-// Runs the tool over the installed data; `environment` adds or replaces
-// variables (KELVO_INSTALL_DIR among them).
+// What a run of the tool sees: the installed data, a root of its own, the
+// system version every sample PPD was written for; `environment` adds or
+// replaces variables (KELVO_INSTALL_DIR among them).
+inline suitetest::ProcessOptions toolOptions(
+    const suitetest::TempRoot& root, const std::map<std::string, std::string>& environment = {}) {
+  suitetest::ProcessOptions options;
+  options.environment["KELVO_INSTALL_DIR"] = kInstall.string();
+  options.environment["KELVO_ROOT"] = root.path().string();
+  options.environment["KELVO_OS_VERSION"] = "10.15.0";
+  for (const auto& [name, value] : environment) options.environment[name] = value;
+  return options;
+}
+
+// Runs the tool with these arguments.
 inline suitetest::ProcessResult runQueuesetup(
     const suitetest::TempRoot& root, std::vector<std::string> arguments,
     const std::map<std::string, std::string>& environment = {}) {
   arguments.insert(arguments.begin(), QUEUESETUP_PROGRAM);
-  suitetest::ProcessOptions options;
-  options.environment["KELVO_INSTALL_DIR"] = kInstall.string();
-  options.environment["KELVO_ROOT"] = root.path().string();
-  for (const auto& [name, value] : environment) options.environment[name] = value;
-  return suitetest::runProcess(arguments, options);
+  return suitetest::runProcess(arguments, toolOptions(root, environment));
 }
 
 }  // namespace queuesetuptest

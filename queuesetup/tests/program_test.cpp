@@ -7,8 +7,10 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/plist.h"
 #include "platform/core/strings_table.h"
 #include "platform/printing/cups_ppd.h"
+#include "printercore/model.h"
 #include "program_support.h"
 #include "queuesetup/ppd_output.h"
 
@@ -21,6 +23,19 @@ std::filesystem::path writeFile(const suitetest::TempRoot& root, const std::stri
   const auto path = root.path() / name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
+}
+
+// The text as a regular expression that matches it alone.
+std::string literally(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"([^A-Za-z0-9_/ -])"), R"(\$&)");
+}
+
+// A copy of the installed data in the test's root, for changing.
+std::filesystem::path copyOfInstall(const suitetest::TempRoot& root) {
+  const auto install = root.path() / "install";
+  std::filesystem::remove_all(install);
+  std::filesystem::copy(kInstall, install, std::filesystem::copy_options::recursive);
+  return install;
 }
 
 // Every key of every installed VQLocalizable table.
@@ -85,37 +100,150 @@ TEST(QueuesetupProgram, TheWordAfterTheModelNameChangesNothing) {
   EXPECT_EQ(other.out, plain.out);
 }
 
-TEST(QueuesetupProgram, FailuresWriteNoPPDAndExitWithTheirStatus) {
+// Every failing exit writes no PPD and says why in one line on standard
+// error, "ERROR:Kelvo AutoSetup Tool:<why>", where text from outside (a model
+// name, a path) is shown with its unprintable bytes escaped. Standard output
+// carries nothing but the usage line.
+TEST(QueuesetupProgram, FailuresWriteNoPPDAndSayWhyInOneLine) {
   suitetest::TempRoot root("queuesetup");
   const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
   ASSERT_EQ(generated.exitStatus, 0);
   const std::string oldPPD = writeFile(root, "old.ppd", generated.out).string();
+  const std::string missing = (root.path() / "missing.ppd").string();
+  const std::string binary = writeFile(root, "binary.ppd",
+                                       std::string("\x7f"
+                                                   "ELF\x02\x01\x01\0\0\0",
+                                                   10))
+                                 .string();
+  const std::string headerless =
+      writeFile(root, "headerless.ppd", generated.out.substr(generated.out.find('\n') + 1))
+          .string();
+  std::string unnamedText = generated.out;
+  unnamedText.erase(unnamedText.find("*ShortNickName:"),
+                    unnamedText.find('\n', unnamedText.find("*ShortNickName:")) + 1 -
+                        unnamedText.find("*ShortNickName:"));
+  const std::string unnamed = writeFile(root, "unnamed.ppd", unnamedText).string();
+  const std::string usage = "Usage: Queuesetup device_uri, ppd_path\n";
   const std::string refused =
       "ERROR:Kelvo AutoSetup Tool:Inappropriate device-uri for the driver\n";
   struct Case {
     std::vector<std::string> arguments;
-    int exitStatus;
     std::string out;
-    std::string err;
+    std::string err;  // a regular expression for the whole of standard error
   };
   const std::vector<Case> cases = {
-      {{"-ppdgen"}, 255, "Usage: Queuesetup device_uri, ppd_path\n", ""},
-      {{"a", "b", "c", "d"}, 255, "Usage: Queuesetup device_uri, ppd_path\n", ""},
-      {{"-ppdgen", "KLV-Nothing"}, 255, "", ""},
-      {{"usb://Kelvo/x", (root.path() / "missing.ppd").string()}, 255, "", ""},
-      {{"http://printer/", oldPPD}, 255, "", refused},
-      {{"dnssd://Kelvo._unknown._tcp.local./", oldPPD}, 255, "", refused},
+      {{"-ppdgen"}, usage, R"(ERROR:Kelvo AutoSetup Tool:wrong number of arguments \(1, .*\)\n)"},
+      {{"a", "b", "c", "d"},
+       usage,
+       R"(ERROR:Kelvo AutoSetup Tool:wrong number of arguments \(4, .*\)\n)"},
+      {{"-ppdgen", "KLV-Nothing"},
+       "",
+       R"(ERROR:Kelvo AutoSetup Tool:unknown model "KLV-Nothing"\n)"},
+      // A model the model table knows but DeviceInfo.tbl does not.
+      {{"-ppdgen", "KLV-N1500"},
+       "",
+       R"(ERROR:Kelvo AutoSetup Tool:model [0-9]+ has no row in DeviceInfo\.tbl\n)"},
+      // A terminal's escape sequence and a quotation mark reach no one raw.
+      {{"-ppdgen", "KLV\x1b[2J\"x"},
+       "",
+       R"(ERROR:Kelvo AutoSetup Tool:unknown model "KLV\\x1B\[2J\\x22x"\n)"},
+      {{"usb://Kelvo/x", missing},
+       "",
+       "ERROR:Kelvo AutoSetup Tool:the PPD \"" + literally(missing) + "\" cannot be read: .*\n"},
+      {{"usb://Kelvo/x", binary},
+       "",
+       "ERROR:Kelvo AutoSetup Tool:the PPD \"" + literally(binary) + "\" cannot be read: .*\n"},
+      {{"usb://Kelvo/x", headerless},
+       "",
+       "ERROR:Kelvo AutoSetup Tool:the PPD \"" + literally(headerless) + "\" cannot be read: .*\n"},
+      {{"usb://Kelvo/x", unnamed},
+       "",
+       "ERROR:Kelvo AutoSetup Tool:the PPD \"" + literally(unnamed) +
+           "\" names no model \\(no ShortNickName\\)\n"},
+      {{"http://printer/", oldPPD}, "", refused},
+      {{"dnssd://Kelvo._unknown._tcp.local./", oldPPD}, "", refused},
       // A URI that would change the PPD's lines is refused.
-      {{"usb://Kelvo/x\"\n*cupsFilter: \"x 0 evil\"", oldPPD}, 255, "", refused},
-      {{"usb://Kelvo/x\ty", oldPPD}, 255, "", refused},
-      {{"usb://Kelvo/\xC3\xA9", oldPPD}, 255, "", refused},
+      {{"usb://Kelvo/x\"\n*cupsFilter: \"x 0 evil\"", oldPPD}, "", refused},
+      {{"usb://Kelvo/x\ty", oldPPD}, "", refused},
+      {{"usb://Kelvo/\xC3\xA9", oldPPD}, "", refused},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
     const auto run = runQueuesetup(root, c.arguments);
-    EXPECT_EQ(run.exitStatus, c.exitStatus) << c.arguments[0];
-    EXPECT_EQ(run.out, c.out) << c.arguments[0];
-    EXPECT_EQ(run.err, c.err) << c.arguments[0];
+    EXPECT_EQ(run.exitStatus, 255);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_TRUE(std::regex_match(run.err, std::regex(c.err))) << run.err;
   }
+}
+
+// A PPD that cannot be written out entirely is a failure that says so.
+TEST(QueuesetupProgram, AFullStandardOutputIsAFailureThatSaysSo) {
+  suitetest::TempRoot root("queuesetup");
+  const auto run = suitetest::runProcess({"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full",
+                                          QUEUESETUP_PROGRAM, "-ppdgen", "KLV-S1000 Pro"},
+                                         toolOptions(root));
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err,
+            "ERROR:Kelvo AutoSetup Tool:the PPD could not be written to standard output: No space "
+            "left on device\n");
+}
+
+// Models 462 and 463 are not set up over the vendor network scheme; the
+// run says so (the row in DeviceInfo.tbl is added to a copy of the data, as
+// the sample data has none for them).
+TEST(QueuesetupProgram, TheNetworkSchemeRefusalOfModel463SaysWhy) {
+  suitetest::TempRoot root("queuesetup");
+  const auto install = copyOfInstall(root);
+  const auto table =
+      install / "QKPrinter/Utilities/Queuesetup.app/Contents/Resources/DeviceInfo.tbl";
+  auto rows = platform::readPropertyListFile(table);
+  ASSERT_TRUE(rows.ok() && rows->isDictionary());
+  platform::Dictionary changed = *rows->asDictionary();
+  changed.set("463", *changed.find("611"));
+  ASSERT_TRUE(
+      platform::writePropertyListFile(table, platform::Value(changed), platform::PlistFormat::Xml)
+          .ok());
+  const auto name = QKUtilsCreateDeviceIDWithModelID(463);
+  ASSERT_TRUE(name);
+  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  ASSERT_EQ(generated.exitStatus, 0);
+  const std::string old =
+      std::regex_replace(generated.out, std::regex(R"(\*ShortNickName: "[^"]*")"),
+                         "*ShortNickName: \"" + *name + "\"");
+  const auto run =
+      runQueuesetup(root, {"kelvovqnetwork://printer/", writeFile(root, "463.ppd", old)},
+                    {{"KELVO_INSTALL_DIR", install.string()}});
+  EXPECT_EQ(run.exitStatus, 255);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "ERROR:Kelvo AutoSetup Tool:model 463 is not set up over the vendor network scheme\n");
+}
+
+// The model name is matched without regard to case, and the model's
+// installed files are found under the model table's own spelling: the PPD
+// is the model's, but for the four lines that carry the name as typed.
+TEST(QueuesetupProgram, AModelNameInAnotherCaseFindsTheModelsFiles) {
+  suitetest::TempRoot root("queuesetup");
+  const auto listed = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  const auto typed = runQueuesetup(root, {"-ppdgen", "klv-s1000 PRO"});
+  ASSERT_EQ(listed.exitStatus, 0) << listed.err;
+  ASSERT_EQ(typed.exitStatus, 0) << typed.err;
+  EXPECT_EQ(typed.err, "");
+  std::istringstream listedLines(listed.out), typedLines(typed.out);
+  std::string expected, line;
+  int renamed = 0;
+  while (std::getline(listedLines, expected)) {
+    ASSERT_TRUE(std::getline(typedLines, line)) << "missing: " << expected;
+    if (expected.find("KLV-S1000 Pro") != std::string::npos) {
+      EXPECT_EQ(line, std::regex_replace(expected, std::regex("KLV-S1000 Pro"), "klv-s1000 PRO"));
+      ++renamed;
+    } else {
+      EXPECT_EQ(line, expected);
+    }
+  }
+  EXPECT_FALSE(std::getline(typedLines, line)) << "more: " << line;
+  // ModelName, NickName, ShortNickName, Product.
+  EXPECT_EQ(renamed, 4);
 }
 
 // Model 650 is above 649, where a failed step used to be passed over: each
@@ -210,6 +338,45 @@ TEST(QueuesetupProgram, QueueModeCopiesOnlyLinesLibcupsReadsFromTheOldPPD) {
     EXPECT_TRUE(run.out.ends_with(block));
     EXPECT_TRUE(platform::ppd::open(writeFile(root, "new.ppd", run.out).c_str()));
   }
+}
+
+// The PPD declares ISOLatin1: texts of its main lines copied from an old PPD
+// are written in Latin-1 (libcups reads them so and hands them on in UTF-8),
+// translation lines in UTF-8, and a re-setup over its own output writes the
+// same bytes again.
+TEST(QueuesetupProgram, QueueModeKeepsTheEncodingOfEachLine) {
+  suitetest::TempRoot root("queuesetup");
+  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  ASSERT_EQ(generated.exitStatus, 0);
+  const std::string title = "*OpenUI *KLVQMediaSupply/";
+  const std::string choice = "*KLVQMediaSupply 70/";
+  const std::string german = "*de.KLVQMediaSupply 70/";
+  auto replaceLine = [](std::string& text, const std::string& start, const std::string& line) {
+    const std::size_t at = text.find(start);
+    ASSERT_NE(at, std::string::npos) << start;
+    text.replace(at, text.find('\n', at) - at, line);
+  };
+  std::string old = generated.out;
+  // "Papierzuführung" with ü as the Latin-1 byte 0xFC; the translation line
+  // in UTF-8 (0xC3 0xBC).
+  replaceLine(old, title, title + "Papierzuf\xFChrung: PickOne");
+  replaceLine(old, choice, choice + "Blattzuf\xFChrung: \"\"");
+  replaceLine(old, german, german + "Blattzuf\xC3\xBChrung: \"\"");
+  const auto first = runQueuesetup(root, {"smb://server/queue", writeFile(root, "old.ppd", old)});
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  for (const std::string& line :
+       {title + "Papierzuf\xFChrung: PickOne\n", choice + "Blattzuf\xFChrung: \"\"\n",
+        german + "Blattzuf\xC3\xBChrung: \"\"\n"})
+    EXPECT_NE(first.out.find(line), std::string::npos) << line;
+  const auto written = writeFile(root, "first.ppd", first.out);
+  platform::ppd::File ppd = platform::ppd::open(written.c_str());
+  ASSERT_TRUE(ppd);
+  ppd_option_t* supply = platform::ppd::findOption(ppd.get(), "KLVQMediaSupply");
+  ASSERT_NE(supply, nullptr);
+  EXPECT_STREQ(supply->text, "Papierzuf\xC3\xBChrung");
+  const auto second = runQueuesetup(root, {"smb://server/queue", written});
+  ASSERT_EQ(second.exitStatus, 0) << second.err;
+  EXPECT_EQ(second.out, first.out);
 }
 
 }  // namespace

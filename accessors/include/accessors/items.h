@@ -22,6 +22,30 @@ enum Item : std::int16_t {
   kItemQualityPosition1 = 29,
   kItemQualityPosition2 = 30,
   kItemQualityPosition3 = 31,
+  // Items whose values decide an option of a queue's PPD (the option's
+  // keyword after each).
+  kItemGamma = 34,                   // KLVQGamma2
+  kItemVividPosiProcess = 36,        // KLVQPZVividPosiProcess, with item 63
+  kItemSGColorMode = 41,             // KLVQSGColorMode
+  kItemISaveMode = 42,               // KLVQISaveMode
+  kItemDuplexSurface = 44,           // KLVQDuplexSurface
+  kItemDataDirection = 45,           // KLVQDataDirection
+  kItemManualSelectSupply = 47,      // KLVQManualSelectSupply
+  kItemAmountOfExtension = 50,       // KLVQAmountOfExtension
+  kItemEmergencyMode = 58,           // KLVQEmergencyMode
+  kItemLongLifeMode = 59,            // KLVQLongLifeMode
+  kItemCartridgeSelect = 62,         // KLVQCartridgeSelect
+  kItemBlackAdjustment = 64,         // KLVQBlackAdjustment, KLVQMonochromeType
+  kItemDryingTimePage = 93,          // KLVQDryingTimePage
+  kItemDryingTimeScan = 94,          // KLVQDryingTimeScan
+  kItemHeadHeight = 95,              // KLVQHeadHeight
+  kItemUnidirectionalPrint = 96,     // KLVQUnidirPrint
+  kItemCalibration = 97,             // KLVQCalibrationSetting
+  kItemPaperAdsorption = 102,        // KLVQPaperAdsorptionSetting
+  kItemCutSheetSupplies = 110,       // the supplies that feed cut sheets
+  kItemRollPaperSafetyMargin = 118,  // KLVQRollPaperSafetyMgn
+  kItemCutSpeed = 119,               // KLVQCutSpeed
+  kItemFluorescentSpotColor = 125,   // KLVQFluorescenceSpotColor and its colours
   kItemMarginType = 35,
   kItemDuplexPrinting = 38,
   kItemPaperGapCommand = 39,

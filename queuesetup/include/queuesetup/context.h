@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/core/value.h"
 #include "platform/printing/cups_ppd.h"
 #include "queuesetup/ppd_output.h"
+#include "queuesetup/run.h"
 
 namespace queuesetup {
 
@@ -103,6 +105,9 @@ struct AutoSetupContext {
 
   const char* modelName = nullptr;
   std::int16_t modelID = 0;
+  // The model table's own spelling of the model's name (the name given is
+  // matched without regard to case): installed files are named after it.
+  std::string modelTableName;
   std::int64_t hasDatabaseGroup = 0;
   std::unique_ptr<AutoSetupDatabaseGroupInfo> databaseGroupInfo;
   std::unique_ptr<AutoSetupDeviceInfo> deviceInfo;
@@ -117,6 +122,9 @@ struct AutoSetupContext {
   const char* printerID = nullptr;
   std::uint8_t discFlag = 0;
   std::unique_ptr<CommonAccessor> accessor;
+  // The accessor's default values as answered so far (cleared whenever its
+  // table switch changes).
+  std::map<std::int16_t, std::int16_t> defaultValues;
   std::unique_ptr<POPHeaderAccessorBase> installedMediaHeader;
   std::unique_ptr<POPHeaderAccessorBase> printerMediaHeader;
   std::unique_ptr<MediaNameAccessor> mediaNameAccessor;
@@ -143,10 +151,6 @@ struct AutoSetupContext {
   bool usesQueuePPD() const;
 };
 
-// Tool entry (tool.cpp): the whole run. stdout receives the PPD on success;
-// returns the run's status (the process exit code is status & 0xff).
-int AutoSetupRun(int argc, const char* const* argv, std::string* ppdText);
-
 int AutoSetupCheckUsage(int argc, const char* const* argv);
 std::int16_t AutoSetupModelIDFromModelName(const char* modelName);
 int AutoSetupLoadDeviceInfo(std::int16_t modelID, std::unique_ptr<AutoSetupDeviceInfo>* info);
@@ -155,6 +159,9 @@ std::int64_t AutoSetupClassifyDeviceURI(const char* deviceURI, const AutoSetupDe
 // The refused-URI rule of the tool: a URI libcups cannot split, or one
 // holding a quotation mark, a control character or a non-ASCII byte.
 bool AutoSetupDeviceURIIsSafe(const char* deviceURI);
+// The URI with the password of its user information left out
+// ("ipp://bob:secret@host/" gives "ipp://bob@host/"); any other URI as it is.
+std::string AutoSetupURIWithoutPassword(std::string_view uri);
 
 // Context and media data (context.cpp).
 int AutoSetupCreateContext(std::unique_ptr<AutoSetupContext>* context, const char* modelName,

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "phrasebook/phrasebook.h"
@@ -33,6 +34,9 @@ struct AutoSetupTranslationEntry {
   std::int32_t number = 0;
   std::optional<std::string> text;   // fixed text: no lookup
   std::optional<std::string> alias;  // name searched in the old PPD
+  // The strings-table key of table and number, once looked up (the same in
+  // every language); it lives in the list's key cache.
+  mutable const std::optional<std::string>* key = nullptr;
 };
 
 class AutoSetupTranslationList {
@@ -41,7 +45,11 @@ class AutoSetupTranslationList {
   VQPDELSContextRef session;
   VQModelTypeInfoDB databases;
   bool databasesLoaded = false;
-  bool localizationLoaded = false;
+  // The loaded localization's strings (the session owns them), or none.
+  const platform::StringsTable* strings = nullptr;
+  // The strings-table key of a (table, number) text, found once in the
+  // model-type databases: it is the same in every language.
+  std::unordered_map<std::string, std::optional<std::string>> keys;
 };
 
 // Table of the group, option and preset titles.
@@ -88,5 +96,9 @@ std::string AutoSetupFoldReasonEntry(std::string_view prefix, std::string_view k
 // shortened at a character boundary so the line fits the PPD line limit.
 std::string AutoSetupTranslationLine(std::string_view code, std::string_view keyword,
                                      std::string_view name, std::string_view text);
+// The same line appended to the PPD text.
+void AutoSetupAppendTranslationLine(PPDOutput& output, std::string_view code,
+                                    std::string_view keyword, std::string_view name,
+                                    std::string_view text);
 
 }  // namespace queuesetup
