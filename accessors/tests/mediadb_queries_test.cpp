@@ -319,9 +319,10 @@ TEST_F(MediaDatabaseTest, ListsProfilesStandardFirst) {
 }
 
 // The defaults table keeps the first 50 pairs the media tables answer.
-// Model 611's tables answer 15; 40 more (items 200 to 239, each with the
-// value item + 1000) make 55, so items up to 234 are kept and 235 on are
-// not: they have no default (-10210) and the value is left as it was.
+// Model 611's tables answer 16 (table 1002); 40 more (items 200 to 239, each
+// with the value item + 1000) make 56, so items up to 233 (the 34th) are kept
+// and 234 on are not: they have no default (-10210) and the value is left as
+// it was.
 TEST_F(MediaDatabaseTest, KeepsTheFirstFiftyDefaults) {
   std::string lines;
   for (int item = 200; item < 240; ++item)
@@ -335,7 +336,7 @@ TEST_F(MediaDatabaseTest, KeepsTheFirstFiftyDefaults) {
     std::int16_t value;
   };
   const Case cases[] = {
-      {92, 0, 1}, {200, 0, 1200}, {234, 0, 1234}, {235, -10210, -7}, {239, -10210, -7}};
+      {92, 0, 1}, {200, 0, 1200}, {233, 0, 1233}, {234, -10210, -7}, {239, -10210, -7}};
   for (const Case& c : cases) {
     std::int16_t value = -7;
     EXPECT_EQ(accessor->GetDefaultValue(c.item, &value), c.status) << c.item;
