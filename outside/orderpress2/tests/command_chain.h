@@ -12,6 +12,7 @@
 #include <suitetest/sim_printer_queue_test.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace orderpress2 {
@@ -32,7 +33,7 @@ class CommandChain : public suitetest::SimPrinterQueueTest {
     suitetest::writeTextFile(ppd,
                              suitetest::readTextFile(fixturePPD) +
                                  "*cupsFilter: \"application/vnd.cups-command 0 Orderpress2\"\n");
-    ASSERT_NO_FATAL_FAILURE(addPrinterQueue(kQueue, ppd));
+    ASSERT_TRUE(cupsd_->addQueue(kQueue, ppd, printer_->deviceURI("usb")));
   }
 };
 
