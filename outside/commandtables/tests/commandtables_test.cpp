@@ -108,7 +108,9 @@ TEST(CommandTablesReader, RefusesFilesThatBreakARule) {
     c.breakIt(tables);
     auto read = commandtables::readCommandTables(tables);
     EXPECT_FALSE(read.ok()) << c.name;
-    if (!read.ok()) EXPECT_FALSE(read.message().empty()) << c.name;
+    if (!read.ok()) {
+      EXPECT_FALSE(read.message().empty()) << c.name;
+    }
   }
 }
 
