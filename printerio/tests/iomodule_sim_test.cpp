@@ -180,7 +180,9 @@ class HeldNetworkPrinter : public IOModuleAgainstSimulator {
     EXPECT_EQ(done, 0) << "the open waits while the printer is held";
   }
   void TearDown() override {
-    if (session_) EXPECT_EQ(session_->Terminate(), kZEPIONoErr);
+    if (session_) {
+      EXPECT_EQ(session_->Terminate(), kZEPIONoErr);
+    }
     IOModuleAgainstSimulator::TearDown();
   }
 
