@@ -253,7 +253,9 @@ TEST(HybridChoice, InnerTransportByScheme) {
       auto utility = ZEPIOMake<TZEPIOIOHybridUT>(address);
       const ZEPIOStatus status = utility->InitializeWithParams(nullptr, nullptr, nullptr, 0);
       EXPECT_EQ(kindOf(utility->Inner()), c.utility);
-      if (c.utility == Inner::None) EXPECT_EQ(status, kZEPIONoInnerTransport);
+      if (c.utility == Inner::None) {
+        EXPECT_EQ(status, kZEPIONoInnerTransport);
+      }
       setup->Terminate();
       utility->Terminate();
     });
