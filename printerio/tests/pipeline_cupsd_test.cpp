@@ -30,7 +30,9 @@ TEST_F(PipelineTransportInAFilter, ACommandStreamReachesThePrinterAndItsStatusCo
   char pattern[] = "/tmp/kelvo-pipeline.XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   const fs::path output = pattern;
-  if (const passwd* lp = ::getpwnam("lp")) ASSERT_EQ(::chown(pattern, lp->pw_uid, lp->pw_gid), 0);
+  if (const passwd* lp = ::getpwnam("lp")) {
+    ASSERT_EQ(::chown(pattern, lp->pw_uid, lp->pw_gid), 0);
+  }
 
   suitetest::SimPrinterQueueOptions options;
   options.scenario = PRINTERIO_SIM_SCENARIO;
