@@ -179,7 +179,9 @@ TEST_P(CascadeOnSampleModel, EntryPointsAndArgumentsFollowTheChangedSetting) {
       expected.erase(expected.begin());  // no changeFitRoll
     }
     EXPECT_EQ(recorder.calls(), expected) << recorder.log();
-    if (updated >= 10) EXPECT_EQ(*settings_, start);
+    if (updated >= 10) {
+      EXPECT_EQ(*settings_, start);
+    }
   }
 }
 
