@@ -233,7 +233,9 @@ TEST_F(TicketPaper, ToleranceAndAdditionFromTheRevisionData) {
     EXPECT_EQ(ticket_->isTheSameSizeWithSupportedRegularSize(a4Width, a4Height + c.extraHeight,
                                                              &addition),
               c.matches);
-    if (c.matches) EXPECT_NEAR(addition, std::max(c.addition, 1.0), 1e-6);
+    if (c.matches) {
+      EXPECT_NEAR(addition, std::max(c.addition, 1.0), 1e-6);
+    }
   }
   openModel({{{"KLVQRevisionDataA", ": 1e300"}}, ""});
   double addition = 0;
