@@ -1,5 +1,5 @@
 /* A program that loads libcups and does nothing else: the start-up that
  * cupstestppd pays before it checks a PPD. */
-#include <cups/ppd.h>
+#include <cups/cups.h>
 
-int main(void) { return ppdErrorString(PPD_OK) == NULL; }
+int main(void) { return cupsLastError() != IPP_STATUS_OK; }

@@ -1,7 +1,8 @@
 // Every operation of the protocol on a framed-text model and on an XML
 // model, without a request, with an empty one and with a full one, against
-// the golden files in fixtures/golden (the installed resources of the sample
-// models). Every XML document among them must be well-formed for libxml2.
+// the golden files in testing/fixtures/commands (the installed resources of
+// the sample models; the command filter's end-to-end test compares what a
+// printer receives with them too). Every XML document among them must be well-formed for libxml2.
 //
 // To rewrite the golden files after a deliberate change, run the test with
 // COMMANDFORGE_UPDATE_GOLDEN=1 and review the difference.
@@ -143,7 +144,7 @@ TEST_P(GoldenOutputs, EveryOperationMatchesTheGoldenFile) {
   // The golden files name the namespace host by a placeholder.
   const std::string actual =
       withHost(run(model.modelID).text, SUITE_VENDOR_XML_HOST, "@VENDOR_XML_HOST@");
-  const std::string path = std::string(COMMANDFORGE_FIXTURES) + "/golden/" + model.file;
+  const std::string path = std::string(COMMANDFORGE_GOLDEN) + "/" + model.file;
   if (std::getenv("COMMANDFORGE_UPDATE_GOLDEN")) {
     std::ofstream(path, std::ios::binary) << actual;
   }

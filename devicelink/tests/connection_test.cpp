@@ -9,7 +9,7 @@
 #include <future>
 #include <vector>
 
-#include "scripted_transport.h"
+#include "suitetest/printerio/scripted_transport.h"
 
 namespace devicelink {
 namespace {

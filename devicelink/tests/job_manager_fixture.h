@@ -13,7 +13,7 @@
 #include <functional>
 #include <map>
 
-#include "scripted_transport.h"
+#include "suitetest/printerio/scripted_transport.h"
 
 namespace devicelink::test {
 

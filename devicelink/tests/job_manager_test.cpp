@@ -3,6 +3,7 @@
 // creator: what reaches the printer, in which order, and how each job ends.
 #include <suitetest/stderr_capture.h>
 
+#include <chrono>
 #include <future>
 
 #include "job_manager_fixture.h"
@@ -10,6 +11,7 @@
 namespace devicelink {
 namespace {
 
+using namespace std::chrono_literals;
 using test::JobManagerTest;
 using test::ScriptedPrinter;
 

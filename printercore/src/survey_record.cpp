@@ -1,4 +1,5 @@
 // Usage-survey records: building, merging, handing over and saving.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -165,9 +166,10 @@ std::string surveyText(const Dictionary& record) {
       platform::appendXMLEscaped(text, *string);
       text += "</" + key + '>';
     } else if (const std::int64_t count = counterValue(&value); count > 0) {
+      // In lower-case hexadecimal; a positive 64-bit count has at most 16 digits.
       char hex[16];
-      std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(count));
-      text += '<' + key + '>' + hex + "</" + key + '>';
+      char* end = std::to_chars(hex, hex + sizeof hex, count, 16).ptr;
+      text += '<' + key + '>' + std::string(hex, end) + "</" + key + '>';
     }
   }
   text += "</Application>";

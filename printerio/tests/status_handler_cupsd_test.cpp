@@ -8,9 +8,8 @@
 #include <gtest/gtest.h>
 #include <suite/vendor.h>
 #include <suitetest/fixture_files.h>
-#include <suitetest/private_cupsd.h>
 #include <suitetest/process.h>
-#include <suitetest/sim_printer.h>
+#include <suitetest/sim_printer_queue_test.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -38,18 +37,13 @@ std::vector<std::string> ValuesOf(const IppAttributes& attributes, const std::st
   return found == attributes.end() ? std::vector<std::string>{} : found->second;
 }
 
-class StatusHandlerUnderCupsd : public ::testing::Test {
+class StatusHandlerUnderCupsd : public suitetest::SimPrinterQueueTest {
  protected:
   void SetUp() override {
-    auto printer = suitetest::SimPrinter::start(PRINTERIO_SIM_SCENARIO);
-    ASSERT_TRUE(printer.ok()) << printer.message();
-    printer_ = std::move(*printer);
-    suitetest::PrivateCupsdOptions options;
-    options.environment = {{"KELVO_SIM_BUS", printer_->busFolder().string()}};
-    auto cupsd = suitetest::PrivateCupsd::start(options);
-    ASSERT_TRUE(cupsd.ok()) << cupsd.message();
-    cupsd_ = std::move(*cupsd);
-    ASSERT_TRUE(cupsd_->installBackend(PRINTERIO_SIM_BACKEND, "usb"));
+    suitetest::SimPrinterQueueOptions options;
+    options.scenario = PRINTERIO_SIM_SCENARIO;
+    options.backend = PRINTERIO_SIM_BACKEND;
+    ASSERT_NO_FATAL_FAILURE(startPrinterAndScheduler(options));
     // The filter loads the suite's shared libraries from the build tree, so
     // it stays there; the scheduler's filter folder names it by a link.
     fs::create_symlink(PRINTERIO_STATUS_HANDLER_FILTER, cupsd_->filterDirectory() / kFilterName);
@@ -61,7 +55,7 @@ class StatusHandlerUnderCupsd : public ::testing::Test {
       ppd.replace(at, reportFilter.size(), kFilterName);
     const fs::path ppdPath = printer_->workFolder() / "handler.ppd";
     suitetest::writeTextFile(ppdPath, ppd);
-    ASSERT_TRUE(cupsd_->addQueue(kQueue, ppdPath, printer_->deviceURI("usb")));
+    ASSERT_NO_FATAL_FAILURE(addPrinterQueue(kQueue, ppdPath));
   }
 
   // Waits until the queue's attributes satisfy holds; they, or a failure.
@@ -84,9 +78,6 @@ class StatusHandlerUnderCupsd : public ::testing::Test {
     EXPECT_EQ(lpstat.exitStatus, 0) << lpstat.err;
     return lpstat.out;
   }
-
-  std::unique_ptr<suitetest::SimPrinter> printer_;
-  std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
 };
 
 TEST_F(StatusHandlerUnderCupsd, TheQueueFollowsThePrintersInksAndErrors) {

@@ -16,9 +16,11 @@ class QueuesetupCupstestppd : public suitetest::PrivateCupsdTest {};
 
 TEST_F(QueuesetupCupstestppd, GeneratedAndQueueModePPDsHaveNoFailure) {
   // The filters the PPDs name must exist in the scheduler's filter folder.
-  for (const char* filter : {"Dotpress2S", "Orderpress2"})
-    if (!std::filesystem::exists(cupsd_->filterDirectory() / filter))
+  for (const char* filter : {"Dotpress2S", "Orderpress2"}) {
+    if (!std::filesystem::exists(cupsd_->filterDirectory() / filter)) {
       ASSERT_TRUE(cupsd_->installFilter("/bin/true", filter).ok()) << filter;
+    }
+  }
   suitetest::TempRoot root("queuesetup");
   for (const std::string& model : kSampleModels) {
     const auto generated = runQueuesetup(root, {"-ppdgen", model});
@@ -43,7 +45,9 @@ TEST_F(QueuesetupCupstestppd, GeneratedAndQueueModePPDsHaveNoFailure) {
         ADD_FAILURE() << model << ": " << line;
       }
       EXPECT_EQ(failures, 0) << model;
-      if (text == &generated.out) EXPECT_EQ(check.exitStatus, 0) << model << "\n" << check.out;
+      if (text == &generated.out) {
+        EXPECT_EQ(check.exitStatus, 0) << model << "\n" << check.out;
+      }
     }
   }
 }

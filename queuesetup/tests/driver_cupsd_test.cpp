@@ -51,9 +51,11 @@ TEST(QueuesetupDriver, ListsTheModelsAndMakesAQueueWithTheToolsPPD) {
   ASSERT_TRUE(started.ok()) << started.message();
   auto& cupsd = *started;
   ASSERT_TRUE(cupsd->installDriver(QUEUESETUP_DRIVER, "kelvo-queuesetup").ok());
-  for (const char* filter : {"Dotpress2S", "Orderpress2"})
-    if (!fs::exists(cupsd->filterDirectory() / filter))
+  for (const char* filter : {"Dotpress2S", "Orderpress2"}) {
+    if (!fs::exists(cupsd->filterDirectory() / filter)) {
       ASSERT_TRUE(cupsd->installFilter("/bin/true", filter).ok());
+    }
+  }
 
   const auto listed = suitetest::runProcess({"lpinfo", "-m"});
   ASSERT_EQ(listed.exitStatus, 0) << listed.err;

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "scripted_transport.h"
+#include "suitetest/printerio/scripted_transport.h"
 #include "suitetest/stderr_capture.h"
 
 namespace {

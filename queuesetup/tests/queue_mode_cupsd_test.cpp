@@ -10,15 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 
 #include "platform/printing/cups_ppd.h"
-#include "raster_fixtures.h"
 #include "suitetest/fixture_files.h"
-#include "suitetest/private_cupsd.h"
 #include "suitetest/process.h"
-#include "suitetest/sim_printer.h"
-#include "suitetest/suite_install.h"
+#include "suitetest/raster_pages.h"
+#include "suitetest/sim_printer_queue_test.h"
 
 namespace {
 
@@ -29,27 +26,18 @@ const fs::path kScenarios = QUEUESETUP_SIM_SCENARIOS;
 constexpr const char* kInstalledTool =
     "QKPrinter/Utilities/Queuesetup.app/Contents/Linux/Queuesetup";
 
-class QueueModeUnderCupsd : public ::testing::Test {
+class QueueModeUnderCupsd : public suitetest::SimPrinterQueueTest {
  protected:
   // The simulated printer of `scenario`, the suite installed as on a real
   // system (the tool, the I/O modules, both filters and the data, found by
   // the tool and by the filters, user lp, through the same variables) and a
   // scheduler that runs the installed filters.
   void start(const fs::path& scenario) {
-    auto printer = suitetest::SimPrinter::start(scenario);
-    ASSERT_TRUE(printer.ok()) << printer.message();
-    printer_ = std::move(*printer);
-    auto install = suitetest::SuiteInstall::stage();
-    ASSERT_TRUE(install.ok()) << install.message();
-    install_ = std::move(*install);
-    environment_ = install_->environment();
-    environment_["KELVO_SIM_BUS"] = printer_->busFolder().string();
-    suitetest::PrivateCupsdOptions options;
-    options.environment = environment_;
-    auto cupsd = suitetest::PrivateCupsd::start(options);
-    ASSERT_TRUE(cupsd.ok()) << cupsd.message();
-    cupsd_ = std::move(*cupsd);
-    ASSERT_TRUE(cupsd_->installBackend(QUEUESETUP_SIM_BACKEND, "usb"));
+    suitetest::SimPrinterQueueOptions options;
+    options.scenario = scenario;
+    options.backend = QUEUESETUP_SIM_BACKEND;
+    options.installSuite = true;
+    ASSERT_NO_FATAL_FAILURE(startPrinterAndScheduler(options));
     // The generated PPD names both filters by their bare names.
     for (const auto& [installed, name] : {std::pair{install_->rasterFilter(), "Dotpress2S"},
                                           std::pair{install_->commandFilter(), "Orderpress2"}}) {
@@ -117,11 +105,6 @@ class QueueModeUnderCupsd : public ::testing::Test {
     EXPECT_EQ(check.out.find("**FAIL**"), std::string::npos) << check.out;
     EXPECT_EQ(check.exitStatus, 0) << check.out;
   }
-
-  std::unique_ptr<suitetest::SimPrinter> printer_;
-  std::unique_ptr<suitetest::SuiteInstall> install_;
-  std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
-  std::map<std::string, std::string> environment_;
 };
 
 TEST_F(QueueModeUnderCupsd, AQueueSetUpFromThePrinterRunsCommandAndPrintJobs) {
@@ -146,7 +129,7 @@ TEST_F(QueueModeUnderCupsd, AQueueSetUpFromThePrinterRunsCommandAndPrintJobs) {
   // A print job: Dotpress2S wraps the raster in the printer's print job.
   ASSERT_TRUE(printer_->mark("print").ok());
   const std::string raster =
-      dotpress2s::fixtures::makeRaster({dotpress2s::fixtures::makePage(64, 48)});
+      suitetest::raster::makeRaster({suitetest::raster::makePage(64, 48)});
   const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, kQueue, "page", 0, nullptr);
   ASSERT_GT(job, 0) << cupsLastErrorString();
   ASSERT_EQ(

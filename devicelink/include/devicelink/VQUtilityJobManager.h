@@ -50,6 +50,8 @@ class VQUtilityJobManager {
   void setJobName(std::string jobName) { jobName_ = std::move(jobName); }
   void setCancelFlag(const std::atomic<std::int32_t>* flag) { cancelSignal_ = flag; }
 
+  // The model the manager was made for.
+  std::int16_t modelID() const { return modelID_; }
   bool isJobDone() const { return jobDone_; }
   bool isLocalJob() const { return isLocalJob_; }
   bool isPrinterWorking() const { return false; }

@@ -1,25 +1,11 @@
 #include "print_job_documents.h"
 
 #include <commandforge/ZEPUtilityCommandKeys.h>
+#include <commandforge/print_job_documents.h>
 #include <platform/core/text_encoding.h>
-
-#include "CommandResources.h"
-#include "ZEPUtilityQKLCmdCreator.h"
 
 namespace dotpress2s {
 namespace {
-
-// The creator needs no table for these two documents, and any model ID will do.
-commandforge::ZEPUtilityQKLCmdCreator& creator() {
-  static const auto instance =
-      commandforge::ZEPUtilityQKLCmdCreator::initWithModelID(0, commandforge::CommandResources({}));
-  return *instance;
-}
-
-std::string documentText(const platform::Value& command) {
-  const std::string* text = command.asString();
-  return text ? *text : std::string();
-}
 
 // A job title or user name comes from any client: a byte string that need not
 // be UTF-8 and may hold control characters, which an XML document cannot carry.
@@ -55,12 +41,9 @@ std::string startJobDocument(const JobTicket& ticket) {
                                      {ZEPUtilityUserName, ticket.userName},
                                      {ZEPUtilityComputerName, ticket.computerName},
                                      {ZEPUtilityHost, "linux"}};
-  return documentText(creator().commandStartJob(&request));
+  return commandforge::printJobStartDocument(request);
 }
 
-std::string endJobDocument() {
-  const platform::Dictionary request;
-  return documentText(creator().commandEndJob(&request));
-}
+std::string endJobDocument() { return commandforge::printJobEndDocument(); }
 
 }  // namespace dotpress2s

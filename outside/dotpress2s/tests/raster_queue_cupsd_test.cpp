@@ -10,9 +10,7 @@
 #include "print_job_documents.h"
 #include "raster_fixtures.h"
 #include "suitetest/fixture_files.h"
-#include "suitetest/private_cupsd.h"
-#include "suitetest/sim_printer.h"
-#include "suitetest/suite_install.h"
+#include "suitetest/sim_printer_queue_test.h"
 
 namespace dotpress2s {
 namespace {
@@ -22,27 +20,18 @@ using namespace std::chrono_literals;
 const fs::path kScenarios = KELVO_SIM_SCENARIOS;
 const fs::path kTestDir = DOTPRESS2S_TEST_DIR;
 
-class RasterQueue : public ::testing::Test {
+class RasterQueue : public suitetest::SimPrinterQueueTest {
  protected:
   void SetUp() override {
-    auto printer = suitetest::SimPrinter::start(kScenarios / "model-611.plist");
-    ASSERT_TRUE(printer.ok()) << printer.message();
-    printer_ = std::move(*printer);
+    suitetest::SimPrinterQueueOptions options;
+    options.scenario = kScenarios / "model-611.plist";
+    options.backend = KELVO_SIMBACKEND;
     // The filter runs from the suite installed as on a real system.
-    auto install = suitetest::SuiteInstall::stage();
-    ASSERT_TRUE(install.ok()) << install.message();
-    install_ = std::move(*install);
-    suitetest::PrivateCupsdOptions options;
-    options.environment = install_->environment();
-    options.environment["KELVO_SIM_BUS"] = printer_->busFolder().string();
-    auto cupsd = suitetest::PrivateCupsd::start(options);
-    ASSERT_TRUE(cupsd.ok()) << cupsd.message();
-    cupsd_ = std::move(*cupsd);
-    ASSERT_TRUE(cupsd_->installBackend(KELVO_SIMBACKEND, "usb"));
+    options.installSuite = true;
+    ASSERT_NO_FATAL_FAILURE(startPrinterAndScheduler(options));
     // The PPD names the filter by its bare name, as generated PPDs do.
     ASSERT_TRUE(cupsd_->linkFilter(install_->rasterFilter(), "Dotpress2S"));
-    ASSERT_TRUE(
-        cupsd_->addQueue("raster", kTestDir / "kelvo-raster.ppd", printer_->deviceURI("usb")));
+    ASSERT_NO_FATAL_FAILURE(addPrinterQueue("raster", kTestDir / "kelvo-raster.ppd"));
     ASSERT_TRUE(printer_->mark());
   }
 
@@ -80,10 +69,6 @@ class RasterQueue : public ::testing::Test {
     }
     return found;
   }
-
-  std::unique_ptr<suitetest::SimPrinter> printer_;
-  std::unique_ptr<suitetest::SuiteInstall> install_;
-  std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
 };
 
 TEST_F(RasterQueue, RasterJobReachesThePrinterPageForPage) {

@@ -9,9 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <suitetest/fixture_files.h>
-#include <suitetest/private_cupsd.h>
-#include <suitetest/sim_printer.h>
-#include <suitetest/suite_install.h>
+#include <suitetest/sim_printer_queue_test.h>
 
 #include <filesystem>
 #include <memory>
@@ -22,23 +20,15 @@ namespace orderpress2 {
 
 inline constexpr const char* kQueue = "maintenance";
 
-class CommandChain : public ::testing::Test {
+class CommandChain : public suitetest::SimPrinterQueueTest {
  protected:
   // Starts the chain for one model; call with ASSERT_NO_FATAL_FAILURE.
   void startChain(const std::filesystem::path& scenario, const std::filesystem::path& fixturePPD) {
-    auto printer = suitetest::SimPrinter::start(scenario);
-    ASSERT_TRUE(printer.ok()) << printer.message();
-    printer_ = std::move(*printer);
-    auto install = suitetest::SuiteInstall::stage();
-    ASSERT_TRUE(install.ok()) << install.message();
-    install_ = std::move(*install);
-    suitetest::PrivateCupsdOptions options;
-    options.environment = install_->environment();
-    options.environment["KELVO_SIM_BUS"] = printer_->busFolder().string();
-    auto cupsd = suitetest::PrivateCupsd::start(options);
-    ASSERT_TRUE(cupsd.ok()) << cupsd.message();
-    cupsd_ = std::move(*cupsd);
-    ASSERT_TRUE(cupsd_->installBackend(ORDERPRESS2_SIM_BACKEND, "usb"));
+    suitetest::SimPrinterQueueOptions options;
+    options.scenario = scenario;
+    options.backend = ORDERPRESS2_SIM_BACKEND;
+    options.installSuite = true;
+    ASSERT_NO_FATAL_FAILURE(startPrinterAndScheduler(options));
     ASSERT_TRUE(cupsd_->linkFilter(install_->commandFilter(), "Orderpress2"));
     const std::filesystem::path ppd = printer_->workFolder() / "queue.ppd";
     suitetest::writeTextFile(ppd, queuePPDText(fixturePPD) + "*cupsFilter: \"application/vnd.cups-"
@@ -64,10 +54,6 @@ class CommandChain : public ::testing::Test {
     }
     return text;
   }
-
-  std::unique_ptr<suitetest::SimPrinter> printer_;
-  std::unique_ptr<suitetest::SuiteInstall> install_;
-  std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
 };
 
 }  // namespace orderpress2

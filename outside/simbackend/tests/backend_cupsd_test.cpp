@@ -16,8 +16,7 @@
 
 #include "simwire/codings.h"
 #include "simwire/vstc.h"
-#include "suitetest/private_cupsd.h"
-#include "suitetest/sim_printer.h"
+#include "suitetest/sim_printer_queue_test.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -26,12 +25,9 @@ using namespace std::chrono_literals;
 const fs::path kScenarios = KELVO_SIM_SCENARIOS;
 const fs::path kTestDir = KELVO_SIMBACKEND_TEST_DIR;
 
-class BackendUnderCupsd : public ::testing::Test {
+class BackendUnderCupsd : public suitetest::SimPrinterQueueTest {
  protected:
   void SetUp() override {
-    auto printer = suitetest::SimPrinter::start(kScenarios / "model-611.plist");
-    ASSERT_TRUE(printer.ok()) << printer.message();
-    printer_ = std::move(*printer);
     char pattern[] = "/tmp/kelvo-probe.XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     probeOutput_ = pattern;
@@ -39,14 +35,12 @@ class BackendUnderCupsd : public ::testing::Test {
       ASSERT_EQ(chown(pattern, lp->pw_uid, lp->pw_gid), 0);
     }
 
-    suitetest::PrivateCupsdOptions options;
-    options.environment = {{"KELVO_SIM_BUS", printer_->busFolder().string()},
-                           {"KELVO_PROBE_OUTPUT", probeOutput_.string()}};
-    auto cupsd = suitetest::PrivateCupsd::start(options);
-    ASSERT_TRUE(cupsd.ok()) << cupsd.message();
-    cupsd_ = std::move(*cupsd);
-    for (const char* scheme : {"usb", "kelvovqnetwork", "ipp"})
-      ASSERT_TRUE(cupsd_->installBackend(KELVO_SIMBACKEND, scheme));
+    suitetest::SimPrinterQueueOptions options;
+    options.scenario = kScenarios / "model-611.plist";
+    options.backend = KELVO_SIMBACKEND;
+    options.schemes = {"usb", "kelvovqnetwork", "ipp"};
+    options.environment = {{"KELVO_PROBE_OUTPUT", probeOutput_.string()}};
+    ASSERT_NO_FATAL_FAILURE(startPrinterAndScheduler(options));
     ASSERT_TRUE(cupsd_->installFilter(KELVO_SIDEBAND_PROBE));
   }
   void TearDown() override {
@@ -70,8 +64,6 @@ class BackendUnderCupsd : public ::testing::Test {
     return answers;
   }
 
-  std::unique_ptr<suitetest::SimPrinter> printer_;
-  std::unique_ptr<suitetest::PrivateCupsd> cupsd_;
   fs::path probeOutput_;
 };
 

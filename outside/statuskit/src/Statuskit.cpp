@@ -20,14 +20,6 @@ constexpr std::size_t kMaxPendingDocument = 1024 * 1024;
 // How many "XRS" sequence numbers are remembered to ignore repeats.
 constexpr std::size_t kRememberedAnswers = 64;
 
-struct StoredAnswer {
-  std::string result;
-  std::string jobID;
-  std::string document;
-  std::string data;
-  bool more = false;
-};
-
 std::optional<std::int64_t> numberOf(std::string_view text) {
   std::int64_t number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -46,6 +38,17 @@ bool startsDocument(std::string_view input) {
 
 class StatuskitState {
  public:
+  // One operation's answer. A member type, not one of this file's own: the
+  // class has linkage, so the types of its fields must too (a unity build
+  // compiles this file as if it were a header).
+  struct StoredAnswer {
+    std::string result;
+    std::string jobID;
+    std::string document;
+    std::string data;
+    bool more = false;
+  };
+
   simwire::DeviceIdPairs deviceId;
   platform::Dictionary snapshot;  // tag -> value text
   simwire::VstcStreamReader packets;

@@ -417,12 +417,23 @@ Status createDirectories(const std::filesystem::path& path, mode_t mode) {
 }
 
 Result<FileLock> FileLock::lock(const std::filesystem::path& lockFile, Mode mode, bool wait) {
-  // O_NOFOLLOW: a symbolic link planted at the lock file's name must not make
-  // us create or lock some other file.
-  int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+  // Its folder is opened as any file's (below the state folder without
+  // following a link), and O_NOFOLLOW: a symbolic link planted at the lock
+  // file's name or on the way to it must not make us create or lock some
+  // other file.
+  const auto split = splitPath(lockFile);
+  if (!split)
+    return Result<FileLock>::failure("cannot open the lock file " + quoted(lockFile) +
+                                     ": not a file name");
+  Result<OpenFolder> folder = OpenFolder::open(split->folder);
+  if (!folder)
+    return Result<FileLock>::failure("cannot open the lock file " + quoted(lockFile) + ": " +
+                                     folder.message());
+  const char* name = split->name.c_str();
+  int fd = ::openat(folder->fd(), name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
   if (fd < 0 && errno == EACCES) {
     // A reader without write permission can still take a lock.
-    fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    fd = ::openat(folder->fd(), name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
   }
   if (fd < 0) {
     return Result<FileLock>::failure("cannot open the lock file " + quoted(lockFile) + ": " +

@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "data_test_support.h"
+#include "scoped_environment.h"
 
 namespace {
 
@@ -62,6 +66,79 @@ TEST(ReadFile, ReadsPastTheSizeTheFileGave) {
   const auto capped = platform::readFile("/proc/self/smaps", 5000);
   ASSERT_FALSE(capped.ok());
   EXPECT_NE(capped.message().find("larger than 5000 bytes"), std::string::npos) << capped.message();
+}
+
+// Below the state folder no link is followed: not at the file, not at any
+// folder between the state folder and it. Whoever may write a folder there
+// could otherwise plant a link that makes the suite read, write, create or
+// lock a file elsewhere (another user's, or one only root may change). Each
+// operation that takes a path meets both kinds of link; the place they lead
+// to must come out unread and unchanged. Outside the state folder the same
+// links are followed (installed data may be reached through links), which
+// shows that the links themselves lead where they should.
+TEST(StateFolderFiles, NoOperationFollowsALinkBelowTheStateFolder) {
+  settingstest::TemporaryRoot root;
+  const fs::path state = root.path() / "state";
+  const fs::path elsewhere = root.path() / "elsewhere";
+  fs::create_directories(state / "folder");
+  fs::create_directories(elsewhere);
+  writeRaw(elsewhere / "file", "secret");
+  const auto plantLinks = [&](const fs::path& at) {
+    fs::create_directories(at / "folder");
+    fs::create_directory_symlink(elsewhere, at / "linked-folder");
+    fs::create_symlink(elsewhere / "file", at / "folder" / "linked-file");
+  };
+  plantLinks(state);
+  // The two ways out: a linked folder on the way, and a linked file.
+  const fs::path viaFolder = state / "linked-folder" / "file";
+  const fs::path viaFile = state / "folder" / "linked-file";
+
+  const struct {
+    const char* operation;
+    std::function<bool(const fs::path&)> succeeds;
+  } operations[] = {
+      {"readFile", [](const fs::path& p) { return platform::readFile(p, 100).ok(); }},
+      {"openFileForWriting",
+       [](const fs::path& p) {
+         const auto fd = platform::openFileForWriting(p, 0600, /*truncate=*/true);
+         if (fd.ok()) ::close(*fd);
+         return fd.ok();
+       }},
+      {"OpenFolder::open of its folder",
+       [](const fs::path& p) { return platform::OpenFolder::open(p.parent_path()).ok(); }},
+      {"OpenFolder::create below its folder",
+       [](const fs::path& p) {
+         return platform::OpenFolder::create(p.parent_path() / "new", 0700).ok();
+       }},
+      {"FileLock::acquire", [](const fs::path& p) { return platform::FileLock::acquire(p).ok(); }},
+  };
+  for (const auto& op : operations) {
+    SCOPED_TRACE(op.operation);
+    EXPECT_FALSE(op.succeeds(viaFolder));
+    // The folder of the linked file is a real one, which these may open.
+    if (!std::string_view(op.operation).starts_with("OpenFolder")) {
+      EXPECT_FALSE(op.succeeds(viaFile));
+    }
+  }
+  // Writing at the linked file's name replaces the link; it never writes through.
+  EXPECT_FALSE(platform::writeFileAtomically(viaFolder, bytes("x"), 0600).ok());
+  EXPECT_TRUE(platform::writeFileAtomically(viaFile, bytes("x"), 0600).ok());
+  EXPECT_FALSE(fs::is_symlink(viaFile));
+
+  EXPECT_EQ(readRaw(elsewhere / "file"), "secret");
+  std::vector<std::string> there;
+  for (const auto& entry : fs::directory_iterator(elsewhere))
+    there.push_back(entry.path().filename().string());
+  EXPECT_EQ(there, std::vector<std::string>{"file"}) << "nothing made where a link leads";
+
+  // Outside the state folder the same links lead to the file.
+  const fs::path outside = root.path() / "install";
+  plantLinks(outside);
+  for (const fs::path& way : {outside / "linked-folder" / "file", outside / "folder" / "linked-file"}) {
+    const auto read = platform::readFile(way, 100);
+    ASSERT_TRUE(read.ok()) << way << ": " << read.message();
+    EXPECT_EQ(datatest::text(*read), "secret") << way;
+  }
 }
 
 TEST(WriteFileAtomically, ReplacesContentsWithExactModeAndNoLeftovers) {

@@ -11,11 +11,11 @@ list(APPEND PLATFORM_PRINTING_TESTS
     tests/job_options_test.cpp
     tests/ppd_marking_test.cpp)
 set_property(SOURCE tests/page_format_test.cpp tests/ppd_marking_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-  PLATFORM_OPTIONS_FIXTURE="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures/options-capture.ppd")
+  PLATFORM_OPTIONS_FIXTURE="${CMAKE_SOURCE_DIR}/testing/fixtures/ppd/options-capture.ppd")
 
 suite_add_tests(platform_job_submission_cupsd_tests PREFIX platform
   SOURCES tests/job_submission_cupsd_test.cpp
   LIBS platform_printing suitetest_cupsd suitetest_support
   LABELS cupsd)
 target_compile_definitions(platform_job_submission_cupsd_tests PRIVATE
-  PLATFORM_OPTIONS_FIXTURE="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures/options-capture.ppd")
+  PLATFORM_OPTIONS_FIXTURE="${CMAKE_SOURCE_DIR}/testing/fixtures/ppd/options-capture.ppd")

@@ -148,9 +148,9 @@ TEST(PageFormat, DataRepresentationThatIsNoPageFormatIsRefused) {
       "<real>0</real><real>10</real><real>10</real></array>"
       "<key>com.apple.print.PaperInfo.PMUnadjustedPageRect</key><array><real>0</real>"
       "<real>0</real><real>20</real><real>10</real></array></dict></dict></plist>",
-      // An orientation that is none.
-      "<plist><dict><key>com.apple.print.PageFormat.PMOrientation</key><integer>7</integer>"
-      "</dict></plist>",
+      // An orientation that is none (one text in two pieces, hence the parentheses).
+      ("<plist><dict><key>com.apple.print.PageFormat.PMOrientation</key><integer>7</integer>"
+       "</dict></plist>"),
   };
   for (const char* text : bad) {
     const std::string_view view(text);

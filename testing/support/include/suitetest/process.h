@@ -24,8 +24,10 @@ struct ProcessResult {
 };
 
 struct ProcessOptions {
-  std::optional<std::string> input;                               // fed to standard input
-  std::map<std::string, std::optional<std::string>> environment;  // set (or unset with nullopt)
+  // Every member has a default, so that a caller may name only those it
+  // sets ({.environment = ...}) without a missing-initializer warning.
+  std::optional<std::string> input{};                               // fed to standard input
+  std::map<std::string, std::optional<std::string>> environment{};  // set (or unset with nullopt)
   // A safety net against a hanging program, not a speed check.
   std::chrono::milliseconds timeLimit{std::chrono::seconds(60)};
 };

@@ -1,0 +1,103 @@
+# GoogleTest programs and how CTest runs them.
+
+# How CTest runs the GoogleTest programs: "test", one process per test, so
+# that a crash names its test; or "suite", one process per test suite, the
+# default of the sanitizer build, where every process pays the sanitizer
+# runtime's start-up and leak check at exit (on two processors the sanitizer
+# tests took 86 processor seconds as one process per test, 46 as one per
+# suite; on machines where the start-up costs more the gap is wider).
+if(SUITE_SANITIZE)
+  set(suite_default_test_processes suite)
+else()
+  set(suite_default_test_processes test)
+endif()
+set(SUITE_TEST_PROCESSES ${suite_default_test_processes} CACHE STRING
+    "One CTest test per GoogleTest test (test) or per test suite (suite)")
+set_property(CACHE SUITE_TEST_PROCESSES PROPERTY STRINGS test suite)
+# Where the "suite" tests leave GoogleTest's XML reports (scripts/test counts
+# the tests in them).
+set(SUITE_TEST_RESULTS_DIR ${CMAKE_BINARY_DIR}/test-results)
+
+# suite_discover_test_suites(<target> <prefix> <timeout> <labels>): registers
+# the program's test suites, each as one CTest test, when CTest starts (the
+# program lists its tests; cmake/SuiteTestSuites.cmake writes the tests).
+function(suite_discover_test_suites target prefix timeout labels)
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
+  set(tests_file ${base}_suites.cmake)
+  string(REPLACE ";" "," labels "${labels}")  # one argument in the file below
+  file(GENERATE OUTPUT ${base}_suites_include.cmake CONTENT
+"if(EXISTS \"$<TARGET_FILE:${target}>\")
+  if(NOT EXISTS \"${tests_file}\" OR
+     NOT \"${tests_file}\" IS_NEWER_THAN \"$<TARGET_FILE:${target}>\" OR
+     NOT \"${tests_file}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR
+     NOT \"${tests_file}\" IS_NEWER_THAN \"${SUITE_CMAKE_DIR}/SuiteTestSuites.cmake\")
+    include(\"${SUITE_CMAKE_DIR}/SuiteTestSuites.cmake\")
+    suite_write_suite_tests(PROGRAM \"$<TARGET_FILE:${target}>\" PREFIX ${prefix}
+      TIMEOUT ${timeout} LABELS \"${labels}\" RESULTS \"${SUITE_TEST_RESULTS_DIR}\"
+      OUTPUT \"${tests_file}\")
+  endif()
+  include(\"${tests_file}\")
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_suites_include.cmake)
+endfunction()
+
+# suite_use_gtest_pch(<target>): compiles the target with GoogleTest's and
+# GoogleMock's headers precompiled, once for every test program (measured on
+# five test units: 12 % less compile time with clang, 8 % with gcc). The
+# header is built for a program of its own with the test programs' options
+# (-O0, no coverage instrumentation); a test program may add definitions of
+# its own, which these headers do not read (a definition the header was
+# built with would have to be on every test program's command line).
+function(suite_use_gtest_pch target)
+  if(NOT TARGET suite_gtest_pch)
+    add_executable(suite_gtest_pch ${SUITE_CMAKE_DIR}/suite_gtest_pch.cpp)
+    target_link_libraries(suite_gtest_pch PRIVATE GTest::gtest_main GTest::gmock)
+    target_compile_options(suite_gtest_pch PRIVATE -O0)
+    target_precompile_headers(suite_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM suite_gtest_pch)
+endfunction()
+
+# suite_add_tests(<target> PREFIX <component> SOURCES ... [LIBS ...] [LABELS cupsd|slow ...]
+#                 [TIMEOUT seconds])
+# One GoogleTest executable, its tests registered with CTest as "<component>.<Suite>.<Test>".
+function(suite_add_tests target)
+  cmake_parse_arguments(T "" "PREFIX;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_PREFIX)
+    message(FATAL_ERROR "suite_add_tests(${target}): PREFIX is required")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${target} ${T_SOURCES})
+  target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBS})
+  # Test code is compiled without optimization whatever the build type (the
+  # code under test keeps the build's own): most of it is templates of
+  # GoogleTest and GoogleMock, which optimizing makes slower to compile and
+  # no faster to run.
+  target_compile_options(${target} PRIVATE -O0)
+  suite_use_gtest_pch(${target})
+  if(SUITE_TEST_PROCESSES STREQUAL "suite")
+    suite_discover_test_suites(${target} ${T_PREFIX} ${T_TIMEOUT} "${T_LABELS}")
+    return()
+  endif()
+  gtest_discover_tests(${target}
+    TEST_PREFIX "${T_PREFIX}."
+    TEST_LIST ${target}_TESTS
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    # Labels are set by a script CTest runs after discovery: passed through
+    # gtest_discover_tests's PROPERTIES, a list of labels loses all but its
+    # first (LABELS "cupsd;slow" arrives as LABELS cupsd, slow).
+    set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+    file(WRITE ${labels_script}
+      "if(DEFINED ${target}_TESTS)\n"
+      "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
+  endif()
+endfunction()
