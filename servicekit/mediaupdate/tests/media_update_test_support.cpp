@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "mediadex/files.h"
 #include "queuesetup/context.h"
 #include "suitetest/fixture_files.h"
 
@@ -43,6 +44,11 @@ std::optional<std::vector<servicekit::MediaUpdateQueue>> FakeScheduler::queues()
   std::vector<servicekit::MediaUpdateQueue> list;
   for (const auto& [name, queue] : known) list.push_back({name, queue.makeAndModel});
   return list;
+}
+
+platform::Data downloadedHeader() {
+  const std::string document = mediadex::answerDocumentWithPop(fileBytes(printerDatabase() / "pop-header.pop"));
+  return platform::Data(document.begin(), document.end());
 }
 
 platform::Value mediaEntry(const std::string& tolmID, std::uint32_t id32, std::int16_t id16,
@@ -108,6 +114,36 @@ void MediaUpdateTest::saveFetched(const servicekit::ZEPMediaUpdateManager& manag
     ASSERT_TRUE(manager.saveWithMDX(&mdx, tolmID));
     ASSERT_TRUE(manager.saveWithMDN(&mdn, tolmID));
   }
+}
+
+}  // namespace mediaupdatetest
+
+namespace mediaupdatetest {
+
+MediaUpdateTest::Update MediaUpdateTest::runUpdate(const servicekit::ZEPMediaUpdateManager& manager,
+                                                   const servicekit::MediaUpdateOptions& options) {
+  using namespace servicekit;
+  manager.removeOldContainerFiles();
+  Update update;
+  const platform::Data header = downloadedHeader();
+  update.mediaList = mediaUpdateListWithPopHeader(manager, &header);
+  for (platform::Value& entry : update.mediaList) {
+    platform::Dictionary& media = *entry.asDictionary();
+    if (!media.contains(kMediaUpdateOrder)) continue;
+    const std::string tolmID = media.get(kMediaUpdateTOLMID).stringValue();
+    const std::string shortID = media.get(kMediaUpdateShortID).stringValue();
+    const platform::Data mdx = fileBytes(printerDatabase() / (shortID + ".mdx"));
+    const platform::Data mdn = fileBytes(printerDatabase() / (shortID + ".mdn"));
+    EXPECT_TRUE(manager.saveWithMDX(&mdx, tolmID)) << tolmID;
+    EXPECT_TRUE(manager.saveWithMDN(&mdn, tolmID)) << tolmID;
+    platform::Dictionary profiles;
+    for (const std::string& name : manager.iccProfileListWithMediaTolmID(tolmID))
+      profiles.set(name, fileBytes(printerDatabase() / "icc" / name));
+    media.set(kMediaUpdateICCDictionary, std::move(profiles));
+  }
+  update.edit = editPPDWithMediaArray(manager, &update.mediaList, options, nullptr);
+  manager.removeOldContainerFiles();
+  return update;
 }
 
 }  // namespace mediaupdatetest

@@ -16,6 +16,7 @@
 #include "platform/core/value.h"
 #include "servicekit/mediaupdate/ZEPMediaUpdateManager.h"
 #include "servicekit/mediaupdate/media_update_keys.h"
+#include "servicekit/mediaupdate/media_update_steps.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
@@ -73,6 +74,10 @@ class FakeScheduler : public servicekit::MediaUpdateScheduler {
   std::optional<std::vector<servicekit::MediaUpdateQueue>> queues() override;
 };
 
+// The printer's header as the utility control plug-in downloads it: its
+// answer document to GetCapability, which carries the header's file.
+platform::Data downloadedHeader();
+
 // One media update entry as the flow makes it.
 platform::Value mediaEntry(const std::string& tolmID, std::uint32_t id32, std::int16_t id16,
                            bool fetched);
@@ -96,6 +101,17 @@ class MediaUpdateTest : public ::testing::Test {
   // what it fetched: the header, then each named media's MDX and MDN.
   void saveFetched(const servicekit::ZEPMediaUpdateManager& manager,
                    const std::vector<std::string>& tolmIDs);
+
+  // The flow's computing steps around the plug-in's downloads: the media
+  // list from the downloaded header, the printer's MDX, MDN and own
+  // profiles saved for each media to fetch (read from the files the
+  // simulated printer serves), then the PPD edit.
+  struct Update {
+    platform::Array mediaList;
+    servicekit::MediaUpdateEdit edit;
+  };
+  Update runUpdate(const servicekit::ZEPMediaUpdateManager& manager,
+                   const servicekit::MediaUpdateOptions& options);
 
   const fs::path& root() const { return root_->path(); }
   const fs::path& install() const { return install_; }
