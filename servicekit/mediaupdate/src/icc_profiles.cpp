@@ -42,7 +42,7 @@ std::string withICCExtension(std::string_view name) {
 // a name that could leave the folder.
 std::optional<std::string> customProfilePath(const std::string& folder, std::string_view name) {
   const std::string file = withICCExtension(name);
-  if (!icc::isSafeProfileName(file)) return std::nullopt;
+  if (!icc::isSafeProfileName(name) || !icc::isSafeProfileName(file)) return std::nullopt;
   std::error_code error;
   const auto resolved = std::filesystem::weakly_canonical(std::filesystem::path(folder) / file, error);
   if (error) return std::nullopt;
