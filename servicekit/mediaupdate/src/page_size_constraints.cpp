@@ -20,7 +20,7 @@ namespace servicekit {
 namespace {
 
 constexpr const char* kPageSizeConstraint = "*UIConstraints: *PageSize ";
-constexpr int kPaperNameType = 2;
+constexpr std::int16_t kBorderlessNames = 2;  // the name type of borderless page sizes
 
 std::vector<std::int16_t> valuesOf(const accessors::ValueList& list) {
   const int count = std::clamp<int>(list[0], 0, static_cast<int>(accessors::kValueListCapacity));
@@ -146,7 +146,8 @@ std::optional<std::string> ZEPMediaUpdateManager::zepUIConstBaseStringWithModelI
     std::int16_t modelID, const std::vector<std::int16_t>& available,
     const std::vector<std::int16_t>& borderless, std::uint32_t mediaID32) {
   if (available.empty()) return std::nullopt;
-  // The paper tables of systems before 10.6 had no cut-sheet margin kind.
+  // The name type picks the borderless names (the PPD's page-size choices);
+  // the margin kind, 1 from system 10.6 on, the model's own names.
   const std::int16_t marginKind =
       ZEPUtilsCompareVersionWithGestaltVersion(10, 6, 0) != -1 ? 1 : 0;
   std::string lines;
@@ -154,7 +155,7 @@ std::optional<std::string> ZEPMediaUpdateManager::zepUIConstBaseStringWithModelI
     if (!contains(borderless, size)) continue;
     QKPaper paper{};
     if (QKPaperFindWithQKPaperSizeAndPaperNameTypeAndModelIDAndMargin(
-            size, &paper, marginKind, kPaperNameType, modelID) != 0 ||
+            size, &paper, kBorderlessNames, marginKind, modelID) != 0 ||
         paper.name == nullptr)
       continue;
     const std::string name(paper.name, strnlen(paper.name, 255));

@@ -15,8 +15,9 @@
 
 namespace mediaupdatetest {
 
-class ScriptedAccessor : public CommonAccessor {
- public:
+// The answers, kept apart from the accessor so that a maker can hand out a
+// fresh accessor with the same answers each time it is asked.
+struct AccessorScript {
   using Settings = accessors::SettingsVector;
   // The values that `required` may take under the settings (changed item
   // given); none: the query fails.
@@ -33,6 +34,12 @@ class ScriptedAccessor : public CommonAccessor {
   std::vector<std::string> profiles;
   std::map<std::int16_t, std::vector<std::string>> profilesByMedia;
   std::map<std::string, std::int16_t> profileTypes;
+};
+
+class ScriptedAccessor : public CommonAccessor, public AccessorScript {
+ public:
+  ScriptedAccessor() = default;
+  explicit ScriptedAccessor(const AccessorScript& script) : AccessorScript(script) {}
 
   // The value a settings vector holds for a slot, or none.
   static std::optional<std::int16_t> setting(const Settings& settings, accessors::SettingSlot slot) {
