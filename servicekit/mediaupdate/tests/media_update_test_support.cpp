@@ -121,19 +121,22 @@ void MediaUpdateTest::saveFetched(const servicekit::ZEPMediaUpdateManager& manag
 namespace mediaupdatetest {
 
 MediaUpdateTest::Update MediaUpdateTest::runUpdate(const servicekit::ZEPMediaUpdateManager& manager,
-                                                   const servicekit::MediaUpdateOptions& options) {
+                                                   const servicekit::MediaUpdateOptions& options,
+                                                   const Alteration& alter,
+                                                   const std::optional<platform::Data>& header) {
   using namespace servicekit;
   manager.removeOldContainerFiles();
   Update update;
-  const platform::Data header = downloadedHeader();
-  update.mediaList = mediaUpdateListWithPopHeader(manager, &header);
+  const platform::Data downloaded = header ? *header : downloadedHeader();
+  update.mediaList = mediaUpdateListWithPopHeader(manager, &downloaded);
   for (platform::Value& entry : update.mediaList) {
     platform::Dictionary& media = *entry.asDictionary();
     if (!media.contains(kMediaUpdateOrder)) continue;
     const std::string tolmID = media.get(kMediaUpdateTOLMID).stringValue();
     const std::string shortID = media.get(kMediaUpdateShortID).stringValue();
-    const platform::Data mdx = fileBytes(printerDatabase() / (shortID + ".mdx"));
-    const platform::Data mdn = fileBytes(printerDatabase() / (shortID + ".mdn"));
+    platform::Data mdx = fileBytes(printerDatabase() / (shortID + ".mdx"));
+    platform::Data mdn = fileBytes(printerDatabase() / (shortID + ".mdn"));
+    if (alter) alter(tolmID, &mdx, &mdn);
     EXPECT_TRUE(manager.saveWithMDX(&mdx, tolmID)) << tolmID;
     EXPECT_TRUE(manager.saveWithMDN(&mdn, tolmID)) << tolmID;
     platform::Dictionary profiles;

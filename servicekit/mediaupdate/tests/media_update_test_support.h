@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -110,8 +111,13 @@ class MediaUpdateTest : public ::testing::Test {
     platform::Array mediaList;
     servicekit::MediaUpdateEdit edit;
   };
+  // alter, when given, may change a fetched media's files before they are
+  // saved; header, when given, replaces the downloaded header.
+  using Alteration = std::function<void(const std::string& tolmID, platform::Data* mdx,
+                                        platform::Data* mdn)>;
   Update runUpdate(const servicekit::ZEPMediaUpdateManager& manager,
-                   const servicekit::MediaUpdateOptions& options);
+                   const servicekit::MediaUpdateOptions& options, const Alteration& alter = {},
+                   const std::optional<platform::Data>& header = std::nullopt);
 
   const fs::path& root() const { return root_->path(); }
   const fs::path& install() const { return install_; }
