@@ -29,6 +29,18 @@ std::optional<int> sliderPosition(std::int16_t quality) {
   }
 }
 
+// The default of an item for a media, the media the only setting given.
+std::optional<std::int16_t> mediaDefault(CommonAccessor* accessor, std::int16_t mediaID,
+                                         std::int16_t item) {
+  support::MenuSettings settings;
+  settings.set(accessors::kSlotMediaType, mediaID);
+  std::int16_t value = 0;
+  if (accessor->GetMenuLinkInfoDefault(settings.vector(), accessors::kItemMediaType, item,
+                                       &value) != 0)
+    return std::nullopt;
+  return value;
+}
+
 // Writes the quality and slider lines of a known quality and the print-mode
 // line of a print mode (-1: none), asking between them whether the job was
 // cancelled; true when all three were written.
@@ -84,6 +96,11 @@ bool ZEPMediaUpdateManager::zepEditDefaultResolutionWithDefaultResolution(
   const auto value = static_cast<unsigned long>(resolution);
   const std::string line = text::format("%s: %lux%ludpi\n", kResolutionKey, value, value);
   if (text::equalIgnoringCase(lines->front(), line)) return true;
+  // A default must be one of the option's choices (cupstestppd fails the
+  // PPD otherwise): the media database can name a resolution that the
+  // queue's Resolution option does not offer.
+  if (text::find(*text, text::format("*Resolution %lux%ludpi/", value, value)) == text::npos)
+    return false;
   return zepReplaceLinesWithkeyWords(kResolutionKey, std::nullopt, line, text);
 }
 
@@ -122,13 +139,7 @@ bool ZEPMediaUpdateManager::writeDefaultPrintQualityWithPPDFile(ppd_file_t* ppd,
   auto accessor = makers_.capabilityForPPD(zep_modelID(), ppd);
   if (!accessor) return false;
   const int printMode = defaultMappedPrintQualityWithCommonAccessor(accessor.get(), mediaID);
-  support::MenuSettings settings;
-  settings.set(accessors::kSlotMediaType, mediaID);
-  std::int16_t value = 0;
-  std::optional<std::int16_t> quality;
-  if (accessor->GetMenuLinkInfoDefault(settings.vector(), accessors::kItemMediaType,
-                                       accessors::kItemPrintQuality, &value) == 0)
-    quality = value;
+  const auto quality = mediaDefault(accessor.get(), mediaID, accessors::kItemPrintQuality);
   accessor.reset();
   return writeQualityLines(*this, quality, printMode, text, nullptr, nullptr);
 }
@@ -139,14 +150,10 @@ bool ZEPMediaUpdateManager::writeDefaultResolutionWithPPDFile(ppd_file_t* ppd,
   if (text == nullptr) return false;
   auto accessor = makers_.capabilityForPPD(zep_modelID(), ppd);
   if (!accessor) return false;
-  support::MenuSettings settings;
-  settings.set(accessors::kSlotMediaType, mediaID);
-  std::int16_t resolution = -1;
-  if (accessor->GetMenuLinkInfoDefault(settings.vector(), accessors::kItemMediaType,
-                                       accessors::kItemResolutionY, &resolution) != 0)
-    return false;
+  const auto resolution = mediaDefault(accessor.get(), mediaID, accessors::kItemResolutionY);
   accessor.reset();
-  return resolution >= 0 && zepEditDefaultResolutionWithDefaultResolution(resolution, text);
+  return resolution && *resolution >= 0 &&
+         zepEditDefaultResolutionWithDefaultResolution(*resolution, text);
 }
 
 }  // namespace servicekit

@@ -55,6 +55,17 @@ const std::string* stringIn(const platform::Value& entry, std::string_view key) 
   return entry[key].asString();
 }
 
+// The name after the first occurrence of a choice's head ("*KLVQMediaType
+// 50/"), up to the next colon.
+std::optional<std::string> nameAfter(const std::string& text, const std::string& head) {
+  const std::size_t at = text::find(text, head);
+  if (at == text::npos) return std::nullopt;
+  const std::size_t start = at + head.size();
+  const std::size_t colon = text.find(':', start);
+  if (colon == std::string::npos) return std::nullopt;
+  return text.substr(start, colon - start);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -141,24 +152,14 @@ std::optional<std::string> ZEPMediaUpdateManager::zepMediaNameWithPPDString(
     if (!code) return std::nullopt;
     search = text::format("*%s.KLVQMediaType %u/", code->c_str(), mediaID32);
   }
-  const std::size_t at = text::find(*text, search);
-  if (at == text::npos) return std::nullopt;
-  const std::size_t start = at + search.size();
-  const std::size_t colon = text->find(':', start);
-  if (colon == std::string::npos) return std::nullopt;
-  return text->substr(start, colon - start);
+  return nameAfter(*text, search);
 }
 
 std::optional<std::string> ZEPMediaUpdateManager::zepOpenUIMediaNameWithPPDString(
     const std::string* text, std::uint32_t mediaID32) const {
   if (text == nullptr) return std::nullopt;
   const std::string search = text::format("%s %u/", mediatype::kChoiceKey, mediaID32);
-  const std::size_t at = text::find(*text, search);
-  if (at == text::npos) return std::nullopt;
-  const std::size_t start = at + search.size();
-  const std::size_t colon = text->find(':', start);
-  if (colon == std::string::npos) return std::nullopt;
-  return text->substr(start, colon - start);
+  return nameAfter(*text, search);
 }
 
 // ---------------------------------------------------------------------------

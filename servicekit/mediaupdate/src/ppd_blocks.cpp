@@ -23,6 +23,11 @@ std::string withLineEnd(std::string_view lines) {
   return out;
 }
 
+// "<key>: <value>" and a LF.
+std::string integerLine(std::string_view key, long value) {
+  return text::format("%.*s: %ld\n", static_cast<int>(key.size()), key.data(), value);
+}
+
 }  // namespace
 
 bool ZEPMediaUpdateManager::zepReplaceLinesWithkeyWords(Key key, Key lineEndString,
@@ -119,18 +124,12 @@ bool ZEPMediaUpdateManager::zepInsertStringWithString(Key string, PrevKey prevKe
 
 bool ZEPMediaUpdateManager::storeIntegerValueWithPPDString(std::string* text, Key key,
                                                            PrevKey prevKey, long value) const {
-  if (text == nullptr || !key) return false;
-  const std::string line = text::format("%.*s: %ld\n", static_cast<int>(key->size()),
-                                        key->data(), value);
-  return zepAddLinesWithKeyWords(key, prevKey, line, text);
+  return text != nullptr && key && zepAddLinesWithKeyWords(key, prevKey, integerLine(*key, value), text);
 }
 
 bool ZEPMediaUpdateManager::storeIntegerValueWithPPDString(std::string* text, Key key,
                                                            NextKey nextKey, long value) const {
-  if (text == nullptr || !key) return false;
-  const std::string line = text::format("%.*s: %ld\n", static_cast<int>(key->size()),
-                                        key->data(), value);
-  return zepAddLinesWithKeyWords(key, nextKey, line, text);
+  return text != nullptr && key && zepAddLinesWithKeyWords(key, nextKey, integerLine(*key, value), text);
 }
 
 bool ZEPMediaUpdateManager::zepWriteBase64String(Key blockText, std::string* text,

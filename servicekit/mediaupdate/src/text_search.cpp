@@ -1,5 +1,7 @@
 #include "text_search.h"
 
+#include "platform/core/text_encoding.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdarg>
@@ -65,34 +67,8 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool isUTF8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length;
-    char32_t cp, minimum;
-    if ((lead & 0xE0) == 0xC0) {
-      length = 2, cp = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3, cp = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4, cp = lead & 0x07, minimum = 0x10000;
-    } else {
-      return false;
-    }
-    if (bytes.size() - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  return platform::decodeText({data, bytes.size()}, platform::TextEncoding::Utf8).ok();
 }
 
 std::string format(const char* format, ...) {

@@ -117,9 +117,18 @@ TEST_F(MediaUpdateDefaults, TheDefaultLinesFollowTheDatabaseDefaults) {
   std::string text = "*DefaultResolution: 720X720DPI\n*Next: 1\n";
   EXPECT_TRUE(manager->writeDefaultResolutionWithfileCollectionArray(&files, &text));
   EXPECT_EQ(text, "*DefaultResolution: 720X720DPI\n*Next: 1\n") << "the same but for case";
-  text = "*DefaultResolution: 600x600dpi\n*Next: 1\n";
+  const std::string offered =
+      "*DefaultResolution: 600x600dpi\n*Resolution 600x600dpi/600: \"\"\n"
+      "*Resolution 720x720dpi/720: \"\"\n";
+  text = offered;
   EXPECT_TRUE(manager->writeDefaultResolutionWithfileCollectionArray(&files, &text));
-  EXPECT_EQ(text, "*DefaultResolution: 720x720dpi\n*Next: 1\n");
+  EXPECT_EQ(text, "*DefaultResolution: 720x720dpi\n*Resolution 600x600dpi/600: \"\"\n"
+                  "*Resolution 720x720dpi/720: \"\"\n");
+  // A resolution the Resolution option does not offer is not the default.
+  const std::string notOffered = "*DefaultResolution: 600x600dpi\n*Resolution 600x600dpi/600: \"\"\n";
+  text = notOffered;
+  EXPECT_FALSE(manager->writeDefaultResolutionWithfileCollectionArray(&files, &text));
+  EXPECT_EQ(text, notOffered);
 }
 
 // The PPD page-size name of a borderless paper size for model 611 (the

@@ -101,26 +101,13 @@ class MediaUpdateCorrectionOfAnUpdate : public MediaUpdateCorrection {
     std::ofstream(queuePPD_, std::ios::binary | std::ios::trunc) << text;
     updated_ = text;
     customFolder_ = update.edit.saveDictionary->get(kSaveDictionaryCustomICCDir).stringValue();
-    for (const platform::Value& entry : *update.edit.saveDictionary->get(kSaveDictionaryICC).asArray()) {
-      if (!entry[kRequestICCPath].isString()) continue;
-      fs::create_directories(customFolder_);
-      std::ofstream(entry[kRequestICCPath].stringValue(), std::ios::binary)
-          .write(reinterpret_cast<const char*>(entry[kRequestICCData].asData()->data()),
-                 static_cast<std::streamsize>(entry[kRequestICCData].asData()->size()));
-    }
+    storeFetchedProfiles(*update.edit.saveDictionary);
   }
 
   std::string corrected(const platform::Array& order) {
     const auto data = manager_->ppdWithICCOrderArray(&order, true, false, false);
     EXPECT_TRUE(data);
     return data ? std::string(data->begin(), data->end()) : std::string();
-  }
-
-  static std::vector<std::string> lines(const std::string& text, std::string_view prefix) {
-    std::vector<std::string> found;
-    for (std::size_t at = 0; (at = text.find(prefix, at)) != std::string::npos; ++at)
-      if (at == 0 || text[at - 1] == '\n') found.push_back(text.substr(at, text.find('\n', at) - at));
-    return found;
   }
 
   fs::path queuePPD_;
@@ -157,7 +144,7 @@ TEST_F(MediaUpdateCorrectionOfAnUpdate, ARemovedProfileTakesItsMediaAlongAndAMov
   const std::string text = corrected(order);
   // The fine-art media leaves the choices and the localized names; the
   // others and the default stay.
-  EXPECT_EQ(lines(text, "*KLVQMediaType "),
+  EXPECT_EQ(linesStartingWith(text, "*KLVQMediaType "),
             (std::vector<std::string>{
                 "*KLVQMediaType 200/Printer Setting: \"\"", "*KLVQMediaType 0/Plain Paper: \"\"",
                 "*KLVQMediaType 50/Sample Glossy Roll: \"\"", "*KLVQMediaType 51/Matte Paper: \"\"",
@@ -170,7 +157,7 @@ TEST_F(MediaUpdateCorrectionOfAnUpdate, ARemovedProfileTakesItsMediaAlongAndAMov
   const std::string kelvoicc = modelProfiles().string();
   const std::string standard =
       (install() / "QKPrinter/Resources/ICCProfiles/KelvoVQPrinterProfile2005.icc").string();
-  EXPECT_EQ(lines(text, "*cupsICCProfile "),
+  EXPECT_EQ(linesStartingWith(text, "*cupsICCProfile "),
             (std::vector<std::string>{
                 "*cupsICCProfile RGB16.1./KelvoVQPrinterProfile2005.icc: \"" + standard + "\"",
                 "*cupsICCProfile RGB16.2./Sample611_Plain.icc: \"" + kelvoicc + "/Sample611_Plain.icc\"",
@@ -178,14 +165,14 @@ TEST_F(MediaUpdateCorrectionOfAnUpdate, ARemovedProfileTakesItsMediaAlongAndAMov
                 "*cupsICCProfile RGB16.4./Sample611_Generic.icc: \"" + kelvoicc + "/Sample611_Generic.icc\"",
                 "*cupsICCProfile RGB16.5./Sample611_Matte.icc: \"" + kelvoicc + "/Sample611_Matte.icc\"",
                 "*cupsICCProfile RGB16.6./Sample611_Canvas.icc: \"" + customFolder_ + "/Sample611_Canvas.icc\""}));
-  EXPECT_EQ(lines(text, "*KLVQProfileID ").back(), "*KLVQProfileID 6/Sample611_Canvas.icc: \"\"");
-  EXPECT_EQ(lines(text, "*fr.KLVQProfileID ").size(), 6u);
+  EXPECT_EQ(linesStartingWith(text, "*KLVQProfileID ").back(), "*KLVQProfileID 6/Sample611_Canvas.icc: \"\"");
+  EXPECT_EQ(linesStartingWith(text, "*fr.KLVQProfileID ").size(), 6u);
   // The constraints of the fine-art media go, the postcard's stays.
-  EXPECT_EQ(lines(text, "*UIConstraints"),
+  EXPECT_EQ(linesStartingWith(text, "*UIConstraints"),
             std::vector<std::string>{"*UIConstraints: *PageSize A4 *KLVQMediaType 16"});
   // The relation lines and the data blocks are not touched.
-  EXPECT_EQ(lines(text, "*KLVQMediaTypeTOLM"), lines(updated_, "*KLVQMediaTypeTOLM"));
-  EXPECT_EQ(lines(text, "*KLVQMDX"), lines(updated_, "*KLVQMDX"));
+  EXPECT_EQ(linesStartingWith(text, "*KLVQMediaTypeTOLM"), linesStartingWith(updated_, "*KLVQMediaTypeTOLM"));
+  EXPECT_EQ(linesStartingWith(text, "*KLVQMDX"), linesStartingWith(updated_, "*KLVQMDX"));
 }
 
 TEST_F(MediaUpdateCorrectionOfAnUpdate, WhenNoMediaWouldRemainTheQuestionSaysSo) {
@@ -196,7 +183,7 @@ TEST_F(MediaUpdateCorrectionOfAnUpdate, WhenNoMediaWouldRemainTheQuestionSaysSo)
   EXPECT_EQ(question.get(kCorrectionICCOrderNumber).intValue(), 1);
   // Corrected anyway, the choices stay: the correction expects a media.
   const std::string text = corrected(*question.get(kCorrectionICCOrderArray).asArray());
-  EXPECT_EQ(lines(text, "*KLVQMediaType "), lines(updated_, "*KLVQMediaType "));
+  EXPECT_EQ(linesStartingWith(text, "*KLVQMediaType "), linesStartingWith(updated_, "*KLVQMediaType "));
 }
 
 }  // namespace

@@ -27,6 +27,13 @@ std::string fileText(const fs::path& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+std::vector<std::string> linesStartingWith(const std::string& text, std::string_view prefix) {
+  std::vector<std::string> found;
+  for (std::size_t at = 0; (at = text.find(prefix, at)) != std::string::npos; ++at)
+    if (at == 0 || text[at - 1] == '\n') found.push_back(text.substr(at, text.find('\n', at) - at));
+  return found;
+}
+
 std::optional<std::string> FakeScheduler::ppdPath(std::string_view queue) {
   const auto it = known.find(std::string(queue));
   if (it == known.end()) return std::nullopt;
@@ -120,10 +127,9 @@ void MediaUpdateTest::saveFetched(const servicekit::ZEPMediaUpdateManager& manag
 
 namespace mediaupdatetest {
 
-MediaUpdateTest::Update MediaUpdateTest::runUpdate(const servicekit::ZEPMediaUpdateManager& manager,
-                                                   const servicekit::MediaUpdateOptions& options,
-                                                   const Alteration& alter,
-                                                   const std::optional<platform::Data>& header) {
+Update playMediaUpdate(const servicekit::ZEPMediaUpdateManager& manager,
+                       const servicekit::MediaUpdateOptions& options, const Alteration& alter,
+                       const std::optional<platform::Data>& header) {
   using namespace servicekit;
   manager.removeOldContainerFiles();
   Update update;
@@ -147,6 +153,19 @@ MediaUpdateTest::Update MediaUpdateTest::runUpdate(const servicekit::ZEPMediaUpd
   update.edit = editPPDWithMediaArray(manager, &update.mediaList, options, nullptr);
   manager.removeOldContainerFiles();
   return update;
+}
+
+void storeFetchedProfiles(const platform::Dictionary& saveDictionary) {
+  const platform::Value& icc = saveDictionary.get(servicekit::kSaveDictionaryICC);
+  if (!icc.isArray()) return;
+  for (const platform::Value& entry : *icc.asArray()) {
+    if (!entry[servicekit::kRequestICCPath].isString()) continue;
+    const fs::path path = entry[servicekit::kRequestICCPath].stringValue();
+    fs::create_directories(path.parent_path());
+    const platform::Data& data = *entry[servicekit::kRequestICCData].asData();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  }
 }
 
 }  // namespace mediaupdatetest

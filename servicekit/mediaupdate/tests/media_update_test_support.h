@@ -58,6 +58,8 @@ fs::path printerDatabase();
 fs::path installedDatabase611(const fs::path& install);
 
 platform::Data fileBytes(const fs::path& path);
+// The lines of a PPD text (without their line end) that start with prefix.
+std::vector<std::string> linesStartingWith(const std::string& text, std::string_view prefix);
 std::string fileText(const fs::path& path);
 
 // A scheduler of fixed answers: queues with a make and model and a PPD file.
@@ -78,6 +80,26 @@ class FakeScheduler : public servicekit::MediaUpdateScheduler {
 // The printer's header as the utility control plug-in downloads it: its
 // answer document to GetCapability, which carries the header's file.
 platform::Data downloadedHeader();
+
+// The outcome of a media update's computing steps.
+struct Update {
+  platform::Array mediaList;
+  servicekit::MediaUpdateEdit edit;
+};
+// alter, when given, may change a fetched media's files before they are
+// saved.
+using Alteration =
+    std::function<void(const std::string& tolmID, platform::Data* mdx, platform::Data* mdn)>;
+// The flow's computing steps around the plug-in's downloads: the media list
+// from the downloaded header (or the one given), the printer's MDX, MDN and
+// own profiles saved for each media to fetch (read from the files the
+// simulated printer serves), then the PPD edit.
+Update playMediaUpdate(const servicekit::ZEPMediaUpdateManager& manager,
+                       const servicekit::MediaUpdateOptions& options, const Alteration& alter = {},
+                       const std::optional<platform::Data>& header = std::nullopt);
+// What the privileged helper service does with a save dictionary's
+// profiles: each fetched profile written to its path.
+void storeFetchedProfiles(const platform::Dictionary& saveDictionary);
 
 // One media update entry as the flow makes it.
 platform::Value mediaEntry(const std::string& tolmID, std::uint32_t id32, std::int16_t id16,
@@ -103,21 +125,13 @@ class MediaUpdateTest : public ::testing::Test {
   void saveFetched(const servicekit::ZEPMediaUpdateManager& manager,
                    const std::vector<std::string>& tolmIDs);
 
-  // The flow's computing steps around the plug-in's downloads: the media
-  // list from the downloaded header, the printer's MDX, MDN and own
-  // profiles saved for each media to fetch (read from the files the
-  // simulated printer serves), then the PPD edit.
-  struct Update {
-    platform::Array mediaList;
-    servicekit::MediaUpdateEdit edit;
-  };
-  // alter, when given, may change a fetched media's files before they are
-  // saved; header, when given, replaces the downloaded header.
-  using Alteration = std::function<void(const std::string& tolmID, platform::Data* mdx,
-                                        platform::Data* mdn)>;
+  using Update = mediaupdatetest::Update;
+  using Alteration = mediaupdatetest::Alteration;
   Update runUpdate(const servicekit::ZEPMediaUpdateManager& manager,
                    const servicekit::MediaUpdateOptions& options, const Alteration& alter = {},
-                   const std::optional<platform::Data>& header = std::nullopt);
+                   const std::optional<platform::Data>& header = std::nullopt) {
+    return playMediaUpdate(manager, options, alter, header);
+  }
 
   const fs::path& root() const { return root_->path(); }
   const fs::path& install() const { return install_; }

@@ -39,25 +39,6 @@ class MediaUpdateRoundTrip : public MediaUpdateTest {
     return text;
   }
 
-  // The lines of a text that begin with one of the prefixes, in order.
-  static std::vector<std::string> linesStartingWith(const std::string& text,
-                                                    std::initializer_list<std::string_view> prefixes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      const std::string_view line(text.data() + start, end - start);
-      for (std::string_view prefix : prefixes)
-        if (line.starts_with(prefix)) {
-          lines.emplace_back(line);
-          break;
-        }
-      start = end + 1;
-    }
-    return lines;
-  }
-
   fs::path queuePPD_;
   std::shared_ptr<ZEPMediaUpdateManager> manager_;
 };
@@ -154,7 +135,7 @@ TEST_F(MediaUpdateRoundTrip, TheChangedAndTheNewMediaAreFetchedAndTheReadersFind
   std::vector<accessors::ListName> all(accessors::kProfileListCapacity + 1);
   std::int16_t allCount = 0;
   ASSERT_EQ(accessor->GetProfileInfoList(all.data(), &allCount), 0);
-  const auto profileLines = linesStartingWith(text, {"*cupsICCProfile "});
+  const auto profileLines = linesStartingWith(text, "*cupsICCProfile ");
   ASSERT_EQ(profileLines.size(), static_cast<std::size_t>(allCount));
   for (int position = 1; position <= allCount; ++position) {
     const std::string name = all[position - 1];
@@ -186,7 +167,7 @@ TEST_F(MediaUpdateRoundTrip, TheChangedAndTheNewMediaAreFetchedAndTheReadersFind
 
   // Photo presets for the media of the table that allow borderless
   // printing: glossy (50) and matte (51); plain paper and fine art do not.
-  EXPECT_EQ(linesStartingWith(text, {"*APPrinterPreset "}).size(), 2u);
+  EXPECT_EQ(linesStartingWith(text, "*APPrinterPreset ").size(), 2u);
   EXPECT_NE(text.find("*APPrinterPreset Photo_on_Aurelle_2/"), std::string::npos);
   EXPECT_NE(text.find("*APPrinterPreset Photo_on_Fenrow/"), std::string::npos);
 }
@@ -209,7 +190,7 @@ TEST_F(MediaUpdateRoundTrip, ASecondUpdateFetchesNothingAndKeepsWhatTheFirstWrot
                      "*KLVQPOP", "*KLVQMediaTypeTOLM", "*cupsICCProfile", "*KLVQProfileID",
                      "*KLVQMediaUpdateID", "*APPrinterPreset"};
   for (std::string_view prefix : kept)
-    EXPECT_EQ(linesStartingWith(secondText, {prefix}), linesStartingWith(firstText, {prefix}))
+    EXPECT_EQ(linesStartingWith(secondText, prefix), linesStartingWith(firstText, prefix))
         << prefix;
   // Nothing was fetched, so no profile data goes to the helper.
   for (const platform::Value& entry : *second.edit.saveDictionary->get(kSaveDictionaryICC).asArray())
