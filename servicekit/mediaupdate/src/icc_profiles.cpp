@@ -7,6 +7,7 @@
 #include "accessors/capacities.h"
 #include "container_files.h"
 #include "icc_lines.h"
+#include "localized_keys.h"
 #include "operation_support.h"
 #include "servicekit/mediaupdate/ZEPMediaUpdateManager.h"
 #include "text_search.h"
@@ -154,10 +155,12 @@ bool ZEPMediaUpdateManager::writeICCWithICCArray(const std::vector<std::string>*
       zepUpdatingProfileNameListWithMediaArray(mediaArray).value_or(std::vector<std::string>{});
   // The custom folder of the fetched profiles, asked of the scheduler once.
   std::optional<std::optional<std::string>> customFolder;
+  std::optional<platform::Dictionary> ppdPaths;
   long depth = 16;
   zepRGBValueWithPPDString(text, &depth);
 
   std::string edited = *text;
+  LocalizedKeyIndex localized(edited, ".KLVQProfileID");
   std::string choices, colourProfiles;
   bool cancelled = false;
   for (const auto& [language, codeValue] : languages) {
@@ -167,7 +170,7 @@ bool ZEPMediaUpdateManager::writeICCWithICCArray(const std::vector<std::string>*
     }
     const std::string code = codeValue.stringValue();
     const bool english = language == "English";
-    std::string localized;
+    std::string localizedLines;
     long position = 0;
     for (const std::string& name : *iccArray) {
       ++position;
@@ -180,7 +183,7 @@ bool ZEPMediaUpdateManager::writeICCWithICCArray(const std::vector<std::string>*
         if (!index) continue;
         const icc::BuiltLine line = icc::localizedChoiceLine(code, *index, name);
         if (line.refused) return false;
-        localized += *line.line;
+        localizedLines += *line.line;
         continue;
       }
       if (index) {
@@ -196,7 +199,10 @@ bool ZEPMediaUpdateManager::writeICCWithICCArray(const std::vector<std::string>*
           if (!path) return false;
         }
       } else {
-        path = zepICCPathWithPPDString(text, name);
+        // The paths the PPD names, read once for the walk.
+        if (!ppdPaths) ppdPaths = zepICCPathDictionaryWithPPDString(text).value_or(platform::Dictionary{});
+        if (const platform::Value* found = ppdPaths->find(withICCExtension(name)); found != nullptr)
+          path = found->stringValue();
       }
       if (!index || !path) continue;
       const icc::BuiltLine line = icc::colourProfileLine(depth, *index, name, *path);
@@ -204,8 +210,8 @@ bool ZEPMediaUpdateManager::writeICCWithICCArray(const std::vector<std::string>*
       colourProfiles += *line.line;
     }
     if (cancelled) break;
-    if (!english && !localized.empty() &&
-        !zepReplaceLinesWithkeyWords("*" + code + ".KLVQProfileID", "\"\"", localized, &edited))
+    if (!english && !localizedLines.empty() &&
+        !localized.replace(&edited, code, "\"\"", localizedLines))
       return false;
   }
   const bool choicesWritten =

@@ -162,34 +162,51 @@ std::optional<std::string> ZEPMediaUpdateManager::zepPPDResolveLinkPathWithQueNa
   return ppdResolveLinkPathWithQueName(queName);
 }
 
-std::optional<platform::Data> ZEPMediaUpdateManager::zepPPDDataWithQueName(Key queName) {
-  const auto path = ppdResolveLinkPathWithQueName(queName);
-  if (!path) return std::nullopt;
-  // libcups's file layer reads a gzip-compressed PPD as its plain text.
-  cups_file_t* file = cupsFileOpen(path->c_str(), "r");
+namespace {
+
+// The whole file through libcups's file layer, which reads a gzip-compressed
+// PPD as its plain text; none when it cannot be read or is too large.
+std::optional<std::string> readThroughLibcups(const std::string& path) {
+  cups_file_t* file = cupsFileOpen(path.c_str(), "r");
   if (file == nullptr) return std::nullopt;
-  platform::Data bytes;
-  char chunk[65536];
+  // Read straight into the text, which grows by doubling from the file's
+  // size (a compressed PPD holds more than its file).
+  std::error_code error;
+  const auto fileSize = std::filesystem::file_size(path, error);
+  std::string bytes(error ? 65536 : std::min<std::size_t>(fileSize + 1, kMaxPPDBytes + 1), '\0');
+  std::size_t used = 0;
   for (;;) {
-    const ssize_t got = cupsFileRead(file, chunk, sizeof chunk);
+    if (used == bytes.size()) bytes.resize(std::min(bytes.size() * 2, kMaxPPDBytes + 1));
+    const ssize_t got = cupsFileRead(file, bytes.data() + used, bytes.size() - used);
     // libcups answers -1 at the end of the file as well as on an error.
     if (got <= 0 && cupsFileEOF(file)) break;
-    if (got <= 0 || bytes.size() + static_cast<std::size_t>(got) > kMaxPPDBytes) {
+    if (got <= 0 || used + static_cast<std::size_t>(got) > kMaxPPDBytes) {
       cupsFileClose(file);
       return std::nullopt;
     }
-    bytes.insert(bytes.end(), chunk, chunk + got);
+    used += static_cast<std::size_t>(got);
   }
   cupsFileClose(file);
-  if (bytes.empty()) return std::nullopt;
+  if (used == 0) return std::nullopt;
+  bytes.resize(used);
   return bytes;
 }
 
-std::optional<std::string> ZEPMediaUpdateManager::zepPPDStringWithQueName(Key queName) {
-  auto bytes = zepPPDDataWithQueName(queName);
+}  // namespace
+
+std::optional<platform::Data> ZEPMediaUpdateManager::zepPPDDataWithQueName(Key queName) {
+  const auto path = ppdResolveLinkPathWithQueName(queName);
+  if (!path) return std::nullopt;
+  const auto bytes = readThroughLibcups(*path);
   if (!bytes) return std::nullopt;
-  std::string text(bytes->begin(), bytes->end());
-  if (!text::isUTF8(text)) return std::nullopt;
+  return platform::Data(bytes->begin(), bytes->end());
+}
+
+std::optional<std::string> ZEPMediaUpdateManager::zepPPDStringWithQueName(Key queName) {
+  const auto path = ppdResolveLinkPathWithQueName(queName);
+  if (!path) return std::nullopt;
+  auto text = readThroughLibcups(*path);
+  if (!text || !text::isUTF8(*text)) return std::nullopt;
   return text;
 }
 
@@ -250,8 +267,9 @@ platform::Dictionary ZEPMediaUpdateManager::supportPPDLocalizeDictionary() const
 }
 
 std::optional<std::string> ZEPMediaUpdateManager::languageCode(std::string_view language) const {
-  const platform::Dictionary languages = supportPPDLocalizeDictionary();
-  const platform::Value* code = languages.find(language);
+  supportPPDLocalizeDictionary();  // computed once and kept
+  std::lock_guard lock(propertyLock_);
+  const platform::Value* code = supportLangDic_->find(language);
   if (code == nullptr || !code->isString()) return std::nullopt;
   return *code->asString();
 }

@@ -2,6 +2,7 @@
 // default media type and the localized media names of the PPD.
 #include <memory>
 
+#include "localized_keys.h"
 #include "media_type_group.h"
 #include "operation_support.h"
 #include "ppd_line_rules.h"
@@ -56,9 +57,10 @@ const std::string* stringIn(const platform::Value& entry, std::string_view key) 
 }
 
 // The name after the first occurrence of a choice's head ("*KLVQMediaType
-// 50/"), up to the next colon.
-std::optional<std::string> nameAfter(const std::string& text, const std::string& head) {
-  const std::size_t at = text::find(text, head);
+// 50/") at or after from, up to the next colon.
+std::optional<std::string> nameAfter(const std::string& text, const std::string& head,
+                                     std::size_t from = 0) {
+  const std::size_t at = text::find(text, head, from);
   if (at == text::npos) return std::nullopt;
   const std::size_t start = at + head.size();
   const std::size_t colon = text.find(':', start);
@@ -66,10 +68,35 @@ std::optional<std::string> nameAfter(const std::string& text, const std::string&
   return text.substr(start, colon - start);
 }
 
+// The localized lines of a language's media names; none when a name is
+// refused.
+std::optional<std::string> localizedLines(const platform::Array& mediaNames,
+                                          std::string_view code) {
+  std::string lines;
+  for (const platform::Value& entry : mediaNames) {
+    const std::string* name = stringIn(entry, kResultInfoMediaName);
+    if (name == nullptr || !entry[kResultInfoMediaID32].isNumber()) continue;
+    const auto line =
+        mediatype::localizedLine(code, support::mediaID32Of(entry, kResultInfoMediaID32), *name);
+    if (!line) return std::nullopt;
+    lines += *line;
+  }
+  return lines;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Collecting the names.
+
+std::optional<std::string> ZEPMediaUpdateManager::namesKey(std::string_view language,
+                                                           bool isSupportLocalizedENMedia) const {
+  if (!isSupportLocalizedENMedia && language == "English")
+    return std::string(mediatype::kChoiceKey) + " ";
+  const auto code = languageCode(language);
+  if (!code) return std::nullopt;
+  return "*" + *code + ".KLVQMediaType ";
+}
 
 std::optional<platform::Dictionary> ZEPMediaUpdateManager::mdnDictionaryWithModelID(
     std::int16_t modelID, const std::vector<std::string>* languageArray,
@@ -84,20 +111,37 @@ std::optional<platform::Dictionary> ZEPMediaUpdateManager::mdnDictionaryWithMode
   if (!accessor) return std::nullopt;
   const auto text = ppdString();
   const std::string* ppd = text ? &*text : nullptr;
+  std::optional<LocalizedKeyIndex> localizedNames;
+  if (ppd != nullptr) localizedNames.emplace(*ppd, ".KLVQMediaType");
   platform::Dictionary names;
   for (const std::string& language : *languageArray) {
     if (support::isStopped(isStoped)) break;
     accessor->setLocaleID(language.c_str());
+    // Every name this language's search finds stands at or after the first
+    // line of its key: the searches of the language's media start there
+    // (the same names, without scanning the PPD from its start each time).
+    const auto keyOfNames = namesKey(language, isSupportLocalizedENMedia);
+    std::size_t namesStart = text::npos;
+    if (ppd != nullptr && keyOfNames) {
+      const auto code = keyOfNames->starts_with(mediatype::kChoiceKey) ? std::nullopt
+                                                                        : languageCode(language);
+      if (!code) {
+        namesStart = text::find(*ppd, *keyOfNames);
+      } else if (const auto first = localizedNames->first(*ppd, *code)) {
+        namesStart = *first;
+      }
+    }
     platform::Array entries;
     for (const platform::Value& media : *mediaArray) {
       if (support::cancellationAsked(receiver, isStoped)) break;
       const std::uint32_t id32 = support::mediaID32Of(media, kMediaUpdateMediaID32);
       const std::int16_t id16 = support::mediaID16Of(media, kMediaUpdateMediaID16);
       const bool fetched = support::isFetched(media);
-      const auto name = fetched
-                            ? zepMediaNameWithMDNUpdateObject(accessor.get(), id16, false)
-                            : zepMediaNameWithPPDString(ppd, language, id32,
-                                                        isSupportLocalizedENMedia);
+      std::optional<std::string> name;
+      if (fetched)
+        name = zepMediaNameWithMDNUpdateObject(accessor.get(), id16, false);
+      else if (namesStart != text::npos)
+        name = nameAfter(*ppd, *keyOfNames + text::format("%u/", id32), namesStart);
       std::optional<std::string> openUIName;
       if (language == "English") {
         if (isSupportLocalizedENMedia)
@@ -144,15 +188,9 @@ std::optional<std::string> ZEPMediaUpdateManager::zepMediaNameWithMDNUpdateObjec
 std::optional<std::string> ZEPMediaUpdateManager::zepMediaNameWithPPDString(
     const std::string* text, Key language, std::uint32_t mediaID32, bool isASCII) const {
   if (text == nullptr || !language) return std::nullopt;
-  std::string search;
-  if (!isASCII && *language == "English") {
-    search = text::format("%s %u/", mediatype::kChoiceKey, mediaID32);
-  } else {
-    const auto code = languageCode(*language);
-    if (!code) return std::nullopt;
-    search = text::format("*%s.KLVQMediaType %u/", code->c_str(), mediaID32);
-  }
-  return nameAfter(*text, search);
+  const auto key = namesKey(*language, isASCII);
+  if (!key) return std::nullopt;
+  return nameAfter(*text, *key + text::format("%u/", mediaID32));
 }
 
 std::optional<std::string> ZEPMediaUpdateManager::zepOpenUIMediaNameWithPPDString(
@@ -174,6 +212,17 @@ bool ZEPMediaUpdateManager::writeMDNWithMDNDic(const platform::Dictionary* mdnDi
   // Every language is written into a copy, kept only when all were written:
   // a refused name leaves the PPD as it was.
   std::string edited = *text;
+  // The localized lines of every language, found once (made after an edit
+  // of the choices, which moves them).
+  std::optional<LocalizedKeyIndex> localized;
+  const auto writeLocalized = [&](const platform::Array* entries, std::string_view language) {
+    const auto code = languageCode(language);
+    if (entries == nullptr || !code) return false;
+    const auto lines = localizedLines(*entries, *code);
+    if (!lines) return false;
+    if (!localized) localized.emplace(edited, ".KLVQMediaType");
+    return localized->replace(&edited, *code, "\"\"", *lines);
+  };
   int written = 0;
   for (const auto& [language, value] : *mdnDictionary) {
     if (support::cancellationAsked(receiver, isStoped)) {
@@ -183,11 +232,11 @@ bool ZEPMediaUpdateManager::writeMDNWithMDNDic(const platform::Dictionary* mdnDi
     const platform::Array* entries = value.asArray();
     bool ok;
     if (language == "English") {
-      ok = zepEditOpenUIMediaTypeWithMediaArray(entries, &edited) &&
-           (!isSupportedLocalizedENMedia ||
-            zepEditLocalizedMediaTypeWithMediaArray(entries, "English", &edited));
+      ok = zepEditOpenUIMediaTypeWithMediaArray(entries, &edited);
+      localized.reset();
+      ok = ok && (!isSupportedLocalizedENMedia || writeLocalized(entries, "English"));
     } else {
-      ok = zepEditLocalizedMediaTypeWithMediaArray(entries, language, &edited);
+      ok = writeLocalized(entries, language);
     }
     if (!ok) return false;
     ++written;
@@ -251,16 +300,9 @@ bool ZEPMediaUpdateManager::zepEditLocalizedMediaTypeWithMediaArray(
   if (mediaNames == nullptr || !language || text == nullptr) return false;
   const auto code = languageCode(*language);
   if (!code) return false;
-  std::string lines;
-  for (const platform::Value& entry : *mediaNames) {
-    const std::string* name = stringIn(entry, kResultInfoMediaName);
-    if (name == nullptr || !entry[kResultInfoMediaID32].isNumber()) continue;
-    const auto line =
-        mediatype::localizedLine(*code, support::mediaID32Of(entry, kResultInfoMediaID32), *name);
-    if (!line) return false;
-    lines += *line;
-  }
-  return zepReplaceLinesWithkeyWords("*" + *code + ".KLVQMediaType", "\"\"", lines, text);
+  const auto lines = localizedLines(*mediaNames, *code);
+  if (!lines) return false;
+  return zepReplaceLinesWithkeyWords("*" + *code + ".KLVQMediaType", "\"\"", *lines, text);
 }
 
 bool ZEPMediaUpdateManager::zepEditDefaultKLVQMediaTypeWithSupportMediaStrings(

@@ -180,6 +180,22 @@ MediaUpdateEdit editPPDWithMediaArray(const ZEPMediaUpdateManager& manager,
                                              options.isSupportLocalizedENMedia, receiver,
                                              stop.flag());
   const auto mdxFiles = manager.pathCollectionArrayWithMediaArray(&media, "mdx");
+  // The accessors of the steps below read this file list one after the
+  // other; one held for the whole edit keeps the media database they share
+  // open, instead of each reading the files again.
+  std::optional<support::FileList> heldFiles;
+  std::unique_ptr<CommonAccessor> heldOpen;
+  if (mdxFiles) {
+    heldFiles.emplace(*mdxFiles);
+    heldOpen = manager.accessorMakers().capabilityForFiles(modelID, heldFiles->data(),
+                                                           heldFiles->size());
+  }
+  // The same for the header alone (the POP time and the default media).
+  const PathCollection headerFiles{container.value_or(""), ZEPMediaUpdateManager::popHeaderSaveName()};
+  support::FileList heldHeaderFiles(headerFiles);
+  const auto heldHeader = container ? manager.accessorMakers().headerForFiles(
+                                          heldHeaderFiles.data(), heldHeaderFiles.size(), std::nullopt)
+                                    : nullptr;
   std::optional<std::vector<std::string>> profiles;
   if (stop.running() && mdxFiles)
     profiles = manager.iccProfileArrayWithmodelID(modelID, &*mdxFiles, receiver, stop.flag());

@@ -4,6 +4,7 @@
 //
 // A key's block runs from its first occurrence to the end of the line of its
 // last occurrence, so whatever stands between the two belongs to it.
+#include "ppd_block_edit.h"
 #include "servicekit/mediaupdate/ZEPMediaUpdateManager.h"
 #include "text_search.h"
 
@@ -30,13 +31,16 @@ std::string integerLine(std::string_view key, long value) {
 
 }  // namespace
 
-bool ZEPMediaUpdateManager::zepReplaceLinesWithkeyWords(Key key, Key lineEndString,
-                                                        Key replaceString,
-                                                        std::string* text) const {
-  if (!key || key->empty() || !replaceString || text == nullptr) return false;
-  const std::size_t first = text::find(*text, *key);
-  if (first == text::npos) return false;
-  const std::size_t lastEnd = text::findLast(*text, *key) + key->size();
+bool replaceKeyBlock(std::string_view key, std::optional<std::string_view> lineEndString,
+                     std::string_view replacement, std::string* text, std::size_t first,
+                     std::optional<std::size_t> knownLast) {
+  std::size_t last = first;
+  if (knownLast) {
+    last = *knownLast;
+  } else {
+    for (std::size_t next; (next = text::find(*text, key, last + 1)) != text::npos;) last = next;
+  }
+  const std::size_t lastEnd = last + key.size();
   std::size_t end;
   if (const std::size_t star = text->find('*', lastEnd); star != std::string::npos) {
     end = withOneLineEnd(*text, first, star);
@@ -56,15 +60,24 @@ bool ZEPMediaUpdateManager::zepReplaceLinesWithkeyWords(Key key, Key lineEndStri
     if (end == text::npos) return false;
   }
   if (end <= first) return false;
-  text->replace(first, end - first, *replaceString);
+  text->replace(first, end - first, replacement);
   return true;
+}
+
+bool ZEPMediaUpdateManager::zepReplaceLinesWithkeyWords(Key key, Key lineEndString,
+                                                        Key replaceString,
+                                                        std::string* text) const {
+  if (!key || key->empty() || !replaceString || text == nullptr) return false;
+  const std::size_t first = text::find(*text, *key);
+  if (first == text::npos) return false;
+  return replaceKeyBlock(*key, lineEndString, *replaceString, text, first, std::nullopt);
 }
 
 bool ZEPMediaUpdateManager::zepAddLinesWithKeyWords(Key key, NextKey nextKey, Key addString,
                                                     std::string* text) const {
-  if (!key || !addString || text == nullptr) return false;
-  if (text::find(*text, *key) != text::npos)
-    return zepReplaceLinesWithkeyWords(key, std::nullopt, addString, text);
+  if (!key || key->empty() || !addString || text == nullptr) return false;
+  if (const std::size_t first = text::find(*text, *key); first != text::npos)
+    return replaceKeyBlock(*key, std::nullopt, *addString, text, first, std::nullopt);
   if (!nextKey.key) return false;
   const std::size_t at = text::findLast(*text, *nextKey.key);
   if (at == text::npos) return false;
@@ -74,9 +87,10 @@ bool ZEPMediaUpdateManager::zepAddLinesWithKeyWords(Key key, NextKey nextKey, Ke
 
 bool ZEPMediaUpdateManager::zepAddLinesWithKeyWords(Key key, PrevKey prevKey, Key addString,
                                                     std::string* text) const {
-  if (!key || !addString || addString->empty() || text == nullptr) return false;
-  if (text::find(*text, *key) != text::npos) {
-    if (!zepReplaceLinesWithkeyWords(key, std::nullopt, addString, text)) text->append(*addString);
+  if (!key || key->empty() || !addString || addString->empty() || text == nullptr) return false;
+  if (const std::size_t first = text::find(*text, *key); first != text::npos) {
+    if (!replaceKeyBlock(*key, std::nullopt, *addString, text, first, std::nullopt))
+      text->append(*addString);
     return true;
   }
   const std::size_t at = prevKey.key ? text::findLast(*text, *prevKey.key) : text::npos;

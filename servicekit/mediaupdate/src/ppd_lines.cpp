@@ -75,9 +75,8 @@ std::optional<std::vector<std::string>> ZEPMediaUpdateManager::zepFindLineArrayW
 
 PPDRange ZEPMediaUpdateManager::zepFindRangeWithKeyWords(Key key, const std::string* text) const {
   if (!key || key->empty() || text == nullptr) return PPDRange::notFound();
-  const std::size_t first = text::find(*text, *key);
+  const auto [first, last] = text::findFirstAndLast(*text, *key);
   if (first == text::npos) return PPDRange::notFound();
-  const std::size_t last = text::findLast(*text, *key);
   const std::size_t lastEnd = last + key->size();
   const PPDRange line = zepFindLineRangeWithString(text, last, {lastEnd, text->size() - lastEnd});
   if (!line.found()) return {first, 0};

@@ -1,6 +1,7 @@
 // Print presets: one photo preset per photo media of the preset table whose
 // settings the model allows, and the two plain-paper general presets, with
 // their localized names.
+#include "localized_keys.h"
 #include "operation_support.h"
 #include "phrasebook/phrasebook.h"
 #include "ppd_line_rules.h"
@@ -252,16 +253,25 @@ bool writePresets(const ZEPMediaUpdateManager& manager, const platform::Dictiona
     entriesWritten = manager.zepInsertStringWithString(
         *entries, NextKey{general ? "*UIConstraints" : "*KLVQMediaTypeTOLM"}, text);
   }
+  // Each language's lines replace its key's lines, or are appended at the
+  // end of the PPD (an add with an empty previous key); a language without
+  // text loses its lines.
+  LocalizedKeyIndex localized(*text, ".APPrinterPreset");
   int languages = 0;
-  for (const auto& [language, code] : manager.supportPPDLocalizeDictionary()) {
+  for (const auto& [language, codeValue] : manager.supportPPDLocalizeDictionary()) {
     if (language == "English") continue;
     ++languages;
-    const std::string key = "*" + code.stringValue() + ".APPrinterPreset";
+    const std::string code = codeValue.stringValue();
     const platform::Value* lines = presets != nullptr ? presets->find(language) : nullptr;
-    if (lines != nullptr && lines->isString())
-      manager.zepAddLinesWithKeyWords(key, PrevKey{""}, *lines->asString(), text);
-    else if (text::find(*text, key) != text::npos)
-      manager.zepReplaceLinesWithkeyWords(key, std::nullopt, "", text);
+    if (lines != nullptr && lines->isString()) {
+      const std::string& added = *lines->asString();
+      if (added.empty()) continue;  // an add without lines does nothing
+      if (!localized.first(*text, code) ||
+          !localized.replace(text, code, std::nullopt, added))
+        text->append(added);
+    } else if (localized.first(*text, code)) {
+      localized.replace(text, code, std::nullopt, "");
+    }
   }
   return entriesWritten && languages > 0;
 }

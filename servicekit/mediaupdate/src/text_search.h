@@ -18,6 +18,12 @@ std::size_t find(std::string_view text, std::string_view needle, std::size_t fro
                  std::size_t to = npos);
 // The start of the last occurrence of needle in text; npos when absent.
 std::size_t findLast(std::string_view text, std::string_view needle);
+// The first and the last occurrence, in one pass; npos for both when absent.
+struct Occurrences {
+  std::size_t first = npos;
+  std::size_t last = npos;
+};
+Occurrences findFirstAndLast(std::string_view text, std::string_view needle);
 
 bool isLineEnd(char c);
 bool endsWithLineEnd(std::string_view text);

@@ -29,6 +29,19 @@ platform::Value nameEntry(std::uint32_t id32, std::int16_t id16, const std::stri
   return entry;
 }
 
+// The matte media's names in English, French and German.
+platform::Dictionary matteInThreeLanguages(const std::string& french) {
+  return {{"English", platform::Array{nameEntry(51, 51, "Matte", "Matte")}},
+          {"French", platform::Array{nameEntry(51, 51, french)}},
+          {"German", platform::Array{nameEntry(51, 51, "Matt")}}};
+}
+
+// A PPD text that lists French and German as its languages.
+std::string inFrenchAndGerman(std::string ppd) {
+  ppd.replace(ppd.find("\"fr\""), 4, "\"fr de\"");
+  return ppd;
+}
+
 class MediaUpdateNames : public MediaUpdateTest {
  protected:
   void SetUp() override {
@@ -161,14 +174,10 @@ TEST_F(MediaUpdateNames, NamesThatCouldInjectLinesAreRefusedAndLongOnesShortened
 
 TEST_F(MediaUpdateNames, ALanguageWithoutLocalizedLinesFailsTheWholeWrite) {
   // German is supported but the PPD has no "*de.KLVQMediaType" lines.
-  std::string ppd = kGroup;
-  ppd.replace(ppd.find("\"fr\""), 4, "\"fr de\"");
+  const std::string ppd = inFrenchAndGerman(kGroup);
   addQueue("q2", ppd);
   const auto manager = this->manager("q2");
-  const platform::Dictionary names{
-      {"English", platform::Array{nameEntry(51, 51, "Matte", "Matte")}},
-      {"French", platform::Array{nameEntry(51, 51, "Mat")}},
-      {"German", platform::Array{nameEntry(51, 51, "Matt")}}};
+  const platform::Dictionary names = matteInThreeLanguages("Mat");
   std::string text = ppd;
   EXPECT_FALSE(manager->writeMDNWithMDNDic(&names, &text, false, nullptr, nullptr));
   EXPECT_EQ(text, ppd);
@@ -178,6 +187,32 @@ TEST_F(MediaUpdateNames, ALanguageWithoutLocalizedLinesFailsTheWholeWrite) {
   EXPECT_NE(text.find("*KLVQMediaType 51/Matte: \"\"\n*CloseUI"), std::string::npos);
   EXPECT_NE(text.find("\n*fr.KLVQMediaType 51/Mat: \"\"\n"), std::string::npos);
   EXPECT_EQ(text.find("Papier"), std::string::npos);
+}
+
+TEST_F(MediaUpdateNames, InterleavedLanguagesAreRewrittenOneAfterTheOther) {
+  // The French block runs from its first to its last line and takes the
+  // German line between them; the German block is then its last line.
+  const std::string ppd =
+      inFrenchAndGerman(kGroup.substr(0, kGroup.find("*fr."))) +
+      "*fr.KLVQMediaType 0/A: \"\"\n*de.KLVQMediaType 0/B: \"\"\n"
+      "*fr.KLVQMediaType 51/C: \"\"\n*de.KLVQMediaType 51/D: \"\"\n*Z: 1\n";
+  addQueue("q2", ppd);
+  const auto manager = this->manager("q2");
+  const platform::Dictionary names = matteInThreeLanguages("Mat");
+  std::string text = ppd;
+  ASSERT_TRUE(manager->writeMDNWithMDNDic(&names, &text, false, nullptr, nullptr));
+  EXPECT_TRUE(text.ends_with("\n*fr.KLVQMediaType 51/Mat: \"\"\n*de.KLVQMediaType 51/Matt: \"\"\n"
+                             "*Z: 1\n"))
+      << text;
+
+  // A French name that holds the German key: the search for the German
+  // block finds that occurrence first (searches are literal), so the German
+  // block starts inside the French line.
+  const platform::Dictionary holding = matteInThreeLanguages("Mat *de.KLVQMediaType 7/x");
+  text = ppd;
+  ASSERT_TRUE(manager->writeMDNWithMDNDic(&holding, &text, false, nullptr, nullptr));
+  EXPECT_TRUE(text.ends_with("\n*fr.KLVQMediaType 51/Mat *de.KLVQMediaType 51/Matt: \"\"\n*Z: 1\n"))
+      << text;
 }
 
 TEST_F(MediaUpdateNames, AfterACorrectionTheDefaultIsKeptOrBecomesTheFirstRemainingChoice) {

@@ -321,6 +321,11 @@ class ZEPMediaUpdateManager {
   platform::ppd::File openQueuePPD() const;
   // The code of a language name in this PPD's supported languages.
   std::optional<std::string> languageCode(std::string_view language) const;
+  // The head of a language's media names in the PPD, before the media ID:
+  // "*KLVQMediaType " (the choices) for English without localized English
+  // names, else "*<code>.KLVQMediaType ".
+  std::optional<std::string> namesKey(std::string_view language,
+                                      bool isSupportLocalizedENMedia) const;
 
   mutable std::mutex propertyLock_;  // the atomic properties
   std::optional<std::string> queName_;

@@ -18,6 +18,7 @@
 
 #include "platform/core/value.h"
 #include "servicekit/mediaupdate/ZEPMediaUpdateManager.h"
+#include "servicekit/mediaupdate/media_update_keys.h"
 
 namespace servicekit {
 
