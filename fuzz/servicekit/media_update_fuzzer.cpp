@@ -109,7 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string name = input.ConsumeRandomLengthString(400);
   const std::string tolmID = input.ConsumeRandomLengthString(100);
   const std::string profile = input.ConsumeRandomLengthString(300);
-  const std::string key = input.ConsumeRandomLengthString(40);
+  // A key begins with "*", as every key of the editors does: a key found in
+  // the middle of a line would make the primitives join lines themselves.
+  std::string key = input.ConsumeRandomLengthString(40);
+  if (key.empty() || key.front() != '*') key.insert(0, "*");
   const auto id32 = input.ConsumeIntegral<std::uint32_t>();
   const auto id16 = input.ConsumeIntegral<std::uint16_t>();
   const std::set<std::string> before = longLines(ppd);
@@ -145,8 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expectNoNewLongLine(before, text);
   };
   run([&](std::string* t) { manager->zepReplaceLinesWithkeyWords(key, "\"\"", "*A: 1\n", t); });
-  run([&](std::string* t) { manager->zepAddLinesWithKeyWords(key, PrevKey{"*KLVQMDX"}, "*A: 1", t); });
-  run([&](std::string* t) { manager->zepAddLinesWithKeyWords(key, NextKey{"*KLVQPOP"}, "*A: 1", t); });
+  run([&](std::string* t) { manager->zepAddLinesWithKeyWords(key, PrevKey{"*KLVQMDX"}, "*A: 1\n", t); });
+  run([&](std::string* t) { manager->zepAddLinesWithKeyWords(key, NextKey{"*KLVQPOP"}, "*A: 1\n", t); });
   run([&](std::string* t) {
     manager->storeIntegerValueWithPPDString(t, "*KLVQMediaUpdateID", PrevKey{"*PPD-Adobe"}, id16);
   });
