@@ -38,7 +38,7 @@ TEST_F(MediaDatabaseTest, NamesMediaInTheChosenLanguage) {
       {names.get(), "english", "EN", kGlossy, 0, 0, "Sample Glossy Roll"},  // exact names only
       {names.get(), "French", "FR", kMatte, 0, 0, "Papier mat"},
       {names.get(), "Japanese", "JP", kMatte, 1, -3003, nullptr},  // no ASCII form
-      {names.get(), "ko", "KO", kMatte, 0, -3003, nullptr},        // no Korean name
+      {names.get(), "ko", "KO", kGlossy, 0, -3003, nullptr},       // no Korean name
       {names.get(), "English", "EN", 1000, 0, 0,
        "Kelvo Canvas"},  // named through the header's list
       {names.get(), "English", "EN", 999, 0, -3001, nullptr},
