@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/engine.h"
+#include "engine/print_mode.h"
 #include "items/built_items.h"
 #include "platform/core/text_encoding.h"
 
@@ -196,22 +197,31 @@ void ExtDDI2::updatePageFormatForCustomPaperWithBorderlessInfo(bool isBorderless
   }
 }
 
+namespace optionhub2 {
+
+std::int32_t printModeForQuality(const std::array<std::int64_t, 3>& positions,
+                                 std::int64_t quality) {
+  const std::int64_t t2 = positions[1], t3 = positions[2];
+  const bool present[3] = {positions[0] != kNoPrintMode, t2 != kNoPrintMode, t3 != kNoPrintMode};
+  const int n = present[0] + present[1] + present[2];
+  if (n == 1) return present[0] ? 1 : present[1] ? 2 : 3;
+  if (n == 3) return quality >= t3 ? 3 : quality >= t2 ? 2 : 1;
+  if (n == 2) {
+    if (present[2]) return quality >= t3 ? 3 : present[1] ? 2 : 1;
+    return quality < t2 ? 1 : 2;  // t3 missing: t2 is the last present
+  }
+  return 0;
+}
+
+}  // namespace optionhub2
+
 std::int32_t ExtDDI2::createPrintMode2FromPrintQuality() const {
-  constexpr std::int64_t kNoMode = 30;  // a position without a print mode
   const auto map = zepPrintCapabilities_->threeMapPrintQuality();
   const auto& settings = zepPrintCapabilities_->printSettings();
   if (map.size() != 3 || settings == nullptr || settings->printQuality().isNull()) return 0;
-  const std::int64_t q = settings->printQuality().intValue();
-  const std::int64_t t2 = map[1].intValue(), t3 = map[2].intValue();
-  const bool present[3] = {map[0].intValue() != kNoMode, t2 != kNoMode, t3 != kNoMode};
-  const int n = present[0] + present[1] + present[2];
-  if (n == 1) return present[0] ? 1 : present[1] ? 2 : 3;
-  if (n == 3) return q >= t3 ? 3 : q >= t2 ? 2 : 1;
-  if (n == 2) {
-    if (present[2]) return q >= t3 ? 3 : present[1] ? 2 : 1;
-    return q < t2 ? 1 : 2;  // t3 missing: t2 is the last present
-  }
-  return 0;
+  return optionhub2::printModeForQuality(
+      {map[0].intValue(), map[1].intValue(), map[2].intValue()},
+      settings->printQuality().intValue());
 }
 
 void ExtDDI2::writePrintModeFromQuality() {
