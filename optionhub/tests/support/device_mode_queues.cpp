@@ -28,6 +28,20 @@ const std::string& toolPPD(const std::string& modelName) {
   return made.emplace(modelName, result.out).first->second;
 }
 
+std::string withBorderlessA4(const std::string& ppd) {
+  std::string text = ppd;
+  const std::string a4 = "*PageSize A4/";
+  const auto at = text.find(a4);
+  EXPECT_NE(at, std::string::npos) << "the PPD has no A4";
+  const auto end = text.find('\n', at) + 1;
+  text.insert(end,
+              "*PageSize A4.FullBleed/A4 (Borderless): \"<</PageSize[595.28 841.89]/ImagingBBox "
+              "null>>setpagedevice\"\n");
+  text += "*ImageableArea A4.FullBleed/A4 (Borderless): \"0 0 595.28 841.89\"\n"
+          "*PaperDimension A4.FullBleed/A4 (Borderless): \"595.28 841.89\"\n";
+  return text;
+}
+
 Job::Job(const std::string& queue) {
   EXPECT_EQ(PMCreateSession(&session), kPMNoError);
   EXPECT_EQ(PMSessionSetCurrentPrinter(session, queue.c_str()), kPMNoError) << queue;
@@ -111,8 +125,13 @@ std::string DeviceModeTest::queuePPD(const std::string& modelName,
 void DeviceModeTest::addQueue(const std::string& queue, const std::string& modelName,
                               const printmodeltest::PPDVariant& variant,
                               const std::string& deviceURI) {
+  addQueueWithPPD(queue, queuePPD(modelName, variant), deviceURI);
+}
+
+void DeviceModeTest::addQueueWithPPD(const std::string& queue, const std::string& ppd,
+                                     const std::string& deviceURI) {
   const fs::path path = cupsd_->root() / ("variant-" + std::to_string(variants_++) + ".ppd");
-  suitetest::writeTextFile(path, queuePPD(modelName, variant));
+  suitetest::writeTextFile(path, ppd);
   auto added = cupsd_->addQueue(queue, path, deviceURI);
   ASSERT_TRUE(added.ok()) << added.message();
 }

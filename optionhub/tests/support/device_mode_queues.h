@@ -33,6 +33,11 @@ using Options = std::map<std::string, std::string>;
 // made once per test program.
 const std::string& toolPPD(const std::string& modelName);
 
+// The PPD with a borderless A4 ("A4.FullBleed": the whole sheet printable)
+// among its page sizes, as the tool writes one for a printer whose default
+// media allows borderless printing.
+std::string withBorderlessA4(const std::string& ppd);
+
 // The job's print objects, made through the C interface for a queue: a
 // session whose current printer is the queue, a page format of its default
 // paper and empty print settings. Released when the object goes.
@@ -72,6 +77,9 @@ class DeviceModeTest : public suitetest::PrivateCupsdTest {
                 const std::string& deviceURI = "file:///dev/null");
   // The text of that queue's PPD as written.
   std::string queuePPD(const std::string& modelName, const printmodeltest::PPDVariant& variant);
+  // Adds (or replaces) a queue with this PPD text.
+  void addQueueWithPPD(const std::string& queue, const std::string& ppd,
+                       const std::string& deviceURI = "file:///dev/null");
   // Deletes a queue (lpadmin -x).
   void deleteQueue(const std::string& queue);
 
