@@ -18,7 +18,7 @@ optionhub::ItemAnswer<ZEPExtPaperSize2> ScriptedItem::OnGetItem(optionhub::Statu
   return get ? get(error) : optionhub::ItemAnswer<ZEPExtPaperSize2>{};
 }
 
-void useScriptedItems(const std::map<std::uint64_t, std::shared_ptr<ScriptedItem>>& items) {
+void useScriptedItems(const std::map<std::uint64_t, std::shared_ptr<ExtDDIItemClass2>>& items) {
   optionhub2::setItemTableMakersForTesting(
       {[items] {
          optionhub2::MainItemTable table;

@@ -24,6 +24,10 @@ class ScriptedItem final : public ExtDDIItemClass2 {
   enum class Raise { Nothing, Token, StandardFailure, UnknownKind } raise = Raise::Nothing;
   int sets = 0;
 
+  // The settings object the item's operations see (to change them from a
+  // scripted set).
+  ZEPPrintSettings_ddi2* currentSettings() const { return settings(); }
+
   std::int64_t OnGetSize(optionhub::StatusToken*) override { return size; }
   std::int64_t OnGetCount(optionhub::StatusToken*) override { return count; }
   optionhub::ItemAnswer<ZEPExtPaperSize2> OnGetItem(optionhub::StatusToken* error) override;
@@ -37,7 +41,8 @@ class ScriptedItem final : public ExtDDIItemClass2 {
 };
 
 // Engines made from now on get these items in their main table (every one
-// passing its gate) and an empty Mac table.
-void useScriptedItems(const std::map<std::uint64_t, std::shared_ptr<ScriptedItem>>& items);
+// passing its gate) and an empty Mac table; the library's own items may be
+// among them.
+void useScriptedItems(const std::map<std::uint64_t, std::shared_ptr<ExtDDIItemClass2>>& items);
 
 }  // namespace optionhubtest
