@@ -18,17 +18,6 @@ using optionhubtest::Job;
 using optionhubtest::kCutSheetModel;
 using optionhubtest::kRollModel;
 
-// The value a PPD gives an option by default ("*Default<key>: <choice>"),
-// as a print option's text: Boolean choices are 2 (True) and 1 (False).
-std::optional<std::string> ppdDefault(const std::string& ppd, const std::string& key) {
-  std::smatch match;
-  const std::regex line("\\*Default" + key + ": *([^\\r\\n]*)");
-  if (!std::regex_search(ppd, match, line)) return std::nullopt;
-  const std::string choice = match[1];
-  if (choice == "True") return "2";
-  if (choice == "False") return "1";
-  return choice;
-}
 
 // The version number of item 1: any call makes the controller.
 void firstCall(Job& job) {
@@ -67,13 +56,13 @@ TEST_F(Sync, AJobReceivesDefaultsOnlyWhereItHasNoValue) {
                             "KLVQManualSelectSupply", "KLVQAmountOfExtension",
                             "KLVQClearPatternType", "KLVQClearPatternSize",
                             "KLVQFluorescenceSpotColor", "KLVQMediaSense"}) {
-      const auto expected = ppdDefault(ppd, key);
+      const auto expected = optionhubtest::ppdDefault(ppd, key);
       ASSERT_TRUE(expected) << key << " has no default in the tool's PPD";
       EXPECT_EQ(job.setting(key), expected) << key;
     }
     // Spot colours keep the PPD's choice text.
     EXPECT_EQ(job.setting("KLVQFluorescentSpotColorFF00FF"),
-              ppdDefault(ppd, "KLVQFluorescentSpotColorFF00FF") == "2" ? "True" : "False");
+              optionhubtest::ppdDefault(ppd, "KLVQFluorescentSpotColorFF00FF") == "2" ? "True" : "False");
     // Nothing where the printer offers nothing: no black adjustment, no
     // fourth colour balance, the system's duplex control.
     for (const char* key : {"KLVQBalanceK", "KLVQMonochromeTone", "KLVQRGB2GrayConvert",

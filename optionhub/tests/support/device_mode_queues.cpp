@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <regex>
 #include <vector>
 
 #include "platform/core/paths.h"
@@ -26,6 +27,17 @@ const std::string& toolPPD(const std::string& modelName) {
   const auto result = suitetest::runProcess({QUEUESETUP_PROGRAM, "-ppdgen", modelName}, options);
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   return made.emplace(modelName, result.out).first->second;
+}
+
+std::optional<std::string> ppdDefault(const std::string& ppd, const std::string& key) {
+  std::smatch match;
+  if (!std::regex_search(ppd, match, std::regex("\\*Default" + key + ": *([^\\r\\n]*)"))) {
+    return std::nullopt;
+  }
+  const std::string choice = match[1];
+  if (choice == "True") return "2";
+  if (choice == "False") return "1";
+  return choice;
 }
 
 std::string withBorderlessA4(const std::string& ppd) {

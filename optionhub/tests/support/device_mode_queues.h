@@ -33,6 +33,11 @@ using Options = std::map<std::string, std::string>;
 // made once per test program.
 const std::string& toolPPD(const std::string& modelName);
 
+// The value a PPD gives an option by default ("*Default<key>: <choice>"),
+// as a print option's number text: Boolean choices are 2 (True) and 1
+// (False); nullopt when the PPD has none.
+std::optional<std::string> ppdDefault(const std::string& ppd, const std::string& key);
+
 // The PPD with a borderless A4 ("A4.FullBleed": the whole sheet printable)
 // among its page sizes, as the tool writes one for a printer whose default
 // media allows borderless printing.
