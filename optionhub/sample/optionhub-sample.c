@@ -131,7 +131,8 @@ static int parseArguments(int argc, char** argv, Arguments* args) {
       const char* equals = strchr(text, '=');
       char id[16];
       long long value = 0;
-      if (equals == NULL || (size_t)(equals - text) >= sizeof id || args->requestCount == kMaxRequests) {
+      if (equals == NULL || (size_t)(equals - text) >= sizeof id ||
+          args->requestCount == kMaxRequests) {
         return usage("--set wants ID=VALUE");
       }
       memcpy(id, text, (size_t)(equals - text));
@@ -160,7 +161,8 @@ static int parseArguments(int argc, char** argv, Arguments* args) {
       i += 4;
     } else if (strcmp(option, "--list") == 0 && left >= 1) {
       while (i + 1 < argc && strncmp(argv[i + 1], "--", 2) != 0) {
-        if (args->listedCount == kMaxRequests || !parseNumber(argv[i + 1], 0, UINT32_MAX, &number)) {
+        if (args->listedCount == kMaxRequests ||
+            !parseNumber(argv[i + 1], 0, UINT32_MAX, &number)) {
           return usage("--list wants item identifiers");
         }
         args->listed[args->listedCount++] = (uint32_t)number;
@@ -178,12 +180,18 @@ static int parseArguments(int argc, char** argv, Arguments* args) {
 
 static const char* statusName(int32_t status) {
   switch (status) {
-    case QDM_RET_OK: return "QDM_RET_OK";
-    case QDM_RET_NOTSUPPORTED: return "QDM_RET_NOTSUPPORTED";
-    case QDM_RET_BADPARAMETER: return "QDM_RET_BADPARAMETER";
-    case QDM_RET_NOTAVAILABLE: return "QDM_RET_NOTAVAILABLE";
-    case -1: return "refresh failed";
-    default: return "unknown status";
+    case QDM_RET_OK:
+      return "QDM_RET_OK";
+    case QDM_RET_NOTSUPPORTED:
+      return "QDM_RET_NOTSUPPORTED";
+    case QDM_RET_BADPARAMETER:
+      return "QDM_RET_BADPARAMETER";
+    case QDM_RET_NOTAVAILABLE:
+      return "QDM_RET_NOTAVAILABLE";
+    case -1:
+      return "refresh failed";
+    default:
+      return "unknown status";
   }
 }
 
@@ -310,7 +318,8 @@ static int run(const Arguments* args, const Interface* interface, Job* job) {
   const bool supported = interface->isSupported(job->session, job->pageFormat, job->settings);
   printf("supported: %s\n", supported ? "yes" : "no");
   if (!supported && !args->force) {
-    fprintf(stderr, "optionhub-sample: the printer does not support the interface (--force goes on)\n");
+    fprintf(stderr,
+            "optionhub-sample: the printer does not support the interface (--force goes on)\n");
     return kExitFailed;
   }
   int result = applyOwnSettings(args, job);
@@ -333,8 +342,9 @@ static int run(const Arguments* args, const Interface* interface, Job* job) {
   }
   if (args->print != NULL) {
     int32_t jobID = 0;
-    const PMStatus status = PMSessionSubmitDocument(job->session, job->settings, job->pageFormat,
-                                                    args->print, "application/octet-stream", &jobID);
+    const PMStatus status =
+        PMSessionSubmitDocument(job->session, job->settings, job->pageFormat, args->print,
+                                "application/octet-stream", &jobID);
     if (status != kPMNoError) return pmFailed("PMSessionSubmitDocument", status);
     printf("job: %d\n", jobID);
   }
@@ -357,7 +367,8 @@ int main(int argc, char** argv) {
   if (status != kPMNoError) {
     fprintf(stderr, "optionhub-sample: no queue \"%s\" (status %d)\n", args.queue, status);
     result = kExitFailed;
-  } else if ((status = PMSessionCreateDefaultPageFormat(job.session, &job.pageFormat)) != kPMNoError ||
+  } else if ((status = PMSessionCreateDefaultPageFormat(job.session, &job.pageFormat)) !=
+                 kPMNoError ||
              (status = PMCreatePrintSettings(&job.settings)) != kPMNoError) {
     result = pmFailed("making the job's print objects", status);
   } else {

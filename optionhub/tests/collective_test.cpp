@@ -1,6 +1,8 @@
 // The collective function code over a scripted engine: the record's checks,
 // the gate, lookup and delivery for each pair, and failures raised inside a
 // request. Also the print mode of the three-position quality control.
+#include "shared/collective.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "engine/print_mode.h"
-#include "shared/collective.h"
 #include "shared/ext_paper_size.h"
 #include "shared/item_base.h"
 

@@ -1,9 +1,10 @@
 // The key conversion table: every row in the three directions, and the
 // search rules (first row by key or by item, values unchanged in rows
 // without entries, 0 for a value a row does not list).
+#include "ticket/conversion_table.h"
+
 #include <gtest/gtest.h>
 
-#include "ticket/conversion_table.h"
 #include "ticket/io_ticket.h"
 
 namespace {
@@ -23,24 +24,42 @@ TEST(ConversionTable, HasTheThirtySixRowsInOrder) {
     std::size_t entries;
   };
   const Row rows[] = {
-      {"KLVQThreeDPrint", 25, 0},       {"KLVQStapleSide", 44, 4},
-      {"KLVQStapleMargin", 62, 0},      {"KLVQMediaType", 4, 0},
-      {"KLVQContrast", 71, 0},          {"KLVQPrintQuality", 5, 5},
-      {"KLVQPQualitySlider", -1, 5},    {"KLVQRGB2GrayConvert", 69, 0},
-      {"KLVQDuplexPrinting", 41, 0},    {"KLVQAutoDuplexCheckBox", -1, 0},
-      {"KLVQDuplexPrintArea", 43, 0},   {"KLVQMarginType", 21, 0},
-      {"KLVQAmountOfExtension", -1, 0}, {"KLVQGamma2", 31, 0},
-      {"KLVQMonochromeC", 72, 0},       {"KLVQMonochromeM", 73, 0},
-      {"KLVQMonochromeY", 74, 0},       {"KLVQGrayScale", 54, 0},
-      {"KLVQDitherPattern", 29, 2},     {"KLVQHalfToneRadio", -1, 2},
-      {"KLVQDensity", 70, 0},           {"KLVQDCNoiseReduction", 36, 0},
-      {"KLVQDCNoiseReductionLevel", -1, 2}, {"KLVQMediaSupply", 50, 38},
-      {"KLVQMediaSense", 40, 0},        {"KLVQPZVividPosiProcess", 26, 2},
-      {"KLVQCartridge", 3, 0},          {"KLVQPZAutoToneControl", 6, 0},
-      {"KLVQPZAutoToneControl", 7, 0},  {"KLVQPZPhotoOptimizer2", 8, 0},
-      {"KLVQPZIllustretch", 9, 0},      {"KLVQPZIllustretchLevel", -1, 4},
-      {"PageSize", 11, 0},              {"KLVQClearCoatArea", 103, 4},
-      {"kKLVQPaperSizeSettingForExtDDI", 11, 1}, {"KLVQBrightness", 124, 0},
+      {"KLVQThreeDPrint", 25, 0},
+      {"KLVQStapleSide", 44, 4},
+      {"KLVQStapleMargin", 62, 0},
+      {"KLVQMediaType", 4, 0},
+      {"KLVQContrast", 71, 0},
+      {"KLVQPrintQuality", 5, 5},
+      {"KLVQPQualitySlider", -1, 5},
+      {"KLVQRGB2GrayConvert", 69, 0},
+      {"KLVQDuplexPrinting", 41, 0},
+      {"KLVQAutoDuplexCheckBox", -1, 0},
+      {"KLVQDuplexPrintArea", 43, 0},
+      {"KLVQMarginType", 21, 0},
+      {"KLVQAmountOfExtension", -1, 0},
+      {"KLVQGamma2", 31, 0},
+      {"KLVQMonochromeC", 72, 0},
+      {"KLVQMonochromeM", 73, 0},
+      {"KLVQMonochromeY", 74, 0},
+      {"KLVQGrayScale", 54, 0},
+      {"KLVQDitherPattern", 29, 2},
+      {"KLVQHalfToneRadio", -1, 2},
+      {"KLVQDensity", 70, 0},
+      {"KLVQDCNoiseReduction", 36, 0},
+      {"KLVQDCNoiseReductionLevel", -1, 2},
+      {"KLVQMediaSupply", 50, 38},
+      {"KLVQMediaSense", 40, 0},
+      {"KLVQPZVividPosiProcess", 26, 2},
+      {"KLVQCartridge", 3, 0},
+      {"KLVQPZAutoToneControl", 6, 0},
+      {"KLVQPZAutoToneControl", 7, 0},
+      {"KLVQPZPhotoOptimizer2", 8, 0},
+      {"KLVQPZIllustretch", 9, 0},
+      {"KLVQPZIllustretchLevel", -1, 4},
+      {"PageSize", 11, 0},
+      {"KLVQClearCoatArea", 103, 4},
+      {"kKLVQPaperSizeSettingForExtDDI", 11, 1},
+      {"KLVQBrightness", 124, 0},
   };
   const auto table = optionhub2::conversionTable();
   ASSERT_EQ(table.size(), std::size(rows));
@@ -62,20 +81,34 @@ TEST(ConversionTable, ConvertsEveryEntryOfEveryRow) {
     std::int32_t ticket;
   };
   const Case cases[] = {
-      {"KLVQStapleSide", 44, 0, -1, 1},        {"KLVQStapleSide", 44, 1, -1, 2},
-      {"KLVQStapleSide", 44, 2, -1, 3},        {"KLVQStapleSide", 44, 3, -1, 4},
-      {"KLVQPrintQuality", 5, 5, 20, 20},      {"KLVQPrintQuality", 5, 4, 15, 15},
-      {"KLVQPrintQuality", 5, 3, 10, 10},      {"KLVQPrintQuality", 5, 2, 5, 5},
-      {"KLVQPrintQuality", 5, 1, 0, 0},        {"KLVQPQualitySlider", -1, 5, 20, 1},
-      {"KLVQPQualitySlider", -1, 4, 15, 2},    {"KLVQPQualitySlider", -1, 3, 10, 3},
-      {"KLVQPQualitySlider", -1, 2, 5, 4},     {"KLVQPQualitySlider", -1, 1, 0, 5},
-      {"KLVQDitherPattern", 29, 2, 2560, 2560}, {"KLVQDitherPattern", 29, 3, 2595, 2595},
-      {"KLVQHalfToneRadio", -1, 2, 2560, 1},   {"KLVQHalfToneRadio", -1, 3, 2595, 2},
-      {"KLVQPZVividPosiProcess", 26, 0, -1, 0}, {"KLVQPZVividPosiProcess", 26, 1, -1, 2048},
-      {"KLVQPZIllustretchLevel", -1, 1, -1, -1}, {"KLVQPZIllustretchLevel", -1, 2, -1, 0},
-      {"KLVQPZIllustretchLevel", -1, 3, -1, 1}, {"KLVQPZIllustretchLevel", -1, 4, -1, 2},
-      {"KLVQClearCoatArea", 103, 0, -1, 1},    {"KLVQClearCoatArea", 103, 1, -1, 2},
-      {"KLVQClearCoatArea", 103, 2, -1, 3},    {"KLVQClearCoatArea", 103, 3, -1, 10},
+      {"KLVQStapleSide", 44, 0, -1, 1},
+      {"KLVQStapleSide", 44, 1, -1, 2},
+      {"KLVQStapleSide", 44, 2, -1, 3},
+      {"KLVQStapleSide", 44, 3, -1, 4},
+      {"KLVQPrintQuality", 5, 5, 20, 20},
+      {"KLVQPrintQuality", 5, 4, 15, 15},
+      {"KLVQPrintQuality", 5, 3, 10, 10},
+      {"KLVQPrintQuality", 5, 2, 5, 5},
+      {"KLVQPrintQuality", 5, 1, 0, 0},
+      {"KLVQPQualitySlider", -1, 5, 20, 1},
+      {"KLVQPQualitySlider", -1, 4, 15, 2},
+      {"KLVQPQualitySlider", -1, 3, 10, 3},
+      {"KLVQPQualitySlider", -1, 2, 5, 4},
+      {"KLVQPQualitySlider", -1, 1, 0, 5},
+      {"KLVQDitherPattern", 29, 2, 2560, 2560},
+      {"KLVQDitherPattern", 29, 3, 2595, 2595},
+      {"KLVQHalfToneRadio", -1, 2, 2560, 1},
+      {"KLVQHalfToneRadio", -1, 3, 2595, 2},
+      {"KLVQPZVividPosiProcess", 26, 0, -1, 0},
+      {"KLVQPZVividPosiProcess", 26, 1, -1, 2048},
+      {"KLVQPZIllustretchLevel", -1, 1, -1, -1},
+      {"KLVQPZIllustretchLevel", -1, 2, -1, 0},
+      {"KLVQPZIllustretchLevel", -1, 3, -1, 1},
+      {"KLVQPZIllustretchLevel", -1, 4, -1, 2},
+      {"KLVQClearCoatArea", 103, 0, -1, 1},
+      {"KLVQClearCoatArea", 103, 1, -1, 2},
+      {"KLVQClearCoatArea", 103, 2, -1, 3},
+      {"KLVQClearCoatArea", 103, 3, -1, 10},
       {"KLVQDCNoiseReductionLevel", -1, 5, -1, 4097},
       {"KLVQDCNoiseReductionLevel", -1, 10, -1, 4098},
       {"kKLVQPaperSizeSettingForExtDDI", -1, 51, 55, 55},
@@ -124,8 +157,7 @@ TEST(ConversionTable, SearchRulesOfThePart) {
   EXPECT_EQ(t->tblConvertDDIToTicket("KLVQNoSuchKey", Number(6)).intValue(), 6);
   EXPECT_EQ(t->tblConvertTicketToDDI("KLVQHalfToneRadio", Number(2)).intValue(), 3);
   // Rows without entries pass the value unchanged, whatever it is.
-  EXPECT_EQ(t->tblConvertTicketToDDI("KLVQMediaType", Number(4294967295u)).intValue(),
-            4294967295);
+  EXPECT_EQ(t->tblConvertTicketToDDI("KLVQMediaType", Number(4294967295u)).intValue(), 4294967295);
   EXPECT_EQ(t->tblConvertComToDDI(21, Number(1)).intValue(), 1);
   // By item, 11 finds "PageSize" (unchanged): 51 stays 51; by key,
   // kKLVQPaperSizeSettingForExtDDI turns 51 into 55 and anything else into 0.

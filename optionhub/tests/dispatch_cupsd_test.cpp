@@ -42,14 +42,14 @@ TEST_F(Dispatch, GetDeliversEachKindOfAnswer) {
   runInChild([] {
     const std::string path = "/usr/share/kelvo/Glossy Roll.icc";
     optionhubtest::useScriptedItems({
-        {4, answering(Value(-7))},                               // a number
-        {105, answering(Value(1.0126237))},                      // item 105: a double
-        {35, answering(Value(Array{Value(0), Value(12)}))},      // a list
-        {84, answering(Value(path))},                            // item 84: a file URL
-        {45, answering(Value("Glossy"))},                        // item 45's string: 2
-        {46, answering(Value("ignored"))},                       // other strings: nothing
+        {4, answering(Value(-7))},                                      // a number
+        {105, answering(Value(1.0126237))},                             // item 105: a double
+        {35, answering(Value(Array{Value(0), Value(12)}))},             // a list
+        {84, answering(Value(path))},                                   // item 84: a file URL
+        {45, answering(Value("Glossy"))},                               // item 45's string: 2
+        {46, answering(Value("ignored"))},                              // other strings: nothing
         {47, answering(Value(platform::Dictionary{{"a", Value(1)}}))},  // other kinds: 3
-        {48, std::make_shared<ScriptedItem>()},                  // no answer: 2
+        {48, std::make_shared<ScriptedItem>()},                         // no answer: 2
     });
     Job job("roll");
     std::int32_t number = 0;
@@ -273,8 +273,8 @@ TEST_F(Dispatch, FailuresRaisedInsideAnItem) {
   EXPECT_TRUE(mode == "1" || mode == "2" || mode == "3") << mode.value_or("(none)");
   // Through a collective request every failure is a status.
   std::int32_t results[3] = {-9, -9, -9};
-  QDMITEMPAIR pairs[3] = {{1, &value, &results[0]}, {2, &value, &results[1]},
-                          {3, &value, &results[2]}};
+  QDMITEMPAIR pairs[3] = {
+      {1, &value, &results[0]}, {2, &value, &results[1]}, {3, &value, &results[2]}};
   QDMITEMCOLLECTIVE record{QDM_FUNC_GETITEM, 3, pairs, nullptr};
   EXPECT_EQ(engine->extDDIDeviceMode(QDM_FUNC_COLLECTIVE, 0, &record), 0u);
   EXPECT_EQ(std::vector<std::int32_t>(results, results + 3), (std::vector<std::int32_t>{4, 3, 3}));
@@ -285,6 +285,20 @@ TEST_F(Dispatch, FailuresRaisedInsideAnItem) {
     std::int32_t v = 0;
     EXPECT_EQ(child.get(3, &v), QDM_RET_BADPARAMETER);
   });
+}
+
+// An engine released in-process closes and frees all it opened, the roll
+// model's media table file among them (the leak checker of sanitizer builds
+// sees whatever it left).
+TEST_F(Dispatch, AnEngineOnTheRollModelReleasesWhatItOpened) {
+  Job job("roll");
+  auto engine = ExtDDI2::initWithPMPrintSession(job.session, job.pageFormat, job.settings);
+  ASSERT_NE(engine, nullptr);
+  for (int call = 0; call < 3; ++call) EXPECT_EQ(engine->extDDIUpdateFromPMPrintSession(), 0);
+  std::int32_t media = 0;
+  EXPECT_EQ(engine->extDDIDeviceMode(QDM_FUNC_GETITEM, QDM_ITEM_MEDIATYPE, &media), 0u);
+  EXPECT_EQ(media, 200);
+  engine.reset();
 }
 
 }  // namespace

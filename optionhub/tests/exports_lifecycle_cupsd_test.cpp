@@ -80,7 +80,7 @@ TEST_F(ExportsLifeCycle, LaterCallsWorkOnTheFirstCallsPrintObjects) {
 TEST_F(ExportsLifeCycle, AControllerWithoutAnEngineAnswers4ForGood) {
   // A queue whose PPD is not the driver's: no capability model, no engine.
   ASSERT_TRUE(cupsd_->addQueue("other", OPTIONHUB_FOREIGN_PPD, "file:///dev/null").ok());
-  runInChild([this] {
+  runInChild([] {
     Job job("other");
     std::int32_t version = 0;
     EXPECT_EQ(job.get(QDM_ITEM_VERSION, &version), QDM_RET_NOTAVAILABLE);
@@ -100,9 +100,9 @@ TEST_F(ExportsLifeCycle, AControllerWithoutAnEngineAnswers4ForGood) {
     PMPageFormat pageFormat = nullptr;
     PMPrintSettings settings = nullptr;
     std::int32_t version = 0;
-    EXPECT_EQ(QKDeviceMode(nullptr, &pageFormat, &settings, QDM_FUNC_GETITEM, QDM_ITEM_VERSION,
-                           &version),
-              QDM_RET_NOTAVAILABLE);
+    EXPECT_EQ(
+        QKDeviceMode(nullptr, &pageFormat, &settings, QDM_FUNC_GETITEM, QDM_ITEM_VERSION, &version),
+        QDM_RET_NOTAVAILABLE);
     EXPECT_EQ(QKDeviceMode(nullptr, nullptr, nullptr, QDM_FUNC_GETITEM, QDM_ITEM_VERSION, &version),
               QDM_RET_NOTAVAILABLE);
   });
@@ -184,10 +184,10 @@ TEST_F(ExportsLifeCycle, SupportTestsReadTheSwitchAndTheApplicationTypes) {
     });
   }
   // A PPD whose application types are 2 only: supported, but not for type 1.
-  addQueue("typeTwo", kRollModel,
-           {{{"KLVQExtDDISupportAppType", " 2/2: \"\""},
-             {"DefaultKLVQExtDDISupportAppType", ": 2"}},
-            ""});
+  addQueue(
+      "typeTwo", kRollModel,
+      {{{"KLVQExtDDISupportAppType", " 2/2: \"\""}, {"DefaultKLVQExtDDISupportAppType", ": 2"}},
+       ""});
   runInChild([] {
     Job job("typeTwo");
     EXPECT_TRUE(QKDeviceModeIsSupported(job.session, job.pageFormat, job.settings));
@@ -209,8 +209,7 @@ TEST_F(ExportsLifeCycle, UnassignedCodesAndUnknownItems) {
     // The Mac table has no gate: an item it lacks is a bad parameter.
     EXPECT_EQ(job.deviceModeMac(QDM_FUNC_GETSIZE, 6, &value), QDM_RET_BADPARAMETER);
     for (std::uint32_t code : {5u, 8u, 11u, 12u}) {
-      EXPECT_EQ(job.deviceModeMac(code, QDM_MACITEM_MODELID, &value), QDM_RET_NOTSUPPORTED)
-          << code;
+      EXPECT_EQ(job.deviceModeMac(code, QDM_MACITEM_MODELID, &value), QDM_RET_NOTSUPPORTED) << code;
     }
     // An item that is not built yet answers the base class's defaults.
     value = -1;

@@ -1,13 +1,14 @@
 // The job ticket over the caller's print settings and page format: the text
 // forms of print options, the system's duplex, and what it reads of the
 // page format's paper.
+#include "ticket/io_ticket.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "platform/printing/pm_objects.h"
 #include "platform/printing/print_settings_values.h"
-#include "ticket/io_ticket.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(Ticket, OptionsAreWrittenAndReadAsText) {
       {"KLVQDitherPattern", Number(2560), "2560", Number(2560)},
       {"KLVQBalanceC", Number(-7), "-7", Number(-7)},
       {"KLVQBalanceM", Number(70000), "4464", Number(4464)},  // 70000 - 65536
-      {"KLVQBanner", Number(), "0", Number(0)},  // a missing number writes 0
+      {"KLVQBanner", Number(), "0", Number(0)},               // a missing number writes 0
       // Spot colours: 2 writes "True", 1 "False"; they read back 1 and 0.
       {"KLVQFluorescentSpotColorFF00FF", Number(2), "True", Number(1)},
       {"KLVQFluorescentSpotColorFFAA00", Number(1), "False", Number(0)},
@@ -82,7 +83,7 @@ TEST_F(Ticket, TextsThatAreNoValueReadAsNone) {
   const Case cases[] = {
       {"KLVQMediaType", "4294967296"},  // beyond 32 bits
       {"KLVQMediaType", "-1"},
-      {"KLVQBalanceC", "40000"},        // beyond 16 bits
+      {"KLVQBalanceC", "40000"},  // beyond 16 bits
       {"KLVQBalanceC", "12abc"},
       {"KLVQBalanceC", ""},
       {"KLVQFluorescentSpotColorFF00FF", "true"},  // the PPD's choice is "True"
@@ -142,12 +143,12 @@ TEST_F(Ticket, BorderlessPaperIsOneWhosePageIsThePaperToAHundredthOfAPoint) {
 }
 
 TEST_F(Ticket, PaperIDComesFromThePaperTablesByName) {
-  // A4's paper-size ID is 3 in the standard table ({3, "iso-a4", "A4", 21000, 29700}); its borderless name is
-  // looked up among the borderless names only.
+  // A4's paper-size ID is 3 in the standard table ({3, "iso-a4", "A4", 21000, 29700}); its
+  // borderless name is looked up among the borderless names only.
   setPaper(platform::PMPaper{"A4", "A4", "A4", 595.28, 841.89, PMRect{8.5, 8.5, 8.5, 8.5}});
   EXPECT_EQ(ticket_->paperNameID().intValue(), 3);
-  setPaper(platform::PMPaper{"A4.FullBleed", "A4", "A4.FullBleed", 595.28, 841.89,
-                             PMRect{0, 0, 0, 0}});
+  setPaper(
+      platform::PMPaper{"A4.FullBleed", "A4", "A4.FullBleed", 595.28, 841.89, PMRect{0, 0, 0, 0}});
   EXPECT_EQ(ticket_->paperNameID().intValue(), 3);
   // A bordered paper under a borderless name is not found; nor a custom paper.
   setPaper(platform::PMPaper{"A4.FullBleed", "A4", "A4.FullBleed", 595.28, 841.89,

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "device_mode_queues.h"
-#include "platform/printing/pm_objects.h"
 #include "items/built_items.h"
+#include "platform/printing/pm_objects.h"
 #include "scripted_items.h"
 
 namespace {
@@ -63,7 +63,8 @@ TEST_F(Items, VersionIsTheSameOnEveryPrinterAndOffersOnlyGet) {
       EXPECT_EQ(job.set(QDM_ITEM_VERSION, 1), QDM_RET_NOTSUPPORTED);
       for (std::uint32_t code : {4u, 6u, 7u}) {
         std::vector<char> area(256);
-        EXPECT_EQ(job.deviceMode(code, QDM_ITEM_VERSION, area.data()), QDM_RET_NOTSUPPORTED) << code;
+        EXPECT_EQ(job.deviceMode(code, QDM_ITEM_VERSION, area.data()), QDM_RET_NOTSUPPORTED)
+            << code;
       }
     });
   }
@@ -156,8 +157,9 @@ std::shared_ptr<optionhubtest::ScriptedItem> marginTypeSetter() {
 TEST_F(Items, CustomPaperIsRebuiltForTheMarginTypeOnARollPrinter) {
   const PMRect guaranteed{points(300), points(300), points(500), points(300)};
   runInChild([&] {
-    optionhubtest::useScriptedItems({{QDM_ITEM_CUSTOMPAPERSIZE, std::make_shared<Item_CUSTOMPAPERSIZE2>()},
-                                     {QDM_ITEM_EDGETOEDGE, marginTypeSetter()}});
+    optionhubtest::useScriptedItems(
+        {{QDM_ITEM_CUSTOMPAPERSIZE, std::make_shared<Item_CUSTOMPAPERSIZE2>()},
+         {QDM_ITEM_EDGETOEDGE, marginTypeSetter()}});
     Job job("roll");
     job.set("KLVQMediaSupply", "72");  // a roll that takes custom sizes
     QDMCUSTOMPAPERINFO poster{"Poster", "Poster", 30000, 40000};
@@ -177,8 +179,9 @@ TEST_F(Items, CustomPaperIsRebuiltForTheMarginTypeOnARollPrinter) {
 
 TEST_F(Items, CustomPaperCannotTurnBorderlessWithoutARoll) {
   runInChild([] {
-    optionhubtest::useScriptedItems({{QDM_ITEM_CUSTOMPAPERSIZE, std::make_shared<Item_CUSTOMPAPERSIZE2>()},
-                                     {QDM_ITEM_EDGETOEDGE, marginTypeSetter()}});
+    optionhubtest::useScriptedItems(
+        {{QDM_ITEM_CUSTOMPAPERSIZE, std::make_shared<Item_CUSTOMPAPERSIZE2>()},
+         {QDM_ITEM_EDGETOEDGE, marginTypeSetter()}});
     Job job("cut");
     QDMCUSTOMPAPERINFO card{"Card", "Card", 10000, 15000};
     ASSERT_EQ(job.deviceMode(QDM_FUNC_SETITEM, QDM_ITEM_CUSTOMPAPERSIZE, &card), QDM_RET_OK);

@@ -18,6 +18,10 @@ using optionhubtest::kCutSheetModel;
 using optionhubtest::kRollModel;
 using optionhubtest::Options;
 
+void setAll(Options& options, std::initializer_list<const char*> keys, const std::string& value) {
+  for (const char* key : keys) options[key] = value;
+}
+
 // The PPD's default, which the test needs to exist.
 std::string defaultOf(const std::string& ppd, const std::string& key) {
   const auto value = optionhubtest::ppdDefault(ppd, key);
@@ -25,6 +29,19 @@ std::string defaultOf(const std::string& ppd, const std::string& key) {
   return value.value_or("");
 }
 
+// The PPD's defaults of these keys, as the options' text.
+void fromPPD(Options& options, const std::string& ppd, const std::vector<const char*>& keys) {
+  for (const char* key : keys) options[key] = defaultOf(ppd, key);
+}
+
+// Keys both sample models' jobs take from their PPD's defaults unchanged.
+const std::vector<const char*> kBothModelsDefaults = {
+    "KLVQAmountOfExtension",  "KLVQCartridge",           "KLVQDataDirection", "KLVQDiscTrayForm",
+    "KLVQDuplexSurface",      "KLVQGrayScaleCheckBox",   "KLVQHalfToneRadio", "KLVQIntent2",
+    "KLVQManualSelectSupply", "KLVQMarginType",          "KLVQMediaGroup",    "KLVQMediaSense",
+    "KLVQMediaSupply",        "KLVQMediaSupplyMenuItem", "KLVQMediaType",     "KLVQPDEEnable",
+    "KLVQPZVividPosiProcess", "KLVQPaperGapCommand",     "KLVQPrintMode2",    "KLVQProfileID",
+    "KLVQSpecialMode"};
 
 // The options of the driver: its KLVQ keys, the page size, the resolution,
 // the borderless scaling factor and the sides.
@@ -46,6 +63,10 @@ class Sample : public optionhubtest::DeviceModeTest {
     suitetest::ProcessOptions options;
     for (const auto& [name, value] : cupsd_->clientEnvironment()) options.environment[name] = value;
     options.environment["KELVO_INSTALL_DIR"] = OPTIONHUB_INSTALL_DIR;
+    // Sanitizer builds: see the file for why the program's open media table
+    // file is no leak.
+    options.environment["LSAN_OPTIONS"] =
+        std::string("suppressions=") + OPTIONHUB_SAMPLE_LEAK_SUPPRESSIONS + ":print_suppressions=0";
     return suitetest::runProcess(arguments, options);
   }
 
@@ -69,35 +90,28 @@ class Sample : public optionhubtest::DeviceModeTest {
   Options rollModelJob(const std::string& ppd) {
     Options expected;
     // The PPD's defaults where nothing later changes them.
-    for (const char* key :
-         {"KLVQAmountOfExtension", "KLVQAutomaticCutting", "KLVQBannerPrinting",
-          "KLVQBannerPrintingChkBox", "KLVQCartridge", "KLVQClearCoatArea", "KLVQClearPatternSize",
-          "KLVQClearPatternType", "KLVQDataDirection", "KLVQDiscTrayForm", "KLVQDuplexSurface",
-          "KLVQFitRollPaperWidth", "KLVQFluorescenceSpotColor", "KLVQGrayScaleCheckBox",
-          "KLVQHalfToneRadio", "KLVQIntent2", "KLVQManualSelectSupply", "KLVQMarginType",
-          "KLVQMediaGroup", "KLVQMediaSense", "KLVQMediaSupply", "KLVQMediaSupplyMenuItem",
-          "KLVQMediaType", "KLVQNoSpacesTopBtm", "KLVQNoSpacesTopBtmChkBox", "KLVQPDEEnable",
-          "KLVQPQualitySlider", "KLVQPZVividPosiProcess", "KLVQPaperGapCommand",
-          "KLVQPrintCentered", "KLVQPrintCenteredChkBox", "KLVQPrintMode2", "KLVQProfileID",
-          "KLVQRollPaperWidth", "KLVQRotatePage90Deg", "KLVQRotatePage90DegChkBox",
-          "KLVQSpecialMode"}) {
-      expected[key] = defaultOf(ppd, key);
-    }
+    fromPPD(expected, ppd, kBothModelsDefaults);
+    fromPPD(expected, ppd,
+            {"KLVQAutomaticCutting", "KLVQBannerPrinting", "KLVQBannerPrintingChkBox",
+             "KLVQClearCoatArea", "KLVQClearPatternSize", "KLVQClearPatternType",
+             "KLVQFitRollPaperWidth", "KLVQFluorescenceSpotColor", "KLVQNoSpacesTopBtm",
+             "KLVQNoSpacesTopBtmChkBox", "KLVQPQualitySlider", "KLVQPrintCentered",
+             "KLVQPrintCenteredChkBox", "KLVQRollPaperWidth", "KLVQRotatePage90Deg",
+             "KLVQRotatePage90DegChkBox"});
     // The spot colours' choices go as IPP Booleans.
-    for (const char* colour : {"FF00FF", "FF55FF", "FFAAFF", "FF00AA", "FF55AA", "FFAAAA",
-                               "FF0055", "FF5555", "FFAA55", "FF5500", "FFAA00"}) {
+    for (const char* colour : {"FF00FF", "FF55FF", "FFAAFF", "FF00AA", "FF55AA", "FFAAAA", "FF0055",
+                               "FF5555", "FFAA55", "FF5500", "FFAA00"}) {
       const std::string key = std::string("KLVQFluorescentSpotColor") + colour;
       expected[key] = defaultOf(ppd, key) == "2" ? "true" : "false";
     }
     // The synchronisation's fixed defaults (contrast is offered, black
     // adjustment and the fourth balance are not); A4, the PPD's default
     // paper, is paper ID 3; the PPD has no KLVQMonochromeType (UI type 0).
-    for (const char* key : {"KLVQBalanceC", "KLVQBalanceM", "KLVQBalanceY", "KLVQBrightness",
-                            "KLVQChartPrintMode", "KLVQContrast", "KLVQDensity",
-                            "KLVQLoyalCustomerPrintMode", "KLVQMonochromeXAxis",
-                            "KLVQMonochromeYAxis", "KLVQStapleMargin", "kKLVQMonochromeAdjustment"}) {
-      expected[key] = "0";
-    }
+    setAll(expected,
+           {"KLVQBalanceC", "KLVQBalanceM", "KLVQBalanceY", "KLVQBrightness", "KLVQChartPrintMode",
+            "KLVQContrast", "KLVQDensity", "KLVQLoyalCustomerPrintMode", "KLVQMonochromeXAxis",
+            "KLVQMonochromeYAxis", "KLVQStapleMargin", "kKLVQMonochromeAdjustment"},
+           "0");
     expected["KLVQCOAppSettingEnable"] = "1";
     expected["kKLVQUpperOrLowerCassetteGuide"] = "1000";
     expected["kKLVQPaperSizeSettingForExtDDI"] = "3";
@@ -127,22 +141,15 @@ class Sample : public optionhubtest::DeviceModeTest {
   // plain paper (0), carries.
   Options cutSheetModelJob(const std::string& ppd) {
     Options expected;
-    for (const char* key :
-         {"KLVQAmountOfExtension", "KLVQCartridge", "KLVQDataDirection", "KLVQDiscTrayForm",
-          "KLVQDitherPattern", "KLVQDuplexSurface", "KLVQGrayScale", "KLVQGrayScaleCheckBox",
-          "KLVQHalfToneRadio", "KLVQIntent2", "KLVQManualSelectSupply", "KLVQMarginType",
-          "KLVQMediaGroup", "KLVQMediaSense", "KLVQMediaSupply", "KLVQMediaSupplyMenuItem",
-          "KLVQMediaType", "KLVQPDEEnable", "KLVQPZVividPosiProcess", "KLVQPaperGapCommand",
-          "KLVQPrintMode2", "KLVQProfileID", "KLVQSpecialMode", "KLVQStapleSide", "KLVQBanner"}) {
-      expected[key] = defaultOf(ppd, key);
-    }
+    fromPPD(expected, ppd, kBothModelsDefaults);
+    fromPPD(expected, ppd, {"KLVQDitherPattern", "KLVQGrayScale", "KLVQStapleSide", "KLVQBanner"});
     // Fixed defaults; the model offers the fourth balance, not contrast.
-    for (const char* key : {"KLVQBalanceC", "KLVQBalanceM", "KLVQBalanceY", "KLVQBalanceK",
-                            "KLVQBrightness", "KLVQChartPrintMode", "KLVQDensity",
-                            "KLVQLoyalCustomerPrintMode", "KLVQMonochromeXAxis",
-                            "KLVQMonochromeYAxis", "KLVQStapleMargin", "kKLVQMonochromeAdjustment"}) {
-      expected[key] = "0";
-    }
+    setAll(
+        expected,
+        {"KLVQBalanceC", "KLVQBalanceM", "KLVQBalanceY", "KLVQBalanceK", "KLVQBrightness",
+         "KLVQChartPrintMode", "KLVQDensity", "KLVQLoyalCustomerPrintMode", "KLVQMonochromeXAxis",
+         "KLVQMonochromeYAxis", "KLVQStapleMargin", "kKLVQMonochromeAdjustment"},
+        "0");
     expected["KLVQCOAppSettingEnable"] = "1";
     expected["kKLVQUpperOrLowerCassetteGuide"] = "1000";
     expected["kKLVQPaperSizeSettingForExtDDI"] = "3";
@@ -180,7 +187,8 @@ class Sample : public optionhubtest::DeviceModeTest {
       }
     }
     for (const auto& [name, value] : actual) {
-      if (!expected.contains(name)) ADD_FAILURE() << what << ": unexpected " << name << "=" << value;
+      if (!expected.contains(name))
+        ADD_FAILURE() << what << ": unexpected " << name << "=" << value;
     }
   }
 };
@@ -214,8 +222,8 @@ TEST_F(Sample, RollModelPrintsACustomRollPaper) {
   const std::string ppd = queuePPD(kRollModel, {});
   addQueueWithPPD("roll", ppd);
   // Roll 1 (72) takes custom sizes; 30 x 40 cm.
-  Options options = printed({"--queue", "roll", "--setting", "KLVQMediaSupply=72",
-                             "--custom-paper", "30000", "40000", "Poster", "Poster 30x40"});
+  Options options = printed({"--queue", "roll", "--setting", "KLVQMediaSupply=72", "--custom-paper",
+                             "30000", "40000", "Poster", "Poster 30x40"});
   Options expected = rollModelJob(ppd);
   expected["KLVQMediaSupply"] = "72";
   // A paper without a PPD name goes as Custom.<W>x<H> in points:
@@ -273,10 +281,11 @@ TEST_F(Sample, ListsItemsAndNamesItsFailures) {
   const auto listed = sample({"--queue", "roll", "--set", "4=50", "--list", "4", "21"});
   EXPECT_EQ(listed.exitStatus, 0) << listed.err;
   EXPECT_NE(listed.out.find("supported: yes"), std::string::npos) << listed.out;
-  EXPECT_NE(listed.out.find("item 4: size 4, count 6\n  value: 50\n  values: 200 0 50 51 42 16\n"
-                            "  names: \"Printer Setting\", \"Plain Paper\", \"Sample Glossy Roll\", "
-                            "\"Matte Paper\", \"Fine Art Paper\", \"Postcard\""),
-            std::string::npos)
+  EXPECT_NE(
+      listed.out.find("item 4: size 4, count 6\n  value: 50\n  values: 200 0 50 51 42 16\n"
+                      "  names: \"Printer Setting\", \"Plain Paper\", \"Sample Glossy Roll\", "
+                      "\"Matte Paper\", \"Fine Art Paper\", \"Postcard\""),
+      std::string::npos)
       << listed.out;
   EXPECT_NE(listed.out.find("item 21: size 4, count 2\n  value: 0\n  values: 0 1\n"),
             std::string::npos)
@@ -288,9 +297,12 @@ TEST_F(Sample, ListsItemsAndNamesItsFailures) {
       << failed.err;
   const auto noQueue = sample({"--queue", "nosuch"});
   EXPECT_EQ(noQueue.exitStatus, 1);
-  for (const auto& usage : std::vector<std::vector<std::string>>{
-           {}, {"--queue"}, {"--queue", "roll", "--set", "4"}, {"--queue", "roll", "--bogus"},
-           {"--queue", "roll", "--duplex", "4"}}) {
+  for (const auto& usage :
+       std::vector<std::vector<std::string>>{{},
+                                             {"--queue"},
+                                             {"--queue", "roll", "--set", "4"},
+                                             {"--queue", "roll", "--bogus"},
+                                             {"--queue", "roll", "--duplex", "4"}}) {
     EXPECT_EQ(sample(usage).exitStatus, 2);
   }
   const auto help = sample({"--help"});

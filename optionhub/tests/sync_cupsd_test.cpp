@@ -18,7 +18,6 @@ using optionhubtest::Job;
 using optionhubtest::kCutSheetModel;
 using optionhubtest::kRollModel;
 
-
 // The version number of item 1: any call makes the controller.
 void firstCall(Job& job) {
   std::int32_t version = 0;
@@ -32,42 +31,51 @@ TEST_F(Sync, AJobReceivesDefaultsOnlyWhereItHasNoValue) {
   const std::string ppd = queuePPD(kRollModel, {});
   runInChild([&] {
     Job job("roll");
-    job.set("KLVQBalanceC", "5");   // the caller's own values stay
+    job.set("KLVQBalanceC", "5");  // the caller's own values stay
     job.set("KLVQDensity", "-2");
     job.set("KLVQIntent2", "3");
     firstCall(job);
     // Fixed defaults (and the caller's).
     const std::pair<const char*, const char*> fixed[] = {
-        {"KLVQBalanceC", "5"},          {"KLVQDensity", "-2"},
-        {"KLVQIntent2", "3"},           {"KLVQBalanceM", "0"},
-        {"KLVQBalanceY", "0"},          {"KLVQStapleMargin", "0"},
-        {"KLVQBrightness", "0"},        {"KLVQChartPrintMode", "0"},
-        {"KLVQLoyalCustomerPrintMode", "0"}, {"KLVQMonochromeXAxis", "0"},
-        {"KLVQMonochromeYAxis", "0"},   {"KLVQContrast", "0"},
-        {"KLVQCOAppSettingEnable", "1"}, {"kKLVQUpperOrLowerCassetteGuide", "1000"},
+        {"KLVQBalanceC", "5"},
+        {"KLVQDensity", "-2"},
+        {"KLVQIntent2", "3"},
+        {"KLVQBalanceM", "0"},
+        {"KLVQBalanceY", "0"},
+        {"KLVQStapleMargin", "0"},
+        {"KLVQBrightness", "0"},
+        {"KLVQChartPrintMode", "0"},
+        {"KLVQLoyalCustomerPrintMode", "0"},
+        {"KLVQMonochromeXAxis", "0"},
+        {"KLVQMonochromeYAxis", "0"},
+        {"KLVQContrast", "0"},
+        {"KLVQCOAppSettingEnable", "1"},
+        {"kKLVQUpperOrLowerCassetteGuide", "1000"},
         // The PPD's default paper A4 is paper ID 3; the PPD has no
         // KLVQMonochromeType, so the monochrome UI type is 0.
-        {"kKLVQPaperSizeSettingForExtDDI", "3"}, {"kKLVQMonochromeAdjustment", "0"},
+        {"kKLVQPaperSizeSettingForExtDDI", "3"},
+        {"kKLVQMonochromeAdjustment", "0"},
     };
     for (const auto& [key, value] : fixed) EXPECT_EQ(job.setting(key), value) << key;
     // Keys the PPD's defaults give and nothing later changes.
-    for (const char* key : {"KLVQPDEEnable", "KLVQProfileID", "KLVQPZVividPosiProcess",
-                            "KLVQMediaSupplyMenuItem", "KLVQDiscTrayForm", "KLVQMediaGroup",
-                            "KLVQManualSelectSupply", "KLVQAmountOfExtension",
-                            "KLVQClearPatternType", "KLVQClearPatternSize",
-                            "KLVQFluorescenceSpotColor", "KLVQMediaSense"}) {
+    for (const char* key :
+         {"KLVQPDEEnable", "KLVQProfileID", "KLVQPZVividPosiProcess", "KLVQMediaSupplyMenuItem",
+          "KLVQDiscTrayForm", "KLVQMediaGroup", "KLVQManualSelectSupply", "KLVQAmountOfExtension",
+          "KLVQClearPatternType", "KLVQClearPatternSize", "KLVQFluorescenceSpotColor",
+          "KLVQMediaSense"}) {
       const auto expected = optionhubtest::ppdDefault(ppd, key);
       ASSERT_TRUE(expected) << key << " has no default in the tool's PPD";
       EXPECT_EQ(job.setting(key), expected) << key;
     }
     // Spot colours keep the PPD's choice text.
-    EXPECT_EQ(job.setting("KLVQFluorescentSpotColorFF00FF"),
-              optionhubtest::ppdDefault(ppd, "KLVQFluorescentSpotColorFF00FF") == "2" ? "True" : "False");
+    EXPECT_EQ(
+        job.setting("KLVQFluorescentSpotColorFF00FF"),
+        optionhubtest::ppdDefault(ppd, "KLVQFluorescentSpotColorFF00FF") == "2" ? "True" : "False");
     // Nothing where the printer offers nothing: no black adjustment, no
     // fourth colour balance, the system's duplex control.
-    for (const char* key : {"KLVQBalanceK", "KLVQMonochromeTone", "KLVQRGB2GrayConvert",
-                            "KLVQMonochromeC", "KLVQDuplexPrinting", "KLVQDuplexPrintArea",
-                            "KLVQAutoDuplexCheckBox"}) {
+    for (const char* key :
+         {"KLVQBalanceK", "KLVQMonochromeTone", "KLVQRGB2GrayConvert", "KLVQMonochromeC",
+          "KLVQDuplexPrinting", "KLVQDuplexPrintArea", "KLVQAutoDuplexCheckBox"}) {
       EXPECT_EQ(job.setting(key), std::nullopt) << key;
     }
   });
@@ -107,9 +115,9 @@ TEST_F(Sync, TheStapleSideDecidesTheSystemsDuplexEdge) {
 TEST_F(Sync, BorderlessScalingFactorFollowsTheMarginTypeAndTheExtension) {
   const std::string withExtension = optionhubtest::withBorderlessA4(queuePPD(kRollModel, {}));
   const std::string withoutExtension = optionhubtest::withBorderlessA4(queuePPD(
-      kRollModel, {{{"KLVQAmountOfExtension", std::nullopt},
-                    {"DefaultKLVQAmountOfExtension", std::nullopt}},
-                   ""}));
+      kRollModel,
+      {{{"KLVQAmountOfExtension", std::nullopt}, {"DefaultKLVQAmountOfExtension", std::nullopt}},
+       ""}));
   struct Case {
     const char* what;
     const std::string* ppd;
@@ -212,10 +220,9 @@ TEST_F(Sync, ABluetoothConnectionTakesTheDitherPatternItDependsOn) {
   // 2595 by default: model 253's settings depend on the connection, model
   // 210's never do.
   const auto asModel = [](const char* product) {
-    return printmodeltest::PPDVariant{
-        {{"Product", std::string(": \"(Kelvo ") + product + ")\""},
-         {"DefaultKLVQDitherPattern", ": 2595"}},
-        ""};
+    return printmodeltest::PPDVariant{{{"Product", std::string(": \"(Kelvo ") + product + ")\""},
+                                       {"DefaultKLVQDitherPattern", ": 2595"}},
+                                      ""};
   };
   struct Case {
     const char* what;

@@ -1,6 +1,8 @@
 // Writing answers into the caller's memory: name slots in the program's
 // codeset and in UTF-16, number lists and pairs, and the objects the caller
 // releases.
+#include "shared/value_delivery.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/printing/pm_objects.h"
-#include "shared/value_delivery.h"
 #include "suitetest/scoped_environment.h"
 
 namespace {
@@ -43,12 +44,12 @@ TEST(ValueDelivery, CodesetIsTheLocalesOrUTF8) {
       {nullptr, nullptr, nullptr, "UTF-8"},
   };
   for (const auto& c : cases) {
-    suitetest::ScopedEnvironment all("LC_ALL", c.lcAll ? std::optional<std::string>(c.lcAll)
-                                                       : std::nullopt);
-    suitetest::ScopedEnvironment ctype("LC_CTYPE", c.lcCtype ? std::optional<std::string>(c.lcCtype)
-                                                             : std::nullopt);
-    suitetest::ScopedEnvironment lang("LANG", c.lang ? std::optional<std::string>(c.lang)
-                                                     : std::nullopt);
+    suitetest::ScopedEnvironment all("LC_ALL",
+                                     c.lcAll ? std::optional<std::string>(c.lcAll) : std::nullopt);
+    suitetest::ScopedEnvironment ctype(
+        "LC_CTYPE", c.lcCtype ? std::optional<std::string>(c.lcCtype) : std::nullopt);
+    suitetest::ScopedEnvironment lang("LANG",
+                                      c.lang ? std::optional<std::string>(c.lang) : std::nullopt);
     EXPECT_EQ(optionhub::applicationCodeset(), c.codeset);
   }
 }
@@ -125,9 +126,10 @@ TEST(ValueDelivery, ListsPairsAndTheObjectsTheCallerReleases) {
                                                  platform::Value(platform::Array{3, 4})});
   ASSERT_EQ(optionhub::storeNumberPairs(out, twoLists), std::nullopt);
   EXPECT_EQ(std::vector<std::int32_t>(out, out + 4), (std::vector<std::int32_t>{1, 3, 2, 4}));
-  const platform::Value uneven(platform::Array{platform::Value(platform::Array{1, 2}),
-                                               platform::Value(platform::Array{3})});
-  EXPECT_EQ(optionhub::storeNumberPairs(out, uneven), optionhub::token(optionhub::kRetBadParameter));
+  const platform::Value uneven(
+      platform::Array{platform::Value(platform::Array{1, 2}), platform::Value(platform::Array{3})});
+  EXPECT_EQ(optionhub::storeNumberPairs(out, uneven),
+            optionhub::token(optionhub::kRetBadParameter));
   EXPECT_EQ(optionhub::storeNumberList(out, platform::Value(platform::Array{"x"})),
             optionhub::token(optionhub::kRetBadParameter));
 

@@ -46,20 +46,20 @@ enum {
 /* Function codes (funcID) and what pItem points to. Ask with 0 and 1 how
  * much room a value and a list need before asking with 2, 4, 7 or 10. */
 enum {
-  QDM_FUNC_GETSIZE = 0,              /* int32_t: bytes of one value */
-  QDM_FUNC_GETCOUNT = 1,             /* int32_t: how many values the item lists */
-  QDM_FUNC_GETITEM = 2,              /* the current value (int32_t; double for item 105;
-                                        QDMCUSTOMPAPERINFO for item 119; PMFileURL for
-                                        item 84, which the caller releases) */
-  QDM_FUNC_SETITEM = 3,              /* uint32_t/int32_t new value; QDMCUSTOMPAPERINFO for 119 */
-  QDM_FUNC_ENUMITEMS = 4,            /* int32_t per value; items 118 and 136 give pairs */
-  QDM_FUNC_GETDEFAULT = 6,           /* int32_t */
-  QDM_FUNC_ENUMITEMNAMES = 7,        /* 128-byte slots of NUL-terminated names in the
-                                        environment locale's codeset (UTF-8 when it
-                                        names none), cut at a character boundary */
-  QDM_FUNC_ENUMITEMNAMESARRAY = 9,   /* PMStringArray of the names, released by the caller */
+  QDM_FUNC_GETSIZE = 0,               /* int32_t: bytes of one value */
+  QDM_FUNC_GETCOUNT = 1,              /* int32_t: how many values the item lists */
+  QDM_FUNC_GETITEM = 2,               /* the current value (int32_t; double for item 105;
+                                         QDMCUSTOMPAPERINFO for item 119; PMFileURL for
+                                         item 84, which the caller releases) */
+  QDM_FUNC_SETITEM = 3,               /* uint32_t/int32_t new value; QDMCUSTOMPAPERINFO for 119 */
+  QDM_FUNC_ENUMITEMS = 4,             /* int32_t per value; items 118 and 136 give pairs */
+  QDM_FUNC_GETDEFAULT = 6,            /* int32_t */
+  QDM_FUNC_ENUMITEMNAMES = 7,         /* 128-byte slots of NUL-terminated names in the
+                                         environment locale's codeset (UTF-8 when it
+                                         names none), cut at a character boundary */
+  QDM_FUNC_ENUMITEMNAMESARRAY = 9,    /* PMStringArray of the names, released by the caller */
   QDM_FUNC_ENUMITEMNAMESUNICODE = 10, /* 128-unit slots of UTF-16 names, each ending in 0 */
-  QDM_FUNC_COLLECTIVE = 11           /* QDMITEMCOLLECTIVE; itemID is not used */
+  QDM_FUNC_COLLECTIVE = 11            /* QDMITEMCOLLECTIVE; itemID is not used */
 };
 /* Codes 5, 8 and above 11 (above 10 for QKDeviceModeMac) answer QDM_RET_NOTSUPPORTED. */
 
@@ -187,8 +187,7 @@ enum {
  * printSettings point to the job's objects (a null pointer counts as that
  * object missing). */
 int32_t QKDeviceMode(PMPrintSession session, PMPageFormat* pageFormat,
-                     PMPrintSettings* printSettings, uint32_t funcID, uint32_t itemID,
-                     void* pItem);
+                     PMPrintSettings* printSettings, uint32_t funcID, uint32_t itemID, void* pItem);
 /* The same for the Mac table (codes 0 to 10). */
 int32_t QKDeviceModeMac(PMPrintSession session, PMPageFormat* pageFormat,
                         PMPrintSettings* printSettings, uint32_t funcID, uint32_t itemID,

@@ -15,7 +15,6 @@ using printmodel::Number;
 
 namespace {
 
-
 // A text of the caller's record that can be kept: present and UTF-8.
 bool isUsableText(const char* text) {
   if (text == nullptr) return false;
@@ -118,7 +117,8 @@ StatusToken ExtDDI2::runSet(ExtDDIItemClass2& item, std::uint32_t itemID, void* 
     item.setUserDefPaperInfo(userDefPaperInfo_);
   }
   const std::int32_t raw = readInt32(pItem);
-  const Number value = itemID == optionhub::kItemMediaType ? Number(static_cast<std::uint32_t>(raw)) : Number(raw);
+  const Number value =
+      itemID == optionhub::kItemMediaType ? Number(static_cast<std::uint32_t>(raw)) : Number(raw);
   StatusToken status;
   item.OnSetItem(value, &status);
   if (!status) followPageFormat(&status);
@@ -131,8 +131,8 @@ bool ExtDDI2::updateUserDefPaperInfo(const void* pItem, std::uint32_t itemID) {
   if (pItem == nullptr) return false;
   const auto* record = static_cast<const QDMCUSTOMPAPERINFO*>(pItem);
   // A record the page format could not be made from is refused whole.
-  if (!isUsableText(record->paperID) || !isUsableText(record->displayName) ||
-      record->width == 0 || record->height == 0) {
+  if (!isUsableText(record->paperID) || !isUsableText(record->displayName) || record->width == 0 ||
+      record->height == 0) {
     return false;
   }
   auto paper = std::make_shared<ZEPExtPaperSize2>();
@@ -147,7 +147,8 @@ bool ExtDDI2::updateUserDefPaperInfo(const void* pItem, std::uint32_t itemID) {
 void ExtDDI2::followPageFormat(StatusToken* error) {
   const Number& margin = zepPrintSettings_->marginType();
   const Number paperSize = zepPrintSettings_->vqPaperSize();
-  const bool customPaper = !paperSize.isNull() && paperSize.intValue() == optionhub::kCustomPaperSizeID;
+  const bool customPaper =
+      !paperSize.isNull() && paperSize.intValue() == optionhub::kCustomPaperSizeID;
   const auto differs = [](const Number& now, const Number& before) {
     return now.isNull() || now.intValue() != before.intValue();
   };
@@ -219,15 +220,15 @@ std::int32_t ExtDDI2::createPrintMode2FromPrintQuality() const {
   const auto map = zepPrintCapabilities_->threeMapPrintQuality();
   const auto& settings = zepPrintCapabilities_->printSettings();
   if (map.size() != 3 || settings == nullptr || settings->printQuality().isNull()) return 0;
-  return optionhub2::printModeForQuality(
-      {map[0].intValue(), map[1].intValue(), map[2].intValue()},
-      settings->printQuality().intValue());
+  return optionhub2::printModeForQuality({map[0].intValue(), map[1].intValue(), map[2].intValue()},
+                                         settings->printQuality().intValue());
 }
 
 void ExtDDI2::writePrintModeFromQuality() {
   if (zepPrintCapabilities_->isPrintMode2CustomSupported()) return;
   const std::int32_t mode = createPrintMode2FromPrintQuality();
-  if (mode != 0) ddiIOTicket_->writeVQPrintSettings(Number(mode), ddiIOTicket_->properPrintModeKey());
+  if (mode != 0)
+    ddiIOTicket_->writeVQPrintSettings(Number(mode), ddiIOTicket_->properPrintModeKey());
 }
 
 std::uint32_t ExtDDI2::extDDIDeviceModeMac(std::uint32_t funcID, std::uint32_t itemID,

@@ -50,8 +50,8 @@ bool ExtDDI2::initAttributes() {
   if (ddiPrintInfo_ == nullptr) return false;
   ddiIOTicket_ = OptionhubCupsIOTicket2::initWithZEPPrintingObjects(&zepPrintingObj_);
   if (ddiIOTicket_ == nullptr) return false;
-  zepPrintCapabilities_ =
-      ZEPPrintCapabilities_ddi2::initWithZEPPrintInfoAndOpenPPD(ddiPrintInfo_, ddiPrintInfo_->ppd());
+  zepPrintCapabilities_ = ZEPPrintCapabilities_ddi2::initWithZEPPrintInfoAndOpenPPD(
+      ddiPrintInfo_, ddiPrintInfo_->ppd());
   if (zepPrintCapabilities_ == nullptr) return false;
   accessorsBuiltFor_ = ddiPrintInfo_->ppdOpenings();
   accessorsReady_ = true;
@@ -126,8 +126,7 @@ bool ExtDDI2::extDDIDeviceModeIsSupportedEx(const platform::Value& appType) {
   }
 }
 
-std::int32_t ExtDDI2::extDDIDeviceModeEnablePDE(PMPrintSettings otherSettings,
-                                                std::uint32_t flag) {
+std::int32_t ExtDDI2::extDDIDeviceModeEnablePDE(PMPrintSettings otherSettings, std::uint32_t flag) {
   try {
     const bool validFlag = flag == 0 || flag == 1;
     if (otherSettings != nullptr && otherSettings != zepPrintingObj_.printSettings && validFlag) {

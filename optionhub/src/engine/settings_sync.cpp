@@ -21,13 +21,24 @@ constexpr std::int64_t kMonochromeAxisControl = 16;
 constexpr std::int16_t kDitherForBluetooth = 2560;
 
 // Keys whose default is 0, 1 or 1000 whatever the printer.
-constexpr std::array<std::string_view, 18> kZeroDefaultKeys = {
-    "KLVQBalanceC",       "KLVQBalanceM",        "KLVQBalanceY",
-    "KLVQBalanceK",       "KLVQDensity",         "KLVQMonochromeTone",
-    "KLVQMonochromeC",    "KLVQMonochromeM",     "KLVQMonochromeY",
-    "KLVQMonochromeXAxis", "KLVQMonochromeYAxis", "KLVQContrast",
-    "KLVQStapleMargin",   "KLVQBrightness",      "KLVQChartPrintMode",
-    "KLVQLoyalCustomerPrintMode", "KLVQCancelMgnRegChkBox", "KLVQDisablePDEMarginAlert"};
+constexpr std::array<std::string_view, 18> kZeroDefaultKeys = {"KLVQBalanceC",
+                                                               "KLVQBalanceM",
+                                                               "KLVQBalanceY",
+                                                               "KLVQBalanceK",
+                                                               "KLVQDensity",
+                                                               "KLVQMonochromeTone",
+                                                               "KLVQMonochromeC",
+                                                               "KLVQMonochromeM",
+                                                               "KLVQMonochromeY",
+                                                               "KLVQMonochromeXAxis",
+                                                               "KLVQMonochromeYAxis",
+                                                               "KLVQContrast",
+                                                               "KLVQStapleMargin",
+                                                               "KLVQBrightness",
+                                                               "KLVQChartPrintMode",
+                                                               "KLVQLoyalCustomerPrintMode",
+                                                               "KLVQCancelMgnRegChkBox",
+                                                               "KLVQDisablePDEMarginAlert"};
 constexpr std::array<std::string_view, 2> kOneDefaultKeys = {"KLVQCOAppSettingEnable",
                                                              "KLVQCancelMarginRegulation"};
 
@@ -135,12 +146,12 @@ void ExtDDI2::setToJobTicketForKey(std::string_view key) {
     if (!is(caps.pdeDuplexPrintingUIType(), 1)) value = caps.defValueForKey(key);
   } else if (key == "KLVQOutputType") {
     if (!zepPrintSettings_->mediaSupply().isNull()) {
-      value = Number(caps.isCurrentMediaSupplyRollSupported()      ? 2
+      value = Number(caps.isCurrentMediaSupplyRollSupported()       ? 2
                      : caps.isCurrentMediaSupplyCutPaperSupported() ? 1
                                                                     : 0);
     } else if (const Number supply = ddiIOTicket_->readVQPrintSettingsForKey("KLVQMediaSupply");
                !supply.isNull()) {
-      value = Number(caps.isCurrentMediaSupplyRollSupported(supply)      ? 2
+      value = Number(caps.isCurrentMediaSupplyRollSupported(supply)       ? 2
                      : caps.isCurrentMediaSupplyCutPaperSupported(supply) ? 1
                                                                           : 0);
     }
@@ -159,19 +170,42 @@ void ExtDDI2::setAllKeysToJobTicket() {
     if (supported) set(keys);
   };
   set({"KLVQPDEEnable", "KLVQCartridge", "KLVQMediaType", "KLVQMediaSupply",
-       ddiIOTicket_->properPrintModeKey(), "KLVQPrintQuality", "KLVQDitherPattern",
-       "KLVQGrayScale", "KLVQIntent2", "KLVQProfileID", "KLVQGamma2", "KLVQBalanceC",
-       "KLVQBalanceM", "KLVQBalanceY"});
+       ddiIOTicket_->properPrintModeKey(), "KLVQPrintQuality", "KLVQDitherPattern", "KLVQGrayScale",
+       "KLVQIntent2", "KLVQProfileID", "KLVQGamma2", "KLVQBalanceC", "KLVQBalanceM",
+       "KLVQBalanceY"});
   setWhen(caps.isBalanceKSupported(), {"KLVQBalanceK"});
-  set({"KLVQDensity", "KLVQPZIllustretch", "KLVQPZIllustretchLevel", "KLVQPZMonotone",
-       "KLVQMonotoneColor", "KLVQMSelectColor", "KLVQPZMonotoneDegree", "KLVQPZVividPosiProcess",
-       "KLVQDCNoiseReduction", "KLVQDCNoiseReductionLevel", "KLVQPZNoiseReduction",
-       "KLVQPZEdgeEnhancement", "KLVQPZAutoToneControl", "KLVQPZPhotoOptimizer2",
-       "KLVQThrougoutPage", "KLVQAmountOfExtension", "KLVQGrayScaleCheckBox",
-       "KLVQPQualitySlider", "KLVQHalfToneRadio", "KLVQMonotoneCheckBox",
-       "KLVQMediaSupplyMenuItem", "KLVQModelID", "KLVQMarginType", "KLVQPaperGapCommand",
-       "KLVQDiscTrayForm", "KLVQBanner", "KLVQDuplexPrinting", "KLVQStapleSide",
-       "KLVQStapleMargin", "KLVQDuplexPrintArea", "KLVQMediaSense", "KLVQAutoDuplexCheckBox"});
+  set({"KLVQDensity",
+       "KLVQPZIllustretch",
+       "KLVQPZIllustretchLevel",
+       "KLVQPZMonotone",
+       "KLVQMonotoneColor",
+       "KLVQMSelectColor",
+       "KLVQPZMonotoneDegree",
+       "KLVQPZVividPosiProcess",
+       "KLVQDCNoiseReduction",
+       "KLVQDCNoiseReductionLevel",
+       "KLVQPZNoiseReduction",
+       "KLVQPZEdgeEnhancement",
+       "KLVQPZAutoToneControl",
+       "KLVQPZPhotoOptimizer2",
+       "KLVQThrougoutPage",
+       "KLVQAmountOfExtension",
+       "KLVQGrayScaleCheckBox",
+       "KLVQPQualitySlider",
+       "KLVQHalfToneRadio",
+       "KLVQMonotoneCheckBox",
+       "KLVQMediaSupplyMenuItem",
+       "KLVQModelID",
+       "KLVQMarginType",
+       "KLVQPaperGapCommand",
+       "KLVQDiscTrayForm",
+       "KLVQBanner",
+       "KLVQDuplexPrinting",
+       "KLVQStapleSide",
+       "KLVQStapleMargin",
+       "KLVQDuplexPrintArea",
+       "KLVQMediaSense",
+       "KLVQAutoDuplexCheckBox"});
   setWhen(caps.isBlackAdjustmentSupported(), {"KLVQMonochromeTone"});
   setWhen(caps.isContrastSupported(), {"KLVQContrast"});
   set({"KLVQThreeDPrint", "KLVQTableFormatType", "KLVQMediaGroup", "KLVQDuplexSurface",
@@ -181,17 +215,15 @@ void ExtDDI2::setAllKeysToJobTicket() {
   set({"KLVQChartPrintMode", "KLVQCOAppSettingEnable", "KLVQLoyalCustomerPrintMode",
        "KLVQClearCoatArea", "KLVQClearInkMode", "KLVQClearCustomMode", "KLVQClearPatternType",
        "KLVQClearPatternSize", "KLVQClearFormInvert", "KLVQClearFormApplyMode",
-       "kKLVQPaperSizeSettingForExtDDI", "kKLVQUpperOrLowerCassetteGuide",
-       "KLVQMonochromeXAxis", "KLVQMonochromeYAxis", "KLVQMonochromeType",
-       "kKLVQMonochromeAdjustment", "KLVQBrightness"});
+       "kKLVQPaperSizeSettingForExtDDI", "kKLVQUpperOrLowerCassetteGuide", "KLVQMonochromeXAxis",
+       "KLVQMonochromeYAxis", "KLVQMonochromeType", "kKLVQMonochromeAdjustment", "KLVQBrightness"});
   setWhen(caps.isCancelMarginRegulationSupported(),
           {"KLVQCancelMarginRegulation", "KLVQCancelMgnRegChkBox"});
   setWhen(caps.isDisablePDEMarginAlertSupported(), {"KLVQDisablePDEMarginAlert"});
   setWhen(caps.isAutomaticCuttingSupported(), {"KLVQAutomaticCutting"});
   setWhen(caps.isNoSpacesTopBtmSupported(), {"KLVQNoSpacesTopBtm", "KLVQNoSpacesTopBtmChkBox"});
   setWhen(caps.isPrintCenteredSupported(), {"KLVQPrintCentered", "KLVQPrintCenteredChkBox"});
-  setWhen(caps.isRotatePage90DegSupported(),
-          {"KLVQRotatePage90Deg", "KLVQRotatePage90DegChkBox"});
+  setWhen(caps.isRotatePage90DegSupported(), {"KLVQRotatePage90Deg", "KLVQRotatePage90DegChkBox"});
   setWhen(caps.isBannerPrintingSupported(), {"KLVQBannerPrinting", "KLVQBannerPrintingChkBox"});
   setWhen(caps.isFitRollPaperWidthSupported(), {"KLVQFitRollPaperWidth"});
   setWhen(caps.isRollPaperWidthSupported(), {"KLVQRollPaperWidth"});
@@ -259,7 +291,8 @@ void ExtDDI2::setValuesToZEPPrintSettings() {
     settings.setDuplexPrinting(caps.defValueForKey("KLVQDuplexPrinting"));
   } else {
     settings.setDuplexPrinting(ddiIOTicket_->readVQPrintSettingsForKey("KLVQDuplexPrinting"));
-    settings.setAutoDupPrintChkBox(ddiIOTicket_->readVQPrintSettingsForKey("KLVQAutoDuplexCheckBox"));
+    settings.setAutoDupPrintChkBox(
+        ddiIOTicket_->readVQPrintSettingsForKey("KLVQAutoDuplexCheckBox"));
   }
   for (const auto& field : kMovedFields) {
     (settings.*field.set)(ddiIOTicket_->readVQPrintSettingsForKey(field.key));
@@ -415,8 +448,8 @@ void ExtDDI2::setValuesToJobTicketAfterValidate() {
   if (is(settings.marginType(), optionhub::kMarginTypeBorderless)) {
     const Number amount = ticket.readVQPrintSettingsForKey("KLVQAmountOfExtension");
     if (!amount.isNull()) {
-      const Number factor = caps.borderlessFactor(ticket.paperName().value_or(""),
-                                                  printmodel::shortValue(amount));
+      const Number factor =
+          caps.borderlessFactor(ticket.paperName().value_or(""), printmodel::shortValue(amount));
       if (!factor.isNull()) ticket.writeNonVQ_CupsBorderlessScalingFactor(factor);
     }
   } else {
@@ -448,19 +481,32 @@ void ExtDDI2::cleanZEPPrintSettings() {
   if (zepPrintSettings_ == nullptr) return;
   ZEPPrintSettings_ddi2& s = *zepPrintSettings_;
   const Number none;
-  for (auto set : {&ZEPPrintSettings2::setCartridge, &ZEPPrintSettings2::setGrayScale,
-                   &ZEPPrintSettings2::setMediaType, &ZEPPrintSettings2::setMarginType,
-                   &ZEPPrintSettings2::setPrintQuality, &ZEPPrintSettings2::setHalftone,
-                   &ZEPPrintSettings2::setMediaSupply, &ZEPPrintSettings2::setVQPaperSize,
-                   &ZEPPrintSettings2::setDuplexPrinting, &ZEPPrintSettings2::setBanner,
-                   &ZEPPrintSettings2::setSpecialMode, &ZEPPrintSettings2::setDuplexSurface,
-                   &ZEPPrintSettings2::setDataDirection, &ZEPPrintSettings2::setAutoDupPrintChkBox,
-                   &ZEPPrintSettings2::setGrayScaleChkBox, &ZEPPrintSettings2::setPaperGapCommand,
-                   &ZEPPrintSettings2::setClearCoatArea, &ZEPPrintSettings2::setClearInkMode,
-                   &ZEPPrintSettings2::setSysDuplex, &ZEPPrintSettings2::setCancelMarginReg,
-                   &ZEPPrintSettings2::setCancelMarginRegChkBox, &ZEPPrintSettings2::setFitRoll,
-                   &ZEPPrintSettings2::setRollWidth, &ZEPPrintSettings2::setOutputType,
-                   &ZEPPrintSettings2::setAutoCut, &ZEPPrintSettings2::setBannerPrinting,
+  for (auto set : {&ZEPPrintSettings2::setCartridge,
+                   &ZEPPrintSettings2::setGrayScale,
+                   &ZEPPrintSettings2::setMediaType,
+                   &ZEPPrintSettings2::setMarginType,
+                   &ZEPPrintSettings2::setPrintQuality,
+                   &ZEPPrintSettings2::setHalftone,
+                   &ZEPPrintSettings2::setMediaSupply,
+                   &ZEPPrintSettings2::setVQPaperSize,
+                   &ZEPPrintSettings2::setDuplexPrinting,
+                   &ZEPPrintSettings2::setBanner,
+                   &ZEPPrintSettings2::setSpecialMode,
+                   &ZEPPrintSettings2::setDuplexSurface,
+                   &ZEPPrintSettings2::setDataDirection,
+                   &ZEPPrintSettings2::setAutoDupPrintChkBox,
+                   &ZEPPrintSettings2::setGrayScaleChkBox,
+                   &ZEPPrintSettings2::setPaperGapCommand,
+                   &ZEPPrintSettings2::setClearCoatArea,
+                   &ZEPPrintSettings2::setClearInkMode,
+                   &ZEPPrintSettings2::setSysDuplex,
+                   &ZEPPrintSettings2::setCancelMarginReg,
+                   &ZEPPrintSettings2::setCancelMarginRegChkBox,
+                   &ZEPPrintSettings2::setFitRoll,
+                   &ZEPPrintSettings2::setRollWidth,
+                   &ZEPPrintSettings2::setOutputType,
+                   &ZEPPrintSettings2::setAutoCut,
+                   &ZEPPrintSettings2::setBannerPrinting,
                    &ZEPPrintSettings2::setBannerPrintingChkBox}) {
     (s.*set)(none);  // print purpose keeps its value
   }
@@ -514,10 +560,10 @@ void ExtDDI2::updateZEPPrintSettings() {
       caps.validatePrintSettingsWithUpdatedID(5, is(type, 1) ? 2 : 1)) {
     setValuesToJobTicketAfterValidate();
   }
-  for (std::string_view key : {"KLVQCancelMarginRegulation", "KLVQCancelMgnRegChkBox",
-                               "KLVQFitRollPaperWidth", "KLVQRollPaperWidth",
-                               "KLVQAutomaticCutting", "KLVQBannerPrinting",
-                               "KLVQBannerPrintingChkBox"}) {
+  for (std::string_view key :
+       {"KLVQCancelMarginRegulation", "KLVQCancelMgnRegChkBox", "KLVQFitRollPaperWidth",
+        "KLVQRollPaperWidth", "KLVQAutomaticCutting", "KLVQBannerPrinting",
+        "KLVQBannerPrintingChkBox"}) {
     const Number value = ticket.readVQPrintSettingsForKey(key);
     if (value.isNull()) continue;
     for (const auto& field : kOptionalFields) {
@@ -529,7 +575,8 @@ void ExtDDI2::updateZEPPrintSettings() {
 bool ExtDDI2::paperSize(double* width, double* height) const {
   const Number& size = zepPrintSettings_->vqPaperSize();
   if (size.isNull() || width == nullptr || height == nullptr) return false;
-  if (size.intValue() == optionhub::kCustomPaperSizeID || size.intValue() == optionhub::kRollCustomPaperSizeID) {
+  if (size.intValue() == optionhub::kCustomPaperSizeID ||
+      size.intValue() == optionhub::kRollCustomPaperSizeID) {
     std::string id, name;
     double w = 0, h = 0;
     if (!ddiIOTicket_->paperInfoForUserCustom(&id, &name, &w, &h)) return false;

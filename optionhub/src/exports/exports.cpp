@@ -1,8 +1,9 @@
 // The six exported functions of Optionhub2 (optionhub/QKDeviceMode.h), the
 // only symbols the library exports.
+#include "shared/exports.h"
+
 #include "exports/controller.h"
 #include "optionhub/QKDeviceMode.h"
-#include "shared/exports.h"
 
 using Exports = optionhub::DeviceModeExports<OptionhubController2>;
 

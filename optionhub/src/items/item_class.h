@@ -9,8 +9,8 @@
 #include "shared/item_base.h"
 #include "ticket/io_ticket.h"
 
-class ExtDDIItemClass2
-    : public optionhub::ItemBase<ZEPPrintCapabilities_ddi2, OptionhubCupsIOTicket2, ZEPExtPaperSize2> {
+class ExtDDIItemClass2 : public optionhub::ItemBase<ZEPPrintCapabilities_ddi2,
+                                                    OptionhubCupsIOTicket2, ZEPExtPaperSize2> {
  protected:
   // The settings object the capability model validates (items read and
   // change the current settings through it); null without one.

@@ -54,19 +54,19 @@ void Item_CUSTOMPAPERSIZE2::OnSetItem(const platform::Value&, StatusToken* error
   const double g0 = (*guaranteed)[0].doubleValue(), g1 = (*guaranteed)[1].doubleValue();
   const double g2 = (*guaranteed)[2].doubleValue(), g3 = (*guaranteed)[3].doubleValue();
   PMRect margins{0, 0, 0, 0};
-  const bool borderlessRoll = zepPrintCapabilities->isOutputTypeRollSupported() &&
-                              settings() != nullptr &&
-                              settings()->marginType().intValue() == optionhub::kMarginTypeBorderless;
+  const bool borderlessRoll =
+      zepPrintCapabilities->isOutputTypeRollSupported() && settings() != nullptr &&
+      settings()->marginType().intValue() == optionhub::kMarginTypeBorderless;
   if (!borderlessRoll) {
     margins = PMRect{optionhub2::toPoint(g1), optionhub2::toPoint(g0),
                      optionhub2::toPoint(static_cast<double>(height) - g1 - g3),
                      optionhub2::toPoint(static_cast<double>(width) - g0 - g2)};
   }
-  if (!ddiIOTicket->updatePageFormatForUserCustom(
-          userDefPaperInfo->customPaperID().value_or(""),
-          userDefPaperInfo->customDispName().value_or(""),
-          optionhub2::toPoint(static_cast<double>(width)),
-          optionhub2::toPoint(static_cast<double>(height)), margins)) {
+  if (!ddiIOTicket->updatePageFormatForUserCustom(userDefPaperInfo->customPaperID().value_or(""),
+                                                  userDefPaperInfo->customDispName().value_or(""),
+                                                  optionhub2::toPoint(static_cast<double>(width)),
+                                                  optionhub2::toPoint(static_cast<double>(height)),
+                                                  margins)) {
     *error = optionhub::token(optionhub::kRetBadParameter);
   }
 }

@@ -35,7 +35,8 @@ void Item_EDGETOEDGE2::OnSetItem(const platform::Value& value, StatusToken* erro
   const Number wanted = ddiIOTicket->tblConvertDDIToTicket(kMarginTypeKey, value);
   bool isAllowed = false;
   if (allowed) {
-    for (const auto& entry : *allowed) isAllowed = isAllowed || entry.intValue() == wanted.intValue();
+    for (const auto& entry : *allowed)
+      isAllowed = isAllowed || entry.intValue() == wanted.intValue();
   }
   if (!isAllowed || settings() == nullptr) {
     *error = optionhub::token(optionhub::kRetNotAvailable);
@@ -50,9 +51,8 @@ void Item_EDGETOEDGE2::OnSetItem(const platform::Value& value, StatusToken* erro
     settings()->setMediaSupply(zepPrintCapabilities->defValueForKey("KLVQMediaSupply"));
   }
   const Number changeSettingType = zepPrintCapabilities->changeSettingType();
-  if (changeSettingType.isNull() ||
-      !zepPrintCapabilities->validatePrintSettingsWithUpdatedID(
-          5, changeSettingType.intValue() == 1 ? 2 : 1)) {
+  if (changeSettingType.isNull() || !zepPrintCapabilities->validatePrintSettingsWithUpdatedID(
+                                        5, changeSettingType.intValue() == 1 ? 2 : 1)) {
     *error = optionhub::token(optionhub::kRetNotAvailable);
     return;
   }

@@ -13,9 +13,7 @@ constexpr std::int64_t kCustomPrintMode = 5;
 
 namespace optionhub2 {
 
-std::int64_t toMetric(double points) {
-  return static_cast<std::int64_t>(points * 2540) / 72;
-}
+std::int64_t toMetric(double points) { return static_cast<std::int64_t>(points * 2540) / 72; }
 
 double toPoint(double hundredthsOfMillimetre) { return hundredthsOfMillimetre * 72 / 2540.0; }
 
@@ -49,8 +47,8 @@ optionhub::ItemAnswer<ZEPExtPaperSize2> Item_MEDIATYPE2::OnGetItem(StatusToken*)
 
 void Item_MEDIATYPE2::OnSetItem(const platform::Value& value, StatusToken* error) {
   const auto allowed = zepPrintCapabilities->capabilityValuesForKey(kMediaTypeKey);
-  const auto wanted =
-      static_cast<std::uint32_t>(ddiIOTicket->tblConvertDDIToTicket(kMediaTypeKey, value).intValue());
+  const auto wanted = static_cast<std::uint32_t>(
+      ddiIOTicket->tblConvertDDIToTicket(kMediaTypeKey, value).intValue());
   // Only a value of the allowed list that differs from the current medium
   // changes anything; the current medium again succeeds with no cascade.
   bool found = false;

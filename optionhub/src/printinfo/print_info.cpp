@@ -27,8 +27,7 @@ std::optional<std::string> OptionhubPrintInfo_LSfw2::optionLocalizedNameForKey(
 std::optional<std::string> OptionhubPrintInfo_LSfw2::choiceLocalizedNameForKey(
     std::string_view key, const Number& value) const {
   if (value.isNull()) return std::nullopt;
-  return texts_.choiceName(key, optionhub::textLookupNumber(ppd(), key, value), ppd(),
-                           printerID());
+  return texts_.choiceName(key, optionhub::textLookupNumber(ppd(), key, value), ppd(), printerID());
 }
 
 printmodel::StringList OptionhubPrintInfo_LSfw2::choiceLocalizedNamesForKey(

@@ -37,7 +37,8 @@ class StartRequest {
   // Runs the request on the pair's value area; answers the status token.
   StatusToken extDDIFuncStart(void* pItem,
                               DeliveredPaper<typename Item::PaperType>& deliveredPaper) {
-    if (itemObj_ == nullptr || funcID_ == QDM_FUNC_SETITEM || funcID_ > QDM_FUNC_ENUMITEMNAMESUNICODE) {
+    if (itemObj_ == nullptr || funcID_ == QDM_FUNC_SETITEM ||
+        funcID_ > QDM_FUNC_ENUMITEMNAMESUNICODE) {
       return token(kRetNotSupported);
     }
     try {

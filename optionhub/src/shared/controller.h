@@ -30,12 +30,12 @@ class DeviceModeController {
     return extDDI && extDDI->extDDIDeviceModeIsSupportedEx(platform::Value(appType));
   }
   std::uint32_t zepDeviceMode(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
-    return extDDI ? extDDI->extDDIDeviceMode(funcID, itemID, pItem) 
-                   : static_cast<std::uint32_t>(QDM_RET_NOTAVAILABLE);
+    return extDDI ? extDDI->extDDIDeviceMode(funcID, itemID, pItem)
+                  : static_cast<std::uint32_t>(QDM_RET_NOTAVAILABLE);
   }
   std::uint32_t zepDeviceModeMac(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
-    return extDDI ? extDDI->extDDIDeviceModeMac(funcID, itemID, pItem) 
-                   : static_cast<std::uint32_t>(QDM_RET_NOTAVAILABLE);
+    return extDDI ? extDDI->extDDIDeviceModeMac(funcID, itemID, pItem)
+                  : static_cast<std::uint32_t>(QDM_RET_NOTAVAILABLE);
   }
   // Writes the flag into the job's own print settings.
   std::int32_t zepDeviceModeEnablePDE(std::uint32_t flag) {
@@ -43,8 +43,8 @@ class DeviceModeController {
   }
   // The same, and also into other print settings when given.
   std::int32_t zepDeviceModeEnablePDE(PMPrintSettings otherSettings, std::uint32_t flag) {
-    return extDDI ? extDDI->extDDIDeviceModeEnablePDE(otherSettings, flag) 
-                   : static_cast<std::uint32_t>(QDM_RET_NOTAVAILABLE);
+    return extDDI ? extDDI->extDDIDeviceModeEnablePDE(otherSettings, flag)
+                  : static_cast<std::uint32_t>(QDM_RET_NOTAVAILABLE);
   }
 
   Engine* engine() const { return extDDI.get(); }

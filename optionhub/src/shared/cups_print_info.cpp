@@ -4,13 +4,13 @@
 
 #include <limits>
 
+#include "decimal_text.h"
+#include "option_keys.h"
+#include "paper_names.h"
 #include "platform/printing/papers.h"
 #include "printercore/media_ids.h"
 #include "printercore/model.h"
 #include "printercore/paper.h"
-#include "decimal_text.h"
-#include "option_keys.h"
-#include "paper_names.h"
 #include "printmodel/ppd_readers.h"
 
 namespace optionhub {
@@ -18,7 +18,6 @@ namespace optionhub {
 namespace {
 
 using printmodel::Number;
-
 
 Number booleanChoice(std::string_view text) {
   if (text == "True") return Number(2);
@@ -223,15 +222,16 @@ Number CupsPrintInfoCommon::profileIDWithName(std::optional<std::string_view> na
   if (option == nullptr || !name) return {};
   for (int i = 0; i < option->num_choices; ++i) {
     const auto text = printmodel::utf8Text(option->choices[i].text);
-    if (text && *text == *name) return choiceNumberForKey("KLVQProfileID", option->choices[i].choice, true);
+    if (text && *text == *name)
+      return choiceNumberForKey("KLVQProfileID", option->choices[i].choice, true);
   }
   return {};
 }
 
 std::optional<std::string> CupsPrintInfoCommon::profilePathWithName(std::string_view name) const {
   if (ppd() == nullptr) return std::nullopt;
-  for (ppd_attr_t* attr = platform::ppd::findAttr(ppd(), "cupsICCProfile", nullptr); attr != nullptr;
-       attr = platform::ppd::findNextAttr(ppd(), "cupsICCProfile", nullptr)) {
+  for (ppd_attr_t* attr = platform::ppd::findAttr(ppd(), "cupsICCProfile", nullptr);
+       attr != nullptr; attr = platform::ppd::findNextAttr(ppd(), "cupsICCProfile", nullptr)) {
     const auto text = printmodel::utf8Text(attr->text);
     if (text && *text == name) return printmodel::mappedPPDPath(printmodel::utf8Text(attr->value));
   }

@@ -74,14 +74,16 @@ class CupsPrintInfoCommon : public ZEPPrintInfo2 {
   printmodel::Number pageToPaperScaleToFit() const override { return printmodel::Number(1); }
   printmodel::Number suggestedPaper() const override { return printmodel::Number(true); }
 
-  // The integer value of a PPD main keyword; none when absent.
+  // The integer value of a PPD main keyword; none when absent. (The base's
+  // form that takes a PPD stays visible beside it.)
+  using ZEPPrintInfo2::utilsValueSettingsWithPPD;
   printmodel::Number utilsValueSettingsWithPPD(std::string_view keyword) const;
   // The display texts of the named choices, after localizing the PPD
   // (missing choices skipped; none when nothing is found).
   std::optional<std::string> ppdOptionLocalizedNameForKey(std::string_view key,
                                                           std::string_view choice) const;
-  printmodel::StringList ppdOptionLocalizedNamesForKey(std::string_view key,
-                                                       const std::vector<std::string>& choices) const;
+  printmodel::StringList ppdOptionLocalizedNamesForKey(
+      std::string_view key, const std::vector<std::string>& choices) const;
   // The option's default choice as a number (see the header's rules).
   printmodel::Number ppdOptionDefChoiceForKey(std::string_view key) const;
   printmodel::StringList ppdOptionChoicesForKey(std::string_view key) const;

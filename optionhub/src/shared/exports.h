@@ -46,9 +46,9 @@ struct DeviceModeExports {
                                  std::uint32_t itemID, void* pItem) noexcept {
     try {
       bool refreshFailed = false;
-      Controller* controller = controllerForCall(
-          session, pageFormat != nullptr ? *pageFormat : nullptr,
-          printSettings != nullptr ? *printSettings : nullptr, &refreshFailed);
+      Controller* controller =
+          controllerForCall(session, pageFormat != nullptr ? *pageFormat : nullptr,
+                            printSettings != nullptr ? *printSettings : nullptr, &refreshFailed);
       if (refreshFailed) return kRefreshFailed;
       if (controller == nullptr) return QDM_RET_NOTAVAILABLE;
       const std::uint32_t status = mac ? controller->zepDeviceModeMac(funcID, itemID, pItem)

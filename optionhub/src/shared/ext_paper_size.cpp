@@ -9,8 +9,8 @@ std::string ExtPaperSize::description() const {
   const auto number = [](const platform::Value& v) {
     return v.isNull() ? std::string("(null)") : v.stringValue();
   };
-  return "{customPaperID = " + text(customPaperID_) + "; customDispName = " +
-         text(customDispName_) + "; customWidth = " + number(customWidth_) +
+  return "{customPaperID = " + text(customPaperID_) +
+         "; customDispName = " + text(customDispName_) + "; customWidth = " + number(customWidth_) +
          "; customHeight = " + number(customHeight_) + ";}";
 }
 

@@ -39,8 +39,9 @@ class FrameworkTexts {
   std::shared_ptr<const platform::Bundle> bundle_;
 };
 
-// The number of an option key in the framework's "KLVQPDETitle" table (the
-// device-mode libraries' 40-row table); none for other keys.
+// The number of an option key in the framework's "KLVQPDETitle" table, as
+// the device-mode libraries search it (its first 40 rows); none for other
+// keys.
 std::optional<std::int16_t> optionNameNumber(std::string_view key);
 
 }  // namespace optionhub

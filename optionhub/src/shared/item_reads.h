@@ -17,9 +17,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "item_constants.h"
 #include "optionhub/QKDeviceMode.h"
 #include "platform/core/value.h"
-#include "item_constants.h"
 #include "status_token.h"
 #include "value_delivery.h"
 

@@ -25,7 +25,7 @@ struct QDMConvValue {
 
 struct QDMConvTbl {
   std::string_view key;
-  std::int64_t itemID;  // -1: the key belongs to no item
+  std::int64_t itemID;                   // -1: the key belongs to no item
   std::span<const QDMConvValue> values;  // empty: values pass unchanged
 };
 

@@ -1,7 +1,6 @@
 // The job ticket's print options, page-format choices and conversions.
 #include "io_ticket.h"
 
-
 #include "conversion_table.h"
 #include "platform/printing/print_settings_values.h"
 #include "printercore/paper.h"
@@ -9,13 +8,12 @@
 #include "shared/option_keys.h"
 #include "shared/paper_names.h"
 
-using printmodel::Number;
 using optionhub::StatusToken;
+using printmodel::Number;
 
 namespace optionhub2 {
 
 namespace {
-
 
 // Which column of a conversion row a value is compared in or taken from.
 enum class Column { Ticket, DDI, Com };
@@ -125,8 +123,7 @@ void OptionhubCupsIOTicket2::writeNonVQ_PMSetDuplex(const Number& mode) {
 }
 
 bool OptionhubCupsIOTicket2::pageFormatPaperSize(double* width, double* height) const {
-  if (width == nullptr || height == nullptr || pageFormat() == nullptr ||
-      !pageFormat()->paper) {
+  if (width == nullptr || height == nullptr || pageFormat() == nullptr || !pageFormat()->paper) {
     return false;
   }
   *width = pageFormat()->paper->width;
@@ -183,7 +180,8 @@ void OptionhubCupsIOTicket2::updatePageFormatWithOutputType(const Number& paperS
   };
   const auto wanted = static_cast<std::int16_t>(paperSize.intValue());
   QKPaper record{};
-  const std::int16_t marginKind = outputType.intValue() == 1 ? kQKMarginCutSheet : kQKMarginStandard;
+  const std::int16_t marginKind =
+      outputType.intValue() == 1 ? kQKMarginCutSheet : kQKMarginStandard;
   if (QKPaperFindWithQKPaperSizeAndPaperNameTypeAndModelIDAndMargin(
           wanted, &record, marginKind, kQKPaperNameSecond,
           static_cast<std::int16_t>(modelID.intValue())) != 0 ||

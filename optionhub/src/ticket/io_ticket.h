@@ -69,10 +69,12 @@ class OptionhubCupsIOTicket2 final : public optionhub::CupsIOTicketCommon {
                                            const printmodel::Number& ticketValue) const;
   printmodel::Number tblConvertDDIToTicket(std::string_view key,
                                            const printmodel::Number& ddiValue) const;
-  printmodel::Number tblConvertDDIToCom(std::int64_t itemID, const printmodel::Number& ddiValue) const;
+  printmodel::Number tblConvertDDIToCom(std::int64_t itemID,
+                                        const printmodel::Number& ddiValue) const;
   printmodel::Number tblConvertComToTicket(std::string_view key,
                                            const printmodel::Number& comValue) const;
-  printmodel::Number tblConvertComToDDI(std::int64_t itemID, const printmodel::Number& comValue) const;
+  printmodel::Number tblConvertComToDDI(std::int64_t itemID,
+                                        const printmodel::Number& comValue) const;
 
  private:
   OptionhubCupsIOTicket2() = default;

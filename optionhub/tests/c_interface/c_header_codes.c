@@ -31,10 +31,10 @@ int cInterfaceFunctionsPresent(void) {
 
 /* The printing manager's codes as C sees them, in the header's order. */
 size_t cInterfaceStatusCodes(int32_t* codes, size_t capacity) {
-  const int32_t all[] = {kPMNoError,         kPMInvalidParameter,    kPMKeyNotFound,
-                         kPMGeneralError,    kPMInvalidPageFormat,   kPMValueOutOfRange,
-                         kPMInvalidPrintSession, kPMInvalidPrinter,  kPMDuplexNone,
-                         kPMDuplexNoTumble,  kPMDuplexTumble};
+  const int32_t all[] = {
+      kPMNoError,           kPMInvalidParameter, kPMKeyNotFound,         kPMGeneralError,
+      kPMInvalidPageFormat, kPMValueOutOfRange,  kPMInvalidPrintSession, kPMInvalidPrinter,
+      kPMDuplexNone,        kPMDuplexNoTumble,   kPMDuplexTumble};
   size_t n = sizeof all / sizeof all[0];
   for (size_t i = 0; i < n && i < capacity; ++i) codes[i] = all[i];
   return n;

@@ -22,20 +22,24 @@ namespace {
 TEST(CInterface, CodesAreThePlatformsOwn) {
   std::vector<int32_t> fromC(16);
   fromC.resize(cInterfaceStatusCodes(fromC.data(), fromC.size()));
-  const std::vector<int32_t> platform = {
-      platform::kPMNoError,        platform::kPMInvalidParameter,
-      platform::kPMKeyNotFound,    platform::kPMGeneralError,
-      platform::kPMInvalidPageFormat, platform::kPMValueOutOfRange,
-      platform::kPMInvalidPrintSession, platform::kPMInvalidPrinter,
-      platform::kPMDuplexNone,     platform::kPMDuplexNoTumble,
-      platform::kPMDuplexTumble};
+  const std::vector<int32_t> platform = {platform::kPMNoError,
+                                         platform::kPMInvalidParameter,
+                                         platform::kPMKeyNotFound,
+                                         platform::kPMGeneralError,
+                                         platform::kPMInvalidPageFormat,
+                                         platform::kPMValueOutOfRange,
+                                         platform::kPMInvalidPrintSession,
+                                         platform::kPMInvalidPrinter,
+                                         platform::kPMDuplexNone,
+                                         platform::kPMDuplexNoTumble,
+                                         platform::kPMDuplexTumble};
   EXPECT_EQ(fromC, platform);
   EXPECT_EQ(cInterfaceFunctionsPresent(), 1);
 }
 
 TEST(CInterface, LibraryExportsExactlyTheSixFunctions) {
-  const auto listed =
-      suitetest::runProcess({"nm", "-D", "--defined-only", "--format=just-symbols", OPTIONHUB2_LIBRARY});
+  const auto listed = suitetest::runProcess(
+      {"nm", "-D", "--defined-only", "--format=just-symbols", OPTIONHUB2_LIBRARY});
   ASSERT_EQ(listed.exitStatus, 0) << listed.err;
   std::vector<std::string> symbols;
   std::istringstream lines(listed.out);
@@ -43,10 +47,9 @@ TEST(CInterface, LibraryExportsExactlyTheSixFunctions) {
     if (!line.empty()) symbols.push_back(line);
   }
   std::sort(symbols.begin(), symbols.end());
-  EXPECT_EQ(symbols, (std::vector<std::string>{"QKDeviceMode", "QKDeviceModeEnablePDE",
-                                                "QKDeviceModeIsSupported",
-                                                "QKDeviceModeIsSupportedEx",
-                                                "QKDeviceModeMac", "QKDeviceModeTerminate"}));
+  EXPECT_EQ(symbols, (std::vector<std::string>{
+                         "QKDeviceMode", "QKDeviceModeEnablePDE", "QKDeviceModeIsSupported",
+                         "QKDeviceModeIsSupportedEx", "QKDeviceModeMac", "QKDeviceModeTerminate"}));
 }
 
 }  // namespace

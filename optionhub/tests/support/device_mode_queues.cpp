@@ -49,8 +49,9 @@ std::string withBorderlessA4(const std::string& ppd) {
   text.insert(end,
               "*PageSize A4.FullBleed/A4 (Borderless): \"<</PageSize[595.28 841.89]/ImagingBBox "
               "null>>setpagedevice\"\n");
-  text += "*ImageableArea A4.FullBleed/A4 (Borderless): \"0 0 595.28 841.89\"\n"
-          "*PaperDimension A4.FullBleed/A4 (Borderless): \"595.28 841.89\"\n";
+  text +=
+      "*ImageableArea A4.FullBleed/A4 (Borderless): \"0 0 595.28 841.89\"\n"
+      "*PaperDimension A4.FullBleed/A4 (Borderless): \"595.28 841.89\"\n";
   return text;
 }
 
@@ -69,14 +70,13 @@ Job::~Job() {
 
 std::optional<std::string> Job::setting(const std::string& key) const {
   std::size_t length = 0;
-  if (PMPrintSettingsCopyValueText(settings, key.c_str(), nullptr, 0, &length) ==
-      kPMKeyNotFound) {
+  if (PMPrintSettingsCopyValueText(settings, key.c_str(), nullptr, 0, &length) == kPMKeyNotFound) {
     return std::nullopt;
   }
   std::vector<char> buffer(length + 1);
-  EXPECT_EQ(PMPrintSettingsCopyValueText(settings, key.c_str(), buffer.data(), buffer.size(),
-                                         nullptr),
-            kPMNoError);
+  EXPECT_EQ(
+      PMPrintSettingsCopyValueText(settings, key.c_str(), buffer.data(), buffer.size(), nullptr),
+      kPMNoError);
   return std::string(buffer.data());
 }
 
@@ -129,8 +129,9 @@ std::string DeviceModeTest::queuePPD(const std::string& modelName,
   // PDF jobs go to the capture filter; the tool's filters are not installed.
   changed.lines.emplace("cupsFilter", std::nullopt);
   changed.lines.emplace("cupsFilter2", std::nullopt);
-  changed.append += std::string("*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 ") +
-                    suitetest::kOptionsCaptureFilter + "\"\n";
+  changed.append +=
+      std::string("*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 ") +
+      suitetest::kOptionsCaptureFilter + "\"\n";
   return printmodeltest::applyPPDVariant(toolPPD(modelName), changed);
 }
 

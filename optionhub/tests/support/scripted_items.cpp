@@ -22,7 +22,8 @@ void useScriptedItems(const std::map<std::uint64_t, std::shared_ptr<ExtDDIItemCl
   optionhub2::setItemTableMakersForTesting(
       {[items] {
          optionhub2::MainItemTable table;
-         for (const auto& [id, item] : items) table.emplace(id, optionhub2::MainItemEntry{item, {}});
+         for (const auto& [id, item] : items)
+           table.emplace(id, optionhub2::MainItemEntry{item, {}});
          return table;
        },
        [] { return optionhub2::MacItemTable{}; }});

@@ -13,7 +13,6 @@ namespace {
 bool isLength(double value) { return std::isfinite(value) && value > 0; }
 bool isMargin(double value) { return std::isfinite(value) && value >= 0; }
 
-
 // The paper as the page format lays it: turned in landscape.
 PMPaper orientedPaper(const PageFormat& pageFormat) {
   PMPaper paper = *pageFormat.paper;
@@ -207,7 +206,8 @@ PMStatus PMPageFormatCreateWithDataRepresentation(const Data& data,
       std::swap(paper.width, paper.height);
     }
     paper.margins = m;
-    if (!PMPaperHasPrintableArea(paper.width, paper.height, paper.margins)) return kPMInvalidParameter;
+    if (!PMPaperHasPrintableArea(paper.width, paper.height, paper.margins))
+      return kPMInvalidParameter;
     made->paper = std::move(paper);
   }
   *pageFormat = std::move(made);

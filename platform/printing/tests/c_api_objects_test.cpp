@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-
 #include <string>
 #include <vector>
 
@@ -55,8 +54,8 @@ TEST(CApiObjects, FileURLsPercentEncodeTheirPath) {
     EXPECT_STREQ(PMFileURLGetPath(url), c.path);
     PMRelease(url);
   }
-  for (std::string_view refused : {std::string_view("relative/path"), std::string_view(""),
-                                   std::string_view("/a\0b", 4)}) {
+  for (std::string_view refused :
+       {std::string_view("relative/path"), std::string_view(""), std::string_view("/a\0b", 4)}) {
     EXPECT_EQ(platform::PMFileURLCreateWithPath(refused), nullptr);
   }
 }

@@ -24,6 +24,7 @@
 #include "platform/printing/dialog_host.h"
 #include "printercore/ppd.h"
 #include "printmodel/number.h"
+#include "printmodel/option_titles.h"
 #include "printmodel/print_info_base.h"
 #include "printmodel/ticket_converter.h"
 
@@ -119,7 +120,4 @@ namespace printmodel {
 // The profile type of a colour model: the integer value from its fourth
 // character on ("RGB16" -> 16); 0 for a missing or shorter name.
 std::int16_t profileTypeOfColorModel(const std::optional<std::string>& colorModel);
-// The title number of an option keyword in the framework's "KLVQPDETitle"
-// table; nullopt for keywords outside the table.
-std::optional<std::int16_t> optionTitleNumber(std::string_view keyword);
 }  // namespace printmodel

@@ -29,7 +29,9 @@ void PMRelease(PMObject object) {
   if (object != nullptr) objectOf(object)->release();
 }
 
-const char* PMFileURLGetString(PMFileURL url) { return url != nullptr ? url->url.c_str() : nullptr; }
+const char* PMFileURLGetString(PMFileURL url) {
+  return url != nullptr ? url->url.c_str() : nullptr;
+}
 
 const char* PMFileURLGetPath(PMFileURL url) { return url != nullptr ? url->path.c_str() : nullptr; }
 

@@ -90,8 +90,8 @@ PMStatus PMPrintSettingsSetValueText(PMPrintSettings printSettings, const char* 
   return platform::PMPrintSettingsSetValue(*printSettings->settings, key, stored);
 }
 
-PMStatus PMPrintSettingsCopyValueText(PMPrintSettings printSettings, const char* key,
-                                      char* buffer, size_t size, size_t* length) {
+PMStatus PMPrintSettingsCopyValueText(PMPrintSettings printSettings, const char* key, char* buffer,
+                                      size_t size, size_t* length) {
   if (printSettings == nullptr || key == nullptr) return kPMInvalidParameter;
   platform::Value value;
   const PMStatus status = platform::PMPrintSettingsGetValue(*printSettings->settings, key, &value);

@@ -74,8 +74,7 @@ PMStatus PMSessionDefaultPageFormat(PrintSession& session,
   return kPMNoError;
 }
 
-PMStatus PMSessionValidatePageFormat(PrintSession& session, PageFormat& pageFormat,
-                                     bool* changed) {
+PMStatus PMSessionValidatePageFormat(PrintSession& session, PageFormat& pageFormat, bool* changed) {
   if (changed == nullptr) return kPMInvalidParameter;
   if (session.currentPrinter() == nullptr) return kPMInvalidPrintSession;
   ppd_file_t* ppd = session.openCurrentPrinterPPD();

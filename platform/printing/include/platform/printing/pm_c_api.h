@@ -28,24 +28,24 @@ extern "C" {
 #endif
 
 #ifdef __cplusplus
-}  /* extern "C" */
+} /* extern "C" */
 /* C++ code has these codes as the platform's own constants; the same names
  * at global scope refer to them, so code that also uses the platform
  * namespace sees one constant, not two. */
 #include "platform/printing/pm_status.h"
 #include "platform/printing/print_settings_values.h"
-using platform::PMStatus;
-using platform::kPMNoError;
-using platform::kPMInvalidParameter;
-using platform::kPMKeyNotFound;
-using platform::kPMGeneralError;
-using platform::kPMInvalidPageFormat;
-using platform::kPMValueOutOfRange;
-using platform::kPMInvalidPrintSession;
-using platform::kPMInvalidPrinter;
 using platform::kPMDuplexNone;
 using platform::kPMDuplexNoTumble;
 using platform::kPMDuplexTumble;
+using platform::kPMGeneralError;
+using platform::kPMInvalidPageFormat;
+using platform::kPMInvalidParameter;
+using platform::kPMInvalidPrinter;
+using platform::kPMInvalidPrintSession;
+using platform::kPMKeyNotFound;
+using platform::kPMNoError;
+using platform::kPMValueOutOfRange;
+using platform::PMStatus;
 extern "C" {
 #else
 typedef int32_t PMStatus;
@@ -104,8 +104,8 @@ PMStatus PMCreatePrintSettings(PMPrintSettings* printSettings);
  * reads as its decimal text). A null value removes the key. */
 PMStatus PMPrintSettingsSetValueText(PMPrintSettings printSettings, const char* key,
                                      const char* value);
-PMStatus PMPrintSettingsCopyValueText(PMPrintSettings printSettings, const char* key,
-                                      char* buffer, size_t size, size_t* length);
+PMStatus PMPrintSettingsCopyValueText(PMPrintSettings printSettings, const char* key, char* buffer,
+                                      size_t size, size_t* length);
 /* Duplex mode (kPMDuplex...); PMGetDuplex answers kPMKeyNotFound while unset. */
 PMStatus PMSetDuplex(PMPrintSettings printSettings, uint32_t mode);
 PMStatus PMGetDuplex(PMPrintSettings printSettings, uint32_t* mode);
