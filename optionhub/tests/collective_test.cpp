@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/print_mode.h"
 #include "shared/ext_paper_size.h"
 #include "shared/item_base.h"
@@ -174,6 +175,21 @@ TEST(PrintMode, ThreePositionQualityMapsOfThePart) {
     EXPECT_EQ(optionhub2::printModeForQuality(c.positions, c.quality), c.mode)
         << c.positions[0] << "," << c.positions[1] << "," << c.positions[2] << " q" << c.quality;
   }
+}
+
+TEST(Units, PointsAndHundredthsOfAMillimetre) {
+  // trunc(points x 2540) / 72 in integers: 72 points are 2540; 1 point is
+  // 2540 / 72 = 35.27..., 35; 850.39 points are trunc(2159990.6) / 72 = 29999.
+  struct Case {
+    double points;
+    std::int64_t hundredths;
+  };
+  for (const Case c : {Case{72, 2540}, Case{1, 35}, Case{850.39, 29999}, Case{0, 0}}) {
+    EXPECT_EQ(ExtDDI2::ToMetric(c.points), c.hundredths) << c.points;
+  }
+  // Back in floating point: 100 x 72 / 2540 = 2.8346456692913384.
+  EXPECT_DOUBLE_EQ(ExtDDI2::ToPoint(100), 7200.0 / 2540.0);
+  EXPECT_DOUBLE_EQ(ExtDDI2::ToPoint(2540), 72.0);
 }
 
 }  // namespace

@@ -174,14 +174,20 @@ void ExtDDI2::followPageFormat(StatusToken* error) {
   }
 }
 
+std::int64_t ExtDDI2::ToMetric(double points) { return optionhub2::toMetric(points); }
+
+double ExtDDI2::ToPoint(double hundredthsOfMillimetre) {
+  return optionhub2::toPoint(hundredthsOfMillimetre);
+}
+
 void ExtDDI2::updatePageFormatForCustomPaperWithBorderlessInfo(bool isBorderless,
                                                                StatusToken* error) {
   const auto fail = [&] { *error = token(optionhub::kRetBadParameter); };
   double width = 0, height = 0;
   const auto paperID = ddiIOTicket_->pageFormatPaperID();
   if (!ddiIOTicket_->pageFormatPaperSize(&width, &height) || !paperID) return fail();
-  const std::int64_t w = optionhub2::toMetric(width);
-  const std::int64_t h = optionhub2::toMetric(height);
+  const std::int64_t w = ToMetric(width);
+  const std::int64_t h = ToMetric(height);
   // Left margin, top margin, printable width and length (0.01 mm).
   const auto guaranteed = zepPrintCapabilities_->guaranteedOnPaper(w, h);
   if (!guaranteed || guaranteed->size() < 4) return fail();
@@ -189,9 +195,8 @@ void ExtDDI2::updatePageFormatForCustomPaperWithBorderlessInfo(bool isBorderless
   const double a2 = (*guaranteed)[2].doubleValue(), a3 = (*guaranteed)[3].doubleValue();
   PMRect margins{0, 0, 0, 0};
   if (!isBorderless) {
-    margins = PMRect{optionhub2::toPoint(a1), optionhub2::toPoint(a0),
-                     optionhub2::toPoint(static_cast<double>(h) - a3 - a1),
-                     optionhub2::toPoint(static_cast<double>(w) - a2 - a0)};
+    margins = PMRect{ToPoint(a1), ToPoint(a0), ToPoint(static_cast<double>(h) - a3 - a1),
+                     ToPoint(static_cast<double>(w) - a2 - a0)};
   }
   if (!ddiIOTicket_->updatePageFormatForUserCustom(*paperID, *paperID, width, height, margins)) {
     fail();

@@ -55,6 +55,11 @@ class ExtDDI2 {
   std::uint32_t extDDIDeviceModeMac(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
 
   // --- the item tables and collective calls (what runCollective asks) ---------
+  // Builds and drops the two tables (built once at creation).
+  void allocMemItemObj() { itemObjDict_ = optionhub2::makeMainItemTableForEngine(); }
+  void allocMemItemObjMac() { itemObjDictMac_ = optionhub2::makeMacItemTableForEngine(); }
+  void deallocMemItemObj() { itemObjDict_.clear(); }
+  void deallocMemItemObjMac() { itemObjDictMac_.clear(); }
   bool hasMainTable() const { return !itemObjDict_.empty(); }
   bool isItemSupported(std::uint64_t itemID);
   std::shared_ptr<ExtDDIItemClass2> mainItem(std::uint64_t itemID) const;
@@ -86,6 +91,10 @@ class ExtDDI2 {
   std::int32_t createPrintMode2FromPrintQuality() const;
   void updatePageFormatForCustomPaperWithBorderlessInfo(bool isBorderless,
                                                         optionhub::StatusToken* error);
+  // Points to hundredths of a millimetre (trunc(x x 2540) / 72 in integers)
+  // and back (x x 72 / 2540.0).
+  static std::int64_t ToMetric(double points);
+  static double ToPoint(double hundredthsOfMillimetre);
 
   // The pieces, for tests and the collective code.
   const std::shared_ptr<OptionhubPrintInfo_LSfw2>& printInfo() const { return ddiPrintInfo_; }

@@ -23,8 +23,8 @@ std::unique_ptr<ExtDDI2> ExtDDI2::initWithPMPrintSession(PMPrintSession session,
     }
     engine->zepPrintingObj_ = ZEPPrintingObjects{session, pageFormat, printSettings};
     if (!engine->initAttributes()) return nullptr;
-    engine->itemObjDict_ = optionhub2::makeMainItemTableForEngine();
-    engine->itemObjDictMac_ = optionhub2::makeMacItemTableForEngine();
+    engine->allocMemItemObj();
+    engine->allocMemItemObjMac();
     return engine;
   } catch (...) {
     return nullptr;
@@ -34,8 +34,8 @@ std::unique_ptr<ExtDDI2> ExtDDI2::initWithPMPrintSession(PMPrintSession session,
 ExtDDI2::~ExtDDI2() {
   // The items and the capability model go before the printer information,
   // whose PPD the model's accessors were made for.
-  itemObjDict_.clear();
-  itemObjDictMac_.clear();
+  deallocMemItemObj();
+  deallocMemItemObjMac();
   cleanAttributes();
   zepPrintSettings_.reset();
   userDefPaperInfo_.reset();
