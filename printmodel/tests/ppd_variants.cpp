@@ -20,9 +20,8 @@ std::string pickOneOption(const std::string& key, std::initializer_list<int> cho
   return text + "*CloseUI: *" + key + "\n";
 }
 
-std::filesystem::path writePPDVariant(const std::filesystem::path& folder, const std::string& name,
-                                      const std::string& fixture, const PPDVariant& variant) {
-  std::istringstream in(suitetest::readTextFile(fixtureDirectory() / fixture));
+std::string applyPPDVariant(const std::string& text, const PPDVariant& variant) {
+  std::istringstream in(text);
   std::string out;
   std::map<std::string, bool> replaced;
   for (std::string line; std::getline(in, line);) {
@@ -43,8 +42,14 @@ std::filesystem::path writePPDVariant(const std::filesystem::path& folder, const
     if (replacement && !replaced[keyword]) out += "*" + keyword + *replacement + "\n";
   }
   out += variant.append;
+  return out;
+}
+
+std::filesystem::path writePPDVariant(const std::filesystem::path& folder, const std::string& name,
+                                      const std::string& fixture, const PPDVariant& variant) {
   const auto path = folder / name;
-  suitetest::writeTextFile(path, out);
+  suitetest::writeTextFile(
+      path, applyPPDVariant(suitetest::readTextFile(fixtureDirectory() / fixture), variant));
   return path;
 }
 

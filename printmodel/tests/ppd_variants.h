@@ -20,6 +20,9 @@ struct PPDVariant {
   std::string append;
 };
 
+// The variant of a PPD's text.
+std::string applyPPDVariant(const std::string& text, const PPDVariant& variant);
+
 // Writes the variant of fixture (a file name in fixtureDirectory) to
 // folder/name and returns its path.
 std::filesystem::path writePPDVariant(const std::filesystem::path& folder, const std::string& name,

@@ -1,0 +1,381 @@
+/*
+ * optionhub-sample: a program outside the suite that sets up a print job
+ * through the extended device-mode interface, as an application would.
+ *
+ * It uses nothing of the suite but the printing manager's C interface
+ * (platform/printing/pm_c_api.h) and the library, which it loads with
+ * dlopen: a session whose current printer is the queue, a page format of
+ * its default paper and print settings of its own; the six functions found
+ * with dlsym. Then, in this order: the support test (its answer printed;
+ * a refusal ends the program unless --force), the program's own print
+ * settings (--setting, --duplex), the items set (--set, --custom-paper, in
+ * the order given), the items listed (--list), the job printed (--print).
+ *
+ * Exit status: 0 done, 1 when a call fails (the call and its status are
+ * named) or the support test refuses, 2 for a usage error.
+ */
+#include <dlfcn.h>
+#include <errno.h>
+#include <stdbool.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "optionhub/QKDeviceMode.h"
+#include "platform/printing/pm_c_api.h"
+
+enum { kExitDone = 0, kExitFailed = 1, kExitUsage = 2 };
+enum { kMaxRequests = 64 };
+
+static const char kUsage[] =
+    "usage: optionhub-sample --queue NAME [--library PATH] [--force]\n"
+    "                        [--setting KEY=VALUE]... [--duplex 1|2|3]\n"
+    "                        [--set ID=VALUE]... [--custom-paper W H ID NAME]...\n"
+    "                        [--list ID...] [--print FILE] [--help]\n"
+    "\n"
+    "  --queue NAME          the CUPS queue the job is for\n"
+    "  --library PATH        the device-mode library (default: the installed\n"
+    "                        QKPrinter/Libraries/libOptionhub2.so)\n"
+    "  --force               go on when the support test refuses the printer\n"
+    "                        (the interface itself never enforces it)\n"
+    "  --setting KEY=VALUE   a print setting of the program's own, set first\n"
+    "  --duplex MODE         the duplex mode: 1 none, 2 long edge, 3 short edge\n"
+    "  --set ID=VALUE        sets item ID (function code 3) to VALUE\n"
+    "  --custom-paper W H ID NAME\n"
+    "                        sets the custom paper (item 119): width and height in\n"
+    "                        hundredths of a millimetre, paper identifier, name\n"
+    "  --list ID...          lists each item: size, count, value, values, names\n"
+    "  --print FILE          prints FILE with the job's print objects\n";
+
+/* One request of the command line, run in the order given. */
+typedef struct {
+  enum { kSetItem, kCustomPaper } kind;
+  uint32_t itemID;
+  int32_t value;
+  QDMCUSTOMPAPERINFO paper;
+} Request;
+
+typedef struct {
+  const char* queue;
+  const char* library;
+  bool force;
+  const char* settings[kMaxRequests];
+  int settingCount;
+  uint32_t duplex; /* 0: not given */
+  Request requests[kMaxRequests];
+  int requestCount;
+  uint32_t listed[kMaxRequests];
+  int listedCount;
+  const char* print;
+} Arguments;
+
+/* The six functions, found in the library. */
+typedef struct {
+  QKDeviceModeProc deviceMode;
+  QKDeviceModeProc deviceModeMac;
+  QKDeviceModeIsSupportedProc isSupported;
+  QKDeviceModeIsSupportedExProc isSupportedEx;
+  QKDeviceModeEnablePDEProc enablePDE;
+  QKDeviceModeTerminateProc terminate;
+} Interface;
+
+/* The job's print objects. */
+typedef struct {
+  PMPrintSession session;
+  PMPageFormat pageFormat;
+  PMPrintSettings settings;
+} Job;
+
+static int usage(const char* problem) {
+  if (problem != NULL) fprintf(stderr, "optionhub-sample: %s\n", problem);
+  fputs(kUsage, stderr);
+  return kExitUsage;
+}
+
+/* A whole decimal number in [min, max]. */
+static bool parseNumber(const char* text, long long min, long long max, long long* value) {
+  char* end = NULL;
+  errno = 0;
+  const long long parsed = strtoll(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || parsed < min || parsed > max) return false;
+  *value = parsed;
+  return true;
+}
+
+static int parseArguments(int argc, char** argv, Arguments* args) {
+  memset(args, 0, sizeof *args);
+  for (int i = 1; i < argc; ++i) {
+    const char* option = argv[i];
+    const int left = argc - i - 1;
+    long long number = 0;
+    if (strcmp(option, "--help") == 0) {
+      fputs(kUsage, stdout);
+      exit(kExitDone);
+    } else if (strcmp(option, "--queue") == 0 && left >= 1) {
+      args->queue = argv[++i];
+    } else if (strcmp(option, "--library") == 0 && left >= 1) {
+      args->library = argv[++i];
+    } else if (strcmp(option, "--force") == 0) {
+      args->force = true;
+    } else if (strcmp(option, "--setting") == 0 && left >= 1) {
+      if (args->settingCount == kMaxRequests || strchr(argv[i + 1], '=') == NULL) {
+        return usage("--setting wants KEY=VALUE");
+      }
+      args->settings[args->settingCount++] = argv[++i];
+    } else if (strcmp(option, "--duplex") == 0 && left >= 1) {
+      if (!parseNumber(argv[++i], 1, 3, &number)) return usage("--duplex wants 1, 2 or 3");
+      args->duplex = (uint32_t)number;
+    } else if (strcmp(option, "--set") == 0 && left >= 1) {
+      const char* text = argv[++i];
+      const char* equals = strchr(text, '=');
+      char id[16];
+      long long value = 0;
+      if (equals == NULL || (size_t)(equals - text) >= sizeof id ||
+          args->requestCount == kMaxRequests) {
+        return usage("--set wants ID=VALUE");
+      }
+      memcpy(id, text, (size_t)(equals - text));
+      id[equals - text] = '\0';
+      if (!parseNumber(id, 0, UINT32_MAX, &number) ||
+          !parseNumber(equals + 1, INT32_MIN, UINT32_MAX, &value)) {
+        return usage("--set wants ID=VALUE");
+      }
+      Request* request = &args->requests[args->requestCount++];
+      request->kind = kSetItem;
+      request->itemID = (uint32_t)number;
+      request->value = (int32_t)(uint32_t)value; /* item 4's media IDs are unsigned */
+    } else if (strcmp(option, "--custom-paper") == 0 && left >= 4) {
+      long long width = 0, height = 0;
+      if (!parseNumber(argv[i + 1], 1, UINT32_MAX, &width) ||
+          !parseNumber(argv[i + 2], 1, UINT32_MAX, &height) || args->requestCount == kMaxRequests) {
+        return usage("--custom-paper wants W H ID NAME");
+      }
+      Request* request = &args->requests[args->requestCount++];
+      request->kind = kCustomPaper;
+      request->itemID = QDM_ITEM_CUSTOMPAPERSIZE;
+      request->paper.width = (uint32_t)width;
+      request->paper.height = (uint32_t)height;
+      request->paper.paperID = argv[i + 3];
+      request->paper.displayName = argv[i + 4];
+      i += 4;
+    } else if (strcmp(option, "--list") == 0 && left >= 1) {
+      while (i + 1 < argc && strncmp(argv[i + 1], "--", 2) != 0) {
+        if (args->listedCount == kMaxRequests ||
+            !parseNumber(argv[i + 1], 0, UINT32_MAX, &number)) {
+          return usage("--list wants item identifiers");
+        }
+        args->listed[args->listedCount++] = (uint32_t)number;
+        ++i;
+      }
+    } else if (strcmp(option, "--print") == 0 && left >= 1) {
+      args->print = argv[++i];
+    } else {
+      return usage("unknown option or missing value");
+    }
+  }
+  if (args->queue == NULL) return usage("--queue is required");
+  return kExitDone;
+}
+
+static const char* statusName(int32_t status) {
+  switch (status) {
+    case QDM_RET_OK:
+      return "QDM_RET_OK";
+    case QDM_RET_NOTSUPPORTED:
+      return "QDM_RET_NOTSUPPORTED";
+    case QDM_RET_BADPARAMETER:
+      return "QDM_RET_BADPARAMETER";
+    case QDM_RET_NOTAVAILABLE:
+      return "QDM_RET_NOTAVAILABLE";
+    case -1:
+      return "refresh failed";
+    default:
+      return "unknown status";
+  }
+}
+
+/* A failed call: named with its status; the program ends with 1. */
+static int failed(const char* call, uint32_t itemID, int32_t status) {
+  fprintf(stderr, "optionhub-sample: %s of item %u answered %d (%s)\n", call, itemID, status,
+          statusName(status));
+  return kExitFailed;
+}
+
+static int pmFailed(const char* call, PMStatus status) {
+  fprintf(stderr, "optionhub-sample: %s answered %d\n", call, status);
+  return kExitFailed;
+}
+
+/* The library's default place: the install folder's QKPrinter/Libraries. */
+static const char* defaultLibrary(char* buffer, size_t size) {
+  const char* install = getenv("KELVO_INSTALL_DIR");
+  if (install == NULL || *install == '\0') install = "/usr/share/kelvo";
+  snprintf(buffer, size, "%s/QKPrinter/Libraries/libOptionhub2.so", install);
+  return buffer;
+}
+
+static bool loadInterface(const char* path, Interface* interface) {
+  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (library == NULL) {
+    fprintf(stderr, "optionhub-sample: cannot load %s: %s\n", path, dlerror());
+    return false;
+  }
+  /* The library stays loaded for the program's life, as its controller does. */
+  *(void**)&interface->deviceMode = dlsym(library, "QKDeviceMode");
+  *(void**)&interface->deviceModeMac = dlsym(library, "QKDeviceModeMac");
+  *(void**)&interface->isSupported = dlsym(library, "QKDeviceModeIsSupported");
+  *(void**)&interface->isSupportedEx = dlsym(library, "QKDeviceModeIsSupportedEx");
+  *(void**)&interface->enablePDE = dlsym(library, "QKDeviceModeEnablePDE");
+  *(void**)&interface->terminate = dlsym(library, "QKDeviceModeTerminate");
+  if (interface->deviceMode == NULL || interface->deviceModeMac == NULL ||
+      interface->isSupported == NULL || interface->isSupportedEx == NULL ||
+      interface->enablePDE == NULL || interface->terminate == NULL) {
+    fprintf(stderr, "optionhub-sample: %s lacks a device-mode function\n", path);
+    return false;
+  }
+  return true;
+}
+
+static int32_t call(const Interface* interface, Job* job, uint32_t funcID, uint32_t itemID,
+                    void* pItem) {
+  return interface->deviceMode(job->session, &job->pageFormat, &job->settings, funcID, itemID,
+                               pItem);
+}
+
+/* Lists one item: its size and count, then what get, enumerate and names
+ * answer (a status in brackets where the item does not answer). */
+static int listItem(const Interface* interface, Job* job, uint32_t itemID) {
+  int32_t size = 0, count = 0;
+  int32_t status = call(interface, job, QDM_FUNC_GETSIZE, itemID, &size);
+  if (status != QDM_RET_OK) return failed("get size", itemID, status);
+  status = call(interface, job, QDM_FUNC_GETCOUNT, itemID, &count);
+  if (status != QDM_RET_OK) return failed("get count", itemID, status);
+  printf("item %u: size %d, count %d\n", itemID, size, count);
+  /* Room for the largest value the item says it has, and a name per value. */
+  const size_t valueBytes = (size_t)(size > 8 ? size : 8) * (size_t)(count > 1 ? count : 1) * 2;
+  int32_t* values = calloc(1, valueBytes);
+  if (values == NULL) return failed("get", itemID, QDM_RET_BADPARAMETER);
+  status = call(interface, job, QDM_FUNC_GETITEM, itemID, values);
+  if (status == QDM_RET_OK && itemID == QDM_ITEM_CUSTOMPAPERSIZE) {
+    const QDMCUSTOMPAPERINFO* paper = (const QDMCUSTOMPAPERINFO*)values;
+    printf("  value: %s \"%s\" %u x %u\n", paper->paperID, paper->displayName, paper->width,
+           paper->height);
+  } else if (status == QDM_RET_OK && itemID == QDM_ITEM_MAGNIFYINGPOWER) {
+    double factor = 0;
+    memcpy(&factor, values, sizeof factor);
+    printf("  value: %g\n", factor);
+  } else if (status == QDM_RET_OK) {
+    printf("  value:");
+    for (int i = 0; i < size / 4 && i < 4; ++i) printf(" %d", values[i]);
+    printf("\n");
+  } else {
+    printf("  value: (%s)\n", statusName(status));
+  }
+  status = call(interface, job, QDM_FUNC_ENUMITEMS, itemID, values);
+  if (status == QDM_RET_OK) {
+    printf("  values:");
+    for (int i = 0; i < count; ++i) printf(" %d", values[i]);
+    printf("\n");
+  } else {
+    printf("  values: (%s)\n", statusName(status));
+  }
+  free(values);
+  PMStringArray names = NULL;
+  status = call(interface, job, QDM_FUNC_ENUMITEMNAMESARRAY, itemID, &names);
+  if (status == QDM_RET_OK) {
+    printf("  names:");
+    for (size_t i = 0; i < PMStringArrayGetCount(names); ++i) {
+      printf("%s \"%s\"", i == 0 ? "" : ",", PMStringArrayGetStringAtIndex(names, i));
+    }
+    printf("\n");
+    PMRelease(names);
+  } else {
+    printf("  names: (%s)\n", statusName(status));
+  }
+  return kExitDone;
+}
+
+static int applyOwnSettings(const Arguments* args, Job* job) {
+  for (int i = 0; i < args->settingCount; ++i) {
+    char key[256];
+    const char* equals = strchr(args->settings[i], '=');
+    const size_t length = (size_t)(equals - args->settings[i]);
+    if (length == 0 || length >= sizeof key) return usage("--setting wants KEY=VALUE");
+    memcpy(key, args->settings[i], length);
+    key[length] = '\0';
+    const PMStatus status = PMPrintSettingsSetValueText(job->settings, key, equals + 1);
+    if (status != kPMNoError) return pmFailed("PMPrintSettingsSetValueText", status);
+  }
+  if (args->duplex != 0) {
+    const PMStatus status = PMSetDuplex(job->settings, args->duplex);
+    if (status != kPMNoError) return pmFailed("PMSetDuplex", status);
+  }
+  return kExitDone;
+}
+
+static int run(const Arguments* args, const Interface* interface, Job* job) {
+  const bool supported = interface->isSupported(job->session, job->pageFormat, job->settings);
+  printf("supported: %s\n", supported ? "yes" : "no");
+  if (!supported && !args->force) {
+    fprintf(stderr,
+            "optionhub-sample: the printer does not support the interface (--force goes on)\n");
+    return kExitFailed;
+  }
+  int result = applyOwnSettings(args, job);
+  if (result != kExitDone) return result;
+  for (int i = 0; i < args->requestCount; ++i) {
+    Request request = args->requests[i];
+    void* value = request.kind == kCustomPaper ? (void*)&request.paper : (void*)&request.value;
+    const int32_t status = call(interface, job, QDM_FUNC_SETITEM, request.itemID, value);
+    if (status != QDM_RET_OK) return failed("set", request.itemID, status);
+  }
+  for (int i = 0; i < args->listedCount; ++i) {
+    result = listItem(interface, job, args->listed[i]);
+    if (result != kExitDone) return result;
+  }
+  char name[256] = "";
+  double width = 0, height = 0;
+  if (PMPageFormatCopyPaperName(job->pageFormat, name, sizeof name, NULL) == kPMNoError &&
+      PMPageFormatGetPaperSize(job->pageFormat, &width, &height) == kPMNoError) {
+    printf("paper: %s, %g x %g points\n", name, width, height);
+  }
+  if (args->print != NULL) {
+    int32_t jobID = 0;
+    const PMStatus status =
+        PMSessionSubmitDocument(job->session, job->settings, job->pageFormat, args->print,
+                                "application/octet-stream", &jobID);
+    if (status != kPMNoError) return pmFailed("PMSessionSubmitDocument", status);
+    printf("job: %d\n", jobID);
+  }
+  return kExitDone;
+}
+
+int main(int argc, char** argv) {
+  Arguments args;
+  int result = parseArguments(argc, argv, &args);
+  if (result != kExitDone) return result;
+  char library[4096];
+  Interface interface;
+  if (!loadInterface(args.library != NULL ? args.library : defaultLibrary(library, sizeof library),
+                     &interface)) {
+    return kExitFailed;
+  }
+  Job job = {NULL, NULL, NULL};
+  PMStatus status = PMCreateSession(&job.session);
+  if (status == kPMNoError) status = PMSessionSetCurrentPrinter(job.session, args.queue);
+  if (status != kPMNoError) {
+    fprintf(stderr, "optionhub-sample: no queue \"%s\" (status %d)\n", args.queue, status);
+    result = kExitFailed;
+  } else if ((status = PMSessionCreateDefaultPageFormat(job.session, &job.pageFormat)) !=
+                 kPMNoError ||
+             (status = PMCreatePrintSettings(&job.settings)) != kPMNoError) {
+    result = pmFailed("making the job's print objects", status);
+  } else {
+    result = run(&args, &interface, &job);
+  }
+  PMRelease(job.settings);
+  PMRelease(job.pageFormat);
+  PMRelease(job.session);
+  return result;
+}

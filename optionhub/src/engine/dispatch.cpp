@@ -1,0 +1,294 @@
+// The engine's main and Mac dispatch: gate, lookup, settings refresh, item
+// operation, value delivery, write-back, page-format follow-up after a set,
+// print mode, status number.
+#include <cstring>
+#include <exception>
+
+#include "engine/engine.h"
+#include "engine/print_mode.h"
+#include "items/built_items.h"
+#include "platform/core/text_encoding.h"
+
+using optionhub::StatusToken;
+using optionhub::token;
+using printmodel::Number;
+
+namespace {
+
+// A text of the caller's record that can be kept: present and UTF-8.
+bool isUsableText(const char* text) {
+  if (text == nullptr) return false;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
+  return platform::decodeText(std::span(bytes, std::strlen(text)), platform::TextEncoding::Utf8)
+      .ok();
+}
+
+std::int32_t readInt32(const void* pItem) {
+  std::int32_t value = 0;
+  std::memcpy(&value, pItem, sizeof value);
+  return value;
+}
+
+// How the dispatch ends an operation that raised: a token raised with it, a
+// known failure "bad parameter", and a token already recorded stands.
+void recordRaised(StatusToken& status, const StatusToken& raised) {
+  if (!status) status = raised;
+}
+
+}  // namespace
+
+bool ExtDDI2::isItemSupported(std::uint64_t itemID) {
+  const auto found = itemObjDict_.find(itemID);
+  if (found == itemObjDict_.end()) return false;
+  const auto& gate = found->second.gate;
+  return !gate || gate(optionhub2::GateContext{*zepPrintCapabilities_, *ddiPrintInfo_});
+}
+
+std::shared_ptr<ExtDDIItemClass2> ExtDDI2::mainItem(std::uint64_t itemID) const {
+  const auto found = itemObjDict_.find(itemID);
+  return found != itemObjDict_.end() ? found->second.item : nullptr;
+}
+
+void ExtDDI2::prepareItem(ExtDDIItemClass2& item) {
+  item.setPrintCapabilities(zepPrintCapabilities_);
+  item.setDDIIOTicket(ddiIOTicket_);
+}
+
+StatusToken ExtDDI2::collectiveItems(const QDMITEMCOLLECTIVE* record) {
+  return optionhub::runCollective<ExtDDIStart2>(*this, record);
+}
+
+std::uint32_t ExtDDI2::extDDIDeviceMode(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
+  StatusToken status;
+  std::exception_ptr unrecognised;
+  try {
+    status = runMainOperation(funcID, itemID, pItem);
+  } catch (const optionhub::RaisedStatusToken& raised) {
+    recordRaised(status, raised.token);
+  } catch (const std::exception&) {
+    recordRaised(status, token(optionhub::kRetBadParameter));
+  } catch (...) {
+    // A failure of a kind nobody here knows: the print mode is still
+    // written, then it passes on (the exported function answers 3).
+    unrecognised = std::current_exception();
+  }
+  writePrintModeFromQuality();
+  rememberedMarginType_ = {};
+  rememberedOutputType_ = {};
+  if (unrecognised) std::rethrow_exception(unrecognised);
+  return static_cast<std::uint32_t>(optionhub::statusOfToken(status));
+}
+
+StatusToken ExtDDI2::runMainOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
+  if (funcID == QDM_FUNC_COLLECTIVE) {
+    // No write-back follows a collective call.
+    StatusToken status = collectiveItems(static_cast<const QDMITEMCOLLECTIVE*>(pItem));
+    return status ? status : token(optionhub::kRetOK);
+  }
+  if (!isItemSupported(itemID)) return token(optionhub::kRetNotSupported);
+  const auto item = mainItem(itemID);
+  if (item == nullptr) return token(optionhub::kRetBadParameter);
+  if (optionhub::codeUsesValueArea(funcID) && pItem == nullptr) {
+    // Nothing to read from or write into: nothing is run. A set of the
+    // custom paper without a record still drops the engine's custom paper.
+    updateUserDefPaperInfo(nullptr, itemID);
+    return token(optionhub::kRetBadParameter);
+  }
+  prepareItem(*item);
+  updateZEPPrintSettings();
+  rememberedMarginType_ = zepPrintSettings_->marginType();
+  if (zepPrintCapabilities_->isOutputTypeRollSupported()) {
+    rememberedOutputType_ = zepPrintSettings_->outputType();
+  }
+  StatusToken status;
+  if (funcID == QDM_FUNC_SETITEM) {
+    status = runSet(*item, itemID, pItem);
+  } else {
+    status = optionhub::runItemRead(*item, funcID, itemID, pItem, deliveredPaper_);
+  }
+  if (!status) setValuesToJobTicketAfterValidate();
+  return status;
+}
+
+StatusToken ExtDDI2::runSet(ExtDDIItemClass2& item, std::uint32_t itemID, void* pItem) {
+  if (itemID == optionhub::kItemCustomPaperSize) {
+    deliveredPaper_.paper.reset();
+    if (!updateUserDefPaperInfo(pItem, itemID)) return token(optionhub::kRetBadParameter);
+    item.setUserDefPaperInfo(userDefPaperInfo_);
+  }
+  const std::int32_t raw = readInt32(pItem);
+  const Number value =
+      itemID == optionhub::kItemMediaType ? Number(static_cast<std::uint32_t>(raw)) : Number(raw);
+  StatusToken status;
+  item.OnSetItem(value, &status);
+  if (!status) followPageFormat(&status);
+  return status;
+}
+
+bool ExtDDI2::updateUserDefPaperInfo(const void* pItem, std::uint32_t itemID) {
+  if (itemID != optionhub::kItemCustomPaperSize) return false;
+  userDefPaperInfo_.reset();
+  if (pItem == nullptr) return false;
+  const auto* record = static_cast<const QDMCUSTOMPAPERINFO*>(pItem);
+  // A record the page format could not be made from is refused whole.
+  if (!isUsableText(record->paperID) || !isUsableText(record->displayName) || record->width == 0 ||
+      record->height == 0) {
+    return false;
+  }
+  auto paper = std::make_shared<ZEPExtPaperSize2>();
+  paper->setCustomPaperID(std::string(record->paperID));
+  paper->setCustomDispName(std::string(record->displayName));
+  paper->setCustomWidth(Number(record->width));
+  paper->setCustomHeight(Number(record->height));
+  userDefPaperInfo_ = std::move(paper);
+  return true;
+}
+
+void ExtDDI2::followPageFormat(StatusToken* error) {
+  const Number& margin = zepPrintSettings_->marginType();
+  const Number paperSize = zepPrintSettings_->vqPaperSize();
+  const bool customPaper =
+      !paperSize.isNull() && paperSize.intValue() == optionhub::kCustomPaperSizeID;
+  const auto differs = [](const Number& now, const Number& before) {
+    return now.isNull() || now.intValue() != before.intValue();
+  };
+  if (!rememberedMarginType_.isNull() && differs(margin, rememberedMarginType_)) {
+    const bool borderless = margin.intValue() == optionhub::kMarginTypeBorderless;
+    if (!customPaper) {
+      ddiIOTicket_->updatePageFormat(paperSize, borderless, error);
+    } else if (zepPrintCapabilities_->isOutputTypeRollSupported()) {
+      updatePageFormatForCustomPaperWithBorderlessInfo(borderless, error);
+    } else {
+      *error = token(optionhub::kRetBadParameter);
+    }
+    return;
+  }
+  const Number& outputType = zepPrintSettings_->outputType();
+  if (!rememberedOutputType_.isNull() && differs(outputType, rememberedOutputType_)) {
+    if (customPaper) {
+      updatePageFormatForCustomPaperWithBorderlessInfo(false, error);
+    } else {
+      ddiIOTicket_->updatePageFormatWithOutputType(paperSize, outputType, ddiPrintInfo_->modelID(),
+                                                   error);
+    }
+  }
+}
+
+std::int64_t ExtDDI2::ToMetric(double points) { return optionhub2::toMetric(points); }
+
+double ExtDDI2::ToPoint(double hundredthsOfMillimetre) {
+  return optionhub2::toPoint(hundredthsOfMillimetre);
+}
+
+void ExtDDI2::updatePageFormatForCustomPaperWithBorderlessInfo(bool isBorderless,
+                                                               StatusToken* error) {
+  const auto fail = [&] { *error = token(optionhub::kRetBadParameter); };
+  double width = 0, height = 0;
+  const auto paperID = ddiIOTicket_->pageFormatPaperID();
+  if (!ddiIOTicket_->pageFormatPaperSize(&width, &height) || !paperID) return fail();
+  const std::int64_t w = ToMetric(width);
+  const std::int64_t h = ToMetric(height);
+  // Left margin, top margin, printable width and length (0.01 mm).
+  const auto guaranteed = zepPrintCapabilities_->guaranteedOnPaper(w, h);
+  if (!guaranteed || guaranteed->size() < 4) return fail();
+  const double a0 = (*guaranteed)[0].doubleValue(), a1 = (*guaranteed)[1].doubleValue();
+  const double a2 = (*guaranteed)[2].doubleValue(), a3 = (*guaranteed)[3].doubleValue();
+  PMRect margins{0, 0, 0, 0};
+  if (!isBorderless) {
+    margins = PMRect{ToPoint(a1), ToPoint(a0), ToPoint(static_cast<double>(h) - a3 - a1),
+                     ToPoint(static_cast<double>(w) - a2 - a0)};
+  }
+  if (!ddiIOTicket_->updatePageFormatForUserCustom(*paperID, *paperID, width, height, margins)) {
+    fail();
+  }
+}
+
+namespace optionhub2 {
+
+std::int32_t printModeForQuality(const std::array<std::int64_t, 3>& positions,
+                                 std::int64_t quality) {
+  const std::int64_t t2 = positions[1], t3 = positions[2];
+  const bool present[3] = {positions[0] != kNoPrintMode, t2 != kNoPrintMode, t3 != kNoPrintMode};
+  const int n = present[0] + present[1] + present[2];
+  if (n == 1) return present[0] ? 1 : present[1] ? 2 : 3;
+  if (n == 3) return quality >= t3 ? 3 : quality >= t2 ? 2 : 1;
+  if (n == 2) {
+    if (present[2]) return quality >= t3 ? 3 : present[1] ? 2 : 1;
+    return quality < t2 ? 1 : 2;  // t3 missing: t2 is the last present
+  }
+  return 0;
+}
+
+}  // namespace optionhub2
+
+std::int32_t ExtDDI2::createPrintMode2FromPrintQuality() const {
+  const auto map = zepPrintCapabilities_->threeMapPrintQuality();
+  const auto& settings = zepPrintCapabilities_->printSettings();
+  if (map.size() != 3 || settings == nullptr || settings->printQuality().isNull()) return 0;
+  return optionhub2::printModeForQuality({map[0].intValue(), map[1].intValue(), map[2].intValue()},
+                                         settings->printQuality().intValue());
+}
+
+void ExtDDI2::writePrintModeFromQuality() {
+  if (zepPrintCapabilities_->isPrintMode2CustomSupported()) return;
+  const std::int32_t mode = createPrintMode2FromPrintQuality();
+  if (mode != 0)
+    ddiIOTicket_->writeVQPrintSettings(Number(mode), ddiIOTicket_->properPrintModeKey());
+}
+
+std::uint32_t ExtDDI2::extDDIDeviceModeMac(std::uint32_t funcID, std::uint32_t itemID,
+                                           void* pItem) {
+  StatusToken status;
+  try {
+    status = runMacOperation(funcID, itemID, pItem);
+  } catch (const optionhub::RaisedStatusToken& raised) {
+    recordRaised(status, raised.token);
+  } catch (const std::exception&) {
+    recordRaised(status, token(optionhub::kRetBadParameter));
+  }
+  return static_cast<std::uint32_t>(optionhub::statusOfToken(status));
+}
+
+StatusToken ExtDDI2::runMacOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
+  // No gate, no settings refresh, no write-back, no print mode, no
+  // page-format follow-up.
+  const auto found = itemObjDictMac_.find(itemID);
+  if (found == itemObjDictMac_.end() || found->second == nullptr) {
+    return token(optionhub::kRetBadParameter);
+  }
+  ExtDDIItemClass2& item = *found->second;
+  prepareItem(item);
+  if (optionhub::codeUsesValueArea(funcID) && pItem == nullptr) {
+    return token(optionhub::kRetBadParameter);
+  }
+  StatusToken status;
+  switch (funcID) {
+    case QDM_FUNC_GETITEM: {
+      // A token of the item, or no answer, is "not supported"; a number is
+      // stored, anything else stores nothing and succeeds.
+      const auto answer = item.OnGetItem(&status);
+      const auto* value = std::get_if<platform::Value>(&answer);
+      if (status || value == nullptr || value->isNull()) return token(optionhub::kRetNotSupported);
+      if (value->isNumber() || value->isBool()) optionhub::storeInt32(pItem, value->intValue());
+      return std::nullopt;
+    }
+    case QDM_FUNC_SETITEM:
+      item.OnSetItem(Number(readInt32(pItem)), &status);
+      return status;
+    case QDM_FUNC_ENUMITEMS: {
+      const platform::Value values = item.OnEnumItems(&status);
+      if (status) return status;
+      if (values.isNull()) return token(optionhub::kRetNotSupported);
+      return optionhub::storeUnsignedList(pItem, values);
+    }
+    case QDM_FUNC_GETSIZE:
+    case QDM_FUNC_GETCOUNT:
+    case QDM_FUNC_GETDEFAULT:
+    case QDM_FUNC_ENUMITEMNAMES:
+    case QDM_FUNC_ENUMITEMNAMESARRAY:
+    case QDM_FUNC_ENUMITEMNAMESUNICODE:
+      return optionhub::runItemRead(item, funcID, itemID, pItem, deliveredPaper_);
+    default:
+      return token(optionhub::kRetNotSupported);
+  }
+}

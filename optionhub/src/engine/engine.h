@@ -1,0 +1,148 @@
+// ExtDDI2: the device-mode engine behind the exported functions. It holds
+// the caller's print objects, builds the printer information, the job
+// ticket, the capability model and the settings object, keeps the two item
+// tables, and runs one function code on one item per call.
+//
+// Around every item operation it keeps three views of one job consistent:
+// the job ticket (the caller's print settings and page format, which is the
+// state that lasts between calls), the settings object (emptied and rebuilt
+// from the ticket before every operation) and the capability model with its
+// dependency cascade. The synchronisation steps are settings_sync.cpp; the
+// dispatch, the page-format follow-up after a set and the print-mode step
+// are dispatch.cpp; creation, the per-call refresh and the support tests are
+// lifecycle.cpp.
+//
+// One engine per process, made by the controller from the first call's
+// print objects and never released in practice. No threads and no locks:
+// calls come from one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "engine/ddi2_names.h"
+#include "items/item_tables.h"
+#include "printinfo/ext_paper_size.h"
+#include "printinfo/print_info.h"
+#include "shared/item_reads.h"
+#include "shared/status_token.h"
+#include "ticket/io_ticket.h"
+
+class ExtDDI2 {
+ public:
+  // The engine, or null when any piece cannot be made or synchronised (each
+  // print object may be null; a null session means no printer information,
+  // so no engine).
+  static std::unique_ptr<ExtDDI2> initWithPMPrintSession(PMPrintSession session,
+                                                         PMPageFormat pageFormat,
+                                                         PMPrintSettings printSettings);
+  ~ExtDDI2();
+  ExtDDI2(const ExtDDI2&) = delete;
+  ExtDDI2& operator=(const ExtDDI2&) = delete;
+
+  // --- per call ----------------------------------------------------------------
+  // Refreshes the engine from the stored print objects: 0, or 3 when the
+  // accessors cannot be rebuilt for the current printer's PPD.
+  std::int32_t extDDIUpdateFromPMPrintSession();
+  bool extDDIDeviceModeIsSupported();
+  bool extDDIDeviceModeIsSupportedEx(const platform::Value& appType);
+  // Writes KLVQPDEEnable = flag into the job's print settings (and into the
+  // other settings when given); 0, or 3 for a flag other than 0 and 1.
+  std::int32_t extDDIDeviceModeEnablePDE(PMPrintSettings otherSettings, std::uint32_t flag);
+  // The main and the Mac dispatch; the status number.
+  std::uint32_t extDDIDeviceMode(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
+  std::uint32_t extDDIDeviceModeMac(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
+
+  // --- the item tables and collective calls (what runCollective asks) ---------
+  // Builds and drops the two tables (built once at creation).
+  void allocMemItemObj() { itemObjDict_ = optionhub2::makeMainItemTableForEngine(); }
+  void allocMemItemObjMac() { itemObjDictMac_ = optionhub2::makeMacItemTableForEngine(); }
+  void deallocMemItemObj() { itemObjDict_.clear(); }
+  void deallocMemItemObjMac() { itemObjDictMac_.clear(); }
+  bool hasMainTable() const { return !itemObjDict_.empty(); }
+  bool isItemSupported(std::uint64_t itemID);
+  std::shared_ptr<ExtDDIItemClass2> mainItem(std::uint64_t itemID) const;
+  void prepareItem(ExtDDIItemClass2& item);
+  optionhub::DeliveredPaper<ZEPExtPaperSize2>& deliveredPaper() { return deliveredPaper_; }
+  optionhub::StatusToken collectiveItems(const QDMITEMCOLLECTIVE* record);
+
+  // --- settings synchronisation (settings_sync.cpp) -----------------------------
+  void setToJobTicketForKey(std::string_view key);
+  void setAllKeysToJobTicket();
+  void changeTicketValueByConnectionType();
+  void setValuesToZEPPrintSettings();
+  bool validateZEPPrintSettings();
+  void setValuesToJobTicketAfterValidate();
+  void cleanZEPPrintSettings();
+  void updateZEPPrintSettings();
+  printmodel::Number monochromeTypeWithXAxis(std::int16_t x, std::int16_t y) const;
+  // The settings' paper size in hundredths of a millimetre (a custom paper's
+  // from the page format, as doubles, unrounded); NO when it cannot be had.
+  bool paperSize(double* width, double* height) const;
+
+  // --- operations that serve the dispatch ----------------------------------------
+  void updateProperPrintModeKey();
+  // For item 119 only: drops the custom paper and, with a record, makes a
+  // new one from it (YES); NO for other items and a null record.
+  bool updateUserDefPaperInfo(const void* pItem, std::uint32_t itemID);
+  // The print mode (1 to 3, or 0 for none) of the three-position quality
+  // control for the settings' print quality.
+  std::int32_t createPrintMode2FromPrintQuality() const;
+  void updatePageFormatForCustomPaperWithBorderlessInfo(bool isBorderless,
+                                                        optionhub::StatusToken* error);
+  // Points to hundredths of a millimetre (trunc(x x 2540) / 72 in integers)
+  // and back (x x 72 / 2540.0).
+  static std::int64_t ToMetric(double points);
+  static double ToPoint(double hundredthsOfMillimetre);
+
+  // The pieces, for tests and the collective code.
+  const std::shared_ptr<OptionhubPrintInfo_LSfw2>& printInfo() const { return ddiPrintInfo_; }
+  const std::shared_ptr<OptionhubCupsIOTicket2>& ticket() const { return ddiIOTicket_; }
+  const std::shared_ptr<ZEPPrintCapabilities_ddi2>& capabilities() const {
+    return zepPrintCapabilities_;
+  }
+  const std::shared_ptr<ZEPPrintSettings_ddi2>& settings() const { return zepPrintSettings_; }
+  const std::shared_ptr<ZEPExtPaperSize2>& userDefPaperInfo() const { return userDefPaperInfo_; }
+
+ private:
+  ExtDDI2() = default;
+  bool initAttributes();
+  void cleanAttributes();
+  void synchronise(bool atCreation);
+  // Steps 2 to 8 of the main dispatch; the token.
+  optionhub::StatusToken runMainOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
+  optionhub::StatusToken runMacOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
+  // A set (code 3) and the page-format follow-up after it.
+  optionhub::StatusToken runSet(ExtDDIItemClass2& item, std::uint32_t itemID, void* pItem);
+  void followPageFormat(optionhub::StatusToken* error);
+  // Step 9: the print mode derived from the print quality.
+  void writePrintModeFromQuality();
+  // Whether the ticket's paper and the settings' margin type disagree, and
+  // the margin type that fixes them (settings_sync.cpp).
+  std::optional<std::int16_t> marginTypeForPageFormat() const;
+  void writeBlackAdjustment();
+  void writeRollChecks();
+  void resetMonochromeKeys();
+
+  // The caller's print objects, each retained by the engine.
+  ZEPPrintingObjects zepPrintingObj_;
+  std::shared_ptr<OptionhubPrintInfo_LSfw2> ddiPrintInfo_;
+  std::shared_ptr<OptionhubCupsIOTicket2> ddiIOTicket_;
+  std::shared_ptr<ZEPPrintCapabilities_ddi2> zepPrintCapabilities_;
+  std::shared_ptr<ZEPPrintSettings_ddi2> zepPrintSettings_;
+  std::shared_ptr<ZEPExtPaperSize2> userDefPaperInfo_;
+  optionhub2::MainItemTable itemObjDict_;
+  optionhub2::MacItemTable itemObjDictMac_;
+  // The custom paper the last get of item 119 delivered: the caller's record
+  // points into it until the next get or set of item 119.
+  optionhub::DeliveredPaper<ZEPExtPaperSize2> deliveredPaper_;
+  // The printer information's PPD openings the accessors were built for, and
+  // whether that build worked: the refresh rebuilds them only when the PPD
+  // was reopened or the last build failed.
+  std::uint64_t accessorsBuiltFor_ = 0;
+  bool accessorsReady_ = false;
+  // Remembered by the dispatch before an operation (step 6).
+  printmodel::Number rememberedMarginType_;
+  printmodel::Number rememberedOutputType_;
+};

@@ -1,0 +1,101 @@
+// The items this library builds so far: the interface version (1), the
+// media type (4), borderless printing's margin type (21) and the custom
+// paper size with its limits (119 to 121). Each offers the operations named
+// in its file; every other operation reports "not supported".
+#pragma once
+
+#include "items/item_class.h"
+
+// Item 1: the interface's version, 0x10008 (1 in the high 16 bits, 8 in the
+// low 16 bits), on every printer.
+class Item_VERSION2 final : public ExtDDIItemClass2 {
+ public:
+  std::int64_t OnGetSize(optionhub::StatusToken* error) override;
+  std::int64_t OnGetCount(optionhub::StatusToken* error) override;
+  optionhub::ItemAnswer<ZEPExtPaperSize2> OnGetItem(optionhub::StatusToken* error) override;
+  void OnSetItem(const platform::Value& value, optionhub::StatusToken* error) override;
+  platform::Value OnEnumItems(optionhub::StatusToken* error) override;
+  platform::Value OnEnumItemNames(optionhub::StatusToken* error) override;
+  platform::Value OnGetDefault(optionhub::StatusToken* error) override;
+};
+
+// Item 4: the media type (32-bit media IDs) among those the current
+// settings allow, set through the capability cascade.
+class Item_MEDIATYPE2 final : public ExtDDIItemClass2 {
+ public:
+  std::int64_t OnGetSize(optionhub::StatusToken* error) override;
+  std::int64_t OnGetCount(optionhub::StatusToken* error) override;
+  optionhub::ItemAnswer<ZEPExtPaperSize2> OnGetItem(optionhub::StatusToken* error) override;
+  void OnSetItem(const platform::Value& value, optionhub::StatusToken* error) override;
+  platform::Value OnEnumItems(optionhub::StatusToken* error) override;
+  platform::Value OnEnumItemNames(optionhub::StatusToken* error) override;
+  platform::Value OnGetDefault(optionhub::StatusToken* error) override;
+};
+
+// Item 21: the margin type, 0 bordered or 1 borderless; the engine follows a
+// change with the page format.
+class Item_EDGETOEDGE2 final : public ExtDDIItemClass2 {
+ public:
+  std::int64_t OnGetSize(optionhub::StatusToken* error) override;
+  std::int64_t OnGetCount(optionhub::StatusToken* error) override;
+  optionhub::ItemAnswer<ZEPExtPaperSize2> OnGetItem(optionhub::StatusToken* error) override;
+  void OnSetItem(const platform::Value& value, optionhub::StatusToken* error) override;
+  platform::Value OnEnumItems(optionhub::StatusToken* error) override;
+  platform::Value OnEnumItemNames(optionhub::StatusToken* error) override;
+  platform::Value OnGetDefault(optionhub::StatusToken* error) override;
+};
+
+// Item 119: the page format's custom paper (QDMCUSTOMPAPERINFO); a set
+// makes a custom paper with the printer's guaranteed margins.
+class Item_CUSTOMPAPERSIZE2 final : public ExtDDIItemClass2 {
+ public:
+  std::int64_t OnGetSize(optionhub::StatusToken* error) override;
+  std::int64_t OnGetCount(optionhub::StatusToken* error) override;
+  optionhub::ItemAnswer<ZEPExtPaperSize2> OnGetItem(optionhub::StatusToken* error) override;
+  void OnSetItem(const platform::Value& value, optionhub::StatusToken* error) override;
+  platform::Value OnEnumItems(optionhub::StatusToken* error) override;
+  platform::Value OnEnumItemNames(optionhub::StatusToken* error) override;
+  platform::Value OnGetDefault(optionhub::StatusToken* error) override;
+};
+
+// Items 120 and 121: the smallest and largest custom size, [width, length]
+// in hundredths of a millimetre; get only.
+class CustomPaperSizeLimitItem : public ExtDDIItemClass2 {
+ public:
+  std::int64_t OnGetSize(optionhub::StatusToken* error) override;
+  std::int64_t OnGetCount(optionhub::StatusToken* error) override;
+  optionhub::ItemAnswer<ZEPExtPaperSize2> OnGetItem(optionhub::StatusToken* error) override;
+  void OnSetItem(const platform::Value& value, optionhub::StatusToken* error) override;
+  platform::Value OnEnumItems(optionhub::StatusToken* error) override;
+  platform::Value OnEnumItemNames(optionhub::StatusToken* error) override;
+  platform::Value OnGetDefault(optionhub::StatusToken* error) override;
+
+ protected:
+  CustomPaperSizeLimitItem(const char* widthKey, const char* lengthKey)
+      : widthKey_(widthKey), lengthKey_(lengthKey) {}
+
+ private:
+  const char* widthKey_;
+  const char* lengthKey_;
+};
+class Item_CUSTOMPAPERSIZE_MIN2 final : public CustomPaperSizeLimitItem {
+ public:
+  Item_CUSTOMPAPERSIZE_MIN2() : CustomPaperSizeLimitItem("MinCustomWidth", "MinCustomLength") {}
+};
+class Item_CUSTOMPAPERSIZE_MAX2 final : public CustomPaperSizeLimitItem {
+ public:
+  Item_CUSTOMPAPERSIZE_MAX2() : CustomPaperSizeLimitItem("MaxCustomWidth", "MaxCustomLength") {}
+};
+
+namespace optionhub2 {
+// Hundredths of a millimetre from points: trunc(points x 2540) / 72 in
+// integer division (72 points give 2540, 1 point 35).
+std::int64_t toMetric(double points);
+// Points from hundredths of a millimetre: value x 72 / 2540 in floating point.
+double toPoint(double hundredthsOfMillimetre);
+// Writes the quality slider and the print mode after a change of the media
+// type or the margin type, on printers with the custom print mode: the
+// slider from the settings' print quality, the mode the three-position
+// quality for the printer-setting media (16-bit ID 200), else 5 (custom).
+void writeCustomPrintMode(ZEPPrintCapabilities_ddi2& capabilities, OptionhubCupsIOTicket2& ticket);
+}  // namespace optionhub2
