@@ -35,7 +35,19 @@ std::shared_ptr<ZEPPrintCapabilities2> ZEPPrintCapabilities2::initWithZEPPrintIn
   std::shared_ptr<ZEPPrintCapabilities2> model(new ZEPPrintCapabilities2());
   model->zepPrintInfo_ = std::move(printInfo);
   model->makers_ = std::move(makers);
-  model->ppd_ = platform::ppd::open(ppdPath);
+  model->ownedPPD_ = platform::ppd::open(ppdPath);
+  model->ppd_ = model->ownedPPD_.get();
+  if (!model->makeAccessors()) return nullptr;
+  return model;
+}
+
+std::shared_ptr<ZEPPrintCapabilities2> ZEPPrintCapabilities2::initWithZEPPrintInfoAndOpenPPD(
+    std::shared_ptr<ZEPPrintInfo2> printInfo, ppd_file_t* ppd, AccessorMakers makers) {
+  if (printInfo == nullptr) return nullptr;
+  std::shared_ptr<ZEPPrintCapabilities2> model(new ZEPPrintCapabilities2());
+  model->zepPrintInfo_ = std::move(printInfo);
+  model->makers_ = std::move(makers);
+  model->ppd_ = ppd;  // remembered, never closed here
   if (!model->makeAccessors()) return nullptr;
   return model;
 }
@@ -50,9 +62,9 @@ bool ZEPPrintCapabilities2::makeAccessors() {
   // Both accessors read one opening of the PPD's media database; it closes
   // with the last of them.
   const accessors::SharedMediaDatabase database =
-      makers_.database ? makers_.database(ppd_.get()) : nullptr;
-  if (makers_.common) base_ = makers_.common(model, ppd_.get(), database);
-  if (makers_.header) popheaderbase_ = makers_.header(ppd_.get(), database);
+      makers_.database ? makers_.database(ppd_) : nullptr;
+  if (makers_.common) base_ = makers_.common(model, ppd_, database);
+  if (makers_.header) popheaderbase_ = makers_.header(ppd_, database);
   if (base_ == nullptr || popheaderbase_ == nullptr) return false;
   rval_ = base_->GetRVAL();
   lpqkPAPERSIZE_ = rval_.lpQKPAPERSIZE;
@@ -64,6 +76,15 @@ bool ZEPPrintCapabilities2::updateCommonAccessor(platform::ppd::File ppd) {
   // then the old PPD is closed as the new one takes its place.
   base_.reset();
   popheaderbase_.reset();
-  ppd_ = std::move(ppd);
+  ownedPPD_ = std::move(ppd);
+  ppd_ = ownedPPD_.get();
+  return makeAccessors();
+}
+
+bool ZEPPrintCapabilities2::updateCommonAccessor(ppd_file_t* ppdHeldElsewhere) {
+  base_.reset();
+  popheaderbase_.reset();
+  ownedPPD_.reset();
+  ppd_ = ppdHeldElsewhere;
   return makeAccessors();
 }

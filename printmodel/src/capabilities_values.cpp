@@ -137,14 +137,14 @@ Number ZEPPrintCapabilities2::lastAvailableValue(std::int16_t item) const {
 std::uint32_t ZEPPrintCapabilities2::convertMediaIDFrom16bitTo32bit(std::int16_t mediaID) const {
   ZEPMediaID2Record record{};
   record.mediaID16 = mediaID;
-  if (ZEPUtilsConvertMediaID2(ppd_.get(), &record, 1) == 0) return record.mediaID32;
+  if (ZEPUtilsConvertMediaID2(ppd_, &record, 1) == 0) return record.mediaID32;
   return static_cast<std::uint32_t>(static_cast<std::int32_t>(mediaID));
 }
 
 std::int16_t ZEPPrintCapabilities2::convertMediaIDFrom32bitTo16bit(std::uint32_t mediaID) const {
   ZEPMediaID2Record record{};
   record.mediaID32 = mediaID;
-  if (ZEPUtilsConvertMediaID2(ppd_.get(), &record, 0) == 0) return record.mediaID16;
+  if (ZEPUtilsConvertMediaID2(ppd_, &record, 0) == 0) return record.mediaID16;
   return static_cast<std::int16_t>(mediaID);
 }
 

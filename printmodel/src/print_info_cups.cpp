@@ -1,66 +1,21 @@
 // Printer information from the print dialog host and the queue's PPD.
 #include <cstdlib>
-#include <cstring>
-#include <span>
 
 #include "dialogshell/shell_helpers.h"
-#include "platform/core/paths.h"
-#include "platform/core/text_encoding.h"
 #include "printercore/media_ids.h"
 #include "printercore/model.h"
+#include "printmodel/ppd_readers.h"
 #include "printmodel/print_info.h"
 
 using printmodel::Number;
 
 namespace {
 
+using printmodel::asciiText;
+using printmodel::mappedPPDPath;
+using printmodel::utf8Text;
+
 constexpr int kMaxProfileIndexScan = 1023;
-
-std::optional<std::string> decoded(const char* text, platform::TextEncoding encoding) {
-  if (text == nullptr) return std::nullopt;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
-  auto result = platform::decodeText(std::span(bytes, std::strlen(text)), encoding);
-  if (!result.ok()) return std::nullopt;
-  return std::move(result).value();
-}
-
-std::optional<std::string> ascii(const char* text) {
-  return decoded(text, platform::TextEncoding::Ascii);
-}
-std::optional<std::string> utf8(const char* text) {
-  return decoded(text, platform::TextEncoding::Utf8);
-}
-
-// A path named by a PPD attribute, mapped from the original platform's
-// layout to this system's: the one place where PPD paths are mapped.
-std::optional<std::string> mappedPPDPath(const std::optional<std::string>& original) {
-  if (!original) return std::nullopt;
-  const std::filesystem::path mapped = platform::resolvePath(*original);
-  if (mapped.empty()) return std::nullopt;
-  return mapped.string();
-}
-
-ppd_option_t* findOption(ppd_file_t* ppd, std::string_view keyword) {
-  if (ppd == nullptr) return nullptr;
-  return platform::ppd::findOption(ppd, std::string(keyword).c_str());
-}
-
-printmodel::StringList choiceKeywords(ppd_file_t* ppd, std::string_view keyword) {
-  ppd_option_t* option = findOption(ppd, keyword);
-  if (option == nullptr) return std::nullopt;
-  std::vector<std::string> keywords;
-  for (int i = 0; i < option->num_choices; ++i) {
-    if (auto choice = ascii(option->choices[i].choice)) keywords.push_back(std::move(*choice));
-  }
-  if (keywords.empty()) return std::nullopt;
-  return keywords;
-}
-
-std::optional<std::string> defaultChoice(ppd_file_t* ppd, std::string_view keyword) {
-  ppd_option_t* option = findOption(ppd, keyword);
-  if (option == nullptr) return std::nullopt;
-  return ascii(option->defchoice);
-}
 
 }  // namespace
 
@@ -88,10 +43,7 @@ bool ZEPCupsPrintInfo2::readChangeInfo() {
 }
 
 std::optional<std::string> ZEPCupsPrintInfo2::attributeForKey(std::string_view keyword) const {
-  if (ppd() == nullptr) return std::nullopt;
-  ppd_attr_t* attr = platform::ppd::findAttr(ppd(), std::string(keyword).c_str(), nullptr);
-  if (attr == nullptr) return std::nullopt;
-  return ascii(attr->value != nullptr ? attr->value : "");
+  return printmodel::ppdAttributeValue(ppd(), keyword);
 }
 
 Number ZEPCupsPrintInfo2::integerAttribute(std::string_view keyword) const {
@@ -102,40 +54,28 @@ Number ZEPCupsPrintInfo2::integerAttribute(std::string_view keyword) const {
 
 std::optional<std::string> ZEPCupsPrintInfo2::optionLocalizedNameForKey(
     std::string_view key) const {
-  ppd_option_t* option = findOption(ppd(), key);
-  if (option == nullptr) return std::nullopt;
-  return utf8(option->text);
+  return printmodel::ppdOptionText(ppd(), key);
 }
 
 std::optional<std::string> ZEPCupsPrintInfo2::choiceLocalizedNameForKey(std::string_view key,
                                                                         const Number& value) const {
-  ppd_option_t* option = findOption(ppd(), key);
   const auto keyword = converter().choiceStringForKey(key, value);
-  if (option == nullptr || !keyword) return std::nullopt;
-  ppd_choice_t* choice = platform::ppd::findChoice(option, keyword->c_str());
-  if (choice == nullptr) return std::nullopt;
-  return utf8(choice->text);
+  if (!keyword) return std::nullopt;
+  return printmodel::ppdChoiceText(ppd(), key, *keyword);
 }
 
 printmodel::StringList ZEPCupsPrintInfo2::choiceLocalizedNamesForKey(std::string_view key) const {
-  ppd_option_t* option = findOption(ppd(), key);
-  if (option == nullptr) return std::nullopt;
-  std::vector<std::string> names;
-  for (int i = 0; i < option->num_choices; ++i) {
-    if (auto text = utf8(option->choices[i].text)) names.push_back(std::move(*text));
-  }
-  if (names.empty()) return std::nullopt;
-  return names;
+  return printmodel::ppdChoiceTexts(ppd(), key);
 }
 
 Number ZEPCupsPrintInfo2::defChoiceForKey(std::string_view key) const {
-  const auto choice = defaultChoice(ppd(), key);
+  const auto choice = printmodel::ppdDefaultChoice(ppd(), key);
   if (!choice) return {};
   return converter().choiceNumberForKey(key, *choice);
 }
 
 printmodel::NumberList ZEPCupsPrintInfo2::choicesForKey(std::string_view key) const {
-  const auto keywords = choiceKeywords(ppd(), key);
+  const auto keywords = printmodel::ppdChoiceKeywords(ppd(), key);
   if (!keywords) return std::nullopt;
   std::vector<Number> numbers;
   for (const auto& keyword : *keywords) {
@@ -156,7 +96,7 @@ Number ZEPCupsPrintInfo2::modelID() const {
 std::optional<std::string> ZEPCupsPrintInfo2::product() const { return attributeForKey("Product"); }
 
 std::optional<std::string> ZEPCupsPrintInfo2::nameTblPath() const {
-  return utf8(ppdAttrChangeInfo_.nameTblPath);
+  return utf8Text(ppdAttrChangeInfo_.nameTblPath);
 }
 
 Number ZEPCupsPrintInfo2::tableSwitchInfo() const {
@@ -212,18 +152,18 @@ printmodel::StringList ZEPCupsPrintInfo2::profilePaths() const {
     const std::string selector = *colorModel + "." + std::to_string(index) + ".";
     ppd_attr_t* attr = platform::ppd::findAttr(ppd(), "cupsICCProfile", selector.c_str());
     if (attr == nullptr) break;  // the first missing profile ends the scan
-    if (auto path = mappedPPDPath(utf8(attr->value))) paths.push_back(std::move(*path));
+    if (auto path = mappedPPDPath(utf8Text(attr->value))) paths.push_back(std::move(*path));
   }
   if (paths.empty()) return std::nullopt;
   return paths;
 }
 
 printmodel::StringList ZEPCupsPrintInfo2::paperNames() const {
-  return choiceKeywords(ppd(), "PageSize");
+  return printmodel::ppdChoiceKeywords(ppd(), "PageSize");
 }
 
 std::optional<std::string> ZEPCupsPrintInfo2::defPaperName() const {
-  return defaultChoice(ppd(), "PageSize");
+  return printmodel::ppdDefaultChoice(ppd(), "PageSize");
 }
 
 Number ZEPCupsPrintInfo2::db_profile_spec() const {
@@ -233,7 +173,7 @@ Number ZEPCupsPrintInfo2::db_profile_spec() const {
 Number ZEPCupsPrintInfo2::combinedDBModelID() const { return Number(ppdAttrChangeInfo_.tableID); }
 
 std::optional<std::string> ZEPCupsPrintInfo2::profileConvTableName() const {
-  return ascii(ppdAttrChangeInfo_.convName);
+  return asciiText(ppdAttrChangeInfo_.convName);
 }
 
 Number ZEPCupsPrintInfo2::helpBundleType() const { return integerAttribute("KLVQHelpType"); }
@@ -277,11 +217,11 @@ Number ZEPCupsPrintInfo2::popDBTime() const {
 }
 
 printmodel::StringList ZEPCupsPrintInfo2::duplexes() const {
-  return choiceKeywords(ppd(), "Duplex");
+  return printmodel::ppdChoiceKeywords(ppd(), "Duplex");
 }
 
 std::optional<std::string> ZEPCupsPrintInfo2::defDuplex() const {
-  return defaultChoice(ppd(), "Duplex");
+  return printmodel::ppdDefaultChoice(ppd(), "Duplex");
 }
 
 bool ZEPCupsPrintInfo2::isReportLevelsSupported() const {
@@ -322,5 +262,5 @@ Number ZEPCupsPrintInfo2::statusType() const { return integerAttribute("KLVQStat
 Number ZEPCupsPrintInfo2::xrmpType() const { return integerAttribute("KLVQNMMPType"); }
 
 std::optional<std::string> ZEPCupsPrintInfo2::defColorModel() const {
-  return defaultChoice(ppd(), "ColorModel");
+  return printmodel::ppdDefaultChoice(ppd(), "ColorModel");
 }

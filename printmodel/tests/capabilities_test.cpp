@@ -103,6 +103,39 @@ TEST_F(Capabilities, UpdatingTheAccessorTakesOwnershipOfTheNewPPD) {
   EXPECT_EQ(script_->accessorsAlive, 0);
 }
 
+// The device-mode libraries' construction: the PPD stays its holder's.
+// Releasing the model (or moving it to another PPD) closes nothing: the
+// holder's PPD is still read afterwards, and the sanitizers would report a
+// close of it (a double free at the holder's own close) or a leak.
+TEST_F(Capabilities, AModelOverAPPDHeldElsewhereLeavesItOpen) {
+  const auto path = ppd();
+  platform::ppd::File held = platform::ppd::open(path.c_str());
+  ASSERT_NE(held, nullptr);
+  auto host = platform::PrintDialogHost::openPPDFile(path);
+  ASSERT_TRUE(host.ok());
+  auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());
+  auto made = ZEPPrintCapabilities2::initWithZEPPrintInfoAndOpenPPD(info, held.get(), makers());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->ppd(), held.get());
+  EXPECT_EQ(askedWithPPD_, (std::vector<bool>{true}));
+
+  // From a PPD of its own to the held one and back: its own is closed once.
+  EXPECT_TRUE(made->updateCommonAccessor(platform::ppd::open(path.c_str())));
+  EXPECT_TRUE(made->updateCommonAccessor(held.get()));
+  EXPECT_EQ(made->ppd(), held.get());
+  EXPECT_EQ(script_->accessorsAlive, 1);
+  made.reset();
+  EXPECT_EQ(script_->accessorsAlive, 0);
+  EXPECT_NE(platform::ppd::findOption(held.get(), "KLVQMediaType"), nullptr)
+      << "the held PPD is still open and usable";
+
+  script_->givesPaperRecord = false;
+  EXPECT_EQ(ZEPPrintCapabilities2::initWithZEPPrintInfoAndOpenPPD(info, held.get(), makers()),
+            nullptr);
+  EXPECT_EQ(ZEPPrintCapabilities2::initWithZEPPrintInfoAndOpenPPD(nullptr, held.get(), makers()),
+            nullptr);
+}
+
 TEST_F(Capabilities, PPDDefaultsAndChoicesWithTheirFallbacks) {
   PPDVariant variant;
   variant.append =

@@ -13,14 +13,6 @@ namespace {
 bool isLength(double value) { return std::isfinite(value) && value > 0; }
 bool isMargin(double value) { return std::isfinite(value) && value >= 0; }
 
-// Finite positive sizes and margins that leave something printable.
-bool isPrintableSize(double width, double height, const PMRect& margins) {
-  if (!isLength(width) || !isLength(height)) return false;
-  for (double m : {margins.top, margins.left, margins.bottom, margins.right}) {
-    if (!isMargin(m)) return false;
-  }
-  return margins.left + margins.right < width && margins.top + margins.bottom < height;
-}
 
 // The paper as the page format lays it: turned in landscape.
 PMPaper orientedPaper(const PageFormat& pageFormat) {
@@ -78,11 +70,26 @@ PMStatus PMPaperCreateWithPPDPaperName(ppd_file_t* ppd, std::string_view ppdPape
 PMStatus PMPaperCreateCustom(const DialogPrinter& /*printer*/, std::string_view paperID,
                              std::string_view name, double width, double height,
                              const PMRect& margins, PMPaper* paper) {
-  if (paper == nullptr || paperID.empty() || !isPrintableSize(width, height, margins)) {
+  if (paper == nullptr || paperID.empty() || !PMPaperHasPrintableArea(width, height, margins)) {
     return kPMInvalidParameter;
   }
   *paper = PMPaper{std::string(paperID), std::string(name), "", width, height, margins};
   return kPMNoError;
+}
+
+bool PMPaperHasPrintableArea(double width, double height, const PMRect& margins) {
+  if (!isLength(width) || !isLength(height)) return false;
+  for (double m : {margins.top, margins.left, margins.bottom, margins.right}) {
+    if (!isMargin(m)) return false;
+  }
+  return margins.left + margins.right < width && margins.top + margins.bottom < height;
+}
+
+bool PMPaperEqual(const PMPaper& a, const PMPaper& b) {
+  return a.paperID == b.paperID && a.name == b.name && a.ppdPaperName == b.ppdPaperName &&
+         a.width == b.width && a.height == b.height && a.margins.top == b.margins.top &&
+         a.margins.left == b.margins.left && a.margins.bottom == b.margins.bottom &&
+         a.margins.right == b.margins.right;
 }
 
 PMStatus PMPaperGetPPDPaperName(const PMPaper& paper, std::string* ppdPaperName) {
@@ -200,7 +207,7 @@ PMStatus PMPageFormatCreateWithDataRepresentation(const Data& data,
       std::swap(paper.width, paper.height);
     }
     paper.margins = m;
-    if (!isPrintableSize(paper.width, paper.height, paper.margins)) return kPMInvalidParameter;
+    if (!PMPaperHasPrintableArea(paper.width, paper.height, paper.margins)) return kPMInvalidParameter;
     made->paper = std::move(paper);
   }
   *pageFormat = std::move(made);

@@ -17,6 +17,7 @@
 #include "platform/core/file_io.h"
 #include "platform/core/paths.h"
 #include "platform/printing/cups_ppd.h"
+#include "platform/printing/printer_ppd_copy.h"
 #include "platform/printing/printers.h"
 
 namespace platform {
@@ -56,32 +57,76 @@ Result<std::vector<std::uint8_t>> readFetched(const char* path) {
   return bytes;
 }
 
-}  // namespace
-
-Result<std::filesystem::path> copyPrinterPPDPath(std::string_view printerID) {
+// Where the private copy of a queue's PPD lives; made when missing.
+Result<std::filesystem::path> copyPathFor(std::string_view printerID) {
   using R = Result<std::filesystem::path>;
   if (!isValidPrinterID(printerID)) return R::failure("not a valid printer ID");
-
   const std::filesystem::path folder = userCacheDir() / "ppd";
   if (Status made = createDirectories(folder, 0700); !made) return R(made);
   const std::filesystem::path target = folder / (std::string(printerID) + ".ppd");
   if (!isWithinFolder(target, folder)) return R::failure("not a valid printer ID");
+  return target;
+}
 
-  const std::string name(printerID);
+enum class FetchOutcome { Written, NotModified };
+
+// Asks the scheduler for the queue's PPD; with *modified non-zero only when it
+// changed after that time. A changed (or first) PPD is written to target.
+Result<FetchOutcome> fetchInto(const std::string& printerID, time_t* modified,
+                               const std::filesystem::path& target) {
+  using R = Result<FetchOutcome>;
   FetchedFile fetched;  // empty: libcups makes a temporary file and names it here
-  time_t modified = 0;  // no copy of ours to compare with: always fetch
   const http_status_t status =
-      ppd::fetchPrinterPPD(name.c_str(), &modified, fetched.path, sizeof fetched.path);
-  if (status != HTTP_STATUS_OK) {
+      ppd::fetchPrinterPPD(printerID.c_str(), modified, fetched.path, sizeof fetched.path);
+  if (status == HTTP_STATUS_NOT_MODIFIED) {
     fetched.path[0] = '\0';  // libcups removed what it made
-    return R::failure("no PPD for printer \"" + name + "\" (HTTP status " +
+    return FetchOutcome::NotModified;
+  }
+  if (status != HTTP_STATUS_OK) {
+    fetched.path[0] = '\0';
+    return R::failure("no PPD for printer \"" + printerID + "\" (HTTP status " +
                       std::to_string(static_cast<int>(status)) + ")");
   }
   auto bytes = readFetched(fetched.path);
   if (!bytes.ok()) return R::failure(bytes.message());
-  if (bytes->empty()) return R::failure("empty PPD for printer \"" + name + "\"");
+  if (bytes->empty()) return R::failure("empty PPD for printer \"" + printerID + "\"");
   if (Status written = writeFileAtomically(target, *bytes, 0600); !written) return R(written);
+  return FetchOutcome::Written;
+}
+
+}  // namespace
+
+Result<std::filesystem::path> copyPrinterPPDPath(std::string_view printerID) {
+  auto target = copyPathFor(printerID);
+  if (!target.ok()) return target;
+  time_t modified = 0;  // no copy of ours to compare with: always fetch
+  auto fetched = fetchInto(std::string(printerID), &modified, *target);
+  if (!fetched.ok()) return Result<std::filesystem::path>(fetched.status());
   return target;
+}
+
+Result<PrinterPPDCopy::Copy> PrinterPPDCopy::refresh(std::string_view printerID) {
+  using R = Result<Copy>;
+  auto target = copyPathFor(printerID);
+  if (!target.ok()) return R(target.status());
+  const std::string name(printerID);
+  const bool haveCopy = name == printerID_ && !path_.empty();
+  // Asked "since the second before our copy's fetch began" (see the header):
+  // a change in the very second of that fetch is reported, not hidden.
+  time_t since = haveCopy ? fetchedAt_ - 1 : 0;
+  const time_t startedAt = std::time(nullptr);
+  auto fetched = fetchInto(name, &since, *target);
+  if (!fetched.ok()) {
+    printerID_.clear();
+    path_.clear();
+    return R(fetched.status());
+  }
+  if (*fetched == FetchOutcome::NotModified) return Copy{path_, generation_};
+  printerID_ = name;
+  path_ = *target;
+  fetchedAt_ = startedAt;
+  ++generation_;
+  return Copy{path_, generation_};
 }
 
 }  // namespace platform

@@ -53,9 +53,21 @@ class ZEPPrintCapabilities2 {
       std::shared_ptr<ZEPPrintInfo2> printInfo, const char* ppdPath,
       AccessorMakers makers = AccessorMakers::factories());
 
+  // The same over a PPD that stays its holder's (the device-mode printer
+  // information keeps it open): the model only remembers it, and releasing
+  // the model leaves it open and usable. The holder keeps it open while the
+  // model's accessors exist, and replaces it only together with a call of
+  // updateCommonAccessor.
+  static std::shared_ptr<ZEPPrintCapabilities2> initWithZEPPrintInfoAndOpenPPD(
+      std::shared_ptr<ZEPPrintInfo2> printInfo, ppd_file_t* ppd,
+      AccessorMakers makers = AccessorMakers::factories());
+
   // Replaces the PPD (the model owns it: the previous one is closed) and
   // both accessors; YES when both are made and the paper record exists.
   bool updateCommonAccessor(platform::ppd::File ppd);
+  // The same with a PPD held elsewhere (see initWithZEPPrintInfoAndOpenPPD);
+  // a PPD the model owned is closed once its accessors are gone.
+  bool updateCommonAccessor(ppd_file_t* ppdHeldElsewhere);
 
   void setPrintSettings(std::shared_ptr<ZEPPrintSettings2> settings) {
     printSettings_ = std::move(settings);
@@ -498,7 +510,7 @@ class ZEPPrintCapabilities2 {
   // The accessor's paper record and a copy of its RVAL record.
   tagQKPaperSize* lpqkPAPERSIZE() const { return lpqkPAPERSIZE_; }
   const tagRVAL& rval() const { return rval_; }
-  ppd_file_t* ppd() const { return ppd_.get(); }
+  ppd_file_t* ppd() const { return ppd_; }
   CommonAccessor* base() const { return base_.get(); }
 
   ZEPPrintCapabilities2(const ZEPPrintCapabilities2&) = delete;
@@ -547,8 +559,10 @@ class ZEPPrintCapabilities2 {
   mutable tagQKPaperSize* lpqkPAPERSIZE_ = nullptr;
   tagRVAL rval_{};
   AccessorMakers makers_;
-  // The PPD outlives the accessors made for it: members end in reverse order.
-  platform::ppd::File ppd_;
+  // The PPD the model works on: its own (ownedPPD_) or one held elsewhere.
+  // It outlives the accessors made for it: members end in reverse order.
+  platform::ppd::File ownedPPD_;
+  ppd_file_t* ppd_ = nullptr;
   std::unique_ptr<CommonAccessor> base_;
   std::unique_ptr<POPHeaderAccessorBase> popheaderbase_;
   CascadeObserver cascadeObserver_;

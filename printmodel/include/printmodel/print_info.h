@@ -1,10 +1,10 @@
-// Printer information: everything the capability model and the print ticket
-// learn about the queue, through one abstract class.
+// Printer information of the print dialog: everything the capability model
+// and the print ticket learn about the queue, through the abstract class
+// ZEPPrintInfo2 (print_info_base.h).
 //
-// ZEPPrintInfo2 answers nil (null, nullopt, NO) to every operation; concrete
-// classes override what they provide. ZEPCupsPrintInfo2 reads the print
-// dialog host (its open PPD, printer and print settings, on every call, never
-// cached); ZEPPrintInfo_LSfw2 takes option and choice names from the
+// ZEPCupsPrintInfo2 reads the print dialog host (its open PPD, printer and
+// print settings, on every call, never cached) through the shared PPD
+// readers (ppd_readers.h); ZEPPrintInfo_LSfw2 takes option and choice names from the
 // localized strings framework instead of the PPD's translations.
 //
 // Strings read from the PPD: keywords and attribute values must be ASCII,
@@ -24,72 +24,8 @@
 #include "platform/printing/dialog_host.h"
 #include "printercore/ppd.h"
 #include "printmodel/number.h"
+#include "printmodel/print_info_base.h"
 #include "printmodel/ticket_converter.h"
-
-class ZEPPrintInfo2 {
- public:
-  virtual ~ZEPPrintInfo2() = default;
-
-  // The 42 operations, in the order of the class's method list.
-  virtual void updatePrintInfo() {}
-  virtual std::optional<std::string> optionLocalizedNameForKey(std::string_view /*key*/) const {
-    return std::nullopt;
-  }
-  virtual std::optional<std::string> choiceLocalizedNameForKey(
-      std::string_view /*key*/, const printmodel::Number& /*value*/) const {
-    return std::nullopt;
-  }
-  virtual printmodel::StringList choiceLocalizedNamesForKey(std::string_view /*key*/) const {
-    return std::nullopt;
-  }
-  virtual std::optional<std::string> choiceLocalizedPaperSizeNameForKey(
-      std::string_view /*key*/, const printmodel::Number& /*value*/) const {
-    return std::nullopt;
-  }
-  virtual printmodel::Number defChoiceForKey(std::string_view /*key*/) const { return {}; }
-  virtual printmodel::NumberList choicesForKey(std::string_view /*key*/) const {
-    return std::nullopt;
-  }
-  virtual printmodel::Number modelID() const { return {}; }
-  virtual std::optional<std::string> product() const { return std::nullopt; }
-  virtual std::optional<std::string> nameTblPath() const { return std::nullopt; }
-  virtual printmodel::Number tableSwitchInfo() const { return {}; }
-  virtual printmodel::Number profileIDWithName(std::optional<std::string_view> /*name*/) const {
-    return {};
-  }
-  virtual std::optional<std::string> printerUtilityPath() const { return std::nullopt; }
-  virtual std::optional<std::string> deviceURI() const { return std::nullopt; }
-  virtual std::optional<std::string> queueName() const { return std::nullopt; }
-  virtual printmodel::StringList profilePaths() const { return std::nullopt; }
-  virtual std::optional<std::string> profilePathWithName(std::string_view /*name*/) const {
-    return std::nullopt;
-  }
-  virtual printmodel::StringList paperNames() const { return std::nullopt; }
-  virtual std::optional<std::string> defPaperName() const { return std::nullopt; }
-  virtual printmodel::StringList paperLocalizedNames() const { return std::nullopt; }
-  virtual printmodel::Number db_profile_spec() const { return {}; }
-  virtual printmodel::Number combinedDBModelID() const { return {}; }
-  virtual std::optional<std::string> profileConvTableName() const { return std::nullopt; }
-  virtual printmodel::Number helpBundleType() const { return {}; }
-  virtual std::optional<std::string> helpBundleURL() const { return std::nullopt; }
-  virtual printmodel::Number utilPrefType() const { return {}; }
-  virtual printmodel::Number ioCapability() const { return {}; }
-  virtual printmodel::Number popDBTime() const { return {}; }
-  virtual printmodel::StringList duplexes() const { return std::nullopt; }
-  virtual std::optional<std::string> defDuplex() const { return std::nullopt; }
-  virtual platform::Value utilsValueSettingsWithPPD(ppd_file_t* /*ppd*/) const { return {}; }
-  virtual bool isReportLevelsSupported() const { return false; }
-  virtual printmodel::Number imageProcessingType() const { return {}; }
-  virtual printmodel::Number paramModuleType() const { return {}; }
-  virtual printmodel::Number snmpType() const { return {}; }
-  virtual printmodel::Number productType() const { return {}; }
-  virtual printmodel::Number pageToPaperScaleToFit() const { return {}; }
-  virtual printmodel::Number suggestedPaper() const { return {}; }
-  virtual printmodel::Number paperSourceSizeErrSupported() const { return {}; }
-  virtual printmodel::Number statusType() const { return {}; }
-  virtual printmodel::Number xrmpType() const { return {}; }
-  virtual std::optional<std::string> defColorModel() const { return std::nullopt; }
-};
 
 class ZEPCupsPrintInfo2 : public ZEPPrintInfo2 {
  public:

@@ -68,6 +68,12 @@ PMStatus PMPaperCreateCustom(const DialogPrinter& printer, std::string_view pape
 // The paper's PPD paper name; kPMKeyNotFound for a custom paper.
 PMStatus PMPaperGetPPDPaperName(const PMPaper& paper, std::string* ppdPaperName);
 PMStatus PMPaperGetMargins(const PMPaper& paper, PMRect* margins);
+// Whether a width and height with these margins (points) leave a printable
+// area: finite positive lengths, finite margins that are not negative and
+// that leave something between them.
+bool PMPaperHasPrintableArea(double width, double height, const PMRect& margins);
+// Whether two papers are the same (identifiers, names, size and margins).
+bool PMPaperEqual(const PMPaper& a, const PMPaper& b);
 
 class PageFormat {
  public:
