@@ -43,6 +43,10 @@ std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::
   // The framework answers, when nothing names a reference, the reference's
   // string key, the keyword itself or "String not found": none is a text.
   if (text.empty() || text == key || text == "String not found") return std::nullopt;
+  // Without a text for the value the framework falls back to the keyword's
+  // own text (the option's name), which names no value either.
+  if (fwBundle_ != nullptr && fwBundle_->localizedString(key, "", "VQLocalizable") == text)
+    return std::nullopt;
   VQModelTypeInfoDB databases;
   vq_loadModelTypeInfoDBWithModelID(modelID_, &databases);
   for (const auto& database : databases.slot) {
