@@ -8,6 +8,8 @@
 // with fillTextFormat (text_format.h), never as printf formats.
 #pragma once
 
+struct VQModelTypeInfoDB;
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,6 +39,7 @@ class ZEPLocalizedString2 {
   // localizeType.
   std::optional<std::string> localizeForKey(std::string_view key) const;
   void setLocalizeType(std::int16_t type) { localizeType_ = type; }
+  ~ZEPLocalizedString2();
   std::int16_t localizeType() const { return localizeType_; }
 
  private:
@@ -52,4 +55,11 @@ class ZEPLocalizedString2 {
   std::shared_ptr<const platform::Bundle> pdeBundle_;
   platform::ppd::File ppd_;
   std::string printerID_;
+  // The model's model-type databases, held for the object's life: the
+  // strings framework shares a database's reading while someone holds it,
+  // so the panel's many look-ups parse it once.
+  struct DatabasesRelease {
+    void operator()(VQModelTypeInfoDB* databases) const;
+  };
+  std::unique_ptr<VQModelTypeInfoDB, DatabasesRelease> databases_;
 };

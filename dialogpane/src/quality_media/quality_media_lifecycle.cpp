@@ -70,7 +70,7 @@ std::shared_ptr<QualityMediaPDE2> QualityMediaPDE2::initWithCallback(
   if (p.printer_ != nullptr && p.printer_->printerID())
     p.maintenance_ = dialogpane::makeMaintenance(*p.printer_->printerID(), p.modelID(), 0);
 
-  p.ticket_->setVQSetting(Value(std::int16_t{p.colorMatchingByApplication() ? 1 : 0}),
+  p.ticket_->setVQSetting(Value(static_cast<std::int16_t>(p.colorMatchingByApplication() ? 1 : 0)),
                           "KLVQColorMatchingMode");
   p.printSettings_ = callback->printSettings();
   p.resetExpansionType();
@@ -333,7 +333,7 @@ void QualityMediaPDE2::synchronizeMargins() {
         margins.top, margins.right, margins.bottom);
   }
   currentSettings_->setValue(
-      Value(std::int16_t{ticket_->isBorderlessPaperSize() || customBorderless ? 1 : 0}),
+      Value(static_cast<std::int16_t>(ticket_->isBorderlessPaperSize() || customBorderless ? 1 : 0)),
       "KLVQMarginType");
   const Value paper = ticket_->paperID();
   if (!paper.isNull()) currentSettings_->setValue(paper, "PageSize");
@@ -371,7 +371,7 @@ void QualityMediaPDE2::updateDuplexSetting() {
   const Value systemDuplex = ticket_->systemDuplex();
   if (systemDuplex.isNull()) return;
   const std::int64_t mode = systemDuplex.intValue();
-  currentSettings_->setValue(Value(std::int16_t{mode == 2 || mode == 3 ? 2 : 0}),
+  currentSettings_->setValue(Value(static_cast<std::int16_t>(mode == 2 || mode == 3 ? 2 : 0)),
                              "KLVQDuplexPrinting");
   currentSettings_->setValue(systemDuplex, "Duplex");
   currentSettings_->validateSettingsWithUpdatedID(2);

@@ -35,7 +35,16 @@ std::shared_ptr<ZEPLocalizedString2> ZEPLocalizedString2::initWithPDEBundle(
   texts->printerID_ = std::move(printerID);
   texts->ppd_ = platform::ppd::open(ppdPath);
   texts->fwBundle_ = stringsFramework();
+  texts->databases_.reset(new VQModelTypeInfoDB());
+  vq_loadModelTypeInfoDBWithModelID(modelID, texts->databases_.get());
   return texts;
+}
+
+ZEPLocalizedString2::~ZEPLocalizedString2() = default;
+
+void ZEPLocalizedString2::DatabasesRelease::operator()(VQModelTypeInfoDB* databases) const {
+  vq_releaseModelTypeInfoDBWithModelID(databases);
+  delete databases;  // NOLINT: the matching new of initWithPDEBundle
 }
 
 std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::string_view key,
@@ -47,17 +56,12 @@ std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::
   // own text (the option's name), which names no value either.
   if (fwBundle_ != nullptr && fwBundle_->localizedString(key, "", "VQLocalizable") == text)
     return std::nullopt;
-  VQModelTypeInfoDB databases;
-  vq_loadModelTypeInfoDBWithModelID(modelID_, &databases);
-  for (const auto& database : databases.slot) {
+  for (const auto& database : databases_->slot) {
     if (database == nullptr) continue;
     if (auto stringKey = vq_getLocalizeKeyString(database.get(), key, value);
-        stringKey && *stringKey == text) {
-      vq_releaseModelTypeInfoDBWithModelID(&databases);
+        stringKey && *stringKey == text)
       return std::nullopt;
-    }
   }
-  vq_releaseModelTypeInfoDBWithModelID(&databases);
   return text;
 }
 
