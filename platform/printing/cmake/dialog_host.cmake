@@ -4,8 +4,9 @@
 list(APPEND PLATFORM_PRINTING_SOURCES
     src/host/print_settings.cpp
     src/host/dialog_printer.cpp
-    src/host/dialog_host.cpp)
-list(APPEND PLATFORM_PRINTING_TESTS tests/print_settings_test.cpp)
+    src/host/dialog_host.cpp
+    src/host/local_printers.cpp)
+list(APPEND PLATFORM_PRINTING_TESTS tests/print_settings_test.cpp tests/local_printers_test.cpp)
 
 suite_add_tests(platform_dialog_host_cupsd_tests PREFIX platform
   SOURCES tests/dialog_host_cupsd_test.cpp

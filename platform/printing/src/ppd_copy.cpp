@@ -17,6 +17,7 @@
 #include "platform/core/file_io.h"
 #include "platform/core/paths.h"
 #include "platform/printing/cups_ppd.h"
+#include "platform/printing/local_printers.h"
 #include "platform/printing/printer_ppd_copy.h"
 #include "platform/printing/printers.h"
 
@@ -97,6 +98,8 @@ Result<FetchOutcome> fetchInto(const std::string& printerID, time_t* modified,
 }  // namespace
 
 Result<std::filesystem::path> copyPrinterPPDPath(std::string_view printerID) {
+  // A process-local printer (a bare PPD the dialog host opened) is its file.
+  if (auto local = localPrinterPPDPath(printerID)) return *local;
   auto target = copyPathFor(printerID);
   if (!target.ok()) return target;
   time_t modified = 0;  // no copy of ours to compare with: always fetch

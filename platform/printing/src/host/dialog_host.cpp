@@ -34,6 +34,11 @@ Result<std::unique_ptr<PrintDialogHost>> PrintDialogHost::openPPDFile(
   return make(path, DialogPrinter::forPPDFile(path));
 }
 
+Result<std::unique_ptr<PrintDialogHost>> PrintDialogHost::openLocalPPDFile(
+    const std::filesystem::path& path) {
+  return make(path, DialogPrinter::forLocalPPDFile(path));
+}
+
 Result<std::unique_ptr<PrintDialogHost>> PrintDialogHost::make(
     const std::filesystem::path& ppdPath, std::shared_ptr<DialogPrinter> printer) {
   auto ppd = openMarked(ppdPath);
@@ -42,6 +47,11 @@ Result<std::unique_ptr<PrintDialogHost>> PrintDialogHost::make(
   host->ppd_ = std::move(ppd).value();
   host->printer_ = std::move(printer);
   host->settings_ = std::make_shared<PrintSettings>();
+  host->session_ = std::make_shared<PrintSession>();
+  // A queue is the session's current printer; a bare or local PPD is none
+  // of the scheduler's, so the session has no current printer then.
+  if (host->printer_->ppdPath().empty() && host->printer_->printerID())
+    host->session_->setCurrentPrinter(*host->printer_->printerID());
   if (ppd_choice_t* paper = ppd::findMarkedChoice(host->ppd_.get(), "PageSize")) {
     PMPaper defaultPaper;
     if (PMPaperCreateWithPPDPaperName(host->ppd_.get(), paper->choice, &defaultPaper) ==

@@ -53,6 +53,12 @@ inline int localize(ppd_file_t* ppd) { return ppdLocalize(ppd); }
 inline ppd_coption_t* findCustomOption(ppd_file_t* ppd, const char* keyword) {
   return ppdFindCustomOption(ppd, keyword);
 }
+// How many options' marked choices conflict (ppdConflicts); each such
+// option's `conflicted` flag is set.
+inline int conflicts(ppd_file_t* ppd) { return ppdConflicts(ppd); }
+// The PPD's options in order, groups and subgroups included.
+inline ppd_option_t* firstOption(ppd_file_t* ppd) { return ppdFirstOption(ppd); }
+inline ppd_option_t* nextOption(ppd_file_t* ppd) { return ppdNextOption(ppd); }
 // A queue's PPD from the default scheduler (cupsGetPPD3): an empty path makes
 // a new temporary file (or a link to the scheduler's own file) and names it.
 inline http_status_t fetchPrinterPPD(const char* queue, time_t* modified, char* path,

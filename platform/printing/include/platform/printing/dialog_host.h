@@ -14,6 +14,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/dialog_printer.h"
 #include "platform/printing/page_format.h"
+#include "platform/printing/print_session.h"
 #include "platform/printing/print_settings.h"
 
 namespace platform {
@@ -43,6 +45,10 @@ class ZEPPDEPluginCallback {
   // job changes, not the callback object, hence const.
   virtual bool willChangePPDOptionKeyValue(std::string_view keyword,
                                            std::optional<std::string_view> choice) const = 0;
+  // The dialog's print session; null when the dialog has none.
+  virtual std::shared_ptr<PrintSession> printSession() const { return nullptr; }
+  // A panel's view changed its size: the dialog lays itself out again.
+  virtual void panelViewDidResize() const {}
 };
 
 class PrintDialogHost : public ZEPPDEPluginCallback {
@@ -52,6 +58,10 @@ class PrintDialogHost : public ZEPPDEPluginCallback {
   static Result<std::unique_ptr<PrintDialogHost>> openQueue(const std::string& printerID);
   // A dialog for a bare PPD file; a failure when it does not open.
   static Result<std::unique_ptr<PrintDialogHost>> openPPDFile(const std::filesystem::path& path);
+  // A dialog for a bare PPD file whose printer is a process-local printer
+  // (local_printers.h): it has an ID, and its PPD path is the file.
+  static Result<std::unique_ptr<PrintDialogHost>> openLocalPPDFile(
+      const std::filesystem::path& path);
 
   ppd_file_t* ppdFile() const override { return ppd_.get(); }
   std::shared_ptr<DialogPrinter> PMPrinter() const override { return printer_; }
@@ -59,6 +69,16 @@ class PrintDialogHost : public ZEPPDEPluginCallback {
   std::shared_ptr<PageFormat> pageFormat() const override { return pageFormat_; }
   bool willChangePPDOptionKeyValue(std::string_view keyword,
                                    std::optional<std::string_view> choice) const override;
+  // The session: destination printer, the queue its current printer (none
+  // for a bare or local PPD).
+  std::shared_ptr<PrintSession> printSession() const override { return session_; }
+  void panelViewDidResize() const override {
+    if (resizeObserver_) resizeObserver_();
+  }
+  // Told each panelViewDidResize.
+  void setPanelViewResizeObserver(std::function<void()> observer) {
+    resizeObserver_ = std::move(observer);
+  }
 
   // Replaces the job's print settings (null: the dialog has none).
   void setPrintSettings(std::shared_ptr<PrintSettings> settings) {
@@ -79,6 +99,8 @@ class PrintDialogHost : public ZEPPDEPluginCallback {
   std::shared_ptr<DialogPrinter> printer_;
   std::shared_ptr<PrintSettings> settings_;
   std::shared_ptr<PageFormat> pageFormat_;
+  std::shared_ptr<PrintSession> session_;
+  std::function<void()> resizeObserver_;
 };
 
 }  // namespace platform

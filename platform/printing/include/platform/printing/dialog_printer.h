@@ -23,11 +23,15 @@ class DialogPrinter {
   static std::shared_ptr<DialogPrinter> forQueue(std::string printerID);
   // A printer that is nothing but a PPD file.
   static std::shared_ptr<DialogPrinter> forPPDFile(std::filesystem::path ppdPath);
+  // A process-local printer of a PPD file (local_printers.h): it has an ID,
+  // through which copyPrinterPPDPath finds the file, and no device URI or
+  // remote flag. The print dialog host's printer for a bare PPD.
+  static std::shared_ptr<DialogPrinter> forLocalPPDFile(std::filesystem::path ppdPath);
 
   // The printing manager's printer ID (the queue name); nullopt for a bare
   // PPD file.
   const std::optional<std::string>& printerID() const { return printerID_; }
-  // The PPD file a bare printer was made from; empty for a queue.
+  // The PPD file a bare or local printer was made from; empty for a queue.
   const std::filesystem::path& ppdPath() const { return ppdPath_; }
 
   // The queue's device URI from the scheduler; a failure for a bare PPD

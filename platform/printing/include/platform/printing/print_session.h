@@ -36,8 +36,14 @@
 
 namespace platform {
 
+// The print session's destination: a printer (the only one this system's
+// sessions have).
+inline constexpr int kPMDestinationPrinter = 1;
+
 class PrintSession {
  public:
+  // Where the session's job goes: kPMDestinationPrinter.
+  int destinationType() const { return kPMDestinationPrinter; }
   // Makes the queue the current printer. kPMInvalidParameter for a name that
   // cannot name a queue, kPMInvalidPrinter for a queue the scheduler does not
   // know; the current printer is then unchanged.

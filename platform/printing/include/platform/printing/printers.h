@@ -36,6 +36,7 @@ Result<std::vector<PrinterDescription>> copyPrinterList();
 // One printer by ID; a failure when the ID is not valid or not known.
 Result<PrinterDescription> lookupPrinter(std::string_view printerID);
 
+// (A process-local printer's ID, local_printers.h, answers its own PPD file.)
 // The queue's PPD as a local file: fetched from the scheduler into the user's
 // cache folder (<userCacheDir>/ppd/<printerID>.ppd, replaced atomically on
 // every call). A failure when the ID is not valid, the queue is unknown or

@@ -1,0 +1,276 @@
+// QualityMediaPDE2: the quality and media panel, the first panel of the
+// dialog extension. It shows cartridge, media type (a flat list, or for
+// model IDs of 378 and above a menu of media groups), paper source, output
+// bin, print purpose, print mode, the print quality slider and halftone,
+// grey scale, colour mode, rendering intent, print preview, the
+// fluorescent spot colour and the printer-information group.
+//
+// Files by concern: quality_media_lifecycle.cpp (construction, the panel
+// operations, supply correction, margin synchronisation, notifications),
+// quality_media_controls.cpp (setting the controls up), quality_media_layout.cpp
+// (layout variants, heights, direction, constraints), quality_media_media_menu.cpp
+// (the media type menu and its icons), quality_media_masking.cpp (selection
+// and enabling), quality_media_summary.cpp, quality_media_printer_info.cpp
+// and quality_media_handlers.cpp (the controls' actions).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogpane/alert_catalogue.h"
+#include "dialogpane/localized_string.h"
+#include "dialogpane/maintenance.h"
+#include "dialogpane/shared_controls.h"
+#include "dialogshell/resource.h"
+#include "platform/core/main_loop.h"
+#include "platform/core/notification_center.h"
+#include "platform/printdialog/pde_interface.h"
+#include "platform/printing/pm_rect.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/matrix.h"
+#include "platform/ui/misc_views.h"
+#include "platform/ui/popup_button.h"
+#include "printmodel/cups_ticket.h"
+#include "printmodel/settings_categories.h"
+#include "printmodel/ticket_categories.h"
+#include "printmodel/ticket_converter.h"
+#include "suite/vendor.h"
+
+// The controls of the panel's layout variants; a variant may lack some
+// (every operation skips a missing control).
+struct QualityMediaOutlets {
+  platform::ui::View* qualityMediaView = nullptr;
+  platform::ui::PopUpButton* cartridgePopup = nullptr;
+  platform::ui::TextField* cartridgeTitle = nullptr;
+  platform::ui::PopUpButton* mediaTypePopup = nullptr;
+  ZEPTextField2* mediaTypeTitle = nullptr;
+  platform::ui::PopUpButton* mediaSupplyPopup = nullptr;
+  ZEPTextField2* mediaSupplyTitle = nullptr;
+  ZEPTextField2* paperFeederText = nullptr;
+  ZEPTextField2* cassetteFeederText = nullptr;
+  platform::ui::PopUpButton* outputBinPopup = nullptr;
+  ZEPTextField2* outputBinTitle = nullptr;
+  platform::ui::PopUpButton* printPurposePopup = nullptr;
+  ZEPTextField2* printPurposeTitle = nullptr;
+  platform::ui::PopUpButton* printModePopupButton = nullptr;
+  ZEPTextField2* printModeTitle = nullptr;
+  ZEPSlider2* printQualitySlider = nullptr;
+  ZEPTextField2* printQualityTitle = nullptr;
+  ZEPTextField2* pq_FastTitle = nullptr;
+  ZEPTextField2* pq_FineTitle = nullptr;
+  platform::ui::Matrix* halftoneRadioButton = nullptr;
+  ZEPTextField2* halftoneTitle = nullptr;
+  platform::ui::Button* grayScaleCheckbox = nullptr;
+  platform::ui::Button* paperAllocationPushButton = nullptr;
+  platform::ui::ImageView* mediaUpdateIcon = nullptr;
+  platform::ui::ImageView* mediaCorrectionIcon = nullptr;
+  platform::ui::Button* printerInfoDisclosureButton = nullptr;
+  ZEPTextField2* printerInfoFieldLabel = nullptr;
+  platform::ui::TextView* printerInfoField = nullptr;
+  platform::ui::ScrollView* printerInfoFieldView = nullptr;
+  platform::ui::Button* printerInfoRefreshButton = nullptr;
+  platform::ui::Button* printerInfoStopProgressButton = nullptr;
+  platform::ui::ProgressIndicator* printerInfoProgressIndicator = nullptr;
+  platform::ui::PopUpButton* renderingIntentPopup = nullptr;
+  ZEPTextField2* renderingIntentTitle = nullptr;
+  platform::ui::Button* printPreviewCheckbox = nullptr;
+  platform::ui::PopUpButton* colorModePopup = nullptr;
+  ZEPTextField2* colorModeTitle = nullptr;
+  platform::ui::Button* fluorescentSpotCheckbox = nullptr;
+};
+
+class QualityMediaPDE2 : public platform::PDEPanel,
+                         public platform::ui::Responder,
+                         public ZEPSliderCellDelegate {
+ public:
+  // The panel kind: the suite's vendor prefix and ".vq.print.pde.QualityMediaKind".
+  static constexpr char kPanelKind[] = SUITE_VENDOR_PREFIX ".vq.print.pde.QualityMediaKind";
+  // The layout variants, by name.
+  static constexpr const char* kVariants[] = {"QualityMedia",   "QualityMediaA",  "QualityMediaB",
+                                              "QualityMediaC",  "QualityMediaD",  "QualityMediaE",
+                                              "QualityMediaE2", "QualityMediaE3", "QualityMediaE4"};
+
+  // The panel over the shared store and ticket; null when one of its own
+  // objects cannot be made.
+  static std::shared_ptr<QualityMediaPDE2> initWithCallback(
+      std::shared_ptr<const platform::ZEPPDEPluginCallback> callback,
+      std::shared_ptr<ZEPStoreSettings2> store, std::shared_ptr<ZEPCupsCommonTicket2> ticket,
+      std::shared_ptr<ZEPPrintCapabilities2> printCapabilities, const char* ppdPath);
+  ~QualityMediaPDE2() override;
+
+  std::string className() const override { return "QualityMediaPDE2"; }
+
+  // --- the panel operations ---------------------------------------------------------
+  platform::ui::View* panelView() override;
+  std::optional<std::string> panelName() override;
+  std::string panelKind() override { return kPanelKind; }
+  std::vector<std::string> supportedPPDOptionKeys() override;
+  void willShow() override;
+  bool shouldHide() override;
+  bool saveValuesAndReturnError() override;
+  bool restoreValuesAndReturnError() override;
+  void PPDOptionKeyValueDidChange(std::string_view keyword, std::string_view choice) override;
+  void printWindowWillClose(bool willPrint) override;
+  bool shouldPrint() override;
+  bool shouldShowHelp() override;
+  platform::Dictionary summaryInfo() override;
+
+  // --- the skeleton ---------------------------------------------------------------------
+  void updateUI();
+  void selectUIItems();
+  void maskUIItems();
+  void initializeControls();
+  void updateSettingsForNotification();
+
+  // --- set-up and layout ------------------------------------------------------------------
+  // The layout variant panelView loads.
+  std::string layoutVariant() const;
+  bool isCartridgePopupHidden() const;
+  bool isNewUIType() const;
+  bool isFluorescentSpotEffective() const;
+  bool isSubMenuSelected() const;
+  void showHideDetailPrintQuality(const platform::Value& printMode, bool shouldResize);
+  double panelViewMaxHeight() const { return panelViewMaxHeight_; }
+  const std::string& printModeMappedKey() const { return printModeMappedKey_; }
+  const QualityMediaOutlets& outlets() const { return o_; }
+  QualityMediaOutlets& outlets() { return o_; }
+
+  // --- media type menu ------------------------------------------------------------------
+  void updateMediaTitle();
+  void setMediaUpdateIcon();
+  void setMediaCorrectionIcon();
+
+  // --- the slider's veto ---------------------------------------------------------------------
+  bool willChangeSliderValue(long value) override;
+
+  // The text of a reference through the panel's text look-up; empty when it
+  // resolves to nothing.
+  std::string text(std::string_view key, std::int16_t value) const;
+  std::int16_t modelID() const;
+  bool shouldDisablePDE() const { return shouldDisablePDE_; }
+  const std::shared_ptr<ZEPSettingsCategoryA2>& currentSettings() const { return currentSettings_; }
+  const std::shared_ptr<ZEPTicketCategoryA2>& ticket() const { return ticket_; }
+  const std::shared_ptr<ZEPPrintCapabilities2>& printCapabilities() const {
+    return printCapabilities_;
+  }
+
+ private:
+  QualityMediaPDE2() = default;
+
+  // Construction and the protocol's shared steps (lifecycle).
+  void initializeAttributes();
+  void registerNotifications();
+  void readPDEEnable();
+  void resetExpansionType();
+  void correctMediaSupply();
+  void synchronizeMargins();
+  void updateDestinationSheet();
+  void updatePageFormatInfo();
+  void updateColorMatchingType();
+  void updateDuplexSetting();
+  void stopPollingTimer();
+
+  // Control set-up (controls).
+  void initializeCartridgePopup();
+  void initializeMediaTypePopup();
+  void initializeMediaSupplyPopup();
+  void initializePrintPurposePopup();
+  void initializePrintModePopupButton();
+  void initializeHalftoneRadioButton();
+  void initializePrintQualitySlider();
+  void initializeGrayScaleCheckBox();
+  void initializePaperAllocationPushButton();
+  void initializeColorModePopup();
+  void initializePrinterInfoControls();
+  void initializeRenderingIntent();
+  void initializePrintPreviewCheckbox();
+  void initializeOutputBinPopup();
+  void initializeFluorescentSpotCheckbox();
+  void fillPopup(platform::ui::PopUpButton* popup, platform::ui::TextField* title,
+                 const std::string& keyword, const printmodel::StringList& titles,
+                 const std::string& action, void (QualityMediaPDE2::*handler)(Object*));
+  std::string optionTitle(const std::string& keyword, bool colon) const;
+
+  // Layout.
+  void adjustViewSizeAndPlaceControls();
+  void adjustViewDirectionAndPlaceControls();
+  void changeLayoutConstraints(bool hidden);
+
+  // Media menu.
+  void updateMediaTitles();
+  void restoreMediaType();
+
+  // Masking.
+  void maskPopup(platform::ui::PopUpButton* popup, platform::ui::TextField* title,
+                 const printmodel::NumberList& list);
+  void maskMediaSupply();
+  void setPaperFeederText() {}
+  void updatePlainPaperFeederInfo() {}
+  void setUpperOrLowerCassetteTypeString() {}
+  void getPaperAllocationAndSaveSize() {}
+  void resetPageFormatForExtDDI() {}
+
+  // The controls' actions (their effects come with the next panels' work).
+  void requestNewCartridge(Object*) {}
+  void requestNewMediaType(Object*) {}
+  void requestNewMediaSupply(Object*) {}
+  void requestPrintPurpose(Object*) {}
+  void requestNewPrintMode(Object*) {}
+  void requestNewHalftone(Object*) {}
+  void requestNewPrintQuality(Object*) {}
+  void requestNewGrayScale(Object*) {}
+  void requestNewPaperAllocation(Object*) {}
+  void requestColorMode(Object*) {}
+  void requestRenderingIntent(Object*) {}
+  void requestPrintPreviewCheckbox(Object*) {}
+  void requestNewOutputBin(Object*) {}
+  void requestFluorescentSpotCheckbox(Object*) {}
+  void revealPrinterInfoField(Object*) {}
+  void updatePrinterStatus(Object*) {}
+  void stopUpdatingPrinterStatus(Object*) {}
+
+  platform::Value printModeValue() const;
+  bool colorMatchingByApplication() const;
+
+  std::shared_ptr<const platform::ZEPPDEPluginCallback> pdePluginCallbackObject_;
+  std::shared_ptr<ZEPPrintCapabilities2> printCapabilities_;
+  std::shared_ptr<platform::PrintSession> printSession_;
+  std::shared_ptr<platform::DialogPrinter> printer_;
+  std::shared_ptr<platform::PageFormat> pageFormat_;
+  std::shared_ptr<platform::PrintSettings> printSettings_;
+  std::optional<ZEPTicketConverter2> tkConverter_;
+  std::shared_ptr<ZEPResource2> resource_;
+  std::shared_ptr<ZEPLocalizedString2> localizedString_;
+  std::shared_ptr<ZEPAlert2> alert_;
+  std::shared_ptr<ZEPSettingsCategoryA2> currentSettings_;
+  std::shared_ptr<ZEPTicketCategoryA2> ticket_;
+  std::shared_ptr<ZEPMaintenance> maintenance_;
+  std::optional<std::string> thePDEName_;
+  std::shared_ptr<platform::ui::View> qualityMediaView_;
+  std::vector<std::string> mediaGroupingNames_;
+  std::vector<std::shared_ptr<platform::ui::Object>> nibObjects_;
+  QualityMediaOutlets o_;
+
+  bool controlsIsInited_ = false;
+  bool shouldDisablePDE_ = false;
+  bool isMSAutoSelectSupported_ = false;
+  bool isUpAndLowCassetteSupported_ = false;
+  std::string printModeMappedKey_ = "KLVQPrintMode";
+  bool shouldPrintFinished_ = false;
+  bool pushPrintButtonFlag_ = false;
+  bool qualityprintdebugFlag_ = false;
+  platform::Value debugFlag_;
+  bool helpHasRegisterd_ = false;
+  PMRect paperMarginsFromExtDDI_{};
+  double panelViewMaxHeight_ = 0;
+  std::string upperCassetteName_;
+  std::string lowerCassetteName_;
+  std::int64_t status_ = 0;
+  std::int64_t result_ = 99;
+  std::shared_ptr<platform::Timer> timer_;
+  std::int64_t timerCounter_ = 0;
+};

@@ -1,0 +1,17 @@
+// The extension's nibs as code: one builder per nib, registered under the
+// extension bundle's identifier by registerNibs (registry.cpp).
+#pragma once
+
+#include "platform/ui/nib.h"
+
+namespace dialogpane::nibs {
+
+bool buildCustomAlert(platform::ui::Nib& nib, platform::ui::Object* owner);
+// The quality/media panel's layout variants ("QualityMedia", "QualityMediaA"
+// ... "QualityMediaE4"), by name.
+bool buildQualityMedia(std::string_view variant, platform::ui::Nib& nib,
+                       platform::ui::Object* owner);
+// The variants' names.
+const std::vector<std::string>& qualityMediaVariants();
+
+}  // namespace dialogpane::nibs

@@ -1,0 +1,121 @@
+// ZEPLocalizedString2: text references through the strings framework.
+#include "dialogpane/localized_string.h"
+
+#include "dialogpane/text_format.h"
+#include "phrasebook/phrasebook.h"
+#include "platform/core/paths.h"
+
+namespace {
+
+// The framework's bundle: by identifier among the opened bundles, else at
+// its installed place.
+std::shared_ptr<const platform::Bundle> stringsFramework() {
+  if (auto bundle = platform::Bundle::withIdentifier(kPhrasebookBundleIdentifier); bundle.ok())
+    return std::move(bundle).value();
+  auto bundle = platform::Bundle::open(
+      platform::resolvePath("/Library/Printers/Kelvo/QKPrinter/Frameworks/Phrasebook2.framework"));
+  if (!bundle.ok() || (*bundle)->identifier() != kPhrasebookBundleIdentifier) return nullptr;
+  return std::move(bundle).value();
+}
+
+// Models whose messages 9 and 10 are shown unfilled.
+bool showsMessagesUnfilled(std::int16_t modelID) {
+  return modelID == 281 || modelID == 282 || modelID == 352 || modelID == 353 ||
+         modelID == 354 || modelID >= 378;
+}
+
+}  // namespace
+
+std::shared_ptr<ZEPLocalizedString2> ZEPLocalizedString2::initWithPDEBundle(
+    std::shared_ptr<const platform::Bundle> pdeBundle, std::int16_t modelID, const char* ppdPath,
+    std::string printerID) {
+  std::shared_ptr<ZEPLocalizedString2> texts(new ZEPLocalizedString2());
+  texts->pdeBundle_ = std::move(pdeBundle);
+  texts->modelID_ = modelID;
+  texts->printerID_ = std::move(printerID);
+  texts->ppd_ = platform::ppd::open(ppdPath);
+  texts->fwBundle_ = stringsFramework();
+  texts->databases_.reset(new VQModelTypeInfoDB());
+  vq_loadModelTypeInfoDBWithModelID(modelID, texts->databases_.get());
+  return texts;
+}
+
+ZEPLocalizedString2::~ZEPLocalizedString2() = default;
+
+void ZEPLocalizedString2::DatabasesRelease::operator()(VQModelTypeInfoDB* databases) const {
+  vq_releaseModelTypeInfoDBWithModelID(databases);
+  delete databases;  // NOLINT: the matching new of initWithPDEBundle
+}
+
+std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::string_view key,
+                                                         std::int16_t value) const {
+  // The framework answers, when nothing names a reference, the reference's
+  // string key, the keyword itself or "String not found": none is a text.
+  if (text.empty() || text == key || text == "String not found") return std::nullopt;
+  // Without a text for the value the framework falls back to the keyword's
+  // own text (the option's name), which names no value either.
+  if (fwBundle_ != nullptr && fwBundle_->localizedString(key, "", "VQLocalizable") == text)
+    return std::nullopt;
+  for (const auto& database : databases_->slot) {
+    if (database == nullptr) continue;
+    if (auto stringKey = vq_getLocalizeKeyString(database.get(), key, value);
+        stringKey && *stringKey == text)
+      return std::nullopt;
+  }
+  return text;
+}
+
+std::optional<std::string> ZEPLocalizedString2::lookUp(std::string_view key, std::int16_t value,
+                                                       ppd_file_t* ppd) const {
+  if (fwBundle_ == nullptr) return std::nullopt;
+  auto text = VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, value, ppd);
+  if (!text) return std::nullopt;
+  return resolved(std::move(*text), key, value);
+}
+
+std::optional<std::string> ZEPLocalizedString2::localizeForKey(std::string_view key,
+                                                               std::int16_t value,
+                                                               ppd_file_t* ppd) const {
+  if (key == "KLVQPDEMessage") {
+    auto message = lookUp(key, value, ppd);
+    if (!message) return std::nullopt;
+    if (value == 9 || value == 10) {
+      if (showsMessagesUnfilled(modelID_)) return message;
+      return dialogpane::fillTextFormat(
+          *message, {lookUp("KLVQPDETitle", 13, ppd).value_or(""),
+                     lookUp("KLVQMediaSupply", 7, ppd).value_or("")});
+    }
+    if (value == 16)
+      return dialogpane::fillTextFormat(*message, {lookUp("KLVQPDETitle", 56, ppd).value_or("")});
+    return message;
+  }
+  return lookUp(key, value, ppd);
+}
+
+std::optional<std::string> ZEPLocalizedString2::localizeForKey(std::string_view key,
+                                                               std::int16_t value) const {
+  if (key == "PageSize") {
+    if (fwBundle_ == nullptr) return std::nullopt;
+    return resolved(VQ_CopyLocalizedStringWithPrinterID(*fwBundle_, modelID_, key, value,
+                                                        printerID_),
+                    key, value);
+  }
+  return localizeForKey(key, value, ppd_.get());
+}
+
+std::optional<std::string> ZEPLocalizedString2::paperSizeForClearPrintList(
+    std::int32_t paperID) const {
+  if (fwBundle_ == nullptr) return std::nullopt;
+  const auto value = static_cast<std::int16_t>(paperID);
+  return resolved(
+      VQ_CopyLocalizedStringWithPrinterID(*fwBundle_, modelID_, "PageSize", value, std::nullopt),
+      "PageSize", value);
+}
+
+std::optional<std::string> ZEPLocalizedString2::localizeForKey(std::string_view key) const {
+  if (fwBundle_ == nullptr) return std::nullopt;
+  std::string text =
+      UTL_CFBundleCopyLocalizedString(*fwBundle_, key, static_cast<std::uint16_t>(localizeType_));
+  if (text.empty() || text == key) return std::nullopt;
+  return text;
+}

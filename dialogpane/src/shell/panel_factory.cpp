@@ -1,0 +1,85 @@
+// PDEPlugIn2: the model objects of one dialog and its panels, in order.
+#include "dialogpane/panel_factory.h"
+
+#include "dialogpane/quality_media_pde.h"
+#include "printcore_paths.h"
+
+namespace dialogpane {
+
+PanelGateFacts PanelGateFacts::of(const ZEPPrintCapabilities2& model) {
+  PanelGateFacts facts;
+  facts.fluorescencePanelType = model.isfluorescencePanelTypeSupported();
+  facts.specialInk = model.isSpecialInkTypeSupported();
+  facts.clearCoatAreaChoice3 =
+      printmodel::listContains(model.defValuesForKey("KLVQClearCoatArea"), 3);
+  facts.borderless = model.isBorderlessSupported();
+  facts.pageProcessing = model.isPageProcessingSupported();
+  facts.autoDuplex = model.isAutoDuplexSupported();
+  facts.staple = model.isStapleSupported();
+  facts.paperDetails = model.isPaperDetailsSupported();
+  facts.hdd = model.isHDDSupported();
+  return facts;
+}
+
+namespace {
+
+// A panel of the colour, layout, paper and special-ink panels that is not
+// built yet: its initialiser answers nil.
+PanelEntry standIn(std::string className, std::function<bool(const PanelGateFacts&)> gate) {
+  return PanelEntry{std::move(className), std::move(gate),
+                    [](const PanelArguments&) { return std::shared_ptr<platform::PDEPanel>(); }};
+}
+
+}  // namespace
+
+std::vector<PanelEntry> standardPanelTable() {
+  using F = const PanelGateFacts&;
+  return {
+      PanelEntry{"QualityMediaPDE2", [](F) { return true; },
+                 [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
+                   return QualityMediaPDE2::initWithCallback(a.callback, a.store, a.ticket,
+                                                             a.printCapabilities, a.ppdPath);
+                 }},
+      standIn("FluorescenceSpot", [](F f) { return f.fluorescencePanelType; }),
+      standIn("ColorOptionBPDE2", [](F) { return true; }),
+      standIn("ClearPrintPDE2", [](F f) { return f.specialInk && f.clearCoatAreaChoice3; }),
+      standIn("BorderlessPrintPDE2", [](F f) { return f.borderless && !f.pageProcessing; }),
+      standIn("DuplexMarginPDE2",
+              [](F f) { return (f.autoDuplex || f.staple) && !f.pageProcessing; }),
+      standIn("PaperDetailsPDE",
+              [](F f) { return f.paperDetails || (f.specialInk && !f.clearCoatAreaChoice3); }),
+      standIn("PageProcessingPDE", [](F f) { return f.pageProcessing; }),
+      standIn("AdditionalSettingsPDE", [](F f) { return f.hdd; }),
+  };
+}
+
+}  // namespace dialogpane
+
+std::optional<std::vector<std::shared_ptr<platform::PDEPanel>>> PDEPlugIn2::PDEPanelsForType(
+    std::string_view type, std::shared_ptr<const platform::ZEPPDEPluginCallback> host) {
+  pdes_.clear();
+  if (type != platform::kPrintDialogTypeIdentifier) return pdes_;  // empty, not nil
+  if (host == nullptr) return std::nullopt;
+  auto printInfo = ZEPPrintInfo_LSfw2::initWithCallback(host);
+  if (printInfo == nullptr) return std::nullopt;
+  auto printer = host->PMPrinter();
+  if (printer == nullptr || !printer->printerID()) return std::nullopt;
+  const std::optional<std::string> ppdPath =
+      dialogpane::ppdPathOfPrinter(*printer->printerID());
+  std::shared_ptr<ZEPPrintCapabilities2> model;
+  if (ppdPath) model = ZEPPrintCapabilities2::initWithZEPPrintInfo(printInfo, ppdPath->c_str());
+  printInfo.reset();  // the capability model keeps it
+  if (model == nullptr) return std::nullopt;
+  model->setPrintSettings(std::make_shared<ZEPPrintSettings2>());
+
+  dialogpane::PanelArguments arguments{host, std::make_shared<ZEPStoreSettings2>(),
+                                       ZEPCupsCommonTicket2::initWithCallback(host), model,
+                                       ppdPath->c_str()};
+  const dialogpane::PanelGateFacts facts = dialogpane::PanelGateFacts::of(*model);
+  for (const auto& entry : table_) {
+    if (!entry.gate(facts)) continue;
+    if (auto panel = entry.make(arguments)) pdes_.push_back(std::move(panel));
+  }
+  if (pdes_.empty()) return std::nullopt;
+  return pdes_;
+}

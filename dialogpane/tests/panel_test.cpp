@@ -1,0 +1,296 @@
+// The extension entry and the quality/media panel over the sample models'
+// PPDs, opened as process-local printers (no scheduler): panel order and
+// gates, the variant each printer gets, the items of the pop-ups, hidden
+// controls, the height arithmetic, the classic formats with their figures,
+// the media menu's titles, right-to-left mirroring and the system-version
+// branches, masking and the summary, and every text the panel uses.
+#include <gtest/gtest.h>
+
+#include "dialogpane/localized_string.h"
+#include "dialogpane/panel_factory.h"
+#include "dialogpane/quality_media_pde.h"
+#include "platform/core/paths.h"
+#include "platform/core/system.h"
+#include "platform/printing/dialog_host.h"
+#include "platform/ui/application.h"
+#include "platform/ui/testing.h"
+#include "ppd_variants.h"
+#include "suitetest/scoped_environment.h"
+#include "suitetest/temp_root.h"
+
+namespace {
+
+using namespace platform::ui;
+using platform::Value;
+
+const std::filesystem::path kFixtures = DIALOGPANE_FIXTURE_PPD_DIR;
+
+class Panel : public ::testing::Test {
+ protected:
+  void SetUp() override { Application::shared().reset(); }
+  void TearDown() override {
+    Application::shared().reset();
+    platform::resetOSVersion();
+  }
+
+  // The extension's panels for a PPD (a fixture, or a variant of one).
+  std::vector<std::shared_ptr<platform::PDEPanel>> open(
+      const std::string& fixture, const printmodeltest::PPDVariant& variant = {}) {
+    const auto ppd = printmodeltest::writePPDVariant(root_.path(), fixture, fixture, variant);
+    auto host = platform::PrintDialogHost::openLocalPPDFile(ppd);
+    EXPECT_TRUE(host.ok()) << host.message();
+    host_ = std::move(host).value();
+    auto panels = plugIn_.PDEPanelsForType(platform::kPrintDialogTypeIdentifier, host_);
+    return panels.value_or(std::vector<std::shared_ptr<platform::PDEPanel>>{});
+  }
+  QualityMediaPDE2& qualityMedia(const std::string& fixture,
+                                 const printmodeltest::PPDVariant& variant = {}) {
+    auto panels = open(fixture, variant);
+    EXPECT_FALSE(panels.empty());
+    panel_ = std::dynamic_pointer_cast<QualityMediaPDE2>(panels.front());
+    EXPECT_NE(panel_, nullptr);
+    EXPECT_NE(panel_->panelView(), nullptr);
+    panel_->willShow();
+    return *panel_;
+  }
+  static std::string verticalFormat(const View& view) {
+    for (const auto& c : view.constraints())
+      if (c.source.rfind("V:|", 0) == 0) return c.source;
+    return {};
+  }
+
+  suitetest::TempRoot root_;
+  suitetest::ScopedEnvironment install_{platform::kInstallDirEnvironmentVariable,
+                                        std::string(DIALOGPANE_INSTALL_DIR)};
+  std::shared_ptr<platform::PrintDialogHost> host_;
+  PDEPlugIn2 plugIn_;
+  std::shared_ptr<QualityMediaPDE2> panel_;
+};
+
+TEST(PanelGates, EachPanelStandsInOrderBehindItsGate) {
+  using dialogpane::PanelGateFacts;
+  struct Case {
+    const char* what;
+    PanelGateFacts facts;
+    std::vector<std::string> panels;
+  };
+  PanelGateFacts none;
+  PanelGateFacts pageProcessing = none;
+  pageProcessing.pageProcessing = pageProcessing.borderless = pageProcessing.autoDuplex = true;
+  PanelGateFacts stapleOnly = none;
+  stapleOnly.staple = true;
+  PanelGateFacts clearCoat = none;
+  clearCoat.specialInk = clearCoat.clearCoatAreaChoice3 = true;
+  PanelGateFacts specialInk = none;
+  specialInk.specialInk = true;
+  PanelGateFacts everything = clearCoat;
+  everything.fluorescencePanelType = everything.borderless = everything.paperDetails =
+      everything.hdd = true;
+  const Case cases[] = {
+      {"nothing", none, {"QualityMediaPDE2", "ColorOptionBPDE2"}},
+      {"page processing replaces borderless and duplex", pageProcessing,
+       {"QualityMediaPDE2", "ColorOptionBPDE2", "PageProcessingPDE"}},
+      {"staple without duplex", stapleOnly, {"QualityMediaPDE2", "ColorOptionBPDE2", "DuplexMarginPDE2"}},
+      {"clear-coat area 3", clearCoat, {"QualityMediaPDE2", "ColorOptionBPDE2", "ClearPrintPDE2"}},
+      {"special ink without 3", specialInk, {"QualityMediaPDE2", "ColorOptionBPDE2", "PaperDetailsPDE"}},
+      {"everything", everything,
+       {"QualityMediaPDE2", "FluorescenceSpot", "ColorOptionBPDE2", "ClearPrintPDE2",
+        "BorderlessPrintPDE2", "PaperDetailsPDE", "AdditionalSettingsPDE"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> made;
+    for (const auto& entry : dialogpane::standardPanelTable())
+      if (entry.gate(c.facts)) made.push_back(entry.className);
+    EXPECT_EQ(made, c.panels) << c.what;
+  }
+}
+
+TEST_F(Panel, PanelsThatAnswerNilAreSkippedAndTheRestStillTried) {
+  std::vector<std::string> tried;
+  class Fake : public QualityMediaPDE2 {};
+  std::vector<dialogpane::PanelEntry> table;
+  for (const char* name : {"First", "Nil", "Third"}) {
+    table.push_back({name, [](const dialogpane::PanelGateFacts&) { return true; },
+                     [&tried, name](const dialogpane::PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
+                       tried.push_back(name);
+                       EXPECT_NE(a.store, nullptr);
+                       EXPECT_NE(a.ticket, nullptr);
+                       EXPECT_NE(a.printCapabilities, nullptr);
+                       if (std::string(name) == "Nil") return nullptr;
+                       return QualityMediaPDE2::initWithCallback(a.callback, a.store, a.ticket,
+                                                                 a.printCapabilities, a.ppdPath);
+                     }});
+  }
+  plugIn_.setPanelTable(table);
+  auto panels = open("kelvo-klv-l6200.ppd");
+  EXPECT_EQ(tried, (std::vector<std::string>{"First", "Nil", "Third"}));
+  EXPECT_EQ(panels.size(), 2u);
+  // Another dialog type: an empty array, not nil, and nothing made.
+  tried.clear();
+  auto other = plugIn_.PDEPanelsForType("page-setup", host_);
+  ASSERT_TRUE(other.has_value());
+  EXPECT_TRUE(other->empty());
+  EXPECT_TRUE(tried.empty());
+}
+
+TEST_F(Panel, TheClassicVariantOfModel352) {
+  QualityMediaPDE2& panel = qualityMedia("kelvo-klv-l6200.ppd");
+  EXPECT_EQ(panel.panelName(), "Quality & Media");
+  EXPECT_EQ(panel.panelKind(), "org.kelvo.vq.print.pde.QualityMediaKind");
+  EXPECT_EQ(panel.layoutVariant(), "QualityMedia");
+  const auto& o = panel.outlets();
+  // A flat media list: the PPD's choices as represented objects.
+  std::vector<Value> media;
+  for (const auto& item : o.mediaTypePopup->menu()->items()) media.push_back(item->representedObject());
+  EXPECT_EQ(media, (std::vector<Value>{Value(0u), Value(50u), Value(51u), Value(28u), Value(31u), Value(32u)}));
+  EXPECT_FALSE(o.mediaTypePopup->itemAtIndex(0)->hasSubmenu());
+  // One cartridge value and no paper allocation: both rows hidden, the view
+  // 291 - 28 - 32 = 231 at most, 62 less while the print mode is not 5.
+  EXPECT_TRUE(o.cartridgePopup->isHidden());
+  EXPECT_TRUE(o.paperAllocationPushButton->isHidden());
+  EXPECT_EQ(panel.panelViewMaxHeight(), 231);
+  EXPECT_EQ(o.qualityMediaView->frame().height(), 169);
+  EXPECT_EQ(verticalFormat(*o.qualityMediaView),
+            "V:|-12-[cartridgeTitle(==17)]-(-17)-[mediaTypeTitle(==17)]-11-[mediaSupplyTitle(==17)]-19-"
+            "[paperAllocationPushButton(==32)]-(-28)-[printModeTitle(==17)]-51-[grayScaleCheckbox(==18)]-3-|");
+  EXPECT_TRUE(o.qualityMediaView->lastLayoutReport().unsatisfiable.empty());
+  // Tops from the chain: media type 12 + 17 - 17 = 12, supply 12 + 17 + 11 = 40,
+  // print mode 40 + 17 + 19 + 32 - 28 = 80, grey scale 80 + 17 + 51 = 148;
+  // y = 169 - top - height.
+  EXPECT_EQ(o.mediaTypeTitle->frame(), makeRect(-3, 140, 149, 17));
+  EXPECT_EQ(o.mediaTypePopup->frame().origin, (Point{148, 140 + 17 - 26}));  // tops aligned
+  EXPECT_EQ(o.mediaSupplyTitle->frame().origin.y, 112);
+  EXPECT_EQ(o.printModeTitle->frame().origin.y, 72);
+  EXPECT_EQ(o.grayScaleCheckbox->frame(), makeRect(150, 3, 252, 18));
+  EXPECT_TRUE(o.printQualitySlider->isHidden());
+  EXPECT_TRUE(o.halftoneRadioButton->isHidden());
+}
+
+TEST_F(Panel, TwoCartridgesShowTheCartridgeRow) {
+  printmodeltest::PPDVariant twoCartridges;
+  twoCartridges.append = printmodeltest::pickOneOption("KLVQCartridge", {1, 2}, 1);
+  QualityMediaPDE2& panel = qualityMedia("kelvo-klv-l6200.ppd", twoCartridges);
+  EXPECT_FALSE(panel.outlets().cartridgePopup->isHidden());
+  EXPECT_EQ(panel.panelViewMaxHeight(), 291 - 32);
+  EXPECT_EQ(panel.outlets().qualityMediaView->frame().height(), 291 - 32 - 62);
+  EXPECT_NE(verticalFormat(*panel.outlets().qualityMediaView).find("-(11)-[mediaTypeTitle"),
+            std::string::npos);
+  EXPECT_TRUE(panel.outlets().qualityMediaView->lastLayoutReport().unsatisfiable.empty());
+}
+
+TEST_F(Panel, TheRollModel611GetsTheGroupedMenuAndItsTitlesAfterTracking) {
+  QualityMediaPDE2& panel = qualityMedia("kelvo-klv-s1000-pro.ppd");
+  EXPECT_EQ(panel.layoutVariant(), "QualityMediaE");
+  PopUpButton& popup = *panel.outlets().mediaTypePopup;
+  ASSERT_EQ(popup.numberOfItems(), 19);
+  EXPECT_EQ(popup.itemAtIndex(0)->representedObject(), Value(200));
+  EXPECT_TRUE(popup.itemAtIndex(0)->isHidden());  // no media of category 1016
+  EXPECT_FALSE(popup.autoenablesItems());
+  EXPECT_FALSE(popup.itemAtIndex(3)->submenu()->autoenablesItems());  // category 1003 only
+  EXPECT_TRUE(popup.itemAtIndex(1)->submenu()->autoenablesItems());
+
+  // A media change from outside: re-validated and shown in its group.
+  host_->willChangePPDOptionKeyValue("KLVQMediaType", "50");
+  panel.PPDOptionKeyValueDidChange("KLVQMediaType", "50");
+  EXPECT_EQ(panel.currentSettings()->valueForKey("KLVQMediaType"), Value(50u));
+  const long group = popup.indexOfSelectedItem();
+  ASSERT_GT(group, 0);
+  EXPECT_EQ(popup.title(), "Sample Glossy Roll");
+  popup.popUp();  // while open, every group shows its name
+  EXPECT_EQ(popup.itemAtIndex(group)->title(), "Photo Paper");
+  MenuItem* plain = popup.itemAtIndex(1)->submenu()->itemAtIndex(0);
+  ASSERT_TRUE(choose(popup, *plain));  // tracking ends: the group reads as the current media
+  EXPECT_EQ(popup.itemAtIndex(group)->title(), "Sample Glossy Roll");
+  EXPECT_EQ(popup.title(), "Sample Glossy Roll");
+}
+
+TEST_F(Panel, RightToLeftMirrorsAndTheSliderFollowsTheSystemVersion) {
+  struct Case {
+    platform::OSVersion version;
+    bool sliderMirrored;
+  };
+  for (const Case c : {Case{{10, 8, 0}, false}, Case{{10, 9, 0}, true}}) {
+    platform::setOSVersion(c.version);
+    Application::shared().setUserInterfaceLayoutDirection(LayoutDirection::RightToLeft);
+    QualityMediaPDE2& panel = qualityMedia("kelvo-klv-l6200.ppd");
+    const auto& o = panel.outlets();
+    EXPECT_EQ(o.mediaTypeTitle->alignment(), TextAlignment::Left);
+    EXPECT_EQ(o.grayScaleCheckbox->imagePosition(), CellImagePosition::ImageRight);
+    EXPECT_EQ(o.mediaTypePopup->cell().userInterfaceLayoutDirection(), LayoutDirection::RightToLeft);
+    // The format runs from the right edge: x = 420 - (-3) - 149 = 274.
+    EXPECT_EQ(o.mediaTypeTitle->frame().origin.x, 274);
+    EXPECT_EQ(o.printQualitySlider->cell().userInterfaceLayoutDirection() == LayoutDirection::RightToLeft,
+              c.sliderMirrored);
+    // Before 10.9 the end labels trade texts instead.
+    const bool uiType1 = panel.printCapabilities()->pdePrintQualityUIType().intValue() == 1;
+    const std::string fast = uiType1 ? panel.text("KLVQPDETitle", 17) : panel.text("KLVQPrintQuality", 20);
+    const std::string fine = uiType1 ? panel.text("KLVQPDETitle", 18) : panel.text("KLVQPrintQuality", 5);
+    ASSERT_NE(fast, fine);
+    EXPECT_EQ(o.pq_FastTitle->stringValue(), c.sliderMirrored ? fast : fine);
+    EXPECT_EQ(o.pq_FineTitle->stringValue(), c.sliderMirrored ? fine : fast);
+  }
+}
+
+TEST_F(Panel, MaskingEnablesWhatTheModelAllowsAndTheSummaryNamesTheChoices) {
+  QualityMediaPDE2& panel = qualityMedia("kelvo-klv-l6200.ppd");
+  const auto& o = panel.outlets();
+  EXPECT_FALSE(o.mediaTypePopup->autoenablesItems());
+  EXPECT_FALSE(o.printQualitySlider->isEnabled());  // print mode is not 5
+  const auto summary = panel.summaryInfo();
+  const auto* order = summary.get("Summary Display Order").asArray();
+  ASSERT_NE(order, nullptr);
+  ASSERT_GE(order->size(), 2u);
+  EXPECT_EQ((*order)[0], Value("Media Type"));
+  EXPECT_EQ(summary.get("Media Type"), Value("Plain Paper"));
+  for (const auto& option : *order) EXPECT_FALSE(summary.get(option.stringValue()).stringValue().empty());
+}
+
+TEST_F(Panel, EveryTextThePanelUsesResolves) {
+  struct Reference {
+    const char* key;
+    std::int16_t number;
+  };
+  // The panel's references: name, paper allocation, quality titles and ends,
+  // printer information (label, messages, formats), tool tips, the messages
+  // the text look-up fills, cassette names, the status job title, the
+  // language code, the quality and supply values of its controls, and every
+  // media group title.
+  std::vector<Reference> references = {
+      {"KLVQPDETitle", 1},     {"KLVQPDETitle", 14},    {"KLVQPDETitle", 16},
+      {"KLVQPDETitle", 17},    {"KLVQPDETitle", 18},    {"KLVQPDETitle", 65},
+      {"KLVQPDETitle", 200},   {"KLVQPDETitle", 205},   {"KLVQPDETitle", 206},
+      {"KLVQPDETitle", 207},   {"KLVQPDEMessage", 110}, {"KLVQPDEMessage", 111},
+      {"KLVQPDEMessage", 402}, {"KLVQPDEMessage", 413}, {"KLVQPDEMessage", 9},
+      {"KLVQPDEMessage", 10},  {"KLVQPDEMessage", 16},  {"KLVQMediaSupplyInfo", 41},
+      {"KLVQMediaSupplyInfo", 42}, {"KLVQCFFJobTitle", 5}, {"LNG", 87},
+      {"KLVQPrintQuality", 20}, {"KLVQPrintQuality", 5}, {"KLVQMediaGroupingType", 200}};
+  for (std::int16_t n = 0; n <= 17; ++n) references.push_back({"KLVQMediaGroupingType", n});
+  for (const char* fixture : {"kelvo-klv-l6200.ppd", "kelvo-klv-s1000-pro.ppd", "kelvo-klv-p1000.ppd"}) {
+    const std::filesystem::path ppd = kFixtures / fixture;
+    platform::ppd::File opened = platform::ppd::open(ppd.c_str());
+    ASSERT_NE(opened, nullptr);
+    auto texts = ZEPLocalizedString2::initWithPDEBundle(nullptr, static_cast<std::int16_t>(opened->model_number),
+                                                        ppd.c_str(), "");
+    for (const auto& r : references)
+      EXPECT_TRUE(texts->localizeForKey(r.key, r.number).has_value())
+          << fixture << ": (" << r.key << ", " << r.number << ")";
+  }
+}
+
+TEST_F(Panel, NumberedMessagesAreFilledWithoutPrintfAndOnlyForTheirModels) {
+  // A PPD whose supply 7 is "Automatically Select".
+  const std::filesystem::path ppd = kFixtures / "kelvo-klv-p1000.ppd";
+  // Model 73 is below 378 and not among the models that show the message
+  // unfilled; model 352 is one of them.
+  auto model73 = ZEPLocalizedString2::initWithPDEBundle(nullptr, 73, ppd.c_str(), "");
+  auto model352 = ZEPLocalizedString2::initWithPDEBundle(nullptr, 352, ppd.c_str(), "");
+  // Message 9 holds two "%@": the title 13 and the supply 7's name.
+  EXPECT_EQ(model73->localizeForKey("KLVQPDEMessage", 9),
+            "The Paper Source is set to Automatically Select. Load the paper in the sheet feeder.");
+  EXPECT_EQ(model352->localizeForKey("KLVQPDEMessage", 9),
+            "The %@ is set to %@. Load the paper in the sheet feeder.");
+  EXPECT_EQ(model73->localizeForKey("KLVQPDEMessage", 4711), std::nullopt);
+  EXPECT_EQ(model73->localizeForKey("NoSuchTable", 1), std::nullopt);
+}
+
+}  // namespace

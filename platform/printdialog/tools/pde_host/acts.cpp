@@ -1,0 +1,122 @@
+// pde-host's steps and the user's acts on the panels.
+#include <charconv>
+#include <cstdio>
+
+#include "harness.h"
+#include "platform/ui/testing.h"
+
+namespace pdehost {
+
+namespace {
+
+using platform::Status;
+
+// The view with the identifier in the shown panel, else in the generic pane.
+platform::ui::View* findControl(platform::PrintDialog& dialog, const std::string& id) {
+  if (platform::ui::View* view = dialog.currentPanelView())
+    if (platform::ui::View* found = view->viewWithIdentifier(id)) return found;
+  return dialog.genericPane().viewWithIdentifier(id);
+}
+
+// A value as the panels' items carry it: a whole number when the text is
+// one, else the text.
+platform::Value itemValue(const std::string& text) {
+  long long number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error == std::errc() && end == text.data() + text.size() && !text.empty())
+    return platform::Value(number);
+  return platform::Value(text);
+}
+
+// Splits "verb rest" at the first space.
+std::pair<std::string, std::string> split(const std::string& text) {
+  const auto space = text.find(' ');
+  if (space == std::string::npos) return {text, ""};
+  return {text.substr(0, space), text.substr(space + 1)};
+}
+
+}  // namespace
+
+Status runStep(platform::PrintDialog& dialog, const Step& step) {
+  switch (step.kind) {
+    case Step::Kind::Set: {
+      const auto equals = step.text.find('=');
+      if (equals == std::string::npos || equals == 0)
+        return Status::failure("malformed option \"" + step.text + "\" (KEY=CHOICE)");
+      const Status set = dialog.setOption(step.text.substr(0, equals), step.text.substr(equals + 1));
+      if (!set) std::fprintf(stderr, "pde-host: refused: %s\n", set.message().c_str());
+      return {};
+    }
+    case Step::Kind::Paper: {
+      const Status set = dialog.setPaper(step.text);
+      if (!set) std::fprintf(stderr, "pde-host: refused: %s\n", set.message().c_str());
+      return {};
+    }
+    case Step::Kind::Duplex: {
+      if (step.text != "1" && step.text != "2" && step.text != "3")
+        return Status::failure("malformed duplex mode \"" + step.text + "\" (1, 2 or 3)");
+      return dialog.setDuplex(static_cast<std::uint32_t>(step.text[0] - '0'));
+    }
+    case Step::Kind::Do:
+      return runAct(dialog, step.text);
+  }
+  return {};
+}
+
+Status runAct(platform::PrintDialog& dialog, const std::string& act) {
+  using namespace platform::ui;
+  const auto [verb, rest] = split(act);
+  if (verb == "help") {
+    std::printf("help: %s\n", dialog.help() ? "the dialog's own help" : "the panel's help page");
+    return {};
+  }
+  if (verb == "notify") {
+    using N = platform::PrintDialog::Notification;
+    if (rest == "paper") dialog.post(N::DestinationPaper);
+    else if (rest == "duplex") dialog.post(N::Duplex);
+    else if (rest == "pageformat") dialog.post(N::PageFormat);
+    else if (rest == "colormatching") dialog.post(N::ColorMatching);
+    else return Status::failure("unknown notification \"" + rest + "\"");
+    return {};
+  }
+  if (verb != "click" && verb != "select" && verb != "type")
+    return Status::failure("unknown act \"" + act + "\"");
+  const auto [id, argument] = split(rest);
+  View* view = id.empty() ? nullptr : findControl(dialog, id);
+  if (view == nullptr) return Status::failure("no control \"" + id + "\" in \"" + act + "\"");
+  if (verb == "click") {
+    auto* control = dynamic_cast<Control*>(view);
+    if (control == nullptr || !click(*control))
+      return Status::failure("\"" + id + "\" cannot be clicked (not a control, disabled or hidden)");
+    return {};
+  }
+  if (verb == "select") {
+    if (auto* popup = dynamic_cast<PopUpButton*>(view)) {
+      if (!select(*popup, itemValue(argument)))
+        return Status::failure("no enabled item of \"" + id + "\" carries \"" + argument + "\"");
+      return {};
+    }
+    if (auto* matrix = dynamic_cast<Matrix*>(view)) {
+      for (int row = 0; row < matrix->numberOfRows(); ++row)
+        for (int column = 0; column < matrix->numberOfColumns(); ++column)
+          if (matrix->cellAtRow(row, column)->representedObject() == itemValue(argument))
+            return click(*matrix, row, column)
+                       ? Status{}
+                       : Status::failure("the cell of \"" + id + "\" carrying \"" + argument +
+                                         "\" is disabled");
+      return Status::failure("no cell of \"" + id + "\" carries \"" + argument + "\"");
+    }
+    if (auto* slider = dynamic_cast<Slider*>(view)) {
+      if (!drag(*slider, itemValue(argument).doubleValue()))
+        return Status::failure("\"" + id + "\" cannot be moved");
+      return {};
+    }
+    return Status::failure("\"" + id + "\" has no items to select");
+  }
+  auto* field = dynamic_cast<TextField*>(view);
+  if (field == nullptr) return Status::failure("\"" + id + "\" is no text field");
+  if (!type(*field, argument)) std::fprintf(stderr, "pde-host: \"%s\" refused some of the text\n", id.c_str());
+  return {};
+}
+
+}  // namespace pdehost

@@ -1,0 +1,57 @@
+// pde-host: the print dialog host as a command-line harness. The parts:
+// what the command line asks (options.cpp), the user's acts on the panels
+// (acts.cpp) and what is printed (dumps.cpp).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/result.h"
+#include "platform/printdialog/print_dialog.h"
+
+namespace pdehost {
+
+// Exit statuses.
+inline constexpr int kDone = 0;
+inline constexpr int kUnanswered = 1;  // a modal came up that nothing answers
+inline constexpr int kUsage = 2;
+inline constexpr int kLoadFailure = 3;
+
+// One step of the command line, in the order given.
+struct Step {
+  enum class Kind { Set, Paper, Duplex, Do };
+  Kind kind;
+  std::string text;
+};
+
+struct Request {
+  std::optional<std::string> ppd;
+  std::optional<std::string> queue;
+  std::optional<std::string> extension;
+  std::optional<std::string> language;
+  std::optional<std::string> panel;
+  std::vector<Step> steps;
+  std::vector<std::string> dumps;  // controls, options, summary, layout, modals
+  bool json = false;
+  bool interactive = false;
+  bool help = false;
+};
+
+void printUsage(std::FILE* to);
+// The request of the command line; a failure names the argument.
+platform::Result<Request> parseArguments(int argc, char** argv);
+
+// A step or an interactive verb; a failure (a usage error) names what was
+// wrong. Refused option changes are reported on standard error and are no
+// failure.
+platform::Status runStep(platform::PrintDialog& dialog, const Step& step);
+platform::Status runAct(platform::PrintDialog& dialog, const std::string& act);
+
+// The dumps asked for, as text or one JSON document.
+platform::Result<std::string> dump(platform::PrintDialog& dialog,
+                                   const std::vector<std::string>& kinds, bool json);
+// The job options in the syntax cupsParseOptions reads.
+std::string optionsLine(const platform::JobOptions& options);
+
+}  // namespace pdehost

@@ -1,0 +1,95 @@
+// pde-host's command line.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "harness.h"
+
+namespace pdehost {
+
+void printUsage(std::FILE* to) {
+  std::fprintf(
+      to,
+      "usage: pde-host (--ppd FILE | --queue NAME) [--extension BUNDLE] [--lang LL]\n"
+      "                [--panel KIND|N] [--set KEY=CHOICE]... [--paper NAME] [--duplex 1|2|3]\n"
+      "                [--do ACT]... [--dump KINDS] [--json] [--interactive]\n"
+      "Opens the print dialog for a queue of the scheduler or a bare PPD file, loads the\n"
+      "dialog extensions its PPD names (or BUNDLE, below the installed data) and shows a\n"
+      "panel (the first unless --panel names one by kind or number).\n"
+      "  --set KEY=CHOICE  changes a PPD option as the dialog's generic pane does\n"
+      "  --paper NAME      the page format's paper (a PPD paper name)\n"
+      "  --duplex MODE     1 one-sided, 2 long edge, 3 short edge\n"
+      "  --do ACT          \"click ID\", \"select ID VALUE\", \"type ID TEXT\",\n"
+      "                    \"notify paper|duplex|pageformat|colormatching\", \"help\"\n"
+      "  --dump KINDS      controls, options, summary, layout, modals or all (comma list)\n"
+      "  --json            dumps as one JSON document\n"
+      "  --lang LL         the user's language (e.g. de, ar)\n"
+      "  --interactive     reads acts, \"set KEY=CHOICE\" and \"dump KINDS\" from standard input\n"
+      "Steps run in the order given, then the acts, then the dumps.\n"
+      "Exit status: 0 done, 1 a modal came up that nothing answers, 2 usage, 3 the dialog\n"
+      "could not be opened or an extension not loaded.\n");
+}
+
+platform::Result<Request> parseArguments(int argc, char** argv) {
+  using R = platform::Result<Request>;
+  Request request;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view) -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string(argv[++i]);
+    };
+    if (arg == "--help" || arg == "-h") {
+      request.help = true;
+      continue;
+    }
+    if (arg == "--json") {
+      request.json = true;
+      continue;
+    }
+    if (arg == "--interactive") {
+      request.interactive = true;
+      continue;
+    }
+    static constexpr std::string_view kWithValue[] = {"--ppd", "--queue", "--extension", "--lang",
+                                                      "--panel", "--set", "--paper", "--duplex",
+                                                      "--do", "--dump"};
+    if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
+      return R::failure("unknown argument \"" + std::string(arg) + "\"");
+    auto given = value(arg);
+    if (!given) return R::failure(std::string(arg) + " needs a value");
+    if (arg == "--ppd") request.ppd = *given;
+    else if (arg == "--queue") request.queue = *given;
+    else if (arg == "--extension") request.extension = *given;
+    else if (arg == "--lang") request.language = *given;
+    else if (arg == "--panel") request.panel = *given;
+    else if (arg == "--set") request.steps.push_back({Step::Kind::Set, *given});
+    else if (arg == "--paper") request.steps.push_back({Step::Kind::Paper, *given});
+    else if (arg == "--duplex") request.steps.push_back({Step::Kind::Duplex, *given});
+    else if (arg == "--do") request.steps.push_back({Step::Kind::Do, *given});
+    else if (arg == "--dump") {
+      std::string_view kinds = *given;
+      while (!kinds.empty()) {
+        const auto comma = kinds.find(',');
+        std::string kind(kinds.substr(0, comma));
+        kinds = comma == std::string_view::npos ? std::string_view{} : kinds.substr(comma + 1);
+        if (kind == "all") {
+          for (const char* k : {"controls", "options", "summary", "layout", "modals"})
+            request.dumps.emplace_back(k);
+        } else if (kind == "controls" || kind == "options" || kind == "summary" ||
+                   kind == "layout" || kind == "modals") {
+          request.dumps.push_back(kind);
+        } else {
+          return R::failure("unknown dump \"" + kind + "\"");
+        }
+      }
+    }
+  }
+  if (request.help) return request;
+  if (request.ppd.has_value() == request.queue.has_value())
+    return R::failure("give either --ppd or --queue");
+  return request;
+}
+
+}  // namespace pdehost

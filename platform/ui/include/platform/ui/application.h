@@ -1,0 +1,112 @@
+// The application: what every window and panel of the process shares. The
+// dialog host and the dialog extension it loads use one Application (the
+// platform libraries are shared objects), so the extension sees the host's
+// layout direction, presenter and text measurer.
+//
+// Modality goes through the Presenter: Alert::runModal and
+// runModalForWindow ask it for the answer. The headless ScriptedPresenter
+// (presenter.h) answers from a script and throws on a presentation nobody
+// expected, so a test never hangs; a renderer installs one that shows the
+// window and waits.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/geometry.h"
+#include "platform/ui/text_measurer.h"
+
+namespace platform::ui {
+
+class Presenter;
+class Window;
+
+// Modifier flags of the platform.
+namespace ModifierFlag {
+inline constexpr std::uint32_t Shift = 1u << 17;
+inline constexpr std::uint32_t Control = 1u << 18;
+inline constexpr std::uint32_t Option = 1u << 19;
+inline constexpr std::uint32_t Command = 1u << 20;
+}  // namespace ModifierFlag
+
+// The event being handled: its type (the platform's numbers: 1 left mouse
+// down, 2 left mouse up, 6 left mouse dragged, 10 key down) and modifiers.
+struct Event {
+  int type = 0;
+  std::uint32_t modifierFlags = 0;
+};
+
+class Application {
+ public:
+  static Application& shared();
+
+  LayoutDirection userInterfaceLayoutDirection() const { return direction_; }
+  void setUserInterfaceLayoutDirection(LayoutDirection direction) { direction_ = direction; }
+
+  // The system's alert sound; counted so tests can see each one.
+  void beep() { ++beeps_; }
+  int beepCount() const { return beeps_; }
+
+  // Opens a web page in the user's browser: only https URLs; recorded (not
+  // opened) while the application is headless, else handed to xdg-open as
+  // one argument. True when recorded or started.
+  bool openURL(const std::string& url);
+  const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+  bool isHeadless() const { return headless_; }
+  void setHeadless(bool headless) { headless_ = headless; }
+
+  // --- modality -------------------------------------------------------------
+  Presenter& presenter() const { return *presenter_; }
+  void setPresenter(std::shared_ptr<Presenter> presenter);
+  // Runs window modally through the presenter; the code stopModalWithCode
+  // gave.
+  long runModalForWindow(Window& window);
+  void stopModalWithCode(long code);
+  // The window of the innermost modal run, or null.
+  Window* modalWindow() const;
+  // The code of the last stopModalWithCode of the innermost run (none yet).
+  std::optional<long> pendingModalCode() const;
+
+  // --- measuring and events ---------------------------------------------------
+  const TextMeasurer& textMeasurer() const { return *measurer_; }
+  void setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer);
+  // The event being handled, or null.
+  const Event* currentEvent() const { return currentEvent_ ? &*currentEvent_ : nullptr; }
+  void setCurrentEvent(std::optional<Event> event) { currentEvent_ = event; }
+
+  // Back to a new application's state (for tests).
+  void reset();
+
+ private:
+  Application();
+  struct ModalRun {
+    Window* window;
+    std::optional<long> code;
+  };
+  LayoutDirection direction_ = LayoutDirection::LeftToRight;
+  int beeps_ = 0;
+  bool headless_ = true;
+  std::vector<std::string> openedURLs_;
+  std::shared_ptr<Presenter> presenter_;
+  std::vector<ModalRun> modalRuns_;
+  std::shared_ptr<const TextMeasurer> measurer_;
+  std::optional<Event> currentEvent_;
+};
+
+// Sets the current event for the time of a call (the synthetic events of
+// testing.h).
+class ScopedCurrentEvent {
+ public:
+  explicit ScopedCurrentEvent(Event event);
+  ~ScopedCurrentEvent();
+  ScopedCurrentEvent(const ScopedCurrentEvent&) = delete;
+  ScopedCurrentEvent& operator=(const ScopedCurrentEvent&) = delete;
+
+ private:
+  std::optional<Event> previous_;
+};
+
+}  // namespace platform::ui

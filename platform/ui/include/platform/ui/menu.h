@@ -1,0 +1,116 @@
+// Menus and menu items: the items of pop-up buttons and their submenus.
+//
+// An item carries a title (or a bold attributed title), a tag, a state, a
+// represented object and optionally a submenu, target and action. Items are
+// enabled one by one only while their menu's automatic enabling is off;
+// with it on (the default), update() enables every item before the menu
+// shows, as the platform's validation does for items whose target answers
+// their action.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/value.h"
+#include "platform/ui/button.h"
+#include "platform/ui/object.h"
+
+namespace platform::ui {
+
+class Menu;
+
+class MenuItem : public Object {
+ public:
+  explicit MenuItem(std::string title = {}) : title_(std::move(title)) {}
+  static std::shared_ptr<MenuItem> separatorItem();
+  std::string className() const override { return "MenuItem"; }
+
+  const std::string& title() const { return title_; }
+  void setTitle(std::string title);
+  // A bold title shown instead of the plain one (empty text: none).
+  const AttributedTitle& attributedTitle() const { return attributedTitle_; }
+  void setAttributedTitle(AttributedTitle title) { attributedTitle_ = std::move(title); }
+  long tag() const { return tag_; }
+  void setTag(long tag) { tag_ = tag; }
+  int state() const { return state_; }
+  void setState(int state) { state_ = state; }
+  bool isEnabled() const { return enabled_; }
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden) { hidden_ = hidden; }
+  bool isSeparatorItem() const { return separator_; }
+  const Value& representedObject() const { return representedObject_; }
+  void setRepresentedObject(Value object) { representedObject_ = std::move(object); }
+  const std::string& keyEquivalent() const { return keyEquivalent_; }
+  void setKeyEquivalent(std::string key) { keyEquivalent_ = std::move(key); }
+
+  const std::shared_ptr<Menu>& submenu() const { return submenu_; }
+  void setSubmenu(std::shared_ptr<Menu> submenu);
+  bool hasSubmenu() const { return submenu_ != nullptr; }
+  // The menu that holds the item (not owned).
+  Menu* menu() const { return menu_; }
+
+  Responder* target() const { return target_; }
+  void setTarget(Responder* target) { target_ = target; }
+  const std::string& action() const { return action_; }
+  void setAction(std::string selector, Responder::Action call = {});
+  // Sends the item's action with the item as sender; false without one.
+  bool sendAction();
+
+ private:
+  friend class Menu;
+  std::string title_;
+  AttributedTitle attributedTitle_;
+  long tag_ = 0;
+  int state_ = 0;
+  bool enabled_ = true;
+  bool hidden_ = false;
+  bool separator_ = false;
+  Value representedObject_;
+  std::string keyEquivalent_;
+  std::shared_ptr<Menu> submenu_;
+  Menu* menu_ = nullptr;
+  Responder* target_ = nullptr;  // not owned
+  std::string action_;
+  Responder::Action call_;
+};
+
+class Menu : public Object {
+ public:
+  explicit Menu(std::string title = {}) : title_(std::move(title)) {}
+  ~Menu() override;
+  std::string className() const override { return "Menu"; }
+
+  const std::string& title() const { return title_; }
+  const std::vector<std::shared_ptr<MenuItem>>& items() const { return items_; }
+  long numberOfItems() const { return static_cast<long>(items_.size()); }
+  // Null outside the menu.
+  MenuItem* itemAtIndex(long index) const;
+  long indexOfItem(const MenuItem* item) const;  // -1 when absent
+  long indexOfItemWithRepresentedObject(const Value& object) const;
+  long indexOfItemWithTitle(std::string_view title) const;
+  void addItem(std::shared_ptr<MenuItem> item);
+  // Inserts at index (clamped to the end).
+  void insertItem(std::shared_ptr<MenuItem> item, long index);
+  std::shared_ptr<MenuItem> addItemWithTitle(std::string title);
+  void removeAllItems();
+
+  bool autoenablesItems() const { return autoenables_; }
+  void setAutoenablesItems(bool autoenables) { autoenables_ = autoenables; }
+  // With automatic enabling on, enables every item (the platform's
+  // validation of items whose target answers them); otherwise nothing.
+  void update();
+
+  // The menu whose item holds this one as its submenu (not owned).
+  Menu* supermenu() const { return supermenu_; }
+
+ private:
+  friend class MenuItem;
+  std::string title_;
+  std::vector<std::shared_ptr<MenuItem>> items_;
+  bool autoenables_ = true;
+  Menu* supermenu_ = nullptr;
+};
+
+}  // namespace platform::ui

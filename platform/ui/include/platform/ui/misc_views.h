@@ -1,0 +1,77 @@
+// The small views of the printer-information group: a progress indicator,
+// a scroll view and the text view it encloses.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/control.h"
+
+namespace platform::ui {
+
+enum class ProgressIndicatorStyle : int { Bar = 0, Spinning = 1 };
+
+class ProgressIndicator : public View {
+ public:
+  explicit ProgressIndicator(Rect frame = {}) : View(frame) {}
+  std::string className() const override { return "ProgressIndicator"; }
+  ProgressIndicatorStyle style() const { return style_; }
+  void setStyle(ProgressIndicatorStyle style) { style_ = style; }
+  bool isIndeterminate() const { return indeterminate_; }
+  void setIndeterminate(bool indeterminate) { indeterminate_ = indeterminate; }
+  bool isDisplayedWhenStopped() const { return displayedWhenStopped_; }
+  void setDisplayedWhenStopped(bool displayed) { displayedWhenStopped_ = displayed; }
+  bool isAnimating() const { return animating_; }
+  void startAnimation() { animating_ = true; }
+  void stopAnimation() { animating_ = false; }
+
+ private:
+  ProgressIndicatorStyle style_ = ProgressIndicatorStyle::Spinning;
+  bool indeterminate_ = true;
+  bool displayedWhenStopped_ = true;
+  bool animating_ = false;
+};
+
+class TextView : public View {
+ public:
+  explicit TextView(Rect frame = {}) : View(frame) {}
+  std::string className() const override { return "TextView"; }
+  bool isFlipped() const override { return true; }
+  const std::string& string() const { return string_; }
+  void setString(std::string text) { string_ = std::move(text); }
+  bool isEditable() const { return editable_; }
+  void setEditable(bool editable) { editable_ = editable; }
+  bool isSelectable() const { return selectable_; }
+  void setSelectable(bool selectable) { selectable_ = selectable; }
+  const Font& font() const { return font_; }
+  void setFont(Font font) { font_ = std::move(font); }
+  TextAlignment alignment() const { return alignment_; }
+  void setAlignment(TextAlignment alignment) { alignment_ = alignment; }
+  WritingDirection baseWritingDirection() const { return direction_; }
+  void setBaseWritingDirection(WritingDirection direction) { direction_ = direction; }
+
+ private:
+  std::string string_;
+  bool editable_ = true;
+  bool selectable_ = true;
+  Font font_;
+  TextAlignment alignment_ = TextAlignment::Natural;
+  WritingDirection direction_ = WritingDirection::Natural;
+};
+
+class ScrollView : public View {
+ public:
+  explicit ScrollView(Rect frame = {}) : View(frame) {}
+  std::string className() const override { return "ScrollView"; }
+  // The enclosed view, which becomes a subview.
+  View* documentView() const { return document_; }
+  void setDocumentView(std::shared_ptr<View> view);
+  bool hasVerticalScroller() const { return verticalScroller_; }
+  void setHasVerticalScroller(bool has) { verticalScroller_ = has; }
+
+ private:
+  View* document_ = nullptr;
+  bool verticalScroller_ = true;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,64 @@
+// The roots of the widget model: Object (an identifier for dumps and tests)
+// and Responder (named actions that target-action and the responder chain
+// reach).
+//
+// Every object of the model belongs to the main thread; entry points that
+// change user-visible state assert it in debug builds (assertMainThread).
+// Another thread hands work over with platform::MainLoop::main().post.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace platform::ui {
+
+// Asserts, in builds without NDEBUG, that the caller runs on the main loop's
+// thread (platform::MainLoop::main()).
+void assertMainThread();
+
+class Object {
+ public:
+  virtual ~Object() = default;
+
+  // The outlet name a nib gives the object, or any name a program gives it;
+  // tests and the dialog host's harness find views by it.
+  const std::string& identifier() const { return identifier_; }
+  void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
+
+  // The class name shown in dumps.
+  virtual std::string className() const { return "Object"; }
+
+  // Called by the nib loader once every object of the nib exists and every
+  // outlet and action is wired.
+  virtual void awakeFromNib() {}
+
+ private:
+  std::string identifier_;
+};
+
+// An object that can perform named actions ("requestNewMediaType:"). A class
+// registers its actions in its constructor; a control's target receives its
+// action through tryToPerform.
+class Responder : public Object {
+ public:
+  using Action = std::function<void(Object* sender)>;
+
+  std::string className() const override { return "Responder"; }
+
+  void addAction(std::string selector, Action action);
+  bool respondsTo(std::string_view selector) const;
+  // Performs the action when this object has it, else asks the next
+  // responder; false when nobody performed it.
+  virtual bool tryToPerform(std::string_view selector, Object* sender);
+
+  Responder* nextResponder() const { return nextResponder_; }
+  void setNextResponder(Responder* next) { nextResponder_ = next; }
+
+ private:
+  std::map<std::string, Action, std::less<>> actions_;
+  Responder* nextResponder_ = nullptr;  // not owned
+};
+
+}  // namespace platform::ui

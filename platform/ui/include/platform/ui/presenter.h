@@ -1,0 +1,127 @@
+// Presenting modal alerts and windows.
+//
+// Every modal run goes to the application's Presenter. The ScriptedPresenter
+// answers from a script a test (or the dialog host's harness) queued, in
+// order, and records every presentation:
+//
+//   auto script = std::make_shared<ScriptedPresenter>();
+//   Application::shared().setPresenter(script);
+//   script->expectAlert().message("Paper jam").answer(1001).tickSuppression();
+//   script->expectWindow("CustomAlert").run([](Window& w) {
+//     click(*find<Button>(*w.contentView(), "defaultButton"));   // ends with stopModalWithCode
+//   });
+//
+// A presentation with no script entry, or of another kind or name than the
+// next entry, throws UnexpectedModal; a scripted window run that ends
+// without stopModalWithCode throws too. Nothing ever waits.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+class Alert;
+class Window;
+
+class UnexpectedModal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What was presented and how it ended.
+struct Presentation {
+  enum class Kind { Alert, Window };
+  Kind kind = Kind::Alert;
+  std::string name;  // a window's identifier or title; empty for alerts
+  std::string message;
+  std::string informative;
+  std::vector<std::string> buttons;
+  bool showsSuppression = false;
+  bool suppressionTicked = false;
+  bool showsHelp = false;
+  std::string helpAnchor;
+  long result = 0;
+};
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  virtual long runAlert(Alert& alert) = 0;
+  // Runs the window modally; the application's modal run is open meanwhile
+  // and its code is the answer.
+  virtual long runModalWindow(Window& window) = 0;
+};
+
+class ScriptedPresenter : public Presenter {
+ public:
+  class AlertEntry {
+   public:
+    // Only an alert with this message matches (any message when not set).
+    AlertEntry& message(std::string text) {
+      message_ = std::move(text);
+      return *this;
+    }
+    AlertEntry& answer(long code) {
+      answer_ = code;
+      return *this;
+    }
+    // Ticks the suppression check box before answering.
+    AlertEntry& tickSuppression() {
+      tick_ = true;
+      return *this;
+    }
+    // Presses the help button (once) before answering.
+    AlertEntry& pressHelp() {
+      help_ = true;
+      return *this;
+    }
+
+   private:
+    friend class ScriptedPresenter;
+    std::optional<std::string> message_;
+    long answer_ = 1000;
+    bool tick_ = false;
+    bool help_ = false;
+  };
+
+  class WindowEntry {
+   public:
+    // What the user does in the window; it must end the run with
+    // Application::stopModalWithCode.
+    WindowEntry& run(std::function<void(Window&)> act) {
+      act_ = std::move(act);
+      return *this;
+    }
+
+   private:
+    friend class ScriptedPresenter;
+    std::string name_;
+    std::function<void(Window&)> act_;
+  };
+
+  AlertEntry& expectAlert();
+  WindowEntry& expectWindow(std::string name);
+  // Entries not used yet.
+  std::size_t pending() const { return script_.size(); }
+  const std::vector<Presentation>& history() const { return history_; }
+
+  long runAlert(Alert& alert) override;
+  long runModalWindow(Window& window) override;
+
+ private:
+  struct Entry {
+    bool isAlert = true;
+    AlertEntry alert;
+    WindowEntry window;
+  };
+  Entry take(bool alert, const std::string& what);
+  std::deque<Entry> script_;
+  std::vector<Presentation> history_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,78 @@
+// Sliders with tick marks and a replaceable cell.
+//
+// A value the program sets is shown as it is. A move by the user (trackTo,
+// or drag in testing.h) is offered to the cell first (userMovedKnob): a cell
+// may refuse it, and the knob then returns to the value shown before the
+// move; the action is sent after the move either way, as the platform sends
+// it at the end of tracking.
+#pragma once
+
+#include "platform/ui/control.h"
+
+namespace platform::ui {
+
+enum class TickMarkPosition : int { Below = 0, Above = 1, Leading = 1, Trailing = 0 };
+enum class SliderType : int { Linear = 0, Circular = 1 };
+
+class SliderCell : public Cell {
+ public:
+  std::string className() const override { return "SliderCell"; }
+
+  double minValue() const { return minValue_; }
+  void setMinValue(double v) { minValue_ = v; }
+  double maxValue() const { return maxValue_; }
+  void setMaxValue(double v) { maxValue_ = v; }
+  double doubleValue() const { return value_; }
+  // The program's value, clamped to the range.
+  void setDoubleValue(double value);
+  long numberOfTickMarks() const { return tickMarks_; }
+  void setNumberOfTickMarks(long count) { tickMarks_ = count < 0 ? 0 : count; }
+  bool allowsTickMarkValuesOnly() const { return ticksOnly_; }
+  void setAllowsTickMarkValuesOnly(bool only) { ticksOnly_ = only; }
+  TickMarkPosition tickMarkPosition() const { return tickPosition_; }
+  void setTickMarkPosition(TickMarkPosition position) { tickPosition_ = position; }
+  SliderType sliderType() const { return sliderType_; }
+  void setSliderType(SliderType type) { sliderType_ = type; }
+  // The value of tick mark index (evenly spread over the range).
+  double tickMarkValueAtIndex(long index) const;
+  // The nearest tick mark's value.
+  double closestTickMarkValueToValue(double value) const;
+
+  // A user's move to value (already snapped): answers the value the slider
+  // takes. The base class takes the move.
+  virtual double userMovedKnob(double value) { return value; }
+  // Drawing of the knob at the current value; a custom cell may record
+  // what it drew.
+  virtual void drawKnob(Rect /*knobRect*/) {}
+
+ private:
+  double minValue_ = 0;
+  double maxValue_ = 1;
+  double value_ = 0;
+  long tickMarks_ = 0;
+  bool ticksOnly_ = false;
+  TickMarkPosition tickPosition_ = TickMarkPosition::Below;
+  SliderType sliderType_ = SliderType::Linear;
+};
+
+class Slider : public Control {
+ public:
+  explicit Slider(Rect frame = {});
+  std::string className() const override { return "Slider"; }
+
+  SliderCell& sliderCell() const { return static_cast<SliderCell&>(cell()); }
+  // Only slider cells are taken; another cell leaves the slider as it was.
+  void setCell(std::unique_ptr<Cell> cell) override;
+  double value() const { return sliderCell().doubleValue(); }
+  void setDoubleValue(double value) { sliderCell().setDoubleValue(value); }
+  void setIntegerValue(long value) { setDoubleValue(static_cast<double>(value)); }
+  long numberOfTickMarks() const { return sliderCell().numberOfTickMarks(); }
+
+  // The user drags the knob to value and lets go; false when the slider is
+  // disabled or hidden.
+  bool trackTo(double value);
+  // Draws the knob (what display would do): the cell's drawKnob.
+  void drawKnob();
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,45 @@
+// Finding and driving views as a user would, for tests and the dialog
+// host's harness. Every act goes through the model's own methods, so a
+// disabled or hidden control refuses it as it would refuse a click.
+//
+//   auto* popup = find<PopUpButton>(*panel, "mediaTypePopup");
+//   ASSERT_TRUE(select(*popup, Value(50)));       // the item carrying 50
+//   ASSERT_TRUE(click(*find<Button>(*panel, "grayScaleCheckbox")));
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/value.h"
+#include "platform/ui/button.h"
+#include "platform/ui/matrix.h"
+#include "platform/ui/popup_button.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text_field.h"
+
+namespace platform::ui {
+
+// The first view with the identifier in root's tree (root included), as T;
+// null when none is, or it is not a T.
+template <class T = View>
+T* find(View& root, std::string_view identifier) {
+  return dynamic_cast<T*>(root.viewWithIdentifier(identifier));
+}
+View* findByTag(View& root, long tag);
+// The first button, pop-up or label showing that title.
+View* findByTitle(View& root, std::string_view title);
+
+// A click inside a synthetic left-mouse-up event; false when the control is
+// disabled or hidden (itself or an ancestor).
+bool click(Control& control);
+bool click(Matrix& matrix, int row, int column);
+// Chooses the item (of the pop-up or one of its submenus) whose represented
+// object equals value; false when none does, or it cannot be chosen.
+bool select(PopUpButton& popup, const Value& value);
+// Chooses the item through the pop-up's menu tracking.
+bool choose(PopUpButton& popup, MenuItem& item);
+// Drags the knob to value and lets go (the cell may refuse the move).
+bool drag(Slider& slider, double value);
+// Types text, one character at a time, through the field's formatter.
+bool type(TextField& field, std::string_view text);
+
+}  // namespace platform::ui

@@ -1,0 +1,264 @@
+// Controls, text fields, buttons and matrices.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/ui/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/control_metrics.h"
+#include "platform/ui/formatter.h"
+#include "platform/ui/matrix.h"
+#include "platform/ui/text_field.h"
+
+namespace platform::ui {
+
+namespace {
+
+double textWidth(std::string_view text, const Font& font) {
+  return Application::shared().textMeasurer().measure(text, font, 0).width;
+}
+
+}  // namespace
+
+// --- Control -------------------------------------------------------------------
+
+Control::Control(Rect frame) : View(frame), cell_(std::make_unique<Cell>()) {}
+
+void Control::setAction(std::string selector, Action call) {
+  action_ = std::move(selector);
+  call_ = std::move(call);
+}
+
+bool Control::sendAction(Object* sender) {
+  if (sender == nullptr) sender = this;
+  if (call_) {
+    call_(sender);
+    return true;
+  }
+  return target_ != nullptr && !action_.empty() && target_->tryToPerform(action_, sender);
+}
+
+void Control::setEnabled(bool enabled) { cell_->setEnabled(enabled); }
+
+void Control::setCell(std::unique_ptr<Cell> cell) {
+  if (cell != nullptr) cell_ = std::move(cell);
+}
+
+long Control::integerValue() const { return static_cast<long>(doubleValue()); }
+
+double Control::doubleValue() const {
+  double value = 0;
+  const std::string& text = stringValue_;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+void Control::performClick() {
+  assertMainThread();
+  if (isEnabled()) sendAction();
+}
+
+// --- TextField ---------------------------------------------------------------------
+
+TextField::TextField(Rect frame) : Control(frame) {}
+
+std::shared_ptr<TextField> TextField::labelWithString(std::string text, Rect frame) {
+  auto label = std::make_shared<TextField>(frame);
+  label->setEditable(false);
+  label->setSelectable(false);
+  label->setBezeled(false);
+  label->setStringValue(std::move(text));
+  return label;
+}
+
+double TextField::fittedHeight(double width) const {
+  const ControlMetric m = ControlMetrics::standard().metric(
+      bezeled_ ? ControlKind::TextField : ControlKind::Label, controlSize());
+  const double textWidthAvailable = std::max(1.0, width - m.leadingInset - m.trailingInset);
+  const Size text =
+      Application::shared().textMeasurer().measure(stringValue(), font(), textWidthAvailable);
+  return text.height + m.topInset + m.bottomInset;
+}
+
+Size TextField::intrinsicContentSize() const {
+  const ControlMetric m = ControlMetrics::standard().metric(
+      bezeled_ ? ControlKind::TextField : ControlKind::Label, controlSize());
+  const Size text = Application::shared().textMeasurer().measure(stringValue(), font(), 0);
+  return Size{text.width + m.leadingInset + m.trailingInset,
+              text.height + m.topInset + m.bottomInset};
+}
+
+void TextField::sizeToFit() {
+  assertMainThread();
+  setFrameSize(intrinsicContentSize());
+}
+
+bool TextField::insertText(std::string_view text) {
+  assertMainThread();
+  if (!editable_ || !isEnabled()) return false;
+  std::string proposed = stringValue();
+  proposed.append(text);
+  if (formatter() != nullptr && !formatter()->isPartialStringValid(proposed)) return false;
+  setStringValue(std::move(proposed));
+  return true;
+}
+
+// --- Button --------------------------------------------------------------------------
+
+Button::Button(Rect frame) : Control(frame) {}
+
+std::shared_ptr<Button> Button::checkBox(std::string title, Rect frame) {
+  auto button = std::make_shared<Button>(frame);
+  button->setButtonType(ButtonType::Switch);
+  button->setBezelStyle(BezelStyle::RegularSquare);
+  button->setTitle(std::move(title));
+  return button;
+}
+
+std::shared_ptr<Button> Button::radioButton(std::string title, Rect frame) {
+  auto button = checkBox(std::move(title), frame);
+  button->setButtonType(ButtonType::Radio);
+  return button;
+}
+
+std::shared_ptr<Button> Button::pushButton(std::string title, Rect frame) {
+  auto button = std::make_shared<Button>(frame);
+  button->setTitle(std::move(title));
+  return button;
+}
+
+std::shared_ptr<Button> Button::disclosureButton(Rect frame) {
+  auto button = std::make_shared<Button>(frame);
+  button->setButtonType(ButtonType::PushOnPushOff);
+  button->setBezelStyle(BezelStyle::Disclosure);
+  return button;
+}
+
+std::shared_ptr<Button> Button::helpButton(Rect frame) {
+  auto button = std::make_shared<Button>(frame);
+  button->setBezelStyle(BezelStyle::HelpButton);
+  return button;
+}
+
+std::shared_ptr<Button> Button::imageButton(std::shared_ptr<Image> image, Rect frame) {
+  auto button = std::make_shared<Button>(frame);
+  button->setBezelStyle(BezelStyle::ShadowlessSquare);
+  button->setImagePosition(CellImagePosition::ImageOnly);
+  button->setImage(std::move(image));
+  return button;
+}
+
+void Button::setTitle(std::string title) { cell().setTitle(std::move(title)); }
+
+void Button::setAttributedTitle(AttributedTitle title) {
+  cell().setTitle(title.text);
+  attributedTitle_ = std::move(title);
+}
+
+ControlKind Button::metricKind() const {
+  if (bezel_ == BezelStyle::Disclosure || bezel_ == BezelStyle::RoundedDisclosure)
+    return ControlKind::Disclosure;
+  if (bezel_ == BezelStyle::HelpButton) return ControlKind::HelpButton;
+  if (type_ == ButtonType::Switch || type_ == ButtonType::Radio) return ControlKind::CheckBox;
+  if (imagePosition() == CellImagePosition::ImageOnly) return ControlKind::ImageButton;
+  return ControlKind::PushButton;
+}
+
+Size Button::intrinsicContentSize() const {
+  const ControlKind kind = metricKind();
+  const ControlMetric m = ControlMetrics::standard().metric(kind, controlSize());
+  const double width =
+      m.width > 0 ? m.width : textWidth(title(), font()) + m.leadingInset + m.trailingInset;
+  return Size{width, m.height};
+}
+
+void Button::sizeToFit() {
+  assertMainThread();
+  setFrameSize(intrinsicContentSize());
+}
+
+void Button::performClick() {
+  assertMainThread();
+  if (!isEnabled()) return;
+  switch (type_) {
+    case ButtonType::Switch:
+    case ButtonType::PushOnPushOff:
+    case ButtonType::Toggle:
+    case ButtonType::OnOff:
+      setState(state() == 1 ? 0 : 1);
+      break;
+    case ButtonType::Radio:
+      setState(1);
+      break;
+    default:
+      break;
+  }
+  sendAction();
+}
+
+// --- Matrix ----------------------------------------------------------------------------
+
+Matrix::Matrix(Rect frame, int rows, int columns)
+    : Control(frame), rows_(std::max(0, rows)), columns_(std::max(0, columns)) {
+  for (int i = 0; i < rows_ * columns_; ++i) {
+    auto cell = std::make_unique<Cell>();
+    cell->setImagePosition(CellImagePosition::ImageLeft);
+    cells_.push_back(std::move(cell));
+  }
+}
+
+Cell* Matrix::cellAtRow(int row, int column) const {
+  if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
+  return cells_[static_cast<std::size_t>(row * columns_ + column)].get();
+}
+
+Cell* Matrix::cellWithTag(long tag) const {
+  for (const auto& cell : cells_)
+    if (cell->tag() == tag) return cell.get();
+  return nullptr;
+}
+
+Cell* Matrix::selectedCell() const {
+  for (const auto& cell : cells_)
+    if (cell->state() == 1) return cell.get();
+  return nullptr;
+}
+
+int Matrix::selectedRow() const {
+  for (std::size_t i = 0; i < cells_.size(); ++i)
+    if (cells_[i]->state() == 1) return static_cast<int>(i) / std::max(1, columns_);
+  return -1;
+}
+
+bool Matrix::selectCellAtRow(int row, int column) {
+  Cell* chosen = cellAtRow(row, column);
+  if (chosen == nullptr) return false;
+  if (radio_)
+    for (auto& cell : cells_) cell->setState(0);
+  chosen->setState(1);
+  return true;
+}
+
+bool Matrix::selectCellWithTag(long tag) {
+  for (std::size_t i = 0; i < cells_.size(); ++i)
+    if (cells_[i]->tag() == tag)
+      return selectCellAtRow(static_cast<int>(i) / columns_, static_cast<int>(i) % columns_);
+  return false;
+}
+
+void Matrix::setEnabled(bool enabled) {
+  Control::setEnabled(enabled);
+  for (auto& cell : cells_) cell->setEnabled(enabled);
+}
+
+bool Matrix::clickCell(int row, int column) {
+  assertMainThread();
+  Cell* chosen = cellAtRow(row, column);
+  if (chosen == nullptr || !isEnabled() || !chosen->isEnabled() || isHiddenOrHasHiddenAncestor())
+    return false;
+  selectCellAtRow(row, column);
+  sendAction();
+  return true;
+}
+
+}  // namespace platform::ui

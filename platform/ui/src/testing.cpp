@@ -1,0 +1,91 @@
+// Finding and driving views as a user would.
+#include "platform/ui/testing.h"
+
+#include "platform/ui/application.h"
+
+namespace platform::ui {
+
+namespace {
+
+constexpr int kLeftMouseUp = 2;
+constexpr int kKeyDown = 10;
+
+bool usable(const Control& control) {
+  return control.isEnabled() && !control.isHiddenOrHasHiddenAncestor();
+}
+
+MenuItem* itemCarrying(const Menu& menu, const Value& value) {
+  for (const auto& item : menu.items()) {
+    if (item->submenu() != nullptr) {
+      if (MenuItem* found = itemCarrying(*item->submenu(), value)) return found;
+    } else if (!item->representedObject().isNull() && item->representedObject() == value) {
+      return item.get();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+View* findByTag(View& root, long tag) { return root.viewWithTag(tag); }
+
+View* findByTitle(View& root, std::string_view title) {
+  if (auto* button = dynamic_cast<Button*>(&root); button != nullptr && button->title() == title)
+    return button;
+  if (auto* popup = dynamic_cast<PopUpButton*>(&root); popup != nullptr && popup->title() == title)
+    return popup;
+  if (auto* field = dynamic_cast<TextField*>(&root);
+      field != nullptr && field->stringValue() == title)
+    return field;
+  for (const auto& subview : root.subviews())
+    if (View* found = findByTitle(*subview, title)) return found;
+  return nullptr;
+}
+
+bool click(Control& control) {
+  if (!usable(control)) return false;
+  ScopedCurrentEvent event(Event{kLeftMouseUp, 0});
+  control.performClick();
+  return true;
+}
+
+bool click(Matrix& matrix, int row, int column) {
+  ScopedCurrentEvent event(Event{kLeftMouseUp, 0});
+  return matrix.clickCell(row, column);
+}
+
+bool select(PopUpButton& popup, const Value& value) {
+  MenuItem* item = itemCarrying(*popup.menu(), value);
+  return item != nullptr && choose(popup, *item);
+}
+
+bool choose(PopUpButton& popup, MenuItem& item) {
+  if (!usable(popup)) return false;
+  ScopedCurrentEvent event(Event{kLeftMouseUp, 0});
+  return popup.choose(item);
+}
+
+bool drag(Slider& slider, double value) {
+  ScopedCurrentEvent event(Event{kLeftMouseUp, 0});
+  return slider.trackTo(value);
+}
+
+bool type(TextField& field, std::string_view text) {
+  if (!usable(field) || !field.isEditable()) return false;
+  ScopedCurrentEvent event(Event{kKeyDown, 0});
+  bool all = true;
+  // One character (a whole UTF-8 sequence) per keystroke.
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 1;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead >= 0xF0) length = 4;
+    else if (lead >= 0xE0) length = 3;
+    else if (lead >= 0xC0) length = 2;
+    length = std::min(length, text.size() - i);
+    if (!field.insertText(text.substr(i, length))) all = false;
+    i += length;
+  }
+  return all;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,155 @@
+// Buttons, matrices, sliders, text fields with formatters and images: the
+// user's acts and what a disabled or hidden control refuses.
+#include <gtest/gtest.h>
+
+#include "platform/ui/application.h"
+#include "platform/ui/formatter.h"
+#include "platform/ui/image.h"
+#include "platform/ui/testing.h"
+
+namespace {
+
+using namespace platform::ui;
+
+class Controls : public ::testing::Test {
+ protected:
+  void SetUp() override { Application::shared().reset(); }
+};
+
+TEST_F(Controls, ClicksToggleCheckBoxesAndSendTheAction) {
+  auto root = View::make(makeRect(0, 0, 200, 100));
+  auto box = Button::checkBox("Grayscale", makeRect(10, 10, 100, 18));
+  Responder target;
+  std::vector<std::string> calls;
+  target.addAction("requestNewGrayScale:", [&](Object* sender) {
+    calls.push_back(dynamic_cast<Button*>(sender)->title() + "=" +
+                    std::to_string(dynamic_cast<Button*>(sender)->state()));
+    // The handler runs inside the synthetic mouse-up.
+    ASSERT_NE(Application::shared().currentEvent(), nullptr);
+    EXPECT_EQ(Application::shared().currentEvent()->type, 2);
+  });
+  box->setTarget(&target);
+  box->setAction("requestNewGrayScale:");
+  root->addSubview(box);
+
+  EXPECT_TRUE(click(*box));
+  EXPECT_TRUE(click(*box));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Grayscale=1", "Grayscale=0"}));
+  EXPECT_EQ(Application::shared().currentEvent(), nullptr);
+
+  box->setEnabled(false);
+  EXPECT_FALSE(click(*box));
+  box->setEnabled(true);
+  root->setHidden(true);  // a hidden ancestor hides the box
+  EXPECT_FALSE(click(*box));
+  EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(Controls, RadioMatrixSelectsOneCellAndSkipsDisabledCells) {
+  Matrix matrix(makeRect(0, 0, 248, 38), 2, 1);
+  int sent = 0;
+  matrix.setAction("requestNewHalftone:", [&](Object* sender) {
+    EXPECT_EQ(sender, &matrix);
+    ++sent;
+  });
+  matrix.cellAtRow(0, 0)->setRepresentedObject(platform::Value(2560));
+  matrix.cellAtRow(1, 0)->setRepresentedObject(platform::Value(2595));
+  EXPECT_TRUE(click(matrix, 1, 0));
+  EXPECT_EQ(matrix.selectedCell()->representedObject(), platform::Value(2595));
+  EXPECT_TRUE(click(matrix, 0, 0));
+  EXPECT_EQ(matrix.selectedRow(), 0);
+  EXPECT_EQ(matrix.cellAtRow(1, 0)->state(), 0);
+  matrix.cellAtRow(1, 0)->setEnabled(false);
+  EXPECT_FALSE(click(matrix, 1, 0));
+  EXPECT_FALSE(click(matrix, 2, 0));
+  EXPECT_EQ(sent, 2);
+}
+
+// A cell that refuses every move past 2, as a panel refuses a quality the
+// media does not allow.
+class RefusingCell : public SliderCell {
+ public:
+  double userMovedKnob(double value) override { return value > 2 ? doubleValue() : value; }
+};
+
+TEST_F(Controls, SliderSnapsToTicksAndItsCellMayRefuseAMove) {
+  Slider slider(makeRect(0, 0, 217, 25));
+  slider.sliderCell().setMaxValue(4);
+  slider.sliderCell().setNumberOfTickMarks(5);
+  slider.sliderCell().setAllowsTickMarkValuesOnly(true);
+  int sent = 0;
+  slider.setAction("move:", [&](Object*) { ++sent; });
+  EXPECT_TRUE(drag(slider, 2.4));
+  EXPECT_EQ(slider.value(), 2);  // the nearest tick
+  auto refusing = std::make_unique<RefusingCell>();
+  refusing->setMaxValue(4);
+  refusing->setNumberOfTickMarks(5);
+  refusing->setAllowsTickMarkValuesOnly(true);
+  refusing->setDoubleValue(1);  // the program's value is shown as it is
+  slider.setCell(std::move(refusing));
+  EXPECT_TRUE(drag(slider, 3.8));
+  EXPECT_EQ(slider.value(), 1);  // back where it was, not 0
+  EXPECT_EQ(sent, 2);            // the action follows the end of tracking either way
+  slider.setCell(std::make_unique<Cell>());  // not a slider cell: ignored
+  EXPECT_NE(dynamic_cast<RefusingCell*>(&slider.sliderCell()), nullptr);
+}
+
+class ThreeDigits : public NumberFormatter {
+ public:
+  bool isPartialStringValid(std::string_view text) override {
+    const bool valid = text.size() <= 3;
+    if (!valid) Application::shared().beep();
+    return valid;
+  }
+};
+
+TEST_F(Controls, TypingGoesThroughTheFormatterAndRefusalsBeep) {
+  TextField field(makeRect(0, 0, 60, 22));
+  field.setFormatter(std::make_shared<ThreeDigits>());
+  EXPECT_FALSE(type(field, "12345"));
+  EXPECT_EQ(field.stringValue(), "123");
+  EXPECT_EQ(Application::shared().beepCount(), 2);
+  field.setEditable(false);
+  EXPECT_FALSE(type(field, "4"));
+}
+
+TEST_F(Controls, ButtonsFitTheirTitles) {
+  struct Case {
+    std::shared_ptr<Button> button;
+    Size size;  // hand-computed from the control metrics
+  };
+  const Case cases[] = {
+      // 8 characters x 6.5 = 52, plus 20 + 20; a regular push button is 32 high.
+      {Button::pushButton("Allocate"), {92, 32}},
+      // The box and its gap (20), 9 x 6.5 = 58.5, 2 after the text; 18 high.
+      {Button::checkBox("Grayscale"), {80.5, 18}},
+      {Button::disclosureButton(), {13, 13}},
+      {Button::helpButton(), {21, 21}},
+  };
+  for (const auto& c : cases) {
+    c.button->sizeToFit();
+    EXPECT_EQ(c.button->frame().size, c.size) << c.button->title();
+  }
+}
+
+TEST_F(Controls, ImagesComeFromTIFFFilesAndTemplateNames) {
+  auto picture = Image::fromTIFFFile(PLATFORM_UI_TEST_TIFF);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->size(), (Size{16, 16}));
+  EXPECT_EQ(picture->pixels().size(), 256u);
+  EXPECT_EQ(Image::fromTIFFFile("/nonexistent.tiff"), nullptr);
+  auto refresh = Image::named("NSImageNameRefreshFreestandingTemplate");
+  ASSERT_NE(refresh, nullptr);
+  EXPECT_TRUE(refresh->isTemplate());
+  EXPECT_EQ(Image::named("NoSuchImage"), nullptr);
+}
+
+TEST_F(Controls, UrlsOpenOnlyOverHttpsAndAreRecordedWhenHeadless) {
+  auto& application = Application::shared();
+  EXPECT_TRUE(application.openURL("https://manual.example/page?a=1"));
+  EXPECT_FALSE(application.openURL("file:///etc/passwd"));
+  EXPECT_FALSE(application.openURL("https://x y"));
+  EXPECT_EQ(application.openedURLs(), (std::vector<std::string>{"https://manual.example/page?a=1"}));
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The fixed text measurer and the label sizes built on it: the panels'
+// height arithmetic rests on these figures.
+#include <gtest/gtest.h>
+
+#include "platform/ui/application.h"
+#include "platform/ui/text_field.h"
+
+namespace {
+
+using platform::ui::FixedTextMeasurer;
+using platform::ui::Font;
+
+TEST(FixedTextMeasurer, WidthsFollowTheCharacterClasses) {
+  const FixedTextMeasurer measurer;
+  struct Case {
+    const char* text;
+    double size;
+    double width;  // hand-computed: 0.5 em per character, 1 em wide, 0 marks
+  };
+  const Case cases[] = {
+      {"Hello", 13, 5 * 6.5},
+      {"\xE6\x97\xA5\xE6\x9C\xAC", 13, 2 * 13},           // two wide ideographs
+      {"e\xCC\x81", 10, 5},                               // e + combining acute: one character
+      {"\xE2\x80\x8F-50", 10, 3 * 5},                     // a right-to-left mark takes no room
+      {"\xEF\xBC\xA1" "b", 10, 10 + 5},                   // full-width A, then b
+      {"", 13, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(measurer.lineWidth(c.text, Font::systemFont(c.size)), c.width) << c.text;
+}
+
+TEST(FixedTextMeasurer, LineHeightsAreTheLabelHeights) {
+  const FixedTextMeasurer measurer;
+  // ceil(1.25 x size): 13 -> 16.25 -> 17, 11 -> 13.75 -> 14, 10 -> 12.5 -> 13.
+  EXPECT_EQ(measurer.lineHeight(Font::systemFont(13)), 17);
+  EXPECT_EQ(measurer.lineHeight(Font::boldSystemFont(13)), 17);
+  EXPECT_EQ(measurer.lineHeight(Font::systemFont(11)), 14);
+  EXPECT_EQ(measurer.lineHeight(Font::systemFont(10)), 13);
+}
+
+TEST(FixedTextMeasurer, WrapsGreedilyAtTheAllowedPlaces) {
+  const FixedTextMeasurer measurer;
+  struct Case {
+    const char* text;
+    double maxWidth;
+    std::vector<std::string> lines;
+  };
+  // At 10 points a character is 5 wide.
+  const Case cases[] = {
+      // "aaaa bbbb" is 9 characters = 45; the trailing space hangs.
+      {"aaaa bbbb cccc", 45, {"aaaa bbbb", "cccc"}},
+      {"aaaa bbbb cccc", 44, {"aaaa", "bbbb", "cccc"}},
+      {"well-known", 30, {"well-", "known"}},
+      {"abcdefghij", 20, {"abcd", "efgh", "ij"}},  // a word longer than the line
+      {"a\nb\rc\xE2\x80\xA8" "d", 0, {"a", "b", "c", "d"}},
+      {"a\r\nb", 0, {"a", "b"}},
+      // Wide characters break between each other: 2 per 20 points.
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 20, {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE8\xAA\x9E"}},
+      {"", 50, {""}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(measurer.lines(c.text, Font::systemFont(10), c.maxWidth), c.lines) << c.text;
+}
+
+TEST(TextField, LabelsFitTheirTextWithinTheirInsets) {
+  platform::ui::Application::shared().reset();
+  auto label = platform::ui::TextField::labelWithString("Media Type:");
+  label->sizeToFit();
+  // 11 characters x 6.5 = 71.5, plus the label insets 2 + 2; one 13-point line.
+  EXPECT_EQ(label->frame().size, (platform::ui::Size{75.5, 17}));
+
+  // At 11 points (5.5 a character) in a 104-point field: 100 points of text,
+  // so "aaaa aaaa aaaa aaaa" (19 characters = 104.5) takes two lines.
+  label->setFont(Font::systemFont(11));
+  label->setStringValue("aaaa aaaa aaaa aaaa");
+  EXPECT_EQ(label->fittedHeight(104), 2 * 14);
+  EXPECT_EQ(label->fittedHeight(108.5), 14);
+}
+
+}  // namespace
