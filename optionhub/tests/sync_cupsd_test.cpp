@@ -108,10 +108,11 @@ TEST_F(Sync, TheStapleSideDecidesTheSystemsDuplexEdge) {
   }
 }
 
-// The roll model's media data give borderless A4 an over-margin of 2 mm on
-// each side (data/mediatables/sources/model-611.tables, table 1043): the
-// enlarged width 21000 + 2 x 200 over 21000 is the larger of the two
-// ratios (the length's is 30100 / 29700), so the factor is 21400 / 21000.
+// The roll model's media data give borderless A4 over-margins of 3 mm left,
+// 2.5 mm right, 3 mm top and 3.5 mm bottom (data/mediatables/sources/
+// model-611.tables, table 1043, items 51 to 54): the enlarged width
+// 21000 + 300 + 250 over 21000 is the larger of the two ratios (the
+// length's is 30350 / 29700), so the factor is 21550 / 21000.
 TEST_F(Sync, BorderlessScalingFactorFollowsTheMarginTypeAndTheExtension) {
   const std::string withExtension = optionhubtest::withBorderlessA4(queuePPD(kRollModel, {}));
   const std::string withoutExtension = optionhubtest::withBorderlessA4(queuePPD(
@@ -127,7 +128,7 @@ TEST_F(Sync, BorderlessScalingFactorFollowsTheMarginTypeAndTheExtension) {
   };
   const Case cases[] = {
       {"bordered", &withExtension, "A4", "0", 1.0},
-      {"borderless with an extension", &withExtension, "A4.FullBleed", "1", 21400.0 / 21000.0},
+      {"borderless with an extension", &withExtension, "A4.FullBleed", "1", 21550.0 / 21000.0},
       {"borderless without one", &withoutExtension, "A4.FullBleed", "1", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -220,7 +221,7 @@ TEST_F(Sync, ABluetoothConnectionTakesTheDitherPatternItDependsOn) {
   // 2595 by default: model 253's settings depend on the connection, model
   // 210's never do.
   const auto asModel = [](const char* product) {
-    return printmodeltest::PPDVariant{{{"Product", std::string(": \"(Kelvo ") + product + ")\""},
+    return suitetest::PPDVariant{{{"Product", std::string(": \"(Kelvo ") + product + ")\""},
                                        {"DefaultKLVQDitherPattern", ": 2595"}},
                                       ""};
   };
