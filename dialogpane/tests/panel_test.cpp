@@ -14,7 +14,7 @@
 #include "platform/printing/dialog_host.h"
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
@@ -35,8 +35,8 @@ class Panel : public ::testing::Test {
 
   // The extension's panels for a PPD (a fixture, or a variant of one).
   std::vector<std::shared_ptr<platform::PDEPanel>> open(
-      const std::string& fixture, const printmodeltest::PPDVariant& variant = {}) {
-    const auto ppd = printmodeltest::writePPDVariant(root_.path(), fixture, fixture, variant);
+      const std::string& fixture, const suitetest::PPDVariant& variant = {}) {
+    const auto ppd = suitetest::writePPDVariant(root_.path(), fixture, fixture, variant);
     auto host = platform::PrintDialogHost::openLocalPPDFile(ppd);
     EXPECT_TRUE(host.ok()) << host.message();
     host_ = std::move(host).value();
@@ -44,7 +44,7 @@ class Panel : public ::testing::Test {
     return panels.value_or(std::vector<std::shared_ptr<platform::PDEPanel>>{});
   }
   QualityMediaPDE2& qualityMedia(const std::string& fixture,
-                                 const printmodeltest::PPDVariant& variant = {}) {
+                                 const suitetest::PPDVariant& variant = {}) {
     auto panels = open(fixture, variant);
     EXPECT_FALSE(panels.empty());
     panel_ = std::dynamic_pointer_cast<QualityMediaPDE2>(panels.front());
@@ -167,8 +167,8 @@ TEST_F(Panel, TheClassicVariantOfModel352) {
 }
 
 TEST_F(Panel, TwoCartridgesShowTheCartridgeRow) {
-  printmodeltest::PPDVariant twoCartridges;
-  twoCartridges.append = printmodeltest::pickOneOption("KLVQCartridge", {1, 2}, 1);
+  suitetest::PPDVariant twoCartridges;
+  twoCartridges.append = suitetest::pickOneOption("KLVQCartridge", {1, 2}, 1);
   QualityMediaPDE2& panel = qualityMedia("kelvo-klv-l6200.ppd", twoCartridges);
   EXPECT_FALSE(panel.outlets().cartridgePopup->isHidden());
   EXPECT_EQ(panel.panelViewMaxHeight(), 291 - 32);

@@ -10,7 +10,7 @@
 
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/job_submission.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
 #include "suitetest/private_cupsd_fixture.h"
@@ -99,11 +99,11 @@ TEST_F(PdeHost, LoadsTheInstalledBundleForABarePPDAndRefusesWhatItMust) {
 TEST_F(PdeHost, AMediaChangeReachesTheFilterAndMarksWithoutConflict) {
   auto capture = suitetest::OptionsCapture::install(*cupsd_);
   ASSERT_TRUE(capture.ok()) << capture.message();
-  printmodeltest::PPDVariant captured;
+  suitetest::PPDVariant captured;
   captured.lines["cupsFilter"] = std::nullopt;
   captured.append = "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
                     std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
-  const auto ppd = printmodeltest::writePPDVariant(root_.path(), "611.ppd",
+  const auto ppd = suitetest::writePPDVariant(root_.path(), "611.ppd",
                                                    "kelvo-klv-s1000-pro.ppd", captured);
   ASSERT_TRUE(cupsd_->addQueue("klv_s1000", ppd, "file:///dev/null").ok());
 

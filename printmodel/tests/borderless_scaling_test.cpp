@@ -22,7 +22,7 @@
 namespace {
 
 using printmodel::Number;
-using printmodeltest::PPDVariant;
+using suitetest::PPDVariant;
 
 constexpr const char* kFactorKey = "cupsBorderlessScalingFactor";
 constexpr double k = 2540.0 / 72.0;
@@ -316,7 +316,7 @@ TEST_F(CutSheetScaling, TheFactorFollowsTheStapleMarginAndDuplexPrinting) {
   const double printableLength = (833.39 - 14.17) * k;
   // A PPD with a duplex control: the store's print area counts.
   PPDVariant duplexControl;
-  duplexControl.append = printmodeltest::pickOneOption("KLVQDuplexPrinting", {0, 1, 2}, 0);
+  duplexControl.append = suitetest::pickOneOption("KLVQDuplexPrinting", {0, 1, 2}, 0);
   // A model that takes no staple margin (501, KLV-P4900 in the model table).
   PPDVariant noStapleMargin;
   noStapleMargin.lines["Product"] = ": \"(Kelvo KLV-P4900)\"";

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/paths.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
@@ -16,7 +16,7 @@ TEST(SampleModel, CommandTableModelAnswersFromItsTables) {
   suitetest::TempRoot root;
   suitetest::ScopedEnvironment install(platform::kInstallDirEnvironmentVariable,
                                        std::string(PRINTMODEL_INSTALL_DIR));
-  const auto path = printmodeltest::fixtureDirectory() / "kelvo-klv-l6200.ppd";
+  const auto path = suitetest::ppdFixtureDirectory() / "kelvo-klv-l6200.ppd";
   auto host = platform::PrintDialogHost::openPPDFile(path);
   ASSERT_TRUE(host.ok()) << host.message();
   auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());
@@ -60,7 +60,7 @@ TEST(SampleModel, FixturesShowBothKindsOfQualityControlAndChangeSetting) {
       {"kelvo-klv-l6200.ppd", 0, false, 0, "Photo Paper Glossy"},
   };
   for (const Case& c : cases) {
-    const auto path = printmodeltest::fixtureDirectory() / c.fixture;
+    const auto path = suitetest::ppdFixtureDirectory() / c.fixture;
     auto host = platform::PrintDialogHost::openPPDFile(path);
     ASSERT_TRUE(host.ok()) << host.message();
     auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_accessors.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/temp_root.h"
 
@@ -13,7 +13,7 @@ namespace {
 using printmodel::Number;
 using printmodel::NumberList;
 using printmodeltest::AccessorScript;
-using printmodeltest::PPDVariant;
+using suitetest::PPDVariant;
 using printmodeltest::shorts;
 
 class Capabilities : public ::testing::Test {
@@ -34,7 +34,7 @@ class Capabilities : public ::testing::Test {
 
   std::filesystem::path ppd(const PPDVariant& variant = {},
                             const std::string& fixture = "kelvo-klv-p1000.ppd") {
-    return printmodeltest::writePPDVariant(root_.path(), "v" + std::to_string(n_++) + ".ppd",
+    return suitetest::writePPDVariant(root_.path(), "v" + std::to_string(n_++) + ".ppd",
                                            fixture, variant);
   }
 

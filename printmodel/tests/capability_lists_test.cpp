@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_accessors.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/temp_root.h"
 
@@ -11,8 +11,8 @@ namespace {
 using printmodel::Number;
 using printmodel::NumberList;
 using printmodeltest::AccessorScript;
-using printmodeltest::pickOneOption;
-using printmodeltest::PPDVariant;
+using suitetest::pickOneOption;
+using suitetest::PPDVariant;
 using printmodeltest::shorts;
 
 class CapabilityLists : public ::testing::Test {
@@ -23,7 +23,7 @@ class CapabilityLists : public ::testing::Test {
     variant.append = options;
     if (fixture == "kelvo-klv-p1000.ppd")
       variant.lines["OpenUI *KLVQMediaSupply/Paper"] = std::nullopt;
-    const auto path = printmodeltest::writePPDVariant(
+    const auto path = suitetest::writePPDVariant(
         root_.path(), "v" + std::to_string(n_++) + ".ppd", fixture, variant);
     auto made =
         printmodeltest::modelForPPD(path, printmodeltest::scriptedMakers(script_), settings_);

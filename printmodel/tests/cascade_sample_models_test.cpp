@@ -5,7 +5,7 @@
 
 #include "cascade_recorder.h"
 #include "platform/core/paths.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/scoped_environment.h"
 
@@ -20,7 +20,7 @@ constexpr const char* kMediaDatabaseModel = "kelvo-klv-s1000-pro.ppd";  // 611
 class CascadeOnSampleModel : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    const auto path = printmodeltest::fixtureDirectory() / GetParam();
+    const auto path = suitetest::ppdFixtureDirectory() / GetParam();
     auto host = platform::PrintDialogHost::openPPDFile(path);
     ASSERT_TRUE(host.ok()) << host.message();
     info_ = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());

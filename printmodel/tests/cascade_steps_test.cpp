@@ -4,7 +4,7 @@
 
 #include "cascade_recorder.h"
 #include "fake_accessors.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/temp_root.h"
 
@@ -13,8 +13,8 @@ namespace {
 using printmodel::Number;
 using printmodeltest::AccessorScript;
 using printmodeltest::CascadeRecorder;
-using printmodeltest::pickOneOption;
-using printmodeltest::PPDVariant;
+using suitetest::pickOneOption;
+using suitetest::PPDVariant;
 using printmodeltest::shortNumber;
 
 class CascadeSteps : public ::testing::Test {
@@ -35,7 +35,7 @@ class CascadeSteps : public ::testing::Test {
 
   ZEPPrintCapabilities2& model(const std::string& options = "", PPDVariant variant = {}) {
     variant.append += options;
-    const auto path = printmodeltest::writePPDVariant(
+    const auto path = suitetest::writePPDVariant(
         root_.path(), "v" + std::to_string(n_++) + ".ppd", "kelvo-klv-p1000.ppd", variant);
     auto host = platform::PrintDialogHost::openPPDFile(path);
     EXPECT_TRUE(host.ok()) << host.message();

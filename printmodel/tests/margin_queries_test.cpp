@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_accessors.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/temp_root.h"
 
@@ -12,8 +12,8 @@ namespace {
 using printmodel::Number;
 using printmodel::NumberList;
 using printmodeltest::AccessorScript;
-using printmodeltest::pickOneOption;
-using printmodeltest::PPDVariant;
+using suitetest::pickOneOption;
+using suitetest::PPDVariant;
 
 // The eleven values GetEnumMargin was asked with, after width and length.
 struct EnumMarginArgs {
@@ -110,7 +110,7 @@ class MarginQueries : public ::testing::Test {
   std::shared_ptr<ZEPPrintCapabilities2> model(const std::string& options = "") {
     PPDVariant variant;
     variant.append = options;
-    const auto path = printmodeltest::writePPDVariant(
+    const auto path = suitetest::writePPDVariant(
         root_.path(), "v" + std::to_string(n_++) + ".ppd", "kelvo-klv-p1000.ppd", variant);
     return printmodeltest::modelForPPD(
         path, printmodeltest::makersFor<MarginAccessor>(script_, margins_), settings_);

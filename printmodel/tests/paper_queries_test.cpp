@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_accessors.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/temp_root.h"
 
@@ -14,7 +14,7 @@ using printmodel::Number;
 using printmodel::NumberList;
 using printmodeltest::AccessorScript;
 using printmodeltest::fillList;
-using printmodeltest::PPDVariant;
+using suitetest::PPDVariant;
 using printmodeltest::shorts;
 
 // What the paper queries of the accessor answer; nullopt answers -1 (or the
@@ -130,7 +130,7 @@ class PaperQueries : public ::testing::Test {
   std::shared_ptr<ZEPPrintCapabilities2> model(
       const PPDVariant& variant = {},
       const std::map<std::string, platform::Value>& jobValues = {}) {
-    const auto path = printmodeltest::writePPDVariant(
+    const auto path = suitetest::writePPDVariant(
         root_.path(), "v" + std::to_string(n_++) + ".ppd", "kelvo-klv-p1000.ppd", variant);
     return printmodeltest::modelForPPD(
         path, printmodeltest::makersFor<PaperAccessor>(script_, paper_), settings_,

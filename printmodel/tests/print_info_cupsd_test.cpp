@@ -3,7 +3,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "printmodel/print_info.h"
 #include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/temp_root.h"
@@ -17,7 +17,7 @@ class PrintInfoQueue : public suitetest::PrivateCupsdTest {
 
 TEST_F(PrintInfoQueue, DeviceURIAndQueueNameFromTheScheduler) {
   ASSERT_TRUE(cupsd_->addQueue("klv_p1000",
-                               printmodeltest::fixtureDirectory() / "kelvo-klv-p1000.ppd",
+                               suitetest::ppdFixtureDirectory() / "kelvo-klv-p1000.ppd",
                                "ipps://printer.invalid/ipp/print"));
   auto opened = platform::PrintDialogHost::openQueue("klv_p1000");
   ASSERT_TRUE(opened.ok()) << opened.message();

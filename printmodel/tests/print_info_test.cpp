@@ -5,14 +5,14 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
 namespace {
 
 using printmodel::Number;
-using printmodeltest::PPDVariant;
+using suitetest::PPDVariant;
 
 class PrintInfo : public ::testing::Test {
  protected:
@@ -20,7 +20,7 @@ class PrintInfo : public ::testing::Test {
 
   std::shared_ptr<platform::PrintDialogHost> host(
       const PPDVariant& variant = {}, const std::string& fixture = "kelvo-klv-p1000.ppd") {
-    const auto path = printmodeltest::writePPDVariant(
+    const auto path = suitetest::writePPDVariant(
         root_.path(), "variant" + std::to_string(n_++) + ".ppd", fixture, variant);
     auto opened = platform::PrintDialogHost::openPPDFile(path);
     EXPECT_TRUE(opened.ok()) << opened.message();
@@ -237,7 +237,7 @@ namespace {
 
 TEST(PrintInfoSampleModel, CommandTableModelsFixture) {
   suitetest::TempRoot root;
-  auto host = platform::PrintDialogHost::openPPDFile(printmodeltest::fixtureDirectory() /
+  auto host = platform::PrintDialogHost::openPPDFile(suitetest::ppdFixtureDirectory() /
                                                      "kelvo-klv-l6200.ppd");
   ASSERT_TRUE(host.ok()) << host.message();
   const auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_accessors.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/temp_root.h"
 
@@ -15,7 +15,7 @@ using printmodeltest::shorts;
 class QualityQueries : public ::testing::Test {
  protected:
   std::shared_ptr<ZEPPrintCapabilities2> model(const std::string& fixture = "kelvo-klv-p1000.ppd") {
-    const auto path = printmodeltest::writePPDVariant(root_.path(), "v.ppd", fixture, {});
+    const auto path = suitetest::writePPDVariant(root_.path(), "v.ppd", fixture, {});
     auto made =
         printmodeltest::modelForPPD(path, printmodeltest::scriptedMakers(script_), settings_);
     EXPECT_NE(made, nullptr);

@@ -5,7 +5,7 @@
 
 #include "fake_accessors.h"
 #include "platform/core/paths.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/scoped_environment.h"
 
@@ -16,7 +16,7 @@ using printmodel::Number;
 class SampleModelPaper : public ::testing::Test {
  protected:
   std::shared_ptr<ZEPPrintCapabilities2> model(const std::string& fixture) {
-    const auto path = printmodeltest::fixtureDirectory() / fixture;
+    const auto path = suitetest::ppdFixtureDirectory() / fixture;
     return printmodeltest::modelForPPD(path, ZEPPrintCapabilities2::AccessorMakers::factories(),
                                        settings_);
   }

@@ -7,7 +7,7 @@
 #include "cascade_recorder.h"
 #include "fake_accessors.h"
 #include "platform/core/paths.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
@@ -16,8 +16,8 @@ namespace {
 using printmodel::Number;
 using printmodeltest::AccessorScript;
 using printmodeltest::CascadeRecorder;
-using printmodeltest::pickOneOption;
-using printmodeltest::PPDVariant;
+using suitetest::pickOneOption;
+using suitetest::PPDVariant;
 using printmodeltest::shortNumber;
 
 class SettingsCategories : public ::testing::Test {
@@ -27,7 +27,7 @@ class SettingsCategories : public ::testing::Test {
                                                bool scripted = true) {
     PPDVariant variant;
     variant.append = options;
-    const auto path = printmodeltest::writePPDVariant(
+    const auto path = suitetest::writePPDVariant(
         root_.path(), "v" + std::to_string(n_++) + ".ppd", fixture, variant);
     auto host = platform::PrintDialogHost::openPPDFile(path);
     EXPECT_TRUE(host.ok()) << host.message();

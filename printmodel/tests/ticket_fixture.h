@@ -6,7 +6,7 @@
 
 #include "fake_accessors.h"
 #include "platform/core/paths.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "printmodel/cups_ticket.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
@@ -21,10 +21,10 @@ namespace printmodeltest {
 class TicketOnSampleModel : public ::testing::Test {
  protected:
   void SetUp() override { openModel({}); }
-  void openModel(const PPDVariant& variant, const std::string& fixture = "kelvo-klv-l6200.ppd",
+  void openModel(const suitetest::PPDVariant& variant, const std::string& fixture = "kelvo-klv-l6200.ppd",
                  ZEPPrintCapabilities2::AccessorMakers makers =
                      ZEPPrintCapabilities2::AccessorMakers::factories()) {
-    const std::filesystem::path ppd = writePPDVariant(root_.path(), "queue.ppd", fixture, variant);
+    const std::filesystem::path ppd = suitetest::writePPDVariant(root_.path(), "queue.ppd", fixture, variant);
     auto model =
         modelForPPD(ppd, std::move(makers), std::make_shared<ZEPPrintSettings2>());
     ASSERT_NE(model, nullptr);

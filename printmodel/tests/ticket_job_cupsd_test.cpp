@@ -16,7 +16,7 @@
 #include "platform/core/paths.h"
 #include "platform/printing/job_submission.h"
 #include "platform/printing/print_settings_values.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "printmodel/cups_ticket.h"
 #include "printmodel/ticket_categories.h"
 #include "suitetest/fixture_files.h"
@@ -49,7 +49,7 @@ class TicketJob : public suitetest::PrivateCupsdTest {
   // and the colour ticket over a read-only quality/media ticket, sharing one
   // store.
   void openQueue(const std::string& fixture) {
-    const fs::path ppd = printmodeltest::writePPDVariant(
+    const fs::path ppd = suitetest::writePPDVariant(
         cupsd_->root(), "queue.ppd", fixture,
         {{{"cupsFilter", std::nullopt}},
          std::string("*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 ") +

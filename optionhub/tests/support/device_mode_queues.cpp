@@ -124,19 +124,19 @@ void DeviceModeTest::SetUp() {
 }
 
 std::string DeviceModeTest::queuePPD(const std::string& modelName,
-                                     const printmodeltest::PPDVariant& variant) {
-  printmodeltest::PPDVariant changed = variant;
+                                     const suitetest::PPDVariant& variant) {
+  suitetest::PPDVariant changed = variant;
   // PDF jobs go to the capture filter; the tool's filters are not installed.
   changed.lines.emplace("cupsFilter", std::nullopt);
   changed.lines.emplace("cupsFilter2", std::nullopt);
   changed.append +=
       std::string("*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 ") +
       suitetest::kOptionsCaptureFilter + "\"\n";
-  return printmodeltest::applyPPDVariant(toolPPD(modelName), changed);
+  return suitetest::applyPPDVariant(toolPPD(modelName), changed);
 }
 
 void DeviceModeTest::addQueue(const std::string& queue, const std::string& modelName,
-                              const printmodeltest::PPDVariant& variant,
+                              const suitetest::PPDVariant& variant,
                               const std::string& deviceURI) {
   addQueueWithPPD(queue, queuePPD(modelName, variant), deviceURI);
 }

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "optionhub/QKDeviceMode.h"
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/options_capture.h"
 #include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/scoped_environment.h"
@@ -78,10 +78,10 @@ class DeviceModeTest : public suitetest::PrivateCupsdTest {
   // Adds (or replaces) a queue of the model's tool PPD, changed by the
   // variant; its PDF jobs go to the options-capture filter.
   void addQueue(const std::string& queue, const std::string& modelName,
-                const printmodeltest::PPDVariant& variant = {},
+                const suitetest::PPDVariant& variant = {},
                 const std::string& deviceURI = "file:///dev/null");
   // The text of that queue's PPD as written.
-  std::string queuePPD(const std::string& modelName, const printmodeltest::PPDVariant& variant);
+  std::string queuePPD(const std::string& modelName, const suitetest::PPDVariant& variant);
   // Adds (or replaces) a queue with this PPD text.
   void addQueueWithPPD(const std::string& queue, const std::string& ppd,
                        const std::string& deviceURI = "file:///dev/null");

@@ -13,5 +13,5 @@ suite_add_tests(platform_print_session_cupsd_tests PREFIX platform
   LIBS platform_printing suitetest_cupsd suitetest_support
   LABELS cupsd)
 target_compile_definitions(platform_print_session_cupsd_tests PRIVATE
-  PLATFORM_OPTIONS_FIXTURE="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures/options-capture.ppd"
+  PLATFORM_OPTIONS_FIXTURE="${CMAKE_SOURCE_DIR}/testing/fixtures/ppd/options-capture.ppd"
   PLATFORM_PAPERS_FIXTURE="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures/papers-translated.ppd")

@@ -1,15 +1,12 @@
-#include "ppd_variants.h"
+#include "suitetest/ppd_variants.h"
 
 #include <sstream>
 
 #include "suitetest/fixture_files.h"
 
-namespace printmodeltest {
+namespace suitetest {
 
-const std::filesystem::path& fixtureDirectory() {
-  static const std::filesystem::path directory = PRINTMODEL_FIXTURE_PPD_DIR;
-  return directory;
-}
+std::filesystem::path ppdFixtureDirectory() { return sourceRoot() / "testing" / "fixtures" / "ppd"; }
 
 std::string pickOneOption(const std::string& key, std::initializer_list<int> choices,
                           int byDefault) {
@@ -49,8 +46,8 @@ std::filesystem::path writePPDVariant(const std::filesystem::path& folder, const
                                       const std::string& fixture, const PPDVariant& variant) {
   const auto path = folder / name;
   suitetest::writeTextFile(
-      path, applyPPDVariant(suitetest::readTextFile(fixtureDirectory() / fixture), variant));
+      path, applyPPDVariant(suitetest::readTextFile(ppdFixtureDirectory() / fixture), variant));
   return path;
 }
 
-}  // namespace printmodeltest
+}  // namespace suitetest

@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 
-namespace printmodeltest {
+namespace suitetest {
 
-const std::filesystem::path& fixtureDirectory();
+// The committed fixture PPDs (testing/fixtures/ppd).
+std::filesystem::path ppdFixtureDirectory();
 
 // Changes to a fixture: keyword -> the whole new line without "*" and the
 // keyword (e.g. {"KLVQSNMPType", ": 1"}), or nullopt to drop every line of
@@ -32,4 +33,4 @@ std::filesystem::path writePPDVariant(const std::filesystem::path& folder, const
 std::string pickOneOption(const std::string& key, std::initializer_list<int> choices,
                           int byDefault);
 
-}  // namespace printmodeltest
+}  // namespace suitetest
