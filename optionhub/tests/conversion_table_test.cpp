@@ -148,9 +148,9 @@ TEST(ConversionTable, MediaSupplyRowFirstEntryWinsAndUnlistedGiveZero) {
   EXPECT_EQ(t->tblConvertDDIToTicket("KLVQMediaSupply", Number(5)).intValue(), 0);
 }
 
-TEST(ConversionTable, SearchRulesOfThePart) {
+TEST(ConversionTable, SearchRulesOfTheTable) {
   const auto t = ticket();
-  // The Part's examples.
+  // The documented examples.
   EXPECT_EQ(t->tblConvertDDIToTicket("KLVQPrintQuality", Number(3)).intValue(), 10);
   EXPECT_EQ(t->tblConvertDDIToTicket("KLVQPQualitySlider", Number(3)).intValue(), 3);
   EXPECT_EQ(t->tblConvertDDIToTicket("KLVQPrintQuality", Number(6)).intValue(), 0);
