@@ -5,29 +5,6 @@
 
 namespace queuesetup {
 
-// Shared with the media updater of the maintenance framework, which writes
-// presets from the same rows.
-const std::array<AutoSetupPhotoPreset, 18> kAutoSetupPhotoPresets = {{
-    {0, "Photo_on_Plain_Paper"},
-    {62, "Photo_on_Aurelle_N"},
-    {50, "Photo_on_Aurelle_2"},
-    {28, "Photo_on_Brisko"},
-    {42, "Photo_on_Caldwyn"},
-    {22, "Photo_on_Dunmira"},
-    {52, "Photo_on_Elvane2"},
-    {51, "Photo_on_Fenrow"},
-    {63, "Photo_on_Galtrey"},
-    {67, "Photo_on_Fenrow_N"},
-    {65, "Photo_on_Dunmira_N"},
-    {68, "Photo_on_Dunmira"},
-    {69, "Photo_on_Brisko_N"},
-    {149, "Photo_on_Aurelle_A"},
-    {9319, "Photo_on_Aurelle_A"},
-    {163, "Photo_on_Hessary"},
-    {9361, "Photo_on_Hessary"},
-    {150, "Photo_on_Jorvale_A"},
-}};
-
 namespace {
 
 struct GeneralPreset {

@@ -10,6 +10,7 @@
 
 #include "accessors/capacities.h"
 #include "accessors/items.h"
+#include "printercore/photo_presets.h"
 #include "queuesetup/context.h"
 #include "queuesetup/translations.h"
 
@@ -85,11 +86,8 @@ std::int32_t AutoSetupValidHeadRegion(std::int32_t code);
 int AutoSetupWritePresets(AutoSetupContext* context);
 bool AutoSetupMediaAllowsBorderless(AutoSetupContext* context, std::int16_t media);
 // The fixed photo preset table, shared with the media updater.
-struct AutoSetupPhotoPreset {
-  std::uint32_t mediaID;
-  const char* name;
-};
-extern const std::array<AutoSetupPhotoPreset, 18> kAutoSetupPhotoPresets;
+using AutoSetupPhotoPreset = printercore::PhotoPreset;
+inline constexpr const auto& kAutoSetupPhotoPresets = printercore::kPhotoPresets;
 
 // 15.108
 int AutoSetupWriteOption(AutoSetupContext* context, const char* keyword, std::int32_t defaultValue,
