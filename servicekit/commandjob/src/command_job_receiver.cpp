@@ -2,6 +2,9 @@
 // mutual exclusion of jobs, cancelling, and the receiver's direct queries.
 #include <cups/language.h>
 
+#include <cctype>
+#include <string_view>
+
 #include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
 #include "servicekit/framework/VQPrinterReceiverHandler.h"
 #include "servicekit/servicekit_keys.h"
@@ -12,7 +15,7 @@ std::shared_ptr<VQPrinterRequestReceiverCF2> VQPrinterRequestReceiverCF2::initWi
     std::int16_t modelID, const Text& printerID, std::int32_t debugMode,
     VQPrinterReceiverHandler* handler, std::shared_ptr<PrintingSystem> system) {
   std::shared_ptr<VQPrinterRequestReceiverCF2> receiver(
-      new VQPrinterRequestReceiverCF2(modelID, printerID, debugMode, std::move(system)));
+      new VQPrinterRequestReceiverCF2(modelID, printerID, debugMode, std::move(system), handler));
   receiver->setZep_handlerObject(handler);
   return receiver;
 }
@@ -20,8 +23,9 @@ std::shared_ptr<VQPrinterRequestReceiverCF2> VQPrinterRequestReceiverCF2::initWi
 VQPrinterRequestReceiverCF2::VQPrinterRequestReceiverCF2(std::int16_t modelID,
                                                          const Text& printerID,
                                                          std::int32_t debugMode,
-                                                         std::shared_ptr<PrintingSystem> system)
-    : VQPrinterRequestReceiver2(modelID, printerID, system),
+                                                         std::shared_ptr<PrintingSystem> system,
+                                                         const VQPrinterReceiverHandler* dispatcher)
+    : VQPrinterRequestReceiver2(modelID, printerID, system, dispatcher),
       debugMode_(debugMode),
       clock_(system->clock()) {}
 
@@ -220,6 +224,45 @@ void VQPrinterRequestReceiverCF2::openPPDOnce() {
   ppdFetched_ = ppd_ != nullptr;
 }
 
+namespace {
+
+// The text a reason's PPD entry gives, as libcups reads it: the text: URIs
+// of its value decoded ("%xx" escapes, "+" for a blank), else its
+// translation string; at most the 1,023 bytes of the reason look-up.
+Text reasonText(const ppd_attr_t& attribute) {
+  std::string text;
+  const std::string_view value = attribute.value != nullptr ? attribute.value : "";
+  const auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  for (std::size_t at = 0; at < value.size();) {
+    while (at < value.size() && std::isspace(static_cast<unsigned char>(value[at]))) ++at;
+    std::size_t end = at;
+    while (end < value.size() && !std::isspace(static_cast<unsigned char>(value[end]))) ++end;
+    const std::string_view uri = value.substr(at, end - at);
+    if (uri.starts_with("text:")) {
+      for (std::size_t i = 5; i < uri.size(); ++i) {
+        if (uri[i] == '%' && i + 2 < uri.size() && hex(uri[i + 1]) >= 0 && hex(uri[i + 2]) >= 0) {
+          text += static_cast<char>(hex(uri[i + 1]) * 16 + hex(uri[i + 2]));
+          i += 2;
+        } else {
+          text += uri[i] == '+' ? ' ' : uri[i];
+        }
+      }
+    }
+    at = end;
+  }
+  if (text.empty()) text = attribute.text;
+  if (text.size() > 1023) text.resize(1023);
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
 Text VQPrinterRequestReceiverCF2::localizedReason(const std::string& reason) {
   std::lock_guard lock(ppdLock_);
   if (!ppd_) return std::nullopt;
@@ -236,13 +279,10 @@ Text VQPrinterRequestReceiverCF2::localizedReason(const std::string& reason) {
   }
   keywords.push_back("cupsIPPReason");
   for (const std::string& keyword : keywords) {
-    ppd_attr_t* attribute = platform::ppd::findAttr(ppd_.get(), keyword.c_str(), reason.c_str());
-    if (attribute != nullptr && attribute->text[0] != '\0') {
-      // The text buffer of the reason lookup holds 1,023 bytes and the end.
-      std::string text = attribute->text;
-      if (text.size() > 1023) text.resize(1023);
-      return text;
-    }
+    const ppd_attr_t* attribute =
+        platform::ppd::findAttr(ppd_.get(), keyword.c_str(), reason.c_str());
+    if (attribute == nullptr) continue;
+    if (Text text = reasonText(*attribute)) return text;
   }
   return std::nullopt;
 }

@@ -35,15 +35,16 @@ constexpr int kPaperSizeUnknown = 16;
 constexpr double kLengthUnitsPerMetre = 100000.0;
 constexpr double kWidthUnitsPerMillimetre = 100.0;
 
-// The localized strings framework: among the bundles opened already, else at
-// its installed place.
+// The localized strings framework, at its installed place (the install
+// folder in effect decides, as for the framework itself), else among the
+// bundles opened already.
 std::shared_ptr<const platform::Bundle> stringsFramework() {
-  if (auto bundle = platform::Bundle::withIdentifier(kPhrasebookBundleIdentifier); bundle.ok())
-    return std::move(bundle).value();
   auto bundle = platform::Bundle::open(
       platform::resolvePath("/Library/Printers/Kelvo/QKPrinter/Frameworks/Phrasebook2.framework"));
-  if (!bundle.ok() || (*bundle)->identifier() != kPhrasebookBundleIdentifier) return nullptr;
-  return std::move(bundle).value();
+  if (bundle.ok() && (*bundle)->identifier() == kPhrasebookBundleIdentifier)
+    return std::move(bundle).value();
+  auto loaded = platform::Bundle::withIdentifier(kPhrasebookBundleIdentifier);
+  return loaded.ok() ? std::move(loaded).value() : nullptr;
 }
 
 bool containsCaseless(std::string_view text, std::string_view word) {

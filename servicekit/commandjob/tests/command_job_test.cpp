@@ -14,6 +14,7 @@
 #include "servicekit/framework/VQPrinterReceiverHandler.h"
 #include "servicekit_test/notification_log.h"
 #include "servicekit_test/scripted_printing_system.h"
+#include "servicekit_test/value_printer.h"
 #include "suitetest/temp_root.h"
 
 namespace servicekit {

@@ -14,7 +14,7 @@ std::shared_ptr<VQPrinterRequestReceiverPC2> VQPrinterRequestReceiverPC2::initWi
     std::int16_t modelID, const Text& printerID, std::int32_t debugMode,
     VQPrinterReceiverHandler* handler, std::shared_ptr<PrintingSystem> system) {
   std::shared_ptr<VQPrinterRequestReceiverPC2> receiver(
-      new VQPrinterRequestReceiverPC2(modelID, printerID, debugMode, std::move(system)));
+      new VQPrinterRequestReceiverPC2(modelID, printerID, debugMode, std::move(system), handler));
   receiver->setUp(handler);
   return receiver;
 }
@@ -22,8 +22,10 @@ std::shared_ptr<VQPrinterRequestReceiverPC2> VQPrinterRequestReceiverPC2::initWi
 VQPrinterRequestReceiverPC2::VQPrinterRequestReceiverPC2(std::int16_t modelID,
                                                          const Text& printerID,
                                                          std::int32_t debugMode,
-                                                         std::shared_ptr<PrintingSystem> system)
-    : VQPrinterRequestReceiver2(modelID, printerID, std::move(system)), debugMode_(debugMode) {}
+                                                         std::shared_ptr<PrintingSystem> system,
+                                                         const VQPrinterReceiverHandler* dispatcher)
+    : VQPrinterRequestReceiver2(modelID, printerID, std::move(system), dispatcher),
+      debugMode_(debugMode) {}
 
 std::string VQPrinterRequestReceiverPC2::pluginNotificationName() const {
   return printerID().value_or("") + "updateZEPUtilityPrinter";

@@ -12,11 +12,13 @@
 namespace servicekit {
 
 VQPrinterRequestReceiver2::VQPrinterRequestReceiver2(std::int16_t modelID, const Text& printerID,
-                                                     std::shared_ptr<PrintingSystem> system)
+                                                     std::shared_ptr<PrintingSystem> system,
+                                                     const VQPrinterReceiverHandler* dispatcher)
     : currentPrinterID_(printerID), modelID_(modelID), system_(std::move(system)) {
   if (!printerID) return;
   status_ = statuskit::Statuskit::initWithModelID(static_cast<std::uint16_t>(modelID));
-  currentPrinterURI_ = system_->deviceURI(*printerID);
+  currentPrinterURI_ =
+      dispatcher != nullptr ? dispatcher->zep_deviceURI() : system_->deviceURI(*printerID);
 }
 
 VQPrinterRequestReceiver2::~VQPrinterRequestReceiver2() = default;

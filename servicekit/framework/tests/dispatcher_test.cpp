@@ -155,6 +155,18 @@ TEST_F(Dispatcher, SupportedConnectionsAndValidity) {
   }
 }
 
+// The receivers compare with the device URI the queue had when the object
+// was made, also one made only after the queue was moved.
+TEST_F(Dispatcher, AReceiverMadeAfterTheQueueMovedStillFindsItMoved) {
+  auto kit = Servicekit2::initWithQueName(kDriverQueue, 611, 0);
+  NotificationLog log;
+  log.attach(*kit);
+  system_->setDeviceURI(kDriverQueue, "usb://Kelvo/KLV-S1000%20Pro?serial=OTHER");
+  EXPECT_FALSE(kit->cleaning(std::nullopt));
+  EXPECT_EQ(log.codes(), std::vector<int>{kZEPPMStatusQueueInvalid});
+  EXPECT_TRUE(system_->receivedJobs().empty());
+}
+
 TEST_F(Dispatcher, StatusDictionariesAndStartMessages) {
   auto kit = Servicekit2::initWithQueName(kDriverQueue, 611, 0);
   NotificationLog log;

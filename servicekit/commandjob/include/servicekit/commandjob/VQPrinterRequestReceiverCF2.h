@@ -191,7 +191,8 @@ class VQPrinterRequestReceiverCF2 final
 
  private:
   VQPrinterRequestReceiverCF2(std::int16_t modelID, const Text& printerID, std::int32_t debugMode,
-                              std::shared_ptr<PrintingSystem> system);
+                              std::shared_ptr<PrintingSystem> system,
+                              const VQPrinterReceiverHandler* dispatcher);
 
   // The common steps of every request: the line is built (refused: NO);
   // with no job running it is submitted; when accepted the start

@@ -156,7 +156,8 @@ class VQPrinterRequestReceiverPC2 final
 
  private:
   VQPrinterRequestReceiverPC2(std::int16_t modelID, const Text& printerID, std::int32_t debugMode,
-                              std::shared_ptr<PrintingSystem> system);
+                              std::shared_ptr<PrintingSystem> system,
+                              const VQPrinterReceiverHandler* dispatcher);
   void setUp(VQPrinterReceiverHandler* handler);
 
   // The common steps of a forwarded request: cancel flag cleared; a valid

@@ -154,8 +154,13 @@ class VQPrinterRequestReceiver2 {
 
  protected:
   // Without a queue name nothing is set up (no status interpreter, no URI).
+  // The device URI the validity test compares with is the one the
+  // dispatcher read when the maintenance object was made (a receiver made
+  // later must not take a URI changed meanwhile for the queue's own); a
+  // receiver without dispatcher reads it now.
   VQPrinterRequestReceiver2(std::int16_t modelID, const Text& printerID,
-                            std::shared_ptr<PrintingSystem> system);
+                            std::shared_ptr<PrintingSystem> system,
+                            const VQPrinterReceiverHandler* dispatcher = nullptr);
   const void* maintenanceObject() const;
 
  private:
