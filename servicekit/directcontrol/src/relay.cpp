@@ -26,7 +26,7 @@ void VQPrinterRequestReceiverPC2::zepPrinterMediaUpdate(
     if (relayStopping_) return;
     relayQueue_.push_back(notification.userInfo);
   }
-  relayWake_.notify_one();
+  relayWake_.notify_all();
 }
 
 void VQPrinterRequestReceiverPC2::relayLoop() {
@@ -34,13 +34,21 @@ void VQPrinterRequestReceiverPC2::relayLoop() {
     platform::Dictionary userInfo;
     {
       std::unique_lock lock(relayLock_);
+      relaying_ = false;
+      relayWake_.notify_all();
       relayWake_.wait(lock, [&] { return relayStopping_ || !relayQueue_.empty(); });
       if (relayStopping_) return;
       userInfo = std::move(relayQueue_.front());
       relayQueue_.pop_front();
+      relaying_ = true;
     }
     zepPrinterMediaNotification(userInfo);
   }
+}
+
+void VQPrinterRequestReceiverPC2::waitForRelay() {
+  std::unique_lock lock(relayLock_);
+  relayWake_.wait(lock, [&] { return relayStopping_ || (relayQueue_.empty() && !relaying_); });
 }
 
 void VQPrinterRequestReceiverPC2::zepPrinterMediaNotification(

@@ -175,12 +175,24 @@ void ZEPXPCServiceHandler::workerLoop() {
   }
 }
 
+std::size_t ZEPXPCServiceHandler::repliesDelivered() const {
+  std::lock_guard lock(lock_);
+  return repliesDelivered_;
+}
+
 void ZEPXPCServiceHandler::deliver(const std::string& function, const HelperReply& reply) {
   std::shared_ptr<ZEPXPCServiceHandlerDelegate> delegate;
   {
     std::lock_guard lock(lock_);
     delegate = delegate_.lock();
   }
+  struct Counted {
+    ZEPXPCServiceHandler& handler;
+    ~Counted() {
+      std::lock_guard lock(handler.lock_);
+      ++handler.repliesDelivered_;
+    }
+  } counted{*this};
   if (!delegate) return;
   if (function == kHelperAuthorization)
     delegate->preAuthorizationXPCResponse(reply);

@@ -13,14 +13,24 @@ int statusCodeOf(const platform::Dictionary& status) {
 
 NotificationLog::NotificationLog(std::string name) : name_(std::move(name)) {
   token_ = center_.addObserver(name_, nullptr, [this](const platform::Notification& posted) {
-    std::lock_guard lock(lock_);
-    received_.push_back(posted.userInfo);
-    senders_.push_back(posted.sender);
-    changed_.notify_all();
+    std::function<void()> onReceive;
+    {
+      std::lock_guard lock(lock_);
+      received_.push_back(posted.userInfo);
+      senders_.push_back(posted.sender);
+      changed_.notify_all();
+      onReceive = onReceive_;
+    }
+    if (onReceive) onReceive();
   });
 }
 
 NotificationLog::~NotificationLog() { center_.removeObserver(token_); }
+
+void NotificationLog::setOnReceive(std::function<void()> onReceive) {
+  std::lock_guard lock(lock_);
+  onReceive_ = std::move(onReceive);
+}
 
 void NotificationLog::attach(Servicekit2& kit) {
   kit.setNotificationCenter(&center_);

@@ -37,6 +37,10 @@ class NotificationLog {
   platform::NotificationCenter& center() { return center_; }
   const std::string& name() const { return name_; }
 
+  // Called after each notification is recorded, on the posting thread (a
+  // test wakes its main loop with it).
+  void setOnReceive(std::function<void()> onReceive);
+
   std::vector<platform::Dictionary> received() const;
   // The ZEPPMStatusCodeKey of each notification, in order.
   std::vector<int> codes() const;
@@ -61,6 +65,7 @@ class NotificationLog {
   std::condition_variable changed_;
   std::vector<platform::Dictionary> received_;
   std::vector<const void*> senders_;
+  std::function<void()> onReceive_;
 };
 
 // The status code of a notification.

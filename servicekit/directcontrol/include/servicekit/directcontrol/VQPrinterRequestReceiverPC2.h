@@ -74,6 +74,9 @@ class VQPrinterRequestReceiverPC2 final
     return printerController_;
   }
   const std::shared_ptr<ZEPXPCServiceHandler>& zep_xpcHandler() const { return xpcHandler_; }
+  // Waits until the relay has passed on every notification it was handed
+  // (tests and diagnostics).
+  void waitForRelay();
 
   // --- requests (requests.cpp) ---------------------------------------------------------
   bool cleaning(const Text& group) override;
@@ -207,6 +210,7 @@ class VQPrinterRequestReceiverPC2 final
   std::mutex relayLock_;
   std::condition_variable relayWake_;
   std::deque<platform::Dictionary> relayQueue_;
+  bool relaying_ = false;  // a notification is being passed on
   bool relayStopping_ = false;
   std::thread relayThread_;
 

@@ -125,8 +125,10 @@ class ZEPXPCServiceHandler : public std::enable_shared_from_this<ZEPXPCServiceHa
   void stopAuthorizationTimer();
   bool hasAuthorizationTimer() const;
 
-  // Whether a connection is open now (for tests).
+  // Whether a connection is open now, and how many replies were handed
+  // over on the main loop so far (ignored ones too); for tests.
   bool isConnected() const;
+  std::size_t repliesDelivered() const;
 
   // Whether the helper process runs: a process whose command name is the
   // identifier's first 15 characters (what the kernel keeps) and whose
@@ -158,6 +160,7 @@ class ZEPXPCServiceHandler : public std::enable_shared_from_this<ZEPXPCServiceHa
   std::shared_ptr<platform::Connection> connection_;
   std::weak_ptr<ZEPXPCServiceHandlerDelegate> delegate_;
   std::shared_ptr<platform::Timer> authorizationTimer_;
+  std::size_t repliesDelivered_ = 0;
 };
 
 }  // namespace servicekit
