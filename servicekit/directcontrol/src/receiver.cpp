@@ -94,10 +94,14 @@ bool VQPrinterRequestReceiverPC2::forward(
   jobCanceled_.store(false);
   bool started = false;
   if (isPrinterIDValid()) {
+    // The plug-in posts its own start from its worker at once; it is
+    // relayed after this request's start notification.
+    holdRelay();
     if (printerController_ && call(*printerController_)) {
       sendStartNotification(jobType);
       started = true;
     }
+    releaseRelay();
   } else {
     postInvalidQueue();
   }

@@ -36,7 +36,8 @@ void VQPrinterRequestReceiverPC2::relayLoop() {
       std::unique_lock lock(relayLock_);
       relaying_ = false;
       relayWake_.notify_all();
-      relayWake_.wait(lock, [&] { return relayStopping_ || !relayQueue_.empty(); });
+      relayWake_.wait(lock,
+                      [&] { return relayStopping_ || (!relayQueue_.empty() && relayHolds_ == 0); });
       if (relayStopping_) return;
       userInfo = std::move(relayQueue_.front());
       relayQueue_.pop_front();
@@ -44,6 +45,19 @@ void VQPrinterRequestReceiverPC2::relayLoop() {
     }
     zepPrinterMediaNotification(userInfo);
   }
+}
+
+void VQPrinterRequestReceiverPC2::holdRelay() {
+  std::lock_guard lock(relayLock_);
+  ++relayHolds_;
+}
+
+void VQPrinterRequestReceiverPC2::releaseRelay() {
+  {
+    std::lock_guard lock(relayLock_);
+    --relayHolds_;
+  }
+  relayWake_.notify_all();
 }
 
 void VQPrinterRequestReceiverPC2::waitForRelay() {

@@ -173,6 +173,8 @@ class VQPrinterRequestReceiverPC2 final
   // --- relay (relay.cpp) ---
   void zepPrinterMediaUpdate(const platform::Notification& notification);
   void relayLoop();
+  void holdRelay();
+  void releaseRelay();
   void zepPrinterMediaNotification(const platform::Dictionary& userInfo);
 
   // --- media flows ---
@@ -211,6 +213,9 @@ class VQPrinterRequestReceiverPC2 final
   std::condition_variable relayWake_;
   std::deque<platform::Dictionary> relayQueue_;
   bool relaying_ = false;  // a notification is being passed on
+  // While a request starts, the relay holds back what the plug-in posts, so
+  // that the request's start notification comes first.
+  int relayHolds_ = 0;
   bool relayStopping_ = false;
   std::thread relayThread_;
 
