@@ -170,8 +170,8 @@ void VQPrinterRequestReceiverCF2::zepPrinterCancelJob(int jobID) {
 
 bool VQPrinterRequestReceiverCF2::zepPrinterJobCanceled() const { return cancelledByCaller(); }
 
-void VQPrinterRequestReceiverCF2::zepPrinterEndNotification() {
-  if (!zepPrinterJobCanceled())
+void VQPrinterRequestReceiverCF2::zepPrinterEndNotification(bool cancelledByCaller) {
+  if (!cancelledByCaller)
     sendNotifyWithMessageKey(std::nullopt, kEventInformation, 0, kZEPPMStatusEnded);
 }
 

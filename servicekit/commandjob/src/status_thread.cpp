@@ -66,9 +66,13 @@ void VQPrinterRequestReceiverCF2::zepPrinterUpdateStatus(const platform::Diction
     std::lock_guard lock(threadsLock_);
     if (pollPause_ == pause) pollPause_.reset();
   }
+  // Whether this job was cancelled is read before the job condition is
+  // released: a request accepted right after resets the cancel state, and
+  // this job's end must not be told for a job a caller cancelled.
+  const bool cancelled = zepPrinterJobCanceled();
   jobCondition_.lock();
   jobCondition_.unlockWithCondition(kJobIdle);
-  if (!shuttingDown_.load()) zepPrinterEndNotification();
+  if (!shuttingDown_.load()) zepPrinterEndNotification(cancelled);
 }
 
 void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingState& state) {

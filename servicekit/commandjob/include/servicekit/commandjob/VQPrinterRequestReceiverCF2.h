@@ -143,7 +143,9 @@ class VQPrinterRequestReceiverCF2 final
   void cancelJob() override;
   void zepPrinterCancelJob(int jobID);
   bool zepPrinterJobCanceled() const;
-  void zepPrinterEndNotification();
+  // The end notification, unless this job was cancelled by a caller (as
+  // read before the job condition was released).
+  void zepPrinterEndNotification(bool cancelledByCaller);
   int utilityJobID() const { return utilityJobID_.load(); }
   int jobCondition() const { return jobCondition_.condition(); }
   int cancelCondition() const { return cancelCondition_.condition(); }
