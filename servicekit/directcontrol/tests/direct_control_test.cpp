@@ -44,25 +44,32 @@ class DirectControl : public mediaupdatetest::MediaUpdateTest {
  public:  // the case tables drive the fixture
   void SetUp() override {
     MediaUpdateTest::SetUp();
-    control().reset();
-    control().setOnCall([this] { loop_.post([] {}); });
     installScriptedPlugin();
     // A queue whose PPD is the queue setup tool's, reached as a queue of
     // another driver would be: the rule picks this receiver.
     addQueue(kQueue, queueSetupPPD());
     system_->addQueue(kQueue, kURI, false);
-    helper_ = test::ScriptedHelperService::start(root() / "helper.socket");
-    ASSERT_TRUE(helper_);
     previousHelperSettings_ = HelperClientSettings::defaults();
     HelperClientSettings settings;
     settings.mainLoop = &loop_;
     settings.socketPath = root() / "helper.socket";
     HelperClientSettings::setDefaults(settings);
-    kit_ = Servicekit2::initWithQueName(kQueue, 611, 0);
-    log_.attach(*kit_);
     // The main loop waits for replies and timers; what the relay does
     // wakes it too, so that its waits see it at once.
     log_.setOnReceive([this] { loop_.post([] {}); });
+    ASSERT_NO_FATAL_FAILURE(startFresh());
+  }
+  // A fresh object, plug-in and helper service (each case of a table).
+  void startFresh() {
+    kit_.reset();
+    control().reset();
+    control().setOnCall([this] { loop_.post([] {}); });
+    helper_.reset();
+    helper_ = test::ScriptedHelperService::start(root() / "helper.socket");
+    ASSERT_TRUE(helper_);
+    kit_ = Servicekit2::initWithQueName(kQueue, 611, 0);
+    log_.clear();
+    log_.attach(*kit_);
   }
   void TearDown() override {
     kit_.reset();
@@ -525,16 +532,7 @@ TEST_F(DirectControl, AMediaUpdateThatFailsEndsWithItsResult) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    // Each case on a fresh object, plug-in and service.
-    kit_.reset();
-    control().reset();
-    control().setOnCall([this] { loop_.post([] {}); });
-    helper_.reset();
-    helper_ = test::ScriptedHelperService::start(root() / "helper.socket");
-    ASSERT_TRUE(helper_);
-    kit_ = Servicekit2::initWithQueName(kQueue, 611, 0);
-    log_.clear();
-    log_.attach(*kit_);
+    ASSERT_NO_FATAL_FAILURE(startFresh());
     ASSERT_NO_FATAL_FAILURE(c.script(*this));
     ASSERT_TRUE(runUntilCode(kZEPPMStatusEnded));
     EXPECT_EQ(kit_->updateMediaResult(), c.result);
@@ -608,15 +606,7 @@ TEST_F(DirectControl, ACancelAtEachWaitEndsTheUpdate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.wait);
-    kit_.reset();
-    control().reset();
-    control().setOnCall([this] { loop_.post([] {}); });
-    helper_.reset();
-    helper_ = test::ScriptedHelperService::start(root() / "helper.socket");
-    ASSERT_TRUE(helper_);
-    kit_ = Servicekit2::initWithQueName(kQueue, 611, 0);
-    log_.clear();
-    log_.attach(*kit_);
+    ASSERT_NO_FATAL_FAILURE(startFresh());
     ASSERT_NO_FATAL_FAILURE(c.upTo(*this));
     kit_->cancelJob();
     EXPECT_FALSE(receiver().zep_xpcHandler()->hasAuthorizationTimer());
