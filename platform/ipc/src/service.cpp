@@ -15,16 +15,31 @@ Result<std::unique_ptr<Service>> Service::listen(const std::filesystem::path& so
                                                  CallHandler handler, ServiceOptions options) {
   auto listener = listenOnUnixSocket(socketPath, options.socketMode);
   if (!listener) return listener.status();
+  auto service = serve(std::move(listener).value(), socketPath, std::move(handler), options, true);
+  if (!service) removeOwnSocket(socketPath);
+  return service;
+}
+
+Result<std::unique_ptr<Service>> Service::adopt(UniqueFd listener,
+                                                const std::filesystem::path& socketPath,
+                                                CallHandler handler, ServiceOptions options) {
+  return serve(std::move(listener), socketPath, std::move(handler), options, false);
+}
+
+Result<std::unique_ptr<Service>> Service::serve(UniqueFd listener,
+                                                const std::filesystem::path& socketPath,
+                                                CallHandler handler, ServiceOptions options,
+                                                bool ownsSocketFile) {
   UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
   if (!wake) {
-    removeOwnSocket(socketPath);
     return Result<std::unique_ptr<Service>>::failure(std::string("Cannot make an eventfd: ") +
                                                      std::strerror(errno));
   }
   if (!options.connection.parseBudget)
     options.connection.parseBudget = std::make_shared<ParseBudget>(options.maxBytesParsedAtOnce);
-  auto service = std::make_unique<Service>(PrivateTag{}, socketPath, std::move(listener).value(),
-                                           std::move(wake), std::move(handler), options);
+  auto service =
+      std::make_unique<Service>(PrivateTag{}, socketPath, std::move(listener), std::move(wake),
+                                std::move(handler), options, ownsSocketFile);
   try {
     service->acceptor_ = std::thread([raw = service.get()] { raw->acceptLoop(); });
   } catch (const std::system_error& e) {
@@ -35,8 +50,9 @@ Result<std::unique_ptr<Service>> Service::listen(const std::filesystem::path& so
 }
 
 Service::Service(PrivateTag, std::filesystem::path socketPath, UniqueFd listener, UniqueFd wake,
-                 CallHandler handler, ServiceOptions options)
+                 CallHandler handler, ServiceOptions options, bool ownsSocketFile)
     : socketPath_(std::move(socketPath)),
+      ownsSocketFile_(ownsSocketFile),
       listener_(std::move(listener)),
       wake_(std::move(wake)),
       handler_(std::move(handler)),
@@ -53,7 +69,7 @@ Service::~Service() {
   }
   for (auto& connection : connections) connection->close();
   connections.clear();
-  removeOwnSocket(socketPath_);
+  if (ownsSocketFile_) removeOwnSocket(socketPath_);
 }
 
 void Service::acceptLoop() {

@@ -42,6 +42,12 @@ class Service {
   // Binds the socket (listenOnUnixSocket) and starts accepting.
   static Result<std::unique_ptr<Service>> listen(const std::filesystem::path& socketPath,
                                                  CallHandler handler, ServiceOptions options = {});
+  // Serves a socket that is listening already, handed over by whoever made
+  // it (a service manager that starts the program on the first connection).
+  // socketPath only names it: its file belongs to its maker and stays.
+  static Result<std::unique_ptr<Service>> adopt(UniqueFd listener,
+                                                const std::filesystem::path& socketPath,
+                                                CallHandler handler, ServiceOptions options = {});
   // Stops: no new connections, every connection closed, the socket file removed.
   ~Service();
   Service(const Service&) = delete;
@@ -53,7 +59,7 @@ class Service {
     explicit PrivateTag() = default;
   };
   Service(PrivateTag, std::filesystem::path socketPath, UniqueFd listener, UniqueFd wake,
-          CallHandler handler, ServiceOptions options);
+          CallHandler handler, ServiceOptions options, bool ownsSocketFile = true);
 
  private:
   void acceptLoop();
@@ -61,7 +67,14 @@ class Service {
   // nothing when it may.
   std::optional<std::string> refusalLocked(uid_t uid) const;
 
+  // Starts accepting on a listening socket.
+  static Result<std::unique_ptr<Service>> serve(UniqueFd listener,
+                                                const std::filesystem::path& socketPath,
+                                                CallHandler handler, ServiceOptions options,
+                                                bool ownsSocketFile);
+
   std::filesystem::path socketPath_;
+  bool ownsSocketFile_ = true;  // made by listen(): removed at the end
   UniqueFd listener_;
   UniqueFd wake_;  // an eventfd that ends the accept loop
   CallHandler handler_;

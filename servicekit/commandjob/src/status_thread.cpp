@@ -1,0 +1,232 @@
+// The status thread of a command job: every half second it reads the job's
+// state and the queue's state and reasons, parses the vendor reasons, keeps
+// the status values, posts progress, ends the job itself once the requested
+// data arrived, and posts the end when the job is over.
+#include <algorithm>
+
+#include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
+#include "servicekit/servicekit_keys.h"
+
+namespace servicekit {
+
+using namespace std::chrono_literals;
+
+// What one thread keeps across its polling cycles.
+struct VQPrinterRequestReceiverCF2::PollingState {
+  int jobID = 0;
+  bool statusJob = false;  // a job of type "ZEPUtilityUpdatePrinterStatus"
+  std::int32_t requests = 0;
+  int printerState = 0;  // the last IPP printer-state read (P)
+  reasons::ThreadValues values;
+};
+
+namespace {
+
+bool isRunning(int jobState) {
+  return jobState == kJobStatePending || jobState == kJobStateHeld ||
+         jobState == kJobStateProcessing;
+}
+
+platform::Array sortedByPosition(platform::Array inks) {
+  std::stable_sort(inks.begin(), inks.end(),
+                   [](const platform::Value& a, const platform::Value& b) {
+                     return a["pos"].intValue() < b["pos"].intValue();
+                   });
+  return inks;
+}
+
+}  // namespace
+
+void VQPrinterRequestReceiverCF2::zepPrinterUpdateStatus(const platform::Dictionary& input) {
+  PollingState state;
+  state.jobID = input.get("UtilityJobID").int32Value();
+  state.statusJob = input.get("UtilityJobType").stringValue() == ZEPUtilityUpdatePrinterStatus;
+  state.requests = input.get("UtilityRequestStatus").int32Value();
+
+  auto session = printingSystem()->connect();
+  if (session) {
+    setJobState(0);
+    printerJobCanceled_.store(false);
+  }
+  auto pause = std::make_shared<platform::Sleeper>(clock_);
+  {
+    std::lock_guard lock(threadsLock_);
+    pollPause_ = pause;
+  }
+  if (debugMode_.load() == kDebugDryRun) {
+    setJobState(kJobStateCompleted);
+  } else if (session) {
+    for (bool first = true;; first = false) {
+      if (!first && pause->sleepFor(500ms) && shuttingDown_.load()) break;
+      pollOnce(*session, state);
+      if (shuttingDown_.load() || !isRunning(jobState()) || cancelledByCaller()) break;
+    }
+  }
+  {
+    std::lock_guard lock(threadsLock_);
+    if (pollPause_ == pause) pollPause_.reset();
+  }
+  // Whether this job was cancelled is read before the job condition is
+  // released: a request accepted right after resets the cancel state, and
+  // this job's end must not be told for a job a caller cancelled.
+  const bool cancelled = zepPrinterJobCanceled();
+  jobCondition_.lock();
+  jobCondition_.unlockWithCondition(kJobIdle);
+  if (!shuttingDown_.load()) zepPrinterEndNotification(cancelled);
+}
+
+void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingState& state) {
+  const std::string& queue = *printerID();
+  const auto job = session.jobAttributes(queue, state.jobID);
+  if (job && job->jobState) setJobState(*job->jobState);
+  const auto printer = session.queueAttributes(queue);
+
+  if (printer) {
+    if (printer->printerState)
+      state.printerState = *printer->printerState;
+    else if (!(job && job->jobState))
+      setJobState(kJobStateAborted);
+
+    reasons::ReasonContext context;
+    context.markerNames = printer->markerNames;
+    context.localize = [this](const std::string& reason) { return localizedReason(reason); };
+    context.commandJobID = state.jobID;
+    reasons::CycleLists lists;
+    reasons::ThreadValues& values = state.values;
+    for (const std::string& reason : printer->reasons)
+      reasons::parseStatusReason(reason, context, lists, values);
+    if (values.jobCanceledByPrinter) printerJobCanceled_.store(true);
+    {
+      std::lock_guard lock(valuesLock_);
+      if (values.headRegion) headRegion_ = values.headRegion;
+      if (values.eidReported) {
+        eidLowColor_ = values.eidLowColor;
+        eidOutColor_ = values.eidOutColor;
+        eidUnknownColor_ = values.eidUnknownColor;
+      }
+      if (values.printNumberAvailable) {
+        printNumber_ = values.printNumber;
+        isPrintNumberAvailable_ = true;
+      }
+    }
+
+    // Completion: a kind counts as current when the printer is busy with
+    // another job while this one waits, or it reports this job's ID while
+    // the job is processing.
+    const int jobStateNow = jobState();
+    const auto current = [&](int kindJobID) {
+      return (jobStateNow == kJobStatePending && state.printerState == 4) ||
+             (kindJobID == state.jobID && jobStateNow == kJobStateProcessing);
+    };
+    const std::int32_t asked = state.requests;
+    bool inkDone = false, mediaDone = false, settingsDone = false, alignmentDone = false,
+         batteryDone = false;
+    if ((asked & kStatusRequestInkLevels) || state.statusJob) {
+      const bool ready = values.inkCount > 0 &&
+                         lists.inks.size() >= static_cast<std::size_t>(values.inkCount) &&
+                         (!(asked & kStatusRequestWasteInk) || !lists.wasteInks.empty());
+      if (ready) {
+        std::lock_guard lock(valuesLock_);
+        wasteInkLevels_ = lists.wasteInks;
+        inkLevels_ = sortedByPosition(lists.inks);
+        inkDone = current(values.inkJobID);
+      }
+    }
+    if ((asked & kStatusRequestMediaParameters) && values.mediaCount > 0 &&
+        lists.media.size() >= static_cast<std::size_t>(values.mediaCount)) {
+      mediaDone = current(values.mediaJobID);
+      if (mediaDone || jobStateNow == kJobStateCompleted)
+        setZep_mediaParamArray(zepLocalizedMediaArrayWithMediaParamArray(lists.media));
+    }
+    if ((asked & kStatusRequestPrinterSettings) && values.settingsCount > 0 &&
+        lists.settings.size() >= static_cast<std::size_t>(values.settingsCount)) {
+      std::lock_guard lock(valuesLock_);
+      maintenanceSettings_ = lists.settings;
+      settingsDone = current(values.settingsJobID);
+    }
+    if ((asked & kStatusRequestAlignment) && values.alignmentType != -1) {
+      std::lock_guard lock(valuesLock_);
+      regiRequest_ =
+          platform::Dictionary{{ZEPUtilityRegiRequestSimple, (values.alignmentType & 1) != 0},
+                               {ZEPUtilityRegiRequestPTH, (values.alignmentType & 2) != 0}};
+      alignmentDone = current(values.alignmentJobID);
+    }
+    if ((asked & kStatusRequestBattery) && !lists.battery.empty()) {
+      std::lock_guard lock(valuesLock_);
+      batteryLevel_ = lists.battery;
+      batteryDone = current(values.batteryJobID);
+    }
+    const bool allDone = (!(asked & kStatusRequestInkLevels) || inkDone) &&
+                         (!(asked & kStatusRequestPrinterSettings) || settingsDone) &&
+                         (!(asked & kStatusRequestAlignment) || alignmentDone) &&
+                         (!(asked & kStatusRequestBattery) || batteryDone) &&
+                         (!(asked & kStatusRequestMediaParameters) || mediaDone);
+    if (asked != 0 && allDone) {
+      // Everything asked for has arrived: the job has done its work.
+      cancelCondition_.lock();
+      if (cancelCondition_.condition() == kCancelNone) {
+        session.cancelJob(queue, state.jobID);
+        cancelCondition_.unlockWithCondition(kCancelEndedByReceiver);
+      } else {
+        cancelCondition_.unlock();
+      }
+      setJobState(kJobStateCompleted);
+    }
+
+    postJobStateNotification(state, &*printer, job ? &*job : nullptr);
+  }
+
+  // The queue's stored settings are collected once the job is over.
+  const int jobStateAfter = jobState();
+  if (!isRunning(jobStateAfter) || cancelledByCaller()) {
+    platform::Dictionary settings;
+    if (printer) {
+      for (const std::string& prefix : reasons::queueSettingPrefixes())
+        reasons::zepParseReasons(printer->reasons, prefix, settings);
+    }
+    std::lock_guard lock(valuesLock_);
+    serverSettings_ = std::move(settings);
+  }
+}
+
+void VQPrinterRequestReceiverCF2::postJobStateNotification(const PollingState&,
+                                                           const QueueAttributes* printer,
+                                                           const CommandJobAttributes* job) {
+  if (cancelledByCaller()) return;
+  switch (jobState()) {
+    case kJobStatePending:
+      sendNotifyWithMessageKey(std::nullopt, kEventReasonsSet, 0, kZEPPMStatusJobPending);
+      return;
+    case kJobStateHeld:
+      sendNotifyWithMessageKey(std::nullopt, kEventReasonsSet, 0, kZEPPMStatusJobHeld);
+      return;
+    case kJobStateStopped:
+      sendNotifyWithMessageKey(std::nullopt, kEventError, 0, kZEPPMStatusError);
+      return;
+    case kJobStateProcessing:
+      break;
+    default:
+      return;
+  }
+  // While processing: the texts of the printer's reasons, else the job's
+  // message, else the printer's.
+  std::string texts;
+  if (printer != nullptr) {
+    for (const std::string& reason : printer->reasons) {
+      if (reason.find(reasons::reportReasonPrefix()) == std::string::npos) continue;
+      if (const Text text = localizedReason(reason)) {
+        if (!texts.empty()) texts += "\n\n";
+        texts += *text;
+      }
+    }
+  }
+  if (!texts.empty()) {
+    sendNotifyWithMessageKey(texts, kEventReasonsSet, 0, kZEPPMStatusProgress);
+  } else if (job != nullptr && job->printerMessage && !job->printerMessage->empty()) {
+    sendNotifyWithMessageKey(job->printerMessage, kEventInformation, 0, kZEPPMStatusProgress);
+  } else if (printer != nullptr && printer->stateMessage && !printer->stateMessage->empty()) {
+    sendNotifyWithMessageKey(printer->stateMessage, kEventInformation, 0, kZEPPMStatusProgress);
+  }
+}
+
+}  // namespace servicekit

@@ -1,0 +1,129 @@
+// The direct-control receiver: loading the plug-in, forwarding a request,
+// cancelling, and ending.
+#include <devicelink/ZEPUtilityPrinterControl.h>
+
+#include "platform/core/paths.h"
+#include "platform/core/plugin.h"
+#include "servicekit/directcontrol/VQPrinterRequestReceiverPC2.h"
+#include "servicekit/framework/VQPrinterReceiverHandler.h"
+#include "servicekit/servicekit_keys.h"
+
+namespace servicekit {
+
+std::shared_ptr<VQPrinterRequestReceiverPC2> VQPrinterRequestReceiverPC2::initWithModelID(
+    std::int16_t modelID, const Text& printerID, std::int32_t debugMode,
+    VQPrinterReceiverHandler* handler, std::shared_ptr<PrintingSystem> system) {
+  std::shared_ptr<VQPrinterRequestReceiverPC2> receiver(
+      new VQPrinterRequestReceiverPC2(modelID, printerID, debugMode, std::move(system), handler));
+  receiver->setUp(handler);
+  return receiver;
+}
+
+VQPrinterRequestReceiverPC2::VQPrinterRequestReceiverPC2(std::int16_t modelID,
+                                                         const Text& printerID,
+                                                         std::int32_t debugMode,
+                                                         std::shared_ptr<PrintingSystem> system,
+                                                         const VQPrinterReceiverHandler* dispatcher)
+    : VQPrinterRequestReceiver2(modelID, printerID, std::move(system), dispatcher),
+      debugMode_(debugMode) {}
+
+std::string VQPrinterRequestReceiverPC2::pluginNotificationName() const {
+  return printerID().value_or("") + "updateZEPUtilityPrinter";
+}
+
+void VQPrinterRequestReceiverPC2::setUp(VQPrinterReceiverHandler* handler) {
+  setZep_handlerObject(handler);
+  const Text& queue = printerID();
+  mediaUpdateManager_ = ZEPMediaUpdateManager::initWithQueName(
+      queue, zep_modelID(), ZEPMediaUpdateManager::ppdResolveLinkPathWithQueName(queue));
+  xpcHandler_ = ZEPXPCServiceHandler::initWithQueueName(queue);
+  xpcHandler_->setZep_delegate(weak_from_this());
+  relayThread_ = std::thread([this] { relayLoop(); });
+
+  auto& center = platform::NotificationCenter::defaultCenter();
+  pluginObserver_ = platform::ScopedObserver(
+      center, center.addObserver(pluginNotificationName(), nullptr,
+                                 [this](const platform::Notification& notification) {
+                                   zepPrinterMediaUpdate(notification);
+                                 }));
+
+  // A missing bundle, principal class or interface leaves the receiver
+  // without plug-in object: its requests then answer NO.
+  auto plugin = platform::createPrincipalObject<ZEPUtilityPrinterControl>(
+      platform::resolvePath(kUtilityControlPluginPath));
+  if (!plugin) return;
+  std::shared_ptr<ZEPUtilityPrinterControl> controller = std::move(plugin).value();
+  // What the plug-in posts while it is made (a deleted queue) comes before
+  // it is this receiver's plug-in, and is not relayed.
+  controller->initWithModelID(zep_modelID(), queue.value_or(""), pluginNotificationName(),
+                              debugMode_ == 1);
+  printerController_ = std::move(controller);
+  controllerIdentity_.store(printerController_.get());
+}
+
+VQPrinterRequestReceiverPC2::~VQPrinterRequestReceiverPC2() { shutDown(); }
+
+void VQPrinterRequestReceiverPC2::shutDown() {
+  VQPrinterRequestReceiver2::shutDown();
+  jobCanceled_.store(true);
+  pluginObserver_.reset();  // waits for deliveries in progress
+  {
+    std::lock_guard lock(relayLock_);
+    relayStopping_ = true;
+    relayQueue_.clear();
+  }
+  relayWake_.notify_all();
+  if (relayThread_.joinable()) {
+    // The relay may end this receiver from an observer of its own post.
+    if (relayThread_.get_id() == std::this_thread::get_id())
+      relayThread_.detach();
+    else
+      relayThread_.join();
+  }
+  if (xpcHandler_) xpcHandler_->stopAuthorizationTimer();
+}
+
+void VQPrinterRequestReceiverPC2::postInvalidQueue() {
+  // The dispatcher never sets a job title here: the notification has no text.
+  sendNotifyWithMessageKey(jobTitle(), kEventError, 0, kZEPPMStatusQueueInvalid);
+}
+
+bool VQPrinterRequestReceiverPC2::forward(
+    int jobType, const std::function<bool(ZEPUtilityPrinterControl&)>& call,
+    const std::function<void()>& recordHistory) {
+  jobCanceled_.store(false);
+  bool started = false;
+  if (isPrinterIDValid()) {
+    // The plug-in posts its own start from its worker at once; it is
+    // relayed after this request's start notification.
+    holdRelay();
+    if (printerController_ && call(*printerController_)) {
+      sendStartNotification(jobType);
+      started = true;
+    }
+    releaseRelay();
+  } else {
+    postInvalidQueue();
+  }
+  recordHistory();
+  return started;
+}
+
+void VQPrinterRequestReceiverPC2::cancelJob() {
+  jobCanceled_.store(true);
+  if (xpcHandler_) xpcHandler_->stopAuthorizationTimer();
+  if (printerController_) printerController_->printerCancelJob();
+  sendNotifyWithMessageKey(std::nullopt, kEventInformation, 0, kZEPPMStatusCancelled);
+}
+
+void VQPrinterRequestReceiverPC2::cancelProcess() {
+  jobCanceled_.store(true);
+  if (xpcHandler_) xpcHandler_->stopAuthorizationTimer();
+  sendNotifyWithMessageKey(std::nullopt, kEventInformation, 0, kZEPPMStatusEnded);
+}
+
+void VQPrinterRequestReceiverPC2::terminateHelperTool() {
+  if (xpcHandler_) xpcHandler_->terminateHelperTool();
+}
+
+}  // namespace servicekit

@@ -1,0 +1,42 @@
+// kelvo-test-helper-call: one call to the privileged helper, for tests that
+// call it as a user other than themselves (run through setpriv).
+//
+// Usage: kelvo-test-helper-call <socket> <function> [key=value ...]
+// Sends {queueName, function, key: value ...} and prints the reply as an XML
+// property list; exit 0 with a reply, 1 when the call failed.
+#include <cstdio>
+#include <string>
+
+#include "platform/core/plist.h"
+#include "platform/ipc/connection.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "Usage: %s <socket> <function> [key=value ...]\n", argv[0]);
+    return 2;
+  }
+  platform::Dictionary request{{"function", argv[2]}};
+  for (int i = 3; i < argc; ++i) {
+    const std::string field = argv[i];
+    const std::size_t equals = field.find('=');
+    if (equals == std::string::npos) return 2;
+    request.set(field.substr(0, equals), field.substr(equals + 1));
+  }
+  auto connection = platform::Connection::connect(
+      argv[1], [](platform::Connection&, const std::string&, const platform::Array&) {
+        return platform::Result<platform::Value>::failure("no calls");
+      });
+  if (!connection) {
+    std::fprintf(stderr, "%s\n", connection.message().c_str());
+    return 1;
+  }
+  auto reply = (*connection)->call(argv[2], platform::Array{request}, std::chrono::seconds(30));
+  if (!reply) {
+    std::fprintf(stderr, "%s\n", reply.message().c_str());
+    return 1;
+  }
+  auto text = platform::serializePropertyList(*reply, platform::PlistFormat::Xml);
+  if (!text) return 1;
+  std::fwrite(text->data(), 1, text->size(), stdout);
+  return 0;
+}
