@@ -15,7 +15,6 @@ std::int32_t run(Job& job, const ItemCall& call, void* area) {
 }
 }  // namespace
 
-
 void DeviceModeTest::runItemCase(const ItemCase& row) {
   runInChild([&row] {
     SCOPED_TRACE(row.what);

@@ -53,7 +53,7 @@ struct TicketKey {
 struct ItemCase {
   const char* what;
   const char* queue;
-  Options before;             // print settings set before the first call
+  Options before;                 // print settings set before the first call
   std::vector<ItemCall> earlier;  // calls before the one under test, each answering 0
   ItemCall call;
   std::int32_t status;
