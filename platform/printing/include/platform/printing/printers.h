@@ -37,9 +37,11 @@ Result<std::vector<PrinterDescription>> copyPrinterList();
 Result<PrinterDescription> lookupPrinter(std::string_view printerID);
 
 // The queue's PPD as a local file: fetched from the scheduler into the user's
-// cache folder (<userCacheDir>/ppd/<printerID>.ppd, replaced atomically on
-// every call). A failure when the ID is not valid, the queue is unknown or
-// has no PPD, or the file cannot be written.
+// cache folder (<userCacheDir>/ppd/<printerID>.ppd, replaced atomically),
+// unless the copy already there is current (the scheduler reports no change
+// since its fetch began, as PrinterPPDCopy asks). A failure when the ID is
+// not valid, the queue is unknown or has no PPD, or the file cannot be
+// written.
 Result<std::filesystem::path> copyPrinterPPDPath(std::string_view printerID);
 
 }  // namespace platform
