@@ -108,10 +108,12 @@ TEST_F(Sync, TheStapleSideDecidesTheSystemsDuplexEdge) {
   }
 }
 
-// The roll model's media data give borderless A4 an over-margin of 2 mm on
-// each side (data/mediatables/sources/model-611.tables, table 1043): the
-// enlarged width 21000 + 2 x 200 over 21000 is the larger of the two
-// ratios (the length's is 30100 / 29700), so the factor is 21400 / 21000.
+// The roll model's media data give borderless A4 over-margins of its own
+// (data/mediatables/sources/model-611.tables, table 1043, A4's rows after
+// the catch-all 2 mm): 3 mm left, 2.5 mm right, 3 mm top, 3.5 mm bottom.
+// The enlarged width 21000 + 300 + 250 over 21000 is the larger of the two
+// ratios (the length's is 29700 + 300 + 350 over 29700), so the factor is
+// 21550 / 21000.
 TEST_F(Sync, BorderlessScalingFactorFollowsTheMarginTypeAndTheExtension) {
   const std::string withExtension = optionhubtest::withBorderlessA4(queuePPD(kRollModel, {}));
   const std::string withoutExtension = optionhubtest::withBorderlessA4(queuePPD(
@@ -127,7 +129,7 @@ TEST_F(Sync, BorderlessScalingFactorFollowsTheMarginTypeAndTheExtension) {
   };
   const Case cases[] = {
       {"bordered", &withExtension, "A4", "0", 1.0},
-      {"borderless with an extension", &withExtension, "A4.FullBleed", "1", 21400.0 / 21000.0},
+      {"borderless with an extension", &withExtension, "A4.FullBleed", "1", 21550.0 / 21000.0},
       {"borderless without one", &withoutExtension, "A4.FullBleed", "1", std::nullopt},
   };
   for (const auto& c : cases) {
