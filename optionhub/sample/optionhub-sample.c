@@ -9,7 +9,8 @@
  * with dlsym. Then, in this order: the support test (its answer printed;
  * a refusal ends the program unless --force), the program's own print
  * settings (--setting, --duplex), the items set (--set, --custom-paper, in
- * the order given), the items listed (--list), the job printed (--print).
+ * the order given), the items listed (--list), the table of every main
+ * item (--table), the job printed (--print).
  *
  * Exit status: 0 done, 1 when a call fails (the call and its status are
  * named) or the support test refuses, 2 for a usage error.
@@ -32,7 +33,7 @@ static const char kUsage[] =
     "usage: optionhub-sample --queue NAME [--library PATH] [--force]\n"
     "                        [--setting KEY=VALUE]... [--duplex 1|2|3]\n"
     "                        [--set ID=VALUE]... [--custom-paper W H ID NAME]...\n"
-    "                        [--list ID...] [--print FILE] [--help]\n"
+    "                        [--list ID...] [--table] [--print FILE] [--help]\n"
     "\n"
     "  --queue NAME          the CUPS queue the job is for\n"
     "  --library PATH        the device-mode library (default: the installed\n"
@@ -46,6 +47,9 @@ static const char kUsage[] =
     "                        sets the custom paper (item 119): width and height in\n"
     "                        hundredths of a millimetre, paper identifier, name\n"
     "  --list ID...          lists each item: size, count, value, values, names\n"
+    "  --table               a table of every main item: its status per function\n"
+    "                        code (0 size, 1 count, 2 get, 4 values, 6 default,\n"
+    "                        7 names), its value and its values with their names\n"
     "  --print FILE          prints FILE with the job's print objects\n";
 
 /* One request of the command line, run in the order given. */
@@ -67,6 +71,7 @@ typedef struct {
   int requestCount;
   uint32_t listed[kMaxRequests];
   int listedCount;
+  bool table;
   const char* print;
 } Arguments;
 
@@ -170,6 +175,8 @@ static int parseArguments(int argc, char** argv, Arguments* args) {
       }
     } else if (strcmp(option, "--print") == 0 && left >= 1) {
       args->print = argv[++i];
+    } else if (strcmp(option, "--table") == 0) {
+      args->table = true;
     } else {
       return usage("unknown option or missing value");
     }
@@ -296,6 +303,166 @@ static int listItem(const Interface* interface, Job* job, uint32_t itemID) {
   return kExitDone;
 }
 
+/* The main items with their names, in the interface's order. */
+static const struct {
+  uint32_t id;
+  const char* name;
+} kMainItems[] = {
+    {1, "VERSION"},
+    {3, "QKCARTRIDGE"},
+    {4, "MEDIATYPE"},
+    {5, "PRINTQUALITY"},
+    {6, "AUTOTONECONTROL"},
+    {7, "AUTOTONECONTROLPARAM"},
+    {8, "PHOTOOPTIMIZER"},
+    {9, "ILLUSTRETCH"},
+    {11, "DMPAPERSIZEID"},
+    {21, "EDGETOEDGE"},
+    {22, "EDGETOEDGE_CUTOFF_BORDER"},
+    {23, "EDGETOEDGE_GUARANTEED_ON_PAPER"},
+    {24, "EDGETOEDGE_AVAILABLE_MEDIATYPE"},
+    {25, "3D"},
+    {26, "VIVID"},
+    {28, "EDGETOEDGE_EDGEOVERPRINT"},
+    {29, "HALFTONE"},
+    {30, "COLORMATCHING"},
+    {31, "GAMMATABLE"},
+    {33, "CDRPRINTER"},
+    {34, "CDRPRINT_AVAILABLE_MEDIATYPE"},
+    {35, "MANUFACTURER"},
+    {36, "NOISEREDUCTION"},
+    {40, "USEPRINTERMEDIATYPE"},
+    {41, "DUPLEX"},
+    {42, "DUPLEXUNIT"},
+    {43, "DUPLEXUNIT_MARGINTYPE"},
+    {44, "BINDDIRECT"},
+    {45, "ICCPROFILENAME"},
+    {46, "ICCPROFILETYPE"},
+    {47, "CORRECTIONMODE"},
+    {48, "CDRPRINT_TRAYSIZEINFO"},
+    {50, "PAPERSOURCE"},
+    {54, "GRAYSCALE"},
+    {62, "BINDINGMARGIN"},
+    {66, "CUSTOMPRINTQUALITY"},
+    {68, "COLORMODE"},
+    {69, "DIRECTGRAYSCALE"},
+    {70, "INTENSITY"},
+    {71, "CONTRAST"},
+    {72, "GRAYBALANCE_CYAN"},
+    {73, "GRAYBALANCE_MAGENTA"},
+    {74, "GRAYBALANCE_YELLOW"},
+    {82, "PRINTER_BD"},
+    {83, "MODE_BD"},
+    {84, "ICCPROFILEPATH"},
+    {86, "CDRPRINT_GUIDEMESSAGE"},
+    {89, "CALPATTERNPRINT_VER"},
+    {90, "CALPATTERNPRINT"},
+    {91, "HAGAKIMEDIA_ADDRESSSIDE"},
+    {92, "HAGAKIMEDIA_CONTENTSSIDE"},
+    {96, "LCPM"},
+    {103, "CLEARCOATING"},
+    {104, "RESOLUTION"},
+    {105, "MAGNIFYINGPOWER"},
+    {118, "MEDIA_MARGINTYPE"},
+    {119, "CUSTOMPAPERSIZE"},
+    {120, "CUSTOMPAPERSIZE_MIN"},
+    {121, "CUSTOMPAPERSIZE_MAX"},
+    {122, "GRAYBALANCE_X"},
+    {123, "GRAYBALANCE_Y"},
+    {124, "BRIGHTNESS"},
+    {125, "FILTERID"},
+    {126, "CANCELSAFETYPAPERMARGIN"},
+    {127, "PRODUCTTYPE"},
+    {128, "AUTOMATIC_CUTTING"},
+    {129, "NOSPACESTOPBTM"},
+    {130, "PRINTCENTERED"},
+    {131, "ROTATEPAGE_90DEG"},
+    {132, "FIT_ROLLPAPERWIDTH"},
+    {133, "BANNERPRINTING"},
+    {134, "ROLLPAPERWIDTH"},
+    {135, "ROLLPAPERWIDTH_SIZE"},
+    {136, "PAPERSOURCETYPE"},
+    {137, "PRINTAFTERRECEPTION"},
+    {138, "PRINTPURPOSE"},
+    {139, "SPOTCOLORMENU"},
+    {140, "SPOTCOLORITEMS"},
+};
+
+/* One row per main item: the status of codes 0, 1, 2, 4, 6 and 7, then the
+ * value and the values with their names where the item answers them. An
+ * item its printer does not offer answers 2 to every code. Records (items
+ * 22, 23, 35, 48, 120, 121) show their numbers; pairs (118, 136) show
+ * "value:kind"; the custom paper and the profile path show their text. */
+static int printItemTable(const Interface* interface, Job* job) {
+  printf("%-4s %-31s %-12s %-24s %s\n", "id", "name", "0 1 2 4 6 7", "value", "values (names)");
+  for (size_t i = 0; i < sizeof kMainItems / sizeof kMainItems[0]; ++i) {
+    const uint32_t id = kMainItems[i].id;
+    int32_t size = 0, count = 0;
+    int32_t status[6];
+    status[0] = call(interface, job, QDM_FUNC_GETSIZE, id, &size);
+    status[1] = call(interface, job, QDM_FUNC_GETCOUNT, id, &count);
+    /* Room for count values of size bytes, at least a record of 64. */
+    const size_t room = (size_t)(size > 64 ? size : 64) * (size_t)(count > 1 ? count : 1);
+    int32_t* value = calloc(1, room);
+    int32_t* values = calloc(1, room);
+    if (value == NULL || values == NULL) {
+      free(value);
+      free(values);
+      return failed("table", id, QDM_RET_BADPARAMETER);
+    }
+    status[2] = call(interface, job, QDM_FUNC_GETITEM, id, value);
+    status[3] = call(interface, job, QDM_FUNC_ENUMITEMS, id, values);
+    int32_t byDefault = 0;
+    status[4] = call(interface, job, QDM_FUNC_GETDEFAULT, id, &byDefault);
+    PMStringArray names = NULL;
+    status[5] = call(interface, job, QDM_FUNC_ENUMITEMNAMESARRAY, id, &names);
+    char text[64] = "";
+    if (status[2] == QDM_RET_OK) {
+      if (id == QDM_ITEM_MAGNIFYINGPOWER) {
+        double factor = 0;
+        memcpy(&factor, value, sizeof factor);
+        snprintf(text, sizeof text, "%g", factor);
+      } else if (id == QDM_ITEM_CUSTOMPAPERSIZE) {
+        const QDMCUSTOMPAPERINFO* paper = (const QDMCUSTOMPAPERINFO*)value;
+        snprintf(text, sizeof text, "%s %ux%u", paper->paperID, paper->width, paper->height);
+      } else if (id == QDM_ITEM_ICCPROFILEPATH) {
+        /* A new file URL object that the caller owns. */
+        PMFileURL url = NULL;
+        memcpy(&url, value, sizeof url);
+        const char* path = PMFileURLGetPath(url);
+        const char* base = path != NULL ? strrchr(path, '/') : NULL;
+        snprintf(text, sizeof text, "%s", base != NULL ? base + 1 : "?");
+        PMRelease(url);
+      } else {
+        size_t used = 0;
+        for (int32_t n = 0; n < size / 4 && n < 5 && used < sizeof text; ++n) {
+          used += (size_t)snprintf(text + used, sizeof text - used, "%s%d", n ? " " : "", value[n]);
+        }
+      }
+    }
+    printf("%-4u %-31s %d %d %d %d %d %d  %-24s", id, kMainItems[i].name, status[0], status[1],
+           status[2], status[3], status[4], status[5], text);
+    if (status[3] == QDM_RET_OK) {
+      const bool pairs = id == QDM_ITEM_MEDIA_MARGINTYPE || id == QDM_ITEM_PAPERSOURCETYPE;
+      const size_t nameCount = status[5] == QDM_RET_OK ? PMStringArrayGetCount(names) : 0;
+      for (int32_t n = 0; n < count; ++n) {
+        if (pairs) {
+          printf(" %d:%d", values[2 * n], values[2 * n + 1]);
+        } else {
+          printf(" %d", values[n]);
+        }
+        if ((size_t)n < nameCount) printf(" (%s)", PMStringArrayGetStringAtIndex(names, (size_t)n));
+      }
+    }
+    if (status[4] == QDM_RET_OK) printf("  [default %d]", byDefault);
+    printf("\n");
+    if (names != NULL) PMRelease(names);
+    free(value);
+    free(values);
+  }
+  return kExitDone;
+}
+
 static int applyOwnSettings(const Arguments* args, Job* job) {
   for (int i = 0; i < args->settingCount; ++i) {
     char key[256];
@@ -332,6 +499,10 @@ static int run(const Arguments* args, const Interface* interface, Job* job) {
   }
   for (int i = 0; i < args->listedCount; ++i) {
     result = listItem(interface, job, args->listed[i]);
+    if (result != kExitDone) return result;
+  }
+  if (args->table) {
+    result = printItemTable(interface, job);
     if (result != kExitDone) return result;
   }
   char name[256] = "";

@@ -211,12 +211,13 @@ TEST_F(ExportsLifeCycle, UnassignedCodesAndUnknownItems) {
     for (std::uint32_t code : {5u, 8u, 11u, 12u}) {
       EXPECT_EQ(job.deviceModeMac(code, QDM_MACITEM_MODELID, &value), QDM_RET_NOTSUPPORTED) << code;
     }
-    // An item that is not built yet answers the base class's defaults.
-    value = -1;
-    EXPECT_EQ(job.deviceMode(QDM_FUNC_GETSIZE, QDM_ITEM_QKCARTRIDGE, &value), QDM_RET_OK);
-    EXPECT_EQ(value, 0);
-    EXPECT_EQ(job.get(QDM_ITEM_QKCARTRIDGE, &value), QDM_RET_NOTSUPPORTED);
-    EXPECT_EQ(job.set(QDM_ITEM_QKCARTRIDGE, 1), QDM_RET_OK);
+    // Item 9 passes its gate on every printer and offers no operation at
+    // all, size and count included; the value area stays untouched.
+    for (std::uint32_t code : {0u, 1u, 2u, 3u, 4u, 6u}) {
+      value = -1;
+      EXPECT_EQ(job.deviceMode(code, QDM_ITEM_ILLUSTRETCH, &value), QDM_RET_NOTSUPPORTED) << code;
+      EXPECT_EQ(value, -1) << code;
+    }
   });
 }
 

@@ -85,8 +85,8 @@ TEST_F(PrintInfo, FollowsTheSessionsPrinterAndItsPPD) {
   // scheduler's time stamps are whole seconds, see printer_ppd_copy.h): the
   // stored PPD gets an older time, so that only a real change counts.
   const auto stored = cupsd_->storedPpdPath("roll");
-  std::filesystem::last_write_time(stored,
-                                   std::filesystem::last_write_time(stored) - std::chrono::hours(1));
+  std::filesystem::last_write_time(
+      stored, std::filesystem::last_write_time(stored) - std::chrono::hours(1));
   Job job("roll");
   auto info = OptionhubPrintInfo_LSfw2::initWithPMPrintSession(job.session);
   ASSERT_NE(info, nullptr);

@@ -203,10 +203,10 @@ TEST_F(Sample, RollModelPrintsBorderlessOnItsGlossyRoll) {
   expected["KLVQMediaType"] = "50";
   expected["KLVQMarginType"] = "1";
   expected["PageSize"] = "A4.FullBleed";
-  // Borderless A4's over-margins, 3 mm left and 2.5 mm right
-  // (model-611.tables, table 1043): (21000 + 550) / 21000 (see Sync's
-  // scaling-factor test).
-  expected["cupsBorderlessScalingFactor"] = "1.0261904761904761";
+  // Borderless A4's own over-margins (model-611.tables, table 1043): 3 mm
+  // left and 2.5 mm right, (21000 + 550) / 21000 (see Sync's scaling-factor
+  // test), compared as a number.
+  expected["cupsBorderlessScalingFactor"] = "1.026190476190476";
   // The glossy roll's default quality is ID 3, print quality 15 at 1440
   // dpi (its mdx); slider position 2 for quality 15; another medium than
   // 200 on a printer with the custom print mode makes the print mode 5; two

@@ -108,11 +108,12 @@ TEST_F(Sync, TheStapleSideDecidesTheSystemsDuplexEdge) {
   }
 }
 
-// The roll model's media data give borderless A4 over-margins of 3 mm left,
-// 2.5 mm right, 3 mm top and 3.5 mm bottom (data/mediatables/sources/
-// model-611.tables, table 1043, items 51 to 54): the enlarged width
-// 21000 + 300 + 250 over 21000 is the larger of the two ratios (the
-// length's is 30350 / 29700), so the factor is 21550 / 21000.
+// The roll model's media data give borderless A4 over-margins of its own
+// (data/mediatables/sources/model-611.tables, table 1043, A4's rows after
+// the catch-all 2 mm): 3 mm left, 2.5 mm right, 3 mm top, 3.5 mm bottom.
+// The enlarged width 21000 + 300 + 250 over 21000 is the larger of the two
+// ratios (the length's is 29700 + 300 + 350 over 29700), so the factor is
+// 21550 / 21000.
 TEST_F(Sync, BorderlessScalingFactorFollowsTheMarginTypeAndTheExtension) {
   const std::string withExtension = optionhubtest::withBorderlessA4(queuePPD(kRollModel, {}));
   const std::string withoutExtension = optionhubtest::withBorderlessA4(queuePPD(

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/engine.h"
+#include "items/item_steps.h"
 #include "printercore/paper.h"
 #include "printercore/settings.h"
 #include "printercore/utils.h"
@@ -573,20 +574,5 @@ void ExtDDI2::updateZEPPrintSettings() {
 }
 
 bool ExtDDI2::paperSize(double* width, double* height) const {
-  const Number& size = zepPrintSettings_->vqPaperSize();
-  if (size.isNull() || width == nullptr || height == nullptr) return false;
-  if (size.intValue() == optionhub::kCustomPaperSizeID ||
-      size.intValue() == optionhub::kRollCustomPaperSizeID) {
-    std::string id, name;
-    double w = 0, h = 0;
-    if (!ddiIOTicket_->paperInfoForUserCustom(&id, &name, &w, &h)) return false;
-    *width = w * 2540 / 72;
-    *height = h * 2540 / 72;
-    return true;
-  }
-  QKPaperSize paper{};
-  if (QKPaperGetPaperSize(printmodel::shortValue(size), &paper) != 0) return false;
-  *width = static_cast<double>(paper.width);
-  *height = static_cast<double>(paper.height);
-  return true;
+  return optionhub2::settingsPaperSize(*zepPrintSettings_, *ddiIOTicket_, width, height);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "items/item_class.h"
+#include "items/item_steps.h"
 
 // Item 1: the interface's version, 0x10008 (1 in the high 16 bits, 8 in the
 // low 16 bits), on every printer.
@@ -86,16 +87,3 @@ class Item_CUSTOMPAPERSIZE_MAX2 final : public CustomPaperSizeLimitItem {
  public:
   Item_CUSTOMPAPERSIZE_MAX2() : CustomPaperSizeLimitItem("MaxCustomWidth", "MaxCustomLength") {}
 };
-
-namespace optionhub2 {
-// Hundredths of a millimetre from points: trunc(points x 2540) / 72 in
-// integer division (72 points give 2540, 1 point 35).
-std::int64_t toMetric(double points);
-// Points from hundredths of a millimetre: value x 72 / 2540 in floating point.
-double toPoint(double hundredthsOfMillimetre);
-// Writes the quality slider and the print mode after a change of the media
-// type or the margin type, on printers with the custom print mode: the
-// slider from the settings' print quality, the mode the three-position
-// quality for the printer-setting media (16-bit ID 200), else 5 (custom).
-void writeCustomPrintMode(ZEPPrintCapabilities_ddi2& capabilities, OptionhubCupsIOTicket2& ticket);
-}  // namespace optionhub2

@@ -7,6 +7,7 @@
 #include "printinfo/ext_paper_size.h"
 #include "shared/collective.h"
 #include "shared/item_base.h"
+#include "shared/item_helpers.h"
 #include "ticket/io_ticket.h"
 
 class ExtDDIItemClass2 : public optionhub::ItemBase<ZEPPrintCapabilities_ddi2,
@@ -25,3 +26,10 @@ class ExtDDIStart2 final : public optionhub::StartRequest<ExtDDIItemClass2> {};
 inline void notOffered(optionhub::StatusToken* error) {
   if (error != nullptr) *error = optionhub::token(optionhub::kRetNotSupported);
 }
+
+// The base of the items that offer only the operations they override (every
+// other one reports "not supported", size and count included).
+using OfferedOnlyItem2 = optionhub::OfferedOnlyItem<ExtDDIItemClass2>;
+
+// What OnGetItem: answers in this library.
+using ItemAnswer2 = optionhub::ItemAnswer<ZEPExtPaperSize2>;

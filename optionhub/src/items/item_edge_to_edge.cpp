@@ -50,9 +50,7 @@ void Item_EDGETOEDGE2::OnSetItem(const platform::Value& value, StatusToken* erro
       wanted.intValue() == optionhub::kMarginTypeBorderless) {
     settings()->setMediaSupply(zepPrintCapabilities->defValueForKey("KLVQMediaSupply"));
   }
-  const Number changeSettingType = zepPrintCapabilities->changeSettingType();
-  if (changeSettingType.isNull() || !zepPrintCapabilities->validatePrintSettingsWithUpdatedID(
-                                        5, changeSettingType.intValue() == 1 ? 2 : 1)) {
+  if (!optionhub2::runCascade(*zepPrintCapabilities, 5, 1)) {
     *error = optionhub::token(optionhub::kRetNotAvailable);
     return;
   }

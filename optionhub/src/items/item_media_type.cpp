@@ -1,54 +1,26 @@
 // Item 4: the media type.
 #include "items/built_items.h"
+#include "items/print_option_keys.h"
 
 using optionhub::StatusToken;
 using printmodel::Number;
 
-namespace {
-constexpr const char* kMediaTypeKey = "KLVQMediaType";
-// The printer-setting media: its print mode is the three-position quality.
-constexpr std::int16_t kPrinterSettingMedia = 200;
-constexpr std::int64_t kCustomPrintMode = 5;
-}  // namespace
-
-namespace optionhub2 {
-
-std::int64_t toMetric(double points) { return static_cast<std::int64_t>(points * 2540) / 72; }
-
-double toPoint(double hundredthsOfMillimetre) { return hundredthsOfMillimetre * 72 / 2540.0; }
-
-void writeCustomPrintMode(ZEPPrintCapabilities_ddi2& capabilities, OptionhubCupsIOTicket2& ticket) {
-  if (!capabilities.isPrintMode2CustomSupported()) return;
-  const auto& settings = capabilities.printSettings();
-  if (settings == nullptr) return;
-  ticket.writeVQPrintSettings(
-      ticket.tblConvertComToTicket("KLVQPQualitySlider", settings->printQuality()),
-      "KLVQPQualitySlider");
-  const bool printerSettingMedia =
-      capabilities.convertMediaIDFromNumberToShort(settings->mediaType()) == kPrinterSettingMedia;
-  const Number mode = printerSettingMedia ? Number(capabilities.createThreePosiPrintQuality())
-                                          : Number(kCustomPrintMode);
-  ticket.writeVQPrintSettings(mode, ticket.properPrintModeKey());
-}
-
-}  // namespace optionhub2
-
 std::int64_t Item_MEDIATYPE2::OnGetSize(StatusToken*) { return 4; }
 
 std::int64_t Item_MEDIATYPE2::OnGetCount(StatusToken*) {
-  const auto allowed = zepPrintCapabilities->capabilityValuesForKey(kMediaTypeKey);
+  const auto allowed = zepPrintCapabilities->capabilityValuesForKey(optionhub2::kMediaTypeKey);
   return allowed ? static_cast<std::int64_t>(allowed->size()) : 0;
 }
 
 optionhub::ItemAnswer<ZEPExtPaperSize2> Item_MEDIATYPE2::OnGetItem(StatusToken*) {
   if (settings() == nullptr || settings()->mediaType().isNull()) return {};
-  return ddiIOTicket->tblConvertTicketToDDI(kMediaTypeKey, settings()->mediaType());
+  return ddiIOTicket->tblConvertTicketToDDI(optionhub2::kMediaTypeKey, settings()->mediaType());
 }
 
 void Item_MEDIATYPE2::OnSetItem(const platform::Value& value, StatusToken* error) {
-  const auto allowed = zepPrintCapabilities->capabilityValuesForKey(kMediaTypeKey);
+  const auto allowed = zepPrintCapabilities->capabilityValuesForKey(optionhub2::kMediaTypeKey);
   const auto wanted = static_cast<std::uint32_t>(
-      ddiIOTicket->tblConvertDDIToTicket(kMediaTypeKey, value).intValue());
+      ddiIOTicket->tblConvertDDIToTicket(optionhub2::kMediaTypeKey, value).intValue());
   // Only a value of the allowed list that differs from the current medium
   // changes anything; the current medium again succeeds with no cascade.
   bool found = false;
@@ -69,21 +41,18 @@ void Item_MEDIATYPE2::OnSetItem(const platform::Value& value, StatusToken* error
     return;
   }
   settings()->setMediaType(Number(wanted));
-  const Number changeSettingType = zepPrintCapabilities->changeSettingType();
-  if (changeSettingType.isNull()) return;
-  if (!zepPrintCapabilities->validatePrintSettingsWithUpdatedID(
-          3, changeSettingType.intValue() == 1 ? 2 : 0)) {
-    return;
-  }
+  // Without a change-setting type no cascade runs; a cascade that answers
+  // NO ends the set as it stands.
+  if (!optionhub2::runCascade(*zepPrintCapabilities, 3, 0)) return;
   optionhub2::writeCustomPrintMode(*zepPrintCapabilities, *ddiIOTicket);
 }
 
 platform::Value Item_MEDIATYPE2::OnEnumItems(StatusToken*) {
-  const auto allowed = zepPrintCapabilities->capabilityValuesForKey(kMediaTypeKey);
+  const auto allowed = zepPrintCapabilities->capabilityValuesForKey(optionhub2::kMediaTypeKey);
   platform::Array values;
   if (allowed) {
     for (const auto& entry : *allowed) {
-      values.push_back(ddiIOTicket->tblConvertTicketToDDI(kMediaTypeKey, entry));
+      values.push_back(ddiIOTicket->tblConvertTicketToDDI(optionhub2::kMediaTypeKey, entry));
     }
   }
   if (values.empty()) return {};
@@ -91,7 +60,7 @@ platform::Value Item_MEDIATYPE2::OnEnumItems(StatusToken*) {
 }
 
 platform::Value Item_MEDIATYPE2::OnEnumItemNames(StatusToken*) {
-  const auto names = zepPrintCapabilities->capabilityValueNamesForKey(kMediaTypeKey);
+  const auto names = zepPrintCapabilities->capabilityValueNamesForKey(optionhub2::kMediaTypeKey);
   if (!names) return {};
   platform::Array list;
   for (const auto& name : *names) list.emplace_back(name);
@@ -99,7 +68,7 @@ platform::Value Item_MEDIATYPE2::OnEnumItemNames(StatusToken*) {
 }
 
 platform::Value Item_MEDIATYPE2::OnGetDefault(StatusToken*) {
-  const Number value = zepPrintCapabilities->defValueForKey(kMediaTypeKey);
+  const Number value = zepPrintCapabilities->defValueForKey(optionhub2::kMediaTypeKey);
   if (value.isNull()) return {};
   return ddiIOTicket->tblConvertComToDDI(optionhub::kItemMediaType, value);
 }

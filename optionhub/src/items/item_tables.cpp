@@ -1,8 +1,18 @@
 // The two item tables with the gate of each main item.
 #include "items/item_tables.h"
 
+#include "items/borderless_items.h"
 #include "items/built_items.h"
-#include "items/not_built_items.h"
+#include "items/colour_adjustment_items.h"
+#include "items/colour_management_items.h"
+#include "items/colour_mode_items.h"
+#include "items/duplex_items.h"
+#include "items/fixed_items.h"
+#include "items/media_paper_items.h"
+#include "items/paper_source_items.h"
+#include "items/quality_items.h"
+#include "items/roll_items.h"
+#include "items/special_ink_items.h"
 
 namespace optionhub2 {
 

@@ -2,9 +2,9 @@
 // its support test, the gate) and the Mac table (5 items, no gate). Built
 // once when the engine is made; their contents never change.
 //
-// Items not built yet are instances of their own classes that override
-// nothing, so they answer with the base class's defaults. Every identifier
-// the main table lacks fails the gate.
+// Each item is an instance of its own class (items/*_items.h, one header
+// per group of options). Every identifier the main table lacks fails the
+// gate.
 #pragma once
 
 #include <cstdint>

@@ -51,6 +51,14 @@ std::optional<std::string> FrameworkTexts::choiceName(
 std::optional<std::string> FrameworkTexts::paperSizeName(std::string_view key, std::int16_t number,
                                                          ppd_file_t* ppd) const {
   if (bundle_ == nullptr) return std::nullopt;
+  if (key == "PageSize") {
+    const auto known = pageSizeNames_->find(number);
+    if (known != pageSizeNames_->end()) return known->second;
+    auto text =
+        nonEmpty(VQ_CFBundleCopyLocalizedStringWithModelID(*bundle_, modelID_, key, number));
+    pageSizeNames_->emplace(number, text);
+    return text;
+  }
   if (ppd != nullptr) {
     if (auto text = VQ_CopyLocalizedStringFromPPD(*bundle_, modelID_, key, number, ppd)) {
       if (!text->empty()) return text;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,12 +32,20 @@ class FrameworkTexts {
   std::optional<std::string> choiceName(std::string_view key, std::int16_t number, ppd_file_t* ppd,
                                         const std::optional<std::string>& printerID) const;
   // A paper size's text: from the PPD, else the framework's model tables.
+  // The texts of "PageSize" come from the model tables alone (the PPD has
+  // none to give), so each is looked up once and kept: a lookup reads the
+  // framework's tables anew, about a millisecond, and a list of papers
+  // names a dozen.
   std::optional<std::string> paperSizeName(std::string_view key, std::int16_t number,
                                            ppd_file_t* ppd) const;
 
  private:
   std::int16_t modelID_ = 0;
   std::shared_ptr<const platform::Bundle> bundle_;
+  // The "PageSize" texts looked up so far, by paper number (shared by the
+  // copies of this object, which are for the same model).
+  std::shared_ptr<std::map<std::int16_t, std::optional<std::string>>> pageSizeNames_ =
+      std::make_shared<std::map<std::int16_t, std::optional<std::string>>>();
 };
 
 // The number of an option key in the framework's "KLVQPDETitle" table, as

@@ -40,6 +40,15 @@ std::optional<std::string> ppdDefault(const std::string& ppd, const std::string&
   return choice;
 }
 
+std::string ppdChoiceText(const std::string& ppd, const std::string& key,
+                          const std::string& choice) {
+  const std::string start = "\n*" + key + " " + choice + "/";
+  const auto at = ppd.find(start);
+  if (at == std::string::npos) return "";
+  const auto from = at + start.size();
+  return ppd.substr(from, ppd.find(':', from) - from);
+}
+
 std::string withBorderlessA4(const std::string& ppd) {
   std::string text = ppd;
   const std::string a4 = "*PageSize A4/";

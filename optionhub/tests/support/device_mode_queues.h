@@ -24,6 +24,8 @@
 
 namespace optionhubtest {
 
+struct ItemCase;
+
 inline constexpr const char* kRollModel = "KLV-S1000 Pro";  // model 611
 inline constexpr const char* kCutSheetModel = "KLV-L6200";  // model 352
 
@@ -37,6 +39,11 @@ const std::string& toolPPD(const std::string& modelName);
 // as a print option's number text: Boolean choices are 2 (True) and 1
 // (False); nullopt when the PPD has none.
 std::optional<std::string> ppdDefault(const std::string& ppd, const std::string& key);
+
+// The display text a PPD gives a choice ("*<key> <choice>/<text>:"); "" when
+// it has none.
+std::string ppdChoiceText(const std::string& ppd, const std::string& key,
+                          const std::string& choice);
 
 // The PPD with a borderless A4 ("A4.FullBleed": the whole sheet printable)
 // among its page sizes, as the tool writes one for a printer whose default
@@ -92,6 +99,8 @@ class DeviceModeTest : public suitetest::PrivateCupsdTest {
   // failure (the child's failures are printed by the child). The child
   // talks to the scheduler over a connection of its own.
   void runInChild(const std::function<void()>& scenario);
+  // Runs one row of an item table in a child process (item_cases.h).
+  void runItemCase(const ItemCase& row);
 
   // Submits the job's document with its print objects and answers the
   // options the queue's filter received.

@@ -6,6 +6,7 @@
 // suite keeps a private copy of its own in the user's cache, so the file it
 // hands out does not change under the caller when the queue is modified.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,9 +73,11 @@ Result<std::filesystem::path> copyPathFor(std::string_view printerID) {
 enum class FetchOutcome { Written, NotModified };
 
 // Asks the scheduler for the queue's PPD; with *modified non-zero only when it
-// changed after that time. A changed (or first) PPD is written to target.
+// changed after that time. A changed (or first) PPD is written to target,
+// whose modification time becomes startedAt (when the fetch began), so that
+// a later process can ask about its copy as this one would.
 Result<FetchOutcome> fetchInto(const std::string& printerID, time_t* modified,
-                               const std::filesystem::path& target) {
+                               const std::filesystem::path& target, time_t startedAt) {
   using R = Result<FetchOutcome>;
   FetchedFile fetched;  // empty: libcups makes a temporary file and names it here
   const http_status_t status =
@@ -92,7 +95,17 @@ Result<FetchOutcome> fetchInto(const std::string& printerID, time_t* modified,
   if (!bytes.ok()) return R::failure(bytes.message());
   if (bytes->empty()) return R::failure("empty PPD for printer \"" + printerID + "\"");
   if (Status written = writeFileAtomically(target, *bytes, 0600); !written) return R(written);
+  const struct timespec times[2] = {{startedAt, 0}, {startedAt, 0}};
+  ::utimensat(AT_FDCWD, target.c_str(), times, 0);  // a copy without it is only fetched again
   return FetchOutcome::Written;
+}
+
+// When the fetch of the copy in the cache began (its modification time); 0
+// without a copy.
+time_t fetchTimeOfCopy(const std::filesystem::path& copy) {
+  struct stat info {};
+  if (::stat(copy.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return info.st_mtime;
 }
 
 }  // namespace
@@ -102,8 +115,9 @@ Result<std::filesystem::path> copyPrinterPPDPath(std::string_view printerID) {
   if (auto local = localPrinterPPDPath(printerID)) return *local;
   auto target = copyPathFor(printerID);
   if (!target.ok()) return target;
-  time_t modified = 0;  // no copy of ours to compare with: always fetch
-  auto fetched = fetchInto(std::string(printerID), &modified, *target);
+  const time_t fetchedAt = fetchTimeOfCopy(*target);
+  time_t since = fetchedAt != 0 ? fetchedAt - 1 : 0;
+  auto fetched = fetchInto(std::string(printerID), &since, *target, std::time(nullptr));
   if (!fetched.ok()) return Result<std::filesystem::path>(fetched.status());
   return target;
 }
@@ -114,17 +128,28 @@ Result<PrinterPPDCopy::Copy> PrinterPPDCopy::refresh(std::string_view printerID)
   if (!target.ok()) return R(target.status());
   const std::string name(printerID);
   const bool haveCopy = name == printerID_ && !path_.empty();
-  // Asked "since the second before our copy's fetch began" (see the header):
+  // A copy an earlier process left in the cache (its modification time is
+  // when its fetch began) is asked about like our own.
+  const time_t leftBehind = haveCopy ? 0 : fetchTimeOfCopy(*target);
+  const time_t copyFetchedAt = haveCopy ? fetchedAt_ : leftBehind;
+  // Asked "since the second before the copy's fetch began" (see the header):
   // a change in the very second of that fetch is reported, not hidden.
-  time_t since = haveCopy ? fetchedAt_ - 1 : 0;
+  time_t since = copyFetchedAt != 0 ? copyFetchedAt - 1 : 0;
   const time_t startedAt = std::time(nullptr);
-  auto fetched = fetchInto(name, &since, *target);
+  auto fetched = fetchInto(name, &since, *target, startedAt);
   if (!fetched.ok()) {
     printerID_.clear();
     path_.clear();
     return R(fetched.status());
   }
-  if (*fetched == FetchOutcome::NotModified) return Copy{path_, generation_};
+  if (*fetched == FetchOutcome::NotModified) {
+    if (haveCopy) return Copy{path_, generation_};
+    printerID_ = name;  // the copy left behind is current: it is ours now
+    path_ = *target;
+    fetchedAt_ = leftBehind;
+    ++generation_;
+    return Copy{path_, generation_};
+  }
   printerID_ = name;
   path_ = *target;
   fetchedAt_ = startedAt;

@@ -11,7 +11,9 @@
 // later second, which costs a few fetches and never misses a change. Every
 // replacement of the file, and every change of queue, counts one generation
 // up, so readers that opened the file can tell whether theirs is still the
-// queue's PPD.
+// queue's PPD. The copy's modification time is when its fetch began, so the
+// first refresh of a later process asks about a copy left in the cache the
+// same way instead of fetching the whole PPD again.
 #pragma once
 
 #include <cstdint>

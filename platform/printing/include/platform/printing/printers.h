@@ -38,9 +38,11 @@ Result<PrinterDescription> lookupPrinter(std::string_view printerID);
 
 // (A process-local printer's ID, local_printers.h, answers its own PPD file.)
 // The queue's PPD as a local file: fetched from the scheduler into the user's
-// cache folder (<userCacheDir>/ppd/<printerID>.ppd, replaced atomically on
-// every call). A failure when the ID is not valid, the queue is unknown or
-// has no PPD, or the file cannot be written.
+// cache folder (<userCacheDir>/ppd/<printerID>.ppd, replaced atomically),
+// unless the copy already there is current (the scheduler reports no change
+// since its fetch began, as PrinterPPDCopy asks). A failure when the ID is
+// not valid, the queue is unknown or has no PPD, or the file cannot be
+// written.
 Result<std::filesystem::path> copyPrinterPPDPath(std::string_view printerID);
 
 }  // namespace platform
