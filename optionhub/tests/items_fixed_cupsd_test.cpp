@@ -102,7 +102,7 @@ TEST_F(FixedItems, AClosedGateAnswers2ForEveryCode) {
   // Without *KLVQProductType the product type is 0 and item 127's gate
   // closes; item 90's gate (a calibration ID) is closed on model 352 (its
   // calibration list is {0}).
-  printmodeltest::PPDVariant noProductType;
+  suitetest::PPDVariant noProductType;
   noProductType.lines["KLVQProductType"] = std::nullopt;
   addQueue("c352-no-type", kCutSheetModel, noProductType);
   for (auto [queue, item] : {std::pair{"c352-no-type", 127u}, std::pair{"c352", 90u}}) {

@@ -84,8 +84,8 @@ TEST_F(ItemsReachTheJob, SpotColours) {
   // Model 611 with a print-purpose option: the glossy roll allows purpose
   // 4, and colour printing is its only grey scale, so spot colours show.
   // Mask 5 is weights 1 and 4: FF00FF and FFAAFF on, the nine others off.
-  printmodeltest::PPDVariant purpose;
-  purpose.append = printmodeltest::pickOneOption("KLVQPrintPurpose", {0, 4}, 0);
+  suitetest::PPDVariant purpose;
+  purpose.append = suitetest::pickOneOption("KLVQPrintPurpose", {0, 4}, 0);
   addQueue("r611-purpose", kRollModel, purpose);
   runInChild([this] {
     Job job("r611-purpose");
@@ -117,7 +117,7 @@ TEST_F(ItemsReachTheJob, MonochromeBalancesKeepTheOtherAxis) {
   // Model 352 (image processing 0, so the write-back keeps a 0) with black
   // adjustment and the two-axis control; plain paper allows black
   // adjustment.
-  printmodeltest::PPDVariant axes;
+  suitetest::PPDVariant axes;
   axes.lines["DefaultKLVQBlackAdjustment"] = ": 1";
   axes.append = "*KLVQMonochromeType: 16\n";
   addQueue("c352-axes", kCutSheetModel, axes);
@@ -136,8 +136,8 @@ TEST_F(ItemsReachTheJob, MonochromeBalancesKeepTheOtherAxis) {
 }
 
 TEST_F(ItemsReachTheJob, SafetyMarginRollWidthAndCutting) {
-  printmodeltest::PPDVariant cancelMargin;
-  cancelMargin.append = printmodeltest::pickOneOption("KLVQCancelMarginRegulation", {1, 2}, 1);
+  suitetest::PPDVariant cancelMargin;
+  cancelMargin.append = suitetest::pickOneOption("KLVQCancelMarginRegulation", {1, 2}, 1);
   addQueue("c352-margin", kCutSheetModel, cancelMargin);
   runInChild([this] {
     Job job("c352-margin");

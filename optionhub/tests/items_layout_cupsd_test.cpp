@@ -137,12 +137,12 @@ TEST_F(LayoutItems, AmountOfExtensionNeverDeliversMoreThanItCounts) {
 }
 
 TEST_F(LayoutItems, SafetyMarginAndModelExceptions) {
-  printmodeltest::PPDVariant cancelMargin;
-  cancelMargin.append = printmodeltest::pickOneOption("KLVQCancelMarginRegulation", {1, 2}, 1);
+  suitetest::PPDVariant cancelMargin;
+  cancelMargin.append = suitetest::pickOneOption("KLVQCancelMarginRegulation", {1, 2}, 1);
   addQueue("c352-margin", kCutSheetModel, cancelMargin);
   // Model 423 (KLV-N3300) has exception type 4, which gives margin type 35
   // to media 41 only: none of the command tables' media.
-  printmodeltest::PPDVariant model423;
+  suitetest::PPDVariant model423;
   model423.lines["Product"] = ": \"(Kelvo KLV-N3300)\"";
   addQueue("c352-423", kCutSheetModel, model423);
   const ItemCase cases[] = {
@@ -182,7 +182,7 @@ TEST_F(LayoutItems, DuplexAndBinding) {
   // Model 352 allows automatic duplex on plain paper with borders ({0, 2}),
   // not on photo paper ({0}). Its PPD has no KLVQDuplexPrinting option, so
   // the printing system's duplex is the one shown (UI type 1).
-  printmodeltest::PPDVariant staple;
+  suitetest::PPDVariant staple;
   staple.lines["KLVQExtDDIStapleMarginSupport"] = " 1/1: \"\"";
   staple.lines["DefaultKLVQExtDDIStapleMarginSupport"] = ": 1";
   addQueue("c352-staple", kCutSheetModel, staple);

@@ -44,7 +44,7 @@ class MediaAndSourceItems : public optionhubtest::DeviceModeTest {
 TEST_F(MediaAndSourceItems, PrintersOwnMediaTypeIsFreeOnlyForMediumZero) {
   // The tool's PPDs offer KLVQMediaSense 10 alone (no sensing), which closes
   // the gate; the variant offers choice 0 (off) and defaults to it.
-  printmodeltest::PPDVariant sensing;
+  suitetest::PPDVariant sensing;
   sensing.lines["KLVQMediaSense"] = " 0/Off: \"\"";
   sensing.lines["DefaultKLVQMediaSense"] = ": 0";
   addQueue("c352-sense", kCutSheetModel, sensing);

@@ -44,7 +44,7 @@ class QualityAndColourItems : public optionhubtest::DeviceModeTest {
   // Model 352 with black adjustment (KLVQBlackAdjustment 1); with axes, also
   // the monochrome control of the two-axis balance (KLVQMonochromeType).
   void addBlackAdjustmentQueues() {
-    printmodeltest::PPDVariant black;
+    suitetest::PPDVariant black;
     black.lines["DefaultKLVQBlackAdjustment"] = ": 1";
     addQueue("c352-black", kCutSheetModel, black);
     black.append = "*KLVQMonochromeType: 16\n";
@@ -55,7 +55,7 @@ class QualityAndColourItems : public optionhubtest::DeviceModeTest {
 TEST_F(QualityAndColourItems, CartridgeQualityAndResolution) {
   // Model 352: KLVQCartridgeSelect 0 makes the cartridge selectable among
   // the PPD's 1, 2 and 4; default 1. The variant's 2 fixes it at 1.
-  printmodeltest::PPDVariant fixed;
+  suitetest::PPDVariant fixed;
   fixed.lines["DefaultKLVQCartridgeSelect"] = ": 2";
   addQueue("c352-fixed", kCutSheetModel, fixed);
   // Plain paper: print qualities {5, 10}, default 5; the three-position map
@@ -152,8 +152,8 @@ TEST_F(QualityAndColourItems, CartridgeQualityAndResolution) {
 TEST_F(QualityAndColourItems, PrintPurpose) {
   // Model 611's glossy roll allows the purposes {0, 4}; the variant gives
   // the PPD the option.
-  printmodeltest::PPDVariant purpose;
-  purpose.append = printmodeltest::pickOneOption("KLVQPrintPurpose", {0, 4}, 0);
+  suitetest::PPDVariant purpose;
+  purpose.append = suitetest::pickOneOption("KLVQPrintPurpose", {0, 4}, 0);
   addQueue("r611-purpose", kRollModel, purpose);
   const std::vector<ItemCall> glossy = {set(4, 50)};
   const ItemCase cases[] = {
@@ -176,7 +176,7 @@ TEST_F(QualityAndColourItems, PrintPurpose) {
 TEST_F(QualityAndColourItems, HalftoneGreyScaleColourMode) {
   // Model 352 (below 386) chooses its halftone from {2560, 2595}; model 420
   // has its default (2560) alone, model 422 chooses again.
-  printmodeltest::PPDVariant model420, model422;
+  suitetest::PPDVariant model420, model422;
   model420.lines["Product"] = ": \"(Kelvo KLV-N3000)\"";
   model422.lines["Product"] = ": \"(Kelvo KLV-N3200)\"";
   addQueue("c352-420", kCutSheetModel, model420);
@@ -291,7 +291,7 @@ TEST_F(QualityAndColourItems, BlackAdjustmentAndSliders) {
   // Model 352's black-adjustment media are {0, 51}; plain paper (0) is its
   // default medium, photo paper (50) is not among them.
   addBlackAdjustmentQueues();
-  printmodeltest::PPDVariant brightness;
+  suitetest::PPDVariant brightness;
   brightness.lines["KLVQImageProcessingType"] = ": 2";
   addQueue("c352-bright", kCutSheetModel, brightness);
   const std::vector<ItemCall> photo = {set(4, 50)};
@@ -396,9 +396,9 @@ TEST_F(QualityAndColourItems, BlackAdjustmentAndSliders) {
 }
 
 TEST_F(QualityAndColourItems, ColourManagementAndImageCorrection) {
-  printmodeltest::PPDVariant corrections;
-  corrections.append = printmodeltest::pickOneOption("KLVQDCNoiseReduction", {0, 1}, 0) +
-                       printmodeltest::pickOneOption("KLVQThreeDPrint", {0, 1, 2}, 0);
+  suitetest::PPDVariant corrections;
+  corrections.append = suitetest::pickOneOption("KLVQDCNoiseReduction", {0, 1}, 0) +
+                       suitetest::pickOneOption("KLVQThreeDPrint", {0, 1, 2}, 0);
   addQueue("c352-corrections", kCutSheetModel, corrections);
   const ItemCase cases[] = {
       // Colour matching on model 352 (adjust mode 0, intents 0 and 2):
@@ -532,8 +532,8 @@ TEST_F(QualityAndColourItems, ColourManagementAndImageCorrection) {
 TEST_F(QualityAndColourItems, ClearCoatAndSpotColours) {
   // Spot colours show with print purpose 4 while printing in colour: the
   // glossy roll (50) allows purpose 4.
-  printmodeltest::PPDVariant purpose;
-  purpose.append = printmodeltest::pickOneOption("KLVQPrintPurpose", {0, 4}, 0);
+  suitetest::PPDVariant purpose;
+  purpose.append = suitetest::pickOneOption("KLVQPrintPurpose", {0, 4}, 0);
   addQueue("r611-purpose", kRollModel, purpose);
   const std::vector<ItemCall> spot = {set(4, 50), set(138, 4)};
   std::vector<TicketKey> five;  // 5 = weights 1 and 4
