@@ -24,7 +24,6 @@ using namespace std::chrono_literals;
 using platform::Array;
 using platform::Dictionary;
 using platform::Value;
-using test::MaintenanceChain;
 using test::NotificationLog;
 
 constexpr const char* kQueue = "kelvo611";
@@ -32,9 +31,10 @@ constexpr const char* kModelName = "KLV-S1000 Pro";
 
 class CommandJobsUnderCupsd : public ::testing::Test {
  protected:
-  void start(const std::filesystem::path& scenario = SERVICEKIT_SIM_SCENARIO_611) {
-    ASSERT_NO_FATAL_FAILURE(chain_.start(scenario));
-    ASSERT_EQ(chain_.setUpGeneratedQueue(kQueue, kModelName), kQueue);
+  void start() {
+    ASSERT_NO_FATAL_FAILURE(
+        chain_.startPrinterAndScheduler(test::maintenanceChainOptions(SERVICEKIT_SIM_SCENARIO_611)));
+    ASSERT_NO_FATAL_FAILURE(chain_.addGeneratedQueue(kQueue, kModelName));
     kit_ = Servicekit2::initWithQueName(kQueue, 611, 0);
     log_.attach(*kit_);
   }
@@ -52,7 +52,7 @@ class CommandJobsUnderCupsd : public ::testing::Test {
   int lastJobID() { return kit_->receiver().zep_receiverCF2().utilityJobID(); }
 
   suitetest::TempRoot root_;
-  MaintenanceChain chain_;
+  suitetest::SimPrinterQueue chain_;
   NotificationLog log_;
   std::shared_ptr<Servicekit2> kit_;
 };

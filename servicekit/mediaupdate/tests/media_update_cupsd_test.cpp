@@ -17,7 +17,6 @@
 
 #include <fstream>
 #include <set>
-#include <thread>
 
 #include "media_update_test_support.h"
 #include "platform/printing/cups_ppd.h"
@@ -92,28 +91,9 @@ class MediaUpdateUnderCupsd : public ::testing::Test {
     ASSERT_TRUE(path.ok()) << path.message();
     EXPECT_TRUE(platform::ppd::open(path->c_str()))
         << platform::ppd::errorString(platform::ppd::lastError(nullptr));
-    suitetest::ProcessOptions options;
-    options.environment["CUPS_SERVERBIN"] = cupsd_->serverBin().string();
-    const auto check = suitetest::runProcess({"cupstestppd", "-v", path->string()}, options);
+    const auto check = cupsd_->checkPPD(*path);
     EXPECT_EQ(check.out.find("**FAIL**"), std::string::npos) << check.out;
     EXPECT_EQ(check.exitStatus, 0) << check.out;
-  }
-
-  // The text of a choice after libcups localized the PPD for a language,
-  // read on a thread of its own (libcups keeps the language per thread).
-  std::string localizedChoice(const std::string& ppdPath, const char* locale, const char* option,
-                              const char* choice) {
-    suitetest::ScopedEnvironment language("LC_ALL", std::string(locale));
-    std::string text;
-    std::thread reader([&] {
-      platform::ppd::File ppd = platform::ppd::open(ppdPath.c_str());
-      if (!ppd) return;
-      platform::ppd::localize(ppd.get());
-      if (ppd_option_t* found = platform::ppd::findOption(ppd.get(), option))
-        if (ppd_choice_t* c = platform::ppd::findChoice(found, choice)) text = c->text;
-    });
-    reader.join();
-    return text;
   }
 
   std::unique_ptr<suitetest::SuiteInstall> install_;
@@ -136,9 +116,9 @@ TEST_F(MediaUpdateUnderCupsd, AnUpdateAQuietSecondUpdateAndACorrection) {
   ASSERT_TRUE(path.ok());
   const std::string updated = fileText(*path);
   EXPECT_NE(updated.find("*KLVQMediaType 18924766/Kelvo Canvas: \"\"\n"), std::string::npos);
-  EXPECT_EQ(localizedChoice(path->string(), "fr_FR.UTF-8", "KLVQMediaType", "18924766"),
+  EXPECT_EQ(localizedChoiceText(*path, "fr_FR.UTF-8", "KLVQMediaType", "18924766"),
             "Toile Kelvo");
-  EXPECT_EQ(localizedChoice(path->string(), "C", "KLVQMediaType", "18924766"), "Kelvo Canvas");
+  EXPECT_EQ(localizedChoiceText(*path, "C", "KLVQMediaType", "18924766"), "Kelvo Canvas");
   // The printer's database: its header, its date, the canvas's data and
   // relation lines, and the folder number of the profiles.
   platform::ppd::File ppd = platform::ppd::open(path->c_str());

@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "mediadex/files.h"
+#include "platform/printing/cups_ppd.h"
 #include "queuesetup/context.h"
 #include "suitetest/fixture_files.h"
 
@@ -25,6 +27,22 @@ platform::Data fileBytes(const fs::path& path) {
 std::string fileText(const fs::path& path) {
   const platform::Data bytes = fileBytes(path);
   return std::string(bytes.begin(), bytes.end());
+}
+
+std::string localizedChoiceText(const fs::path& ppdPath, const char* locale, const char* option,
+                                const char* choice) {
+  // libcups keeps the language per thread: read on a thread of its own.
+  suitetest::ScopedEnvironment language("LC_ALL", std::string(locale));
+  std::string text;
+  std::thread reader([&] {
+    platform::ppd::File ppd = platform::ppd::open(ppdPath.c_str());
+    if (!ppd) return;
+    platform::ppd::localize(ppd.get());
+    if (ppd_option_t* found = platform::ppd::findOption(ppd.get(), option))
+      if (ppd_choice_t* c = platform::ppd::findChoice(found, choice)) text = c->text;
+  });
+  reader.join();
+  return text;
 }
 
 std::vector<std::string> linesStartingWith(const std::string& text, std::string_view prefix) {
