@@ -32,9 +32,9 @@ class CommandChain : public suitetest::SimPrinterQueueTest {
     options.linkCommandFilter = true;
     ASSERT_NO_FATAL_FAILURE(startPrinterAndScheduler(options));
     const std::filesystem::path ppd = printer_->workFolder() / "queue.ppd";
-    suitetest::writeTextFile(
-        ppd, withInstalledProfilePaths(suitetest::readTextFile(fixturePPD)) +
-                 "*cupsFilter: \"application/vnd.cups-command 0 Orderpress2\"\n");
+    suitetest::writeTextFile(ppd,
+                             withInstalledProfilePaths(suitetest::readTextFile(fixturePPD)) +
+                                 "*cupsFilter: \"application/vnd.cups-command 0 Orderpress2\"\n");
     ASSERT_NO_FATAL_FAILURE(addPrinterQueue(kQueue, ppd));
   }
 };

@@ -32,8 +32,8 @@ constexpr const char* kModelName = "KLV-S1000 Pro";
 class CommandJobsUnderCupsd : public ::testing::Test {
  protected:
   void start() {
-    ASSERT_NO_FATAL_FAILURE(
-        chain_.startPrinterAndScheduler(test::maintenanceChainOptions(SERVICEKIT_SIM_SCENARIO_611)));
+    ASSERT_NO_FATAL_FAILURE(chain_.startPrinterAndScheduler(
+        test::maintenanceChainOptions(SERVICEKIT_SIM_SCENARIO_611)));
     ASSERT_NO_FATAL_FAILURE(chain_.addGeneratedQueue(kQueue, kModelName));
     kit_ = Servicekit2::initWithQueName(kQueue, 611, 0);
     log_.attach(*kit_);
@@ -164,25 +164,25 @@ TEST_F(CommandJobsUnderCupsd, AMediaRequestHoldsThePrintersFeeders) {
   EXPECT_TRUE(kit_->mediaParametersArray().isNull()) << "cleared when asked for";
   ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
   EXPECT_TRUE(kit_->isPrinterDone()) << chain_.diagnostics();
-  const Value expected = Array{
-      Dictionary{{"input", Dictionary{{"INPUTBINID", "1"},
-                                      {"DMSUPPLY", "70"},
-                                      {"Message", "Sheet Feeder"},
-                                      {"INPUTBINTYPE", 2}}},
-                 {"type", Dictionary{{"MediaID16", 0}, {"Message", "Plain Paper"}}},
-                 {"size", Dictionary{{"MediaSizeID", 3}, {"Message", "A4"}}},
-                 {"dtct", "1"},
-                 {"len", Dictionary{{"Err", 4}}},
-                 {"wid", "210mm"}},
-      Dictionary{{"input", Dictionary{{"INPUTBINID", "2"},
-                                      {"DMSUPPLY", "72"},
-                                      {"Message", "Upper Roll"},
-                                      {"INPUTBINTYPE", 1}}},
-                 {"type", Dictionary{{"MediaID16", 50}, {"Message", "Sample Glossy Roll"}}},
-                 {"size", Dictionary{{"Err", 16}}},
-                 {"dtct", "2"},
-                 {"len", Dictionary{{"Message", "45m"}}},
-                 {"wid", "610mm"}}};
+  const Value expected =
+      Array{Dictionary{{"input", Dictionary{{"INPUTBINID", "1"},
+                                            {"DMSUPPLY", "70"},
+                                            {"Message", "Sheet Feeder"},
+                                            {"INPUTBINTYPE", 2}}},
+                       {"type", Dictionary{{"MediaID16", 0}, {"Message", "Plain Paper"}}},
+                       {"size", Dictionary{{"MediaSizeID", 3}, {"Message", "A4"}}},
+                       {"dtct", "1"},
+                       {"len", Dictionary{{"Err", 4}}},
+                       {"wid", "210mm"}},
+            Dictionary{{"input", Dictionary{{"INPUTBINID", "2"},
+                                            {"DMSUPPLY", "72"},
+                                            {"Message", "Upper Roll"},
+                                            {"INPUTBINTYPE", 1}}},
+                       {"type", Dictionary{{"MediaID16", 50}, {"Message", "Sample Glossy Roll"}}},
+                       {"size", Dictionary{{"Err", 16}}},
+                       {"dtct", "2"},
+                       {"len", Dictionary{{"Message", "45m"}}},
+                       {"wid", "610mm"}}};
   EXPECT_EQ(kit_->mediaParametersArray(), expected) << chain_.diagnostics();
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <regex>
 #include <thread>
 
@@ -37,6 +38,7 @@ namespace media_flows {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using mediaupdatetest::kCanvasTOLMID;
+using mediaupdatetest::kMatteTOLMID;
 using platform::Array;
 using platform::Dictionary;
 using platform::Value;
@@ -251,8 +253,8 @@ TEST_F(MediaFlowsUnderCupsd, AnUpdateASecondUpdateAndACorrectionOfADriverQueue) 
   // The update, without the "en" media names (the tool writes none), with
   // the photo presets.
   log_.clear();
-  ASSERT_TRUE(kit_->updateMediaWithInformation(Dictionary{
-      {kOptionIsSupportPreset, true}, {kOptionIsSupportLocalizedENMedia, false}}));
+  ASSERT_TRUE(kit_->updateMediaWithInformation(
+      Dictionary{{kOptionIsSupportPreset, true}, {kOptionIsSupportLocalizedENMedia, false}}));
   ASSERT_TRUE(runUntilCode(kZEPPMStatusEnded)) << chain().diagnostics() << helper_->errorOutput();
   EXPECT_EQ(kit_->updateMediaResult(), 0u) << chain().diagnostics() << helper_->errorOutput();
   // The printer's six media, in its header's order: the matte (third) and
@@ -275,16 +277,24 @@ TEST_F(MediaFlowsUnderCupsd, AnUpdateASecondUpdateAndACorrectionOfADriverQueue) 
   EXPECT_EQ(mediaupdatetest::localizedChoiceText(path, "C", "KLVQMediaType", "18924766"),
             "Kelvo Canvas");
   // The printer's database: the header the plug-in downloaded, its date,
-  // the canvas's data, its relation lines, the folder number.
+  // the fetched media's data (the changed matte's and the canvas's), the
+  // canvas's relation lines, the folder number.
   {
     platform::ppd::File ppd = platform::ppd::open(path.c_str());
     ASSERT_TRUE(ppd);
-    std::optional<platform::Data> header, canvas;
+    std::optional<platform::Data> header;
     ASSERT_EQ(ZEPUtilsCreateXMLDataFromPPD(ppd.get(), false, &header, "KLVQPOP", nullptr), 0);
     EXPECT_EQ(header, downloaded);
-    ASSERT_EQ(ZEPUtilsCreateXMLDataFromPPD(ppd.get(), true, &canvas, "KLVQMDX", kCanvasTOLMID), 0);
-    EXPECT_EQ(*canvas, mediaupdatetest::fileBytes(mediaupdatetest::printerDatabase() /
-                                                  "0e0e0e0e-0000-4001-8000-00000000c0de.mdx"));
+    for (const char* fetched : {kMatteTOLMID, kCanvasTOLMID}) {
+      std::optional<platform::Data> mdx;
+      ASSERT_EQ(ZEPUtilsCreateXMLDataFromPPD(ppd.get(), true, &mdx, "KLVQMDX", fetched), 0)
+          << fetched;
+      const std::string shortID =
+          std::string(fetched).substr(std::strlen("custom-media-type-kelvo-"));
+      EXPECT_EQ(mdx,
+                mediaupdatetest::fileBytes(mediaupdatetest::printerDatabase() / (shortID + ".mdx")))
+          << fetched;
+    }
   }
   for (const std::string& line :
        {std::string("*KLVQPrinterPOPDBTime: 20240615090000\n"),
@@ -334,9 +344,8 @@ TEST_F(MediaFlowsUnderCupsd, AnUpdateASecondUpdateAndACorrectionOfADriverQueue) 
   EXPECT_EQ(orders["Sample611_Matte.icc"], kICCOrderMoved);
   log_.clear();
   ASSERT_TRUE(chain().printer().mark("correction").ok());
-  kit_->correctMediaWithCorrectMediaDictionary(
-      Dictionary{{kCorrectionMediaArray, question[kCorrectionICCOrderArray]},
-                 {kOptionIsSupportPreset, true}});
+  kit_->correctMediaWithCorrectMediaDictionary(Dictionary{
+      {kCorrectionMediaArray, question[kCorrectionICCOrderArray]}, {kOptionIsSupportPreset, true}});
   // It ends with the maintenance command job through the command filter.
   ASSERT_TRUE(runUntilCode(kZEPPMStatusEnded)) << chain().diagnostics() << helper_->errorOutput();
   EXPECT_EQ(kit_->correctMediaResult(), 0u) << chain().diagnostics() << helper_->errorOutput();

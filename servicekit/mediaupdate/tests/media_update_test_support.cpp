@@ -72,7 +72,8 @@ std::optional<std::vector<servicekit::MediaUpdateQueue>> FakeScheduler::queues()
 }
 
 platform::Data downloadedHeader() {
-  const std::string document = mediadex::answerDocumentWithPop(fileBytes(printerDatabase() / "pop-header.pop"));
+  const std::string document =
+      mediadex::answerDocumentWithPop(fileBytes(printerDatabase() / "pop-header.pop"));
   return platform::Data(document.begin(), document.end());
 }
 
@@ -182,7 +183,8 @@ void storeFetchedProfiles(const platform::Dictionary& saveDictionary) {
     fs::create_directories(path.parent_path());
     const platform::Data& data = *entry[servicekit::kRequestICCData].asData();
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        .write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(data.size()));
   }
 }
 

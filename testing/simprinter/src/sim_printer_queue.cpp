@@ -85,17 +85,17 @@ ProcessResult SimPrinterQueue::runQueueSetup(std::vector<std::string> arguments)
 void SimPrinterQueue::addGeneratedQueue(std::string_view queue, std::string_view modelName) {
   const auto generated = runQueueSetup({"-ppdgen", std::string(modelName)});
   ASSERT_EQ(generated.exitStatus, 0) << generated.err;
-  const std::filesystem::path ppd = printer_->workFolder() / (std::string(queue) + "-generated.ppd");
+  const std::filesystem::path ppd =
+      printer_->workFolder() / (std::string(queue) + "-generated.ppd");
   writeTextFile(ppd, generated.out);
   ASSERT_NO_FATAL_FAILURE(addPrinterQueue(queue, ppd));
 }
 
-void SimPrinterQueue::addDriverQueue(std::string_view queue, int modelID,
-                                     std::string_view scheme) {
+void SimPrinterQueue::addDriverQueue(std::string_view queue, int modelID, std::string_view scheme) {
   ASSERT_TRUE(printer_ && cupsd_) << "startPrinterAndScheduler first";
-  const auto added = runProcess({"lpadmin", "-p", std::string(queue), "-E", "-v",
-                                 printer_->deviceURI(scheme), "-m",
-                                 std::string(kDriverName) + ":///" + std::to_string(modelID)});
+  const auto added =
+      runProcess({"lpadmin", "-p", std::string(queue), "-E", "-v", printer_->deviceURI(scheme),
+                  "-m", std::string(kDriverName) + ":///" + std::to_string(modelID)});
   ASSERT_EQ(added.exitStatus, 0) << added.err << cupsd_->errorLogText();
 }
 

@@ -40,10 +40,10 @@ struct SimPrinterQueueOptions {
   // Every member has a default, so that a caller may name only those it
   // sets ({.scenario = ..., .backend = ...}) without a missing-initializer
   // warning.
-  std::filesystem::path scenario{};  // the simulated printer's scenario
-  std::filesystem::path backend{};   // the simulator's CUPS backend program
+  std::filesystem::path scenario{};            // the simulated printer's scenario
+  std::filesystem::path backend{};             // the simulator's CUPS backend program
   std::vector<std::string> schemes = {"usb"};  // the backend is installed under these names
-  bool installSuite = false;       // stage the suite's install component for the filters
+  bool installSuite = false;  // stage the suite's install component for the filters
   std::map<std::string, std::string> environment{};  // more variables for filters and backends
   // With installSuite: the installed command filter (Orderpress2) and raster
   // filter (Dotpress2S) in the scheduler's filter folder under their bare
