@@ -61,19 +61,10 @@ std::vector<std::string> canvasChoiceLines(const std::string& ppd) {
 }
 
 // The printer with the newer database, changed by `change` and written to
-// `file`; the media files it serves stay those beside the sample.
+// `file` (it serves the media files beside the sample).
 platform::Result<fs::path> printerLike(const fs::path& file,
                                        const std::function<void(Dictionary&)>& change) {
-  auto scenario = platform::readPropertyListFile(kNewerDatabasePrinter);
-  if (!scenario) return platform::Result<fs::path>::failure(scenario.message());
-  Dictionary& root = *scenario->asDictionary();
-  for (Value& resource : *root.find("Resources")->asArray()) {
-    Dictionary& entry = *resource.asDictionary();
-    if (const Value* served = entry.find("File"))
-      entry.set("File", (kNewerDatabasePrinter.parent_path() / served->stringValue()).string());
-  }
-  change(root);
-  if (auto written = platform::writePropertyListFile(file, *scenario); !written)
+  if (auto written = suitetest::writeScenarioCopy(kNewerDatabasePrinter, file, change); !written)
     return platform::Result<fs::path>::failure(written.message());
   return file;
 }
