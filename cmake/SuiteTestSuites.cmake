@@ -69,6 +69,9 @@ function(suite_add_suite_test prefix suite program timeout labels results)
   string(REPLACE "/" "_" report "${name}")
   add_test("${name}" "${program}" "--gtest_filter=${suite}.*"
     "--gtest_output=xml:${results}/${report}.xml")
+  # The program's tests by name, for scripts that set more properties on
+  # them (as TEST_LIST does for gtest_discover_tests).
+  set_property(GLOBAL APPEND PROPERTY "SUITE_SUITE_TESTS_OF_${program}" "${name}")
   string(REPLACE "," ";" labels "${labels}")
   set_tests_properties("${name}" PROPERTIES TIMEOUT ${timeout})
   if(labels)

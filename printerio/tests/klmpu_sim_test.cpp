@@ -91,10 +91,10 @@ std::filesystem::path PiecesScenarioFile() {
 }
 std::filesystem::path WritePiecesScenario() {
   const auto file = PiecesScenarioFile();
-  if (auto scenario = platform::readPropertyListFile(PRINTERIO_SIM_SCENARIO)) {
-    scenario->asDictionary()->set("DeviceIDPieces", platform::Value(3));
-    platform::writePropertyListFile(file, *scenario);  // a missing file fails the start
-  }
+  // A missing file fails the start.
+  (void)suitetest::writeScenarioCopy(PRINTERIO_SIM_SCENARIO, file, [](platform::Dictionary& root) {
+    root.set("DeviceIDPieces", platform::Value(3));
+  });
   return file;
 }
 

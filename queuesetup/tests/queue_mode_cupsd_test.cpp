@@ -23,57 +23,34 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const fs::path kScenarios = QUEUESETUP_SIM_SCENARIOS;
-constexpr const char* kInstalledTool =
-    "QKPrinter/Utilities/Queuesetup.app/Contents/Linux/Queuesetup";
 
 class QueueModeUnderCupsd : public suitetest::SimPrinterQueueTest {
  protected:
   // The simulated printer of `scenario`, the suite installed as on a real
   // system (the tool, the I/O modules, both filters and the data, found by
   // the tool and by the filters, user lp, through the same variables) and a
-  // scheduler that runs the installed filters.
+  // scheduler that runs the installed filters by the bare names the
+  // generated PPD gives them.
   void start(const fs::path& scenario) {
     suitetest::SimPrinterQueueOptions options;
     options.scenario = scenario;
     options.backend = QUEUESETUP_SIM_BACKEND;
     options.installSuite = true;
+    options.linkCommandFilter = true;
+    options.linkRasterFilter = true;
     ASSERT_NO_FATAL_FAILURE(startPrinterAndScheduler(options));
-    // The generated PPD names both filters by their bare names.
-    for (const auto& [installed, name] : {std::pair{install_->rasterFilter(), "Dotpress2S"},
-                                          std::pair{install_->commandFilter(), "Orderpress2"}}) {
-      const auto linked = cupsd_->linkFilter(installed, name);
-      ASSERT_TRUE(linked.ok()) << linked.message();
-    }
-  }
-
-  // Runs the installed tool as the recipe does.
-  suitetest::ProcessResult runTool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), (install_->folder() / kInstalledTool).string());
-    suitetest::ProcessOptions options;
-    for (const auto& [name, value] : environment_) options.environment[name] = value;
-    return suitetest::runProcess(arguments, options);
   }
 
   // The recipe: a queue made with the model's generated PPD (as the driver
   // program makes it) is given the tool's queue-mode PPD, installed only on
   // exit 0. Returns the PPD the scheduler stored.
   std::string setUpQueue(const std::string& queue, const std::string& model) {
-    const std::string uri = printer_->deviceURI("usb");
-    const auto generated = runTool({"-ppdgen", model});
-    EXPECT_EQ(generated.exitStatus, 0) << generated.err;
-    const fs::path generatedPPD = printer_->workFolder() / "generated.ppd";
-    suitetest::writeTextFile(generatedPPD, generated.out);
-    const auto added = cupsd_->addQueue(queue, generatedPPD, uri);
-    EXPECT_TRUE(added.ok()) << added.message();
-
-    const auto run = runTool({uri, cupsd_->storedPpdPath(queue).string()});
+    addGeneratedQueue(queue, model);
+    if (::testing::Test::HasFatalFailure()) return {};
+    const auto run = setUpQueueFromPrinter(queue);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");
     if (run.exitStatus != 0) return {};
-    const fs::path queuePPD = printer_->workFolder() / "queue.ppd";
-    suitetest::writeTextFile(queuePPD, run.out);
-    const auto installed = suitetest::runProcess({"lpadmin", "-p", queue, "-P", queuePPD.string()});
-    EXPECT_EQ(installed.exitStatus, 0) << installed.err << cupsd_->errorLogText();
     return suitetest::readTextFile(cupsd_->storedPpdPath(queue));
   }
 
@@ -99,9 +76,7 @@ class QueueModeUnderCupsd : public suitetest::SimPrinterQueueTest {
     const fs::path stored = cupsd_->storedPpdPath(queue);
     EXPECT_NE(platform::ppd::open(stored.c_str()), nullptr)
         << platform::ppd::errorString(platform::ppd::lastError(nullptr));
-    suitetest::ProcessOptions options;
-    options.environment["CUPS_SERVERBIN"] = cupsd_->serverBin().string();
-    const auto check = suitetest::runProcess({"cupstestppd", "-v", stored.string()}, options);
+    const auto check = cupsd_->checkPPD(stored);
     EXPECT_EQ(check.out.find("**FAIL**"), std::string::npos) << check.out;
     EXPECT_EQ(check.exitStatus, 0) << check.out;
   }

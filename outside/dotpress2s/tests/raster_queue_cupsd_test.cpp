@@ -26,11 +26,11 @@ class RasterQueue : public suitetest::SimPrinterQueueTest {
     suitetest::SimPrinterQueueOptions options;
     options.scenario = kScenarios / "model-611.plist";
     options.backend = KELVO_SIMBACKEND;
-    // The filter runs from the suite installed as on a real system.
+    // The filter runs from the suite installed as on a real system; the
+    // PPD names it by its bare name, as generated PPDs do.
     options.installSuite = true;
+    options.linkRasterFilter = true;
     ASSERT_NO_FATAL_FAILURE(startPrinterAndScheduler(options));
-    // The PPD names the filter by its bare name, as generated PPDs do.
-    ASSERT_TRUE(cupsd_->linkFilter(install_->rasterFilter(), "Dotpress2S"));
     ASSERT_NO_FATAL_FAILURE(addPrinterQueue("raster", kTestDir / "kelvo-raster.ppd"));
     ASSERT_TRUE(printer_->mark());
   }

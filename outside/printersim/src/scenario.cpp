@@ -1,5 +1,8 @@
 #include "scenario.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/core/plist.h"
 
 namespace printersim {
@@ -23,6 +26,20 @@ bool isName(const std::string& name) {
   for (char c : name) {
     const bool ok =
         (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// A feeder's bin is a keyword of the printer (Printercore's input-bin table
+// has "inputbin_p1" ...): it travels percent-encoded and becomes a number
+// before it reaches a reason keyword, but it is also one component of the
+// control channel's "feeder.<bin>.len" paths, so "." and blanks stay out.
+bool isBinName(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '-' || c == '_';
     if (!ok) return false;
   }
   return true;
@@ -97,7 +114,8 @@ Result<Scenario> scenarioFromValue(const Value& value, const std::filesystem::pa
     feeder.length = static_cast<long>(entry["Length"].intValue());
     feeder.width = number(entry["Width"], 0);
     feeder.optionBin = number(entry["OptionBin"], 0);
-    if (!isName(feeder.bin)) return Result<Scenario>::failure("feeder bins are [A-Za-z0-9-]");
+    if (!isBinName(feeder.bin))
+      return Result<Scenario>::failure("feeder bins are [A-Za-z0-9_-]: " + feeder.bin);
     s.feeders.push_back(std::move(feeder));
   }
   for (const auto& entry : dictionaryAt(*root, "Settings"))
@@ -132,10 +150,18 @@ Result<Scenario> scenarioFromValue(const Value& value, const std::filesystem::pa
                       text(entry["CustomPaperType"]),
                       text(entry["ICCName"]),
                       {}};
-    if (const auto* data = entry["Data"].asData())
+    if (const Value* file = entry.asDictionary() ? entry.asDictionary()->find("File") : nullptr) {
+      // The printer's media database lies in files beside the scenario
+      // (data/sim/media/...): served byte for byte.
+      const std::filesystem::path path = folder / file->stringValue();
+      std::ifstream in(path, std::ios::binary);
+      if (!in) return Result<Scenario>::failure("Resources: cannot read " + path.string());
+      resource.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else if (const auto* data = entry["Data"].asData()) {
       resource.data.assign(data->begin(), data->end());
-    else
+    } else {
       resource.data = text(entry["Data"]);
+    }
     s.resources.push_back(std::move(resource));
   }
   for (const auto& entry : dictionaryAt(*root, "Responses")) {

@@ -38,7 +38,7 @@ struct Feeder {
   std::string bin;
   std::string customType;
   std::string type;
-  std::string size;  // a PageSize keyword of the model's PPD
+  std::string size;  // a paper-size keyword of the printer ("iso_a4_210x297mm")
   int detection = 0;
   long length = 0;  // 1/100000 m
   int width = 0;    // 1/100 mm

@@ -2,7 +2,10 @@
 // bus, driven through the test helper.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/core/plist.h"
 #include "printer.h"
@@ -57,6 +60,57 @@ TEST(SampleScenarios, EveryScenarioLoadsAndItsFullPacketFitsThreeKilobytes) {
   EXPECT_EQ(large->inks.size(), 11u);
   EXPECT_EQ(large->feeders.size(), 3u);
   EXPECT_EQ(large->settings.size(), 15u);
+}
+
+// A feeder's bin is the printer's keyword (the input-bin table's
+// "inputbin_p1"); it is a component of the control channel's
+// "feeder.<bin>.len" paths, so "." and blanks are refused.
+TEST(SampleScenarios, FeederBinsAreThePrintersKeywords) {
+  struct Case {
+    const char* bin;
+    bool loads;
+  };
+  for (const Case& c : {Case{"inputbin_p1", true}, Case{"roll-auto", true}, Case{"Tray1", true},
+                        Case{"feeder.1", false}, Case{"Roll 1", false}, Case{"", false}}) {
+    const platform::Dictionary scenario{
+        {"Feeders", platform::Array{platform::Dictionary{{"Bin", c.bin}}}}};
+    EXPECT_EQ(scenarioFromValue(scenario, kScenarios).ok(), c.loads) << c.bin;
+  }
+}
+
+// model-611.plist serves the media its database has beyond the installed
+// one from the files beside it, byte for byte; a file that is not there
+// makes the scenario fail to load.
+TEST(SampleScenarios, ResourcesMayBeFilesBesideTheScenario) {
+  auto scenario = loadScenario(kScenarios / "model-611.plist");
+  ASSERT_TRUE(scenario.ok()) << scenario.message();
+  const fs::path media = kScenarios / "media/model-611";
+  const auto bytes = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string canvas = "custom-media-type-kelvo-0e0e0e0e-0000-4001-8000-00000000c0de";
+  struct Served {
+    const char* format;
+    const char* iccName;
+    fs::path file;
+  };
+  for (const Served& s :
+       {Served{"mdx1", "", media / "0e0e0e0e-0000-4001-8000-00000000c0de.mdx"},
+        Served{"media_name", "", media / "0e0e0e0e-0000-4001-8000-00000000c0de.mdn"},
+        Served{"icc_profile", "Sample611_Canvas.icc", media / "icc/Sample611_Canvas.icc"}}) {
+    const auto found = std::find_if(
+        scenario->resources.begin(), scenario->resources.end(), [&](const Resource& r) {
+          return r.format == s.format && r.customPaperType == canvas && r.iccName == s.iccName;
+        });
+    ASSERT_NE(found, scenario->resources.end()) << s.format;
+    EXPECT_FALSE(found->data.empty()) << s.format;
+    EXPECT_EQ(found->data, bytes(s.file)) << s.format;
+  }
+  const platform::Dictionary missing{
+      {"Resources", platform::Array{platform::Dictionary{{"Format", "mdx1"},
+                                                         {"File", "media/no-such-file.mdx"}}}}};
+  EXPECT_FALSE(scenarioFromValue(missing, kScenarios).ok());
 }
 
 TEST(Simulator, LinkGetsStatusPacketsAndAnswersAsInterpreterInput) {

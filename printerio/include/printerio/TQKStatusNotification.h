@@ -93,6 +93,11 @@ using ZEPMediaKeywordConverter =
 // Opens the converter of the queue's PPD (named by the PPD variable); null
 // when the PPD cannot be opened.
 using ZEPMediaKeywordTableOpener = std::function<ZEPMediaKeywordConverter()>;
+// The status handler's opener: the media keyword table of the queue's PPD
+// (named by the PPD variable); keywords become the numbers of the media
+// reasons through the utility framework's keyword conversion. Null when
+// there is no PPD to open.
+ZEPMediaKeywordConverter ZEPOpenQueueMediaKeywordTable();
 // The queue's printer-state-reasons as the scheduler has them.
 using ZEPQueueReasonReader = std::function<std::vector<std::string>()>;
 

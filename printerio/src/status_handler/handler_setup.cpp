@@ -12,12 +12,8 @@
 #include "statuskit/Statuskit.h"
 
 namespace printerio {
-namespace {
 
-// The media keyword table of the queue's PPD (named by the PPD variable):
-// keywords become the numbers of the media reasons through the utility
-// framework's keyword conversion. Null when there is no PPD to open.
-ZEPMediaKeywordConverter OpenQueueMediaKeywordTable() {
+ZEPMediaKeywordConverter ZEPOpenQueueMediaKeywordTable() {
   const char* path = std::getenv("PPD");
   if (!path || !*path) return nullptr;
   std::shared_ptr<ppd_file_t> ppd(platform::ppd::open(path).release(), platform::ppd::Closer());
@@ -34,8 +30,6 @@ ZEPMediaKeywordConverter OpenQueueMediaKeywordTable() {
     return record.ID;
   };
 }
-
-}  // namespace
 
 TQKStatusHandler::TQKStatusHandler() : serviceFolder_(serviceFolder()) {}
 
@@ -72,7 +66,7 @@ void TQKStatusHandler::CommonInitialize(std::int16_t modelID, TQKPrinterIO* sess
   notification_->SetClock(clock_);
   notification_->SetQueueReasonReader(queueReasonReader_ ? queueReasonReader_
                                                          : ZEPReadQueueStateReasons);
-  notification_->SetMediaKeywordTableOpener(OpenQueueMediaKeywordTable);
+  notification_->SetMediaKeywordTableOpener(ZEPOpenQueueMediaKeywordTable);
   if (statusInterpreter_)
     notification_->Initialize(modelID, deviceURI_, statusInterpreter_, context, callback);
   else

@@ -7,10 +7,6 @@
 #include <gtest/gtest.h>
 #include <suite/vendor.h>
 
-#include <fstream>
-#include <regex>
-
-#include "platform/core/plist.h"
 #include "platform/printing/cups_ppd.h"
 #include "servicekit/Servicekit2.h"
 #include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
@@ -28,7 +24,6 @@ using namespace std::chrono_literals;
 using platform::Array;
 using platform::Dictionary;
 using platform::Value;
-using test::MaintenanceChain;
 using test::NotificationLog;
 
 constexpr const char* kQueue = "kelvo611";
@@ -36,9 +31,10 @@ constexpr const char* kModelName = "KLV-S1000 Pro";
 
 class CommandJobsUnderCupsd : public ::testing::Test {
  protected:
-  void start(const std::filesystem::path& scenario = SERVICEKIT_SIM_SCENARIO_611) {
-    ASSERT_NO_FATAL_FAILURE(chain_.start(scenario));
-    ASSERT_EQ(chain_.setUpGeneratedQueue(kQueue, kModelName), kQueue);
+  void start() {
+    ASSERT_NO_FATAL_FAILURE(chain_.startPrinterAndScheduler(
+        test::maintenanceChainOptions(SERVICEKIT_SIM_SCENARIO_611)));
+    ASSERT_NO_FATAL_FAILURE(chain_.addGeneratedQueue(kQueue, kModelName));
     kit_ = Servicekit2::initWithQueName(kQueue, 611, 0);
     log_.attach(*kit_);
   }
@@ -56,7 +52,7 @@ class CommandJobsUnderCupsd : public ::testing::Test {
   int lastJobID() { return kit_->receiver().zep_receiverCF2().utilityJobID(); }
 
   suitetest::TempRoot root_;
-  MaintenanceChain chain_;
+  suitetest::SimPrinterQueue chain_;
   NotificationLog log_;
   std::shared_ptr<Servicekit2> kit_;
 };
@@ -132,22 +128,17 @@ TEST_F(CommandJobsUnderCupsd, AnInkLevelRequestHoldsThePrintersInks) {
             Value(Dictionary{{ZEPUtilityUpdatePrinterStatus, 1}}));
 }
 
-// The printer's settings. The command filter leaves out settings it cannot
-// put into a reason (the silent hours, "22:00") but counts them, so this
-// printer reports its other settings only.
+// The printer's settings (model-611.plist: A 1, B 30, D 17239, E 2, J 1,
+// the silent hours KS 22:00 and KE 06:00, M 1). The command filter cannot
+// put a time into a reason keyword (":" may not stand in one): it leaves the
+// silent hours out and counts the six settings it writes, which the
+// receiver reads as the settings views name them (D 17239: the paper gap
+// is on).
 TEST_F(CommandJobsUnderCupsd, ASettingsRequestHoldsThePrintersSettings) {
-  auto scenario = platform::readPropertyListFile(SERVICEKIT_SIM_SCENARIO_611);
-  ASSERT_TRUE(scenario.ok()) << scenario.message();
-  platform::Dictionary& settings = *scenario->asDictionary()->find("Settings")->asDictionary();
-  settings.erase("KS");
-  settings.erase("KE");
-  const auto path = root_.path() / "model-611-without-silent-hours.plist";
-  ASSERT_TRUE(platform::writePropertyListFile(path, *scenario));
-  ASSERT_NO_FATAL_FAILURE(start(path));
+  ASSERT_NO_FATAL_FAILURE(start());
   kit_->updatePrinterStatusWithRequests(kStatusRequestPrinterSettings);
   ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
   EXPECT_TRUE(kit_->isPrinterDone()) << chain_.diagnostics();
-  // A 1, B 30, D 17239, E 2, J 1, M 1.
   EXPECT_EQ(kit_->maintenanceSettings(), Value(Dictionary{{ZEPUtilityAutoPowerOn, 1},
                                                           {ZEPUtilityAutoPowerOff, 30},
                                                           {ZEPUtilityPaperGap, 1},
@@ -157,29 +148,42 @@ TEST_F(CommandJobsUnderCupsd, ASettingsRequestHoldsThePrintersSettings) {
       << chain_.diagnostics();
 }
 
-// A media request completes once the printer's feeders arrived. The
-// command filter numbers each feeder's bin, media and size keywords through
-// the queue's keyword tables before it reports them; the sample printer's
-// keywords ("Roll1", "glossy", "Roll_610") are not in those tables, and the
-// simulator takes no bin name that is (they hold "_"), so its feeders
-// arrive without bin numbers and match none of the queue's supplies. What
-// the receiver makes of numbered feeders is shown with the queue's own
-// tables in MediaLists.ThePrintersMediaAsDisplayData.
-TEST_F(CommandJobsUnderCupsd, AMediaRequestCompletesOnceTheFeedersArrived) {
+// The media in the printer's feeders as display data. model-611.plist: the
+// upper roll (bin inputbin_p2) holds the glossy roll, named by its TOLM ID,
+// detected, 4,500,000 / 100,000 = 45 m left, 61000 / 100 = 610 mm wide (no
+// roll of the table has that width), no sheet size; the sheet feeder
+// (inputbin_p1) plain paper (stationery) in A4 (iso_a4_210x297mm), length
+// not detected, 210 mm wide. The queue's PPD (the tool's 611 PPD) names
+// supply 70 (the printer's bin 1) "Sheet Feeder", 72 (bin 2, a roll)
+// "Upper Roll", media 0 "Plain Paper" and 50 "Sample Glossy Roll", the
+// paper size 3 "A4"; the entries come in the order of the queue's supplies.
+TEST_F(CommandJobsUnderCupsd, AMediaRequestHoldsThePrintersFeeders) {
   ASSERT_NO_FATAL_FAILURE(start());
   kit_->receiver().zep_receiverCF2().setZep_mediaParamArray(Array{Dictionary{{"stale", 1}}});
   kit_->updatePrinterStatusWithRequests(kStatusRequestMediaParameters);
   EXPECT_TRUE(kit_->mediaParametersArray().isNull()) << "cleared when asked for";
   ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
   EXPECT_TRUE(kit_->isPrinterDone()) << chain_.diagnostics();
-  auto reasons = chain_.cupsd().printerStateReasons(kQueue);
-  ASSERT_TRUE(reasons.ok()) << reasons.message();
-  const std::string media = std::string(SUITE_VENDOR_PREFIX) + ".vqprinter.media.";
-  // model-611.plist's two feeders: 4,500,000 and 0 units of length left.
-  EXPECT_NE(std::find(reasons->begin(), reasons->end(), media + "num2"), reasons->end());
-  EXPECT_NE(std::find(reasons->begin(), reasons->end(), media + "dtct1.len4500000.wid61000"),
-            reasons->end());
-  EXPECT_EQ(kit_->mediaParametersArray(), Value(Array{})) << chain_.diagnostics();
+  const Value expected =
+      Array{Dictionary{{"input", Dictionary{{"INPUTBINID", "1"},
+                                            {"DMSUPPLY", "70"},
+                                            {"Message", "Sheet Feeder"},
+                                            {"INPUTBINTYPE", 2}}},
+                       {"type", Dictionary{{"MediaID16", 0}, {"Message", "Plain Paper"}}},
+                       {"size", Dictionary{{"MediaSizeID", 3}, {"Message", "A4"}}},
+                       {"dtct", "1"},
+                       {"len", Dictionary{{"Err", 4}}},
+                       {"wid", "210mm"}},
+            Dictionary{{"input", Dictionary{{"INPUTBINID", "2"},
+                                            {"DMSUPPLY", "72"},
+                                            {"Message", "Upper Roll"},
+                                            {"INPUTBINTYPE", 1}}},
+                       {"type", Dictionary{{"MediaID16", 50}, {"Message", "Sample Glossy Roll"}}},
+                       {"size", Dictionary{{"Err", 16}}},
+                       {"dtct", "2"},
+                       {"len", Dictionary{{"Message", "45m"}}},
+                       {"wid", "610mm"}}};
+  EXPECT_EQ(kit_->mediaParametersArray(), expected) << chain_.diagnostics();
 }
 
 // After lpadmin -x every request is refused with one 0x9000; a changed

@@ -11,6 +11,8 @@
 
 #include "servicekit/commandjob/reason_parsers.h"
 #include "servicekit/servicekit_keys.h"
+#include "suitetest/fixture_files.h"
+#include "suitetest/scoped_environment.h"
 #include "suitetest/stderr_capture.h"
 
 namespace servicekit::reasons {
@@ -31,21 +33,6 @@ Value interpreted(const std::string& key, const Value& value) {
   const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), ::isdigit);
   if (key == "KS" || key == "KE" || !digits) return Value(text);
   return Value(std::stoll(text));
-}
-
-// The printer's media keywords as the queue's PPD numbers them (the
-// writer's conversion; the reader keeps the numbers as text).
-std::optional<std::int16_t> mediaNumber(std::string_view keyword, int kind, int) {
-  static const std::map<std::string, std::int16_t, std::less<>> kBins = {
-      {"Roll1", 3}, {"Roll2", 4}, {"Cassette1", 20}};
-  static const std::map<std::string, std::int16_t, std::less<>> kTypes = {
-      {"glossy", 50}, {"matte", 51}, {"plain", 0}};
-  static const std::map<std::string, std::int16_t, std::less<>> kSizes = {
-      {"Roll_610", 258}, {"Roll_1118", 259}, {"A4", 3}};
-  const auto& table = kind == 3 ? kBins : kind == 2 ? kSizes : kTypes;
-  const auto it = table.find(keyword);
-  if (it == table.end()) return std::nullopt;
-  return it->second;
 }
 
 // The reasons the writer sets, in the order it sets them.
@@ -78,8 +65,12 @@ std::vector<std::string> reasonsWritten(const Value& scenario) {
                                {"StatuskitMediaInfoCurrentPapersizeWidth", feeder["Width"]}});
 
   printerio::TQKStatusNotification writer;
-  writer.SetMediaKeywordTableOpener(
-      [] { return printerio::ZEPMediaKeywordConverter(mediaNumber); });
+  // The media keywords are numbered as the command filter numbers them: by
+  // the queue's PPD (model 611's, whose TOLM lines turn a media's TOLM ID
+  // into its 16-bit number), named by the PPD variable.
+  const suitetest::ScopedEnvironment ppd(
+      "PPD", (suitetest::sourceRoot() / "testing/fixtures/ppd/kelvo-klv-s1000-pro.ppd").string());
+  writer.SetMediaKeywordTableOpener(printerio::ZEPOpenQueueMediaKeywordTable);
   writer.Initialize(611, "", nullptr, printerio::ZEPNotificationProc);
   suitetest::StandardErrorCapture capture;
   writer.NotifyReasonInk(kJobID, inks);
@@ -154,22 +145,25 @@ TEST(ReasonsFromTheWriter, ParseBackIntoWhatTheLargePrinterReported) {
   EXPECT_EQ(values.alignmentType, 3);
 
   // Media: the feeders' numbers, detection, length (1/100000 m) and width
-  // (1/100 mm) as the printer reported them.
+  // (1/100 mm) as the printer reported them. Printercore's tables: the bins
+  // inputbin_p2, inputbin_p3 and inputbin_p1 are 2, 3 and 1; the paper types
+  // custom-media-type-kelvo-3 and -5 are 50 and 51, stationery 0; the size
+  // iso_a4_210x297mm is 3, and a roll's empty size is "none", 10003.
   EXPECT_EQ(values.mediaJobID, kJobID);
   EXPECT_EQ(values.mediaCount, 3);
-  const Array expectedMedia = {Dictionary{{"input", "3"},
+  const Array expectedMedia = {Dictionary{{"input", "2"},
                                           {"type", "50"},
-                                          {"size", "258"},
+                                          {"size", "10003"},
                                           {"dtct", "1"},
                                           {"len", "4500000"},
                                           {"wid", "61000"}},
-                               Dictionary{{"input", "4"},
+                               Dictionary{{"input", "3"},
                                           {"type", "51"},
-                                          {"size", "259"},
+                                          {"size", "10003"},
                                           {"dtct", "1"},
                                           {"len", "3000000"},
                                           {"wid", "111800"}},
-                               Dictionary{{"input", "20"},
+                               Dictionary{{"input", "1"},
                                           {"type", "0"},
                                           {"size", "3"},
                                           {"dtct", "1"},

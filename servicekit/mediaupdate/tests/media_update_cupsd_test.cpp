@@ -17,7 +17,6 @@
 
 #include <fstream>
 #include <set>
-#include <thread>
 
 #include "media_update_test_support.h"
 #include "platform/printing/cups_ppd.h"
@@ -35,7 +34,8 @@ namespace {
 using namespace servicekit;
 
 constexpr const char* kQueue = "kelvo611";
-constexpr const char* kInstalledTool = "QKPrinter/Utilities/Queuesetup.app/Contents/Linux/Queuesetup";
+constexpr const char* kInstalledTool =
+    "QKPrinter/Utilities/Queuesetup.app/Contents/Linux/Queuesetup";
 
 class MediaUpdateUnderCupsd : public ::testing::Test {
  protected:
@@ -60,8 +60,8 @@ class MediaUpdateUnderCupsd : public ::testing::Test {
     // This process works as the utility does: the same installed data, a
     // root of its own for its container files.
     root_ = std::make_unique<suitetest::TempRoot>("servicekit-cupsd");
-    installVariable_ = std::make_unique<suitetest::ScopedEnvironment>(
-        "KELVO_INSTALL_DIR", install_->folder().string());
+    installVariable_ = std::make_unique<suitetest::ScopedEnvironment>("KELVO_INSTALL_DIR",
+                                                                      install_->folder().string());
     manager_ = ZEPMediaUpdateManager::initWithQueName(kQueue, kModel611);
   }
 
@@ -92,28 +92,9 @@ class MediaUpdateUnderCupsd : public ::testing::Test {
     ASSERT_TRUE(path.ok()) << path.message();
     EXPECT_TRUE(platform::ppd::open(path->c_str()))
         << platform::ppd::errorString(platform::ppd::lastError(nullptr));
-    suitetest::ProcessOptions options;
-    options.environment["CUPS_SERVERBIN"] = cupsd_->serverBin().string();
-    const auto check = suitetest::runProcess({"cupstestppd", "-v", path->string()}, options);
+    const auto check = cupsd_->checkPPD(*path);
     EXPECT_EQ(check.out.find("**FAIL**"), std::string::npos) << check.out;
     EXPECT_EQ(check.exitStatus, 0) << check.out;
-  }
-
-  // The text of a choice after libcups localized the PPD for a language,
-  // read on a thread of its own (libcups keeps the language per thread).
-  std::string localizedChoice(const std::string& ppdPath, const char* locale, const char* option,
-                              const char* choice) {
-    suitetest::ScopedEnvironment language("LC_ALL", std::string(locale));
-    std::string text;
-    std::thread reader([&] {
-      platform::ppd::File ppd = platform::ppd::open(ppdPath.c_str());
-      if (!ppd) return;
-      platform::ppd::localize(ppd.get());
-      if (ppd_option_t* found = platform::ppd::findOption(ppd.get(), option))
-        if (ppd_choice_t* c = platform::ppd::findChoice(found, choice)) text = c->text;
-    });
-    reader.join();
-    return text;
   }
 
   std::unique_ptr<suitetest::SuiteInstall> install_;
@@ -136,9 +117,8 @@ TEST_F(MediaUpdateUnderCupsd, AnUpdateAQuietSecondUpdateAndACorrection) {
   ASSERT_TRUE(path.ok());
   const std::string updated = fileText(*path);
   EXPECT_NE(updated.find("*KLVQMediaType 18924766/Kelvo Canvas: \"\"\n"), std::string::npos);
-  EXPECT_EQ(localizedChoice(path->string(), "fr_FR.UTF-8", "KLVQMediaType", "18924766"),
-            "Toile Kelvo");
-  EXPECT_EQ(localizedChoice(path->string(), "C", "KLVQMediaType", "18924766"), "Kelvo Canvas");
+  EXPECT_EQ(localizedChoiceText(*path, "fr_FR.UTF-8", "KLVQMediaType", "18924766"), "Toile Kelvo");
+  EXPECT_EQ(localizedChoiceText(*path, "C", "KLVQMediaType", "18924766"), "Kelvo Canvas");
   // The printer's database: its header, its date, the canvas's data and
   // relation lines, and the folder number of the profiles.
   platform::ppd::File ppd = platform::ppd::open(path->c_str());
@@ -148,14 +128,14 @@ TEST_F(MediaUpdateUnderCupsd, AnUpdateAQuietSecondUpdateAndACorrection) {
   EXPECT_EQ(*header, downloadedHeader());
   ASSERT_EQ(ZEPUtilsCreateXMLDataFromPPD(ppd.get(), true, &canvas, "KLVQMDX", kCanvasTOLMID), 0);
   EXPECT_EQ(*canvas, fileBytes(printerDatabase() / "0e0e0e0e-0000-4001-8000-00000000c0de.mdx"));
-  for (const char* line :
-       {"*KLVQPrinterPOPDBTime: 20240615090000\n", "*KLVQMediaTypeTOLM2 1000: \"18924766\"\n",
-        "*KLVQMediaUpdateID: 1\n"})
+  for (const char* line : {"*KLVQPrinterPOPDBTime: 20240615090000\n",
+                           "*KLVQMediaTypeTOLM2 1000: \"18924766\"\n", "*KLVQMediaUpdateID: 1\n"})
     EXPECT_NE(updated.find(line), std::string::npos) << line;
   // The fetched profiles' lines name the folder the helper stored them in.
   const std::string folder =
       first.edit.saveDictionary->get(kSaveDictionaryCustomICCDir).stringValue();
-  EXPECT_EQ(folder, (install_->folder() / "QKPrinter/Resources/ICCProfiles/KLV-S1000_Pro1").string());
+  EXPECT_EQ(folder,
+            (install_->folder() / "QKPrinter/Resources/ICCProfiles/KLV-S1000_Pro1").string());
   for (const char* name : {"Sample611_Canvas.icc", "Sample611_Matte.icc"}) {
     const std::string file = folder + "/" + name;
     EXPECT_NE(updated.find("./" + std::string(name) + ": \"" + file + "\"\n"), std::string::npos)
@@ -197,7 +177,8 @@ TEST_F(MediaUpdateUnderCupsd, AnUpdateAQuietSecondUpdateAndACorrection) {
   EXPECT_EQ(correctedText.find("Sample611_Canvas.icc"), std::string::npos);
   const std::string moved = (install_->folder() /
                              "QKPrinter/Resources/ICCProfiles/KLVS1000Pro.kelvoicc/Contents/"
-                             "Resources/Sample611_Matte.icc").string();
+                             "Resources/Sample611_Matte.icc")
+                                .string();
   EXPECT_NE(correctedText.find("./Sample611_Matte.icc: \"" + moved + "\"\n"), std::string::npos);
   EXPECT_NE(correctedText.find("*DefaultKLVQMediaType: 200\n"), std::string::npos);
 }

@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "mediadex/files.h"
+#include "platform/printing/cups_ppd.h"
 #include "queuesetup/context.h"
 #include "suitetest/fixture_files.h"
 
@@ -25,6 +27,22 @@ platform::Data fileBytes(const fs::path& path) {
 std::string fileText(const fs::path& path) {
   const platform::Data bytes = fileBytes(path);
   return std::string(bytes.begin(), bytes.end());
+}
+
+std::string localizedChoiceText(const fs::path& ppdPath, const char* locale, const char* option,
+                                const char* choice) {
+  // libcups keeps the language per thread: read on a thread of its own.
+  suitetest::ScopedEnvironment language("LC_ALL", std::string(locale));
+  std::string text;
+  std::thread reader([&] {
+    platform::ppd::File ppd = platform::ppd::open(ppdPath.c_str());
+    if (!ppd) return;
+    platform::ppd::localize(ppd.get());
+    if (ppd_option_t* found = platform::ppd::findOption(ppd.get(), option))
+      if (ppd_choice_t* c = platform::ppd::findChoice(found, choice)) text = c->text;
+  });
+  reader.join();
+  return text;
 }
 
 std::vector<std::string> linesStartingWith(const std::string& text, std::string_view prefix) {
@@ -54,7 +72,8 @@ std::optional<std::vector<servicekit::MediaUpdateQueue>> FakeScheduler::queues()
 }
 
 platform::Data downloadedHeader() {
-  const std::string document = mediadex::answerDocumentWithPop(fileBytes(printerDatabase() / "pop-header.pop"));
+  const std::string document =
+      mediadex::answerDocumentWithPop(fileBytes(printerDatabase() / "pop-header.pop"));
   return platform::Data(document.begin(), document.end());
 }
 
@@ -164,7 +183,8 @@ void storeFetchedProfiles(const platform::Dictionary& saveDictionary) {
     fs::create_directories(path.parent_path());
     const platform::Data& data = *entry[servicekit::kRequestICCData].asData();
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        .write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(data.size()));
   }
 }
 

@@ -61,6 +61,10 @@ platform::Data fileBytes(const fs::path& path);
 // The lines of a PPD text (without their line end) that start with prefix.
 std::vector<std::string> linesStartingWith(const std::string& text, std::string_view prefix);
 std::string fileText(const fs::path& path);
+// The text of a PPD's choice after libcups localized the PPD for a locale
+// ("fr_FR.UTF-8", "C"); empty when the PPD or the choice is missing.
+std::string localizedChoiceText(const fs::path& ppdPath, const char* locale, const char* option,
+                                const char* choice);
 
 // A scheduler of fixed answers: queues with a make and model and a PPD file.
 class FakeScheduler : public servicekit::MediaUpdateScheduler {

@@ -421,4 +421,10 @@ void PrivateCupsd::pointClientsHere() {
 
 std::string PrivateCupsd::errorLogText() const { return tail(errorLogPath(), SIZE_MAX); }
 
+ProcessResult PrivateCupsd::checkPPD(const std::filesystem::path& ppd) const {
+  ProcessOptions options;
+  options.environment["CUPS_SERVERBIN"] = serverBin().string();
+  return runProcess({"cupstestppd", "-v", ppd.string()}, options);
+}
+
 }  // namespace suitetest

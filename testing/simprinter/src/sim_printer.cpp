@@ -237,4 +237,24 @@ std::string SimPrinter::deviceURI(std::string_view kind) const {
   return std::string(kind) + "://" + address_ + "/";
 }
 
+platform::Status writeScenarioCopy(const fs::path& scenario, const fs::path& copy,
+                                   const std::function<void(platform::Dictionary&)>& change) {
+  auto value = platform::readPropertyListFile(scenario);
+  if (!value) return platform::Status::failure(value.message());
+  platform::Dictionary* root = value->asDictionary();
+  if (root == nullptr) return platform::Status::failure(scenario.string() + ": no dictionary");
+  if (platform::Value* resources = root->find("Resources")) {
+    if (platform::Array* entries = resources->asArray()) {
+      for (platform::Value& entry : *entries) {
+        platform::Dictionary* fields = entry.asDictionary();
+        const platform::Value* file = fields ? fields->find("File") : nullptr;
+        if (file != nullptr)
+          fields->set("File", (scenario.parent_path() / file->stringValue()).string());
+      }
+    }
+  }
+  change(*root);
+  return platform::writePropertyListFile(copy, *value);
+}
+
 }  // namespace suitetest

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "platform/core/result.h"
+#include "suitetest/process.h"
 
 namespace suitetest {
 
@@ -108,6 +109,9 @@ class PrivateCupsd {
   // this process's user cache (XDG_CACHE_HOME) into the scheduler's folder.
   void pointClientsHere();
   std::string errorLogText() const;
+  // cupstestppd -v on a PPD with this scheduler's programs folder
+  // (CUPS_SERVERBIN), where the filters the PPD names are.
+  ProcessResult checkPPD(const std::filesystem::path& ppd) const;
 
   // --- setting up ----------------------------------------------------------
   // Copies a program into the private ServerBin as root-owned, mode 0755,

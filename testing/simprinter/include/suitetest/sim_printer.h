@@ -21,12 +21,14 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/result.h"
+#include "platform/core/value.h"
 
 namespace simwire {
 class LineSocket;
@@ -85,5 +87,11 @@ class SimPrinter {
   bool ownBus_ = false;
   std::unique_ptr<simwire::LineSocket> control_;
 };
+
+// A scenario changed by `change` and written to `copy` (anywhere): the
+// files its resources name stay those beside the original scenario.
+platform::Status writeScenarioCopy(const std::filesystem::path& scenario,
+                                   const std::filesystem::path& copy,
+                                   const std::function<void(platform::Dictionary&)>& change);
 
 }  // namespace suitetest
