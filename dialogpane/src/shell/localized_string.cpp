@@ -35,17 +35,13 @@ std::shared_ptr<ZEPLocalizedString2> ZEPLocalizedString2::initWithPDEBundle(
   texts->printerID_ = std::move(printerID);
   texts->ppd_ = platform::ppd::open(ppdPath);
   texts->fwBundle_ = stringsFramework();
-  texts->databases_.reset(new VQModelTypeInfoDB());
-  vq_loadModelTypeInfoDBWithModelID(modelID, texts->databases_.get());
+  texts->lookups_ = std::make_unique<VQPPDLookupCache>(texts->ppd_.get());
+  texts->lookups_->loadStatus =
+      vq_loadModelTypeInfoDBWithModelID(modelID, &texts->lookups_->databases);
   return texts;
 }
 
 ZEPLocalizedString2::~ZEPLocalizedString2() = default;
-
-void ZEPLocalizedString2::DatabasesRelease::operator()(VQModelTypeInfoDB* databases) const {
-  vq_releaseModelTypeInfoDBWithModelID(databases);
-  delete databases;  // NOLINT: the matching new of initWithPDEBundle
-}
 
 std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::string_view key,
                                                          std::int16_t value) const {
@@ -56,7 +52,7 @@ std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::
   // own text (the option's name), which names no value either.
   if (fwBundle_ != nullptr && fwBundle_->localizedString(key, "", "VQLocalizable") == text)
     return std::nullopt;
-  for (const auto& database : databases_->slot) {
+  for (const auto& database : lookups_->databases.slot) {
     if (database == nullptr) continue;
     if (auto stringKey = vq_getLocalizeKeyString(database.get(), key, value);
         stringKey && *stringKey == text)
@@ -68,7 +64,7 @@ std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::
 std::optional<std::string> ZEPLocalizedString2::lookUp(std::string_view key, std::int16_t value,
                                                        ppd_file_t* ppd) const {
   if (fwBundle_ == nullptr) return std::nullopt;
-  auto text = VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, value, ppd);
+  auto text = VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, value, ppd, *lookups_);
   if (!text) return std::nullopt;
   return resolved(std::move(*text), key, value);
 }
