@@ -16,18 +16,16 @@ std::shared_ptr<ZEPPrintInfo_LSfw2> ZEPPrintInfo_LSfw2::initWithCallback(
   if (!info->readChangeInfo()) return nullptr;
   info->modelID_ = printmodel::shortValue(info->modelID());
   info->fwBundle_ = printmodel::stringsFrameworkBundle();
+  // The host's PPD is not the object's own: the framework localizes it on
+  // every look-up (the host may open another one).
+  info->lookups_ = std::make_unique<VQPPDLookupCache>();
   return info;
 }
 
-std::optional<std::string> ZEPPrintInfo_LSfw2::optionLocalizedNameForKey(
-    std::string_view key) const {
-  const auto title = printmodel::optionTitleNumber(key);
-  if (!title || fwBundle_ == nullptr) return std::nullopt;
-  return VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, "KLVQPDETitle", *title, ppd());
-}
+ZEPPrintInfo_LSfw2::~ZEPPrintInfo_LSfw2() = default;
 
-std::optional<std::string> ZEPPrintInfo_LSfw2::choiceLocalizedNameForKey(
-    std::string_view key, const Number& value) const {
+std::optional<std::string> ZEPPrintInfo_LSfw2::choiceName(std::string_view key, const Number& value,
+                                                          VQPPDLookupCache& lookups) const {
   if (value.isNull() || fwBundle_ == nullptr) return std::nullopt;
   std::int16_t number = printmodel::shortValue(value);
   if (key == "KLVQMediaType") {
@@ -37,15 +35,37 @@ std::optional<std::string> ZEPPrintInfo_LSfw2::choiceLocalizedNameForKey(
                  ? record.mediaID16
                  : static_cast<std::int16_t>(record.mediaID32 & 0xFFFF);
   }
-  return VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, number, ppd());
+  return VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, number, ppd(), lookups);
+}
+
+std::optional<std::string> ZEPPrintInfo_LSfw2::optionLocalizedNameForKey(
+    std::string_view key) const {
+  const auto title = printmodel::optionTitleNumber(key);
+  if (!title || fwBundle_ == nullptr) return std::nullopt;
+  return VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, "KLVQPDETitle", *title, ppd(),
+                                       *lookups_);
+}
+
+std::optional<std::string> ZEPPrintInfo_LSfw2::choiceLocalizedNameForKey(
+    std::string_view key, const Number& value) const {
+  return choiceName(key, value, *lookups_);
 }
 
 printmodel::StringList ZEPPrintInfo_LSfw2::choiceLocalizedNamesForKey(std::string_view key) const {
   const auto numbers = choicesForKey(key);
   if (!numbers) return std::nullopt;
+  // The host's PPD stays the same during one list: it is localized once for
+  // all of its names. The list shares the object's databases.
+  VQPPDLookupCache list(ppd());
+  list.databases = lookups_->databases;
+  list.loadStatus = lookups_->loadStatus;
   std::vector<std::string> names;
   for (const auto& number : *numbers) {
-    if (auto name = choiceLocalizedNameForKey(key, number)) names.push_back(std::move(*name));
+    if (auto name = choiceName(key, number, list)) names.push_back(std::move(*name));
+  }
+  if (!lookups_->loadStatus && list.loadStatus) {
+    lookups_->databases = list.databases;
+    lookups_->loadStatus = list.loadStatus;
   }
   if (names.empty()) return std::nullopt;
   return names;
