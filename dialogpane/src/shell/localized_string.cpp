@@ -1,6 +1,8 @@
 // ZEPLocalizedString2: text references through the strings framework.
 #include "dialogpane/localized_string.h"
 
+#include <mutex>
+
 #include "dialogpane/text_format.h"
 #include "phrasebook/phrasebook.h"
 #include "platform/core/paths.h"
@@ -16,6 +18,17 @@ std::shared_ptr<const platform::Bundle> stringsFramework() {
       platform::resolvePath("/Library/Printers/Kelvo/QKPrinter/Frameworks/Phrasebook2.framework"));
   if (!bundle.ok() || (*bundle)->identifier() != kPhrasebookBundleIdentifier) return nullptr;
   return std::move(bundle).value();
+}
+
+// The model-type databases of the dialog opened last, kept while the
+// extension is loaded: the strings framework shares a reading while someone
+// holds it (and reads a changed file again), so the next dialog of the same
+// model does not parse them again.
+void keepForTheNextDialog(const VQModelTypeInfoDB& databases) {
+  static std::mutex mutex;
+  static auto* kept = new VQModelTypeInfoDB;  // lives until exit
+  std::lock_guard lock(mutex);
+  *kept = databases;
 }
 
 // Models whose messages 9 and 10 are shown unfilled.
@@ -38,6 +51,7 @@ std::shared_ptr<ZEPLocalizedString2> ZEPLocalizedString2::initWithPDEBundle(
   texts->lookups_ = std::make_unique<VQPPDLookupCache>(texts->ppd_.get());
   texts->lookups_->loadStatus =
       vq_loadModelTypeInfoDBWithModelID(modelID, &texts->lookups_->databases);
+  keepForTheNextDialog(texts->lookups_->databases);
   return texts;
 }
 
