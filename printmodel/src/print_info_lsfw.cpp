@@ -51,22 +51,37 @@ std::optional<std::string> ZEPPrintInfo_LSfw2::choiceLocalizedNameForKey(
   return choiceName(key, value, *lookups_);
 }
 
-printmodel::StringList ZEPPrintInfo_LSfw2::choiceLocalizedNamesForKey(std::string_view key) const {
-  const auto numbers = choicesForKey(key);
-  if (!numbers) return std::nullopt;
-  // The host's PPD stays the same during one list: it is localized once for
-  // all of its names. The list shares the object's databases.
+VQPPDLookupCache ZEPPrintInfo_LSfw2::listLookups() const {
   VQPPDLookupCache list(ppd());
   list.databases = lookups_->databases;
   list.loadStatus = lookups_->loadStatus;
+  return list;
+}
+
+void ZEPPrintInfo_LSfw2::adopt(const VQPPDLookupCache& list) const {
+  if (lookups_->loadStatus || !list.loadStatus) return;
+  lookups_->databases = list.databases;
+  lookups_->loadStatus = list.loadStatus;
+}
+
+printmodel::StringList ZEPPrintInfo_LSfw2::choiceLocalizedNamesForKey(std::string_view key) const {
+  const auto numbers = choicesForKey(key);
+  if (!numbers) return std::nullopt;
+  VQPPDLookupCache list = listLookups();
   std::vector<std::string> names;
   for (const auto& number : *numbers) {
     if (auto name = choiceName(key, number, list)) names.push_back(std::move(*name));
   }
-  if (!lookups_->loadStatus && list.loadStatus) {
-    lookups_->databases = list.databases;
-    lookups_->loadStatus = list.loadStatus;
-  }
+  adopt(list);
   if (names.empty()) return std::nullopt;
+  return names;
+}
+
+std::vector<std::optional<std::string>> ZEPPrintInfo_LSfw2::choiceLocalizedNamesForValues(
+    std::string_view key, const std::vector<Number>& values) const {
+  VQPPDLookupCache list = listLookups();
+  std::vector<std::optional<std::string>> names;
+  for (const auto& value : values) names.push_back(choiceName(key, value, list));
+  adopt(list);
   return names;
 }
