@@ -16,9 +16,9 @@ std::shared_ptr<ZEPPrintInfo_LSfw2> ZEPPrintInfo_LSfw2::initWithCallback(
   if (!info->readChangeInfo()) return nullptr;
   info->modelID_ = printmodel::shortValue(info->modelID());
   info->fwBundle_ = printmodel::stringsFrameworkBundle();
-  // The host's PPD is not the object's own: the framework localizes it on
-  // every look-up (the host may open another one).
-  info->lookups_ = std::make_unique<VQPPDLookupCache>();
+  // The host's PPD stays the same for the host callback's life, which the
+  // object holds: the framework localizes it once.
+  info->lookups_ = std::make_unique<VQPPDLookupCache>(info->ppd());
   return info;
 }
 
@@ -51,37 +51,13 @@ std::optional<std::string> ZEPPrintInfo_LSfw2::choiceLocalizedNameForKey(
   return choiceName(key, value, *lookups_);
 }
 
-VQPPDLookupCache ZEPPrintInfo_LSfw2::listLookups() const {
-  VQPPDLookupCache list(ppd());
-  list.databases = lookups_->databases;
-  list.loadStatus = lookups_->loadStatus;
-  return list;
-}
-
-void ZEPPrintInfo_LSfw2::adopt(const VQPPDLookupCache& list) const {
-  if (lookups_->loadStatus || !list.loadStatus) return;
-  lookups_->databases = list.databases;
-  lookups_->loadStatus = list.loadStatus;
-}
-
 printmodel::StringList ZEPPrintInfo_LSfw2::choiceLocalizedNamesForKey(std::string_view key) const {
   const auto numbers = choicesForKey(key);
   if (!numbers) return std::nullopt;
-  VQPPDLookupCache list = listLookups();
   std::vector<std::string> names;
   for (const auto& number : *numbers) {
-    if (auto name = choiceName(key, number, list)) names.push_back(std::move(*name));
+    if (auto name = choiceName(key, number, *lookups_)) names.push_back(std::move(*name));
   }
-  adopt(list);
   if (names.empty()) return std::nullopt;
-  return names;
-}
-
-std::vector<std::optional<std::string>> ZEPPrintInfo_LSfw2::choiceLocalizedNamesForValues(
-    std::string_view key, const std::vector<Number>& values) const {
-  VQPPDLookupCache list = listLookups();
-  std::vector<std::optional<std::string>> names;
-  for (const auto& value : values) names.push_back(choiceName(key, value, list));
-  adopt(list);
   return names;
 }

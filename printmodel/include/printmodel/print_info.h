@@ -111,9 +111,6 @@ class ZEPPrintInfo_LSfw2 : public ZEPCupsPrintInfo2 {
       std::string_view key, const printmodel::Number& value) const override;
   // The texts of choicesForKey, skipping numbers without one; nil when none.
   printmodel::StringList choiceLocalizedNamesForKey(std::string_view key) const override;
-  // With the host's PPD localized once for all of them.
-  std::vector<std::optional<std::string>> choiceLocalizedNamesForValues(
-      std::string_view key, const std::vector<printmodel::Number>& values) const override;
 
   ~ZEPPrintInfo_LSfw2() override;
 
@@ -122,15 +119,11 @@ class ZEPPrintInfo_LSfw2 : public ZEPCupsPrintInfo2 {
   // A choice's name through the strings framework, with the look-up cache given.
   std::optional<std::string> choiceName(std::string_view key, const printmodel::Number& value,
                                         VQPPDLookupCache& lookups) const;
-  // A look-up cache for one list of names: the host's PPD stays the same
-  // during one list, so it is localized once for all of them; the list
-  // shares the object's databases. adopt() hands databases it loaded back.
-  VQPPDLookupCache listLookups() const;
-  void adopt(const VQPPDLookupCache& list) const;
   std::int16_t modelID_ = 0;
   std::shared_ptr<const platform::Bundle> fwBundle_;  // null when the framework is not installed
-  // The model-type databases the names come from, loaded with the first
-  // name and kept: the dialog asks dozens of names when it opens.
+  // What the names are made from, prepared with the first name and kept
+  // (the dialog asks dozens when it opens): the model-type databases and
+  // the host's PPD localized.
   std::unique_ptr<VQPPDLookupCache> lookups_;
 };
 
