@@ -142,7 +142,17 @@ Solution solve(std::size_t variableCount, const std::vector<Row>& rows) {
 }
 
 double weightOfPriority(float priority) {
-  return std::pow(10.0, static_cast<double>(priority) / 125.0);
+  // A layout asks for a handful of priorities, over and over.
+  struct Known {
+    float priority;
+    double weight;
+  };
+  thread_local std::vector<Known> known;
+  for (const Known& k : known)
+    if (k.priority == priority) return k.weight;
+  const double weight = std::pow(10.0, static_cast<double>(priority) / 125.0);
+  if (known.size() < 16) known.push_back({priority, weight});
+  return weight;
 }
 
 namespace {
