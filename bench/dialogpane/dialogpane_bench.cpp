@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -164,7 +163,8 @@ void MediaChangeInTurns(benchmark::State& state) {
   for (auto _ : state) {
     glossy = !glossy;
     const auto start = Clock::now();
-    cascaded.panel->currentSettings()->setValue(platform::Value(glossy ? 50u : 0u), "KLVQMediaType");
+    cascaded.panel->currentSettings()->setValue(platform::Value(glossy ? 50u : 0u),
+                                                "KLVQMediaType");
     cascaded.panel->currentSettings()->validateSettingsWithUpdatedID(3);
     const auto cascadeDone = Clock::now();
     const char* choice = glossy ? "50" : "0";

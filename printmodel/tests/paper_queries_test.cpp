@@ -470,7 +470,8 @@ TEST_F(PaperQueries, AnAccessorThatKeepsItsAnswersIsAskedOncePerSupplyAndEachNew
     const auto path = suitetest::writePPDVariant(
         root_.path(), "keeps" + std::to_string(keeps) + ".ppd", "kelvo-klv-p1000.ppd", {});
     auto made = printmodeltest::modelForPPD(
-        path, printmodeltest::makersFor<CountingAccessor>(script_, paper_, keeps, asked), settings_);
+        path, printmodeltest::makersFor<CountingAccessor>(script_, paper_, keeps, asked),
+        settings_);
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->isCurrentPaperSizeCutPaperSupported(Number(std::int16_t{5})));
     // The tables change behind the accessor: one that keeps its answers

@@ -32,8 +32,10 @@ int interact(platform::PrintDialog& dialog, bool json) {
       auto kinds = parseDumpKinds(line.substr(5));
       auto printed = kinds.ok() ? dump(dialog, *kinds, json)
                                 : platform::Result<std::string>::failure(kinds.message());
-      if (printed.ok()) std::fputs(printed->c_str(), stdout);
-      else done = printed.status();
+      if (printed.ok())
+        std::fputs(printed->c_str(), stdout);
+      else
+        done = printed.status();
     } else {
       done = runAct(dialog, line);
     }

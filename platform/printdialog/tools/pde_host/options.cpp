@@ -38,7 +38,8 @@ platform::Result<std::vector<std::string>> parseDumpKinds(std::string_view kinds
     std::string kind(kinds.substr(0, comma));
     kinds = comma == std::string_view::npos ? std::string_view{} : kinds.substr(comma + 1);
     if (kind == "all") {
-      for (const char* k : {"controls", "options", "summary", "layout", "modals"}) dumps.emplace_back(k);
+      for (const char* k : {"controls", "options", "summary", "layout", "modals"})
+        dumps.emplace_back(k);
     } else if (kind == "controls" || kind == "options" || kind == "summary" || kind == "layout" ||
                kind == "modals") {
       dumps.push_back(kind);
