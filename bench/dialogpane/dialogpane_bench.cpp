@@ -10,8 +10,13 @@
 //    mark, the cascade, updateUI and the relayout) beside BareCascade, the
 //    cascade with updated-setting ID 3 alone. Target: at most 4 times it,
 //    far inside a 60 Hz frame (16.7 ms).
+//  - OpenDialogInTurns and MediaChangeInTurns: each with its reference in
+//    turns, iteration by iteration, so that both see the same load of a
+//    shared machine; their counters are the ratios the targets name
+//    ("bareOpens", "bareCascades").
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -116,5 +121,62 @@ void BareCascade(benchmark::State& state) {
   }
 }
 BENCHMARK(BareCascade)->Unit(benchmark::kMicrosecond);
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void OpenDialogInTurns(benchmark::State& state) {
+  Clock::duration dialogTime{}, bareTime{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    {
+      platform::ppd::File ppd = platform::ppd::open(kPPD.c_str());
+      platform::ppd::markDefaults(ppd.get());
+      benchmark::DoNotOptimize(ppd.get());
+    }
+    const auto bareDone = Clock::now();
+    {
+      Dialog dialog;
+      if (!open(dialog)) {
+        state.SkipWithError("the dialog did not open");
+        break;
+      }
+      dialog.panel->panelView()->layoutSubtreeIfNeeded();
+    }
+    const auto dialogDone = Clock::now();
+    bareTime += bareDone - start;
+    dialogTime += dialogDone - bareDone;
+  }
+  if (bareTime.count() > 0) state.counters["bareOpens"] = seconds(dialogTime) / seconds(bareTime);
+}
+BENCHMARK(OpenDialogInTurns)->Unit(benchmark::kMillisecond);
+
+void MediaChangeInTurns(benchmark::State& state) {
+  Dialog changed, cascaded;
+  if (!open(changed) || !open(cascaded)) {
+    state.SkipWithError("the dialog did not open");
+    return;
+  }
+  Clock::duration changeTime{}, cascadeTime{};
+  bool glossy = false;
+  for (auto _ : state) {
+    glossy = !glossy;
+    const auto start = Clock::now();
+    cascaded.panel->currentSettings()->setValue(platform::Value(glossy ? 50u : 0u),
+                                                "KLVQMediaType");
+    cascaded.panel->currentSettings()->validateSettingsWithUpdatedID(3);
+    const auto cascadeDone = Clock::now();
+    const char* choice = glossy ? "50" : "0";
+    changed.host->willChangePPDOptionKeyValue("KLVQMediaType", choice);
+    changed.panel->PPDOptionKeyValueDidChange("KLVQMediaType", choice);
+    const auto changeDone = Clock::now();
+    cascadeTime += cascadeDone - start;
+    changeTime += changeDone - cascadeDone;
+  }
+  if (cascadeTime.count() > 0)
+    state.counters["bareCascades"] = seconds(changeTime) / seconds(cascadeTime);
+}
+BENCHMARK(MediaChangeInTurns)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

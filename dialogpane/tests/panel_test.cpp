@@ -7,65 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "dialogpane/localized_string.h"
-#include "dialogpane/panel_factory.h"
-#include "dialogpane/quality_media_pde.h"
-#include "platform/core/paths.h"
-#include "platform/core/system.h"
-#include "platform/printing/dialog_host.h"
-#include "platform/ui/application.h"
+#include "panel_fixture.h"
 #include "platform/ui/testing.h"
-#include "suitetest/ppd_variants.h"
-#include "suitetest/scoped_environment.h"
-#include "suitetest/temp_root.h"
 
 namespace {
 
 using namespace platform::ui;
+using dialogpanetest::kFixtures;
+using dialogpanetest::Panel;
 using platform::Value;
-
-const std::filesystem::path kFixtures = DIALOGPANE_FIXTURE_PPD_DIR;
-
-class Panel : public ::testing::Test {
- protected:
-  void SetUp() override { Application::shared().reset(); }
-  void TearDown() override {
-    Application::shared().reset();
-    platform::resetOSVersion();
-  }
-
-  // The extension's panels for a PPD (a fixture, or a variant of one).
-  std::vector<std::shared_ptr<platform::PDEPanel>> open(
-      const std::string& fixture, const suitetest::PPDVariant& variant = {}) {
-    const auto ppd = suitetest::writePPDVariant(root_.path(), fixture, fixture, variant);
-    auto host = platform::PrintDialogHost::openLocalPPDFile(ppd);
-    EXPECT_TRUE(host.ok()) << host.message();
-    host_ = std::move(host).value();
-    auto panels = plugIn_.PDEPanelsForType(platform::kPrintDialogTypeIdentifier, host_);
-    return panels.value_or(std::vector<std::shared_ptr<platform::PDEPanel>>{});
-  }
-  QualityMediaPDE2& qualityMedia(const std::string& fixture,
-                                 const suitetest::PPDVariant& variant = {}) {
-    auto panels = open(fixture, variant);
-    EXPECT_FALSE(panels.empty());
-    panel_ = std::dynamic_pointer_cast<QualityMediaPDE2>(panels.front());
-    EXPECT_NE(panel_, nullptr);
-    EXPECT_NE(panel_->panelView(), nullptr);
-    panel_->willShow();
-    return *panel_;
-  }
-  static std::string verticalFormat(const View& view) {
-    for (const auto& c : view.constraints())
-      if (c.source.rfind("V:|", 0) == 0) return c.source;
-    return {};
-  }
-
-  suitetest::TempRoot root_;
-  suitetest::ScopedEnvironment install_{platform::kInstallDirEnvironmentVariable,
-                                        std::string(DIALOGPANE_INSTALL_DIR)};
-  std::shared_ptr<platform::PrintDialogHost> host_;
-  PDEPlugIn2 plugIn_;
-  std::shared_ptr<QualityMediaPDE2> panel_;
-};
 
 TEST(PanelGates, EachPanelStandsInOrderBehindItsGate) {
   using dialogpane::PanelGateFacts;

@@ -10,9 +10,9 @@
 
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/job_submission.h"
-#include "suitetest/ppd_variants.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/process.h"
 #include "suitetest/suite_install.h"
@@ -25,6 +25,24 @@ const std::filesystem::path kFixtures = DIALOGPANE_FIXTURE_PPD_DIR;
 std::unique_ptr<suitetest::SuiteInstall>& installed() {
   static std::unique_ptr<suitetest::SuiteInstall> install;
   return install;
+}
+
+// The line of a text dump that starts with `head` (after its indentation).
+std::string lineOf(const std::string& text, const std::string& head) {
+  std::size_t at = 0;
+  while ((at = text.find(head, at)) != std::string::npos) {
+    const std::size_t start = text.rfind('\n', at) + 1;  // npos + 1 == 0
+    if (text.find_first_not_of(' ', start) == at) return text.substr(at, text.find('\n', at) - at);
+    at += head.size();
+  }
+  return {};
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
+  return count;
 }
 
 std::map<std::string, std::string> parseOptions(const std::string& line) {
@@ -66,7 +84,8 @@ TEST_F(PdeHost, LoadsTheInstalledBundleForABarePPDAndRefusesWhatItMust) {
   const std::string ppd = (kFixtures / "kelvo-klv-s1000-pro.ppd").string();
   auto shown = pdeHost({"--ppd", ppd, "--dump", "summary,controls"});
   ASSERT_EQ(shown.exitStatus, 0) << shown.err;
-  EXPECT_NE(shown.out.find("Quality & Media:\n  Media Type: Plain Paper"), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("Quality & Media:\n  Media Type: Plain Paper"), std::string::npos)
+      << shown.out;
   EXPECT_NE(shown.out.find("PopUpButton #mediaTypePopup"), std::string::npos);
   EXPECT_NE(shown.out.find("- \"Photo Paper\""), std::string::npos);  // the grouped menu
 
@@ -77,7 +96,8 @@ TEST_F(PdeHost, LoadsTheInstalledBundleForABarePPDAndRefusesWhatItMust) {
   };
   const Case cases[] = {
       {{"--ppd", ppd, "--extension", "/etc/Dialogpane.bundle"}, 3, "/etc/Dialogpane.bundle"},
-      {{"--ppd", ppd, "--extension", "/Library/Printers/Kelvo/QKPrinter/PDEs/Missing.bundle"}, 3,
+      {{"--ppd", ppd, "--extension", "/Library/Printers/Kelvo/QKPrinter/PDEs/Missing.bundle"},
+       3,
        "Missing.bundle"},
       {{"--queue", "no_such_queue"}, 3, "no_such_queue"},
       {{"--ppd", ppd, "--do", "click noSuchControl"}, 2, "noSuchControl"},
@@ -103,15 +123,15 @@ TEST_F(PdeHost, AMediaChangeReachesTheFilterAndMarksWithoutConflict) {
   captured.lines["cupsFilter"] = std::nullopt;
   captured.append = "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
                     std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
-  const auto ppd = suitetest::writePPDVariant(root_.path(), "611.ppd",
-                                                   "kelvo-klv-s1000-pro.ppd", captured);
+  const auto ppd =
+      suitetest::writePPDVariant(root_.path(), "611.ppd", "kelvo-klv-s1000-pro.ppd", captured);
   ASSERT_TRUE(cupsd_->addQueue("klv_s1000", ppd, "file:///dev/null").ok());
 
   auto before = pdeHost({"--queue", "klv_s1000", "--dump", "options,summary"});
   ASSERT_EQ(before.exitStatus, 0) << before.err;
   EXPECT_NE(before.out.find("Media Type: Plain Paper"), std::string::npos) << before.out;
-  auto after = pdeHost({"--queue", "klv_s1000", "--set", "KLVQMediaType=50", "--dump",
-                        "options,summary,controls"});
+  auto after = pdeHost(
+      {"--queue", "klv_s1000", "--set", "KLVQMediaType=50", "--dump", "options,summary,controls"});
   ASSERT_EQ(after.exitStatus, 0) << after.err;
   EXPECT_NE(after.out.find("Media Type: Sample Glossy Roll"), std::string::npos) << after.out;
   EXPECT_NE(after.out.find("title=\"Sample Glossy Roll\""), std::string::npos);
@@ -121,14 +141,15 @@ TEST_F(PdeHost, AMediaChangeReachesTheFilterAndMarksWithoutConflict) {
   ASSERT_EQ(options.at("KLVQMediaType"), "50");
   platform::PrintSettings settings;
   for (const auto& [name, value] : options)
-    if (name != "PageSize" && name != "orientation-requested") settings.setValue(name, platform::Value(value));
+    if (name != "PageSize" && name != "orientation-requested")
+      settings.setValue(name, platform::Value(value));
   platform::PageFormat pageFormat;
-  pageFormat.paper = platform::PMPaper{"iso-a4", "iso-a4", "A4", 595.28, 841.89,
-                                       PMRect{0, 0, 0, 0}};
+  pageFormat.paper =
+      platform::PMPaper{"iso-a4", "iso-a4", "A4", 595.28, 841.89, PMRect{0, 0, 0, 0}};
   const auto document = root_.path() / "document.pdf";
   suitetest::writeTextFile(document, "%PDF-1.4\n%%EOF\n");
-  auto job = platform::PMPrinterSubmitJob("klv_s1000", settings, &pageFormat, document,
-                                          "application/pdf");
+  auto job =
+      platform::PMPrinterSubmitJob("klv_s1000", settings, &pageFormat, document, "application/pdf");
   ASSERT_TRUE(job.ok()) << job.message();
   auto state = cupsd_->waitForJobState(*job, {IPP_JSTATE_COMPLETED});
   ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
@@ -144,7 +165,8 @@ TEST_F(PdeHost, AMediaChangeReachesTheFilterAndMarksWithoutConflict) {
   platform::ppd::markDefaults(stored.get());
   cups_option_t* marks = nullptr;
   int count = 0;
-  for (const auto& [name, value] : arrived) count = cupsAddOption(name.c_str(), value.c_str(), count, &marks);
+  for (const auto& [name, value] : arrived)
+    count = cupsAddOption(name.c_str(), value.c_str(), count, &marks);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   cupsMarkOptions(stored.get(), count, marks);
@@ -154,6 +176,126 @@ TEST_F(PdeHost, AMediaChangeReachesTheFilterAndMarksWithoutConflict) {
   ppd_choice_t* media = platform::ppd::findMarkedChoice(stored.get(), "KLVQMediaType");
   ASSERT_NE(media, nullptr);
   EXPECT_STREQ(media->choice, "50");
+}
+
+TEST_F(PdeHost, TheUsersLanguageAndWritingDirectionReachThePanels) {
+  ASSERT_TRUE(
+      cupsd_->addQueue("klv_l6200", kFixtures / "kelvo-klv-l6200.ppd", "file:///dev/null").ok());
+  ASSERT_TRUE(
+      cupsd_->addQueue("klv_s1000", kFixtures / "kelvo-klv-s1000-pro.ppd", "file:///dev/null")
+          .ok());
+  struct Case {
+    const char* language;
+    // Model 352's classic rows (detail hidden, 169 high): the media type
+    // title's top is 12, so y = 169 - 12 - 17 = 140; left to right the
+    // format "H:|-(-3)-[mediaTypeTitle(==149)]-2-[mediaTypePopup(==268)]-4-|"
+    // puts the title at x = -3 and the pop-up at -3 + 149 + 2 = 148; right to
+    // left it runs from the right edge: the title at 420 - (-3) - 149 = 274,
+    // the pop-up at 4.
+    const char* titleFrame;
+    const char* popupFrame;
+    const char* titleAlignment;
+    const char* direction;
+    const char* checkBoxImage;
+    // Model 611's media type in the user's language: its PPD's *de. and *fr.
+    // KLVQMediaType lines, else the English choice.
+    const char* plainPaper;
+  };
+  const Case cases[] = {
+      {nullptr, "[-3,140,149,17]", "[148,131,268,26]", "right", "leftToRight", "left",
+       "Plain Paper"},
+      {"de", "[-3,140,149,17]", "[148,131,268,26]", "right", "leftToRight", "left", "Normalpapier"},
+      {"fr", "[-3,140,149,17]", "[148,131,268,26]", "right", "leftToRight", "left",
+       "Papier ordinaire"},
+      {"ar", "[274,140,149,17]", "[4,131,268,26]", "left", "rightToLeft", "right", "Plain Paper"},
+  };
+  for (const Case& c : cases) {
+    const std::string language = c.language != nullptr ? c.language : "(none)";
+    std::vector<std::string> languageArguments;
+    if (c.language != nullptr) languageArguments = {"--lang", c.language};
+
+    std::vector<std::string> classic = {"--queue", "klv_l6200", "--dump", "controls,layout"};
+    classic.insert(classic.end(), languageArguments.begin(), languageArguments.end());
+    auto shown = pdeHost(classic);
+    ASSERT_EQ(shown.exitStatus, 0) << language << "\n" << shown.err;
+    const std::string title = lineOf(shown.out, "ZEPTextField2 #mediaTypeTitle ");
+    EXPECT_NE(title.find(std::string("frame=") + c.titleFrame), std::string::npos)
+        << language << ": " << title;
+    EXPECT_NE(title.find(std::string("alignment=\"") + c.titleAlignment + "\""), std::string::npos)
+        << language << ": " << title;
+    const std::string popup = lineOf(shown.out, "PopUpButton #mediaTypePopup ");
+    EXPECT_NE(popup.find(std::string("frame=") + c.popupFrame), std::string::npos)
+        << language << ": " << popup;
+    EXPECT_NE(popup.find(std::string("layoutDirection=\"") + c.direction + "\""), std::string::npos)
+        << language << ": " << popup;
+    const std::string grayScale = lineOf(shown.out, "Button #grayScaleCheckbox ");
+    EXPECT_NE(grayScale.find(std::string("imagePosition=\"") + c.checkBoxImage + "\""),
+              std::string::npos)
+        << language << ": " << grayScale;
+    EXPECT_NE(shown.out.find("\"unsatisfiable\":[]"), std::string::npos) << language;
+
+    std::vector<std::string> roll = {"--queue", "klv_s1000", "--dump", "summary"};
+    roll.insert(roll.end(), languageArguments.begin(), languageArguments.end());
+    auto summary = pdeHost(roll);
+    ASSERT_EQ(summary.exitStatus, 0) << language << "\n" << summary.err;
+    EXPECT_NE(summary.out.find(std::string(": ") + c.plainPaper + "\n"), std::string::npos)
+        << language << "\n"
+        << summary.out;
+  }
+}
+
+TEST_F(PdeHost, Model462sQueueShowsTheNewerLayout) {
+  ASSERT_TRUE(
+      cupsd_->addQueue("klv_p1000", kFixtures / "kelvo-klv-p1000.ppd", "file:///dev/null").ok());
+  auto shown = pdeHost({"--queue", "klv_p1000", "--dump", "layout"});
+  ASSERT_EQ(shown.exitStatus, 0) << shown.err;
+  // The newer variant without rendering intents keeps its nib's chain
+  // (none of the classic formats, which all name the cartridge row), and
+  // every constraint holds.
+  EXPECT_NE(shown.out.find("\"V:|-12-[mediaTypeTitle(==17)]-11-[mediaSupplyTitle(==17)]-11-"
+                           "[printModeTitle(==17)]\""),
+            std::string::npos)
+      << shown.out;
+  EXPECT_EQ(shown.out.find("cartridgeTitle"), std::string::npos);
+  EXPECT_NE(shown.out.find("\"colorModeTitle\""), std::string::npos);
+  EXPECT_NE(shown.out.find("\"unsatisfiable\":[]"), std::string::npos);
+}
+
+TEST_F(PdeHost, AnInteractiveSessionRunsItsVerbsInOrderUntilQuit) {
+  const std::string ppd = (kFixtures / "kelvo-klv-s1000-pro.ppd").string();
+  suitetest::ProcessOptions options;
+  options.environment["KELVO_INSTALL_DIR"] = installed()->folder().string();
+  options.environment["KELVO_ROOT"] = root_.path().string();
+  // A dump, a change through the host, the same dump, a verb no one knows
+  // (reported, the session goes on), an option the PPD does not offer
+  // (refused, nothing changes), the options, then "quit": what follows it
+  // is not read, and the --dump of the command line comes last.
+  options.input =
+      "dump summary\n"
+      "set KLVQMediaType=50\n"
+      "\n"
+      "dump summary\n"
+      "wave mediaTypePopup\n"
+      "set KLVQMediaType=4711\n"
+      "dump options\n"
+      "quit\n"
+      "set KLVQMediaType=0\n";
+  auto session = suitetest::runProcess(
+      {PDE_HOST_PROGRAM, "--ppd", ppd, "--interactive", "--dump", "summary"}, options);
+  ASSERT_EQ(session.exitStatus, 0) << session.err;
+  const std::size_t plain = session.out.find("Media Type: Plain Paper");
+  const std::size_t glossy = session.out.find("Media Type: Sample Glossy Roll");
+  const std::size_t optionsLine = session.out.find("KLVQMediaType=50");
+  ASSERT_NE(plain, std::string::npos) << session.out;
+  ASSERT_NE(glossy, std::string::npos) << session.out;
+  ASSERT_NE(optionsLine, std::string::npos) << session.out;
+  EXPECT_LT(plain, glossy);
+  EXPECT_LT(glossy, optionsLine);
+  // The command line's dump after the session: still the glossy roll.
+  EXPECT_EQ(occurrences(session.out, "Media Type: Sample Glossy Roll"), 2u) << session.out;
+  EXPECT_EQ(occurrences(session.out, "Media Type: Plain Paper"), 1u) << session.out;
+  EXPECT_NE(session.err.find("wave"), std::string::npos) << session.err;
+  EXPECT_NE(session.err.find("4711"), std::string::npos) << session.err;
 }
 
 }  // namespace

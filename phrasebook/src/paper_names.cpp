@@ -76,6 +76,12 @@ std::optional<std::string> createLocalizedNameFromPPD(std::string_view keyword, 
                                                       ppd_file_t* ppd) {
   if (ppd == nullptr || keyword.empty() || keyword.size() > kMaxKeywordLength) return std::nullopt;
   if (!platform::localizePPD(ppd)) return std::nullopt;
+  return phrasebook::nameFromLocalizedPPD(keyword, value, ppd);
+}
+
+std::optional<std::string> phrasebook::nameFromLocalizedPPD(std::string_view keyword, int16_t value,
+                                                            ppd_file_t* ppd) {
+  if (ppd == nullptr || keyword.empty() || keyword.size() > kMaxKeywordLength) return std::nullopt;
 
   if (equalsIgnoringCase(keyword, "KLVQPDETitle")) {
     const char* mainKeyword = nullptr;

@@ -28,6 +28,10 @@ bool systemHasPPDTranslations();
 // The value of key in the text of a strings file (see the parser's notes).
 std::optional<std::string> parseStringsText(std::string_view text, std::string_view key);
 
+// createLocalizedNameFromPPD of a PPD already localized.
+std::optional<std::string> nameFromLocalizedPPD(std::string_view keyword, int16_t value,
+                                                ppd_file_t* ppd);
+
 // The names a paper-size ID goes by (empty when table A lacks it).
 std::vector<std::string> paperNameCandidates(int16_t paperSizeID);
 // The localized name of the first paper whose name is a candidate.

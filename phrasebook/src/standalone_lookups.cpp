@@ -99,14 +99,14 @@ std::string UTL_CFBundleCopyLocalizedString(const platform::Bundle& bundle, std:
   return lookup(bundle, table, key);
 }
 
-std::string VQ_CFBundleCopyLocalizedStringWithModelID(const platform::Bundle& bundle,
-                                                      int16_t modelID, std::string_view keyword,
-                                                      int16_t value) {
-  VQModelTypeInfoDB databases;
-  if (vq_loadModelTypeInfoDBWithModelID(modelID, &databases) != kVQPDELSNoErr) {
-    vq_releaseModelTypeInfoDBWithModelID(&databases);
-    return lookup(bundle, kTableVQ, keyword);
-  }
+namespace phrasebook {
+namespace {
+
+// The model's text of (keyword, value) with its databases loaded (status
+// that of vq_loadModelTypeInfoDBWithModelID).
+std::string modelText(const platform::Bundle& bundle, const VQModelTypeInfoDB& databases,
+                      int32_t loadStatus, std::string_view keyword, int16_t value) {
+  if (loadStatus != kVQPDELSNoErr) return lookup(bundle, kTableVQ, keyword);
   for (const auto& database : databases.slot) {
     if (auto key = vq_getLocalizeKeyString(&*database, keyword, value)) {
       const std::string text = lookupOr(bundle, kTableVQ, *key, kMissing);
@@ -116,6 +116,17 @@ std::string VQ_CFBundleCopyLocalizedStringWithModelID(const platform::Bundle& bu
   if (auto key = vq_getLocalizeKeyString(&*databases.slot[1], keyword, value))
     return lookup(bundle, kTableVQ, *key);
   return lookup(bundle, kTableVQ, keyword);
+}
+
+}  // namespace
+}  // namespace phrasebook
+
+std::string VQ_CFBundleCopyLocalizedStringWithModelID(const platform::Bundle& bundle,
+                                                      int16_t modelID, std::string_view keyword,
+                                                      int16_t value) {
+  VQModelTypeInfoDB databases;
+  const int32_t status = vq_loadModelTypeInfoDBWithModelID(modelID, &databases);
+  return modelText(bundle, databases, status, keyword, value);
 }
 
 std::string UTL_CFBundleCopyLocalizedString2(const platform::Bundle& bundle, int16_t modelID,
@@ -161,16 +172,34 @@ std::string VQ_CopyLocalizedStringWithPrinterIDForLocalization(
 std::optional<std::string> VQ_CopyLocalizedStringFromPPD(const platform::Bundle& bundle,
                                                          int16_t modelID, std::string_view keyword,
                                                          int16_t value, ppd_file_t* ppd) {
+  VQPPDLookupCache once;
+  return VQ_CopyLocalizedStringFromPPD(bundle, modelID, keyword, value, ppd, once);
+}
+
+std::optional<std::string> VQ_CopyLocalizedStringFromPPD(const platform::Bundle& bundle,
+                                                         int16_t modelID, std::string_view keyword,
+                                                         int16_t value, ppd_file_t* ppd,
+                                                         VQPPDLookupCache& cache) {
   if (equalsIgnoringCase(keyword, "PageSize")) return std::nullopt;
-  if (systemHasPPDTranslations() && ppd != nullptr)
-    if (auto text = createLocalizedNameFromPPD(keyword, value, ppd)) return text;
+  if (systemHasPPDTranslations() && ppd != nullptr) {
+    std::optional<std::string> text;
+    if (ppd != cache.ownPPD) {
+      text = createLocalizedNameFromPPD(keyword, value, ppd);
+    } else {
+      if (!cache.ownPPDLocalized) cache.ownPPDLocalized = platform::localizePPD(ppd);
+      if (cache.ownPPDLocalized) text = nameFromLocalizedPPD(keyword, value, ppd);
+    }
+    if (text) return text;
+  }
   if (equalsIgnoringCase(keyword, "KLVQMediaType") && ppd != nullptr) {
     if (ppd_attr_t* moduleType = platform::ppd::findAttr(ppd, "KLVQParamModuleType", nullptr)) {
       if (moduleType->value != nullptr && std::string_view(moduleType->value) == "2")
         return std::string(keyword) + " " + std::to_string(value);
     }
   }
-  return VQ_CFBundleCopyLocalizedStringWithModelID(bundle, modelID, keyword, value);
+  if (!cache.loadStatus)
+    cache.loadStatus = vq_loadModelTypeInfoDBWithModelID(modelID, &cache.databases);
+  return modelText(bundle, cache.databases, *cache.loadStatus, keyword, value);
 }
 
 std::string VQ_CFBundleCopyLocalizedStringWithModelIDForLocalization(

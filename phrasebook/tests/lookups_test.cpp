@@ -231,4 +231,34 @@ TEST_F(PPDLookups, PPDLookupFallsBackByModuleTypeAndModel) {
             "High (Roll)");
 }
 
+TEST_F(PPDLookups, ACacheGivesTheSameTextsAndKeepsOnlyItsOwnPPDLocalized) {
+  // The cache's own PPD is localized once; another PPD (here a second,
+  // freshly opened copy of the same French queue PPD, not yet localized)
+  // is still localized on its own look-up, so it answers in French too.
+  platform::ppd::File other = platform::ppd::open((kFixtures / "klv-s1000-pro-fr.ppd").c_str());
+  ASSERT_NE(other, nullptr);
+  VQPPDLookupCache cache(ppd_.get());
+  struct Case {
+    const char* keyword;
+    int16_t value;
+    std::optional<std::string> text;
+  };
+  const Case cases[] = {
+      {"KLVQMediaType", 2, "Papier brillant en rouleau"},  // the PPD's translation
+      {"KLVQPDETitle", 16, "Qualit\u00e9 d'impression"},
+      {"KLVQMediaType", 42, "KLVQMediaType 42"},  // a media-database PPD names the value
+      {"KLVQGrayScale", 1, "Grayscale"},          // the model's databases
+      {"PageSize", 3, std::nullopt},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      for (ppd_file_t* ppd : {ppd_.get(), other.get()}) {
+        EXPECT_EQ(VQ_CopyLocalizedStringFromPPD(*bundle_, 611, c.keyword, c.value, ppd, cache),
+                  c.text)
+            << c.keyword << " " << c.value << (ppd == other.get() ? " (other PPD)" : "");
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -56,6 +56,7 @@ bool ZEPPrintCapabilities2::makeAccessors() {
   // The old accessors go before the PPD they were made for.
   base_.reset();
   popheaderbase_.reset();
+  paperSizesBySupply_.clear();
   lpqkPAPERSIZE_ = nullptr;
   rval_ = tagRVAL{};
   const std::int16_t model = printmodel::shortValue(zepPrintInfo_->modelID());

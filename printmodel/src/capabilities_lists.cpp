@@ -247,14 +247,22 @@ printmodel::StringList ZEPPrintCapabilities2::capabilityValuePaperSizeNameForKey
 
 NumberList ZEPPrintCapabilities2::paperSizeAvailableForMediaSupply(const Number& supply) const {
   if (base_ == nullptr || supply.isNull()) return std::nullopt;
-  accessors::ValueList list{};
-  if (base_->GetPaperSizeListForMediaSupply(printmodel::shortValue(supply), list) != 0) {
-    return std::nullopt;
+  const std::int16_t asked = printmodel::shortValue(supply);
+  const bool keeps = base_->cacheFlag() != 0;
+  if (keeps) {
+    if (auto kept = paperSizesBySupply_.find(asked); kept != paperSizesBySupply_.end())
+      return kept->second;
   }
-  const int count = std::min<int>(list[0], static_cast<int>(accessors::kValueListCapacity));
-  if (count <= 0) return std::nullopt;
-  std::vector<Number> sizes;
-  for (int i = 1; i <= count; ++i) sizes.emplace_back(list[i]);
+  accessors::ValueList list{};
+  NumberList sizes;
+  if (base_->GetPaperSizeListForMediaSupply(asked, list) == 0) {
+    const int count = std::min<int>(list[0], static_cast<int>(accessors::kValueListCapacity));
+    if (count > 0) {
+      sizes.emplace();
+      for (int i = 1; i <= count; ++i) sizes->emplace_back(list[i]);
+    }
+  }
+  if (keeps) paperSizesBySupply_[asked] = sizes;
   return sizes;
 }
 

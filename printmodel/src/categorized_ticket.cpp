@@ -15,7 +15,7 @@ ZEPCategorizeTicket2::ZEPCategorizeTicket2(std::shared_ptr<ZEPCurrentSettings2> 
 bool ZEPCategorizeTicket2::isCustomKey(std::string_view key) const {
   // The list is asked on every routed call: a subclass may answer per state.
   const auto keys = ppdCustomOptionKeys();
-  return keys && std::find(keys->begin(), keys->end(), key) != keys->end();
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 bool ZEPCategorizeTicket2::setVQSetting(const Number& value, std::string_view key) {

@@ -16,18 +16,16 @@ std::shared_ptr<ZEPPrintInfo_LSfw2> ZEPPrintInfo_LSfw2::initWithCallback(
   if (!info->readChangeInfo()) return nullptr;
   info->modelID_ = printmodel::shortValue(info->modelID());
   info->fwBundle_ = printmodel::stringsFrameworkBundle();
+  // The host's PPD stays the same for the host callback's life, which the
+  // object holds: the framework localizes it once.
+  info->lookups_ = std::make_unique<VQPPDLookupCache>(info->ppd());
   return info;
 }
 
-std::optional<std::string> ZEPPrintInfo_LSfw2::optionLocalizedNameForKey(
-    std::string_view key) const {
-  const auto title = printmodel::optionTitleNumber(key);
-  if (!title || fwBundle_ == nullptr) return std::nullopt;
-  return VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, "KLVQPDETitle", *title, ppd());
-}
+ZEPPrintInfo_LSfw2::~ZEPPrintInfo_LSfw2() = default;
 
-std::optional<std::string> ZEPPrintInfo_LSfw2::choiceLocalizedNameForKey(
-    std::string_view key, const Number& value) const {
+std::optional<std::string> ZEPPrintInfo_LSfw2::choiceName(std::string_view key, const Number& value,
+                                                          VQPPDLookupCache& lookups) const {
   if (value.isNull() || fwBundle_ == nullptr) return std::nullopt;
   std::int16_t number = printmodel::shortValue(value);
   if (key == "KLVQMediaType") {
@@ -37,7 +35,20 @@ std::optional<std::string> ZEPPrintInfo_LSfw2::choiceLocalizedNameForKey(
                  ? record.mediaID16
                  : static_cast<std::int16_t>(record.mediaID32 & 0xFFFF);
   }
-  return VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, number, ppd());
+  return VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, number, ppd(), lookups);
+}
+
+std::optional<std::string> ZEPPrintInfo_LSfw2::optionLocalizedNameForKey(
+    std::string_view key) const {
+  const auto title = printmodel::optionTitleNumber(key);
+  if (!title || fwBundle_ == nullptr) return std::nullopt;
+  return VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, "KLVQPDETitle", *title, ppd(),
+                                       *lookups_);
+}
+
+std::optional<std::string> ZEPPrintInfo_LSfw2::choiceLocalizedNameForKey(
+    std::string_view key, const Number& value) const {
+  return choiceName(key, value, *lookups_);
 }
 
 printmodel::StringList ZEPPrintInfo_LSfw2::choiceLocalizedNamesForKey(std::string_view key) const {
@@ -45,7 +56,7 @@ printmodel::StringList ZEPPrintInfo_LSfw2::choiceLocalizedNamesForKey(std::strin
   if (!numbers) return std::nullopt;
   std::vector<std::string> names;
   for (const auto& number : *numbers) {
-    if (auto name = choiceLocalizedNameForKey(key, number)) names.push_back(std::move(*name));
+    if (auto name = choiceName(key, number, *lookups_)) names.push_back(std::move(*name));
   }
   if (names.empty()) return std::nullopt;
   return names;

@@ -39,19 +39,22 @@ void ZEPTicketCategoryB2::initializeAttributes() {
   monochromeAdjustment_ = printCapabilities_->pdeMonochromeUIType().intValue();
 }
 
-std::optional<std::vector<std::string>> ZEPTicketCategoryB2::ppdCustomOptionKeys() const {
-  return std::vector<std::string>{"KLVQBalanceC",
-                                  "KLVQBalanceM",
-                                  "KLVQBalanceY",
-                                  "KLVQBalanceK",
-                                  "KLVQDensity",
-                                  "KLVQBrightness",
-                                  "KLVQMonochromeTone",
-                                  "KLVQContrast",
-                                  "KLVQMonochromeXAxis",
-                                  "KLVQMonochromeYAxis",
-                                  "KLVQMonochromeXAxisForUserSettings",
-                                  "KLVQMonochromeYAxisForUserSettings"};
+std::span<const std::string_view> ZEPTicketCategoryB2::ppdCustomOptionKeys() const {
+  static constexpr std::string_view kKeys[] = {
+      "KLVQBalanceC",
+      "KLVQBalanceM",
+      "KLVQBalanceY",
+      "KLVQBalanceK",
+      "KLVQDensity",
+      "KLVQBrightness",
+      "KLVQMonochromeTone",
+      "KLVQContrast",
+      "KLVQMonochromeXAxis",
+      "KLVQMonochromeYAxis",
+      "KLVQMonochromeXAxisForUserSettings",
+      "KLVQMonochromeYAxisForUserSettings",
+  };
+  return kKeys;
 }
 
 bool ZEPTicketCategoryB2::matchingMethodOnQualityPanel() const {

@@ -443,6 +443,49 @@ TEST_F(PaperQueries, ThreeSidedBorderlessNeedsThePageWiderThanTheRoll) {
   }
 }
 
+// A paper accessor that keeps its answers (cache flag 1) or not (0) and
+// counts the supply paper-size requests it answers.
+class CountingAccessor : public PaperAccessor {
+ public:
+  CountingAccessor(std::shared_ptr<AccessorScript> script, std::shared_ptr<PaperScript> paper,
+                   unsigned char keepsAnswers, std::shared_ptr<int> asked)
+      : PaperAccessor(std::move(script), std::move(paper)), asked_(std::move(asked)) {
+    cacheFlag_ = keepsAnswers;
+  }
+  int GetPaperSizeListForMediaSupply(std::int16_t supply, std::int16_t* list) override {
+    ++*asked_;
+    return PaperAccessor::GetPaperSizeListForMediaSupply(supply, list);
+  }
+
+ private:
+  std::shared_ptr<int> asked_;
+};
+
+TEST_F(PaperQueries, AnAccessorThatKeepsItsAnswersIsAskedOncePerSupplyAndEachNewOneAgain) {
+  paper_->supplies.clear();
+  for (const unsigned char keeps : {1, 0}) {
+    SCOPED_TRACE(keeps ? "keeps its answers" : "does not keep them");
+    script_->paperSizesBySupply[70] = {3, 5};
+    auto asked = std::make_shared<int>(0);
+    const auto path = suitetest::writePPDVariant(
+        root_.path(), "keeps" + std::to_string(keeps) + ".ppd", "kelvo-klv-p1000.ppd", {});
+    auto made = printmodeltest::modelForPPD(
+        path, printmodeltest::makersFor<CountingAccessor>(script_, paper_, keeps, asked),
+        settings_);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isCurrentPaperSizeCutPaperSupported(Number(std::int16_t{5})));
+    // The tables change behind the accessor: one that keeps its answers
+    // still answers what it first did, as the model then does.
+    script_->paperSizesBySupply[70] = {3};
+    EXPECT_EQ(made->isCurrentPaperSizeCutPaperSupported(Number(std::int16_t{5})), keeps != 0);
+    EXPECT_EQ(*asked, keeps ? 1 : 2);
+    // A new accessor (the model takes another PPD) is asked again.
+    ASSERT_TRUE(made->updateCommonAccessor(platform::ppd::open(path.c_str())));
+    EXPECT_FALSE(made->isCurrentPaperSizeCutPaperSupported(Number(std::int16_t{5})));
+    EXPECT_EQ(*asked, keeps ? 2 : 3);
+  }
+}
+
 TEST_F(PaperQueries, CutPaperSupportAsksTheSeriesCutSheetSupply) {
   paper_->supplies.clear();
   script_->paperSizesBySupply[70] = {3, 5};

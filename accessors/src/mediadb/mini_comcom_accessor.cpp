@@ -20,6 +20,7 @@ int MiniComComAccessor::Initialize(std::int16_t modelID) {
 
 int MiniComComAccessor::GetReady() {
   tableFile_.reset();
+  tableFormatType_.reset();
   fileName_ = "mpi_" + std::to_string(modelID_) + "0.tbl";
   directory_.clear();
   auto model = QKUtilsCreateDeviceIDWithModelID(modelID_);
@@ -33,7 +34,10 @@ int MiniComComAccessor::GetReady() {
 }
 
 int MiniComComAccessor::DoGetTableFormatType() {
-  return MPILGetTableFormatType(fileName_.c_str(), directory_.c_str());
+  if (tableFormatType_) return *tableFormatType_;
+  const int type = MPILGetTableFormatType(fileName_.c_str(), directory_.c_str());
+  if (type >= 0) tableFormatType_ = type;  // a failure is asked again
+  return type;
 }
 
 int MiniComComAccessor::DoGetTOLMTagInfo(std::int16_t* count, tagMPILTolmTagInfo* tags) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "mediatables/mediatables.h"
@@ -63,6 +64,9 @@ class MiniComComAccessor {
   // The table file, opened by the first query and kept for the next: a
   // printer's capabilities take dozens of queries.
   std::unique_ptr<FILE, TableFileCloser> tableFile_;
+  // The table's format type, read once like the file: the supply and menu
+  // queries ask it on every call.
+  std::optional<int> tableFormatType_;
   std::unique_ptr<tagQkQuery[]> items_;
   std::unique_ptr<tagQKPaperSize> paper_;
   tagRVAL record_{0, nullptr, nullptr};

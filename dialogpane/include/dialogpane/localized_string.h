@@ -8,7 +8,7 @@
 // with fillTextFormat (text_format.h), never as printf formats.
 #pragma once
 
-struct VQModelTypeInfoDB;
+struct VQPPDLookupCache;
 
 #include <cstdint>
 #include <memory>
@@ -55,11 +55,9 @@ class ZEPLocalizedString2 {
   std::shared_ptr<const platform::Bundle> pdeBundle_;
   platform::ppd::File ppd_;
   std::string printerID_;
-  // The model's model-type databases, held for the object's life: the
-  // strings framework shares a database's reading while someone holds it,
-  // so the panel's many look-ups parse it once.
-  struct DatabasesRelease {
-    void operator()(VQModelTypeInfoDB* databases) const;
-  };
-  std::unique_ptr<VQModelTypeInfoDB, DatabasesRelease> databases_;
+  // What the strings framework prepares for each look-up of the object's
+  // own PPD, kept for the object's life: the model-type databases (loaded
+  // once, so the panel's many look-ups parse them once) and the PPD's
+  // translations (applied once).
+  std::unique_ptr<VQPPDLookupCache> lookups_;
 };

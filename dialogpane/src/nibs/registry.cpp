@@ -1,10 +1,27 @@
 // Registers the extension's nibs.
+#include <dlfcn.h>
+
 #include "dialogpane/bundle.h"
 #include "nibs.h"
 
 namespace dialogpane {
 
+namespace {
+
+// The nib registry is the widget model's, for the whole process, and
+// outlives this library when the host closes the extension: the builders are
+// this library's code, so once they are registered the library stays
+// loaded (the handle is kept on purpose).
+void keepThisLibraryLoaded() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&registerNibs), &info) != 0 && info.dli_fname != nullptr)
+    ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+}  // namespace
+
 void registerNibs() {
+  keepThisLibraryLoaded();
   auto& registry = platform::ui::NibRegistry::shared();
   registry.add(kExtensionBundleIdentifier, "CustomAlert", nibs::buildCustomAlert);
   for (const std::string& variant : nibs::qualityMediaVariants()) {

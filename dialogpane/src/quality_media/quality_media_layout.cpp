@@ -37,7 +37,11 @@ void QualityMediaPDE2::adjustViewSizeAndPlaceControls() {
   if (o_.cartridgePopup != nullptr && o_.cartridgePopup->isHidden()) height -= 28;
   if (o_.paperAllocationPushButton != nullptr && o_.paperAllocationPushButton->isHidden())
     height -= 32;
-  if (isMSAutoSelectSupported_ && modelID() < 480) height -= 17;
+  // The 17 points are the paper-feeder row of the automatic-selection
+  // variant; a variant without that row (the printer-information one, which
+  // automatic selection also chooses) has none to give, as a missing
+  // control counts as shown.
+  if (isMSAutoSelectSupported_ && modelID() < 480 && o_.paperFeederText != nullptr) height -= 17;
   panelViewMaxHeight_ = height;
   o_.qualityMediaView->setFrameSize({o_.qualityMediaView->frame().width(), height});
 }

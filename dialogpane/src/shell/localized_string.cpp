@@ -1,6 +1,8 @@
 // ZEPLocalizedString2: text references through the strings framework.
 #include "dialogpane/localized_string.h"
 
+#include <mutex>
+
 #include "dialogpane/text_format.h"
 #include "phrasebook/phrasebook.h"
 #include "platform/core/paths.h"
@@ -16,6 +18,17 @@ std::shared_ptr<const platform::Bundle> stringsFramework() {
       platform::resolvePath("/Library/Printers/Kelvo/QKPrinter/Frameworks/Phrasebook2.framework"));
   if (!bundle.ok() || (*bundle)->identifier() != kPhrasebookBundleIdentifier) return nullptr;
   return std::move(bundle).value();
+}
+
+// The model-type databases of the dialog opened last, kept while the
+// extension is loaded: the strings framework shares a reading while someone
+// holds it (and reads a changed file again), so the next dialog of the same
+// model does not parse them again.
+void keepForTheNextDialog(const VQModelTypeInfoDB& databases) {
+  static std::mutex mutex;
+  static auto* kept = new VQModelTypeInfoDB;  // lives until exit
+  std::lock_guard lock(mutex);
+  *kept = databases;
 }
 
 // Models whose messages 9 and 10 are shown unfilled.
@@ -35,17 +48,14 @@ std::shared_ptr<ZEPLocalizedString2> ZEPLocalizedString2::initWithPDEBundle(
   texts->printerID_ = std::move(printerID);
   texts->ppd_ = platform::ppd::open(ppdPath);
   texts->fwBundle_ = stringsFramework();
-  texts->databases_.reset(new VQModelTypeInfoDB());
-  vq_loadModelTypeInfoDBWithModelID(modelID, texts->databases_.get());
+  texts->lookups_ = std::make_unique<VQPPDLookupCache>(texts->ppd_.get());
+  texts->lookups_->loadStatus =
+      vq_loadModelTypeInfoDBWithModelID(modelID, &texts->lookups_->databases);
+  keepForTheNextDialog(texts->lookups_->databases);
   return texts;
 }
 
 ZEPLocalizedString2::~ZEPLocalizedString2() = default;
-
-void ZEPLocalizedString2::DatabasesRelease::operator()(VQModelTypeInfoDB* databases) const {
-  vq_releaseModelTypeInfoDBWithModelID(databases);
-  delete databases;  // NOLINT: the matching new of initWithPDEBundle
-}
 
 std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::string_view key,
                                                          std::int16_t value) const {
@@ -56,7 +66,7 @@ std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::
   // own text (the option's name), which names no value either.
   if (fwBundle_ != nullptr && fwBundle_->localizedString(key, "", "VQLocalizable") == text)
     return std::nullopt;
-  for (const auto& database : databases_->slot) {
+  for (const auto& database : lookups_->databases.slot) {
     if (database == nullptr) continue;
     if (auto stringKey = vq_getLocalizeKeyString(database.get(), key, value);
         stringKey && *stringKey == text)
@@ -68,7 +78,7 @@ std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::
 std::optional<std::string> ZEPLocalizedString2::lookUp(std::string_view key, std::int16_t value,
                                                        ppd_file_t* ppd) const {
   if (fwBundle_ == nullptr) return std::nullopt;
-  auto text = VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, value, ppd);
+  auto text = VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, value, ppd, *lookups_);
   if (!text) return std::nullopt;
   return resolved(std::move(*text), key, value);
 }

@@ -1,9 +1,11 @@
 // Opening a database: from a file collection, from a queue's PPD, or empty
 // for the calls that read an in-memory header.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +104,73 @@ mediadex::Mdn namesOfPPD(ppd_file_t* ppd, const PPDMedia& media) {
   return names;
 }
 
+// Everything MDXOpenWithPPD reads of a PPD, and a little more, as one text,
+// in one pass over the PPD's attributes: every header and media block piece
+// (KLVQPOP..., KLVQMDX...), every KLVQMediaTypeTOLM line, every translated
+// media name (<language>.KLVQMediaType) and the KLVQMediaType choices with
+// their texts. Each part is preceded by its length, so two PPDs that differ
+// in any of these never give the same text.
+std::string sourcesOfPPD(ppd_file_t* ppd) {
+  std::string key;
+  const auto add = [&key](const char* part) {
+    const std::string_view text = part != nullptr ? part : "";
+    key += std::to_string(text.size());
+    key += ':';
+    key += text;
+  };
+  for (int i = 0; i < ppd->num_attrs; ++i) {
+    const ppd_attr_t& attr = *ppd->attrs[i];
+    const std::string_view name = attr.name;
+    if (!name.starts_with("KLVQPOP") && !name.starts_with("KLVQMDX") &&
+        name != "KLVQMediaTypeTOLM" && !name.ends_with(".KLVQMediaType"))
+      continue;
+    add(attr.name);
+    add(attr.spec);
+    add(attr.text);
+    add(attr.value);
+  }
+  if (ppd_option_t* mediaType = platform::ppd::findOption(ppd, "KLVQMediaType")) {
+    for (int i = 0; i < mediaType->num_choices; ++i) {
+      add(mediaType->choices[i].choice);
+      add(mediaType->choices[i].text);
+    }
+  }
+  return key;
+}
+
+// The contents loaded from PPDs lately, by what was read to load them: the
+// print dialog builds its capability model twice, each with its own handle,
+// and builds them again for every dialog. A content never changes once
+// loaded, so handles share it.
+struct LoadedContent {
+  std::string sources;
+  std::shared_ptr<Content> content;
+};
+constexpr std::size_t kContentsKept = 4;
+std::mutex loadedMutex;
+std::vector<LoadedContent>& loadedContents() {
+  static auto* contents = new std::vector<LoadedContent>;  // lives until exit
+  return *contents;
+}
+
+std::shared_ptr<Content> loadedContentOf(const std::string& sources) {
+  std::lock_guard lock(loadedMutex);
+  auto& contents = loadedContents();
+  for (auto it = contents.begin(); it != contents.end(); ++it) {
+    if (it->sources != sources) continue;
+    std::rotate(contents.begin(), it, it + 1);
+    return contents.front().content;
+  }
+  return nullptr;
+}
+
+void keepLoadedContent(std::string sources, std::shared_ptr<Content> content) {
+  std::lock_guard lock(loadedMutex);
+  auto& contents = loadedContents();
+  if (contents.size() == kContentsKept) contents.pop_back();
+  contents.insert(contents.begin(), LoadedContent{std::move(sources), std::move(content)});
+}
+
 }  // namespace
 
 extern "C" {
@@ -132,11 +201,17 @@ MDXHandle MDXOpenWithPPD(ppd_file_t* ppd) {
   if (ppd == nullptr) return nullptr;
   try {
     auto handle = std::make_unique<MDXDatabase>();
+    const std::vector<PPDMedia> mediaLines = mediaOfPPD(ppd);
+    std::string sources = sourcesOfPPD(ppd);
+    if (auto loaded = loadedContentOf(sources)) {
+      handle->content = std::move(loaded);
+      return handle.release();
+    }
     Content& content = *handle->content;
     if (auto pop = printercore::ppdxRead(ppd, kPPDXPOPBaseName)) {
       if (auto header = mediadex::readPop(*pop, "KLVQPOP")) content.add(std::move(header).value());
     }
-    for (const PPDMedia& media : mediaOfPPD(ppd)) {
+    for (const PPDMedia& media : mediaLines) {
       char blockName[32];
       std::snprintf(blockName, sizeof blockName, "%s%010u", kPPDXMediaBaseName, media.id32);
       auto block = printercore::ppdxRead(ppd, blockName);
@@ -148,6 +223,7 @@ MDXHandle MDXOpenWithPPD(ppd_file_t* ppd) {
       content.add(namesOfPPD(ppd, media));
     }
     if (!content.pop && content.mdx.empty()) return nullptr;
+    keepLoadedContent(std::move(sources), handle->content);
     return handle.release();
   } catch (...) {
     return nullptr;

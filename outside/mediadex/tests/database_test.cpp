@@ -315,6 +315,49 @@ TEST(MediadexPPD, ReadsTheNamesOfTheOpenersLanguage) {
   EXPECT_EQ(name, "Papier beaux-arts");
 }
 
+TEST(MediadexPPD, EachPPDGetsWhatItsOwnDataHoldsAndHandlesOutliveWhatIsKept) {
+  // Databases opened from PPDs share what was loaded before from the same
+  // data: a PPD that differs in a name, a block or a media line must get its
+  // own, and the fixture again its first.
+  suitetest::TempRoot root;
+  struct Case {
+    const char* what;
+    std::string from, to;
+    const char* glossyName;
+    bool matte;  // the matte media is there
+  };
+  const Case cases[] = {
+      {"the fixture", "", "", "Sample Glossy Roll", true},
+      {"another name of the glossy roll", "*KLVQMediaType 50/Sample Glossy Roll:",
+       "*KLVQMediaType 50/Renamed Roll:", "Renamed Roll", true},
+      {"a broken piece of the matte block", "*KLVQMDX000000005100: \"",
+       "*KLVQMDX000000005100: \"!!", "Sample Glossy Roll", false},
+      {"the matte line naming the plain media", "*KLVQMediaTypeTOLM 51: \"" + kMatte,
+       "*KLVQMediaTypeTOLM 51: \"" + kPlain, "Sample Glossy Roll", false},
+      {"the fixture again", "", "", "Sample Glossy Roll", true},
+  };
+  PPD first(kFixturePPD);
+  Handle kept(MDXOpenWithPPD(first.ppd));
+  ASSERT_NE(kept.h, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      PPD ppd(ppdCopy(root, c.from, c.to));
+      Handle h(MDXOpenWithPPD(ppd.ppd));
+      ASSERT_NE(h.h, nullptr);
+      char buffer[64];
+      unsigned long length = 0;
+      ASSERT_TRUE(MDXGetMediaName(h, kGlossy.c_str(), nullptr, buffer, sizeof buffer, &length, 0));
+      EXPECT_STREQ(buffer, c.glossyName);
+      EXPECT_EQ(MDXFilterMedia(h, kMatte.c_str()) != nullptr, c.matte);
+    }
+  }
+  // More PPDs came since the first handle was opened than are kept; it
+  // still answers from its own content.
+  EXPECT_NE(MDXFilterMedia(kept, kMatte.c_str()), nullptr);
+  EXPECT_EQ(listedMedia(kept), kListed611);
+}
+
 TEST(MediadexPPD, LeavesOutWhatItsBlocksDoNotCarry) {
   suitetest::TempRoot root;
   // A piece of the matte media's block that is not base64: that media only

@@ -131,6 +131,24 @@ std::string VQ_CopyLocalizedStringWithPrinterID(const platform::Bundle& bundle, 
 std::optional<std::string> VQ_CopyLocalizedStringFromPPD(const platform::Bundle& bundle,
                                                          int16_t modelID, std::string_view keyword,
                                                          int16_t value, ppd_file_t* ppd);
+// What the look-up above prepares on every call, kept for a caller that asks
+// many texts of one model: the model's databases, loaded on the first
+// look-up and kept (a changed file is not read again for this caller), and
+// the caller's own PPD, localized once on the first look-up that reads its
+// translations. ownPPD must stay open and unchanged while the cache is used.
+struct VQPPDLookupCache {
+  explicit VQPPDLookupCache(ppd_file_t* ownPPD = nullptr) : ownPPD(ownPPD) {}
+  ppd_file_t* ownPPD;
+  VQModelTypeInfoDB databases;
+  std::optional<int32_t> loadStatus;  // of vq_loadModelTypeInfoDBWithModelID, once loaded
+  bool ownPPDLocalized = false;
+};
+// The same look-up with the cache; another PPD than the cache's own is
+// localized on every call, as above.
+std::optional<std::string> VQ_CopyLocalizedStringFromPPD(const platform::Bundle& bundle,
+                                                         int16_t modelID, std::string_view keyword,
+                                                         int16_t value, ppd_file_t* ppd,
+                                                         VQPPDLookupCache& cache);
 // For a named localization.
 std::string VQ_CFBundleCopyLocalizedStringWithModelIDForLocalization(const platform::Bundle& bundle,
                                                                      int16_t modelID,

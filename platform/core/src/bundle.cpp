@@ -312,6 +312,10 @@ std::string Bundle::developmentRegion() const {
 }
 
 std::vector<std::string> Bundle::localizations() const {
+  {
+    std::lock_guard guard(localizationsMutex_);
+    if (localizations_) return *localizations_;
+  }
   std::vector<std::string> names;
   std::error_code error;
   fs::directory_iterator it(resourcesPath(), error);
@@ -322,6 +326,8 @@ std::vector<std::string> Bundle::localizations() const {
       names.push_back(it->path().stem().string());
   }
   std::sort(names.begin(), names.end());
+  std::lock_guard guard(localizationsMutex_);
+  localizations_ = names;
   return names;
 }
 

@@ -11,7 +11,6 @@
 // frame; text controls wish for their fitted size (hugging 250,
 // compression resistance 750).
 #include <algorithm>
-#include <map>
 #include <optional>
 
 #include "linear_program.h"
@@ -111,6 +110,7 @@ class AxisSolver {
 
     const std::size_t n = views_.size() * 2;
     std::vector<lp::Row> rows;
+    rows.reserve(constraints_.size() + 4 * views_.size());
     for (std::size_t i = 0; i < constraints_.size(); ++i) {
       const LayoutConstraint& c = *constraints_[i];
       lp::Row row;
@@ -177,9 +177,15 @@ class AxisSolver {
     return view != &container_ && !view->translatesAutoresizingMaskIntoConstraints();
   }
   void variablesOf(View* view) {
-    if (!placedByConstraints(view) || index_.count(view) != 0) return;
-    index_[view] = views_.size();
+    if (!placedByConstraints(view) || indexOf(view) != kNone) return;
     views_.push_back(view);
+  }
+  // A container holds a few dozen views at most: a look along the list is
+  // quicker than any index.
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t indexOf(const View* view) const {
+    const auto found = std::find(views_.begin(), views_.end(), view);
+    return found == views_.end() ? kNone : static_cast<std::size_t>(found - views_.begin());
   }
   double currentPosition(const View& view) const {
     const Rect f = view.frame();
@@ -201,7 +207,7 @@ class AxisSolver {
       return factor * (term.constant + term.position * currentPosition(*view) +
                        term.size * currentSize(*view));
     }
-    const std::size_t v = index_.at(view);
+    const std::size_t v = indexOf(view);
     row.coefficients[2 * v] += factor * term.position;
     row.coefficients[2 * v + 1] += factor * term.size;
     return factor * term.constant;
@@ -225,7 +231,6 @@ class AxisSolver {
   bool rtl_ = false;
   std::vector<const LayoutConstraint*> constraints_;
   std::vector<View*> views_;
-  std::map<const View*, std::size_t> index_;
 };
 
 }  // namespace

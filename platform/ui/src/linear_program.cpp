@@ -113,13 +113,51 @@ bool simplex(std::vector<std::vector<double>> a, std::vector<double> b,
   return true;
 }
 
+// The solutions last found, the newest first.
+struct Remembered {
+  std::size_t variableCount;
+  std::vector<Row> rows;
+  Solution solution;
+};
+constexpr std::size_t kRemembered = 16;
+thread_local std::vector<Remembered> remembered;
+
+Solution solveAfresh(std::size_t variableCount, const std::vector<Row>& input);
+
 }  // namespace
 
-double weightOfPriority(float priority) {
-  return std::pow(10.0, static_cast<double>(priority) / 125.0);
+Solution solve(std::size_t variableCount, const std::vector<Row>& rows) {
+  const auto same = [&](const Remembered& r) {
+    return r.variableCount == variableCount && r.rows == rows;
+  };
+  if (auto found = std::find_if(remembered.begin(), remembered.end(), same);
+      found != remembered.end()) {
+    std::rotate(remembered.begin(), found, found + 1);
+    return remembered.front().solution;
+  }
+  Solution solution = solveAfresh(variableCount, rows);
+  if (remembered.size() == kRemembered) remembered.pop_back();
+  remembered.insert(remembered.begin(), Remembered{variableCount, rows, solution});
+  return solution;
 }
 
-Solution solve(std::size_t variableCount, const std::vector<Row>& input) {
+double weightOfPriority(float priority) {
+  // A layout asks for a handful of priorities, over and over.
+  struct Known {
+    float priority;
+    double weight;
+  };
+  thread_local std::vector<Known> known;
+  for (const Known& k : known)
+    if (k.priority == priority) return k.weight;
+  const double weight = std::pow(10.0, static_cast<double>(priority) / 125.0);
+  if (known.size() < 16) known.push_back({priority, weight});
+  return weight;
+}
+
+namespace {
+
+Solution solveAfresh(std::size_t variableCount, const std::vector<Row>& input) {
   Solution solution;
   std::vector<Row> rows = input;
 
@@ -298,5 +336,7 @@ Solution solve(std::size_t variableCount, const std::vector<Row>& input) {
   std::sort(solution.unsatisfied.begin(), solution.unsatisfied.end());
   return solution;
 }
+
+}  // namespace
 
 }  // namespace platform::ui::lp

@@ -24,6 +24,8 @@ struct Row {
   double rhs = 0;
   double weight = 0;  // 0: required; otherwise the cost of each unit of error
   std::size_t origin = 0;  // the caller's number for reports
+
+  bool operator==(const Row&) const = default;
 };
 
 struct Solution {
@@ -35,6 +37,9 @@ struct Solution {
 // weigh ten times more, so a stay (priority 1) never outweighs a real wish.
 double weightOfPriority(float priority);
 
+// The solution is a function of the rows alone: the last few are kept (per
+// thread) and asked again without solving, since a view laid out again
+// after a change that moved nothing asks exactly what it asked before.
 Solution solve(std::size_t variableCount, const std::vector<Row>& rows);
 
 }  // namespace platform::ui::lp

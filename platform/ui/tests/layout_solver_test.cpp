@@ -115,6 +115,38 @@ TEST_F(LayoutSolver, ConstraintsThatCannotHoldAreReported) {
   EXPECT_FALSE(container_->lastLayoutReport().unsatisfiable.empty());
 }
 
+TEST_F(LayoutSolver, ALayoutAskedAgainFollowsWhatChangedSinceAndKeepsItsReports) {
+  // Solutions are kept by what was asked: the same layout again answers the
+  // same, and one that differs only in the container's height or a
+  // constant is solved anew. "V:|-12-[top(==17)]" puts top's y at
+  // height - 12 - 17; "V:[bottom(==20)]-(n)-|" puts bottom's y at n.
+  add("top");
+  add("bottom");
+  struct Case {
+    double height;
+    int bottomGap;
+    double topY, bottomY;
+  };
+  const Case cases[] = {{251, 8, 222, 8}, {100, 8, 71, 8}, {251, 8, 222, 8}, {251, 30, 222, 30}};
+  for (const Case& c : cases) {
+    container_->setFrameSize({561, c.height});
+    container_->removeAllConstraints();
+    format("V:|-12-[top(==17)]");
+    format("V:[bottom(==20)]-(" + std::to_string(c.bottomGap) + ")-|");
+    container_->layoutSubtreeIfNeeded();
+    EXPECT_EQ(frameOf("top").origin.y, c.topY) << c.height << " " << c.bottomGap;
+    EXPECT_EQ(frameOf("bottom").origin.y, c.bottomY) << c.height << " " << c.bottomGap;
+  }
+  // A constraint that cannot hold is reported by every layout that asks it,
+  // the first and the ones answered from what was kept.
+  container_->removeAllConstraints();
+  format("V:|-10-[top(==300)]-10-|");
+  for (int layout = 0; layout < 2; ++layout) {
+    container_->layoutSubtreeIfNeeded();
+    EXPECT_EQ(container_->lastLayoutReport().unsatisfiable.size(), 1u) << layout;
+  }
+}
+
 TEST_F(LayoutSolver, FlippedContainersMeasureFromTheTop) {
   class Flipped : public View {
    public:

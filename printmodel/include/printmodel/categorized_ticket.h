@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,9 @@ class ZEPCategorizeTicket2 : public ZEPTicket2 {
   ZEPCategorizeTicket2(std::shared_ptr<ZEPCurrentSettings2> currentSettings,
                        std::shared_ptr<ZEPTicket2> ticket);
 
-  // The keys routed the custom way; none in this class.
-  virtual std::optional<std::vector<std::string>> ppdCustomOptionKeys() const {
-    return std::nullopt;
-  }
+  // The keys routed the custom way; none in this class. Every routed call
+  // asks, so a category answers a list that lives as long as the program.
+  virtual std::span<const std::string_view> ppdCustomOptionKeys() const { return {}; }
 
   // --- routed by ppdCustomOptionKeys ---------------------------------------------
   bool setVQSetting(const printmodel::Number& value, std::string_view key) override;

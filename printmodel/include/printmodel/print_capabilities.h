@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -329,6 +330,9 @@ class ZEPPrintCapabilities2 {
   printmodel::NumberList mediaTypesAvailableForCDRPrint() const;
   printmodel::NumberList paperSizesAvailableForExtDDI() const;
   // The paper sizes of a supply (GetPaperSizeListForMediaSupply), 16-bit.
+  // An accessor that keeps its answers (its cache flag set, as every
+  // initialised one has) is asked once per supply: the print ticket's paper
+  // queries ask for the cut-sheet supply's sizes several times per change.
   printmodel::NumberList paperSizeAvailableForMediaSupply(const printmodel::Number& supply) const;
   printmodel::Number appFilterID() const { return getCapabilityValueFromCommonAccessor(3, 1005); }
   bool isAvailableCustomPaper() const;
@@ -565,6 +569,8 @@ class ZEPPrintCapabilities2 {
   ppd_file_t* ppd_ = nullptr;
   std::unique_ptr<CommonAccessor> base_;
   std::unique_ptr<POPHeaderAccessorBase> popheaderbase_;
+  // base_'s answers of paperSizeAvailableForMediaSupply, by supply.
+  mutable std::map<std::int16_t, printmodel::NumberList> paperSizesBySupply_;
   CascadeObserver cascadeObserver_;
 };
 

@@ -93,6 +93,8 @@ class ZEPCupsPrintInfo2 : public ZEPPrintInfo2 {
   tagChangeInfo ppdAttrChangeInfo_{};
 };
 
+struct VQPPDLookupCache;
+
 class ZEPPrintInfo_LSfw2 : public ZEPCupsPrintInfo2 {
  public:
   static std::shared_ptr<ZEPPrintInfo_LSfw2> initWithCallback(
@@ -110,10 +112,19 @@ class ZEPPrintInfo_LSfw2 : public ZEPCupsPrintInfo2 {
   // The texts of choicesForKey, skipping numbers without one; nil when none.
   printmodel::StringList choiceLocalizedNamesForKey(std::string_view key) const override;
 
+  ~ZEPPrintInfo_LSfw2() override;
+
  private:
   using ZEPCupsPrintInfo2::ZEPCupsPrintInfo2;
+  // A choice's name through the strings framework, with the look-up cache given.
+  std::optional<std::string> choiceName(std::string_view key, const printmodel::Number& value,
+                                        VQPPDLookupCache& lookups) const;
   std::int16_t modelID_ = 0;
   std::shared_ptr<const platform::Bundle> fwBundle_;  // null when the framework is not installed
+  // What the names are made from, prepared with the first name and kept
+  // (the dialog asks dozens when it opens): the model-type databases and
+  // the host's PPD localized.
+  std::unique_ptr<VQPPDLookupCache> lookups_;
 };
 
 namespace printmodel {

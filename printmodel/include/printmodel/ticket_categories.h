@@ -36,7 +36,7 @@ class ZEPTicketCategoryA2 : public ZEPCategorizeTicket2 {
       std::shared_ptr<ZEPPrintCapabilities2> printCapabilities, bool useMetricSystem);
 
   // The 45 keys written as value strings and read from the print settings.
-  std::optional<std::vector<std::string>> ppdCustomOptionKeys() const override;
+  std::span<const std::string_view> ppdCustomOptionKeys() const override;
 
   void updateFromCurrentSettings() override;
   void restoreValues() override { restoreValues(true); }
@@ -88,7 +88,7 @@ class ZEPTicketCategoryB2 : public ZEPCategorizeTicket2 {
       std::shared_ptr<ZEPPrintCapabilities2> printCapabilities);
 
   // The 12 colour keys written as 16-bit value strings.
-  std::optional<std::vector<std::string>> ppdCustomOptionKeys() const override;
+  std::span<const std::string_view> ppdCustomOptionKeys() const override;
 
   void updateFromCurrentSettings() override;
   void restoreValues() override { restoreValues(true); }

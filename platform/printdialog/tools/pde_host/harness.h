@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/result.h"
@@ -39,6 +40,9 @@ struct Request {
 };
 
 void printUsage(std::FILE* to);
+// The dumps a comma list names ("all" for every one); a failure names the
+// unknown one.
+platform::Result<std::vector<std::string>> parseDumpKinds(std::string_view kinds);
 // The request of the command line; a failure names the argument.
 platform::Result<Request> parseArguments(int argc, char** argv);
 

@@ -29,17 +29,13 @@ int interact(platform::PrintDialog& dialog, bool json) {
     if (line.rfind("set ", 0) == 0) {
       done = runStep(dialog, Step{Step::Kind::Set, line.substr(4)});
     } else if (line.rfind("dump ", 0) == 0) {
-      auto request = parseArguments(3, std::vector<char*>{const_cast<char*>("pde-host"),
-                                                          const_cast<char*>("--dump"),
-                                                          line.data() + 5}
-                                            .data());
-      if (!request.ok()) {
-        done = request.status();
-      } else {
-        auto printed = dump(dialog, request->dumps, json);
-        if (printed.ok()) std::fputs(printed->c_str(), stdout);
-        else done = printed.status();
-      }
+      auto kinds = parseDumpKinds(line.substr(5));
+      auto printed = kinds.ok() ? dump(dialog, *kinds, json)
+                                : platform::Result<std::string>::failure(kinds.message());
+      if (printed.ok())
+        std::fputs(printed->c_str(), stdout);
+      else
+        done = printed.status();
     } else {
       done = runAct(dialog, line);
     }

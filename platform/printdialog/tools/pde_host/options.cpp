@@ -31,6 +31,25 @@ void printUsage(std::FILE* to) {
       "could not be opened or an extension not loaded.\n");
 }
 
+platform::Result<std::vector<std::string>> parseDumpKinds(std::string_view kinds) {
+  std::vector<std::string> dumps;
+  while (!kinds.empty()) {
+    const auto comma = kinds.find(',');
+    std::string kind(kinds.substr(0, comma));
+    kinds = comma == std::string_view::npos ? std::string_view{} : kinds.substr(comma + 1);
+    if (kind == "all") {
+      for (const char* k : {"controls", "options", "summary", "layout", "modals"})
+        dumps.emplace_back(k);
+    } else if (kind == "controls" || kind == "options" || kind == "summary" || kind == "layout" ||
+               kind == "modals") {
+      dumps.push_back(kind);
+    } else {
+      return platform::Result<std::vector<std::string>>::failure("unknown dump \"" + kind + "\"");
+    }
+  }
+  return dumps;
+}
+
 platform::Result<Request> parseArguments(int argc, char** argv) {
   using R = platform::Result<Request>;
   Request request;
@@ -69,21 +88,9 @@ platform::Result<Request> parseArguments(int argc, char** argv) {
     else if (arg == "--duplex") request.steps.push_back({Step::Kind::Duplex, *given});
     else if (arg == "--do") request.steps.push_back({Step::Kind::Do, *given});
     else if (arg == "--dump") {
-      std::string_view kinds = *given;
-      while (!kinds.empty()) {
-        const auto comma = kinds.find(',');
-        std::string kind(kinds.substr(0, comma));
-        kinds = comma == std::string_view::npos ? std::string_view{} : kinds.substr(comma + 1);
-        if (kind == "all") {
-          for (const char* k : {"controls", "options", "summary", "layout", "modals"})
-            request.dumps.emplace_back(k);
-        } else if (kind == "controls" || kind == "options" || kind == "summary" ||
-                   kind == "layout" || kind == "modals") {
-          request.dumps.push_back(kind);
-        } else {
-          return R::failure("unknown dump \"" + kind + "\"");
-        }
-      }
+      auto kinds = parseDumpKinds(*given);
+      if (!kinds.ok()) return R::failure(kinds.message());
+      request.dumps.insert(request.dumps.end(), kinds->begin(), kinds->end());
     }
   }
   if (request.help) return request;

@@ -93,7 +93,9 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
   // CFBundleDevelopmentRegion, "en" when absent.
   std::string developmentRegion() const;
 
-  // The names of the bundle's .lproj folders (without ".lproj"), sorted.
+  // The names of the bundle's .lproj folders (without ".lproj"), sorted;
+  // read once, like the strings tables: a bundle's contents are taken not
+  // to change while the program runs.
   std::vector<std::string> localizations() const;
   // The bundle's localizations that the user prefers, best first, ending
   // with the development region when the bundle has it (or when nothing
@@ -142,6 +144,9 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
 
   mutable std::mutex tablesMutex_;
   mutable std::map<std::string, std::shared_ptr<const StringsTable>, std::less<>> tables_;
+  // Its own lock: a strings table is read under tablesMutex_.
+  mutable std::mutex localizationsMutex_;
+  mutable std::optional<std::vector<std::string>> localizations_;
 };
 
 // The folder names under which the platform may keep one user language's

@@ -33,6 +33,9 @@ class ZEPPDEPluginCallback {
  public:
   virtual ~ZEPPDEPluginCallback() = default;
   // The open PPD of the selected printer, lent; null when there is none.
+  // The same PPD for the object's life (a dialog for another printer has a
+  // callback object of its own), so a holder of the object may keep what it
+  // worked out from it.
   virtual ppd_file_t* ppdFile() const = 0;
   // The selected printer; null when there is none.
   virtual std::shared_ptr<DialogPrinter> PMPrinter() const = 0;
