@@ -1,10 +1,12 @@
 // The application, modal runs, alerts and the scripted presenter.
+#include "platform/ui/application.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include "platform/ui/alert.h"
-#include "platform/ui/application.h"
 #include "platform/ui/presenter.h"
+#include "platform/ui/view_observer.h"
 #include "platform/ui/window.h"
 
 extern char** environ;
@@ -73,7 +75,9 @@ long Application::runModalForWindow(Window& window) {
 }
 
 void Application::stopModalWithCode(long code) {
-  if (!modalRuns_.empty()) modalRuns_.back().code = code;
+  if (modalRuns_.empty()) return;
+  modalRuns_.back().code = code;
+  ViewObserver::notify(*modalRuns_.back().window, "modalCode");
 }
 
 Window* Application::modalWindow() const {

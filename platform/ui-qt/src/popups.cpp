@@ -1,0 +1,175 @@
+// Pop-up buttons. A flat pop-up is a QComboBox whose rows follow the
+// model's items one to one (hidden items are hidden rows, disabled items
+// unselectable rows); a grouped pop-up (items with submenus) is a push
+// button showing the chosen title that opens QMenus built from the model's
+// menus. Choosing a row or an action chooses the model's item through the
+// pop-up's menu tracking (PopUpButton::choose), as the headless tests do.
+#include <QComboBox>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <vector>
+
+#include "binding.h"
+#include "platform/ui/popup_button.h"
+#include "platform/ui_qt/qt_text_measurer.h"
+#include "platform/ui_qt/user_events.h"
+
+namespace platform::uiqt {
+namespace {
+
+bool isGrouped(const ui::PopUpButton& popup) {
+  for (const auto& item : popup.menu()->items())
+    if (item->hasSubmenu()) return true;
+  return false;
+}
+
+QString titleOf(const ui::MenuItem& item) {
+  const auto& attributed = item.attributedTitle();
+  return QString::fromStdString(attributed.text.empty() ? item.title() : attributed.text);
+}
+
+bool isBold(const ui::MenuItem& item) {
+  return item.attributedTitle().bold && !item.attributedTitle().text.empty();
+}
+
+class FlatPopUpBinding : public Binding {
+ public:
+  FlatPopUpBinding(ui::PopUpButton& model, QComboBox* combo)
+      : Binding(model, combo), model_(model), combo_(combo), rows_(new QStandardItemModel(combo)) {
+    combo->setModel(rows_);
+    QObject::connect(combo, &QComboBox::activated, combo, [this](int row) {
+      const auto& items = model_.menu()->items();
+      if (row < 0 || row >= static_cast<int>(items.size())) return;
+      const std::shared_ptr<ui::MenuItem> item = items[static_cast<std::size_t>(row)];
+      act(kLeftMouseUpEvent, [&] { model_.choose(*item); });
+    });
+  }
+
+  bool stillFits() const override { return !isGrouped(model_); }
+
+  void sync() override {
+    const auto& items = model_.menu()->items();
+    if (rows_->rowCount() != static_cast<int>(items.size())) {
+      rows_->clear();
+      for (std::size_t i = 0; i < items.size(); ++i) rows_->appendRow(new QStandardItem);
+    }
+    auto* list = qobject_cast<QListView*>(combo_->view());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const ui::MenuItem& item = *items[i];
+      QStandardItem* row = rows_->item(static_cast<int>(i));
+      if (item.isSeparatorItem()) {
+        row->setText({});
+        row->setFlags(Qt::NoItemFlags);
+        row->setAccessibleDescription("separator");
+      } else {
+        row->setText(titleOf(item));
+        QFont font = qtFont(model_.font());
+        font.setBold(isBold(item));
+        row->setFont(font);
+        row->setFlags(item.isEnabled() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                       : Qt::NoItemFlags);
+      }
+      if (list != nullptr) list->setRowHidden(static_cast<int>(i), item.isHidden());
+    }
+    combo_->setFont(qtFont(model_.font()));
+    combo_->setCurrentIndex(static_cast<int>(model_.indexOfSelectedItem()));
+  }
+
+ private:
+  ui::PopUpButton& model_;
+  QComboBox* combo_;
+  QStandardItemModel* rows_;
+};
+
+class GroupedPopUpBinding : public Binding {
+ public:
+  GroupedPopUpBinding(ui::PopUpButton& model, QPushButton* button)
+      : Binding(model, button), model_(model), button_(button), menu_(new QMenu(button)) {
+    button->setMenu(menu_);
+  }
+
+  bool stillFits() const override { return isGrouped(model_); }
+
+  void sync() override {
+    button_->setText(QString::fromStdString(model_.title()));
+    button_->setFont(qtFont(model_.font()));
+    // The menus are made again only when what they show changed, and not
+    // while the person has them open.
+    std::string shown;
+    describe(*model_.menu(), shown);
+    if (shown == shown_ || menu_->isVisible()) return;
+    shown_ = std::move(shown);
+    menu_->clear();
+    for (QMenu* submenu : submenus_) delete submenu;
+    submenus_.clear();
+    fill(*menu_, *model_.menu());
+  }
+
+ private:
+  static void describe(const ui::Menu& menu, std::string& out) {
+    for (const auto& item : menu.items()) {
+      out += item->title();
+      out += item->attributedTitle().text;
+      out += {static_cast<char>('0' + item->isEnabled()), static_cast<char>('0' + item->isHidden()),
+              static_cast<char>('1' + item->state()),
+              static_cast<char>('0' + item->attributedTitle().bold), '\x1f'};
+      if (item->hasSubmenu()) {
+        out += '{';
+        describe(*item->submenu(), out);
+        out += '}';
+      }
+    }
+  }
+
+  void fill(QMenu& menu, const ui::Menu& items) {
+    for (const auto& item : items.items()) {
+      if (item->isSeparatorItem()) {
+        menu.addSeparator();
+        continue;
+      }
+      QAction* action = nullptr;
+      if (item->hasSubmenu()) {
+        QMenu* submenu = menu.addMenu(titleOf(*item));
+        submenus_.push_back(submenu);
+        fill(*submenu, *item->submenu());
+        action = submenu->menuAction();
+      } else {
+        action = menu.addAction(titleOf(*item));
+        action->setCheckable(item->state() == 1);
+        action->setChecked(item->state() == 1);
+        const std::weak_ptr<ui::MenuItem> weak = item;
+        QObject::connect(action, &QAction::triggered, button_, [this, weak] {
+          if (const auto chosen = weak.lock())
+            act(kLeftMouseUpEvent, [&] { model_.choose(*chosen); });
+        });
+      }
+      action->setObjectName(QString::fromStdString(item->identifier()));
+      action->setData(QString::fromStdString(item->title()));
+      action->setEnabled(item->isEnabled());
+      action->setVisible(!item->isHidden());
+      QFont font = action->font();
+      font.setBold(isBold(*item));
+      action->setFont(font);
+    }
+  }
+
+  ui::PopUpButton& model_;
+  QPushButton* button_;
+  QMenu* menu_;
+  std::vector<QMenu*> submenus_;
+  std::string shown_;
+};
+
+}  // namespace
+
+std::unique_ptr<Binding> makePopUpBinding(ui::View& view, QWidget* parent) {
+  auto* popup = dynamic_cast<ui::PopUpButton*>(&view);
+  if (popup == nullptr) return nullptr;
+  if (isGrouped(*popup))
+    return std::make_unique<GroupedPopUpBinding>(*popup, new QPushButton(parent));
+  return std::make_unique<FlatPopUpBinding>(*popup, new QComboBox(parent));
+}
+
+}  // namespace platform::uiqt
