@@ -76,6 +76,7 @@ void ViewRenderer::syncNow() {
   }
   syncing_ = false;
   ++syncCount_;
+  if (afterSync_) afterSync_();
 }
 
 void ViewRenderer::syncTree(ui::View& view, QWidget* parent,

@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -49,6 +50,8 @@ class ViewRenderer : public QObject, private ui::ViewObserver {
   // Passes made so far (tests wait for the next one).
   int syncCount() const { return syncCount_; }
   bool syncPending() const { return syncPending_; }
+  // Called after each pass (a window follows its panel's size).
+  void setAfterSync(std::function<void()> afterSync) { afterSync_ = std::move(afterSync); }
 
   // The rectangle, in Qt coordinates of its superview's widget, of a view's
   // frame.
@@ -69,6 +72,7 @@ class ViewRenderer : public QObject, private ui::ViewObserver {
   bool syncPending_ = false;
   bool syncing_ = false;
   int syncCount_ = 0;
+  std::function<void()> afterSync_;
 };
 
 }  // namespace platform::uiqt
