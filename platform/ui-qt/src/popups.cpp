@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <memory>
 #include <vector>
 
 #include "binding.h"
@@ -18,6 +19,9 @@
 
 namespace platform::uiqt {
 namespace {
+
+// The property of a grouped pop-up's button that holds its menu.
+constexpr char kMenuProperty[] = "popUpMenu";
 
 bool isGrouped(const ui::PopUpButton& popup) {
   for (const auto& item : popup.menu()->items())
@@ -86,9 +90,17 @@ class FlatPopUpBinding : public Binding {
 class GroupedPopUpBinding : public Binding {
  public:
   GroupedPopUpBinding(ui::PopUpButton& model, QPushButton* button)
-      : Binding(model, button), model_(model), button_(button), menu_(new QMenu(button)) {
-    button->setMenu(menu_);
+      : Binding(model, button), model_(model), button_(button), menu_(std::make_unique<QMenu>()) {
+    // The menus have no parent widget: a disabled pop-up must not disable
+    // its menus' actions, which show the model's own enabling. The menu
+    // opens without a nested event loop (popup, not exec), so the platform's
+    // loop and timers keep running while it is open.
+    button->setProperty(kMenuProperty, QVariant::fromValue<QObject*>(menu_.get()));
+    QObject::connect(button, &QPushButton::pressed, button, [this] {
+      if (!menu_->isVisible()) menu_->popup(button_->mapToGlobal(QPoint(0, button_->height())));
+    });
   }
+  ~GroupedPopUpBinding() override { clearSubmenus(); }
 
   bool stillFits() const override { return isGrouped(model_); }
 
@@ -102,12 +114,16 @@ class GroupedPopUpBinding : public Binding {
     if (shown == shown_ || menu_->isVisible()) return;
     shown_ = std::move(shown);
     menu_->clear();
-    for (QMenu* submenu : submenus_) delete submenu;
-    submenus_.clear();
+    clearSubmenus();
     fill(*menu_, *model_.menu());
   }
 
  private:
+  void clearSubmenus() {
+    for (QMenu* submenu : submenus_) delete submenu;
+    submenus_.clear();
+  }
+
   static void describe(const ui::Menu& menu, std::string& out) {
     for (const auto& item : menu.items()) {
       out += item->title();
@@ -131,7 +147,8 @@ class GroupedPopUpBinding : public Binding {
       }
       QAction* action = nullptr;
       if (item->hasSubmenu()) {
-        QMenu* submenu = menu.addMenu(titleOf(*item));
+        auto* submenu = new QMenu(titleOf(*item));
+        menu.addMenu(submenu);
         submenus_.push_back(submenu);
         fill(*submenu, *item->submenu());
         action = submenu->menuAction();
@@ -157,8 +174,8 @@ class GroupedPopUpBinding : public Binding {
 
   ui::PopUpButton& model_;
   QPushButton* button_;
-  QMenu* menu_;
-  std::vector<QMenu*> submenus_;
+  std::unique_ptr<QMenu> menu_;
+  std::vector<QMenu*> submenus_;  // owned: made without a parent
   std::string shown_;
 };
 
