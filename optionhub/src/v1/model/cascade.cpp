@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::uint64_t kFirstUpdatedIDWithoutCascade = 9;
 
-// Quality and halftone are reset to the table's defaults (change 2) only
-// when neither the cartridge nor the media type changed on the way; else
+// A reset of quality and halftone to the table's defaults (change 2) holds
+// only when the cartridge or the media type changed on the way; otherwise
 // they are kept while allowed (1).
 std::uint64_t resetRule(std::uint64_t change, bool cartridgeChanged, bool mediaChanged) {
   return change == 2 && !cartridgeChanged && !mediaChanged ? 1 : change;
