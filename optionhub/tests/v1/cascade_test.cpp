@@ -63,6 +63,7 @@ TEST_F(ValidationCascadeV1Test, EachUpdatedIDEntersAtItsStep) {
       {4, true, fromQuality, {35, 3}},
       {5, true, {"changeHalfTone", "changeSpecialInkUsageType"}, {3}},
       {6, true, {}, {}},
+      {7, true, {}, {}},
       {8, true, {}, {}},
       {9, false, {}, {}},
       {12, false, {}, {}},

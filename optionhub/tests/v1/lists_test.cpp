@@ -13,9 +13,10 @@ class CapabilityListsV1Test : public Model352Test {};
 // 0, 0, 0 and paper 3.
 TEST_F(CapabilityListsV1Test, ModeSetRowsFollowTheSettingsTheFormatAndTheChangedObject) {
   const fs::path format4 = formatVariant(4);
+  const fs::path format5 = formatVariant(5);
   struct Case {
     const char* name;
-    bool format4;
+    int format;
     bool borderless;
     std::int16_t changed;
     std::function<void(ZEPPrintSettings_ddi&)> fill;
@@ -36,7 +37,7 @@ TEST_F(CapabilityListsV1Test, ModeSetRowsFollowTheSettingsTheFormatAndTheChanged
   };
   const Case cases[] = {
       {"unset settings, format 31",
-       false,
+       31,
        true,
        20,
        {},
@@ -51,8 +52,8 @@ TEST_F(CapabilityListsV1Test, ModeSetRowsFollowTheSettingsTheFormatAndTheChanged
         {46, 0, 1},
         {38, 0, 1},
         {10, 3, 1}}},
-      {"every setting, format 31",
-       false,
+      {"every setting, format 5",
+       5,
        true,
        3,
        full,
@@ -68,7 +69,7 @@ TEST_F(CapabilityListsV1Test, ModeSetRowsFollowTheSettingsTheFormatAndTheChanged
         {38, 2, 1},
         {10, 13, 1}}},
       {"format 4 has no special-mode row",
-       true,
+       4,
        true,
        35,
        full,
@@ -83,7 +84,7 @@ TEST_F(CapabilityListsV1Test, ModeSetRowsFollowTheSettingsTheFormatAndTheChanged
         {38, 2, 1},
         {10, 13, 1}}},
       {"margin type changed without borderless printing names the media",
-       false,
+       31,
        false,
        35,
        {},
@@ -101,7 +102,7 @@ TEST_F(CapabilityListsV1Test, ModeSetRowsFollowTheSettingsTheFormatAndTheChanged
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto info = printInfo352(c.format4 ? format4 : installed());
+    auto info = printInfo352(c.format == 4 ? format4 : c.format == 5 ? format5 : installed());
     if (!c.borderless) info->choices["KLVQMarginType"] = *numbers({0});
     auto model = makeWith(info);
     ASSERT_NE(model, nullptr);
@@ -325,6 +326,60 @@ TEST_F(CapabilityListsV1Test, PPDAnswersAndTheirFallbacks) {
   EXPECT_FALSE(model->checkAvailableValue("KLVQMediaType", Number(29)));
   info_->defaultPaper = "Nonesuch";
   EXPECT_TRUE(model->defValueForKey("PageSize").isNull());
+}
+
+// The user-interface types: the three-position quality control with a
+// KLVQPrintMode2 default or for models 333-342 and 346; monochrome type 16
+// with a KLVQMonochromeType default; duplex by the system without a
+// KLVQDuplexPrinting default; change-setting type 1 with a
+// KLVQPreviewSampleType default.
+TEST_F(CapabilityListsV1Test, UserInterfaceTypesFollowThePPDDefaults) {
+  struct Case {
+    const char* name;
+    std::function<void(FakePrintInfo&)> change;
+    int quality, monochrome, duplex, changeSetting;
+  };
+  const Case cases[] = {
+      {"the 352 PPD", {}, 1, 0, 1, 1},
+      {"no print mode 2, model 352", [](FakePrintInfo& i) { i.defaults.erase("KLVQPrintMode2"); },
+       0, 0, 1, 1},
+      {"no print mode 2, model 342",
+       [](FakePrintInfo& i) {
+         i.defaults.erase("KLVQPrintMode2");
+         i.model = Number(342);
+       },
+       1, 0, 1, 1},
+      {"no print mode 2, model 343",
+       [](FakePrintInfo& i) {
+         i.defaults.erase("KLVQPrintMode2");
+         i.model = Number(343);
+       },
+       0, 0, 1, 1},
+      {"no print mode 2, model 346",
+       [](FakePrintInfo& i) {
+         i.defaults.erase("KLVQPrintMode2");
+         i.model = Number(346);
+       },
+       1, 0, 1, 1},
+      {"monochrome, duplex and no preview sample",
+       [](FakePrintInfo& i) {
+         i.defaults["KLVQMonochromeType"] = Number(0);
+         i.defaults["KLVQDuplexPrinting"] = Number(0);
+         i.defaults.erase("KLVQPreviewSampleType");
+       },
+       1, 16, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto info = printInfo352(installed());
+    if (c.change) c.change(*info);
+    auto model = makeWith(info);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->pdePrintQualityUIType().intValue(), c.quality);
+    EXPECT_EQ(model->pdeMonochromeUIType().intValue(), c.monochrome);
+    EXPECT_EQ(model->pdeDuplexPrintingUIType().intValue(), c.duplex);
+    EXPECT_EQ(model->changeSettingType().intValue(), c.changeSetting);
+  }
 }
 
 }  // namespace
