@@ -2,6 +2,8 @@
 // when the bundle is loaded, the panels' maintenance objects become
 // Servicekit2 objects for their queues (in-process tests of the library
 // install fakes instead).
+#include <dlfcn.h>
+
 #include "dialogpane/maintenance.h"
 #include "servicekit/Servicekit2.h"
 
@@ -23,14 +25,23 @@ class ServicekitMaintenance final : public ZEPMaintenance {
   std::shared_ptr<servicekit::Servicekit2> kit_;
 };
 
-// No notification name or centre is set: the panel polls the report.
+// No notification name or centre is set: the panel polls the report. The
+// maker is this module's code held by the library's process-wide maker, so
+// once it is installed the module stays loaded (a host that closes the
+// extension would otherwise leave the maker pointing at unloaded code).
+std::shared_ptr<ZEPMaintenance> makeServicekitMaintenance(const std::string& queueName,
+                                                          std::int16_t modelID, int debugFlag) {
+  auto kit = servicekit::Servicekit2::initWithQueName(queueName, modelID, debugFlag);
+  if (kit == nullptr) return nullptr;
+  return std::make_shared<ServicekitMaintenance>(std::move(kit));
+}
+
 const bool kMakerInstalled = [] {
-  dialogpane::setMaintenanceMaker([](const std::string& queueName, std::int16_t modelID,
-                                     int debugFlag) -> std::shared_ptr<ZEPMaintenance> {
-    auto kit = servicekit::Servicekit2::initWithQueName(queueName, modelID, debugFlag);
-    if (kit == nullptr) return nullptr;
-    return std::make_shared<ServicekitMaintenance>(std::move(kit));
-  });
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&makeServicekitMaintenance), &info) != 0 &&
+      info.dli_fname != nullptr)
+    ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  dialogpane::setMaintenanceMaker(&makeServicekitMaintenance);
   return true;
 }();
 
