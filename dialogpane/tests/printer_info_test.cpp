@@ -178,6 +178,10 @@ TEST_F(PrinterInfo, ReportsThatLeaveASupplyOutOrCannotBeReadShowTheNoAnswerText)
   const Case cases[] = {
       {"only bin 1 reported", Array{feeder(1, 0, 3)}},
       {"bin 2's number is no number", Array{feeder(1, 0, 3), feeder("two", 50, 3)}},
+      {"bin 2's size an error, not a number",
+       Array{feeder(1, 0, 3), Dictionary{{"input", Dictionary{{"INPUTBINID", 2}}},
+                                         {"type", Dictionary{{"MediaID16", 50}}},
+                                         {"size", Dictionary{{"Err", 16}}}}}},
       {"bin 2 without its input field",
        Array{feeder(1, 0, 3), Dictionary{{"type", Dictionary{{"MediaID16", 50}}}}}},
       {"no feeder at all", Array{}},

@@ -41,11 +41,12 @@ std::optional<std::int64_t> reportNumber(const Value& value) {
   return std::nullopt;
 }
 
-// One reported feeder's fields the panel reads.
+// One reported feeder's fields the panel reads; a feeder missing one of
+// them, or with one that is not a number, is skipped.
 struct Feeder {
   std::int64_t inputBin;
-  std::optional<std::int64_t> mediaID;
-  std::optional<std::int64_t> sizeID;
+  std::int64_t mediaID;
+  std::int64_t sizeID;
 };
 
 std::optional<Feeder> readFeeder(const Value& entry) {
@@ -58,8 +59,10 @@ std::optional<Feeder> readFeeder(const Value& entry) {
     return v != nullptr ? reportNumber(*v) : std::nullopt;
   };
   const auto bin = field("input", "INPUTBINID");
-  if (!bin) return std::nullopt;
-  return Feeder{*bin, field("type", "MediaID16"), field("size", "MediaSizeID")};
+  const auto media = field("type", "MediaID16");
+  const auto size = field("size", "MediaSizeID");
+  if (!bin || !media || !size) return std::nullopt;
+  return Feeder{*bin, *media, *size};
 }
 
 }  // namespace
@@ -228,12 +231,9 @@ std::int64_t QualityMediaPDE2::watchState() {
         const Feeder& feeder = match->first;
         const std::string supplyName = text("KLVQMediaSupply", shortOf(supply));
         const std::string mediaName =
-            feeder.mediaID ? text("KLVQMediaType", static_cast<std::int16_t>(*feeder.mediaID))
-                           : std::string();
-        std::int64_t size = feeder.sizeID.value_or(0);
-        if (size == 51 && has55) size = 55;
-        const std::string sizeName =
-            feeder.sizeID ? text("PageSize", static_cast<std::int16_t>(size)) : std::string();
+            text("KLVQMediaType", static_cast<std::int16_t>(feeder.mediaID));
+        const std::int64_t size = feeder.sizeID == 51 && has55 ? 55 : feeder.sizeID;
+        const std::string sizeName = text("PageSize", static_cast<std::int16_t>(size));
         const bool lastInReport = match + 1 == feeders.end();
         // "<F1 of N>:<M>\r<F2 of N>:<P>", then a line break unless the
         // feeder is the report's last.
