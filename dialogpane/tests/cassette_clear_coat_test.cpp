@@ -146,4 +146,74 @@ TEST_F(PaperAllocation, TheRecordIsStoredOncePerPrinter) {
       VQUtilsCopyPaperAllocationSettingsWithDeviceURI(352, uri.c_str())->get("Size").intValue(), 3);
 }
 
+// The cassette pair 41 (upper) / 42 (lower) added to model 352's tables
+// with their custom-size limits (0.01 mm); the job's paper decides.
+// Dots at 600 dpi, rounded up: 21000 -> 4961, 21590 -> 5100, 27940 -> 6600,
+// 29700 -> 7016.
+TEST_F(Panel, TheCurrentPaperGoesToTheUpperOrLowerCassette) {
+  struct Limits {
+    int maxWidth, maxLength;
+  };
+  struct Case {
+    const char* what;
+    Limits upper, lower;
+    const char* paper;
+    std::int16_t cassette;
+  };
+  const Case cases[] = {
+      // Lower wider: the length first (7016 >= 7016), then the width.
+      {"A4 fits the upper cassette", {21000, 29700}, {29700, 42000}, "iso-a4", 41},
+      {"Letter is wider than the upper (5100 > 4961)",
+       {21000, 29700},
+       {29700, 42000},
+       "na-letter",
+       42},
+      // Lower narrower: only the upper's length counts.
+      {"A4 longer than the upper (7016 > 6600)", {21590, 27940}, {20000, 42000}, "iso-a4", 42},
+      {"Letter as long as the upper", {21590, 27940}, {20000, 42000}, "na-letter", 41},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogpanetest::TableChanges tables;
+    tables.modelLists[82] = {41, 42};
+    tables.edit = [&](Value& table) {
+      platform::Dictionary& supplies = *table.asDictionary()->find("Supplies")->asDictionary();
+      auto cassette = [&](Limits limits, int bin) {
+        Value supply = supplies.get("27");
+        supply.asDictionary()->set("Bin", Value(bin));
+        supply.asDictionary()->set(
+            "CustomSize", Value(platform::Dictionary{{"MinWidth", Value(8900)},
+                                                     {"MaxWidth", Value(limits.maxWidth)},
+                                                     {"MinHeight", Value(12700)},
+                                                     {"MaxHeight", Value(limits.maxLength)}}));
+        return supply;
+      };
+      supplies.set("41", cassette(c.upper, 4));
+      supplies.set("42", cassette(c.lower, 5));
+    };
+    suitetest::PPDVariant variant;
+    const std::string name = "cassette" + std::to_string(++n);
+    variant.lines["KLVQNameTblPath"] = writeTables(root_.path() / (name + "-tables"), tables);
+    variant.lines["DefaultPageSize"] = std::string(": ") + c.paper;  // the job's paper
+    const auto ppd =
+        suitetest::writePPDVariant(root_.path(), name + ".ppd", "kelvo-klv-l6200.ppd", variant);
+    auto host = platform::PrintDialogHost::openLocalPPDFile(ppd);
+    ASSERT_TRUE(host.ok()) << host.message();
+    host_ = std::move(host).value();
+    auto panels = plugIn_.PDEPanelsForType(platform::kPrintDialogTypeIdentifier, host_);
+    ASSERT_TRUE(panels && !panels->empty());
+    auto panel = std::dynamic_pointer_cast<QualityMediaPDE2>(panels->front());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->upperOrLowerCassetteType(), Value(c.cassette));
+  }
+}
+
+// Without the pair (model 352 as installed: item 82 lists 27 and 28, which
+// are not 41 and 42) there is no answer.
+TEST_F(Panel, WithoutTheCassettePairThereIsNoCassetteType) {
+  QualityMediaPDE2& panel = qualityMedia("kelvo-klv-l6200.ppd");
+  EXPECT_TRUE(panel.upperOrLowerCassetteType().isNull());
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ struct TableChanges {
   // Model lists replaced or added: item -> values (103 the supplies that
   // report paper information, 78 the special ink type, ...).
   std::map<int, std::vector<int>> modelLists;
+  // Any other change to each table (its dictionary).
+  std::function<void(Value& table)> edit;
 };
 
 // Writes model 352's command tables with the changes into folder (both the
@@ -61,6 +64,7 @@ inline std::string writeTables(const fs::path& folder, const TableChanges& chang
       EXPECT_NE(display, nullptr);
       display->asDictionary()->set("Values", Value(platform::Array{Value(1)}));
     }
+    if (changes.edit) changes.edit(*table);
     Value& lists = *table->asDictionary()->find("ModelLists");
     for (const auto& [item, values] : changes.modelLists) {
       platform::Array array;
