@@ -69,9 +69,11 @@ class ZEPAlert2 {
   long runAlertIfNecessary_NotAvailablePaperSizeForMediaSupply(const Number& supply,
                                                                const Number& mediaType,
                                                                const PMRect* paperRect);
-  long runAlertIfNecessary_NotAvailablePaperSizeForMediaSupply2(
-      const Number& supply, const Number& mediaType, const PMRect* paperRect,
-      const Number& coatArea, const Number& customMode);
+  long runAlertIfNecessary_NotAvailablePaperSizeForMediaSupply2(const Number& supply,
+                                                                const Number& mediaType,
+                                                                const PMRect* paperRect,
+                                                                const Number& coatArea,
+                                                                const Number& customMode);
   long runAlertIfNecessary_GrayscalePrinting();
   long runAlertIfNecessary_Envelope(const Number& paperSize);
   long runAlertIfNecessary_PaperNotAvailableForAutoDuplex(const Number& duplex,
@@ -85,8 +87,7 @@ class ZEPAlert2 {
   long runAlertIfNecessary_PostCard(const Number& paperSize, const Number& mediaType,
                                     const Number& supply, const Number& orientation,
                                     bool isHelpExist);
-  long runAlertIfNecessary_SpecialPaperFromFrontTray(const Number& paperSize,
-                                                     const Number& supply,
+  long runAlertIfNecessary_SpecialPaperFromFrontTray(const Number& paperSize, const Number& supply,
                                                      const Number& mediaType);
   long runAlert_InvalidStapleMargin(bool tooSmall);
   long runAlert_NeedToInstallhelp();
@@ -115,8 +116,7 @@ class ZEPAlert2 {
   // Whether the supply takes the paper; may widen *paperRect to the minimum
   // custom width on a roll.
   bool isPaperSizeSupportedForMediaSupply(const Number& supply, PMRect* paperRect) const;
-  bool isPaperIDOrCustomSizeRectSupportedForMediaSupply(const Number& supply,
-                                                        const Number& paperID,
+  bool isPaperIDOrCustomSizeRectSupportedForMediaSupply(const Number& supply, const Number& paperID,
                                                         const PMRect* paperRect) const;
   bool shouldNewPreference() const;
   Number cassetteMapping(const Number& supply) const;
