@@ -175,6 +175,28 @@ class QualityMediaPDE2 : public platform::PDEPanel,
   const std::shared_ptr<platform::Timer>& pollingTimer() const { return timer_; }
   const platform::Value& debugFlag() const { return debugFlag_; }
 
+  // --- print time (quality_media_print_time.cpp, quality_media_roll_fit.cpp) ---------
+  // "KLVQExpansionType": 4 scale to fit, 2 or 3 fit to the roll's width
+  // (with extension), 1 otherwise.
+  void setExpansionType();
+  // The ticket maps the page to the paper (type 2) of its own choosing.
+  bool isPageToPaperScaleToFit() const;
+  bool isRotate90DegPaperSize() const;
+  // The custom paper (width, height, output margins; points) a job fitted
+  // to the roll's width becomes; NO when the roll is unknown, a fitted
+  // paper could not be looked up, or the user declined the over-length
+  // question.
+  bool calculateRollFitcustomPaperSize(const platform::Value& fitMode, double* customWidth,
+                                       double* customHeight, PMRect* outputMargins);
+  static double calculatePointValueFromMm(std::int64_t hundredths);
+  bool checkOverCustomMaxHeight(double height) const;
+  bool checkUnderCustomMinHeight(double height) const;
+  bool checkOverCustomMaxWidth(double width) const;
+  // Rebuilds the host's page format with the device-mode margins.
+  void resetPageFormatForExtDDI();
+  const std::shared_ptr<ZEPAlert2>& alert() const { return alert_; }
+  void setQualityPrintDebugFlag(bool on) { qualityprintdebugFlag_ = on; }
+
   // The text of a reference through the panel's text look-up; empty when it
   // resolves to nothing.
   std::string text(std::string_view key, std::int16_t value) const;
@@ -244,7 +266,6 @@ class QualityMediaPDE2 : public platform::PDEPanel,
                           const platform::Value& customMode, long* answer);
   void raisePrintQualityForClearCoat(const printmodel::NumberList& allowed,
                                      const platform::Value& area, std::optional<int> validationID);
-  void resetPageFormatForExtDDI() {}
 
   // The controls' actions (handlers).
   void requestNewCartridge(Object* sender);
@@ -281,6 +302,18 @@ class QualityMediaPDE2 : public platform::PDEPanel,
   void restoreRefreshImage();
   void startPollingTimer();
   void timerFireMethod(platform::Timer& timer);
+
+  // Print time: the settings groups and the checks.
+  std::int32_t marginKindOfPaper(bool borderlessFirst) const;
+  void writePreCheckSettings(double* width, double* length);
+  void writePaperSourceSettings();
+  bool routeJob(long* result);
+  void writePageGeometrySettings(bool routed);
+  void writeProfilePath();
+  void writeClosingSettings();
+  long runPrintTimeChecks(double sizeWidth, double sizeLength, const PMRect& paperRect,
+                          const PMRect& documentRect, const PMRect& documentMargins,
+                          const platform::Value& coatArea, const platform::Value& customMode);
 
   platform::Value printModeValue() const;
   bool colorMatchingByApplication() const;

@@ -247,14 +247,6 @@ void QualityMediaPDE2::printWindowWillClose(bool) {
   platform::NotificationCenter::defaultCenter().removeObservers(this);
 }
 
-bool QualityMediaPDE2::shouldPrint() {
-  // The print-time checks come with the print path; the panel lets the job
-  // print and records that shouldPrint ran to its end.
-  shouldPrintFinished_ = true;
-  pushPrintButtonFlag_ = true;
-  return true;
-}
-
 bool QualityMediaPDE2::shouldShowHelp() {
   const std::string language = text("LNG", 87);
   return openWebManualPage(modelID(), "PDG_QUA_MED",
