@@ -25,8 +25,10 @@ QtPlatform::QtPlatform() : loopDriver_(std::make_unique<QTimer>()) {
   application.setPresenter(std::make_shared<QtPresenter>());
   application.setTextMeasurer(std::make_shared<QtTextMeasurer>());
   // The timer fires in nested Qt loops too (an alert's exec), so the
-  // platform's timers run while an alert is up.
-  QObject::connect(loopDriver_.get(), &QTimer::timeout, [] { MainLoop::main().runPending(); });
+  // platform's loop turns while an alert is up, in the mode the model set
+  // for the modal run (timers added in the modal-panel mode fire).
+  QObject::connect(loopDriver_.get(), &QTimer::timeout,
+                   [] { ui::Application::shared().runLoop().runPending(); });
   loopDriver_->start(kLoopTurnMilliseconds);
 }
 

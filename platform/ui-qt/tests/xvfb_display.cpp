@@ -1,6 +1,7 @@
 #include "xvfb_display.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -83,24 +84,41 @@ XvfbDisplay::~XvfbDisplay() {
   }
 }
 
+namespace {
+
+// Ends the application, then its display, when the test program's tests are
+// done (before exit: Qt's own statics are gone by the time exit handlers
+// run).
+class XvfbEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    application.reset();
+    display.reset();
+  }
+  std::unique_ptr<XvfbDisplay> display;
+  std::unique_ptr<QApplication> application;
+};
+
+XvfbEnvironment* environment = nullptr;
+
+}  // namespace
+
 QApplication& applicationOnXvfb() {
-  static std::unique_ptr<XvfbDisplay> display;
-  static std::unique_ptr<QApplication> application;
-  if (application == nullptr) {
-    display = std::make_unique<XvfbDisplay>();
-    setenv("DISPLAY", display->name().c_str(), 1);
+  if (environment == nullptr) {
+    // gtest owns the environment and tears it down after the last test.
+    environment =
+        static_cast<XvfbEnvironment*>(::testing::AddGlobalTestEnvironment(new XvfbEnvironment));
+  }
+  if (environment->application == nullptr) {
+    environment->display = std::make_unique<XvfbDisplay>();
+    setenv("DISPLAY", environment->display->name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     static int argc = 1;
     static char name[] = "platform_ui_qt_tests";
     static char* argv[] = {name, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
-    // The application goes before its display when the process ends.
-    std::atexit([] {
-      application.reset();
-      display.reset();
-    });
+    environment->application = std::make_unique<QApplication>(argc, argv);
   }
-  return *application;
+  return *environment->application;
 }
 
 XInput::XInput() : display_(XOpenDisplay(nullptr)) {

@@ -31,7 +31,8 @@ class XvfbDisplay {
 
 // The process's display and application, made on first use: DISPLAY is set
 // to the process's Xvfb and QApplication runs on the xcb platform. Both
-// live until the process ends (Qt allows one application per process).
+// live until the test program's last test is done (Qt allows one
+// application per process).
 QApplication& applicationOnXvfb();
 
 // Pointer and keyboard input sent through the X server, as a person's.

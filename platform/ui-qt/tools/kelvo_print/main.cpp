@@ -14,6 +14,7 @@
 #include "arguments.h"
 #include "platform/printing/printers.h"
 #include "platform/ui/application.h"
+#include "platform/ui/window.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "print_window.h"
 
@@ -111,7 +112,14 @@ int main(int argc, char** argv) {
     if (window.dialog() != nullptr) window.dialog()->cancel();
     return kelvoprint::kPrinted;
   }
-  window.exec();
+  // The dialog is a modal session: the run loop turns in the modal-panel
+  // mode while it is up.
+  platform::ui::Window session;
+  session.setIdentifier("printDialog");
+  {
+    const auto modal = platform::ui::Application::shared().beginModalSessionForWindow(session);
+    window.exec();
+  }
   if (const auto job = window.jobID()) {
     std::cout << "job " << *job << "\n";
     return kelvoprint::kPrinted;

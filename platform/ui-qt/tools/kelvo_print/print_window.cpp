@@ -20,16 +20,6 @@
 namespace kelvoprint {
 namespace {
 
-// The job's document format by the file's extension; others are left to
-// the scheduler's own typing.
-std::string documentFormat(const std::filesystem::path& file) {
-  const std::string extension = file.extension().string();
-  if (extension == ".pdf" || extension == ".PDF") return "application/pdf";
-  if (extension == ".ps" || extension == ".PS") return "application/postscript";
-  if (extension == ".txt" || extension == ".TXT") return "text/plain";
-  return "application/octet-stream";
-}
-
 QString summaryText(const platform::Dictionary& summary) {
   QString text;
   for (const auto& panel : summary) {
@@ -298,23 +288,27 @@ void PrintWindow::help() {
 
 bool PrintWindow::print() {
   if (dialog_ == nullptr) return false;
-  // Each panel may warn (a modal alert) and keep the dialog open.
-  for (const auto& panel : dialog_->panels())
-    if (!panel.panel->shouldPrint()) return false;
-  for (const auto& panel : dialog_->panels()) panel.panel->saveValuesAndReturnError();
-  for (const auto& panel : dialog_->panels()) panel.panel->printWindowWillClose(true);
-  const auto pageFormat = dialog_->host().pageFormat();
-  auto job = platform::PMPrinterSubmitJob(printer_, *dialog_->host().printSettings(),
-                                          pageFormat.get(), file_, documentFormat(file_));
-  if (!job) {
+  // The host's Print path: each panel may warn (a modal alert) and keep the
+  // dialog open; then the saves, the closing and the hand-off.
+  const auto outcome = dialog_->print(file_);
+  using Status = platform::PrintDialog::PrintOutcome::Status;
+  if (outcome.status == Status::KeptOpen) return false;
+  if (outcome.status == Status::Failed) {
     platform::ui::Alert alert;
     alert.setMessageText("The document could not be printed.");
-    alert.setInformativeText(job.message());
+    alert.setInformativeText(outcome.message);
     alert.addButtonWithTitle("OK");
     alert.runModal();
+    // The panels were closed for printing: the printer is opened again so
+    // the dialog stays usable.
+    const std::string printer = printer_;
+    renderers_.clear();
+    dialog_.reset();
+    printer_.clear();
+    openPrinter(printer);
     return false;
   }
-  jobID_ = *job;
+  jobID_ = outcome.jobID.value_or(0);
   accept();
   return true;
 }

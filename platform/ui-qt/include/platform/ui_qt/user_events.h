@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/ui/application.h"
+
 namespace platform::uiqt {
 
 // The platform's event types the renderer produces.
-inline constexpr int kLeftMouseUpEvent = 2;
-inline constexpr int kKeyDownEvent = 10;
+inline constexpr int kLeftMouseUpEvent = ui::EventType::LeftMouseUp;
+inline constexpr int kKeyDownEvent = ui::EventType::KeyDown;
 
 std::uint32_t modifierFlags(Qt::KeyboardModifiers modifiers);
 
