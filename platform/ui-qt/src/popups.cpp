@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "binding.h"
@@ -107,15 +108,20 @@ class GroupedPopUpBinding : public Binding {
   void sync() override {
     button_->setText(QString::fromStdString(model_.title()));
     button_->setFont(qtFont(model_.font()));
-    // The menus are made again only when what they show changed, and not
-    // while the person has them open.
-    std::string shown;
-    describe(*model_.menu(), shown);
-    if (shown == shown_ || menu_->isVisible()) return;
-    shown_ = std::move(shown);
-    menu_->clear();
-    clearSubmenus();
-    fill(*menu_, *model_.menu());
+    // The menus are made again only when their shape changed (items added,
+    // removed, given or losing a submenu), and not while the person has them
+    // open; otherwise the actions take the items' state in place.
+    std::string shape;
+    describe(*model_.menu(), shape);
+    if (shape != shape_ && !menu_->isVisible()) {
+      shape_ = std::move(shape);
+      menu_->clear();
+      clearSubmenus();
+      actions_.clear();
+      fill(*menu_, *model_.menu());
+    }
+    for (const auto& [action, weak] : actions_)
+      if (const auto item = weak.lock()) show(*action, *item);
   }
 
  private:
@@ -124,18 +130,31 @@ class GroupedPopUpBinding : public Binding {
     submenus_.clear();
   }
 
+  // The menus' shape: item counts, separators and submenus.
   static void describe(const ui::Menu& menu, std::string& out) {
     for (const auto& item : menu.items()) {
-      out += item->title();
-      out += item->attributedTitle().text;
-      out += {static_cast<char>('0' + item->isEnabled()), static_cast<char>('0' + item->isHidden()),
-              static_cast<char>('1' + item->state()),
-              static_cast<char>('0' + item->attributedTitle().bold), '\x1f'};
+      out += item->isSeparatorItem() ? '-' : '.';
       if (item->hasSubmenu()) {
         out += '{';
         describe(*item->submenu(), out);
         out += '}';
       }
+    }
+  }
+
+  static void show(QAction& action, const ui::MenuItem& item) {
+    action.setText(titleOf(item));
+    action.setData(QString::fromStdString(item.title()));
+    if (action.menu() == nullptr) {
+      action.setCheckable(item.state() == 1);
+      action.setChecked(item.state() == 1);
+    }
+    action.setEnabled(item.isEnabled());
+    action.setVisible(!item.isHidden());
+    if (action.font().bold() != isBold(item)) {
+      QFont font = action.font();
+      font.setBold(isBold(item));
+      action.setFont(font);
     }
   }
 
@@ -154,8 +173,6 @@ class GroupedPopUpBinding : public Binding {
         action = submenu->menuAction();
       } else {
         action = menu.addAction(titleOf(*item));
-        action->setCheckable(item->state() == 1);
-        action->setChecked(item->state() == 1);
         const std::weak_ptr<ui::MenuItem> weak = item;
         QObject::connect(action, &QAction::triggered, button_, [this, weak] {
           if (const auto chosen = weak.lock())
@@ -163,12 +180,7 @@ class GroupedPopUpBinding : public Binding {
         });
       }
       action->setObjectName(QString::fromStdString(item->identifier()));
-      action->setData(QString::fromStdString(item->title()));
-      action->setEnabled(item->isEnabled());
-      action->setVisible(!item->isHidden());
-      QFont font = action->font();
-      font.setBold(isBold(*item));
-      action->setFont(font);
+      actions_.emplace_back(action, item);
     }
   }
 
@@ -176,7 +188,8 @@ class GroupedPopUpBinding : public Binding {
   QPushButton* button_;
   std::unique_ptr<QMenu> menu_;
   std::vector<QMenu*> submenus_;  // owned: made without a parent
-  std::string shown_;
+  std::vector<std::pair<QAction*, std::weak_ptr<ui::MenuItem>>> actions_;
+  std::string shape_;
 };
 
 }  // namespace
