@@ -11,6 +11,8 @@ bool buildCustomAlert(platform::ui::Nib& nib, platform::ui::Object* owner);
 // ... "QualityMediaE4"), by name.
 bool buildQualityMedia(std::string_view variant, platform::ui::Nib& nib,
                        platform::ui::Object* owner);
+bool buildBorderlessPrint(platform::ui::Nib& nib, platform::ui::Object* owner);
+bool buildFluorescenceSpot(platform::ui::Nib& nib, platform::ui::Object* owner);
 // The variants' names.
 const std::vector<std::string>& qualityMediaVariants();
 
