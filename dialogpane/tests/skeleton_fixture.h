@@ -16,6 +16,11 @@
 
 namespace dialogpanetest {
 
+// A setting's number as the panels store it (signed 16-bit).
+inline platform::Value number(int value) {
+  return platform::Value(static_cast<std::int16_t>(value));
+}
+
 inline const std::filesystem::path kGeneratedPPDs = DIALOGPANE_GENERATED_PPD_DIR;
 
 class SkeletonPanel : public Panel {

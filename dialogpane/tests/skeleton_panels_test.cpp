@@ -15,7 +15,7 @@ using namespace platform::ui;
 using dialogpanetest::SkeletonPanel;
 using platform::Value;
 
-Value n(int value) { return Value(static_cast<std::int16_t>(value)); }
+using dialogpanetest::number;
 
 TEST_F(SkeletonPanel, TheFactoryMakesEachPanelBehindItsGate) {
   // 352: borderless sizes and no fluorescent panel type; 611: both.
@@ -84,7 +84,7 @@ TEST_F(SkeletonPanel, BorderlessSliderFollowsTheMarginTypeOfThePaper) {
   // keeps its (empty) display order.
   panel->saveValuesAndReturnError();
   panel->willShow();
-  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQMarginType"), n(0));
+  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQMarginType"), number(0));
   EXPECT_EQ(enabled(), 0u);
   auto summary = panel->summaryInfo();
   EXPECT_EQ(summary.size(), 1u);
@@ -93,7 +93,7 @@ TEST_F(SkeletonPanel, BorderlessSliderFollowsTheMarginTypeOfThePaper) {
   // The dialog changes the destination sheet to a borderless size and says so.
   useDestinationPaper("A4.FullBleed");
   post(platform::kPMPrintDestinationPaperDidChangeNotification);
-  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQMarginType"), n(1));
+  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQMarginType"), number(1));
   EXPECT_EQ(enabled(), 6u);
   summary = panel->summaryInfo();
   EXPECT_EQ(orderOf(summary), std::vector<std::string>{"Amount of Extension"});
@@ -102,7 +102,7 @@ TEST_F(SkeletonPanel, BorderlessSliderFollowsTheMarginTypeOfThePaper) {
   // A drag writes the job's option and the store; the same position again
   // writes nothing.
   ASSERT_TRUE(drag(*o.amountOfExtensionSlider, 2));
-  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQAmountOfExtension"), n(2));
+  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQAmountOfExtension"), number(2));
   EXPECT_EQ(jobValue("KLVQAmountOfExtension"), Value("2"));
   setPrintSetting("KLVQAmountOfExtension", Value("1"));  // a change the panel did not make
   ASSERT_TRUE(drag(*o.amountOfExtensionSlider, 2));
@@ -121,7 +121,7 @@ TEST_F(SkeletonPanel, BorderlessRefusedValueAndDisabledPanel) {
   post(platform::kPMPageFormatInfoChangedNotification);  // no roll output: nothing happens
   post(platform::kPMPrintDestinationPaperDidChangeNotification);
   ASSERT_TRUE(drag(*panel->outlets().amountOfExtensionSlider, 3));
-  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQAmountOfExtension"), n(0));
+  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQAmountOfExtension"), number(0));
   EXPECT_EQ(panel->outlets().amountOfExtensionSlider->value(), 3);  // until the next updateUI
 
   // KLVQPDEEnable 0 keeps the slider disabled even for a borderless job.
@@ -133,7 +133,7 @@ TEST_F(SkeletonPanel, BorderlessRefusedValueAndDisabledPanel) {
   show(*panel);
   post(platform::kPMPrintDestinationPaperDidChangeNotification);
   EXPECT_TRUE(panel->shouldDisablePDE());
-  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQMarginType"), n(1));
+  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQMarginType"), number(1));
   EXPECT_FALSE(panel->outlets().amountOfExtensionSlider->isEnabled());
 }
 
@@ -142,7 +142,7 @@ TEST_F(SkeletonPanel, ShouldPrintSyncsOnlyAPanelNeverShown) {
   ASSERT_NE(panel, nullptr);
   useDestinationPaper("Letter.FullBleed");
   EXPECT_TRUE(panel->shouldPrint());
-  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQMarginType"), n(1));
+  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQMarginType"), number(1));
   EXPECT_FALSE(panel->currentSettings()->valueForKey("PageSize").isNull());
 
   auto shown = panelOf<BorderlessPrintPDE2>("352");
@@ -177,12 +177,12 @@ TEST_F(SkeletonPanel, AfterCloseOrDestructionNotificationsReachNothing) {
   ASSERT_NE(panel, nullptr);
   useDestinationPaper("A4");
   post(platform::kPMPrintDestinationPaperDidChangeNotification);
-  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQMarginType"), n(0));
+  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQMarginType"), number(0));
   // The dialog closes: every panel (they share the store) stops observing.
   for (const auto& each : plugIn_.pdes()) each->printWindowWillClose(false);
   useDestinationPaper("A4.FullBleed");
   post(platform::kPMPrintDestinationPaperDidChangeNotification);
-  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQMarginType"), n(0));
+  EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQMarginType"), number(0));
 
   // Destroyed while the dialog goes on: a later notification is harmless.
   plugIn_.PDEPanelsForType("other", host_);  // the extension lets go of its panels
@@ -238,9 +238,9 @@ class SpotPanel : public SkeletonPanel {
     if (panel == nullptr) return nullptr;
     show(*panel);
     auto settings = panel->currentSettings();
-    settings->setValue(n(inEffect ? 4 : 1), "KLVQPrintPurpose");
-    settings->setValue(n(0), "KLVQGrayScale");
-    settings->setValue(n(inEffect ? 2 : 1), "KLVQFluorescenceSpotColor");
+    settings->setValue(number(inEffect ? 4 : 1), "KLVQPrintPurpose");
+    settings->setValue(number(0), "KLVQGrayScale");
+    settings->setValue(number(inEffect ? 2 : 1), "KLVQFluorescenceSpotColor");
     panel->ticket()->updateFromCurrentSettings();
     panel->updateUI();
     return panel;

@@ -90,7 +90,8 @@ class PanelSkeleton : public platform::PDEPanel, public platform::ui::Responder 
   bool shouldShowHelp() override;
 
   // --- the skeleton's own steps ---------------------------------------------------------
-  void updateUI();
+  // Only after the controls are set up: selectUIItems, then maskUIItems.
+  virtual void updateUI();
   void initializeControls();
   void updateDestinationSheet();
   void updatePageFormatInfo();
@@ -153,13 +154,19 @@ class PanelSkeleton : public platform::PDEPanel, public platform::ui::Responder 
   std::shared_ptr<const platform::Bundle> bundle_;
   bool controlsIsInited_ = false;
   bool shouldDisablePDE_ = false;
+  // The colour panel reads KLVQPDEEnable before the constructor's settings
+  // exchange, the others after it.
+  bool readsPDEEnableFirst_ = false;
 
  private:
   // The constructor chain; false when a link is missing.
   bool construct(const PanelArguments& arguments);
   void registerNotifications();
+
+ protected:
   void readPDEEnable();
 
+ private:
   PanelConstants constants_;
   // The nib's top-level objects (the root view among them), kept for the
   // panel's life.

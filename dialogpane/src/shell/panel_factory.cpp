@@ -2,6 +2,7 @@
 #include "dialogpane/panel_factory.h"
 
 #include "dialogpane/borderless_print_pde.h"
+#include "dialogpane/color_option_pde.h"
 #include "dialogpane/fluorescence_spot.h"
 #include "dialogpane/quality_media_pde.h"
 #include "printcore_paths.h"
@@ -46,7 +47,10 @@ std::vector<PanelEntry> standardPanelTable() {
                  [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
                    return PanelSkeleton::make<FluorescenceSpot>(a);
                  }},
-      standIn("ColorOptionBPDE2", [](F) { return true; }),
+      PanelEntry{"ColorOptionBPDE2", [](F) { return true; },
+                 [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
+                   return PanelSkeleton::make<ColorOptionBPDE2>(a);
+                 }},
       standIn("ClearPrintPDE2", [](F f) { return f.specialInk && f.clearCoatAreaChoice3; }),
       PanelEntry{"BorderlessPrintPDE2", [](F f) { return f.borderless && !f.pageProcessing; },
                  [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {

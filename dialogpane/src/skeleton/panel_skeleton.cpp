@@ -101,10 +101,11 @@ bool PanelSkeleton::construct(const PanelArguments& a) {
   if (localizedString_ == nullptr) return false;
   if (!makeSettingsAndTicket(a)) return false;
   registerNotifications();
+  if (readsPDEEnableFirst_) readPDEEnable();
   ticket_->restoreValues();
   currentSettings_->validateSettingsWithUpdatedID(0);
   ticket_->updateFromCurrentSettings();
-  readPDEEnable();
+  if (!readsPDEEnableFirst_) readPDEEnable();
   return true;
 }
 

@@ -38,3 +38,21 @@ void mouseDrag(CustomView& view, Point down, const std::vector<Point>& drags) {
 }
 
 }  // namespace platform::ui
+
+// --- the application's appearance ------------------------------------------------------
+
+#include "platform/ui/appearance.h"
+
+namespace platform::ui {
+
+namespace {
+std::string& appearanceName() {
+  static std::string name = kAppearanceNameAqua;
+  return name;
+}
+}  // namespace
+
+std::string currentAppearanceName() { return appearanceName(); }
+void setCurrentAppearanceName(std::string name) { appearanceName() = std::move(name); }
+
+}  // namespace platform::ui
