@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -117,16 +118,23 @@ void Baseline(benchmark::State& state) {
 constexpr const char* kFirstCallChild = "--first-call-child";
 
 // What the child runs: a job's print objects, then the first exported call,
-// timed; its nanoseconds (-1 for a failed call) on standard output.
+// timed; "<wall ns> <cpu ns>" on standard output (-1 for a failed call).
+// The processor time is the child's own: on a loaded machine the wall time
+// also holds the waits for the scheduler process to be run.
 int runFirstCallChild() {
   Job job;
   std::int32_t version = 0;
   const auto start = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock();
   const std::int32_t status = job.call(QDM_FUNC_GETITEM, QDM_ITEM_VERSION, &version);
+  const double cpuNs = static_cast<double>(std::clock() - cpuStart) * 1e9 / CLOCKS_PER_SEC;
   const std::int64_t ns =
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
           .count();
-  std::printf("%lld\n", static_cast<long long>(status == QDM_RET_OK ? ns : -1));
+  if (status != QDM_RET_OK)
+    std::printf("-1 -1\n");
+  else
+    std::printf("%lld %.0f\n", static_cast<long long>(ns), cpuNs);
   std::fflush(stdout);
   std::_Exit(0);  // the controller is never freed; nothing is left to tear down
 }
@@ -134,14 +142,23 @@ int runFirstCallChild() {
 void FirstCall(benchmark::State& state) {
   if (!scheduler().problem.empty()) return state.SkipWithError(scheduler().problem.c_str());
   const std::string self = fs::read_symlink("/proc/self/exe").string();
+  double cpuNs = 0;
   for (auto _ : state) {
     // The child inherits this process's environment: the scheduler's
     // address and the install folder.
     const auto child = suitetest::runProcess({self, kFirstCallChild});
-    const long long ns = child.exitStatus == 0 ? std::atoll(child.out.c_str()) : -1;
-    if (ns <= 0) return state.SkipWithError(("the first call failed: " + child.err).c_str());
+    long long ns = -1;
+    double childCpuNs = -1;
+    if (child.exitStatus != 0 ||
+        std::sscanf(child.out.c_str(), "%lld %lf", &ns, &childCpuNs) != 2 || ns <= 0) {
+      return state.SkipWithError(("the first call failed: " + child.err).c_str());
+    }
+    cpuNs += childCpuNs;
     state.SetIterationTime(static_cast<double>(ns) / 1e9);
   }
+  // The child's processor time per call, in microseconds.
+  state.counters["child_cpu_us"] =
+      benchmark::Counter(cpuNs / 1e3, benchmark::Counter::kAvgIterations);
 }
 
 // The benchmark process's own job: its first call made the engine, so every
