@@ -32,14 +32,16 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 QApplication& offscreenApplication() {
-  static std::unique_ptr<QApplication> application;
-  if (application == nullptr) {
+  // Made once and never destroyed: Qt's own statics are gone by the time a
+  // static QApplication would be, and the process ends right after the
+  // benchmarks (which the sanitizer build does not build).
+  static QApplication* application = [] {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "ui-qt-bench";
     static char* argv[] = {name, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
-  }
+    return new QApplication(argc, argv);
+  }();
   return *application;
 }
 
