@@ -213,6 +213,37 @@ TEST_F(QtPanel, EveryWidgetStandsAtItsViewsFrameWithTheModelsState) {
   }
 }
 
+// Through the X server: opens the grouped pop-up's menu, moves into the
+// group's submenu and clicks its item, with the keys held (X keysym names)
+// for the click.
+void chooseInMenus(uiqttest::XInput& input, QPushButton& button, long group, long index,
+                   const std::vector<std::string>& held = {}) {
+  input.click(button.mapToGlobal(button.rect().center()));
+  QMenu* menu = popUpMenu(&button);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+  QAction* holder = menu->actions().at(group);
+  input.moveTo(menu->mapToGlobal(menu->actionGeometry(holder).center()));
+  QMenu* submenu = holder->menu();
+  ASSERT_NE(submenu, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return submenu->isVisible(); }, 5000));
+  QAction* item = submenu->actions().at(index);
+  input.hold(held);
+  input.click(submenu->mapToGlobal(submenu->actionGeometry(item).center()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000));
+  input.release();
+}
+
+// The group and index of the submenu item carrying value, or -1s.
+std::pair<long, long> groupedItem(const PopUpButton& popup, const Value& value) {
+  for (long g = 0; g < popup.numberOfItems(); ++g) {
+    const MenuItem* holder = popup.itemAtIndex(g);
+    if (!holder->hasSubmenu()) continue;
+    const long i = holder->submenu()->indexOfItemWithRepresentedObject(value);
+    if (i >= 0) return {g, i};
+  }
+  return {-1, -1};
+}
+
 TEST_F(QtPanel, ARealClickOnAnItemOfAGroupedMediaSubmenuChoosesItAsTheHeadlessChoice) {
   QualityMediaPDE2& panel = qualityMedia("kelvo-klv-s1000-pro.ppd");
   PopUpButton& popup = *panel.outlets().mediaTypePopup;
@@ -223,14 +254,7 @@ TEST_F(QtPanel, ARealClickOnAnItemOfAGroupedMediaSubmenuChoosesItAsTheHeadlessCh
   ASSERT_NE(popUpMenu(button), nullptr);
 
   // The glossy roll (medium 50) in its group, as a person finds it.
-  long group = -1;
-  long index = -1;
-  for (long g = 0; g < popup.numberOfItems() && index < 0; ++g) {
-    const MenuItem* holder = popup.itemAtIndex(g);
-    if (!holder->hasSubmenu()) continue;
-    index = holder->submenu()->indexOfItemWithRepresentedObject(Value(50u));
-    group = g;
-  }
+  const auto [group, index] = groupedItem(popup, Value(50u));
   ASSERT_GE(index, 0);
   const MenuItem* glossy = popup.itemAtIndex(group)->submenu()->itemAtIndex(index);
   ASSERT_TRUE(glossy->isEnabled());
@@ -245,17 +269,7 @@ TEST_F(QtPanel, ARealClickOnAnItemOfAGroupedMediaSubmenuChoosesItAsTheHeadlessCh
       [&](const platform::Notification&) { ++actionsSent; }, this);
 
   uiqttest::XInput input;
-  input.click(button->mapToGlobal(button->rect().center()));
-  QMenu* menu = popUpMenu(button);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
-  QAction* holder = menu->actions().at(group);
-  input.moveTo(menu->mapToGlobal(menu->actionGeometry(holder).center()));
-  QMenu* submenu = holder->menu();
-  ASSERT_NE(submenu, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return submenu->isVisible(); }, 5000));
-  QAction* item = submenu->actions().at(index);
-  input.click(submenu->mapToGlobal(submenu->actionGeometry(item).center()));
-
+  chooseInMenus(input, *button, group, index);
   ASSERT_TRUE(QTest::qWaitFor([&] { return actionsSent == 1; }, 5000));
   centre.removeObservers(this);
   // The panel made of the choice what the headless choice made of it.
@@ -263,6 +277,31 @@ TEST_F(QtPanel, ARealClickOnAnItemOfAGroupedMediaSubmenuChoosesItAsTheHeadlessCh
   EXPECT_EQ(host_->printSettings()->values(), twinHost_->printSettings()->values());
   ASSERT_TRUE(shown.settle());
   EXPECT_EQ(button->text().toStdString(), popup.title());
+}
+
+TEST_F(QtPanel, ControlShiftAndAltHeldWhileChoosingAMediaTypeSetTheDebugMarking) {
+  QualityMediaPDE2& panel = qualityMedia("kelvo-klv-s1000-pro.ppd");
+  PopUpButton& popup = *panel.outlets().mediaTypePopup;
+  ShownView shown(*panel.panelView());
+  ASSERT_TRUE(shown.exposed);
+  auto* button = qobject_cast<QPushButton*>(shown.widget(&popup));
+  ASSERT_NE(button, nullptr);
+  const auto [group, index] = groupedItem(popup, Value(50u));
+  ASSERT_GE(index, 0);
+  ASSERT_TRUE(panel.debugFlag().isNull());
+
+  uiqttest::XInput input;
+  // Ctrl stands for Command: the three keys of the hidden marking.
+  chooseInMenus(input, *button, group, index, {"Control_L", "Shift_L", "Alt_L"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.debugFlag() == Value(50u); }, 5000));
+  const MenuItem* marked = popup.itemAtIndex(group)->submenu()->itemAtIndex(index);
+  EXPECT_TRUE(marked->attributedTitle().bold);
+  ASSERT_TRUE(shown.settle());
+  EXPECT_TRUE(popUpMenu(button)->actions().at(group)->menu()->actions().at(index)->font().bold());
+
+  // Without all three the marking goes.
+  chooseInMenus(input, *button, group, index, {"Control_L", "Shift_L"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.debugFlag().isNull(); }, 5000));
 }
 
 TEST_F(QtPanel, ARightToLeftRunMirrorsTheWidgets) {
