@@ -7,35 +7,14 @@
 #include "engine/engine.h"
 #include "engine/print_mode.h"
 #include "items/built_items.h"
-#include "platform/core/text_encoding.h"
+#include "shared/item_calls.h"
 
 using optionhub::StatusToken;
 using optionhub::token;
 using printmodel::Number;
 
-namespace {
-
-// A text of the caller's record that can be kept: present and UTF-8.
-bool isUsableText(const char* text) {
-  if (text == nullptr) return false;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
-  return platform::decodeText(std::span(bytes, std::strlen(text)), platform::TextEncoding::Utf8)
-      .ok();
-}
-
-std::int32_t readInt32(const void* pItem) {
-  std::int32_t value = 0;
-  std::memcpy(&value, pItem, sizeof value);
-  return value;
-}
-
-// How the dispatch ends an operation that raised: a token raised with it, a
-// known failure "bad parameter", and a token already recorded stands.
-void recordRaised(StatusToken& status, const StatusToken& raised) {
-  if (!status) status = raised;
-}
-
-}  // namespace
+using optionhub::readInt32;
+using optionhub::recordRaised;
 
 bool ExtDDI2::isItemSupported(std::uint64_t itemID) {
   const auto found = itemObjDict_.find(itemID);
@@ -127,21 +106,8 @@ StatusToken ExtDDI2::runSet(ExtDDIItemClass2& item, std::uint32_t itemID, void* 
 
 bool ExtDDI2::updateUserDefPaperInfo(const void* pItem, std::uint32_t itemID) {
   if (itemID != optionhub::kItemCustomPaperSize) return false;
-  userDefPaperInfo_.reset();
-  if (pItem == nullptr) return false;
-  const auto* record = static_cast<const QDMCUSTOMPAPERINFO*>(pItem);
-  // A record the page format could not be made from is refused whole.
-  if (!isUsableText(record->paperID) || !isUsableText(record->displayName) || record->width == 0 ||
-      record->height == 0) {
-    return false;
-  }
-  auto paper = std::make_shared<ZEPExtPaperSize2>();
-  paper->setCustomPaperID(std::string(record->paperID));
-  paper->setCustomDispName(std::string(record->displayName));
-  paper->setCustomWidth(Number(record->width));
-  paper->setCustomHeight(Number(record->height));
-  userDefPaperInfo_ = std::move(paper);
-  return true;
+  userDefPaperInfo_ = optionhub::customPaperFromRecord<ZEPExtPaperSize2>(pItem);
+  return userDefPaperInfo_ != nullptr;
 }
 
 void ExtDDI2::followPageFormat(StatusToken* error) {
@@ -258,37 +224,5 @@ StatusToken ExtDDI2::runMacOperation(std::uint32_t funcID, std::uint32_t itemID,
   }
   ExtDDIItemClass2& item = *found->second;
   prepareItem(item);
-  if (optionhub::codeUsesValueArea(funcID) && pItem == nullptr) {
-    return token(optionhub::kRetBadParameter);
-  }
-  StatusToken status;
-  switch (funcID) {
-    case QDM_FUNC_GETITEM: {
-      // A token of the item, or no answer, is "not supported"; a number is
-      // stored, anything else stores nothing and succeeds.
-      const auto answer = item.OnGetItem(&status);
-      const auto* value = std::get_if<platform::Value>(&answer);
-      if (status || value == nullptr || value->isNull()) return token(optionhub::kRetNotSupported);
-      if (value->isNumber() || value->isBool()) optionhub::storeInt32(pItem, value->intValue());
-      return std::nullopt;
-    }
-    case QDM_FUNC_SETITEM:
-      item.OnSetItem(Number(readInt32(pItem)), &status);
-      return status;
-    case QDM_FUNC_ENUMITEMS: {
-      const platform::Value values = item.OnEnumItems(&status);
-      if (status) return status;
-      if (values.isNull()) return token(optionhub::kRetNotSupported);
-      return optionhub::storeUnsignedList(pItem, values);
-    }
-    case QDM_FUNC_GETSIZE:
-    case QDM_FUNC_GETCOUNT:
-    case QDM_FUNC_GETDEFAULT:
-    case QDM_FUNC_ENUMITEMNAMES:
-    case QDM_FUNC_ENUMITEMNAMESARRAY:
-    case QDM_FUNC_ENUMITEMNAMESUNICODE:
-      return optionhub::runItemRead(item, funcID, itemID, pItem, deliveredPaper_);
-    default:
-      return token(optionhub::kRetNotSupported);
-  }
+  return optionhub::runMacItemOperation(item, funcID, itemID, pItem, deliveredPaper_);
 }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/engine.h"
+#include "shared/enable_pde.h"
 
 using optionhub::StatusToken;
 using printmodel::Number;
@@ -127,17 +128,6 @@ bool ExtDDI2::extDDIDeviceModeIsSupportedEx(const platform::Value& appType) {
 }
 
 std::int32_t ExtDDI2::extDDIDeviceModeEnablePDE(PMPrintSettings otherSettings, std::uint32_t flag) {
-  try {
-    const bool validFlag = flag == 0 || flag == 1;
-    if (otherSettings != nullptr && otherSettings != zepPrintingObj_.printSettings && validFlag) {
-      const ZEPPrintingObjects others{nullptr, nullptr, otherSettings};
-      auto ticket = OptionhubCupsIOTicket2::initWithZEPPrintingObjects(&others);
-      ticket->writeVQPrintSettings(Number(flag), "KLVQPDEEnable");
-    }
-    if (!validFlag) return QDM_RET_BADPARAMETER;
-    ddiIOTicket_->writeVQPrintSettings(Number(flag), "KLVQPDEEnable");
-    return QDM_RET_OK;
-  } catch (...) {
-    return QDM_RET_BADPARAMETER;
-  }
+  return optionhub::writeEnablePDE(*ddiIOTicket_, zepPrintingObj_.printSettings, otherSettings,
+                                   flag);
 }
