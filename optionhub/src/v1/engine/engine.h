@@ -1,0 +1,125 @@
+// ExtDDI: the older interface's device-mode engine behind the exported
+// functions. It holds the caller's print objects, builds the printer
+// information, the job ticket, the capability model over the command tables
+// and the settings object, keeps the two item tables (61 main items behind
+// their support tests, 2 Mac items), and runs one function code on one item
+// per call.
+//
+// Around every item operation it keeps three views of one job consistent:
+// the job ticket (the caller's print settings and page format, what lasts
+// between calls), the settings object (emptied and read from the ticket
+// before every operation) and the capability model with its cascade. The
+// settings object is the model's own: the engine hands it over and takes
+// the model's back, so items and engine see one object.
+//
+// Files: lifecycle.cpp (creation, refresh, support tests, the dialog's
+// enable flag), settings_sync.cpp (defaults, connection adjustment, ticket
+// to settings and back, validation), dispatch.cpp (the dispatchers, the
+// page-format follow-up, the print mode). One engine per controller; calls
+// come from one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "shared/item_reads.h"
+#include "shared/status_token.h"
+#include "v1/items/item_tables.h"
+#include "v1/model/print_capabilities_ddi.h"
+#include "v1/printinfo/ext_paper_size.h"
+#include "v1/printinfo/print_info.h"
+#include "v1/ticket/io_ticket.h"
+
+class ExtDDI {
+ public:
+  // The engine, or null when any piece cannot be made (no current printer,
+  // or no command context for the queue's PPD and command tables).
+  static std::unique_ptr<ExtDDI> initWithPMPrintSession(PMPrintSession session,
+                                                        PMPageFormat pageFormat,
+                                                        PMPrintSettings printSettings);
+  ~ExtDDI();
+  ExtDDI(const ExtDDI&) = delete;
+  ExtDDI& operator=(const ExtDDI&) = delete;
+
+  // --- per call ------------------------------------------------------------------
+  // Refreshes the engine from the stored print objects (the model sees
+  // changed command tables, the ticket gets its defaults and is validated
+  // again); 0, or 3 when that fails.
+  std::int32_t extDDIUpdateFromPMPrintSession();
+  // YES when the PPD has no KLVQExtDDISwitch default or its default is 1.
+  bool extDDIDeviceModeIsSupported();
+  // The same, for application type 1 only, and only when the PPD's
+  // KLVQExtDDISupportAppType choices hold 1.
+  bool extDDIDeviceModeIsSupportedEx(const platform::Value& appType);
+  // Writes KLVQPDEEnable = flag into the job's print settings (and into the
+  // other settings when given); 0, or 3 for a flag other than 0 and 1.
+  std::int32_t extDDIDeviceModeEnablePDE(PMPrintSettings otherSettings, std::uint32_t flag);
+  // The main and the Mac dispatch; the status number.
+  std::uint32_t extDDIDeviceMode(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
+  std::uint32_t extDDIDeviceModeMac(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
+
+  // --- the item tables and collective calls (what runCollective asks) ---------------
+  bool hasMainTable() const { return !itemObjDict_.empty(); }
+  bool isItemSupported(std::uint64_t itemID);
+  std::shared_ptr<ExtDDIItemClass> mainItem(std::uint64_t itemID) const;
+  void prepareItem(ExtDDIItemClass& item);
+  optionhub::DeliveredPaper<ZEPExtPaperSize>& deliveredPaper() { return deliveredPaper_; }
+  optionhub::StatusToken collectiveItems(const QDMITEMCOLLECTIVE* record);
+
+  // --- settings synchronisation (settings_sync.cpp) ------------------------------------
+  void setToJobTicketForKey(std::string_view key);
+  void setAllKeysToJobTicket();
+  void changeTicketValueByConnectionType();
+  void setValuesToZEPPrintSettings();
+  bool validateZEPPrintSettings();
+  void setValuesToJobTicketAfterValidate();
+  void cleanZEPPrintSettings();
+  void updateZEPPrintSettings();
+
+  // --- operations that serve the dispatch ---------------------------------------------
+  void updateProperPrintModeKey();
+  // For item 119 only: drops the custom paper and, with a usable record,
+  // makes a new one from it (YES); NO for other items and a null record.
+  bool updateUserDefPaperInfo(const void* pItem, std::uint32_t itemID);
+  // The print mode (1 to 3, or 0 for none) of the settings' print quality.
+  std::uint32_t createPrintMode2FromPrintQuality() const;
+
+  // The pieces, for tests.
+  const std::shared_ptr<OptionhubPrintInfo_LSfw>& printInfo() const { return ddiPrintInfo_; }
+  const std::shared_ptr<OptionhubCupsIOTicket>& ticket() const { return ddiIOTicket_; }
+  const std::shared_ptr<ZEPPrintCapabilities_ddi>& capabilities() const {
+    return zepPrintCapabilities_;
+  }
+  const std::shared_ptr<ZEPPrintSettings_ddi>& settings() const { return zepPrintSettings_; }
+
+ private:
+  ExtDDI() = default;
+  bool initAttributes();
+  void cleanAttributes();
+  // Defaults into the ticket, the ticket into the settings, validation and
+  // the write-back (with the connection's adjustment at set-up).
+  void synchroniseTicket(bool atSetUp);
+  // The settings object handed to the model, and the model's copy taken back.
+  void shareSettingsWithModel();
+  // Runs the cascade for an updated ID with the change ID of the model's
+  // change-setting type; NO when the type is unknown.
+  bool runCascade(std::uint64_t updatedID);
+  optionhub::StatusToken runMainOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
+  optionhub::StatusToken runMacOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
+  optionhub::StatusToken runSet(ExtDDIItemClass& item, std::uint32_t itemID, void* pItem);
+  void writePrintModeFromQuality();
+
+  // The caller's print objects, each retained by the engine.
+  ZEPPrintingObjects zepPrintingObj_;
+  std::shared_ptr<OptionhubPrintInfo_LSfw> ddiPrintInfo_;
+  std::shared_ptr<OptionhubCupsIOTicket> ddiIOTicket_;
+  std::shared_ptr<ZEPPrintCapabilities_ddi> zepPrintCapabilities_;
+  std::shared_ptr<ZEPPrintSettings_ddi> zepPrintSettings_;
+  std::shared_ptr<ZEPExtPaperSize> userDefPaperInfo_;
+  optionhub1::MainItemTable itemObjDict_;
+  optionhub1::MacItemTable itemObjDictMac_;
+  // The custom paper the last get of item 119 delivered: the caller's record
+  // points into it until the next get or set of item 119.
+  optionhub::DeliveredPaper<ZEPExtPaperSize> deliveredPaper_;
+};

@@ -1,0 +1,117 @@
+// The engine's creation, teardown, per-call refresh, support tests and the
+// print dialog's enable flag.
+#include "shared/enable_pde.h"
+#include "v1/engine/engine.h"
+
+using optionhub::StatusToken;
+using printmodel::Number;
+
+namespace {
+constexpr std::int32_t kRefreshOK = 0;
+constexpr std::int32_t kRefreshFailed = 3;
+}  // namespace
+
+std::unique_ptr<ExtDDI> ExtDDI::initWithPMPrintSession(PMPrintSession session,
+                                                       PMPageFormat pageFormat,
+                                                       PMPrintSettings printSettings) {
+  try {
+    std::unique_ptr<ExtDDI> engine(new ExtDDI());
+    // The engine keeps the caller's objects for its whole life.
+    for (PMObject object : {PMObject(session), PMObject(pageFormat), PMObject(printSettings)}) {
+      PMRetain(object);
+    }
+    engine->zepPrintingObj_ = ZEPPrintingObjects{session, pageFormat, printSettings};
+    if (!engine->initAttributes()) return nullptr;
+    engine->itemObjDict_ = optionhub1::makeMainItemTable();
+    engine->itemObjDictMac_ = optionhub1::makeMacItemTable();
+    return engine;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+ExtDDI::~ExtDDI() {
+  // The items and the model go before the printer information they ask.
+  itemObjDict_.clear();
+  itemObjDictMac_.clear();
+  cleanAttributes();
+  zepPrintSettings_.reset();
+  userDefPaperInfo_.reset();
+  deliveredPaper_.paper.reset();
+  PMRelease(zepPrintingObj_.session);
+  PMRelease(zepPrintingObj_.pageFormat);
+  PMRelease(zepPrintingObj_.printSettings);
+}
+
+bool ExtDDI::initAttributes() {
+  ddiPrintInfo_ = OptionhubPrintInfo_LSfw::initWithPMPrintSession(zepPrintingObj_.session);
+  if (ddiPrintInfo_ == nullptr) return false;
+  ddiIOTicket_ = OptionhubCupsIOTicket::initWithZEPPrintingObjects(&zepPrintingObj_);
+  if (ddiIOTicket_ == nullptr) return false;
+  zepPrintCapabilities_ = ZEPPrintCapabilities_ddi::initWithZEPPrintInfo(ddiPrintInfo_);
+  if (zepPrintCapabilities_ == nullptr) return false;
+  zepPrintSettings_ = std::make_shared<ZEPPrintSettings_ddi>();
+  synchroniseTicket(true);
+  return true;
+}
+
+void ExtDDI::cleanAttributes() {
+  ddiIOTicket_.reset();
+  zepPrintCapabilities_.reset();
+  ddiPrintInfo_.reset();
+}
+
+void ExtDDI::synchroniseTicket(bool atSetUp) {
+  updateProperPrintModeKey();
+  setAllKeysToJobTicket();
+  // The connection's adjustment happens once, when the engine is made.
+  if (atSetUp) changeTicketValueByConnectionType();
+  setValuesToZEPPrintSettings();
+  if (validateZEPPrintSettings()) setValuesToJobTicketAfterValidate();
+}
+
+std::int32_t ExtDDI::extDDIUpdateFromPMPrintSession() {
+  try {
+    cleanZEPPrintSettings();
+    // The engine is made from the print objects, never from an application
+    // print information, so they never change and the attributes are never
+    // rebuilt. The model follows the printer information (which reopens
+    // the PPD only when it changed) and reads the command tables again.
+    zepPrintCapabilities_->updatePrintCapabilities();
+    synchroniseTicket(false);
+    return kRefreshOK;
+  } catch (...) {
+    return kRefreshFailed;
+  }
+}
+
+void ExtDDI::updateProperPrintModeKey() {
+  const bool hasPrintMode2 = !zepPrintCapabilities_->defValueForKey("KLVQPrintMode2").isNull();
+  ddiIOTicket_->setProperPrintModeKey(hasPrintMode2 ? "KLVQPrintMode2" : "KLVQPrintMode");
+}
+
+bool ExtDDI::extDDIDeviceModeIsSupported() {
+  try {
+    if (zepPrintCapabilities_ == nullptr) return false;
+    const Number value = zepPrintCapabilities_->defValueForKey("KLVQExtDDISwitch");
+    return value.isNull() || printmodel::shortValue(value) == 1;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ExtDDI::extDDIDeviceModeIsSupportedEx(const platform::Value& appType) {
+  try {
+    if (!extDDIDeviceModeIsSupported()) return false;
+    if (printmodel::shortValue(appType) != 1) return false;
+    return optionhub::listHolds(zepPrintCapabilities_->defValuesForKey("KLVQExtDDISupportAppType"),
+                                1);
+  } catch (...) {
+    return false;
+  }
+}
+
+std::int32_t ExtDDI::extDDIDeviceModeEnablePDE(PMPrintSettings otherSettings, std::uint32_t flag) {
+  return optionhub::writeEnablePDE(*ddiIOTicket_, zepPrintingObj_.printSettings, otherSettings,
+                                   flag);
+}

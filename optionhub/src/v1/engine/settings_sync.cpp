@@ -1,0 +1,337 @@
+// Settings synchronisation: the job ticket filled with defaults, adjusted
+// for the connection, copied into the settings object, validated through
+// the capability model's cascade and written back with the job options
+// derived from it.
+#include <array>
+#include <cctype>
+#include <span>
+
+#include "platform/printing/dialog_printer.h"
+#include "printercore/settings.h"
+#include "printercore/utils.h"
+#include "shared/item_constants.h"
+#include "v1/engine/engine.h"
+
+using printmodel::Number;
+
+namespace {
+
+constexpr std::int16_t kDitherForBluetooth = 2560;
+
+// Keys whose default is 0 whatever the printer.
+constexpr std::array<std::string_view, 15> kZeroDefaultKeys = {
+    "KLVQBalanceC",        "KLVQBalanceM",        "KLVQBalanceY",
+    "KLVQBalanceK",        "KLVQDensity",         "KLVQMonochromeTone",
+    "KLVQMonochromeC",     "KLVQMonochromeM",     "KLVQMonochromeY",
+    "KLVQMonochromeXAxis", "KLVQMonochromeYAxis", "KLVQContrast",
+    "KLVQStapleMargin",    "KLVQChartPrintMode",  "KLVQLoyalCustomerPrintMode"};
+
+bool isOneOf(std::string_view key, std::span<const std::string_view> keys) {
+  for (std::string_view k : keys) {
+    if (k == key) return true;
+  }
+  return false;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The settings object's fifteen fields that move between ticket and
+// settings on every synchronisation, with their keys, in order.
+struct SettingsField {
+  std::string_view key;
+  const Number& (ZEPPrintSettings_ddi::*get)() const;
+  void (ZEPPrintSettings_ddi::*set)(const Number&);
+};
+using S = ZEPPrintSettings_ddi;
+const std::array<SettingsField, 15> kMovedFields = {{
+    {"KLVQCartridge", &S::cartridge, &S::setCartridge},
+    {"KLVQMediaType", &S::mediaType, &S::setMediaType},
+    {"KLVQMarginType", &S::marginType, &S::setMarginType},
+    {"KLVQMediaSupply", &S::mediaSupply, &S::setMediaSupply},
+    {"KLVQPrintQuality", &S::printQuality, &S::setPrintQuality},
+    {"KLVQDitherPattern", &S::halftone, &S::setHalftone},
+    {"KLVQGrayScale", &S::grayScale, &S::setGrayScale},
+    {"KLVQBanner", &S::banner, &S::setBanner},
+    {"KLVQSpecialMode", &S::specialMode, &S::setSpecialMode},
+    {"KLVQDuplexSurface", &S::duplexSurface, &S::setDuplexSurface},
+    {"KLVQDataDirection", &S::dataDirection, &S::setDataDirection},
+    {"KLVQGrayScaleCheckBox", &S::grayScaleChkBox, &S::setGrayScaleChkBox},
+    {"KLVQPaperGapCommand", &S::paperGapCommand, &S::setPaperGapCommand},
+    {"KLVQClearCoatArea", &S::clearCoatArea, &S::setClearCoatArea},
+    {"KLVQClearInkMode", &S::clearInkMode, &S::setClearInkMode},
+}};
+
+}  // namespace
+
+void ExtDDI::setToJobTicketForKey(std::string_view key) {
+  // Defaults only where the caller's job has no value: its own values stay.
+  if (!ddiIOTicket_->readVQPrintSettingsForKey(key).isNull()) return;
+  ZEPPrintCapabilities_ddi& caps = *zepPrintCapabilities_;
+  Number value;
+  if (isOneOf(key, kZeroDefaultKeys)) {
+    value = Number(0);
+  } else if (key == "KLVQCOAppSettingEnable") {
+    value = Number(1);
+  } else if (key == "kKLVQUpperOrLowerCassetteGuide") {
+    value = Number(1000);
+  } else if (key == "KLVQClearInkMode") {
+    const auto areas = caps.capabilityValuesForKey("KLVQClearCoatArea");
+    if (areas) value = Number(areas->size() == 1 ? 0 : 1);
+  } else if (key == "kKLVQPaperSizeSettingForExtDDI") {
+    value = caps.defValueForKey("PageSize");
+  } else if (key == "kKLVQMonochromeAdjustment") {
+    value = caps.pdeMonochromeUIType();
+  } else if (key == "KLVQDuplexPrinting" || key == "KLVQDuplexPrintArea" ||
+             key == "KLVQAutoDuplexCheckBox") {
+    // With the system's duplex control the dialog's keys stay unset.
+    if (!is(caps.pdeDuplexPrintingUIType(), 1)) value = caps.defValueForKey(key);
+  } else {
+    value = caps.defValueForKey(key);
+  }
+  if (!value.isNull()) ddiIOTicket_->writeVQPrintSettings(value, key);
+}
+
+void ExtDDI::setAllKeysToJobTicket() {
+  ZEPPrintCapabilities_ddi& caps = *zepPrintCapabilities_;
+  const auto set = [&](std::initializer_list<std::string_view> keys) {
+    for (std::string_view key : keys) setToJobTicketForKey(key);
+  };
+  const auto setWhen = [&](bool supported, std::initializer_list<std::string_view> keys) {
+    if (supported) set(keys);
+  };
+  set({"KLVQPDEEnable", "KLVQCartridge", "KLVQMediaType", "KLVQMediaSupply",
+       ddiIOTicket_->properPrintModeKey(), "KLVQPrintQuality", "KLVQDitherPattern", "KLVQGrayScale",
+       "KLVQIntent2", "KLVQProfileID", "KLVQGamma2", "KLVQBalanceC", "KLVQBalanceM",
+       "KLVQBalanceY"});
+  setWhen(caps.isBalanceKSupported(), {"KLVQBalanceK"});
+  set({"KLVQDensity",
+       "KLVQPZIllustretch",
+       "KLVQPZIllustretchLevel",
+       "KLVQPZMonotone",
+       "KLVQMonotoneColor",
+       "KLVQMSelectColor",
+       "KLVQPZMonotoneDegree",
+       "KLVQPZVividPosiProcess",
+       "KLVQDCNoiseReduction",
+       "KLVQDCNoiseReductionLevel",
+       "KLVQPZNoiseReduction",
+       "KLVQPZEdgeEnhancement",
+       "KLVQPZAutoToneControl",
+       "KLVQPZPhotoOptimizer2",
+       "KLVQThrougoutPage",
+       "KLVQAmountOfExtension",
+       "KLVQGrayScaleCheckBox",
+       "KLVQPQualitySlider",
+       "KLVQHalfToneRadio",
+       "KLVQMonotoneCheckBox",
+       "KLVQMediaSupplyMenuItem",
+       "KLVQModelID",
+       "KLVQMarginType",
+       "KLVQPaperGapCommand",
+       "KLVQDiscTrayForm",
+       "KLVQBanner",
+       "KLVQDuplexPrinting",
+       "KLVQStapleSide",
+       "KLVQStapleMargin",
+       "KLVQDuplexPrintArea",
+       "KLVQMediaSense",
+       "KLVQAutoDuplexCheckBox"});
+  setWhen(caps.isBlackAdjustmentSupported(), {"KLVQMonochromeTone"});
+  setWhen(caps.isContrastSupported(), {"KLVQContrast"});
+  set({"KLVQThreeDPrint", "KLVQTableFormatType", "KLVQMediaGroup", "KLVQDuplexSurface",
+       "KLVQDataDirection", "KLVQSpecialMode", "KLVQManualSelectSupply"});
+  setWhen(caps.isBlackAdjustmentSupported(),
+          {"KLVQRGB2GrayConvert", "KLVQMonochromeC", "KLVQMonochromeM", "KLVQMonochromeY"});
+  set({"KLVQChartPrintMode", "KLVQCOAppSettingEnable", "KLVQLoyalCustomerPrintMode",
+       "KLVQClearCoatArea", "KLVQClearInkMode", "KLVQClearCustomMode", "KLVQClearPatternType",
+       "KLVQClearPatternSize", "KLVQClearFormInvert", "KLVQClearFormApplyMode",
+       "kKLVQPaperSizeSettingForExtDDI", "kKLVQUpperOrLowerCassetteGuide", "KLVQMonochromeXAxis",
+       "KLVQMonochromeYAxis", "KLVQMonochromeType", "kKLVQMonochromeAdjustment"});
+}
+
+void ExtDDI::changeTicketValueByConnectionType() {
+  ZEPPrintCapabilities_ddi& caps = *zepPrintCapabilities_;
+  const auto printer = ddiPrintInfo_->printerID()
+                           ? platform::DialogPrinter::forQueue(*ddiPrintInfo_->printerID())
+                           : nullptr;
+  if (printer == nullptr) return;
+  auto uri = printer->copyDeviceURI();
+  if (!uri.ok()) return;
+  const auto colon = uri->find(':');
+  if (colon == std::string::npos || colon == 0) return;
+  const std::string_view scheme = std::string_view(*uri).substr(0, colon);
+  const std::int16_t model = printmodel::shortValue(caps.modelID());
+  if (!equalsIgnoringCase(scheme, "bluetooth") || model == 210 || model == 211) return;
+  const Number prefType = ddiPrintInfo_->utilPrefType();
+  if (model < 369 && !is(prefType, 2)) {
+    if (QKUtilsGetConnectionTypeDependencies(model) != 1) return;
+  } else {
+    if (model != 253 && model != 303) return;
+    const int version = ZEPUtilsCompareVersionWithGestaltVersion(-1, 7, -1);
+    if (version == -1 || version == 5) {
+      // A failed look-up counts as 1.
+      std::int64_t stored = 1;
+      if (VQUtilsGetConnectionTypeDependenciesWithDeviceURI(model, uri->c_str(), &stored) &&
+          stored != 1) {
+        return;
+      }
+    } else if (version == 0 || version == 1) {
+      const Number inPPD = ddiPrintInfo_->utilsValueSettingsWithPPD("KLVQUTILCTDependencies");
+      if (!inPPD.isNull() && inPPD.intValue() != 1) return;
+    }
+  }
+  if (!optionhub::listHolds(caps.capabilityValuesForKey("KLVQDitherPattern"),
+                            kDitherForBluetooth)) {
+    return;
+  }
+  ddiIOTicket_->writeVQPrintSettings(Number(kDitherForBluetooth), "KLVQDitherPattern");
+  if (caps.isPrintMode2CustomSupported()) {
+    ddiIOTicket_->writeVQPrintSettings(
+        ddiIOTicket_->tblConvertComToTicket("KLVQHalfToneRadio", Number(kDitherForBluetooth)),
+        "KLVQHalfToneRadio");
+    ddiIOTicket_->writeVQPrintSettings(Number(5), ddiIOTicket_->properPrintModeKey());
+  }
+}
+
+void ExtDDI::setValuesToZEPPrintSettings() {
+  ZEPPrintCapabilities_ddi& caps = *zepPrintCapabilities_;
+  ZEPPrintSettings_ddi& settings = *zepPrintSettings_;
+  const Number paper = ddiIOTicket_->paperNameID();
+  settings.setVQPaperSize(paper.isNull() ? caps.defValueForKey("PageSize") : paper);
+  if (is(caps.pdeDuplexPrintingUIType(), 1)) {
+    settings.setSysDuplex(ddiIOTicket_->readNonVQ_PMGetDuplex());
+    settings.setDuplexPrinting(caps.defValueForKey("KLVQDuplexPrinting"));
+  } else {
+    settings.setDuplexPrinting(ddiIOTicket_->readVQPrintSettingsForKey("KLVQDuplexPrinting"));
+    settings.setAutoDupPrintChkBox(
+        ddiIOTicket_->readVQPrintSettingsForKey("KLVQAutoDuplexCheckBox"));
+  }
+  for (const auto& field : kMovedFields) {
+    (settings.*field.set)(ddiIOTicket_->readVQPrintSettingsForKey(field.key));
+  }
+}
+
+void ExtDDI::shareSettingsWithModel() {
+  zepPrintCapabilities_->setPrintSettings(zepPrintSettings_);
+  zepPrintSettings_ = zepPrintCapabilities_->printSettings();
+}
+
+bool ExtDDI::runCascade(std::uint64_t updatedID) {
+  const Number type = zepPrintCapabilities_->changeSettingType();
+  if (type.isNull()) return false;
+  return zepPrintCapabilities_->validatePrintSettingsWithUpdatedID(updatedID, is(type, 1) ? 2 : 1);
+}
+
+bool ExtDDI::validateZEPPrintSettings() {
+  shareSettingsWithModel();
+  const bool validated = runCascade(0);
+  // The margin type follows a page format whose paper is (or is not)
+  // borderless, and the cascade runs again for it.
+  const bool borderlessPaper = ddiIOTicket_->isBorderlessPaperSize();
+  const Number& margin = zepPrintSettings_->marginType();
+  if ((borderlessPaper && is(margin, 0)) ||
+      (!borderlessPaper && is(margin, optionhub::kMarginTypeBorderless))) {
+    zepPrintSettings_->setMarginType(Number(borderlessPaper ? 1 : 0));
+    return runCascade(4);
+  }
+  return validated;
+}
+
+void ExtDDI::setValuesToJobTicketAfterValidate() {
+  ZEPPrintCapabilities_ddi& caps = *zepPrintCapabilities_;
+  const ZEPPrintSettings_ddi& settings = *zepPrintSettings_;
+  for (const auto& field : kMovedFields) {
+    ddiIOTicket_->writeVQPrintSettings((settings.*field.get)(), field.key);
+  }
+  if (is(settings.marginType(), optionhub::kMarginTypeBorderless)) {
+    const Number amount = ddiIOTicket_->readVQPrintSettingsForKey("KLVQAmountOfExtension");
+    const auto paperName = ddiIOTicket_->paperName();
+    if (!amount.isNull() && paperName) {
+      const Number factor = caps.borderlessFactor(*paperName, amount.intValue());
+      if (!factor.isNull()) ddiIOTicket_->writeNonVQ_CupsBorderlessScalingFactor(factor);
+    }
+  } else {
+    ddiIOTicket_->writeNonVQ_CupsBorderlessScalingFactor(Number(1));
+  }
+  const Number staple = ddiIOTicket_->readVQPrintSettingsForKey("KLVQStapleSide");
+  const bool longEdge = is(staple, 1) || is(staple, 2);
+  if (is(caps.pdeDuplexPrintingUIType(), 1)) {
+    if (is(settings.duplexPrinting(), kDuplexOn)) {
+      if (!staple.isNull()) ddiIOTicket_->writeNonVQ_PMSetDuplex(Number(longEdge ? 2 : 3));
+    } else {
+      ddiIOTicket_->writeNonVQ_PMSetDuplex(Number(1));
+    }
+  } else {
+    ddiIOTicket_->writeVQPrintSettings(settings.duplexPrinting(), "KLVQDuplexPrinting");
+    ddiIOTicket_->writeVQPrintSettings(settings.autoDupPrintChkBox(), "KLVQAutoDuplexCheckBox");
+    if (is(settings.duplexPrinting(), kDuplexOn) && !staple.isNull()) {
+      ddiIOTicket_->writeVQPrintSettings(Number(longEdge ? 2 : 3), "KLVQDuplex");
+    }
+  }
+  ddiIOTicket_->writeNonVQ_CupsResolutionH(caps.resolutionH(), caps.resolutionV());
+}
+
+void ExtDDI::cleanZEPPrintSettings() {
+  // Every field but the staple side.
+  const Number staple = zepPrintSettings_->stapleSide();
+  *zepPrintSettings_ = ZEPPrintSettings_ddi();
+  zepPrintSettings_->setStapleSide(staple);
+}
+
+void ExtDDI::updateZEPPrintSettings() {
+  ZEPPrintCapabilities_ddi& caps = *zepPrintCapabilities_;
+  ZEPPrintSettings_ddi& settings = *zepPrintSettings_;
+  const auto readAll = [&]() -> bool {
+    for (const auto& field : kMovedFields) {
+      const Number value = ddiIOTicket_->readVQPrintSettingsForKey(field.key);
+      if (value.isNull()) return false;
+      (settings.*field.set)(value);
+    }
+    if (is(caps.pdeDuplexPrintingUIType(), 1)) {
+      const Number sys = ddiIOTicket_->readNonVQ_PMGetDuplex();
+      if (sys.isNull()) return false;
+      settings.setSysDuplex(sys);
+      settings.setDuplexPrinting(Number(is(sys, 1) ? 0 : 2));
+    } else {
+      const Number duplex = ddiIOTicket_->readVQPrintSettingsForKey("KLVQDuplexPrinting");
+      const Number checkBox = ddiIOTicket_->readVQPrintSettingsForKey("KLVQAutoDuplexCheckBox");
+      if (duplex.isNull() || checkBox.isNull()) return false;
+      settings.setDuplexPrinting(duplex);
+      settings.setAutoDupPrintChkBox(checkBox);
+    }
+    return true;
+  };
+  if (!readAll()) {
+    // Something is missing from the job: defaults, and validation as at set-up.
+    setAllKeysToJobTicket();
+    setValuesToZEPPrintSettings();
+    if (validateZEPPrintSettings()) setValuesToJobTicketAfterValidate();
+    return;
+  }
+  shareSettingsWithModel();
+  const Number paper = ddiIOTicket_->paperNameID();
+  zepPrintSettings_->setVQPaperSize(paper);
+  const bool borderlessPaper = ddiIOTicket_->isBorderlessPaperSize();
+  const Number margin = zepPrintSettings_->marginType();
+  if (borderlessPaper && is(margin, 0)) {
+    zepPrintSettings_->setMarginType(Number(1));
+  } else if (!borderlessPaper && is(margin, optionhub::kMarginTypeBorderless)) {
+    zepPrintSettings_->setMarginType(Number(0));
+  } else {
+    return;
+  }
+  if (paper.isNull()) {
+    zepPrintSettings_->setVQPaperSize(Number(optionhub::kCustomPaperSizeID));
+    zepPrintSettings_->setMarginType(Number(0));
+  }
+  if (runCascade(4)) setValuesToJobTicketAfterValidate();
+}
