@@ -1,5 +1,8 @@
-// The older interface's items through its exported functions on the
-// cut-sheet model's queue (352, command tables CT352).
+// The older interface's items through its exported functions, one process
+// per row, on the cut-sheet model's queue: the tool's 352 PPD (media 0, 50,
+// 51, 28, 31, 32; intents 0 and 2; cartridges 1, 2, 4 selectable; amounts
+// of extension 0 to 3; colour-adjust mode 0) and its command tables CT352
+// (media-database.md §4.2). Each row's expectation is worked out beside it.
 #include <gtest/gtest.h>
 
 #include "item_cases.h"
@@ -13,19 +16,215 @@ class V1Items : public DeviceModeTest {
   void SetUp() override {
     DeviceModeTest::SetUp();
     addQueue("cut", kCutSheetModel);
+    // The same with binding offered (a choice 1 of
+    // KLVQExtDDIStapleMarginSupport).
+    addQueue("staple", kCutSheetModel,
+             {{{"KLVQExtDDIStapleMarginSupport", " 1/1: \"\""},
+               {"DefaultKLVQExtDDIStapleMarginSupport", ": 1"}}});
+  }
+  void run(std::initializer_list<ItemCase> rows) {
+    for (const auto& row : rows) runItemCase(row);
   }
 };
 
-TEST_F(V1Items, FixedAnswersAndTheTablesLimits) {
-  const ItemCase rows[] = {
-      {"version", "cut", {}, {}, get(1), 0, std::vector<std::int32_t>{65543}},
-      {"newer items are refused by the gate", "cut", {}, {}, get(124), 2},
+using V = std::vector<std::int32_t>;
+
+TEST_F(V1Items, FixedItemsAndTheTablesOwnIdentifiers) {
+  run({
+      {"version 0x10007", "cut", {}, {}, get(1), 0, V{65543}},
+      {"newer item 124: the gate refuses it", "cut", {}, {}, get(124), 2},
       {"newer item 140", "cut", {}, {}, get(140), 2},
-      {"Mac model ID", "cut", {}, {}, mac(get(1)), 0, std::vector<std::int32_t>{352}},
-      {"Mac background print", "cut", {}, {}, mac(get(2)), 0, std::vector<std::int32_t>{1}},
+      {"Mac model ID", "cut", {}, {}, mac(get(1)), 0, V{352}},
+      {"Mac background print", "cut", {}, {}, mac(get(2)), 0, V{1}},
       {"no Mac item 3", "cut", {}, {}, mac(get(3)), 3},
-  };
-  for (const auto& row : rows) runItemCase(row);
+      {"manufacturer", "cut", {}, {}, get(35), 0, V{0, 0}},
+      {"printer bit depth", "cut", {}, {}, get(82), 0, V{16}},
+      {"illustretch: nothing offered", "cut", {}, {}, size(9), 2},
+      // Halftone and intensity have no gate: the halftone is selectable
+      // (model below 386), the PPD's 2560 is item value 2; density is 0.
+      {"halftone ungated", "cut", {}, {}, get(29), 0, V{2}},
+      {"intensity ungated", "cut", {}, {}, get(70), 0, V{0}},
+      {"intensity out of range", "cut", {}, {}, set(70, 51), 4},
+      {"correction mode values", "cut", {}, {}, values(47), 0, V{0, 1, 2}},
+  });
+}
+
+TEST_F(V1Items, QualityCartridgeAndColour) {
+  run({
+      // Plain paper's map (30, 5, 10): positions 2 and 3; quality 5 is
+      // position 2 (the last position with a quality is m2 = 10 > 5).
+      {"quality count", "cut", {}, {}, count(5), 0, V{2}},
+      {"quality positions", "cut", {}, {}, values(5), 0, V{2, 3}},
+      {"quality position", "cut", {}, {}, get(5), 0, V{2}},
+      {"quality position without a quality",
+       "cut",
+       {},
+       {},
+       set(5, 1),
+       4,
+       std::nullopt,
+       {},
+       {{"KLVQPrintQuality", "5"}}},
+      {"quality position already current",
+       "cut",
+       {},
+       {},
+       set(5, 2),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQPrintQuality", "5"}}},
+      {"quality position 3 is quality 10",
+       "cut",
+       {},
+       {},
+       set(5, 3),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQPrintQuality", "10"}}},
+      // Plain paper's qualities {5, 10} as items 2 and 3.
+      {"custom quality values", "cut", {}, {}, values(66), 0, V{2, 3}},
+      // Selectable cartridges (select default 0): the PPD's 1, 2, 4.
+      {"cartridge count", "cut", {}, {}, count(3), 0, V{3}},
+      {"cartridge values", "cut", {}, {}, values(3), 0, V{1, 2, 4}},
+      {"cartridge not offered", "cut", {}, {}, set(3, 3), 4},
+      // Intents 0 and 2 with colour-adjust mode 0: 0 is colour matching 1,
+      // 2 is 2; the application's own (3) comes last.
+      {"colour matching values", "cut", {}, {}, values(30), 0, V{1, 2, 3}},
+      {"colour matching get", "cut", {}, {}, get(30), 0, V{1}},
+      {"colour matching 3 writes nothing",
+       "cut",
+       {},
+       {},
+       set(30, 3),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQIntent2", "0"}}},
+      {"colour matching 6", "cut", {}, {}, set(30, 6), 3},
+      {"colour mode 1 is intent 0",
+       "cut",
+       {{"KLVQIntent2", "2"}},
+       {},
+       set(68, 1),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQIntent2", "0"}}},
+      {"colour mode 3 is intent 4, not offered", "cut", {}, {}, set(68, 3), 4},
+      // No gamma choices in the PPD.
+      {"gamma without choices", "cut", {}, {}, set(31, 1), 3},
+  });
+}
+
+TEST_F(V1Items, MediaPaperAndBorderless) {
+  run({
+      // Media by rules: all six with borders (no table switch); 352 has no
+      // margin-model type, so every media has margin type 0.
+      {"media count", "cut", {}, {}, count(4), 0, V{6}},
+      {"media values", "cut", {}, {}, values(4), 0, V{0, 50, 51, 28, 31, 32}},
+      {"margin type per media",
+       "cut",
+       {},
+       {},
+       values(118),
+       0,
+       V{0, 0, 50, 0, 51, 0, 28, 0, 31, 0, 32, 0}},
+      // Plain paper allows no borderless printing (CT352 item 35: {0} for
+      // media 0); photo paper allows both, and then the count is 2, as many
+      // as the values.
+      {"borderless count, plain paper", "cut", {}, {}, count(21), 0, V{1}},
+      {"borderless on plain paper",
+       "cut",
+       {},
+       {},
+       set(21, 1),
+       4,
+       std::nullopt,
+       {},
+       {{"KLVQMarginType", "0"}},
+       "A4"},
+      {"borderless count, photo paper", "cut", {}, {set(4, 50)}, count(21), 0, V{2}},
+      {"borderless values, photo paper", "cut", {}, {set(4, 50)}, values(21), 0, V{0, 1}},
+      {"borderless on photo paper moves the page format",
+       "cut",
+       {},
+       {set(4, 50)},
+       set(21, 1),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQMarginType", "1"}, {"KLVQMediaType", "50"}},
+       "A4.FullBleed"},
+      {"borderless off again",
+       "cut",
+       {},
+       {set(4, 50), set(21, 1)},
+       set(21, 0),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQMarginType", "0"}},
+       "A4"},
+      {"paper size A4", "cut", {}, {}, get(11), 0, V{3}},
+      {"custom paper only through item 119", "cut", {}, {}, set(11, 256), 2},
+      {"a known paper is no custom paper", "cut", {}, {}, get(119), 2},
+      // Amounts of extension 0 to 3: four values, 4 is none of them.
+      {"extension count", "cut", {}, {}, count(28), 0, V{4}},
+      {"extension values", "cut", {}, {}, values(28), 0, V{0, 1, 2, 3}},
+      {"extension 4", "cut", {}, {}, set(28, 4), 3},
+      {"extension 2",
+       "cut",
+       {},
+       {},
+       set(28, 2),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQAmountOfExtension", "2"}}},
+  });
+}
+
+TEST_F(V1Items, DuplexAndBinding) {
+  run({
+      // Plain paper, bordered: duplex printing {0, 2}.
+      {"duplex count", "cut", {}, {}, count(41), 0, V{2}},
+      {"duplex values", "cut", {}, {}, values(41), 0, V{0, 1}},
+      {"duplex on photo paper", "cut", {}, {set(4, 50)}, set(41, 1), 4},
+      {"binding needs the PPD's support", "cut", {}, {}, get(44), 2},
+      // Borderless and one-sided: binding is not available, and the side is
+      // written all the same (item 2 is staple side 3).
+      {"binding side while not available",
+       "staple",
+       {},
+       {set(4, 50), set(21, 1)},
+       set(44, 2),
+       4,
+       std::nullopt,
+       {},
+       {{"KLVQStapleSide", "3"}}},
+      {"binding side",
+       "staple",
+       {},
+       {},
+       set(44, 3),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQStapleSide", "4"}}},
+      {"binding margin 3000",
+       "staple",
+       {},
+       {},
+       set(62, 3000),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQStapleMargin", "3000"}}},
+      {"binding margin 3001", "staple", {}, {}, set(62, 3001), 3},
+      {"binding margin borderless", "staple", {}, {set(4, 50), set(21, 1)}, set(62, 10), 4},
+  });
 }
 
 }  // namespace
