@@ -256,6 +256,27 @@ TEST_F(V1Library, BothLibrariesInOneProcessKeepTheirOwnControllers) {
   });
 }
 
+// The support test follows the PPD's KLVQExtDDISwitch: 1 only (the newer
+// interface also takes 2); the items answer whatever it says.
+TEST_F(V1Library, SupportFollowsTheSwitch) {
+  struct Case {
+    const char* queue;
+    const char* line;
+    bool supported;
+  };
+  const Case cases[] = {{"off", ": 0", false}, {"on", ": 1", true}, {"two", ": 2", false}};
+  for (const auto& c : cases) {
+    addQueue(c.queue, kCutSheetModel, {{{"KLVQExtDDISwitch", c.line}}});
+    runInChild([&c] {
+      Library v1(OPTIONHUB_LIBRARY);
+      optionhubtest::Job job(c.queue);
+      EXPECT_EQ(v1.isSupported(job.session, job.pageFormat, job.settings), c.supported) << c.queue;
+      std::int32_t version = 0;
+      EXPECT_EQ(v1.get(job, 1, &version), 0) << c.queue;
+    });
+  }
+}
+
 TEST_F(V1Library, OnAMediaDatabaseQueueThereIsNoEngine) {
   addQueue("roll", kRollModel);
   runInChild([] {

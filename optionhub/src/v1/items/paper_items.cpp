@@ -355,16 +355,18 @@ std::int64_t Item_MEDIA_MARGINTYPE::marginTypeWithMedia(const Number& media,
   }
   return 0;
 }
+Number Item_MEDIA_MARGINTYPE::marginModelType(const Number& modelID) {
+  return optionhub::exceptionalTypeWithModelID(
+      modelID, optionhub::QDMDeviceTbl{kMarginModelRows.data(),
+                                       static_cast<std::uint16_t>(kMarginModelRows.size())});
+}
 std::int64_t Item_MEDIA_MARGINTYPE::OnGetSize(StatusToken*) { return 8; }
 std::int64_t Item_MEDIA_MARGINTYPE::OnGetCount(StatusToken*) {
   return static_cast<std::int64_t>(
       listSize(zepPrintCapabilities->capabilityValuesForKey(kMediaTypeKey)));
 }
 platform::Value Item_MEDIA_MARGINTYPE::OnEnumItems(StatusToken*) {
-  const Number modelType = optionhub::exceptionalTypeWithModelID(
-      zepPrintCapabilities->modelID(),
-      optionhub::QDMDeviceTbl{kMarginModelRows.data(),
-                              static_cast<std::uint16_t>(kMarginModelRows.size())});
+  const Number modelType = marginModelType(zepPrintCapabilities->modelID());
   const auto media = zepPrintCapabilities->capabilityValuesForKey(kMediaTypeKey);
   platform::Array items, margins;
   if (media) {

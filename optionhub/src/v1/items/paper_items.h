@@ -80,6 +80,8 @@ class Item_MEDIA_MARGINTYPE final : public OfferedOnlyItem {
   std::int64_t OnGetSize(optionhub::StatusToken* error) override;
   std::int64_t OnGetCount(optionhub::StatusToken* error) override;
   platform::Value OnEnumItems(optionhub::StatusToken* error) override;
+  // The margin-model type of a model; none for a model without one.
+  static printmodel::Number marginModelType(const printmodel::Number& modelID);
   // The margin type of a media for a margin-model type (none counts as 0).
   static std::int64_t marginTypeWithMedia(const printmodel::Number& media,
                                           const printmodel::Number& modelType);
