@@ -204,25 +204,9 @@ void ExtDDI2::writePrintModeFromQuality() {
 
 std::uint32_t ExtDDI2::extDDIDeviceModeMac(std::uint32_t funcID, std::uint32_t itemID,
                                            void* pItem) {
-  StatusToken status;
-  try {
-    status = runMacOperation(funcID, itemID, pItem);
-  } catch (const optionhub::RaisedStatusToken& raised) {
-    recordRaised(status, raised.token);
-  } catch (const std::exception&) {
-    recordRaised(status, token(optionhub::kRetBadParameter));
-  }
-  return static_cast<std::uint32_t>(optionhub::statusOfToken(status));
-}
-
-StatusToken ExtDDI2::runMacOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
   // No gate, no settings refresh, no write-back, no print mode, no
   // page-format follow-up.
-  const auto found = itemObjDictMac_.find(itemID);
-  if (found == itemObjDictMac_.end() || found->second == nullptr) {
-    return token(optionhub::kRetBadParameter);
-  }
-  ExtDDIItemClass2& item = *found->second;
-  prepareItem(item);
-  return optionhub::runMacItemOperation(item, funcID, itemID, pItem, deliveredPaper_);
+  return optionhub::runMacCall(
+      itemObjDictMac_, [this](ExtDDIItemClass2& item) { prepareItem(item); }, funcID, itemID, pItem,
+      deliveredPaper_);
 }

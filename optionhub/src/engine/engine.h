@@ -112,7 +112,6 @@ class ExtDDI2 {
   void synchronise(bool atCreation);
   // Steps 2 to 8 of the main dispatch; the token.
   optionhub::StatusToken runMainOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
-  optionhub::StatusToken runMacOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
   // A set (code 3) and the page-format follow-up after it.
   optionhub::StatusToken runSet(ExtDDIItemClass2& item, std::uint32_t itemID, void* pItem);
   void followPageFormat(optionhub::StatusToken* error);

@@ -10,6 +10,7 @@
 #include "printercore/paper.h"
 #include "printercore/settings.h"
 #include "printercore/utils.h"
+#include "shared/connection_adjustment.h"
 #include "shared/option_keys.h"
 
 using optionhub::StatusToken;
@@ -19,7 +20,6 @@ namespace {
 
 constexpr std::int64_t kDuplexOn = 2;
 constexpr std::int64_t kMonochromeAxisControl = 16;
-constexpr std::int16_t kDitherForBluetooth = 2560;
 
 // Keys whose default is 0, 1 or 1000 whatever the printer.
 constexpr std::array<std::string_view, 18> kZeroDefaultKeys = {"KLVQBalanceC",
@@ -107,17 +107,6 @@ constexpr std::array<BlackAdjustmentRow, 3> kBlackAdjustment = {{
 constexpr std::array<std::string_view, 6> kMonochromeKeys = {
     "KLVQMonochromeXAxis", "KLVQMonochromeYAxis", "KLVQMonochromeType",
     "KLVQMonochromeC",     "KLVQMonochromeM",     "KLVQMonochromeY"};
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 bool is(const Number& n, std::int64_t v) { return !n.isNull() && n.intValue() == v; }
 
@@ -239,47 +228,8 @@ void ExtDDI2::setAllKeysToJobTicket() {
 }
 
 void ExtDDI2::changeTicketValueByConnectionType() {
-  ZEPPrintCapabilities_ddi2& caps = *zepPrintCapabilities_;
-  const std::int16_t model = printmodel::shortValue(caps.modelID());
-  const auto printer = ddiPrintInfo_->printerID()
-                           ? platform::DialogPrinter::forQueue(*ddiPrintInfo_->printerID())
-                           : nullptr;
-  if (printer == nullptr) return;
-  auto uri = printer->copyDeviceURI();
-  if (!uri.ok()) return;
-  const auto colon = uri->find(':');
-  if (colon == std::string::npos || colon == 0) return;
-  const std::string_view scheme = std::string_view(*uri).substr(0, colon);
-  const Number prefType = ddiPrintInfo_->utilPrefType();
-  const bool oldStyleModel = model <= 368 && !is(prefType, 2);
-  if (!equalsIgnoringCase(scheme, "bluetooth") || model == 210 || model == 211) return;
-  if (oldStyleModel) {
-    if (!QKUtilsGetConnectionTypeDependencies(model)) return;
-  } else {
-    if (model != 253 && model != 303) return;
-    const int version = ZEPUtilsCompareVersionWithGestaltVersion(-1, 7, -1);
-    if (version != 0 && version != 1) {
-      std::int64_t stored = 0;
-      if (VQUtilsGetConnectionTypeDependenciesWithDeviceURI(model, uri->c_str(), &stored) &&
-          stored != 1) {
-        return;
-      }
-    } else {
-      const Number inPPD = ddiPrintInfo_->utilsValueSettingsWithPPD("KLVQUTILCTDependencies");
-      if (!inPPD.isNull() && inPPD.intValue() != 1) return;
-    }
-  }
-  if (!printmodel::listContains(caps.capabilityValuesForKey("KLVQDitherPattern"),
-                                kDitherForBluetooth)) {
-    return;
-  }
-  ddiIOTicket_->writeVQPrintSettings(Number(kDitherForBluetooth), "KLVQDitherPattern");
-  if (caps.isPrintMode2CustomSupported()) {
-    ddiIOTicket_->writeVQPrintSettings(
-        ddiIOTicket_->tblConvertComToTicket("KLVQHalfToneRadio", Number(kDitherForBluetooth)),
-        "KLVQHalfToneRadio");
-    ddiIOTicket_->writeVQPrintSettings(Number(5), ddiIOTicket_->properPrintModeKey());
-  }
+  optionhub::changeTicketValueByConnectionType(*zepPrintCapabilities_, *ddiPrintInfo_,
+                                               *ddiIOTicket_);
 }
 
 void ExtDDI2::setValuesToZEPPrintSettings() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <span>
 #include <string>
@@ -93,6 +94,29 @@ StatusToken runMacItemOperation(Item& item, std::uint32_t funcID, std::uint32_t 
     default:
       return token(kRetNotSupported);
   }
+}
+
+// The Mac dispatch of an engine: the item of its Mac table (none: "bad
+// parameter"), handed the capability model and the ticket by prepare, then
+// the operation; a failure raised inside it becomes the call's status.
+template <class Table, class Prepare, class Paper>
+std::uint32_t runMacCall(const Table& table, Prepare&& prepare, std::uint32_t funcID,
+                         std::uint32_t itemID, void* pItem, DeliveredPaper<Paper>& deliveredPaper) {
+  StatusToken status;
+  try {
+    const auto found = table.find(itemID);
+    if (found == table.end() || found->second == nullptr) {
+      status = token(kRetBadParameter);
+    } else {
+      prepare(*found->second);
+      status = runMacItemOperation(*found->second, funcID, itemID, pItem, deliveredPaper);
+    }
+  } catch (const RaisedStatusToken& raised) {
+    recordRaised(status, raised.token);
+  } catch (const std::exception&) {
+    recordRaised(status, token(kRetBadParameter));
+  }
+  return static_cast<std::uint32_t>(statusOfToken(status));
 }
 
 }  // namespace optionhub

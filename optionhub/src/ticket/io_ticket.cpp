@@ -34,17 +34,13 @@ void OptionhubCupsIOTicket2::writeVQPrintSettings(const Number& value, std::stri
   } else {
     text = std::to_string(static_cast<std::int16_t>(number.intValue()));
   }
-  platform::PMPrintSettingsSetValue(*printSettings(), key, platform::Value(text));
+  storeText(key, text);
 }
 
 Number OptionhubCupsIOTicket2::readVQPrintSettingsForKey(std::string_view key) const {
-  if (printSettings() == nullptr) return {};
-  platform::Value stored;
-  if (platform::PMPrintSettingsGetValue(*printSettings(), key, &stored) != platform::kPMNoError) {
-    return {};
-  }
-  // The ticket writes text; a number stored by other code reads as its text.
-  const std::string text = stored.isString() ? *stored.asString() : stored.stringValue();
+  const auto stored = storedText(key);
+  if (!stored) return {};
+  const std::string& text = *stored;
   if (key == "KLVQMediaType") {
     const auto id = optionhub::parseWhole<std::uint32_t>(text);
     return id ? Number(*id) : Number();

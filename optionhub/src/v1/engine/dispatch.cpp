@@ -121,22 +121,9 @@ void ExtDDI::writePrintModeFromQuality() {
 }
 
 std::uint32_t ExtDDI::extDDIDeviceModeMac(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
-  StatusToken status;
-  try {
-    status = runMacOperation(funcID, itemID, pItem);
-  } catch (const optionhub::RaisedStatusToken& raised) {
-    recordRaised(status, raised.token);
-  } catch (const std::exception&) {
-    recordRaised(status, token(optionhub::kRetBadParameter));
-  }
-  return static_cast<std::uint32_t>(optionhub::statusOfToken(status));
-}
-
-StatusToken ExtDDI::runMacOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
-  const auto found = itemObjDictMac_.find(itemID);
-  if (found == itemObjDictMac_.end() || found->second == nullptr) {
-    return token(optionhub::kRetBadParameter);
-  }
-  prepareItem(*found->second);
-  return optionhub::runMacItemOperation(*found->second, funcID, itemID, pItem, deliveredPaper_);
+  // No gate, no settings refresh, no write-back, no print mode, no
+  // page-format follow-up.
+  return optionhub::runMacCall(
+      itemObjDictMac_, [this](ExtDDIItemClass& item) { prepareItem(item); }, funcID, itemID, pItem,
+      deliveredPaper_);
 }

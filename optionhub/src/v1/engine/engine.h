@@ -106,7 +106,6 @@ class ExtDDI {
   // change-setting type; NO when the type is unknown.
   bool runCascade(std::uint64_t updatedID);
   optionhub::StatusToken runMainOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
-  optionhub::StatusToken runMacOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
   optionhub::StatusToken runSet(ExtDDIItemClass& item, std::uint32_t itemID, void* pItem);
   void writePrintModeFromQuality();
 

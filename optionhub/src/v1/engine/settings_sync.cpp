@@ -9,14 +9,13 @@
 #include "platform/printing/dialog_printer.h"
 #include "printercore/settings.h"
 #include "printercore/utils.h"
+#include "shared/connection_adjustment.h"
 #include "shared/item_constants.h"
 #include "v1/engine/engine.h"
 
 using printmodel::Number;
 
 namespace {
-
-constexpr std::int16_t kDitherForBluetooth = 2560;
 
 // Keys whose default is 0 whatever the printer.
 constexpr std::array<std::string_view, 15> kZeroDefaultKeys = {
@@ -31,17 +30,6 @@ bool isOneOf(std::string_view key, std::span<const std::string_view> keys) {
     if (k == key) return true;
   }
   return false;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // The settings object's fifteen fields that move between ticket and
@@ -159,47 +147,8 @@ void ExtDDI::setAllKeysToJobTicket() {
 }
 
 void ExtDDI::changeTicketValueByConnectionType() {
-  ZEPPrintCapabilities_ddi& caps = *zepPrintCapabilities_;
-  const auto printer = ddiPrintInfo_->printerID()
-                           ? platform::DialogPrinter::forQueue(*ddiPrintInfo_->printerID())
-                           : nullptr;
-  if (printer == nullptr) return;
-  auto uri = printer->copyDeviceURI();
-  if (!uri.ok()) return;
-  const auto colon = uri->find(':');
-  if (colon == std::string::npos || colon == 0) return;
-  const std::string_view scheme = std::string_view(*uri).substr(0, colon);
-  const std::int16_t model = printmodel::shortValue(caps.modelID());
-  if (!equalsIgnoringCase(scheme, "bluetooth") || model == 210 || model == 211) return;
-  const Number prefType = ddiPrintInfo_->utilPrefType();
-  if (model < 369 && !is(prefType, 2)) {
-    if (QKUtilsGetConnectionTypeDependencies(model) != 1) return;
-  } else {
-    if (model != 253 && model != 303) return;
-    const int version = ZEPUtilsCompareVersionWithGestaltVersion(-1, 7, -1);
-    if (version == -1 || version == 5) {
-      // A failed look-up counts as 1.
-      std::int64_t stored = 1;
-      if (VQUtilsGetConnectionTypeDependenciesWithDeviceURI(model, uri->c_str(), &stored) &&
-          stored != 1) {
-        return;
-      }
-    } else if (version == 0 || version == 1) {
-      const Number inPPD = ddiPrintInfo_->utilsValueSettingsWithPPD("KLVQUTILCTDependencies");
-      if (!inPPD.isNull() && inPPD.intValue() != 1) return;
-    }
-  }
-  if (!optionhub::listHolds(caps.capabilityValuesForKey("KLVQDitherPattern"),
-                            kDitherForBluetooth)) {
-    return;
-  }
-  ddiIOTicket_->writeVQPrintSettings(Number(kDitherForBluetooth), "KLVQDitherPattern");
-  if (caps.isPrintMode2CustomSupported()) {
-    ddiIOTicket_->writeVQPrintSettings(
-        ddiIOTicket_->tblConvertComToTicket("KLVQHalfToneRadio", Number(kDitherForBluetooth)),
-        "KLVQHalfToneRadio");
-    ddiIOTicket_->writeVQPrintSettings(Number(5), ddiIOTicket_->properPrintModeKey());
-  }
+  optionhub::changeTicketValueByConnectionType(*zepPrintCapabilities_, *ddiPrintInfo_,
+                                               *ddiIOTicket_);
 }
 
 void ExtDDI::setValuesToZEPPrintSettings() {

@@ -38,17 +38,13 @@ void OptionhubCupsIOTicket::writeVQPrintSettings(const Number& value, std::strin
   std::string text;
   const auto number = static_cast<std::int16_t>(value.isNull() ? 0 : value.intValue());
   if (!VQUtilsCreatePPDCFValueFromVQShortValue(unreadPPD(), number, &text)) return;
-  platform::PMPrintSettingsSetValue(*printSettings(), key, platform::Value(text));
+  storeText(key, text);
 }
 
 Number OptionhubCupsIOTicket::readVQPrintSettingsForKey(std::string_view key) const {
-  if (printSettings() == nullptr) return {};
-  platform::Value stored;
-  if (platform::PMPrintSettingsGetValue(*printSettings(), key, &stored) != platform::kPMNoError) {
-    return {};
-  }
-  // The ticket writes text; a number stored by other code reads as its text.
-  const std::string text = stored.isString() ? *stored.asString() : stored.stringValue();
+  const auto stored = storedText(key);
+  if (!stored) return {};
+  const std::string& text = *stored;
   std::int16_t number = 0;
   if (!VQUtilsGetVQShortValueWithPPDCFValue(unreadPPD(), text, &number)) return {};
   return Number(number);
