@@ -8,13 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
-#include "device_mode_queues.h"
-#include "suitetest/process.h"
+#include "sample_runs.h"
 
 namespace {
 
+using optionhubtest::expectOptions;
 using optionhubtest::kCutSheetModel;
 using optionhubtest::kRollModel;
 using optionhubtest::Options;
@@ -56,36 +55,10 @@ bool mapped(const std::string& text) {
   return false;
 }
 
-class V1Library : public optionhubtest::DeviceModeTest {
+class V1Library : public optionhubtest::SampleTest {
  protected:
-  suitetest::ProcessResult sample(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {OPTIONHUB_SAMPLE, "--library", OPTIONHUB_LIBRARY});
-    suitetest::ProcessOptions options;
-    for (const auto& [name, value] : cupsd_->clientEnvironment()) options.environment[name] = value;
-    options.environment["KELVO_INSTALL_DIR"] = OPTIONHUB_INSTALL_DIR;
-    options.environment["LSAN_OPTIONS"] =
-        std::string("suppressions=") + OPTIONHUB_SAMPLE_LEAK_SUPPRESSIONS + ":print_suppressions=0";
-    return suitetest::runProcess(arguments, options);
-  }
-
-  Options printed(std::vector<std::string> arguments) {
-    arguments.insert(arguments.end(), {"--print", document_.string()});
-    const auto run = sample(arguments);
-    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
-    std::smatch job;
-    if (!std::regex_search(run.out, job, std::regex("job: ([0-9]+)"))) {
-      ADD_FAILURE() << "no job in: " << run.out << run.err;
-      return {};
-    }
-    auto state = cupsd_->waitForJobState(std::stoi(job[1]), {IPP_JSTATE_COMPLETED});
-    EXPECT_TRUE(state.ok()) << state.message();
-    return capture_->options();
-  }
+  V1Library() : SampleTest(OPTIONHUB_LIBRARY) {}
 };
-
-}  // namespace
-
-namespace {
 
 // What every job on the 352 queue carries with plain paper (0), bordered
 // A4, one-sided, before the program changes anything.
@@ -145,30 +118,6 @@ Options cutSheetJob(const std::string& ppd) {
   expected["cupsBorderlessScalingFactor"] = "1";
   expected["sides"] = "one-sided";
   return expected;
-}
-
-// The driver's options of a job: its print-option keys, the page size, the
-// resolution, the borderless scaling factor and the sides.
-Options driverOptions(const Options& options) {
-  Options driver;
-  for (const auto& [name, value] : options) {
-    if (name.starts_with("KLVQ") || name.starts_with("kKLVQ") || name == "PageSize" ||
-        name == "Resolution" || name == "cupsBorderlessScalingFactor" || name == "sides") {
-      driver[name] = value;
-    }
-  }
-  return driver;
-}
-
-void expectOptions(Options actual, const Options& expected, const char* what) {
-  // The factor's digits are a double's shortest form: compared as a number.
-  const auto factor = actual.find("cupsBorderlessScalingFactor");
-  const auto wanted = expected.find("cupsBorderlessScalingFactor");
-  if (factor != actual.end() && wanted != expected.end()) {
-    EXPECT_DOUBLE_EQ(std::stod(factor->second), std::stod(wanted->second)) << what;
-    factor->second = wanted->second;
-  }
-  EXPECT_EQ(driverOptions(actual), expected) << what;
 }
 
 TEST_F(V1Library, SamplePrintsBorderlessPhotoAndTwoSidedPlainPaper) {
