@@ -23,20 +23,6 @@ bool ExtDDI2::isItemSupported(std::uint64_t itemID) {
   return !gate || gate(optionhub2::GateContext{*zepPrintCapabilities_, *ddiPrintInfo_});
 }
 
-std::shared_ptr<ExtDDIItemClass2> ExtDDI2::mainItem(std::uint64_t itemID) const {
-  const auto found = itemObjDict_.find(itemID);
-  return found != itemObjDict_.end() ? found->second.item : nullptr;
-}
-
-void ExtDDI2::prepareItem(ExtDDIItemClass2& item) {
-  item.setPrintCapabilities(zepPrintCapabilities_);
-  item.setDDIIOTicket(ddiIOTicket_);
-}
-
-StatusToken ExtDDI2::collectiveItems(const QDMITEMCOLLECTIVE* record) {
-  return optionhub::runCollective<ExtDDIStart2>(*this, record);
-}
-
 std::uint32_t ExtDDI2::extDDIDeviceMode(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
   StatusToken status;
   std::exception_ptr unrecognised;
@@ -102,12 +88,6 @@ StatusToken ExtDDI2::runSet(ExtDDIItemClass2& item, std::uint32_t itemID, void* 
   item.OnSetItem(value, &status);
   if (!status) followPageFormat(&status);
   return status;
-}
-
-bool ExtDDI2::updateUserDefPaperInfo(const void* pItem, std::uint32_t itemID) {
-  if (itemID != optionhub::kItemCustomPaperSize) return false;
-  userDefPaperInfo_ = optionhub::customPaperFromRecord<ZEPExtPaperSize2>(pItem);
-  return userDefPaperInfo_ != nullptr;
 }
 
 void ExtDDI2::followPageFormat(StatusToken* error) {
@@ -200,13 +180,4 @@ void ExtDDI2::writePrintModeFromQuality() {
   const std::int32_t mode = createPrintMode2FromPrintQuality();
   if (mode != 0)
     ddiIOTicket_->writeVQPrintSettings(Number(mode), ddiIOTicket_->properPrintModeKey());
-}
-
-std::uint32_t ExtDDI2::extDDIDeviceModeMac(std::uint32_t funcID, std::uint32_t itemID,
-                                           void* pItem) {
-  // No gate, no settings refresh, no write-back, no print mode, no
-  // page-format follow-up.
-  return optionhub::runMacCall(
-      itemObjDictMac_, [this](ExtDDIItemClass2& item) { prepareItem(item); }, funcID, itemID, pItem,
-      deliveredPaper_);
 }

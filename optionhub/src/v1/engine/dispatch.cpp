@@ -18,20 +18,6 @@ bool ExtDDI::isItemSupported(std::uint64_t itemID) {
   return !gate || gate(*zepPrintCapabilities_);
 }
 
-std::shared_ptr<ExtDDIItemClass> ExtDDI::mainItem(std::uint64_t itemID) const {
-  const auto found = itemObjDict_.find(itemID);
-  return found != itemObjDict_.end() ? found->second.item : nullptr;
-}
-
-void ExtDDI::prepareItem(ExtDDIItemClass& item) {
-  item.setPrintCapabilities(zepPrintCapabilities_);
-  item.setDDIIOTicket(ddiIOTicket_);
-}
-
-StatusToken ExtDDI::collectiveItems(const QDMITEMCOLLECTIVE* record) {
-  return optionhub::runCollective<ExtDDIStart>(*this, record);
-}
-
 std::uint32_t ExtDDI::extDDIDeviceMode(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
   StatusToken status;
   std::exception_ptr unrecognised;
@@ -98,12 +84,6 @@ StatusToken ExtDDI::runSet(ExtDDIItemClass& item, std::uint32_t itemID, void* pI
   return status;
 }
 
-bool ExtDDI::updateUserDefPaperInfo(const void* pItem, std::uint32_t itemID) {
-  if (itemID != optionhub::kItemCustomPaperSize) return false;
-  userDefPaperInfo_ = optionhub::customPaperFromRecord<ZEPExtPaperSize>(pItem);
-  return userDefPaperInfo_ != nullptr;
-}
-
 std::uint32_t ExtDDI::createPrintMode2FromPrintQuality() const {
   const auto map = zepPrintCapabilities_->threeMapPrintQuality();
   const auto& settings = zepPrintCapabilities_->printSettings();
@@ -118,12 +98,4 @@ void ExtDDI::writePrintModeFromQuality() {
   if (mode != 0) {
     ddiIOTicket_->writeVQPrintSettings(Number(mode), ddiIOTicket_->properPrintModeKey());
   }
-}
-
-std::uint32_t ExtDDI::extDDIDeviceModeMac(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
-  // No gate, no settings refresh, no write-back, no print mode, no
-  // page-format follow-up.
-  return optionhub::runMacCall(
-      itemObjDictMac_, [this](ExtDDIItemClass& item) { prepareItem(item); }, funcID, itemID, pItem,
-      deliveredPaper_);
 }

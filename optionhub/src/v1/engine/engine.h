@@ -23,6 +23,7 @@
 #include <memory>
 #include <string_view>
 
+#include "shared/engine_core.h"
 #include "shared/item_reads.h"
 #include "shared/status_token.h"
 #include "v1/items/item_tables.h"
@@ -31,16 +32,26 @@
 #include "v1/printinfo/print_info.h"
 #include "v1/ticket/io_ticket.h"
 
-class ExtDDI {
+class ExtDDI;
+struct ExtDDITraits {
+  using PrintInfo = OptionhubPrintInfo_LSfw;
+  using Ticket = OptionhubCupsIOTicket;
+  using Capabilities = ZEPPrintCapabilities_ddi;
+  using Settings = ZEPPrintSettings_ddi;
+  using Paper = ZEPExtPaperSize;
+  using Item = ExtDDIItemClass;
+  using Start = ExtDDIStart;
+  using MainTable = optionhub1::MainItemTable;
+  using MacTable = optionhub1::MacItemTable;
+};
+
+class ExtDDI final : public optionhub::EngineCore<ExtDDI, ExtDDITraits> {
  public:
   // The engine, or null when any piece cannot be made (no current printer,
   // or no command context for the queue's PPD and command tables).
   static std::unique_ptr<ExtDDI> initWithPMPrintSession(PMPrintSession session,
                                                         PMPageFormat pageFormat,
                                                         PMPrintSettings printSettings);
-  ~ExtDDI();
-  ExtDDI(const ExtDDI&) = delete;
-  ExtDDI& operator=(const ExtDDI&) = delete;
 
   // --- per call ------------------------------------------------------------------
   // Refreshes the engine from the stored print objects (the model sees
@@ -49,23 +60,11 @@ class ExtDDI {
   std::int32_t extDDIUpdateFromPMPrintSession();
   // YES when the PPD has no KLVQExtDDISwitch default or its default is 1.
   bool extDDIDeviceModeIsSupported();
-  // The same, for application type 1 only, and only when the PPD's
-  // KLVQExtDDISupportAppType choices hold 1.
-  bool extDDIDeviceModeIsSupportedEx(const platform::Value& appType);
-  // Writes KLVQPDEEnable = flag into the job's print settings (and into the
-  // other settings when given); 0, or 3 for a flag other than 0 and 1.
-  std::int32_t extDDIDeviceModeEnablePDE(PMPrintSettings otherSettings, std::uint32_t flag);
-  // The main and the Mac dispatch; the status number.
+  // The main dispatch; the status number.
   std::uint32_t extDDIDeviceMode(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
-  std::uint32_t extDDIDeviceModeMac(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
 
-  // --- the item tables and collective calls (what runCollective asks) ---------------
-  bool hasMainTable() const { return !itemObjDict_.empty(); }
+  // --- the gate ----------------------------------------------------------------------
   bool isItemSupported(std::uint64_t itemID);
-  std::shared_ptr<ExtDDIItemClass> mainItem(std::uint64_t itemID) const;
-  void prepareItem(ExtDDIItemClass& item);
-  optionhub::DeliveredPaper<ZEPExtPaperSize>& deliveredPaper() { return deliveredPaper_; }
-  optionhub::StatusToken collectiveItems(const QDMITEMCOLLECTIVE* record);
 
   // --- settings synchronisation (settings_sync.cpp) ------------------------------------
   void setToJobTicketForKey(std::string_view key);
@@ -78,25 +77,12 @@ class ExtDDI {
   void updateZEPPrintSettings();
 
   // --- operations that serve the dispatch ---------------------------------------------
-  void updateProperPrintModeKey();
-  // For item 119 only: drops the custom paper and, with a usable record,
-  // makes a new one from it (YES); NO for other items and a null record.
-  bool updateUserDefPaperInfo(const void* pItem, std::uint32_t itemID);
   // The print mode (1 to 3, or 0 for none) of the settings' print quality.
   std::uint32_t createPrintMode2FromPrintQuality() const;
-
-  // The pieces, for tests.
-  const std::shared_ptr<OptionhubPrintInfo_LSfw>& printInfo() const { return ddiPrintInfo_; }
-  const std::shared_ptr<OptionhubCupsIOTicket>& ticket() const { return ddiIOTicket_; }
-  const std::shared_ptr<ZEPPrintCapabilities_ddi>& capabilities() const {
-    return zepPrintCapabilities_;
-  }
-  const std::shared_ptr<ZEPPrintSettings_ddi>& settings() const { return zepPrintSettings_; }
 
  private:
   ExtDDI() = default;
   bool initAttributes();
-  void cleanAttributes();
   // Defaults into the ticket, the ticket into the settings, validation and
   // the write-back (with the connection's adjustment at set-up).
   void synchroniseTicket(bool atSetUp);
@@ -108,17 +94,4 @@ class ExtDDI {
   optionhub::StatusToken runMainOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
   optionhub::StatusToken runSet(ExtDDIItemClass& item, std::uint32_t itemID, void* pItem);
   void writePrintModeFromQuality();
-
-  // The caller's print objects, each retained by the engine.
-  ZEPPrintingObjects zepPrintingObj_;
-  std::shared_ptr<OptionhubPrintInfo_LSfw> ddiPrintInfo_;
-  std::shared_ptr<OptionhubCupsIOTicket> ddiIOTicket_;
-  std::shared_ptr<ZEPPrintCapabilities_ddi> zepPrintCapabilities_;
-  std::shared_ptr<ZEPPrintSettings_ddi> zepPrintSettings_;
-  std::shared_ptr<ZEPExtPaperSize> userDefPaperInfo_;
-  optionhub1::MainItemTable itemObjDict_;
-  optionhub1::MacItemTable itemObjDictMac_;
-  // The custom paper the last get of item 119 delivered: the caller's record
-  // points into it until the next get or set of item 119.
-  optionhub::DeliveredPaper<ZEPExtPaperSize> deliveredPaper_;
 };

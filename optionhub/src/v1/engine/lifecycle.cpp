@@ -1,6 +1,5 @@
 // The engine's creation, teardown, per-call refresh, support tests and the
 // print dialog's enable flag.
-#include "shared/enable_pde.h"
 #include "v1/engine/engine.h"
 
 using optionhub::StatusToken;
@@ -17,10 +16,7 @@ std::unique_ptr<ExtDDI> ExtDDI::initWithPMPrintSession(PMPrintSession session,
   try {
     std::unique_ptr<ExtDDI> engine(new ExtDDI());
     // The engine keeps the caller's objects for its whole life.
-    for (PMObject object : {PMObject(session), PMObject(pageFormat), PMObject(printSettings)}) {
-      PMRetain(object);
-    }
-    engine->zepPrintingObj_ = ZEPPrintingObjects{session, pageFormat, printSettings};
+    engine->keepPrintObjects(session, pageFormat, printSettings);
     if (!engine->initAttributes()) return nullptr;
     engine->itemObjDict_ = optionhub1::makeMainItemTable();
     engine->itemObjDictMac_ = optionhub1::makeMacItemTable();
@@ -28,19 +24,6 @@ std::unique_ptr<ExtDDI> ExtDDI::initWithPMPrintSession(PMPrintSession session,
   } catch (...) {
     return nullptr;
   }
-}
-
-ExtDDI::~ExtDDI() {
-  // The items and the model go before the printer information they ask.
-  itemObjDict_.clear();
-  itemObjDictMac_.clear();
-  cleanAttributes();
-  zepPrintSettings_.reset();
-  userDefPaperInfo_.reset();
-  deliveredPaper_.paper.reset();
-  PMRelease(zepPrintingObj_.session);
-  PMRelease(zepPrintingObj_.pageFormat);
-  PMRelease(zepPrintingObj_.printSettings);
 }
 
 bool ExtDDI::initAttributes() {
@@ -53,12 +36,6 @@ bool ExtDDI::initAttributes() {
   zepPrintSettings_ = std::make_shared<ZEPPrintSettings_ddi>();
   synchroniseTicket(true);
   return true;
-}
-
-void ExtDDI::cleanAttributes() {
-  ddiIOTicket_.reset();
-  zepPrintCapabilities_.reset();
-  ddiPrintInfo_.reset();
 }
 
 void ExtDDI::synchroniseTicket(bool atSetUp) {
@@ -85,33 +62,12 @@ std::int32_t ExtDDI::extDDIUpdateFromPMPrintSession() {
   }
 }
 
-void ExtDDI::updateProperPrintModeKey() {
-  const bool hasPrintMode2 = !zepPrintCapabilities_->defValueForKey("KLVQPrintMode2").isNull();
-  ddiIOTicket_->setProperPrintModeKey(hasPrintMode2 ? "KLVQPrintMode2" : "KLVQPrintMode");
-}
-
 bool ExtDDI::extDDIDeviceModeIsSupported() {
   try {
     if (zepPrintCapabilities_ == nullptr) return false;
-    const Number value = zepPrintCapabilities_->defValueForKey("KLVQExtDDISwitch");
+    const Number value = extDDISwitch();
     return value.isNull() || printmodel::shortValue(value) == 1;
   } catch (...) {
     return false;
   }
-}
-
-bool ExtDDI::extDDIDeviceModeIsSupportedEx(const platform::Value& appType) {
-  try {
-    if (!extDDIDeviceModeIsSupported()) return false;
-    if (printmodel::shortValue(appType) != 1) return false;
-    return optionhub::listHolds(zepPrintCapabilities_->defValuesForKey("KLVQExtDDISupportAppType"),
-                                1);
-  } catch (...) {
-    return false;
-  }
-}
-
-std::int32_t ExtDDI::extDDIDeviceModeEnablePDE(PMPrintSettings otherSettings, std::uint32_t flag) {
-  return optionhub::writeEnablePDE(*ddiIOTicket_, zepPrintingObj_.printSettings, otherSettings,
-                                   flag);
 }
