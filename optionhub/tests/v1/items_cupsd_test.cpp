@@ -21,6 +21,11 @@ class V1Items : public DeviceModeTest {
     addQueue("staple", kCutSheetModel,
              {{{"KLVQExtDDIStapleMarginSupport", " 1/1: \"\""},
                {"DefaultKLVQExtDDIStapleMarginSupport", ": 1"}}});
+    // The same with a fifth amount of extension.
+    std::string ppd = queuePPD(kCutSheetModel, {});
+    const std::string large = "*KLVQAmountOfExtension 3/Large: \"\"\n";
+    ppd.replace(ppd.find(large), large.size(), large + "*KLVQAmountOfExtension 4/Extra: \"\"\n");
+    addQueueWithPPD("extension", ppd);
   }
   void run(std::initializer_list<ItemCase> rows) {
     for (const auto& row : rows) runItemCase(row);
@@ -174,6 +179,19 @@ TEST_F(V1Items, MediaPaperAndBorderless) {
       {"extension count", "cut", {}, {}, count(28), 0, V{4}},
       {"extension values", "cut", {}, {}, values(28), 0, V{0, 1, 2, 3}},
       {"extension 4", "cut", {}, {}, set(28, 4), 3},
+      // Five choices: still four values, as the count says (a caller sizes
+      // its area by it); the fifth can be set all the same.
+      {"five extensions, four values", "extension", {}, {}, values(28), 0, V{0, 1, 2, 3}},
+      {"five extensions, count", "extension", {}, {}, count(28), 0, V{4}},
+      {"the fifth extension",
+       "extension",
+       {},
+       {},
+       set(28, 4),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQAmountOfExtension", "4"}}},
       {"extension 2",
        "cut",
        {},
