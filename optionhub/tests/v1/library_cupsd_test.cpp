@@ -226,6 +226,35 @@ TEST_F(V1Library, SupportFollowsTheSwitch) {
   }
 }
 
+// The calls the engine core serves for both libraries, through the older
+// one: a collective get (the gate refuses item 124, item 1 answers), the
+// dialog's enable flag (only 0 and 1, written into the job's settings).
+TEST_F(V1Library, CollectiveCallAndEnableFlag) {
+  addQueue("cut", kCutSheetModel);
+  runInChild([] {
+    Library v1(OPTIONHUB_LIBRARY);
+    QKDeviceModeEnablePDEProc enablePDE = nullptr;
+    *reinterpret_cast<void**>(&enablePDE) = dlsym(v1.handle, "QKDeviceModeEnablePDE");
+    ASSERT_NE(enablePDE, nullptr);
+    optionhubtest::Job job("cut");
+    // Before any controller exists there is nothing to write into.
+    EXPECT_EQ(enablePDE(nullptr, 0), QDM_RET_NOTAVAILABLE);
+    std::int32_t version = 0, other = 0, results[2] = {-9, -9};
+    QDMITEMPAIR pairs[2] = {{1, &version, &results[0]}, {124, &other, &results[1]}};
+    QDMITEMCOLLECTIVE collective{QDM_FUNC_GETITEM, 2, pairs, nullptr};
+    EXPECT_EQ(v1.deviceMode(job.session, &job.pageFormat, &job.settings, QDM_FUNC_COLLECTIVE, 0,
+                            &collective),
+              0);
+    EXPECT_EQ(results[0], 0);
+    EXPECT_EQ(version, 65543);
+    EXPECT_EQ(results[1], QDM_RET_NOTSUPPORTED);
+    EXPECT_EQ(enablePDE(nullptr, 2), QDM_RET_BADPARAMETER);
+    EXPECT_EQ(job.setting("KLVQPDEEnable"), "1");  // the PPD's default, unchanged
+    EXPECT_EQ(enablePDE(nullptr, 0), QDM_RET_OK);
+    EXPECT_EQ(job.setting("KLVQPDEEnable"), "0");
+  });
+}
+
 TEST_F(V1Library, OnAMediaDatabaseQueueThereIsNoEngine) {
   addQueue("roll", kRollModel);
   runInChild([] {
