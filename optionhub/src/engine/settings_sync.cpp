@@ -12,6 +12,7 @@
 #include "printercore/utils.h"
 #include "shared/connection_adjustment.h"
 #include "shared/option_keys.h"
+#include "shared/ticket_defaults.h"
 
 using optionhub::StatusToken;
 using printmodel::Number;
@@ -21,27 +22,10 @@ namespace {
 constexpr std::int64_t kDuplexOn = 2;
 constexpr std::int64_t kMonochromeAxisControl = 16;
 
-// Keys whose default is 0, 1 or 1000 whatever the printer.
-constexpr std::array<std::string_view, 18> kZeroDefaultKeys = {"KLVQBalanceC",
-                                                               "KLVQBalanceM",
-                                                               "KLVQBalanceY",
-                                                               "KLVQBalanceK",
-                                                               "KLVQDensity",
-                                                               "KLVQMonochromeTone",
-                                                               "KLVQMonochromeC",
-                                                               "KLVQMonochromeM",
-                                                               "KLVQMonochromeY",
-                                                               "KLVQMonochromeXAxis",
-                                                               "KLVQMonochromeYAxis",
-                                                               "KLVQContrast",
-                                                               "KLVQStapleMargin",
-                                                               "KLVQBrightness",
-                                                               "KLVQChartPrintMode",
-                                                               "KLVQLoyalCustomerPrintMode",
-                                                               "KLVQCancelMgnRegChkBox",
-                                                               "KLVQDisablePDEMarginAlert"};
-constexpr std::array<std::string_view, 2> kOneDefaultKeys = {"KLVQCOAppSettingEnable",
-                                                             "KLVQCancelMarginRegulation"};
+// The newer engine's keys whose default is 0, or 1, besides the shared ones.
+constexpr std::array<std::string_view, 3> kOwnZeroDefaultKeys = {
+    "KLVQBrightness", "KLVQCancelMgnRegChkBox", "KLVQDisablePDEMarginAlert"};
+constexpr std::array<std::string_view, 1> kOwnOneDefaultKeys = {"KLVQCancelMarginRegulation"};
 
 bool isOneOf(std::string_view key, std::span<const std::string_view> keys) {
   for (std::string_view k : keys) {
@@ -117,23 +101,12 @@ void ExtDDI2::setToJobTicketForKey(std::string_view key) {
   if (!ddiIOTicket_->readVQPrintSettingsForKey(key).isNull()) return;
   ZEPPrintCapabilities_ddi2& caps = *zepPrintCapabilities_;
   Number value;
-  if (isOneOf(key, kZeroDefaultKeys)) {
+  if (const auto special = optionhub::sharedDefaultForKey(caps, key)) {
+    value = *special;
+  } else if (isOneOf(key, kOwnZeroDefaultKeys)) {
     value = Number(0);
-  } else if (isOneOf(key, kOneDefaultKeys)) {
+  } else if (isOneOf(key, kOwnOneDefaultKeys)) {
     value = Number(1);
-  } else if (key == "kKLVQUpperOrLowerCassetteGuide") {
-    value = Number(1000);
-  } else if (key == "KLVQClearInkMode") {
-    const auto areas = caps.capabilityValuesForKey("KLVQClearCoatArea");
-    if (areas) value = Number(areas->size() == 1 ? 0 : 1);
-  } else if (key == "kKLVQPaperSizeSettingForExtDDI") {
-    value = caps.defValueForKey("PageSize");
-  } else if (key == "kKLVQMonochromeAdjustment") {
-    value = caps.pdeMonochromeUIType();
-  } else if (key == "KLVQDuplexPrinting" || key == "KLVQDuplexPrintArea" ||
-             key == "KLVQAutoDuplexCheckBox") {
-    // With the system's duplex control the dialog's keys stay unset.
-    if (!is(caps.pdeDuplexPrintingUIType(), 1)) value = caps.defValueForKey(key);
   } else if (key == "KLVQOutputType") {
     if (!zepPrintSettings_->mediaSupply().isNull()) {
       value = Number(caps.isCurrentMediaSupplyRollSupported()       ? 2
@@ -159,54 +132,9 @@ void ExtDDI2::setAllKeysToJobTicket() {
   const auto setWhen = [&](bool supported, std::initializer_list<std::string_view> keys) {
     if (supported) set(keys);
   };
-  set({"KLVQPDEEnable", "KLVQCartridge", "KLVQMediaType", "KLVQMediaSupply",
-       ddiIOTicket_->properPrintModeKey(), "KLVQPrintQuality", "KLVQDitherPattern", "KLVQGrayScale",
-       "KLVQIntent2", "KLVQProfileID", "KLVQGamma2", "KLVQBalanceC", "KLVQBalanceM",
-       "KLVQBalanceY"});
-  setWhen(caps.isBalanceKSupported(), {"KLVQBalanceK"});
-  set({"KLVQDensity",
-       "KLVQPZIllustretch",
-       "KLVQPZIllustretchLevel",
-       "KLVQPZMonotone",
-       "KLVQMonotoneColor",
-       "KLVQMSelectColor",
-       "KLVQPZMonotoneDegree",
-       "KLVQPZVividPosiProcess",
-       "KLVQDCNoiseReduction",
-       "KLVQDCNoiseReductionLevel",
-       "KLVQPZNoiseReduction",
-       "KLVQPZEdgeEnhancement",
-       "KLVQPZAutoToneControl",
-       "KLVQPZPhotoOptimizer2",
-       "KLVQThrougoutPage",
-       "KLVQAmountOfExtension",
-       "KLVQGrayScaleCheckBox",
-       "KLVQPQualitySlider",
-       "KLVQHalfToneRadio",
-       "KLVQMonotoneCheckBox",
-       "KLVQMediaSupplyMenuItem",
-       "KLVQModelID",
-       "KLVQMarginType",
-       "KLVQPaperGapCommand",
-       "KLVQDiscTrayForm",
-       "KLVQBanner",
-       "KLVQDuplexPrinting",
-       "KLVQStapleSide",
-       "KLVQStapleMargin",
-       "KLVQDuplexPrintArea",
-       "KLVQMediaSense",
-       "KLVQAutoDuplexCheckBox"});
-  setWhen(caps.isBlackAdjustmentSupported(), {"KLVQMonochromeTone"});
-  setWhen(caps.isContrastSupported(), {"KLVQContrast"});
-  set({"KLVQThreeDPrint", "KLVQTableFormatType", "KLVQMediaGroup", "KLVQDuplexSurface",
-       "KLVQDataDirection", "KLVQSpecialMode", "KLVQManualSelectSupply"});
-  setWhen(caps.isBlackAdjustmentSupported(),
-          {"KLVQRGB2GrayConvert", "KLVQMonochromeC", "KLVQMonochromeM", "KLVQMonochromeY"});
-  set({"KLVQChartPrintMode", "KLVQCOAppSettingEnable", "KLVQLoyalCustomerPrintMode",
-       "KLVQClearCoatArea", "KLVQClearInkMode", "KLVQClearCustomMode", "KLVQClearPatternType",
-       "KLVQClearPatternSize", "KLVQClearFormInvert", "KLVQClearFormApplyMode",
-       "kKLVQPaperSizeSettingForExtDDI", "kKLVQUpperOrLowerCassetteGuide", "KLVQMonochromeXAxis",
-       "KLVQMonochromeYAxis", "KLVQMonochromeType", "kKLVQMonochromeAdjustment", "KLVQBrightness"});
+  optionhub::setSharedKeysToJobTicket(caps, ddiIOTicket_->properPrintModeKey(),
+                                      [this](std::string_view key) { setToJobTicketForKey(key); });
+  set({"KLVQBrightness"});
   setWhen(caps.isCancelMarginRegulationSupported(),
           {"KLVQCancelMarginRegulation", "KLVQCancelMgnRegChkBox"});
   setWhen(caps.isDisablePDEMarginAlertSupported(), {"KLVQDisablePDEMarginAlert"});

@@ -4,33 +4,18 @@
 // derived from it.
 #include <array>
 #include <cctype>
-#include <span>
 
 #include "platform/printing/dialog_printer.h"
 #include "printercore/settings.h"
 #include "printercore/utils.h"
 #include "shared/connection_adjustment.h"
 #include "shared/item_constants.h"
+#include "shared/ticket_defaults.h"
 #include "v1/engine/engine.h"
 
 using printmodel::Number;
 
 namespace {
-
-// Keys whose default is 0 whatever the printer.
-constexpr std::array<std::string_view, 15> kZeroDefaultKeys = {
-    "KLVQBalanceC",        "KLVQBalanceM",        "KLVQBalanceY",
-    "KLVQBalanceK",        "KLVQDensity",         "KLVQMonochromeTone",
-    "KLVQMonochromeC",     "KLVQMonochromeM",     "KLVQMonochromeY",
-    "KLVQMonochromeXAxis", "KLVQMonochromeYAxis", "KLVQContrast",
-    "KLVQStapleMargin",    "KLVQChartPrintMode",  "KLVQLoyalCustomerPrintMode"};
-
-bool isOneOf(std::string_view key, std::span<const std::string_view> keys) {
-  for (std::string_view k : keys) {
-    if (k == key) return true;
-  }
-  return false;
-}
 
 // The settings object's fifteen fields that move between ticket and
 // settings on every synchronisation, with their keys, in order.
@@ -63,87 +48,14 @@ const std::array<SettingsField, 15> kMovedFields = {{
 void ExtDDI::setToJobTicketForKey(std::string_view key) {
   // Defaults only where the caller's job has no value: its own values stay.
   if (!ddiIOTicket_->readVQPrintSettingsForKey(key).isNull()) return;
-  ZEPPrintCapabilities_ddi& caps = *zepPrintCapabilities_;
-  Number value;
-  if (isOneOf(key, kZeroDefaultKeys)) {
-    value = Number(0);
-  } else if (key == "KLVQCOAppSettingEnable") {
-    value = Number(1);
-  } else if (key == "kKLVQUpperOrLowerCassetteGuide") {
-    value = Number(1000);
-  } else if (key == "KLVQClearInkMode") {
-    const auto areas = caps.capabilityValuesForKey("KLVQClearCoatArea");
-    if (areas) value = Number(areas->size() == 1 ? 0 : 1);
-  } else if (key == "kKLVQPaperSizeSettingForExtDDI") {
-    value = caps.defValueForKey("PageSize");
-  } else if (key == "kKLVQMonochromeAdjustment") {
-    value = caps.pdeMonochromeUIType();
-  } else if (key == "KLVQDuplexPrinting" || key == "KLVQDuplexPrintArea" ||
-             key == "KLVQAutoDuplexCheckBox") {
-    // With the system's duplex control the dialog's keys stay unset.
-    if (!is(caps.pdeDuplexPrintingUIType(), 1)) value = caps.defValueForKey(key);
-  } else {
-    value = caps.defValueForKey(key);
-  }
+  const auto special = optionhub::sharedDefaultForKey(*zepPrintCapabilities_, key);
+  const Number value = special ? *special : zepPrintCapabilities_->defValueForKey(key);
   if (!value.isNull()) ddiIOTicket_->writeVQPrintSettings(value, key);
 }
 
 void ExtDDI::setAllKeysToJobTicket() {
-  ZEPPrintCapabilities_ddi& caps = *zepPrintCapabilities_;
-  const auto set = [&](std::initializer_list<std::string_view> keys) {
-    for (std::string_view key : keys) setToJobTicketForKey(key);
-  };
-  const auto setWhen = [&](bool supported, std::initializer_list<std::string_view> keys) {
-    if (supported) set(keys);
-  };
-  set({"KLVQPDEEnable", "KLVQCartridge", "KLVQMediaType", "KLVQMediaSupply",
-       ddiIOTicket_->properPrintModeKey(), "KLVQPrintQuality", "KLVQDitherPattern", "KLVQGrayScale",
-       "KLVQIntent2", "KLVQProfileID", "KLVQGamma2", "KLVQBalanceC", "KLVQBalanceM",
-       "KLVQBalanceY"});
-  setWhen(caps.isBalanceKSupported(), {"KLVQBalanceK"});
-  set({"KLVQDensity",
-       "KLVQPZIllustretch",
-       "KLVQPZIllustretchLevel",
-       "KLVQPZMonotone",
-       "KLVQMonotoneColor",
-       "KLVQMSelectColor",
-       "KLVQPZMonotoneDegree",
-       "KLVQPZVividPosiProcess",
-       "KLVQDCNoiseReduction",
-       "KLVQDCNoiseReductionLevel",
-       "KLVQPZNoiseReduction",
-       "KLVQPZEdgeEnhancement",
-       "KLVQPZAutoToneControl",
-       "KLVQPZPhotoOptimizer2",
-       "KLVQThrougoutPage",
-       "KLVQAmountOfExtension",
-       "KLVQGrayScaleCheckBox",
-       "KLVQPQualitySlider",
-       "KLVQHalfToneRadio",
-       "KLVQMonotoneCheckBox",
-       "KLVQMediaSupplyMenuItem",
-       "KLVQModelID",
-       "KLVQMarginType",
-       "KLVQPaperGapCommand",
-       "KLVQDiscTrayForm",
-       "KLVQBanner",
-       "KLVQDuplexPrinting",
-       "KLVQStapleSide",
-       "KLVQStapleMargin",
-       "KLVQDuplexPrintArea",
-       "KLVQMediaSense",
-       "KLVQAutoDuplexCheckBox"});
-  setWhen(caps.isBlackAdjustmentSupported(), {"KLVQMonochromeTone"});
-  setWhen(caps.isContrastSupported(), {"KLVQContrast"});
-  set({"KLVQThreeDPrint", "KLVQTableFormatType", "KLVQMediaGroup", "KLVQDuplexSurface",
-       "KLVQDataDirection", "KLVQSpecialMode", "KLVQManualSelectSupply"});
-  setWhen(caps.isBlackAdjustmentSupported(),
-          {"KLVQRGB2GrayConvert", "KLVQMonochromeC", "KLVQMonochromeM", "KLVQMonochromeY"});
-  set({"KLVQChartPrintMode", "KLVQCOAppSettingEnable", "KLVQLoyalCustomerPrintMode",
-       "KLVQClearCoatArea", "KLVQClearInkMode", "KLVQClearCustomMode", "KLVQClearPatternType",
-       "KLVQClearPatternSize", "KLVQClearFormInvert", "KLVQClearFormApplyMode",
-       "kKLVQPaperSizeSettingForExtDDI", "kKLVQUpperOrLowerCassetteGuide", "KLVQMonochromeXAxis",
-       "KLVQMonochromeYAxis", "KLVQMonochromeType", "kKLVQMonochromeAdjustment"});
+  optionhub::setSharedKeysToJobTicket(*zepPrintCapabilities_, ddiIOTicket_->properPrintModeKey(),
+                                      [this](std::string_view key) { setToJobTicketForKey(key); });
 }
 
 void ExtDDI::changeTicketValueByConnectionType() {
