@@ -2,7 +2,6 @@
 // operation, value delivery, write-back, page-format follow-up after a set,
 // print mode, status number.
 #include <cstring>
-#include <exception>
 
 #include "engine/engine.h"
 #include "engine/print_mode.h"
@@ -14,7 +13,6 @@ using optionhub::token;
 using printmodel::Number;
 
 using optionhub::readInt32;
-using optionhub::recordRaised;
 
 bool ExtDDI2::isItemSupported(std::uint64_t itemID) {
   const auto found = itemObjDict_.find(itemID);
@@ -23,56 +21,17 @@ bool ExtDDI2::isItemSupported(std::uint64_t itemID) {
   return !gate || gate(optionhub2::GateContext{*zepPrintCapabilities_, *ddiPrintInfo_});
 }
 
-std::uint32_t ExtDDI2::extDDIDeviceMode(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
-  StatusToken status;
-  std::exception_ptr unrecognised;
-  try {
-    status = runMainOperation(funcID, itemID, pItem);
-  } catch (const optionhub::RaisedStatusToken& raised) {
-    recordRaised(status, raised.token);
-  } catch (const std::exception&) {
-    recordRaised(status, token(optionhub::kRetBadParameter));
-  } catch (...) {
-    // A failure of a kind nobody here knows: the print mode is still
-    // written, then it passes on (the exported function answers 3).
-    unrecognised = std::current_exception();
-  }
-  writePrintModeFromQuality();
-  rememberedMarginType_ = {};
-  rememberedOutputType_ = {};
-  if (unrecognised) std::rethrow_exception(unrecognised);
-  return static_cast<std::uint32_t>(optionhub::statusOfToken(status));
-}
-
-StatusToken ExtDDI2::runMainOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
-  if (funcID == QDM_FUNC_COLLECTIVE) {
-    // No write-back follows a collective call.
-    StatusToken status = collectiveItems(static_cast<const QDMITEMCOLLECTIVE*>(pItem));
-    return status ? status : token(optionhub::kRetOK);
-  }
-  if (!isItemSupported(itemID)) return token(optionhub::kRetNotSupported);
-  const auto item = mainItem(itemID);
-  if (item == nullptr) return token(optionhub::kRetBadParameter);
-  if (optionhub::codeUsesValueArea(funcID) && pItem == nullptr) {
-    // Nothing to read from or write into: nothing is run. A set of the
-    // custom paper without a record still drops the engine's custom paper.
-    updateUserDefPaperInfo(nullptr, itemID);
-    return token(optionhub::kRetBadParameter);
-  }
-  prepareItem(*item);
-  updateZEPPrintSettings();
+void ExtDDI2::rememberBeforeOperation() {
   rememberedMarginType_ = zepPrintSettings_->marginType();
   if (zepPrintCapabilities_->isOutputTypeRollSupported()) {
     rememberedOutputType_ = zepPrintSettings_->outputType();
   }
-  StatusToken status;
-  if (funcID == QDM_FUNC_SETITEM) {
-    status = runSet(*item, itemID, pItem);
-  } else {
-    status = optionhub::runItemRead(*item, funcID, itemID, pItem, deliveredPaper_);
-  }
-  if (!status) setValuesToJobTicketAfterValidate();
-  return status;
+}
+
+void ExtDDI2::finishMainCall() {
+  writePrintModeFromQuality();
+  rememberedMarginType_ = {};
+  rememberedOutputType_ = {};
 }
 
 StatusToken ExtDDI2::runSet(ExtDDIItemClass2& item, std::uint32_t itemID, void* pItem) {

@@ -57,8 +57,6 @@ class ExtDDI2 final : public optionhub::EngineCore<ExtDDI2, ExtDDI2Traits> {
   // accessors cannot be rebuilt for the current printer's PPD.
   std::int32_t extDDIUpdateFromPMPrintSession();
   bool extDDIDeviceModeIsSupported();
-  // The main dispatch; the status number.
-  std::uint32_t extDDIDeviceMode(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
 
   // --- the item tables and collective calls (what runCollective asks) ---------
   // Builds and drops the two tables (built once at creation).
@@ -94,11 +92,14 @@ class ExtDDI2 final : public optionhub::EngineCore<ExtDDI2, ExtDDI2Traits> {
   static double ToPoint(double hundredthsOfMillimetre);
 
  private:
+  friend class optionhub::EngineCore<ExtDDI2, ExtDDI2Traits>;
   ExtDDI2() = default;
+  // Before an operation of the main dispatch: what a set may change.
+  void rememberBeforeOperation();
+  // At the end of every main call: the print mode from the quality.
+  void finishMainCall();
   bool initAttributes();
   void synchronise(bool atCreation);
-  // Steps 2 to 8 of the main dispatch; the token.
-  optionhub::StatusToken runMainOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
   // A set (code 3) and the page-format follow-up after it.
   optionhub::StatusToken runSet(ExtDDIItemClass2& item, std::uint32_t itemID, void* pItem);
   void followPageFormat(optionhub::StatusToken* error);

@@ -10,10 +10,14 @@
 // switch.
 //
 // Derived is the library's engine (ExtDDI2, ExtDDI), which keeps its own
-// set-up, synchronisation, gate and main dispatch.
+// set-up, synchronisation and gate, and gives the main dispatch its steps:
+// isItemSupported, updateZEPPrintSettings, rememberBeforeOperation, runSet,
+// setValuesToJobTicketAfterValidate and finishMainCall (the last four may
+// be private with this class a friend).
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string_view>
 
@@ -48,6 +52,32 @@ class EngineCore {
   DeliveredPaper<Paper>& deliveredPaper() { return deliveredPaper_; }
   StatusToken collectiveItems(const QDMITEMCOLLECTIVE* record) {
     return runCollective<typename Traits::Start>(static_cast<Derived&>(*this), record);
+  }
+
+  // The main dispatch: the status number. A collective call runs its
+  // pairs; otherwise the gate, the item, the value area, then the item gets
+  // the model and the ticket, the settings are read from the ticket, the
+  // engine remembers what a set may change, and the operation runs; without
+  // a status the settings are written back. On every path the engine
+  // finishes the call (the print mode from the quality). A failure raised
+  // inside ends the operation with its token (one already recorded stands),
+  // any other known failure with "bad parameter"; an unknown one passes on
+  // after the finish (the exported function answers 3).
+  std::uint32_t extDDIDeviceMode(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
+    StatusToken status;
+    std::exception_ptr unrecognised;
+    try {
+      status = runMainOperation(funcID, itemID, pItem);
+    } catch (const RaisedStatusToken& raised) {
+      recordRaised(status, raised.token);
+    } catch (const std::exception&) {
+      recordRaised(status, token(kRetBadParameter));
+    } catch (...) {
+      unrecognised = std::current_exception();
+    }
+    derived().finishMainCall();
+    if (unrecognised) std::rethrow_exception(unrecognised);
+    return static_cast<std::uint32_t>(statusOfToken(status));
   }
 
   // The Mac dispatch: no gate, no settings refresh, no write-back, no print
@@ -98,6 +128,36 @@ class EngineCore {
 
  protected:
   EngineCore() = default;
+
+  Derived& derived() { return static_cast<Derived&>(*this); }
+
+  StatusToken runMainOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
+    if (funcID == QDM_FUNC_COLLECTIVE) {
+      // No write-back follows a collective call.
+      StatusToken status = collectiveItems(static_cast<const QDMITEMCOLLECTIVE*>(pItem));
+      return status ? status : token(kRetOK);
+    }
+    if (!derived().isItemSupported(itemID)) return token(kRetNotSupported);
+    const auto item = mainItem(itemID);
+    if (item == nullptr) return token(kRetBadParameter);
+    if (codeUsesValueArea(funcID) && pItem == nullptr) {
+      // Nothing to read from or write into: nothing is run. A set of the
+      // custom paper without a record still drops the engine's custom paper.
+      updateUserDefPaperInfo(nullptr, itemID);
+      return token(kRetBadParameter);
+    }
+    prepareItem(*item);
+    derived().updateZEPPrintSettings();
+    derived().rememberBeforeOperation();
+    StatusToken status;
+    if (funcID == QDM_FUNC_SETITEM) {
+      status = derived().runSet(*item, itemID, pItem);
+    } else {
+      status = runItemRead(*item, funcID, itemID, pItem, deliveredPaper_);
+    }
+    if (!status) derived().setValuesToJobTicketAfterValidate();
+    return status;
+  }
   // The items and the model go before the printer information they ask,
   // the print objects last.
   ~EngineCore() {

@@ -60,8 +60,6 @@ class ExtDDI final : public optionhub::EngineCore<ExtDDI, ExtDDITraits> {
   std::int32_t extDDIUpdateFromPMPrintSession();
   // YES when the PPD has no KLVQExtDDISwitch default or its default is 1.
   bool extDDIDeviceModeIsSupported();
-  // The main dispatch; the status number.
-  std::uint32_t extDDIDeviceMode(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
 
   // --- the gate ----------------------------------------------------------------------
   bool isItemSupported(std::uint64_t itemID);
@@ -81,7 +79,12 @@ class ExtDDI final : public optionhub::EngineCore<ExtDDI, ExtDDITraits> {
   std::uint32_t createPrintMode2FromPrintQuality() const;
 
  private:
+  friend class optionhub::EngineCore<ExtDDI, ExtDDITraits>;
   ExtDDI() = default;
+  // Before an operation of the main dispatch: what a set may change.
+  void rememberBeforeOperation();
+  // At the end of every main call: the print mode from the quality.
+  void finishMainCall();
   bool initAttributes();
   // Defaults into the ticket, the ticket into the settings, validation and
   // the write-back (with the connection's adjustment at set-up).
@@ -91,7 +94,10 @@ class ExtDDI final : public optionhub::EngineCore<ExtDDI, ExtDDITraits> {
   // Runs the cascade for an updated ID with the change ID of the model's
   // change-setting type; NO when the type is unknown.
   bool runCascade(std::uint64_t updatedID);
-  optionhub::StatusToken runMainOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
   optionhub::StatusToken runSet(ExtDDIItemClass& item, std::uint32_t itemID, void* pItem);
   void writePrintModeFromQuality();
+
+  // The settings' margin type before the operation: a set that changes it
+  // moves the page format.
+  printmodel::Number rememberedMarginType_;
 };
