@@ -1,6 +1,7 @@
-// The engine's main and Mac dispatch: gate, lookup, settings refresh, item
-// operation, value delivery, write-back, page-format follow-up after a set,
-// print mode, status number.
+// The engine's own steps of the main dispatch (shared/engine_core.h runs
+// it): the gate, what a set may change remembered before an operation, the
+// set with the page-format follow-up, and the print mode at the end of
+// every call.
 #include <cstring>
 
 #include "engine/engine.h"

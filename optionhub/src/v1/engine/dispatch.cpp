@@ -1,7 +1,7 @@
-// The engine's main and Mac dispatch: gate, look-up, settings refresh, item
-// operation, value delivery, write-back, the page format following a
-// margin-type change, the print mode, the status number.
-
+// The engine's own steps of the main dispatch (shared/engine_core.h runs
+// it): the gate, the margin type remembered before an operation, the set
+// with the page format following a margin-type change, and the print mode
+// from the quality at the end of every call.
 #include "shared/item_calls.h"
 #include "v1/engine/engine.h"
 
