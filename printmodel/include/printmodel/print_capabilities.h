@@ -383,6 +383,9 @@ class ZEPPrintCapabilities2 {
   // when the accessor fails. "AndDriver" asks the driver's supply query.
   platform::Value paperSizeInfoForMediaSupply(const printmodel::Number& supply) const;
   platform::Value paperSizeInfoForMediaSupplyAndDriver(const printmodel::Number& supply) const;
+  // The media list of the supply's information (32-bit media IDs); null when
+  // the accessor fails or lists none.
+  printmodel::NumberList mediaTypesAvailableForMediaSupply(const printmodel::Number& supply) const;
   // The "CustomPaperInfo" dictionary of the driver's custom-size limits.
   platform::Value customPaperInfo() const;
   // The accessor's automatic-duplex paper sizes; without such information,

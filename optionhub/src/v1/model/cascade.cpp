@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::uint64_t kFirstUpdatedIDWithoutCascade = 9;
 
-// Quality and halftone are reset to the table's defaults (change 2) only
-// when neither the cartridge nor the media type changed on the way; else
+// A reset of quality and halftone to the table's defaults (change 2) holds
+// only when the cartridge or the media type changed on the way; otherwise
 // they are kept while allowed (1).
 std::uint64_t resetRule(std::uint64_t change, bool cartridgeChanged, bool mediaChanged) {
   return change == 2 && !cartridgeChanged && !mediaChanged ? 1 : change;
@@ -223,8 +223,9 @@ void ZEPPrintCapabilities_ddi::changeHalfTone(std::uint64_t change) {
 }
 
 // The clear-coat area and clear-ink mode follow the first available
-// object-77 row: 1 allows modes 1 and 2, 2 only mode 0 is refused, anything
-// else allows mode 0 only.
+// object-77 row: 1 allows modes 1 and 2, 2 any mode but 0, anything else
+// mode 0 only. A mode the row does not allow becomes area 1 with mode 1
+// (mode 0 for the last kind of row).
 void ZEPPrintCapabilities_ddi::changeSpecialInkUsageType() {
   if (!checkAvailableValue("KLVQClearCoatArea", printSettings_->clearCoatArea())) return;
   const tagRVAL& query = comcomInfo_->query;

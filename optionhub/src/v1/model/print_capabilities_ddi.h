@@ -108,9 +108,12 @@ class ZEPPrintCapabilities_ddi {
   // --- the validation cascade ---------------------------------------------------------
   // Brings the model's settings back into a consistent state after the
   // option of updatedID changed (0 all, 1 cartridge, 2 gray scale, 3 media
-  // type, 4 margin type, 5 quality, 6-8 nothing); changeSettingID 2 resets
-  // quality and halftone to the table's defaults. YES for IDs below 9; NO,
-  // changing nothing, for 9 and above or without settings.
+  // type, 4 margin type, 5 quality, 6-8 nothing). changeSettingID 2 resets
+  // quality and halftone to the table's defaults when the cartridge or media
+  // type changed on the way (else they are kept while allowed, as with 1); 0
+  // keeps an allowed quality but caps it at the table's preferred one. YES
+  // for IDs below 9; NO, changing nothing, for 9 and above or without
+  // settings.
   bool validatePrintSettingsWithUpdatedID(std::uint64_t updatedID, std::uint64_t changeSettingID);
   bool changeCartridge();
   void changeGrayscale();
