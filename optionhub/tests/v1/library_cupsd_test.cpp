@@ -255,6 +255,21 @@ TEST_F(V1Library, CollectiveCallAndEnableFlag) {
   });
 }
 
+// A queue deleted after the engine was made: the refresh before the next
+// call fails (-1), and the support test answers no.
+TEST_F(V1Library, ADeletedQueueFailsTheRefresh) {
+  addQueue("cut", kCutSheetModel);
+  runInChild([this] {
+    Library v1(OPTIONHUB_LIBRARY);
+    optionhubtest::Job job("cut");
+    std::int32_t version = 0;
+    ASSERT_EQ(v1.get(job, 1, &version), 0);
+    deleteQueue("cut");
+    EXPECT_EQ(v1.get(job, 1, &version), -1);
+    EXPECT_FALSE(v1.isSupported(job.session, job.pageFormat, job.settings));
+  });
+}
+
 TEST_F(V1Library, OnAMediaDatabaseQueueThereIsNoEngine) {
   addQueue("roll", kRollModel);
   runInChild([] {

@@ -55,6 +55,9 @@ std::int32_t ExtDDI::extDDIUpdateFromPMPrintSession() {
     // rebuilt. The model follows the printer information (which reopens
     // the PPD only when it changed) and reads the command tables again.
     zepPrintCapabilities_->updatePrintCapabilities();
+    // A queue that was deleted, or whose PPD no longer opens, leaves nothing
+    // to answer from: the call fails rather than answer from the old PPD.
+    if (ddiPrintInfo_->ppd() == nullptr) return kRefreshFailed;
     synchroniseTicket(false);
     return kRefreshOK;
   } catch (...) {
