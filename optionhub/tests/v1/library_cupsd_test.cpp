@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 #include "sample_runs.h"
 
@@ -160,6 +161,21 @@ TEST_F(V1Library, SamplePrintsBorderlessPhotoAndTwoSidedPlainPaper) {
   expected["sides"] = "two-sided-long-edge";
   expectOptions(printed({"--queue", "cut", "--force", "--set", "4=0", "--set", "41=1"}), expected,
                 "two-sided plain paper");
+}
+
+// A custom paper through item 119: 21000 x 29700 (0.01 mm) reaches the
+// page format, and so the job, as 21000 x 72 / 2540 = 595.2756 by
+// 29700 x 72 / 2540 = 841.8898 points.
+TEST_F(V1Library, SamplePrintsACustomPaper) {
+  addQueue("cut", kCutSheetModel);
+  Options options = printed(
+      {"--queue", "cut", "--force", "--custom-paper", "21000", "29700", "Poster", "Poster"});
+  std::smatch size;
+  const std::string pageSize = options["PageSize"];
+  ASSERT_TRUE(std::regex_match(pageSize, size, std::regex("Custom\\.([0-9.]+)x([0-9.]+)")))
+      << pageSize;
+  EXPECT_NEAR(std::stod(size[1]), 21000.0 * 72 / 2540, 1e-3);
+  EXPECT_NEAR(std::stod(size[2]), 29700.0 * 72 / 2540, 1e-3);
 }
 
 TEST_F(V1Library, LoadedAloneItMapsNeitherAccessorsNorMediadex) {
