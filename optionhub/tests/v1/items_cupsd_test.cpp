@@ -21,6 +21,8 @@ class V1Items : public DeviceModeTest {
     addQueue("staple", kCutSheetModel,
              {{{"KLVQExtDDIStapleMarginSupport", " 1/1: \"\""},
                {"DefaultKLVQExtDDIStapleMarginSupport", ": 1"}}});
+    // The same with black adjustment offered (KLVQBlackAdjustment default 1).
+    addQueue("black", kCutSheetModel, {{{"DefaultKLVQBlackAdjustment", ": 1"}}});
     // The same with a fifth amount of extension.
     std::string ppd = queuePPD(kCutSheetModel, {});
     const std::string large = "*KLVQAmountOfExtension 3/Large: \"\"\n";
@@ -201,6 +203,64 @@ TEST_F(V1Items, MediaPaperAndBorderless) {
        std::nullopt,
        {},
        {{"KLVQAmountOfExtension", "2"}}},
+  });
+}
+
+TEST_F(V1Items, BlackAdjustment) {
+  run({
+      // The tool's PPD offers no black adjustment (default 10): closed gates.
+      {"gray balance gate", "cut", {}, {}, get(72), 2},
+      {"direct gray scale gate", "cut", {}, {}, get(69), 2},
+      {"no clear coating (special ink type 0)", "cut", {}, {}, get(103), 2},
+      // Offered: CT352's black-adjustment media {0, 51} hold plain paper.
+      {"gray balance cyan", "black", {}, {}, get(72), 0, V{0}},
+      {"gray balance cyan 51",
+       "black",
+       {},
+       {},
+       set(72, 51),
+       4,
+       std::nullopt,
+       {},
+       {{"KLVQMonochromeC", "0"}}},
+      {"gray balance cyan -50",
+       "black",
+       {},
+       {},
+       set(72, -50),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQMonochromeC", "-50"}, {"kKLVQMonochromeAdjustment", "0"}}},
+      // Photo paper is not among them: not available, and written all the same.
+      {"gray balance on photo paper",
+       "black",
+       {},
+       {set(4, 50)},
+       set(72, 10),
+       4,
+       std::nullopt,
+       {},
+       {{"KLVQMonochromeC", "10"}}},
+      {"direct gray scale", "black", {}, {}, get(69), 0, V{0}},
+      {"direct gray scale 2",
+       "black",
+       {},
+       {},
+       set(69, 2),
+       4,
+       std::nullopt,
+       {},
+       {{"KLVQRGB2GrayConvert", "0"}}},
+      {"direct gray scale 1",
+       "black",
+       {},
+       {},
+       set(69, 1),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQRGB2GrayConvert", "1"}}},
   });
 }
 
