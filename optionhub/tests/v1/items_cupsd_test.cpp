@@ -92,6 +92,20 @@ TEST_F(V1Items, QualityCartridgeAndColour) {
        {{"KLVQPrintQuality", "10"}}},
       // Plain paper's qualities {5, 10} as items 2 and 3.
       {"custom quality values", "cut", {}, {}, values(66), 0, V{2, 3}},
+      // Item 3 is quality 10: in plain paper's list; with the custom print
+      // mode the slider follows (quality 10 is position 3) and the mode is 5.
+      {"custom quality 10",
+       "cut",
+       {},
+       {},
+       set(66, 3),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQPrintQuality", "10"}, {"KLVQPQualitySlider", "3"}, {"KLVQPrintMode2", "5"}}},
+      {"custom quality 20, not for plain paper", "cut", {}, {}, set(66, 5), 4},
+      // Quality 5 prints at 600 dpi.
+      {"resolution", "cut", {}, {}, get(104), 0, V{600}},
       // Selectable cartridges (select default 0): the PPD's 1, 2, 4.
       {"cartridge count", "cut", {}, {}, count(3), 0, V{3}},
       {"cartridge values", "cut", {}, {}, values(3), 0, V{1, 2, 4}},
@@ -175,6 +189,22 @@ TEST_F(V1Items, MediaPaperAndBorderless) {
        {{"KLVQMarginType", "0"}},
        "A4"},
       {"paper size A4", "cut", {}, {}, get(11), 0, V{3}},
+      // CT352's custom sizes: 8900-21590 x 12700-67600.
+      {"custom size minimum", "cut", {}, {}, get(120), 0, V{8900, 12700}},
+      {"custom size maximum", "cut", {}, {}, get(121), 0, V{21590, 67600}},
+      // Plain paper's supplies {27, 28}, the rear tray (27) first.
+      {"paper source values", "cut", {}, {}, values(50), 0, V{27, 28}},
+      {"paper source", "cut", {}, {}, get(50), 0, V{27}},
+      {"paper source cassette",
+       "cut",
+       {},
+       {},
+       set(50, 28),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQMediaSupply", "28"}, {"KLVQMediaSupplyMenuItem", "2"}}},
+      {"disc tray is not for plain paper", "cut", {}, {}, set(50, 26), 4},
       {"custom paper only through item 119", "cut", {}, {}, set(11, 256), 2},
       {"a known paper is no custom paper", "cut", {}, {}, get(119), 2},
       // Amounts of extension 0 to 3: four values, 4 is none of them.
