@@ -12,6 +12,7 @@
 #include "printercore/utils.h"
 #include "shared/connection_adjustment.h"
 #include "shared/option_keys.h"
+#include "shared/settings_fields.h"
 #include "shared/ticket_defaults.h"
 
 using optionhub::StatusToken;
@@ -34,32 +35,9 @@ bool isOneOf(std::string_view key, std::span<const std::string_view> keys) {
   return false;
 }
 
-// The settings object's fifteen fields that move between ticket and
-// settings on every synchronisation, with their keys, in order.
-struct SettingsField {
-  std::string_view key;
-  const Number& (ZEPPrintSettings2::*get)() const;
-  void (ZEPPrintSettings2::*set)(const Number&);
-};
-const std::array<SettingsField, 15> kMovedFields = {{
-    {"KLVQCartridge", &ZEPPrintSettings2::cartridge, &ZEPPrintSettings2::setCartridge},
-    {"KLVQMediaType", &ZEPPrintSettings2::mediaType, &ZEPPrintSettings2::setMediaType},
-    {"KLVQMarginType", &ZEPPrintSettings2::marginType, &ZEPPrintSettings2::setMarginType},
-    {"KLVQMediaSupply", &ZEPPrintSettings2::mediaSupply, &ZEPPrintSettings2::setMediaSupply},
-    {"KLVQPrintQuality", &ZEPPrintSettings2::printQuality, &ZEPPrintSettings2::setPrintQuality},
-    {"KLVQDitherPattern", &ZEPPrintSettings2::halftone, &ZEPPrintSettings2::setHalftone},
-    {"KLVQGrayScale", &ZEPPrintSettings2::grayScale, &ZEPPrintSettings2::setGrayScale},
-    {"KLVQBanner", &ZEPPrintSettings2::banner, &ZEPPrintSettings2::setBanner},
-    {"KLVQSpecialMode", &ZEPPrintSettings2::specialMode, &ZEPPrintSettings2::setSpecialMode},
-    {"KLVQDuplexSurface", &ZEPPrintSettings2::duplexSurface, &ZEPPrintSettings2::setDuplexSurface},
-    {"KLVQDataDirection", &ZEPPrintSettings2::dataDirection, &ZEPPrintSettings2::setDataDirection},
-    {"KLVQGrayScaleCheckBox", &ZEPPrintSettings2::grayScaleChkBox,
-     &ZEPPrintSettings2::setGrayScaleChkBox},
-    {"KLVQPaperGapCommand", &ZEPPrintSettings2::paperGapCommand,
-     &ZEPPrintSettings2::setPaperGapCommand},
-    {"KLVQClearCoatArea", &ZEPPrintSettings2::clearCoatArea, &ZEPPrintSettings2::setClearCoatArea},
-    {"KLVQClearInkMode", &ZEPPrintSettings2::clearInkMode, &ZEPPrintSettings2::setClearInkMode},
-}};
+// The fields moved between the ticket and the settings, and the optional ones.
+using SettingsField = optionhub::SettingsField<ZEPPrintSettings2>;
+const auto& kMovedFields = optionhub::movedSettingsFields<ZEPPrintSettings2>();
 
 // Fields moved only when they have a value (the ticket's ones to the
 // settings; the first five also back).
@@ -161,21 +139,8 @@ void ExtDDI2::changeTicketValueByConnectionType() {
 }
 
 void ExtDDI2::setValuesToZEPPrintSettings() {
-  ZEPPrintCapabilities_ddi2& caps = *zepPrintCapabilities_;
   ZEPPrintSettings_ddi2& settings = *zepPrintSettings_;
-  const Number paper = ddiIOTicket_->paperNameID();
-  settings.setVQPaperSize(paper.isNull() ? caps.defValueForKey("PageSize") : paper);
-  if (is(caps.pdeDuplexPrintingUIType(), 1)) {
-    settings.setSysDuplex(ddiIOTicket_->readNonVQ_PMGetDuplex());
-    settings.setDuplexPrinting(caps.defValueForKey("KLVQDuplexPrinting"));
-  } else {
-    settings.setDuplexPrinting(ddiIOTicket_->readVQPrintSettingsForKey("KLVQDuplexPrinting"));
-    settings.setAutoDupPrintChkBox(
-        ddiIOTicket_->readVQPrintSettingsForKey("KLVQAutoDuplexCheckBox"));
-  }
-  for (const auto& field : kMovedFields) {
-    (settings.*field.set)(ddiIOTicket_->readVQPrintSettingsForKey(field.key));
-  }
+  optionhub::setTicketValuesToSettings(*zepPrintCapabilities_, *ddiIOTicket_, settings);
   for (const auto& field : kOptionalFields) {
     const Number value = ddiIOTicket_->readVQPrintSettingsForKey(field.key);
     if (!value.isNull()) (settings.*field.set)(value);

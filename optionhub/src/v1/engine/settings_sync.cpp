@@ -10,6 +10,7 @@
 #include "printercore/utils.h"
 #include "shared/connection_adjustment.h"
 #include "shared/item_constants.h"
+#include "shared/settings_fields.h"
 #include "shared/ticket_defaults.h"
 #include "v1/engine/engine.h"
 
@@ -17,31 +18,8 @@ using printmodel::Number;
 
 namespace {
 
-// The settings object's fifteen fields that move between ticket and
-// settings on every synchronisation, with their keys, in order.
-struct SettingsField {
-  std::string_view key;
-  const Number& (ZEPPrintSettings_ddi::*get)() const;
-  void (ZEPPrintSettings_ddi::*set)(const Number&);
-};
-using S = ZEPPrintSettings_ddi;
-const std::array<SettingsField, 15> kMovedFields = {{
-    {"KLVQCartridge", &S::cartridge, &S::setCartridge},
-    {"KLVQMediaType", &S::mediaType, &S::setMediaType},
-    {"KLVQMarginType", &S::marginType, &S::setMarginType},
-    {"KLVQMediaSupply", &S::mediaSupply, &S::setMediaSupply},
-    {"KLVQPrintQuality", &S::printQuality, &S::setPrintQuality},
-    {"KLVQDitherPattern", &S::halftone, &S::setHalftone},
-    {"KLVQGrayScale", &S::grayScale, &S::setGrayScale},
-    {"KLVQBanner", &S::banner, &S::setBanner},
-    {"KLVQSpecialMode", &S::specialMode, &S::setSpecialMode},
-    {"KLVQDuplexSurface", &S::duplexSurface, &S::setDuplexSurface},
-    {"KLVQDataDirection", &S::dataDirection, &S::setDataDirection},
-    {"KLVQGrayScaleCheckBox", &S::grayScaleChkBox, &S::setGrayScaleChkBox},
-    {"KLVQPaperGapCommand", &S::paperGapCommand, &S::setPaperGapCommand},
-    {"KLVQClearCoatArea", &S::clearCoatArea, &S::setClearCoatArea},
-    {"KLVQClearInkMode", &S::clearInkMode, &S::setClearInkMode},
-}};
+// The fields moved between the ticket and the settings.
+const auto& kMovedFields = optionhub::movedSettingsFields<ZEPPrintSettings_ddi>();
 
 }  // namespace
 
@@ -64,21 +42,7 @@ void ExtDDI::changeTicketValueByConnectionType() {
 }
 
 void ExtDDI::setValuesToZEPPrintSettings() {
-  ZEPPrintCapabilities_ddi& caps = *zepPrintCapabilities_;
-  ZEPPrintSettings_ddi& settings = *zepPrintSettings_;
-  const Number paper = ddiIOTicket_->paperNameID();
-  settings.setVQPaperSize(paper.isNull() ? caps.defValueForKey("PageSize") : paper);
-  if (is(caps.pdeDuplexPrintingUIType(), 1)) {
-    settings.setSysDuplex(ddiIOTicket_->readNonVQ_PMGetDuplex());
-    settings.setDuplexPrinting(caps.defValueForKey("KLVQDuplexPrinting"));
-  } else {
-    settings.setDuplexPrinting(ddiIOTicket_->readVQPrintSettingsForKey("KLVQDuplexPrinting"));
-    settings.setAutoDupPrintChkBox(
-        ddiIOTicket_->readVQPrintSettingsForKey("KLVQAutoDuplexCheckBox"));
-  }
-  for (const auto& field : kMovedFields) {
-    (settings.*field.set)(ddiIOTicket_->readVQPrintSettingsForKey(field.key));
-  }
+  optionhub::setTicketValuesToSettings(*zepPrintCapabilities_, *ddiIOTicket_, *zepPrintSettings_);
 }
 
 void ExtDDI::shareSettingsWithModel() {
