@@ -36,6 +36,7 @@ void Baseline(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  devicemodebench::runAsFirstCallChildWhenAsked(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("Baseline", Baseline)->Unit(benchmark::kMicrosecond);
   devicemodebench::registerDeviceModeBenchmarks(scheduler(kModel), [](std::uint32_t item) {

@@ -35,6 +35,7 @@ void Baseline(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  devicemodebench::runAsFirstCallChildWhenAsked(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("Baseline", Baseline)->Unit(benchmark::kMicrosecond);
   devicemodebench::registerDeviceModeBenchmarks(scheduler(kModel), [](std::uint32_t item) {

@@ -36,18 +36,22 @@ inline bool isBluetoothScheme(std::string_view uri) {
 template <class Capabilities, class PrintInfo, class Ticket>
 void changeTicketValueByConnectionType(Capabilities& caps, const PrintInfo& info, Ticket& ticket) {
   constexpr std::int16_t kDitherForBluetooth = 2560;
+  // The model's conditions are asked first: they need no scheduler, and for
+  // nearly every model they end the adjustment before the device URI is
+  // asked for, a round trip to the scheduler while the engine is made.
+  const auto model = static_cast<std::int16_t>(caps.modelID().intValue());
+  if (model == 210 || model == 211) return;
+  const auto prefType = info.utilPrefType();
+  const bool oldStyleModel = model < 369 && (prefType.isNull() || prefType.intValue() != 2);
+  if (oldStyleModel ? !QKUtilsGetConnectionTypeDependencies(model) : model != 253 && model != 303) {
+    return;
+  }
   const auto printer =
       info.printerID() ? platform::DialogPrinter::forQueue(*info.printerID()) : nullptr;
   if (printer == nullptr) return;
   auto uri = printer->copyDeviceURI();
   if (!uri.ok() || !isBluetoothScheme(*uri)) return;
-  const auto model = static_cast<std::int16_t>(caps.modelID().intValue());
-  if (model == 210 || model == 211) return;
-  const auto prefType = info.utilPrefType();
-  if (model < 369 && (prefType.isNull() || prefType.intValue() != 2)) {
-    if (!QKUtilsGetConnectionTypeDependencies(model)) return;
-  } else {
-    if (model != 253 && model != 303) return;
+  if (!oldStyleModel) {
     const int version = ZEPUtilsCompareVersionWithGestaltVersion(-1, 7, -1);
     if (version == 0 || version == 1) {
       const auto inPPD = info.utilsValueSettingsWithPPD("KLVQUTILCTDependencies");
