@@ -47,7 +47,7 @@ class ColorOptionPDE2 : public dialogpane::PanelSkeleton {
   const ColorOptionLegacyOutlets& outlets() const { return o_; }
   // The five pictures: the picture as it is, photo, graphics, natural, none.
   const std::vector<std::shared_ptr<platform::ui::Image>>& pictures() const { return pictures_; }
-  // Asked when the help is not installed (the warning of the catalogue).
+  // Replaces the catalogue's warning that the help must be installed.
   void setHelpMissingWarning(std::function<void()> warning) {
     helpMissingWarning_ = std::move(warning);
   }

@@ -208,7 +208,10 @@ bool ColorOptionPDE2::shouldShowHelp() {
   const bool installed =
       !type.isNull() ? type.intValue() != 0 : resource_->isHelpBundledWithDriver();
   if (installed) return true;
-  if (helpMissingWarning_) helpMissingWarning_();
+  if (helpMissingWarning_)
+    helpMissingWarning_();
+  else
+    alert_->runAlert_NeedToInstallhelp();
   return false;
 }
 
