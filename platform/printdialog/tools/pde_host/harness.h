@@ -40,6 +40,9 @@ struct Request {
   bool json = false;
   bool interactive = false;
   bool help = false;
+  // Print settings applied as a preset (saved, loaded, restored) before the
+  // steps: settings a saved preset or an application would bring.
+  std::vector<std::pair<std::string, std::string>> preset;
   bool print = false;
   std::optional<std::string> submit;  // the PDF to hand off
   std::optional<std::vector<long>> answers;
