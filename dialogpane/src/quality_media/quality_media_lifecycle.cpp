@@ -25,6 +25,7 @@ std::shared_ptr<QualityMediaPDE2> QualityMediaPDE2::initWithCallback(
   if (callback == nullptr || printCapabilities == nullptr) return nullptr;
   std::shared_ptr<QualityMediaPDE2> panel(new QualityMediaPDE2());
   QualityMediaPDE2& p = *panel;
+  p.self_ = panel;
   p.status_ = 0;
   p.result_ = 99;
   p.pdePluginCallbackObject_ = callback;
@@ -250,13 +251,6 @@ bool QualityMediaPDE2::shouldShowHelp() {
   const std::string language = text("LNG", 87);
   return openWebManualPage(modelID(), "PDG_QUA_MED",
                            printCapabilities_->queueName().value_or(""), language) != 0;
-}
-
-void QualityMediaPDE2::stopPollingTimer() {
-  if (timer_ == nullptr) return;
-  if (timer_->isValid()) timer_->invalidate();
-  timer_.reset();
-  timerCounter_ = 0;
 }
 
 // --- the skeleton --------------------------------------------------------------------------
