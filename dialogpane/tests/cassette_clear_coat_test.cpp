@@ -6,6 +6,7 @@
 #include "model352_tables.h"
 #include "panel_fixture.h"
 #include "platform/ui/presenter.h"
+#include "platform/ui/testing.h"
 #include "printercore/settings.h"
 #include "suitetest/scoped_environment.h"
 
@@ -214,6 +215,46 @@ TEST_F(Panel, TheCurrentPaperGoesToTheUpperOrLowerCassette) {
 TEST_F(Panel, WithoutTheCassettePairThereIsNoCassetteType) {
   QualityMediaPDE2& panel = qualityMedia("kelvo-klv-l6200.ppd");
   EXPECT_TRUE(panel.upperOrLowerCassetteType().isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// With the automatic cassette choice (supply 40) the hint under the paper
+// source names the cassette the paper goes to; other sources show none.
+TEST_F(Panel, TheHintNamesTheCassetteOnlyForTheAutomaticChoice) {
+  dialogpanetest::TableChanges tables;
+  tables.extraSupplies = {40};
+  tables.modelLists[82] = {41, 42};
+  tables.edit = [](Value& table) {
+    platform::Dictionary& supplies = *table.asDictionary()->find("Supplies")->asDictionary();
+    for (const char* id : {"40", "41", "42"}) {
+      Value supply = supplies.get("27");
+      supply.asDictionary()->set("CustomSize",
+                                 Value(platform::Dictionary{{"MinWidth", Value(8900)},
+                                                            {"MaxWidth", Value(21000)},
+                                                            {"MinHeight", Value(12700)},
+                                                            {"MaxHeight", Value(29700)}}));
+      supplies.set(id, supply);
+    }
+  };
+  suitetest::PPDVariant variant;
+  variant.lines["KLVQNameTblPath"] = writeTables(root_.path() / "hint-tables", tables);
+  variant.lines["KLVQMediaSupply 26/Envelope Feeder"] =
+      ": \"\"\n*KLVQMediaSupply 40/Automatically Select: \"\"";
+  QualityMediaPDE2& panel = qualityMedia("kelvo-klv-l6200.ppd", variant, "hint.ppd");
+  ASSERT_EQ(panel.layoutVariant(), "QualityMediaB");
+  ZEPTextField2* hint = panel.outlets().cassetteFeederText;
+  ASSERT_NE(hint, nullptr);
+  // A4 fits the upper cassette (both cassettes alike: the length, then the
+  // width decide, 7016 >= 7016 and 4961 >= 4961).
+  ASSERT_TRUE(platform::ui::select(*panel.outlets().mediaSupplyPopup, Value(40)));
+  EXPECT_EQ(panel.currentSettings()->valueForKey("KLVQMediaSupply").intValue(), 40);
+  EXPECT_EQ(hint->stringValue(), panel.text("KLVQMediaSupplyInfo", 41));
+  EXPECT_FALSE(hint->stringValue().empty());
+  ASSERT_TRUE(platform::ui::select(*panel.outlets().mediaSupplyPopup, Value(27)));
+  EXPECT_EQ(hint->stringValue(), "");
 }
 
 }  // namespace

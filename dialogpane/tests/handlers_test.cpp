@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "panel_fixture.h"
+#include "platform/ui/presenter.h"
 #include "platform/ui/testing.h"
 
 namespace {
@@ -106,6 +107,39 @@ TEST_F(Handlers, TheSliderRefusesTicksWhoseQualityTheModelDoesNotOffer) {
     EXPECT_EQ(slider.value(), shown) << "tick " << tick << " snaps back";
   }
   EXPECT_GT(refused, 0) << "model 611's media leaves some quality out";
+}
+
+}  // namespace
+
+namespace {
+
+// Model 611 has special ink and no quality list for the clear-coat custom
+// area, so a media change made while area 3 with custom mode 2 was set asks
+// with message 51: "keep" (1000) keeps the new media, "undo" (1001) puts the
+// whole store back as it was before the change.
+TEST_F(Handlers, TheClearCoatGuardUndoesAMediaChangeTheUserDoesNotAccept) {
+  QualityMediaPDE2& panel = qualityMedia("kelvo-klv-s1000-pro.ppd");
+  ASSERT_TRUE(panel.printCapabilities()->isSpecialInkTypeSupported());
+  ASSERT_FALSE(panel.printCapabilities()->printQualitiesForClearCoatCustom().has_value());
+  auto script = std::make_shared<ScriptedPresenter>();
+  Application::shared().setPresenter(script);
+  PopUpButton& popup = *panel.outlets().mediaTypePopup;
+
+  struct Case {
+    long answer;
+    std::int64_t mediaAfter;
+  };
+  const std::int64_t before = setting("KLVQMediaType");
+  const std::int64_t other = before == 50 ? 0 : 50;
+  for (const Case& c : {Case{1001, before}, Case{1000, other}}) {
+    SCOPED_TRACE(c.answer);
+    panel.currentSettings()->setValue(Value(std::int16_t{3}), "KLVQClearCoatArea");
+    panel.currentSettings()->setValue(Value(std::int16_t{2}), "KLVQClearCustomMode");
+    script->expectAlert().message(panel.text("KLVQPDEMessage", 51)).answer(c.answer);
+    ASSERT_TRUE(select(popup, Value(other)));
+    EXPECT_EQ(script->pending(), 0u) << "the question was asked";
+    EXPECT_EQ(setting("KLVQMediaType"), c.mediaAfter);
+  }
 }
 
 }  // namespace

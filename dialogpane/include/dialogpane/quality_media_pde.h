@@ -149,28 +149,6 @@ class QualityMediaPDE2 : public platform::PDEPanel,
   // --- the slider's veto ---------------------------------------------------------------------
   bool willChangeSliderValue(long value) override;
 
-  // --- print time (quality_media_print_time.cpp, quality_media_roll_fit.cpp) ---------
-  // "KLVQExpansionType": 4 scale to fit, 2 or 3 fit to the roll's width
-  // (with extension), 1 otherwise.
-  void setExpansionType();
-  // The ticket maps the page to the paper (type 2) of its own choosing.
-  bool isPageToPaperScaleToFit() const;
-  bool isRotate90DegPaperSize() const;
-  // The custom paper (width, height, output margins; points) a job fitted
-  // to the roll's width becomes; NO when the roll is unknown, a fitted
-  // paper could not be looked up, or the user declined the over-length
-  // question.
-  bool calculateRollFitcustomPaperSize(const platform::Value& fitMode, double* customWidth,
-                                       double* customHeight, PMRect* outputMargins);
-  static double calculatePointValueFromMm(std::int64_t hundredths);
-  bool checkOverCustomMaxHeight(double height) const;
-  bool checkUnderCustomMinHeight(double height) const;
-  bool checkOverCustomMaxWidth(double width) const;
-  // Rebuilds the host's page format with the device-mode margins.
-  void resetPageFormatForExtDDI();
-  const std::shared_ptr<ZEPAlert2>& alert() const { return alert_; }
-  void setQualityPrintDebugFlag(bool on) { qualityprintdebugFlag_ = on; }
-
   // --- cassette choice, paper allocation and clear coat (cassette_clear_coat) ---------------
   // 41 (upper) or 42 (lower) for the current paper; null without the pair.
   platform::Value upperOrLowerCassetteType() const;
@@ -196,6 +174,28 @@ class QualityMediaPDE2 : public platform::PDEPanel,
   std::int64_t timerCounter() const { return timerCounter_; }
   const std::shared_ptr<platform::Timer>& pollingTimer() const { return timer_; }
   const platform::Value& debugFlag() const { return debugFlag_; }
+
+  // --- print time (quality_media_print_time.cpp, quality_media_roll_fit.cpp) ---------
+  // "KLVQExpansionType": 4 scale to fit, 2 or 3 fit to the roll's width
+  // (with extension), 1 otherwise.
+  void setExpansionType();
+  // The ticket maps the page to the paper (type 2) of its own choosing.
+  bool isPageToPaperScaleToFit() const;
+  bool isRotate90DegPaperSize() const;
+  // The custom paper (width, height, output margins; points) a job fitted
+  // to the roll's width becomes; NO when the roll is unknown, a fitted
+  // paper could not be looked up, or the user declined the over-length
+  // question.
+  bool calculateRollFitcustomPaperSize(const platform::Value& fitMode, double* customWidth,
+                                       double* customHeight, PMRect* outputMargins);
+  static double calculatePointValueFromMm(std::int64_t hundredths);
+  bool checkOverCustomMaxHeight(double height) const;
+  bool checkUnderCustomMinHeight(double height) const;
+  bool checkOverCustomMaxWidth(double width) const;
+  // Rebuilds the host's page format with the device-mode margins.
+  void resetPageFormatForExtDDI();
+  const std::shared_ptr<ZEPAlert2>& alert() const { return alert_; }
+  void setQualityPrintDebugFlag(bool on) { qualityprintdebugFlag_ = on; }
 
   // The text of a reference through the panel's text look-up; empty when it
   // resolves to nothing.

@@ -19,7 +19,7 @@ using platform::Value;
 constexpr std::int16_t kCassetteAuto = 40;
 constexpr std::int16_t kUpperCassette = 41;
 constexpr std::int16_t kLowerCassette = 42;
-constexpr std::int16_t kCustomPaperSize = 256;
+constexpr std::int16_t kCassetteCustomPaperSize = 256;
 constexpr std::int16_t kA4 = 3;
 constexpr std::int16_t kLetter = 13;
 constexpr std::int16_t kClearCoatCustomArea = 3;
@@ -62,7 +62,7 @@ Value QualityMediaPDE2::upperOrLowerCassetteType() const {
   const Value paper = ticket_->paperSizeSysInfo(sizes);
   double height = paper["CurrentSysPaperHeight"].doubleValue();
   double width = paper["CurrentSysPaperWidth"].doubleValue();
-  if (shortOf(paper["CurrentSysqkPaperSize"]) == kCustomPaperSize) {
+  if (shortOf(paper["CurrentSysqkPaperSize"]) == kCassetteCustomPaperSize) {
     height = std::clamp(height, std::min(upper->minLength, lower->minLength),
                         std::max(upper->maxLength, lower->maxLength));
     width = std::clamp(width, std::min(upper->minWidth, lower->minWidth),
