@@ -24,7 +24,7 @@ inline constexpr int kNotHandedOff = 4;  // the scheduler or the workflow item r
 
 // One step of the command line, in the order given.
 struct Step {
-  enum class Kind { Set, Paper, Duplex, Do };
+  enum class Kind { Set, Paper, Duplex, Do, Preset };
   Kind kind;
   std::string text;
 };
@@ -40,9 +40,6 @@ struct Request {
   bool json = false;
   bool interactive = false;
   bool help = false;
-  // Print settings applied as a preset (saved, loaded, restored) before the
-  // steps: settings a saved preset or an application would bring.
-  std::vector<std::pair<std::string, std::string>> preset;
   bool print = false;
   std::optional<std::string> submit;  // the PDF to hand off
   std::optional<std::vector<long>> answers;

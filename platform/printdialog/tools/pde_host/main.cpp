@@ -100,11 +100,6 @@ int run(int argc, char** argv) {
   } else if (request.panel) {
     return fail(kUsage, "no panel \"" + *request.panel + "\" (the printer has no extension panel)");
   }
-  if (!request.preset.empty()) {
-    platform::Dictionary preset;
-    for (const auto& [key, value] : request.preset) preset.set(key, platform::Value(value));
-    dialog->applyPreset(preset);
-  }
   for (const auto& step : request.steps) {
     const platform::Status done = runStep(*dialog, step);
     if (!done) return fail(kUsage, done.message());
