@@ -4,10 +4,13 @@
 // becomes (expected sizes worked out by hand from the roll table and the
 // ticket's margins).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "panel_fixture.h"
+#include "platform/core/paths.h"
 #include "platform/ui/presenter.h"
 
 namespace {
@@ -98,11 +101,12 @@ TEST_F(PrintTime, APrinterWithoutRollOutputIsNeitherRoutedNorGivenPageGeometry) 
 
 TEST_F(PrintTime, TheHiddenServiceModeNeedsARootOwnedClosedFolder) {
   auto& panel = qualityMedia("kelvo-klv-l6200.ppd");
-  // The folder of this test's root is the test user's: with the three keys
-  // held the checks still run.
-  root_.makeDirectory("home/.local/state/kelvo/QKPrinter/MagicWords");
+  const auto folder = platform::resolvePath("/Library/Caches/Kelvo/QKPrinter/MagicWords");
+  std::filesystem::create_directories(folder);
   using namespace platform::ui::ModifierFlag;
   Application::shared().setCurrentEvent(platform::ui::Event{2, Command | Shift | Option});
+  // Open to group and others: with the three keys held the checks still run.
+  std::filesystem::permissions(folder, std::filesystem::perms(0755));
   script_->expectAlert().message(kEnvelopeNotice).answer(1000);
   EXPECT_TRUE(panel.shouldPrint());
   EXPECT_EQ(script_->history().size(), 1u);
@@ -112,6 +116,17 @@ TEST_F(PrintTime, TheHiddenServiceModeNeedsARootOwnedClosedFolder) {
   panel.setQualityPrintDebugFlag(true);
   EXPECT_TRUE(panel.shouldPrint());
   EXPECT_EQ(script_->history().size(), 1u);
+  // Closed and root's (the tests run as root): the keys skip every check.
+  if (::geteuid() != 0) GTEST_SKIP() << "the service folder must be root's";
+  std::filesystem::permissions(folder, std::filesystem::perms(0700));
+  Application::shared().setCurrentEvent(platform::ui::Event{2, Command | Shift | Option});
+  EXPECT_TRUE(panel.shouldPrint());
+  EXPECT_EQ(script_->history().size(), 1u);
+  // Not every key held: the checks run.
+  Application::shared().setCurrentEvent(platform::ui::Event{2, Command | Shift});
+  script_->expectAlert().message(kEnvelopeNotice).answer(1000);
+  EXPECT_TRUE(panel.shouldPrint());
+  EXPECT_EQ(script_->history().size(), 2u);
 }
 
 // --- the roll-fit custom paper ----------------------------------------------------------
