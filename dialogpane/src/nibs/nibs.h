@@ -18,5 +18,8 @@ bool buildColorOption(std::string_view name, platform::ui::Nib& nib, platform::u
 const std::vector<std::string>& colorOptionVariants();
 // The variants' names.
 const std::vector<std::string>& qualityMediaVariants();
+// The paper details panel's six nibs ("PaperDetails" ... "PaperDetailsC"), by name.
+bool buildPaperDetails(std::string_view name, platform::ui::Nib& nib, platform::ui::Object* owner);
+const std::vector<std::string>& paperDetailsVariants();
 
 }  // namespace dialogpane::nibs

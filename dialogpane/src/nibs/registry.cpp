@@ -37,6 +37,11 @@ void registerNibs() {
                    return nibs::buildQualityMedia(variant, nib, owner);
                  });
   }
+  for (const std::string& variant : nibs::paperDetailsVariants())
+    registry.add(kExtensionBundleIdentifier, variant,
+                 [variant](platform::ui::Nib& nib, platform::ui::Object* owner) {
+                   return nibs::buildPaperDetails(variant, nib, owner);
+                 });
 }
 
 }  // namespace dialogpane

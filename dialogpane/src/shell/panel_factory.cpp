@@ -4,6 +4,7 @@
 #include "dialogpane/borderless_print_pde.h"
 #include "dialogpane/color_option_pde.h"
 #include "dialogpane/fluorescence_spot.h"
+#include "dialogpane/paper_details_pde.h"
 #include "dialogpane/quality_media_pde.h"
 #include "printcore_paths.h"
 
@@ -58,8 +59,11 @@ std::vector<PanelEntry> standardPanelTable() {
                  }},
       standIn("DuplexMarginPDE2",
               [](F f) { return (f.autoDuplex || f.staple) && !f.pageProcessing; }),
-      standIn("PaperDetailsPDE",
-              [](F f) { return f.paperDetails || (f.specialInk && !f.clearCoatAreaChoice3); }),
+      PanelEntry{"PaperDetailsPDE",
+                 [](F f) { return f.paperDetails || (f.specialInk && !f.clearCoatAreaChoice3); },
+                 [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
+                   return PanelSkeleton::make<PaperDetailsPDE>(a);
+                 }},
       standIn("PageProcessingPDE", [](F f) { return f.pageProcessing; }),
       standIn("AdditionalSettingsPDE", [](F f) { return f.hdd; }),
   };
