@@ -28,14 +28,16 @@ bool EditedTextField::typeReplacing(std::string_view text) {
     while (i + length < text.size() &&
            (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
       ++length;
-    if (insertText(text.substr(i, length))) {
-      if (delegate_ != nullptr) delegate_->controlTextDidChange(*this, stringValue());
-    } else {
-      allAccepted = false;
-    }
+    if (!insertText(text.substr(i, length))) allAccepted = false;
     i += length;
   }
   return allAccepted;
+}
+
+bool EditedTextField::insertText(std::string_view text) {
+  if (!TextField::insertText(text)) return false;
+  if (delegate_ != nullptr) delegate_->controlTextDidChange(*this, stringValue());
+  return true;
 }
 
 bool EditedTextField::endEditing() {

@@ -59,9 +59,11 @@ class EditedTextField : public TextField {
   TextFieldEditingDelegate* editingDelegate() const { return delegate_; }
   // Not owned.
   void setEditingDelegate(TextFieldEditingDelegate* delegate) { delegate_ = delegate; }
-  // The user replaces the field's text by typing `text` keystroke by
-  // keystroke (the formatter may refuse each); the delegate hears every
-  // accepted one. False when some keystroke was refused.
+  // A keystroke; the delegate hears every accepted one.
+  bool insertText(std::string_view text) override;
+  // The user selects the field's text and types `text` over it keystroke by
+  // keystroke (the formatter may refuse each). False when some keystroke
+  // was refused.
   bool typeReplacing(std::string_view text);
   // The user leaves the field.
   bool endEditing();
