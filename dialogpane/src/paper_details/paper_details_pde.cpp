@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "control_state.h"
 #include "dialogpane/capability_popup.h"
 #include "platform/ui/application.h"
 #include "printmodel/number.h"
@@ -15,14 +16,6 @@ using Outlets = PaperDetailsOutlets;
 
 bool isOn(const Button& box) { return box.state() != 0; }
 
-// Whether a choice is the stored one (an unset setting never is).
-bool isStored(const Value& choice, const Value& stored) {
-  return !stored.isNull() && printmodel::shortValue(stored) == printmodel::shortValue(choice);
-}
-
-void enable(Control* control, bool enabled) {
-  if (control != nullptr) control->setEnabled(enabled);
-}
 }  // namespace
 
 std::string paperDetailsNibName(const PaperDetailsNibFacts& facts) {
@@ -162,11 +155,11 @@ void PaperDetailsPDE::maskUIItems() {
       printCapabilities_->capabilityValuesForKey("KLVQClearCoatArea");
   auto enableAll = [this](bool enabled) {
     for (const PopupRow& row : popupRows()) {
-      enable(o_.*row.button, enabled);
-      enable(o_.*row.title, enabled);
+      dialogpane::setEnabledIfPresent(o_.*row.button, enabled);
+      dialogpane::setEnabledIfPresent(o_.*row.title, enabled);
     }
-    enable(o_.uniDirPrintCheckbox, enabled);
-    enable(o_.cancelMarginRegCheckbox, enabled);
+    dialogpane::setEnabledIfPresent(o_.uniDirPrintCheckbox, enabled);
+    dialogpane::setEnabledIfPresent(o_.cancelMarginRegCheckbox, enabled);
   };
   enableAll(true);
   if (PopUpButton* clearCoat = o_.clearCoatAreaButton) {
@@ -177,8 +170,8 @@ void PaperDetailsPDE::maskUIItems() {
     }
   }
   if (!allowed) {
-    enable(o_.clearCoatAreaButton, false);
-    enable(o_.clearCoatAreaTitle, false);
+    dialogpane::setEnabledIfPresent(o_.clearCoatAreaButton, false);
+    dialogpane::setEnabledIfPresent(o_.clearCoatAreaTitle, false);
   }
   if (shouldDisablePDE_) {
     enableAll(false);
@@ -187,8 +180,8 @@ void PaperDetailsPDE::maskUIItems() {
   const bool borderless = stored("KLVQMarginType") == 1;
   if (printCapabilities_->isCurrentMediaSupplyRollSupported()) {
     if (borderless) {
-      enable(o_.rollPaperSafetyMarginButton, false);
-      enable(o_.rollPaperSafetyMarginTitle, false);
+      dialogpane::setEnabledIfPresent(o_.rollPaperSafetyMarginButton, false);
+      dialogpane::setEnabledIfPresent(o_.rollPaperSafetyMarginTitle, false);
     }
     if (PopUpButton* cutting = o_.automaticCuttingPopup;
         cutting != nullptr && cutting->isEnabled()) {
@@ -202,7 +195,7 @@ void PaperDetailsPDE::maskUIItems() {
   for (Control* control : std::initializer_list<Control*>{
            o_.rollPaperSafetyMarginButton, o_.rollPaperSafetyMarginTitle, o_.cutSpeedButton,
            o_.cutSpeedTitle, o_.automaticCuttingPopup, o_.automaticCuttingTitle})
-    enable(control, false);
+    dialogpane::setEnabledIfPresent(control, false);
 }
 
 // --- actions -------------------------------------------------------------------------------
@@ -211,7 +204,7 @@ void PaperDetailsPDE::requestPopupChoice(const PopupRow& row, Object* sender) {
   auto* popup = dynamic_cast<PopUpButton*>(sender);
   if (popup == nullptr || popup->selectedItem() == nullptr) return;
   const Value value = popup->selectedItem()->representedObject();
-  if (isStored(value, currentSettings_->valueForKey(row.key))) return;
+  if (dialogpane::isSameChoice(value, currentSettings_->valueForKey(row.key))) return;
   if (row.writesTicket) {
     writeSetting(value, row.key);
     return;
@@ -226,7 +219,7 @@ void PaperDetailsPDE::requestNewClearPrint(Object* sender) {
   auto* popup = dynamic_cast<PopUpButton*>(sender);
   if (popup == nullptr || popup->selectedItem() == nullptr) return;
   const Value value = popup->selectedItem()->representedObject();
-  if (isStored(value, currentSettings_->valueForKey("KLVQClearCoatArea"))) return;
+  if (dialogpane::isSameChoice(value, currentSettings_->valueForKey("KLVQClearCoatArea"))) return;
   if (!ticket_->setVQSetting(value, "KLVQClearCoatArea")) return;
   currentSettings_->setValue(value, "KLVQClearCoatArea");
   currentSettings_->setValue(value, "KLVQClearInkMode");
