@@ -364,3 +364,23 @@ TEST_F(PdeHost, AnInteractiveSessionRunsItsVerbsInOrderUntilQuit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PdeHost, TheAdditionalSettingsPanelKeepsThePINOutOfEveryDump) {
+  ASSERT_TRUE(
+      cupsd_->addQueue("klv_650", kGeneratedPPDs / "650-queue.ppd", "file:///dev/null").ok());
+  auto host =
+      pdeHost({"--queue", "klv_650", "--panel", "org.kelvo.vq.print.pde.AdditionalSettingsKind",
+               "--do", "click pinPrintingCheckbox", "--do", "type pinTextField 4711", "--dump",
+               "options,controls,summary"});
+  ASSERT_EQ(host.exitStatus, 0) << host.err;
+  EXPECT_EQ(host.out.find("4711"), std::string::npos) << host.out;
+  EXPECT_NE(host.out.find("SecureTextField #pinTextField"), std::string::npos) << host.out;
+  const auto options = parseOptions(host.out.substr(0, host.out.find('\n')));
+  EXPECT_EQ(options.at("KLVQPINPrinting"), "True");
+  // The job carries the PIN (the printer needs it); the dump shows it masked.
+  EXPECT_EQ(options.at("KLVQPINPrintingValue"), "********");
+}
+
+}  // namespace
