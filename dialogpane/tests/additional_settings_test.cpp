@@ -143,6 +143,18 @@ TEST_F(AdditionalSettingsPanel, PINIsUpToSevenDigitsAndNeverDumped) {
   EXPECT_EQ(jobValue("KLVQPINPrintingValue"), Value("0042"));
 }
 
+TEST_F(AdditionalSettingsPanel, ShouldPrintWritesTheDestinationSheetsPaperAndKind) {
+  // A4 on 650 is a roll paper (650 has no cut-sheet sizes): kind 0.
+  auto panel = shown650();
+  ASSERT_NE(panel, nullptr);
+  usePaper("A4");
+  ASSERT_TRUE(panel->shouldPrint());
+  EXPECT_EQ(jobValue("KLVQDstSheetMarginType"), Value("0"));
+  EXPECT_EQ(jobValue("KLVQNotPrintBtmMgnForFL"), Value("1"));
+  EXPECT_EQ(jobValue("KLVQDstSheetOriginalPaperID"),
+            Value(std::to_string(panel->ticket()->paperID().intValue())));
+}
+
 TEST_F(AdditionalSettingsPanel, BeforeItWasShownShouldPrintWritesTheStoredTexts) {
   auto panel = panelOf<AdditionalSettingsPDE>("650");
   ASSERT_NE(panel, nullptr);
