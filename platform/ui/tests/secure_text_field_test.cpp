@@ -10,7 +10,7 @@ namespace {
 
 using namespace platform::ui;
 
-struct Recorder : TextFieldEditingDelegate {
+struct EditingRecorder : TextFieldEditingDelegate {
   std::vector<std::string> heard;
   void controlTextDidChange(EditedTextField&, const std::string& text) override {
     heard.push_back(text);
@@ -22,7 +22,7 @@ TEST(SecureTextField, TheDelegateHearsTheTextAndDumpsOnlyItsLength) {
   auto field = std::make_shared<SecureTextField>(makeRect(10, 10, 100, 22));
   field->setIdentifier("pinTextField");
   root.addSubview(field);
-  Recorder recorder;
+  EditingRecorder recorder;
   field->setEditingDelegate(&recorder);
   ASSERT_TRUE(field->typeReplacing("4711"));
   EXPECT_EQ(recorder.heard, (std::vector<std::string>{"4", "47", "471", "4711"}));
