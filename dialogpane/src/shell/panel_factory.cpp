@@ -4,6 +4,7 @@
 #include "dialogpane/borderless_print_pde.h"
 #include "dialogpane/color_option_pde.h"
 #include "dialogpane/fluorescence_spot.h"
+#include "dialogpane/page_processing_pde.h"
 #include "dialogpane/quality_media_pde.h"
 #include "printcore_paths.h"
 
@@ -60,7 +61,10 @@ std::vector<PanelEntry> standardPanelTable() {
               [](F f) { return (f.autoDuplex || f.staple) && !f.pageProcessing; }),
       standIn("PaperDetailsPDE",
               [](F f) { return f.paperDetails || (f.specialInk && !f.clearCoatAreaChoice3); }),
-      standIn("PageProcessingPDE", [](F f) { return f.pageProcessing; }),
+      PanelEntry{"PageProcessingPDE", [](F f) { return f.pageProcessing; },
+                 [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
+                   return PanelSkeleton::make<PageProcessingPDE>(a);
+                 }},
       standIn("AdditionalSettingsPDE", [](F f) { return f.hdd; }),
   };
 }
