@@ -165,16 +165,18 @@ TEST_F(PageProcessing, BannerBlocksFittingAndBorderlessMasksBannerAndCentring) {
   o.bannerCheckbox->performClick();
   EXPECT_TRUE(o.rollFitPopup->isEnabled());
 
-  // A borderless destination sheet: banner, centring and cutting item 3
-  // off; three-sided borderless and the slider on; the summary shows the
+  // A borderless job (611 has no borderless paper names: the margin-type
+  // sync marks borderless custom sizes): banner, centring and cutting item
+  // 3 off; three-sided borderless and the slider on; the summary shows the
   // extension but neither banner nor centring.
-  useDestinationPaper("A4.FullBleed");
-  post(platform::kPMPrintDestinationPaperDidChangeNotification);
-  ASSERT_EQ(setting(*panel, "KLVQMarginType"), number(1));
+  panel->currentSettings()->setValue(number(1), "KLVQMarginType");
+  panel->updateUI();
   EXPECT_FALSE(o.bannerCheckbox->isEnabled());
   EXPECT_FALSE(o.printCenteredCheckbox->isEnabled());
   EXPECT_TRUE(o.amountOfExtensionSlider->isEnabled());
   EXPECT_TRUE(o.threeSidedBorderlessCheckbox->isEnabled());
+  EXPECT_FALSE(itemEnabled(*o.automaticCuttingPopup, 3));
+  EXPECT_TRUE(itemEnabled(*o.rollFitPopup, 3));
   const auto borderless = orderOf(panel->summaryInfo());
   EXPECT_EQ(std::count(borderless.begin(), borderless.end(), "Amount of Extension"), 1);
   EXPECT_EQ(std::count(borderless.begin(), borderless.end(), "Banner Printing"), 0);
@@ -231,7 +233,7 @@ TEST_F(PageProcessing, PrinterDestinationWithoutPreviewPreparesTheRollFit) {
   EXPECT_EQ(destination, platform::kPMDestinationPrinter);
   EXPECT_EQ(option("KLVQStartupFL"), "1");  // not opened from free layout
   EXPECT_FALSE(option("KLVQAmountOfExtensionTop"));
-  EXPECT_EQ(option("KLVQPrintFromPrintDialog"), "True");
+  EXPECT_EQ(option("KLVQPrintFromPrintDialog"), "1");  // YES
 }
 
 TEST_F(PageProcessing, AfterPrintASaveLeavesTheJobSettingsAlone) {
