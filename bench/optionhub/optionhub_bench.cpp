@@ -5,8 +5,9 @@
 //                printer information, the model and its first validation,
 //                as bench/printmodel builds it;
 //   FirstCall    the first exported call of a process (the controller and
-//                its engine are made), timed in a child process per
-//                iteration, since a process has only one first call;
+//                its engine are made), timed in a new process per
+//                iteration (this program run again), since a process has
+//                only one first call;
 //   Call         function codes 0, 1, 2, 4, 6 and 7 on every main item whose
 //                gate the queue passes, each a warm call (the engine's
 //                refresh from the job included);
@@ -15,12 +16,12 @@
 // Targets: a warm call costs at most half the baseline, the first call at
 // most three times it.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -109,36 +110,55 @@ void Baseline(benchmark::State& state) {
   }
 }
 
-// Each iteration forks a process whose first exported call is timed; the
-// child sends its nanoseconds through a pipe.
+// The first call is timed in a new process per iteration, since a process
+// has only one: this program run again with kFirstCallChild. A fork of this
+// process would not do: it inherits the controller the warm calls made (its
+// call would be a warm one) and pays for copying the pages it shares with
+// this one, which no application's first call does.
+constexpr const char* kFirstCallChild = "--first-call-child";
+
+// What the child runs: a job's print objects, then the first exported call,
+// timed; "<wall ns> <cpu ns>" on standard output (-1 for a failed call).
+// The processor time is the child's own: on a loaded machine the wall time
+// also holds the waits for the scheduler process to be run.
+int runFirstCallChild() {
+  Job job;
+  std::int32_t version = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock();
+  const std::int32_t status = job.call(QDM_FUNC_GETITEM, QDM_ITEM_VERSION, &version);
+  const double cpuNs = static_cast<double>(std::clock() - cpuStart) * 1e9 / CLOCKS_PER_SEC;
+  const std::int64_t ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+          .count();
+  if (status != QDM_RET_OK)
+    std::printf("-1 -1\n");
+  else
+    std::printf("%lld %.0f\n", static_cast<long long>(ns), cpuNs);
+  std::fflush(stdout);
+  std::_Exit(0);  // the controller is never freed; nothing is left to tear down
+}
+
 void FirstCall(benchmark::State& state) {
   if (!scheduler().problem.empty()) return state.SkipWithError(scheduler().problem.c_str());
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  double cpuNs = 0;
   for (auto _ : state) {
-    int fds[2];
-    if (::pipe(fds) != 0) return state.SkipWithError("no pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::close(fds[0]);
-      Job job;
-      std::int32_t version = 0;
-      const auto start = std::chrono::steady_clock::now();
-      const std::int32_t status = job.call(QDM_FUNC_GETITEM, QDM_ITEM_VERSION, &version);
-      const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                  std::chrono::steady_clock::now() - start)
-                                  .count();
-      const std::int64_t answer = status == QDM_RET_OK ? ns : -1;
-      (void)!::write(fds[1], &answer, sizeof answer);
-      ::_exit(0);
+    // The child inherits this process's environment: the scheduler's
+    // address and the install folder.
+    const auto child = suitetest::runProcess({self, kFirstCallChild});
+    long long ns = -1;
+    double childCpuNs = -1;
+    if (child.exitStatus != 0 ||
+        std::sscanf(child.out.c_str(), "%lld %lf", &ns, &childCpuNs) != 2 || ns <= 0) {
+      return state.SkipWithError(("the first call failed: " + child.err).c_str());
     }
-    ::close(fds[1]);
-    std::int64_t ns = -1;
-    const bool read = ::read(fds[0], &ns, sizeof ns) == static_cast<ssize_t>(sizeof ns);
-    ::close(fds[0]);
-    int wstatus = 0;
-    ::waitpid(child, &wstatus, 0);
-    if (!read || ns < 0) return state.SkipWithError("the first call failed");
+    cpuNs += childCpuNs;
     state.SetIterationTime(static_cast<double>(ns) / 1e9);
   }
+  // The child's processor time per call, in microseconds.
+  state.counters["child_cpu_us"] =
+      benchmark::Counter(cpuNs / 1e3, benchmark::Counter::kAvgIterations);
 }
 
 // The benchmark process's own job: its first call made the engine, so every
@@ -176,6 +196,7 @@ void Floor(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], kFirstCallChild) == 0) return runFirstCallChild();
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("Baseline", Baseline)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("FirstCall", FirstCall)

@@ -241,6 +241,15 @@ void ExtDDI2::setAllKeysToJobTicket() {
 void ExtDDI2::changeTicketValueByConnectionType() {
   ZEPPrintCapabilities_ddi2& caps = *zepPrintCapabilities_;
   const std::int16_t model = printmodel::shortValue(caps.modelID());
+  const Number prefType = ddiPrintInfo_->utilPrefType();
+  const bool oldStyleModel = model <= 368 && !is(prefType, 2);
+  // The model's conditions are asked first: they need no scheduler, and for
+  // nearly every model they end the adjustment before the device URI is
+  // asked for, a round trip to the scheduler while the engine is made.
+  if (model == 210 || model == 211) return;
+  if (oldStyleModel ? !QKUtilsGetConnectionTypeDependencies(model) : model != 253 && model != 303) {
+    return;
+  }
   const auto printer = ddiPrintInfo_->printerID()
                            ? platform::DialogPrinter::forQueue(*ddiPrintInfo_->printerID())
                            : nullptr;
@@ -250,13 +259,8 @@ void ExtDDI2::changeTicketValueByConnectionType() {
   const auto colon = uri->find(':');
   if (colon == std::string::npos || colon == 0) return;
   const std::string_view scheme = std::string_view(*uri).substr(0, colon);
-  const Number prefType = ddiPrintInfo_->utilPrefType();
-  const bool oldStyleModel = model <= 368 && !is(prefType, 2);
-  if (!equalsIgnoringCase(scheme, "bluetooth") || model == 210 || model == 211) return;
-  if (oldStyleModel) {
-    if (!QKUtilsGetConnectionTypeDependencies(model)) return;
-  } else {
-    if (model != 253 && model != 303) return;
+  if (!equalsIgnoringCase(scheme, "bluetooth")) return;
+  if (!oldStyleModel) {
     const int version = ZEPUtilsCompareVersionWithGestaltVersion(-1, 7, -1);
     if (version != 0 && version != 1) {
       std::int64_t stored = 0;

@@ -14,20 +14,25 @@ std::shared_ptr<OptionhubPrintInfo_LSfw2> OptionhubPrintInfo_LSfw2::initWithPMPr
     PMPrintSession session) {
   std::shared_ptr<OptionhubPrintInfo_LSfw2> info(new OptionhubPrintInfo_LSfw2());
   if (!info->CupsPrintInfoCommon::initWithPMPrintSession(session)) return nullptr;
-  info->texts_ =
-      optionhub::FrameworkTexts::forModel(static_cast<std::int16_t>(info->modelID().intValue()));
+  info->textsModelID_ = static_cast<std::int16_t>(info->modelID().intValue());
   return info;
+}
+
+const optionhub::FrameworkTexts& OptionhubPrintInfo_LSfw2::texts() const {
+  if (!texts_) texts_ = optionhub::FrameworkTexts::forModel(textsModelID_);
+  return *texts_;
 }
 
 std::optional<std::string> OptionhubPrintInfo_LSfw2::optionLocalizedNameForKey(
     std::string_view key) const {
-  return texts_.optionName(key, ppd(), printerID());
+  return texts().optionName(key, ppd(), printerID());
 }
 
 std::optional<std::string> OptionhubPrintInfo_LSfw2::choiceLocalizedNameForKey(
     std::string_view key, const Number& value) const {
   if (value.isNull()) return std::nullopt;
-  return texts_.choiceName(key, optionhub::textLookupNumber(ppd(), key, value), ppd(), printerID());
+  return texts().choiceName(key, optionhub::textLookupNumber(ppd(), key, value), ppd(),
+                            printerID());
 }
 
 printmodel::StringList OptionhubPrintInfo_LSfw2::choiceLocalizedNamesForKey(
@@ -45,5 +50,5 @@ printmodel::StringList OptionhubPrintInfo_LSfw2::choiceLocalizedNamesForKey(
 std::optional<std::string> OptionhubPrintInfo_LSfw2::choiceLocalizedPaperSizeNameForKey(
     std::string_view key, const Number& value) const {
   if (value.isNull()) return std::nullopt;
-  return texts_.paperSizeName(key, optionhub::textLookupNumber(ppd(), key, value), ppd());
+  return texts().paperSizeName(key, optionhub::textLookupNumber(ppd(), key, value), ppd());
 }

@@ -4,7 +4,9 @@
 // framework.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "shared/cups_print_info.h"
 #include "shared/framework_texts.h"
@@ -21,9 +23,11 @@ class OptionhubCupsPrintInfo2 : public optionhub::CupsPrintInfoCommon {
 
 class OptionhubPrintInfo_LSfw2 final : public OptionhubCupsPrintInfo2 {
  public:
-  // Also keeps the model ID and the framework's bundle, both fixed at
-  // creation: after the session's printer changes, display texts are still
-  // looked up under the first printer's model.
+  // Also keeps the model ID, fixed at creation: after the session's printer
+  // changes, display texts are still looked up under the first printer's
+  // model. The framework's bundle is found when the first text is asked
+  // for, not at creation: finding it costs much of the first call,
+  // and most calls ask for no text.
   static std::shared_ptr<OptionhubPrintInfo_LSfw2> initWithPMPrintSession(PMPrintSession session);
 
   std::optional<std::string> optionLocalizedNameForKey(std::string_view key) const override;
@@ -38,5 +42,7 @@ class OptionhubPrintInfo_LSfw2 final : public OptionhubCupsPrintInfo2 {
 
  private:
   OptionhubPrintInfo_LSfw2() = default;
-  optionhub::FrameworkTexts texts_;
+  const optionhub::FrameworkTexts& texts() const;
+  std::int16_t textsModelID_ = 0;
+  mutable std::optional<optionhub::FrameworkTexts> texts_;  // made by texts()
 };
