@@ -218,6 +218,7 @@ TEST_F(PageProcessing, PreviewBoxHandsTheJobToThePreviewItemAsPDF) {
   for (const char* key : {"KLVQAmountOfExtensionTop", "KLVQAmountOfExtensionBtm",
                           "KLVQAmountOfExtensionLeft", "KLVQAmountOfExtensionRight"})
     EXPECT_TRUE(option(key)) << key;
+  EXPECT_EQ(option("KLVQStartupPV"), "2");
   EXPECT_FALSE(option("KLVQStartupFL"));  // no roll-fit preparation on the preview route
   EXPECT_EQ(option("KLVQNotPrintBtmMgnForFL"), "1");
   EXPECT_TRUE(option("KLVQDstSheetOriginalPaperID"));
@@ -234,6 +235,70 @@ TEST_F(PageProcessing, PrinterDestinationWithoutPreviewPreparesTheRollFit) {
   EXPECT_EQ(option("KLVQStartupFL"), "1");  // not opened from free layout
   EXPECT_FALSE(option("KLVQAmountOfExtensionTop"));
   EXPECT_EQ(option("KLVQPrintFromPrintDialog"), "1");  // YES
+}
+
+TEST_F(PageProcessing, FitOnAPaperAsWideAsTheRollCorrectsNothing) {
+  // A3 (297 mm wide) on the roll of the roll table's ID 19 (297 mm): both
+  // corrected output sizes become 0 and no custom paper is made.
+  auto panel = shownPanel();
+  ASSERT_NE(panel, nullptr);
+  usePaper("A3");
+  panel->currentSettings()->setValue(number(19), "KLVQRollPaperWidth");
+  panel->currentSettings()->setValue(number(2), "KLVQFitRollPaperWidth");
+  panel->currentSettings()->setValue(number(2), "KLVQExpansionType");
+  EXPECT_TRUE(panel->shouldPrint());
+  for (const char* key : {"KLVQCorrectOutputWidthSize", "KLVQCorrectOutputHeightSize"}) {
+    const auto corrected = option(key);
+    ASSERT_TRUE(corrected) << key;
+    EXPECT_EQ(std::stod(*corrected), 0.0) << key;  // the writer's fixed-point text
+  }
+  EXPECT_FALSE(jobValue(platform::kPMPageToPaperMappingMediaNameKey));
+}
+
+TEST_F(PageProcessing, ExpansionToTheRollMakesTheCorrectedSizeTheJobsPaper) {
+  for (int expansion : {2, 3}) {
+    SCOPED_TRACE(expansion);
+    auto panel = shownPanel();
+    ASSERT_NE(panel, nullptr);
+    usePaper("A3");  // 297 mm wide: not the roll table's ID 22 (203.2 mm)
+    panel->currentSettings()->setValue(number(22), "KLVQRollPaperWidth");
+    panel->currentSettings()->setValue(number(2), "KLVQFitRollPaperWidth");
+    panel->currentSettings()->setValue(number(expansion), "KLVQExpansionType");
+    // The corrected size the quality/media panel worked out before it (the
+    // ticket's own numbers: an A4 sheet in points).
+    setPrintSetting("KLVQCorrectOutputWidthSize", Value("595.28"));
+    setPrintSetting("KLVQCorrectOutputHeightSize", Value("841.89"));
+    EXPECT_TRUE(panel->shouldPrint());
+    EXPECT_EQ(jobValue(platform::kPMPageToPaperMappingMediaNameKey), Value("Custom.595.28x841.89"));
+  }
+}
+
+TEST_F(PageProcessing, OtherDestinationsMarkThePreviewStartAsTheyShould) {
+  struct Case {
+    const char* what;
+    int type;
+    std::optional<std::string> location;
+    std::optional<std::string> startupPV;
+  };
+  const Case cases[] = {
+      // Saving to a file (neither printer nor PDF workflow): 1.
+      {"file", 2, std::nullopt, "1"},
+      // A PDF-workflow item the user chose: only the preview's item is marked.
+      {"other item", platform::kPMDestinationProcessPDF,
+       "file:///Library/PDF%20Services/Mail%20PDF", std::nullopt},
+      {"preview item", platform::kPMDestinationProcessPDF,
+       "file:///Library/PDF%20Services/Kelvo%20lumaTRAVE%20Preview", "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto panel = shownPanel();
+    ASSERT_NE(panel, nullptr);
+    host_->printSession()->setDestination(c.type, "application/pdf", c.location);
+    EXPECT_TRUE(panel->shouldPrint());
+    EXPECT_EQ(option("KLVQStartupPV"), c.startupPV);
+    EXPECT_FALSE(option("KLVQStartupFL"));
+    EXPECT_EQ(option("KLVQPrintFromPrintDialog"), "1");  // the tail runs in every case
+  }
 }
 
 TEST_F(PageProcessing, AfterPrintASaveLeavesTheJobSettingsAlone) {
