@@ -399,4 +399,11 @@ TEST_F(PdeHost, PageProcessingPanelsPrintReachesTheFilter) {
   EXPECT_EQ(arrived.at("KLVQPrintFromPrintDialog"), "1");
   EXPECT_TRUE(arrived.contains("KLVQDstSheetOriginalPaperID"));
   EXPECT_TRUE(arrived.contains("KLVQDstSheetMarginType"));
+
+  // The preview box on: Print hands the job as PDF to the preview's item.
+  auto previewed = pdeHost({"--queue", "klv_611", "--do", "click printPreviewCheckbox", "--print"});
+  ASSERT_EQ(previewed.exitStatus, 0) << previewed.out << previewed.err;
+  EXPECT_NE(previewed.out.find("Kelvo%20lumaTRAVE%20Preview"), std::string::npos) << previewed.out;
+  EXPECT_NE(previewed.out.find("KLVQStartupPV=2"), std::string::npos) << previewed.out;
+  EXPECT_NE(previewed.out.find("KLVQAmountOfExtensionTop="), std::string::npos) << previewed.out;
 }
