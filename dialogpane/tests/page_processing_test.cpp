@@ -196,6 +196,47 @@ TEST_F(PageProcessing, RollFitChoiceIsStoredAndANotificationClampsTheCustomWidth
   EXPECT_EQ(setting(*panel, "KLVQCustomRollWidth").intValue(), 111760);
 }
 
+TEST_F(PageProcessing, FitItemThreeAndScaleToFitFollowTheJob) {
+  auto panel = shownPanel();
+  ASSERT_NE(panel, nullptr);
+  auto& o = panel->outlets();
+  // Free layout leaving out the bottom margin disables item 3 even for a
+  // borderless job.
+  panel->currentSettings()->setValue(number(1), "KLVQMarginType");
+  panel->updateUI();
+  ASSERT_TRUE(itemEnabled(*o.rollFitPopup, 3));
+  setPrintSetting("KLVQNotPrintBtmMgnForFL", Value("2"));
+  panel->updateUI();
+  EXPECT_FALSE(itemEnabled(*o.rollFitPopup, 3));
+  // Scaling to a destination paper disables fitting to the roll, and the
+  // summary leaves its line out.
+  useDestinationPaper("A3");
+  panel->updateUI();
+  EXPECT_FALSE(o.rollFitPopup->isEnabled());
+  const auto order = orderOf(panel->summaryInfo());
+  EXPECT_EQ(std::count(order.begin(), order.end(), "Fit Roll Paper Width"), 0);
+}
+
+TEST_F(PageProcessing, CustomWidthSummaryLineInTheLocalesUnit) {
+  struct Case {
+    const char* locale;
+    const char* line;  // 61010 hundredths: 610.1 mm, 24.02 in (61010 / 2540 = 24.019...)
+  };
+  for (const Case& c : {Case{"en_GB.UTF-8", "610.1 mm"}, Case{"en_US.UTF-8", "24.02 in"}}) {
+    SCOPED_TRACE(c.locale);
+    auto panel = shownPanel(c.locale);
+    ASSERT_NE(panel, nullptr);
+    choose(*panel->outlets().rollWidthPopup, 256);
+    panel->currentSettings()->setValue(Value(std::int64_t{61010}), "KLVQCustomRollWidth");
+    const auto summary = panel->summaryInfo();
+    EXPECT_EQ(summary.get("Custom Roll Width"), Value(c.line));
+    const auto order = orderOf(summary);
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], "Roll Paper Width");
+    EXPECT_EQ(order[1], "Custom Roll Width");
+  }
+}
+
 // --- print time ---------------------------------------------------------------------------------
 
 TEST_F(PageProcessing, PreviewBoxHandsTheJobToThePreviewItemAsPDF) {
@@ -299,6 +340,20 @@ TEST_F(PageProcessing, OtherDestinationsMarkThePreviewStartAsTheyShould) {
     EXPECT_FALSE(option("KLVQStartupFL"));
     EXPECT_EQ(option("KLVQPrintFromPrintDialog"), "1");  // the tail runs in every case
   }
+}
+
+TEST_F(PageProcessing, APrinterWithAHardDiskGetsOnlyTheSettle) {
+  // Model 650 stores jobs on its hard disk: no routing and no job settings.
+  suitetest::ScopedEnvironment environment("LC_ALL", "en_GB.UTF-8");
+  auto panel = panelOf<PageProcessingPDE>("650");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->printCapabilities()->isHDDSupported());
+  panel->currentSettings()->setValue(number(1), "KLVQPrintPreviewChkBox");
+  EXPECT_TRUE(panel->shouldPrint());
+  EXPECT_TRUE(panel->shouldPrintFinished());
+  EXPECT_EQ(host_->printSession()->destinationType(), platform::kPMDestinationPrinter);
+  EXPECT_FALSE(option("KLVQStartupPV"));
+  EXPECT_FALSE(option("KLVQPrintFromPrintDialog"));
 }
 
 TEST_F(PageProcessing, AfterPrintASaveLeavesTheJobSettingsAlone) {
