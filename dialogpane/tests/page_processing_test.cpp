@@ -7,6 +7,7 @@
 #include "dialogpane/page_processing_pde.h"
 #include "platform/printing/print_session.h"
 #include "platform/ui/application.h"
+#include "platform/ui/presenter.h"
 #include "skeleton_fixture.h"
 #include "suitetest/scoped_environment.h"
 
@@ -235,6 +236,54 @@ TEST_F(PageProcessing, CustomWidthSummaryLineInTheLocalesUnit) {
     EXPECT_EQ(order[0], "Roll Paper Width");
     EXPECT_EQ(order[1], "Custom Roll Width");
   }
+}
+
+TEST_F(PageProcessing, WithoutRollOutputTheStapleControlsTakeOver) {
+  // Model 462 (page processing, no roll output) with a staple side option.
+  suitetest::ScopedEnvironment environment("LC_ALL", "en_GB.UTF-8");
+  suitetest::PPDVariant staple;
+  staple.append = suitetest::pickOneOption("KLVQStapleSide", {1, 2, 3, 4}, 1);
+  std::shared_ptr<PageProcessingPDE> panel;
+  for (const auto& made : open("kelvo-klv-p1000.ppd", staple))
+    if (auto found = std::dynamic_pointer_cast<PageProcessingPDE>(made)) panel = found;
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->panelView(), nullptr);
+  panel->willShow();
+  auto& o = panel->outlets();
+  ASSERT_NE(o.stapleSideRadioButton, nullptr);
+  EXPECT_EQ(o.rollWidthPopup, nullptr);
+  EXPECT_EQ(o.stapleMarginTitle->stringValue(), "Staple Margin:");
+  EXPECT_EQ(o.stapleMarginUnit->stringValue(), "mm");
+
+  // The third side: the job's option and the summary's staple side line.
+  ASSERT_TRUE(o.stapleSideRadioButton->clickCell(2, 0));
+  EXPECT_EQ(setting(*panel, "KLVQStapleSide"), number(3));
+  EXPECT_EQ(jobValue("KLVQStapleSide"), Value("3"));
+
+  // 45 mm typed: the maximum (30) at once; 12 stands.
+  o.stapleMarginNumField->typeReplacing("45");
+  EXPECT_EQ(o.stapleMarginNumField->stringValue(), "30");
+  EXPECT_EQ(setting(*panel, "KLVQStapleMargin").doubleValue(), 30.0);
+  o.stapleMarginNumField->typeReplacing("12");
+  o.stapleMarginNumField->endEditing();
+  EXPECT_EQ(setting(*panel, "KLVQStapleMargin").doubleValue(), 12.0);
+  const auto summary = panel->summaryInfo();
+  EXPECT_EQ(summary.get("Staple Margin"), Value("12 mm"));
+  const auto order = orderOf(summary);
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0], "Staple Margin");
+  EXPECT_EQ(order[1], "KLVQStapleSide");  // the appended option has no translation text
+
+  // A margin beyond the limit found when the panel is left: the warning,
+  // the margin reset to 0, and the panel stays.
+  auto script = std::make_shared<ScriptedPresenter>();
+  Application::shared().setPresenter(script);
+  script->expectAlert().answer(1000);
+  o.stapleMarginNumField->setStringValue("31");
+  EXPECT_FALSE(panel->shouldHide());
+  EXPECT_EQ(setting(*panel, "KLVQStapleMargin").doubleValue(), 0.0);
+  EXPECT_EQ(o.stapleMarginNumField->stringValue(), "0");
+  EXPECT_TRUE(panel->shouldHide());
 }
 
 // --- print time ---------------------------------------------------------------------------------

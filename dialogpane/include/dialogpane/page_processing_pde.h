@@ -71,6 +71,9 @@ class PageProcessingPDE : public dialogpane::PanelSkeleton,
   std::vector<std::string> supportedPPDOptionKeys() override;
   platform::Dictionary summaryInfo() override;
   bool saveValuesAndReturnError() override;
+  // Leaving the panel with a staple margin beyond the maximum warns,
+  // resets it to 0 and keeps the panel shown.
+  bool shouldHide() override;
   bool shouldPrint() override;
   void updateSettingsForNotification() override;
 
@@ -89,6 +92,8 @@ class PageProcessingPDE : public dialogpane::PanelSkeleton,
   void requestNewcustomRollWidthStepper(Object* sender);
   void requestThreeSidedBorderlessCheckbox(Object* sender);
   void requestNewAmountOfExtension(Object* sender);
+  void requestNewStapleSide(Object* sender);
+  void requestNewStapleMarginStepper(Object* sender);
 
   // --- the custom roll width entry's delegate ----------------------------------------------
   void controlTextDidChange(platform::ui::EditedTextField& field, const std::string& text) override;
@@ -123,6 +128,16 @@ class PageProcessingPDE : public dialogpane::PanelSkeleton,
   platform::Value customPaperInfo() const;
 
   bool isPageToPaperScaleToFit() const;
+  bool isStapleSideEnabled() const;
+  bool isStapleMarginEnabled() const;
+
+  // --- staple side and margin ---------------------------------------------------------
+  void initializeStapleControls();
+  void selectStapleControls();
+  double stapleMarginMaximum() const;
+  void showStapleMargin(double margin);
+  void stapleMarginTextDidChange(const std::string& text);
+  void addStapleSummaryLines(platform::Dictionary& summary, platform::Array& order) const;
   bool isThreeSidedBorderlessEnabled() const;
   // The ticket's four page margins are all 0.
   bool pageMarginsAreZero() const;

@@ -79,21 +79,54 @@ class PageProcessingBuilder {
     o_.ae_MaxTitle =
         addLabel(nib_, *view_, "ae_MaxTitle", makeRect(340, y - 2, 60, 17), TextAlignment::Right);
   }
+  // Staple side (four cells) and staple margin, on printers without roll
+  // output.
+  void stapleControls() {
+    const double y = nextRow() - 3 * kRow;
+    y_ += 3 * kRow;
+    o_.stapleSideTitle = label("stapleSideTitle", y + 3 * kRow);
+    auto sides = nib_.make<Matrix>("stapleSideRadioButton", makeRect(176, y, 260, 4 * kRow), 4, 1);
+    view_->addSubview(sides);
+    o_.stapleSideRadioButton = sides.get();
+    const NumberEntry margin = numberEntry("stapleMargin", 50);
+    o_.stapleMarginTitle = margin.title;
+    o_.stapleMarginNumField = margin.field;
+    o_.stapleMarginStepper = margin.stepper;
+    o_.stapleMarginUnit = margin.unit;
+  }
   void customWidthEntry() {
+    const NumberEntry width = numberEntry("customRollWidth", 70);
+    // Limits of a 100 to 1118 mm roll until the printer's own are known.
+    width.stepper->setMinValue(100);
+    width.stepper->setMaxValue(1118);
+    o_.customRollWidthTitle = width.title;
+    o_.customRollWidthNumField = width.field;
+    o_.customRollWidthStepper = width.stepper;
+    o_.customRollWidthUnit = width.unit;
+  }
+  // A row of a label, a number field, its stepper and a unit label, with
+  // the outlets name + "Title", "NumField", "Stepper" and "Unit".
+  struct NumberEntry {
+    ZEPTextField2* title;
+    EditedTextField* field;
+    Stepper* stepper;
+    ZEPTextField2* unit;
+  };
+  NumberEntry numberEntry(const std::string& name, double fieldWidth) {
     const double y = nextRow();
-    o_.customRollWidthTitle = label("customRollWidthTitle", y);
-    auto field = nib_.make<EditedTextField>("customRollWidthNumField", makeRect(176, y, 70, 22));
+    NumberEntry entry{};
+    entry.title = label(name + "Title", y);
+    auto field = nib_.make<EditedTextField>(name + "NumField", makeRect(176, y, fieldWidth, 22));
     field->setEditable(true);
     view_->addSubview(field);
-    o_.customRollWidthNumField = field.get();
-    auto stepper = nib_.make<Stepper>("customRollWidthStepper", makeRect(248, y, 19, 27));
-    // Limits of a 10 to 1118 mm roll until the printer's own are known.
-    stepper->setMinValue(100);
-    stepper->setMaxValue(1118);
+    entry.field = field.get();
+    const double stepperX = 178 + fieldWidth;
+    auto stepper = nib_.make<Stepper>(name + "Stepper", makeRect(stepperX, y, 19, 27));
     view_->addSubview(stepper);
-    o_.customRollWidthStepper = stepper.get();
-    o_.customRollWidthUnit = addLabel(nib_, *view_, "customRollWidthUnit",
-                                      makeRect(272, y + 4, 180, 17), TextAlignment::Left);
+    entry.stepper = stepper.get();
+    entry.unit = addLabel(nib_, *view_, name + "Unit", makeRect(stepperX + 24, y + 4, 180, 17),
+                          TextAlignment::Left);
+    return entry;
   }
 
  private:
@@ -109,7 +142,7 @@ bool buildPageProcessingLayout(const PageProcessingLayout& layout, Nib& nib, Obj
   if (panel == nullptr) return false;
   PageProcessingOutlets& o = panel->outlets();
   o = PageProcessingOutlets{};
-  const int rows = 3 + (layout.roll ? 6 : 0) + (layout.customWidth ? 1 : 0) +
+  const int rows = 3 + (layout.roll ? 6 : 5) + (layout.customWidth ? 1 : 0) +
                    (layout.borderless ? 2 : 0) + (layout.borderless && layout.roll ? 1 : 0);
   PageProcessingBuilder b(nib, o, rows * kRow + 16);
   if (layout.roll) {
@@ -132,6 +165,7 @@ bool buildPageProcessingLayout(const PageProcessingLayout& layout, Nib& nib, Obj
     if (layout.borderless)
       o.threeSidedBorderlessCheckbox = b.checkbox("threeSidedBorderlessCheckbox");
   }
+  if (!layout.roll) b.stapleControls();
   o.rotate90DegCheckbox = b.checkbox("rotate90DegCheckbox");
   o.printCenteredCheckbox = b.checkbox("printCenteredCheckbox");
   if (layout.borderless) b.extensionSlider();

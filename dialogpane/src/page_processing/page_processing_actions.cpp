@@ -144,6 +144,10 @@ void PageProcessingPDE::requestNewcustomRollWidthStepper(Object* sender) {
 }
 
 void PageProcessingPDE::controlTextDidChange(EditedTextField& field, const std::string& text) {
+  if (&field == o_.stapleMarginNumField) {
+    stapleMarginTextDidChange(text);
+    return;
+  }
   if (&field != o_.customRollWidthNumField || text.empty()) return;
   // While typing the width is stored as it stands, unclamped.
   const double shown = std::strtod(text.c_str(), nullptr);
@@ -153,6 +157,11 @@ void PageProcessingPDE::controlTextDidChange(EditedTextField& field, const std::
 }
 
 bool PageProcessingPDE::controlTextShouldEndEditing(EditedTextField& field) {
+  if (&field == o_.stapleMarginNumField) {
+    ticket_->updateFromCurrentSettings();
+    showStapleMargin(currentSettings_->valueForKey("KLVQStapleMargin").doubleValue());
+    return true;
+  }
   if (&field != o_.customRollWidthNumField) return true;
   if (!field.stringValue().empty()) {
     const double shown = std::strtod(field.stringValue().c_str(), nullptr);
@@ -227,10 +236,7 @@ platform::Dictionary PageProcessingPDE::summaryInfo() {
   if (model.isOutputTypeRollSupported()) {
     if (!borderless) line("KLVQPrintCentered");
   } else {
-    // The staple side (the staple margin's own line belongs to the
-    // duplex/margin panel's summary rules).
-    const std::int16_t supply = stored("KLVQMediaSupply");
-    if (supply != 26 && (!borderless || stored("KLVQDuplexPrinting") != 0)) line("KLVQStapleSide");
+    addStapleSummaryLines(summary, order);
   }
   summary.set("Summary Display Order", Value(std::move(order)));
   return summary;

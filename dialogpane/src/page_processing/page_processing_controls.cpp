@@ -77,6 +77,7 @@ std::string PageProcessingPDE::nibNameFor(const ZEPPrintCapabilities2& model) {
 // --- set-up ------------------------------------------------------------------------------------
 
 void PageProcessingPDE::initializePanelControls() {
+  initializeStapleControls();
   initializeAmountOfExtensionSlider();
   initializePopup(o_.rollWidthPopup, o_.rollWidthTitle, "KLVQRollPaperWidth",
                   "requestRollWidthPopup:", &PageProcessingPDE::requestRollWidthPopup);
@@ -237,6 +238,7 @@ void PageProcessingPDE::adjustViewDirectionAndPlaceControls() {
 void PageProcessingPDE::selectUIItems() {
   if (!controlsIsInited_) return;
   auto setting = [this](const char* key) { return currentSettings_->valueForKey(key); };
+  selectStapleControls();
   if (o_.amountOfExtensionSlider != nullptr)
     o_.amountOfExtensionSlider->setIntegerValue(stored("KLVQAmountOfExtension"));
   selectRepresented(o_.rollWidthPopup, setting("KLVQRollPaperWidth"));
@@ -326,13 +328,10 @@ void PageProcessingPDE::maskUIItems() {
   const bool zeroMargins = custom && pageMarginsAreZero();
 
   // 1. and 2. The staple controls.
-  const std::int16_t supply = stored("KLVQMediaSupply");
-  const bool stapleSide = supply != 26 && (!borderless || stored("KLVQDuplexPrinting") != 0);
-  const bool stapleMargin = supply != 26 && !borderless;
-  enableAll({o_.stapleSideRadioButton, o_.stapleSideTitle}, usable && stapleSide);
+  enableAll({o_.stapleSideRadioButton, o_.stapleSideTitle}, usable && isStapleSideEnabled());
   enableAll(
       {o_.stapleMarginNumField, o_.stapleMarginTitle, o_.stapleMarginStepper, o_.stapleMarginUnit},
-      usable && stapleMargin);
+      usable && isStapleMarginEnabled());
   // 3. and 4. The amount of extension.
   enableAll({o_.amountOfExtensionTitle, o_.amountOfExtensionSlider, o_.ae_MaxTitle, o_.ae_MinTitle,
              o_.ae_MaxIcon, o_.ae_MinIcon},
