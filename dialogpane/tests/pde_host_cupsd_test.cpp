@@ -364,6 +364,49 @@ TEST_F(PdeHost, AnInteractiveSessionRunsItsVerbsInOrderUntilQuit) {
 
 }  // namespace
 
+TEST_F(PdeHost, PageProcessingPanelsPrintReachesTheFilter) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  suitetest::PPDVariant captured;
+  captured.lines["cupsFilter"] = std::nullopt;
+  captured.append = "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
+                    std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
+  const auto ppd = root_.path() / "611.ppd";
+  suitetest::writeTextFile(
+      ppd, suitetest::applyPPDVariant(suitetest::readTextFile(kGeneratedPPDs / "611-queue.ppd"),
+                                      captured));
+  ASSERT_TRUE(cupsd_->addQueue("klv_611", ppd, "file:///dev/null").ok());
+  const auto document = root_.path() / "document.pdf";
+  suitetest::writeTextFile(document, "%PDF-1.4\n%%EOF\n");
+
+  // Model 611 (a roll printer without a hard disk): banner on in the page
+  // processing panel, then Print with the preview box off.
+  auto printed = pdeHost({"--queue", "klv_611", "--panel", "org.kelvo.vq.print.pde.PageProcessing",
+                          "--do", "click bannerCheckbox", "--dump", "summary", "--print",
+                          "--submit", document.string()});
+  ASSERT_EQ(printed.exitStatus, 0) << printed.out << printed.err;
+  EXPECT_NE(printed.out.find("Banner Printing: On"), std::string::npos) << printed.out;
+  const std::string jobLine = lineOf(printed.out, "job: ");
+  ASSERT_FALSE(jobLine.empty()) << printed.out;
+  const int job = std::stoi(jobLine.substr(jobLine.find(':') + 1));
+  auto state = cupsd_->waitForJobState(job, {IPP_JSTATE_COMPLETED});
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+  const auto arrived = capture->options();
+  EXPECT_EQ(arrived.at("KLVQBannerPrinting"), "2");
+  EXPECT_EQ(arrived.at("KLVQStartupPV"), "1");  // printed, not previewed
+  EXPECT_EQ(arrived.at("KLVQNotPrintBtmMgnForFL"), "1");
+  EXPECT_EQ(arrived.at("KLVQPrintFromPrintDialog"), "1");
+  EXPECT_TRUE(arrived.contains("KLVQDstSheetOriginalPaperID"));
+  EXPECT_TRUE(arrived.contains("KLVQDstSheetMarginType"));
+
+  // The preview box on: Print hands the job as PDF to the preview's item.
+  auto previewed = pdeHost({"--queue", "klv_611", "--do", "click printPreviewCheckbox", "--print"});
+  ASSERT_EQ(previewed.exitStatus, 0) << previewed.out << previewed.err;
+  EXPECT_NE(previewed.out.find("Kelvo%20lumaTRAVE%20Preview"), std::string::npos) << previewed.out;
+  EXPECT_NE(previewed.out.find("KLVQStartupPV=2"), std::string::npos) << previewed.out;
+  EXPECT_NE(previewed.out.find("KLVQAmountOfExtensionTop="), std::string::npos) << previewed.out;
+}
+
 namespace {
 
 TEST_F(PdeHost, TheAdditionalSettingsPanelKeepsThePINOutOfEveryDump) {

@@ -12,6 +12,9 @@ bool buildCustomAlert(platform::ui::Nib& nib, platform::ui::Object* owner);
 bool buildQualityMedia(std::string_view variant, platform::ui::Nib& nib,
                        platform::ui::Object* owner);
 bool buildBorderlessPrint(platform::ui::Nib& nib, platform::ui::Object* owner);
+// The page processing panel's five layouts, registered under their names.
+void registerPageProcessingNibs(platform::ui::NibRegistry& registry,
+                                const std::string& bundleIdentifier);
 bool buildFluorescenceSpot(platform::ui::Nib& nib, platform::ui::Object* owner);
 // The colour panel's layouts ("ColorOptionB0" ... "ColorOptionB5"), by name.
 bool buildColorOption(std::string_view name, platform::ui::Nib& nib, platform::ui::Object* owner);

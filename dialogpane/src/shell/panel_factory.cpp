@@ -6,6 +6,7 @@
 #include "dialogpane/color_option_pde.h"
 #include "dialogpane/duplex_margin_pde.h"
 #include "dialogpane/fluorescence_spot.h"
+#include "dialogpane/page_processing_pde.h"
 #include "dialogpane/paper_details_pde.h"
 #include "dialogpane/quality_media_pde.h"
 #include "printcore_paths.h"
@@ -69,7 +70,10 @@ std::vector<PanelEntry> standardPanelTable() {
                  [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
                    return PanelSkeleton::make<PaperDetailsPDE>(a);
                  }},
-      standIn("PageProcessingPDE", [](F f) { return f.pageProcessing; }),
+      PanelEntry{"PageProcessingPDE", [](F f) { return f.pageProcessing; },
+                 [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
+                   return PanelSkeleton::make<PageProcessingPDE>(a);
+                 }},
       PanelEntry{"AdditionalSettingsPDE", [](F f) { return f.hdd; },
                  [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
                    return PanelSkeleton::make<AdditionalSettingsPDE>(a);
