@@ -363,3 +363,50 @@ TEST_F(PdeHost, AnInteractiveSessionRunsItsVerbsInOrderUntilQuit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PdeHost, TheAdditionalSettingsPanelKeepsThePINOutOfEveryDump) {
+  ASSERT_TRUE(
+      cupsd_->addQueue("klv_650", kGeneratedPPDs / "650-queue.ppd", "file:///dev/null").ok());
+  auto host =
+      pdeHost({"--queue", "klv_650", "--panel", "org.kelvo.vq.print.pde.AdditionalSettingsKind",
+               "--do", "click pinPrintingCheckbox", "--do", "type pinTextField 4711", "--dump",
+               "options,controls,summary"});
+  ASSERT_EQ(host.exitStatus, 0) << host.err;
+  EXPECT_EQ(host.out.find("4711"), std::string::npos) << host.out;
+  EXPECT_NE(host.out.find("SecureTextField #pinTextField"), std::string::npos) << host.out;
+  const auto options = parseOptions(host.out.substr(0, host.out.find('\n')));
+  EXPECT_EQ(options.at("KLVQPINPrinting"), "True");
+  // The job carries the PIN (the printer needs it); the dump shows it masked.
+  EXPECT_EQ(options.at("KLVQPINPrintingValue"), "********");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdeHost, TheDuplexAndMarginPanelClampsATypedMarginInMillimetres) {
+  ASSERT_TRUE(
+      cupsd_->addQueue("klv_352", kGeneratedPPDs / "352-queue.ppd", "file:///dev/null").ok());
+  // A metric measurement locale for pde-host (inherited from this process).
+  const char* before = std::getenv("LC_MEASUREMENT");
+  const std::optional<std::string> saved =
+      before ? std::optional<std::string>(before) : std::nullopt;
+  ::setenv("LC_MEASUREMENT", "de_DE.UTF-8", 1);
+  const char* all = std::getenv("LC_ALL");
+  const std::optional<std::string> savedAll = all ? std::optional<std::string>(all) : std::nullopt;
+  ::unsetenv("LC_ALL");
+  auto host = pdeHost({"--queue", "klv_352", "--panel", "org.kelvo.vq.print.pde.DuplexMarginKind",
+                       "--do", "type stapleMarginNumField 45", "--dump", "controls,summary"});
+  saved ? ::setenv("LC_MEASUREMENT", saved->c_str(), 1) : ::unsetenv("LC_MEASUREMENT");
+  if (savedAll) ::setenv("LC_ALL", savedAll->c_str(), 1);
+  ASSERT_EQ(host.exitStatus, 0) << host.err;
+  // 352 uses the system's duplex control: the staple part only, title 7.
+  const std::string field = lineOf(host.out, "EditedTextField #stapleMarginNumField ");
+  EXPECT_NE(field.find("\"30\""), std::string::npos) << host.out;
+  EXPECT_EQ(lineOf(host.out, "Button #duplexCheckbox "), "") << host.out;
+  EXPECT_NE(host.out.find("Staple Margin: 30 mm"), std::string::npos) << host.out;
+}
+
+}  // namespace

@@ -21,5 +21,12 @@ bool buildColorOptionLegacy(std::string_view name, platform::ui::Nib& nib, platf
 const std::vector<std::string>& colorOptionLegacyVariants();
 // The variants' names.
 const std::vector<std::string>& qualityMediaVariants();
+// The paper details panel's six nibs ("PaperDetails" ... "PaperDetailsC"), by name.
+bool buildPaperDetails(std::string_view name, platform::ui::Nib& nib, platform::ui::Object* owner);
+const std::vector<std::string>& paperDetailsVariants();
+// "DuplexMargin" (with the duplex part) and "DuplexMargin2" (without).
+bool buildDuplexMargin(bool withDuplexPart, platform::ui::Nib& nib, platform::ui::Object* owner);
+// "AdditionalSettingsA" (with PIN printing) and "AdditionalSettings".
+bool buildAdditionalSettings(bool withPIN, platform::ui::Nib& nib, platform::ui::Object* owner);
 
 }  // namespace dialogpane::nibs

@@ -42,6 +42,21 @@ void registerNibs() {
                    return nibs::buildQualityMedia(variant, nib, owner);
                  });
   }
+  for (const std::string& variant : nibs::paperDetailsVariants())
+    registry.add(kExtensionBundleIdentifier, variant,
+                 [variant](platform::ui::Nib& nib, platform::ui::Object* owner) {
+                   return nibs::buildPaperDetails(variant, nib, owner);
+                 });
+  for (bool withDuplexPart : {true, false})
+    registry.add(kExtensionBundleIdentifier, withDuplexPart ? "DuplexMargin" : "DuplexMargin2",
+                 [withDuplexPart](platform::ui::Nib& nib, platform::ui::Object* owner) {
+                   return nibs::buildDuplexMargin(withDuplexPart, nib, owner);
+                 });
+  for (bool withPIN : {true, false})
+    registry.add(kExtensionBundleIdentifier, withPIN ? "AdditionalSettingsA" : "AdditionalSettings",
+                 [withPIN](platform::ui::Nib& nib, platform::ui::Object* owner) {
+                   return nibs::buildAdditionalSettings(withPIN, nib, owner);
+                 });
 }
 
 }  // namespace dialogpane
