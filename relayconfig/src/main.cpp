@@ -21,10 +21,13 @@ constexpr const char kUsage[] =
     "cost-centre notifications (\"ShowCostCenterNotifications\"), for you or for\n"
     "all users, and clears its saved answers.\n"
     "\n"
-    "Files: your settings ~/.config/kelvo/" SUITE_VENDOR_PREFIX ".popup.plist; all users'\n"
-    "settings /var/lib/kelvo/preferences/" SUITE_VENDOR_PREFIX ".popup.plist (written through\n"
+    "Files: your settings ~/.config/kelvo/" SUITE_VENDOR_PREFIX
+    ".popup.plist; all users'\n"
+    "settings /var/lib/kelvo/preferences/" SUITE_VENDOR_PREFIX
+    ".popup.plist (written through\n"
     "pkexec by relayconfig-allusers); saved answers\n"
-    "~/.cache/kelvo/" SUITE_VENDOR_PREFIX ".popup.lastanswers.\n"
+    "~/.cache/kelvo/" SUITE_VENDOR_PREFIX
+    ".popup.lastanswers.\n"
     "\n"
     "  --do ACT   acts on the window, in order, as a user would:\n"
     "               \"click ID\", \"type ID TEXT\", \"enter ID TEXT\", \"return ID\",\n"

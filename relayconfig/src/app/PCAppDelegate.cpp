@@ -138,9 +138,8 @@ TerminateReply PCAppDelegate::applicationShouldTerminate() {
   alert->setInformativeText("Your changes will be discarded unless you save them.");
   // Another sheet still up (the result of clearing saved answers): the user
   // answers that one first, and quitting waits for the next request.
-  if (window == nullptr ||
-      !platform::ui::beginSheetModalForWindow(alert, *window,
-                                              [this](long code) { alertDidEnd(code); }))
+  if (window == nullptr || !platform::ui::beginSheetModalForWindow(
+                               alert, *window, [this](long code) { alertDidEnd(code); }))
     return TerminateReply::Cancel;
   return TerminateReply::Later;
 }

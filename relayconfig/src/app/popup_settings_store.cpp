@@ -11,8 +11,8 @@ namespace relayconfig {
 
 using platform::Dictionary;
 using platform::PreferenceHost;
-using platform::PreferenceUser;
 using platform::Preferences;
+using platform::PreferenceUser;
 
 std::string globalPrefsUrl(bool withExtension) {
   std::string path = std::string("/Library/Preferences/") + kPopupDomain;

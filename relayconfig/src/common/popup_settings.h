@@ -3,9 +3,9 @@
 // bounds of the purge interval.
 #pragma once
 
-#include <cstdint>
-
 #include <suite/vendor.h>
+
+#include <cstdint>
 
 namespace relayconfig {
 

@@ -23,8 +23,8 @@ Result<AllUsersSettings> parseAllUsersRequest(std::span<const std::uint8_t> byte
   const platform::Dictionary* request = parsed->asDictionary();
   if (request == nullptr) return Failure::failure("the request is not a dictionary");
   if (request->size() != 2)
-    return Failure::failure("the request must hold exactly the keys " +
-                            std::string(kPurgeTimeKey) + " and " + kShowCostCenterKey);
+    return Failure::failure("the request must hold exactly the keys " + std::string(kPurgeTimeKey) +
+                            " and " + kShowCostCenterKey);
   const platform::Value& time = request->get(kPurgeTimeKey);
   const platform::Value& show = request->get(kShowCostCenterKey);
   if (!time.isInteger()) return Failure::failure(std::string(kPurgeTimeKey) + " is no integer");
@@ -32,8 +32,7 @@ Result<AllUsersSettings> parseAllUsersRequest(std::span<const std::uint8_t> byte
   const std::int64_t value = time.intValue();
   if (value != 0 && (value < kMinPurgeTime || value > kMaxPurgeTime))
     return Failure::failure(std::string(kPurgeTimeKey) + " must be 0 or from " +
-                            std::to_string(kMinPurgeTime) + " to " +
-                            std::to_string(kMaxPurgeTime));
+                            std::to_string(kMinPurgeTime) + " to " + std::to_string(kMaxPurgeTime));
   return AllUsersSettings{static_cast<std::int32_t>(value), *show.asBool()};
 }
 

@@ -2,12 +2,11 @@
 // The settings application starts it through pkexec (or directly when it
 // runs as root itself) and hands it the two values on standard input; see
 // all_users_request.h and --help.
+#include <suite/vendor.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <suite/vendor.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,12 +23,14 @@ constexpr const char kUsage[] =
     "\n"
     "Writes the popup client's settings for all users of this machine: the keys\n"
     "\"LastAnswersPurgeTime\" and \"ShowCostCenterNotifications\" of the all-users file\n"
-    "/Library/Preferences/" SUITE_VENDOR_PREFIX ".popup.plist (other keys are kept).\n"
+    "/Library/Preferences/" SUITE_VENDOR_PREFIX
+    ".popup.plist (other keys are kept).\n"
     "\n"
     "The values come on standard input as a property list (at most 4096 bytes) holding\n"
     "a dictionary with exactly those two keys: an integer, 0 or 1 to 10080, and a\n"
     "Boolean. Runs only as root: started by root, or through pkexec by the settings\n"
-    "application under the polkit action " SUITE_VENDOR_PREFIX ".relayconfig.save-all-users.\n"
+    "application under the polkit action " SUITE_VENDOR_PREFIX
+    ".relayconfig.save-all-users.\n"
     "\n"
     "Exit status: 0 written; 1 refused or failed, with one line on standard error;\n"
     "2 usage.\n";
