@@ -33,7 +33,7 @@ void SavedAnswers::write(const platform::Dictionary& entries) const {
   std::error_code error;
   std::filesystem::create_directories(file_.parent_path(), error);
   if (auto written =
-          platform::writePropertyListFile(file_, entries, platform::PlistFormat::Xml, 0600);
+          platform::writePropertyListFile(file_, entries, platform::PlistFormat::Binary, 0600);
       !written)
     std::fprintf(stderr, "popupagent: %s\n", written.message().c_str());
 }

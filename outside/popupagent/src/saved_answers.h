@@ -1,5 +1,5 @@
 // The popup agent's saved answers: each question's answer with the time it
-// was given, kept in a property-list file (a dictionary from the question,
+// was given, kept in a binary property-list file (a dictionary from the question,
 // its message, description, answer type and choices, to a dictionary with
 // "Dialog Result", "Response Value" when there was a text, and "Time").
 // Timed-out questions are not saved. Entries older than the purge interval
