@@ -62,6 +62,23 @@ TEST(AllUsersWriter, WritesBothValuesAsIntegersKeepingOtherKeysAndTheSharedMode)
   EXPECT_EQ(fileInfo.st_gid, folderInfo.st_gid);
 }
 
+// A link where the all-users file belongs is not followed: the file it
+// points to stays as it was.
+TEST(AllUsersWriter, FollowsNoLink) {
+  suitetest::TempRoot root("relayconfig-writer");
+  const auto file =
+      platform::resolvePath("/Library/Preferences/" + std::string(kPopupDomain) + ".plist");
+  std::filesystem::create_directories(file.parent_path());
+  const auto elsewhere = root.path() / "elsewhere.plist";
+  ASSERT_TRUE(platform::writePropertyListFile(elsewhere, Dictionary{{"Mine", 1}}));
+  std::filesystem::create_symlink(elsewhere, file);
+  const auto result = runWriter(binary(Dictionary{{kPurgeTimeKey, 5}, {kShowCostCenterKey, true}}));
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(*platform::readPropertyListFile(elsewhere), Value(Dictionary{{"Mine", 1}}));
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(allUsers().get(kPurgeTimeKey).intValue(), 5);
+}
+
 TEST(AllUsersWriter, RefusesAnythingButExactlyTheTwoValues) {
   const struct {
     const char* name;

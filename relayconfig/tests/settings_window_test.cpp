@@ -35,6 +35,19 @@ TEST_F(RelayconfigTest, ShowsTheMergedSettingsTheUsersValuesWinningKeyByKey) {
       {"all users' value when the user has none", {}, {{kPurgeTimeKey, 90}}, true, 90, true},
       {"purging stored as 0: off, 60 shown", {{kPurgeTimeKey, 0}}, {}, false, 60, true},
       {"the user's Boolean false", {{kShowCostCenterKey, false}}, {}, false, 60, false},
+      {"all users' 0 and 1 read as a switch", {}, {{kShowCostCenterKey, 1}}, false, 60, true},
+      {"values of another program's kinds: the defaults",
+       {{kPurgeTimeKey, platform::Array{Value(5)}}, {kShowCostCenterKey, Dictionary{}}},
+       {},
+       false,
+       60,
+       true},
+      {"texts holding a number and a switch",
+       {{kPurgeTimeKey, "15"}, {kShowCostCenterKey, "no"}},
+       {},
+       true,
+       15,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -47,13 +47,25 @@ void PCAppDelegate::applicationDidFinishLaunching() {
   }
 }
 
+namespace {
+
+// A value another program may have stored for a number or a switch (a
+// number, a Boolean or a text holding one); anything else (an array, a
+// dictionary, data) counts as absent.
+bool isScalar(const platform::Value& value) {
+  return value.isNumber() || value.isBool() || value.isString();
+}
+
+}  // namespace
+
 void PCAppDelegate::readCurrentSettings() {
   const platform::Dictionary settings = readMergedSettings();
-  const std::int32_t time = settings.get(kPurgeTimeKey).int32Value();
+  const platform::Value& storedTime = settings.get(kPurgeTimeKey);
+  const std::int32_t time = isScalar(storedTime) ? storedTime.int32Value() : 0;
   purgeLastAnswers.set(time > 0);
   purgeLastAnswersTime.set(time == 0 ? kDefaultPurgeTime : time);
   const platform::Value& show = settings.get(kShowCostCenterKey);
-  showNotifications.set(show.isNull() ? true : show.boolValue());
+  showNotifications.set(isScalar(show) ? show.boolValue() : true);
 }
 
 void PCAppDelegate::observeValueForKeyPath(const std::string& keyPath) {
