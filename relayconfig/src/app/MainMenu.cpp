@@ -2,7 +2,7 @@
 // its controls named by the delegate's properties and outlets, bound to the
 // properties of the same names.
 //
-// Layout (points, y-up, content 420 x 236):
+// Layout (points, y-up, content 460 x 236):
 //
 //   [x] Purge saved answers after  [ 60 ][^v] minutes      y 192
 //   [x] Show cost-centre notifications                      y 160
@@ -27,42 +27,42 @@ using namespace platform::ui;
 bool buildMainWindow(Nib& nib, Object* owner) {
   auto* delegate = dynamic_cast<PCAppDelegate*>(owner);
   if (delegate == nullptr) return false;
-  auto window = nib.window("window", Size{420, 236});
+  auto window = nib.window("window", Size{460, 236});
   window->setTitle("Notification Settings");
   View& content = *window->contentView();
 
-  auto purge = nib.make<Button>("purgeLastAnswers", Rect{{20, 192}, {200, 18}});
+  auto purge = nib.make<Button>("purgeLastAnswers", Rect{{20, 192}, {244, 18}});
   purge->setButtonType(ButtonType::Switch);
   purge->setTitle("Purge saved answers after");
-  auto field = nib.make<TextField>("changePurgeTime", Rect{{224, 190}, {64, 22}});
+  auto field = nib.make<TextField>("changePurgeTime", Rect{{268, 190}, {56, 22}});
   field->setAlignment(TextAlignment::Right);
   field->setTarget(delegate);
   field->setAction("changePurgeTime:");
-  auto stepper = nib.make<Stepper>("stepper", Rect{{292, 187}, {19, 27}});
+  auto stepper = nib.make<Stepper>("stepper", Rect{{328, 187}, {19, 27}});
   stepper->setMinValue(kMinPurgeTime);
   stepper->setMaxValue(kMaxPurgeTime);
   stepper->setValueWraps(false);
-  auto unit = TextField::labelWithString("minutes", Rect{{316, 192}, {80, 17}});
+  auto unit = TextField::labelWithString("minutes", Rect{{352, 192}, {88, 17}});
   unit->setIdentifier("purgeTimeUnit");
-  auto show = nib.make<Button>("showNotifications", Rect{{20, 160}, {360, 18}});
+  auto show = nib.make<Button>("showNotifications", Rect{{20, 160}, {420, 18}});
   show->setButtonType(ButtonType::Switch);
   show->setTitle("Show cost-centre notifications");
-  auto allUsers = nib.make<Button>("applyAllUsers", Rect{{20, 128}, {360, 18}});
+  auto allUsers = nib.make<Button>("applyAllUsers", Rect{{20, 128}, {420, 18}});
   allUsers->setButtonType(ButtonType::Switch);
   allUsers->setTitle("Apply to all users");
   auto clear = nib.make<Button>("clearSavedAnswers", Rect{{20, 80}, {180, 32}});
   clear->setTitle("Clear Saved Answers");
   clear->setTarget(delegate);
   clear->setAction("clearSavedAnswers:");
-  auto status = nib.make<TextField>("statusText", Rect{{20, 52}, {380, 17}});
+  auto status = nib.make<TextField>("statusText", Rect{{20, 52}, {420, 17}});
   status->setEditable(false);
   status->setSelectable(false);
   status->setBezeled(false);
-  auto discard = nib.make<Button>("discardChanges", Rect{{218, 12}, {90, 32}});
+  auto discard = nib.make<Button>("discardChanges", Rect{{256, 12}, {90, 32}});
   discard->setTitle("Discard");
   discard->setTarget(delegate);
   discard->setAction("discardChanges:");
-  auto save = nib.make<Button>("saveChanges", Rect{{312, 12}, {90, 32}});
+  auto save = nib.make<Button>("saveChanges", Rect{{350, 12}, {90, 32}});
   save->setTitle("Save");
   save->setKeyEquivalent("\r");
   save->setTarget(delegate);
