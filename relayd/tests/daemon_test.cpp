@@ -665,8 +665,8 @@ TEST_F(DaemonTest, StandInAgentAnswersFromItsScript) {
   for (const auto& e : expected) {
     QuestionRequest question;
     question.message = e.question;
-    auto reply = suitetest::sendQuestionTo(daemon_.port(), daemon_.secrets(), question,
-                                           kSessionKey);
+    auto reply =
+        suitetest::sendQuestionTo(daemon_.port(), daemon_.secrets(), question, kSessionKey);
     ASSERT_TRUE(reply) << reply.message();
     EXPECT_EQ(reply->responseValue, e.text);
     EXPECT_EQ(reply->didTimeout, e.didTimeout);
