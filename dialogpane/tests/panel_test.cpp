@@ -149,9 +149,12 @@ TEST_F(Panel, TheRollModel611GetsTheGroupedMenuAndItsTitlesAfterTracking) {
   popup.popUp();  // while open, every group shows its name
   EXPECT_EQ(popup.itemAtIndex(group)->title(), "Photo Paper");
   MenuItem* plain = popup.itemAtIndex(1)->submenu()->itemAtIndex(0);
-  ASSERT_TRUE(choose(popup, *plain));  // tracking ends: the group reads as the current media
-  EXPECT_EQ(popup.itemAtIndex(group)->title(), "Sample Glossy Roll");
-  EXPECT_EQ(popup.title(), "Sample Glossy Roll");
+  // Choosing plain paper in its submenu: the media changes, its group reads
+  // as the media and the glossy group shows its own name again.
+  ASSERT_TRUE(choose(popup, *plain));
+  EXPECT_EQ(panel.currentSettings()->valueForKey("KLVQMediaType").intValue(), 0);
+  EXPECT_EQ(popup.itemAtIndex(group)->title(), "Photo Paper");
+  EXPECT_EQ(popup.title(), "Plain Paper");
 }
 
 TEST_F(Panel, RightToLeftMirrorsAndTheSliderFollowsTheSystemVersion) {

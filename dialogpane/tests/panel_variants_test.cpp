@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "model352_tables.h"
 #include "panel_fixture.h"
 #include "platform/core/plist.h"
 #include "suitetest/fixture_files.h"
@@ -17,56 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 using dialogpanetest::kInstalledData;
 using dialogpanetest::Panel;
+using dialogpanetest::TableChanges;
+using dialogpanetest::writeTables;
 using platform::Value;
 using platform::ui::makeRect;
-
-// Model 352's installed command tables.
-const fs::path kTables352 =
-    kInstalledData / "QKPrinter/Resources/Database/ZEPKLVL6200.db/Contents/Resources";
-
-Value* entryOf(Value& list, std::int64_t item) {
-  for (Value& entry : *list.asArray())
-    if (entry["Item"].intValue() == item) return &entry;
-  return nullptr;
-}
-
-void appendTo(Value& list, int value) {
-  if (list.asArray() != nullptr) list.asArray()->emplace_back(value);
-}
-
-// What a variant changes in model 352's command tables.
-struct TableChanges {
-  std::vector<int> extraSupplies;        // more paper sources (item 5)
-  bool paperInformationDisplay = false;  // item 104 answers 1
-};
-
-// Writes model 352's command tables with the changes into folder (both the
-// table and its switched table) and answers the PPD line that names them.
-std::string writeTables(const fs::path& folder, const TableChanges& changes) {
-  fs::create_directories(folder);
-  auto read = platform::readPropertyListFile(kTables352 / "Commandtables2.plist");
-  EXPECT_TRUE(read.ok()) << read.message();
-  Value tables = read.ok() ? *read : Value();
-  for (const char* name : {"CT352", "CT352S1"}) {
-    Value* table = tables.asDictionary()->find("Tables")->asDictionary()->find(name);
-    Value* supplies = entryOf(*table->asDictionary()->find("Items"), 5);
-    EXPECT_NE(supplies, nullptr);
-    for (int supply : changes.extraSupplies) {
-      appendTo(*supplies->asDictionary()->find("All"), supply);
-      for (Value& rule : *supplies->asDictionary()->find("Rules")->asArray())
-        appendTo(*rule.asDictionary()->find("Values"), supply);
-    }
-    if (changes.paperInformationDisplay) {
-      Value* display = entryOf(*table->asDictionary()->find("ModelLists"), 104);
-      EXPECT_NE(display, nullptr);
-      display->asDictionary()->set("Values", Value(platform::Array{Value(1)}));
-    }
-  }
-  EXPECT_TRUE(platform::writePropertyListFile(folder / "Commandtables2.plist", tables).ok());
-  fs::copy_file(kTables352 / "mpi_3520.tbl", folder / "mpi_3520.tbl",
-                fs::copy_options::overwrite_existing);
-  return ": \"" + folder.string() + "\"";
-}
 
 // The vertical formats of the classic and the printer-information layouts
 // for model 352's variants: one cartridge (A = -17) and no paper

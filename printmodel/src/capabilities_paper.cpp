@@ -105,6 +105,19 @@ platform::Value ZEPPrintCapabilities2::paperSizeInfoForMediaSupply(const Number&
   return paperSizeInfo(papers, *lpqkPAPERSIZE_);
 }
 
+NumberList ZEPPrintCapabilities2::mediaTypesAvailableForMediaSupply(const Number& supply) const {
+  if (base_ == nullptr || supply.isNull()) return std::nullopt;
+  accessors::ValueList media{};
+  accessors::ValueList papers{};
+  if (base_->GetMediaSupplyInfo(printmodel::shortValue(supply), media, papers, nullptr) != 0)
+    return std::nullopt;
+  const int count = std::min<int>(media[0], static_cast<int>(accessors::kValueListCapacity));
+  if (count <= 0) return std::nullopt;
+  std::vector<Number> types;
+  for (int i = 1; i <= count; ++i) types.push_back(convertMediaIDNumFrom16bitTo32bit(media[i]));
+  return types;
+}
+
 platform::Value ZEPPrintCapabilities2::paperSizeInfoForMediaSupplyAndDriver(
     const Number& supply) const {
   if (base_ == nullptr || lpqkPAPERSIZE_ == nullptr) return {};

@@ -1,8 +1,8 @@
 // The per-model device information table: every listed model with its
 // automatic-duplex fallback flag, sorted by model ID.
-#include <array>
+#include "printmodel/common_device_info.h"
 
-#include "printmodel/print_capabilities.h"
+#include <array>
 
 namespace {
 

@@ -3,9 +3,10 @@
 // media for the printer-information field, cancelling that request when the
 // dialog closes, and the queue's marker attributes at print time.
 //
-// The panel makes its object through the maker set here; until the
-// maintenance framework's object is wired in, there is none (the panel then
-// has no maintenance object, as when its initialisation fails).
+// The panel makes its object through the maker set here. The extension
+// bundle wires in the maintenance framework (useServicekitMaintenance) when
+// it is loaded; without a maker there is none (the panel then has no
+// maintenance object, as when its initialisation fails).
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,8 @@ using MaintenanceMaker = std::function<std::shared_ptr<ZEPMaintenance>(
     const std::string& queueName, std::int16_t modelID, int debugFlag)>;
 // Replaces the maker (null: none).
 void setMaintenanceMaker(MaintenanceMaker maker);
+// The maker of Servicekit2 objects (the maintenance framework).
+void useServicekitMaintenance();
 // The object for a queue, or null.
 std::shared_ptr<ZEPMaintenance> makeMaintenance(const std::string& queueName, std::int16_t modelID,
                                                 int debugFlag);

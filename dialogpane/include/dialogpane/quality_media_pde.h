@@ -10,8 +10,10 @@
 // quality_media_controls.cpp (setting the controls up), quality_media_layout.cpp
 // (layout variants, heights, direction, constraints), quality_media_media_menu.cpp
 // (the media type menu and its icons), quality_media_masking.cpp (selection
-// and enabling), quality_media_summary.cpp, quality_media_printer_info.cpp
-// and quality_media_handlers.cpp (the controls' actions).
+// and enabling), quality_media_summary.cpp, quality_media_printer_info.cpp,
+// quality_media_handlers.cpp (the controls' actions) and
+// quality_media_cassette_clear_coat.cpp (cassette choice, paper allocation
+// default, clear-coat checks).
 #pragma once
 
 #include <cstdint>
@@ -147,6 +149,54 @@ class QualityMediaPDE2 : public platform::PDEPanel,
   // --- the slider's veto ---------------------------------------------------------------------
   bool willChangeSliderValue(long value) override;
 
+  // --- cassette choice, paper allocation and clear coat (cassette_clear_coat) ---------------
+  // 41 (upper) or 42 (lower) for the current paper; null without the pair.
+  platform::Value upperOrLowerCassetteType() const;
+  // The locale's paper allocation default: 3 (A4) where the metric system is
+  // used, else 13 (Letter); 13 for every Canadian locale.
+  static std::int16_t paperAllocationDefaultSize();
+  std::int16_t paperAllocSizeDef() const { return paperAllocSizeDef_; }
+  // The checks after a quality (1), media type or grey-scale (2) and print
+  // mode (3) change: 99, or the question's answer 1000/1001.
+  long isClearCoatCustomAvailable(const printmodel::NumberList& allowed,
+                                  const platform::Value& area, const platform::Value& customMode);
+  long isClearCoatCustomAvailable2(const printmodel::NumberList& allowed,
+                                   const platform::Value& area, const platform::Value& customMode);
+  long isClearCoatCustomAvailable3(const printmodel::NumberList& allowed,
+                                   const platform::Value& area, const platform::Value& customMode);
+
+  // --- printer information and status polling (printer_info) --------------------------------
+  // One poll of the maintenance object's media report: 99 while none has
+  // arrived, 0 when the report has been shown.
+  std::int64_t watchState();
+  std::int64_t pollingStatus() const { return status_; }
+  std::int64_t pollResult() const { return result_; }
+  std::int64_t timerCounter() const { return timerCounter_; }
+  const std::shared_ptr<platform::Timer>& pollingTimer() const { return timer_; }
+  const platform::Value& debugFlag() const { return debugFlag_; }
+
+  // --- print time (quality_media_print_time.cpp, quality_media_roll_fit.cpp) ---------
+  // "KLVQExpansionType": 4 scale to fit, 2 or 3 fit to the roll's width
+  // (with extension), 1 otherwise.
+  void setExpansionType();
+  // The ticket maps the page to the paper (type 2) of its own choosing.
+  bool isPageToPaperScaleToFit() const;
+  bool isRotate90DegPaperSize() const;
+  // The custom paper (width, height, output margins; points) a job fitted
+  // to the roll's width becomes; NO when the roll is unknown, a fitted
+  // paper could not be looked up, or the user declined the over-length
+  // question.
+  bool calculateRollFitcustomPaperSize(const platform::Value& fitMode, double* customWidth,
+                                       double* customHeight, PMRect* outputMargins);
+  static double calculatePointValueFromMm(std::int64_t hundredths);
+  bool checkOverCustomMaxHeight(double height) const;
+  bool checkUnderCustomMinHeight(double height) const;
+  bool checkOverCustomMaxWidth(double width) const;
+  // Rebuilds the host's page format with the device-mode margins.
+  void resetPageFormatForExtDDI();
+  const std::shared_ptr<ZEPAlert2>& alert() const { return alert_; }
+  void setQualityPrintDebugFlag(bool on) { qualityprintdebugFlag_ = on; }
+
   // The text of a reference through the panel's text look-up; empty when it
   // resolves to nothing.
   std::string text(std::string_view key, std::int16_t value) const;
@@ -210,28 +260,60 @@ class QualityMediaPDE2 : public platform::PDEPanel,
   void maskMediaSupply();
   void setPaperFeederText() {}
   void updatePlainPaperFeederInfo() {}
-  void setUpperOrLowerCassetteTypeString() {}
-  void getPaperAllocationAndSaveSize() {}
-  void resetPageFormatForExtDDI() {}
+  void setUpperOrLowerCassetteTypeString();
+  void getPaperAllocationAndSaveSize();
+  void askClearCoatChange(int message, const platform::Value& area,
+                          const platform::Value& customMode, long* answer);
+  void raisePrintQualityForClearCoat(const printmodel::NumberList& allowed,
+                                     const platform::Value& area, std::optional<int> validationID);
 
-  // The controls' actions (their effects come with the next panels' work).
-  void requestNewCartridge(Object*) {}
-  void requestNewMediaType(Object*) {}
-  void requestNewMediaSupply(Object*) {}
-  void requestPrintPurpose(Object*) {}
-  void requestNewPrintMode(Object*) {}
-  void requestNewHalftone(Object*) {}
-  void requestNewPrintQuality(Object*) {}
-  void requestNewGrayScale(Object*) {}
-  void requestNewPaperAllocation(Object*) {}
-  void requestColorMode(Object*) {}
-  void requestRenderingIntent(Object*) {}
-  void requestPrintPreviewCheckbox(Object*) {}
-  void requestNewOutputBin(Object*) {}
-  void requestFluorescentSpotCheckbox(Object*) {}
-  void revealPrinterInfoField(Object*) {}
-  void updatePrinterStatus(Object*) {}
-  void stopUpdatingPrinterStatus(Object*) {}
+  // The controls' actions (handlers).
+  void requestNewCartridge(Object* sender);
+  void requestNewMediaType(Object* sender);
+  void requestNewMediaSupply(Object* sender);
+  void requestPrintPurpose(Object* sender);
+  void requestNewPrintMode(Object* sender);
+  void requestNewHalftone(Object* sender);
+  void requestNewPrintQuality(Object* sender);
+  void requestNewGrayScale(Object* sender);
+  void requestNewPaperAllocation(Object* sender);
+  void requestColorMode(Object* sender);
+  void requestRenderingIntent(Object* sender);
+  void requestPrintPreviewCheckbox(Object* sender);
+  void requestNewOutputBin(Object* sender);
+  void requestFluorescentSpotCheckbox(Object* sender);
+  // The common shape: ticket, settings, cascade with the ID, ticket, updateUI.
+  void applyPopupChoice(platform::ui::PopUpButton* popup, const std::string& key, int updatedID);
+  // Settings only, then updateUI (and the cascade when updatedID is set).
+  void applySettingsOnlyChoice(platform::ui::PopUpButton* popup, const std::string& key,
+                               std::optional<int> updatedID);
+  // After the cascade: the clear-coat check of the variant; on 1001 the
+  // snapshot comes back. True when it did.
+  enum class ClearCoatCheck { Quality, MediaOrGrayScale, PrintMode };
+  bool runClearCoatGuard(ClearCoatCheck variant, const platform::Dictionary& snapshot);
+  platform::Dictionary takeSnapshot() const;
+  void markMediaDebug(const platform::Value& mediaType, platform::ui::MenuItem* item);
+
+  // The printer-information group (printer_info).
+  void revealPrinterInfoField(Object* sender);
+  void updatePrinterStatus(Object* sender);
+  void stopUpdatingPrinterStatus(Object* sender);
+  void startStatusRequest();
+  void restoreRefreshImage();
+  void startPollingTimer();
+  void timerFireMethod(platform::Timer& timer);
+
+  // Print time: the settings groups and the checks.
+  std::int32_t marginKindOfPaper(bool borderlessFirst) const;
+  void writePreCheckSettings(double* width, double* length);
+  void writePaperSourceSettings();
+  bool routeJob(long* result);
+  void writePageGeometrySettings(bool routed);
+  void writeProfilePath();
+  void writeClosingSettings();
+  long runPrintTimeChecks(double sizeWidth, double sizeLength, const PMRect& paperRect,
+                          const PMRect& documentRect, const PMRect& documentMargins,
+                          const platform::Value& coatArea, const platform::Value& customMode);
 
   platform::Value printModeValue() const;
   bool colorMatchingByApplication() const;
@@ -273,4 +355,8 @@ class QualityMediaPDE2 : public platform::PDEPanel,
   std::int64_t result_ = 99;
   std::shared_ptr<platform::Timer> timer_;
   std::int64_t timerCounter_ = 0;
+  std::int16_t paperAllocSizeDef_ = 0;
+  // The panel itself, for the polling timer: a released panel is never
+  // called or kept alive by it.
+  std::weak_ptr<QualityMediaPDE2> self_;
 };

@@ -281,9 +281,3 @@ void QualityMediaPDE2::initializePrinterInfoControls() {
       if (view != nullptr) view->setHidden(true);
   }
 }
-
-bool QualityMediaPDE2::willChangeSliderValue(long) {
-  // Which quality the media allows is decided by the quality handler, which
-  // comes with the control handlers; until then every move is taken.
-  return true;
-}

@@ -25,6 +25,7 @@ std::shared_ptr<QualityMediaPDE2> QualityMediaPDE2::initWithCallback(
   if (callback == nullptr || printCapabilities == nullptr) return nullptr;
   std::shared_ptr<QualityMediaPDE2> panel(new QualityMediaPDE2());
   QualityMediaPDE2& p = *panel;
+  p.self_ = panel;
   p.status_ = 0;
   p.result_ = 99;
   p.pdePluginCallbackObject_ = callback;
@@ -246,25 +247,10 @@ void QualityMediaPDE2::printWindowWillClose(bool) {
   platform::NotificationCenter::defaultCenter().removeObservers(this);
 }
 
-bool QualityMediaPDE2::shouldPrint() {
-  // The print-time checks come with the print path; the panel lets the job
-  // print and records that shouldPrint ran to its end.
-  shouldPrintFinished_ = true;
-  pushPrintButtonFlag_ = true;
-  return true;
-}
-
 bool QualityMediaPDE2::shouldShowHelp() {
   const std::string language = text("LNG", 87);
   return openWebManualPage(modelID(), "PDG_QUA_MED",
                            printCapabilities_->queueName().value_or(""), language) != 0;
-}
-
-void QualityMediaPDE2::stopPollingTimer() {
-  if (timer_ == nullptr) return;
-  if (timer_->isValid()) timer_->invalidate();
-  timer_.reset();
-  timerCounter_ = 0;
 }
 
 // --- the skeleton --------------------------------------------------------------------------

@@ -1,5 +1,4 @@
-// The maintenance object maker and the alert catalogue's construction.
-#include "dialogpane/alert_catalogue.h"
+// The maintenance object maker.
 #include "dialogpane/maintenance.h"
 
 namespace dialogpane {
@@ -19,12 +18,3 @@ std::shared_ptr<ZEPMaintenance> makeMaintenance(const std::string& queueName, st
 }
 
 }  // namespace dialogpane
-
-std::shared_ptr<ZEPAlert2> ZEPAlert2::initWithPrintCapabilities(
-    std::shared_ptr<ZEPPrintCapabilities2> printCapabilities,
-    std::shared_ptr<ZEPLocalizedString2> localizedString) {
-  auto alert = std::make_shared<ZEPAlert2>();
-  alert->printCapabilities_ = std::move(printCapabilities);
-  alert->localizedString_ = std::move(localizedString);
-  return alert;
-}

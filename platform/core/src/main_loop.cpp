@@ -123,9 +123,17 @@ std::shared_ptr<Timer> MainLoop::scheduleTimer(Clock::Duration delay, bool repea
 
 std::shared_ptr<Timer> MainLoop::scheduleTimer(Clock::TimePoint firstFire, Clock::Duration interval,
                                                std::function<void(Timer&)> action) {
+  return schedule(firstFire, interval, RunLoopMode::All, std::move(action));
+}
+
+std::shared_ptr<Timer> MainLoop::schedule(Clock::TimePoint firstFire, Clock::Duration interval,
+                                          RunLoopModes modes, std::function<void(Timer&)> action) {
   std::optional<Clock::Duration> repeat;
   if (interval > Clock::Duration::zero()) repeat = std::max(interval, kMinimumInterval);
   auto timer = std::make_shared<Timer>(firstFire, repeat, std::move(action));
+  // Set before the timer is scheduled: it never fires in a mode it was not
+  // made for.
+  timer->modes_.store(modes);
   if (!timer->action_) {
     timer->invalidate();
     return timer;
@@ -142,10 +150,33 @@ std::shared_ptr<Timer> MainLoop::scheduleTimer(Clock::TimePoint firstFire, Clock
   return timer;
 }
 
+std::shared_ptr<Timer> MainLoop::scheduleTimer(Clock::Duration delay, bool repeats,
+                                               RunLoopModes modes,
+                                               std::function<void(Timer&)> action) {
+  return schedule(clock_->deadlineAfter(std::max(delay, Clock::Duration::zero())),
+                  repeats ? delay : Clock::Duration::zero(), modes, std::move(action));
+}
+
+void MainLoop::addTimer(Timer& timer, RunLoopModes modes) {
+  timer.modes_.fetch_or(modes);
+  wake_.notify_all();
+}
+
+ScopedRunLoopMode::ScopedRunLoopMode(MainLoop& loop, RunLoopModes mode)
+    : loop_(loop), previous_(loop.mode_.exchange(mode)) {
+  loop_.wake_.notify_all();
+}
+
+ScopedRunLoopMode::~ScopedRunLoopMode() {
+  loop_.mode_.store(previous_);
+  loop_.wake_.notify_all();
+}
+
 std::optional<Clock::TimePoint> MainLoop::nextTimerDate() const {
   std::optional<Clock::TimePoint> next;
+  const RunLoopModes mode = mode_.load();
   for (const auto& timer : timers_) {
-    if (!timer->isValid()) continue;
+    if (!timer->isValid() || (timer->modes() & mode) == 0) continue;
     const Clock::TimePoint date = timer->fireDate();
     if (!next || date < *next) next = date;
   }
@@ -186,7 +217,9 @@ bool MainLoop::runTimer(Clock::TimePoint now) {
   // fires first, and among equal dates the one scheduled first.
   std::erase_if(timers_, [](const std::shared_ptr<Timer>& timer) { return !timer->isValid(); });
   auto due = timers_.end();
+  const RunLoopModes mode = mode_.load();
   for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+    if (((*it)->modes() & mode) == 0) continue;  // waits for its mode
     const Clock::TimePoint date = (*it)->fireDate();
     if (date <= now && (due == timers_.end() || date < (*due)->fireDate())) due = it;
   }

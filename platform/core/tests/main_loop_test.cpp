@@ -183,3 +183,33 @@ TEST(MainLoop, TasksPostedFromManyThreadsAllRun) {
 }
 
 }  // namespace
+
+// A timer fires only in its modes: one in the default mode waits while a
+// modal session runs and fires (once, its missed firings dropped) after it;
+// one added to the modal-panel mode too keeps its 2 s rhythm; a timer made
+// without modes fires in every mode.
+TEST_F(MainLoopTest, TimersFireOnlyInTheirRunLoopModes) {
+  namespace RunLoopMode = platform::RunLoopMode;
+  std::vector<std::pair<long long, std::string>> fired;
+  auto record = [&](std::string name) {
+    return [&, name](Timer&) { fired.emplace_back(elapsed(), name); };
+  };
+  loop.scheduleTimer(2s, true, RunLoopMode::Default, record("default"));
+  auto both = loop.scheduleTimer(2s, true, RunLoopMode::Default, record("both"));
+  loop.addTimer(*both, RunLoopMode::ModalPanel);
+  loop.scheduleTimer(2s, true, record("every mode"));
+  {
+    platform::ScopedRunLoopMode modal(loop, RunLoopMode::ModalPanel);
+    EXPECT_EQ(loop.currentMode(), RunLoopMode::ModalPanel);
+    for (int second = 1; second <= 4; ++second) {
+      clock->advance(1s);
+      loop.runPending();
+    }
+  }
+  EXPECT_EQ(loop.currentMode(), RunLoopMode::Default);
+  loop.runPending();
+
+  const std::vector<std::pair<long long, std::string>> expected{
+      {2, "both"}, {2, "every mode"}, {4, "both"}, {4, "every mode"}, {4, "default"}};
+  EXPECT_EQ(fired, expected);
+}

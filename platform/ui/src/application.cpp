@@ -29,6 +29,7 @@ void Application::reset() {
   modalRuns_.clear();
   measurer_ = std::make_shared<FixedTextMeasurer>();
   currentEvent_.reset();
+  runLoop_.reset();
 }
 
 bool Application::openURL(const std::string& url) {
@@ -64,13 +65,21 @@ void Application::setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer) 
 
 long Application::runModalForWindow(Window& window) {
   assertMainThread();
-  modalRuns_.push_back(ModalRun{&window, std::nullopt});
-  struct Pop {
-    std::vector<ModalRun>& runs;
-    ~Pop() { runs.pop_back(); }
-  } pop{modalRuns_};
+  const ModalSession session(window);
   return presenter_->runModalWindow(window);
 }
+
+std::unique_ptr<ModalSession> Application::beginModalSessionForWindow(Window& window) {
+  assertMainThread();
+  return std::unique_ptr<ModalSession>(new ModalSession(window));
+}
+
+ModalSession::ModalSession(Window& window)
+    : mode_(Application::shared().runLoop(), platform::RunLoopMode::ModalPanel) {
+  Application::shared().modalRuns_.push_back(Application::ModalRun{&window, std::nullopt});
+}
+
+ModalSession::~ModalSession() { Application::shared().modalRuns_.pop_back(); }
 
 void Application::stopModalWithCode(long code) {
   if (!modalRuns_.empty()) modalRuns_.back().code = code;
@@ -109,6 +118,8 @@ bool Alert::pressHelp() { return delegate_ != nullptr && delegate_->alertShowHel
 
 long Alert::runModal() {
   assertMainThread();
+  const platform::ScopedRunLoopMode modal(Application::shared().runLoop(),
+                                          platform::RunLoopMode::ModalPanel);
   return Application::shared().presenter().runAlert(*this);
 }
 
@@ -151,6 +162,7 @@ long ScriptedPresenter::runAlert(Alert& alert) {
   if (entry.alert.message_ && *entry.alert.message_ != alert.messageText())
     throw UnexpectedModal("unexpected alert \"" + alert.messageText() + "\": the script expected \"" +
                           *entry.alert.message_ + "\"");
+  if (entry.alert.whileShown_) entry.alert.whileShown_();
   if (entry.alert.help_ && alert.showsHelp()) alert.pressHelp();
   if (entry.alert.tick_ && alert.showsSuppressionButton()) alert.suppressionButton().setState(1);
   // A code past the alert's buttons cannot be pressed.

@@ -1,14 +1,19 @@
 // Finding and driving views as a user would.
 #include "platform/ui/testing.h"
 
+#include <utility>
+
 #include "platform/ui/application.h"
 
 namespace platform::ui {
 
 namespace {
 
-constexpr int kLeftMouseUp = 2;
-constexpr int kKeyDown = 10;
+// What withModifiers and withTouch hold for the acts inside them.
+std::uint32_t heldModifiers = 0;
+short heldSubtype = EventSubtype::MouseEvent;
+
+Event makeEvent(int type) { return Event{type, heldModifiers, heldSubtype}; }
 
 bool usable(const Control& control) {
   return control.isEnabled() && !control.isHiddenOrHasHiddenAncestor();
@@ -44,13 +49,13 @@ View* findByTitle(View& root, std::string_view title) {
 
 bool click(Control& control) {
   if (!usable(control)) return false;
-  ScopedCurrentEvent event(Event{kLeftMouseUp, 0});
+  ScopedCurrentEvent event(makeEvent(EventType::LeftMouseUp));
   control.performClick();
   return true;
 }
 
 bool click(Matrix& matrix, int row, int column) {
-  ScopedCurrentEvent event(Event{kLeftMouseUp, 0});
+  ScopedCurrentEvent event(makeEvent(EventType::LeftMouseUp));
   return matrix.clickCell(row, column);
 }
 
@@ -61,18 +66,43 @@ bool select(PopUpButton& popup, const Value& value) {
 
 bool choose(PopUpButton& popup, MenuItem& item) {
   if (!usable(popup)) return false;
-  ScopedCurrentEvent event(Event{kLeftMouseUp, 0});
+  ScopedCurrentEvent event(makeEvent(EventType::LeftMouseUp));
   return popup.choose(item);
 }
 
-bool drag(Slider& slider, double value) {
-  ScopedCurrentEvent event(Event{kLeftMouseUp, 0});
+bool dragWithoutRelease(Slider& slider, double value) {
+  ScopedCurrentEvent event(makeEvent(EventType::LeftMouseDragged));
+  if (!slider.isContinuous()) return slider.isEnabled() && !slider.isHiddenOrHasHiddenAncestor();
   return slider.trackTo(value);
+}
+
+bool drag(Slider& slider, double value) {
+  if (!dragWithoutRelease(slider, value)) return false;
+  ScopedCurrentEvent event(makeEvent(EventType::LeftMouseUp));
+  return slider.trackTo(value);
+}
+
+void withModifiers(std::uint32_t modifierFlags, const std::function<void()>& acts) {
+  const std::uint32_t previous = std::exchange(heldModifiers, modifierFlags);
+  struct Restore {
+    std::uint32_t value;
+    ~Restore() { heldModifiers = value; }
+  } restore{previous};
+  acts();
+}
+
+void withTouch(const std::function<void()>& acts) {
+  const short previous = std::exchange(heldSubtype, EventSubtype::Touch);
+  struct Restore {
+    short value;
+    ~Restore() { heldSubtype = value; }
+  } restore{previous};
+  acts();
 }
 
 bool type(TextField& field, std::string_view text) {
   if (!usable(field) || !field.isEditable()) return false;
-  ScopedCurrentEvent event(Event{kKeyDown, 0});
+  ScopedCurrentEvent event(makeEvent(EventType::KeyDown));
   bool all = true;
   // One character (a whole UTF-8 sequence) per keystroke.
   for (std::size_t i = 0; i < text.size();) {

@@ -25,6 +25,7 @@
 #include "accessors/pop_header_accessor.h"
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/pm_rect.h"
+#include "printmodel/common_device_info.h"
 #include "printmodel/number.h"
 #include "printmodel/print_info.h"
 #include "printmodel/print_settings.h"
@@ -382,6 +383,9 @@ class ZEPPrintCapabilities2 {
   // when the accessor fails. "AndDriver" asks the driver's supply query.
   platform::Value paperSizeInfoForMediaSupply(const printmodel::Number& supply) const;
   platform::Value paperSizeInfoForMediaSupplyAndDriver(const printmodel::Number& supply) const;
+  // The media list of the supply's information (32-bit media IDs); null when
+  // the accessor fails or lists none.
+  printmodel::NumberList mediaTypesAvailableForMediaSupply(const printmodel::Number& supply) const;
   // The "CustomPaperInfo" dictionary of the driver's custom-size limits.
   platform::Value customPaperInfo() const;
   // The accessor's automatic-duplex paper sizes; without such information,
@@ -580,16 +584,3 @@ bool listContains(const NumberList& list, std::int16_t v);
 // A borderless page name: "DMSIZE_MINUS…", "….FullBreed" or "….FullBleed".
 bool isBorderlessPaperName(std::string_view name);
 }  // namespace printmodel
-
-// The per-model device information of the dialog extension and the
-// device-mode libraries: for a listed model, its ID and whether the fixed
-// automatic-duplex paper sizes stand in when the accessor has none.
-struct CDICommonDeviceInfo {
-  std::int16_t modelID;
-  std::int16_t autoDuplexFallback;
-};
-inline constexpr int kCDIErrNullRecord = -1200;
-inline constexpr int kCDIErrUnknownModel = -1201;
-// 0 and the record filled; -1200 for a null record, -1201 for a model that is
-// not listed (the record untouched).
-extern "C" int CDIGetCommonDeviceInfoWithModelID(std::int16_t modelID, CDICommonDeviceInfo* info);

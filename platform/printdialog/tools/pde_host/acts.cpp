@@ -1,8 +1,10 @@
 // pde-host's steps and the user's acts on the panels.
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 
 #include "harness.h"
+#include "platform/core/main_loop.h"
 #include "platform/ui/testing.h"
 
 namespace pdehost {
@@ -43,7 +45,8 @@ Status runStep(platform::PrintDialog& dialog, const Step& step) {
       const auto equals = step.text.find('=');
       if (equals == std::string::npos || equals == 0)
         return Status::failure("malformed option \"" + step.text + "\" (KEY=CHOICE)");
-      const Status set = dialog.setOption(step.text.substr(0, equals), step.text.substr(equals + 1));
+      const Status set =
+          dialog.setOption(step.text.substr(0, equals), step.text.substr(equals + 1));
       if (!set) std::fprintf(stderr, "pde-host: refused: %s\n", set.message().c_str());
       return {};
     }
@@ -66,17 +69,28 @@ Status runStep(platform::PrintDialog& dialog, const Step& step) {
 Status runAct(platform::PrintDialog& dialog, const std::string& act) {
   using namespace platform::ui;
   const auto [verb, rest] = split(act);
+  if (verb == "run") {
+    // Lets the panels' timers (status polling) fire until none is left.
+    auto& loop = platform::MainLoop::main();
+    loop.runUntil([&loop] { return loop.timerCount() == 0; }, std::chrono::seconds(30));
+    return {};
+  }
   if (verb == "help") {
     std::printf("help: %s\n", dialog.help() ? "the dialog's own help" : "the panel's help page");
     return {};
   }
   if (verb == "notify") {
     using N = platform::PrintDialog::Notification;
-    if (rest == "paper") dialog.post(N::DestinationPaper);
-    else if (rest == "duplex") dialog.post(N::Duplex);
-    else if (rest == "pageformat") dialog.post(N::PageFormat);
-    else if (rest == "colormatching") dialog.post(N::ColorMatching);
-    else return Status::failure("unknown notification \"" + rest + "\"");
+    if (rest == "paper")
+      dialog.post(N::DestinationPaper);
+    else if (rest == "duplex")
+      dialog.post(N::Duplex);
+    else if (rest == "pageformat")
+      dialog.post(N::PageFormat);
+    else if (rest == "colormatching")
+      dialog.post(N::ColorMatching);
+    else
+      return Status::failure("unknown notification \"" + rest + "\"");
     return {};
   }
   if (verb != "click" && verb != "select" && verb != "type")
@@ -87,7 +101,8 @@ Status runAct(platform::PrintDialog& dialog, const std::string& act) {
   if (verb == "click") {
     auto* control = dynamic_cast<Control*>(view);
     if (control == nullptr || !click(*control))
-      return Status::failure("\"" + id + "\" cannot be clicked (not a control, disabled or hidden)");
+      return Status::failure("\"" + id +
+                             "\" cannot be clicked (not a control, disabled or hidden)");
     return {};
   }
   if (verb == "select") {
@@ -115,7 +130,8 @@ Status runAct(platform::PrintDialog& dialog, const std::string& act) {
   }
   auto* field = dynamic_cast<TextField*>(view);
   if (field == nullptr) return Status::failure("\"" + id + "\" is no text field");
-  if (!type(*field, argument)) std::fprintf(stderr, "pde-host: \"%s\" refused some of the text\n", id.c_str());
+  if (!type(*field, argument))
+    std::fprintf(stderr, "pde-host: \"%s\" refused some of the text\n", id.c_str());
   return {};
 }
 

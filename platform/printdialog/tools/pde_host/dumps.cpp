@@ -14,15 +14,6 @@ using platform::Array;
 using platform::Dictionary;
 using platform::Value;
 
-bool needsQuotes(const std::string& value) {
-  if (value.empty()) return true;
-  for (const char c : value)
-    if (c == ' ' || c == '\t' || c == '"' || c == '\'' || c == '\\' || c == ',' || c == '{' ||
-        c == '}')
-      return true;
-  return false;
-}
-
 // The summary as [{panel, entries: [[option, choice]...]}].
 Value summaryValue(platform::PrintDialog& dialog) {
   Array panels;
@@ -53,7 +44,8 @@ Value layoutValue(platform::PrintDialog& dialog) {
       const auto s = sub->frame();
       frames.push_back(Value(Dictionary{
           {"view", Value(sub->identifier())},
-          {"frame", Value(Array{Value(s.minX()), Value(s.minY()), Value(s.width()), Value(s.height())})},
+          {"frame",
+           Value(Array{Value(s.minX()), Value(s.minY()), Value(s.width()), Value(s.height())})},
           {"hidden", Value(sub->isHidden())}}));
     }
     layout.set("frames", Value(std::move(frames)));
@@ -75,9 +67,14 @@ Value layoutValue(platform::PrintDialog& dialog) {
 
 Value modalsValue() {
   Array shown;
-  if (auto* script = dynamic_cast<platform::ui::ScriptedPresenter*>(
-          &platform::ui::Application::shared().presenter())) {
-    for (const auto& p : script->history()) {
+  const std::vector<platform::ui::Presentation>* history = nullptr;
+  auto& presenter = platform::ui::Application::shared().presenter();
+  if (auto* script = dynamic_cast<platform::ui::ScriptedPresenter*>(&presenter))
+    history = &script->history();
+  else if (auto* answers = dynamic_cast<pdehost::AnswersPresenter*>(&presenter))
+    history = &answers->history();
+  if (history != nullptr) {
+    for (const auto& p : *history) {
       Array buttons;
       for (const auto& b : p.buttons) buttons.push_back(Value(b));
       shown.push_back(Value(Dictionary{
@@ -104,8 +101,8 @@ std::string text(const std::string& kind, const Value& value, platform::PrintDia
     for (const auto& panel : *value.asArray()) {
       out << panel["panel"].stringValue() << ":\n";
       for (const auto& line : *panel["entries"].asArray())
-        out << "  " << line[std::size_t{0}].stringValue() << ": " << line[std::size_t{1}].stringValue()
-            << '\n';
+        out << "  " << line[std::size_t{0}].stringValue() << ": "
+            << line[std::size_t{1}].stringValue() << '\n';
     }
   } else if (kind == "layout" || kind == "modals") {
     out << platform::ui::toJSON(value) << '\n';
@@ -116,22 +113,7 @@ std::string text(const std::string& kind, const Value& value, platform::PrintDia
 }  // namespace
 
 std::string optionsLine(const platform::JobOptions& options) {
-  std::string line;
-  for (const auto& [name, value] : options) {
-    if (!line.empty()) line += ' ';
-    line += name + "=";
-    if (!needsQuotes(value)) {
-      line += value;
-      continue;
-    }
-    line += '"';
-    for (const char c : value) {
-      if (c == '"' || c == '\\') line += '\\';
-      line += c;
-    }
-    line += '"';
-  }
-  return line;
+  return platform::jobOptionsLine(options);
 }
 
 platform::Result<std::string> dump(platform::PrintDialog& dialog,
@@ -159,8 +141,10 @@ platform::Result<std::string> dump(platform::PrintDialog& dialog,
     } else {
       return platform::Result<std::string>::failure("unknown dump \"" + kind + "\"");
     }
-    if (json) all.set(kind, value);
-    else out += text(kind, value, dialog);
+    if (json)
+      all.set(kind, value);
+    else
+      out += text(kind, value, dialog);
   }
   if (json) return platform::ui::toJSON(Value(std::move(all))) + "\n";
   return out;

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/result.h"
 #include "platform/printdialog/print_dialog.h"
+#include "platform/ui/presenter.h"
 
 namespace pdehost {
 
@@ -18,6 +20,7 @@ inline constexpr int kDone = 0;
 inline constexpr int kUnanswered = 1;  // a modal came up that nothing answers
 inline constexpr int kUsage = 2;
 inline constexpr int kLoadFailure = 3;
+inline constexpr int kNotHandedOff = 4;  // the scheduler or the workflow item refused the job
 
 // One step of the command line, in the order given.
 struct Step {
@@ -37,12 +40,43 @@ struct Request {
   bool json = false;
   bool interactive = false;
   bool help = false;
+  bool print = false;
+  std::optional<std::string> submit;  // the PDF to hand off
+  std::optional<std::vector<long>> answers;
 };
+
+// The dialog's modals answered from --answers in order (1000 first button,
+// 1001 second); running out, or an answer the modal has no button for,
+// throws MissingAnswer. Each presentation is kept for the report.
+class MissingAnswer : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+class AnswersPresenter : public platform::ui::Presenter {
+ public:
+  explicit AnswersPresenter(std::vector<long> answers) : answers_(std::move(answers)) {}
+  long runAlert(platform::ui::Alert& alert) override;
+  long runModalWindow(platform::ui::Window& window) override;
+  const std::vector<platform::ui::Presentation>& history() const { return history_; }
+
+ private:
+  long next(const std::string& what);
+  std::vector<long> answers_;
+  std::size_t used_ = 0;
+  std::vector<platform::ui::Presentation> history_;
+};
+
+// The Print button pressed, reported on standard output: each modal (texts,
+// buttons, suppression box, the answer used), the result, the destination
+// and the options. Answers the exit status.
+int pressPrint(platform::PrintDialog& dialog, const Request& request);
 
 void printUsage(std::FILE* to);
 // The dumps a comma list names ("all" for every one); a failure names the
 // unknown one.
 platform::Result<std::vector<std::string>> parseDumpKinds(std::string_view kinds);
+// The codes of an --answers list; a failure names the one that is none.
+platform::Result<std::vector<long>> parseAnswers(std::string_view list);
 // The request of the command line; a failure names the argument.
 platform::Result<Request> parseArguments(int argc, char** argv);
 

@@ -1,7 +1,9 @@
 // pde-host: opens the print dialog for a queue or a bare PPD, with its
 // dialog extensions, and drives and prints it (harness.h).
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "harness.h"
@@ -56,8 +58,19 @@ int run(int argc, char** argv) {
     printUsage(stdout);
     return kDone;
   }
+  if (request.submit) {
+    std::FILE* pdf = std::fopen(request.submit->c_str(), "rb");
+    if (pdf == nullptr)
+      return fail(kUsage, "--submit " + *request.submit + ": " + std::strerror(errno));
+    std::fclose(pdf);
+  }
   // The main loop belongs to this thread: the widget model checks it.
   platform::MainLoop::main();
+  std::shared_ptr<AnswersPresenter> answers;
+  if (request.print || request.answers) {
+    answers = std::make_shared<AnswersPresenter>(request.answers.value_or(std::vector<long>{}));
+    platform::ui::Application::shared().setPresenter(answers);
+  }
   if (request.language) {
     // Bundles and the strings framework take the user's languages from here.
     setenv("LANGUAGE", request.language->c_str(), 1);
@@ -97,6 +110,7 @@ int run(int argc, char** argv) {
     if (!printed.ok()) return fail(kUsage, printed.message());
     std::fputs(printed->c_str(), stdout);
   }
+  if (request.print) return pressPrint(*dialog, request);
   dialog->cancel();
   return kDone;
 }
@@ -106,6 +120,8 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return run(argc, argv);
+  } catch (const MissingAnswer& missing) {
+    return fail(kUsage, missing.what());
   } catch (const platform::ui::UnexpectedModal& modal) {
     return fail(kUnanswered, std::string("a modal came up that nothing answers: ") + modal.what());
   }

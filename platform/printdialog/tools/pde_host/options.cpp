@@ -1,6 +1,7 @@
 // pde-host's command line.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -14,6 +15,7 @@ void printUsage(std::FILE* to) {
       "usage: pde-host (--ppd FILE | --queue NAME) [--extension BUNDLE] [--lang LL]\n"
       "                [--panel KIND|N] [--set KEY=CHOICE]... [--paper NAME] [--duplex 1|2|3]\n"
       "                [--do ACT]... [--dump KINDS] [--json] [--interactive]\n"
+      "                [--answers CODE,CODE,...] [--print [--submit FILE.pdf]]\n"
       "Opens the print dialog for a queue of the scheduler or a bare PPD file, loads the\n"
       "dialog extensions its PPD names (or BUNDLE, below the installed data) and shows a\n"
       "panel (the first unless --panel names one by kind or number).\n"
@@ -21,14 +23,21 @@ void printUsage(std::FILE* to) {
       "  --paper NAME      the page format's paper (a PPD paper name)\n"
       "  --duplex MODE     1 one-sided, 2 long edge, 3 short edge\n"
       "  --do ACT          \"click ID\", \"select ID VALUE\", \"type ID TEXT\",\n"
-      "                    \"notify paper|duplex|pageformat|colormatching\", \"help\"\n"
+      "                    \"notify paper|duplex|pageformat|colormatching\", \"help\",\n"
+      "                    \"run\" (the main loop until no timer is left, at most 30 s)\n"
       "  --dump KINDS      controls, options, summary, layout, modals or all (comma list)\n"
       "  --json            dumps as one JSON document\n"
       "  --lang LL         the user's language (e.g. de, ar)\n"
       "  --interactive     reads acts, \"set KEY=CHOICE\" and \"dump KINDS\" from standard input\n"
-      "Steps run in the order given, then the acts, then the dumps.\n"
-      "Exit status: 0 done, 1 a modal came up that nothing answers, 2 usage, 3 the dialog\n"
-      "could not be opened or an extension not loaded.\n");
+      "  --answers CODES   the buttons that answer the modals in turn (1000 first, 1001 second)\n"
+      "  --print           presses Print: lists each modal and its answer, the result, the\n"
+      "                    destination and the options\n"
+      "  --submit FILE     with --print, hands FILE (a PDF) to the printer or workflow item\n"
+      "Steps run in the order given, then the acts, then the dumps, then Print.\n"
+      "Exit status: 0 done, 1 a modal came up that nothing answers or a panel kept the dialog\n"
+      "open, 2 usage (also a --submit file that cannot be read or too few --answers), 3 the\n"
+      "dialog could not be opened or an extension not loaded, 4 the scheduler or the workflow\n"
+      "item refused the job.\n");
 }
 
 platform::Result<std::vector<std::string>> parseDumpKinds(std::string_view kinds) {
@@ -48,6 +57,22 @@ platform::Result<std::vector<std::string>> parseDumpKinds(std::string_view kinds
     }
   }
   return dumps;
+}
+
+platform::Result<std::vector<long>> parseAnswers(std::string_view list) {
+  using R = platform::Result<std::vector<long>>;
+  std::vector<long> codes;
+  while (!list.empty()) {
+    const auto comma = list.find(',');
+    const std::string code(list.substr(0, comma));
+    list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    char* end = nullptr;
+    const long value = std::strtol(code.c_str(), &end, 10);
+    if (code.empty() || *end != '\0' || value < 1000 || value > 1002)
+      return R::failure("--answers takes button codes 1000, 1001 or 1002, not \"" + code + "\"");
+    codes.push_back(value);
+  }
+  return codes;
 }
 
 platform::Result<Request> parseArguments(int argc, char** argv) {
@@ -71,23 +96,42 @@ platform::Result<Request> parseArguments(int argc, char** argv) {
       request.interactive = true;
       continue;
     }
-    static constexpr std::string_view kWithValue[] = {"--ppd", "--queue", "--extension", "--lang",
-                                                      "--panel", "--set", "--paper", "--duplex",
-                                                      "--do", "--dump"};
+    if (arg == "--print") {
+      request.print = true;
+      continue;
+    }
+    static constexpr std::string_view kWithValue[] = {
+        "--ppd",   "--queue",  "--extension", "--lang", "--panel",  "--set",
+        "--paper", "--duplex", "--do",        "--dump", "--submit", "--answers"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
       return R::failure("unknown argument \"" + std::string(arg) + "\"");
     auto given = value(arg);
     if (!given) return R::failure(std::string(arg) + " needs a value");
-    if (arg == "--ppd") request.ppd = *given;
-    else if (arg == "--queue") request.queue = *given;
-    else if (arg == "--extension") request.extension = *given;
-    else if (arg == "--lang") request.language = *given;
-    else if (arg == "--panel") request.panel = *given;
-    else if (arg == "--set") request.steps.push_back({Step::Kind::Set, *given});
-    else if (arg == "--paper") request.steps.push_back({Step::Kind::Paper, *given});
-    else if (arg == "--duplex") request.steps.push_back({Step::Kind::Duplex, *given});
-    else if (arg == "--do") request.steps.push_back({Step::Kind::Do, *given});
-    else if (arg == "--dump") {
+    if (arg == "--ppd")
+      request.ppd = *given;
+    else if (arg == "--queue")
+      request.queue = *given;
+    else if (arg == "--extension")
+      request.extension = *given;
+    else if (arg == "--lang")
+      request.language = *given;
+    else if (arg == "--panel")
+      request.panel = *given;
+    else if (arg == "--set")
+      request.steps.push_back({Step::Kind::Set, *given});
+    else if (arg == "--paper")
+      request.steps.push_back({Step::Kind::Paper, *given});
+    else if (arg == "--duplex")
+      request.steps.push_back({Step::Kind::Duplex, *given});
+    else if (arg == "--do")
+      request.steps.push_back({Step::Kind::Do, *given});
+    else if (arg == "--submit")
+      request.submit = *given;
+    else if (arg == "--answers") {
+      auto codes = parseAnswers(*given);
+      if (!codes.ok()) return R::failure(codes.message());
+      request.answers = *codes;
+    } else if (arg == "--dump") {
       auto kinds = parseDumpKinds(*given);
       if (!kinds.ok()) return R::failure(kinds.message());
       request.dumps.insert(request.dumps.end(), kinds->begin(), kinds->end());
@@ -96,6 +140,7 @@ platform::Result<Request> parseArguments(int argc, char** argv) {
   if (request.help) return request;
   if (request.ppd.has_value() == request.queue.has_value())
     return R::failure("give either --ppd or --queue");
+  if (request.submit && !request.print) return R::failure("--submit needs --print");
   return request;
 }
 

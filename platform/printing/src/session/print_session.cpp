@@ -2,6 +2,8 @@
 // page formats validated against it.
 #include "platform/printing/print_session.h"
 
+#include <cctype>
+
 #include "platform/printing/printers.h"
 
 namespace platform {
@@ -106,6 +108,91 @@ PMStatus PMCopyPageFormat(const PageFormat& source, PageFormat& destination) {
   destination.paper = source.paper;
   destination.orientation = source.orientation;
   return kPMNoError;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void PrintSession::setDestination(int type, std::string mimeType,
+                                  std::optional<std::string> location) {
+  destinationType_ = type;
+  destinationMIMEType_ = std::move(mimeType);
+  destinationLocation_ = std::move(location);
+}
+
+PMStatus PMSessionGetDestinationType(const PrintSession& session, const PrintSettings* settings,
+                                     int* type) {
+  if (settings == nullptr || type == nullptr) return kPMInvalidParameter;
+  *type = session.destinationType();
+  return kPMNoError;
+}
+
+PMStatus PMSessionSetDestination(PrintSession& session, PrintSettings* settings, int type,
+                                 std::string_view mimeType,
+                                 std::optional<std::string_view> location) {
+  if (settings == nullptr) return kPMInvalidParameter;
+  if (type == kPMDestinationPrinter) {
+    session.setDestination(type, std::string(mimeType), std::nullopt);
+    return kPMNoError;
+  }
+  if (type != kPMDestinationProcessPDF || !location || !pathOfFileURL(*location))
+    return kPMInvalidParameter;
+  session.setDestination(type, std::string(mimeType), std::string(*location));
+  return kPMNoError;
+}
+
+PMStatus PMSessionCopyDestinationLocation(const PrintSession& session,
+                                          const PrintSettings* settings,
+                                          std::optional<std::string>* url) {
+  if (settings == nullptr || url == nullptr) return kPMInvalidParameter;
+  *url = session.destinationLocation();
+  return url->has_value() ? kPMNoError : kPMKeyNotFound;
+}
+
+std::string fileURLWithPath(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 0xF];
+    }
+  }
+  return url;
+}
+
+std::optional<std::string> pathOfFileURL(std::string_view url) {
+  constexpr std::string_view kScheme = "file://";
+  if (url.substr(0, kScheme.size()) != kScheme) return std::nullopt;
+  url.remove_prefix(kScheme.size());
+  if (url.empty() || url.front() != '/') return std::nullopt;  // a host is not ours
+  std::string path;
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    if (url[i] != '%') {
+      path += url[i];
+      continue;
+    }
+    if (i + 2 >= url.size() || !std::isxdigit(static_cast<unsigned char>(url[i + 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(url[i + 2])))
+      return std::nullopt;
+    const char code = static_cast<char>(std::stoi(std::string(url.substr(i + 1, 2)), nullptr, 16));
+    if (code == '\0') return std::nullopt;
+    path += code;
+    i += 2;
+  }
+  return path;
+}
+
+std::optional<std::string> lastPathComponentOfURL(std::string_view url) {
+  auto path = pathOfFileURL(url);
+  if (!path) return std::nullopt;
+  while (path->size() > 1 && path->back() == '/') path->pop_back();
+  const auto slash = path->rfind('/');
+  return slash == std::string::npos ? *path : path->substr(slash + 1);
 }
 
 }  // namespace platform

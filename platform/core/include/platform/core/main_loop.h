@@ -22,6 +22,15 @@
 //
 // Runs nest: a task may run the loop again (a modal wait); stop() ends the
 // innermost run.
+//
+// Modes: the loop runs in one mode at a time (default, or modal-panel while
+// a modal window or alert is up) and fires only the timers added in that
+// mode. scheduleTimer without modes adds a timer in every mode; a timer made
+// in the default mode only waits while a modal session runs:
+//
+//   auto t = loop.scheduleTimer(2s, true, RunLoopMode::Default, fire);
+//   loop.addTimer(*t, RunLoopMode::ModalPanel);     // fires during modal runs too
+//   { ScopedRunLoopMode modal(loop, RunLoopMode::ModalPanel); ... }
 #pragma once
 
 #include <atomic>
@@ -42,6 +51,15 @@ namespace platform {
 
 class MainLoop;
 
+// Run-loop modes, as bits so that a timer can be in several.
+using RunLoopModes = std::uint32_t;
+namespace RunLoopMode {
+inline constexpr RunLoopModes Default = 1u << 0;
+inline constexpr RunLoopModes ModalPanel = 1u << 1;
+inline constexpr RunLoopModes EventTracking = 1u << 2;
+inline constexpr RunLoopModes All = ~RunLoopModes{0};
+}  // namespace RunLoopMode
+
 // A timer's handle. The loop keeps the timer until it is invalidated (or, if
 // one-shot, has fired); dropping the handle does not cancel it.
 class Timer {
@@ -53,6 +71,8 @@ class Timer {
   bool repeats() const { return interval_.has_value(); }
   // The next time it fires.
   Clock::TimePoint fireDate() const;
+  // The modes it fires in.
+  RunLoopModes modes() const { return modes_.load(); }
 
   Timer(Clock::TimePoint fireDate, std::optional<Clock::Duration> interval,
         std::function<void(Timer&)> action);
@@ -60,6 +80,7 @@ class Timer {
  private:
   friend class MainLoop;
   std::atomic<bool> valid_{true};
+  std::atomic<RunLoopModes> modes_{RunLoopMode::All};
   std::atomic<Clock::TimePoint::rep> fireTicks_;
   const std::optional<Clock::Duration> interval_;
   std::function<void(Timer&)> action_;
@@ -108,6 +129,14 @@ class MainLoop {
   // The same with first firing and interval apart (interval 0: one-shot).
   std::shared_ptr<Timer> scheduleTimer(Clock::TimePoint firstFire, Clock::Duration interval,
                                        std::function<void(Timer&)> action);
+  // A timer that fires only while the loop runs in one of modes.
+  std::shared_ptr<Timer> scheduleTimer(Clock::Duration delay, bool repeats, RunLoopModes modes,
+                                       std::function<void(Timer&)> action);
+  // Adds modes to the timer's modes. Thread-safe.
+  void addTimer(Timer& timer, RunLoopModes modes);
+
+  // The mode the loop runs in (Default unless a ScopedRunLoopMode is active).
+  RunLoopModes currentMode() const { return mode_.load(); }
 
   // Runs the loop on the calling thread until done() answers true, stop() is
   // called, or timeout passes on the clock (none: no time-out). done may be
@@ -134,6 +163,8 @@ class MainLoop {
  private:
   struct PostedTask;
 
+  std::shared_ptr<Timer> schedule(Clock::TimePoint firstFire, Clock::Duration interval,
+                                  RunLoopModes modes, std::function<void(Timer&)> action);
   // Runs one due task or timer; false when nothing was due.
   bool runOne(Clock::TimePoint now);
   bool runTask();
@@ -150,7 +181,23 @@ class MainLoop {
   int waiters_ = 0;  // postAndWait callers inside this loop
   bool stopRequested_ = false;
   bool destroying_ = false;
+  std::atomic<RunLoopModes> mode_{RunLoopMode::Default};
+  friend class ScopedRunLoopMode;
   Clock::Subscription clockSubscription_;
+};
+
+// Runs the loop in another mode for a scope (a modal session); the previous
+// mode comes back at its end. Loop thread only.
+class ScopedRunLoopMode {
+ public:
+  ScopedRunLoopMode(MainLoop& loop, RunLoopModes mode);
+  ~ScopedRunLoopMode();
+  ScopedRunLoopMode(const ScopedRunLoopMode&) = delete;
+  ScopedRunLoopMode& operator=(const ScopedRunLoopMode&) = delete;
+
+ private:
+  MainLoop& loop_;
+  RunLoopModes previous_;
 };
 
 }  // namespace platform

@@ -27,6 +27,13 @@
 //   summary    summaryInfo of every panel
 //   Help       the current panel's shouldShowHelp; YES: the dialog shows its
 //              own help
+//   Print      shouldPrint on every panel in order, stopping at the first
+//              NO (the dialog stays open); then saveValuesAndReturnError on
+//              every panel, printWindowWillClose(YES) on every panel, the
+//              job's options, and the hand-off: destination 1 (printer)
+//              through PMPrinterSubmitJob, the job name as its title;
+//              destination 5 (PDF workflow) to the item at the session's
+//              location, run as "<item> TITLE OPTIONS PDF PRINTER-ID"
 //   Cancel     printWindowWillClose(NO) on every panel
 //
 // Conflicts between marked choices are reported (conflicts()), never refused.
@@ -46,6 +53,9 @@
 #include "platform/printing/job_submission.h"
 
 namespace platform {
+
+// The job's options as one string in the syntax cupsParseOptions reads.
+std::string jobOptionsLine(const JobOptions& options);
 
 class PrintDialog {
  public:
@@ -110,6 +120,21 @@ class PrintDialog {
   // shows its own); false when the panel opened its page or none is shown.
   bool help();
   void cancel();
+  // What pressing Print did.
+  struct PrintOutcome {
+    enum class Status { Printed, KeptOpen, Failed };
+    Status status = Status::Printed;
+    std::string keptOpenBy;  // the kind of the panel that answered NO
+    int destinationType = 1;
+    std::optional<std::string> destinationLocation;
+    JobOptions options;
+    std::optional<int> jobID;  // a job submitted to the queue
+    std::string message;       // why the hand-off failed
+  };
+  // Presses Print (order above). Without a document everything but the
+  // hand-off happens. A failed hand-off leaves the dialog's panels closed
+  // but reports the failure.
+  PrintOutcome print(const std::optional<std::filesystem::path>& document);
 
   // The options the job would carry (PMJobOptions of the print settings and
   // page format).

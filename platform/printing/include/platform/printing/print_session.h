@@ -23,6 +23,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,14 +37,21 @@
 
 namespace platform {
 
-// The print session's destination: a printer (the only one this system's
-// sessions have).
+// The print session's destination: the printer, or a PDF-workflow item
+// that is handed the job as PDF (the location names the item).
 inline constexpr int kPMDestinationPrinter = 1;
+inline constexpr int kPMDestinationProcessPDF = 5;
+
+class PrintSettings;
 
 class PrintSession {
  public:
-  // Where the session's job goes: kPMDestinationPrinter.
-  int destinationType() const { return kPMDestinationPrinter; }
+  // Where the session's job goes: kPMDestinationPrinter until set otherwise.
+  int destinationType() const { return destinationType_; }
+  const std::string& destinationMIMEType() const { return destinationMIMEType_; }
+  // The destination's location (a file URL) for the PDF-workflow item.
+  const std::optional<std::string>& destinationLocation() const { return destinationLocation_; }
+  void setDestination(int type, std::string mimeType, std::optional<std::string> location);
   // Makes the queue the current printer. kPMInvalidParameter for a name that
   // cannot name a queue, kPMInvalidPrinter for a queue the scheduler does not
   // know; the current printer is then unchanged.
@@ -69,6 +77,9 @@ class PrintSession {
 
  private:
   std::shared_ptr<DialogPrinter> printer_;
+  int destinationType_ = kPMDestinationPrinter;
+  std::string destinationMIMEType_;
+  std::optional<std::string> destinationLocation_;
   PrinterPPDCopy ppdCopy_;
   ppd::File openPPD_;
   std::uint64_t openGeneration_ = 0;
@@ -80,6 +91,30 @@ PMStatus PMSessionDefaultPageFormat(PrintSession& session, std::shared_ptr<PageF
 // kPMInvalidPrintSession without a current printer, kPMInvalidPrinter when
 // its PPD cannot be had (the page format is then unchanged).
 PMStatus PMSessionValidatePageFormat(PrintSession& session, PageFormat& pageFormat, bool* changed);
+// The session's destination type; the print settings are the job's (this
+// system keeps the destination in the session, so they are only checked to
+// be there). kPMInvalidParameter for a missing argument.
+PMStatus PMSessionGetDestinationType(const PrintSession& session, const PrintSettings* settings,
+                                     int* type);
+// Sets where the job goes: kPMDestinationPrinter (no MIME type or location
+// needed) or kPMDestinationProcessPDF with "application/pdf" and the
+// workflow item's file URL. kPMInvalidParameter for another type, a PDF
+// destination without a file URL, or missing settings.
+PMStatus PMSessionSetDestination(PrintSession& session, PrintSettings* settings, int type,
+                                 std::string_view mimeType,
+                                 std::optional<std::string_view> location);
+// The destination's location URL; kPMInvalidParameter for a missing
+// argument, kPMKeyNotFound when the destination has none (the printer).
+PMStatus PMSessionCopyDestinationLocation(const PrintSession& session,
+                                          const PrintSettings* settings,
+                                          std::optional<std::string>* url);
+// A file URL of a POSIX path ("file://" and the path with the characters
+// outside the unreserved set and "/" percent-encoded) and back: the path of
+// a file URL (nullopt for anything else), and its last path component.
+std::string fileURLWithPath(std::string_view path);
+std::optional<std::string> pathOfFileURL(std::string_view url);
+std::optional<std::string> lastPathComponentOfURL(std::string_view url);
+
 // Copies the paper and orientation of source into destination.
 PMStatus PMCopyPageFormat(const PageFormat& source, PageFormat& destination);
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/main_loop.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/text_measurer.h"
 
@@ -23,6 +24,7 @@ namespace platform::ui {
 
 class Presenter;
 class Window;
+class ModalSession;
 
 // Modifier flags of the platform.
 namespace ModifierFlag {
@@ -32,11 +34,24 @@ inline constexpr std::uint32_t Option = 1u << 19;
 inline constexpr std::uint32_t Command = 1u << 20;
 }  // namespace ModifierFlag
 
-// The event being handled: its type (the platform's numbers: 1 left mouse
-// down, 2 left mouse up, 6 left mouse dragged, 10 key down) and modifiers.
+// Event types and subtypes of the platform.
+namespace EventType {
+inline constexpr int LeftMouseDown = 1;
+inline constexpr int LeftMouseUp = 2;
+inline constexpr int LeftMouseDragged = 6;
+inline constexpr int KeyDown = 10;
+}  // namespace EventType
+namespace EventSubtype {
+inline constexpr short MouseEvent = 0;
+inline constexpr short Touch = 3;
+}  // namespace EventSubtype
+
+// The event being handled: its type (EventType), modifiers (ModifierFlag)
+// and subtype (EventSubtype; 3 for a touch-bar or tablet touch).
 struct Event {
   int type = 0;
   std::uint32_t modifierFlags = 0;
+  short subtype = EventSubtype::MouseEvent;
 };
 
 class Application {
@@ -62,13 +77,23 @@ class Application {
   Presenter& presenter() const { return *presenter_; }
   void setPresenter(std::shared_ptr<Presenter> presenter);
   // Runs window modally through the presenter; the code stopModalWithCode
-  // gave.
+  // gave. The run loop runs in the modal-panel mode meanwhile.
   long runModalForWindow(Window& window);
+  // A modal session for window without the presenter (a print dialog shown
+  // as a modal panel by its host): modalWindow() is window and the run loop
+  // runs in the modal-panel mode until the session ends.
+  [[nodiscard]] std::unique_ptr<ModalSession> beginModalSessionForWindow(Window& window);
   void stopModalWithCode(long code);
   // The window of the innermost modal run, or null.
   Window* modalWindow() const;
   // The code of the last stopModalWithCode of the innermost run (none yet).
   std::optional<long> pendingModalCode() const;
+
+  // --- the run loop ---------------------------------------------------------------
+  // The main thread's run loop (MainLoop::main() unless a test set one on a
+  // manual clock); timers of the user interface and modal modes use it.
+  platform::MainLoop& runLoop() const { return runLoop_ ? *runLoop_ : platform::MainLoop::main(); }
+  void setRunLoop(std::shared_ptr<platform::MainLoop> loop) { runLoop_ = std::move(loop); }
 
   // --- measuring and events ---------------------------------------------------
   const TextMeasurer& textMeasurer() const { return *measurer_; }
@@ -94,6 +119,21 @@ class Application {
   std::vector<ModalRun> modalRuns_;
   std::shared_ptr<const TextMeasurer> measurer_;
   std::optional<Event> currentEvent_;
+  std::shared_ptr<platform::MainLoop> runLoop_;
+  friend class ModalSession;
+};
+
+// A running modal session; ends when destroyed.
+class ModalSession {
+ public:
+  ~ModalSession();
+  ModalSession(const ModalSession&) = delete;
+  ModalSession& operator=(const ModalSession&) = delete;
+
+ private:
+  friend class Application;
+  explicit ModalSession(Window& window);
+  platform::ScopedRunLoopMode mode_;
 };
 
 // Sets the current event for the time of a call (the synthetic events of

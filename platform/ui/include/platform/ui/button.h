@@ -4,6 +4,8 @@
 // turns a radio button on and sends the action.
 #pragma once
 
+#include <optional>
+
 #include "platform/ui/control.h"
 #include "platform/ui/control_metrics.h"
 
@@ -36,10 +38,13 @@ enum class BezelStyle : int {
   Inline = 15,
 };
 
-// A bold (or plain) title, as an attributed title carries it.
+// A bold (or plain) title, as an attributed title carries it, with the
+// font it names (none: the control's own). Fonts change no measurement
+// (the text measurer ignores family and weight).
 struct AttributedTitle {
   std::string text;
   bool bold = false;
+  std::optional<Font> font;
   bool operator==(const AttributedTitle&) const = default;
 };
 

@@ -80,6 +80,12 @@ class ScriptedPresenter : public Presenter {
       help_ = true;
       return *this;
     }
+    // What happens while the alert is up, before it is answered (the run
+    // loop turning in the modal-panel mode, say).
+    AlertEntry& whileShown(std::function<void()> act) {
+      whileShown_ = std::move(act);
+      return *this;
+    }
 
    private:
     friend class ScriptedPresenter;
@@ -87,6 +93,7 @@ class ScriptedPresenter : public Presenter {
     long answer_ = 1000;
     bool tick_ = false;
     bool help_ = false;
+    std::function<void()> whileShown_;
   };
 
   class WindowEntry {

@@ -67,12 +67,19 @@ class Slider : public Control {
   void setDoubleValue(double value) { sliderCell().setDoubleValue(value); }
   void setIntegerValue(long value) { setDoubleValue(static_cast<double>(value)); }
   long numberOfTickMarks() const { return sliderCell().numberOfTickMarks(); }
+  // A continuous slider sends its action while the knob is dragged, not
+  // only when it is let go (off unless set).
+  bool isContinuous() const { return continuous_; }
+  void setContinuous(bool continuous) { continuous_ = continuous; }
 
   // The user drags the knob to value and lets go; false when the slider is
   // disabled or hidden.
   bool trackTo(double value);
   // Draws the knob (what display would do): the cell's drawKnob.
   void drawKnob();
+
+ private:
+  bool continuous_ = false;
 };
 
 }  // namespace platform::ui

@@ -7,6 +7,8 @@
 //   ASSERT_TRUE(click(*find<Button>(*panel, "grayScaleCheckbox")));
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/core/value.h"
@@ -37,9 +39,20 @@ bool click(Matrix& matrix, int row, int column);
 bool select(PopUpButton& popup, const Value& value);
 // Chooses the item through the pop-up's menu tracking.
 bool choose(PopUpButton& popup, MenuItem& item);
-// Drags the knob to value and lets go (the cell may refuse the move).
+// Drags the knob to value and lets go (the cell may refuse the move): a
+// continuous slider sends its action inside a left-mouse-dragged event,
+// then every slider once more inside the left-mouse-up.
 bool drag(Slider& slider, double value);
+// Only the dragging part: the knob moves to value and a continuous slider
+// sends its action inside a left-mouse-dragged event; the mouse stays down.
+bool dragWithoutRelease(Slider& slider, double value);
 // Types text, one character at a time, through the field's formatter.
 bool type(TextField& field, std::string_view text);
+
+// Runs acts with modifier keys held (ModifierFlag bits): every event the
+// acts make inside carries them. Nests; the keys held before come back.
+void withModifiers(std::uint32_t modifierFlags, const std::function<void()>& acts);
+// Runs acts as touches: every event made inside has subtype 3 (touch).
+void withTouch(const std::function<void()>& acts);
 
 }  // namespace platform::ui

@@ -33,6 +33,12 @@ struct Font {
   static Font boldSystemFont(double size) { return Font{size, true, "system"}; }
   // 13, 11 and 9 points for the regular, small and mini control sizes.
   static double systemFontSizeForControlSize(ControlSize controlSize);
+  // A font of the family at size (the platform's fontWithName:size:).
+  static Font named(std::string family, double size) {
+    return Font{size, false, std::move(family)};
+  }
+  // The same font converted to bold (the font manager's bold trait).
+  Font boldened() const { return Font{size, true, family}; }
   bool operator==(const Font&) const = default;
 };
 

@@ -1,0 +1,220 @@
+// pictures-build: draws the dialog extension's guide pictures from a plain
+// description (pictures.txt) and writes each as an RGBA TIFF, or with
+// --check compares the pictures already in the folder with what the
+// description draws (exit 1 naming the first that differs or is missing).
+//
+// Description: "picture NAME WIDTH HEIGHT" starts a picture on white; the
+// shape lines that follow draw on it in order (coordinates in pixels, origin
+// top left):
+//   tray X Y W H        a paper feeder: a grey box with a darker rim
+//   card X Y W H SIDE   a sheet with a black outline; SIDE (top, left, bottom,
+//                       right) carries the stamp box of the address side
+//   face X Y W H        a sheet printed side down: light grey, hatched
+//   arrow X1 Y1 X2 Y2   the feed direction: a thick blue line with a head
+//   cross X Y W H       a red cross: what must not be done
+// "#" starts a comment.
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t rgba(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  // libtiff's RGBA raster order: red in the low byte, alpha in the high one.
+  return r | (g << 8) | (b << 16) | (0xFFu << 24);
+}
+constexpr std::uint32_t kWhite = rgba(255, 255, 255);
+constexpr std::uint32_t kBlack = rgba(0, 0, 0);
+constexpr std::uint32_t kTray = rgba(190, 190, 190);
+constexpr std::uint32_t kTrayRim = rgba(110, 110, 110);
+constexpr std::uint32_t kFace = rgba(225, 225, 225);
+constexpr std::uint32_t kBlue = rgba(30, 90, 200);
+constexpr std::uint32_t kRed = rgba(210, 40, 40);
+
+struct Picture {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  void set(int x, int y, std::uint32_t color) {
+    if (x >= 0 && y >= 0 && x < width && y < height)
+      pixels[static_cast<std::size_t>(y) * width + x] = color;
+  }
+  void fill(int x, int y, int w, int h, std::uint32_t color) {
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i) set(i, j, color);
+  }
+  void frame(int x, int y, int w, int h, int thickness, std::uint32_t color) {
+    fill(x, y, w, thickness, color);
+    fill(x, y + h - thickness, w, thickness, color);
+    fill(x, y, thickness, h, color);
+    fill(x + w - thickness, y, thickness, h, color);
+  }
+  void line(double x1, double y1, double x2, double y2, int thickness, std::uint32_t color) {
+    const double steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1;
+    for (int s = 0; s <= steps; ++s) {
+      const double t = s / steps;
+      const int x = static_cast<int>(std::lround(x1 + (x2 - x1) * t));
+      const int y = static_cast<int>(std::lround(y1 + (y2 - y1) * t));
+      fill(x - thickness / 2, y - thickness / 2, thickness, thickness, color);
+    }
+  }
+};
+
+void drawShape(Picture& p, const std::string& kind, std::istringstream& args) {
+  int x = 0, y = 0, w = 0, h = 0;
+  if (kind == "tray") {
+    args >> x >> y >> w >> h;
+    p.fill(x, y, w, h, kTray);
+    p.frame(x, y, w, h, 2, kTrayRim);
+  } else if (kind == "card") {
+    std::string side;
+    args >> x >> y >> w >> h >> side;
+    p.fill(x, y, w, h, kWhite);
+    p.frame(x, y, w, h, 1, kBlack);
+    const int stamp = std::max(4, std::min(w, h) / 5);
+    int sx = x + w - stamp - 3, sy = y + 3;  // "top": the top right corner
+    if (side == "left") sx = x + 3, sy = y + 3;
+    if (side == "bottom") sx = x + 3, sy = y + h - stamp - 3;
+    if (side == "right") sx = x + w - stamp - 3, sy = y + h - stamp - 3;
+    p.frame(sx, sy, stamp, stamp, 1, kRed);
+  } else if (kind == "face") {
+    args >> x >> y >> w >> h;
+    p.fill(x, y, w, h, kFace);
+    p.frame(x, y, w, h, 1, kBlack);
+    for (int d = 6; d < w + h; d += 6)
+      for (int i = 0; i <= d; ++i)
+        if (i < w && d - i < h && i % 2 == 0) p.set(x + i, y + d - i, kTrayRim);
+  } else if (kind == "arrow") {
+    int x2 = 0, y2 = 0;
+    args >> x >> y >> x2 >> y2;
+    p.line(x, y, x2, y2, 3, kBlue);
+    const double angle = std::atan2(y2 - y, x2 - x);
+    for (double turn : {2.6, -2.6})
+      p.line(x2, y2, x2 + 8 * std::cos(angle + turn), y2 + 8 * std::sin(angle + turn), 3, kBlue);
+  } else if (kind == "cross") {
+    args >> x >> y >> w >> h;
+    p.line(x, y, x + w, y + h, 3, kRed);
+    p.line(x + w, y, x, y + h, 3, kRed);
+  } else {
+    throw std::runtime_error(p.name + ": unknown shape \"" + kind + "\"");
+  }
+  if (args.fail()) throw std::runtime_error(p.name + ": shape \"" + kind + "\" lacks a number");
+}
+
+std::vector<Picture> readDescription(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  std::vector<Picture> pictures;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string kind;
+    if (!(words >> kind)) continue;
+    if (kind == "picture") {
+      Picture p;
+      words >> p.name >> p.width >> p.height;
+      if (words.fail() || p.width <= 0 || p.height <= 0 || p.width > 1024 || p.height > 1024)
+        throw std::runtime_error("bad picture line: " + line);
+      p.pixels.assign(static_cast<std::size_t>(p.width) * p.height, kWhite);
+      pictures.push_back(std::move(p));
+    } else if (pictures.empty()) {
+      throw std::runtime_error("a shape before the first picture: " + line);
+    } else {
+      drawShape(pictures.back(), kind, words);
+    }
+  }
+  return pictures;
+}
+
+bool writeTIFF(const Picture& p, const std::filesystem::path& path) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+  if (tiff == nullptr) return false;
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(p.width));
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(p.height));
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  const std::uint16_t extra[] = {EXTRASAMPLE_ASSOCALPHA};
+  TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+  TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(p.height));
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(p.width) * 4);
+  bool ok = true;
+  for (int y = 0; y < p.height && ok; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const std::uint32_t c = p.pixels[static_cast<std::size_t>(y) * p.width + x];
+      for (int k = 0; k < 4; ++k) row[static_cast<std::size_t>(x) * 4 + k] = (c >> (8 * k)) & 0xFF;
+    }
+    ok = TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) >= 0;
+  }
+  TIFFClose(tiff);
+  return ok;
+}
+
+bool sameAsFile(const Picture& p, const std::filesystem::path& path) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "r");
+  if (tiff == nullptr) return false;
+  std::uint32_t width = 0, height = 0;
+  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+  bool same = static_cast<int>(width) == p.width && static_cast<int>(height) == p.height;
+  if (same) {
+    std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
+    same = TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) &&
+           raster == p.pixels;
+  }
+  TIFFClose(tiff);
+  return same;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string usage = "usage: pictures-build [--check] DESCRIPTION FOLDER\n";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << usage;
+    return 0;
+  }
+  const bool check = !args.empty() && args[0] == "--check";
+  if (check) args.erase(args.begin());
+  if (args.size() != 2) {
+    std::cerr << usage;
+    return 2;
+  }
+  TIFFSetWarningHandler(nullptr);
+  try {
+    const auto pictures = readDescription(args[0]);
+    const std::filesystem::path folder = args[1];
+    for (const auto& p : pictures) {
+      const auto path = folder / (p.name + ".tiff");
+      if (check && !sameAsFile(p, path)) {
+        std::cerr << path.string() << " is missing or not what " << args[0]
+                  << " draws; run the pictures-data target\n";
+        return 1;
+      }
+      if (!check && !writeTIFF(p, path)) {
+        std::cerr << "cannot write " << path.string() << "\n";
+        return 1;
+      }
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "pictures-build: " << e.what() << "\n";
+    return 2;
+  }
+  return 0;
+}

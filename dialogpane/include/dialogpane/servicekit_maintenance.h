@@ -1,0 +1,29 @@
+// The panels' maintenance object over the maintenance framework: each
+// operation goes to the queue's Servicekit2 object.
+#pragma once
+
+#include <memory>
+
+#include "dialogpane/maintenance.h"
+#include "servicekit/Servicekit2.h"
+
+namespace dialogpane {
+
+class ServicekitMaintenance final : public ZEPMaintenance {
+ public:
+  explicit ServicekitMaintenance(std::shared_ptr<servicekit::Servicekit2> kit)
+      : kit_(std::move(kit)) {}
+  void setJobTitle(std::optional<std::string> title) override { kit_->setJobTitle(title); }
+  void updatePrinterStatusWithRequests(std::int32_t requests) override {
+    kit_->updatePrinterStatusWithRequests(requests);
+  }
+  platform::Value mediaParametersArray() const override { return kit_->mediaParametersArray(); }
+  void cancelJob() override { kit_->cancelJob(); }
+  bool isMarkerAttributeExists() override { return kit_->isMarkerAttributeExists(); }
+  servicekit::Servicekit2& kit() const { return *kit_; }
+
+ private:
+  std::shared_ptr<servicekit::Servicekit2> kit_;
+};
+
+}  // namespace dialogpane

@@ -1,0 +1,72 @@
+// The preview item as the print dialog runs it: a job it is handed lands in
+// the user's private spool, complete; what it cannot keep leaves nothing.
+#include "preview_spool.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "platform/core/plist.h"
+#include "suitetest/process.h"
+#include "suitetest/temp_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PreviewItem : public ::testing::Test {
+ protected:
+  suitetest::ProcessResult run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), PREVIEW_ITEM_PROGRAM);
+    return suitetest::runProcess(arguments,
+                                 {.environment = {{"KELVO_ROOT", root_.path().string()}}});
+  }
+  static unsigned modeOf(const fs::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+  }
+  suitetest::TempRoot root_;
+};
+
+TEST_F(PreviewItem, KeepsTheJobInAFolderOnlyItsUserCanRead) {
+  const fs::path pdf = root_.path() / "in.pdf";
+  std::ofstream(pdf) << "%PDF-1.4\n% a page\n%%EOF\n";
+  auto kept = run({"Report 1", "KLVQStartupPV=2 PageSize=A4", pdf.string(), "klv_s1000"});
+  ASSERT_EQ(kept.exitStatus, 0) << kept.err;
+  const fs::path folder(kept.out.substr(0, kept.out.find('\n')));
+  EXPECT_EQ(folder.parent_path(), previewitem::spoolFolder());
+  EXPECT_EQ(modeOf(folder.parent_path()), 0700u);
+  EXPECT_EQ(modeOf(folder), 0700u);
+  std::ifstream copy(folder / "document.pdf");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "%PDF-1.4\n% a page\n%%EOF\n");
+  auto record = platform::readPropertyListFile(folder / "job.plist");
+  ASSERT_TRUE(record.ok()) << record.message();
+  EXPECT_EQ((*record)["Title"].stringValue(), "Report 1");
+  EXPECT_EQ((*record)["Options"].stringValue(), "KLVQStartupPV=2 PageSize=A4");
+  EXPECT_EQ((*record)["PrinterID"].stringValue(), "klv_s1000");
+  EXPECT_EQ((*record)["PDF"].stringValue(), "document.pdf");
+  EXPECT_EQ(modeOf(folder / "job.plist"), 0600u);
+}
+
+TEST_F(PreviewItem, RefusesWhatItCannotKeepAndLeavesNothing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitStatus;
+  };
+  const Case cases[] = {
+      {{"Report", "", (root_.path() / "missing.pdf").string(), "q"}, 1},
+      {{"Report", "", root_.path().string(), "q"}, 1},  // a folder is no PDF
+      {{"Report", ""}, 2},
+  };
+  for (const auto& c : cases) {
+    auto result = run(c.arguments);
+    EXPECT_EQ(result.exitStatus, c.exitStatus) << result.err;
+    EXPECT_FALSE(result.err.empty());
+  }
+  std::error_code error;
+  EXPECT_TRUE(!fs::exists(previewitem::spoolFolder()) || fs::is_empty(previewitem::spoolFolder()));
+}
+
+}  // namespace
