@@ -12,6 +12,16 @@
 //   face X Y W H        a sheet printed side down: light grey, hatched
 //   arrow X1 Y1 X2 Y2   the feed direction: a thick blue line with a head
 //   cross X Y W H       a red cross: what must not be done
+// and these fill the whole picture (colours as RRGGBB), for icons and swatches:
+//   solid C             one colour
+//   frame C B N         colour C inside a border of N pixels of colour B
+//   hgradient C1 C2     C1 at the left to C2 at the right
+//   vgradient C1 C2     C1 at the top to C2 at the bottom
+//   hues                the hue circle from left to right, light at the top,
+//                       dark at the bottom
+//   bars C1 C2 C3 C4    four vertical bars
+//   grey                turns what is drawn so far into grey
+//                       (0.3 R + 0.6 G + 0.1 B)
 // "#" starts a comment.
 #include <tiffio.h>
 
@@ -71,8 +81,113 @@ struct Picture {
   }
 };
 
+// A colour of the description, RRGGBB; its channels as doubles so that
+// gradients round once, at the end.
+struct Colour {
+  double r = 0, g = 0, b = 0;
+};
+
+Colour colourOf(const std::string& hex) {
+  std::size_t used = 0;
+  const unsigned long v = hex.size() == 6 ? std::stoul(hex, &used, 16) : 0;
+  if (used != 6) throw std::runtime_error("bad colour \"" + hex + "\"");
+  return {static_cast<double>((v >> 16) & 0xFF), static_cast<double>((v >> 8) & 0xFF),
+          static_cast<double>(v & 0xFF)};
+}
+
+Colour mix(const Colour& a, const Colour& b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+std::uint32_t rgbaOf(const Colour& c) {
+  const auto channel = [](double v) { return static_cast<std::uint32_t>(std::lround(v)); };
+  return rgba(channel(c.r), channel(c.g), channel(c.b));
+}
+
+// The hue circle at hue h (0..1), full saturation.
+Colour hue(double h) {
+  const double x = h * 6;
+  const int sector = static_cast<int>(x) % 6;
+  const double f = x - std::floor(x);
+  switch (sector) {
+    case 0:
+      return {255, 255 * f, 0};
+    case 1:
+      return {255 * (1 - f), 255, 0};
+    case 2:
+      return {0, 255, 255 * f};
+    case 3:
+      return {0, 255 * (1 - f), 255};
+    case 4:
+      return {255 * f, 0, 255};
+    default:
+      return {255, 0, 255 * (1 - f)};
+  }
+}
+
+// The whole-picture fills; false when the kind is not one of them.
+bool fillPicture(Picture& p, const std::string& kind, std::istringstream& args) {
+  static const std::vector<std::string> kFills = {"solid", "frame", "hgradient", "vgradient",
+                                                  "hues",  "bars",  "grey"};
+  if (std::find(kFills.begin(), kFills.end(), kind) == kFills.end()) return false;
+  std::vector<std::string> words;
+  for (std::string word; args >> word;) words.push_back(word);
+  const auto need = [&](std::size_t n) {
+    if (words.size() != n)
+      throw std::runtime_error(p.name + ": \"" + kind + "\" takes " + std::to_string(n) +
+                               " values");
+  };
+  const auto each = [&](auto colourAt) {
+    for (int y = 0; y < p.height; ++y) {
+      for (int x = 0; x < p.width; ++x) {
+        const double tx = p.width > 1 ? static_cast<double>(x) / (p.width - 1) : 0;
+        const double ty = p.height > 1 ? static_cast<double>(y) / (p.height - 1) : 0;
+        p.set(x, y, colourAt(x, y, tx, ty));
+      }
+    }
+  };
+  if (kind == "solid") {
+    need(1);
+    const auto c = rgbaOf(colourOf(words[0]));
+    each([&](int, int, double, double) { return c; });
+  } else if (kind == "frame") {
+    need(3);
+    const auto inside = rgbaOf(colourOf(words[0])), border = rgbaOf(colourOf(words[1]));
+    const int n = std::stoi(words[2]);
+    each([&](int x, int y, double, double) {
+      return x < n || y < n || x >= p.width - n || y >= p.height - n ? border : inside;
+    });
+  } else if (kind == "hgradient" || kind == "vgradient") {
+    need(2);
+    const Colour from = colourOf(words[0]), to = colourOf(words[1]);
+    const bool across = kind == "hgradient";
+    each([&](int, int, double tx, double ty) { return rgbaOf(mix(from, to, across ? tx : ty)); });
+  } else if (kind == "hues") {
+    need(0);
+    each([&](int, int, double tx, double ty) {
+      const Colour c = hue(tx);
+      return rgbaOf(ty < 0.5 ? mix(Colour{255, 255, 255}, c, ty * 2)
+                             : mix(c, Colour{0, 0, 0}, (ty - 0.5) * 2));
+    });
+  } else if (kind == "bars") {
+    need(4);
+    std::vector<std::uint32_t> bars;
+    for (const auto& w : words) bars.push_back(rgbaOf(colourOf(w)));
+    each([&](int x, int, double, double) { return bars[std::min(3, x * 4 / p.width)]; });
+  } else {  // grey
+    need(0);
+    for (auto& pixel : p.pixels) {
+      const double r = pixel & 0xFF, g = (pixel >> 8) & 0xFF, b = (pixel >> 16) & 0xFF;
+      const double v = 0.3 * r + 0.6 * g + 0.1 * b;
+      pixel = rgbaOf({v, v, v});
+    }
+  }
+  return true;
+}
+
 void drawShape(Picture& p, const std::string& kind, std::istringstream& args) {
   int x = 0, y = 0, w = 0, h = 0;
+  if (fillPicture(p, kind, args)) return;
   if (kind == "tray") {
     args >> x >> y >> w >> h;
     p.fill(x, y, w, h, kTray);

@@ -21,6 +21,7 @@
 namespace {
 
 const std::filesystem::path kFixtures = DIALOGPANE_FIXTURE_PPD_DIR;
+const std::filesystem::path kGeneratedPPDs = DIALOGPANE_GENERATED_PPD_DIR;
 
 std::unique_ptr<suitetest::SuiteInstall>& installed() {
   static std::unique_ptr<suitetest::SuiteInstall> install;
@@ -176,6 +177,70 @@ TEST_F(PdeHost, AMediaChangeReachesTheFilterAndMarksWithoutConflict) {
   ppd_choice_t* media = platform::ppd::findMarkedChoice(stored.get(), "KLVQMediaType");
   ASSERT_NE(media, nullptr);
   EXPECT_STREQ(media->choice, "50");
+}
+
+// The colour, borderless and fluorescent spot colour panels driven through
+// pde-host on queues of the generated sample PPDs: a slider moved in the
+// colour panel reaches the job's options and, printed, the queue's filter.
+TEST_F(PdeHost, TheColourAndLayoutPanelsDriveTheJob) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  const std::string captureFilter = "application/pdf application/vnd.kelvo-options 0 " +
+                                    std::string(suitetest::kOptionsCaptureFilter);
+  suitetest::PPDVariant captured;
+  captured.lines["cupsFilter"] = std::nullopt;
+  captured.append = "*cupsFilter2: \"" + captureFilter + "\"\n";
+  for (const char* model : {"611", "352"}) {
+    const auto ppd = root_.path() / (std::string(model) + ".ppd");
+    suitetest::writeTextFile(
+        ppd, suitetest::applyPPDVariant(
+                 suitetest::readTextFile(kGeneratedPPDs / (std::string(model) + "-queue.ppd")),
+                 captured));
+    ASSERT_TRUE(cupsd_->addQueue(std::string("klv_") + model, ppd, "file:///dev/null").ok());
+  }
+
+  auto colour = pdeHost({"--queue", "klv_611", "--panel", "org.kelvo.vq.print.pde.ColorOptionKind",
+                         "--do", "select cyanSlider 12.2", "--do", "type magentaNumField 75",
+                         "--dump", "options,summary,controls"});
+  ASSERT_EQ(colour.exitStatus, 0) << colour.err;
+  const auto options = parseOptions(colour.out.substr(0, colour.out.find('\n')));
+  EXPECT_EQ(options.at("KLVQBalanceC"), "13");  // 12.2 rounds up
+  EXPECT_EQ(options.at("KLVQBalanceM"), "50");  // typed 75, clamped
+  EXPECT_NE(colour.out.find("Cyan Balance: 13\n"), std::string::npos) << colour.out;
+  EXPECT_NE(colour.out.find("ZEPPreviewType02 #preview"), std::string::npos) << colour.out;
+
+  auto spot =
+      pdeHost({"--queue", "klv_611", "--panel", "org.kelvo.vq.print.pde.FluorescenceSpotKind",
+               "--dump", "controls,summary"});
+  ASSERT_EQ(spot.exitStatus, 0) << spot.err;
+  // Not in effect (no spot-colour print purpose): every check box disabled.
+  const std::string box = lineOf(spot.out, "Button #fSFF00FFCheckbox ");
+  EXPECT_NE(box.find("enabled=false"), std::string::npos) << box;
+  EXPECT_NE(spot.out.find("Fluorescent Spot Colors"), std::string::npos) << spot.out;
+
+  auto borderless =
+      pdeHost({"--queue", "klv_352", "--panel", "org.kelvo.vq.print.pde.BorderlessPrintKind",
+               "--dump", "controls,summary"});
+  ASSERT_EQ(borderless.exitStatus, 0) << borderless.err;
+  EXPECT_NE(lineOf(borderless.out, "Slider #amountOfExtensionSlider ").find("enabled=false"),
+            std::string::npos)
+      << borderless.out;
+
+  // The job with the dialog's options: the filter receives the balances.
+  platform::PrintSettings settings;
+  for (const auto& [name, value] : options)
+    if (name != "PageSize" && name != "orientation-requested")
+      settings.setValue(name, platform::Value(value));
+  const auto document = root_.path() / "document.pdf";
+  suitetest::writeTextFile(document, "%PDF-1.4\n%%EOF\n");
+  auto job =
+      platform::PMPrinterSubmitJob("klv_611", settings, nullptr, document, "application/pdf");
+  ASSERT_TRUE(job.ok()) << job.message();
+  auto state = cupsd_->waitForJobState(*job, {IPP_JSTATE_COMPLETED});
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+  const auto arrived = capture->options();
+  EXPECT_EQ(arrived.at("KLVQBalanceC"), "13");
+  EXPECT_EQ(arrived.at("KLVQBalanceM"), "50");
 }
 
 TEST_F(PdeHost, TheUsersLanguageAndWritingDirectionReachThePanels) {

@@ -99,7 +99,7 @@ TEST_F(RelayconfigTest, TheIntervalFieldAndStepperStayWithinTheStepper) {
     act(c.act);
     EXPECT_EQ(app().purgeLastAnswersTime.get(), c.time);
     EXPECT_EQ(app().changePurgeTimeField->stringValue(), std::to_string(c.time));
-    EXPECT_EQ(app().stepper->value(), c.time);
+    EXPECT_EQ(app().stepper->stepperValue(), c.time);
   }
   EXPECT_TRUE(app().hasUnsavedChanges.get());
 }

@@ -11,6 +11,11 @@ bool buildCustomAlert(platform::ui::Nib& nib, platform::ui::Object* owner);
 // ... "QualityMediaE4"), by name.
 bool buildQualityMedia(std::string_view variant, platform::ui::Nib& nib,
                        platform::ui::Object* owner);
+bool buildBorderlessPrint(platform::ui::Nib& nib, platform::ui::Object* owner);
+bool buildFluorescenceSpot(platform::ui::Nib& nib, platform::ui::Object* owner);
+// The colour panel's layouts ("ColorOptionB0" ... "ColorOptionB5"), by name.
+bool buildColorOption(std::string_view name, platform::ui::Nib& nib, platform::ui::Object* owner);
+const std::vector<std::string>& colorOptionVariants();
 // The variants' names.
 const std::vector<std::string>& qualityMediaVariants();
 

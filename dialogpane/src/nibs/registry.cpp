@@ -24,6 +24,13 @@ void registerNibs() {
   keepThisLibraryLoaded();
   auto& registry = platform::ui::NibRegistry::shared();
   registry.add(kExtensionBundleIdentifier, "CustomAlert", nibs::buildCustomAlert);
+  registry.add(kExtensionBundleIdentifier, "BorderlessPrint", nibs::buildBorderlessPrint);
+  registry.add(kExtensionBundleIdentifier, "FluorescenceSpot", nibs::buildFluorescenceSpot);
+  for (const std::string& variant : nibs::colorOptionVariants())
+    registry.add(kExtensionBundleIdentifier, variant,
+                 [variant](platform::ui::Nib& nib, platform::ui::Object* owner) {
+                   return nibs::buildColorOption(variant, nib, owner);
+                 });
   for (const std::string& variant : nibs::qualityMediaVariants()) {
     registry.add(kExtensionBundleIdentifier, variant,
                  [variant](platform::ui::Nib& nib, platform::ui::Object* owner) {

@@ -1,6 +1,9 @@
 // PDEPlugIn2: the model objects of one dialog and its panels, in order.
 #include "dialogpane/panel_factory.h"
 
+#include "dialogpane/borderless_print_pde.h"
+#include "dialogpane/color_option_pde.h"
+#include "dialogpane/fluorescence_spot.h"
 #include "dialogpane/quality_media_pde.h"
 #include "printcore_paths.h"
 
@@ -40,10 +43,19 @@ std::vector<PanelEntry> standardPanelTable() {
                    return QualityMediaPDE2::initWithCallback(a.callback, a.store, a.ticket,
                                                              a.printCapabilities, a.ppdPath);
                  }},
-      standIn("FluorescenceSpot", [](F f) { return f.fluorescencePanelType; }),
-      standIn("ColorOptionBPDE2", [](F) { return true; }),
+      PanelEntry{"FluorescenceSpot", [](F f) { return f.fluorescencePanelType; },
+                 [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
+                   return PanelSkeleton::make<FluorescenceSpot>(a);
+                 }},
+      PanelEntry{"ColorOptionBPDE2", [](F) { return true; },
+                 [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
+                   return PanelSkeleton::make<ColorOptionBPDE2>(a);
+                 }},
       standIn("ClearPrintPDE2", [](F f) { return f.specialInk && f.clearCoatAreaChoice3; }),
-      standIn("BorderlessPrintPDE2", [](F f) { return f.borderless && !f.pageProcessing; }),
+      PanelEntry{"BorderlessPrintPDE2", [](F f) { return f.borderless && !f.pageProcessing; },
+                 [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
+                   return PanelSkeleton::make<BorderlessPrintPDE2>(a);
+                 }},
       standIn("DuplexMarginPDE2",
               [](F f) { return (f.autoDuplex || f.staple) && !f.pageProcessing; }),
       standIn("PaperDetailsPDE",

@@ -47,7 +47,7 @@ bool enter(TextField& field, std::string_view text) {
 
 bool clickArrow(Stepper& stepper, bool up) {
   ScopedCurrentEvent event(Event{kActMouseUp, 0});
-  return up ? stepper.clickUpArrow() : stepper.clickDownArrow();
+  return up ? stepper.clickUp() : stepper.clickDown();
 }
 
 Status performAct(Window& window, std::string_view act) {

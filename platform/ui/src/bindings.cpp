@@ -2,7 +2,6 @@
 #include "platform/ui/bindings.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <string>
 
@@ -61,12 +60,12 @@ Observation bind(TextField& field, Property<std::int32_t>& property) {
 }
 
 Observation bind(Stepper& stepper, Property<std::int32_t>& property) {
-  stepper.setValue(property.get());
+  stepper.setIntegerValue(property.get());
   routeUserActs(stepper, property, [](Control& c) {
-    return static_cast<std::int32_t>(std::lround(static_cast<Stepper&>(c).value()));
+    return static_cast<std::int32_t>(static_cast<Stepper&>(c).stepperValue());
   });
   return property.observe(
-      [&stepper](const std::int32_t&, const std::int32_t& now) { stepper.setValue(now); });
+      [&stepper](const std::int32_t&, const std::int32_t& now) { stepper.setIntegerValue(now); });
 }
 
 }  // namespace platform::ui

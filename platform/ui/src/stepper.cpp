@@ -1,51 +1,50 @@
-// Steppers.
+// Steppers and edited number fields.
 #include "platform/ui/stepper.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-
-#include "platform/ui/application.h"
 
 namespace platform::ui {
 
-namespace {
-
-std::string numberText(double value) {
-  if (std::nearbyint(value) == value) return std::to_string(static_cast<long long>(value));
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
+void Stepper::setIntegerValue(long value) {
+  value_ = std::clamp(static_cast<double>(value), min_, max_);
+  setStringValue(std::to_string(static_cast<long>(value_)));
 }
 
-}  // namespace
-
-Stepper::Stepper(Rect frame) : Control(frame) { setValue(0); }
-
-void Stepper::setMinValue(double value) {
-  min_ = value;
-  setValue(value_);
-}
-
-void Stepper::setMaxValue(double value) {
-  max_ = value;
-  setValue(value_);
-}
-
-void Stepper::setValue(double value) {
-  value_ = std::clamp(value, std::min(min_, max_), std::max(min_, max_));
-  setStringValue(numberText(value_));
-}
-
-bool Stepper::step(int direction) {
-  assertMainThread();
-  if (!isEnabled() || isHiddenOrHasHiddenAncestor()) return false;
-  double next = value_ + direction * increment_;
-  if (next > max_) next = wraps_ ? min_ : max_;
-  if (next < min_) next = wraps_ ? max_ : min_;
-  setValue(next);
-  sendAction();
+bool Stepper::step(double delta) {
+  if (!isEnabled() || isHidden()) return false;
+  const double next = value_ + delta;
+  if (wraps_ && next > max_) value_ = min_;
+  else if (wraps_ && next < min_) value_ = max_;
+  else value_ = std::clamp(next, min_, max_);
+  setStringValue(std::to_string(static_cast<long>(value_)));
+  sendAction(this);
   return true;
+}
+
+bool EditedTextField::typeReplacing(std::string_view text) {
+  if (!isEditable() || !isEnabled()) return false;
+  setStringValue("");
+  bool allAccepted = true;
+  for (std::size_t i = 0; i < text.size();) {
+    // One keystroke: one UTF-8 character.
+    std::size_t length = 1;
+    while (i + length < text.size() &&
+           (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+      ++length;
+    if (!insertText(text.substr(i, length))) allAccepted = false;
+    i += length;
+  }
+  return allAccepted;
+}
+
+bool EditedTextField::insertText(std::string_view text) {
+  if (!TextField::insertText(text)) return false;
+  if (delegate_ != nullptr) delegate_->controlTextDidChange(*this, stringValue());
+  return true;
+}
+
+bool EditedTextField::endEditing() {
+  return delegate_ == nullptr || delegate_->controlTextShouldEndEditing(*this);
 }
 
 }  // namespace platform::ui

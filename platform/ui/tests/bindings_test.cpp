@@ -106,18 +106,20 @@ TEST(Bindings, AControlOutlivingItsPropertyStillTakesClicks) {
   EXPECT_EQ(box->state(), 1);
 }
 
-TEST(Stepper, ArrowsWrapByDefaultAndStopWhenTold) {
+TEST(Stepper, ArrowsStopAtTheEndsUnlessTheValueWraps) {
   Stepper s;
   s.setMinValue(1);
   s.setMaxValue(3);
-  s.setValue(3);
+  s.setIntegerValue(3);
   ASSERT_TRUE(clickArrow(s, true));
-  EXPECT_EQ(s.value(), 1);  // wrapped to the minimum
-  s.setValueWraps(false);
+  EXPECT_EQ(s.stepperValue(), 3);
+  s.setValueWraps(true);
+  ASSERT_TRUE(clickArrow(s, true));
+  EXPECT_EQ(s.stepperValue(), 1);  // round to the minimum
   ASSERT_TRUE(clickArrow(s, false));
-  EXPECT_EQ(s.value(), 1);
-  s.setValue(500);
-  EXPECT_EQ(s.value(), 3);
+  EXPECT_EQ(s.stepperValue(), 3);  // and back to the maximum
+  s.setIntegerValue(500);
+  EXPECT_EQ(s.stepperValue(), 3);
   EXPECT_EQ(s.integerValue(), 3);
 }
 

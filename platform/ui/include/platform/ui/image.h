@@ -24,6 +24,20 @@ class Image {
   static std::shared_ptr<Image> fromBundle(const platform::Bundle& bundle, std::string_view name,
                                            std::string_view type);
 
+  // An image of width x height RGBA pixels (packed as the TIFF reader packs
+  // them: red in the low byte, alpha in the high byte), rows top first; null
+  // when the sizes do not match.
+  static std::shared_ptr<Image> fromPixels(int width, int height,
+                                           std::vector<std::uint32_t> pixels) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+      return nullptr;
+    auto image = std::make_shared<Image>();
+    image->size_ = Size{static_cast<double>(width), static_cast<double>(height)};
+    image->pixels_ = std::move(pixels);
+    return image;
+  }
+
   const std::string& name() const { return name_; }
   Size size() const { return size_; }
   bool isTemplate() const { return template_; }

@@ -1,44 +1,79 @@
-// Steppers: the two small arrows beside a numeric field. The value stays
-// between the minimum and the maximum; an arrow moves it by the increment
-// and, when the value wraps, past one end to the other (the platform's
-// default), else it stops at the end. The value is also the control's
-// string value, so integerValue and doubleValue read it.
+// Steppers and edited number fields: the two controls that go beside the
+// colour panels' sliders.
+//
+// A Stepper holds an integer between its minimum and maximum; the user's
+// arrow clicks (increment, decrement) move it by the increment and send the
+// action. At an end the value stops there, or, for a stepper whose value
+// wraps, goes round to the other end. An EditedTextField tells its editing delegate of every keystroke
+// (with the text of its field editor) and of the end of editing, as a text
+// field's delegate is told.
 #pragma once
 
-#include "platform/ui/control.h"
+#include <string>
+
+#include "platform/ui/text_field.h"
 
 namespace platform::ui {
 
 class Stepper : public Control {
  public:
-  explicit Stepper(Rect frame = {});
+  using Control::Control;
   std::string className() const override { return "Stepper"; }
-
   double minValue() const { return min_; }
-  void setMinValue(double value);
+  void setMinValue(double value) { min_ = value; }
   double maxValue() const { return max_; }
-  void setMaxValue(double value);
+  void setMaxValue(double value) { max_ = value; }
   double increment() const { return increment_; }
-  void setIncrement(double increment) { increment_ = increment; }
+  void setIncrement(double value) { increment_ = value; }
   bool valueWraps() const { return wraps_; }
   void setValueWraps(bool wraps) { wraps_ = wraps; }
+  long stepperValue() const { return static_cast<long>(value_); }
+  // Limited to minimum .. maximum.
+  void setIntegerValue(long value);
 
-  double value() const { return value_; }
-  // Sets the value, kept between the minimum and the maximum.
-  void setValue(double value);
-
-  // The user's click on the upper or lower arrow: moves the value and sends
-  // the action; false when the stepper is disabled or hidden.
-  bool clickUpArrow() { return step(+1); }
-  bool clickDownArrow() { return step(-1); }
+  // The user clicks the up or down arrow: the value moves (within the
+  // range) and the action is sent; false when disabled or hidden.
+  bool clickUp() { return step(increment_); }
+  bool clickDown() { return step(-increment_); }
 
  private:
-  bool step(int direction);
+  bool step(double delta);
   double min_ = 0;
   double max_ = 59;
   double increment_ = 1;
-  bool wraps_ = true;
+  bool wraps_ = false;
   double value_ = 0;
+};
+
+class EditedTextField;
+
+class TextFieldEditingDelegate {
+ public:
+  virtual ~TextFieldEditingDelegate() = default;
+  // After each accepted keystroke; text is the field editor's text.
+  virtual void controlTextDidChange(EditedTextField& field, const std::string& text) = 0;
+  // Editing ends (the user leaves the field); false keeps it editing.
+  virtual bool controlTextShouldEndEditing(EditedTextField&) { return true; }
+};
+
+class EditedTextField : public TextField {
+ public:
+  using TextField::TextField;
+  std::string className() const override { return "EditedTextField"; }
+  TextFieldEditingDelegate* editingDelegate() const { return delegate_; }
+  // Not owned.
+  void setEditingDelegate(TextFieldEditingDelegate* delegate) { delegate_ = delegate; }
+  // A keystroke; the delegate hears every accepted one.
+  bool insertText(std::string_view text) override;
+  // The user selects the field's text and types `text` over it keystroke by
+  // keystroke (the formatter may refuse each). False when some keystroke
+  // was refused.
+  bool typeReplacing(std::string_view text);
+  // The user leaves the field.
+  bool endEditing();
+
+ private:
+  TextFieldEditingDelegate* delegate_ = nullptr;
 };
 
 }  // namespace platform::ui

@@ -42,7 +42,7 @@ class TextField : public Control {
 
   // The user types text at the end of the field; false when the field is
   // not editable, disabled or the formatter refused.
-  bool insertText(std::string_view text);
+  virtual bool insertText(std::string_view text);
 
  private:
   bool editable_ = true;

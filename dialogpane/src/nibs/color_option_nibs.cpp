@@ -1,0 +1,195 @@
+// The colour panel's eleven layouts as one builder over data: which rows a
+// layout holds. Rows stack top down (28 points a slider row, 26 a popup
+// row); the sample preview, the pattern check box and the sample popup sit
+// at the bottom.
+#include <map>
+
+#include "dialogpane/color_option_pde.h"
+#include "label.h"
+#include "nibs.h"
+
+namespace dialogpane::nibs {
+
+namespace {
+
+using namespace platform::ui;
+
+struct ColorLayout {
+  bool colorMode;
+  bool black;           // the black balance row (colour-adjust mode 0)
+  bool contrast;        // contrast instead
+  bool monochromeTone;  // the single tone slider
+  bool intensity;
+  bool brightnessPopup;
+  bool brightnessSlider;
+  bool picker;  // monochrome type popup and two-axis picker
+  bool sample;  // the sample type popup
+};
+
+const std::map<std::string, ColorLayout, std::less<>>& layouts() {
+  //                                 mode   black  contr  tone   inten  bpop   bslid  picker sample
+  static const std::map<std::string, ColorLayout, std::less<>> table = {
+      {"ColorOptionB0", {true, true, false, true, true, true, false, false, true}},
+      {"ColorOptionB0_2", {false, true, false, true, true, true, false, false, true}},
+      {"ColorOptionB2", {true, false, true, false, true, true, false, false, true}},
+      {"ColorOptionB2_2", {false, false, true, false, true, true, false, false, true}},
+      {"ColorOptionB2_3", {false, false, true, false, true, true, false, false, false}},
+      {"ColorOptionB5", {true, false, true, false, false, false, true, true, true}},
+      {"ColorOptionB", {true, false, true, true, true, true, false, false, true}},
+      {"ColorOptionB_2", {false, false, true, true, true, true, false, false, true}},
+      {"ColorOptionB_2_2", {false, false, true, true, true, true, false, false, false}},
+      {"ColorOptionB4", {true, false, true, false, true, true, false, true, true}},
+      {"ColorOptionB4_2", {false, false, true, false, true, true, false, true, true}},
+  };
+  return table;
+}
+
+constexpr double kColorPanelWidth = 520;
+constexpr double kSliderRow = 28;
+constexpr double kPopupRow = 26;
+constexpr double kPicker = 110;
+constexpr double kBottom = 120;  // preview, pattern box, sample popup
+
+class ColorBuilder {
+ public:
+  ColorBuilder(Nib& nib, ColorOptionOutlets& o, double height) : nib_(nib), o_(o), top_(height) {
+    root_ = nib.make<View>("colorOptionView", makeRect(0, 0, kColorPanelWidth, height));
+    nib.keepTopLevel(root_);
+    o.colorOptionView = root_.get();
+  }
+
+  View* subView(const std::string& outlet, double height) {
+    top_ -= height;
+    auto view = nib_.make<View>(outlet, makeRect(0, top_, kColorPanelWidth, height));
+    root_->addSubview(view);
+    return view.get();
+  }
+  void popupRow(const std::string& name, ColorPopupRow& row) {
+    row.subView = subView(name + "SubView", kPopupRow);
+    row.title =
+        addLabel(nib_, *row.subView, name + "Title", makeRect(0, 4, 150, 17), TextAlignment::Right);
+    auto popup = nib_.make<PopUpButton>(name + "Popup", makeRect(152, 0, 220, 26));
+    row.subView->addSubview(popup);
+    row.popup = popup.get();
+  }
+  void sliderRow(const std::string& name, ColorSliderRow& row, bool stepper = true) {
+    row.subView = subView(name + "SubView", kSliderRow);
+    View& v = *row.subView;
+    row.title = addLabel(nib_, v, name + "Title", makeRect(0, 6, 150, 17), TextAlignment::Right);
+    row.icon1 = add<ImageView>(v, name + "Icon1", makeRect(152, 6, 16, 16));
+    auto* slider = add<Slider>(v, name + "Slider", makeRect(170, 2, 200, 25));
+    slider->sliderCell().setMinValue(-50);
+    slider->sliderCell().setMaxValue(50);
+    row.slider = slider;
+    row.icon2 = add<ImageView>(v, name + "Icon2", makeRect(372, 6, 16, 16));
+    row.numField = add<EditedTextField>(v, name + "NumField", makeRect(392, 4, 40, 22));
+    if (stepper) row.stepper = add<Stepper>(v, name + "Stepper", makeRect(434, 2, 15, 27));
+    row.subTitle1 =
+        addLabel(nib_, v, name + "SubTitle1", makeRect(152, -10, 80, 14), TextAlignment::Left);
+    row.subTitle2 =
+        addLabel(nib_, v, name + "SubTitle2", makeRect(300, -10, 80, 14), TextAlignment::Right);
+  }
+  void picker() {
+    o_.monochromeSubView = subView("monochromeSubView", kPicker);
+    View& v = *o_.monochromeSubView;
+    auto panel = nib_.make<ZEPMonochromePanel2>("monochromePanel", makeRect(152, 5, 200, 100));
+    v.addSubview(panel);
+    o_.monochromePanel = panel.get();
+    o_.monochromeNumFieldXTitle = addLabel(nib_, v, "monochromeNumFieldXTitle",
+                                           makeRect(360, 70, 40, 17), TextAlignment::Right);
+    o_.monochromeNumFieldX =
+        add<EditedTextField>(v, "monochromeNumFieldX", makeRect(402, 68, 44, 22));
+    o_.monochromeToneXAxisStepper =
+        add<Stepper>(v, "monochromeToneXAxisStepper", makeRect(448, 66, 15, 27));
+    o_.monochromeNumFieldYTitle = addLabel(nib_, v, "monochromeNumFieldYTitle",
+                                           makeRect(360, 30, 40, 17), TextAlignment::Right);
+    o_.monochromeNumFieldY =
+        add<EditedTextField>(v, "monochromeNumFieldY", makeRect(402, 28, 44, 22));
+    o_.monochromeToneYAxisStepper =
+        add<Stepper>(v, "monochromeToneYAxisStepper", makeRect(448, 26, 15, 27));
+  }
+  void bottom(bool sample) {
+    auto line = nib_.make<ImageView>("previewLine", makeRect(8, 8, 124, 104));
+    root_->addSubview(line);
+    o_.previewLine = line.get();
+    auto box = nib_.make<Button>("colorPatternCheckbox", makeRect(150, 60, 250, 18));
+    box->setButtonType(ButtonType::Switch);
+    root_->addSubview(box);
+    o_.colorPatternCheckbox = box.get();
+    if (sample) {
+      o_.previewSample.title = addLabel(nib_, *root_, "previewSampleTitle",
+                                        makeRect(150, 34, 150, 17), TextAlignment::Left);
+      auto popup = nib_.make<PopUpButton>("previewSamplePopup", makeRect(150, 8, 220, 26));
+      root_->addSubview(popup);
+      o_.previewSample.popup = popup.get();
+    }
+  }
+  // The preview's class follows the printer's processing model.
+  void preview(bool newBrightness) {
+    std::shared_ptr<ZEPPreview2> view;
+    if (newBrightness)
+      view = nib_.make<ZEPPreviewType12>("preview", makeRect(10, 10, 120, 100));
+    else
+      view = nib_.make<ZEPPreviewType02>("preview", makeRect(10, 10, 120, 100));
+    root_->addSubview(view);
+    o_.preview = view.get();
+  }
+
+ private:
+  template <class T>
+  T* add(View& parent, const std::string& outlet, Rect frame) {
+    auto view = nib_.make<T>(outlet, frame);
+    parent.addSubview(view);
+    return view.get();
+  }
+
+  Nib& nib_;
+  ColorOptionOutlets& o_;
+  std::shared_ptr<View> root_;
+  double top_;
+};
+
+}  // namespace
+
+const std::vector<std::string>& colorOptionVariants() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const auto& [name, layout] : layouts()) all.push_back(name);
+    return all;
+  }();
+  return names;
+}
+
+bool buildColorOption(std::string_view name, Nib& nib, Object* owner) {
+  auto* panel = dynamic_cast<ColorOptionBPDE2*>(owner);
+  auto found = layouts().find(name);
+  if (panel == nullptr || found == layouts().end()) return false;
+  const ColorLayout& l = found->second;
+  ColorOptionOutlets& o = panel->outlets();
+  o = ColorOptionOutlets{};
+  const int sliders =
+      3 + l.black + l.contrast + l.monochromeTone + l.intensity + l.brightnessSlider;
+  const int popups = l.colorMode + l.brightnessPopup + l.picker;
+  const double height =
+      sliders * kSliderRow + popups * kPopupRow + (l.picker ? kPicker : 0) + kBottom + 8;
+  ColorBuilder b(nib, o, height - 4);
+  if (l.colorMode) b.popupRow("colorMode", o.colorMode);
+  b.sliderRow("cyan", o.row(ColorRow::Cyan));
+  b.sliderRow("magenta", o.row(ColorRow::Magenta));
+  b.sliderRow("yellow", o.row(ColorRow::Yellow));
+  if (l.black) b.sliderRow("black", o.row(ColorRow::Black));
+  if (l.picker) {
+    b.popupRow("monochromeType", o.monochromeType);
+    b.picker();
+  }
+  if (l.monochromeTone) b.sliderRow("monochromeTone", o.row(ColorRow::MonochromeTone));
+  if (l.intensity) b.sliderRow("intensity", o.row(ColorRow::Intensity));
+  if (l.contrast) b.sliderRow("contrast", o.row(ColorRow::Contrast));
+  if (l.brightnessPopup) b.popupRow("brightness", o.brightness);
+  if (l.brightnessSlider) b.sliderRow("brightness2", o.row(ColorRow::Brightness2), false);
+  b.preview(l.brightnessSlider);
+  b.bottom(l.sample);
+  return true;
+}
+
+}  // namespace dialogpane::nibs
