@@ -1,204 +1,49 @@
-// The extended device-mode interface on a private scheduler with a queue of
-// the queue setup tool's PPD for model 611, in one run:
+// The newer device-mode interface (libOptionhub2.so's core) on a private
+// scheduler with a queue of the queue setup tool's PPD for model 611, in
+// one run: the shared benchmarks of device_mode_bench.h and
 //
 //   Baseline     the capability model built once from the queue's PPD: the
 //                printer information, the model and its first validation,
-//                as bench/printmodel builds it;
-//   FirstCall    the first exported call of a process (the controller and
-//                its engine are made), timed in a child process per
-//                iteration, since a process has only one first call;
-//   Call         function codes 0, 1, 2, 4, 6 and 7 on every main item whose
-//                gate the queue passes, each a warm call (the engine's
-//                refresh from the job included);
-//   Floor        item 1's get alone, the least a call costs.
+//                as bench/printmodel builds it.
 //
 // Targets: a warm call costs at most half the baseline, the first call at
 // most three times it.
-#include <benchmark/benchmark.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "device_mode_bench.h"
 #include "exports/controller.h"
-#include "optionhub/QKDeviceMode.h"
-#include "platform/core/paths.h"
-#include "platform/printing/pm_c_api.h"
 #include "printmodel/print_capabilities.h"
 #include "printmodel/print_info.h"
-#include "suitetest/private_cupsd.h"
-#include "suitetest/process.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-constexpr const char* kQueue = "klv_s1000_bench";
+using devicemodebench::scheduler;
 
-// The scheduler with the queue, for the whole run.
-struct Scheduler {
-  std::unique_ptr<suitetest::PrivateCupsd> cupsd;
-  fs::path ppd;  // the queue's PPD as the scheduler keeps it
-  std::string problem;
-};
-
-Scheduler& scheduler() {
-  static Scheduler made = [] {
-    Scheduler s;
-    const fs::path install = fs::path(OPTIONHUB_BENCH_SOURCE_ROOT) / "data/install";
-    ::setenv(platform::kInstallDirEnvironmentVariable, install.c_str(), 1);
-    auto cupsd = suitetest::PrivateCupsd::start();
-    if (!cupsd.ok()) {
-      s.problem = cupsd.message();
-      return s;
-    }
-    s.cupsd = std::move(cupsd).value();
-    suitetest::ProcessOptions options;
-    options.environment[platform::kInstallDirEnvironmentVariable] = install.string();
-    const auto tool =
-        suitetest::runProcess({OPTIONHUB_BENCH_QUEUESETUP, "-ppdgen", "KLV-S1000 Pro"}, options);
-    const fs::path written = s.cupsd->root() / "klv-s1000-pro.ppd";
-    std::ofstream(written) << tool.out;
-    if (tool.exitStatus != 0 || !s.cupsd->addQueue(kQueue, written, "file:///dev/null").ok()) {
-      s.problem = "the queue could not be set up";
-      return s;
-    }
-    s.ppd = s.cupsd->storedPpdPath(kQueue);
-    return s;
-  }();
-  return made;
-}
-
-// A job's print objects for the queue, as an application makes them.
-struct Job {
-  PMPrintSession session = nullptr;
-  PMPageFormat pageFormat = nullptr;
-  PMPrintSettings settings = nullptr;
-  Job() {
-    PMCreateSession(&session);
-    PMSessionSetCurrentPrinter(session, kQueue);
-    PMSessionCreateDefaultPageFormat(session, &pageFormat);
-    PMCreatePrintSettings(&settings);
-  }
-  ~Job() {
-    PMRelease(settings);
-    PMRelease(pageFormat);
-    PMRelease(session);
-  }
-  std::int32_t call(std::uint32_t code, std::uint32_t item, void* area) {
-    return QKDeviceMode(session, &pageFormat, &settings, code, item, area);
-  }
-};
+constexpr const char* kModel = "KLV-S1000 Pro";
 
 void Baseline(benchmark::State& state) {
-  if (!scheduler().problem.empty()) return state.SkipWithError(scheduler().problem.c_str());
+  if (!scheduler(kModel).problem.empty())
+    return state.SkipWithError(scheduler(kModel).problem.c_str());
   for (auto _ : state) {
-    auto host = platform::PrintDialogHost::openPPDFile(scheduler().ppd);
+    auto host = platform::PrintDialogHost::openPPDFile(scheduler(kModel).ppd);
     if (!host.ok()) return state.SkipWithError("no printer information");
     auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());
-    auto model = ZEPPrintCapabilities2::initWithZEPPrintInfo(info, scheduler().ppd.c_str());
+    auto model = ZEPPrintCapabilities2::initWithZEPPrintInfo(info, scheduler(kModel).ppd.c_str());
     if (model == nullptr) return state.SkipWithError("no capability model");
     model->setPrintSettings(std::make_shared<ZEPPrintSettings2>());
     benchmark::DoNotOptimize(model->validatePrintSettingsWithUpdatedID(0, 0));
   }
 }
 
-// Each iteration forks a process whose first exported call is timed; the
-// child sends its nanoseconds through a pipe.
-void FirstCall(benchmark::State& state) {
-  if (!scheduler().problem.empty()) return state.SkipWithError(scheduler().problem.c_str());
-  for (auto _ : state) {
-    int fds[2];
-    if (::pipe(fds) != 0) return state.SkipWithError("no pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::close(fds[0]);
-      Job job;
-      std::int32_t version = 0;
-      const auto start = std::chrono::steady_clock::now();
-      const std::int32_t status = job.call(QDM_FUNC_GETITEM, QDM_ITEM_VERSION, &version);
-      const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                  std::chrono::steady_clock::now() - start)
-                                  .count();
-      const std::int64_t answer = status == QDM_RET_OK ? ns : -1;
-      (void)!::write(fds[1], &answer, sizeof answer);
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::int64_t ns = -1;
-    const bool read = ::read(fds[0], &ns, sizeof ns) == static_cast<ssize_t>(sizeof ns);
-    ::close(fds[0]);
-    int wstatus = 0;
-    ::waitpid(child, &wstatus, 0);
-    if (!read || ns < 0) return state.SkipWithError("the first call failed");
-    state.SetIterationTime(static_cast<double>(ns) / 1e9);
-  }
-}
-
-// The benchmark process's own job: its first call made the engine, so every
-// call measured here is warm.
-Job& warmJob() {
-  static Job job;
-  static const bool made = [] {
-    std::int32_t version = 0;
-    return job.call(QDM_FUNC_GETITEM, QDM_ITEM_VERSION, &version) == QDM_RET_OK;
-  }();
-  (void)made;
-  return job;
-}
-
-void Call(benchmark::State& state, std::uint32_t item, std::uint32_t code) {
-  Job& job = warmJob();
-  // Room for the largest answer: code 7 writes 128 bytes per name.
-  std::vector<std::int32_t> area(8192);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(job.call(code, item, area.data()));
-    if (item == QDM_ITEM_ICCPROFILEPATH && code == QDM_FUNC_GETITEM) {
-      PMFileURL url = nullptr;  // a new object the caller owns
-      std::memcpy(&url, area.data(), sizeof url);
-      if (url != nullptr) PMRelease(url);
-    }
-  }
-}
-
-void Floor(benchmark::State& state) {
-  Job& job = warmJob();
-  std::int32_t version = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(job.call(QDM_FUNC_GETITEM, 1, &version));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  devicemodebench::runAsFirstCallChildWhenAsked(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("Baseline", Baseline)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("FirstCall", FirstCall)
-      ->UseManualTime()
-      ->Iterations(10)
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("Floor", Floor)->Unit(benchmark::kMicrosecond);
-  if (scheduler().problem.empty()) {
-    warmJob();
-    auto* engine = OptionhubController2::sharedOptionhubController() != nullptr
-                       ? OptionhubController2::sharedOptionhubController()->engine()
-                       : nullptr;
-    for (std::uint32_t item = 1; engine != nullptr && item <= 140; ++item) {
-      if (!engine->isItemSupported(item)) continue;
-      for (std::uint32_t code : {0u, 1u, 2u, 4u, 6u, 7u}) {
-        const std::string name =
-            "Call/item:" + std::to_string(item) + "/code:" + std::to_string(code);
-        benchmark::RegisterBenchmark(name.c_str(), Call, item, code)
-            ->MinTime(0.02)
-            ->Unit(benchmark::kMicrosecond);
-      }
-    }
-  }
+  devicemodebench::registerDeviceModeBenchmarks(scheduler(kModel), [](std::uint32_t item) {
+    auto* controller = OptionhubController2::sharedOptionhubController();
+    return controller != nullptr && controller->engine() != nullptr &&
+           controller->engine()->isItemSupported(item);
+  });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -226,17 +226,16 @@ TEST_F(PdeHost, TheColourAndLayoutPanelsDriveTheJob) {
             std::string::npos)
       << borderless.out;
 
-  // The job with the dialog's options: the filter receives the balances.
-  platform::PrintSettings settings;
-  for (const auto& [name, value] : options)
-    if (name != "PageSize" && name != "orientation-requested")
-      settings.setValue(name, platform::Value(value));
+  // Print through the host: the filter receives the balances.
   const auto document = root_.path() / "document.pdf";
   suitetest::writeTextFile(document, "%PDF-1.4\n%%EOF\n");
-  auto job =
-      platform::PMPrinterSubmitJob("klv_611", settings, nullptr, document, "application/pdf");
-  ASSERT_TRUE(job.ok()) << job.message();
-  auto state = cupsd_->waitForJobState(*job, {IPP_JSTATE_COMPLETED});
+  auto printed = pdeHost({"--queue", "klv_611", "--panel", "org.kelvo.vq.print.pde.ColorOptionKind",
+                          "--do", "select cyanSlider 12.2", "--do", "type magentaNumField 75",
+                          "--print", "--submit", document.string()});
+  ASSERT_EQ(printed.exitStatus, 0) << printed.out << printed.err;
+  const std::string jobLine = lineOf(printed.out, "job: ");
+  ASSERT_FALSE(jobLine.empty()) << printed.out;
+  auto state = cupsd_->waitForJobState(std::stoi(jobLine.substr(5)), {IPP_JSTATE_COMPLETED});
   ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
   const auto arrived = capture->options();
   EXPECT_EQ(arrived.at("KLVQBalanceC"), "13");

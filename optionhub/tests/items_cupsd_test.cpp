@@ -220,8 +220,8 @@ TEST_F(Items, CustomSizeLimitsComeFromTheMediaTables) {
   }
 }
 
-// An item whose set changes only the output type (the roll model's paper
-// source items are not built yet): the page format follows with the
+// A scripted item whose set changes only the output type (the real paper
+// source items change more with it): the page format follows with the
 // paper the model's tables name for the output type, A4's cut-sheet name on
 // model 611 for output type 1.
 TEST_F(Items, OutputTypeReselectsThePaperForTheModel) {

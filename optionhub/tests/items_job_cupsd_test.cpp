@@ -16,15 +16,6 @@ using optionhubtest::kCutSheetModel;
 using optionhubtest::kRollModel;
 using optionhubtest::Options;
 
-// The quality slider of a print quality: 20, 15, 10, 5, 0 are slider 1 to
-// 5; any other quality 0.
-std::string sliderOf(const std::string& quality) {
-  const std::map<std::string, std::string> slider = {
-      {"20", "1"}, {"15", "2"}, {"10", "3"}, {"5", "4"}, {"0", "5"}};
-  const auto found = slider.find(quality);
-  return found != slider.end() ? found->second : "0";
-}
-
 // The job's print options among a filter's options (the driver's keys and
 // the paper), without what the scheduler adds per job.
 Options printOptions(const Options& options) {
@@ -43,22 +34,31 @@ class ItemsReachTheJob : public optionhubtest::DeviceModeTest {};
 TEST_F(ItemsReachTheJob, MediaChangeRunsTheCascadeAndWritesTheCustomPrintMode) {
   // Model 611 has the custom print mode (KLVQPrintMode2 choice 5): a change
   // of medium writes the slider of the quality the cascade chose, and print
-  // mode 5; back on the printer-setting media (200) the print mode is its
-  // three-position value (0 to 3), not 5.
+  // mode 5; on the printer-setting media (200) the print mode is the
+  // quality's exact place on the three-position map instead.
+  //
+  // From the sample media database (qualities as database IDs, command
+  // value = 5 x ID: 1 -> 5, 2 -> 10, 3 -> 15, 4 -> 20; MapPosition 0, 1, 2
+  // are the control's positions 1, 2, 3, the accessor's items 29 to 31):
+  //   media 50 (…011B): qualities 3 (default, MapPosition 1), 2 (0), 4 (2);
+  //   media 200 (…000F-…001): qualities 2 (default, MapPosition 1), 1 (0).
+  // So media 50 gives quality 15, slider 2; media 200 does not allow 15,
+  // the cascade takes its default 10 (slider 3), at position 2.
   addQueue("r611", kRollModel);
   runInChild([this] {
     Job job("r611");
     ASSERT_EQ(job.set(QDM_ITEM_MEDIATYPE, 50), QDM_RET_OK);
     Options options = print(job);
     EXPECT_EQ(options["KLVQMediaType"], "50");
+    EXPECT_EQ(options["KLVQPrintQuality"], "15");
+    EXPECT_EQ(options["KLVQPQualitySlider"], "2");
     EXPECT_EQ(options["KLVQPrintMode2"], "5");
-    EXPECT_EQ(options["KLVQPQualitySlider"], sliderOf(options["KLVQPrintQuality"]));
     ASSERT_EQ(job.set(QDM_ITEM_MEDIATYPE, 200), QDM_RET_OK);
     options = print(job);
     EXPECT_EQ(options["KLVQMediaType"], "200");
-    const std::string mode = options["KLVQPrintMode2"];
-    EXPECT_TRUE(mode == "0" || mode == "1" || mode == "2" || mode == "3") << mode;
-    EXPECT_EQ(options["KLVQPQualitySlider"], sliderOf(options["KLVQPrintQuality"]));
+    EXPECT_EQ(options["KLVQPrintQuality"], "10");
+    EXPECT_EQ(options["KLVQPQualitySlider"], "3");
+    EXPECT_EQ(options["KLVQPrintMode2"], "2");
   });
 }
 

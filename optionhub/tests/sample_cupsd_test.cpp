@@ -9,11 +9,11 @@
 
 #include <regex>
 
-#include "device_mode_queues.h"
-#include "suitetest/process.h"
+#include "sample_runs.h"
 
 namespace {
 
+using optionhubtest::expectOptions;
 using optionhubtest::kCutSheetModel;
 using optionhubtest::kRollModel;
 using optionhubtest::Options;
@@ -43,47 +43,9 @@ const std::vector<const char*> kBothModelsDefaults = {
     "KLVQPZVividPosiProcess", "KLVQPaperGapCommand",     "KLVQPrintMode2",    "KLVQProfileID",
     "KLVQSpecialMode"};
 
-// The options of the driver: its KLVQ keys, the page size, the resolution,
-// the borderless scaling factor and the sides.
-Options driverOptions(const Options& options) {
-  Options driver;
-  for (const auto& [name, value] : options) {
-    if (name.starts_with("KLVQ") || name.starts_with("kKLVQ") || name == "PageSize" ||
-        name == "Resolution" || name == "cupsBorderlessScalingFactor" || name == "sides") {
-      driver[name] = value;
-    }
-  }
-  return driver;
-}
-
-class Sample : public optionhubtest::DeviceModeTest {
+class Sample : public optionhubtest::SampleTest {
  protected:
-  suitetest::ProcessResult sample(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {OPTIONHUB_SAMPLE, "--library", OPTIONHUB2_LIBRARY});
-    suitetest::ProcessOptions options;
-    for (const auto& [name, value] : cupsd_->clientEnvironment()) options.environment[name] = value;
-    options.environment["KELVO_INSTALL_DIR"] = OPTIONHUB_INSTALL_DIR;
-    // Sanitizer builds: see the file for why the program's open media table
-    // file is no leak.
-    options.environment["LSAN_OPTIONS"] =
-        std::string("suppressions=") + OPTIONHUB_SAMPLE_LEAK_SUPPRESSIONS + ":print_suppressions=0";
-    return suitetest::runProcess(arguments, options);
-  }
-
-  // Runs the sample with --print and answers the driver's options of its job.
-  Options printed(std::vector<std::string> arguments) {
-    arguments.insert(arguments.end(), {"--print", document_.string()});
-    const auto run = sample(arguments);
-    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
-    std::smatch job;
-    if (!std::regex_search(run.out, job, std::regex("job: ([0-9]+)"))) {
-      ADD_FAILURE() << "no job in: " << run.out;
-      return {};
-    }
-    auto state = cupsd_->waitForJobState(std::stoi(job[1]), {IPP_JSTATE_COMPLETED});
-    EXPECT_TRUE(state.ok()) << state.message();
-    return driverOptions(capture_->options());
-  }
+  Sample() : SampleTest(OPTIONHUB2_LIBRARY) {}
 
   // What every job of the roll model (611) with its default media, the
   // printer-setting media 200, carries.
@@ -167,29 +129,6 @@ class Sample : public optionhubtest::DeviceModeTest {
     expected["cupsBorderlessScalingFactor"] = "1";
     expected["sides"] = "one-sided";
     return expected;
-  }
-
-  void expectOptions(Options actual, const Options& expected, const char* what) {
-    // The scaling factor's digits are a double's shortest form: compared as
-    // a number.
-    const auto factor = actual.find("cupsBorderlessScalingFactor");
-    const auto wanted = expected.find("cupsBorderlessScalingFactor");
-    if (factor != actual.end() && wanted != expected.end()) {
-      EXPECT_DOUBLE_EQ(std::stod(factor->second), std::stod(wanted->second)) << what;
-      factor->second = wanted->second;
-    }
-    for (const auto& [name, value] : expected) {
-      const auto found = actual.find(name);
-      if (found == actual.end()) {
-        ADD_FAILURE() << what << ": missing " << name << "=" << value;
-      } else if (found->second != value) {
-        ADD_FAILURE() << what << ": " << name << "=" << found->second << ", expected " << value;
-      }
-    }
-    for (const auto& [name, value] : actual) {
-      if (!expected.contains(name))
-        ADD_FAILURE() << what << ": unexpected " << name << "=" << value;
-    }
   }
 };
 

@@ -157,6 +157,8 @@ class PanelSkeleton : public platform::PDEPanel, public platform::ui::Responder 
   // The colour panel reads KLVQPDEEnable before the constructor's settings
   // exchange, the others after it.
   bool readsPDEEnableFirst_ = false;
+  // The older colour panel observes none of the print dialog's notifications.
+  bool observesNotifications_ = true;
 
  private:
   // The constructor chain; false when a link is missing.

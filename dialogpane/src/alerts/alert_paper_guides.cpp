@@ -18,7 +18,7 @@ using printmodel::shortValue;
 
 namespace {
 
-constexpr std::int32_t kCustomPaperSize = 256;
+constexpr std::int32_t kGuideCustomPaperSize = 256;
 constexpr std::int32_t kAutomaticCassette = 31;
 
 bool isCassette(std::int64_t supply, bool withAutomatic) {
@@ -33,7 +33,7 @@ bool guideListHas(const NumberList& list, const Number& value) {
 // A rectangle's size against a paper record of the custom limits.
 void compareWithLimits(const PMRect& rect, std::int64_t width, std::int64_t height,
                        int* widthResult, int* heightResult) {
-  QKPaper paper{nullptr, kCustomPaperSize, width, height, 0};
+  QKPaper paper{nullptr, kGuideCustomPaperSize, width, height, 0};
   QKPaperComparePMRectsWithQKPaper(&rect, &paper, widthResult, heightResult);
 }
 
@@ -62,7 +62,7 @@ bool ZEPAlert2::isPaperSizeSupportedForMediaSupply(const Number& supply, PMRect*
   const auto* sizes = paperSizeList(info);
   if (sizes == nullptr || sizes->empty()) return false;
   for (const auto& size : *sizes) {
-    if (size.intValue() != kCustomPaperSize) {
+    if (size.intValue() != kGuideCustomPaperSize) {
       if (matchesPaperSize(*paperRect, size.int32Value())) return true;
       continue;
     }
@@ -100,11 +100,11 @@ bool ZEPAlert2::isPaperIDOrCustomSizeRectSupportedForMediaSupply(const Number& s
   if (info.isNull()) return true;
   const auto* sizes = paperSizeList(info);
   if (sizes == nullptr || sizes->empty()) return false;
-  if (paperID.intValue() != kCustomPaperSize)
+  if (paperID.intValue() != kGuideCustomPaperSize)
     return std::find(sizes->begin(), sizes->end(), paperID) != sizes->end();
   if (paperRect == nullptr) return false;
   for (const auto& size : *sizes) {
-    if (size.intValue() == kCustomPaperSize) {
+    if (size.intValue() == kGuideCustomPaperSize) {
       const auto& limits = info["CustomPaperInfo"];
       if (!limits.isDictionary()) continue;
       int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;

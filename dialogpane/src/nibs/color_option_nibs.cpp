@@ -4,6 +4,7 @@
 // at the bottom.
 #include <map>
 
+#include "dialogpane/color_option_legacy_pde.h"
 #include "dialogpane/color_option_pde.h"
 #include "label.h"
 #include "nibs.h"
@@ -52,11 +53,11 @@ constexpr double kBottom = 120;  // preview, pattern box, sample popup
 
 class ColorBuilder {
  public:
-  ColorBuilder(Nib& nib, ColorOptionOutlets& o, double height) : nib_(nib), o_(o), top_(height) {
+  ColorBuilder(Nib& nib, double height) : nib_(nib), top_(height) {
     root_ = nib.make<View>("colorOptionView", makeRect(0, 0, kColorPanelWidth, height));
     nib.keepTopLevel(root_);
-    o.colorOptionView = root_.get();
   }
+  View* root() const { return root_.get(); }
 
   View* subView(const std::string& outlet, double height) {
     top_ -= height;
@@ -89,7 +90,7 @@ class ColorBuilder {
     row.subTitle2 =
         addLabel(nib_, v, name + "SubTitle2", makeRect(300, -10, 80, 14), TextAlignment::Right);
   }
-  void picker() {
+  void picker(ColorOptionOutlets& o_) {
     o_.monochromeSubView = subView("monochromeSubView", kPicker);
     View& v = *o_.monochromeSubView;
     auto panel = nib_.make<ZEPMonochromePanel2>("monochromePanel", makeRect(152, 5, 200, 100));
@@ -108,7 +109,7 @@ class ColorBuilder {
     o_.monochromeToneYAxisStepper =
         add<Stepper>(v, "monochromeToneYAxisStepper", makeRect(448, 26, 15, 27));
   }
-  void bottom(bool sample) {
+  void bottom(ColorOptionOutlets& o_, bool sample) {
     auto line = nib_.make<ImageView>("previewLine", makeRect(8, 8, 124, 104));
     root_->addSubview(line);
     o_.previewLine = line.get();
@@ -125,7 +126,7 @@ class ColorBuilder {
     }
   }
   // The preview's class follows the printer's processing model.
-  void preview(bool newBrightness) {
+  void preview(ColorOptionOutlets& o_, bool newBrightness) {
     std::shared_ptr<ZEPPreview2> view;
     if (newBrightness)
       view = nib_.make<ZEPPreviewType12>("preview", makeRect(10, 10, 120, 100));
@@ -144,7 +145,6 @@ class ColorBuilder {
   }
 
   Nib& nib_;
-  ColorOptionOutlets& o_;
   std::shared_ptr<View> root_;
   double top_;
 };
@@ -172,7 +172,8 @@ bool buildColorOption(std::string_view name, Nib& nib, Object* owner) {
   const int popups = l.colorMode + l.brightnessPopup + l.picker;
   const double height =
       sliders * kSliderRow + popups * kPopupRow + (l.picker ? kPicker : 0) + kBottom + 8;
-  ColorBuilder b(nib, o, height - 4);
+  ColorBuilder b(nib, height - 4);
+  o.colorOptionView = b.root();
   if (l.colorMode) b.popupRow("colorMode", o.colorMode);
   b.sliderRow("cyan", o.row(ColorRow::Cyan));
   b.sliderRow("magenta", o.row(ColorRow::Magenta));
@@ -180,15 +181,61 @@ bool buildColorOption(std::string_view name, Nib& nib, Object* owner) {
   if (l.black) b.sliderRow("black", o.row(ColorRow::Black));
   if (l.picker) {
     b.popupRow("monochromeType", o.monochromeType);
-    b.picker();
+    b.picker(o);
   }
   if (l.monochromeTone) b.sliderRow("monochromeTone", o.row(ColorRow::MonochromeTone));
   if (l.intensity) b.sliderRow("intensity", o.row(ColorRow::Intensity));
   if (l.contrast) b.sliderRow("contrast", o.row(ColorRow::Contrast));
   if (l.brightnessPopup) b.popupRow("brightness", o.brightness);
   if (l.brightnessSlider) b.sliderRow("brightness2", o.row(ColorRow::Brightness2), false);
-  b.preview(l.brightnessSlider);
-  b.bottom(l.sample);
+  b.preview(o, l.brightnessSlider);
+  b.bottom(o, l.sample);
+  return true;
+}
+
+// The older colour panel's four layouts: the rows they hold, and two
+// previews side by side at the bottom.
+const std::vector<std::string>& colorOptionLegacyVariants() {
+  static const std::vector<std::string> names = {"ColorOption", "ColorOptionA", "ColorOptionA2",
+                                                 "ColorOptionA3"};
+  return names;
+}
+
+bool buildColorOptionLegacy(std::string_view name, Nib& nib, Object* owner) {
+  auto* panel = dynamic_cast<ColorOptionPDE2*>(owner);
+  if (panel == nullptr) return false;
+  const bool modeZero = name == "ColorOption";
+  const bool tone = modeZero || name == "ColorOptionA";
+  const bool colorMode = name != "ColorOptionA3";
+  ColorOptionLegacyOutlets& o = panel->outlets();
+  o = ColorOptionLegacyOutlets{};
+  const int sliders =
+      3 + 1 + tone + (modeZero ? 0 : 1);  // C, M, Y, intensity, tone, black or contrast
+  const double height = sliders * kSliderRow + (colorMode + 1) * kPopupRow + kBottom + 8;
+  ColorBuilder b(nib, height - 4);
+  o.colorOptionView = b.root();
+  if (colorMode) b.popupRow("colorMode", o.colorMode);
+  o.colorBalanceTitle = addLabel(nib, *b.root(), "colorBalanceTitle",
+                                 makeRect(0, height - 4, 150, 17), TextAlignment::Left);
+  b.sliderRow("cyan", o.row(ColorRow::Cyan), false);
+  b.sliderRow("magenta", o.row(ColorRow::Magenta), false);
+  b.sliderRow("yellow", o.row(ColorRow::Yellow), false);
+  if (modeZero) b.sliderRow("black", o.row(ColorRow::Black), false);
+  if (tone) b.sliderRow("monochromeTone", o.row(ColorRow::MonochromeTone), false);
+  b.sliderRow("intensity", o.row(ColorRow::Intensity), false);
+  if (!modeZero) b.sliderRow("contrast", o.row(ColorRow::Contrast), false);
+  b.popupRow("brightness", o.brightness);
+  auto preview = [&](const std::string& outlet, double x) {
+    auto view = nib.make<ZEPPreviewType02>(outlet, makeRect(x, 20, 120, 100));
+    b.root()->addSubview(view);
+    return view.get();
+  };
+  o.orgview = preview("orgview", 20);
+  o.orgviewTitle =
+      addLabel(nib, *b.root(), "orgviewTitle", makeRect(20, 2, 120, 17), TextAlignment::Center);
+  o.preview = preview("preview", 200);
+  o.previewTitle =
+      addLabel(nib, *b.root(), "previewTitle", makeRect(200, 2, 120, 17), TextAlignment::Center);
   return true;
 }
 

@@ -16,6 +16,9 @@ bool buildFluorescenceSpot(platform::ui::Nib& nib, platform::ui::Object* owner);
 // The colour panel's layouts ("ColorOptionB0" ... "ColorOptionB5"), by name.
 bool buildColorOption(std::string_view name, platform::ui::Nib& nib, platform::ui::Object* owner);
 const std::vector<std::string>& colorOptionVariants();
+// The older colour panel's layouts ("ColorOption", "ColorOptionA", "A2", "A3").
+bool buildColorOptionLegacy(std::string_view name, platform::ui::Nib& nib, platform::ui::Object* owner);
+const std::vector<std::string>& colorOptionLegacyVariants();
 // The variants' names.
 const std::vector<std::string>& qualityMediaVariants();
 

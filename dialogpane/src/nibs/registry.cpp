@@ -31,6 +31,11 @@ void registerNibs() {
                  [variant](platform::ui::Nib& nib, platform::ui::Object* owner) {
                    return nibs::buildColorOption(variant, nib, owner);
                  });
+  for (const std::string& variant : nibs::colorOptionLegacyVariants())
+    registry.add(kExtensionBundleIdentifier, variant,
+                 [variant](platform::ui::Nib& nib, platform::ui::Object* owner) {
+                   return nibs::buildColorOptionLegacy(variant, nib, owner);
+                 });
   for (const std::string& variant : nibs::qualityMediaVariants()) {
     registry.add(kExtensionBundleIdentifier, variant,
                  [variant](platform::ui::Nib& nib, platform::ui::Object* owner) {

@@ -219,7 +219,19 @@ void QualityMediaPDE2::writePageGeometrySettings(bool routed) {
 
 // --- groups B, E and F ----------------------------------------------------------------------
 
-void QualityMediaPDE2::writePaperSourceSettings() {}
+void QualityMediaPDE2::writePaperSourceSettings() {
+  // 1. A printer with the paper allocation supply keeps the locale's
+  // default size with the job.
+  const auto supplies = printCapabilities_->defValuesForKey("KLVQMediaSupply");
+  if (supplies && std::any_of(supplies->begin(), supplies->end(),
+                              [](const Value& supply) { return supply.intValue() == 3300; }))
+    ticket_->setVQSetting(Value(static_cast<std::int64_t>(paperAllocationDefaultSize())),
+                          "KLVQDefSizeWithLocaleAndUnit");
+  // 2. The cassette the paper goes to, for the device-mode interfaces.
+  const Value cassette = upperOrLowerCassetteType();
+  if (!cassette.isNull() && isUpAndLowCassetteSupported_)
+    ticket_->setVQSetting(cassette, "kKLVQUpperOrLowerCassetteGuide");
+}
 
 void QualityMediaPDE2::writeProfilePath() {
   const auto dictionaryText = ticket_->profileDictionaryStr();

@@ -100,7 +100,7 @@ bool PanelSkeleton::construct(const PanelArguments& a) {
       ZEPLocalizedString2::initWithPDEBundle(bundle_, modelID(), a.ppdPath, printerID);
   if (localizedString_ == nullptr) return false;
   if (!makeSettingsAndTicket(a)) return false;
-  registerNotifications();
+  if (observesNotifications_) registerNotifications();
   if (readsPDEEnableFirst_) readPDEEnable();
   ticket_->restoreValues();
   currentSettings_->validateSettingsWithUpdatedID(0);

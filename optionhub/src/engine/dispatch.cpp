@@ -1,41 +1,19 @@
-// The engine's main and Mac dispatch: gate, lookup, settings refresh, item
-// operation, value delivery, write-back, page-format follow-up after a set,
-// print mode, status number.
+// The engine's own steps of the main dispatch (shared/engine_core.h runs
+// it): the gate, what a set may change remembered before an operation, the
+// set with the page-format follow-up, and the print mode at the end of
+// every call.
 #include <cstring>
-#include <exception>
 
 #include "engine/engine.h"
 #include "engine/print_mode.h"
 #include "items/built_items.h"
-#include "platform/core/text_encoding.h"
+#include "shared/item_calls.h"
 
 using optionhub::StatusToken;
 using optionhub::token;
 using printmodel::Number;
 
-namespace {
-
-// A text of the caller's record that can be kept: present and UTF-8.
-bool isUsableText(const char* text) {
-  if (text == nullptr) return false;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
-  return platform::decodeText(std::span(bytes, std::strlen(text)), platform::TextEncoding::Utf8)
-      .ok();
-}
-
-std::int32_t readInt32(const void* pItem) {
-  std::int32_t value = 0;
-  std::memcpy(&value, pItem, sizeof value);
-  return value;
-}
-
-// How the dispatch ends an operation that raised: a token raised with it, a
-// known failure "bad parameter", and a token already recorded stands.
-void recordRaised(StatusToken& status, const StatusToken& raised) {
-  if (!status) status = raised;
-}
-
-}  // namespace
+using optionhub::readInt32;
 
 bool ExtDDI2::isItemSupported(std::uint64_t itemID) {
   const auto found = itemObjDict_.find(itemID);
@@ -44,70 +22,17 @@ bool ExtDDI2::isItemSupported(std::uint64_t itemID) {
   return !gate || gate(optionhub2::GateContext{*zepPrintCapabilities_, *ddiPrintInfo_});
 }
 
-std::shared_ptr<ExtDDIItemClass2> ExtDDI2::mainItem(std::uint64_t itemID) const {
-  const auto found = itemObjDict_.find(itemID);
-  return found != itemObjDict_.end() ? found->second.item : nullptr;
-}
-
-void ExtDDI2::prepareItem(ExtDDIItemClass2& item) {
-  item.setPrintCapabilities(zepPrintCapabilities_);
-  item.setDDIIOTicket(ddiIOTicket_);
-}
-
-StatusToken ExtDDI2::collectiveItems(const QDMITEMCOLLECTIVE* record) {
-  return optionhub::runCollective<ExtDDIStart2>(*this, record);
-}
-
-std::uint32_t ExtDDI2::extDDIDeviceMode(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
-  StatusToken status;
-  std::exception_ptr unrecognised;
-  try {
-    status = runMainOperation(funcID, itemID, pItem);
-  } catch (const optionhub::RaisedStatusToken& raised) {
-    recordRaised(status, raised.token);
-  } catch (const std::exception&) {
-    recordRaised(status, token(optionhub::kRetBadParameter));
-  } catch (...) {
-    // A failure of a kind nobody here knows: the print mode is still
-    // written, then it passes on (the exported function answers 3).
-    unrecognised = std::current_exception();
-  }
-  writePrintModeFromQuality();
-  rememberedMarginType_ = {};
-  rememberedOutputType_ = {};
-  if (unrecognised) std::rethrow_exception(unrecognised);
-  return static_cast<std::uint32_t>(optionhub::statusOfToken(status));
-}
-
-StatusToken ExtDDI2::runMainOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
-  if (funcID == QDM_FUNC_COLLECTIVE) {
-    // No write-back follows a collective call.
-    StatusToken status = collectiveItems(static_cast<const QDMITEMCOLLECTIVE*>(pItem));
-    return status ? status : token(optionhub::kRetOK);
-  }
-  if (!isItemSupported(itemID)) return token(optionhub::kRetNotSupported);
-  const auto item = mainItem(itemID);
-  if (item == nullptr) return token(optionhub::kRetBadParameter);
-  if (optionhub::codeUsesValueArea(funcID) && pItem == nullptr) {
-    // Nothing to read from or write into: nothing is run. A set of the
-    // custom paper without a record still drops the engine's custom paper.
-    updateUserDefPaperInfo(nullptr, itemID);
-    return token(optionhub::kRetBadParameter);
-  }
-  prepareItem(*item);
-  updateZEPPrintSettings();
+void ExtDDI2::rememberBeforeOperation() {
   rememberedMarginType_ = zepPrintSettings_->marginType();
   if (zepPrintCapabilities_->isOutputTypeRollSupported()) {
     rememberedOutputType_ = zepPrintSettings_->outputType();
   }
-  StatusToken status;
-  if (funcID == QDM_FUNC_SETITEM) {
-    status = runSet(*item, itemID, pItem);
-  } else {
-    status = optionhub::runItemRead(*item, funcID, itemID, pItem, deliveredPaper_);
-  }
-  if (!status) setValuesToJobTicketAfterValidate();
-  return status;
+}
+
+void ExtDDI2::finishMainCall() {
+  writePrintModeFromQuality();
+  rememberedMarginType_ = {};
+  rememberedOutputType_ = {};
 }
 
 StatusToken ExtDDI2::runSet(ExtDDIItemClass2& item, std::uint32_t itemID, void* pItem) {
@@ -123,25 +48,6 @@ StatusToken ExtDDI2::runSet(ExtDDIItemClass2& item, std::uint32_t itemID, void* 
   item.OnSetItem(value, &status);
   if (!status) followPageFormat(&status);
   return status;
-}
-
-bool ExtDDI2::updateUserDefPaperInfo(const void* pItem, std::uint32_t itemID) {
-  if (itemID != optionhub::kItemCustomPaperSize) return false;
-  userDefPaperInfo_.reset();
-  if (pItem == nullptr) return false;
-  const auto* record = static_cast<const QDMCUSTOMPAPERINFO*>(pItem);
-  // A record the page format could not be made from is refused whole.
-  if (!isUsableText(record->paperID) || !isUsableText(record->displayName) || record->width == 0 ||
-      record->height == 0) {
-    return false;
-  }
-  auto paper = std::make_shared<ZEPExtPaperSize2>();
-  paper->setCustomPaperID(std::string(record->paperID));
-  paper->setCustomDispName(std::string(record->displayName));
-  paper->setCustomWidth(Number(record->width));
-  paper->setCustomHeight(Number(record->height));
-  userDefPaperInfo_ = std::move(paper);
-  return true;
 }
 
 void ExtDDI2::followPageFormat(StatusToken* error) {
@@ -234,61 +140,4 @@ void ExtDDI2::writePrintModeFromQuality() {
   const std::int32_t mode = createPrintMode2FromPrintQuality();
   if (mode != 0)
     ddiIOTicket_->writeVQPrintSettings(Number(mode), ddiIOTicket_->properPrintModeKey());
-}
-
-std::uint32_t ExtDDI2::extDDIDeviceModeMac(std::uint32_t funcID, std::uint32_t itemID,
-                                           void* pItem) {
-  StatusToken status;
-  try {
-    status = runMacOperation(funcID, itemID, pItem);
-  } catch (const optionhub::RaisedStatusToken& raised) {
-    recordRaised(status, raised.token);
-  } catch (const std::exception&) {
-    recordRaised(status, token(optionhub::kRetBadParameter));
-  }
-  return static_cast<std::uint32_t>(optionhub::statusOfToken(status));
-}
-
-StatusToken ExtDDI2::runMacOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem) {
-  // No gate, no settings refresh, no write-back, no print mode, no
-  // page-format follow-up.
-  const auto found = itemObjDictMac_.find(itemID);
-  if (found == itemObjDictMac_.end() || found->second == nullptr) {
-    return token(optionhub::kRetBadParameter);
-  }
-  ExtDDIItemClass2& item = *found->second;
-  prepareItem(item);
-  if (optionhub::codeUsesValueArea(funcID) && pItem == nullptr) {
-    return token(optionhub::kRetBadParameter);
-  }
-  StatusToken status;
-  switch (funcID) {
-    case QDM_FUNC_GETITEM: {
-      // A token of the item, or no answer, is "not supported"; a number is
-      // stored, anything else stores nothing and succeeds.
-      const auto answer = item.OnGetItem(&status);
-      const auto* value = std::get_if<platform::Value>(&answer);
-      if (status || value == nullptr || value->isNull()) return token(optionhub::kRetNotSupported);
-      if (value->isNumber() || value->isBool()) optionhub::storeInt32(pItem, value->intValue());
-      return std::nullopt;
-    }
-    case QDM_FUNC_SETITEM:
-      item.OnSetItem(Number(readInt32(pItem)), &status);
-      return status;
-    case QDM_FUNC_ENUMITEMS: {
-      const platform::Value values = item.OnEnumItems(&status);
-      if (status) return status;
-      if (values.isNull()) return token(optionhub::kRetNotSupported);
-      return optionhub::storeUnsignedList(pItem, values);
-    }
-    case QDM_FUNC_GETSIZE:
-    case QDM_FUNC_GETCOUNT:
-    case QDM_FUNC_GETDEFAULT:
-    case QDM_FUNC_ENUMITEMNAMES:
-    case QDM_FUNC_ENUMITEMNAMESARRAY:
-    case QDM_FUNC_ENUMITEMNAMESUNICODE:
-      return optionhub::runItemRead(item, funcID, itemID, pItem, deliveredPaper_);
-    default:
-      return token(optionhub::kRetNotSupported);
-  }
 }

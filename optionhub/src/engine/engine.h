@@ -25,11 +25,25 @@
 #include "items/item_tables.h"
 #include "printinfo/ext_paper_size.h"
 #include "printinfo/print_info.h"
+#include "shared/engine_core.h"
 #include "shared/item_reads.h"
 #include "shared/status_token.h"
 #include "ticket/io_ticket.h"
 
-class ExtDDI2 {
+class ExtDDI2;
+struct ExtDDI2Traits {
+  using PrintInfo = OptionhubPrintInfo_LSfw2;
+  using Ticket = OptionhubCupsIOTicket2;
+  using Capabilities = ZEPPrintCapabilities_ddi2;
+  using Settings = ZEPPrintSettings_ddi2;
+  using Paper = ZEPExtPaperSize2;
+  using Item = ExtDDIItemClass2;
+  using Start = ExtDDIStart2;
+  using MainTable = optionhub2::MainItemTable;
+  using MacTable = optionhub2::MacItemTable;
+};
+
+class ExtDDI2 final : public optionhub::EngineCore<ExtDDI2, ExtDDI2Traits> {
  public:
   // The engine, or null when any piece cannot be made or synchronised (each
   // print object may be null; a null session means no printer information,
@@ -37,22 +51,12 @@ class ExtDDI2 {
   static std::unique_ptr<ExtDDI2> initWithPMPrintSession(PMPrintSession session,
                                                          PMPageFormat pageFormat,
                                                          PMPrintSettings printSettings);
-  ~ExtDDI2();
-  ExtDDI2(const ExtDDI2&) = delete;
-  ExtDDI2& operator=(const ExtDDI2&) = delete;
 
   // --- per call ----------------------------------------------------------------
   // Refreshes the engine from the stored print objects: 0, or 3 when the
   // accessors cannot be rebuilt for the current printer's PPD.
   std::int32_t extDDIUpdateFromPMPrintSession();
   bool extDDIDeviceModeIsSupported();
-  bool extDDIDeviceModeIsSupportedEx(const platform::Value& appType);
-  // Writes KLVQPDEEnable = flag into the job's print settings (and into the
-  // other settings when given); 0, or 3 for a flag other than 0 and 1.
-  std::int32_t extDDIDeviceModeEnablePDE(PMPrintSettings otherSettings, std::uint32_t flag);
-  // The main and the Mac dispatch; the status number.
-  std::uint32_t extDDIDeviceMode(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
-  std::uint32_t extDDIDeviceModeMac(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
 
   // --- the item tables and collective calls (what runCollective asks) ---------
   // Builds and drops the two tables (built once at creation).
@@ -60,12 +64,7 @@ class ExtDDI2 {
   void allocMemItemObjMac() { itemObjDictMac_ = optionhub2::makeMacItemTableForEngine(); }
   void deallocMemItemObj() { itemObjDict_.clear(); }
   void deallocMemItemObjMac() { itemObjDictMac_.clear(); }
-  bool hasMainTable() const { return !itemObjDict_.empty(); }
   bool isItemSupported(std::uint64_t itemID);
-  std::shared_ptr<ExtDDIItemClass2> mainItem(std::uint64_t itemID) const;
-  void prepareItem(ExtDDIItemClass2& item);
-  optionhub::DeliveredPaper<ZEPExtPaperSize2>& deliveredPaper() { return deliveredPaper_; }
-  optionhub::StatusToken collectiveItems(const QDMITEMCOLLECTIVE* record);
 
   // --- settings synchronisation (settings_sync.cpp) -----------------------------
   void setToJobTicketForKey(std::string_view key);
@@ -82,10 +81,6 @@ class ExtDDI2 {
   bool paperSize(double* width, double* height) const;
 
   // --- operations that serve the dispatch ----------------------------------------
-  void updateProperPrintModeKey();
-  // For item 119 only: drops the custom paper and, with a record, makes a
-  // new one from it (YES); NO for other items and a null record.
-  bool updateUserDefPaperInfo(const void* pItem, std::uint32_t itemID);
   // The print mode (1 to 3, or 0 for none) of the three-position quality
   // control for the settings' print quality.
   std::int32_t createPrintMode2FromPrintQuality() const;
@@ -96,23 +91,15 @@ class ExtDDI2 {
   static std::int64_t ToMetric(double points);
   static double ToPoint(double hundredthsOfMillimetre);
 
-  // The pieces, for tests and the collective code.
-  const std::shared_ptr<OptionhubPrintInfo_LSfw2>& printInfo() const { return ddiPrintInfo_; }
-  const std::shared_ptr<OptionhubCupsIOTicket2>& ticket() const { return ddiIOTicket_; }
-  const std::shared_ptr<ZEPPrintCapabilities_ddi2>& capabilities() const {
-    return zepPrintCapabilities_;
-  }
-  const std::shared_ptr<ZEPPrintSettings_ddi2>& settings() const { return zepPrintSettings_; }
-  const std::shared_ptr<ZEPExtPaperSize2>& userDefPaperInfo() const { return userDefPaperInfo_; }
-
  private:
+  friend class optionhub::EngineCore<ExtDDI2, ExtDDI2Traits>;
   ExtDDI2() = default;
+  // Before an operation of the main dispatch: what a set may change.
+  void rememberBeforeOperation();
+  // At the end of every main call: the print mode from the quality.
+  void finishMainCall();
   bool initAttributes();
-  void cleanAttributes();
   void synchronise(bool atCreation);
-  // Steps 2 to 8 of the main dispatch; the token.
-  optionhub::StatusToken runMainOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
-  optionhub::StatusToken runMacOperation(std::uint32_t funcID, std::uint32_t itemID, void* pItem);
   // A set (code 3) and the page-format follow-up after it.
   optionhub::StatusToken runSet(ExtDDIItemClass2& item, std::uint32_t itemID, void* pItem);
   void followPageFormat(optionhub::StatusToken* error);
@@ -125,18 +112,6 @@ class ExtDDI2 {
   void writeRollChecks();
   void resetMonochromeKeys();
 
-  // The caller's print objects, each retained by the engine.
-  ZEPPrintingObjects zepPrintingObj_;
-  std::shared_ptr<OptionhubPrintInfo_LSfw2> ddiPrintInfo_;
-  std::shared_ptr<OptionhubCupsIOTicket2> ddiIOTicket_;
-  std::shared_ptr<ZEPPrintCapabilities_ddi2> zepPrintCapabilities_;
-  std::shared_ptr<ZEPPrintSettings_ddi2> zepPrintSettings_;
-  std::shared_ptr<ZEPExtPaperSize2> userDefPaperInfo_;
-  optionhub2::MainItemTable itemObjDict_;
-  optionhub2::MacItemTable itemObjDictMac_;
-  // The custom paper the last get of item 119 delivered: the caller's record
-  // points into it until the next get or set of item 119.
-  optionhub::DeliveredPaper<ZEPExtPaperSize2> deliveredPaper_;
   // The printer information's PPD openings the accessors were built for, and
   // whether that build worked: the refresh rebuilds them only when the PPD
   // was reopened or the last build failed.

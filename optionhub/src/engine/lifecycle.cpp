@@ -18,10 +18,7 @@ std::unique_ptr<ExtDDI2> ExtDDI2::initWithPMPrintSession(PMPrintSession session,
   try {
     std::unique_ptr<ExtDDI2> engine(new ExtDDI2());
     // The engine keeps the caller's objects for the life of the process.
-    for (PMObject object : {PMObject(session), PMObject(pageFormat), PMObject(printSettings)}) {
-      PMRetain(object);
-    }
-    engine->zepPrintingObj_ = ZEPPrintingObjects{session, pageFormat, printSettings};
+    engine->keepPrintObjects(session, pageFormat, printSettings);
     if (!engine->initAttributes()) return nullptr;
     engine->allocMemItemObj();
     engine->allocMemItemObjMac();
@@ -29,20 +26,6 @@ std::unique_ptr<ExtDDI2> ExtDDI2::initWithPMPrintSession(PMPrintSession session,
   } catch (...) {
     return nullptr;
   }
-}
-
-ExtDDI2::~ExtDDI2() {
-  // The items and the capability model go before the printer information,
-  // whose PPD the model's accessors were made for.
-  deallocMemItemObj();
-  deallocMemItemObjMac();
-  cleanAttributes();
-  zepPrintSettings_.reset();
-  userDefPaperInfo_.reset();
-  deliveredPaper_.paper.reset();
-  PMRelease(zepPrintingObj_.session);
-  PMRelease(zepPrintingObj_.pageFormat);
-  PMRelease(zepPrintingObj_.printSettings);
 }
 
 bool ExtDDI2::initAttributes() {
@@ -58,12 +41,6 @@ bool ExtDDI2::initAttributes() {
   zepPrintSettings_ = std::make_shared<ZEPPrintSettings_ddi2>();
   synchronise(true);
   return true;
-}
-
-void ExtDDI2::cleanAttributes() {
-  ddiIOTicket_.reset();
-  zepPrintCapabilities_.reset();
-  ddiPrintInfo_.reset();
 }
 
 void ExtDDI2::synchronise(bool atCreation) {
@@ -99,45 +76,13 @@ std::int32_t ExtDDI2::extDDIUpdateFromPMPrintSession() {
   }
 }
 
-void ExtDDI2::updateProperPrintModeKey() {
-  const bool hasPrintMode2 = !zepPrintCapabilities_->defValueForKey("KLVQPrintMode2").isNull();
-  ddiIOTicket_->setProperPrintModeKey(hasPrintMode2 ? "KLVQPrintMode2" : "KLVQPrintMode");
-}
-
 bool ExtDDI2::extDDIDeviceModeIsSupported() {
   try {
     if (zepPrintCapabilities_ == nullptr) return false;
-    const Number value = zepPrintCapabilities_->defValueForKey("KLVQExtDDISwitch");
+    const Number value = extDDISwitch();
     const std::int16_t v = printmodel::shortValue(value);
     return value.isNull() || v == 1 || v == 2;
   } catch (...) {
     return false;
-  }
-}
-
-bool ExtDDI2::extDDIDeviceModeIsSupportedEx(const platform::Value& appType) {
-  try {
-    if (!extDDIDeviceModeIsSupported()) return false;
-    if (printmodel::shortValue(appType) != 1) return false;
-    const auto types = zepPrintCapabilities_->defValuesForKey("KLVQExtDDISupportAppType");
-    return printmodel::listContains(types, 1);
-  } catch (...) {
-    return false;
-  }
-}
-
-std::int32_t ExtDDI2::extDDIDeviceModeEnablePDE(PMPrintSettings otherSettings, std::uint32_t flag) {
-  try {
-    const bool validFlag = flag == 0 || flag == 1;
-    if (otherSettings != nullptr && otherSettings != zepPrintingObj_.printSettings && validFlag) {
-      const ZEPPrintingObjects others{nullptr, nullptr, otherSettings};
-      auto ticket = OptionhubCupsIOTicket2::initWithZEPPrintingObjects(&others);
-      ticket->writeVQPrintSettings(Number(flag), "KLVQPDEEnable");
-    }
-    if (!validFlag) return QDM_RET_BADPARAMETER;
-    ddiIOTicket_->writeVQPrintSettings(Number(flag), "KLVQPDEEnable");
-    return QDM_RET_OK;
-  } catch (...) {
-    return QDM_RET_BADPARAMETER;
   }
 }

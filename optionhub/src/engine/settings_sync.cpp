@@ -10,7 +10,10 @@
 #include "printercore/paper.h"
 #include "printercore/settings.h"
 #include "printercore/utils.h"
+#include "shared/connection_adjustment.h"
 #include "shared/option_keys.h"
+#include "shared/settings_fields.h"
+#include "shared/ticket_defaults.h"
 
 using optionhub::StatusToken;
 using printmodel::Number;
@@ -19,29 +22,11 @@ namespace {
 
 constexpr std::int64_t kDuplexOn = 2;
 constexpr std::int64_t kMonochromeAxisControl = 16;
-constexpr std::int16_t kDitherForBluetooth = 2560;
 
-// Keys whose default is 0, 1 or 1000 whatever the printer.
-constexpr std::array<std::string_view, 18> kZeroDefaultKeys = {"KLVQBalanceC",
-                                                               "KLVQBalanceM",
-                                                               "KLVQBalanceY",
-                                                               "KLVQBalanceK",
-                                                               "KLVQDensity",
-                                                               "KLVQMonochromeTone",
-                                                               "KLVQMonochromeC",
-                                                               "KLVQMonochromeM",
-                                                               "KLVQMonochromeY",
-                                                               "KLVQMonochromeXAxis",
-                                                               "KLVQMonochromeYAxis",
-                                                               "KLVQContrast",
-                                                               "KLVQStapleMargin",
-                                                               "KLVQBrightness",
-                                                               "KLVQChartPrintMode",
-                                                               "KLVQLoyalCustomerPrintMode",
-                                                               "KLVQCancelMgnRegChkBox",
-                                                               "KLVQDisablePDEMarginAlert"};
-constexpr std::array<std::string_view, 2> kOneDefaultKeys = {"KLVQCOAppSettingEnable",
-                                                             "KLVQCancelMarginRegulation"};
+// The newer engine's keys whose default is 0, or 1, besides the shared ones.
+constexpr std::array<std::string_view, 3> kOwnZeroDefaultKeys = {
+    "KLVQBrightness", "KLVQCancelMgnRegChkBox", "KLVQDisablePDEMarginAlert"};
+constexpr std::array<std::string_view, 1> kOwnOneDefaultKeys = {"KLVQCancelMarginRegulation"};
 
 bool isOneOf(std::string_view key, std::span<const std::string_view> keys) {
   for (std::string_view k : keys) {
@@ -50,32 +35,9 @@ bool isOneOf(std::string_view key, std::span<const std::string_view> keys) {
   return false;
 }
 
-// The settings object's fifteen fields that move between ticket and
-// settings on every synchronisation, with their keys, in order.
-struct SettingsField {
-  std::string_view key;
-  const Number& (ZEPPrintSettings2::*get)() const;
-  void (ZEPPrintSettings2::*set)(const Number&);
-};
-const std::array<SettingsField, 15> kMovedFields = {{
-    {"KLVQCartridge", &ZEPPrintSettings2::cartridge, &ZEPPrintSettings2::setCartridge},
-    {"KLVQMediaType", &ZEPPrintSettings2::mediaType, &ZEPPrintSettings2::setMediaType},
-    {"KLVQMarginType", &ZEPPrintSettings2::marginType, &ZEPPrintSettings2::setMarginType},
-    {"KLVQMediaSupply", &ZEPPrintSettings2::mediaSupply, &ZEPPrintSettings2::setMediaSupply},
-    {"KLVQPrintQuality", &ZEPPrintSettings2::printQuality, &ZEPPrintSettings2::setPrintQuality},
-    {"KLVQDitherPattern", &ZEPPrintSettings2::halftone, &ZEPPrintSettings2::setHalftone},
-    {"KLVQGrayScale", &ZEPPrintSettings2::grayScale, &ZEPPrintSettings2::setGrayScale},
-    {"KLVQBanner", &ZEPPrintSettings2::banner, &ZEPPrintSettings2::setBanner},
-    {"KLVQSpecialMode", &ZEPPrintSettings2::specialMode, &ZEPPrintSettings2::setSpecialMode},
-    {"KLVQDuplexSurface", &ZEPPrintSettings2::duplexSurface, &ZEPPrintSettings2::setDuplexSurface},
-    {"KLVQDataDirection", &ZEPPrintSettings2::dataDirection, &ZEPPrintSettings2::setDataDirection},
-    {"KLVQGrayScaleCheckBox", &ZEPPrintSettings2::grayScaleChkBox,
-     &ZEPPrintSettings2::setGrayScaleChkBox},
-    {"KLVQPaperGapCommand", &ZEPPrintSettings2::paperGapCommand,
-     &ZEPPrintSettings2::setPaperGapCommand},
-    {"KLVQClearCoatArea", &ZEPPrintSettings2::clearCoatArea, &ZEPPrintSettings2::setClearCoatArea},
-    {"KLVQClearInkMode", &ZEPPrintSettings2::clearInkMode, &ZEPPrintSettings2::setClearInkMode},
-}};
+// The fields moved between the ticket and the settings, and the optional ones.
+using SettingsField = optionhub::SettingsField<ZEPPrintSettings2>;
+const auto& kMovedFields = optionhub::movedSettingsFields<ZEPPrintSettings2>();
 
 // Fields moved only when they have a value (the ticket's ones to the
 // settings; the first five also back).
@@ -108,17 +70,6 @@ constexpr std::array<std::string_view, 6> kMonochromeKeys = {
     "KLVQMonochromeXAxis", "KLVQMonochromeYAxis", "KLVQMonochromeType",
     "KLVQMonochromeC",     "KLVQMonochromeM",     "KLVQMonochromeY"};
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool is(const Number& n, std::int64_t v) { return !n.isNull() && n.intValue() == v; }
 
 }  // namespace
@@ -128,23 +79,12 @@ void ExtDDI2::setToJobTicketForKey(std::string_view key) {
   if (!ddiIOTicket_->readVQPrintSettingsForKey(key).isNull()) return;
   ZEPPrintCapabilities_ddi2& caps = *zepPrintCapabilities_;
   Number value;
-  if (isOneOf(key, kZeroDefaultKeys)) {
+  if (const auto special = optionhub::sharedDefaultForKey(caps, key)) {
+    value = *special;
+  } else if (isOneOf(key, kOwnZeroDefaultKeys)) {
     value = Number(0);
-  } else if (isOneOf(key, kOneDefaultKeys)) {
+  } else if (isOneOf(key, kOwnOneDefaultKeys)) {
     value = Number(1);
-  } else if (key == "kKLVQUpperOrLowerCassetteGuide") {
-    value = Number(1000);
-  } else if (key == "KLVQClearInkMode") {
-    const auto areas = caps.capabilityValuesForKey("KLVQClearCoatArea");
-    if (areas) value = Number(areas->size() == 1 ? 0 : 1);
-  } else if (key == "kKLVQPaperSizeSettingForExtDDI") {
-    value = caps.defValueForKey("PageSize");
-  } else if (key == "kKLVQMonochromeAdjustment") {
-    value = caps.pdeMonochromeUIType();
-  } else if (key == "KLVQDuplexPrinting" || key == "KLVQDuplexPrintArea" ||
-             key == "KLVQAutoDuplexCheckBox") {
-    // With the system's duplex control the dialog's keys stay unset.
-    if (!is(caps.pdeDuplexPrintingUIType(), 1)) value = caps.defValueForKey(key);
   } else if (key == "KLVQOutputType") {
     if (!zepPrintSettings_->mediaSupply().isNull()) {
       value = Number(caps.isCurrentMediaSupplyRollSupported()       ? 2
@@ -170,54 +110,9 @@ void ExtDDI2::setAllKeysToJobTicket() {
   const auto setWhen = [&](bool supported, std::initializer_list<std::string_view> keys) {
     if (supported) set(keys);
   };
-  set({"KLVQPDEEnable", "KLVQCartridge", "KLVQMediaType", "KLVQMediaSupply",
-       ddiIOTicket_->properPrintModeKey(), "KLVQPrintQuality", "KLVQDitherPattern", "KLVQGrayScale",
-       "KLVQIntent2", "KLVQProfileID", "KLVQGamma2", "KLVQBalanceC", "KLVQBalanceM",
-       "KLVQBalanceY"});
-  setWhen(caps.isBalanceKSupported(), {"KLVQBalanceK"});
-  set({"KLVQDensity",
-       "KLVQPZIllustretch",
-       "KLVQPZIllustretchLevel",
-       "KLVQPZMonotone",
-       "KLVQMonotoneColor",
-       "KLVQMSelectColor",
-       "KLVQPZMonotoneDegree",
-       "KLVQPZVividPosiProcess",
-       "KLVQDCNoiseReduction",
-       "KLVQDCNoiseReductionLevel",
-       "KLVQPZNoiseReduction",
-       "KLVQPZEdgeEnhancement",
-       "KLVQPZAutoToneControl",
-       "KLVQPZPhotoOptimizer2",
-       "KLVQThrougoutPage",
-       "KLVQAmountOfExtension",
-       "KLVQGrayScaleCheckBox",
-       "KLVQPQualitySlider",
-       "KLVQHalfToneRadio",
-       "KLVQMonotoneCheckBox",
-       "KLVQMediaSupplyMenuItem",
-       "KLVQModelID",
-       "KLVQMarginType",
-       "KLVQPaperGapCommand",
-       "KLVQDiscTrayForm",
-       "KLVQBanner",
-       "KLVQDuplexPrinting",
-       "KLVQStapleSide",
-       "KLVQStapleMargin",
-       "KLVQDuplexPrintArea",
-       "KLVQMediaSense",
-       "KLVQAutoDuplexCheckBox"});
-  setWhen(caps.isBlackAdjustmentSupported(), {"KLVQMonochromeTone"});
-  setWhen(caps.isContrastSupported(), {"KLVQContrast"});
-  set({"KLVQThreeDPrint", "KLVQTableFormatType", "KLVQMediaGroup", "KLVQDuplexSurface",
-       "KLVQDataDirection", "KLVQSpecialMode", "KLVQManualSelectSupply"});
-  setWhen(caps.isBlackAdjustmentSupported(),
-          {"KLVQRGB2GrayConvert", "KLVQMonochromeC", "KLVQMonochromeM", "KLVQMonochromeY"});
-  set({"KLVQChartPrintMode", "KLVQCOAppSettingEnable", "KLVQLoyalCustomerPrintMode",
-       "KLVQClearCoatArea", "KLVQClearInkMode", "KLVQClearCustomMode", "KLVQClearPatternType",
-       "KLVQClearPatternSize", "KLVQClearFormInvert", "KLVQClearFormApplyMode",
-       "kKLVQPaperSizeSettingForExtDDI", "kKLVQUpperOrLowerCassetteGuide", "KLVQMonochromeXAxis",
-       "KLVQMonochromeYAxis", "KLVQMonochromeType", "kKLVQMonochromeAdjustment", "KLVQBrightness"});
+  optionhub::setSharedKeysToJobTicket(caps, ddiIOTicket_->properPrintModeKey(),
+                                      [this](std::string_view key) { setToJobTicketForKey(key); });
+  set({"KLVQBrightness"});
   setWhen(caps.isCancelMarginRegulationSupported(),
           {"KLVQCancelMarginRegulation", "KLVQCancelMgnRegChkBox"});
   setWhen(caps.isDisablePDEMarginAlertSupported(), {"KLVQDisablePDEMarginAlert"});
@@ -239,65 +134,13 @@ void ExtDDI2::setAllKeysToJobTicket() {
 }
 
 void ExtDDI2::changeTicketValueByConnectionType() {
-  ZEPPrintCapabilities_ddi2& caps = *zepPrintCapabilities_;
-  const std::int16_t model = printmodel::shortValue(caps.modelID());
-  const auto printer = ddiPrintInfo_->printerID()
-                           ? platform::DialogPrinter::forQueue(*ddiPrintInfo_->printerID())
-                           : nullptr;
-  if (printer == nullptr) return;
-  auto uri = printer->copyDeviceURI();
-  if (!uri.ok()) return;
-  const auto colon = uri->find(':');
-  if (colon == std::string::npos || colon == 0) return;
-  const std::string_view scheme = std::string_view(*uri).substr(0, colon);
-  const Number prefType = ddiPrintInfo_->utilPrefType();
-  const bool oldStyleModel = model <= 368 && !is(prefType, 2);
-  if (!equalsIgnoringCase(scheme, "bluetooth") || model == 210 || model == 211) return;
-  if (oldStyleModel) {
-    if (!QKUtilsGetConnectionTypeDependencies(model)) return;
-  } else {
-    if (model != 253 && model != 303) return;
-    const int version = ZEPUtilsCompareVersionWithGestaltVersion(-1, 7, -1);
-    if (version != 0 && version != 1) {
-      std::int64_t stored = 0;
-      if (VQUtilsGetConnectionTypeDependenciesWithDeviceURI(model, uri->c_str(), &stored) &&
-          stored != 1) {
-        return;
-      }
-    } else {
-      const Number inPPD = ddiPrintInfo_->utilsValueSettingsWithPPD("KLVQUTILCTDependencies");
-      if (!inPPD.isNull() && inPPD.intValue() != 1) return;
-    }
-  }
-  if (!printmodel::listContains(caps.capabilityValuesForKey("KLVQDitherPattern"),
-                                kDitherForBluetooth)) {
-    return;
-  }
-  ddiIOTicket_->writeVQPrintSettings(Number(kDitherForBluetooth), "KLVQDitherPattern");
-  if (caps.isPrintMode2CustomSupported()) {
-    ddiIOTicket_->writeVQPrintSettings(
-        ddiIOTicket_->tblConvertComToTicket("KLVQHalfToneRadio", Number(kDitherForBluetooth)),
-        "KLVQHalfToneRadio");
-    ddiIOTicket_->writeVQPrintSettings(Number(5), ddiIOTicket_->properPrintModeKey());
-  }
+  optionhub::changeTicketValueByConnectionType(*zepPrintCapabilities_, *ddiPrintInfo_,
+                                               *ddiIOTicket_);
 }
 
 void ExtDDI2::setValuesToZEPPrintSettings() {
-  ZEPPrintCapabilities_ddi2& caps = *zepPrintCapabilities_;
   ZEPPrintSettings_ddi2& settings = *zepPrintSettings_;
-  const Number paper = ddiIOTicket_->paperNameID();
-  settings.setVQPaperSize(paper.isNull() ? caps.defValueForKey("PageSize") : paper);
-  if (is(caps.pdeDuplexPrintingUIType(), 1)) {
-    settings.setSysDuplex(ddiIOTicket_->readNonVQ_PMGetDuplex());
-    settings.setDuplexPrinting(caps.defValueForKey("KLVQDuplexPrinting"));
-  } else {
-    settings.setDuplexPrinting(ddiIOTicket_->readVQPrintSettingsForKey("KLVQDuplexPrinting"));
-    settings.setAutoDupPrintChkBox(
-        ddiIOTicket_->readVQPrintSettingsForKey("KLVQAutoDuplexCheckBox"));
-  }
-  for (const auto& field : kMovedFields) {
-    (settings.*field.set)(ddiIOTicket_->readVQPrintSettingsForKey(field.key));
-  }
+  optionhub::setTicketValuesToSettings(*zepPrintCapabilities_, *ddiIOTicket_, settings);
   for (const auto& field : kOptionalFields) {
     const Number value = ddiIOTicket_->readVQPrintSettingsForKey(field.key);
     if (!value.isNull()) (settings.*field.set)(value);

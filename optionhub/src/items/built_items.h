@@ -1,7 +1,9 @@
-// The items this library builds so far: the interface version (1), the
-// media type (4), borderless printing's margin type (21) and the custom
-// paper size with its limits (119 to 121). Each offers the operations named
-// in its file; every other operation reports "not supported".
+// The items the first pieces of this library were built around: the
+// interface version (1), the media type (4), borderless printing's margin
+// type (21) and the custom paper size with its limits (119 to 121). Each
+// offers the operations named in its file; every other operation reports
+// "not supported". The other items are in the headers of their option
+// groups (items/*_items.h).
 #pragma once
 
 #include "items/item_class.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "shared/cups_print_info.h"
-#include "shared/framework_texts.h"
+#include "shared/framework_print_info.h"
 
 class OptionhubCupsPrintInfo2 : public optionhub::CupsPrintInfoCommon {
  public:
@@ -19,24 +19,16 @@ class OptionhubCupsPrintInfo2 : public optionhub::CupsPrintInfoCommon {
   OptionhubCupsPrintInfo2() = default;
 };
 
-class OptionhubPrintInfo_LSfw2 final : public OptionhubCupsPrintInfo2 {
+class OptionhubPrintInfo_LSfw2 final
+    : public optionhub::FrameworkPrintInfo<OptionhubCupsPrintInfo2> {
  public:
-  // Also keeps the model ID and the framework's bundle, both fixed at
-  // creation: after the session's printer changes, display texts are still
-  // looked up under the first printer's model.
-  static std::shared_ptr<OptionhubPrintInfo_LSfw2> initWithPMPrintSession(PMPrintSession session);
-
-  std::optional<std::string> optionLocalizedNameForKey(std::string_view key) const override;
   // The number looked up is the value's 16-bit value; for KLVQMediaType the
   // 16-bit media ID the PPD pairs with the 32-bit one.
-  std::optional<std::string> choiceLocalizedNameForKey(
-      std::string_view key, const printmodel::Number& value) const override;
-  // The texts of choicesForKey, values without one skipped; none when empty.
-  printmodel::StringList choiceLocalizedNamesForKey(std::string_view key) const override;
-  std::optional<std::string> choiceLocalizedPaperSizeNameForKey(
-      std::string_view key, const printmodel::Number& value) const override;
+  static std::shared_ptr<OptionhubPrintInfo_LSfw2> initWithPMPrintSession(PMPrintSession session) {
+    return makeForSession<OptionhubPrintInfo_LSfw2>(session);
+  }
 
  private:
+  friend class optionhub::FrameworkPrintInfo<OptionhubCupsPrintInfo2>;
   OptionhubPrintInfo_LSfw2() = default;
-  optionhub::FrameworkTexts texts_;
 };

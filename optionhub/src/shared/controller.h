@@ -3,9 +3,8 @@
 // exported calls to it, with the answers the interface gives when there is
 // no engine (4 for calls, NO for the support tests, 0 for the refresh).
 //
-// Each library derives its own controller class and keeps the shared
-// controller in a plain file-scope pointer of its own, never freed, so
-// nothing runs when the process ends.
+// Each library derives its own controller class from ProcessController,
+// which keeps the library's shared controller.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +50,37 @@ class DeviceModeController {
 
  protected:
   std::unique_ptr<Engine> extDDI;
+};
+
+// A library's controller class Self (derived from this, with this as a
+// friend) and its shared controller: a pointer of the library's own, set by
+// every creation and never freed, so the controller and its engine live
+// until the process ends (QKDeviceModeTerminate changes nothing) and
+// nothing of them runs at exit. Each library's instance is its own, so a
+// program that loads both libraries gets two independent controllers.
+template <class Self, class Engine>
+class ProcessController : public DeviceModeController<Engine> {
+ public:
+  // Makes a controller with an engine over the print objects and stores it
+  // as the shared one; one whose engine could not be made is kept and stored
+  // all the same (it answers 4 for good).
+  static Self* initWithPMPrintSession(PMPrintSession session, PMPageFormat pageFormat,
+                                      PMPrintSettings printSettings) {
+    auto* controller = new Self();
+    controller->extDDI = Engine::initWithPMPrintSession(session, pageFormat, printSettings);
+    shared_ = controller;
+    return controller;
+  }
+  // The shared controller, or null before the first call.
+  static Self* sharedOptionhubController() { return shared_; }
+  // What the exported functions' first call does.
+  static void createShared(PMPrintSession session, PMPageFormat pageFormat,
+                           PMPrintSettings printSettings) {
+    initWithPMPrintSession(session, pageFormat, printSettings);
+  }
+
+ private:
+  static inline Self* shared_ = nullptr;
 };
 
 }  // namespace optionhub

@@ -19,6 +19,20 @@ bool CupsIOTicketCommon::initWithZEPPrintingObjects(const ZEPPrintingObjects* ob
   return true;
 }
 
+std::optional<std::string> CupsIOTicketCommon::storedText(std::string_view key) const {
+  if (printSettings() == nullptr) return std::nullopt;
+  platform::Value stored;
+  if (platform::PMPrintSettingsGetValue(*printSettings(), key, &stored) != platform::kPMNoError) {
+    return std::nullopt;
+  }
+  return stored.isString() ? *stored.asString() : stored.stringValue();
+}
+
+void CupsIOTicketCommon::storeText(std::string_view key, const std::string& text) {
+  if (printSettings() == nullptr) return;
+  platform::PMPrintSettingsSetValue(*printSettings(), key, platform::Value(text));
+}
+
 std::optional<std::int16_t> CupsIOTicketCommon::paperIDOfName(const std::string& name,
                                                               bool borderless) {
   QKPaper paper{};

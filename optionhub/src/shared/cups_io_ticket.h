@@ -87,6 +87,11 @@ class CupsIOTicketCommon {
   // the job's page format. With mustStay, a validation that changes it
   // fails. False on any failure (the job's page format then unchanged).
   bool replaceJobPageFormat(const platform::PMPaper& paper, bool mustStay);
+  // The print settings' text under the key (a number stored by other code
+  // as its text); none without print settings or a value.
+  std::optional<std::string> storedText(std::string_view key) const;
+  // Stores the text under the key; nothing without print settings.
+  void storeText(std::string_view key, const std::string& text);
   // The paper ID of a PPD paper name, borderless names searched when asked.
   static std::optional<std::int16_t> paperIDOfName(const std::string& name, bool borderless);
 

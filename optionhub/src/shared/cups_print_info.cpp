@@ -49,6 +49,20 @@ std::int16_t textLookupNumber(ppd_file_t* ppd, std::string_view key, const Numbe
 
 CupsPrintInfoCommon::~CupsPrintInfoCommon() = default;
 
+Number CupsPrintInfoCommon::choiceNumber(std::string_view key, std::string_view text,
+                                         bool list) const {
+  return choiceNumberForKey(key, text, list);
+}
+
+std::string CupsPrintInfoCommon::choiceKeyword(std::string_view key, const Number& value) const {
+  return key == "KLVQMediaType" ? std::to_string(static_cast<std::uint32_t>(value.intValue()))
+                                : std::to_string(static_cast<std::int16_t>(value.intValue()));
+}
+
+std::int16_t CupsPrintInfoCommon::textNumber(std::string_view key, const Number& value) const {
+  return textLookupNumber(ppd(), key, value);
+}
+
 bool CupsPrintInfoCommon::initWithPMPrintSession(PMPrintSession session) {
   if (session == nullptr) return false;
   const auto printer = session->session->currentPrinter();
@@ -108,7 +122,7 @@ Number CupsPrintInfoCommon::modelID() const {
 Number CupsPrintInfoCommon::ppdOptionDefChoiceForKey(std::string_view key) const {
   const auto choice = printmodel::ppdDefaultChoice(ppd(), key);
   if (!choice) return {};
-  return choiceNumberForKey(key, *choice, false);
+  return choiceNumber(key, *choice, false);
 }
 
 printmodel::StringList CupsPrintInfoCommon::ppdOptionChoicesForKey(std::string_view key) const {
@@ -133,7 +147,7 @@ printmodel::NumberList CupsPrintInfoCommon::choicesForKey(std::string_view key) 
   if (!choices) return std::nullopt;
   std::vector<Number> numbers;
   for (const auto& choice : *choices) {
-    Number n = choiceNumberForKey(key, choice, true);
+    Number n = choiceNumber(key, choice, true);
     if (!n.isNull()) numbers.push_back(std::move(n));
   }
   if (numbers.empty()) return std::nullopt;
@@ -156,10 +170,7 @@ std::optional<std::string> CupsPrintInfoCommon::choiceLocalizedNameForKey(
     }
     return std::nullopt;
   }
-  const std::string choice = key == "KLVQMediaType"
-                                 ? std::to_string(static_cast<std::uint32_t>(value.intValue()))
-                                 : std::to_string(static_cast<std::int16_t>(value.intValue()));
-  return ppdOptionLocalizedNameForKey(key, choice);
+  return ppdOptionLocalizedNameForKey(key, choiceKeyword(key, value));
 }
 
 printmodel::StringList CupsPrintInfoCommon::choiceLocalizedNamesForKey(std::string_view key) const {
@@ -223,7 +234,7 @@ Number CupsPrintInfoCommon::profileIDWithName(std::optional<std::string_view> na
   for (int i = 0; i < option->num_choices; ++i) {
     const auto text = printmodel::utf8Text(option->choices[i].text);
     if (text && *text == *name)
-      return choiceNumberForKey("KLVQProfileID", option->choices[i].choice, true);
+      return choiceNumber("KLVQProfileID", option->choices[i].choice, true);
   }
   return {};
 }

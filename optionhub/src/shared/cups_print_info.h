@@ -90,6 +90,16 @@ class CupsPrintInfoCommon : public ZEPPrintInfo2 {
   // The first attribute of that name, its value as a signed 16-bit number.
   printmodel::Number ppdAttrForKey(std::string_view key) const;
 
+  // How this library reads and writes a key's choices as numbers: the
+  // number of a choice keyword (list: a choice of a list rather than the
+  // default), the keyword of a number, and the 16-bit number that names a
+  // value in the display-text tables. By default the rules of the header;
+  // the older interface's library keeps every key in 16-bit form.
+  virtual printmodel::Number choiceNumber(std::string_view key, std::string_view text,
+                                          bool list) const;
+  virtual std::string choiceKeyword(std::string_view key, const printmodel::Number& value) const;
+  virtual std::int16_t textNumber(std::string_view key, const printmodel::Number& value) const;
+
  protected:
   CupsPrintInfoCommon() = default;
   // Keeps the session and opens its current printer's PPD; false when the

@@ -170,7 +170,7 @@ class ICCProfileTypeItem : public OfferedOnlyItem<Base> {
   std::int64_t OnGetSize(StatusToken*) override { return 4; }
   std::int64_t OnGetCount(StatusToken*) override { return 1; }
   ItemAnswer<typename Base::PaperType> OnGetItem(StatusToken* error) override {
-    const auto type = this->zepPrintCapabilities->profileType(platform::Value(0));
+    const auto type = this->zepPrintCapabilities->profileType(false);
     if (type.isNull()) {
       fail(error, kRetBadParameter);
       return {};
@@ -192,7 +192,7 @@ class ICCProfilePathItem : public OfferedOnlyItem<Base> {
   std::int64_t OnGetSize(StatusToken*) override { return 8; }
   std::int64_t OnGetCount(StatusToken*) override { return 1; }
   ItemAnswer<typename Base::PaperType> OnGetItem(StatusToken* error) override {
-    const auto name = this->zepPrintCapabilities->profileName(platform::Value(0));
+    const auto name = this->zepPrintCapabilities->profileName(false);
     const auto path = name ? this->zepPrintCapabilities->profilePath(*name) : std::nullopt;
     if (!path) {
       fail(error, kRetBadParameter);

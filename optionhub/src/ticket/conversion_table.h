@@ -11,23 +11,15 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
+#include "shared/ticket_conversions.h"
+
 namespace optionhub2 {
 
-struct QDMConvValue {
-  std::uint32_t ddiValue;    // item value
-  std::int16_t comValue;     // command value; -1 when there is none
-  std::int32_t ticketValue;  // ticket value
-};
-
-struct QDMConvTbl {
-  std::string_view key;
-  std::int64_t itemID;                   // -1: the key belongs to no item
-  std::span<const QDMConvValue> values;  // empty: values pass unchanged
-};
+using optionhub::QDMConvTbl;
+using optionhub::QDMConvValue;
 
 // The 36 rows, in order.
 std::span<const QDMConvTbl> conversionTable();

@@ -1,7 +1,6 @@
-// The job ticket's print options, page-format choices and conversions.
+// The job ticket's print options and page-format choices.
 #include "io_ticket.h"
 
-#include "conversion_table.h"
 #include "platform/printing/print_settings_values.h"
 #include "printercore/paper.h"
 #include "shared/decimal_text.h"
@@ -10,54 +9,6 @@
 
 using optionhub::StatusToken;
 using printmodel::Number;
-
-namespace optionhub2 {
-
-namespace {
-
-// Which column of a conversion row a value is compared in or taken from.
-enum class Column { Ticket, DDI, Com };
-
-bool matches(const QDMConvValue& entry, Column column, const Number& value) {
-  switch (column) {
-    case Column::Ticket:
-      return entry.ticketValue == static_cast<std::int32_t>(value.intValue());
-    case Column::DDI:
-      return entry.ddiValue == static_cast<std::uint32_t>(value.intValue());
-    case Column::Com:
-      return entry.comValue == static_cast<std::int16_t>(value.intValue());
-  }
-  return false;
-}
-
-Number valueOf(const QDMConvValue& entry, Column column) {
-  switch (column) {
-    case Column::Ticket:
-      return Number(entry.ticketValue);
-    case Column::DDI:
-      return Number(entry.ddiValue);
-    case Column::Com:
-      return Number(entry.comValue);
-  }
-  return {};
-}
-
-// The conversion: no row or a row without values passes the input; the
-// first entry whose source column holds the input gives its target column;
-// none found gives 0.
-Number convert(const QDMConvTbl* row, Column from, Column to, const Number& value) {
-  if (row == nullptr || row->values.empty()) return value;
-  for (const auto& entry : row->values) {
-    if (matches(entry, from, value)) return valueOf(entry, to);
-  }
-  return Number(0);
-}
-
-}  // namespace
-
-}  // namespace optionhub2
-
-using optionhub2::Column;
 
 std::shared_ptr<OptionhubCupsIOTicket2> OptionhubCupsIOTicket2::initWithZEPPrintingObjects(
     const ZEPPrintingObjects* objects) {
@@ -83,17 +34,13 @@ void OptionhubCupsIOTicket2::writeVQPrintSettings(const Number& value, std::stri
   } else {
     text = std::to_string(static_cast<std::int16_t>(number.intValue()));
   }
-  platform::PMPrintSettingsSetValue(*printSettings(), key, platform::Value(text));
+  storeText(key, text);
 }
 
 Number OptionhubCupsIOTicket2::readVQPrintSettingsForKey(std::string_view key) const {
-  if (printSettings() == nullptr) return {};
-  platform::Value stored;
-  if (platform::PMPrintSettingsGetValue(*printSettings(), key, &stored) != platform::kPMNoError) {
-    return {};
-  }
-  // The ticket writes text; a number stored by other code reads as its text.
-  const std::string text = stored.isString() ? *stored.asString() : stored.stringValue();
+  const auto stored = storedText(key);
+  if (!stored) return {};
+  const std::string& text = *stored;
   if (key == "KLVQMediaType") {
     const auto id = optionhub::parseWhole<std::uint32_t>(text);
     return id ? Number(*id) : Number();
@@ -200,35 +147,4 @@ void OptionhubCupsIOTicket2::updatePageFormatWithOutputType(const Number& paperS
     return;
   }
   fail();
-}
-
-Number OptionhubCupsIOTicket2::tblConvertTicketToDDI(std::string_view key,
-                                                     const Number& ticketValue) const {
-  return optionhub2::convert(optionhub2::conversionRowForKey(key), Column::Ticket, Column::DDI,
-                             ticketValue);
-}
-Number OptionhubCupsIOTicket2::tblConvertTicketToCom(std::string_view key,
-                                                     const Number& ticketValue) const {
-  return optionhub2::convert(optionhub2::conversionRowForKey(key), Column::Ticket, Column::Com,
-                             ticketValue);
-}
-Number OptionhubCupsIOTicket2::tblConvertDDIToTicket(std::string_view key,
-                                                     const Number& ddiValue) const {
-  return optionhub2::convert(optionhub2::conversionRowForKey(key), Column::DDI, Column::Ticket,
-                             ddiValue);
-}
-Number OptionhubCupsIOTicket2::tblConvertDDIToCom(std::int64_t itemID,
-                                                  const Number& ddiValue) const {
-  return optionhub2::convert(optionhub2::conversionRowForItem(itemID), Column::DDI, Column::Com,
-                             ddiValue);
-}
-Number OptionhubCupsIOTicket2::tblConvertComToTicket(std::string_view key,
-                                                     const Number& comValue) const {
-  return optionhub2::convert(optionhub2::conversionRowForKey(key), Column::Com, Column::Ticket,
-                             comValue);
-}
-Number OptionhubCupsIOTicket2::tblConvertComToDDI(std::int64_t itemID,
-                                                  const Number& comValue) const {
-  return optionhub2::convert(optionhub2::conversionRowForItem(itemID), Column::Com, Column::DDI,
-                             comValue);
 }

@@ -9,7 +9,8 @@
 //                      "False" (written for 1, read as 0);
 //   every other key    the signed 16-bit value in decimal.
 // The ticket also chooses and rebuilds the page format's paper, and carries
-// the key conversion table (conversion_table.h).
+// the key conversion table (conversion_table.h) with the six conversions
+// of shared/ticket_conversions.h.
 #pragma once
 
 #include <memory>
@@ -20,10 +21,13 @@
 #include "printmodel/number.h"
 #include "shared/cups_io_ticket.h"
 #include "shared/status_token.h"
+#include "shared/ticket_conversions.h"
+#include "ticket/conversion_table.h"
 
 using optionhub::ZEPPrintingObjects;
 
-class OptionhubCupsIOTicket2 final : public optionhub::CupsIOTicketCommon {
+class OptionhubCupsIOTicket2 final : public optionhub::CupsIOTicketCommon,
+                                     public optionhub::TicketConversions {
  public:
   // A ticket over the record's objects (each retained); null for a null record.
   static std::shared_ptr<OptionhubCupsIOTicket2> initWithZEPPrintingObjects(
@@ -62,22 +66,8 @@ class OptionhubCupsIOTicket2 final : public optionhub::CupsIOTicketCommon {
                                       const printmodel::Number& modelID,
                                       optionhub::StatusToken* error);
 
-  // --- value conversions (conversion_table.h) ----------------------------------
-  printmodel::Number tblConvertTicketToDDI(std::string_view key,
-                                           const printmodel::Number& ticketValue) const;
-  printmodel::Number tblConvertTicketToCom(std::string_view key,
-                                           const printmodel::Number& ticketValue) const;
-  printmodel::Number tblConvertDDIToTicket(std::string_view key,
-                                           const printmodel::Number& ddiValue) const;
-  printmodel::Number tblConvertDDIToCom(std::int64_t itemID,
-                                        const printmodel::Number& ddiValue) const;
-  printmodel::Number tblConvertComToTicket(std::string_view key,
-                                           const printmodel::Number& comValue) const;
-  printmodel::Number tblConvertComToDDI(std::int64_t itemID,
-                                        const printmodel::Number& comValue) const;
-
  private:
-  OptionhubCupsIOTicket2() = default;
+  OptionhubCupsIOTicket2() : TicketConversions(optionhub2::conversionTable()) {}
   // Copies a page format of the paper into the job's and validates it.
   bool selectJobPaper(const platform::PMPaper& paper);
 };

@@ -37,19 +37,24 @@ TEST(CInterface, CodesAreThePlatformsOwn) {
   EXPECT_EQ(cInterfaceFunctionsPresent(), 1);
 }
 
+// Both libraries, the newer and the older interface's.
 TEST(CInterface, LibraryExportsExactlyTheSixFunctions) {
-  const auto listed = suitetest::runProcess(
-      {"nm", "-D", "--defined-only", "--format=just-symbols", OPTIONHUB2_LIBRARY});
-  ASSERT_EQ(listed.exitStatus, 0) << listed.err;
-  std::vector<std::string> symbols;
-  std::istringstream lines(listed.out);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty()) symbols.push_back(line);
+  for (const char* library : {OPTIONHUB2_LIBRARY, OPTIONHUB_LIBRARY}) {
+    const auto listed =
+        suitetest::runProcess({"nm", "-D", "--defined-only", "--format=just-symbols", library});
+    ASSERT_EQ(listed.exitStatus, 0) << listed.err;
+    std::vector<std::string> symbols;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty()) symbols.push_back(line);
+    }
+    std::sort(symbols.begin(), symbols.end());
+    EXPECT_EQ(symbols,
+              (std::vector<std::string>{"QKDeviceMode", "QKDeviceModeEnablePDE",
+                                        "QKDeviceModeIsSupported", "QKDeviceModeIsSupportedEx",
+                                        "QKDeviceModeMac", "QKDeviceModeTerminate"}))
+        << library;
   }
-  std::sort(symbols.begin(), symbols.end());
-  EXPECT_EQ(symbols, (std::vector<std::string>{
-                         "QKDeviceMode", "QKDeviceModeEnablePDE", "QKDeviceModeIsSupported",
-                         "QKDeviceModeIsSupportedEx", "QKDeviceModeMac", "QKDeviceModeTerminate"}));
 }
 
 }  // namespace

@@ -51,6 +51,12 @@ bool Connection::isOpen() const {
   return open_;
 }
 
+bool Connection::peerHasEnded() const {
+  pollfd ended{socket_.get(), POLLRDHUP, 0};
+  if (::poll(&ended, 1, 0) <= 0) return false;
+  return (ended.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 void Connection::keepOpen(bool kept) {
   std::lock_guard lock(lock_);
   keptOpen_ = kept;

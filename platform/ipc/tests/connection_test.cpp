@@ -178,8 +178,11 @@ TEST_F(ServiceTest, StoppingRemovesTheSocketAndEndsConnections) {
   ASSERT_TRUE(service);
   auto client = Connection::connect(socketPath_, {});
   ASSERT_TRUE(client);
+  EXPECT_FALSE(client.value()->peerHasEnded());
   service.value().reset();
   EXPECT_FALSE(std::filesystem::exists(socketPath_));
+  // The socket tells at once, whether or not the reader has run yet.
+  EXPECT_TRUE(client.value()->peerHasEnded());
   EXPECT_TRUE(client.value()->waitUntilClosed(5s));
 }
 

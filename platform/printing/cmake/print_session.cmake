@@ -6,7 +6,7 @@ list(APPEND PLATFORM_PRINTING_SOURCES
     src/session/print_session.cpp
     src/c_api/objects.cpp
     src/c_api/session_api.cpp)
-list(APPEND PLATFORM_PRINTING_TESTS tests/c_api_objects_test.cpp)
+list(APPEND PLATFORM_PRINTING_TESTS tests/c_api_objects_test.cpp tests/session_destination_test.cpp)
 
 suite_add_tests(platform_print_session_cupsd_tests PREFIX platform
   SOURCES tests/print_session_cupsd_test.cpp tests/c_api_cupsd_test.cpp

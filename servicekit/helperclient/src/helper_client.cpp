@@ -85,17 +85,30 @@ void ZEPXPCServiceHandler::setZep_delegate(std::weak_ptr<ZEPXPCServiceHandlerDel
   delegate_ = std::move(delegate);
 }
 
+namespace {
+// A connection still worth a call. The socket is asked as well as the
+// connection's state: when the service ended, that state follows only once
+// the connection's reader thread has run, which on a loaded machine can be
+// after the next request was taken up, and a call sent on the dead stream
+// would fail and its reply be lost.
+bool usable(const std::shared_ptr<platform::Connection>& connection) {
+  return connection && connection->isOpen() && !connection->peerHasEnded();
+}
+}  // namespace
+
 bool ZEPXPCServiceHandler::isConnected() const {
   std::lock_guard lock(lock_);
-  return connection_ && connection_->isOpen();
+  return usable(connection_);
 }
 
 std::shared_ptr<platform::Connection> ZEPXPCServiceHandler::connection() {
+  std::shared_ptr<platform::Connection> ended;
   {
     std::lock_guard lock(lock_);
-    if (connection_ && connection_->isOpen()) return connection_;
-    connection_.reset();  // an ended connection is given up
+    if (usable(connection_)) return connection_;
+    ended = std::move(connection_);  // given up; closed outside the lock
   }
+  ended.reset();
   const std::filesystem::path socket =
       settings_.socketPath.empty() ? helperSocketPath() : settings_.socketPath;
   // The service never calls the client.

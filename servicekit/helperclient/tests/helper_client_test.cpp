@@ -115,6 +115,27 @@ TEST_F(HelperClient, RepliesReachTheDelegateOnTheMainLoopAsTheyCame) {
 }
 
 // The keep-alive on the main loop's clock: one "passAuthorization" at once,
+
+// A service that ended is seen as gone at once, before the connection's own
+// reader has noticed: a request sent right after another service took its
+// socket reaches that one (sent on the dead stream, it would fail and the
+// flow waiting for its reply would wait forever).
+TEST_F(HelperClient, ARequestRightAfterTheServiceWasReplacedReachesTheNewOne) {
+  const auto socket = root_.path() / "helper.socket";
+  auto service = test::ScriptedHelperService::start(socket);
+  ASSERT_TRUE(service);
+  auto handler = ZEPXPCServiceHandler::initWithQueueName("q611", settings(socket));
+  handler->setZep_delegate(delegate_);
+  ASSERT_TRUE(handler->isConnected());
+  service.reset();
+  EXPECT_FALSE(handler->isConnected()) << "the ended service is seen at once";
+  service = test::ScriptedHelperService::start(socket);
+  ASSERT_TRUE(service);
+  handler->preAuthorization();
+  ASSERT_TRUE(runUntilDelivered(*handler, 1));
+  ASSERT_TRUE(delegate_->received[0].reply.ok()) << delegate_->received[0].reply.message();
+  EXPECT_EQ(service->functions(), std::vector<std::string>{"authorization"});
+}
 // then one every ten seconds; a restart begins the period again.
 TEST_F(HelperClient, TheKeepAliveRunsEveryTenSecondsOfTheMainLoopsClock) {
   auto service = test::ScriptedHelperService::start(root_.path() / "helper.socket");

@@ -60,6 +60,16 @@ Status runStep(platform::PrintDialog& dialog, const Step& step) {
         return Status::failure("malformed duplex mode \"" + step.text + "\" (1, 2 or 3)");
       return dialog.setDuplex(static_cast<std::uint32_t>(step.text[0] - '0'));
     }
+    case Step::Kind::Preset: {
+      // A print setting loaded as a saved preset is: saved, loaded, restored.
+      const auto equals = step.text.find('=');
+      if (equals == std::string::npos || equals == 0)
+        return Status::failure("--preset needs KEY=VALUE, not \"" + step.text + "\"");
+      platform::Dictionary preset;
+      preset.set(step.text.substr(0, equals), platform::Value(step.text.substr(equals + 1)));
+      dialog.applyPreset(preset);
+      return {};
+    }
     case Step::Kind::Do:
       return runAct(dialog, step.text);
   }

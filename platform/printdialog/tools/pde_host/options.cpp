@@ -15,7 +15,8 @@ void printUsage(std::FILE* to) {
       "usage: pde-host (--ppd FILE | --queue NAME) [--extension BUNDLE] [--lang LL]\n"
       "                [--panel KIND|N] [--set KEY=CHOICE]... [--paper NAME] [--duplex 1|2|3]\n"
       "                [--do ACT]... [--dump KINDS] [--json] [--interactive]\n"
-      "                [--answers CODE,CODE,...] [--print [--submit FILE.pdf]]\n"
+      "                [--preset KEY=VALUE]... [--answers CODE,CODE,...]\n"
+      "                [--print [--submit FILE.pdf]]\n"
       "Opens the print dialog for a queue of the scheduler or a bare PPD file, loads the\n"
       "dialog extensions its PPD names (or BUNDLE, below the installed data) and shows a\n"
       "panel (the first unless --panel names one by kind or number).\n"
@@ -29,6 +30,7 @@ void printUsage(std::FILE* to) {
       "  --json            dumps as one JSON document\n"
       "  --lang LL         the user's language (e.g. de, ar)\n"
       "  --interactive     reads acts, \"set KEY=CHOICE\" and \"dump KINDS\" from standard input\n"
+      "  --preset KEY=VALUE  a print setting loaded as a saved preset is (a step)\n"
       "  --answers CODES   the buttons that answer the modals in turn (1000 first, 1001 second)\n"
       "  --print           presses Print: lists each modal and its answer, the result, the\n"
       "                    destination and the options\n"
@@ -101,8 +103,8 @@ platform::Result<Request> parseArguments(int argc, char** argv) {
       continue;
     }
     static constexpr std::string_view kWithValue[] = {
-        "--ppd",   "--queue",  "--extension", "--lang", "--panel",  "--set",
-        "--paper", "--duplex", "--do",        "--dump", "--submit", "--answers"};
+        "--ppd",    "--queue", "--extension", "--lang",   "--panel",   "--set",   "--paper",
+        "--duplex", "--do",    "--dump",      "--submit", "--answers", "--preset"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
       return R::failure("unknown argument \"" + std::string(arg) + "\"");
     auto given = value(arg);

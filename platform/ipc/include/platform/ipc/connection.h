@@ -106,6 +106,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const PeerCredentials& peer() const { return peer_; }
 
   bool isOpen() const;
+  // Whether the other end has ended the stream, asked of the socket itself:
+  // true at once after the peer closed, even while this end's reader has
+  // not yet been scheduled to notice (and so isOpen() still answers true).
+  bool peerHasEnded() const;
   // Spares the connection from the idle time-out while kept: its owner holds
   // on to it to call the other end later (a registered agent).
   void keepOpen(bool kept);

@@ -1,0 +1,95 @@
+// Pressing Print on sample model 611 with a job fitted to the roll's width
+// (no warning comes up): every panel's shouldPrint (the checks, the roll-fit
+// custom paper, the job settings), every panel's saves and the job's
+// options, in turns with a full re-validation of the settings (updated-
+// setting ID 0) on a second dialog, iteration by iteration. Target: at most
+// 5 times the re-validation; the counter "fullValidations" is that ratio.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "dialogpane/panel_factory.h"
+#include "dialogpane/quality_media_pde.h"
+#include "platform/core/paths.h"
+#include "platform/printing/dialog_host.h"
+#include "platform/printing/job_submission.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct PrintingDialog {
+  std::shared_ptr<platform::PrintDialogHost> host;
+  PDEPlugIn2 plugIn;
+  std::vector<std::shared_ptr<platform::PDEPanel>> panels;
+  std::shared_ptr<QualityMediaPDE2> qualityMedia;
+};
+
+// Model 611's dialog with the job fitted to a 609.6 mm roll.
+bool openRollFitDialog(PrintingDialog& dialog) {
+  ::setenv(platform::kInstallDirEnvironmentVariable,
+           (fs::path(DIALOGPANE_BENCH_SOURCE_ROOT) / "data/install").c_str(), 1);
+  auto host = platform::PrintDialogHost::openLocalPPDFile(
+      fs::path(DIALOGPANE_BENCH_SOURCE_ROOT) / "testing/fixtures/ppd/kelvo-klv-s1000-pro.ppd");
+  if (!host.ok()) return false;
+  dialog.host = std::move(host).value();
+  auto panels = dialog.plugIn.PDEPanelsForType(platform::kPrintDialogTypeIdentifier, dialog.host);
+  if (!panels || panels->empty()) return false;
+  dialog.panels = *panels;
+  dialog.qualityMedia = std::dynamic_pointer_cast<QualityMediaPDE2>(panels->front());
+  if (dialog.qualityMedia == nullptr || dialog.qualityMedia->panelView() == nullptr) return false;
+  dialog.qualityMedia->willShow();
+  auto& settings = *dialog.qualityMedia->currentSettings();
+  settings.setValue(platform::Value(std::int16_t{10}), "KLVQRollPaperWidth");
+  settings.setValue(platform::Value(std::int16_t{2}), "KLVQFitRollPaperWidth");
+  dialog.qualityMedia->ticket()->updateFromCurrentSettings();
+  return true;
+}
+
+void PrintPressWithRollFitInTurns(benchmark::State& state) {
+  PrintingDialog pressed, validated;
+  if (!openRollFitDialog(pressed) || !openRollFitDialog(validated)) {
+    state.SkipWithError("the dialog did not open");
+    return;
+  }
+  // Each press starts from the same job: the custom paper a press makes
+  // would otherwise be the next press's paper (with its own warning).
+  const platform::PageFormat pageFormat = *pressed.host->pageFormat();
+  const platform::PrintSettings settings = *pressed.host->printSettings();
+  Clock::duration pressTime{}, validationTime{};
+  for (auto _ : state) {
+    state.PauseTiming();
+    *pressed.host->pageFormat() = pageFormat;
+    *pressed.host->printSettings() = settings;
+    for (auto& panel : pressed.panels) panel->restoreValuesAndReturnError();
+    auto& current = *pressed.qualityMedia->currentSettings();
+    current.setValue(platform::Value(std::int16_t{10}), "KLVQRollPaperWidth");
+    current.setValue(platform::Value(std::int16_t{2}), "KLVQFitRollPaperWidth");
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    validated.qualityMedia->currentSettings()->validateSettingsWithUpdatedID(0);
+    const auto validationDone = Clock::now();
+    bool prints = true;
+    for (auto& panel : pressed.panels) prints = prints && panel->shouldPrint();
+    if (!prints) {
+      state.SkipWithError("a panel kept the dialog open");
+      break;
+    }
+    for (auto& panel : pressed.panels) panel->saveValuesAndReturnError();
+    auto options =
+        platform::PMJobOptions(*pressed.host->printSettings(), pressed.host->pageFormat().get());
+    benchmark::DoNotOptimize(options);
+    const auto pressDone = Clock::now();
+    validationTime += validationDone - start;
+    pressTime += pressDone - validationDone;
+  }
+  if (validationTime.count() > 0)
+    state.counters["fullValidations"] = std::chrono::duration<double>(pressTime).count() /
+                                        std::chrono::duration<double>(validationTime).count();
+}
+BENCHMARK(PrintPressWithRollFitInTurns)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

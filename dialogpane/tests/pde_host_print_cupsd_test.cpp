@@ -1,0 +1,189 @@
+// Pressing Print in pde-host with the installed extension against queues of
+// a private scheduler: the job and its options reach the filter as the
+// harness reports them; a warning that stops the print submits nothing; a
+// job routed to the print preview goes to the preview item, not the queue.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "platform/core/plist.h"
+#include "suitetest/fixture_files.h"
+#include "suitetest/options_capture.h"
+#include "suitetest/ppd_variants.h"
+#include "suitetest/private_cupsd_fixture.h"
+#include "suitetest/process.h"
+#include "suitetest/suite_install.h"
+#include "suitetest/temp_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<suitetest::SuiteInstall>& printInstall() {
+  static std::unique_ptr<suitetest::SuiteInstall> install;
+  return install;
+}
+
+// The value after "<head>: " on its own line of the report.
+std::string reported(const std::string& text, const std::string& head) {
+  const std::string lines = "\n" + text;
+  const auto at = lines.find("\n" + head + ": ");
+  if (at == std::string::npos) return {};
+  const auto start = at + head.size() + 3;
+  return lines.substr(start, lines.find('\n', start) - start);
+}
+
+std::map<std::string, std::string> parsedOptions(const std::string& line) {
+  cups_option_t* options = nullptr;
+  const int count = cupsParseOptions(line.c_str(), 0, &options);
+  std::map<std::string, std::string> parsed;
+  for (int i = 0; i < count; ++i) parsed[options[i].name] = options[i].value;
+  cupsFreeOptions(count, options);
+  return parsed;
+}
+
+class PdeHostPrint : public suitetest::PrivateCupsdTest {
+ protected:
+  static void SetUpTestSuite() {
+    auto install = suitetest::SuiteInstall::stage();
+    ASSERT_TRUE(install.ok()) << install.message();
+    printInstall() = std::move(install).value();
+  }
+  static void TearDownTestSuite() { printInstall().reset(); }
+
+  void SetUp() override {
+    ASSERT_NE(printInstall(), nullptr);
+    PrivateCupsdTest::SetUp();
+    document_ = root_.path() / "document.pdf";
+    suitetest::writeTextFile(document_, "%PDF-1.4\n%%EOF\n");
+  }
+
+  // A queue of the fixture (with the options-capture filter when asked, and
+  // extra PPD text appended).
+  void addQueue(const std::string& queue, const std::string& fixture, const std::string& append,
+                bool capture) {
+    suitetest::PPDVariant variant;
+    variant.append = append;
+    if (capture) {
+      variant.lines["cupsFilter"] = std::nullopt;
+      variant.append += "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
+                        std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
+    }
+    const auto ppd = suitetest::writePPDVariant(root_.path(), queue + ".ppd", fixture, variant);
+    ASSERT_TRUE(cupsd_->addQueue(queue, ppd, "file:///dev/null").ok());
+  }
+
+  suitetest::ProcessResult pdeHost(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), PDE_HOST_PROGRAM);
+    suitetest::ProcessOptions options;
+    options.environment["KELVO_INSTALL_DIR"] = printInstall()->folder().string();
+    options.environment["KELVO_ROOT"] = root_.path().string();
+    for (const auto& [name, value] : cupsd_->clientEnvironment()) options.environment[name] = value;
+    return suitetest::runProcess(arguments, options);
+  }
+
+  int jobsOf(const std::string& queue) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(count, jobs);
+    return count;
+  }
+
+  suitetest::TempRoot root_;
+  fs::path document_;
+};
+
+TEST_F(PdeHostPrint, AnAnsweredWarningLetsTheJobGoWithTheReportedOptions) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  addQueue("klv_l6200", "kelvo-klv-l6200.ppd", "", true);
+  // Model 352's data lists A4 among the papers of the lower source: the
+  // envelope notice comes up and its only button lets the job go.
+  auto printed = pdeHost(
+      {"--queue", "klv_l6200", "--print", "--submit", document_.string(), "--answers", "1000"});
+  ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
+  EXPECT_NE(printed.out.find("message: Load the envelopes in the lower paper source."),
+            std::string::npos)
+      << printed.out;
+  EXPECT_NE(printed.out.find("  buttons: [OK]\n  suppression box: none\n  answer: 1000"),
+            std::string::npos)
+      << printed.out;
+  EXPECT_EQ(reported(printed.out, "result"), "printed");
+  EXPECT_EQ(reported(printed.out, "destination"), "1");
+  const int job = std::stoi(reported(printed.out, "job"));
+  auto state = cupsd_->waitForJobState(job, {IPP_JSTATE_COMPLETED});
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+  // Every option the harness reported reaches the filter as it was
+  // reported (the page size and orientation as the scheduler maps them).
+  const auto options = parsedOptions(reported(printed.out, "options"));
+  ASSERT_FALSE(options.empty());
+  EXPECT_EQ(options.at("KLVQPrintFromPrintDialog"), "1");
+  EXPECT_EQ(options.at("KLVQNotPrintBtmMgnForFL"), "1");
+  const auto arrived = capture->options();
+  for (const auto& [name, value] : options) {
+    if (name == "orientation-requested") continue;
+    ASSERT_EQ(arrived.count(name), 1u) << name;
+    EXPECT_EQ(arrived.at(name), value) << name;
+  }
+}
+
+TEST_F(PdeHostPrint, AWarningThatStopsThePrintSubmitsNothingAndTooFewAnswersAreAUsageError) {
+  // A printer that keeps jobs in its storage: without a document title the
+  // notice stops the print (its one button answers "stop").
+  addQueue("klv_l6200_hdd", "kelvo-klv-l6200.ppd",
+           suitetest::pickOneOption("KLVQOutputMethod", {0, 2}, 2), false);
+  auto stopped = pdeHost(
+      {"--queue", "klv_l6200_hdd", "--print", "--submit", document_.string(), "--answers", "1000"});
+  EXPECT_EQ(stopped.exitStatus, 1) << stopped.err << stopped.out;
+  EXPECT_NE(stopped.out.find("message: The document has no title."), std::string::npos)
+      << stopped.out;
+  EXPECT_NE(stopped.out.find("result: kept open by"), std::string::npos) << stopped.out;
+  EXPECT_EQ(jobsOf("klv_l6200_hdd"), 0);
+
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{"--print", "--submit", document_.string()}, "no answer left"},
+      {{"--print", "--submit", (root_.path() / "missing.pdf").string(), "--answers", "1000"},
+       "missing.pdf"},
+      {{"--submit", document_.string()}, "--submit needs --print"},
+      {{"--print", "--answers", "1000,yes"}, "yes"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"--queue", "klv_l6200_hdd"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    auto refused = pdeHost(arguments);
+    EXPECT_EQ(refused.exitStatus, 2) << c.named << "\n" << refused.err;
+    EXPECT_NE(refused.err.find(c.named), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(jobsOf("klv_l6200_hdd"), 0);
+}
+
+TEST_F(PdeHostPrint, APreviewedJobGoesToThePreviewItemAndNotToTheQueue) {
+  addQueue("klv_s1000", "kelvo-klv-s1000-pro.ppd",
+           suitetest::pickOneOption("KLVQPrintPreviewChkBox", {0, 1}, 1), false);
+  auto printed = pdeHost({"--queue", "klv_s1000", "--print", "--submit", document_.string()});
+  ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
+  EXPECT_EQ(reported(printed.out, "destination"),
+            "5 file:///Library/PDF%20Services/Kelvo%20lumaTRAVE%20Preview");
+  const auto options = parsedOptions(reported(printed.out, "options"));
+  EXPECT_EQ(options.at("KLVQStartupPV"), "2");
+  EXPECT_EQ(jobsOf("klv_s1000"), 0);
+  // The item kept the job in the user's spool (below the test's root).
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::recursive_directory_iterator(root_.path()))
+    if (entry.path().filename() == "job.plist") kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1u);
+  auto record = platform::readPropertyListFile(kept.front());
+  ASSERT_TRUE(record.ok()) << record.message();
+  EXPECT_EQ((*record)["PrinterID"].stringValue(), "klv_s1000");
+  EXPECT_EQ(parsedOptions((*record)["Options"].stringValue()).at("KLVQStartupPV"), "2");
+  std::ifstream pdf(kept.front().parent_path() / "document.pdf");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(pdf), {}), "%PDF-1.4\n%%EOF\n");
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// The quality/media panel at print time over the sample models' PPDs (or
+// variants): which checks run and stop the print, the settings written
+// before and after them, and the custom paper a job fitted to a roll
+// becomes (expected sizes worked out by hand from the roll table and the
+// ticket's margins).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "panel_fixture.h"
+#include "platform/core/paths.h"
+#include "platform/ui/presenter.h"
+
+namespace {
+
+using dialogpanetest::Panel;
+using platform::Value;
+using platform::ui::Application;
+using platform::ui::ScriptedPresenter;
+
+class PrintTime : public Panel {
+ protected:
+  void SetUp() override {
+    Panel::SetUp();
+    Application::shared().setPresenter(script_);
+  }
+  void set(QualityMediaPDE2& panel, const char* key, int value) {
+    panel.currentSettings()->setValue(Value(static_cast<std::int16_t>(value)), key);
+  }
+  std::vector<std::string> shownMessages() const {
+    std::vector<std::string> messages;
+    for (const auto& p : script_->history()) messages.push_back(p.message);
+    return messages;
+  }
+  std::shared_ptr<ScriptedPresenter> script_ = std::make_shared<ScriptedPresenter>();
+};
+
+// Model 352's data lists A4 among the papers of the lower source, so its
+// envelope notice (one button) comes up on every print that reaches it.
+constexpr char kEnvelopeNotice[] = "Load the envelopes in the lower paper source.";
+
+TEST_F(PrintTime, ChecksOfAJobKeptInThePrintersStorage) {
+  suitetest::PPDVariant storage;
+  storage.append = suitetest::pickOneOption("KLVQOutputMethod", {0, 1, 2}, 0) +
+                   suitetest::pickOneOption("KLVQPINPrinting", {1, 2}, 1);
+  struct Case {
+    const char* what;
+    int outputMethod;
+    std::optional<std::string> title;
+    std::optional<std::string> pin;
+    bool prints;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"a stored job without a title stops",
+       2,
+       std::nullopt,
+       std::nullopt,
+       false,
+       {"The document has no title."}},
+      {"an empty title stops", 2, "", std::nullopt, false, {"The document has no title."}},
+      {"a title of spaces is a title", 2, "   ", std::nullopt, true, {kEnvelopeNotice}},
+      {"a PIN of zeros stops", 1, std::nullopt, "0000", false, {"The PIN is not valid."}},
+      {"a missing PIN stops", 1, std::nullopt, std::nullopt, false, {"The PIN is not valid."}},
+      {"a PIN with another digit passes", 1, std::nullopt, "0100", true, {kEnvelopeNotice}},
+  };
+  for (const auto& c : cases) {
+    script_ = std::make_shared<ScriptedPresenter>();
+    Application::shared().setPresenter(script_);
+    auto& panel = qualityMedia("kelvo-klv-l6200.ppd", storage, "storage.ppd");
+    set(panel, "KLVQOutputMethod", c.outputMethod);
+    set(panel, "KLVQPINPrinting", 2);
+    if (c.title) panel.currentSettings()->setStringValue(Value(*c.title), "KLVQDocumentTitle");
+    if (c.pin) panel.currentSettings()->setStringValue(Value(*c.pin), "KLVQPINPrintingValue");
+    for (std::size_t i = 0; i < c.shown.size(); ++i) script_->expectAlert().answer(1000);
+    EXPECT_EQ(panel.shouldPrint(), c.prints) << c.what;
+    EXPECT_EQ(shownMessages(), c.shown) << c.what;
+  }
+}
+
+TEST_F(PrintTime, AClearCoatCustomJobPrintsWithoutChecksButWithItsClosingSettings) {
+  auto& panel = qualityMedia("kelvo-klv-l6200.ppd");
+  set(panel, "KLVQClearCoatArea", 3);
+  set(panel, "KLVQClearCustomMode", 2);
+  EXPECT_TRUE(panel.shouldPrint());
+  EXPECT_TRUE(script_->history().empty());
+  EXPECT_EQ(panel.ticket()->vqSettingForKey("KLVQNotPrintBtmMgnForFL").intValue(), 1);
+  EXPECT_TRUE(panel.ticket()->vqSettingForKey("KLVQPrintFromPrintDialog").boolValue());
+}
+
+TEST_F(PrintTime, APrinterWithoutRollOutputIsNeitherRoutedNorGivenPageGeometry) {
+  auto& panel = qualityMedia("kelvo-klv-l6200.ppd");
+  script_->expectAlert().message(kEnvelopeNotice).answer(1000);
+  set(panel, "KLVQPrintPreviewChkBox", 1);
+  EXPECT_TRUE(panel.shouldPrint());
+  EXPECT_EQ(host_->printSession()->destinationType(), platform::kPMDestinationPrinter);
+  EXPECT_FALSE(host_->printSession()->destinationLocation().has_value());
+}
+
+TEST_F(PrintTime, TheHiddenServiceModeNeedsARootOwnedClosedFolder) {
+  auto& panel = qualityMedia("kelvo-klv-l6200.ppd");
+  const auto folder = platform::resolvePath("/Library/Caches/Kelvo/QKPrinter/MagicWords");
+  std::filesystem::create_directories(folder);
+  using namespace platform::ui::ModifierFlag;
+  Application::shared().setCurrentEvent(platform::ui::Event{2, Command | Shift | Option});
+  // Open to group and others: with the three keys held the checks still run.
+  std::filesystem::permissions(folder, std::filesystem::perms(0755));
+  script_->expectAlert().message(kEnvelopeNotice).answer(1000);
+  EXPECT_TRUE(panel.shouldPrint());
+  EXPECT_EQ(script_->history().size(), 1u);
+  // Set from elsewhere, the flag is consumed by the next print, which then
+  // checks and writes nothing.
+  Application::shared().setCurrentEvent(std::nullopt);
+  panel.setQualityPrintDebugFlag(true);
+  EXPECT_TRUE(panel.shouldPrint());
+  EXPECT_EQ(script_->history().size(), 1u);
+  // Closed and root's (the tests run as root): the keys skip every check.
+  if (::geteuid() != 0) GTEST_SKIP() << "the service folder must be root's";
+  std::filesystem::permissions(folder, std::filesystem::perms(0700));
+  Application::shared().setCurrentEvent(platform::ui::Event{2, Command | Shift | Option});
+  EXPECT_TRUE(panel.shouldPrint());
+  EXPECT_EQ(script_->history().size(), 1u);
+  // Not every key held: the checks run.
+  Application::shared().setCurrentEvent(platform::ui::Event{2, Command | Shift});
+  script_->expectAlert().message(kEnvelopeNotice).answer(1000);
+  EXPECT_TRUE(panel.shouldPrint());
+  EXPECT_EQ(script_->history().size(), 2u);
+}
+
+// --- the roll-fit custom paper ----------------------------------------------------------
+
+class RollFit : public PrintTime {
+ protected:
+  QualityMediaPDE2& rollPanel() {
+    auto& panel = qualityMedia("kelvo-klv-s1000-pro.ppd");
+    set(panel, "KLVQRollPaperWidth", 10);  // 609.6 mm in the roll table
+    set(panel, "KLVQFitRollPaperWidth", 2);
+    set(panel, "KLVQRotatePage90DegExecution", 1);
+    set(panel, "KLVQPrintPreviewChkBox", 0);
+    panel.ticket()->updateFromCurrentSettings();
+    panel.ticket()->hwMargins(&hw_);
+    return panel;
+  }
+  PMRect hw_{};
+};
+
+TEST_F(RollFit, AnA4PageFillsTheRollsWidthAndGrowsInProportion) {
+  auto& panel = rollPanel();
+  double width = 0, height = 0;
+  PMRect margins{};
+  ASSERT_TRUE(panel.calculateRollFitcustomPaperSize(Value(2), &width, &height, &margins));
+  // W = 60960 hundredths = 1728 points; s = (W - left - right) / A4's width
+  // (595.28 points); H = A4's height (841.89) x s + top + bottom, raised to
+  // the next whole point.
+  const double roll = 60960 * 72.0 / 2540.0;
+  const double scale = (roll - hw_.left - hw_.right) / 595.28;
+  EXPECT_DOUBLE_EQ(width, roll);
+  EXPECT_NEAR(height, std::ceil(841.89 * scale + hw_.top + hw_.bottom), 1.0);
+  EXPECT_EQ(height, std::floor(height));
+  EXPECT_EQ(margins.top, hw_.top);
+  EXPECT_EQ(margins.left, hw_.left);
+  // Not previewed: the corrected output size is recorded.
+  EXPECT_DOUBLE_EQ(panel.ticket()->vqSettingForKey("KLVQCorrectOutputWidthSize").doubleValue(),
+                   width);
+  EXPECT_DOUBLE_EQ(panel.ticket()->vqSettingForKey("KLVQCorrectOutputHeightSize").doubleValue(),
+                   height);
+}
+
+TEST_F(RollFit, ARotatedPageComesBackTurned) {
+  auto& panel = rollPanel();
+  set(panel, "KLVQRotatePage90DegExecution", 2);
+  panel.ticket()->updateFromCurrentSettings();
+  double width = 0, height = 0;
+  PMRect margins{};
+  ASSERT_TRUE(panel.calculateRollFitcustomPaperSize(Value(2), &width, &height, &margins));
+  // Across the roll goes A4's height now: s = (W - left - right) / 841.89,
+  // the length 595.28 x s + top + bottom; the outputs are exchanged and the
+  // margins turned a quarter (top <- right, left <- top, bottom <- left,
+  // right <- bottom).
+  const double roll = 60960 * 72.0 / 2540.0;
+  const double scale = (roll - hw_.left - hw_.right) / 841.89;
+  EXPECT_DOUBLE_EQ(height, roll);
+  EXPECT_NEAR(width, std::ceil(595.28 * scale + hw_.top + hw_.bottom), 1.0);
+  EXPECT_EQ(margins.top, hw_.right);
+  EXPECT_EQ(margins.left, hw_.top);
+  EXPECT_EQ(margins.right, hw_.bottom);
+}
+
+TEST_F(RollFit, FittingOffComputesNothingAndAnUnknownRollIsRefused) {
+  auto& panel = rollPanel();
+  double width = -1, height = -1;
+  PMRect margins{};
+  EXPECT_TRUE(panel.calculateRollFitcustomPaperSize(Value(1), &width, &height, &margins));
+  EXPECT_EQ(width, -1);
+  // A custom roll (not in the table) takes the custom roll width within the
+  // limits instead; any other failure of the table is a refusal.
+  set(panel, "KLVQRollPaperWidth", 256);
+  panel.currentSettings()->setValue(Value(50000), "KLVQCustomRollWidth");
+  panel.ticket()->updateFromCurrentSettings();
+  ASSERT_TRUE(panel.calculateRollFitcustomPaperSize(Value(2), &width, &height, &margins));
+  EXPECT_DOUBLE_EQ(width, 50000 * 72.0 / 2540.0);
+}
+
+TEST_F(RollFit, ADocumentWithoutWidthCountsAsOverTheLongestPaperAndNeverAsNotANumber) {
+  auto& panel = rollPanel();
+  float maxWidth = 0, maxHeight = 0;
+  ASSERT_TRUE(panel.ticket()->maxPaperSize(&maxWidth, &maxHeight));
+  // A page format whose paper has no width.
+  host_->pageFormat()->paper = platform::PMPaper{"Zero", "Zero", "", 0, 841.89, PMRect{0, 0, 0, 0}};
+  double width = 0, height = 0;
+  PMRect margins{};
+  // Declined: no paper.
+  script_->expectAlert()
+      .message("The enlarged page is longer than the longest custom paper.")
+      .answer(1001);
+  EXPECT_FALSE(panel.calculateRollFitcustomPaperSize(Value(2), &width, &height, &margins));
+  // Accepted: the longest paper, flagged as clamped.
+  script_->expectAlert().answer(1000);
+  ASSERT_TRUE(panel.calculateRollFitcustomPaperSize(Value(2), &width, &height, &margins));
+  EXPECT_TRUE(std::isfinite(width) && std::isfinite(height));
+  EXPECT_TRUE(std::isfinite(margins.top) && std::isfinite(margins.bottom));
+  EXPECT_DOUBLE_EQ(height, maxHeight);
+  EXPECT_EQ(panel.ticket()->vqSettingForKey("KLVQCustomMaxOver").intValue(), 1);
+  // The service mode asks nothing; extended fitting marks the clamp 2.
+  panel.setQualityPrintDebugFlag(true);
+  set(panel, "KLVQFitRollPaperWidth", 3);
+  ASSERT_TRUE(panel.calculateRollFitcustomPaperSize(Value(3), &width, &height, &margins));
+  EXPECT_EQ(panel.ticket()->vqSettingForKey("KLVQCustomMaxOver").intValue(), 2);
+  EXPECT_EQ(script_->pending(), 0u);
+}
+
+TEST_F(RollFit, TheExpansionTypeFollowsScaleToFitFitModeAndBanner) {
+  auto& panel = rollPanel();
+  struct Case {
+    int fit, banner, margin;
+    int expected;
+  };
+  // Supply 71 (the default) is a roll.
+  const Case cases[] = {{1, 0, 0, 1}, {2, 0, 0, 2}, {3, 0, 0, 3}, {2, 1, 0, 1}, {2, 1, 1, 2}};
+  for (const auto& c : cases) {
+    set(panel, "KLVQFitRollPaperWidth", c.fit);
+    set(panel, "KLVQBannerPrintingChkBox", c.banner);
+    set(panel, "KLVQMarginType", c.margin);
+    panel.setExpansionType();
+    EXPECT_EQ(panel.currentSettings()->valueForKey("KLVQExpansionType").intValue(), c.expected)
+        << "fit " << c.fit << " banner " << c.banner << " margin " << c.margin;
+  }
+  EXPECT_EQ(QualityMediaPDE2::calculatePointValueFromMm(2540), 72.0);
+}
+
+}  // namespace
