@@ -3,6 +3,8 @@
 #include <suite/vendor.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +13,18 @@
 #include "app/popup_settings_store.h"
 #include "platform/ui/acts.h"
 
+#ifdef RELAYCONFIG_WITH_QT
+#include <QApplication>
+#include <optional>
+
+#include "platform/ui_qt/qt_platform.h"
+#include "relayconfig_qt_window.h"
+#endif
+
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: Relayconfig [--do ACT]... [--help]\n"
+    "usage: Relayconfig [--do ACT]... [--screenshot FILE.png] [--help]\n"
     "\n"
     "Sets the popup client's preferences: how long it keeps the answers you gave\n"
     "to questions (\"LastAnswersPurgeTime\", 0 for ever) and whether it shows\n"
@@ -36,11 +46,16 @@ constexpr const char kUsage[] =
     "             IDs: purgeLastAnswers, changePurgeTime, stepper, showNotifications,\n"
     "             applyAllUsers, clearSavedAnswers, discardChanges, saveChanges and\n"
     "             a sheet's buttons alertButton1000 (first), 1001, 1002\n"
+    "  --screenshot FILE.png\n"
+    "             shows the window (after the acts), writes its picture and quits\n"
     "  --help     this text\n"
     "\n"
-    "This build has no window system renderer: the acts run on the window's\n"
-    "model, and the settings and the window's state are printed at the end.\n"
-    "Exit status: 0 the acts ran, 1 an act was refused, 2 usage.\n";
+    "Without --do the window is shown on the display ($DISPLAY) until the\n"
+    "application quits. With --do and no --screenshot nothing is shown: the acts\n"
+    "run on the window's model, and the settings and the window's state are\n"
+    "printed at the end.\n"
+    "Exit status: 0 done, 1 an act was refused or the picture not written,\n"
+    "2 usage, 3 no display.\n";
 
 void printState(const relayconfig::PCAppDelegate& app) {
   const auto yesNo = [](bool b) { return b ? "yes" : "no"; };
@@ -60,6 +75,7 @@ void printState(const relayconfig::PCAppDelegate& app) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> acts;
+  std::optional<std::filesystem::path> screenshot;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help") {
@@ -68,11 +84,33 @@ int main(int argc, char** argv) {
     }
     if (arg == "--do" && i + 1 < argc) {
       acts.emplace_back(argv[++i]);
+    } else if (arg == "--screenshot" && i + 1 < argc) {
+      screenshot = argv[++i];
     } else {
       std::fprintf(stderr, "Relayconfig: unknown argument \"%s\"\n%s", argv[i], kUsage);
       return 2;
     }
   }
+  const bool showWindow = screenshot.has_value() || acts.empty();
+#ifdef RELAYCONFIG_WITH_QT
+  if (showWindow && !relayconfig::hasDisplay()) {
+    std::fprintf(stderr,
+                 "Relayconfig: no display: set DISPLAY to the X display to show the window on\n");
+    return relayconfig::kNoDisplay;
+  }
+  // Qt first: its measurer lays out what the window's builder makes.
+  std::optional<QApplication> qtApplication;
+  std::optional<platform::uiqt::QtPlatform> qtPlatform;
+  if (showWindow) {
+    qtApplication.emplace(argc, argv);
+    qtPlatform.emplace();
+  }
+#else
+  if (screenshot) {
+    std::fprintf(stderr, "Relayconfig: this build has no window system renderer\n");
+    return 2;
+  }
+#endif
   auto app = relayconfig::launchRelayconfig();
   if (app == nullptr) {
     std::fprintf(stderr, "Relayconfig: the window could not be built\n");
@@ -93,6 +131,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  printState(*app);
+  if (!acts.empty()) printState(*app);
+#ifdef RELAYCONFIG_WITH_QT
+  if (showWindow) return relayconfig::runWindow(*app, screenshot);
+#endif
+  if (acts.empty()) printState(*app);
   return 0;
 }

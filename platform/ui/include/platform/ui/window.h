@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ui/view.h"
+#include "platform/ui/view_observer.h"
 
 namespace platform::ui {
 
@@ -38,7 +39,10 @@ class Window : public Responder {
   void makeKeyAndOrderFront() { visible_ = true; }
   void orderOut() { visible_ = false; }
   int level() const { return level_; }
-  void setLevel(int level) { level_ = level; }
+  void setLevel(int level) {
+    level_ = level;
+    ViewObserver::notify(*this, "level");
+  }
 
   // The sheet attached to the window (sheet.h), or null.
   Window* attachedSheet() const { return sheet_.get(); }
