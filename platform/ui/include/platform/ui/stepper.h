@@ -19,11 +19,11 @@ class Stepper : public Control {
   using Control::Control;
   std::string className() const override { return "Stepper"; }
   double minValue() const { return min_; }
-  void setMinValue(double value) { min_ = value; }
+  void setMinValue(double value);
   double maxValue() const { return max_; }
-  void setMaxValue(double value) { max_ = value; }
+  void setMaxValue(double value);
   double increment() const { return increment_; }
-  void setIncrement(double value) { increment_ = value; }
+  void setIncrement(double value);
   long stepperValue() const { return static_cast<long>(value_); }
   // Limited to minimum .. maximum.
   void setIntegerValue(long value);
