@@ -110,6 +110,13 @@ TEST_F(QtCustomControls, StepperArrowsAreTheModelsAndASecureFieldShowsBullets) {
   EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
   EXPECT_EQ(edit->text(), "4711");
   EXPECT_FALSE(edit->displayText().contains("4711"));
+  // Made read-only, it still never shows its text in the clear.
+  pin->setEditable(false);
+  ASSERT_TRUE(shown.settle());
+  edit = qobject_cast<QLineEdit*>(shown.widget(pin.get()));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->isReadOnly());
+  EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
 
   const auto arrows = shown.widget(stepper.get())->findChildren<QToolButton*>();
   ASSERT_EQ(arrows.size(), 2);

@@ -98,6 +98,7 @@ TEST(ViewObserver, EveryKindOfChangeNamesItsObjectAndProperty) {
       {"a stepper set", [&] { stepper->setIntegerValue(3); }, "stepper.stringValue"},
       {"a stepper clicked", [&] { EXPECT_TRUE(stepper->clickUp()); }, "stepper.stringValue"},
       {"a PIN typed", [&] { EXPECT_TRUE(pin->typeReplacing("12")); }, "pin.stringValue"},
+      {"a PIN made read-only", [&] { pin->setEditable(false); }, "pin.editable"},
       {"a custom view to redraw", [&] { custom->setNeedsDisplay(true); }, "custom.needsDisplay"},
       {"animation started", [&] { progress->startAnimation(); }, "progress.animating"},
       {"removed", [&] { box->removeFromSuperview(); }, "root.subviews"},
