@@ -54,6 +54,7 @@ std::unique_ptr<Binding> makeButtonBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makePopUpBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeTextBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeMiscBinding(ui::View& view, QWidget* parent);
+std::unique_ptr<Binding> makeStepperBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeCustomViewBinding(ui::View& view, QWidget* parent);
 
 }  // namespace platform::uiqt

@@ -1,12 +1,9 @@
-// Sliders (ticks, the model's veto), steppers (an up and a down arrow
-// button whose clicks are the model's), progress indicators, image views
-// and scroll views.
+// Sliders (ticks, the model's veto), progress indicators, image views and
+// scroll views.
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSlider>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "binding.h"
@@ -14,7 +11,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/misc_views.h"
 #include "platform/ui/slider.h"
-#include "platform/ui/stepper.h"
 #include "platform/ui_qt/user_events.h"
 
 namespace platform::uiqt {
@@ -67,46 +63,6 @@ class SliderBinding : public Binding {
   QSlider* slider_;
 };
 
-// The two arrows share the stepper's frame, up above down; the value they
-// move is shown by the field beside the stepper, as in the model.
-class StepperBinding : public Binding {
- public:
-  StepperBinding(ui::Stepper& model, QWidget* widget)
-      : Binding(model, widget),
-        model_(model),
-        up_(arrowButton(Qt::UpArrow, widget)),
-        down_(arrowButton(Qt::DownArrow, widget)) {
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(up_);
-    layout->addWidget(down_);
-    QObject::connect(up_, &QToolButton::clicked, widget,
-                     [this] { act(kLeftMouseUpEvent, [this] { model_.clickUp(); }); });
-    QObject::connect(down_, &QToolButton::clicked, widget,
-                     [this] { act(kLeftMouseUpEvent, [this] { model_.clickDown(); }); });
-  }
-
-  // At an end of the range the arrow that cannot move is dimmed.
-  void sync() override {
-    up_->setEnabled(model_.stepperDoubleValue() < model_.maxValue());
-    down_->setEnabled(model_.stepperDoubleValue() > model_.minValue());
-  }
-
- private:
-  static QToolButton* arrowButton(Qt::ArrowType arrow, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setArrowType(arrow);
-    button->setAutoRepeat(true);  // held down, it keeps stepping
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    return button;
-  }
-
-  ui::Stepper& model_;
-  QToolButton* up_;
-  QToolButton* down_;
-};
-
 class ProgressBinding : public Binding {
  public:
   ProgressBinding(ui::ProgressIndicator& model, QProgressBar* bar)
@@ -156,8 +112,6 @@ class ImageBinding : public Binding {
 std::unique_ptr<Binding> makeMiscBinding(ui::View& view, QWidget* parent) {
   if (auto* slider = dynamic_cast<ui::Slider*>(&view))
     return std::make_unique<SliderBinding>(*slider, new QSlider(Qt::Horizontal, parent));
-  if (auto* stepper = dynamic_cast<ui::Stepper*>(&view))
-    return std::make_unique<StepperBinding>(*stepper, new QWidget(parent));
   if (auto* progress = dynamic_cast<ui::ProgressIndicator*>(&view))
     return std::make_unique<ProgressBinding>(*progress, new QProgressBar(parent));
   if (auto* image = dynamic_cast<ui::ImageView*>(&view))

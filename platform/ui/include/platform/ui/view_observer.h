@@ -11,8 +11,9 @@
 // "state", "stringValue", "selectedItem", "items", "subviews", "doubleValue",
 // "animating", "string", "image", "toolTip", "layoutDirection",
 // "modalCode", "minValue", "maxValue", "increment", "needsDisplay",
-// "editable"). Observers are not owned and are called on the main thread,
-// in the order they were added; with none, a change costs one test.
+// "editable", "valueWraps"). Observers are not owned and are called on the
+// main thread, in the order they were added; with none, a change costs one
+// test.
 #pragma once
 
 #include <string_view>
