@@ -135,6 +135,11 @@ bool ZEPCupsCommonTicket2::setVQSetting(const Number& value, std::string_view ke
 Number ZEPCupsCommonTicket2::vqSettingForKey(std::string_view key) const {
   const std::string keyword(key);
   ppd_file_t* ppd = pdePluginCallbackObject_->ppdFile();
+  // The host keeps the choice of an option the PPD lacks in the print
+  // settings only (the PPD has nothing to mark): read it back from there, or
+  // a value set through the host would come back as the model's default.
+  if (ppd != nullptr && platform::ppd::findOption(ppd, keyword.c_str()) == nullptr)
+    return vqCustomSettingForPPDOptionKey(key);
   ppd_choice_t* marked =
       ppd != nullptr ? platform::ppd::findMarkedChoice(ppd, keyword.c_str()) : nullptr;
   if (marked == nullptr) return printInfo_ ? printInfo_->defChoiceForKey(key) : Number();
