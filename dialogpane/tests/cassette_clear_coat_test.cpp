@@ -3,20 +3,20 @@
 // locale and its record stored once per printer.
 #include <gtest/gtest.h>
 
-#include "model352_tables.h"
 #include "panel_fixture.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/testing.h"
 #include "printercore/settings.h"
+#include "suitetest/command_table_variants.h"
 #include "suitetest/scoped_environment.h"
 
 namespace {
 
 using dialogpanetest::Panel;
-using dialogpanetest::TableChanges;
-using dialogpanetest::writeTables;
 using platform::Value;
 using platform::ui::ScriptedPresenter;
+using suitetest::TableChanges;
+using suitetest::writeTables;
 
 Value q(int v) { return Value(static_cast<std::int16_t>(v)); }
 
@@ -176,7 +176,7 @@ TEST_F(Panel, TheCurrentPaperGoesToTheUpperOrLowerCassette) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    dialogpanetest::TableChanges tables;
+    TableChanges tables;
     tables.modelLists[82] = {41, 42};
     tables.edit = [&](Value& table) {
       platform::Dictionary& supplies = *table.asDictionary()->find("Supplies")->asDictionary();
@@ -224,7 +224,7 @@ namespace {
 // With the automatic cassette choice (supply 40) the hint under the paper
 // source names the cassette the paper goes to; other sources show none.
 TEST_F(Panel, TheHintNamesTheCassetteOnlyForTheAutomaticChoice) {
-  dialogpanetest::TableChanges tables;
+  TableChanges tables;
   tables.extraSupplies = {40};
   tables.modelLists[82] = {41, 42};
   tables.edit = [](Value& table) {

@@ -8,9 +8,9 @@
 
 #include <optional>
 
-#include "model352_tables.h"
 #include "panel_fixture.h"
 #include "platform/core/plist.h"
+#include "suitetest/command_table_variants.h"
 #include "suitetest/fixture_files.h"
 
 namespace {
@@ -18,10 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 using dialogpanetest::kInstalledData;
 using dialogpanetest::Panel;
-using dialogpanetest::TableChanges;
-using dialogpanetest::writeTables;
 using platform::Value;
 using platform::ui::makeRect;
+using suitetest::TableChanges;
+using suitetest::writeTables;
 
 // The vertical formats of the classic and the printer-information layouts
 // for model 352's variants: one cartridge (A = -17) and no paper

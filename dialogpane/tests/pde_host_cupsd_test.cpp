@@ -363,3 +363,93 @@ TEST_F(PdeHost, AnInteractiveSessionRunsItsVerbsInOrderUntilQuit) {
 }
 
 }  // namespace
+
+TEST_F(PdeHost, PageProcessingPanelsPrintReachesTheFilter) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  suitetest::PPDVariant captured;
+  captured.lines["cupsFilter"] = std::nullopt;
+  captured.append = "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
+                    std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
+  const auto ppd = root_.path() / "611.ppd";
+  suitetest::writeTextFile(
+      ppd, suitetest::applyPPDVariant(suitetest::readTextFile(kGeneratedPPDs / "611-queue.ppd"),
+                                      captured));
+  ASSERT_TRUE(cupsd_->addQueue("klv_611", ppd, "file:///dev/null").ok());
+  const auto document = root_.path() / "document.pdf";
+  suitetest::writeTextFile(document, "%PDF-1.4\n%%EOF\n");
+
+  // Model 611 (a roll printer without a hard disk): banner on in the page
+  // processing panel, then Print with the preview box off.
+  auto printed = pdeHost({"--queue", "klv_611", "--panel", "org.kelvo.vq.print.pde.PageProcessing",
+                          "--do", "click bannerCheckbox", "--dump", "summary", "--print",
+                          "--submit", document.string()});
+  ASSERT_EQ(printed.exitStatus, 0) << printed.out << printed.err;
+  EXPECT_NE(printed.out.find("Banner Printing: On"), std::string::npos) << printed.out;
+  const std::string jobLine = lineOf(printed.out, "job: ");
+  ASSERT_FALSE(jobLine.empty()) << printed.out;
+  const int job = std::stoi(jobLine.substr(jobLine.find(':') + 1));
+  auto state = cupsd_->waitForJobState(job, {IPP_JSTATE_COMPLETED});
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+  const auto arrived = capture->options();
+  EXPECT_EQ(arrived.at("KLVQBannerPrinting"), "2");
+  EXPECT_EQ(arrived.at("KLVQStartupPV"), "1");  // printed, not previewed
+  EXPECT_EQ(arrived.at("KLVQNotPrintBtmMgnForFL"), "1");
+  EXPECT_EQ(arrived.at("KLVQPrintFromPrintDialog"), "1");
+  EXPECT_TRUE(arrived.contains("KLVQDstSheetOriginalPaperID"));
+  EXPECT_TRUE(arrived.contains("KLVQDstSheetMarginType"));
+
+  // The preview box on: Print hands the job as PDF to the preview's item.
+  auto previewed = pdeHost({"--queue", "klv_611", "--do", "click printPreviewCheckbox", "--print"});
+  ASSERT_EQ(previewed.exitStatus, 0) << previewed.out << previewed.err;
+  EXPECT_NE(previewed.out.find("Kelvo%20lumaTRAVE%20Preview"), std::string::npos) << previewed.out;
+  EXPECT_NE(previewed.out.find("KLVQStartupPV=2"), std::string::npos) << previewed.out;
+  EXPECT_NE(previewed.out.find("KLVQAmountOfExtensionTop="), std::string::npos) << previewed.out;
+}
+
+namespace {
+
+TEST_F(PdeHost, TheAdditionalSettingsPanelKeepsThePINOutOfEveryDump) {
+  ASSERT_TRUE(
+      cupsd_->addQueue("klv_650", kGeneratedPPDs / "650-queue.ppd", "file:///dev/null").ok());
+  auto host =
+      pdeHost({"--queue", "klv_650", "--panel", "org.kelvo.vq.print.pde.AdditionalSettingsKind",
+               "--do", "click pinPrintingCheckbox", "--do", "type pinTextField 4711", "--dump",
+               "options,controls,summary"});
+  ASSERT_EQ(host.exitStatus, 0) << host.err;
+  EXPECT_EQ(host.out.find("4711"), std::string::npos) << host.out;
+  EXPECT_NE(host.out.find("SecureTextField #pinTextField"), std::string::npos) << host.out;
+  const auto options = parseOptions(host.out.substr(0, host.out.find('\n')));
+  EXPECT_EQ(options.at("KLVQPINPrinting"), "True");
+  // The job carries the PIN (the printer needs it); the dump shows it masked.
+  EXPECT_EQ(options.at("KLVQPINPrintingValue"), "********");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PdeHost, TheDuplexAndMarginPanelClampsATypedMarginInMillimetres) {
+  ASSERT_TRUE(
+      cupsd_->addQueue("klv_352", kGeneratedPPDs / "352-queue.ppd", "file:///dev/null").ok());
+  // A metric measurement locale for pde-host (inherited from this process).
+  const char* before = std::getenv("LC_MEASUREMENT");
+  const std::optional<std::string> saved =
+      before ? std::optional<std::string>(before) : std::nullopt;
+  ::setenv("LC_MEASUREMENT", "de_DE.UTF-8", 1);
+  const char* all = std::getenv("LC_ALL");
+  const std::optional<std::string> savedAll = all ? std::optional<std::string>(all) : std::nullopt;
+  ::unsetenv("LC_ALL");
+  auto host = pdeHost({"--queue", "klv_352", "--panel", "org.kelvo.vq.print.pde.DuplexMarginKind",
+                       "--do", "type stapleMarginNumField 45", "--dump", "controls,summary"});
+  saved ? ::setenv("LC_MEASUREMENT", saved->c_str(), 1) : ::unsetenv("LC_MEASUREMENT");
+  if (savedAll) ::setenv("LC_ALL", savedAll->c_str(), 1);
+  ASSERT_EQ(host.exitStatus, 0) << host.err;
+  // 352 uses the system's duplex control: the staple part only, title 7.
+  const std::string field = lineOf(host.out, "EditedTextField #stapleMarginNumField ");
+  EXPECT_NE(field.find("\"30\""), std::string::npos) << host.out;
+  EXPECT_EQ(lineOf(host.out, "Button #duplexCheckbox "), "") << host.out;
+  EXPECT_NE(host.out.find("Staple Margin: 30 mm"), std::string::npos) << host.out;
+}
+
+}  // namespace

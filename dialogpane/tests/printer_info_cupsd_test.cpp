@@ -13,13 +13,13 @@
 #include "dialogpane/panel_factory.h"
 #include "dialogpane/quality_media_pde.h"
 #include "dialogpane/servicekit_maintenance.h"
-#include "model352_tables.h"
 #include "platform/core/plist.h"
 #include "platform/printing/dialog_host.h"
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "servicekit_test/maintenance_chain.h"
 #include "servicekit_test/notification_log.h"
+#include "suitetest/command_table_variants.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/ppd_variants.h"
 #include "suitetest/temp_root.h"
@@ -68,11 +68,11 @@ TEST(PrinterInfoUnderCupsd, TheFieldNamesWhatThePrintersFeedersHold) {
   // paper-information display and the printer's USB address.
   const auto generated = chain.runQueueSetup({"-ppdgen", "KLV-L6200"});
   ASSERT_EQ(generated.exitStatus, 0) << generated.err;
-  dialogpanetest::TableChanges tables;
+  suitetest::TableChanges tables;
   tables.paperInformationDisplay = true;
   tables.modelLists[103] = {27, 28};
   suitetest::PPDVariant variant;
-  variant.lines["KLVQNameTblPath"] = dialogpanetest::writeTables(root.path() / "tables", tables);
+  variant.lines["KLVQNameTblPath"] = suitetest::writeTables(root.path() / "tables", tables);
   variant.lines["KLVQDeviceURI"] = ": \"" + chain.printer().deviceURI("usb") + "\"";
   const auto ppd = root.path() / "kelvo352.ppd";
   suitetest::writeTextFile(ppd, suitetest::applyPPDVariant(generated.out, variant));

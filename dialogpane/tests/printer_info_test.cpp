@@ -10,23 +10,23 @@
 #include <chrono>
 
 #include "dialogpane/maintenance.h"
-#include "model352_tables.h"
 #include "panel_fixture.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/window.h"
+#include "suitetest/command_table_variants.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using dialogpanetest::Panel;
-using dialogpanetest::TableChanges;
-using dialogpanetest::writeTables;
 using platform::Array;
 using platform::Dictionary;
 using platform::Value;
 using platform::ui::click;
+using suitetest::TableChanges;
+using suitetest::writeTables;
 
 // Records what the panel asks and answers the report a test set.
 class FakeMaintenance : public ZEPMaintenance {

@@ -80,6 +80,24 @@ TEST_F(ItemsReachTheJob, APaperServedByItsSubstituteKeepsTheRequest) {
   });
 }
 
+TEST_F(ItemsReachTheJob, ThePaperGapSourceReachesTheJob) {
+  // Model 352 on tables offering supply 60, listed after the disc tray in
+  // the PPD (optionhubtest::paperGapSource352): on plain paper the offered
+  // sources are {27, 28, 60}. Item 50's 60 takes the paper-gap path (the
+  // PPD and the tables have paper gap 1): the job gets supply 60, paper gap
+  // command 1 and the source's place, 3.
+  addQueue("c352-gap", kCutSheetModel,
+           optionhubtest::paperGapSource352(cupsd_->root() / "gap-tables"));
+  runInChild([this] {
+    Job job("c352-gap");
+    ASSERT_EQ(job.set(QDM_ITEM_PAPERSOURCE, 60), QDM_RET_OK);
+    Options options = print(job);
+    EXPECT_EQ(options["KLVQMediaSupply"], "60");
+    EXPECT_EQ(options["KLVQPaperGapCommand"], "1");
+    EXPECT_EQ(options["KLVQMediaSupplyMenuItem"], "3");
+  });
+}
+
 TEST_F(ItemsReachTheJob, SpotColours) {
   // Model 611 with a print-purpose option: the glossy roll allows purpose
   // 4, and colour printing is its only grey scale, so spot colours show.

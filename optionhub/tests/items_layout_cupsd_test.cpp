@@ -9,6 +9,7 @@
 
 #include "device_mode_queues.h"
 #include "item_cases.h"
+#include "suitetest/command_table_variants.h"
 
 namespace {
 
@@ -176,6 +177,69 @@ TEST_F(LayoutItems, SafetyMarginAndModelExceptions) {
        {{0, 0, 50, 0, 51, 0, 28, 0, 31, 0, 32, 0}}},
   };
   for (const auto& row : cases) runItemCase(row);
+}
+
+TEST_F(LayoutItems, ExceptionalModelsGiveTheirMediaTheRowsMarginType) {
+  // Model 352's tables with media 41 and 45 allowed on plain-paper rules
+  // (after 32 in item 1's unconditional rule and the rear tray's media),
+  // and the PPD listing them after 32: every queue offers the media
+  // {0, 50, 51, 28, 31, 32, 41, 45}, in the PPD's order. The queues differ
+  // in their Product only, so in the model ID the exception table is
+  // searched with (the command tables stay 352's):
+  //   352: no row, every medium 0;
+  //   423 (KLV-N3300): type 4, margin type 35 for 41 alone;
+  //   422 (KLV-N3200): type 6, margin type 1 for 40, 45, 49, 58, 59, 60, 66;
+  //   409 (KLV-N1900): type 5, margin type 30 for 45, 49, 58, 59, 64, 66.
+  suitetest::TableChanges tables;
+  tables.edit = [](platform::Value& table) {
+    for (platform::Value& item : *table.asDictionary()->find("Items")->asArray()) {
+      if (item["Item"].intValue() != 1) continue;  // table item 1: the medium
+      for (int media : {41, 45}) {
+        item.asDictionary()->find("All")->asArray()->emplace_back(media);
+        item.asDictionary()
+            ->find("Rules")
+            ->asArray()
+            ->back()
+            .asDictionary()
+            ->find("Values")
+            ->asArray()
+            ->emplace_back(media);
+      }
+    }
+    platform::Value& rearTray = *table.asDictionary()->find("Supplies")->asDictionary()->find("27");
+    for (int media : {41, 45})
+      rearTray.asDictionary()->find("Media")->asArray()->emplace_back(media);
+  };
+  suitetest::PPDVariant variant;
+  variant.lines["KLVQNameTblPath"] =
+      suitetest::writeTables(cupsd_->root() / "media-tables", tables);
+  variant.lines["KLVQMediaType 32/Glossy Disc"] =
+      ": \"\"\n*KLVQMediaType 41/Medium 41: \"\"\n*KLVQMediaType 45/Medium 45: \"\"";
+  struct Model {
+    const char* queue;
+    const char* product;
+    std::int32_t margin41;
+    std::int32_t margin45;
+  };
+  const Model models[] = {
+      {"m352", "KLV-L6200", 0, 0},
+      {"m423", "KLV-N3300", 35, 0},
+      {"m422", "KLV-N3200", 0, 1},
+      {"m409", "KLV-N1900", 0, 30},
+  };
+  for (const Model& m : models) {
+    suitetest::PPDVariant model = variant;
+    model.lines["Product"] = std::string(": \"(Kelvo ") + m.product + ")\"";
+    addQueue(m.queue, kCutSheetModel, model);
+    runItemCase({m.queue, m.queue, {}, {}, count(118), QDM_RET_OK, {{8}}});
+    runItemCase({m.queue,
+                 m.queue,
+                 {},
+                 {},
+                 values(118),
+                 QDM_RET_OK,
+                 {{0, 0, 50, 0, 51, 0, 28, 0, 31, 0, 32, 0, 41, m.margin41, 45, m.margin45}}});
+  }
 }
 
 TEST_F(LayoutItems, DuplexAndBinding) {

@@ -233,6 +233,47 @@ TEST_F(MediaAndSourceItems, PaperSource) {
   for (const auto& row : cases) runItemCase(row);
 }
 
+TEST_F(MediaAndSourceItems, PaperGapSource) {
+  // Model 352 on tables offering supply 60 (optionhubtest::paperGapSource352)
+  // and a PPD listing it after the disc tray: on plain paper the offered
+  // list is the PPD's supplies {27, 28, 26, 60} less the disc tray, which
+  // plain paper does not allow: {27, 28, 60}. The PPD offers paper gap
+  // choice 1, so 60 takes the paper-gap path: the tables must allow paper
+  // gap 1 (they allow 0 and 1); the supply stored is 60, found at the third
+  // place of the list, and the paper gap command becomes 1. Where the tables
+  // allow paper gap 0 alone, the path fails with a bad parameter and the
+  // ticket keeps the first call's supply (27) and place (1).
+  addQueue("c352-gap", kCutSheetModel,
+           optionhubtest::paperGapSource352(cupsd_->root() / "gap-tables"));
+  addQueue("c352-gap-off", kCutSheetModel,
+           optionhubtest::paperGapSource352(cupsd_->root() / "gap-off-tables", false));
+  const ItemCase cases[] = {
+      // Each offered supply converts ticket-to-item: 60 is no ticket value
+      // of the supply row (items 60 and 61 have ticket value 7), so it
+      // answers item value 0.
+      {"values", "c352-gap", {}, {}, values(50), QDM_RET_OK, {{27, 28, 0}}},
+      {"60 on the paper-gap path",
+       "c352-gap",
+       {},
+       {},
+       set(50, 60),
+       QDM_RET_OK,
+       std::nullopt,
+       std::nullopt,
+       {{"KLVQMediaSupply", "60"}, {"KLVQPaperGapCommand", "1"}, {"KLVQMediaSupplyMenuItem", "3"}}},
+      {"60 without paper gap 1",
+       "c352-gap-off",
+       {},
+       {},
+       set(50, 60),
+       QDM_RET_BADPARAMETER,
+       std::nullopt,
+       std::nullopt,
+       {{"KLVQMediaSupply", "27"}, {"KLVQPaperGapCommand", "0"}, {"KLVQMediaSupplyMenuItem", "1"}}},
+  };
+  for (const auto& row : cases) runItemCase(row);
+}
+
 TEST_F(MediaAndSourceItems, PaperSourceKindsArePairsThatFitTheRoomTheCountNames) {
   // Model 611: the sheet feeder 70 is its cut-sheet supply, 71 to 73 its
   // rolls. The default supply 71 is a roll.

@@ -2,6 +2,7 @@
 // copies between the current-settings store and the job. The writes happen
 // in table order, which is the order in which the PPD choices are marked.
 #include <array>
+#include <cmath>
 
 #include "dialogshell/shell_helpers.h"
 #include "printmodel/ticket_categories.h"
@@ -205,8 +206,11 @@ bool ZEPTicketCategoryA2::isNewModel() const {
 }
 
 std::int64_t ZEPTicketCategoryA2::stapleMarginInHundredths() const {
-  return static_cast<std::int64_t>(stored("KLVQStapleMargin").doubleValue() *
-                                   (useMetricSystem_ ? 100 : 2540));
+  // Rounded, not truncated: the margin the panel stores in its display unit
+  // is often a float a hair below the typed value (0.7 in is 0.69999999),
+  // and truncating its product would lose a hundredth of a millimetre.
+  return std::llround(stored("KLVQStapleMargin").doubleValue() *
+                      (useMetricSystem_ ? 100.0 : 2540.0));
 }
 
 // --- store -> job ------------------------------------------------------------------------

@@ -157,6 +157,17 @@ TEST_F(TicketCategories, UpdateAppliesTheWritingRules) {
        {{"KLVQStapleMargin", Number(0.25)}},
        false,
        {{"KLVQStapleMargin", "635"}}},
+      // Hundredths of a millimetre rounded to the nearest: 0.7 in is
+      // 0.7 * 2540 = 1778 and 0.9 in 2286, also when the panel stored a
+      // float (0.7f is 0.69999999, whose product truncated would be 1777).
+      {"staple margin of 0.7 in",
+       {{"KLVQStapleMargin", Number(0.7)}},
+       false,
+       {{"KLVQStapleMargin", "1778"}}},
+      {"staple margin of 0.9 in as a float",
+       {{"KLVQStapleMargin", Number(0.9f)}},
+       false,
+       {{"KLVQStapleMargin", "2286"}}},
       {"print mode under both keys",
        {{"KLVQPrintMode", Number(3)}},
        true,

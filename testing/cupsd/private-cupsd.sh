@@ -69,8 +69,18 @@ ErrorPolicy abort-job
   Allow localhost
 </Location>
 <Policy default>
-  JobPrivateAccess all
-  JobPrivateValues none
+EOF
+    # PRIVATE_CUPSD_KEEP_PIN_PRIVATE=1: the PIN of PIN printing stays among
+    # the job's private values (the list replaces cupsd's default four, so it
+    # names them too); otherwise tests read every job value.
+    if [ "${PRIVATE_CUPSD_KEEP_PIN_PRIVATE:-0}" = 1 ]; then
+      echo "  JobPrivateAccess default"
+      echo "  JobPrivateValues job-name job-originating-host-name job-originating-user-name phone KLVQPINPrintingValue"
+    else
+      echo "  JobPrivateAccess all"
+      echo "  JobPrivateValues none"
+    fi
+    cat <<'EOF'
   SubscriptionPrivateAccess all
   SubscriptionPrivateValues none
   <Limit All>

@@ -96,7 +96,8 @@ class PanelSkeleton : public platform::PDEPanel, public platform::ui::Responder 
   void updateDestinationSheet();
   void updatePageFormatInfo();
   void updateDuplexSetting();
-  void updateSettingsForNotification();
+  // The page processing panel clamps its custom roll width in between.
+  virtual void updateSettingsForNotification();
 
   bool controlsIsInited() const { return controlsIsInited_; }
   bool shouldDisablePDE() const { return shouldDisablePDE_; }

@@ -12,6 +12,9 @@ bool buildCustomAlert(platform::ui::Nib& nib, platform::ui::Object* owner);
 bool buildQualityMedia(std::string_view variant, platform::ui::Nib& nib,
                        platform::ui::Object* owner);
 bool buildBorderlessPrint(platform::ui::Nib& nib, platform::ui::Object* owner);
+// The page processing panel's five layouts, registered under their names.
+void registerPageProcessingNibs(platform::ui::NibRegistry& registry,
+                                const std::string& bundleIdentifier);
 bool buildFluorescenceSpot(platform::ui::Nib& nib, platform::ui::Object* owner);
 // The colour panel's layouts ("ColorOptionB0" ... "ColorOptionB5"), by name.
 bool buildColorOption(std::string_view name, platform::ui::Nib& nib, platform::ui::Object* owner);
@@ -21,5 +24,12 @@ bool buildColorOptionLegacy(std::string_view name, platform::ui::Nib& nib, platf
 const std::vector<std::string>& colorOptionLegacyVariants();
 // The variants' names.
 const std::vector<std::string>& qualityMediaVariants();
+// The paper details panel's six nibs ("PaperDetails" ... "PaperDetailsC"), by name.
+bool buildPaperDetails(std::string_view name, platform::ui::Nib& nib, platform::ui::Object* owner);
+const std::vector<std::string>& paperDetailsVariants();
+// "DuplexMargin" (with the duplex part) and "DuplexMargin2" (without).
+bool buildDuplexMargin(bool withDuplexPart, platform::ui::Nib& nib, platform::ui::Object* owner);
+// "AdditionalSettingsA" (with PIN printing) and "AdditionalSettings".
+bool buildAdditionalSettings(bool withPIN, platform::ui::Nib& nib, platform::ui::Object* owner);
 
 }  // namespace dialogpane::nibs

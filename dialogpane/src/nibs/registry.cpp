@@ -26,6 +26,7 @@ void registerNibs() {
   registry.add(kExtensionBundleIdentifier, "CustomAlert", nibs::buildCustomAlert);
   registry.add(kExtensionBundleIdentifier, "BorderlessPrint", nibs::buildBorderlessPrint);
   registry.add(kExtensionBundleIdentifier, "FluorescenceSpot", nibs::buildFluorescenceSpot);
+  nibs::registerPageProcessingNibs(registry, kExtensionBundleIdentifier);
   for (const std::string& variant : nibs::colorOptionVariants())
     registry.add(kExtensionBundleIdentifier, variant,
                  [variant](platform::ui::Nib& nib, platform::ui::Object* owner) {
@@ -42,6 +43,21 @@ void registerNibs() {
                    return nibs::buildQualityMedia(variant, nib, owner);
                  });
   }
+  for (const std::string& variant : nibs::paperDetailsVariants())
+    registry.add(kExtensionBundleIdentifier, variant,
+                 [variant](platform::ui::Nib& nib, platform::ui::Object* owner) {
+                   return nibs::buildPaperDetails(variant, nib, owner);
+                 });
+  for (bool withDuplexPart : {true, false})
+    registry.add(kExtensionBundleIdentifier, withDuplexPart ? "DuplexMargin" : "DuplexMargin2",
+                 [withDuplexPart](platform::ui::Nib& nib, platform::ui::Object* owner) {
+                   return nibs::buildDuplexMargin(withDuplexPart, nib, owner);
+                 });
+  for (bool withPIN : {true, false})
+    registry.add(kExtensionBundleIdentifier, withPIN ? "AdditionalSettingsA" : "AdditionalSettings",
+                 [withPIN](platform::ui::Nib& nib, platform::ui::Object* owner) {
+                   return nibs::buildAdditionalSettings(withPIN, nib, owner);
+                 });
 }
 
 }  // namespace dialogpane

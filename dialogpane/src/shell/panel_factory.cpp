@@ -1,9 +1,13 @@
 // PDEPlugIn2: the model objects of one dialog and its panels, in order.
 #include "dialogpane/panel_factory.h"
 
+#include "dialogpane/additional_settings_pde.h"
 #include "dialogpane/borderless_print_pde.h"
 #include "dialogpane/color_option_pde.h"
+#include "dialogpane/duplex_margin_pde.h"
 #include "dialogpane/fluorescence_spot.h"
+#include "dialogpane/page_processing_pde.h"
+#include "dialogpane/paper_details_pde.h"
 #include "dialogpane/quality_media_pde.h"
 #include "printcore_paths.h"
 
@@ -56,12 +60,24 @@ std::vector<PanelEntry> standardPanelTable() {
                  [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
                    return PanelSkeleton::make<BorderlessPrintPDE2>(a);
                  }},
-      standIn("DuplexMarginPDE2",
-              [](F f) { return (f.autoDuplex || f.staple) && !f.pageProcessing; }),
-      standIn("PaperDetailsPDE",
-              [](F f) { return f.paperDetails || (f.specialInk && !f.clearCoatAreaChoice3); }),
-      standIn("PageProcessingPDE", [](F f) { return f.pageProcessing; }),
-      standIn("AdditionalSettingsPDE", [](F f) { return f.hdd; }),
+      PanelEntry{"DuplexMarginPDE2",
+                 [](F f) { return (f.autoDuplex || f.staple) && !f.pageProcessing; },
+                 [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
+                   return PanelSkeleton::make<DuplexMarginPDE2>(a);
+                 }},
+      PanelEntry{"PaperDetailsPDE",
+                 [](F f) { return f.paperDetails || (f.specialInk && !f.clearCoatAreaChoice3); },
+                 [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
+                   return PanelSkeleton::make<PaperDetailsPDE>(a);
+                 }},
+      PanelEntry{"PageProcessingPDE", [](F f) { return f.pageProcessing; },
+                 [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
+                   return PanelSkeleton::make<PageProcessingPDE>(a);
+                 }},
+      PanelEntry{"AdditionalSettingsPDE", [](F f) { return f.hdd; },
+                 [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
+                   return PanelSkeleton::make<AdditionalSettingsPDE>(a);
+                 }},
   };
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/paths.h"
+#include "suitetest/command_table_variants.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/process.h"
 #include "suitetest/temp_root.h"
@@ -122,6 +123,28 @@ std::pair<double, double> Job::paperSize() const {
   return {width, height};
 }
 
+suitetest::PPDVariant paperGapSource352(const fs::path& tablesFolder, bool paperGapOneAllowed) {
+  suitetest::TableChanges tables;
+  tables.extraSupplies = {60};
+  tables.edit = [paperGapOneAllowed](platform::Value& table) {
+    platform::Dictionary& supplies = *table.asDictionary()->find("Supplies")->asDictionary();
+    platform::Value paperGap = supplies.get("27");
+    paperGap.asDictionary()->set("Bin", platform::Value(4));
+    supplies.set("60", std::move(paperGap));
+    if (paperGapOneAllowed) return;
+    // Table item 39 is the paper gap command.
+    for (platform::Value& item : *table.asDictionary()->find("Items")->asArray()) {
+      if (item["Item"].intValue() != 39) continue;
+      for (platform::Value& rule : *item.asDictionary()->find("Rules")->asArray())
+        rule.asDictionary()->set("Values", platform::Value(platform::Array{platform::Value(0)}));
+    }
+  };
+  suitetest::PPDVariant variant;
+  variant.lines["KLVQNameTblPath"] = suitetest::writeTables(tablesFolder, tables);
+  variant.lines["KLVQMediaSupply 26/Disc Tray"] = ": \"\"\n*KLVQMediaSupply 60/Paper Gap: \"\"";
+  return variant;
+}
+
 void DeviceModeTest::SetUp() {
   PrivateCupsdTest::SetUp();
   if (HasFatalFailure()) return;
@@ -145,8 +168,7 @@ std::string DeviceModeTest::queuePPD(const std::string& modelName,
 }
 
 void DeviceModeTest::addQueue(const std::string& queue, const std::string& modelName,
-                              const suitetest::PPDVariant& variant,
-                              const std::string& deviceURI) {
+                              const suitetest::PPDVariant& variant, const std::string& deviceURI) {
   addQueueWithPPD(queue, queuePPD(modelName, variant), deviceURI);
 }
 

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "optionhub/QKDeviceMode.h"
-#include "suitetest/ppd_variants.h"
 #include "suitetest/options_capture.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/scoped_environment.h"
 
@@ -49,6 +49,14 @@ std::string ppdChoiceText(const std::string& ppd, const std::string& key,
 // among its page sizes, as the tool writes one for a printer whose default
 // media allows borderless printing.
 std::string withBorderlessA4(const std::string& ppd);
+
+// Model 352's PPD on changed command tables (written into tablesFolder) that
+// offer the paper-gap source, supply 60: the tables add it to every list of
+// paper sources (a sheet source like the rear tray, on a bin of its own) and
+// the PPD lists it after the disc tray. The PPD's paper gap choices are 0
+// and 1; with paperGapOneAllowed false the tables allow only 0.
+suitetest::PPDVariant paperGapSource352(const std::filesystem::path& tablesFolder,
+                                        bool paperGapOneAllowed = true);
 
 // The job's print objects, made through the C interface for a queue: a
 // session whose current printer is the queue, a page format of its default

@@ -36,7 +36,7 @@ Result<std::unique_ptr<PrintDialog>> PrintDialog::open(std::unique_ptr<PrintDial
   // The extensions: the one asked for, else each the PPD names, in order.
   std::vector<std::string> paths;
   if (options.extension) {
-    paths.push_back(*options.extension);
+    if (!options.extension->empty()) paths.push_back(*options.extension);
   } else {
     ppd_file_t* ppd = dialog->host_->ppdFile();
     for (ppd_attr_t* attr = ppd::findAttr(ppd, "APDialogExtension", nullptr); attr != nullptr;

@@ -1,10 +1,12 @@
 // The application, modal runs, alerts and the scripted presenter.
+#include "platform/ui/application.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include "platform/ui/alert.h"
-#include "platform/ui/application.h"
 #include "platform/ui/presenter.h"
+#include "platform/ui/view_observer.h"
 #include "platform/ui/window.h"
 
 extern char** environ;
@@ -82,7 +84,9 @@ ModalSession::ModalSession(Window& window)
 ModalSession::~ModalSession() { Application::shared().modalRuns_.pop_back(); }
 
 void Application::stopModalWithCode(long code) {
-  if (!modalRuns_.empty()) modalRuns_.back().code = code;
+  if (modalRuns_.empty()) return;
+  modalRuns_.back().code = code;
+  ViewObserver::notify(*modalRuns_.back().window, "modalCode");
 }
 
 Window* Application::modalWindow() const {

@@ -38,7 +38,10 @@ bool Control::sendAction(Object* sender) {
   return target_ != nullptr && !action_.empty() && target_->tryToPerform(action_, sender);
 }
 
-void Control::setEnabled(bool enabled) { cell_->setEnabled(enabled); }
+void Control::setEnabled(bool enabled) {
+  cell_->setEnabled(enabled);
+  ViewObserver::notify(*this, "enabled");
+}
 
 void Control::setCell(std::unique_ptr<Cell> cell) {
   if (cell != nullptr) cell_ = std::move(cell);
@@ -148,11 +151,15 @@ std::shared_ptr<Button> Button::imageButton(std::shared_ptr<Image> image, Rect f
   return button;
 }
 
-void Button::setTitle(std::string title) { cell().setTitle(std::move(title)); }
+void Button::setTitle(std::string title) {
+  cell().setTitle(std::move(title));
+  ViewObserver::notify(*this, "title");
+}
 
 void Button::setAttributedTitle(AttributedTitle title) {
   cell().setTitle(title.text);
   attributedTitle_ = std::move(title);
+  ViewObserver::notify(*this, "title");
 }
 
 ControlKind Button::metricKind() const {
@@ -236,6 +243,7 @@ bool Matrix::selectCellAtRow(int row, int column) {
   if (radio_)
     for (auto& cell : cells_) cell->setState(0);
   chosen->setState(1);
+  ViewObserver::notify(*this, "selectedCell");
   return true;
 }
 
@@ -249,6 +257,7 @@ bool Matrix::selectCellWithTag(long tag) {
 void Matrix::setEnabled(bool enabled) {
   Control::setEnabled(enabled);
   for (auto& cell : cells_) cell->setEnabled(enabled);
+  ViewObserver::notify(*this, "enabled");
 }
 
 bool Matrix::clickCell(int row, int column) {

@@ -1,5 +1,6 @@
 // Dumps of view trees as values, text and JSON.
 #include "platform/ui/dump.h"
+#include "platform/ui/secure_text_field.h"
 
 #include <charconv>
 #include <cstdio>
@@ -199,7 +200,9 @@ Value dumpValue(const View& view) {
                                          : "left"));
       if (button->image() != nullptr) d.set("image", Value(button->image()->name()));
     } else if (const auto* field = dynamic_cast<const TextField*>(control)) {
-      d.set("text", Value(field->stringValue()));
+      // A secret never leaves the model in a dump.
+      const auto* secure = dynamic_cast<const SecureTextField*>(field);
+      d.set("text", Value(secure != nullptr ? secure->maskedText() : field->stringValue()));
       d.set("alignment", Value(alignmentName(field->alignment())));
       if (field->textColor() != Color::controlTextColor())
         d.set("textColor", Value(field->textColor().name));

@@ -18,12 +18,16 @@ std::shared_ptr<MenuItem> MenuItem::separatorItem() {
   return item;
 }
 
-void MenuItem::setTitle(std::string title) { title_ = std::move(title); }
+void MenuItem::setTitle(std::string title) {
+  title_ = std::move(title);
+  ViewObserver::notify(*this, "title");
+}
 
 void MenuItem::setSubmenu(std::shared_ptr<Menu> submenu) {
   if (submenu_ != nullptr) submenu_->supermenu_ = nullptr;
   submenu_ = std::move(submenu);
   if (submenu_ != nullptr) submenu_->supermenu_ = menu_;
+  ViewObserver::notify(*this, "submenu");
 }
 
 void MenuItem::setAction(std::string selector, Responder::Action call) {
@@ -80,6 +84,7 @@ void Menu::insertItem(std::shared_ptr<MenuItem> item, long index) {
   item->menu_ = this;
   if (item->submenu_ != nullptr) item->submenu_->supermenu_ = this;
   items_.insert(items_.begin() + index, std::move(item));
+  ViewObserver::notify(*this, "items");
 }
 
 std::shared_ptr<MenuItem> Menu::addItemWithTitle(std::string title) {
@@ -94,6 +99,7 @@ void Menu::removeAllItems() {
     if (item->submenu_ != nullptr) item->submenu_->supermenu_ = nullptr;
   }
   items_.clear();
+  ViewObserver::notify(*this, "items");
 }
 
 void Menu::update() {
@@ -132,6 +138,7 @@ void PopUpButton::removeAllItems() {
   menu_->removeAllItems();
   selected_.reset();
   shownTitle_.clear();
+  ViewObserver::notify(*this, "selectedItem");
 }
 
 MenuItem* PopUpButton::lastItem() const { return menu_->itemAtIndex(numberOfItems() - 1); }
@@ -153,6 +160,7 @@ void PopUpButton::selectItemAtIndex(long index) {
   if (index < 0 || index >= numberOfItems()) {
     selected_.reset();
     shownTitle_.clear();
+    ViewObserver::notify(*this, "selectedItem");
     return;
   }
   const auto& item = menu_->items()[static_cast<std::size_t>(index)];
@@ -160,6 +168,7 @@ void PopUpButton::selectItemAtIndex(long index) {
   shownTitle_ = item->title();
   // A pop-up marks its selected item with a check mark.
   for (const auto& other : menu_->items()) other->setState(other == item ? 1 : 0);
+  ViewObserver::notify(*this, "selectedItem");
 }
 
 void PopUpButton::selectItem(const MenuItem* item) { selectItemAtIndex(menu_->indexOfItem(item)); }
@@ -182,6 +191,7 @@ std::string PopUpButton::titleOfSelectedItem() const {
 void PopUpButton::synchronizeTitleAndSelectedItem() {
   const MenuItem* item = selectedItem();
   shownTitle_ = item != nullptr ? item->title() : std::string();
+  ViewObserver::notify(*this, "title");
 }
 
 void PopUpButton::popUp() {

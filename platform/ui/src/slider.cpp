@@ -46,6 +46,7 @@ bool Slider::trackTo(double value) {
   if (cell.allowsTickMarkValuesOnly()) proposed = cell.closestTickMarkValueToValue(proposed);
   cell.setDoubleValue(cell.userMovedKnob(proposed));
   drawKnob();
+  ViewObserver::notify(*this, "doubleValue");
   sendAction();
   return true;
 }

@@ -10,6 +10,11 @@ void Stepper::setIntegerValue(long value) {
   setStringValue(std::to_string(static_cast<long>(value_)));
 }
 
+void Stepper::setDoubleValue(double value) {
+  value_ = std::clamp(value, min_, max_);
+  setStringValue(std::to_string(value_));
+}
+
 bool Stepper::step(double delta) {
   if (!isEnabled() || isHidden()) return false;
   value_ = std::clamp(value_ + delta, min_, max_);

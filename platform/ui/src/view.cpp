@@ -59,13 +59,20 @@ View::~View() {
   for (auto& subview : subviews_) subview->superview_ = nullptr;
 }
 
-void View::setFrame(Rect frame) { frame_ = frame; }
+void View::setFrame(Rect frame) {
+  if (frame == frame_) return;
+  frame_ = frame;
+  ViewObserver::notify(*this, "frame");
+}
 
 LayoutDirection View::userInterfaceLayoutDirection() const {
   return layoutDirection_.value_or(Application::shared().userInterfaceLayoutDirection());
 }
 
-void View::setHidden(bool hidden) { hidden_ = hidden; }
+void View::setHidden(bool hidden) {
+  hidden_ = hidden;
+  ViewObserver::notify(*this, "hidden");
+}
 
 bool View::isHiddenOrHasHiddenAncestor() const {
   for (const View* view = this; view != nullptr; view = view->superview_)
@@ -84,6 +91,7 @@ void View::addSubview(std::shared_ptr<View> view) {
   view->removeFromSuperview();
   view->superview_ = this;
   subviews_.push_back(std::move(view));
+  ViewObserver::notify(*this, "subviews");
 }
 
 void View::removeFromSuperview() {
@@ -94,6 +102,7 @@ void View::removeFromSuperview() {
   auto& siblings = parent->subviews_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
   superview_ = nullptr;
+  ViewObserver::notify(*parent, "subviews");
 }
 
 View* View::viewWithTag(long tag) {

@@ -260,6 +260,15 @@ Status PrivateCupsd::writeConfiguration(const PrivateCupsdOptions& options) {
   std::string listen;
   if (port_ > 0) listen += "Listen 127.0.0.1:" + std::to_string(port_) + "\n";
   listen += "Listen " + socketPath().string() + "\n";
+  // The list replaces cupsd's default one, so it names the four default
+  // values too.
+  const std::string privateJobValues =
+      options.keepPINPrivate
+          ? "  JobPrivateAccess default\n"
+            "  JobPrivateValues job-name job-originating-host-name job-originating-user-name "
+            "phone KLVQPINPrintingValue\n"
+          : "  JobPrivateAccess all\n"
+            "  JobPrivateValues none\n";
   // The whole log stays: at debug level a long test would rotate the start
   // of its jobs away.
   std::string daemon = "LogLevel debug\nMaxLogSize 0\n" + listen +
@@ -275,9 +284,8 @@ Status PrivateCupsd::writeConfiguration(const PrivateCupsdOptions& options) {
                        "  Allow localhost\n"
                        "</Location>\n"
                        // Tests administer queues and read every job without authenticating.
-                       "<Policy default>\n"
-                       "  JobPrivateAccess all\n"
-                       "  JobPrivateValues none\n"
+                       "<Policy default>\n" +
+                       privateJobValues +
                        "  SubscriptionPrivateAccess all\n"
                        "  SubscriptionPrivateValues none\n"
                        "  <Limit All>\n"

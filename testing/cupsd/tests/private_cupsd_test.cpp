@@ -244,3 +244,72 @@ TEST(PrivateCupsd, NamesThatWouldEscapeTheirFolderAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// One job of `user` (a held Create-Job, so it stays) carrying the PIN of
+// PIN printing; the user is claimed through peer credentials, which root
+// may give for any user.
+int createJobWithPIN(PrivateCupsd& cupsd, const char* user, const char* pin) {
+  http_t* http = httpConnect2(cupsd.socketPath().c_str(), 631, nullptr, AF_UNSPEC,
+                              HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
+  if (http == nullptr) return 0;
+  httpSetAuthString(http, "PeerCred", user);
+  ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               "ipp://localhost/printers/q");
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, user);
+  ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-hold-until", nullptr, "indefinite");
+  ippAddString(request, IPP_TAG_JOB, IPP_TAG_NAME, "KLVQPINPrintingValue", nullptr, pin);
+  ipp_t* response = cupsDoRequest(http, request, "/printers/q");
+  const int id = response != nullptr
+                     ? ippGetInteger(ippFindAttribute(response, "job-id", IPP_TAG_INTEGER), 0)
+                     : 0;
+  ippDelete(response);
+  httpClose(http);
+  return id;
+}
+
+// The job's PIN as `user` reads it (empty when it is withheld).
+std::string pinAsSeenBy(PrivateCupsd& cupsd, int job, const char* user) {
+  http_t* http = httpConnect2(cupsd.socketPath().c_str(), 631, nullptr, AF_UNSPEC,
+                              HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
+  if (http == nullptr) return "<no connection>";
+  httpSetAuthString(http, "PeerCred", user);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               "ipp://localhost/printers/q");
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, user);
+  ipp_t* response = cupsDoRequest(http, request, "/jobs/");
+  std::string pin;
+  if (ipp_attribute_t* attr = ippFindAttribute(response, "KLVQPINPrintingValue", IPP_TAG_ZERO))
+    pin = ippGetString(attr, 0, nullptr) != nullptr ? ippGetString(attr, 0, nullptr) : "";
+  ippDelete(response);
+  httpClose(http);
+  return pin;
+}
+
+TEST(PrivateCupsdPrivacy, ThePINIsTheOwnersOnlyWhenKeptPrivate) {
+  struct Case {
+    bool keepPINPrivate;
+    const char* ownerSees;
+    const char* otherSees;
+  };
+  // "daemon" owns the job, "nobody" is another local user.
+  const Case cases[] = {{true, "1234", ""}, {false, "1234", "1234"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keepPINPrivate ? "kept private" : "public");
+    PrivateCupsdOptions options;
+    options.keepPINPrivate = c.keepPINPrivate;
+    auto cupsd = startOrFail(options);
+    ASSERT_TRUE(cupsd);
+    ASSERT_TRUE(cupsd->addQueue("q", kCommandPpd, "file:///dev/null").ok());
+    const int job = createJobWithPIN(*cupsd, "daemon", "1234");
+    ASSERT_GT(job, 0) << cupsLastErrorString();
+    EXPECT_EQ(pinAsSeenBy(*cupsd, job, "daemon"), c.ownerSees);
+    EXPECT_EQ(pinAsSeenBy(*cupsd, job, "nobody"), c.otherSees);
+  }
+}
+
+}  // namespace

@@ -112,8 +112,16 @@ std::string text(const std::string& kind, const Value& value, platform::PrintDia
 
 }  // namespace
 
+platform::JobOptions withSecretsMasked(platform::JobOptions options) {
+  // The PIN of PIN printing goes to the printer with the job but never into
+  // a dump or log (the settings store's log masks it the same way).
+  for (auto& [name, value] : options)
+    if (name == "KLVQPINPrintingValue") value = "********";
+  return options;
+}
+
 std::string optionsLine(const platform::JobOptions& options) {
-  return platform::jobOptionsLine(options);
+  return platform::jobOptionsLine(withSecretsMasked(options));
 }
 
 platform::Result<std::string> dump(platform::PrintDialog& dialog,
@@ -130,7 +138,8 @@ platform::Result<std::string> dump(platform::PrintDialog& dialog,
       value = Value(std::move(controls));
     } else if (kind == "options") {
       Dictionary options;
-      for (const auto& [name, v] : dialog.jobOptions()) options.set(name, Value(v));
+      for (const auto& [name, v] : withSecretsMasked(dialog.jobOptions()))
+        options.set(name, Value(v));
       value = Value(std::move(options));
     } else if (kind == "summary") {
       value = summaryValue(dialog);

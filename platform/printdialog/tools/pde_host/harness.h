@@ -89,7 +89,9 @@ platform::Status runAct(platform::PrintDialog& dialog, const std::string& act);
 // The dumps asked for, as text or one JSON document.
 platform::Result<std::string> dump(platform::PrintDialog& dialog,
                                    const std::vector<std::string>& kinds, bool json);
-// The job options in the syntax cupsParseOptions reads.
+// The job's options as cupsParseOptions reads them, secrets masked.
 std::string optionsLine(const platform::JobOptions& options);
+// The options with the PIN of PIN printing replaced by "********".
+platform::JobOptions withSecretsMasked(platform::JobOptions options);
 
 }  // namespace pdehost

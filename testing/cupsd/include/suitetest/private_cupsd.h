@@ -59,6 +59,11 @@ struct PrivateCupsdOptions {
   // the calling thread and CUPS_SERVER for other threads and child processes;
   // XDG_CACHE_HOME as well, so the copies of its queues' PPDs are its own.
   bool pointClientsHere = true;
+  // Keeps the PIN of PIN printing (the job option KLVQPINPrintingValue)
+  // among the job's private values, beside cupsd's four default ones, and
+  // job values private to their owner: another user's Get-Job-Attributes
+  // does not see it. By default every job value is public to tests.
+  bool keepPINPrivate = false;
   // cupsd.conf ErrorPolicy for queues whose backend fails.
   std::string errorPolicy = "abort-job";
   // Variables the scheduler hands to every filter and backend ("SetEnv" in

@@ -61,7 +61,8 @@ class PrintDialog {
  public:
   struct Options {
     // Load this extension instead of those the PPD names (an original path
-    // or one below the installed-data folder).
+    // or one below the installed-data folder); an empty name loads none (a
+    // dialog whose extension failed to load still offers the generic pane).
     std::optional<std::string> extension;
   };
 

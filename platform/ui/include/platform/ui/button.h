@@ -69,9 +69,15 @@ class Button : public Control {
   const AttributedTitle& attributedTitle() const { return attributedTitle_; }
   void setAttributedTitle(AttributedTitle title);
   int state() const { return cell().state(); }
-  void setState(int state) { cell().setState(state); }
+  void setState(int state) {
+    cell().setState(state);
+    ViewObserver::notify(*this, "state");
+  }
   const std::shared_ptr<Image>& image() const { return cell().image(); }
-  void setImage(std::shared_ptr<Image> image) { cell().setImage(std::move(image)); }
+  void setImage(std::shared_ptr<Image> image) {
+    cell().setImage(std::move(image));
+    ViewObserver::notify(*this, "image");
+  }
   CellImagePosition imagePosition() const { return cell().imagePosition(); }
   void setImagePosition(CellImagePosition position) { cell().setImagePosition(position); }
   const std::string& keyEquivalent() const { return keyEquivalent_; }

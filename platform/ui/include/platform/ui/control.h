@@ -117,7 +117,10 @@ class Control : public View {
   // Replaces the cell (a custom cell class); the control keeps it.
   virtual void setCell(std::unique_ptr<Cell> cell);
   const std::string& stringValue() const { return stringValue_; }
-  virtual void setStringValue(std::string value) { stringValue_ = std::move(value); }
+  virtual void setStringValue(std::string value) {
+    stringValue_ = std::move(value);
+    ViewObserver::notify(*this, "stringValue");
+  }
   long integerValue() const;
   double doubleValue() const;
   const std::shared_ptr<Formatter>& formatter() const { return formatter_; }

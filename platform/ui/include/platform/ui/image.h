@@ -56,7 +56,10 @@ class ImageView : public Control {
   explicit ImageView(Rect frame = {}) : Control(frame) {}
   std::string className() const override { return "ImageView"; }
   const std::shared_ptr<Image>& image() const { return cell().image(); }
-  void setImage(std::shared_ptr<Image> image) { cell().setImage(std::move(image)); }
+  void setImage(std::shared_ptr<Image> image) {
+    cell().setImage(std::move(image));
+    ViewObserver::notify(*this, "image");
+  }
 };
 
 }  // namespace platform::ui

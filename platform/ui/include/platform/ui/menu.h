@@ -15,6 +15,7 @@
 #include "platform/core/value.h"
 #include "platform/ui/button.h"
 #include "platform/ui/object.h"
+#include "platform/ui/view_observer.h"
 
 namespace platform::ui {
 
@@ -30,15 +31,27 @@ class MenuItem : public Object {
   void setTitle(std::string title);
   // A bold title shown instead of the plain one (empty text: none).
   const AttributedTitle& attributedTitle() const { return attributedTitle_; }
-  void setAttributedTitle(AttributedTitle title) { attributedTitle_ = std::move(title); }
+  void setAttributedTitle(AttributedTitle title) {
+    attributedTitle_ = std::move(title);
+    ViewObserver::notify(*this, "title");
+  }
   long tag() const { return tag_; }
   void setTag(long tag) { tag_ = tag; }
   int state() const { return state_; }
-  void setState(int state) { state_ = state; }
+  void setState(int state) {
+    state_ = state;
+    ViewObserver::notify(*this, "state");
+  }
   bool isEnabled() const { return enabled_; }
-  void setEnabled(bool enabled) { enabled_ = enabled; }
+  void setEnabled(bool enabled) {
+    enabled_ = enabled;
+    ViewObserver::notify(*this, "enabled");
+  }
   bool isHidden() const { return hidden_; }
-  void setHidden(bool hidden) { hidden_ = hidden; }
+  void setHidden(bool hidden) {
+    hidden_ = hidden;
+    ViewObserver::notify(*this, "hidden");
+  }
   bool isSeparatorItem() const { return separator_; }
   const Value& representedObject() const { return representedObject_; }
   void setRepresentedObject(Value object) { representedObject_ = std::move(object); }

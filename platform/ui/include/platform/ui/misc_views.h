@@ -22,8 +22,14 @@ class ProgressIndicator : public View {
   bool isDisplayedWhenStopped() const { return displayedWhenStopped_; }
   void setDisplayedWhenStopped(bool displayed) { displayedWhenStopped_ = displayed; }
   bool isAnimating() const { return animating_; }
-  void startAnimation() { animating_ = true; }
-  void stopAnimation() { animating_ = false; }
+  void startAnimation() {
+    animating_ = true;
+    ViewObserver::notify(*this, "animating");
+  }
+  void stopAnimation() {
+    animating_ = false;
+    ViewObserver::notify(*this, "animating");
+  }
 
  private:
   ProgressIndicatorStyle style_ = ProgressIndicatorStyle::Spinning;
@@ -38,7 +44,10 @@ class TextView : public View {
   std::string className() const override { return "TextView"; }
   bool isFlipped() const override { return true; }
   const std::string& string() const { return string_; }
-  void setString(std::string text) { string_ = std::move(text); }
+  void setString(std::string text) {
+    string_ = std::move(text);
+    ViewObserver::notify(*this, "string");
+  }
   bool isEditable() const { return editable_; }
   void setEditable(bool editable) { editable_ = editable; }
   bool isSelectable() const { return selectable_; }

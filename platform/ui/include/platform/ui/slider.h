@@ -64,7 +64,10 @@ class Slider : public Control {
   // Only slider cells are taken; another cell leaves the slider as it was.
   void setCell(std::unique_ptr<Cell> cell) override;
   double value() const { return sliderCell().doubleValue(); }
-  void setDoubleValue(double value) { sliderCell().setDoubleValue(value); }
+  void setDoubleValue(double value) {
+    sliderCell().setDoubleValue(value);
+    ViewObserver::notify(*this, "doubleValue");
+  }
   void setIntegerValue(long value) { setDoubleValue(static_cast<double>(value)); }
   long numberOfTickMarks() const { return sliderCell().numberOfTickMarks(); }
   // A continuous slider sends its action while the knob is dragged, not

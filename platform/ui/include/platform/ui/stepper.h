@@ -27,6 +27,10 @@ class Stepper : public Control {
   long stepperValue() const { return static_cast<long>(value_); }
   // Limited to minimum .. maximum.
   void setIntegerValue(long value);
+  // A stepper with a fractional increment (a width in tenths of a
+  // millimetre): its exact value, limited to minimum .. maximum.
+  double stepperDoubleValue() const { return value_; }
+  void setDoubleValue(double value);
 
   // The user clicks the up or down arrow: the value moves (within the
   // range) and the action is sent; false when disabled or hidden.

@@ -18,6 +18,7 @@
 #include "platform/ui/geometry.h"
 #include "platform/ui/layout_constraint.h"
 #include "platform/ui/object.h"
+#include "platform/ui/view_observer.h"
 
 namespace platform::ui {
 
@@ -55,10 +56,16 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   long tag() const { return tag_; }
   void setTag(long tag) { tag_ = tag; }
   const std::string& toolTip() const { return toolTip_; }
-  void setToolTip(std::string toolTip) { toolTip_ = std::move(toolTip); }
+  void setToolTip(std::string toolTip) {
+    toolTip_ = std::move(toolTip);
+    ViewObserver::notify(*this, "toolTip");
+  }
   // The view's own direction when one was set, else the application's.
   LayoutDirection userInterfaceLayoutDirection() const;
-  void setUserInterfaceLayoutDirection(LayoutDirection direction) { layoutDirection_ = direction; }
+  void setUserInterfaceLayoutDirection(LayoutDirection direction) {
+    layoutDirection_ = direction;
+    ViewObserver::notify(*this, "layoutDirection");
+  }
 
   // --- the tree ---------------------------------------------------------
   View* superview() const { return superview_; }

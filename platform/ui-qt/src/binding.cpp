@@ -1,0 +1,22 @@
+// The common part of bindings, and the choice of a binding by class.
+#include "binding.h"
+
+#include "platform/ui_qt/user_events.h"
+
+namespace platform::uiqt {
+
+Binding::~Binding() { delete widget_.data(); }
+
+void Binding::act(int eventType, const std::function<void()>& modelCall) {
+  runUserAct(eventType, modelCall);
+  if (afterAct_) afterAct_();
+}
+
+std::unique_ptr<Binding> makeBinding(ui::View& view, QWidget* parent) {
+  for (auto* make : {makeButtonBinding, makePopUpBinding, makeTextBinding, makeMiscBinding})
+    if (auto binding = make(view, parent)) return binding;
+  // A plain view (a box of controls): an empty widget its subviews sit in.
+  return std::make_unique<Binding>(view, new QWidget(parent));
+}
+
+}  // namespace platform::uiqt

@@ -1,0 +1,57 @@
+// A binding joins one model view to the Qt widget that shows it: it makes
+// the widget, connects the widget's user signals to the model's methods and
+// writes the model's state into the widget on each pass of the renderer.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/ui/view.h"
+
+namespace platform::uiqt {
+
+class Binding {
+ public:
+  Binding(ui::View& view, QWidget* widget) : view_(view), widget_(widget) {}
+  virtual ~Binding();
+  Binding(const Binding&) = delete;
+  Binding& operator=(const Binding&) = delete;
+
+  ui::View& view() const { return view_; }
+  QWidget* widget() const { return widget_; }
+  // Writes the class's own state (titles, items, values). Called with the
+  // widget's signals blocked, after the common state (frame, hidden,
+  // enabled, tool tip, direction) was written.
+  virtual void sync() {}
+  // False when the view changed so that another binding shows it now (a
+  // pop-up whose items gained submenus); the renderer then makes a new one.
+  virtual bool stillFits() const { return true; }
+  // Whether the view is shown when not hidden (a stopped progress
+  // indicator may hide itself).
+  virtual bool visibleWhenNotHidden() const { return true; }
+  // Asks the renderer for a pass after a user's act.
+  void setAfterAct(std::function<void()> afterAct) { afterAct_ = std::move(afterAct); }
+
+ protected:
+  // Runs a user's act on the model (user_events.h), then asks for a pass.
+  void act(int eventType, const std::function<void()>& modelCall);
+
+ private:
+  ui::View& view_;
+  QPointer<QWidget> widget_;
+  std::function<void()> afterAct_;
+};
+
+// The binding for view's class, its widget a child of parent.
+std::unique_ptr<Binding> makeBinding(ui::View& view, QWidget* parent);
+
+// Per family of classes (buttons.cpp, popups.cpp, text.cpp, misc.cpp); null
+// when view is not of the family.
+std::unique_ptr<Binding> makeButtonBinding(ui::View& view, QWidget* parent);
+std::unique_ptr<Binding> makePopUpBinding(ui::View& view, QWidget* parent);
+std::unique_ptr<Binding> makeTextBinding(ui::View& view, QWidget* parent);
+std::unique_ptr<Binding> makeMiscBinding(ui::View& view, QWidget* parent);
+
+}  // namespace platform::uiqt

@@ -1,0 +1,15 @@
+// The model's decoded images as Qt images: Qt reads no image file itself.
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+
+#include "platform/ui/image.h"
+
+namespace platform::uiqt {
+
+// The image's RGBA pixels (red in the low byte, rows top first) as a QImage;
+// a null image for a named image without pixels.
+QImage qtImage(const ui::Image& image);
+
+}  // namespace platform::uiqt

@@ -1,0 +1,116 @@
+// The renderer's passes over the model tree.
+#include "platform/ui_qt/view_renderer.h"
+
+#include <QSignalBlocker>
+#include <QTimer>
+#include <cmath>
+#include <vector>
+
+#include "binding.h"
+#include "platform/ui/control.h"
+#include "platform/ui_qt/user_events.h"
+
+namespace platform::uiqt {
+
+ViewRenderer::ViewRenderer(std::shared_ptr<ui::View> root, QWidget* parent)
+    : root_(std::move(root)), parent_(parent) {
+  ui::ViewObserver::add(this);
+  syncNow();
+}
+
+ViewRenderer::~ViewRenderer() {
+  ui::ViewObserver::remove(this);
+  // A binding deletes its widget unless a parent's deletion took it first
+  // (the bindings keep guarded pointers).
+  bindings_.clear();
+}
+
+QWidget* ViewRenderer::rootWidget() const { return widgetFor(*root_); }
+
+QWidget* ViewRenderer::widgetFor(const ui::View& view) const {
+  const auto found = bindings_.find(&view);
+  return found == bindings_.end() ? nullptr : found->second.binding->widget();
+}
+
+QRect ViewRenderer::qtGeometry(const ui::View& view) {
+  const ui::Rect frame = view.frame();
+  const ui::View* superview = view.superview();
+  double top = frame.minY();
+  if (superview == nullptr) {
+    top = 0;
+  } else if (!superview->isFlipped()) {
+    top = superview->frame().height() - frame.maxY();
+  }
+  const double left = superview == nullptr ? 0 : frame.minX();
+  // Whole pixels: edges rounded, so neighbours that touch in the model
+  // touch on the screen.
+  const int x = static_cast<int>(std::lround(left));
+  const int y = static_cast<int>(std::lround(top));
+  const int right = static_cast<int>(std::lround(left + frame.width()));
+  const int bottom = static_cast<int>(std::lround(top + frame.height()));
+  return QRect(x, y, std::max(0, right - x), std::max(0, bottom - y));
+}
+
+void ViewRenderer::changed(const ui::Object&, std::string_view) { scheduleSync(); }
+
+void ViewRenderer::scheduleSync() {
+  if (syncPending_ || syncing_) return;
+  syncPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    if (syncPending_) syncNow();
+  });
+}
+
+void ViewRenderer::syncNow() {
+  syncPending_ = false;
+  if (parent_ == nullptr) return;
+  syncing_ = true;
+  std::map<const ui::View*, bool> seen;
+  syncTree(*root_, parent_, seen);
+  // Views that left the tree (or were destroyed) lose their widgets.
+  for (auto it = bindings_.begin(); it != bindings_.end();) {
+    if (seen.count(it->first) == 0 || it->second.view.expired())
+      it = bindings_.erase(it);
+    else
+      ++it;
+  }
+  syncing_ = false;
+  ++syncCount_;
+  if (afterSync_) afterSync_();
+}
+
+void ViewRenderer::syncTree(ui::View& view, QWidget* parent,
+                            std::map<const ui::View*, bool>& seen) {
+  seen[&view] = true;
+  auto found = bindings_.find(&view);
+  // A view at a freed view's address is a new view, and a view whose kind
+  // of widget changed needs another: both get a new binding.
+  if (found != bindings_.end() &&
+      (found->second.view.expired() || !found->second.binding->stillFits())) {
+    bindings_.erase(found);
+    found = bindings_.end();
+  }
+  if (found == bindings_.end()) {
+    auto binding = makeBinding(view, parent);
+    binding->setAfterAct([this] { scheduleSync(); });
+    found = bindings_.emplace(&view, Entry{view.weak_from_this(), std::move(binding)}).first;
+  }
+  Binding& binding = *found->second.binding;
+  QWidget* widget = binding.widget();
+  if (widget == nullptr) return;
+  {
+    const QSignalBlocker blocker(widget);
+    widget->setGeometry(qtGeometry(view));
+    const auto* control = dynamic_cast<const ui::Control*>(&view);
+    widget->setEnabled(control == nullptr || control->isEnabled());
+    widget->setToolTip(QString::fromStdString(view.toolTip()));
+    widget->setLayoutDirection(
+        view.userInterfaceLayoutDirection() == ui::LayoutDirection::RightToLeft ? Qt::RightToLeft
+                                                                                : Qt::LeftToRight);
+    binding.sync();
+    widget->setVisible(!view.isHidden() && binding.visibleWhenNotHidden());
+  }
+  for (const auto& subview : view.subviews()) syncTree(*subview, widget, seen);
+}
+
+}  // namespace platform::uiqt

@@ -1,0 +1,228 @@
+// The renderer on small models of its own under Xvfb: a real click on a
+// check box, typing through the field's formatter, a slider move the cell
+// vetoes, alerts and modal windows that really wait, and timers of the
+// modal-panel mode that fire while an alert is up.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <optional>
+
+#include "platform/core/main_loop.h"
+#include "platform/ui/alert.h"
+#include "platform/ui/application.h"
+#include "platform/ui/formatter.h"
+#include "platform/ui/testing.h"
+#include "platform/ui/window.h"
+#include "platform/ui_qt/qt_platform.h"
+#include "shown_view.h"
+#include "xvfb_display.h"
+
+namespace {
+
+using namespace platform::ui;
+using uiqttest::ShownView;
+
+class QtRenderer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uiqttest::applicationOnXvfb();
+    Application::shared().reset();
+    qt_.emplace();
+  }
+  void TearDown() override {
+    qt_.reset();
+    Application::shared().reset();
+  }
+  std::optional<platform::uiqt::QtPlatform> qt_;
+};
+
+// Takes digits only; a refusal beeps, as the panels' formatters do.
+class DigitsOnly : public Formatter {
+ public:
+  bool isPartialStringValid(std::string_view partial) override {
+    for (const char c : partial)
+      if (c < '0' || c > '9') {
+        Application::shared().beep();
+        return false;
+      }
+    return true;
+  }
+};
+
+// Takes knob moves up to half way only.
+class HalfWayCell : public SliderCell {
+ public:
+  double userMovedKnob(double value) override { return value <= 0.5 ? value : doubleValue(); }
+};
+
+// The active alert's button titled title.
+QAbstractButton* alertButton(const QString& title) {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (box == nullptr) return nullptr;
+  for (QAbstractButton* button : box->buttons())
+    if (button->text() == title) return button;
+  return nullptr;
+}
+
+TEST_F(QtRenderer, ARealClickOnACheckBoxRunsItsActionInsideAMouseUpWithTheKeysHeld) {
+  auto root = View::make(makeRect(0, 0, 300, 100));
+  auto box = Button::checkBox("Grayscale", makeRect(20, 40, 200, 18));
+  std::vector<std::uint32_t> modifiers;
+  Responder target;
+  target.addAction("requestNewGrayScale:", [&](Object*) {
+    const Event* event = Application::shared().currentEvent();
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->type, EventType::LeftMouseUp);
+    modifiers.push_back(event->modifierFlags);
+  });
+  box->setTarget(&target);
+  box->setAction("requestNewGrayScale:");
+  root->addSubview(box);
+  ShownView shown(*root);
+  ASSERT_TRUE(shown.exposed);
+  QWidget* widget = shown.widget(box.get());
+  // y-up: the box's top is 100 - (40 + 18) = 42 from the window's top.
+  EXPECT_EQ(widget->geometry(), QRect(20, 42, 200, 18));
+
+  uiqttest::XInput input;
+  input.click(widget->mapToGlobal(QPoint(8, 9)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return modifiers.size() == 1; }, 5000));
+  EXPECT_EQ(box->state(), 1);
+  EXPECT_EQ(modifiers[0], 0u);
+  // Ctrl stands for Command, Alt for Option; Shift stays Shift.
+  input.hold({"Control_L", "Shift_L", "Alt_L"});
+  input.click(widget->mapToGlobal(QPoint(8, 9)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return modifiers.size() == 2; }, 5000));
+  input.release();
+  EXPECT_EQ(box->state(), 0);
+  EXPECT_EQ(modifiers[1], ModifierFlag::Command | ModifierFlag::Shift | ModifierFlag::Option);
+  ASSERT_TRUE(shown.settle());
+  EXPECT_FALSE(qobject_cast<QCheckBox*>(widget)->isChecked());
+
+  // A control the model disables refuses the click.
+  box->setEnabled(false);
+  ASSERT_TRUE(shown.settle());
+  EXPECT_FALSE(widget->isEnabled());
+}
+
+TEST_F(QtRenderer, TypingARefusedCharacterBeepsAndKeepsTheText) {
+  auto root = View::make(makeRect(0, 0, 200, 60));
+  auto field = make<TextField>(makeRect(10, 20, 100, 22));
+  field->setFormatter(std::make_shared<DigitsOnly>());
+  root->addSubview(field);
+  ShownView shown(*root);
+  ASSERT_TRUE(shown.exposed);
+  auto* edit = qobject_cast<QLineEdit*>(shown.widget(field.get()));
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+
+  QTest::keyClicks(edit, "12");
+  EXPECT_EQ(field->stringValue(), "12");
+  EXPECT_EQ(Application::shared().beepCount(), 0);
+  QTest::keyClicks(edit, "x");
+  EXPECT_EQ(Application::shared().beepCount(), 1);
+  EXPECT_EQ(field->stringValue(), "12");
+  EXPECT_EQ(edit->text(), "12");
+  QTest::keyClicks(edit, "3");
+  EXPECT_EQ(field->stringValue(), "123");
+}
+
+TEST_F(QtRenderer, ASliderMoveTheCellVetoesSnapsBack) {
+  auto root = View::make(makeRect(0, 0, 300, 60));
+  auto slider = make<Slider>(makeRect(10, 20, 200, 24));
+  slider->setCell(std::make_unique<HalfWayCell>());
+  slider->sliderCell().setNumberOfTickMarks(5);
+  slider->sliderCell().setAllowsTickMarkValuesOnly(true);
+  root->addSubview(slider);
+  ShownView shown(*root);
+  ASSERT_TRUE(shown.exposed);
+  auto* qslider = qobject_cast<QSlider*>(shown.widget(slider.get()));
+  ASSERT_NE(qslider, nullptr);
+  EXPECT_EQ(qslider->tickPosition(), QSlider::TicksBelow);
+
+  // Ticks at 0, 0.25, 0.5, 0.75, 1: a move to 0.5 is taken, one to 1 is not.
+  qslider->setSliderPosition(qslider->maximum() / 2);
+  EXPECT_DOUBLE_EQ(slider->value(), 0.5);
+  qslider->setSliderPosition(qslider->maximum());
+  EXPECT_DOUBLE_EQ(slider->value(), 0.5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return qslider->value() == qslider->maximum() / 2; }, 5000));
+}
+
+TEST_F(QtRenderer, AnAlertWaitsAnswersByButtonOrderKeepsItsHelpAndRunsModalPanelTimers) {
+  struct HelpCounter : AlertDelegate {
+    int shown = 0;
+    bool alertShowHelp(Alert&) override { return ++shown > 0; }
+  } help;
+  Alert alert;
+  alert.setMessageText("Paper jam");
+  alert.addButtonWithTitle("Continue");
+  alert.addButtonWithTitle("Cancel");
+  alert.setShowsHelp(true);
+  alert.setDelegate(&help);
+  alert.setShowsSuppressionButton(true);
+
+  // The person's acts, each when the alert is up: help, the suppression
+  // box, then the second button, clicked through the X server. A timer of
+  // the modal-panel mode counts its firings meanwhile.
+  auto& loop = Application::shared().runLoop();
+  int ticks = 0;
+  auto timer =
+      loop.scheduleTimer(std::chrono::milliseconds(20), true, platform::RunLoopMode::ModalPanel,
+                         [&](platform::Timer&) { ++ticks; });
+  uiqttest::XInput input;
+  int step = 0;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible() || ticks == 0) return;
+    if (step == 0) {
+      box->button(QMessageBox::Help)->click();
+      step = 1;
+    } else if (step == 1 && help.shown == 1) {
+      box->checkBox()->click();
+      step = 2;
+    } else if (step == 2) {
+      QAbstractButton* cancel = alertButton("Cancel");
+      input.click(cancel->mapToGlobal(cancel->rect().center()));
+      step = 3;
+    }
+  });
+  driver.start(20);
+  EXPECT_EQ(alert.runModal(), Alert::SecondButton);
+  driver.stop();
+  timer->invalidate();
+  EXPECT_GT(ticks, 0);
+  EXPECT_EQ(help.shown, 1);
+  EXPECT_EQ(alert.suppressionButton().state(), 1);
+}
+
+TEST_F(QtRenderer, AModalWindowRunsUntilItsButtonStopsTheRun) {
+  Window window(Size{240, 80});
+  window.setIdentifier("CustomAlert");
+  auto ok = Button::pushButton("OK", makeRect(150, 10, 80, 32));
+  ok->setAction("ok:", [](Object*) { Application::shared().stopModalWithCode(1); });
+  window.contentView()->addSubview(ok);
+  QTimer clicker;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->objectName() != "CustomAlert" || !top->isVisible()) continue;
+      for (auto* button : top->findChildren<QPushButton*>())
+        if (button->text() == "OK") {
+          uiqttest::XInput input;
+          input.click(button->mapToGlobal(button->rect().center()));
+          clicker.stop();
+        }
+    }
+  });
+  clicker.start(50);
+  EXPECT_EQ(Application::shared().runModalForWindow(window), 1);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "arguments.h"
+
+namespace kelvoprint {
+
+std::string usageText() {
+  return "usage: kelvo-print [--printer NAME] [--screenshot FILE.png] FILE\n"
+         "\n"
+         "Shows the print dialog for FILE with the scheduler's printers: the printer's\n"
+         "dialog panels, a pane of its other options, paper, orientation, two-sided\n"
+         "printing and copies; Print submits FILE to the chosen queue.\n"
+         "\n"
+         "  --printer NAME        choose this queue first (default: the default queue)\n"
+         "  --screenshot FILE.png write the window, as the display shows it after its\n"
+         "                        first frame, to FILE.png and exit\n"
+         "  --help                show this text\n"
+         "\n"
+         "Exit status: 0 printed or screenshot written, 1 cancelled, 2 bad arguments or\n"
+         "input, 3 no display (DISPLAY is not set).\n";
+}
+
+std::variant<Request, HelpRequested, std::string> parseArguments(
+    const std::vector<std::string>& arguments) {
+  Request request;
+  std::optional<std::filesystem::path> file;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) return std::nullopt;
+      return arguments[++i];
+    };
+    if (argument == "--help" || argument == "-h") return HelpRequested{};
+    if (argument == "--printer" || argument == "--screenshot") {
+      auto given = value();
+      if (!given) return argument + " needs a value";
+      if (argument == "--printer")
+        request.printer = *given;
+      else
+        request.screenshot = *given;
+    } else if (argument.rfind("-", 0) == 0 && argument != "-") {
+      return "unknown option " + argument;
+    } else if (file) {
+      return "only one FILE can be printed (" + argument + " is a second)";
+    } else {
+      file = argument;
+    }
+  }
+  if (!file) return std::string("no FILE to print");
+  request.file = *file;
+  return request;
+}
+
+}  // namespace kelvoprint

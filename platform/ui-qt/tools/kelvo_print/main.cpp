@@ -1,0 +1,128 @@
+// kelvo-print: the standalone print dialog. See arguments.cpp for the
+// command line and print_window.h for the window.
+#include <cups/cups.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "arguments.h"
+#include "platform/printing/printers.h"
+#include "platform/ui/application.h"
+#include "platform/ui/window.h"
+#include "platform/ui_qt/qt_platform.h"
+#include "print_window.h"
+
+namespace {
+
+int fail(int status, const std::string& message) {
+  std::cerr << "kelvo-print: " << message << "\n";
+  return status;
+}
+
+// The scheduler's default queue, or none.
+std::string defaultPrinter() {
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  if (dest == nullptr) return {};
+  std::string name = dest->name != nullptr ? dest->name : "";
+  cupsFreeDests(1, dest);
+  return name;
+}
+
+bool hasDisplay() {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  // A platform chosen explicitly (offscreen, for instance) needs no display.
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+// Waits, for at most a bound, until the window system has shown the window,
+// then paints it once more so the frame is complete on the server.
+bool waitForFirstFrame(QWidget& window) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+    if (elapsed.elapsed() > 20000) return false;
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+  }
+  QApplication::processEvents();
+  window.repaint();
+  QApplication::processEvents();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const auto parsed = kelvoprint::parseArguments(arguments);
+  if (std::holds_alternative<kelvoprint::HelpRequested>(parsed)) {
+    std::cout << kelvoprint::usageText();
+    return 0;
+  }
+  if (const auto* message = std::get_if<std::string>(&parsed)) {
+    std::cerr << "kelvo-print: " << *message << "\n" << kelvoprint::usageText();
+    return kelvoprint::kUsage;
+  }
+  const auto request = std::get<kelvoprint::Request>(parsed);
+  if (std::ifstream probe(request.file, std::ios::binary);
+      !probe || std::filesystem::is_directory(request.file))
+    return fail(kelvoprint::kUsage, "cannot read " + request.file.string());
+
+  std::vector<std::string> printers;
+  if (auto list = platform::copyPrinterList()) {
+    for (const auto& printer : *list) printers.push_back(printer.id);
+  }
+  std::string chosen;
+  if (request.printer) {
+    if (std::find(printers.begin(), printers.end(), *request.printer) == printers.end())
+      return fail(kelvoprint::kUsage, "no printer \"" + *request.printer + "\"");
+    chosen = *request.printer;
+  } else {
+    chosen = defaultPrinter();
+  }
+
+  if (!hasDisplay())
+    return fail(kelvoprint::kNoDisplay,
+                "no display: set DISPLAY to the X display to show the dialog on");
+  QApplication application(argc, argv);
+  QApplication::setLayoutDirection(
+      platform::ui::Application::shared().userInterfaceLayoutDirection() ==
+              platform::ui::LayoutDirection::RightToLeft
+          ? Qt::RightToLeft
+          : Qt::LeftToRight);
+  platform::uiqt::QtPlatform qt;
+  kelvoprint::PrintWindow window(printers, chosen, request.file);
+
+  if (request.screenshot) {
+    window.show();
+    if (!waitForFirstFrame(window)) return fail(kelvoprint::kUsage, "the window was never shown");
+    const QPixmap shot = window.screen()->grabWindow(window.winId());
+    if (!shot.save(QString::fromStdString(request.screenshot->string()), "PNG"))
+      return fail(kelvoprint::kUsage, "cannot write " + request.screenshot->string());
+    std::cout << "screenshot " << request.screenshot->string() << " " << window.width() << "x"
+              << window.height() << "\n";
+    if (window.dialog() != nullptr) window.dialog()->cancel();
+    return kelvoprint::kPrinted;
+  }
+  // The dialog is a modal session: the run loop turns in the modal-panel
+  // mode while it is up.
+  platform::ui::Window session;
+  session.setIdentifier("printDialog");
+  {
+    const auto modal = platform::ui::Application::shared().beginModalSessionForWindow(session);
+    window.exec();
+  }
+  if (const auto job = window.jobID()) {
+    std::cout << "job " << *job << "\n";
+    return kelvoprint::kPrinted;
+  }
+  return kelvoprint::kCancelled;
+}

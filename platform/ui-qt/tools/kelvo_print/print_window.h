@@ -1,0 +1,84 @@
+// The print dialog window: the scheduler's printers; for the chosen one the
+// dialog host with the panels of the extension its PPD names (each by its
+// panel name, over the rendered panel view) and the generic pane; the
+// summary; the host's own settings (paper, orientation, two-sided, copies);
+// Help, Cancel and Print.
+//
+// The window is a modal session (exec()). A printer change saves the
+// panels' values, opens the new printer and restores them. Print asks the
+// panels (their warnings are modal alerts; a panel's NO keeps the window
+// open), then submits the file to the queue; a refused job is shown in an
+// alert and the window stays.
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/printdialog/print_dialog.h"
+#include "platform/ui_qt/view_renderer.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+
+namespace kelvoprint {
+
+class PrintWindow : public QDialog {
+ public:
+  PrintWindow(std::vector<std::string> printers, const std::string& chosen,
+              std::filesystem::path file);
+  ~PrintWindow() override;
+
+  // The job submitted by Print, if one was.
+  std::optional<int> jobID() const { return jobID_; }
+  platform::PrintDialog* dialog() const { return dialog_.get(); }
+  // The renderer of the panel shown (the generic pane included).
+  platform::uiqt::ViewRenderer* currentRenderer() const;
+  // What the window says about the printer (no printers, an extension that
+  // failed to load); empty when all is well.
+  QString notice() const;
+
+  // The acts of the window's own controls.
+  void choosePrinter(const std::string& name);
+  void choosePanel(int index);
+  bool print();
+
+ private:
+  void openPrinter(const std::string& name);
+  void fillHostSettings();
+  void refreshSummary();
+  void help();
+  int genericPaneIndex() const;
+
+  std::vector<std::string> printers_;
+  std::string printer_;
+  std::filesystem::path file_;
+  std::unique_ptr<platform::PrintDialog> dialog_;
+  std::map<int, std::unique_ptr<platform::uiqt::ViewRenderer>> renderers_;
+  std::map<int, QWidget*> pages_;
+  int current_ = -1;
+  std::optional<int> jobID_;
+
+  QComboBox* printerBox_;
+  QLabel* notice_;
+  QComboBox* panelBox_;
+  QScrollArea* panelArea_;
+  QComboBox* paperBox_;
+  QComboBox* orientationBox_;
+  QComboBox* duplexBox_;
+  QSpinBox* copiesBox_;
+  QPlainTextEdit* summary_;
+  QPushButton* helpButton_;
+  QPushButton* cancelButton_;
+  QPushButton* printButton_;
+};
+
+}  // namespace kelvoprint

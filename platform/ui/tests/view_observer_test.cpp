@@ -1,0 +1,116 @@
+// The model tells its observers of each change a user's act or the program
+// makes, naming the object and the property, so a renderer can follow it.
+#include "platform/ui/view_observer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/application.h"
+#include "platform/ui/misc_views.h"
+#include "platform/ui/testing.h"
+#include "platform/ui/window.h"
+
+namespace {
+
+using namespace platform::ui;
+
+class Recorder : public ViewObserver {
+ public:
+  Recorder() { ViewObserver::add(this); }
+  ~Recorder() override { ViewObserver::remove(this); }
+  void changed(const Object& object, std::string_view property) override {
+    seen.push_back(object.identifier() + "." + std::string(property));
+  }
+  bool saw(const std::string& change) const {
+    return std::find(seen.begin(), seen.end(), change) != seen.end();
+  }
+  std::vector<std::string> seen;
+};
+
+TEST(ViewObserver, EveryKindOfChangeNamesItsObjectAndProperty) {
+  Application::shared().reset();
+  auto root = View::make(makeRect(0, 0, 300, 200));
+  root->setIdentifier("root");
+  auto box = Button::checkBox("Grayscale", makeRect(10, 10, 100, 18));
+  box->setIdentifier("box");
+  auto popup = std::make_shared<PopUpButton>(makeRect(10, 40, 150, 22));
+  popup->setIdentifier("popup");
+  auto slider = std::make_shared<Slider>(makeRect(10, 70, 150, 22));
+  slider->setIdentifier("slider");
+  auto field = std::make_shared<TextField>(makeRect(10, 100, 80, 22));
+  field->setIdentifier("field");
+  auto progress = std::make_shared<ProgressIndicator>(makeRect(200, 10, 16, 16));
+  progress->setIdentifier("progress");
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* expected;  // identifier.property
+  };
+  const Case cases[] = {
+      {"a subview added", [&] { root->addSubview(box); }, "root.subviews"},
+      {"a click", [&] { EXPECT_TRUE(click(*box)); }, "box.state"},
+      {"disabled", [&] { box->setEnabled(false); }, "box.enabled"},
+      {"hidden", [&] { box->setHidden(true); }, "box.hidden"},
+      {"moved",
+       [&] {
+         box->setFrameOrigin(Point{20, 20});
+       },
+       "box.frame"},
+      {"retitled", [&] { box->setTitle("Gray"); }, "box.title"},
+      {"a tool tip", [&] { box->setToolTip("tip"); }, "box.toolTip"},
+      {"items added",
+       [&] {
+         root->addSubview(popup);
+         popup->addItemsWithTitles({"Plain", "Glossy"});
+       },
+       "popup.selectedItem"},
+      {"an item chosen", [&] { EXPECT_TRUE(choose(*popup, *popup->itemAtIndex(1))); },
+       "popup.selectedItem"},
+      {"an item hidden", [&] { popup->itemAtIndex(0)->setHidden(true); }, ".hidden"},
+      {"a slider moved",
+       [&] {
+         root->addSubview(slider);
+         EXPECT_TRUE(drag(*slider, 0.5));
+       },
+       "slider.doubleValue"},
+      {"typing",
+       [&] {
+         root->addSubview(field);
+         EXPECT_TRUE(type(*field, "1"));
+       },
+       "field.stringValue"},
+      {"animation started", [&] { progress->startAnimation(); }, "progress.animating"},
+      {"removed", [&] { box->removeFromSuperview(); }, "root.subviews"},
+  };
+  for (const auto& c : cases) {
+    Recorder recorder;
+    c.change();
+    EXPECT_TRUE(recorder.saw(c.expected))
+        << c.what << ": " << testing::PrintToString(recorder.seen);
+  }
+
+  // A modal run's code is a change of its window.
+  Window window(Size{100, 100});
+  window.setIdentifier("window");
+  auto script = std::make_shared<ScriptedPresenter>();
+  Application::shared().setPresenter(script);
+  Recorder recorder;
+  script->expectWindow("window").run([](Window&) { Application::shared().stopModalWithCode(7); });
+  EXPECT_EQ(Application::shared().runModalForWindow(window), 7);
+  EXPECT_TRUE(recorder.saw("window.modalCode"));
+  Application::shared().reset();
+}
+
+TEST(ViewObserver, AnObserverRemovedIsToldNothingMore) {
+  Recorder recorder;
+  ViewObserver::remove(&recorder);
+  auto view = View::make();
+  view->setHidden(true);
+  EXPECT_TRUE(recorder.seen.empty());
+}
+
+}  // namespace

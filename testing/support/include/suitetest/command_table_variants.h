@@ -1,0 +1,38 @@
+// Model 352's command tables with changes, for what no sample model offers
+// (more paper sources or media, other model lists). A queue's PPD names
+// the changed tables with the line writeTables answers (KLVQNameTblPath);
+// its KLVQTableID stays 352.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/value.h"
+
+namespace suitetest {
+
+// Model 352's installed command tables (the source tree's installed data).
+std::filesystem::path installedTables352();
+
+// What a variant changes in model 352's command tables.
+struct TableChanges {
+  std::vector<int> extraSupplies;        // more paper sources (table item 5)
+  bool paperInformationDisplay = false;  // model list 104 answers 1
+  // Model lists replaced or added: item -> values (103 the supplies that
+  // report paper information, 78 the special ink type, ...).
+  std::map<int, std::vector<int>> modelLists;
+  // Any other change to each table (its dictionary).
+  std::function<void(platform::Value& table)> edit;
+};
+
+// Writes model 352's command tables with the changes into folder (both the
+// table and its switched table) and answers the rest of the PPD line that
+// names them (for PPDVariant::lines["KLVQNameTblPath"]). Aborts the test
+// program when the installed tables cannot be read or the changed ones
+// written: every later assertion would be meaningless.
+std::string writeTables(const std::filesystem::path& folder, const TableChanges& changes);
+
+}  // namespace suitetest
