@@ -655,13 +655,18 @@ TEST_F(DaemonTest, StandInAgentAnswersFromItsScript) {
     _exit(127);
   }
   ASSERT_TRUE(daemon_.waitForLog("Registering proxy for user dave"));
+  // Three different questions: the agent answers a question it was asked
+  // before from its saved answers, not from the script.
   const struct {
+    const char* question;
     std::optional<std::string> text;
     std::uint16_t didTimeout;
-  } expected[] = {{"first", 0}, {std::nullopt, 1}, {"later", 0}};
+  } expected[] = {{"one", "first", 0}, {"two", std::nullopt, 1}, {"three", "later", 0}};
   for (const auto& e : expected) {
-    auto reply = suitetest::sendQuestionTo(daemon_.port(), daemon_.secrets(), QuestionRequest{},
-                                           kSessionKey);
+    QuestionRequest question;
+    question.message = e.question;
+    auto reply =
+        suitetest::sendQuestionTo(daemon_.port(), daemon_.secrets(), question, kSessionKey);
     ASSERT_TRUE(reply) << reply.message();
     EXPECT_EQ(reply->responseValue, e.text);
     EXPECT_EQ(reply->didTimeout, e.didTimeout);

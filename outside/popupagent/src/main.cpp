@@ -1,20 +1,9 @@
 // popupagent: a stand-in for the popup agent of one user. It registers with
 // relayd's local agent service, prints every message it is shown and answers
-// questions from a script or its command line.
-//
-//   popupagent [--user NAME] [--answer TEXT] [--script FILE] [--delay SECONDS]
-//              [--socket PATH] [--register-only]
-//
-//   --user NAME      register as NAME (default: the user running the agent)
-//   --answer TEXT    the answer to every question without a script line
-//   --script FILE    answers, one line per question (see answer_script.h)
-//   --delay SECONDS  wait this long before showing or answering anything
-//   --register-only  register, print the session id and exit
-//
-// Registers again whenever relayd announces that it has started. Stops on
-// SIGTERM or SIGINT. Exit status: 0, 1 when relayd cannot be reached, 3 when
-// the registration is refused.
+// questions from a script or its command line, from its saved answers, or
+// not at all, as the popup client's preferences say (see kUsage).
 #include <signal.h>
+#include <suite/vendor.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -26,7 +15,42 @@
 #include "answer_script.h"
 #include "platform/core/file_io.h"
 #include "platform/ipc/unix_socket.h"
+#include "popup_preferences.h"
 #include "relayd/agent_client.h"
+#include "saved_answers.h"
+
+namespace {
+
+constexpr const char kUsage[] =
+    "usage: popupagent [--user NAME] [--answer TEXT] [--script FILE] [--delay SECONDS]\n"
+    "                  [--socket PATH] [--register-only] [--help]\n"
+    "\n"
+    "  --user NAME      register as NAME (default: the user running the agent)\n"
+    "  --answer TEXT    the answer to every question without a script line\n"
+    "  --script FILE    answers, one line per question (answer TEXT, result N, timeout)\n"
+    "  --delay SECONDS  wait this long before showing or answering anything\n"
+    "  --register-only  register, print the session id and exit\n"
+    "\n"
+    "At each question the agent reads the popup client's preferences (the user's\n"
+    "domain " SUITE_VENDOR_PREFIX ".popup over /Library/Preferences/" SUITE_VENDOR_PREFIX
+    ".popup.plist over the\n"
+    "defaults), as Relayconfig writes them:\n"
+    "  - a question asked before is answered from the saved answers\n"
+    "    (~/Library/Caches/" SUITE_VENDOR_PREFIX
+    ".popup.lastanswers), which keep each answer with\n"
+    "    its time; entries older than LastAnswersPurgeTime minutes are purged first\n"
+    "    (0: kept for ever); timed-out questions are not saved;\n"
+    "  - while ShowCostCenterNotifications is false, a cost-centre question (this\n"
+    "    stand-in's rule: Answer Type 4, a choice from a list) is not shown: it is\n"
+    "    answered from the saved answers, else as timed out.\n"
+    "\n"
+    "Registers again whenever relayd announces that it has started. Stops on\n"
+    "SIGTERM or SIGINT. Exit status: 0, 1 when relayd cannot be reached, 2 usage,\n"
+    "3 when the registration is refused.\n";
+
+constexpr std::int64_t kCostCenterAnswerType = 4;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string user = platform::userNameForUid(geteuid());
@@ -49,11 +73,11 @@ int main(int argc, char** argv) {
       socketPath = argv[++i];
     } else if (a == "--register-only") {
       registerOnly = true;
+    } else if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
     } else {
-      std::fprintf(
-          stderr,
-          "usage: popupagent [--user NAME] [--answer TEXT] [--script FILE] [--delay SECONDS] "
-          "[--socket PATH] [--register-only]\n");
+      std::fputs(kUsage, stderr);
       return 2;
     }
   }
@@ -86,14 +110,34 @@ int main(int argc, char** argv) {
     std::printf("message: %s\n", request.get("Message").stringValue().c_str());
     std::fflush(stdout);
   };
+  popupagent::SavedAnswers savedAnswers(popupagent::savedAnswersPath());
   handlers.responseForNotification =
-      [delay,
-       &script](const platform::Dictionary& request) -> platform::Result<platform::Dictionary> {
+      [delay, &script, &savedAnswers](
+          const platform::Dictionary& request) -> platform::Result<platform::Dictionary> {
     std::this_thread::sleep_for(delay);
+    const std::string message = request.get("Message").stringValue();
+    const popupagent::PopupPreferences preferences = popupagent::readPopupPreferences();
+    if (auto saved = savedAnswers.lookUp(request, preferences.purgeMinutes)) {
+      std::printf("question: %s -> %s (saved answer)\n", message.c_str(),
+                  saved->text.value_or("(no text)").c_str());
+      std::fflush(stdout);
+      return popupagent::AnswerScript::reply(request, *saved);
+    }
+    if (!preferences.showCostCenterNotifications &&
+        request.get("Answer Type").intValue() == kCostCenterAnswerType) {
+      popupagent::Answer notShown;
+      notShown.timedOut = true;
+      notShown.dialogResult = 0;
+      std::printf("question: %s -> (not shown: cost-centre notifications are off)\n",
+                  message.c_str());
+      std::fflush(stdout);
+      return popupagent::AnswerScript::reply(request, notShown);
+    }
     const popupagent::Answer answer = script.next();
-    std::printf("question: %s -> %s\n", request.get("Message").stringValue().c_str(),
+    std::printf("question: %s -> %s\n", message.c_str(),
                 answer.timedOut ? "(timed out)" : answer.text.value_or("(no text)").c_str());
     std::fflush(stdout);
+    savedAnswers.save(request, answer);
     return popupagent::AnswerScript::reply(request, answer);
   };
 

@@ -3,7 +3,29 @@
 
 #include <algorithm>
 
+#include "platform/ui/view_observer.h"
+
 namespace platform::ui {
+
+void Stepper::setMinValue(double value) {
+  min_ = value;
+  ViewObserver::notify(*this, "minValue");
+}
+
+void Stepper::setMaxValue(double value) {
+  max_ = value;
+  ViewObserver::notify(*this, "maxValue");
+}
+
+void Stepper::setIncrement(double value) {
+  increment_ = value;
+  ViewObserver::notify(*this, "increment");
+}
+
+void Stepper::setValueWraps(bool wraps) {
+  wraps_ = wraps;
+  ViewObserver::notify(*this, "valueWraps");
+}
 
 void Stepper::setIntegerValue(long value) {
   value_ = std::clamp(static_cast<double>(value), min_, max_);
@@ -17,7 +39,10 @@ void Stepper::setDoubleValue(double value) {
 
 bool Stepper::step(double delta) {
   if (!isEnabled() || isHidden()) return false;
-  value_ = std::clamp(value_ + delta, min_, max_);
+  const double next = value_ + delta;
+  if (wraps_ && next > max_) value_ = min_;
+  else if (wraps_ && next < min_) value_ = max_;
+  else value_ = std::clamp(next, min_, max_);
   setStringValue(std::to_string(static_cast<long>(value_)));
   sendAction(this);
   return true;

@@ -1,7 +1,7 @@
 // The per-model device information of the dialog extension and the
 // device-mode libraries: for a listed model, its ID and whether the fixed
 // automatic-duplex paper sizes stand in when the command tables have none.
-// Part of the PPD readers' library, which both device-mode libraries link.
+// In the PPD readers' library, which both device-mode libraries link.
 #pragma once
 
 #include <cstdint>

@@ -3,12 +3,23 @@
 // presenter; stopModalWithCode ends that run with a code.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/ui/view.h"
+#include "platform/ui/view_observer.h"
 
 namespace platform::ui {
+
+// Window levels (the platform's numbers): a higher level stays above the
+// windows of lower ones.
+namespace WindowLevel {
+inline constexpr int Normal = 0;
+inline constexpr int Floating = 3;
+inline constexpr int ModalPanel = 8;
+inline constexpr int Status = 25;
+}  // namespace WindowLevel
 
 class Window : public Responder {
  public:
@@ -27,8 +38,21 @@ class Window : public Responder {
   bool isVisible() const { return visible_; }
   void makeKeyAndOrderFront() { visible_ = true; }
   void orderOut() { visible_ = false; }
+  int level() const { return level_; }
+  void setLevel(int level) {
+    level_ = level;
+    ViewObserver::notify(*this, "level");
+  }
+
+  // The sheet attached to the window (sheet.h), or null.
+  Window* attachedSheet() const { return sheet_.get(); }
 
  private:
+  friend bool beginSheet(std::shared_ptr<Window>, Window&, std::function<void(long)>);
+  friend void endSheet(Window&, long);
+  std::shared_ptr<Window> sheet_;
+  std::function<void(long)> sheetEnd_;
+  int level_ = WindowLevel::Normal;
   std::shared_ptr<View> contentView_;
   std::string title_;
   bool visible_ = false;

@@ -1,0 +1,54 @@
+// Steppers: two small arrow buttons, one above the other; a click goes to
+// the model's arrow (which keeps the value within its bounds and sends the
+// action).
+#include "platform/ui/stepper.h"
+
+#include <QToolButton>
+#include <QWidget>
+
+#include "binding.h"
+#include "platform/ui_qt/user_events.h"
+
+namespace platform::uiqt {
+namespace {
+
+class StepperBinding : public Binding {
+ public:
+  StepperBinding(ui::Stepper& model, QWidget* box) : Binding(model, box), model_(model) {
+    up_ = new QToolButton(box);
+    up_->setArrowType(Qt::UpArrow);
+    up_->setAutoRepeat(true);
+    down_ = new QToolButton(box);
+    down_->setArrowType(Qt::DownArrow);
+    down_->setAutoRepeat(true);
+    QObject::connect(up_, &QToolButton::clicked, box,
+                     [this] { act(kLeftMouseUpEvent, [this] { model_.clickUp(); }); });
+    QObject::connect(down_, &QToolButton::clicked, box,
+                     [this] { act(kLeftMouseUpEvent, [this] { model_.clickDown(); }); });
+  }
+
+  void sync() override {
+    // The arrows share the stepper's frame, the upper one on top.
+    const int width = widget()->width();
+    const int half = widget()->height() / 2;
+    up_->setGeometry(0, 0, width, half);
+    down_->setGeometry(0, half, width, widget()->height() - half);
+    up_->setEnabled(model_.valueWraps() || model_.stepperValue() < model_.maxValue());
+    down_->setEnabled(model_.valueWraps() || model_.stepperValue() > model_.minValue());
+  }
+
+ private:
+  ui::Stepper& model_;
+  QToolButton* up_ = nullptr;
+  QToolButton* down_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Binding> makeStepperBinding(ui::View& view, QWidget* parent) {
+  auto* stepper = dynamic_cast<ui::Stepper*>(&view);
+  if (stepper == nullptr) return nullptr;
+  return std::make_unique<StepperBinding>(*stepper, new QWidget(parent));
+}
+
+}  // namespace platform::uiqt

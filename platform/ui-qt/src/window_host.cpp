@@ -1,0 +1,97 @@
+// Model windows as Qt windows, their sheets as window-modal dialogs.
+#include "platform/ui_qt/window_host.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+#include "platform/ui/application_run.h"
+
+namespace platform::uiqt {
+
+namespace {
+
+// A dialog the user cannot dismiss but through the sheet's buttons: Escape
+// and the title bar's close button end nothing the model did not.
+class SheetDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+  void reject() override {}
+};
+
+}  // namespace
+
+WindowHost::WindowHost(std::shared_ptr<ui::Window> window, QWidget* parent)
+    : QWidget(parent), window_(std::move(window)) {
+  const ui::Size size = window_->contentSize();
+  setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
+  renderer_ = std::make_unique<ViewRenderer>(window_->contentView()->shared_from_this(), this);
+  ui::ViewObserver::add(this);
+  syncNow();
+}
+
+WindowHost::~WindowHost() {
+  ui::ViewObserver::remove(this);
+  sheetRenderer_.reset();
+}
+
+void WindowHost::syncNow() {
+  syncScheduled_ = false;
+  syncWindow();
+  syncSheet();
+  renderer_->syncNow();
+  if (sheetRenderer_ != nullptr) sheetRenderer_->syncNow();
+}
+
+void WindowHost::changed(const ui::Object& object, std::string_view) {
+  if (&object != window_.get() || syncScheduled_) return;
+  syncScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    if (syncScheduled_) syncNow();
+  });
+}
+
+void WindowHost::syncWindow() {
+  setWindowTitle(QString::fromStdString(window_->title()));
+  const bool onTop = window_->level() > ui::WindowLevel::Normal;
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (wasVisible) show();  // changing the flags hides a shown window
+  }
+}
+
+void WindowHost::syncSheet() {
+  ui::Window* sheet = window_->attachedSheet();
+  const ui::View* content = sheet != nullptr ? sheet->contentView() : nullptr;
+  if (content == shownSheetContent_) return;
+  if (sheetDialog_ != nullptr) {
+    sheetRenderer_.reset();
+    sheetDialog_->hide();
+    sheetDialog_->deleteLater();
+    sheetDialog_ = nullptr;
+  }
+  shownSheetContent_ = content;
+  if (sheet == nullptr) return;
+  sheetDialog_ = new SheetDialog(this);
+  sheetDialog_->setWindowModality(Qt::WindowModal);
+  sheetDialog_->setWindowTitle(QString::fromStdString(sheet->title()));
+  const ui::Size size = sheet->contentSize();
+  sheetDialog_->setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
+  sheetRenderer_ =
+      std::make_unique<ViewRenderer>(sheet->contentView()->shared_from_this(), sheetDialog_);
+  sheetDialog_->show();
+}
+
+void WindowHost::closeEvent(QCloseEvent* event) {
+  ui::ApplicationRun& run = ui::ApplicationRun::shared();
+  run.closeWindow(*window_);
+  // The model keeps its window while the application does not quit (a
+  // sheet asks first, or quitting was cancelled).
+  if (window_->isVisible() && !run.hasTerminated())
+    event->ignore();
+  else
+    event->accept();
+  syncNow();
+}
+
+}  // namespace platform::uiqt

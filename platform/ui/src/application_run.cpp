@@ -1,0 +1,72 @@
+// The application's run.
+#include "platform/ui/application_run.h"
+
+#include <algorithm>
+
+#include "platform/ui/application.h"
+
+namespace platform::ui {
+
+ApplicationRun& ApplicationRun::shared() {
+  static ApplicationRun run;
+  return run;
+}
+
+void ApplicationRun::addWindow(std::shared_ptr<Window> window) {
+  if (window != nullptr) windows_.push_back(std::move(window));
+}
+
+void ApplicationRun::finishLaunching() {
+  assertMainThread();
+  if (delegate_ != nullptr) delegate_->applicationDidFinishLaunching();
+}
+
+void ApplicationRun::terminate() {
+  assertMainThread();
+  if (terminated_ || awaitingReply_) return;
+  const TerminateReply reply =
+      delegate_ != nullptr ? delegate_->applicationShouldTerminate() : TerminateReply::Now;
+  if (reply == TerminateReply::Now)
+    quit();
+  else if (reply == TerminateReply::Later)
+    awaitingReply_ = true;
+}
+
+void ApplicationRun::replyToApplicationShouldTerminate(bool shouldTerminate) {
+  assertMainThread();
+  if (!awaitingReply_) return;
+  awaitingReply_ = false;
+  if (shouldTerminate) quit();
+}
+
+void ApplicationRun::closeWindow(Window& window) {
+  assertMainThread();
+  const bool othersVisible = std::any_of(windows_.begin(), windows_.end(), [&](const auto& w) {
+    return w.get() != &window && w->isVisible();
+  });
+  if (!othersVisible && delegate_ != nullptr &&
+      delegate_->applicationShouldTerminateAfterLastWindowClosed()) {
+    // The request to quit comes first, so that a sheet asking about unsaved
+    // changes still has its window; a window the application keeps (the
+    // sheet is up, or quitting was cancelled) stays open.
+    terminate();
+    if (!terminated_) return;
+  }
+  window.orderOut();
+}
+
+void ApplicationRun::quit() {
+  terminated_ = true;
+  if (delegate_ != nullptr) delegate_->applicationWillTerminate();
+  if (quitHandler_) quitHandler_();
+}
+
+void ApplicationRun::reset() {
+  delegate_ = nullptr;
+  quitHandler_ = nullptr;
+  windows_.clear();
+  awaitingReply_ = false;
+  terminated_ = false;
+}
+
+}  // namespace platform::ui

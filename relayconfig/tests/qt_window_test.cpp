@@ -1,0 +1,159 @@
+// Relayconfig's window under Xvfb: the Qt widgets stand at the model's
+// frames, the window stays on top, its picture is drawn, and quitting with
+// changes brings the sheet up as a window-modal dialog whose buttons reach
+// the model. Each test program starts its own Xvfb on a display it picks
+// (-displayfd) and stops it by its process ID.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <set>
+
+#include "platform/ui/application_run.h"
+#include "platform/ui_qt/qt_platform.h"
+#include "platform/ui_qt/window_host.h"
+#include "relayconfig_fixture.h"
+
+namespace relayconfig::testing {
+namespace {
+
+using platform::uiqt::ViewRenderer;
+using platform::uiqt::WindowHost;
+
+// An X server of the test program's own.
+class PrivateXvfb {
+ public:
+  bool start() {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    // Xvfb writes the display's number once it accepts clients.
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && ::poll(&ready, 1, 20000) == 1) {
+      char c = 0;
+      if (::read(fds[0], &c, 1) != 1) break;
+      number += c;
+    }
+    ::close(fds[0]);
+    if (number.find('\n') == std::string::npos) return false;
+    ::setenv("DISPLAY", (":" + number.substr(0, number.find('\n'))).c_str(), 1);
+    return true;
+  }
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+PrivateXvfb xvfb;
+QApplication* qtApplication = nullptr;
+
+class RelayconfigOnScreen : public RelayconfigTest {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(xvfb.start());
+    static int argc = 1;
+    static char name[] = "relayconfig_qt_tests";
+    static char* argv[] = {name, nullptr};
+    qtApplication = new QApplication(argc, argv);
+  }
+  static void TearDownTestSuite() {
+    delete qtApplication;
+    qtApplication = nullptr;
+    xvfb.stop();
+  }
+  void SetUp() override {
+    qt_.emplace();
+    launch();
+    host_ = std::make_unique<WindowHost>(app().window);
+    host_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
+  }
+  void TearDown() override {
+    host_.reset();
+    RelayconfigTest::TearDown();
+    qt_.reset();
+  }
+  QWidget* widget(const char* id) {
+    return host_->renderer().widgetFor(*window().contentView()->viewWithIdentifier(id));
+  }
+
+  std::optional<platform::uiqt::QtPlatform> qt_;
+  std::unique_ptr<WindowHost> host_;
+};
+
+TEST_F(RelayconfigOnScreen, ControlsStandAtTheModelsFramesOnTopOfOtherWindows) {
+  for (const char* id :
+       {"purgeLastAnswers", "changePurgeTime", "stepper", "purgeTimeUnit", "showNotifications",
+        "applyAllUsers", "clearSavedAnswers", "statusText", "discardChanges", "saveChanges"}) {
+    SCOPED_TRACE(id);
+    QWidget* shown = widget(id);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->geometry(),
+              ViewRenderer::qtGeometry(*window().contentView()->viewWithIdentifier(id)));
+  }
+  // Model y-up 192 + 18 high in 236 (its frame 20, 192, 244, 18): Qt's top at 236 - 210 = 26.
+  EXPECT_EQ(widget("purgeLastAnswers")->geometry(), QRect(20, 26, 244, 18));
+  EXPECT_TRUE(host_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(host_->size(), QSize(460, 236));
+
+  const QImage picture = host_->grab().toImage();
+  EXPECT_EQ(picture.size(), QSize(460, 236));
+  std::set<QRgb> colours;
+  for (int y = 0; y < picture.height(); y += 4)
+    for (int x = 0; x < picture.width(); x += 4) colours.insert(picture.pixel(x, y));
+  EXPECT_GT(colours.size(), 2u);  // drawn controls, not an empty window
+}
+
+TEST_F(RelayconfigOnScreen, QuittingWithChangesShowsTheSheetAsAWindowModalDialog) {
+  QTest::mouseClick(widget("purgeLastAnswers"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app().purgeLastAnswers.get(); }));
+  EXPECT_TRUE(static_cast<QCheckBox*>(widget("purgeLastAnswers"))->isChecked());
+
+  // The window's close button asks to quit; the sheet comes up first.
+  host_->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() != nullptr; }));
+  QDialog* sheet = host_->sheetDialog();
+  EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(sheet->parentWidget(), host_.get());
+  EXPECT_TRUE(host_->isVisible());
+
+  const auto button = [&](const char* id) {
+    return static_cast<QPushButton*>(host_->sheetRenderer()->widgetFor(
+        *window().attachedSheet()->contentView()->viewWithIdentifier(id)));
+  };
+  EXPECT_EQ(button("alertButton1000")->text(), "Save");
+  QTest::mouseClick(button("alertButton1002"), Qt::LeftButton);  // Cancel
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() == nullptr; }));
+  EXPECT_FALSE(hasQuit());
+
+  platform::ui::ApplicationRun::shared().terminate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() != nullptr; }));
+  QTest::mouseClick(button("alertButton1001"), Qt::LeftButton);  // Don't Save
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hasQuit(); }));
+  EXPECT_FALSE(userDomain().contains(kPurgeTimeKey));
+}
+
+}  // namespace
+}  // namespace relayconfig::testing
