@@ -95,7 +95,9 @@ class AlertCatalogue : public ::testing::Test {
       shownMessage_ = find<TextField>(content, "messageTextField")->stringValue();
       shownInformative_ = find<TextField>(content, "informativeTextField")->stringValue();
       alternateShown_ = !find<Button>(content, "alternateButton")->isHidden();
-      if (tick) ASSERT_TRUE(click(*find<Button>(content, "suppressionButton")));
+      if (tick) {
+        ASSERT_TRUE(click(*find<Button>(content, "suppressionButton")));
+      }
       ASSERT_TRUE(click(*find<Button>(content, button)));
     });
   }

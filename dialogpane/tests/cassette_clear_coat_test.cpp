@@ -97,9 +97,10 @@ TEST_F(ClearCoat, TheCustomPrintModeRaisesTheQualityToTheListsLast) {
   panel.currentSettings()->setValue(q(20), "KLVQPrintQuality");
   EXPECT_EQ(panel.isClearCoatCustomAvailable3(allowed, q(3), q(2)), 99);
   EXPECT_TRUE(script_->history().empty()) << "raised without a question";
-  if (panel.currentSettings()->valueForKey(panel.printModeMappedKey()).intValue() == 5)
+  if (panel.currentSettings()->valueForKey(panel.printModeMappedKey()).intValue() == 5) {
     EXPECT_EQ(panel.currentSettings()->valueForKey("KLVQPrintQuality").intValue(), 5)
         << "the cascade keeps a quality the model offers";
+  }
 }
 
 class PaperAllocation : public Panel {};

@@ -362,7 +362,6 @@ TEST_F(PdeHost, AnInteractiveSessionRunsItsVerbsInOrderUntilQuit) {
   EXPECT_NE(session.err.find("4711"), std::string::npos) << session.err;
 }
 
-}  // namespace
 
 TEST_F(PdeHost, PageProcessingPanelsPrintReachesTheFilter) {
   auto capture = suitetest::OptionsCapture::install(*cupsd_);
@@ -407,7 +406,6 @@ TEST_F(PdeHost, PageProcessingPanelsPrintReachesTheFilter) {
   EXPECT_NE(previewed.out.find("KLVQAmountOfExtensionTop="), std::string::npos) << previewed.out;
 }
 
-namespace {
 
 TEST_F(PdeHost, TheAdditionalSettingsPanelKeepsThePINOutOfEveryDump) {
   ASSERT_TRUE(

@@ -245,7 +245,9 @@ TEST_F(PrinterInfo, BeforeTenTenTheStopPictureComesFromTheBundle) {
   platform::setOSVersion({10, 9, 5});
   QualityMediaPDE2& panel = openField();
   const auto& image = panel.outlets().printerInfoRefreshButton->image();
-  if (image != nullptr) EXPECT_NE(image->name(), "NSImageNameStopProgressFreestandingTemplate");
+  if (image != nullptr) {
+    EXPECT_NE(image->name(), "NSImageNameStopProgressFreestandingTemplate");
+  }
   EXPECT_EQ(panel.pollingStatus(), 1);
 }
 

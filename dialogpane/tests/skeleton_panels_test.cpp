@@ -198,8 +198,9 @@ TEST_F(SkeletonPanel, HelpOpensTheManualPageOrLetsTheDialogShowItsOwn) {
   const bool dialogShowsItsOwn = panel->shouldShowHelp();
   // Either a page was opened (NO) or no address could be made (YES).
   EXPECT_EQ(Application::shared().openedURLs().size(), opened + (dialogShowsItsOwn ? 0 : 1));
-  if (!dialogShowsItsOwn)  // the manual's page of the anchor "PDG_BORDERLESS"
+  if (!dialogShowsItsOwn) {  // the manual's page of the anchor "PDG_BORDERLESS"
     EXPECT_NE(Application::shared().openedURLs().back().find("borderless"), std::string::npos);
+  }
 }
 
 TEST_F(SkeletonPanel, BorderlessRightToLeftBySystemVersion) {

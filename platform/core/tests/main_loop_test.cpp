@@ -182,7 +182,6 @@ TEST(MainLoop, TasksPostedFromManyThreadsAllRun) {
   for (auto& poster : posters) poster.join();
 }
 
-}  // namespace
 
 // A timer fires only in its modes: one in the default mode waits while a
 // modal session runs and fires (once, its missed firings dropped) after it;
@@ -213,3 +212,5 @@ TEST_F(MainLoopTest, TimersFireOnlyInTheirRunLoopModes) {
       {2, "both"}, {2, "every mode"}, {4, "both"}, {4, "every mode"}, {4, "default"}};
   EXPECT_EQ(fired, expected);
 }
+
+}  // namespace

@@ -108,7 +108,9 @@ void expectMenuFollows(const QMenu& menu, const Value& items, const std::string&
     EXPECT_EQ(action->data().toString().toStdString(), item["title"].stringValue()) << at;
     EXPECT_EQ(action->isVisible(), !dumped(item, "hidden")) << at;
     // Qt disables the actions it hides.
-    if (action->isVisible()) EXPECT_EQ(action->isEnabled(), dumped(item, "enabled")) << at;
+    if (action->isVisible()) {
+      EXPECT_EQ(action->isEnabled(), dumped(item, "enabled")) << at;
+    }
     if (!item["submenu"].isNull()) {
       ASSERT_NE(action->menu(), nullptr) << at;
       expectMenuFollows(*action->menu(), item["submenu"], at);

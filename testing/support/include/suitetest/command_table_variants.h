@@ -23,9 +23,9 @@ struct TableChanges {
   bool paperInformationDisplay = false;  // model list 104 answers 1
   // Model lists replaced or added: item -> values (103 the supplies that
   // report paper information, 78 the special ink type, ...).
-  std::map<int, std::vector<int>> modelLists;
+  std::map<int, std::vector<int>> modelLists = {};
   // Any other change to each table (its dictionary).
-  std::function<void(platform::Value& table)> edit;
+  std::function<void(platform::Value& table)> edit = {};
 };
 
 // Writes model 352's command tables with the changes into folder (both the

@@ -17,8 +17,8 @@ std::filesystem::path ppdFixtureDirectory();
 // keyword (e.g. {"KLVQSNMPType", ": 1"}), or nullopt to drop every line of
 // that main keyword; `append` goes at the end.
 struct PPDVariant {
-  std::map<std::string, std::optional<std::string>> lines;
-  std::string append;
+  std::map<std::string, std::optional<std::string>> lines = {};
+  std::string append = {};
 };
 
 // The variant of a PPD's text.
