@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "color_option_shared.h"
 #include "dialogpane/color_option_pde.h"
 #include "dialogshell/shell_helpers.h"
 #include "platform/ui/application.h"
@@ -311,34 +312,7 @@ void ColorOptionBPDE2::requestNewSlider(ColorRow which, Object* sender) {
   // Rounded up: 12.2 gives 13, -12.7 gives -12.
   const Value value = colorValue(static_cast<std::int64_t>(std::ceil(slider->value())));
   if (!writeColorSetting(value, dataOf(which).key)) return;
-  if (o_.preview != nullptr) {
-    switch (which) {
-      case ColorRow::Cyan:
-        o_.preview->setColorBalanceC(value);
-        break;
-      case ColorRow::Magenta:
-        o_.preview->setColorBalanceM(value);
-        break;
-      case ColorRow::Yellow:
-        o_.preview->setColorBalanceY(value);
-        break;
-      case ColorRow::Black:
-        o_.preview->setColorBalanceK(value);
-        break;
-      case ColorRow::MonochromeTone:
-        o_.preview->setMonochromeTone(value);
-        break;
-      case ColorRow::Intensity:
-        o_.preview->setIntensity(value);
-        break;
-      case ColorRow::Contrast:
-        o_.preview->setContrast(value);
-        break;
-      case ColorRow::Brightness2:
-        o_.preview->setBrightness2(value);
-        break;
-    }
-  }
+  if (o_.preview != nullptr) coloroption::showSliderValueInPreview(*o_.preview, which, value);
   updateUI();
 }
 
