@@ -30,4 +30,10 @@ function(suite_add_benchmark name)
   # A benchmark that stops itself with SkipWithError still exits 0.
   set_tests_properties(bench.${name}.RunsEveryBenchmarkOnce PROPERTIES
     TIMEOUT 120 FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
+  # SUITE_BENCHMARK_SMOKE tells a program that sets its own iteration counts
+  # or sweeps many large cases (bench/optionhub, plist_scale) to register the
+  # smallest form of each benchmark: flags cannot lower a count or size a
+  # benchmark fixes itself.
+  set_property(TEST bench.${name}.RunsEveryBenchmarkOnce APPEND PROPERTY
+    ENVIRONMENT SUITE_BENCHMARK_SMOKE=1)
 endfunction()

@@ -12,6 +12,11 @@
 //                refresh from the job included);
 //   Floor        item 1's get alone, the least a call costs.
 //
+// A smoke run (SUITE_BENCHMARK_SMOKE set, as CTest's smoke test does) runs
+// FirstCall once and Call on the first offered item only, without a minimum
+// time: it shows that every benchmark still runs, in about a second, while
+// a run by hand measures as described above.
+//
 // A program first lets a first-call child run (runAsFirstCallChildWhenAsked),
 // then times its own Baseline and registers these after it. The
 // exported functions are those of the library core the program links.
@@ -187,13 +192,21 @@ inline void Floor(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(job.call(QDM_FUNC_GETITEM, 1, &version));
 }
 
+// Whether this run only shows that every benchmark runs.
+inline bool smokeRun() {
+  const char* smoke = std::getenv("SUITE_BENCHMARK_SMOKE");
+  return smoke != nullptr && *smoke != '\0' && std::strcmp(smoke, "0") != 0;
+}
+
 // Registers the shared benchmarks; offered tells which main items the
 // queue's engine answers (none without an engine).
 inline void registerDeviceModeBenchmarks(const Scheduler& queue,
                                          const std::function<bool(std::uint32_t)>& offered) {
+  const bool smoke = smokeRun();
+  // Each iteration starts a new process that makes the engine.
   benchmark::RegisterBenchmark("FirstCall", FirstCall, std::cref(queue))
       ->UseManualTime()
-      ->Iterations(10)
+      ->Iterations(smoke ? 1 : 10)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Floor", Floor)->Unit(benchmark::kMicrosecond);
   if (!queue.problem.empty()) return;
@@ -203,10 +216,11 @@ inline void registerDeviceModeBenchmarks(const Scheduler& queue,
     for (std::uint32_t code : {0u, 1u, 2u, 4u, 6u, 7u}) {
       const std::string name =
           "Call/item:" + std::to_string(item) + "/code:" + std::to_string(code);
-      benchmark::RegisterBenchmark(name.c_str(), Call, item, code)
-          ->MinTime(0.02)
-          ->Unit(benchmark::kMicrosecond);
+      auto* call = benchmark::RegisterBenchmark(name.c_str(), Call, item, code);
+      call->Unit(benchmark::kMicrosecond);
+      if (!smoke) call->MinTime(0.02);
     }
+    if (smoke) break;  // one item shows the sweep runs
   }
 }
 

@@ -4,6 +4,8 @@
 // (reading is linear); the counters report it.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/core/plist.h"
@@ -54,8 +56,33 @@ void BM_XmlDictionaryWrite(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_BinaryArray)->Arg(50'000)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XmlDictionary)->Arg(400'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XmlDictionaryWrite)->Arg(400'000)->Unit(benchmark::kMillisecond);
+// A smoke run (SUITE_BENCHMARK_SMOKE set, as CTest's smoke test does) only
+// shows that each benchmark runs: one small size instead of the sweep.
+bool smokeRun() {
+  const char* smoke = std::getenv("SUITE_BENCHMARK_SMOKE");
+  return smoke != nullptr && *smoke != '\0' && std::strcmp(smoke, "0") != 0;
+}
+
+constexpr std::int64_t kSmokeSize = 1'000;
+
+BENCHMARK(BM_BinaryArray)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      if (smokeRun())
+        b->Arg(kSmokeSize);
+      else
+        b->Arg(50'000)->Arg(100'000)->Arg(200'000);
+    })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlDictionary)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      if (smokeRun())
+        b->Arg(kSmokeSize);
+      else
+        b->Arg(400'000)->Arg(2'000'000);
+    })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlDictionaryWrite)
+    ->Apply([](benchmark::internal::Benchmark* b) { b->Arg(smokeRun() ? kSmokeSize : 400'000); })
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

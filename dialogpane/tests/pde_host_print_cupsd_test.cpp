@@ -129,6 +129,43 @@ TEST_F(PdeHostPrint, AnAnsweredWarningLetsTheJobGoWithTheReportedOptions) {
   }
 }
 
+TEST_F(PdeHostPrint, ARollFitJobGoesOutOnTheCustomPaperItWasFittedTo) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  addQueue("klv_s1000_roll", "kelvo-klv-s1000-pro.ppd", "", true);
+  // Model 611 on its roll, the job fitted to the roll's width (fit mode 2)
+  // on the 609.6 mm roll (entry 10), loaded as a saved preset is.
+  auto printed = pdeHost({"--queue", "klv_s1000_roll", "--preset", "KLVQFitRollPaperWidth=2",
+                          "--preset", "KLVQRollPaperWidth=10", "--print", "--submit",
+                          document_.string(), "--answers", "1000,1000,1000"});
+  ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
+  EXPECT_EQ(reported(printed.out, "result"), "printed");
+  EXPECT_EQ(reported(printed.out, "destination"), "1");
+  const auto options = parsedOptions(reported(printed.out, "options"));
+  ASSERT_FALSE(options.empty()) << printed.out;
+  EXPECT_EQ(options.at("KLVQFitRollPaperWidth"), "2");
+  EXPECT_EQ(options.at("KLVQExpansionType"), "2");
+  // The A4 page made as wide as the roll: 609.6 mm is 1728 points; its
+  // length grows in proportion, 1728 x 297 / 210 = 2443.9 points, plus the
+  // roll's margins (within 1 %).
+  const std::string pageSize = options.at("PageSize");
+  ASSERT_EQ(pageSize.rfind("Custom.1728x", 0), 0u) << pageSize;
+  const double length = std::stod(pageSize.substr(std::string("Custom.1728x").size()));
+  EXPECT_NEAR(length, 2443.9, 2443.9 * 0.01);
+
+  const int job = std::stoi(reported(printed.out, "job"));
+  auto state = cupsd_->waitForJobState(job, {IPP_JSTATE_COMPLETED});
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+  // The scheduler took the custom size: the filter receives the options as
+  // reported, the page size included.
+  const auto arrived = capture->options();
+  for (const auto& [name, value] : options) {
+    if (name == "orientation-requested") continue;
+    ASSERT_EQ(arrived.count(name), 1u) << name;
+    EXPECT_EQ(arrived.at(name), value) << name;
+  }
+}
+
 TEST_F(PdeHostPrint, AWarningThatStopsThePrintSubmitsNothingAndTooFewAnswersAreAUsageError) {
   // A printer that keeps jobs in its storage: without a document title the
   // notice stops the print (its one button answers "stop").

@@ -132,11 +132,35 @@ bool ZEPCupsCommonTicket2::setVQSetting(const Number& value, std::string_view ke
   return pdePluginCallbackObject_->willChangePPDOptionKeyValue(key, *choice);
 }
 
+ppd_option_t* ZEPCupsCommonTicket2::ppdOption(ppd_file_t* ppd, const std::string& keyword) const {
+  if (ppd != ppdOfOptionCache_) {
+    ppdOptionByKeyword_.clear();
+    ppdOfOptionCache_ = ppd;
+  }
+  if (auto known = ppdOptionByKeyword_.find(keyword); known != ppdOptionByKeyword_.end())
+    return known->second;
+  ppd_option_t* option = platform::ppd::findOption(ppd, keyword.c_str());
+  ppdOptionByKeyword_.emplace(keyword, option);
+  return option;
+}
+
 Number ZEPCupsCommonTicket2::vqSettingForKey(std::string_view key) const {
   const std::string keyword(key);
   ppd_file_t* ppd = pdePluginCallbackObject_->ppdFile();
-  ppd_choice_t* marked =
-      ppd != nullptr ? platform::ppd::findMarkedChoice(ppd, keyword.c_str()) : nullptr;
+  ppd_option_t* option = ppd != nullptr ? ppdOption(ppd, keyword) : nullptr;
+  // The host keeps the choice of an option the PPD lacks in the print
+  // settings only (the PPD has nothing to mark): read it back from there, or
+  // a value set through the host would come back as the model's default.
+  // (Such an option has no PPD default either.)
+  if (ppd != nullptr && option == nullptr) {
+    if (isStoredObjectKey(key)) return vqCustomSettingForPPDOptionKey(key);
+    return printSettingsNumberForKey(key);
+  }
+  // The option's marked choice (marking keeps at most one choice of a
+  // pick-one option marked).
+  const ppd_choice_t* marked = nullptr;
+  for (int i = 0; option != nullptr && i < option->num_choices && marked == nullptr; ++i)
+    if (option->choices[i].marked) marked = &option->choices[i];
   if (marked == nullptr) return printInfo_ ? printInfo_->defChoiceForKey(key) : Number();
   return tkConverter_.choiceNumberForKey(key, std::string_view(marked->choice));
 }
@@ -189,8 +213,17 @@ Number ZEPCupsCommonTicket2::vqCustomSettingForKey(std::string_view key) const {
 }
 
 Number ZEPCupsCommonTicket2::vqCustomSettingForPPDOptionKey(std::string_view key) const {
+  if (isStoredObjectKey(key)) {
+    const platform::Value stored = readNonPPDSettingsFromPrintSettingsForKey(key);
+    return stored.isNull() ? Number(false) : stored;
+  }
+  const Number stored = printSettingsNumberForKey(key);
+  if (!stored.isNull()) return stored;
+  return printInfo_ ? printInfo_->defChoiceForKey(key) : Number();
+}
+
+Number ZEPCupsCommonTicket2::printSettingsNumberForKey(std::string_view key) const {
   const platform::Value stored = readNonPPDSettingsFromPrintSettingsForKey(key);
-  if (isStoredObjectKey(key)) return stored.isNull() ? Number(false) : stored;
   const auto text = stringOf(stored);
   if (isUnsigned32Key(key)) {
     std::uint32_t n = 0;
@@ -201,7 +234,7 @@ Number ZEPCupsCommonTicket2::vqCustomSettingForPPDOptionKey(std::string_view key
       return Number(s);
     }
   }
-  return printInfo_ ? printInfo_->defChoiceForKey(key) : Number();
+  return {};
 }
 
 platform::Value ZEPCupsCommonTicket2::vqCustomStringSettingForKey(std::string_view key) const {

@@ -52,17 +52,6 @@ bool isAscii(std::string_view text) {
 // The paper-size ID of a paper name found with its rectangle: the table's ID,
 // 256 when the tables do not know it, null on another failure; 256 without
 // a name and null for a name without a rectangle.
-Number paperSizeIDOf(const std::optional<std::string>& name, bool haveRect) {
-  if (!name) return Number(kCustomPaperSizeID);
-  if (!haveRect) return {};
-  QKPaper paper{};
-  std::int16_t marginKind = 0;
-  const int status =
-      QKPaperFindWithPaperNameAndPaperRectAndMargin(name->c_str(), &paper, &marginKind);
-  if (status == kPCNoErr) return Number(static_cast<std::int16_t>(paper.ID));
-  if (status == kQKPaperErrNotFound) return Number(kCustomPaperSizeID);
-  return {};
-}
 
 bool isCustomSize(const Number& paperSizeID) {
   return !paperSizeID.isNull() && printmodel::shortValue(paperSizeID) == kCustomPaperSizeID;
@@ -170,6 +159,23 @@ std::optional<std::string> ZEPCupsCommonTicket2::pageFormatPaperName() const {
     return ppdName;
   }
   return paperName();
+}
+
+Number ZEPCupsCommonTicket2::paperSizeIDOf(const std::optional<std::string>& name,
+                                           bool haveRect) const {
+  if (!name) return Number(kCustomPaperSizeID);
+  if (!haveRect) return {};
+  if (auto known = paperSizeIDByName_.find(*name); known != paperSizeIDByName_.end())
+    return known->second;
+  QKPaper paper{};
+  std::int16_t marginKind = 0;
+  const int status =
+      QKPaperFindWithPaperNameAndPaperRectAndMargin(name->c_str(), &paper, &marginKind);
+  Number id;
+  if (status == kPCNoErr) id = Number(static_cast<std::int16_t>(paper.ID));
+  if (status == kQKPaperErrNotFound) id = Number(kCustomPaperSizeID);
+  paperSizeIDByName_.emplace(*name, id);
+  return id;
 }
 
 Number ZEPCupsCommonTicket2::paperID() const {

@@ -14,7 +14,7 @@ void Binding::act(int eventType, const std::function<void()>& modelCall) {
 
 std::unique_ptr<Binding> makeBinding(ui::View& view, QWidget* parent) {
   for (auto* make : {makeButtonBinding, makePopUpBinding, makeTextBinding, makeMiscBinding,
-                     makeStepperBinding})
+                     makeStepperBinding, makeCustomViewBinding})
     if (auto binding = make(view, parent)) return binding;
   // A plain view (a box of controls): an empty widget its subviews sit in.
   return std::make_unique<Binding>(view, new QWidget(parent));

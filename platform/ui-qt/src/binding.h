@@ -47,12 +47,14 @@ class Binding {
 // The binding for view's class, its widget a child of parent.
 std::unique_ptr<Binding> makeBinding(ui::View& view, QWidget* parent);
 
-// Per family of classes (buttons.cpp, popups.cpp, text.cpp, misc.cpp); null
+// Per family of classes (buttons.cpp, popups.cpp, text.cpp, misc.cpp,
+// custom_views.cpp); null
 // when view is not of the family.
 std::unique_ptr<Binding> makeButtonBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makePopUpBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeTextBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeMiscBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeStepperBinding(ui::View& view, QWidget* parent);
+std::unique_ptr<Binding> makeCustomViewBinding(ui::View& view, QWidget* parent);
 
 }  // namespace platform::uiqt

@@ -3,7 +3,8 @@
 // end goes through TextField::insertText and so through the field's
 // formatter, a refusal beeps and keeps the text) and the text view
 // (a read-only QPlainTextEdit, which scrolls itself, inside the scroll
-// view's frame).
+// view's frame). A secure field's text is shown as bullets, also when it is
+// not editable.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/formatter.h"
 #include "platform/ui/misc_views.h"
+#include "platform/ui/secure_text_field.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui_qt/qt_text_measurer.h"
 #include "platform/ui_qt/user_events.h"
@@ -98,9 +100,11 @@ class FieldBinding : public Binding {
   FieldBinding(ui::TextField& model, QLineEdit* edit)
       : Binding(model, edit), model_(model), edit_(edit) {
     edit->setValidator(new ModelValidator(model, edit));
+    if (secure()) edit->setEchoMode(QLineEdit::Password);
   }
 
-  bool stillFits() const override { return model_.isEditable(); }
+  // A secret is never put into a label.
+  bool stillFits() const override { return model_.isEditable() || secure(); }
 
   void sync() override {
     const QString text = QString::fromStdString(model_.stringValue());
@@ -108,9 +112,12 @@ class FieldBinding : public Binding {
     edit_->setFont(qtFont(model_.font()));
     edit_->setAlignment(horizontalAlignment(model_.alignment()) | Qt::AlignVCenter);
     edit_->setFrame(model_.isBezeled());
+    edit_->setReadOnly(!model_.isEditable());
   }
 
  private:
+  bool secure() const { return dynamic_cast<const ui::SecureTextField*>(&model_) != nullptr; }
+
   ui::TextField& model_;
   QLineEdit* edit_;
 };
@@ -136,7 +143,8 @@ class TextViewBinding : public Binding {
 
 std::unique_ptr<Binding> makeTextBinding(ui::View& view, QWidget* parent) {
   if (auto* field = dynamic_cast<ui::TextField*>(&view)) {
-    if (field->isEditable()) return std::make_unique<FieldBinding>(*field, new QLineEdit(parent));
+    if (field->isEditable() || dynamic_cast<ui::SecureTextField*>(field) != nullptr)
+      return std::make_unique<FieldBinding>(*field, new QLineEdit(parent));
     return std::make_unique<LabelBinding>(*field, new QLabel(parent));
   }
   if (auto* text = dynamic_cast<ui::TextView*>(&view))

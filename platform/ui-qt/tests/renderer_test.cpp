@@ -29,19 +29,7 @@ namespace {
 using namespace platform::ui;
 using uiqttest::ShownView;
 
-class QtRenderer : public ::testing::Test {
- protected:
-  void SetUp() override {
-    uiqttest::applicationOnXvfb();
-    Application::shared().reset();
-    qt_.emplace();
-  }
-  void TearDown() override {
-    qt_.reset();
-    Application::shared().reset();
-  }
-  std::optional<platform::uiqt::QtPlatform> qt_;
-};
+class QtRenderer : public uiqttest::QtPlatformTest {};
 
 // Takes digits only; a refusal beeps, as the panels' formatters do.
 class DigitsOnly : public Formatter {

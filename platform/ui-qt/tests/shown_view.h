@@ -1,12 +1,19 @@
 // A model view shown in a top-level window of its own through the renderer,
-// and the wait for the renderer's next pass.
+// and the wait for the renderer's next pass; the fixture of tests that run
+// the platform on Qt under the process's Xvfb.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <QTest>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
+#include "platform/ui/application.h"
+#include "platform/ui_qt/qt_platform.h"
 #include "platform/ui_qt/view_renderer.h"
+#include "xvfb_display.h"
 
 namespace uiqttest {
 
@@ -33,6 +40,23 @@ struct ShownView {
   // Declared after the window: destroyed first.
   std::unique_ptr<platform::uiqt::ViewRenderer> renderer;
   bool exposed = false;
+};
+
+// A fresh application model with Qt as its platform for each test.
+class QtPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    applicationOnXvfb();
+    platform::ui::Application::shared().reset();
+    qt_.emplace();
+  }
+  void TearDown() override {
+    qt_.reset();
+    platform::ui::Application::shared().reset();
+  }
+
+ private:
+  std::optional<platform::uiqt::QtPlatform> qt_;
 };
 
 }  // namespace uiqttest

@@ -144,6 +144,16 @@ void XInput::click(QPoint global) {
   XFlush(d);
 }
 
+void XInput::drag(QPoint from, const std::vector<QPoint>& through) {
+  auto* d = static_cast<Display*>(display_);
+  moveTo(from);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  for (const QPoint& point : through)
+    XTestFakeMotionEvent(d, -1, point.x(), point.y(), CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XFlush(d);
+}
+
 void XInput::hold(const std::vector<std::string>& keys) {
   auto* d = static_cast<Display*>(display_);
   for (const auto& key : keys) {

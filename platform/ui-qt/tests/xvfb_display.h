@@ -46,6 +46,9 @@ class XInput {
   void moveTo(QPoint global);
   // Presses and releases the left button at a global position.
   void click(QPoint global);
+  // Presses the left button at `from`, moves it through `through` and
+  // releases it at the last point.
+  void drag(QPoint from, const std::vector<QPoint>& through);
   // Holds keys (X keysym names: "Control_L", "Shift_L", "Alt_L") until
   // release().
   void hold(const std::vector<std::string>& keys);

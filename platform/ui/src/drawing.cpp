@@ -1,6 +1,8 @@
 // Custom views: recording drawRect and delivering mouse events.
 #include "platform/ui/drawing.h"
 
+#include "platform/ui/view_observer.h"
+
 namespace platform::ui {
 
 void CustomView::drawRect(GraphicsContext&, Rect) {}
@@ -14,7 +16,9 @@ DrawList CustomView::display(double deviceScale) {
 
 void CustomView::setNeedsDisplay(bool needs) {
   needsDisplay_ = needs;
-  if (needs && displayObserver_) displayObserver_();
+  if (!needs) return;
+  if (displayObserver_) displayObserver_();
+  ViewObserver::notify(*this, "needsDisplay");
 }
 
 void CustomView::sendMouseEvent(const MouseEvent& event) {

@@ -3,7 +3,29 @@
 
 #include <algorithm>
 
+#include "platform/ui/view_observer.h"
+
 namespace platform::ui {
+
+void Stepper::setMinValue(double value) {
+  min_ = value;
+  ViewObserver::notify(*this, "minValue");
+}
+
+void Stepper::setMaxValue(double value) {
+  max_ = value;
+  ViewObserver::notify(*this, "maxValue");
+}
+
+void Stepper::setIncrement(double value) {
+  increment_ = value;
+  ViewObserver::notify(*this, "increment");
+}
+
+void Stepper::setValueWraps(bool wraps) {
+  wraps_ = wraps;
+  ViewObserver::notify(*this, "valueWraps");
+}
 
 void Stepper::setIntegerValue(long value) {
   value_ = std::clamp(static_cast<double>(value), min_, max_);

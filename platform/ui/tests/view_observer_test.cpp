@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "platform/ui/application.h"
+#include "platform/ui/drawing.h"
 #include "platform/ui/misc_views.h"
+#include "platform/ui/secure_text_field.h"
+#include "platform/ui/stepper.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/window.h"
 
@@ -44,6 +47,12 @@ TEST(ViewObserver, EveryKindOfChangeNamesItsObjectAndProperty) {
   field->setIdentifier("field");
   auto progress = std::make_shared<ProgressIndicator>(makeRect(200, 10, 16, 16));
   progress->setIdentifier("progress");
+  auto stepper = std::make_shared<Stepper>(makeRect(100, 100, 15, 22));
+  stepper->setIdentifier("stepper");
+  auto pin = std::make_shared<SecureTextField>(makeRect(10, 130, 80, 22));
+  pin->setIdentifier("pin");
+  auto custom = std::make_shared<CustomView>(makeRect(200, 40, 60, 60));
+  custom->setIdentifier("custom");
 
   struct Case {
     const char* what;
@@ -83,6 +92,14 @@ TEST(ViewObserver, EveryKindOfChangeNamesItsObjectAndProperty) {
          EXPECT_TRUE(type(*field, "1"));
        },
        "field.stringValue"},
+      {"a stepper's range", [&] { stepper->setMaxValue(10); }, "stepper.maxValue"},
+      {"a stepper's floor", [&] { stepper->setMinValue(1); }, "stepper.minValue"},
+      {"a stepper's step", [&] { stepper->setIncrement(2); }, "stepper.increment"},
+      {"a stepper set", [&] { stepper->setIntegerValue(3); }, "stepper.stringValue"},
+      {"a stepper clicked", [&] { EXPECT_TRUE(stepper->clickUp()); }, "stepper.stringValue"},
+      {"a PIN typed", [&] { EXPECT_TRUE(pin->typeReplacing("12")); }, "pin.stringValue"},
+      {"a PIN made read-only", [&] { pin->setEditable(false); }, "pin.editable"},
+      {"a custom view to redraw", [&] { custom->setNeedsDisplay(true); }, "custom.needsDisplay"},
       {"animation started", [&] { progress->startAnimation(); }, "progress.animating"},
       {"removed", [&] { box->removeFromSuperview(); }, "root.subviews"},
   };

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/printing/dialog_host.h"
 #include "printmodel/print_capabilities.h"
@@ -112,6 +114,32 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   std::optional<std::string> paperNameForKindTests() const;
   // The paper of the host's page format; nullopt without one.
   std::optional<platform::PMPaper> pageFormatPaper() const;
+
+  // The paper-size ID of a paper name (nullopt: no name, the custom size);
+  // null when the name is given without a paper rectangle or the lookup fails.
+  printmodel::Number paperSizeIDOf(const std::optional<std::string>& name, bool haveRect) const;
+  // The print-settings value under key read as a number of the key's kind;
+  // null when there is none or it is not such a number.
+  printmodel::Number printSettingsNumberForKey(std::string_view key) const;
+  // The PPD's option of keyword; null when the PPD lacks it.
+  ppd_option_t* ppdOption(ppd_file_t* ppd, const std::string& keyword) const;
+
+  // Look-ups that cannot change while the ticket lives, asked many times per
+  // validation and per Print: a paper name's paper-size ID in the paper
+  // database (the lookup answers by the name alone), and the PPD's option of
+  // a keyword (options are fixed once the PPD is open; the cache is tied to
+  // the PPD it was filled from).
+  struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  mutable std::unordered_map<std::string, printmodel::Number, StringHash, std::equal_to<>>
+      paperSizeIDByName_;
+  mutable std::unordered_map<std::string, ppd_option_t*, StringHash, std::equal_to<>>
+      ppdOptionByKeyword_;
+  mutable ppd_file_t* ppdOfOptionCache_ = nullptr;
 
   std::shared_ptr<const platform::ZEPPDEPluginCallback> pdePluginCallbackObject_;
   ZEPTicketConverter2 tkConverter_;

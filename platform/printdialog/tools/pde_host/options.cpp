@@ -127,6 +127,8 @@ platform::Result<Request> parseArguments(int argc, char** argv) {
       request.steps.push_back({Step::Kind::Duplex, *given});
     else if (arg == "--do")
       request.steps.push_back({Step::Kind::Do, *given});
+    else if (arg == "--preset")
+      request.steps.push_back({Step::Kind::Preset, *given});
     else if (arg == "--submit")
       request.submit = *given;
     else if (arg == "--answers") {

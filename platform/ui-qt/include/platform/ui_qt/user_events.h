@@ -14,6 +14,8 @@
 namespace platform::uiqt {
 
 // The platform's event types the renderer produces.
+inline constexpr int kLeftMouseDownEvent = ui::EventType::LeftMouseDown;
+inline constexpr int kLeftMouseDraggedEvent = ui::EventType::LeftMouseDragged;
 inline constexpr int kLeftMouseUpEvent = ui::EventType::LeftMouseUp;
 inline constexpr int kKeyDownEvent = ui::EventType::KeyDown;
 

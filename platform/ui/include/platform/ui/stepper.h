@@ -4,9 +4,9 @@
 // A Stepper holds an integer between its minimum and maximum; the user's
 // arrow clicks (increment, decrement) move it by the increment and send the
 // action. At an end the value stops there, or, for a stepper whose value
-// wraps, goes round to the other end. An EditedTextField tells its editing delegate of every keystroke
-// (with the text of its field editor) and of the end of editing, as a text
-// field's delegate is told.
+// wraps, goes round to the other end. An EditedTextField tells its editing delegate of every
+// keystroke (with the text of its field editor) and of the end of editing, as a text field's
+// delegate is told.
 #pragma once
 
 #include <string>
@@ -20,13 +20,13 @@ class Stepper : public Control {
   using Control::Control;
   std::string className() const override { return "Stepper"; }
   double minValue() const { return min_; }
-  void setMinValue(double value) { min_ = value; }
+  void setMinValue(double value);
   double maxValue() const { return max_; }
-  void setMaxValue(double value) { max_ = value; }
+  void setMaxValue(double value);
   double increment() const { return increment_; }
-  void setIncrement(double value) { increment_ = value; }
+  void setIncrement(double value);
   bool valueWraps() const { return wraps_; }
-  void setValueWraps(bool wraps) { wraps_ = wraps; }
+  void setValueWraps(bool wraps);
   long stepperValue() const { return static_cast<long>(value_); }
   // Limited to minimum .. maximum.
   void setIntegerValue(long value);

@@ -25,7 +25,10 @@ class TextField : public Control {
   std::string className() const override { return "TextField"; }
 
   bool isEditable() const { return editable_; }
-  void setEditable(bool editable) { editable_ = editable; }
+  void setEditable(bool editable) {
+    editable_ = editable;
+    ViewObserver::notify(*this, "editable");
+  }
   bool isSelectable() const { return selectable_; }
   void setSelectable(bool selectable) { selectable_ = selectable; }
   bool isBezeled() const { return bezeled_; }

@@ -10,8 +10,10 @@
 // Property names are the model's own ("frame", "hidden", "enabled", "title",
 // "state", "stringValue", "selectedItem", "items", "subviews", "doubleValue",
 // "animating", "string", "image", "toolTip", "layoutDirection",
-// "modalCode"). Observers are not owned and are called on the main thread,
-// in the order they were added; with none, a change costs one test.
+// "modalCode", "minValue", "maxValue", "increment", "needsDisplay",
+// "editable", "valueWraps"). Observers are not owned and are called on the
+// main thread, in the order they were added; with none, a change costs one
+// test.
 #pragma once
 
 #include <string_view>
