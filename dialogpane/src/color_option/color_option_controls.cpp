@@ -61,18 +61,9 @@ std::int64_t integerOfText(const std::string& text) {
 void ColorOptionBPDE2::initializePopup(ColorPopupRow& row, const std::string& key,
                                        const std::string& action,
                                        void (ColorOptionBPDE2::*handler)(Object*)) {
-  if (row.popup == nullptr) return;
-  row.popup->setTarget(this);
-  row.popup->setAction(action, [this, handler](Object* sender) { (this->*handler)(sender); });
-  row.popup->removeAllItems();
-  if (const auto names = printCapabilities_->defValueNamesForKey(key))
-    row.popup->addItemsWithTitles(*names);
-  if (const auto values = printCapabilities_->defValuesForKey(key))
-    for (std::size_t i = 0; i < values->size(); ++i)
-      if (auto* item = row.popup->itemAtIndex(static_cast<long>(i)))
-        item->setRepresentedObject((*values)[i]);
-  if (row.title != nullptr)
-    row.title->setStringValue(printCapabilities_->optionNameForKey(key).value_or("") + ":");
+  coloroption::initializeColorPopupRow(
+      row, *printCapabilities_, key, action, this,
+      [this, handler](Object* sender) { (this->*handler)(sender); });
 }
 
 void ColorOptionBPDE2::initializeSliderRow(ColorRow which) {

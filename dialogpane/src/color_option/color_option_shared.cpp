@@ -34,6 +34,22 @@ void readColorAdjustDefaults(const ZEPPrintCapabilities2& model, std::int64_t& c
   if (!black.isNull()) blackAdjustment = black.intValue();
 }
 
+void initializeColorPopupRow(ColorPopupRow& row, const ZEPPrintCapabilities2& model,
+                             const std::string& key, const std::string& action,
+                             platform::ui::Responder* target, platform::ui::Control::Action call) {
+  if (row.popup == nullptr) return;
+  row.popup->setTarget(target);
+  row.popup->setAction(action, std::move(call));
+  row.popup->removeAllItems();
+  if (const auto names = model.defValueNamesForKey(key)) row.popup->addItemsWithTitles(*names);
+  if (const auto values = model.defValuesForKey(key))
+    for (std::size_t i = 0; i < values->size(); ++i)
+      if (auto* item = row.popup->itemAtIndex(static_cast<long>(i)))
+        item->setRepresentedObject((*values)[i]);
+  if (row.title != nullptr)
+    row.title->setStringValue(model.optionNameForKey(key).value_or("") + ":");
+}
+
 void showSliderValueInPreview(ZEPPreview2& preview, ColorRow row, const platform::Value& value) {
   switch (row) {
     case ColorRow::Cyan:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "dialogpane/color_option_pde.h"
 
@@ -23,6 +24,13 @@ bool makeColorSettingsAndTicket(const dialogpane::PanelArguments& arguments,
 // them; otherwise the values given stay.
 void readColorAdjustDefaults(const ZEPPrintCapabilities2& model, std::int64_t& colorAdjustMode,
                              std::int64_t& blackAdjustment);
+
+// The row's pop-up lists the model's choices for `key` (each item carrying
+// its value) and sends `action` to `target`, which `call` carries out; the
+// row's title is the option's name and a colon.
+void initializeColorPopupRow(ColorPopupRow& row, const ZEPPrintCapabilities2& model,
+                             const std::string& key, const std::string& action,
+                             platform::ui::Responder* target, platform::ui::Control::Action call);
 
 // The preview shows a slider row's new value.
 void showSliderValueInPreview(ZEPPreview2& preview, ColorRow row, const platform::Value& value);
