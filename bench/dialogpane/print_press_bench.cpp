@@ -7,41 +7,19 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 
-#include "dialogpane/panel_factory.h"
-#include "dialogpane/quality_media_pde.h"
-#include "platform/core/paths.h"
-#include "platform/printing/dialog_host.h"
+#include "model611_dialog.h"
 #include "platform/printing/job_submission.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct PrintingDialog {
-  std::shared_ptr<platform::PrintDialogHost> host;
-  PDEPlugIn2 plugIn;
-  std::vector<std::shared_ptr<platform::PDEPanel>> panels;
-  std::shared_ptr<QualityMediaPDE2> qualityMedia;
-};
+using benchdialog::Model611Dialog;
 
 // Model 611's dialog with the job fitted to a 609.6 mm roll.
-bool openRollFitDialog(PrintingDialog& dialog) {
-  ::setenv(platform::kInstallDirEnvironmentVariable,
-           (fs::path(DIALOGPANE_BENCH_SOURCE_ROOT) / "data/install").c_str(), 1);
-  auto host = platform::PrintDialogHost::openLocalPPDFile(
-      fs::path(DIALOGPANE_BENCH_SOURCE_ROOT) / "testing/fixtures/ppd/kelvo-klv-s1000-pro.ppd");
-  if (!host.ok()) return false;
-  dialog.host = std::move(host).value();
-  auto panels = dialog.plugIn.PDEPanelsForType(platform::kPrintDialogTypeIdentifier, dialog.host);
-  if (!panels || panels->empty()) return false;
-  dialog.panels = *panels;
-  dialog.qualityMedia = std::dynamic_pointer_cast<QualityMediaPDE2>(panels->front());
-  if (dialog.qualityMedia == nullptr || dialog.qualityMedia->panelView() == nullptr) return false;
-  dialog.qualityMedia->willShow();
+bool openRollFitDialog(Model611Dialog& dialog) {
+  if (!benchdialog::openModel611Dialog(dialog, DIALOGPANE_BENCH_SOURCE_ROOT)) return false;
   auto& settings = *dialog.qualityMedia->currentSettings();
   settings.setValue(platform::Value(std::int16_t{10}), "KLVQRollPaperWidth");
   settings.setValue(platform::Value(std::int16_t{2}), "KLVQFitRollPaperWidth");
@@ -50,7 +28,7 @@ bool openRollFitDialog(PrintingDialog& dialog) {
 }
 
 void PrintPressWithRollFitInTurns(benchmark::State& state) {
-  PrintingDialog pressed, validated;
+  Model611Dialog pressed, validated;
   if (!openRollFitDialog(pressed) || !openRollFitDialog(validated)) {
     state.SkipWithError("the dialog did not open");
     return;

@@ -15,20 +15,15 @@
 #include <QPushButton>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
-#include "dialogpane/panel_factory.h"
-#include "dialogpane/quality_media_pde.h"
-#include "platform/core/paths.h"
-#include "platform/printing/dialog_host.h"
+#include "model611_dialog.h"
 #include "platform/ui/testing.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "platform/ui_qt/view_renderer.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 QApplication& offscreenApplication() {
@@ -45,25 +40,11 @@ QApplication& offscreenApplication() {
   return *application;
 }
 
-struct Dialog {
-  std::shared_ptr<platform::PrintDialogHost> host;
-  PDEPlugIn2 plugIn;
-  std::shared_ptr<QualityMediaPDE2> panel;
-};
+using Dialog = benchdialog::Model611Dialog;
 
-bool openModel611(Dialog& dialog) {
-  ::setenv(platform::kInstallDirEnvironmentVariable,
-           (fs::path(UIQT_BENCH_SOURCE_ROOT) / "data/install").c_str(), 1);
-  auto host = platform::PrintDialogHost::openLocalPPDFile(
-      fs::path(UIQT_BENCH_SOURCE_ROOT) / "testing/fixtures/ppd/kelvo-klv-s1000-pro.ppd");
-  if (!host.ok()) return false;
-  dialog.host = std::move(host).value();
-  auto panels = dialog.plugIn.PDEPanelsForType(platform::kPrintDialogTypeIdentifier, dialog.host);
-  if (!panels || panels->empty()) return false;
-  dialog.panel = std::dynamic_pointer_cast<QualityMediaPDE2>(panels->front());
-  if (dialog.panel == nullptr || dialog.panel->panelView() == nullptr) return false;
-  dialog.panel->willShow();
-  return dialog.panel->outlets().mediaTypePopup != nullptr;
+// Model 611's dialog with the quality/media panel's media type pop-up.
+bool openModel611(benchdialog::Model611Dialog& dialog) {
+  return benchdialog::openModel611DialogWithMediaPopup(dialog, UIQT_BENCH_SOURCE_ROOT);
 }
 
 struct Shown {
@@ -101,7 +82,7 @@ void ShowDialogBesideHeadlessOpenInTurns(benchmark::State& state) {
         break;
       }
       Shown shown;
-      show(shown, *dialog.panel->panelView());
+      show(shown, *dialog.qualityMedia->panelView());
       shownTime += Clock::now() - headlessDone;
     }
     headlessTime += headlessDone - start;
@@ -137,9 +118,9 @@ void MediaChangeFromAClickBesideHeadlessInTurns(benchmark::State& state) {
     return;
   }
   Shown shown;
-  show(shown, *rendered.panel->panelView());
-  platform::ui::PopUpButton& popup = *rendered.panel->outlets().mediaTypePopup;
-  platform::ui::PopUpButton& headlessPopup = *headless.panel->outlets().mediaTypePopup;
+  show(shown, *rendered.qualityMedia->panelView());
+  platform::ui::PopUpButton& popup = *rendered.qualityMedia->outlets().mediaTypePopup;
+  platform::ui::PopUpButton& headlessPopup = *headless.qualityMedia->outlets().mediaTypePopup;
   auto* button = qobject_cast<QPushButton*>(shown.renderer->widgetFor(popup));
   if (button == nullptr) {
     state.SkipWithError("the media pop-up is not a grouped menu");

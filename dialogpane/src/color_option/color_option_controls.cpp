@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "color_option_shared.h"
 #include "dialogpane/color_option_pde.h"
 #include "dialogshell/shell_helpers.h"
 #include "platform/ui/application.h"
@@ -60,18 +61,9 @@ std::int64_t integerOfText(const std::string& text) {
 void ColorOptionBPDE2::initializePopup(ColorPopupRow& row, const std::string& key,
                                        const std::string& action,
                                        void (ColorOptionBPDE2::*handler)(Object*)) {
-  if (row.popup == nullptr) return;
-  row.popup->setTarget(this);
-  row.popup->setAction(action, [this, handler](Object* sender) { (this->*handler)(sender); });
-  row.popup->removeAllItems();
-  if (const auto names = printCapabilities_->defValueNamesForKey(key))
-    row.popup->addItemsWithTitles(*names);
-  if (const auto values = printCapabilities_->defValuesForKey(key))
-    for (std::size_t i = 0; i < values->size(); ++i)
-      if (auto* item = row.popup->itemAtIndex(static_cast<long>(i)))
-        item->setRepresentedObject((*values)[i]);
-  if (row.title != nullptr)
-    row.title->setStringValue(printCapabilities_->optionNameForKey(key).value_or("") + ":");
+  coloroption::initializeColorPopupRow(
+      row, *printCapabilities_, key, action, this,
+      [this, handler](Object* sender) { (this->*handler)(sender); });
 }
 
 void ColorOptionBPDE2::initializeSliderRow(ColorRow which) {
@@ -311,34 +303,7 @@ void ColorOptionBPDE2::requestNewSlider(ColorRow which, Object* sender) {
   // Rounded up: 12.2 gives 13, -12.7 gives -12.
   const Value value = colorValue(static_cast<std::int64_t>(std::ceil(slider->value())));
   if (!writeColorSetting(value, dataOf(which).key)) return;
-  if (o_.preview != nullptr) {
-    switch (which) {
-      case ColorRow::Cyan:
-        o_.preview->setColorBalanceC(value);
-        break;
-      case ColorRow::Magenta:
-        o_.preview->setColorBalanceM(value);
-        break;
-      case ColorRow::Yellow:
-        o_.preview->setColorBalanceY(value);
-        break;
-      case ColorRow::Black:
-        o_.preview->setColorBalanceK(value);
-        break;
-      case ColorRow::MonochromeTone:
-        o_.preview->setMonochromeTone(value);
-        break;
-      case ColorRow::Intensity:
-        o_.preview->setIntensity(value);
-        break;
-      case ColorRow::Contrast:
-        o_.preview->setContrast(value);
-        break;
-      case ColorRow::Brightness2:
-        o_.preview->setBrightness2(value);
-        break;
-    }
-  }
+  if (o_.preview != nullptr) coloroption::showSliderValueInPreview(*o_.preview, which, value);
   updateUI();
 }
 

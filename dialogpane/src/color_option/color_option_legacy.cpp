@@ -1,8 +1,8 @@
 // ColorOptionPDE2: the older colour panel (never created by the factory).
 #include <cmath>
 
+#include "color_option_shared.h"
 #include "dialogpane/color_option_legacy_pde.h"
-#include "platform/core/system.h"
 #include "printmodel/number.h"
 #include "printmodel/settings_categories.h"
 #include "printmodel/ticket_categories.h"
@@ -39,20 +39,9 @@ bool ColorOptionPDE2::makeSettingsAndTicket(const dialogpane::PanelArguments& a)
   if (resource_ == nullptr) return false;
   alert_ = ZEPAlert2::initWithPrintCapabilities(printCapabilities_, localizedString_);
   if (alert_ == nullptr || a.store == nullptr || a.ticket == nullptr) return false;
-  auto inner = std::make_shared<ZEPSettingsCategoryA2>(a.store, printCapabilities_);
-  inner->setReadOnly(true);
-  currentSettings_ = std::make_shared<ZEPSettingsCategoryB2>(inner, printCapabilities_);
-  auto innerTicket = ZEPTicketCategoryA2::initWithCurrentSettings(
-      currentSettings_, a.ticket, printCapabilities_, platform::currentLocale().usesMetricSystem);
-  if (innerTicket == nullptr) return false;
-  innerTicket->setReadOnly(true);
-  ticket_ = ZEPTicketCategoryB2::initWithCurrentSettings(currentSettings_, innerTicket,
-                                                         printCapabilities_);
-  if (ticket_ == nullptr) return false;
-  const Value mode = printCapabilities_->defValueForKey("KLVQColorAdjustMode");
-  if (!mode.isNull()) colorAdjustMode_ = mode.intValue();
-  const Value black = printCapabilities_->defValueForKey("KLVQBlackAdjustment");
-  if (!black.isNull()) blackAdjustment_ = black.intValue();
+  if (!coloroption::makeColorSettingsAndTicket(a, printCapabilities_, currentSettings_, ticket_))
+    return false;
+  coloroption::readColorAdjustDefaults(*printCapabilities_, colorAdjustMode_, blackAdjustment_);
   return true;
 }
 
@@ -82,18 +71,9 @@ bool ColorOptionPDE2::byApplication() const {
 void ColorOptionPDE2::initializePanelControls() {
   auto popup = [this](ColorPopupRow& row, const char* key, const char* action,
                       void (ColorOptionPDE2::*handler)(Object*)) {
-    if (row.popup == nullptr) return;
-    row.popup->setTarget(this);
-    row.popup->setAction(action, [this, handler](Object* sender) { (this->*handler)(sender); });
-    row.popup->removeAllItems();
-    if (const auto names = printCapabilities_->defValueNamesForKey(key))
-      row.popup->addItemsWithTitles(*names);
-    if (const auto values = printCapabilities_->defValuesForKey(key))
-      for (std::size_t i = 0; i < values->size(); ++i)
-        if (auto* item = row.popup->itemAtIndex(static_cast<long>(i)))
-          item->setRepresentedObject((*values)[i]);
-    if (row.title != nullptr)
-      row.title->setStringValue(printCapabilities_->optionNameForKey(key).value_or("") + ":");
+    coloroption::initializeColorPopupRow(
+        row, *printCapabilities_, key, action, this,
+        [this, handler](Object* sender) { (this->*handler)(sender); });
   };
   popup(o_.colorMode, "KLVQIntent2", "requestNewColorMode:", &ColorOptionPDE2::requestNewColorMode);
   for (const LegacyRow& data : kLegacyRows) {
@@ -224,33 +204,7 @@ void ColorOptionPDE2::requestNewSlider(ColorRow which, Object* sender) {
   if (!old.isNull() && old.intValue() == value.intValue()) return;
   if (!ticket_->setVQSetting(value, data->key)) return;
   currentSettings_->setValue(value, data->key);
-  if (o_.preview != nullptr) {
-    switch (which) {
-      case ColorRow::Cyan:
-        o_.preview->setColorBalanceC(value);
-        break;
-      case ColorRow::Magenta:
-        o_.preview->setColorBalanceM(value);
-        break;
-      case ColorRow::Yellow:
-        o_.preview->setColorBalanceY(value);
-        break;
-      case ColorRow::Black:
-        o_.preview->setColorBalanceK(value);
-        break;
-      case ColorRow::MonochromeTone:
-        o_.preview->setMonochromeTone(value);
-        break;
-      case ColorRow::Intensity:
-        o_.preview->setIntensity(value);
-        break;
-      case ColorRow::Contrast:
-        o_.preview->setContrast(value);
-        break;
-      default:
-        break;
-    }
-  }
+  if (o_.preview != nullptr) coloroption::showSliderValueInPreview(*o_.preview, which, value);
   updateUI();
 }
 

@@ -1,7 +1,7 @@
 // ColorOptionBPDE2: construction, the layout choice, the keys, restore,
 // print and the summary.
+#include "color_option_shared.h"
 #include "dialogpane/color_option_pde.h"
-#include "platform/core/system.h"
 #include "printmodel/number.h"
 #include "printmodel/settings_categories.h"
 #include "printmodel/ticket_categories.h"
@@ -36,28 +36,14 @@ bool ColorOptionBPDE2::makeSettingsAndTicket(const dialogpane::PanelArguments& a
   if (resource_ == nullptr) return false;
   alert_ = ZEPAlert2::initWithPrintCapabilities(printCapabilities_, localizedString_);
   if (alert_ == nullptr || a.store == nullptr || a.ticket == nullptr) return false;
-  auto inner = std::make_shared<ZEPSettingsCategoryA2>(a.store, printCapabilities_);
-  inner->setReadOnly(true);
-  auto settings = std::make_shared<ZEPSettingsCategoryB2>(inner, printCapabilities_);
-  settings->setReadOnly(false);
-  currentSettings_ = settings;
-  auto innerTicket = ZEPTicketCategoryA2::initWithCurrentSettings(
-      currentSettings_, a.ticket, printCapabilities_, platform::currentLocale().usesMetricSystem);
-  if (innerTicket == nullptr) return false;
-  innerTicket->setReadOnly(true);
-  ticket_ = ZEPTicketCategoryB2::initWithCurrentSettings(currentSettings_, innerTicket,
-                                                         printCapabilities_);
-  if (ticket_ == nullptr) return false;
-  ticket_->setReadOnly(false);
+  if (!coloroption::makeColorSettingsAndTicket(a, printCapabilities_, currentSettings_, ticket_))
+    return false;
   initializeAttributes();
   return true;
 }
 
 void ColorOptionBPDE2::initializeAttributes() {
-  const Value mode = printCapabilities_->defValueForKey("KLVQColorAdjustMode");
-  if (!mode.isNull()) colorAdjustMode_ = mode.intValue();
-  const Value black = printCapabilities_->defValueForKey("KLVQBlackAdjustment");
-  if (!black.isNull()) blackAdjustment_ = black.intValue();
+  coloroption::readColorAdjustDefaults(*printCapabilities_, colorAdjustMode_, blackAdjustment_);
   monochromeAdjustment_ = printCapabilities_->pdeMonochromeUIType().intValue();
 }
 
