@@ -51,6 +51,17 @@ endfunction()
 # (-O0, no coverage instrumentation); a test program may add definitions of
 # its own, which these headers do not read (a definition the header was
 # built with would have to be on every test program's command line).
+#
+# suite_tests_without_gtest_pch(<target> ...): for test programs that link Qt,
+# which compiles its users position-independent (-fPIC) while the shared
+# header is built for an executable (-fPIE): gcc would only skip a header
+# built with other settings, clang refuses it.
+function(suite_tests_without_gtest_pch)
+  foreach(target IN LISTS ARGN)
+    set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+  endforeach()
+endfunction()
+
 function(suite_use_gtest_pch target)
   if(NOT TARGET suite_gtest_pch)
     add_executable(suite_gtest_pch ${SUITE_CMAKE_DIR}/suite_gtest_pch.cpp)

@@ -168,7 +168,7 @@ void ColorOptionBPDE2::updateSampleAndMonochromeRows() {
                ? list[static_cast<std::size_t>(idx)]
                : nullptr;
   };
-  auto showRows = [this](std::initializer_list<View*> views, bool shown) {
+  auto showRows = [](std::initializer_list<View*> views, bool shown) {
     for (View* v : views)
       if (v != nullptr) v->setHidden(!shown);
   };
