@@ -79,7 +79,7 @@ void VQPrinterRequestReceiverCF2::startStatusThread(platform::Dictionary input) 
 
 // --- requests ------------------------------------------------------------------------------
 
-bool VQPrinterRequestReceiverCF2::runRequest(const CommandLine& line, const RequestSpec& spec,
+bool VQPrinterRequestReceiverCF2::runRequest(const CommandLine& line, const RequestPlan& plan,
                                              const std::function<void()>& recordHistory) {
   // A line the command filter would read otherwise than it was meant is
   // never submitted.
@@ -89,18 +89,18 @@ bool VQPrinterRequestReceiverCF2::runRequest(const CommandLine& line, const Requ
     jobCondition_.unlock();
     return false;
   }
-  const Text title = spec.useTitle ? jobTitle() : Text();
-  const int jobID = zepPrinterSendCommand(line, title, spec.deleteJobKey);
+  const Text title = plan.useTitle ? jobTitle() : Text();
+  const int jobID = zepPrinterSendCommand(line, title, plan.deleteJobKey);
   utilityJobID_.store(jobID);
   if (jobID <= 0) {
     jobCondition_.unlock();
     return false;
   }
-  sendStartNotification(spec.jobType);
+  sendStartNotification(plan.jobType);
   if (recordHistory) recordHistory();
   platform::Dictionary input{{"UtilityJobID", jobID}};
-  if (spec.statusJob) input.set("UtilityJobType", ZEPUtilityUpdatePrinterStatus);
-  if (spec.requestBits != 0) input.set("UtilityRequestStatus", spec.requestBits);
+  if (plan.statusJob) input.set("UtilityJobType", ZEPUtilityUpdatePrinterStatus);
+  if (plan.requestBits != 0) input.set("UtilityRequestStatus", plan.requestBits);
   startStatusThread(std::move(input));
   jobCondition_.unlockWithCondition(kJobRunning);
   return true;

@@ -44,24 +44,24 @@ CommandLine inputBinLine(const char* keyword, const platform::Value& inputBin,
 using namespace command_lines;
 
 bool VQPrinterRequestReceiverCF2::sendEmptyCommand() {
-  RequestSpec spec = RequestSpec::job(kJobTypeMediaCorrection);
-  spec.useTitle = false;
-  return runRequest(CommandLine(ZEPUtilityMaintenance), spec, nullptr);
+  RequestPlan plan = RequestPlan::job(kJobTypeMediaCorrection);
+  plan.useTitle = false;
+  return runRequest(CommandLine(ZEPUtilityMaintenance), plan, nullptr);
 }
 
 bool VQPrinterRequestReceiverCF2::cleaning(const Text& group) {
-  return runRequest(cleaningLine(ZEPUtilityCleaning, group), RequestSpec::job(kJobTypeCleaning),
+  return runRequest(cleaningLine(ZEPUtilityCleaning, group), RequestPlan::job(kJobTypeCleaning),
                     [&] { Base::cleaning(group); });
 }
 
 bool VQPrinterRequestReceiverCF2::deepCleaning(const Text& group) {
-  return runRequest(cleaningLine(ZEPUtilityDeepCleaning, group), RequestSpec::job(kJobTypeCleaning),
+  return runRequest(cleaningLine(ZEPUtilityDeepCleaning, group), RequestPlan::job(kJobTypeCleaning),
                     [&] { Base::deepCleaning(group); });
 }
 
 bool VQPrinterRequestReceiverCF2::systemCleaning(const Text& group) {
   return runRequest(cleaningLine(ZEPUtilitySystemCleaning, group),
-                    RequestSpec::job(kJobTypeCleaning), [&] { Base::systemCleaning(group); });
+                    RequestPlan::job(kJobTypeCleaning), [&] { Base::systemCleaning(group); });
 }
 
 bool VQPrinterRequestReceiverCF2::rollerCleaning(const Text& feeder, std::int32_t count,
@@ -70,22 +70,22 @@ bool VQPrinterRequestReceiverCF2::rollerCleaning(const Text& feeder, std::int32_
   CommandLine line(ZEPUtilityRollerCleaning);
   addWhenGiven(line, ZEPUtilityFeederType, feeder);
   if (number != 0) line.add(ZEPUtilityCleaningNumber, number);
-  return runRequest(line, RequestSpec::job(kJobTypeCleaning),
+  return runRequest(line, RequestPlan::job(kJobTypeCleaning),
                     [&] { Base::rollerCleaning(feeder, count, number); });
 }
 
 bool VQPrinterRequestReceiverCF2::platenCleaning() {
-  return runRequest(CommandLine(ZEPUtilityPlatenCleaning), RequestSpec::job(kJobTypeCleaning),
+  return runRequest(CommandLine(ZEPUtilityPlatenCleaning), RequestPlan::job(kJobTypeCleaning),
                     [&] { Base::platenCleaning(); });
 }
 
 bool VQPrinterRequestReceiverCF2::sheetCleaning() {
-  return runRequest(CommandLine(ZEPUtilitySheetCleaning), RequestSpec::job(kJobTypeCleaning),
+  return runRequest(CommandLine(ZEPUtilitySheetCleaning), RequestPlan::job(kJobTypeCleaning),
                     [&] { Base::sheetCleaning(); });
 }
 
 bool VQPrinterRequestReceiverCF2::agitation() {
-  return runRequest(CommandLine(ZEPUtilityAgitation), RequestSpec::job(kJobTypeAgitation),
+  return runRequest(CommandLine(ZEPUtilityAgitation), RequestPlan::job(kJobTypeAgitation),
                     [&] { Base::agitation(); });
 }
 
@@ -93,28 +93,28 @@ bool VQPrinterRequestReceiverCF2::nozzleCheck(const Text& feeder, const Text& ca
   CommandLine line(ZEPUtilityNozzleCheck);
   addWhenGiven(line, ZEPUtilityFeederType, feeder);
   addWhenGiven(line, ZEPUtilityCartridgeType, cartridge);
-  return runRequest(line, RequestSpec::job(kJobTypeTestPrint),
+  return runRequest(line, RequestPlan::job(kJobTypeTestPrint),
                     [&] { Base::nozzleCheck(feeder, cartridge); });
 }
 
 bool VQPrinterRequestReceiverCF2::nozzleCheckWithInputBin(const platform::Value& inputBin,
                                                           const platform::Value& mediaID) {
   return runRequest(inputBinLine(ZEPUtilityNozzleCheck, inputBin, mediaID),
-                    RequestSpec::job(kJobTypeTestPrint),
+                    RequestPlan::job(kJobTypeTestPrint),
                     [&] { Base::nozzleCheckWithInputBin(inputBin, mediaID); });
 }
 
 bool VQPrinterRequestReceiverCF2::feedAdjustmentWithInputBin(const platform::Value& inputBin,
                                                              const platform::Value& mediaID) {
   return runRequest(inputBinLine(ZEPUtilityFeedAdjustment, inputBin, mediaID),
-                    RequestSpec::job(kJobTypeTestPrint),
+                    RequestPlan::job(kJobTypeTestPrint),
                     [&] { Base::feedAdjustmentWithInputBin(inputBin, mediaID); });
 }
 
 bool VQPrinterRequestReceiverCF2::headAlignmentCheck(const Text& feeder) {
   CommandLine line(ZEPUtilityHeadAlignmentCheck);
   addWhenGiven(line, ZEPUtilityFeederType, feeder);
-  return runRequest(line, RequestSpec::job(kJobTypeTestPrint),
+  return runRequest(line, RequestPlan::job(kJobTypeTestPrint),
                     [&] { Base::headAlignmentCheck(feeder); });
 }
 
@@ -122,7 +122,7 @@ bool VQPrinterRequestReceiverCF2::pthPattern(const Text& feeder, bool toPPDFlag)
   CommandLine line(ZEPUtilityPthPattern);
   addWhenGiven(line, ZEPUtilityFeederType, feeder);
   addPPDFlag(line, toPPDFlag);
-  return runRequest(line, RequestSpec::job(kJobTypeTestPrint), [&] { Base::pthPattern(feeder); });
+  return runRequest(line, RequestPlan::job(kJobTypeTestPrint), [&] { Base::pthPattern(feeder); });
 }
 
 bool VQPrinterRequestReceiverCF2::headAlignment(const Text& type, std::int32_t page,
@@ -139,7 +139,7 @@ bool VQPrinterRequestReceiverCF2::headAlignment(const Text& type, std::int32_t p
   addPPDFlag(line, toPPDFlag);
   const bool manual = type && ::strcasecmp(type->c_str(), ZEPUtilityHeadAlignment_Manual) == 0;
   return runRequest(line,
-                    RequestSpec::job(manual ? kJobTypeHeadAlignmentManual : kJobTypeHeadAlignment),
+                    RequestPlan::job(manual ? kJobTypeHeadAlignmentManual : kJobTypeHeadAlignment),
                     [&] { Base::headAlignment(type, page, feeder, cartridge, option); });
 }
 
@@ -148,7 +148,7 @@ bool VQPrinterRequestReceiverCF2::setHeadAlignment(const platform::Value& values
   CommandLine line(ZEPUtilitySetHeadAlignment);
   if (!values.isNull()) line.addEach(values);
   line.add(ZEPUtilityHeadAlignmentPage, page);
-  return runRequest(line, RequestSpec::job(kJobTypeSetting),
+  return runRequest(line, RequestPlan::job(kJobTypeSetting),
                     [&] { Base::setHeadAlignment(values, page); });
 }
 
@@ -158,7 +158,7 @@ bool VQPrinterRequestReceiverCF2::setHeadAlignment(const platform::Value& values
   if (!values.isNull()) line.addEach(values);
   line.add(ZEPUtilityHeadAlignmentPage, page);
   addWhenGiven(line, ZEPUtilityCartridgeType, cartridge);
-  return runRequest(line, RequestSpec::job(kJobTypeSetting),
+  return runRequest(line, RequestPlan::job(kJobTypeSetting),
                     [&] { Base::setHeadAlignment(values, page, cartridge); });
 }
 
@@ -167,16 +167,16 @@ bool VQPrinterRequestReceiverCF2::resetInkCounter(const Text& group) {
   CommandLine line(ZEPUtilityResetInkCounter);
   if (!group) line.refuse();
   addWhenGiven(line, ZEPUtilityResetInkCounterGroupType, group);
-  return runRequest(line, RequestSpec::job(kJobTypeSetting), [&] { Base::resetInkCounter(group); });
+  return runRequest(line, RequestPlan::job(kJobTypeSetting), [&] { Base::resetInkCounter(group); });
 }
 
 bool VQPrinterRequestReceiverCF2::powerOff() {
-  return runRequest(CommandLine(ZEPUtilityPowerOff), RequestSpec::job(kJobTypeSetting),
+  return runRequest(CommandLine(ZEPUtilityPowerOff), RequestPlan::job(kJobTypeSetting),
                     [&] { Base::powerOff(); });
 }
 
 bool VQPrinterRequestReceiverCF2::updatePrinterSettingInformation() {
-  return runRequest(CommandLine(ZEPUtilityUpdateSetting), RequestSpec::statusRequest(),
+  return runRequest(CommandLine(ZEPUtilityUpdateSetting), RequestPlan::statusRequest(),
                     [&] { Base::updatePrinterSettingInformation(); });
 }
 
@@ -184,7 +184,7 @@ bool VQPrinterRequestReceiverCF2::setSilentMode(bool on, bool toPPDFlag) {
   CommandLine line(ZEPUtilitySetSilentMode);
   line.add(ZEPUtilitySetSilentSetting, std::string_view(on ? "1" : "0"));
   addPPDFlag(line, toPPDFlag);
-  return runRequest(line, RequestSpec::job(kJobTypeSetting), [&] { Base::setSilentMode(on); });
+  return runRequest(line, RequestPlan::job(kJobTypeSetting), [&] { Base::setSilentMode(on); });
 }
 
 bool VQPrinterRequestReceiverCF2::setSilentMode(const Text& setting, const Text& startTime,
@@ -196,7 +196,7 @@ bool VQPrinterRequestReceiverCF2::setSilentMode(const Text& setting, const Text&
   addWhenGiven(line, ZEPUtilitySilentStartTime, startTime);
   addWhenGiven(line, ZEPUtilitySilentEndTime, endTime);
   addPPDFlag(line, toPPDFlag);
-  return runRequest(line, RequestSpec::job(kJobTypeSetting),
+  return runRequest(line, RequestPlan::job(kJobTypeSetting),
                     [&] { Base::setSilentMode(setting, startTime, endTime); });
 }
 
@@ -205,7 +205,7 @@ bool VQPrinterRequestReceiverCF2::setCustomSettings(const platform::Value& setti
   CommandLine line(ZEPUtilitySetCustomSettings);
   if (!settings.isNull()) line.addEach(settings);
   addPPDFlag(line, toPPDFlag);
-  return runRequest(line, RequestSpec::job(kJobTypeSetting),
+  return runRequest(line, RequestPlan::job(kJobTypeSetting),
                     [&] { Base::setCustomSettings(settings); });
 }
 
@@ -215,7 +215,7 @@ bool VQPrinterRequestReceiverCF2::setAutoPowerSettings(const platform::Value& se
   if (!settings.isNull()) line.addEach(settings);
   addPPDFlag(line, toPPDFlag);
   // Recorded as a custom-settings request.
-  return runRequest(line, RequestSpec::job(kJobTypeSetting),
+  return runRequest(line, RequestPlan::job(kJobTypeSetting),
                     [&] { Base::setCustomSettings(settings); });
 }
 
@@ -225,7 +225,7 @@ bool VQPrinterRequestReceiverCF2::setPlainPaperFeeder(const Text& feeder, bool t
   if (!feeder) line.refuse();
   addWhenGiven(line, ZEPUtilitySetPlainPaperFeeder, feeder);
   addPPDFlag(line, toPPDFlag);
-  return runRequest(line, RequestSpec::job(kJobTypeSetting),
+  return runRequest(line, RequestPlan::job(kJobTypeSetting),
                     [&] { Base::setPlainPaperFeeder(feeder); });
 }
 
@@ -233,7 +233,7 @@ bool VQPrinterRequestReceiverCF2::setInkDetection(bool on, bool toPPDFlag) {
   CommandLine line(ZEPUtilitySetInkDetection);
   line.add(ZEPUtilitySetInkDetection, std::string_view(on ? "1" : "0"));
   addPPDFlag(line, toPPDFlag);
-  return runRequest(line, RequestSpec::job(kJobTypeSetting), [&] { Base::setInkDetection(on); });
+  return runRequest(line, RequestPlan::job(kJobTypeSetting), [&] { Base::setInkDetection(on); });
 }
 
 bool VQPrinterRequestReceiverCF2::setAccountID(const Text& accountID, const Text& user) {
@@ -242,7 +242,7 @@ bool VQPrinterRequestReceiverCF2::setAccountID(const Text& accountID, const Text
   addWhenGiven(line, ZEPUtilityAccountID, accountID);
   addWhenGiven(line, ZEPUtilityUserName, user);
   line.add(ZEPUtilitySavePPDKeywords, std::string_view("1"));
-  return runRequest(line, RequestSpec::job(kJobTypeSetting),
+  return runRequest(line, RequestPlan::job(kJobTypeSetting),
                     [&] { Base::setAccountID(accountID, user); });
 }
 
@@ -261,7 +261,7 @@ bool VQPrinterRequestReceiverCF2::setAccountIDArray(const platform::Value& accou
   }
   line.add(ZEPUtilityAccountID, std::string_view(joined));
   line.add(ZEPUtilitySavePPDKeywords, std::string_view("1"));
-  return runRequest(line, RequestSpec::job(kJobTypeSetting),
+  return runRequest(line, RequestPlan::job(kJobTypeSetting),
                     [&] { Base::setAccountID(std::nullopt, user); });
 }
 
@@ -269,12 +269,12 @@ bool VQPrinterRequestReceiverCF2::ppdWriteAttrAndValue(const platform::Value& ke
   if (keywords.isNull()) return false;  // nothing is submitted
   CommandLine line(ZEPUtilitySavePPDKeywords);
   line.addEach(keywords);
-  return runRequest(line, RequestSpec::job(kJobTypeSetting),
+  return runRequest(line, RequestPlan::job(kJobTypeSetting),
                     [&] { Base::ppdWriteAttrAndValue(keywords); });
 }
 
 void VQPrinterRequestReceiverCF2::updatePrinterStatus() {
-  runRequest(CommandLine(ZEPUtilityUpdatePrinterStatus), RequestSpec::statusRequest(),
+  runRequest(CommandLine(ZEPUtilityUpdatePrinterStatus), RequestPlan::statusRequest(),
              [&] { Base::updatePrinterStatus(); });
 }
 
@@ -283,7 +283,7 @@ void VQPrinterRequestReceiverCF2::updatePrinterStatusWithRequests(std::int32_t r
   if (requests & kStatusRequestMediaParameters) setZep_mediaParamArray({});
   const char* keyword = (requests & kStatusRequestInkLevels) ? ZEPUtilityUpdateInkLevel
                                                              : ZEPUtilityUpdatePrinterStatus;
-  runRequest(CommandLine(keyword), RequestSpec::statusRequest(requests),
+  runRequest(CommandLine(keyword), RequestPlan::statusRequest(requests),
              [&] { Base::updatePrinterStatusWithRequests(requests); });
 }
 
@@ -299,11 +299,11 @@ bool VQPrinterRequestReceiverCF2::deleteClearCoatFiles(const platform::Value& uu
   }
   CommandLine line(ZEPUtilityDeleteFile);
   line.add(ZEPUtilityFileUUIDs, std::string_view(joined));
-  return runRequest(line, RequestSpec::statusRequest(0, 99), [&] { Base::updatePrinterStatus(); });
+  return runRequest(line, RequestPlan::statusRequest(0, 99), [&] { Base::updatePrinterStatus(); });
 }
 
 bool VQPrinterRequestReceiverCF2::updatePPD() {
-  return runRequest(CommandLine(ZEPUtilityUpdatePPD), RequestSpec::statusRequest(0, 100),
+  return runRequest(CommandLine(ZEPUtilityUpdatePPD), RequestPlan::statusRequest(0, 100),
                     [&] { Base::updatePrinterStatus(); });
 }
 

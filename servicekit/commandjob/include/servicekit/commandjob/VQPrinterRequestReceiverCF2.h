@@ -201,27 +201,27 @@ class VQPrinterRequestReceiverCF2 final
   // notification, the history entry (recordHistory) and the status thread
   // follow. statusJobType is "ZEPUtilityUpdatePrinterStatus" for status
   // requests.
-  struct RequestSpec {
+  struct RequestPlan {
     int jobType = 0;
     bool useTitle = true;    // the job title; false: no title
     int deleteJobKey = 0;    // KLVQClearInkMode, when not 0
     bool statusJob = false;  // a "ZEPUtilityUpdatePrinterStatus" job for the status thread
     std::int32_t requestBits = 0;
 
-    static RequestSpec job(int type) {
-      RequestSpec spec;
-      spec.jobType = type;
-      return spec;
+    static RequestPlan job(int type) {
+      RequestPlan plan;
+      plan.jobType = type;
+      return plan;
     }
-    static RequestSpec statusRequest(std::int32_t bits = 0, int deleteJobKey = 0) {
-      RequestSpec spec = job(160);
-      spec.statusJob = true;
-      spec.requestBits = bits;
-      spec.deleteJobKey = deleteJobKey;
-      return spec;
+    static RequestPlan statusRequest(std::int32_t bits = 0, int deleteJobKey = 0) {
+      RequestPlan plan = job(160);
+      plan.statusJob = true;
+      plan.requestBits = bits;
+      plan.deleteJobKey = deleteJobKey;
+      return plan;
     }
   };
-  bool runRequest(const CommandLine& line, const RequestSpec& spec,
+  bool runRequest(const CommandLine& line, const RequestPlan& plan,
                   const std::function<void()>& recordHistory);
   // Opens the queue's PPD for reason texts once (kept for the object's life).
   void openPPDOnce();
