@@ -12,9 +12,15 @@ void Binding::act(int eventType, const std::function<void()>& modelCall) {
   if (afterAct_) afterAct_();
 }
 
+void Binding::act(int eventType, Qt::KeyboardModifiers modifiers,
+                  const std::function<void()>& modelCall) {
+  runUserAct(eventType, modifiers, modelCall);
+  if (afterAct_) afterAct_();
+}
+
 std::unique_ptr<Binding> makeBinding(ui::View& view, QWidget* parent) {
   for (auto* make : {makeButtonBinding, makePopUpBinding, makeTextBinding, makeMiscBinding,
-                     makeStepperBinding, makeCustomViewBinding})
+                     makeStepperBinding, makeCustomViewBinding, makeTableBinding})
     if (auto binding = make(view, parent)) return binding;
   // A plain view (a box of controls): an empty widget its subviews sit in.
   return std::make_unique<Binding>(view, new QWidget(parent));

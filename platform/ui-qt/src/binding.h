@@ -37,6 +37,8 @@ class Binding {
  protected:
   // Runs a user's act on the model (user_events.h), then asks for a pass.
   void act(int eventType, const std::function<void()>& modelCall);
+  // The same with the modifiers the input event carried.
+  void act(int eventType, Qt::KeyboardModifiers modifiers, const std::function<void()>& modelCall);
 
  private:
   ui::View& view_;
@@ -48,7 +50,7 @@ class Binding {
 std::unique_ptr<Binding> makeBinding(ui::View& view, QWidget* parent);
 
 // Per family of classes (buttons.cpp, popups.cpp, text.cpp, misc.cpp,
-// custom_views.cpp); null
+// custom_views.cpp, table_view.cpp); null
 // when view is not of the family.
 std::unique_ptr<Binding> makeButtonBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makePopUpBinding(ui::View& view, QWidget* parent);
@@ -56,5 +58,6 @@ std::unique_ptr<Binding> makeTextBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeMiscBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeStepperBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeCustomViewBinding(ui::View& view, QWidget* parent);
+std::unique_ptr<Binding> makeTableBinding(ui::View& view, QWidget* parent);
 
 }  // namespace platform::uiqt

@@ -18,13 +18,16 @@ std::uint32_t modifierFlags(Qt::KeyboardModifiers modifiers) {
 }
 
 void runUserAct(int type, const std::function<void()>& act) {
+  // queryKeyboardModifiers asks the window system: the keys held now, also
+  // when the act comes from a menu whose key events Qt has eaten.
+  runUserAct(type, QGuiApplication::queryKeyboardModifiers(), act);
+}
+
+void runUserAct(int type, Qt::KeyboardModifiers modifiers, const std::function<void()>& act) {
   auto& application = ui::Application::shared();
   const int beeps = application.beepCount();
   {
-    // queryKeyboardModifiers asks the window system: the keys held now, also
-    // when the act comes from a menu whose key events Qt has eaten.
-    const ui::ScopedCurrentEvent event(
-        ui::Event{type, modifierFlags(QGuiApplication::queryKeyboardModifiers())});
+    const ui::ScopedCurrentEvent event(ui::Event{type, modifierFlags(modifiers)});
     act();
   }
   if (application.beepCount() != beeps) QApplication::beep();

@@ -54,6 +54,16 @@ bool click(Control& control) {
   return true;
 }
 
+bool clickRow(TableView& table, long row) {
+  ScopedCurrentEvent event(makeEvent(EventType::LeftMouseUp));
+  return table.clickRow(row);
+}
+
+bool clickHeader(TableView& table, long column) {
+  ScopedCurrentEvent event(makeEvent(EventType::LeftMouseUp));
+  return table.clickColumnHeader(column);
+}
+
 bool click(Matrix& matrix, int row, int column) {
   ScopedCurrentEvent event(makeEvent(EventType::LeftMouseUp));
   return matrix.clickCell(row, column);
@@ -108,9 +118,12 @@ bool type(TextField& field, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = 1;
     const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead >= 0xF0) length = 4;
-    else if (lead >= 0xE0) length = 3;
-    else if (lead >= 0xC0) length = 2;
+    if (lead >= 0xF0)
+      length = 4;
+    else if (lead >= 0xE0)
+      length = 3;
+    else if (lead >= 0xC0)
+      length = 2;
     length = std::min(length, text.size() - i);
     if (!field.insertText(text.substr(i, length))) all = false;
     i += length;

@@ -24,5 +24,8 @@ std::uint32_t modifierFlags(Qt::KeyboardModifiers modifiers);
 // Runs act with the current event set to type and the keyboard modifiers Qt
 // reports now; a beep the model gave meanwhile sounds through Qt too.
 void runUserAct(int type, const std::function<void()>& act);
+// The same with the modifiers an input event carried (held when it was
+// made, which the keys held now need not be).
+void runUserAct(int type, Qt::KeyboardModifiers modifiers, const std::function<void()>& act);
 
 }  // namespace platform::uiqt

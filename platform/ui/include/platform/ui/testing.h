@@ -16,6 +16,7 @@
 #include "platform/ui/matrix.h"
 #include "platform/ui/popup_button.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/table_view.h"
 #include "platform/ui/text_field.h"
 
 namespace platform::ui {
@@ -48,6 +49,12 @@ bool drag(Slider& slider, double value);
 bool dragWithoutRelease(Slider& slider, double value);
 // Types text, one character at a time, through the field's formatter.
 bool type(TextField& field, std::string_view text);
+
+// Clicks a table's row (or below the rows, for a row past the last) or a
+// column's header, inside a synthetic left-mouse-up with the held
+// modifiers; false when the table refuses (disabled, hidden, no column).
+bool clickRow(TableView& table, long row);
+bool clickHeader(TableView& table, long column);
 
 // Runs acts with modifier keys held (ModifierFlag bits): every event the
 // acts make inside carries them. Nests; the keys held before come back.

@@ -1,0 +1,243 @@
+// Cell-based tables: columns, rows from the data source, the selection and
+// the user's clicks.
+#include "platform/ui/table_view.h"
+
+#include <algorithm>
+
+#include "platform/ui/application.h"
+
+namespace platform::ui {
+
+namespace {
+
+// The order of kinds when two values of different kinds are compared.
+int kindRank(const Value& value) {
+  if (value.isNull()) return 0;
+  if (value.isBool() || value.isNumber()) return 1;
+  if (value.isString()) return 2;
+  if (value.isDate()) return 3;
+  return 4;
+}
+
+template <class T>
+int threeWay(const T& a, const T& b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+}  // namespace
+
+int compareSortValues(const Value& a, const Value& b) {
+  const int kinds = threeWay(kindRank(a), kindRank(b));
+  if (kinds != 0) return kinds;
+  switch (kindRank(a)) {
+    case 1:
+      return threeWay(a.doubleValue(), b.doubleValue());
+    case 2:
+      return threeWay(*a.asString(), *b.asString());
+    case 3:
+      return threeWay(a.asDate()->secondsSinceReferenceDate, b.asDate()->secondsSinceReferenceDate);
+    default:
+      return 0;
+  }
+}
+
+// --- columns -----------------------------------------------------------------
+
+void TableView::addTableColumn(TableColumn column) {
+  columns_.push_back(std::move(column));
+  ViewObserver::notify(*this, "columns");
+}
+
+long TableView::columnWithIdentifier(std::string_view identifier) const {
+  for (std::size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i].identifier() == identifier) return static_cast<long>(i);
+  return -1;
+}
+
+TableColumn* TableView::tableColumnWithIdentifier(std::string_view identifier) {
+  const long index = columnWithIdentifier(identifier);
+  return index < 0 ? nullptr : &columns_[static_cast<std::size_t>(index)];
+}
+
+void TableView::sizeLastColumnToFit() {
+  if (columns_.empty()) return;
+  double others = 0;
+  for (std::size_t i = 0; i + 1 < columns_.size(); ++i) others += columns_[i].width();
+  columns_.back().setWidth(std::max(10.0, frame().width() - others));
+  ViewObserver::notify(*this, "columns");
+}
+
+// --- data --------------------------------------------------------------------
+
+void TableView::reloadData() {
+  assertMainThread();
+  rows_ = dataSource_ != nullptr ? std::max(0L, dataSource_->numberOfRowsInTableView(*this)) : 0;
+  ViewObserver::notify(*this, "rows");
+  IndexSet kept;
+  for (long row : selected_)
+    if (row < rows_) kept.insert(row);
+  if (kept != selected_) changeSelection(std::move(kept), lastAdded_);
+}
+
+Value TableView::objectValue(long row, long column) {
+  if (dataSource_ == nullptr || row < 0 || row >= rows_ || column < 0 ||
+      column >= static_cast<long>(columns_.size()))
+    return Value();
+  return dataSource_->objectValueForTableColumn(*this, columns_[static_cast<std::size_t>(column)],
+                                                row);
+}
+
+std::string TableView::displayText(long row, long column) {
+  const Value value = objectValue(row, column);
+  if (value.isString() || value.isNumber() || value.isBool()) return value.stringValue();
+  return {};
+}
+
+// --- selection ---------------------------------------------------------------
+
+long TableView::selectedRow() const {
+  if (selected_.empty()) return -1;
+  return isRowSelected(lastAdded_) ? lastAdded_ : *selected_.rbegin();
+}
+
+void TableView::changeSelection(IndexSet rows, long lastAdded) {
+  lastAdded_ = lastAdded;
+  if (rows == selected_) return;
+  selected_ = std::move(rows);
+  ViewObserver::notify(*this, "selection");
+  if (delegate_ != nullptr) delegate_->selectionDidChange(*this);
+}
+
+void TableView::selectRowIndexes(const IndexSet& rows, bool byExtendingSelection) {
+  assertMainThread();
+  IndexSet chosen = byExtendingSelection ? selected_ : IndexSet{};
+  long last = lastAdded_;
+  for (long row : rows) {
+    if (row < 0 || row >= rows_) continue;
+    if (!allowsMultipleSelection_) chosen.clear();
+    chosen.insert(row);
+    last = row;
+  }
+  changeSelection(std::move(chosen), last);
+}
+
+void TableView::deselectRow(long row) {
+  assertMainThread();
+  if (!isRowSelected(row)) return;
+  if (selected_.size() == 1 && !allowsEmptySelection_) return;
+  IndexSet rest = selected_;
+  rest.erase(row);
+  changeSelection(std::move(rest), lastAdded_);
+}
+
+void TableView::deselectAll() {
+  assertMainThread();
+  if (!allowsEmptySelection_) return;
+  changeSelection({}, -1);
+}
+
+// --- sorting -----------------------------------------------------------------
+
+void TableView::setSortDescriptors(std::vector<SortDescriptor> descriptors) {
+  if (descriptors == sortDescriptors_) return;
+  const std::vector<SortDescriptor> old = std::exchange(sortDescriptors_, std::move(descriptors));
+  ViewObserver::notify(*this, "sortDescriptors");
+  if (dataSource_ != nullptr) dataSource_->sortDescriptorsDidChange(*this, old);
+}
+
+// --- the user's acts -----------------------------------------------------------
+
+bool TableView::usable() const { return isEnabled() && !isHiddenOrHasHiddenAncestor(); }
+
+bool TableView::clickRow(long row) {
+  assertMainThread();
+  if (!usable()) return false;
+  const Event* event = Application::shared().currentEvent();
+  const std::uint32_t flags = event != nullptr ? event->modifierFlags : 0;
+  const bool command = allowsMultipleSelection_ && (flags & ModifierFlag::Command) != 0;
+  const bool shift = allowsMultipleSelection_ && (flags & ModifierFlag::Shift) != 0;
+  const auto accepts = [&](long r) {
+    return delegate_ == nullptr || delegate_->shouldSelectRow(*this, r);
+  };
+
+  if (row < 0 || row >= rows_) {
+    // Below the rows: the selection goes, unless keys extend it.
+    if (!command && !shift) deselectAll();
+    return true;
+  }
+  if (command && isRowSelected(row)) {
+    deselectRow(row);
+    return true;
+  }
+  if (shift && selectedRow() >= 0) {
+    IndexSet chosen = selected_;
+    const long anchor = selectedRow();
+    for (long r = std::min(anchor, row); r <= std::max(anchor, row); ++r)
+      if (!isRowSelected(r) && accepts(r)) chosen.insert(r);
+    const long last = chosen.count(row) != 0 ? row : lastAdded_;
+    changeSelection(std::move(chosen), last);
+    return true;
+  }
+  if (!accepts(row)) return true;
+  IndexSet chosen = command ? selected_ : IndexSet{};
+  chosen.insert(row);
+  changeSelection(std::move(chosen), row);
+  return true;
+}
+
+bool TableView::clickColumnHeader(long column) {
+  assertMainThread();
+  if (!usable() || column < 0 || column >= static_cast<long>(columns_.size())) return false;
+  const TableColumn& clicked = columns_[static_cast<std::size_t>(column)];
+  if (const auto& prototype = clicked.sortDescriptorPrototype()) {
+    // The column's key goes first; clicked again, its order turns round.
+    const bool leading =
+        !sortDescriptors_.empty() && sortDescriptors_.front().key == prototype->key;
+    std::vector<SortDescriptor> descriptors{leading ? sortDescriptors_.front().reversed()
+                                                    : *prototype};
+    for (const SortDescriptor& descriptor : sortDescriptors_)
+      if (descriptor.key != prototype->key) descriptors.push_back(descriptor);
+    setSortDescriptors(std::move(descriptors));
+  }
+  if (delegate_ != nullptr) delegate_->didClickTableColumn(*this, clicked);
+  return true;
+}
+
+bool TableView::editCell(long row, long column, const Value& value) {
+  assertMainThread();
+  if (!usable() || row < 0 || row >= rows_ || column < 0 ||
+      column >= static_cast<long>(columns_.size()))
+    return false;
+  const TableColumn& edited = columns_[static_cast<std::size_t>(column)];
+  if (!edited.isEditable() || dataSource_ == nullptr) return false;
+  dataSource_->setObjectValueForTableColumn(*this, value, edited, row);
+  ViewObserver::notify(*this, "rows");
+  return true;
+}
+
+void TableView::describeInto(platform::Dictionary& out) const {
+  Control::describeInto(out);
+  Array columns;
+  for (const TableColumn& column : columns_) {
+    Dictionary c;
+    c.set("identifier", Value(column.identifier()));
+    c.set("title", Value(column.headerTitle()));
+    c.set("width", Value(column.width()));
+    if (const auto& prototype = column.sortDescriptorPrototype())
+      c.set("sortKey", Value(prototype->key));
+    columns.push_back(Value(std::move(c)));
+  }
+  out.set("columns", Value(std::move(columns)));
+  out.set("rows", Value(rows_));
+  Array selected;
+  for (long row : selected_) selected.emplace_back(row);
+  out.set("selectedRows", Value(std::move(selected)));
+  if (!sortDescriptors_.empty()) {
+    Array sort;
+    for (const SortDescriptor& descriptor : sortDescriptors_)
+      sort.push_back(Value(descriptor.key + (descriptor.ascending ? " ascending" : " descending")));
+    out.set("sortDescriptors", Value(std::move(sort)));
+  }
+}
+
+}  // namespace platform::ui
