@@ -1,10 +1,7 @@
 // Printer-state reasons that carry stored settings, and saved-form files.
 #include <devicelink/PPDKeywords.h>
-#include <fcntl.h>
-#include <platform/core/file_io.h>
 #include <printercore/forms.h>
 #include <suite/vendor.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -68,29 +65,15 @@ void writeStateReasons(std::string_view kind, const platform::Dictionary& pairs,
     writeFilterLine("STATE: +" + keyword + "\n");
 }
 
-bool isFormFileUUID(std::string_view name) {
-  if (name.size() != 36) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i];
-    if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (c != '-') return false;
-    } else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool deleteFormFiles(std::int16_t modelID, const platform::Array& names) {
   const auto folderPath = ZEPUtilCreateFormFileFolderPath(modelID);
   if (!folderPath || names.empty()) return false;
-  auto folder = platform::OpenFolder::open(*folderPath);
   bool result = false;
   for (const platform::Value& name : names) {
     const std::string text = name.stringValue();
-    if (!isFormFileUUID(text)) continue;
     // A missing file is no failure: its list entry still goes.
-    if (folder) ::unlinkat(folder->fd(), text.c_str(), 0);
+    if (printercore::deleteFormFile(*folderPath, text) == printercore::FormFileDeletion::Refused)
+      continue;
     result = ZEPUtilDeleteFormItem(modelID, text) == 0;
   }
   return result;

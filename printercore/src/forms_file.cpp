@@ -1,7 +1,12 @@
 // The forms file of a model and its form-file folder, in the shared state
 // folder of "/Library/Caches/Kelvo/QKPrinter/FormFiles".
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/core/file_io.h"
 #include "platform/core/paths.h"
 #include "platform/core/preferences.h"
 #include "printercore/folder.h"
@@ -102,3 +107,29 @@ int DEBUG_MakePlistWithPPDFormList(const Dictionary* forms, std::int16_t modelID
     return true;
   });
 }
+
+namespace printercore {
+
+bool isFormFileUUID(std::string_view name) {
+  if (name.size() != 36) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (c != '-') return false;
+    } else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+FormFileDeletion deleteFormFile(const std::string& folderPath, std::string_view identifier) {
+  if (!isFormFileUUID(identifier)) return FormFileDeletion::Refused;
+  auto folder = platform::OpenFolder::open(folderPath);
+  if (!folder) return FormFileDeletion::NoFolder;
+  const std::string name(identifier);
+  if (::unlinkat(folder->fd(), name.c_str(), 0) == 0) return FormFileDeletion::Deleted;
+  return errno == ENOENT ? FormFileDeletion::Missing : FormFileDeletion::Failed;
+}
+
+}  // namespace printercore

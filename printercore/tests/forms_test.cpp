@@ -193,4 +193,55 @@ TEST_F(Forms, TheFormsFileOfAModel) {
                                       "state/QKPrinter/FormFiles/KLV-T1000 Pro_debug.plist"));
 }
 
+TEST(FormFileUUID, OnlyUUIDsAreFormIdentifiers) {
+  struct Case {
+    std::string_view name;
+    bool uuid;
+  };
+  const Case cases[] = {
+      {"6F9619FF-8B86-D011-B42D-00C04FC964FF", true},
+      {"0e984725-c51c-4bf4-9960-e1c80e27aba0", true},    // lower case
+      {"6F9619FF-8B86-D011-B42D-00C04FC964F", false},    // 35 characters
+      {"6F9619FF-8B86-D011-B42D-00C04FC964FFA", false},  // 37
+      {"6F9619FF8B86-D011-B42D-00C04FC964FF-", false},   // dash misplaced
+      {"6F9619FG-8B86-D011-B42D-00C04FC964FF", false},   // G
+      {"../../../../../../../../../etc/passwd", false},  // 36 characters
+      {"6F9619FF-8B86-D011-B42D-00C04FC9,4FF", false},   // a comma splits a list
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printercore::isFormFileUUID(c.name), c.uuid) << c.name;
+}
+
+TEST_F(Forms, AFormFileIsDeletedInsideTheFormsFolderWithoutFollowingLinks) {
+  using printercore::FormFileDeletion;
+  ASSERT_EQ(ZEPUtilCreateFormFileFolder(kFormsModel), kPCNoErr);
+  const std::filesystem::path folder = *ZEPUtilCreateFormFileFolderPath(kFormsModel);
+  const std::string plain = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+  const std::string linked = "0E984725-C51C-4BF4-9960-E1C80E27ABA0";
+  const auto outside = root_.path() / "keep.txt";
+  suitetest::writeTextFile(outside, "keep");
+  suitetest::writeTextFile(folder / plain, "form");
+  std::filesystem::create_symlink(outside, folder / linked);
+
+  EXPECT_EQ(printercore::deleteFormFile(folder, plain), FormFileDeletion::Deleted);
+  EXPECT_FALSE(std::filesystem::exists(folder / plain));
+  EXPECT_EQ(printercore::deleteFormFile(folder, plain), FormFileDeletion::Missing);
+  // The link goes, its target stays.
+  EXPECT_EQ(printercore::deleteFormFile(folder, linked), FormFileDeletion::Deleted);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / linked)));
+  EXPECT_TRUE(std::filesystem::exists(outside));
+  // A name that is no UUID touches nothing, even one that names a file.
+  EXPECT_EQ(printercore::deleteFormFile(folder, "../../../../keep.txt"), FormFileDeletion::Refused);
+  EXPECT_TRUE(std::filesystem::exists(outside));
+
+  // A forms folder replaced by a link is not entered.
+  const auto elsewhere = root_.path() / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  suitetest::writeTextFile(elsewhere / plain, "form");
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory_symlink(elsewhere, folder);
+  EXPECT_EQ(printercore::deleteFormFile(folder, plain), FormFileDeletion::NoFolder);
+  EXPECT_TRUE(std::filesystem::exists(elsewhere / plain));
+}
+
 }  // namespace

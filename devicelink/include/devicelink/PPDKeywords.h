@@ -93,8 +93,6 @@ using QueueReasonReader = std::function<std::vector<std::string>()>;
 void writeStateReasons(std::string_view kind, const platform::Dictionary& pairs,
                        const QueueReasonReader& readReasons);
 
-// A saved-form file name: a UUID (8-4-4-4-12 hexadecimal digits).
-bool isFormFileUUID(std::string_view name);
 // Deletes the model's saved-form files and list entries named by the
 // UUIDs, files relative to the open forms folder without following links.
 // Names that are no UUID are skipped. Result: whether the last list entry

@@ -70,4 +70,24 @@ struct FormListLines {
 FormListLines formatFormListLines(const platform::Dictionary& forms);
 // True for a plain file name (see above).
 bool isPlainFormFileName(std::string_view fileName);
+
+// A form identifier as the suite makes them for form files: a UUID
+// (8-4-4-4-12 hexadecimal digits). Only such identifiers are ever used to
+// delete a form file or sent to the printer to delete a form: any other
+// name (with "/", "..", or a "," that would split a list) is refused.
+bool isFormFileUUID(std::string_view name);
+
+// What deleting one form file came to.
+enum class FormFileDeletion {
+  Deleted,   // the file is gone
+  Missing,   // there was no such file
+  Refused,   // the identifier is no UUID: nothing was touched
+  NoFolder,  // the forms folder cannot be opened
+  Failed,    // the file is still there
+};
+// Deletes the form file named identifier in the forms folder at folderPath:
+// the file is removed relative to the open folder, and neither the folder
+// (inside the state folder) nor the file is reached through a link (a link
+// in the file's place is removed itself, never its target).
+FormFileDeletion deleteFormFile(const std::string& folderPath, std::string_view identifier);
 }  // namespace printercore

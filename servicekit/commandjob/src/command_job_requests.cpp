@@ -3,6 +3,7 @@
 // for. Fields in brackets in the comments are written only when given.
 #include <strings.h>
 
+#include "printercore/forms.h"
 #include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
 #include "servicekit/servicekit_keys.h"
 
@@ -292,11 +293,15 @@ bool VQPrinterRequestReceiverCF2::deleteClearCoatFiles(const platform::Value& uu
   if (files == nullptr) return false;
   std::string joined;  // an empty value for an empty array
   for (const platform::Value& uuid : *files) {
+    // The filter splits the list at commas and deletes files by these
+    // names: anything but a form UUID is left out.
     const auto text = commandFieldText(uuid);
-    if (!text) return false;
+    if (!text || !printercore::isFormFileUUID(*text)) continue;
     if (!joined.empty()) joined += ',';
     joined += *text;
   }
+  // Identifiers were given but none is a form's: there is nothing to delete.
+  if (joined.empty() && !files->empty()) return false;
   CommandLine line(ZEPUtilityDeleteFile);
   line.add(ZEPUtilityFileUUIDs, std::string_view(joined));
   return runRequest(line, RequestPlan::statusRequest(0, 99), [&] { Base::updatePrinterStatus(); });

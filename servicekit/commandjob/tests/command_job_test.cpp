@@ -177,6 +177,15 @@ TEST_F(CommandJobReceiver, EachRequestSubmitsItsCommandLine) {
       {"clear-coat files: an empty list",
        [](Servicekit2& k) { return k.deleteClearCoatFiles(Array{}); },
        "ZEPUtilityDeleteFile ZEPUtilityFileUUIDs=", "ZEPUtilityUpdatePrinterStatus", 99},
+      {"clear-coat files: only form UUIDs are sent",
+       [](Servicekit2& k) {
+         return k.deleteClearCoatFiles(Array{
+             "6F9619FF-8B86-D011-B42D-00C04FC964FF", "0E984725-C51C-4BF4-9960-E1C80E27ABA0,../x",
+             "../../keep.txt", "0E984725-C51C-4BF4-9960-E1C80E27ABA0"});
+       },
+       "ZEPUtilityDeleteFile ZEPUtilityFileUUIDs=6F9619FF-8B86-D011-B42D-00C04FC964FF,"
+       "0E984725-C51C-4BF4-9960-E1C80E27ABA0",
+       "ZEPUtilityUpdatePrinterStatus", 99},
       {"PPD update", [](Servicekit2& k) { return k.updatePPD(); }, "ZEPUtilityUpdatePPD",
        "ZEPUtilityUpdatePrinterStatus", 100},
   };
@@ -254,6 +263,10 @@ TEST_F(CommandJobReceiver, LinesTheFilterWouldReadOtherwiseAreRefusedWhole) {
       {"no user", [](Servicekit2& k) { return k.setAccountID("1", std::nullopt); }},
       {"no account ID list", [](Servicekit2& k) { return k.setAccountIDArray({}, "ana"); }},
       {"no PPD keywords", [](Servicekit2& k) { return k.ppdWriteAttrAndValue({}); }},
+      {"no form UUID among the forms to delete",
+       [](Servicekit2& k) {
+         return k.deleteClearCoatFiles(Array{"a,b", "../../keep.txt"});
+       }},
   };
   for (const auto& c : cases) EXPECT_FALSE(c.request(*kit_)) << c.what;
   EXPECT_TRUE(system_->receivedJobs().empty());

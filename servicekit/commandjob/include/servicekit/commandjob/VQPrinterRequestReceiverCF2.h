@@ -132,6 +132,9 @@ class VQPrinterRequestReceiverCF2 final
   bool ppdWriteAttrAndValue(const platform::Value& keywords) override;
   void updatePrinterStatus() override;
   void updatePrinterStatusWithRequests(std::int32_t requests) override;
+  // One deletion job for the forms named by uuids (an array): identifiers
+  // that are no form UUID are left out; NO, with nothing sent, when some
+  // were given and none is one.
   bool deleteClearCoatFiles(const platform::Value& uuids);
   bool updatePPD();
 
