@@ -114,7 +114,6 @@ void TableView::selectRowIndexes(const IndexSet& rows, bool byExtendingSelection
   long last = lastAdded_;
   for (long row : rows) {
     if (row < 0 || row >= rows_) continue;
-    if (!allowsMultipleSelection_) chosen.clear();
     chosen.insert(row);
     last = row;
   }

@@ -162,7 +162,8 @@ class TableView : public Control {
   long numberOfSelectedRows() const { return static_cast<long>(selected_.size()); }
   bool isRowSelected(long row) const { return selected_.count(row) != 0; }
   // Selects rows (those of the table), replacing the selection unless
-  // extending it. A table of single selection keeps only the last row.
+  // extending it. Single or multiple selection rules the user's clicks
+  // only: the program may select several rows of any table.
   void selectRowIndexes(const IndexSet& rows, bool byExtendingSelection);
   // Deselects row; the last selected row stays when empty selection is not
   // allowed.
