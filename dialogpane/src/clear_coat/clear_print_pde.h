@@ -37,6 +37,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/matrix.h"
 #include "platform/ui/popup_button.h"
+#include "platform/ui/stepper.h"
+#include "platform/ui/table_view.h"
 #include "platform/ui/text_field.h"
 
 namespace platform {
@@ -76,7 +78,12 @@ struct ClearPrintOutlets {
   platform::ui::PopUpButton* sizePopup = nullptr;
 };
 
-class ClearPrintPDE2 : public dialogpane::PanelSkeleton {
+// The panel is also its form table's data source and delegate, and the
+// delegate of the form name field.
+class ClearPrintPDE2 : public dialogpane::PanelSkeleton,
+                       public platform::ui::TableViewDataSource,
+                       public platform::ui::TableViewDelegate,
+                       public platform::ui::TextFieldEditingDelegate {
  public:
   static constexpr dialogpane::PanelConstants kConstants{"ClearPrintPDE2", "ClearPrintKind", 67,
                                                          "PDG_CLEAR"};
@@ -153,6 +160,24 @@ class ClearPrintPDE2 : public dialogpane::PanelSkeleton {
   // The nib's table, made inside the form view.
   static platform::ui::TableView* addFormTable(platform::ui::Nib& nib,
                                                platform::ui::View& formView);
+  // The form table's data source and delegate.
+  long numberOfRowsInTableView(platform::ui::TableView& table) override;
+  platform::Value objectValueForTableColumn(platform::ui::TableView& table,
+                                            const platform::ui::TableColumn& column,
+                                            long row) override;
+  void setObjectValueForTableColumn(platform::ui::TableView& table, const platform::Value& value,
+                                    const platform::ui::TableColumn& column, long row) override;
+  bool shouldSelectRow(platform::ui::TableView& table, long row) override;
+  void selectionDidChange(platform::ui::TableView& table) override;
+  void didClickTableColumn(platform::ui::TableView& table,
+                           const platform::ui::TableColumn& column) override;
+  // The name field's delegate: a typed name selects the form of that name;
+  // editing ends with blanks and tabs trimmed.
+  void controlTextDidChange(platform::ui::EditedTextField& field, const std::string& text) override;
+  bool controlTextShouldEndEditing(platform::ui::EditedTextField& field) override;
+  // Cuts the name field to its first kFormNameLength characters.
+  void deleteLastString();
+  const std::vector<std::shared_ptr<ZEPClearForm2>>& formArray() const { return formArray_; }
 
   // The outlets and the state the tests look at.
   ClearPrintOutlets& outlets() { return o_; }
@@ -197,6 +222,25 @@ class ClearPrintPDE2 : public dialogpane::PanelSkeleton {
   // The title of the pop-up item with that value in the regular or bold font.
   void setItemBold(const platform::Value& value, bool bold);
 
+  // --- the form list's own steps (clear_print_form_list.cpp) ---
+  // The records of the queue's PPD (or the model's saved list before 10.7).
+  void readFormRecords();
+  std::shared_ptr<ZEPClearForm2> makeFormRow(const platform::Dictionary& record) const;
+  void sortFormRows(const std::vector<platform::ui::SortDescriptor>& descriptors);
+  // The identifier of a row: the first whose record carries its name.
+  std::optional<std::string> identifierOfRow(long row) const;
+  bool confirmFormDeletion() const;
+  void finishFormDeletion();
+  // Leaves the table without data source and delegate when the panel goes
+  // (a renderer may keep the table's view longer).
+  struct FormTableLink {
+    platform::ui::TableView* table = nullptr;
+    FormTableLink() = default;
+    FormTableLink(const FormTableLink&) = delete;
+    FormTableLink& operator=(const FormTableLink&) = delete;
+    ~FormTableLink();
+  };
+
   ClearPrintOutlets o_;
   std::shared_ptr<ZEPMaintenance> maintenance_;
   std::shared_ptr<platform::DialogPrinter> ClearPMPrinter_;
@@ -217,6 +261,7 @@ class ClearPrintPDE2 : public dialogpane::PanelSkeleton {
   bool isFormSelected_ = false;
   // Set while the custom-mode radio action runs.
   bool isUserRadioSelected_ = false;
+  FormTableLink formTableLink_;
 };
 
 // The first count characters (code points) of UTF-8 text; a character is
