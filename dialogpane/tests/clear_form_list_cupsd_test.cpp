@@ -5,19 +5,24 @@
 // on the idle printer whose queue reports marker levels, the panel sends
 // the PPD refresh; once it has run, the panel lists the printer's forms.
 // Deleting two chosen forms sends one deletion job whose filter removes
-// exactly those. Real time for the printer and the filter, so labelled
-// slow.
+// exactly those. Printing with a chosen form, and registering a new one,
+// give the job the form's identifier with clear-ink mode 4, or the new
+// name with mode 3, at a filter that captures the options. Real time for
+// the printer and the filter, so labelled slow.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "clear_coat/clear_print_pde.h"
 #include "dialogpane/panel_factory.h"
 #include "dialogpane/servicekit_maintenance.h"
 #include "platform/core/plist.h"
 #include "platform/printing/dialog_host.h"
+#include "platform/printing/job_submission.h"
 #include "platform/ui/application.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/table_view.h"
@@ -30,6 +35,8 @@
 #include "servicekit_test/maintenance_chain.h"
 #include "servicekit_test/notification_log.h"
 #include "suitetest/fixture_files.h"
+#include "suitetest/options_capture.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
@@ -83,7 +90,7 @@ std::vector<std::string> rowNames(platform::ui::TableView& table) {
   return names;
 }
 
-TEST(ClearFormListUnderCupsd, TheRefreshedPPDListsThePrintersFormsAndOneJobDeletesTwo) {
+TEST(ClearFormListUnderCupsd, RefreshListDeleteAndTheFormsAJobCarries) {
   suitetest::TempRoot root;
   suitetest::SimPrinterQueue chain;
   ASSERT_NO_FATAL_FAILURE(chain.startPrinterAndScheduler(
@@ -166,6 +173,58 @@ TEST(ClearFormListUnderCupsd, TheRefreshedPPDListsThePrintersFormsAndOneJobDelet
   EXPECT_TRUE(fs::exists(formFiles / "KLV-S1000 Pro" / kCard));
   const std::vector<int> codes = log.codes();
   EXPECT_EQ(std::count(codes.begin(), codes.end(), servicekit::kZEPPMStatusEnded), 1);
+
+  // Printing with the remaining form, then registering a new one: the
+  // options each job carries, at a filter that captures them (a second
+  // queue of the same PPD).
+  auto capture = suitetest::OptionsCapture::install(chain.cupsd());
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  suitetest::PPDVariant captured;
+  captured.lines["cupsFilter"] = std::nullopt;
+  captured.append = "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
+                    std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
+  const fs::path capturePPD = root.path() / "capture.ppd";
+  suitetest::writeTextFile(
+      capturePPD,
+      suitetest::applyPPDVariant(
+          suitetest::readTextFile(chain.cupsd().storedPpdPath(kClearFormsQueue)), captured));
+  ASSERT_TRUE(chain.cupsd().addQueue("capture611", capturePPD, "file:///dev/null").ok());
+  const fs::path document = root.path() / "document.pdf";
+  suitetest::writeTextFile(document, "%PDF-1.4\n%%EOF\n");
+  // What the panel's Print step writes into the job's settings. (The
+  // dialog's save step that follows validates the settings again: model
+  // 611's sample media take no clear coat, so a real Print turns it off.)
+  const auto printed = [&]() -> std::map<std::string, std::string> {
+    EXPECT_TRUE(panel->shouldPrint());
+    auto job =
+        platform::PMPrinterSubmitJob("capture611", *dialog->printSettings(),
+                                     dialog->pageFormat().get(), document, "application/pdf");
+    EXPECT_TRUE(job.ok()) << job.message();
+    if (!job.ok()) return {};
+    auto state = chain.cupsd().waitForJobState(*job, {IPP_JSTATE_COMPLETED});
+    EXPECT_TRUE(state.ok()) << state.message() << chain.diagnostics();
+    return capture->options();
+  };
+
+  // The generated PPD has no custom-mode option to choose from: the mode
+  // is set as a stored setting.
+  const auto useCustomMode = [&](std::int16_t mode) {
+    panel->currentSettings()->setValue(Value(mode), "KLVQClearCustomMode");
+    panel->ticket()->updateFromCurrentSettings();
+    panel->updateUI();
+    panel->restoreSelectedForms();
+  };
+  useCustomMode(1);
+  ASSERT_TRUE(platform::ui::clickRow(*table, 0));  // Card
+  auto options = printed();
+  EXPECT_EQ(options["KLVQClearInkMode"], "4");
+  EXPECT_EQ(options["KLVQClearFormID"], kCard);
+
+  useCustomMode(2);
+  panel->outlets().formNameField->setStringValue("Flyer");
+  options = printed();
+  EXPECT_EQ(options["KLVQClearInkMode"], "3");
+  EXPECT_EQ(options["KLVQClearFormName"], "Flyer");
 
   panel->printWindowWillClose(false);
   panel.reset();
