@@ -77,9 +77,11 @@ fs::path writeSavedForms(const fs::path& stateRoot) {
     }
   }
   // The scheduler's filter user owns the filter's state.
-  if (const passwd* lp = ::getpwnam("lp"))
-    for (const auto& entry : fs::recursive_directory_iterator(stateRoot / "state"))
+  if (const passwd* lp = ::getpwnam("lp")) {
+    for (const auto& entry : fs::recursive_directory_iterator(stateRoot / "state")) {
       EXPECT_EQ(::lchown(entry.path().c_str(), lp->pw_uid, lp->pw_gid), 0) << entry.path();
+    }
+  }
   return stateRoot / "state/QKPrinter/FormFiles";
 }
 
