@@ -10,6 +10,7 @@
 
 #include "clear_coat/clear_print_pde.h"
 #include "dialogpane/maintenance.h"
+#include "fake_accessors.h"
 #include "platform/core/paths.h"
 #include "platform/ui/image.h"
 #include "platform/ui/presenter.h"
@@ -490,12 +491,6 @@ TEST_F(ClearPrint, RightToLeftMirrorsLabelsAndPictures) {
             CellImagePosition::ImageRight);
   EXPECT_EQ(o.sizePopup->cell().userInterfaceLayoutDirection(), LayoutDirection::RightToLeft);
 }
-
-}  // namespace
-
-#include "fake_accessors.h"
-
-namespace {
 
 // A model whose scripted command tables allow the custom clear coat only at
 // print quality 10 (of 5, 10 and 15): choosing area 3 at another quality
