@@ -10,6 +10,7 @@
 
 #include "clear_coat/clear_print_pde.h"
 #include "dialogpane/maintenance.h"
+#include "fake_accessors.h"
 #include "platform/core/paths.h"
 #include "platform/ui/image.h"
 #include "platform/ui/presenter.h"
@@ -489,6 +490,75 @@ TEST_F(ClearPrint, RightToLeftMirrorsLabelsAndPictures) {
   EXPECT_EQ(o.applyCompReverseRadio->cellAtRow(0, 1)->imagePosition(),
             CellImagePosition::ImageRight);
   EXPECT_EQ(o.sizePopup->cell().userInterfaceLayoutDirection(), LayoutDirection::RightToLeft);
+}
+
+// A model whose scripted command tables allow the custom clear coat only at
+// print quality 10 (of 5, 10 and 15): choosing area 3 at another quality
+// asks (messages 56/57) to raise it to the list's last quality.
+class ClearPrintQuality : public ClearPrint {
+ protected:
+  std::shared_ptr<ClearPrintPDE2> scriptedPanel() {
+    script()->menuLink = [](const printmodeltest::AccessorScript::Pack& pack, std::int16_t changed,
+                            std::int16_t required) -> std::optional<std::vector<std::int16_t>> {
+      if (changed == 3 && required == 77)
+        return pack[1] == 10 ? std::vector<std::int16_t>{0, 2} : std::vector<std::int16_t>{0};
+      if ((changed == 1 || changed == 35) && required == 3)
+        return std::vector<std::int16_t>{5, 10, 15};
+      return std::nullopt;
+    };
+    suitetest::PPDVariant variant;
+    variant.append = kFormOptions;
+    const auto ppd = root_.path() / "KLVQ611.ppd";
+    std::ofstream(ppd, std::ios::binary) << suitetest::applyPPDVariant(
+        suitetest::readTextFile(dialogpanetest::kGeneratedPPDs / "611-queue.ppd"), variant);
+    auto host = platform::PrintDialogHost::openLocalPPDFile(ppd);
+    EXPECT_TRUE(host.ok()) << host.message();
+    host_ = std::move(host).value();
+    model_ = printmodeltest::modelForPPD(ppd, printmodeltest::scriptedMakers(accessor_),
+                                         std::make_shared<ZEPPrintSettings2>());
+    if (model_ == nullptr) return nullptr;
+    dialogpane::PanelArguments arguments{host_, std::make_shared<ZEPStoreSettings2>(),
+                                         ZEPCupsCommonTicket2::initWithCallback(host_), model_,
+                                         ppd.c_str()};
+    auto panel = ClearPrintPDE2::initWithArguments(arguments);
+    if (panel != nullptr) show(*panel);
+    return panel;
+  }
+  const std::shared_ptr<printmodeltest::AccessorScript>& script() const { return accessor_; }
+
+  std::shared_ptr<printmodeltest::AccessorScript> accessor_ =
+      std::make_shared<printmodeltest::AccessorScript>();
+  std::shared_ptr<ZEPPrintCapabilities2> model_;
+};
+
+TEST_F(ClearPrintQuality, OnlyTheCustomAreaAtAnotherQualityAsks) {
+  struct Case {
+    int from, area, quality;
+    bool asks;
+  };
+  // (The scripted tables leave the validation no quality of its own, so a
+  // quality set beforehand does not survive it: every custom choice asks.)
+  const Case cases[] = {{1, 3, 5, true}, {3, 2, 5, false}, {2, 1, 15, false}};
+  for (const Case& c : cases) {
+    for (long answer : {1000L, 1001L}) {
+      SCOPED_TRACE(testing::Message()
+                   << c.from << " -> " << c.area << " at " << c.quality << ", answer " << answer);
+      auto panel = scriptedPanel();
+      ASSERT_NE(panel, nullptr);
+      set(*panel, "KLVQClearCoatArea", c.from);
+      set(*panel, "KLVQPrintQuality", c.quality);
+      panel->updateUI();
+      const std::size_t before = script_->history().size();
+      if (c.asks) script_->expectAlert().message(message(*panel, 56)).answer(answer);
+      ASSERT_TRUE(select(*panel->outlets().clearCoatAreaPopup, number(c.area)));
+      EXPECT_EQ(script_->pending(), 0u);
+      ASSERT_EQ(script_->history().size(), before + (c.asks ? 1 : 0));
+      if (c.asks) {
+        EXPECT_EQ(script_->history().back().informative, message(*panel, 57));
+        EXPECT_EQ(script_->history().back().buttons, (std::vector<std::string>{"OK", "Cancel"}));
+      }
+    }
+  }
 }
 
 }  // namespace

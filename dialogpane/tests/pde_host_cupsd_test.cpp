@@ -448,8 +448,6 @@ TEST_F(PdeHost, TheDuplexAndMarginPanelClampsATypedMarginInMillimetres) {
   EXPECT_NE(host.out.find("Staple Margin: 30 mm"), std::string::npos) << host.out;
 }
 
-}  // namespace
-
 // The clear coat panel of model 611's queue (special ink, areas 1, 2, 3 and
 // 10) with the form options beside them. The model's media take no clear
 // coat: a chosen area is answered with message 54 and the validation puts
@@ -501,3 +499,5 @@ TEST_F(PdeHost, TheClearCoatPanelShowsItsAreaAndTellsOfARefusingMedia) {
   EXPECT_EQ(arrived.at("KLVQClearCoatArea"), "1");
   EXPECT_EQ(arrived.at("KLVQClearInkMode"), "0");
 }
+
+}  // namespace
