@@ -331,6 +331,27 @@ TEST_F(PageProcessing, RightToLeftMirrorsButtonsLabelsAndPopups) {
   EXPECT_EQ(o.ae_MinTitle->stringValue(), "Max");
 }
 
+TEST_F(PageProcessing, ItsTextsExistInEveryLanguage) {
+  // The languages the queue PPDs carry. Where no translation is known the
+  // panel shows the English text, never nothing.
+  for (const char* language : {"ja",    "nl", "fr", "de", "it", "es", "zh_CN", "pl", "ru", "pt",
+                               "zh_TW", "ko", "da", "nb", "sv", "fi", "cs",    "ar", "tr", "th"}) {
+    SCOPED_TRACE(language);
+    suitetest::ScopedEnvironment languages("LANGUAGE", language);
+    suitetest::ScopedEnvironment messages("LC_MESSAGES", language);
+    auto panel = shownPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->panelName(), "Page Processing");
+    // 611's custom widths: 203.2 to 1117.6 mm.
+    EXPECT_EQ(panel->outlets().customRollWidthUnit->stringValue(), "mm (203.2 to 1117.6)");
+    // The extension slider's tip, shown for a borderless job.
+    panel->currentSettings()->setValue(number(1), "KLVQMarginType");
+    panel->updateUI();
+    EXPECT_EQ(panel->outlets().amountOfExtensionSlider->toolTip(),
+              "The amount the print extends beyond the paper edges.");
+  }
+}
+
 // --- print time ---------------------------------------------------------------------------------
 
 TEST_F(PageProcessing, PreviewBoxHandsTheJobToThePreviewItemAsPDF) {
