@@ -29,6 +29,7 @@
 #include "printmodel/number.h"
 #include "printmodel/print_info.h"
 #include "printmodel/print_settings.h"
+#include "printmodel/validation_memo.h"
 
 class ZEPPrintCapabilities2 {
  public:
@@ -75,7 +76,10 @@ class ZEPPrintCapabilities2 {
     printSettings_ = std::move(settings);
   }
   const std::shared_ptr<ZEPPrintSettings2>& printSettings() const { return printSettings_; }
-  void updatePrintCapabilities() { zepPrintInfo_->updatePrintInfo(); }
+  void updatePrintCapabilities() {
+    zepPrintInfo_->updatePrintInfo();
+    validationMemo_.clear();
+  }
 
   // --- pass-throughs to the printer information -------------------------------
   printmodel::Number modelID() const { return zepPrintInfo_->modelID(); }
@@ -513,7 +517,15 @@ class ZEPPrintCapabilities2 {
   using CascadeObserver =
       std::function<void(std::string_view step, std::optional<std::uint64_t> argument,
                          const ZEPPrintSettings2& before, const ZEPPrintSettings2& after)>;
-  void setCascadeObserver(CascadeObserver observer) { cascadeObserver_ = std::move(observer); }
+  void setCascadeObserver(CascadeObserver observer) {
+    cascadeObserver_ = std::move(observer);
+    validationMemo_.clear();
+  }
+  bool hasCascadeObserver() const { return static_cast<bool>(cascadeObserver_); }
+  // The recent validations of the settings stores over this model (the
+  // settings categories consult it); forgotten when the PPD or the printer
+  // information changes.
+  ZEPValidationMemo& validationMemo() { return validationMemo_; }
 
   // The accessor's paper record and a copy of its RVAL record.
   tagQKPaperSize* lpqkPAPERSIZE() const { return lpqkPAPERSIZE_; }
@@ -576,6 +588,7 @@ class ZEPPrintCapabilities2 {
   // base_'s answers of paperSizeAvailableForMediaSupply, by supply.
   mutable std::map<std::int16_t, printmodel::NumberList> paperSizesBySupply_;
   CascadeObserver cascadeObserver_;
+  ZEPValidationMemo validationMemo_;
 };
 
 namespace printmodel {
