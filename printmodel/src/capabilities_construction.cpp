@@ -78,6 +78,7 @@ bool ZEPPrintCapabilities2::updateCommonAccessor(platform::ppd::File ppd) {
   base_.reset();
   popheaderbase_.reset();
   validationMemo_.clear();
+  mediaID2Index_.reset();
   ownedPPD_ = std::move(ppd);
   ppd_ = ownedPPD_.get();
   return makeAccessors();
@@ -87,6 +88,7 @@ bool ZEPPrintCapabilities2::updateCommonAccessor(ppd_file_t* ppdHeldElsewhere) {
   base_.reset();
   popheaderbase_.reset();
   validationMemo_.clear();
+  mediaID2Index_.reset();
   ownedPPD_.reset();
   ppd_ = ppdHeldElsewhere;
   return makeAccessors();

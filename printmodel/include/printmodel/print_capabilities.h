@@ -25,6 +25,7 @@
 #include "accessors/pop_header_accessor.h"
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/pm_rect.h"
+#include "printercore/media_ids.h"
 #include "printmodel/common_device_info.h"
 #include "printmodel/number.h"
 #include "printmodel/print_info.h"
@@ -571,6 +572,8 @@ class ZEPPrintCapabilities2 {
   };
   printmodel::NumberList enumMargin(std::int64_t width, std::int64_t length,
                                     const MarginQuery& query) const;
+  // ZEPUtilsConvertMediaID2 with the model's PPD, through its index.
+  int convertMediaID2(ZEPMediaID2Record* record, int direction) const;
 
   std::shared_ptr<ZEPPrintInfo2> zepPrintInfo_;
   std::shared_ptr<ZEPPrintSettings2> printSettings_;
@@ -585,6 +588,9 @@ class ZEPPrintCapabilities2 {
   ppd_file_t* ppd_ = nullptr;
   std::unique_ptr<CommonAccessor> base_;
   std::unique_ptr<POPHeaderAccessorBase> popheaderbase_;
+  // The PPD's media ID pairs, read with the first conversion; forgotten
+  // with the PPD.
+  mutable std::optional<ZEPMediaID2Index> mediaID2Index_;
   // base_'s answers of paperSizeAvailableForMediaSupply, by supply.
   mutable std::map<std::int16_t, printmodel::NumberList> paperSizesBySupply_;
   CascadeObserver cascadeObserver_;
