@@ -2,8 +2,8 @@
 // latter with the special-ink custom mode): what each control writes
 // into the ticket and the settings, the hidden media debug marking held with
 // Command, Shift and Option, the slider's event filter and veto, a choice
-// the ticket refuses. (The
-// halftone matrix has no second choice on any sample model.)
+// the ticket refuses. (The halftone matrix has no second choice on any
+// sample model.)
 #include <gtest/gtest.h>
 
 #include "cascade_recorder.h"
