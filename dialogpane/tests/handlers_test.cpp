@@ -57,7 +57,9 @@ TEST_F(Handlers, ThePreviewBoxWritesThePreviewAndTheBoxValues) {
   };
   for (const Case& c : {Case{true, 2, 1}, Case{false, 1, 0}}) {
     SCOPED_TRACE(c.on);
-    if ((box->state() != 0) != c.on) ASSERT_TRUE(click(*box));
+    if ((box->state() != 0) != c.on) {
+      ASSERT_TRUE(click(*box));
+    }
     ASSERT_EQ(box->state() != 0, c.on);
     EXPECT_EQ(setting("KLVQPrintPreview"), c.preview);
     EXPECT_EQ(setting("KLVQPrintPreviewChkBox"), c.box);
