@@ -203,6 +203,62 @@ TEST_F(PdeHostPrint, ARollFitJobGoesOutOnTheCustomPaperItWasFittedTo) {
   }
 }
 
+// Model 611's roll-fit job on a printer whose longest custom paper is 2000
+// points: the page fitted to the 609.6 mm roll would be about 2437 points
+// long, so the user is asked; "continue" (1000) prints it cut to 2000
+// points, on the custom paper the filter receives.
+TEST_F(PdeHostPrint, ARollFitJobLongerThanTheLongestPaperGoesOutCutWhenTheUserAgrees) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  suitetest::PPDVariant shortPapers;
+  shortPapers.lines["ParamCustomPageSize"] = std::nullopt;
+  shortPapers.lines["MaxMediaHeight"] = ": \"2000.00\"";
+  shortPapers.lines["cupsFilter"] = std::nullopt;
+  shortPapers.append =
+      "*ParamCustomPageSize Width: 1 points 288.00 3110.40\n"
+      "*ParamCustomPageSize Height: 2 points 288.00 2000.00\n"
+      "*ParamCustomPageSize WidthOffset: 3 points 0 0\n"
+      "*ParamCustomPageSize HeightOffset: 4 points 0 0\n"
+      "*ParamCustomPageSize Orientation: 5 int 0 0\n"
+      "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
+      std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
+  const auto ppd = suitetest::writePPDVariant(root_.path(), "klv_s1000_short.ppd",
+                                              "kelvo-klv-s1000-pro.ppd", shortPapers);
+  ASSERT_TRUE(cupsd_->addQueue("klv_s1000_short", ppd, "file:///dev/null").ok());
+
+  auto printed = pdeHost({"--queue", "klv_s1000_short", "--preset", "KLVQFitRollPaperWidth=2",
+                          "--preset", "KLVQRollPaperWidth=10", "--print", "--submit",
+                          document_.string(), "--answers", "1000"});
+  ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
+  EXPECT_NE(printed.out.find("message: The enlarged page is longer than the longest custom paper."),
+            std::string::npos)
+      << printed.out;
+  EXPECT_NE(printed.out.find("answer: 1000"), std::string::npos) << printed.out;
+  EXPECT_EQ(reported(printed.out, "result"), "printed");
+  const auto options = parsedOptions(reported(printed.out, "options"));
+  ASSERT_FALSE(options.empty()) << printed.out;
+  EXPECT_EQ(options.at("PageSize"), "Custom.1728x2000");
+  EXPECT_EQ(options.at("KLVQCustomMaxOver"), "1");  // clamped, fitting mode 2
+
+  const int job = std::stoi(reported(printed.out, "job"));
+  auto state = cupsd_->waitForJobState(job, {IPP_JSTATE_COMPLETED});
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+  const auto arrived = capture->options();
+  for (const auto& [name, value] : options) {
+    if (name == "orientation-requested") continue;
+    ASSERT_EQ(arrived.count(name), 1u) << name;
+    EXPECT_EQ(arrived.at(name), value) << name;
+  }
+
+  // Declined: the dialog stays open and the queue gets nothing more.
+  auto declined = pdeHost({"--queue", "klv_s1000_short", "--preset", "KLVQFitRollPaperWidth=2",
+                           "--preset", "KLVQRollPaperWidth=10", "--print", "--submit",
+                           document_.string(), "--answers", "1001"});
+  EXPECT_EQ(declined.exitStatus, 1) << declined.err << declined.out;
+  EXPECT_NE(declined.out.find("answer: 1001"), std::string::npos) << declined.out;
+  EXPECT_EQ(jobsOf("klv_s1000_short"), 1);
+}
+
 TEST_F(PdeHostPrint, AWarningThatStopsThePrintSubmitsNothingAndTooFewAnswersAreAUsageError) {
   // A printer that keeps jobs in its storage: without a document title the
   // notice stops the print (its one button answers "stop").
