@@ -27,11 +27,6 @@ namespace {
 
 const std::filesystem::path kFixtures = UIQT_FIXTURE_PPD_DIR;
 
-std::unique_ptr<suitetest::SuiteInstall>& installed() {
-  static std::unique_ptr<suitetest::SuiteInstall> install;
-  return install;
-}
-
 std::map<std::string, std::string> parseOptions(const std::string& line) {
   cups_option_t* options = nullptr;
   const int count = cupsParseOptions(line.c_str(), 0, &options);
@@ -43,15 +38,10 @@ std::map<std::string, std::string> parseOptions(const std::string& line) {
 
 class KelvoPrint : public suitetest::PrivateCupsdTest {
  protected:
-  static void SetUpTestSuite() {
-    auto install = suitetest::SuiteInstall::stage();
-    ASSERT_TRUE(install.ok()) << install.message();
-    installed() = std::move(install).value();
-  }
-  static void TearDownTestSuite() { installed().reset(); }
-
   void SetUp() override {
-    ASSERT_NE(installed(), nullptr);
+    std::string failure;
+    install_ = suitetest::SuiteInstall::stagedForProgram(&failure);
+    ASSERT_NE(install_, nullptr) << failure;
     uiqttest::applicationOnXvfb();  // DISPLAY names the test's own X server
     PrivateCupsdTest::SetUp();
   }
@@ -60,7 +50,7 @@ class KelvoPrint : public suitetest::PrivateCupsdTest {
                                bool withDisplay = true) {
     arguments.insert(arguments.begin(), program);
     suitetest::ProcessOptions options;
-    options.environment["KELVO_INSTALL_DIR"] = installed()->folder().string();
+    options.environment["KELVO_INSTALL_DIR"] = install_->folder().string();
     options.environment["KELVO_ROOT"] = root_.path().string();
     options.environment["DISPLAY"] = withDisplay ? std::getenv("DISPLAY") : "";
     options.environment["QT_QPA_PLATFORM"] = "";
@@ -75,6 +65,7 @@ class KelvoPrint : public suitetest::PrivateCupsdTest {
   }
 
   suitetest::TempRoot root_;
+  const suitetest::SuiteInstall* install_ = nullptr;
 };
 
 TEST_F(KelvoPrint, RefusesBadInputBeforeAnyWindow) {
@@ -153,7 +144,7 @@ TEST_F(KelvoPrint, PrintSendsTheOptionsPdeHostPrintReportsForTheSameQueue) {
   // The window in this process, on the scheduler and install of the test.
   std::vector<std::unique_ptr<suitetest::ScopedEnvironment>> environment;
   environment.push_back(std::make_unique<suitetest::ScopedEnvironment>(
-      "KELVO_INSTALL_DIR", installed()->folder().string()));
+      "KELVO_INSTALL_DIR", install_->folder().string()));
   const auto client = cupsd_->clientEnvironment();
   for (const auto& [name, value] : client)
     environment.push_back(std::make_unique<suitetest::ScopedEnvironment>(name.c_str(), value));

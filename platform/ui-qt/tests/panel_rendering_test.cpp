@@ -27,6 +27,7 @@
 #include "platform/ui/testing.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "shown_view.h"
+#include "widget_geometry.h"
 #include "xvfb_display.h"
 
 namespace {
@@ -67,22 +68,6 @@ class QtPanel : public dialogpanetest::Panel {
   std::shared_ptr<platform::PrintDialogHost> twinHost_;
 };
 
-// The top-left corner of a view in its root's Qt coordinates, worked out
-// from the y-up frames up the chain: x adds up; the view's top is the root's
-// height minus (the origins' y added up plus the view's height).
-QPoint expectedTopLeft(const View& view, int& depth) {
-  double x = 0;
-  double top = view.frame().height();
-  const View* v = &view;
-  depth = 0;
-  for (; v->superview() != nullptr; v = v->superview(), ++depth) {
-    x += v->frame().minX();
-    top += v->frame().minY();
-  }
-  return QPoint(static_cast<int>(std::lround(x)),
-                static_cast<int>(std::lround(v->frame().height() - top)));
-}
-
 // The menu a grouped pop-up's button opens, or null.
 QMenu* popUpMenu(QWidget* widget) {
   return qobject_cast<QMenu*>(widget->property("popUpMenu").value<QObject*>());
@@ -122,16 +107,9 @@ void expectMenuFollows(const QMenu& menu, const Value& items, const std::string&
 // of that view.
 void expectWidgetsFollow(const View& view, const Value& d, const ShownView& shown) {
   const std::string where = view.className() + " #" + view.identifier();
+  uiqttest::expectWidgetAtFrame(view, shown, where);
   QWidget* w = shown.widget(&view);
   ASSERT_NE(w, nullptr) << where;
-  int depth = 0;
-  const QPoint topLeft = expectedTopLeft(view, depth);
-  const QPoint at = w->mapTo(shown.window.get(), QPoint(0, 0));
-  // Each level rounds its own edges: a difference of a pixel per level.
-  EXPECT_LE(std::abs(at.x() - topLeft.x()), depth) << where;
-  EXPECT_LE(std::abs(at.y() - topLeft.y()), depth) << where;
-  EXPECT_LE(std::abs(w->width() - view.frame().width()), 1.0) << where;
-  EXPECT_LE(std::abs(w->height() - view.frame().height()), 1.0) << where;
   if (dynamic_cast<const ProgressIndicator*>(&view) == nullptr) {
     EXPECT_EQ(w->isHidden(), dumped(d, "hidden")) << where;
   }
