@@ -1,13 +1,17 @@
 // kelvo-print against a private scheduler: what it refuses before any
 // window, the screenshot of model 611's dialog as the X server shows it,
-// and Print from the window, whose job reaches the capture filter with the
-// options pde-host --print reports for the same queue.
+// Print from the window, whose job reaches the capture filter with the
+// options pde-host --print reports for the same queue, and a warning raised
+// by Print whose second button keeps the window open without a job.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <map>
 #include <set>
 
@@ -36,6 +40,35 @@ std::map<std::string, std::string> parseOptions(const std::string& line) {
   return parsed;
 }
 
+// Model 611's PPD with one more paper, chosen by default, that the panel's
+// checks at Print warn about: a strip 100 mm wide and 5 m long (283.46 x
+// 14173.23 points), a custom size to the printer, which fitted to the width
+// of the 609.6 mm roll would grow 6.1 times, to about 30 m.
+std::string withLongStripPaper(std::string text) {
+  const std::pair<std::string, std::string> additions[] = {
+      {"*PageSize iso-a4/",
+       "*PageSize long-strip/Long Strip: \"<</PageSize[283.46 14173.23]/ImagingBBox "
+       "null>>setpagedevice\"\n"},
+      {"*PageRegion iso-a4/",
+       "*PageRegion long-strip/Long Strip: \"<</PageSize[283.46 14173.23]/ImagingBBox "
+       "null>>setpagedevice\"\n"},
+      {"*ImageableArea iso-a4/",
+       "*ImageableArea long-strip/Long Strip: \"8.50 8.50 274.96 14164.73\"\n"},
+      {"*PaperDimension iso-a4/", "*PaperDimension long-strip/Long Strip: \"283.46 14173.23\"\n"},
+  };
+  for (const auto& [before, line] : additions) {
+    const auto at = text.find(before);
+    if (at == std::string::npos) return {};
+    text.insert(at, line);
+  }
+  suitetest::PPDVariant longByDefault;
+  longByDefault.lines["DefaultPageSize"] = ": long-strip";
+  longByDefault.lines["DefaultPageRegion"] = ": long-strip";
+  longByDefault.lines["DefaultImageableArea"] = ": long-strip";
+  longByDefault.lines["DefaultPaperDimension"] = ": long-strip";
+  return suitetest::applyPPDVariant(text, longByDefault);
+}
+
 class KelvoPrint : public suitetest::PrivateCupsdTest {
  protected:
   void SetUp() override {
@@ -58,6 +91,22 @@ class KelvoPrint : public suitetest::PrivateCupsdTest {
     return suitetest::runProcess(arguments, options);
   }
 
+  // The window of this process on the scheduler and install of the test
+  // (the environment stays set while the test runs).
+  void pointAtTheTestsScheduler() {
+    environment_.push_back(std::make_unique<suitetest::ScopedEnvironment>(
+        "KELVO_INSTALL_DIR", install_->folder().string()));
+    for (const auto& [name, value] : cupsd_->clientEnvironment())
+      environment_.push_back(std::make_unique<suitetest::ScopedEnvironment>(name.c_str(), value));
+  }
+
+  int jobsOf(const std::string& queue) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(count, jobs);
+    return count;
+  }
+
   std::filesystem::path document() {
     const auto path = root_.path() / "document.pdf";
     suitetest::writeTextFile(path, "%PDF-1.4\n%%EOF\n");
@@ -66,6 +115,7 @@ class KelvoPrint : public suitetest::PrivateCupsdTest {
 
   suitetest::TempRoot root_;
   const suitetest::SuiteInstall* install_ = nullptr;
+  std::vector<std::unique_ptr<suitetest::ScopedEnvironment>> environment_;
 };
 
 TEST_F(KelvoPrint, RefusesBadInputBeforeAnyWindow) {
@@ -141,13 +191,7 @@ TEST_F(KelvoPrint, PrintSendsTheOptionsPdeHostPrintReportsForTheSameQueue) {
       parseOptions(reported.out.substr(start, reported.out.find('\n', start) - start));
   ASSERT_FALSE(expected.empty());
 
-  // The window in this process, on the scheduler and install of the test.
-  std::vector<std::unique_ptr<suitetest::ScopedEnvironment>> environment;
-  environment.push_back(std::make_unique<suitetest::ScopedEnvironment>(
-      "KELVO_INSTALL_DIR", install_->folder().string()));
-  const auto client = cupsd_->clientEnvironment();
-  for (const auto& [name, value] : client)
-    environment.push_back(std::make_unique<suitetest::ScopedEnvironment>(name.c_str(), value));
+  pointAtTheTestsScheduler();
   platform::uiqt::QtPlatform qt;
   kelvoprint::PrintWindow window({"klv_s1000"}, "klv_s1000", document());
   ASSERT_TRUE(window.notice().isEmpty()) << window.notice().toStdString();
@@ -166,6 +210,82 @@ TEST_F(KelvoPrint, PrintSendsTheOptionsPdeHostPrintReportsForTheSameQueue) {
     ASSERT_EQ(arrived.count(name), 1u) << name;
     EXPECT_EQ(arrived.at(name), value) << name;
   }
+}
+
+TEST_F(KelvoPrint, AWarningOfPrintAnsweredByItsSecondButtonKeepsTheWindowOpenAndSubmitsNothing) {
+  const std::string text =
+      withLongStripPaper(suitetest::readTextFile(kFixtures / "kelvo-klv-s1000-pro.ppd"));
+  ASSERT_FALSE(text.empty());
+  const auto ppd = root_.path() / "611-long.ppd";
+  suitetest::writeTextFile(ppd, text);
+  ASSERT_TRUE(cupsd_->addQueue("klv_s1000", ppd, "file:///dev/null").ok());
+
+  // What pde-host reports for the same queue and choices, the second button
+  // answering.
+  auto reported = run(PDE_HOST_PROGRAM, {"--queue", "klv_s1000", "--paper", "long-strip",
+                                         "--preset", "KLVQFitRollPaperWidth=2", "--preset",
+                                         "KLVQRollPaperWidth=10", "--print", "--answers", "1001"});
+  EXPECT_EQ(reported.exitStatus, 1) << reported.err;
+  ASSERT_NE(reported.out.find("result: kept open by"), std::string::npos) << reported.out;
+  const auto line = reported.out.find("message: ");
+  ASSERT_NE(line, std::string::npos) << reported.out;
+  const auto start = line + std::string("message: ").size();
+  const std::string expected = reported.out.substr(start, reported.out.find('\n', start) - start);
+  EXPECT_NE(reported.out.find("buttons: [OK] [Cancel]"), std::string::npos) << reported.out;
+
+  pointAtTheTestsScheduler();
+  platform::uiqt::QtPlatform qt;
+  kelvoprint::PrintWindow window({"klv_s1000"}, "klv_s1000", document());
+  ASSERT_TRUE(window.notice().isEmpty()) << window.notice().toStdString();
+  ASSERT_NE(window.dialog(), nullptr);
+  // The long strip chosen in the paper pop-up (the queue's own default
+  // paper is a custom size to the scheduler), and the page fitted to the
+  // width of the 609.6 mm roll (entry 10), as a saved preset brings it.
+  auto* paper = window.findChild<QComboBox*>("paperPopup");
+  ASSERT_NE(paper, nullptr);
+  const int strip = paper->findData(QString("long-strip"));
+  ASSERT_GE(strip, 0);
+  paper->setCurrentIndex(strip);
+  emit paper->activated(strip);
+  platform::Dictionary fitted;
+  fitted.set("KLVQFitRollPaperWidth", platform::Value("2"));
+  fitted.set("KLVQRollPaperWidth", platform::Value("10"));
+  window.dialog()->applyPreset(fitted);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  auto* print = window.findChild<QPushButton*>("printButton");
+  ASSERT_NE(print, nullptr);
+
+  // The warning runs its own modal loop inside the click on Print: a timer
+  // answers it from within that loop, clicking its second button through
+  // the X server as a person would.
+  uiqttest::XInput input;
+  QString warning;
+  QStringList buttons;
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible() || !warning.isEmpty()) return;
+    warning = box->text();
+    QList<QAbstractButton*> answers;
+    for (QAbstractButton* button : box->buttons())
+      if (box->buttonRole(button) != QMessageBox::HelpRole) answers << button;
+    for (QAbstractButton* button : answers) buttons << button->text();
+    if (answers.size() >= 2)
+      input.click(answers.at(1)->mapToGlobal(answers.at(1)->rect().center()));
+  });
+  answerer.start(20);
+  input.click(print->mapToGlobal(print->rect().center()));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !warning.isEmpty() && QApplication::activeModalWidget() == nullptr; }, 20000));
+  answerer.stop();
+
+  EXPECT_EQ(warning.toStdString(), expected);
+  EXPECT_EQ(buttons, (QStringList{"OK", "Cancel"}));
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.jobID().has_value());
+  EXPECT_EQ(jobsOf("klv_s1000"), 0);
+  window.dialog()->cancel();
 }
 
 }  // namespace
