@@ -173,12 +173,8 @@ TEST_F(KelvoPrint, TheScreenshotOfModel611IsTheWindowAsShown) {
 TEST_F(KelvoPrint, PrintSendsTheOptionsPdeHostPrintReportsForTheSameQueue) {
   auto capture = suitetest::OptionsCapture::install(*cupsd_);
   ASSERT_TRUE(capture.ok()) << capture.message();
-  suitetest::PPDVariant captured;
-  captured.lines["cupsFilter"] = std::nullopt;
-  captured.append = "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
-                    std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
-  const auto ppd =
-      suitetest::writePPDVariant(root_.path(), "611.ppd", "kelvo-klv-s1000-pro.ppd", captured);
+  const auto ppd = suitetest::writePPDVariant(root_.path(), "611.ppd", "kelvo-klv-s1000-pro.ppd",
+                                              suitetest::optionsCaptureVariant());
   ASSERT_TRUE(cupsd_->addQueue("klv_s1000", ppd, "file:///dev/null").ok());
   // pde-host presses Print without handing a document off: the options it
   // reports are those the job would carry.
