@@ -133,6 +133,7 @@ TEST_F(KelvoPrint, RefusesBadInputBeforeAnyWindow) {
       {{file}, false, 3, "DISPLAY"},
       {{(root_.path() / "missing.pdf").string()}, true, 2, "missing.pdf"},
       {{"--printer", "no_such_queue", file}, true, 2, "no_such_queue"},
+      {{"--printer", "klv_s1000", "--panel", "no.such.Kind", file}, true, 2, "no.such.Kind"},
       {{"--bogus", file}, true, 2, "--bogus"},
       {{}, true, 2, "FILE"},
       {{file, file}, true, 2, file.c_str()},
@@ -151,23 +152,33 @@ TEST_F(KelvoPrint, TheScreenshotOfModel611IsTheWindowAsShown) {
   ASSERT_TRUE(
       cupsd_->addQueue("klv_s1000", kFixtures / "kelvo-klv-s1000-pro.ppd", "file:///dev/null")
           .ok());
-  const auto shot = root_.path() / "dialog.png";
-  auto result = run(KELVO_PRINT_PROGRAM,
-                    {"--printer", "klv_s1000", "--screenshot", shot.string(), document().string()});
-  ASSERT_EQ(result.exitStatus, 0) << result.err;
-  // "screenshot FILE WxH": the window's size as the program knew it.
-  int width = 0, height = 0;
-  const auto at = result.out.rfind(' ');
-  ASSERT_NE(at, std::string::npos) << result.out;
-  ASSERT_EQ(std::sscanf(result.out.c_str() + at + 1, "%dx%d", &width, &height), 2) << result.out;
-  const QImage picture(QString::fromStdString(shot.string()));
-  ASSERT_FALSE(picture.isNull());
-  EXPECT_EQ(picture.size(), QSize(width, height));
-  // Not blank: a drawn dialog has text, frames and controls in many shades.
-  std::set<QRgb> colours;
-  for (int y = 0; y < picture.height(); y += 2)
-    for (int x = 0; x < picture.width(); x += 2) colours.insert(picture.pixel(x, y));
-  EXPECT_GT(colours.size(), 8u);
+  // The first panel (quality and media), and the colour panel chosen.
+  const std::vector<std::string> panels[] = {{},
+                                             {"--panel", "org.kelvo.vq.print.pde.ColorOptionKind"}};
+  std::vector<QImage> pictures;
+  for (const auto& panel : panels) {
+    const auto shot = root_.path() / ("dialog" + std::to_string(pictures.size()) + ".png");
+    std::vector<std::string> arguments = {"--printer", "klv_s1000"};
+    arguments.insert(arguments.end(), panel.begin(), panel.end());
+    arguments.insert(arguments.end(), {"--screenshot", shot.string(), document().string()});
+    auto result = run(KELVO_PRINT_PROGRAM, arguments);
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    // "screenshot FILE WxH": the window's size as the program knew it.
+    int width = 0, height = 0;
+    const auto at = result.out.rfind(' ');
+    ASSERT_NE(at, std::string::npos) << result.out;
+    ASSERT_EQ(std::sscanf(result.out.c_str() + at + 1, "%dx%d", &width, &height), 2) << result.out;
+    const QImage picture(QString::fromStdString(shot.string()));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(width, height));
+    // Not blank: a drawn dialog has text, frames and controls in many shades.
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 2)
+      for (int x = 0; x < picture.width(); x += 2) colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 8u);
+    pictures.push_back(picture);
+  }
+  EXPECT_NE(pictures[0], pictures[1]);
 }
 
 TEST_F(KelvoPrint, PrintSendsTheOptionsPdeHostPrintReportsForTheSameQueue) {
