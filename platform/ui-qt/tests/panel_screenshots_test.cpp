@@ -4,7 +4,9 @@
 // Xvfb. Every widget stands at its view's frame with the view's hidden
 // state; each image view with a picture and each image of a custom view's
 // draw list shows pixels other than the window's background inside the
-// rectangle the model gives it. The screenshots are written to the build
+// rectangle the model gives it, and an image drawn pixel for pixel (the
+// colour panel's preview, recoloured by a cyan balance) shows the draw
+// list's own pixel. The screenshots are written to the build
 // folder for people to look at.
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "platform/ui/drawing.h"
 #include "platform/ui/image.h"
 #include "platform/ui/misc_views.h"
+#include "platform/ui/testing.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "shown_view.h"
 #include "suitetest/fixture_files.h"
@@ -43,6 +46,9 @@ struct PanelShot {
   const char* ppd = "";       // a sample model's queue PPD ("611") or a fixture file
   suitetest::PPDVariant variant = {};
   bool pictures = false;  // the panel shows at least one picture
+  // A slider moved before the shot, as a person drags it (null: none).
+  const char* slider = nullptr;
+  double sliderValue = 0;
 };
 
 // The system duplex control and the panel's own duplex options, as the
@@ -171,7 +177,28 @@ class PanelScreenshot : public ::testing::Test {
       EXPECT_TRUE(showsSomething(painted, destination.intersected(area), background))
           << where << " image into " << d.minX() << "," << d.minY() << " " << d.width() << "x"
           << d.height();
+      expectDrawnOneToOne(*image, destination, painted, where);
     }
+  }
+
+  // An image drawn pixel for pixel (its whole bitmap into a destination of
+  // the bitmap's size) shows the bitmap's own colour at its centre: the
+  // bitmap's top row at the destination's top whichever way the view's y
+  // axis runs.
+  static void expectDrawnOneToOne(const DrawImage& image, QRect destination, const QImage& painted,
+                                  const std::string& where) {
+    const RGBABitmap& bitmap = *image.bitmap;
+    const QSize size(bitmap.width, bitmap.height);
+    if (destination.size() != size || image.source.width() != bitmap.width ||
+        image.source.height() != bitmap.height)
+      return;
+    const int x = bitmap.width / 2, y = bitmap.height / 2;
+    const std::size_t at = (static_cast<std::size_t>(y) * bitmap.width + x) * 4;
+    if (bitmap.bytes[at + 3] != 255) return;
+    const QRgb shown = painted.pixel(destination.topLeft() + QPoint(x, y));
+    EXPECT_LE(std::abs(qRed(shown) - bitmap.bytes[at]), 2) << where;
+    EXPECT_LE(std::abs(qGreen(shown) - bitmap.bytes[at + 1]), 2) << where;
+    EXPECT_LE(std::abs(qBlue(shown) - bitmap.bytes[at + 2]), 2) << where;
   }
 
   suitetest::TempRoot root_;
@@ -185,7 +212,8 @@ TEST_F(PanelScreenshot, EachPanelRendersAtTheModelsFramesWithItsPictures) {
   const PanelShot shots[] = {
       {"borderless-352", "BorderlessPrintKind", "352", {}, true},
       {"fluorescent-spot-611", "FluorescenceSpotKind", "611", {}, true},
-      {"colour-option-611", "ColorOptionKind", "611", {}, true},
+      // The cyan balance dragged to 30: the preview shows recoloured pixels.
+      {"colour-option-611", "ColorOptionKind", "611", {}, true, "cyanSlider", 30},
       {"colour-option-650", "ColorOptionKind", "650", {}, true},
       {"colour-option-352", "ColorOptionKind", "352", {}, true},
       {"duplex-margin-352", "DuplexMarginKind", "352", ownDuplexPrinting(), false},
@@ -207,6 +235,11 @@ TEST_F(PanelScreenshot, EachPanelRendersAtTheModelsFramesWithItsPictures) {
     ASSERT_TRUE(dialog->showPanel(*index));
     View* root = dialog->currentPanelView();
     ASSERT_NE(root, nullptr);
+    if (shot.slider != nullptr) {
+      auto* slider = dynamic_cast<Slider*>(root->viewWithIdentifier(shot.slider));
+      ASSERT_NE(slider, nullptr) << shot.slider;
+      ASSERT_TRUE(drag(*slider, shot.sliderValue));
+    }
 
     uiqttest::ShownView shown(*root);
     ASSERT_TRUE(shown.exposed);
