@@ -535,4 +535,56 @@ TEST_F(PdeHost, TheDuplexAndMarginPanelClampsATypedMarginInMillimetres) {
   EXPECT_NE(host.out.find("Staple Margin: 30 mm"), std::string::npos) << host.out;
 }
 
+// The clear coat panel of model 611's queue (special ink, areas 1, 2, 3 and
+// 10) with the form options beside them. The model's media take no clear
+// coat: a chosen area is answered with message 54 and the validation puts
+// area 1 and clear-ink mode 0 back, which the job then carries.
+TEST_F(PdeHost, TheClearCoatPanelShowsItsAreaAndTellsOfARefusingMedia) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  suitetest::PPDVariant variant;
+  variant.lines["cupsFilter"] = std::nullopt;
+  variant.append = "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
+                   std::string(suitetest::kOptionsCaptureFilter) + "\"\n" +
+                   "*OpenUI *KLVQClearCustomMode/Custom Mode: PickOne\n"
+                   "*DefaultKLVQClearCustomMode: 1\n"
+                   "*KLVQClearCustomMode 1/Print with Form: \"\"\n"
+                   "*KLVQClearCustomMode 2/Register Form: \"\"\n"
+                   "*CloseUI: *KLVQClearCustomMode\n";
+  const auto ppd = root_.path() / "611.ppd";
+  suitetest::writeTextFile(
+      ppd, suitetest::applyPPDVariant(suitetest::readTextFile(kGeneratedPPDs / "611-queue.ppd"),
+                                      variant));
+  ASSERT_TRUE(cupsd_->addQueue("klv_611", ppd, "file:///dev/null").ok());
+  const auto document = root_.path() / "document.pdf";
+  suitetest::writeTextFile(document, "%PDF-1.4\n%%EOF\n");
+
+  auto shown = pdeHost({"--queue", "klv_611", "--panel", "org.kelvo.vq.print.pde.ClearPrintKind",
+                        "--do", "select clearCoatAreaPopup 2", "--answers", "1000", "--dump",
+                        "controls,summary,modals", "--print", "--submit", document.string()});
+  ASSERT_EQ(shown.exitStatus, 0) << shown.out << shown.err;
+  EXPECT_NE(shown.out.find("Printer Setting cannot be printed with the clear coat area Overall."),
+            std::string::npos)
+      << shown.out;
+  const std::string picture = lineOf(shown.out, "ImageView #imageView ");
+  EXPECT_NE(picture.find("Mac_p08"), std::string::npos) << shown.out;
+  // Area 1: the 180-point view without the form controls; the area line
+  // is no line of the summary's display order.
+  EXPECT_NE(lineOf(shown.out, "View #clearPrintView ").find("frame=[0,0,500,180]"),
+            std::string::npos)
+      << shown.out;
+  EXPECT_NE(lineOf(shown.out, "PopUpButton #patternPopup ").find("hidden=true"), std::string::npos)
+      << shown.out;
+  EXPECT_EQ(shown.out.find("Clear Coat Area: "), std::string::npos) << shown.out;
+
+  const std::string jobLine = lineOf(shown.out, "job: ");
+  ASSERT_FALSE(jobLine.empty()) << shown.out;
+  auto state = cupsd_->waitForJobState(std::stoi(jobLine.substr(jobLine.find(':') + 1)),
+                                       {IPP_JSTATE_COMPLETED});
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+  const auto arrived = capture->options();
+  EXPECT_EQ(arrived.at("KLVQClearCoatArea"), "1");
+  EXPECT_EQ(arrived.at("KLVQClearInkMode"), "0");
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
-// What the quality/media panel uses of its maintenance object (the
-// maintenance framework's Servicekit2 for the queue): the printer's loaded
-// media for the printer-information field, cancelling that request when the
-// dialog closes, and the queue's marker attributes at print time.
+// What the panels use of their maintenance object (the maintenance
+// framework's Servicekit2 for the queue): the printer's loaded media for the
+// quality/media panel's printer-information field, cancelling that request
+// when the dialog closes, the queue's marker attributes at print time, and
+// the clear coat panel's form requests.
 //
 // The panel makes its object through the maker set here. The extension
 // bundle wires in the maintenance framework (useServicekitMaintenance) when
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/value.h"
 
@@ -26,6 +28,16 @@ class ZEPMaintenance {
   virtual platform::Value mediaParametersArray() const = 0;
   virtual void cancelJob() = 0;
   virtual bool isMarkerAttributeExists() = 0;
+  // The clear coat panel's requests: the queue's state (3 idle, 4
+  // processing, 5 stopped; 0 unknown) and job count, a refresh of the PPD's
+  // form list, and a job deleting the printer's forms of these identifiers
+  // (false when it was not sent).
+  virtual std::int32_t printerState() { return 0; }
+  virtual std::int32_t jobCount() { return 0; }
+  virtual bool updatePPD() { return false; }
+  virtual bool deleteClearCoatFiles(const std::vector<std::string>& /*identifiers*/) {
+    return false;
+  }
 };
 
 namespace dialogpane {

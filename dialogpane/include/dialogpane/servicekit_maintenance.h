@@ -20,6 +20,10 @@ class ServicekitMaintenance final : public ZEPMaintenance {
   platform::Value mediaParametersArray() const override { return kit_->mediaParametersArray(); }
   void cancelJob() override { kit_->cancelJob(); }
   bool isMarkerAttributeExists() override { return kit_->isMarkerAttributeExists(); }
+  std::int32_t printerState() override { return kit_->printerState(); }
+  std::int32_t jobCount() override { return kit_->jobCount(); }
+  bool updatePPD() override { return kit_->updatePPD(); }
+  bool deleteClearCoatFiles(const std::vector<std::string>& identifiers) override;
   servicekit::Servicekit2& kit() const { return *kit_; }
 
  private:

@@ -29,6 +29,13 @@ long ZEPRunAlertPanelWithHelp(std::optional<std::string> message,
                               std::optional<std::string> first, std::optional<std::string> second,
                               std::optional<std::string> third, std::string url);
 
+// The panels' hidden service modes: true while Command, Shift and Option
+// are held in the current event and the service folder
+// "/Library/Caches/Kelvo/QKPrinter/MagicWords" exists as a real folder (not
+// a link) that root owns and that is closed to group and others, as the
+// printer library's developer aids require, so no other user can arm them.
+bool isHiddenServiceModeRequested();
+
 // Trace lines for the system log: "BEGIN self(<object>) <message>",
 // "END   self(<object>) <message>" and "      LOG self(<object>): <message>".
 // The message is filled with its arguments first (fillTextFormat: "%@" and

@@ -31,5 +31,7 @@ const std::vector<std::string>& paperDetailsVariants();
 bool buildDuplexMargin(bool withDuplexPart, platform::ui::Nib& nib, platform::ui::Object* owner);
 // "AdditionalSettingsA" (with PIN printing) and "AdditionalSettings".
 bool buildAdditionalSettings(bool withPIN, platform::ui::Nib& nib, platform::ui::Object* owner);
+// The clear coat panel's "ClearPrint".
+bool buildClearPrint(platform::ui::Nib& nib, platform::ui::Object* owner);
 
 }  // namespace dialogpane::nibs

@@ -26,6 +26,7 @@ void registerNibs() {
   registry.add(kExtensionBundleIdentifier, "CustomAlert", nibs::buildCustomAlert);
   registry.add(kExtensionBundleIdentifier, "BorderlessPrint", nibs::buildBorderlessPrint);
   registry.add(kExtensionBundleIdentifier, "FluorescenceSpot", nibs::buildFluorescenceSpot);
+  registry.add(kExtensionBundleIdentifier, "ClearPrint", nibs::buildClearPrint);
   nibs::registerPageProcessingNibs(registry, kExtensionBundleIdentifier);
   for (const std::string& variant : nibs::colorOptionVariants())
     registry.add(kExtensionBundleIdentifier, variant,

@@ -8,13 +8,12 @@
 // A check's result: 99 nothing shown, 1000 shown and "print anyway", any
 // other value stops the print. The settings groups run in a fixed order
 // whatever the checks answer, except that a stopped print is not routed.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "dialogpane/quality_media_pde.h"
+#include "dialogpane/shell_helpers.h"
 #include "dialogshell/shell_helpers.h"
 #include "platform/core/paths.h"
 #include "platform/core/plist.h"
@@ -34,20 +33,10 @@ constexpr long kStop = ZEPAlert2::kSecondButton;
 constexpr std::int64_t kCustomPaperID = 256;
 constexpr char kPreviewItemName[] = "Kelvo lumaTRAVE Preview";
 constexpr char kPreviewItemPath[] = "/Library/PDF Services/Kelvo lumaTRAVE Preview";
-constexpr char kServiceFolder[] = "/Library/Caches/Kelvo/QKPrinter/MagicWords";
 
 bool goesOn(long result) { return result == kNoWarning || result == kPrintAnyway; }
 
 Value shortNumber(std::int64_t value) { return Value(static_cast<std::int16_t>(value)); }
-
-// The service folder counts only when root owns it and no one else may
-// write or read into it (like the other developer aids of the suite).
-bool serviceFolderIsTrusted() {
-  const auto path = platform::resolvePath(kServiceFolder);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-  return info.st_uid == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-}
 
 }  // namespace
 
@@ -286,14 +275,7 @@ bool QualityMediaPDE2::shouldPrint() {
   }
 
   // 5. The hidden service mode prints without any check or setting.
-  using platform::ui::ModifierFlag::Command;
-  using platform::ui::ModifierFlag::Option;
-  using platform::ui::ModifierFlag::Shift;
-  if (const auto* event = platform::ui::Application::shared().currentEvent()) {
-    const std::uint32_t all = Command | Shift | Option;
-    if ((event->modifierFlags & all) == all && serviceFolderIsTrusted())
-      qualityprintdebugFlag_ = true;
-  }
+  if (isHiddenServiceModeRequested()) qualityprintdebugFlag_ = true;
   if (qualityprintdebugFlag_) {
     qualityprintdebugFlag_ = false;
     return true;

@@ -9,7 +9,7 @@
 using namespace platform::ui;
 
 std::shared_ptr<ZEPCustomAlert2> ZEPCustomAlert2::setUp(const Texts& texts, long helpTag,
-                                                       bool showHelp) {
+                                                        bool showHelp) {
   auto alert = std::make_shared<ZEPCustomAlert2>();
   if (!ZEPBundle2::loadNibNamed("CustomAlert", alert.get())) return nullptr;
   alert->isInited_ = false;
@@ -37,9 +37,11 @@ std::shared_ptr<ZEPCustomAlert2> ZEPCustomAlert2::initWithMessageText(const Text
   return setUp(texts, 0, false);
 }
 
-std::shared_ptr<ZEPCustomAlert2> ZEPCustomAlert2::initWithMessageText(
-    const Texts& texts, std::int16_t modelID, std::string queueName, std::string language,
-    std::string anchor) {
+std::shared_ptr<ZEPCustomAlert2> ZEPCustomAlert2::initWithMessageText(const Texts& texts,
+                                                                      std::int16_t modelID,
+                                                                      std::string queueName,
+                                                                      std::string language,
+                                                                      std::string anchor) {
   auto alert = setUp(texts, 20, true);
   if (alert == nullptr) return nullptr;
   alert->modelID_ = modelID;
@@ -146,11 +148,13 @@ void ZEPCustomAlert2::adjustViewDirectionAndPlaceControls() {
 void ZEPCustomAlert2::changeLayoutConstraints() {
   contentView_->removeAllConstraints();
   contentView_->setTranslatesAutoresizingMaskIntoConstraints(false);
-  const ViewsDictionary views{
-      {"messageTextField", messageTextField_}, {"informativeTextField", informativeTextField_},
-      {"imageView", imageView_},               {"suppressionButton", suppressionButton_},
-      {"defaultButton", defaultButton_},       {"alternateButton", alternateButton_},
-      {"helpButton", helpButton_}};
+  const ViewsDictionary views{{"messageTextField", messageTextField_},
+                              {"informativeTextField", informativeTextField_},
+                              {"imageView", imageView_},
+                              {"suppressionButton", suppressionButton_},
+                              {"defaultButton", defaultButton_},
+                              {"alternateButton", alternateButton_},
+                              {"helpButton", helpButton_}};
   for (const auto& [name, view] : views) view->setTranslatesAutoresizingMaskIntoConstraints(false);
   auto add = [&](const std::string& format, unsigned long options) {
     if (auto made = constraintsWithVisualFormat(format, options, {}, views, contentView_))

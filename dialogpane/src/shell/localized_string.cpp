@@ -33,8 +33,8 @@ void keepForTheNextDialog(const VQModelTypeInfoDB& databases) {
 
 // Models whose messages 9 and 10 are shown unfilled.
 bool showsMessagesUnfilled(std::int16_t modelID) {
-  return modelID == 281 || modelID == 282 || modelID == 352 || modelID == 353 ||
-         modelID == 354 || modelID >= 378;
+  return modelID == 281 || modelID == 282 || modelID == 352 || modelID == 353 || modelID == 354 ||
+         modelID >= 378;
 }
 
 }  // namespace
@@ -91,9 +91,8 @@ std::optional<std::string> ZEPLocalizedString2::localizeForKey(std::string_view 
     if (!message) return std::nullopt;
     if (value == 9 || value == 10) {
       if (showsMessagesUnfilled(modelID_)) return message;
-      return dialogpane::fillTextFormat(
-          *message, {lookUp("KLVQPDETitle", 13, ppd).value_or(""),
-                     lookUp("KLVQMediaSupply", 7, ppd).value_or("")});
+      return dialogpane::fillTextFormat(*message, {lookUp("KLVQPDETitle", 13, ppd).value_or(""),
+                                                   lookUp("KLVQMediaSupply", 7, ppd).value_or("")});
     }
     if (value == 16)
       return dialogpane::fillTextFormat(*message, {lookUp("KLVQPDETitle", 56, ppd).value_or("")});
@@ -106,9 +105,9 @@ std::optional<std::string> ZEPLocalizedString2::localizeForKey(std::string_view 
                                                                std::int16_t value) const {
   if (key == "PageSize") {
     if (fwBundle_ == nullptr) return std::nullopt;
-    return resolved(VQ_CopyLocalizedStringWithPrinterID(*fwBundle_, modelID_, key, value,
-                                                        printerID_),
-                    key, value);
+    return resolved(
+        VQ_CopyLocalizedStringWithPrinterID(*fwBundle_, modelID_, key, value, printerID_), key,
+        value);
   }
   return localizeForKey(key, value, ppd_.get());
 }

@@ -1,6 +1,7 @@
 // PDEPlugIn2: the model objects of one dialog and its panels, in order.
 #include "dialogpane/panel_factory.h"
 
+#include "clear_coat/clear_print_pde.h"
 #include "dialogpane/additional_settings_pde.h"
 #include "dialogpane/borderless_print_pde.h"
 #include "dialogpane/color_option_pde.h"
@@ -28,17 +29,6 @@ PanelGateFacts PanelGateFacts::of(const ZEPPrintCapabilities2& model) {
   return facts;
 }
 
-namespace {
-
-// A panel of the colour, layout, paper and special-ink panels that is not
-// built yet: its initialiser answers nil.
-PanelEntry standIn(std::string className, std::function<bool(const PanelGateFacts&)> gate) {
-  return PanelEntry{std::move(className), std::move(gate),
-                    [](const PanelArguments&) { return std::shared_ptr<platform::PDEPanel>(); }};
-}
-
-}  // namespace
-
 std::vector<PanelEntry> standardPanelTable() {
   using F = const PanelGateFacts&;
   return {
@@ -55,7 +45,10 @@ std::vector<PanelEntry> standardPanelTable() {
                  [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
                    return PanelSkeleton::make<ColorOptionBPDE2>(a);
                  }},
-      standIn("ClearPrintPDE2", [](F f) { return f.specialInk && f.clearCoatAreaChoice3; }),
+      PanelEntry{"ClearPrintPDE2", [](F f) { return f.specialInk && f.clearCoatAreaChoice3; },
+                 [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
+                   return ClearPrintPDE2::initWithArguments(a);
+                 }},
       PanelEntry{"BorderlessPrintPDE2", [](F f) { return f.borderless && !f.pageProcessing; },
                  [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
                    return PanelSkeleton::make<BorderlessPrintPDE2>(a);
@@ -92,8 +85,7 @@ std::optional<std::vector<std::shared_ptr<platform::PDEPanel>>> PDEPlugIn2::PDEP
   if (printInfo == nullptr) return std::nullopt;
   auto printer = host->PMPrinter();
   if (printer == nullptr || !printer->printerID()) return std::nullopt;
-  const std::optional<std::string> ppdPath =
-      dialogpane::ppdPathOfPrinter(*printer->printerID());
+  const std::optional<std::string> ppdPath = dialogpane::ppdPathOfPrinter(*printer->printerID());
   std::shared_ptr<ZEPPrintCapabilities2> model;
   if (ppdPath) model = ZEPPrintCapabilities2::initWithZEPPrintInfo(printInfo, ppdPath->c_str());
   printInfo.reset();  // the capability model keeps it

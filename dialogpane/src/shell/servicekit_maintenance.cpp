@@ -17,6 +17,12 @@ std::shared_ptr<ZEPMaintenance> makeServicekitMaintenance(const std::string& que
 
 namespace dialogpane {
 
+bool ServicekitMaintenance::deleteClearCoatFiles(const std::vector<std::string>& identifiers) {
+  platform::Array uuids;
+  for (const std::string& identifier : identifiers) uuids.push_back(platform::Value(identifier));
+  return kit_->deleteClearCoatFiles(platform::Value(std::move(uuids)));
+}
+
 void useServicekitMaintenance() { setMaintenanceMaker(&makeServicekitMaintenance); }
 
 }  // namespace dialogpane

@@ -1,10 +1,12 @@
 // The online manual, simple alerts and trace helpers.
 #include "dialogpane/shell_helpers.h"
 
+#include <sys/stat.h>
 #include <syslog.h>
 
 #include "dialogpane/shared_controls.h"
 #include "dialogpane/text_format.h"
+#include "platform/core/paths.h"
 #include "platform/ui/application.h"
 #include "printercore/manual_urls.h"
 
@@ -30,8 +32,8 @@ void fill(platform::ui::Alert& alert, const std::optional<std::string>& message,
 std::string trace(std::string_view prefix, std::string_view object, std::string_view separator,
                   std::string_view format, const std::vector<std::string>& arguments) {
   const std::string message = dialogpane::fillTextFormat(format, arguments);
-  std::string line = std::string(prefix) + "self(" + std::string(object) + ")" +
-                     std::string(separator) + message;
+  std::string line =
+      std::string(prefix) + "self(" + std::string(object) + ")" + std::string(separator) + message;
   syslog(LOG_DEBUG, "%s", line.c_str());
   return line;
 }
@@ -68,4 +70,15 @@ std::string _PDEEpilog(std::string_view object, std::string_view format,
 std::string _PDELog(std::string_view object, std::string_view format,
                     const std::vector<std::string>& arguments) {
   return trace("      LOG ", object, ": ", format, arguments);
+}
+
+bool isHiddenServiceModeRequested() {
+  using namespace platform::ui::ModifierFlag;
+  constexpr std::uint32_t kKeys = Command | Shift | Option;
+  const platform::ui::Event* event = platform::ui::Application::shared().currentEvent();
+  if (event == nullptr || (event->modifierFlags & kKeys) != kKeys) return false;
+  const auto folder = platform::resolvePath("/Library/Caches/Kelvo/QKPrinter/MagicWords");
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  return info.st_uid == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }

@@ -5,6 +5,7 @@
 // menus. Choosing a row or an action chooses the model's item through the
 // pop-up's menu tracking (PopUpButton::choose), as the headless tests do.
 #include <QComboBox>
+#include <QIcon>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "binding.h"
+#include "image_conversion.h"
+#include "platform/ui/image.h"
 #include "platform/ui/popup_button.h"
 #include "platform/ui_qt/qt_text_measurer.h"
 #include "platform/ui_qt/user_events.h"
@@ -70,6 +73,8 @@ class FlatPopUpBinding : public Binding {
         row->setAccessibleDescription("separator");
       } else {
         row->setText(titleOf(item));
+        row->setIcon(item.image() != nullptr ? QIcon(QPixmap::fromImage(qtImage(*item.image())))
+                                             : QIcon());
         QFont font = qtFont(model_.font());
         font.setBold(isBold(item));
         row->setFont(font);

@@ -36,6 +36,7 @@ Value itemsValue(const Menu& menu) {
     if (item->isSeparatorItem()) d.set("separator", Value(true));
     if (!item->attributedTitle().text.empty())
       d.set("bold", Value(item->attributedTitle().bold));
+    if (item->image() != nullptr) d.set("image", Value(item->image()->name()));
     if (!item->representedObject().isNull()) d.set("representedObject", item->representedObject());
     d.set("enabled", Value(item->isEnabled()));
     if (item->isHidden()) d.set("hidden", Value(true));

@@ -35,6 +35,12 @@ class MenuItem : public Object {
     attributedTitle_ = std::move(title);
     ViewObserver::notify(*this, "title");
   }
+  // A picture shown before the title (an item may have a picture only).
+  const std::shared_ptr<Image>& image() const { return image_; }
+  void setImage(std::shared_ptr<Image> image) {
+    image_ = std::move(image);
+    ViewObserver::notify(*this, "image");
+  }
   long tag() const { return tag_; }
   void setTag(long tag) { tag_ = tag; }
   int state() const { return state_; }
@@ -75,6 +81,7 @@ class MenuItem : public Object {
   friend class Menu;
   std::string title_;
   AttributedTitle attributedTitle_;
+  std::shared_ptr<Image> image_;
   long tag_ = 0;
   int state_ = 0;
   bool enabled_ = true;
