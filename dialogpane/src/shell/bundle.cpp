@@ -1,7 +1,40 @@
 // ZEPBundle2.
 #include "dialogpane/bundle.h"
 
+#include <map>
 #include <mutex>
+#include <string>
+
+#include "platform/core/file_stamp.h"
+
+namespace dialogpane {
+
+std::shared_ptr<platform::ui::Image> bundleTIFF(const platform::Bundle& bundle,
+                                                std::string_view name) {
+  struct Decoded {
+    platform::FileStamp stamp;
+    std::shared_ptr<platform::ui::Image> image;
+  };
+  static std::mutex mutex;
+  static auto* decoded = new std::map<std::string, Decoded>;  // lives until exit
+  const auto path = bundle.resourcePath(name, "tiff");
+  if (!path) return nullptr;
+  const platform::FileStamp stamp = platform::fileStampOf(path->string());
+  {
+    std::lock_guard lock(mutex);
+    if (auto found = decoded->find(path->string());
+        found != decoded->end() && found->second.stamp == stamp)
+      return found->second.image;
+  }
+  auto image = platform::ui::Image::fromTIFFFile(*path);
+  // An unreadable picture is tried again next time.
+  if (image == nullptr) return nullptr;
+  std::lock_guard lock(mutex);
+  (*decoded)[path->string()] = Decoded{stamp, image};
+  return image;
+}
+
+}  // namespace dialogpane
 
 bool ZEPBundle2::loadNibNamed(std::string_view name, platform::ui::Object* owner,
                               std::vector<std::shared_ptr<platform::ui::Object>>* topLevel) {

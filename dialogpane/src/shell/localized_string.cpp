@@ -33,27 +33,54 @@ void keepForTheNextDialog(const VQModelTypeInfoDB& databases) {
 
 // Models whose messages 9 and 10 are shown unfilled.
 bool showsMessagesUnfilled(std::int16_t modelID) {
-  return modelID == 281 || modelID == 282 || modelID == 352 || modelID == 353 ||
-         modelID == 354 || modelID >= 378;
+  return modelID == 281 || modelID == 282 || modelID == 352 || modelID == 353 || modelID == 354 ||
+         modelID >= 378;
 }
 
 }  // namespace
 
+namespace dialogpane {
+
+std::shared_ptr<PPDTextSource> PPDTextSource::open(const char* ppdPath, std::int16_t modelID) {
+  std::shared_ptr<PPDTextSource> source(new PPDTextSource());
+  source->modelID_ = modelID;
+  if (ppdPath != nullptr) source->ppd_ = platform::ppd::open(ppdPath);
+  source->lookups_ = std::make_unique<VQPPDLookupCache>(source->ppd_.get());
+  source->lookups_->loadStatus =
+      vq_loadModelTypeInfoDBWithModelID(modelID, &source->lookups_->databases);
+  keepForTheNextDialog(source->lookups_->databases);
+  return source;
+}
+
+PPDTextSource::~PPDTextSource() = default;
+
+}  // namespace dialogpane
+
 std::shared_ptr<ZEPLocalizedString2> ZEPLocalizedString2::initWithPDEBundle(
     std::shared_ptr<const platform::Bundle> pdeBundle, std::int16_t modelID, const char* ppdPath,
     std::string printerID) {
+  return initWithPDEBundle(std::move(pdeBundle), modelID,
+                           dialogpane::PPDTextSource::open(ppdPath, modelID), std::move(printerID));
+}
+
+std::shared_ptr<ZEPLocalizedString2> ZEPLocalizedString2::initWithPDEBundle(
+    std::shared_ptr<const platform::Bundle> pdeBundle, std::int16_t modelID,
+    std::shared_ptr<dialogpane::PPDTextSource> ppdTexts, std::string printerID) {
   std::shared_ptr<ZEPLocalizedString2> texts(new ZEPLocalizedString2());
   texts->pdeBundle_ = std::move(pdeBundle);
   texts->modelID_ = modelID;
   texts->printerID_ = std::move(printerID);
-  texts->ppd_ = platform::ppd::open(ppdPath);
+  // Another model's databases would answer another model's texts.
+  texts->source_ = ppdTexts != nullptr && ppdTexts->modelID() == modelID
+                       ? std::move(ppdTexts)
+                       : dialogpane::PPDTextSource::open(nullptr, modelID);
   texts->fwBundle_ = stringsFramework();
-  texts->lookups_ = std::make_unique<VQPPDLookupCache>(texts->ppd_.get());
-  texts->lookups_->loadStatus =
-      vq_loadModelTypeInfoDBWithModelID(modelID, &texts->lookups_->databases);
-  keepForTheNextDialog(texts->lookups_->databases);
   return texts;
 }
+
+ppd_file_t* ZEPLocalizedString2::ppd() const { return source_->ppd_.get(); }
+
+VQPPDLookupCache& ZEPLocalizedString2::lookups() const { return *source_->lookups_; }
 
 ZEPLocalizedString2::~ZEPLocalizedString2() = default;
 
@@ -66,7 +93,7 @@ std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::
   // own text (the option's name), which names no value either.
   if (fwBundle_ != nullptr && fwBundle_->localizedString(key, "", "VQLocalizable") == text)
     return std::nullopt;
-  for (const auto& database : lookups_->databases.slot) {
+  for (const auto& database : lookups().databases.slot) {
     if (database == nullptr) continue;
     if (auto stringKey = vq_getLocalizeKeyString(database.get(), key, value);
         stringKey && *stringKey == text)
@@ -78,7 +105,7 @@ std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::
 std::optional<std::string> ZEPLocalizedString2::lookUp(std::string_view key, std::int16_t value,
                                                        ppd_file_t* ppd) const {
   if (fwBundle_ == nullptr) return std::nullopt;
-  auto text = VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, value, ppd, *lookups_);
+  auto text = VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, value, ppd, lookups());
   if (!text) return std::nullopt;
   return resolved(std::move(*text), key, value);
 }
@@ -91,9 +118,8 @@ std::optional<std::string> ZEPLocalizedString2::localizeForKey(std::string_view 
     if (!message) return std::nullopt;
     if (value == 9 || value == 10) {
       if (showsMessagesUnfilled(modelID_)) return message;
-      return dialogpane::fillTextFormat(
-          *message, {lookUp("KLVQPDETitle", 13, ppd).value_or(""),
-                     lookUp("KLVQMediaSupply", 7, ppd).value_or("")});
+      return dialogpane::fillTextFormat(*message, {lookUp("KLVQPDETitle", 13, ppd).value_or(""),
+                                                   lookUp("KLVQMediaSupply", 7, ppd).value_or("")});
     }
     if (value == 16)
       return dialogpane::fillTextFormat(*message, {lookUp("KLVQPDETitle", 56, ppd).value_or("")});
@@ -106,11 +132,11 @@ std::optional<std::string> ZEPLocalizedString2::localizeForKey(std::string_view 
                                                                std::int16_t value) const {
   if (key == "PageSize") {
     if (fwBundle_ == nullptr) return std::nullopt;
-    return resolved(VQ_CopyLocalizedStringWithPrinterID(*fwBundle_, modelID_, key, value,
-                                                        printerID_),
-                    key, value);
+    return resolved(
+        VQ_CopyLocalizedStringWithPrinterID(*fwBundle_, modelID_, key, value, printerID_), key,
+        value);
   }
-  return localizeForKey(key, value, ppd_.get());
+  return localizeForKey(key, value, ppd());
 }
 
 std::optional<std::string> ZEPLocalizedString2::paperSizeForClearPrintList(
