@@ -25,11 +25,15 @@ namespace dialogpane {
 // The queue's PPD as the text look-ups read it, with what the strings
 // framework prepares for them (the model's databases, the PPD's
 // translations). One dialog opens it once and every panel's text lookup
-// shares it: each panel would otherwise parse the whole PPD again.
+// shares it: each panel would otherwise parse the whole PPD again. The
+// look-ups only read it, so the source opened last is kept and the next
+// dialog of the same PPD file (unchanged), model and language reuses it.
+// Like the panels, it is used on the main thread only.
 class PPDTextSource {
  public:
-  // Opens the PPD at ppdPath; one that cannot be opened (or no path) leaves
-  // the look-ups without its translations.
+  // Opens the PPD at ppdPath, or answers the kept source of it; one that
+  // cannot be opened (or no path) leaves the look-ups without its
+  // translations.
   static std::shared_ptr<PPDTextSource> open(const char* ppdPath, std::int16_t modelID);
   ~PPDTextSource();
 

@@ -1,10 +1,14 @@
 // ZEPLocalizedString2: text references through the strings framework.
 #include "dialogpane/localized_string.h"
 
+#include <cups/language.h>
+
 #include <mutex>
+#include <utility>
 
 #include "dialogpane/text_format.h"
 #include "phrasebook/phrasebook.h"
+#include "platform/core/file_stamp.h"
 #include "platform/core/paths.h"
 
 namespace {
@@ -42,6 +46,26 @@ bool showsMessagesUnfilled(std::int16_t modelID) {
 namespace dialogpane {
 
 std::shared_ptr<PPDTextSource> PPDTextSource::open(const char* ppdPath, std::int16_t modelID) {
+  // What the source's texts depend on: the file as it is now, the model
+  // (its databases) and the language the translations are applied in.
+  struct Identity {
+    std::string path;
+    platform::FileStamp stamp;
+    std::int16_t modelID = 0;
+    std::string language;
+    bool operator==(const Identity&) const = default;
+  };
+  static std::mutex mutex;
+  static auto* kept = new std::pair<Identity, std::shared_ptr<PPDTextSource>>;  // until exit
+  std::optional<Identity> identity;
+  if (ppdPath != nullptr) {
+    const cups_lang_t* language = cupsLangDefault();
+    identity = Identity{ppdPath, platform::fileStampOf(ppdPath), modelID,
+                        language != nullptr ? language->language : ""};
+    std::lock_guard lock(mutex);
+    if (identity->stamp.exists && kept->second != nullptr && kept->first == *identity)
+      return kept->second;
+  }
   std::shared_ptr<PPDTextSource> source(new PPDTextSource());
   source->modelID_ = modelID;
   if (ppdPath != nullptr) source->ppd_ = platform::ppd::open(ppdPath);
@@ -49,6 +73,10 @@ std::shared_ptr<PPDTextSource> PPDTextSource::open(const char* ppdPath, std::int
   source->lookups_->loadStatus =
       vq_loadModelTypeInfoDBWithModelID(modelID, &source->lookups_->databases);
   keepForTheNextDialog(source->lookups_->databases);
+  if (identity && source->ppd_ != nullptr) {
+    std::lock_guard lock(mutex);
+    *kept = {std::move(*identity), source};
+  }
   return source;
 }
 
