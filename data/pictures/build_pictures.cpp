@@ -14,7 +14,9 @@
 //   cross X Y W H       a red cross: what must not be done
 // and these fill the whole picture (colours as RRGGBB), for icons and swatches:
 //   solid C             one colour
-//   frame C B N         colour C inside a border of N pixels of colour B
+//   frame C B N         colour C inside a border of N pixels of colour B; C
+//                       "none" leaves the inside transparent (a frame laid
+//                       over another view)
 //   hgradient C1 C2     C1 at the left to C2 at the right
 //   vgradient C1 C2     C1 at the top to C2 at the bottom
 //   hues                the hue circle from left to right, light at the top,
@@ -152,7 +154,8 @@ bool fillPicture(Picture& p, const std::string& kind, std::istringstream& args) 
     each([&](int, int, double, double) { return c; });
   } else if (kind == "frame") {
     need(3);
-    const auto inside = rgbaOf(colourOf(words[0])), border = rgbaOf(colourOf(words[1]));
+    const auto inside = words[0] == "none" ? 0u : rgbaOf(colourOf(words[0]));
+    const auto border = rgbaOf(colourOf(words[1]));
     const int n = std::stoi(words[2]);
     each([&](int x, int y, double, double) {
       return x < n || y < n || x >= p.width - n || y >= p.height - n ? border : inside;

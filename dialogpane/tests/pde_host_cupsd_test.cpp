@@ -69,9 +69,11 @@ class PdeHost : public suitetest::PrivateCupsdTest {
     PrivateCupsdTest::SetUp();
   }
 
-  suitetest::ProcessResult pdeHost(std::vector<std::string> arguments) {
+  suitetest::ProcessResult pdeHost(std::vector<std::string> arguments,
+                                   const std::map<std::string, std::string>& environment = {}) {
     arguments.insert(arguments.begin(), PDE_HOST_PROGRAM);
     suitetest::ProcessOptions options;
+    options.environment.insert(environment.begin(), environment.end());
     options.environment["KELVO_INSTALL_DIR"] = installed()->folder().string();
     options.environment["KELVO_ROOT"] = root_.path().string();
     for (const auto& [name, value] : cupsd_->clientEnvironment()) options.environment[name] = value;
@@ -242,6 +244,91 @@ TEST_F(PdeHost, TheColourAndLayoutPanelsDriveTheJob) {
   EXPECT_EQ(arrived.at("KLVQBalanceM"), "50");
 }
 
+// Model 650 (image-processing type 2 with the newer brightness) gets the
+// colour panel's "ColorOptionB5" layout: colour mode, the balances,
+// contrast, the brightness slider, the monochrome picker and the sample
+// pop-up, with the type 12 preview and without the intensity row or the
+// gamma pop-up. Its brightness slider dragged to 10.2 gives 11 (slider
+// values round up), which reaches the queue's filter.
+TEST_F(PdeHost, Model650sColourPanelIsTheNewerLayoutAndItsBrightnessReachesTheFilter) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  const auto ppd = root_.path() / "650.ppd";
+  suitetest::writeTextFile(
+      ppd, suitetest::applyPPDVariant(suitetest::readTextFile(kGeneratedPPDs / "650-queue.ppd"),
+                                      suitetest::optionsCaptureVariant()));
+  ASSERT_TRUE(cupsd_->addQueue("klv_650", ppd, "file:///dev/null").ok());
+  const std::vector<std::string> dragged = {"--queue", "klv_650",
+                                            "--panel", "org.kelvo.vq.print.pde.ColorOptionKind",
+                                            "--do",    "select brightness2Slider 10.2"};
+
+  auto shown = pdeHost([&] {
+    auto arguments = dragged;
+    arguments.insert(arguments.end(), {"--dump", "options,controls"});
+    return arguments;
+  }());
+  ASSERT_EQ(shown.exitStatus, 0) << shown.err;
+  for (const char* present :
+       {"View #colorModeSubView ", "View #cyanSubView ", "View #contrastSubView ",
+        "View #brightness2SubView ", "View #monochromeSubView ", "PopUpButton #previewSamplePopup ",
+        "ZEPPreviewType12 #preview "}) {
+    EXPECT_FALSE(lineOf(shown.out, present).empty()) << present;
+  }
+  for (const char* absent : {"View #intensitySubView ", "View #brightnessSubView "})
+    EXPECT_TRUE(lineOf(shown.out, absent).empty()) << absent;
+  EXPECT_EQ(parseOptions(shown.out.substr(0, shown.out.find('\n'))).at("KLVQBrightness"), "11");
+
+  const auto document = root_.path() / "document.pdf";
+  suitetest::writeTextFile(document, "%PDF-1.4\n%%EOF\n");
+  auto printed = pdeHost([&] {
+    auto arguments = dragged;
+    arguments.insert(arguments.end(), {"--print", "--submit", document.string()});
+    return arguments;
+  }());
+  ASSERT_EQ(printed.exitStatus, 0) << printed.out << printed.err;
+  const std::string jobLine = lineOf(printed.out, "job: ");
+  ASSERT_FALSE(jobLine.empty()) << printed.out;
+  auto state = cupsd_->waitForJobState(std::stoi(jobLine.substr(5)), {IPP_JSTATE_COMPLETED});
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+  EXPECT_EQ(capture->options().at("KLVQBrightness"), "11");
+}
+
+// Right to left, the colour panel mirrors its sliders from 10.9 on; on an
+// older (emulated) system the sliders keep their direction and each row's
+// ends trade places instead: the cyan row's end labels ("Light" at the
+// left, "Dark" at the right) and end pictures (red "CUI_R", cyan "CUI_C").
+TEST_F(PdeHost, RightToLeftTheColourPanelSwapsItsSliderEndsBefore109) {
+  ASSERT_TRUE(
+      cupsd_->addQueue("klv_611", kGeneratedPPDs / "611-queue.ppd", "file:///dev/null").ok());
+  struct Case {
+    const char* version;
+    const char* sliderDirection;
+    const char* leftLabel;
+    const char* rightLabel;
+    const char* leftPicture;
+    const char* rightPicture;
+  };
+  const Case cases[] = {
+      {"10.8", "leftToRight", "Dark", "Light", "CUI_C", "CUI_R"},
+      {"10.9", "rightToLeft", "Light", "Dark", "CUI_R", "CUI_C"},
+  };
+  for (const Case& c : cases) {
+    auto shown = pdeHost({"--queue", "klv_611", "--lang", "ar", "--panel",
+                          "org.kelvo.vq.print.pde.ColorOptionKind", "--dump", "controls"},
+                         {{"KELVO_OS_VERSION", c.version}});
+    ASSERT_EQ(shown.exitStatus, 0) << c.version << "\n" << shown.err;
+    auto has = [&](const std::string& head, const std::string& part) {
+      const std::string line = lineOf(shown.out, head);
+      EXPECT_NE(line.find(part), std::string::npos) << c.version << ": " << line;
+    };
+    has("Slider #cyanSlider ", std::string("layoutDirection=\"") + c.sliderDirection + "\"");
+    has("ZEPTextField2 #cyanSubTitle1 ", std::string("text=\"") + c.leftLabel + "\"");
+    has("ZEPTextField2 #cyanSubTitle2 ", std::string("text=\"") + c.rightLabel + "\"");
+    has("ImageView #cyanIcon1 ", std::string("image=\"") + c.leftPicture + "\"");
+    has("ImageView #cyanIcon2 ", std::string("image=\"") + c.rightPicture + "\"");
+  }
+}
+
 TEST_F(PdeHost, TheUsersLanguageAndWritingDirectionReachThePanels) {
   ASSERT_TRUE(
       cupsd_->addQueue("klv_l6200", kFixtures / "kelvo-klv-l6200.ppd", "file:///dev/null").ok());
@@ -362,7 +449,6 @@ TEST_F(PdeHost, AnInteractiveSessionRunsItsVerbsInOrderUntilQuit) {
   EXPECT_NE(session.err.find("4711"), std::string::npos) << session.err;
 }
 
-
 TEST_F(PdeHost, PageProcessingPanelsPrintReachesTheFilter) {
   auto capture = suitetest::OptionsCapture::install(*cupsd_);
   ASSERT_TRUE(capture.ok()) << capture.message();
@@ -405,7 +491,6 @@ TEST_F(PdeHost, PageProcessingPanelsPrintReachesTheFilter) {
   EXPECT_NE(previewed.out.find("KLVQStartupPV=2"), std::string::npos) << previewed.out;
   EXPECT_NE(previewed.out.find("KLVQAmountOfExtensionTop="), std::string::npos) << previewed.out;
 }
-
 
 TEST_F(PdeHost, TheAdditionalSettingsPanelKeepsThePINOutOfEveryDump) {
   ASSERT_TRUE(

@@ -1,7 +1,8 @@
 // The quality/media panel of the sample models rendered under Xvfb: every
 // widget stands at its view's frame and shows the state the model's dump
-// gives; a real click through the X server reaches the model method the
-// headless tests call and leaves the panel as the headless act does; a
+// gives; a real click through the X server (on an item of a grouped media
+// submenu, on the panel's print preview check box) reaches the model method
+// the headless tests call and leaves the panel as the headless act does; a
 // right-to-left run mirrors the widgets.
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "platform/ui/testing.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "shown_view.h"
+#include "widget_geometry.h"
 #include "xvfb_display.h"
 
 namespace {
@@ -50,8 +52,9 @@ class QtPanel : public dialogpanetest::Panel {
   // A second panel for the same fixture, driven headless beside the
   // rendered one: its host's print settings are the ticket a headless act
   // gives.
-  std::shared_ptr<QualityMediaPDE2> headlessTwin(const std::string& fixture) {
-    const auto ppd = suitetest::writePPDVariant(root_.path(), "twin-" + fixture, fixture, {});
+  std::shared_ptr<QualityMediaPDE2> headlessTwin(const std::string& fixture,
+                                                 const suitetest::PPDVariant& variant = {}) {
+    const auto ppd = suitetest::writePPDVariant(root_.path(), "twin-" + fixture, fixture, variant);
     auto host = platform::PrintDialogHost::openLocalPPDFile(ppd);
     EXPECT_TRUE(host.ok()) << host.message();
     twinHost_ = std::move(host).value();
@@ -66,22 +69,6 @@ class QtPanel : public dialogpanetest::Panel {
   std::optional<platform::uiqt::QtPlatform> qt_;
   std::shared_ptr<platform::PrintDialogHost> twinHost_;
 };
-
-// The top-left corner of a view in its root's Qt coordinates, worked out
-// from the y-up frames up the chain: x adds up; the view's top is the root's
-// height minus (the origins' y added up plus the view's height).
-QPoint expectedTopLeft(const View& view, int& depth) {
-  double x = 0;
-  double top = view.frame().height();
-  const View* v = &view;
-  depth = 0;
-  for (; v->superview() != nullptr; v = v->superview(), ++depth) {
-    x += v->frame().minX();
-    top += v->frame().minY();
-  }
-  return QPoint(static_cast<int>(std::lround(x)),
-                static_cast<int>(std::lround(v->frame().height() - top)));
-}
 
 // The menu a grouped pop-up's button opens, or null.
 QMenu* popUpMenu(QWidget* widget) {
@@ -122,16 +109,9 @@ void expectMenuFollows(const QMenu& menu, const Value& items, const std::string&
 // of that view.
 void expectWidgetsFollow(const View& view, const Value& d, const ShownView& shown) {
   const std::string where = view.className() + " #" + view.identifier();
+  uiqttest::expectWidgetAtFrame(view, shown, where);
   QWidget* w = shown.widget(&view);
   ASSERT_NE(w, nullptr) << where;
-  int depth = 0;
-  const QPoint topLeft = expectedTopLeft(view, depth);
-  const QPoint at = w->mapTo(shown.window.get(), QPoint(0, 0));
-  // Each level rounds its own edges: a difference of a pixel per level.
-  EXPECT_LE(std::abs(at.x() - topLeft.x()), depth) << where;
-  EXPECT_LE(std::abs(at.y() - topLeft.y()), depth) << where;
-  EXPECT_LE(std::abs(w->width() - view.frame().width()), 1.0) << where;
-  EXPECT_LE(std::abs(w->height() - view.frame().height()), 1.0) << where;
   if (dynamic_cast<const ProgressIndicator*>(&view) == nullptr) {
     EXPECT_EQ(w->isHidden(), dumped(d, "hidden")) << where;
   }
@@ -279,6 +259,33 @@ TEST_F(QtPanel, ARealClickOnAnItemOfAGroupedMediaSubmenuChoosesItAsTheHeadlessCh
   EXPECT_EQ(host_->printSettings()->values(), twinHost_->printSettings()->values());
   ASSERT_TRUE(shown.settle());
   EXPECT_EQ(button->text().toStdString(), popup.title());
+}
+
+TEST_F(QtPanel, ARealClickOnThePanelsPrintPreviewCheckBoxActsAsTheHeadlessClick) {
+  // Model 611 with a print preview to offer: the panel shows its check box.
+  suitetest::PPDVariant preview;
+  preview.append = suitetest::pickOneOption("KLVQPrintPreview", {0, 1}, 0);
+  QualityMediaPDE2& panel = qualityMedia("kelvo-klv-s1000-pro.ppd", preview, "preview.ppd");
+  Button& box = *panel.outlets().printPreviewCheckbox;
+  ShownView shown(*panel.panelView());
+  ASSERT_TRUE(shown.exposed);
+  auto* widget = qobject_cast<QCheckBox*>(shown.widget(&box));
+  ASSERT_NE(widget, nullptr);
+  ASSERT_TRUE(widget->isVisible());
+  ASSERT_TRUE(widget->isEnabled());
+  ASSERT_EQ(box.state(), 0);
+  auto twin = headlessTwin("kelvo-klv-s1000-pro.ppd", preview);
+  ASSERT_NE(twin, nullptr);
+  ASSERT_TRUE(click(*twin->outlets().printPreviewCheckbox));
+
+  uiqttest::XInput input;
+  input.click(widget->mapToGlobal(QPoint(8, widget->height() / 2)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box.state() == 1; }, 5000));
+  // The panel made of the click what the headless click made of it.
+  EXPECT_EQ(dumpText(*panel.panelView()), dumpText(*twin->panelView()));
+  EXPECT_EQ(host_->printSettings()->values(), twinHost_->printSettings()->values());
+  ASSERT_TRUE(shown.settle());
+  EXPECT_TRUE(widget->isChecked());
 }
 
 TEST_F(QtPanel, ControlShiftAndAltHeldWhileChoosingAMediaTypeSetTheDebugMarking) {

@@ -66,6 +66,15 @@ Result<std::unique_ptr<SuiteInstall>> SuiteInstall::stage() {
   return install;
 }
 
+SuiteInstall* SuiteInstall::stagedForProgram(std::string* failure) {
+  static Result<std::unique_ptr<SuiteInstall>> staged = stage();
+  if (!staged.ok()) {
+    if (failure != nullptr) *failure = staged.message();
+    return nullptr;
+  }
+  return staged->get();
+}
+
 SuiteInstall::~SuiteInstall() {
   if (base_.empty()) return;
   if (keepFolders()) {

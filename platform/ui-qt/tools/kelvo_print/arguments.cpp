@@ -3,13 +3,15 @@
 namespace kelvoprint {
 
 std::string usageText() {
-  return "usage: kelvo-print [--printer NAME] [--screenshot FILE.png] FILE\n"
+  return "usage: kelvo-print [--printer NAME] [--panel KIND|N] [--screenshot FILE.png] FILE\n"
          "\n"
          "Shows the print dialog for FILE with the scheduler's printers: the printer's\n"
          "dialog panels, a pane of its other options, paper, orientation, two-sided\n"
          "printing and copies; Print submits FILE to the chosen queue.\n"
          "\n"
          "  --printer NAME        choose this queue first (default: the default queue)\n"
+         "  --panel KIND|N        show this panel of the printer's first (its kind, or\n"
+         "                        its number counted from 1; default: the first)\n"
          "  --screenshot FILE.png write the window, as the display shows it after its\n"
          "                        first frame, to FILE.png and exit\n"
          "  --help                show this text\n"
@@ -29,11 +31,13 @@ std::variant<Request, HelpRequested, std::string> parseArguments(
       return arguments[++i];
     };
     if (argument == "--help" || argument == "-h") return HelpRequested{};
-    if (argument == "--printer" || argument == "--screenshot") {
+    if (argument == "--printer" || argument == "--panel" || argument == "--screenshot") {
       auto given = value();
       if (!given) return argument + " needs a value";
       if (argument == "--printer")
         request.printer = *given;
+      else if (argument == "--panel")
+        request.panel = *given;
       else
         request.screenshot = *given;
     } else if (argument.rfind("-", 0) == 0 && argument != "-") {

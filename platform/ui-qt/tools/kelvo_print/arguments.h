@@ -18,6 +18,7 @@ inline constexpr int kNoDisplay = 3;
 
 struct Request {
   std::optional<std::string> printer;
+  std::optional<std::string> panel;  // a panel kind or its 1-based number
   std::optional<std::filesystem::path> screenshot;
   std::filesystem::path file;
 };

@@ -100,6 +100,12 @@ int main(int argc, char** argv) {
           : Qt::LeftToRight);
   platform::uiqt::QtPlatform qt;
   kelvoprint::PrintWindow window(printers, chosen, request.file);
+  if (request.panel) {
+    const auto index =
+        window.dialog() != nullptr ? window.dialog()->findPanel(*request.panel) : std::nullopt;
+    if (!index) return fail(kelvoprint::kUsage, "no panel \"" + *request.panel + "\"");
+    window.choosePanel(static_cast<int>(*index));
+  }
 
   if (request.screenshot) {
     window.show();

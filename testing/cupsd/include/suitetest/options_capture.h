@@ -4,6 +4,7 @@
 //   auto capture = suitetest::OptionsCapture::install(*cupsd_);
 //   ASSERT_TRUE(capture.ok()) << capture.message();
 //   // a PPD whose *cupsFilter2 line names suitetest::kOptionsCaptureFilter
+//   // (applyPPDVariant(text, suitetest::optionsCaptureVariant()))
 //   ... submit a job, wait until it is completed ...
 //   std::map<std::string, std::string> options = capture->options();
 //
@@ -17,12 +18,23 @@
 #include <string>
 
 #include "platform/core/result.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/private_cupsd.h"
 
 namespace suitetest {
 
 // The filter's name in the scheduler's ServerBin, for "*cupsFilter2:" lines.
 inline constexpr const char* kOptionsCaptureFilter = "kelvo-test-options-filter";
+
+// The change to a PPD that sends its queue's PDF jobs through the capture
+// filter alone (the PPD's own filter lines dropped).
+inline PPDVariant optionsCaptureVariant() {
+  PPDVariant variant;
+  variant.lines["cupsFilter"] = std::nullopt;
+  variant.append = std::string("*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 ") +
+                   kOptionsCaptureFilter + "\"\n";
+  return variant;
+}
 
 class OptionsCapture {
  public:

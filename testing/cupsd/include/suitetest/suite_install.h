@@ -35,6 +35,10 @@ class SuiteInstall {
  public:
   // Installs the build this test program belongs to.
   static platform::Result<std::unique_ptr<SuiteInstall>> stage();
+  // One install for the whole test program, staged on first use and kept
+  // until the program ends; null when staging failed (then `failure`, if
+  // given, holds why, on every call).
+  static SuiteInstall* stagedForProgram(std::string* failure = nullptr);
   ~SuiteInstall();
   SuiteInstall(const SuiteInstall&) = delete;
   SuiteInstall& operator=(const SuiteInstall&) = delete;
