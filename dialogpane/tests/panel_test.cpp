@@ -230,6 +230,24 @@ TEST_F(Panel, EveryTextThePanelUsesResolves) {
   }
 }
 
+TEST_F(Panel, APPDChangedAtItsPathIsReadAgainForTheNextTextLookUp) {
+  // Text look-ups of one PPD share its reading; the supply name comes from
+  // the PPD's own text of choice 7 ("*KLVQMediaSupply 7/Automatically
+  // Select:"), which the second version renames to "Automatically Pick".
+  const auto ppd = suitetest::writePPDVariant(root_.path(), "texts.ppd", "kelvo-klv-p1000.ppd", {});
+  auto first = ZEPLocalizedString2::initWithPDEBundle(nullptr, 73, ppd.c_str(), "");
+  auto second = ZEPLocalizedString2::initWithPDEBundle(nullptr, 73, ppd.c_str(), "");
+  EXPECT_EQ(first->localizeForKey("KLVQMediaSupply", 7), "Automatically Select");
+  EXPECT_EQ(second->localizeForKey("KLVQMediaSupply", 7), "Automatically Select");
+
+  suitetest::writePPDVariant(root_.path(), "texts.ppd", "kelvo-klv-p1000.ppd",
+                             {{{"KLVQMediaSupply 7/Automatically", " Pick: \"\""}}});
+  auto afterChange = ZEPLocalizedString2::initWithPDEBundle(nullptr, 73, ppd.c_str(), "");
+  EXPECT_EQ(afterChange->localizeForKey("KLVQMediaSupply", 7), "Automatically Pick");
+  // A look-up made before keeps the PPD it read.
+  EXPECT_EQ(first->localizeForKey("KLVQMediaSupply", 7), "Automatically Select");
+}
+
 TEST_F(Panel, NumberedMessagesAreFilledWithoutPrintfAndOnlyForTheirModels) {
   // A PPD whose supply 7 is "Automatically Select".
   const std::filesystem::path ppd = kFixtures / "kelvo-klv-p1000.ppd";

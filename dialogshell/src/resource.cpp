@@ -4,7 +4,11 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
 
+#include "platform/core/file_stamp.h"
 #include "platform/core/paths.h"
 #include "platform/core/plist.h"
 #include "printercore/folder.h"
@@ -28,6 +32,32 @@ std::shared_ptr<const platform::Bundle> bundleAroundSharedObject(const std::file
   std::filesystem::path bundlePath = codeFolder.parent_path();
   if (bundlePath.filename() == "Contents") bundlePath = bundlePath.parent_path();
   return openBundle(bundlePath);
+}
+
+// The per-model list at path as a dictionary; null when it is missing or no
+// dictionary. Every panel of every dialog reads its model's list: it is
+// parsed once per process while the file stays the same (nobody changes a
+// parsed list).
+std::shared_ptr<const platform::Value> readModelList(const std::filesystem::path& path) {
+  struct Parsed {
+    platform::FileStamp stamp;
+    std::shared_ptr<const platform::Value> list;
+  };
+  static std::mutex mutex;
+  static auto* parsed = new std::map<std::string, Parsed>;  // lives until exit
+  const platform::FileStamp stamp = platform::fileStampOf(path.string());
+  {
+    std::lock_guard lock(mutex);
+    if (auto found = parsed->find(path.string());
+        found != parsed->end() && found->second.stamp == stamp)
+      return found->second.list;
+  }
+  auto read = platform::readPropertyListFile(path);
+  if (!read.ok() || !read->isDictionary()) return nullptr;
+  auto list = std::make_shared<const platform::Value>(std::move(read).value());
+  std::lock_guard lock(mutex);
+  (*parsed)[path.string()] = Parsed{stamp, list};
+  return list;
 }
 
 }  // namespace
@@ -62,16 +92,20 @@ bool ZEPResource2::updatePrinterInfo() {
   if (bundle_ == nullptr || !modelID_.isNumber()) return true;
   const auto path = bundle_->resourcePath(std::to_string(modelID_.intValue()), "plist");
   if (!path) return true;
-  auto list = platform::readPropertyListFile(*path);
-  if (list.ok() && list->isDictionary()) printerInfo_ = std::move(list).value();
+  if (auto list = dialogshell::readModelList(*path)) printerInfo_ = std::move(list);
   return true;
+}
+
+const platform::Value& ZEPResource2::printerInfo() const {
+  static const platform::Value none;
+  return printerInfo_ != nullptr ? *printerInfo_ : none;
 }
 
 platform::Value ZEPResource2::printModeForIDs(const platform::Value& printMode,
                                               const platform::Value& cartridge,
                                               const platform::Value& marginType,
                                               const platform::Value& mediaType) const {
-  const platform::Dictionary* info = printerInfo_.asDictionary();
+  const platform::Dictionary* info = printerInfo().asDictionary();
   if (info == nullptr) return {};
   const platform::Dictionary* modes = info->get("PrintMode").asDictionary();
   if (modes == nullptr) return {};
@@ -85,7 +119,7 @@ platform::Value ZEPResource2::printModeForIDs(const platform::Value& printMode,
 }
 
 std::optional<std::string> ZEPResource2::helpBundleName() const {
-  const platform::Dictionary* info = printerInfo_.asDictionary();
+  const platform::Dictionary* info = printerInfo().asDictionary();
   if (info == nullptr) return std::nullopt;
   const platform::Dictionary* help = info->get("Help").asDictionary();
   if (help == nullptr) return std::nullopt;
@@ -94,7 +128,7 @@ std::optional<std::string> ZEPResource2::helpBundleName() const {
 }
 
 bool ZEPResource2::isHelpBundledWithDriver() const {
-  const platform::Dictionary* info = printerInfo_.asDictionary();
+  const platform::Dictionary* info = printerInfo().asDictionary();
   if (info == nullptr) return false;
   const platform::Dictionary* help = info->get("Help").asDictionary();
   return help != nullptr && help->get("Bundled").boolValue();

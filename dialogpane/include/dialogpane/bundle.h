@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/bundle.h"
+#include "platform/ui/image.h"
 #include "platform/ui/nib.h"
 #include "suite/vendor.h"
 
@@ -16,6 +18,11 @@ namespace dialogpane {
 inline constexpr const char* kExtensionBundleIdentifier = SUITE_VENDOR_PREFIX ".qk.dialogpane";
 // Registers every nib of the extension (once).
 void registerNibs();
+// The TIFF resource name.tiff of bundle; null when missing or unreadable.
+// A picture is decoded once per process and shared while its file stays
+// the same (pictures are never changed once made).
+std::shared_ptr<platform::ui::Image> bundleTIFF(const platform::Bundle& bundle,
+                                                std::string_view name);
 }  // namespace dialogpane
 
 class ZEPBundle2 {

@@ -9,6 +9,7 @@
 #pragma once
 
 struct VQPPDLookupCache;
+class ZEPLocalizedString2;
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,39 @@ struct VQPPDLookupCache;
 #include "platform/core/bundle.h"
 #include "platform/printing/cups_ppd.h"
 
+namespace dialogpane {
+
+// The queue's PPD as the text look-ups read it, with what the strings
+// framework prepares for them (the model's databases, the PPD's
+// translations). One dialog opens it once and every panel's text lookup
+// shares it: each panel would otherwise parse the whole PPD again. The
+// look-ups only read it, so the source opened last is kept and the next
+// dialog of the same PPD file (unchanged), model and language reuses it.
+// Like the panels, it is used on the main thread only.
+class PPDTextSource {
+ public:
+  // Opens the PPD at ppdPath, or answers the kept source of it; one that
+  // cannot be opened (or no path) leaves the look-ups without its
+  // translations.
+  static std::shared_ptr<PPDTextSource> open(const char* ppdPath, std::int16_t modelID);
+  ~PPDTextSource();
+
+  std::int16_t modelID() const { return modelID_; }
+
+ private:
+  friend class ::ZEPLocalizedString2;
+  PPDTextSource() = default;
+
+  std::int16_t modelID_ = 0;
+  platform::ppd::File ppd_;
+  // Kept for the source's life: the model-type databases (loaded once, so
+  // the panels' many look-ups parse them once) and the PPD's translations
+  // (applied once).
+  std::unique_ptr<VQPPDLookupCache> lookups_;
+};
+
+}  // namespace dialogpane
+
 class ZEPLocalizedString2 {
  public:
   // Keeps the bundle and the printer ID, opens the PPD at ppdPath (a PPD
@@ -27,6 +61,11 @@ class ZEPLocalizedString2 {
   static std::shared_ptr<ZEPLocalizedString2> initWithPDEBundle(
       std::shared_ptr<const platform::Bundle> pdeBundle, std::int16_t modelID, const char* ppdPath,
       std::string printerID);
+  // The same over a PPD the dialog has opened for all its panels; a source
+  // of another model (or none) is not used and nothing is opened.
+  static std::shared_ptr<ZEPLocalizedString2> initWithPDEBundle(
+      std::shared_ptr<const platform::Bundle> pdeBundle, std::int16_t modelID,
+      std::shared_ptr<dialogpane::PPDTextSource> ppdTexts, std::string printerID);
 
   std::optional<std::string> localizeForKey(std::string_view key, std::int16_t value) const;
   // The same with ppd in place of the object's own; "PageSize" gets no
@@ -45,7 +84,8 @@ class ZEPLocalizedString2 {
  private:
   ZEPLocalizedString2() = default;
   // The PPD and framework look-up, nullopt when it resolves to nothing.
-  std::optional<std::string> lookUp(std::string_view key, std::int16_t value, ppd_file_t* ppd) const;
+  std::optional<std::string> lookUp(std::string_view key, std::int16_t value,
+                                    ppd_file_t* ppd) const;
   std::optional<std::string> resolved(std::string text, std::string_view key,
                                       std::int16_t value) const;
 
@@ -53,11 +93,10 @@ class ZEPLocalizedString2 {
   std::int16_t modelID_ = 0;
   std::shared_ptr<const platform::Bundle> fwBundle_;
   std::shared_ptr<const platform::Bundle> pdeBundle_;
-  platform::ppd::File ppd_;
   std::string printerID_;
-  // What the strings framework prepares for each look-up of the object's
-  // own PPD, kept for the object's life: the model-type databases (loaded
-  // once, so the panel's many look-ups parse them once) and the PPD's
-  // translations (applied once).
-  std::unique_ptr<VQPPDLookupCache> lookups_;
+  // The PPD and the look-ups' preparations, the object's own or shared with
+  // the other panels of the dialog.
+  std::shared_ptr<dialogpane::PPDTextSource> source_;
+  ppd_file_t* ppd() const;
+  VQPPDLookupCache& lookups() const;
 };

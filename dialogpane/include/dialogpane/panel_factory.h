@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogpane/localized_string.h"
 #include "platform/printdialog/pde_interface.h"
 #include "printmodel/cups_ticket.h"
 #include "printmodel/current_settings.h"
@@ -32,14 +33,21 @@
 
 namespace dialogpane {
 
-// The five arguments every panel's initialiser takes.
+// The five arguments every panel's initialiser takes, and the dialog's
+// opened PPD for the panels' texts (without it each panel opens ppdPath).
 struct PanelArguments {
   std::shared_ptr<const platform::ZEPPDEPluginCallback> callback;
   std::shared_ptr<ZEPStoreSettings2> store;
   std::shared_ptr<ZEPCupsCommonTicket2> ticket;
   std::shared_ptr<ZEPPrintCapabilities2> printCapabilities;
   const char* ppdPath = nullptr;  // lent for the call
+  std::shared_ptr<PPDTextSource> ppdTexts = {};
 };
+
+// The text lookup of a panel made with these arguments.
+std::shared_ptr<ZEPLocalizedString2> panelTexts(const PanelArguments& arguments,
+                                                std::shared_ptr<const platform::Bundle> bundle,
+                                                std::int16_t modelID);
 
 // What the gates ask of the capability model.
 struct PanelGateFacts {

@@ -97,11 +97,13 @@ class QualityMediaPDE2 : public platform::PDEPanel,
                                               "QualityMediaE2", "QualityMediaE3", "QualityMediaE4"};
 
   // The panel over the shared store and ticket; null when one of its own
-  // objects cannot be made.
+  // objects cannot be made. Its texts read ppdTexts, the PPD the dialog
+  // opened for all panels, or without it the PPD at ppdPath.
   static std::shared_ptr<QualityMediaPDE2> initWithCallback(
       std::shared_ptr<const platform::ZEPPDEPluginCallback> callback,
       std::shared_ptr<ZEPStoreSettings2> store, std::shared_ptr<ZEPCupsCommonTicket2> ticket,
-      std::shared_ptr<ZEPPrintCapabilities2> printCapabilities, const char* ppdPath);
+      std::shared_ptr<ZEPPrintCapabilities2> printCapabilities, const char* ppdPath,
+      std::shared_ptr<dialogpane::PPDTextSource> ppdTexts = nullptr);
   ~QualityMediaPDE2() override;
 
   std::string className() const override { return "QualityMediaPDE2"; }

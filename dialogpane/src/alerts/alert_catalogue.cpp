@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dialogpane/bundle.h"
 #include "dialogpane/custom_alert.h"
 #include "dialogpane/shell_helpers.h"
 #include "dialogshell/resource.h"
@@ -57,7 +58,7 @@ std::optional<std::string> ZEPAlert2::webManualURL(std::string_view anchor) cons
 
 std::shared_ptr<platform::ui::Image> ZEPAlert2::picture(const std::string& name) const {
   auto bundle = pictureBundle_ ? pictureBundle_ : dialogshell::bundleHoldingExtensionClasses();
-  return bundle ? platform::ui::Image::fromBundle(*bundle, name, "tiff") : nullptr;
+  return bundle ? dialogpane::bundleTIFF(*bundle, name) : nullptr;
 }
 
 bool ZEPAlert2::shouldNewPreference() const {

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <tuple>
 
 #include "colourcurves/curves.h"
 #include "dialogshell/shell_helpers.h"
@@ -17,6 +20,24 @@ using namespace platform::ui;
 bool wheelMirrored() {
   return RunningOn109OrLater() &&
          Application::shared().userInterfaceLayoutDirection() == LayoutDirection::RightToLeft;
+}
+
+// The wheel pictures depend on nothing but their arguments and take 20000
+// tone centres each: they are made once per process and shared by every
+// picker (no one changes a picture once it is made).
+std::shared_ptr<RGBABitmap> sharedGradientImageRep(double level, std::int64_t imageProcessingType,
+                                                   bool mirrored) {
+  using Key = std::tuple<double, std::int64_t, bool>;
+  static std::mutex mutex;
+  static auto* made = new std::map<Key, std::shared_ptr<RGBABitmap>>;  // lives until exit
+  const Key key{level, imageProcessingType, mirrored};
+  {
+    std::lock_guard lock(mutex);
+    if (auto found = made->find(key); found != made->end()) return found->second;
+  }
+  auto picture = ZEPMonochromePanel2::createGradientImageRep(level, imageProcessingType, mirrored);
+  std::lock_guard lock(mutex);
+  return made->emplace(key, std::move(picture)).first->second;
 }
 
 }  // namespace
@@ -75,8 +96,8 @@ void ZEPMonochromePanel2::updateValueWithEvent(const MouseEvent& event) {
 
 void ZEPMonochromePanel2::createGradientImage() {
   const bool mirrored = wheelMirrored();
-  gradientImage_ = createGradientImageRep(128, imageProcessingType_, mirrored);
-  gradientDisableImage_ = createGradientImageRep(192, imageProcessingType_, mirrored);
+  gradientImage_ = sharedGradientImageRep(128, imageProcessingType_, mirrored);
+  gradientDisableImage_ = sharedGradientImageRep(192, imageProcessingType_, mirrored);
 }
 
 std::shared_ptr<RGBABitmap> ZEPMonochromePanel2::createGradientImageRep(

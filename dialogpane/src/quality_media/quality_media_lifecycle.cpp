@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "dialogpane/bundle.h"
-#include "panel_values.h"
+#include "dialogpane/panel_factory.h"
 #include "dialogpane/quality_media_pde.h"
 #include "dialogpane/shell_helpers.h"
 #include "dialogshell/shell_helpers.h"
+#include "panel_values.h"
 #include "platform/core/system.h"
 #include "platform/printing/job_submission.h"
 
@@ -21,7 +22,8 @@ constexpr std::int16_t kCustomPaper = 256;
 std::shared_ptr<QualityMediaPDE2> QualityMediaPDE2::initWithCallback(
     std::shared_ptr<const platform::ZEPPDEPluginCallback> callback,
     std::shared_ptr<ZEPStoreSettings2> store, std::shared_ptr<ZEPCupsCommonTicket2> ticket,
-    std::shared_ptr<ZEPPrintCapabilities2> printCapabilities, const char* ppdPath) {
+    std::shared_ptr<ZEPPrintCapabilities2> printCapabilities, const char* ppdPath,
+    std::shared_ptr<dialogpane::PPDTextSource> ppdTexts) {
   if (callback == nullptr || printCapabilities == nullptr) return nullptr;
   std::shared_ptr<QualityMediaPDE2> panel(new QualityMediaPDE2());
   QualityMediaPDE2& p = *panel;
@@ -38,12 +40,10 @@ std::shared_ptr<QualityMediaPDE2> QualityMediaPDE2::initWithCallback(
   const auto bundle = dialogshell::bundleHoldingExtensionClasses();
   p.tkConverter_.emplace();
   p.resource_ = ZEPResource2::initWithPDEBundle(bundle, printCapabilities->modelID());
-  if (p.resource_ != nullptr) {
-    const std::string printerID =
-        p.printer_ != nullptr ? p.printer_->printerID().value_or("") : std::string();
-    p.localizedString_ =
-        ZEPLocalizedString2::initWithPDEBundle(bundle, p.modelID(), ppdPath, printerID);
-  }
+  if (p.resource_ != nullptr)
+    p.localizedString_ = dialogpane::panelTexts(
+        {callback, store, ticket, printCapabilities, ppdPath, std::move(ppdTexts)}, bundle,
+        p.modelID());
   if (p.localizedString_ != nullptr)
     p.alert_ = ZEPAlert2::initWithPrintCapabilities(printCapabilities, p.localizedString_);
   if (p.alert_ != nullptr)

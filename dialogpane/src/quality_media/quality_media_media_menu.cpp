@@ -1,10 +1,11 @@
 // QualityMediaPDE2: the media type pop-up (a flat list, or for model IDs of
 // 378 and above a menu of media groups whose items open submenus), its
 // titles while and after the menu is open, and the two warning icons.
+#include "dialogpane/bundle.h"
 #include "dialogpane/quality_media_pde.h"
-#include "panel_values.h"
 #include "dialogshell/resource.h"
 #include "dialogshell/shell_helpers.h"
+#include "panel_values.h"
 #include "platform/ui/image.h"
 #include "platform/ui/notifications.h"
 #include "printercore/folder.h"
@@ -87,7 +88,7 @@ void QualityMediaPDE2::initializeMediaTypePopup() {
   if (o_.mediaTypeTitle != nullptr) o_.mediaTypeTitle->setStringValue(optionTitle("KLVQMediaType", true));
   // The warning picture of both icons, from the extension's bundle.
   if (auto bundle = dialogshell::bundleHoldingExtensionClasses()) {
-    if (auto image = platform::ui::Image::fromBundle(*bundle, "media_attention", "tiff")) {
+    if (auto image = dialogpane::bundleTIFF(*bundle, "media_attention")) {
       if (o_.mediaUpdateIcon != nullptr) o_.mediaUpdateIcon->setImage(image);
       if (o_.mediaCorrectionIcon != nullptr) o_.mediaCorrectionIcon->setImage(image);
     }

@@ -85,8 +85,7 @@ void QualityMediaPDE2::startStatusRequest() {
   } else {
     const auto bundle = dialogshell::bundleHoldingExtensionClasses();
     o_.printerInfoRefreshButton->setImage(
-        bundle != nullptr ? platform::ui::Image::fromBundle(*bundle, "UpdateMediaCancel", "tiff")
-                          : nullptr);
+        bundle != nullptr ? dialogpane::bundleTIFF(*bundle, "UpdateMediaCancel") : nullptr);
   }
 }
 

@@ -1,10 +1,14 @@
 // ZEPLocalizedString2: text references through the strings framework.
 #include "dialogpane/localized_string.h"
 
+#include <cups/language.h>
+
 #include <mutex>
+#include <utility>
 
 #include "dialogpane/text_format.h"
 #include "phrasebook/phrasebook.h"
+#include "platform/core/file_stamp.h"
 #include "platform/core/paths.h"
 
 namespace {
@@ -39,21 +43,72 @@ bool showsMessagesUnfilled(std::int16_t modelID) {
 
 }  // namespace
 
+namespace dialogpane {
+
+std::shared_ptr<PPDTextSource> PPDTextSource::open(const char* ppdPath, std::int16_t modelID) {
+  // What the source's texts depend on: the file as it is now, the model
+  // (its databases) and the language the translations are applied in.
+  struct Identity {
+    std::string path;
+    platform::FileStamp stamp;
+    std::int16_t modelID = 0;
+    std::string language;
+    bool operator==(const Identity&) const = default;
+  };
+  static std::mutex mutex;
+  static auto* kept = new std::pair<Identity, std::shared_ptr<PPDTextSource>>;  // until exit
+  std::optional<Identity> identity;
+  if (ppdPath != nullptr) {
+    const cups_lang_t* language = cupsLangDefault();
+    identity = Identity{ppdPath, platform::fileStampOf(ppdPath), modelID,
+                        language != nullptr ? language->language : ""};
+    std::lock_guard lock(mutex);
+    if (identity->stamp.exists && kept->second != nullptr && kept->first == *identity)
+      return kept->second;
+  }
+  std::shared_ptr<PPDTextSource> source(new PPDTextSource());
+  source->modelID_ = modelID;
+  if (ppdPath != nullptr) source->ppd_ = platform::ppd::open(ppdPath);
+  source->lookups_ = std::make_unique<VQPPDLookupCache>(source->ppd_.get());
+  source->lookups_->loadStatus =
+      vq_loadModelTypeInfoDBWithModelID(modelID, &source->lookups_->databases);
+  keepForTheNextDialog(source->lookups_->databases);
+  if (identity && source->ppd_ != nullptr) {
+    std::lock_guard lock(mutex);
+    *kept = {std::move(*identity), source};
+  }
+  return source;
+}
+
+PPDTextSource::~PPDTextSource() = default;
+
+}  // namespace dialogpane
+
 std::shared_ptr<ZEPLocalizedString2> ZEPLocalizedString2::initWithPDEBundle(
     std::shared_ptr<const platform::Bundle> pdeBundle, std::int16_t modelID, const char* ppdPath,
     std::string printerID) {
+  return initWithPDEBundle(std::move(pdeBundle), modelID,
+                           dialogpane::PPDTextSource::open(ppdPath, modelID), std::move(printerID));
+}
+
+std::shared_ptr<ZEPLocalizedString2> ZEPLocalizedString2::initWithPDEBundle(
+    std::shared_ptr<const platform::Bundle> pdeBundle, std::int16_t modelID,
+    std::shared_ptr<dialogpane::PPDTextSource> ppdTexts, std::string printerID) {
   std::shared_ptr<ZEPLocalizedString2> texts(new ZEPLocalizedString2());
   texts->pdeBundle_ = std::move(pdeBundle);
   texts->modelID_ = modelID;
   texts->printerID_ = std::move(printerID);
-  texts->ppd_ = platform::ppd::open(ppdPath);
+  // Another model's databases would answer another model's texts.
+  texts->source_ = ppdTexts != nullptr && ppdTexts->modelID() == modelID
+                       ? std::move(ppdTexts)
+                       : dialogpane::PPDTextSource::open(nullptr, modelID);
   texts->fwBundle_ = stringsFramework();
-  texts->lookups_ = std::make_unique<VQPPDLookupCache>(texts->ppd_.get());
-  texts->lookups_->loadStatus =
-      vq_loadModelTypeInfoDBWithModelID(modelID, &texts->lookups_->databases);
-  keepForTheNextDialog(texts->lookups_->databases);
   return texts;
 }
+
+ppd_file_t* ZEPLocalizedString2::ppd() const { return source_->ppd_.get(); }
+
+VQPPDLookupCache& ZEPLocalizedString2::lookups() const { return *source_->lookups_; }
 
 ZEPLocalizedString2::~ZEPLocalizedString2() = default;
 
@@ -66,7 +121,7 @@ std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::
   // own text (the option's name), which names no value either.
   if (fwBundle_ != nullptr && fwBundle_->localizedString(key, "", "VQLocalizable") == text)
     return std::nullopt;
-  for (const auto& database : lookups_->databases.slot) {
+  for (const auto& database : lookups().databases.slot) {
     if (database == nullptr) continue;
     if (auto stringKey = vq_getLocalizeKeyString(database.get(), key, value);
         stringKey && *stringKey == text)
@@ -78,7 +133,7 @@ std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::
 std::optional<std::string> ZEPLocalizedString2::lookUp(std::string_view key, std::int16_t value,
                                                        ppd_file_t* ppd) const {
   if (fwBundle_ == nullptr) return std::nullopt;
-  auto text = VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, value, ppd, *lookups_);
+  auto text = VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, value, ppd, lookups());
   if (!text) return std::nullopt;
   return resolved(std::move(*text), key, value);
 }
@@ -109,7 +164,7 @@ std::optional<std::string> ZEPLocalizedString2::localizeForKey(std::string_view 
         VQ_CopyLocalizedStringWithPrinterID(*fwBundle_, modelID_, key, value, printerID_), key,
         value);
   }
-  return localizeForKey(key, value, ppd_.get());
+  return localizeForKey(key, value, ppd());
 }
 
 std::optional<std::string> ZEPLocalizedString2::paperSizeForClearPrintList(

@@ -11,6 +11,7 @@
 #include "dialogpane/paper_details_pde.h"
 #include "dialogpane/quality_media_pde.h"
 #include "printcore_paths.h"
+#include "printmodel/number.h"
 
 namespace dialogpane {
 
@@ -29,13 +30,25 @@ PanelGateFacts PanelGateFacts::of(const ZEPPrintCapabilities2& model) {
   return facts;
 }
 
+std::shared_ptr<ZEPLocalizedString2> panelTexts(const PanelArguments& arguments,
+                                                std::shared_ptr<const platform::Bundle> bundle,
+                                                std::int16_t modelID) {
+  const auto printer = arguments.callback != nullptr ? arguments.callback->PMPrinter() : nullptr;
+  std::string printerID = printer != nullptr ? printer->printerID().value_or("") : std::string();
+  if (arguments.ppdTexts != nullptr)
+    return ZEPLocalizedString2::initWithPDEBundle(std::move(bundle), modelID, arguments.ppdTexts,
+                                                  std::move(printerID));
+  return ZEPLocalizedString2::initWithPDEBundle(std::move(bundle), modelID, arguments.ppdPath,
+                                                std::move(printerID));
+}
+
 std::vector<PanelEntry> standardPanelTable() {
   using F = const PanelGateFacts&;
   return {
       PanelEntry{"QualityMediaPDE2", [](F) { return true; },
                  [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
-                   return QualityMediaPDE2::initWithCallback(a.callback, a.store, a.ticket,
-                                                             a.printCapabilities, a.ppdPath);
+                   return QualityMediaPDE2::initWithCallback(
+                       a.callback, a.store, a.ticket, a.printCapabilities, a.ppdPath, a.ppdTexts);
                  }},
       PanelEntry{"FluorescenceSpot", [](F f) { return f.fluorescencePanelType; },
                  [](const PanelArguments& a) -> std::shared_ptr<platform::PDEPanel> {
@@ -92,9 +105,18 @@ std::optional<std::vector<std::shared_ptr<platform::PDEPanel>>> PDEPlugIn2::PDEP
   if (model == nullptr) return std::nullopt;
   model->setPrintSettings(std::make_shared<ZEPPrintSettings2>());
 
-  dialogpane::PanelArguments arguments{host, std::make_shared<ZEPStoreSettings2>(),
-                                       ZEPCupsCommonTicket2::initWithCallback(host), model,
-                                       ppdPath->c_str()};
+  // One capability model for the dialog: the ticket asks the same one as the
+  // panels (it reads only the printer's fixed lists of it: roll output,
+  // cut-sheet sizes, the default supply's custom-width limits, the default
+  // page sizes), so the PPD is not parsed into a second one. The panels'
+  // texts read the PPD opened once here.
+  dialogpane::PanelArguments arguments{
+      host,
+      std::make_shared<ZEPStoreSettings2>(),
+      ZEPCupsCommonTicket2::initWithCallback(host, model),
+      model,
+      ppdPath->c_str(),
+      dialogpane::PPDTextSource::open(ppdPath->c_str(), printmodel::shortValue(model->modelID()))};
   const dialogpane::PanelGateFacts facts = dialogpane::PanelGateFacts::of(*model);
   for (const auto& entry : table_) {
     if (!entry.gate(facts)) continue;

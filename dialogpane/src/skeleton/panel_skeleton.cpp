@@ -93,11 +93,7 @@ bool PanelSkeleton::construct(const PanelArguments& a) {
   printCapabilities_ = a.printCapabilities;
   if (printCapabilities_ == nullptr || a.callback == nullptr) return false;
   tkConverter_.emplace();
-  const auto printer = a.callback->PMPrinter();
-  const std::string printerID =
-      printer != nullptr ? printer->printerID().value_or("") : std::string();
-  localizedString_ =
-      ZEPLocalizedString2::initWithPDEBundle(bundle_, modelID(), a.ppdPath, printerID);
+  localizedString_ = panelTexts(a, bundle_, modelID());
   if (localizedString_ == nullptr) return false;
   if (!makeSettingsAndTicket(a)) return false;
   if (observesNotifications_) registerNotifications();
@@ -159,7 +155,7 @@ std::int16_t PanelSkeleton::stored(std::string_view key) const {
 
 std::shared_ptr<platform::ui::Image> PanelSkeleton::bundleImage(std::string_view name) const {
   if (bundle_ == nullptr) return nullptr;
-  return platform::ui::Image::fromBundle(*bundle_, name, "tiff");
+  return bundleTIFF(*bundle_, name);
 }
 
 void PanelSkeleton::addSummaryLine(platform::Dictionary& summary, platform::Array& order,

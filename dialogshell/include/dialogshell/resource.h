@@ -68,14 +68,17 @@ class ZEPResource2 {
   // The help bundle's CFBundleHelpBookName, or nullopt.
   std::optional<std::string> helpBookName();
 
-  const platform::Value& printerInfo() const { return printerInfo_; }
+  // The model's list; a null value when the model has none.
+  const platform::Value& printerInfo() const;
 
  private:
   ZEPResource2() = default;
 
   std::shared_ptr<const platform::Bundle> bundle_;
   platform::Value modelID_;
-  platform::Value printerInfo_;  // null when the model has no list
+  // The parsed list, shared with every resource reader of the same unchanged
+  // file in the process; null when the model has no list.
+  std::shared_ptr<const platform::Value> printerInfo_;
   std::shared_ptr<const platform::Bundle> helpBundle_;
   std::optional<std::string> helpBundleURLPath_;
   std::optional<std::string> helpBundleStringPath_;
