@@ -242,9 +242,9 @@ TEST_F(ClearFormList, ModeTwoChoosesSeveralFormsAndFindsThemAgainAfterASwitch) {
 TEST_F(ClearFormList, TheNameFieldSelectsTheFormOfItsNameAndKeepsSixtyFourCharacters) {
   auto panel = shown(2);
   ASSERT_NE(panel, nullptr);
-  auto* field = dynamic_cast<EditedTextField*>(panel->outlets().formNameField);
   // Typing reaches a delegate only through an edited field.
-  if (field == nullptr) GTEST_SKIP() << "the nib's formNameField is a plain TextField";
+  auto* field = dynamic_cast<EditedTextField*>(panel->outlets().formNameField);
+  ASSERT_NE(field, nullptr);
   ASSERT_TRUE(field->typeReplacing("Card"));
   EXPECT_EQ(selectedNames(), (std::vector<std::string>{"Card"}));
   ASSERT_TRUE(field->typeReplacing("Car"));

@@ -80,7 +80,7 @@ bool buildClearPrint(Nib& nib, Object* owner) {
       add(radioMatrix(nib, "applyCompReverseRadio", makeRect(346, 214, 144, 20), 1, 2));
   // Custom mode 2: the new form's name, where the apply row is.
   o.formNameTitle = label("formNameTitle", makeRect(10, 216, 110, 17), TextAlignment::Right);
-  o.formNameField = add(nib.make<TextField>("formNameField", makeRect(126, 214, 364, 22)));
+  o.formNameField = add(nib.make<EditedTextField>("formNameField", makeRect(126, 214, 364, 22)));
 
   o.textureCheckbox = checkbox("textureCheckbox", makeRect(10, 250, 80, 18));
   o.patternTitle = label("patternTitle", makeRect(92, 250, 70, 17), TextAlignment::Right);
