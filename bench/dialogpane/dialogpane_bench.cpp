@@ -101,6 +101,7 @@ void MediaChange(benchmark::State& state) {
   for (auto _ : state) {
     glossy = !glossy;
     const char* choice = glossy ? "50" : "0";
+    dialog.panel->printCapabilities()->validationMemo().clear();  // a full cascade each time
     dialog.host->willChangePPDOptionKeyValue("KLVQMediaType", choice);
     dialog.panel->PPDOptionKeyValueDidChange("KLVQMediaType", choice);
   }
@@ -116,6 +117,7 @@ void BareCascade(benchmark::State& state) {
   bool glossy = false;
   for (auto _ : state) {
     glossy = !glossy;
+    dialog.panel->printCapabilities()->validationMemo().clear();  // a full cascade each time
     dialog.panel->currentSettings()->setValue(platform::Value(glossy ? 50u : 0u), "KLVQMediaType");
     dialog.panel->currentSettings()->validateSettingsWithUpdatedID(3);
   }
@@ -162,6 +164,10 @@ void MediaChangeInTurns(benchmark::State& state) {
   bool glossy = false;
   for (auto _ : state) {
     glossy = !glossy;
+    // Both cascades run in full: neither takes the outcome of the previous
+    // turns' validations of the same media.
+    changed.panel->printCapabilities()->validationMemo().clear();
+    cascaded.panel->printCapabilities()->validationMemo().clear();
     const auto start = Clock::now();
     cascaded.panel->currentSettings()->setValue(platform::Value(glossy ? 50u : 0u),
                                                 "KLVQMediaType");
