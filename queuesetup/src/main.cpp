@@ -7,6 +7,7 @@
 // the run's status modulo 256 (0 on success). A failed run says why in one
 // line on standard error.
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,16 @@ int main(int argc, char** argv) {
   // one would be taken by the next file the run opens.
   for (int fd = 0; fd <= 4; ++fd)
     if (::fcntl(fd, F_GETFD) == -1) ::open("/dev/null", O_RDWR);
+
+  // The run reads and decodes every language's strings table in turn, each
+  // a few hundred kilobytes. By default the C library gives blocks that large
+  // their own fresh pages and hands them back when freed, so every table
+  // faulted its buffers in again (a third of the run's processor time on a
+  // virtual machine). The run is short: freed memory stays with the process
+  // and the next table reuses it.
+  constexpr int kKeepFreedBytes = 64 << 20;
+  ::mallopt(M_MMAP_THRESHOLD, kKeepFreedBytes);
+  ::mallopt(M_TRIM_THRESHOLD, kKeepFreedBytes);
 
   std::string ppd;
   const int status = queuesetup::AutoSetupRun(argc, argv, &ppd);
