@@ -34,6 +34,10 @@ void MediaChoiceThroughPopupInTurns(benchmark::State& state) {
   for (auto _ : state) {
     glossy = !glossy;
     const platform::Value media(glossy ? 50 : 0);
+    // Both cascades run in full: neither takes the outcome of the previous
+    // turns' validations of the same media.
+    chosen.qualityMedia->printCapabilities()->validationMemo().clear();
+    cascaded.qualityMedia->printCapabilities()->validationMemo().clear();
     const auto start = Clock::now();
     cascaded.qualityMedia->currentSettings()->setValue(media, "KLVQMediaType");
     cascaded.qualityMedia->currentSettings()->validateSettingsWithUpdatedID(3);

@@ -4,6 +4,8 @@
 // options, in turns with a full re-validation of the settings (updated-
 // setting ID 0) on a second dialog, iteration by iteration. Target: at most
 // 5 times the re-validation; the counter "fullValidations" is that ratio.
+// Neither may take the outcomes of the previous turn's validations (the
+// model's validation memo is cleared before each turn).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -46,6 +48,10 @@ void PrintPressWithRollFitInTurns(benchmark::State& state) {
     auto& current = *pressed.qualityMedia->currentSettings();
     current.setValue(platform::Value(std::int16_t{10}), "KLVQRollPaperWidth");
     current.setValue(platform::Value(std::int16_t{2}), "KLVQFitRollPaperWidth");
+    // Both start cold: the re-validation runs the whole cascade, and the
+    // press may not take outcomes of validations its previous turn recorded.
+    pressed.qualityMedia->printCapabilities()->validationMemo().clear();
+    validated.qualityMedia->printCapabilities()->validationMemo().clear();
     state.ResumeTiming();
     const auto start = Clock::now();
     validated.qualityMedia->currentSettings()->validateSettingsWithUpdatedID(0);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogpane/additional_settings_pde.h"
+#include "platform/printing/print_session.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/testing.h"
 #include "skeleton_fixture.h"
@@ -155,12 +157,96 @@ TEST_F(AdditionalSettingsPanel, ShouldPrintWritesTheDestinationSheetsPaperAndKin
             Value(std::to_string(panel->ticket()->paperID().intValue())));
 }
 
+TEST_F(AdditionalSettingsPanel, OnARollPrinterShouldPrintRoutesTheJobAndWritesTheTexts) {
+  // 650 prints on rolls: the panel routes the job as the page processing
+  // panel does on a roll printer without a hard disk, then writes the title
+  // and the PIN.
+  struct Case {
+    int preview;
+    int destination;
+    const char* startupPV;
+    bool startupFL;   // the roll-fit preparation ran
+    bool extensions;  // the preview application's extension amounts
+  };
+  const Case cases[] = {
+      {0, platform::kPMDestinationPrinter, "1", true, false},
+      {1, platform::kPMDestinationProcessPDF, "2", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.preview);
+    auto panel = shown650();
+    ASSERT_NE(panel, nullptr);
+    const auto& o = panel->outlets();
+    ASSERT_TRUE(click(*o.pinPrintingCheckbox));
+    ASSERT_TRUE(o.pinTextField->typeReplacing("4711"));
+    panel->currentSettings()->setValue(number(c.preview), "KLVQPrintPreviewChkBox");
+    ASSERT_TRUE(panel->shouldPrint());
+    EXPECT_EQ(host_->printSession()->destinationType(), c.destination);
+    EXPECT_EQ(jobValue("KLVQStartupPV"), Value(c.startupPV));
+    EXPECT_EQ(jobValue("KLVQStartupFL").has_value(), c.startupFL);
+    EXPECT_EQ(jobValue("KLVQAmountOfExtensionTop").has_value(), c.extensions);
+    EXPECT_EQ(jobValue("KLVQPrintFromPrintDialog"), Value("1"));
+    EXPECT_EQ(jobValue("KLVQPINPrintingValue"), Value("4711"));
+  }
+}
+
+TEST_F(AdditionalSettingsPanel, WithoutRollOutputShouldPrintWritesNothingOfItsOwn) {
+  // A cut-sheet printer (352) with a hard disk: nothing after the ticket
+  // update (whose job settings carry the stored title and PIN), so no
+  // routing and no roll settings.
+  suitetest::PPDVariant variant;
+  variant.append = suitetest::pickOneOption("KLVQOutputMethod", {1, 2}, 1);
+  auto panel = panelOf<AdditionalSettingsPDE>("352", variant);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_FALSE(panel->printCapabilities()->isOutputTypeRollSupported());
+  show(*panel);
+  panel->currentSettings()->setValue(number(1), "KLVQPrintPreviewChkBox");
+  ASSERT_TRUE(panel->shouldPrint());
+  EXPECT_TRUE(panel->shouldPrintFinished());
+  EXPECT_EQ(host_->printSession()->destinationType(), platform::kPMDestinationPrinter);
+  for (const char* key : {"KLVQStartupPV", "KLVQPrintFromPrintDialog", "KLVQDstSheetMarginType",
+                          "KLVQNotPrintBtmMgnForFL"})
+    EXPECT_FALSE(jobValue(key)) << key;
+}
+
 TEST_F(AdditionalSettingsPanel, BeforeItWasShownShouldPrintWritesTheStoredTexts) {
   auto panel = panelOf<AdditionalSettingsPDE>("650");
   ASSERT_NE(panel, nullptr);
   panel->currentSettings()->setStringValue(Value("Stored title"), "KLVQDocumentTitle");
   ASSERT_TRUE(panel->shouldPrint());
   EXPECT_EQ(jobValue("KLVQDocumentTitle"), Value("Stored title"));
+}
+
+TEST_F(AdditionalSettingsPanel, RightToLeftMirrorsTheControlsAndTheMethodsLabel) {
+  // 650 takes the PIN nib, whose output method label stands above the
+  // choices: aligned with the reading direction's start.
+  struct Case {
+    LayoutDirection direction;
+    TextAlignment methodLabel, labels, fields;
+    CellImagePosition image;
+  };
+  const Case cases[] = {
+      {LayoutDirection::LeftToRight, TextAlignment::Left, TextAlignment::Right, TextAlignment::Left,
+       CellImagePosition::ImageLeft},
+      {LayoutDirection::RightToLeft, TextAlignment::Right, TextAlignment::Left,
+       TextAlignment::Right, CellImagePosition::ImageRight},
+  };
+  for (const Case& c : cases) {
+    Application::shared().setUserInterfaceLayoutDirection(c.direction);
+    auto panel = shown650();
+    ASSERT_NE(panel, nullptr);
+    const auto& o = panel->outlets();
+    EXPECT_EQ(o.outputMethodTitle->alignment(), c.methodLabel);
+    for (ZEPTextField2* label : {o.documentTitle, o.boxNumberTitle, o.pinTitle})
+      EXPECT_EQ(label->alignment(), c.labels);
+    EXPECT_EQ(o.documentTitleTextField->alignment(), c.fields);
+    EXPECT_EQ(o.pinTextField->alignment(), c.fields);
+    for (const auto& cell : o.outputMethodRadioButton->cells())
+      EXPECT_EQ(cell->imagePosition(), c.image);
+    for (Button* box : {o.printAfterReceptionCheckbox, o.pinPrintingCheckbox})
+      EXPECT_EQ(box->imagePosition(), c.image);
+    EXPECT_EQ(o.boxNumberPopup->cell().userInterfaceLayoutDirection(), c.direction);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "dialogpane/duplex_margin_pde.h"
+#include "platform/printdialog/pde_interface.h"
+#include "platform/printing/print_settings_values.h"
 #include "platform/ui/application.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/testing.h"
@@ -280,24 +282,42 @@ TEST_F(DuplexMarginPanel, SystemDuplexModeSplitsTheStapleSides) {
   MeasurementLocale metric("de_DE.UTF-8");
   auto panel = shown();
   ASSERT_NE(panel, nullptr);
-  auto settings = panel->currentSettings();
   struct Case {
-    int duplex;
+    std::uint32_t duplex;
     std::vector<bool> cells;
   };
   const Case cases[] = {
-      {2, {true, true, false, false}},  // long edge: the long-edge sides
-      {3, {false, false, true, true}},  // short edge: the short-edge sides
-      {1, {true, true, true, true}},
+      {platform::kPMDuplexNoTumble, {true, true, false, false}},  // long edge: its sides
+      {platform::kPMDuplexTumble, {false, false, true, true}},    // short edge: its sides
+      {platform::kPMDuplexNone, {true, true, true, true}},
   };
   for (const Case& c : cases) {
-    settings->setValue(number(c.duplex), "Duplex");
-    panel->updateUI();
+    // The system's duplex control changes the job's duplex mode and tells
+    // the panels.
+    ASSERT_EQ(platform::PMSetDuplex(*host_->printSettings(), c.duplex), platform::kPMNoError);
+    post(platform::kPMPrintDuplexChangedNotification);
+    EXPECT_EQ(panel->currentSettings()->valueForKey("Duplex").intValue(),
+              static_cast<std::int64_t>(c.duplex));
     EXPECT_EQ(sideCellsEnabled(*panel), c.cells) << c.duplex;
   }
   // The system's control: no duplex lines in the summary.
   const auto order = orderOf(panel->summaryInfo());
   EXPECT_EQ(std::count(order.begin(), order.end(), "Automatic Duplex Printing"), 0);
+}
+
+TEST_F(DuplexMarginPanel, RightToLeftPutsTheButtonsRightAndTheLabelsLeft) {
+  MeasurementLocale metric("de_DE.UTF-8");
+  for (const auto& c : dialogpanetest::kBothLayoutDirections) {
+    Application::shared().setUserInterfaceLayoutDirection(c.direction);
+    auto panel = shown(ownDuplexOption());
+    ASSERT_NE(panel, nullptr);
+    const auto& o = panel->outlets();
+    EXPECT_EQ(o.duplexCheckbox->imagePosition(), c.image);
+    for (Matrix* matrix : {o.printAreaRadioButton, o.stapleSideRadioButton})
+      for (const auto& cell : matrix->cells()) EXPECT_EQ(cell->imagePosition(), c.image);
+    for (ZEPTextField2* label : {o.printAreaTitle, o.stapleSideTitle, o.stapleMarginTitle})
+      EXPECT_EQ(label->alignment(), c.labels);
+  }
 }
 
 }  // namespace

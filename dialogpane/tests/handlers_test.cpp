@@ -1,10 +1,12 @@
 // The quality/media panel's control handlers over models 352 and 611 (the
 // latter with the special-ink custom mode): what each control writes
 // into the ticket and the settings, the hidden media debug marking held with
-// Command, Shift and Option, the slider's event filter and veto. (The
-// halftone matrix has no second choice on any sample model.)
+// Command, Shift and Option, the slider's event filter and veto, a choice
+// the ticket refuses. (The halftone matrix has no second choice on any
+// sample model.)
 #include <gtest/gtest.h>
 
+#include "cascade_recorder.h"
 #include "panel_fixture.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/testing.h"
@@ -37,6 +39,49 @@ TEST_F(Handlers, ThePrintModeWritesItsKeyAndShowsTheDetailForCustom) {
   ASSERT_TRUE(select(*roll.outlets().printModePopupButton, Value(3)));
   EXPECT_EQ(setting("KLVQPrintMode2"), 3);
   EXPECT_TRUE(roll.outlets().printQualitySlider->isHiddenOrHasHiddenAncestor());
+}
+
+// The print preview box (model 611 with the preview options) writes the
+// preview (2 on, 1 off) and the box (1 on, 0 off) into the ticket and the
+// settings.
+TEST_F(Handlers, ThePreviewBoxWritesThePreviewAndTheBoxValues) {
+  suitetest::PPDVariant preview;
+  preview.append = suitetest::pickOneOption("KLVQPrintPreviewChkBox", {0, 1}, 0) +
+                   suitetest::pickOneOption("KLVQPrintPreview", {1, 2}, 1);
+  QualityMediaPDE2& panel = qualityMedia("kelvo-klv-s1000-pro.ppd", preview, "preview.ppd");
+  Button* box = panel.outlets().printPreviewCheckbox;
+  ASSERT_NE(box, nullptr);
+  struct Case {
+    bool on;
+    std::int64_t preview, box;
+  };
+  for (const Case& c : {Case{true, 2, 1}, Case{false, 1, 0}}) {
+    SCOPED_TRACE(c.on);
+    if ((box->state() != 0) != c.on) {
+      ASSERT_TRUE(click(*box));
+    }
+    ASSERT_EQ(box->state() != 0, c.on);
+    EXPECT_EQ(setting("KLVQPrintPreview"), c.preview);
+    EXPECT_EQ(setting("KLVQPrintPreviewChkBox"), c.box);
+    EXPECT_EQ(ticketValue("KLVQPrintPreview"), c.preview);
+    EXPECT_EQ(ticketValue("KLVQPrintPreviewChkBox"), c.box);
+  }
+}
+
+// A media type the PPD does not offer (an item the pop-up should never
+// have) is refused by the ticket: the settings keep their media and the
+// cascade does not run.
+TEST_F(Handlers, AMediaTypeTheTicketRefusesChangesNothing) {
+  QualityMediaPDE2& panel = qualityMedia("kelvo-klv-l6200.ppd");
+  PopUpButton& popup = *panel.outlets().mediaTypePopup;
+  const std::int64_t before = setting("KLVQMediaType");
+  popup.addItemWithTitle("Not offered");
+  popup.lastItem()->setRepresentedObject(Value(4242));
+  printmodeltest::CascadeRecorder recorder(*panel.printCapabilities());
+  ASSERT_TRUE(select(popup, Value(4242)));
+  EXPECT_EQ(setting("KLVQMediaType"), before);
+  EXPECT_EQ(ticketValue("KLVQMediaType"), before);
+  EXPECT_TRUE(recorder.steps.empty());
 }
 
 // Holding Command, Shift and Option while choosing a media type marks the

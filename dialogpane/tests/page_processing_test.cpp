@@ -286,6 +286,72 @@ TEST_F(PageProcessing, WithoutRollOutputTheStapleControlsTakeOver) {
   EXPECT_TRUE(panel->shouldHide());
 }
 
+TEST_F(PageProcessing, RightToLeftMirrorsButtonsLabelsAndPopups) {
+  // 462 (no roll output) carries the staple sides, 611 the roll controls
+  // and the extension slider, whose ends trade places before 10.9 instead.
+  suitetest::ScopedEnvironment environment("LC_ALL", "en_GB.UTF-8");
+  suitetest::PPDVariant staple;
+  staple.append = suitetest::pickOneOption("KLVQStapleSide", {1, 2, 3, 4}, 1);
+  for (const auto& c : dialogpanetest::kBothLayoutDirections) {
+    SCOPED_TRACE(c.direction == LayoutDirection::RightToLeft ? "right to left" : "left to right");
+    Application::shared().setUserInterfaceLayoutDirection(c.direction);
+    std::shared_ptr<PageProcessingPDE> sheets;
+    for (const auto& made : open("kelvo-klv-p1000.ppd", staple))
+      if (auto found = std::dynamic_pointer_cast<PageProcessingPDE>(made)) sheets = found;
+    ASSERT_NE(sheets, nullptr);
+    show(*sheets);
+    const auto& s = sheets->outlets();
+    ASSERT_NE(s.stapleSideRadioButton, nullptr);
+    for (const auto& cell : s.stapleSideRadioButton->cells())
+      EXPECT_EQ(cell->imagePosition(), c.image);
+    EXPECT_EQ(s.stapleSideTitle->alignment(), c.labels);
+    EXPECT_EQ(s.stapleMarginTitle->alignment(), c.labels);
+
+    auto roll = shownPanel();
+    ASSERT_NE(roll, nullptr);
+    const auto& o = roll->outlets();
+    for (ZEPTextField2* label :
+         {o.rollWidthTitle, o.rollFitTitle, o.customRollWidthTitle, o.amountOfExtensionTitle})
+      EXPECT_EQ(label->alignment(), c.labels);
+    for (Button* box : {o.bannerCheckbox, o.printCenteredCheckbox, o.noSpacesTopBtmCheckbox,
+                        o.rotate90DegCheckbox, o.threeSidedBorderlessCheckbox})
+      EXPECT_EQ(box->imagePosition(), c.image);
+    EXPECT_EQ(o.rollWidthPopup->cell().userInterfaceLayoutDirection(), c.direction);
+    EXPECT_EQ(o.amountOfExtensionSlider->cell().userInterfaceLayoutDirection(), c.direction);
+  }
+  // Before 10.9 the slider stays as it is and its ends trade texts.
+  platform::setOSVersion({10, 8, 0});
+  Application::shared().setUserInterfaceLayoutDirection(LayoutDirection::RightToLeft);
+  auto older = shownPanel();
+  ASSERT_NE(older, nullptr);
+  const auto& o = older->outlets();
+  EXPECT_EQ(o.amountOfExtensionSlider->cell().userInterfaceLayoutDirection(),
+            LayoutDirection::LeftToRight);
+  EXPECT_EQ(o.ae_MaxTitle->stringValue(), "Min");
+  EXPECT_EQ(o.ae_MinTitle->stringValue(), "Max");
+}
+
+TEST_F(PageProcessing, ItsTextsExistInEveryLanguage) {
+  // The languages the queue PPDs carry. Where no translation is known the
+  // panel shows the English text, never nothing.
+  for (const char* language : {"ja",    "nl", "fr", "de", "it", "es", "zh_CN", "pl", "ru", "pt",
+                               "zh_TW", "ko", "da", "nb", "sv", "fi", "cs",    "ar", "tr", "th"}) {
+    SCOPED_TRACE(language);
+    suitetest::ScopedEnvironment languages("LANGUAGE", language);
+    suitetest::ScopedEnvironment messages("LC_MESSAGES", language);
+    auto panel = shownPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->panelName(), "Page Processing");
+    // 611's custom widths: 203.2 to 1117.6 mm.
+    EXPECT_EQ(panel->outlets().customRollWidthUnit->stringValue(), "mm (203.2 to 1117.6)");
+    // The extension slider's tip, shown for a borderless job.
+    panel->currentSettings()->setValue(number(1), "KLVQMarginType");
+    panel->updateUI();
+    EXPECT_EQ(panel->outlets().amountOfExtensionSlider->toolTip(),
+              "The amount the print extends beyond the paper edges.");
+  }
+}
+
 // --- print time ---------------------------------------------------------------------------------
 
 TEST_F(PageProcessing, PreviewBoxHandsTheJobToThePreviewItemAsPDF) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogpane/paper_details_pde.h"
+#include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "skeleton_fixture.h"
 
@@ -283,6 +284,30 @@ TEST_F(PaperDetailsPanel, Model462GetsEveryRowAndTheCutSheetTwins) {
   EXPECT_EQ(jobValue("KLVQCancelMarginRegulation"), Value("1"));
   EXPECT_EQ(jobValue("KLVQCancelMgnRegChkBox"), Value("0"));
   EXPECT_EQ(o.cancelMarginRegCheckbox->state(), 0);
+}
+
+TEST_F(PaperDetailsPanel, RightToLeftMirrorsLabelsBoxesAndPopups) {
+  // Model 462's nib holds every row.
+  suitetest::PPDVariant variant = paperHandling();
+  variant.append += option("KLVQHeadHeight", "Head Height", {1, 2}) +
+                    option("KLVQCancelMarginRegulation", "Cancel Margin Regulation", {1, 2});
+  Application::shared().setUserInterfaceLayoutDirection(LayoutDirection::RightToLeft);
+  auto panel = panelOf462(variant);
+  ASSERT_NE(panel, nullptr);
+  show(*panel);
+  const auto& o = panel->outlets();
+  for (ZEPTextField2* label :
+       {o.dryingTimePageTitle, o.headHeightTitle, o.paperVacuumTitle, o.calibrationSettingTitle,
+        o.clearCoatAreaTitle, o.dryingTimeScanTitle, o.rollPaperSafetyMarginTitle, o.cutSpeedTitle,
+        o.automaticCuttingTitle})
+    EXPECT_EQ(label->alignment(), TextAlignment::Left);
+  for (PopUpButton* popup :
+       {o.dryingTimePageButton, o.headHeightButton, o.paperVacuumButton, o.calibrationSettingButton,
+        o.clearCoatAreaButton, o.dryingTimeScanButton, o.rollPaperSafetyMarginButton,
+        o.cutSpeedButton, o.automaticCuttingPopup})
+    EXPECT_EQ(popup->cell().userInterfaceLayoutDirection(), LayoutDirection::RightToLeft);
+  for (Button* box : {o.uniDirPrintCheckbox, o.cancelMarginRegCheckbox})
+    EXPECT_EQ(box->imagePosition(), CellImagePosition::ImageRight);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const fs::path kModelQueuePPDs = DIALOGPANE_GENERATED_PPD_DIR;
+
 std::unique_ptr<suitetest::SuiteInstall>& printInstall() {
   static std::unique_ptr<suitetest::SuiteInstall> install;
   return install;
@@ -73,6 +75,41 @@ class PdeHostPrint : public suitetest::PrivateCupsdTest {
     }
     const auto ppd = suitetest::writePPDVariant(root_.path(), queue + ".ppd", fixture, variant);
     ASSERT_TRUE(cupsd_->addQueue(queue, ppd, "file:///dev/null").ok());
+  }
+
+  // A queue of a sample model's generated PPD whose filter captures the
+  // job's options.
+  void addCapturedModelQueue(const std::string& queue, const std::string& model,
+                             suitetest::PPDVariant variant) {
+    variant.lines["cupsFilter"] = std::nullopt;
+    variant.append += "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
+                      std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
+    const auto ppd = root_.path() / (queue + ".ppd");
+    suitetest::writeTextFile(
+        ppd, suitetest::applyPPDVariant(
+                 suitetest::readTextFile(kModelQueuePPDs / (model + "-queue.ppd")), variant));
+    ASSERT_TRUE(cupsd_->addQueue(queue, ppd, "file:///dev/null").ok());
+  }
+
+  // Prints the document with pde-host and waits for the job to complete.
+  // The options reported by pde-host and those the filter received.
+  struct PrintedJob {
+    std::map<std::string, std::string> reported = {};
+    std::map<std::string, std::string> arrived = {};
+  };
+  PrintedJob printAndCapture(std::vector<std::string> arguments,
+                             const suitetest::OptionsCapture& capture) {
+    for (const char* argument : {"--print", "--submit"}) arguments.emplace_back(argument);
+    arguments.push_back(document_.string());
+    arguments.insert(arguments.end(), {"--answers", "1000,1000,1000,1000"});
+    auto printed = pdeHost(arguments);
+    EXPECT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
+    EXPECT_EQ(reported(printed.out, "result"), "printed") << printed.out;
+    const std::string job = reported(printed.out, "job");
+    if (job.empty()) return {};
+    auto state = cupsd_->waitForJobState(std::stoi(job), {IPP_JSTATE_COMPLETED});
+    EXPECT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+    return {parsedOptions(reported(printed.out, "options")), capture.options()};
   }
 
   suitetest::ProcessResult pdeHost(std::vector<std::string> arguments) {
@@ -166,6 +203,62 @@ TEST_F(PdeHostPrint, ARollFitJobGoesOutOnTheCustomPaperItWasFittedTo) {
   }
 }
 
+// Model 611's roll-fit job on a printer whose longest custom paper is 2000
+// points: the page fitted to the 609.6 mm roll would be about 2437 points
+// long, so the user is asked; "continue" (1000) prints it cut to 2000
+// points, on the custom paper the filter receives.
+TEST_F(PdeHostPrint, ARollFitJobLongerThanTheLongestPaperGoesOutCutWhenTheUserAgrees) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  suitetest::PPDVariant shortPapers;
+  shortPapers.lines["ParamCustomPageSize"] = std::nullopt;
+  shortPapers.lines["MaxMediaHeight"] = ": \"2000.00\"";
+  shortPapers.lines["cupsFilter"] = std::nullopt;
+  shortPapers.append =
+      "*ParamCustomPageSize Width: 1 points 288.00 3110.40\n"
+      "*ParamCustomPageSize Height: 2 points 288.00 2000.00\n"
+      "*ParamCustomPageSize WidthOffset: 3 points 0 0\n"
+      "*ParamCustomPageSize HeightOffset: 4 points 0 0\n"
+      "*ParamCustomPageSize Orientation: 5 int 0 0\n"
+      "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
+      std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
+  const auto ppd = suitetest::writePPDVariant(root_.path(), "klv_s1000_short.ppd",
+                                              "kelvo-klv-s1000-pro.ppd", shortPapers);
+  ASSERT_TRUE(cupsd_->addQueue("klv_s1000_short", ppd, "file:///dev/null").ok());
+
+  auto printed = pdeHost({"--queue", "klv_s1000_short", "--preset", "KLVQFitRollPaperWidth=2",
+                          "--preset", "KLVQRollPaperWidth=10", "--print", "--submit",
+                          document_.string(), "--answers", "1000"});
+  ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
+  EXPECT_NE(printed.out.find("message: The enlarged page is longer than the longest custom paper."),
+            std::string::npos)
+      << printed.out;
+  EXPECT_NE(printed.out.find("answer: 1000"), std::string::npos) << printed.out;
+  EXPECT_EQ(reported(printed.out, "result"), "printed");
+  const auto options = parsedOptions(reported(printed.out, "options"));
+  ASSERT_FALSE(options.empty()) << printed.out;
+  EXPECT_EQ(options.at("PageSize"), "Custom.1728x2000");
+  EXPECT_EQ(options.at("KLVQCustomMaxOver"), "1");  // clamped, fitting mode 2
+
+  const int job = std::stoi(reported(printed.out, "job"));
+  auto state = cupsd_->waitForJobState(job, {IPP_JSTATE_COMPLETED});
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+  const auto arrived = capture->options();
+  for (const auto& [name, value] : options) {
+    if (name == "orientation-requested") continue;
+    ASSERT_EQ(arrived.count(name), 1u) << name;
+    EXPECT_EQ(arrived.at(name), value) << name;
+  }
+
+  // Declined: the dialog stays open and the queue gets nothing more.
+  auto declined = pdeHost({"--queue", "klv_s1000_short", "--preset", "KLVQFitRollPaperWidth=2",
+                           "--preset", "KLVQRollPaperWidth=10", "--print", "--submit",
+                           document_.string(), "--answers", "1001"});
+  EXPECT_EQ(declined.exitStatus, 1) << declined.err << declined.out;
+  EXPECT_NE(declined.out.find("answer: 1001"), std::string::npos) << declined.out;
+  EXPECT_EQ(jobsOf("klv_s1000_short"), 1);
+}
+
 TEST_F(PdeHostPrint, AWarningThatStopsThePrintSubmitsNothingAndTooFewAnswersAreAUsageError) {
   // A printer that keeps jobs in its storage: without a document title the
   // notice stops the print (its one button answers "stop").
@@ -221,6 +314,93 @@ TEST_F(PdeHostPrint, APreviewedJobGoesToThePreviewItemAndNotToTheQueue) {
   EXPECT_EQ(parsedOptions((*record)["Options"].stringValue()).at("KLVQStartupPV"), "2");
   std::ifstream pdf(kept.front().parent_path() / "document.pdf");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(pdf), {}), "%PDF-1.4\n%%EOF\n");
+}
+
+TEST_F(PdeHostPrint, AJobForTheHardDiskCarriesItsTitleAndBoxAndAPINJobItsPIN) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  // Model 650: a roll printer with a hard disk and PIN printing.
+  addCapturedModelQueue("klv_650", "650", {});
+  struct Case {
+    const char* what;
+    std::vector<const char*> acts;
+    std::map<std::string, std::string> expected;
+  };
+  const Case cases[] = {
+      {"stored in box 7",
+       {"select outputMethodRadioButton 2", "type documentTitleTextField Site plan",
+        "select boxNumberPopup 7"},
+       {{"KLVQOutputMethod", "2"}, {"KLVQDocumentTitle", "Site plan"}, {"KLVQJobBoxNumber", "7"}}},
+      {"printed with a PIN",
+       {"click pinPrintingCheckbox", "type pinTextField 4711"},
+       // The scheduler passes a Boolean option's value in lower case.
+       {{"KLVQOutputMethod", "1"}, {"KLVQPINPrinting", "true"}, {"KLVQPINPrintingValue", "4711"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> arguments = {"--queue", "klv_650", "--panel",
+                                          "org.kelvo.vq.print.pde.AdditionalSettingsKind"};
+    for (const char* act : c.acts) arguments.insert(arguments.end(), {"--do", act});
+    const auto job = printAndCapture(arguments, *capture);
+    for (const auto& [name, value] : c.expected) {
+      ASSERT_TRUE(job.arrived.contains(name)) << name;
+      EXPECT_EQ(job.arrived.at(name), value) << name;
+    }
+    // The roll job's markers arrive beside them.
+    EXPECT_EQ(job.arrived.at("KLVQPrintFromPrintDialog"), "1");
+    EXPECT_EQ(job.arrived.at("KLVQStartupPV"), "1");
+    // pde-host's own report never shows the PIN.
+    if (job.reported.contains("KLVQPINPrintingValue")) {
+      EXPECT_EQ(job.reported.at("KLVQPINPrintingValue"), "********");
+    }
+  }
+}
+
+TEST_F(PdeHostPrint, ARollJobCarriesItsSheetKindScalingAndProfileToTheFilter) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  // Model 611 with a bottom hardware margin of 10 points (neither of the
+  // two oversize margins, 8.5 and 14.17) and the paper table's A4 with 3 mm
+  // over each edge (216 x 303 mm: 612.28 x 858.90 points).
+  suitetest::PPDVariant variant;
+  variant.lines["HWMargins"] = ": 8.50 10.00 8.50 8.50";
+  variant.append =
+      "*PageSize DMSIZE_A4_OVERSIZE/A4 Oversize: \"<</PageSize[612.28 858.90]>>setpagedevice\"\n"
+      "*ImageableArea DMSIZE_A4_OVERSIZE/A4 Oversize: \"8.50 10.00 603.78 850.40\"\n"
+      "*PaperDimension DMSIZE_A4_OVERSIZE/A4 Oversize: \"612.28 858.90\"\n";
+  addCapturedModelQueue("klv_611", "611", variant);
+  auto profiles = [](const char* printer) {
+    return std::string(
+               "PMCustomProfileDictionaryStr=<?xml version=\"1.0\"?><plist "
+               "version=\"1.0\"><dict><key>") +
+           printer + "</key><string>/profiles/roll.icc</string></dict></plist>";
+  };
+  struct Case {
+    const char* paper;
+    std::string profiles;
+    const char* marginType;
+    const char* profilePath;
+  };
+  // An oversize paper whose bottom margin is another: kind -1; the roll's
+  // A4: 0. The profile path of this printer, or empty when the dictionary
+  // has none for it. The document is printed on the paper it was made for
+  // (expansion 2, the same size): the borderless scaling factor is 1.
+  const Case cases[] = {
+      {"DMSIZE_A4_OVERSIZE", profiles("klv_611"), "-1", "/profiles/roll.icc"},
+      {"A4", profiles("another_printer"), "0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper);
+    const auto job = printAndCapture(
+        {"--queue", "klv_611", "--paper", c.paper, "--preset", c.profiles}, *capture);
+    ASSERT_FALSE(job.arrived.empty());
+    EXPECT_EQ(job.arrived.at("PageSize"), c.paper);
+    EXPECT_EQ(job.arrived.at("KLVQDstSheetMarginType"), c.marginType);
+    ASSERT_TRUE(job.arrived.contains("KLVQProfilePath"));
+    EXPECT_EQ(job.arrived.at("KLVQProfilePath"), c.profilePath);
+    ASSERT_TRUE(job.arrived.contains("cupsBorderlessScalingFactor"));
+    EXPECT_EQ(std::stod(job.arrived.at("cupsBorderlessScalingFactor")), 1.0);
+  }
 }
 
 }  // namespace

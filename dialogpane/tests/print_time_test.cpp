@@ -11,6 +11,8 @@
 
 #include "panel_fixture.h"
 #include "platform/core/paths.h"
+#include "platform/printing/page_format.h"
+#include "platform/printing/print_settings_values.h"
 #include "platform/ui/presenter.h"
 
 namespace {
@@ -77,6 +79,39 @@ TEST_F(PrintTime, ChecksOfAJobKeptInThePrintersStorage) {
     for (std::size_t i = 0; i < c.shown.size(); ++i) script_->expectAlert().answer(1000);
     EXPECT_EQ(panel.shouldPrint(), c.prints) << c.what;
     EXPECT_EQ(shownMessages(), c.shown) << c.what;
+  }
+}
+
+// With the dialog driven by the device-mode interface (KLVQPDEEnable 0) the
+// checks of the dialog's own choices (the title, the envelope notice) do not
+// run; the job is still settled and printed.
+TEST_F(PrintTime, ADisabledPanelSkipsTheChecksOfTheDialogsOwnChoices) {
+  struct Case {
+    int enable;
+    std::optional<std::string> title;
+    bool prints;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {1, std::nullopt, false, {"The document has no title."}},
+      {0, std::nullopt, true, {}},
+      {1, "Report", true, {kEnvelopeNotice}},
+      {0, "Report", true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "enable " << c.enable << " title " << c.title.has_value());
+    suitetest::PPDVariant storage;
+    storage.append = suitetest::pickOneOption("KLVQOutputMethod", {0, 1, 2}, 2) +
+                     suitetest::pickOneOption("KLVQPDEEnable", {0, 1}, c.enable);
+    script_ = std::make_shared<ScriptedPresenter>();
+    Application::shared().setPresenter(script_);
+    auto& panel = qualityMedia("kelvo-klv-l6200.ppd", storage, "storage.ppd");
+    ASSERT_EQ(panel.shouldDisablePDE(), c.enable == 0);
+    if (c.title) panel.currentSettings()->setStringValue(Value(*c.title), "KLVQDocumentTitle");
+    for (std::size_t i = 0; i < c.shown.size(); ++i) script_->expectAlert().answer(1000);
+    EXPECT_EQ(panel.shouldPrint(), c.prints);
+    EXPECT_EQ(shownMessages(), c.shown);
+    EXPECT_EQ(panel.ticket()->vqSettingForKey("KLVQNotPrintBtmMgnForFL").intValue(), 1);
   }
 }
 
@@ -229,6 +264,87 @@ TEST_F(RollFit, ADocumentWithoutWidthCountsAsOverTheLongestPaperAndNeverAsNotANu
   ASSERT_TRUE(panel.calculateRollFitcustomPaperSize(Value(3), &width, &height, &margins));
   EXPECT_EQ(panel.ticket()->vqSettingForKey("KLVQCustomMaxOver").intValue(), 2);
   EXPECT_EQ(script_->pending(), 0u);
+}
+
+// Extended fitting (mode 3) of a page that is already as wide as the roll:
+// the fitted length would come out within a millimetre of the page's own,
+// so it is moved 10 mm beyond it, at the bottom, or with orientation 3
+// (the page turned over) at the top.
+TEST_F(RollFit, ExtendedFittingKeepsClearOfThePagesOwnLengthOnTheSideTheOrientationGives) {
+  for (const int orientation : {1, 3}) {
+    SCOPED_TRACE(orientation);
+    auto& panel = rollPanel();
+    // A 1000 x 1000 point page on a custom roll of 352.8 mm.
+    host_->pageFormat()->paper =
+        platform::PMPaper{"Square", "Square", "", 1000, 1000, PMRect{8.5, 8.5, 8.5, 8.5}};
+    host_->pageFormat()->orientation = static_cast<platform::PMOrientation>(orientation);
+    set(panel, "KLVQRollPaperWidth", 256);
+    panel.currentSettings()->setValue(Value(35280), "KLVQCustomRollWidth");
+    set(panel, "KLVQFitRollPaperWidth", 3);
+    panel.ticket()->updateFromCurrentSettings();
+    ASSERT_EQ(hw_.top, 8.5);
+    ASSERT_EQ(hw_.bottom, 8.5);
+    double width = 0, height = 0;
+    PMRect margins{};
+    ASSERT_TRUE(panel.calculateRollFitcustomPaperSize(Value(3), &width, &height, &margins));
+    // W = 35280 x 72 / 2540 = 1000.0630 points; s = (W - 17) / 1000;
+    // H = 1000 s + 17 = 1000.0630, d = |1000 - H| = 0.0630 < 1 mm (2.8346):
+    // e = 10 mm - d = 28.2835, H = max(1000, H) + e = 1028.3465, raised to
+    // 1029; e goes to the bottom margin (the top with orientation 3).
+    const double roll = 35280 * 72.0 / 2540.0;
+    const double added = 28.346456692913385 - (roll - 1000.0);
+    EXPECT_DOUBLE_EQ(width, roll);
+    EXPECT_EQ(height, 1029);
+    EXPECT_NEAR(orientation == 3 ? margins.top : margins.bottom, 8.5 + added, 1e-9);
+    EXPECT_EQ(orientation == 3 ? margins.bottom : margins.top, 8.5);
+    EXPECT_EQ(margins.left, 8.5);
+    EXPECT_EQ(margins.right, 8.5);
+  }
+}
+
+// The print path under each emulated system version: exactly 10.7 takes the
+// document's size from the paper table by the paper's name; exactly 10.9
+// tells the system not to fit the page itself when fitting with extension.
+TEST_F(RollFit, TheSystemVersionBranchesOfThePrintPath) {
+  struct Case {
+    platform::OSVersion version;
+    double height;   // of the fitted page below
+    bool fitToPage;  // "fit-to-page" "False" written
+  };
+  // The page format names A4 but measures 500 x 700 points. On the 609.6 mm
+  // roll (1728 points, margins 8.5): from the page format s = 1711 / 500,
+  // H = 700 s + 17 = 2412.4 -> 2413; from the table's A4 (595.2756 x
+  // 841.8898 points) s = 1711 / 595.2756, H = 2436.89 -> 2437.
+  const Case cases[] = {{{10, 6, 8}, 2413, false},
+                        {{10, 7, 5}, 2437, false},
+                        {{10, 9, 5}, 2413, true},
+                        {{10, 10, 0}, 2413, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "10." << c.version.minor);
+    platform::setOSVersion(c.version);
+    script_ = std::make_shared<ScriptedPresenter>();
+    Application::shared().setPresenter(script_);
+    auto& panel = rollPanel();
+    set(panel, "KLVQFitRollPaperWidth", 3);
+    panel.ticket()->updateFromCurrentSettings();
+    EXPECT_TRUE(panel.shouldPrint());
+    platform::Value fitToPage;
+    platform::PMPrintSettingsGetValue(*host_->printSettings(), "fit-to-page", &fitToPage);
+    EXPECT_EQ(fitToPage.isNull() ? std::string() : fitToPage.stringValue(),
+              c.fitToPage ? "False" : "");
+
+    platform::PMPaper paper;
+    ASSERT_EQ(platform::PMPaperCreateWithPPDPaperName(host_->ppdFile(), "iso-a4", &paper),
+              platform::kPMNoError);
+    paper.width = 500;
+    paper.height = 700;
+    host_->pageFormat()->paper = paper;
+    double width = 0, height = 0;
+    PMRect margins{};
+    ASSERT_TRUE(panel.calculateRollFitcustomPaperSize(Value(2), &width, &height, &margins));
+    EXPECT_EQ(width, 1728);
+    EXPECT_EQ(height, c.height);
+  }
 }
 
 TEST_F(RollFit, TheExpansionTypeFollowsScaleToFitFitModeAndBanner) {

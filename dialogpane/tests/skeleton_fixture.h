@@ -13,6 +13,7 @@
 #include "platform/printing/job_submission.h"
 #include "platform/printing/page_format.h"
 #include "platform/printing/print_settings_values.h"
+#include "platform/ui/control.h"
 
 namespace dialogpanetest {
 
@@ -22,6 +23,20 @@ inline platform::Value number(int value) {
 }
 
 inline const std::filesystem::path kGeneratedPPDs = DIALOGPANE_GENERATED_PPD_DIR;
+
+// A layout direction with where it puts the buttons' images and how it
+// aligns the labels before the controls.
+struct MirroredLayout {
+  platform::ui::LayoutDirection direction = platform::ui::LayoutDirection::LeftToRight;
+  platform::ui::CellImagePosition image = platform::ui::CellImagePosition::ImageLeft;
+  platform::ui::TextAlignment labels = platform::ui::TextAlignment::Right;
+};
+inline constexpr MirroredLayout kBothLayoutDirections[] = {
+    {platform::ui::LayoutDirection::LeftToRight, platform::ui::CellImagePosition::ImageLeft,
+     platform::ui::TextAlignment::Right},
+    {platform::ui::LayoutDirection::RightToLeft, platform::ui::CellImagePosition::ImageRight,
+     platform::ui::TextAlignment::Left},
+};
 
 class SkeletonPanel : public Panel {
  protected:

@@ -190,29 +190,9 @@ TEST_F(LayoutItems, ExceptionalModelsGiveTheirMediaTheRowsMarginType) {
   //   423 (KLV-N3300): type 4, margin type 35 for 41 alone;
   //   422 (KLV-N3200): type 6, margin type 1 for 40, 45, 49, 58, 59, 60, 66;
   //   409 (KLV-N1900): type 5, margin type 30 for 45, 49, 58, 59, 64, 66.
-  suitetest::TableChanges tables;
-  tables.edit = [](platform::Value& table) {
-    for (platform::Value& item : *table.asDictionary()->find("Items")->asArray()) {
-      if (item["Item"].intValue() != 1) continue;  // table item 1: the medium
-      for (int media : {41, 45}) {
-        item.asDictionary()->find("All")->asArray()->emplace_back(media);
-        item.asDictionary()
-            ->find("Rules")
-            ->asArray()
-            ->back()
-            .asDictionary()
-            ->find("Values")
-            ->asArray()
-            ->emplace_back(media);
-      }
-    }
-    platform::Value& rearTray = *table.asDictionary()->find("Supplies")->asDictionary()->find("27");
-    for (int media : {41, 45})
-      rearTray.asDictionary()->find("Media")->asArray()->emplace_back(media);
-  };
   suitetest::PPDVariant variant;
   variant.lines["KLVQNameTblPath"] =
-      suitetest::writeTables(cupsd_->root() / "media-tables", tables);
+      optionhubtest::tablesWithMoreMedia(cupsd_->root() / "media-tables", {41, 45});
   variant.lines["KLVQMediaType 32/Glossy Disc"] =
       ": \"\"\n*KLVQMediaType 41/Medium 41: \"\"\n*KLVQMediaType 45/Medium 45: \"\"";
   struct Model {

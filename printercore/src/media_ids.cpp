@@ -111,6 +111,26 @@ int convert32to16(const std::uint32_t* input, std::int16_t* output,
   return kPCNoErr;
 }
 
+// One KLVQMediaTypeTOLM2 attribute: option the 16-bit ID, value the 32-bit.
+ZEPMediaID2Record mediaID2PairOf(const ppd_attr_t& attr) {
+  return ZEPMediaID2Record{
+      static_cast<std::int16_t>(printercore::parseLeadingLong(platform::ppd::selectorOf(attr))),
+      printercore::parseLeadingUnsigned32(attr.value != nullptr ? attr.value : "")};
+}
+
+// Converts record with pair when pair matches it in that direction.
+int convertWithPair(const ZEPMediaID2Record& pair, ZEPMediaID2Record* record, int direction) {
+  if (direction == 1 && pair.mediaID16 == record->mediaID16) {
+    record->mediaID32 = pair.mediaID32;
+    return kPCNoErr;
+  }
+  if (direction == 0 && pair.mediaID32 == record->mediaID32) {
+    record->mediaID16 = pair.mediaID16;
+    return kPCNoErr;
+  }
+  return kPCErrGeneric;
+}
+
 }  // namespace
 
 extern "C" {
@@ -156,19 +176,8 @@ int ZEPUtilsConvertMediaID2(ppd_file_t* ppd, ZEPMediaID2Record* record, int dire
   if (ppd != nullptr) {
     int status = kPCErrGeneric;
     forEachAttribute(ppd, "KLVQMediaTypeTOLM2", [&](const ppd_attr_t& attr) {
-      const auto id16 =
-          static_cast<std::int16_t>(printercore::parseLeadingLong(platform::ppd::selectorOf(attr)));
-      const std::uint32_t id32 =
-          printercore::parseLeadingUnsigned32(attr.value != nullptr ? attr.value : "");
-      if (direction == 1 && id16 == record->mediaID16) {
-        record->mediaID32 = id32;
-      } else if (direction == 0 && id32 == record->mediaID32) {
-        record->mediaID16 = id16;
-      } else {
-        return false;
-      }
-      status = kPCNoErr;
-      return true;
+      status = convertWithPair(mediaID2PairOf(attr), record, direction);
+      return status == kPCNoErr;
     });
     return status;
   }
@@ -211,3 +220,18 @@ bool ZEPUtilsIsComComMedia(const char* keyword) {
 }
 
 }  // extern "C"
+
+ZEPMediaID2Index::ZEPMediaID2Index(ppd_file_t* ppd) {
+  if (ppd == nullptr) return;
+  forEachAttribute(ppd, "KLVQMediaTypeTOLM2", [&](const ppd_attr_t& attr) {
+    pairs_.push_back(mediaID2PairOf(attr));
+    return false;
+  });
+}
+
+int ZEPMediaID2Index::convert(ZEPMediaID2Record* record, int direction) const {
+  if (record == nullptr || direction < 0 || direction > 1) return kPCErrGeneric;
+  for (const ZEPMediaID2Record& pair : pairs_)
+    if (convertWithPair(pair, record, direction) == kPCNoErr) return kPCNoErr;
+  return kPCErrGeneric;
+}

@@ -128,6 +128,8 @@ TEST(MediaID2, SixteenAndThirtyTwoBitIDs) {
       {false, 1, 17, 0, kPCErrGeneric, 17, 0},
       {false, 2, 16, 0, kPCErrGeneric, 16, 0},
   };
+  // The PPD's pairs read once into an index answer the same.
+  const ZEPMediaID2Index index(ppd.get());
   for (const Case& c : cases) {
     ZEPMediaID2Record record{c.id16, c.id32};
     EXPECT_EQ(ZEPUtilsConvertMediaID2(c.withPPD ? ppd.get() : nullptr, &record, c.direction),
@@ -135,8 +137,14 @@ TEST(MediaID2, SixteenAndThirtyTwoBitIDs) {
         << c.id16 << "/" << c.id32;
     EXPECT_EQ(record.mediaID16, c.expected16);
     EXPECT_EQ(record.mediaID32, c.expected32);
+    if (!c.withPPD) continue;
+    ZEPMediaID2Record indexed{c.id16, c.id32};
+    EXPECT_EQ(index.convert(&indexed, c.direction), c.status) << c.id16 << "/" << c.id32;
+    EXPECT_EQ(indexed.mediaID16, c.expected16);
+    EXPECT_EQ(indexed.mediaID32, c.expected32);
   }
   EXPECT_EQ(ZEPUtilsConvertMediaID2(nullptr, nullptr, 1), kPCErrGeneric);
+  EXPECT_EQ(index.convert(nullptr, 1), kPCErrGeneric);
 }
 
 TEST(MediaIDLists, UnknownIDsAreNumberedFrom1000) {

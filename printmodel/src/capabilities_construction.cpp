@@ -77,6 +77,8 @@ bool ZEPPrintCapabilities2::updateCommonAccessor(platform::ppd::File ppd) {
   // then the old PPD is closed as the new one takes its place.
   base_.reset();
   popheaderbase_.reset();
+  validationMemo_.clear();
+  mediaID2Index_.reset();
   ownedPPD_ = std::move(ppd);
   ppd_ = ownedPPD_.get();
   return makeAccessors();
@@ -85,6 +87,8 @@ bool ZEPPrintCapabilities2::updateCommonAccessor(platform::ppd::File ppd) {
 bool ZEPPrintCapabilities2::updateCommonAccessor(ppd_file_t* ppdHeldElsewhere) {
   base_.reset();
   popheaderbase_.reset();
+  validationMemo_.clear();
+  mediaID2Index_.reset();
   ownedPPD_.reset();
   ppd_ = ppdHeldElsewhere;
   return makeAccessors();

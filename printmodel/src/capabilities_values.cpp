@@ -134,17 +134,23 @@ Number ZEPPrintCapabilities2::lastAvailableValue(std::int16_t item) const {
   return values->back();
 }
 
+int ZEPPrintCapabilities2::convertMediaID2(ZEPMediaID2Record* record, int direction) const {
+  if (ppd_ == nullptr) return ZEPUtilsConvertMediaID2(nullptr, record, direction);
+  if (!mediaID2Index_) mediaID2Index_.emplace(ppd_);
+  return mediaID2Index_->convert(record, direction);
+}
+
 std::uint32_t ZEPPrintCapabilities2::convertMediaIDFrom16bitTo32bit(std::int16_t mediaID) const {
   ZEPMediaID2Record record{};
   record.mediaID16 = mediaID;
-  if (ZEPUtilsConvertMediaID2(ppd_, &record, 1) == 0) return record.mediaID32;
+  if (convertMediaID2(&record, 1) == 0) return record.mediaID32;
   return static_cast<std::uint32_t>(static_cast<std::int32_t>(mediaID));
 }
 
 std::int16_t ZEPPrintCapabilities2::convertMediaIDFrom32bitTo16bit(std::uint32_t mediaID) const {
   ZEPMediaID2Record record{};
   record.mediaID32 = mediaID;
-  if (ZEPUtilsConvertMediaID2(ppd_, &record, 0) == 0) return record.mediaID16;
+  if (convertMediaID2(&record, 0) == 0) return record.mediaID16;
   return static_cast<std::int16_t>(mediaID);
 }
 

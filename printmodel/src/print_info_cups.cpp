@@ -69,9 +69,17 @@ printmodel::StringList ZEPCupsPrintInfo2::choiceLocalizedNamesForKey(std::string
 }
 
 Number ZEPCupsPrintInfo2::defChoiceForKey(std::string_view key) const {
-  const auto choice = printmodel::ppdDefaultChoice(ppd(), key);
-  if (!choice) return {};
-  return converter().choiceNumberForKey(key, *choice);
+  ppd_file_t* file = ppd();
+  if (file != defaultChoicesPPD_) {
+    defaultChoices_.clear();
+    defaultChoicesPPD_ = file;
+  }
+  if (const auto known = defaultChoices_.find(key); known != defaultChoices_.end())
+    return known->second;
+  const auto choice = printmodel::ppdDefaultChoice(file, key);
+  Number value = choice ? converter().choiceNumberForKey(key, *choice) : Number();
+  defaultChoices_.emplace(std::string(key), value);
+  return value;
 }
 
 printmodel::NumberList ZEPCupsPrintInfo2::choicesForKey(std::string_view key) const {

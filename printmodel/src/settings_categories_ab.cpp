@@ -62,20 +62,47 @@ void ZEPSettingsCategoryA2::validateSettingsWithUpdatedID(int updatedSettingID,
                                                           int changeSettingID) {
   currentSettings()->validateSettingsWithUpdatedID(updatedSettingID, changeSettingID);
   if (isReadOnly()) return;
-  printCapabilities_->setPrintSettings(setupPrintSettings());
-  printCapabilities_->validatePrintSettingsWithUpdatedID(
-      static_cast<std::uint64_t>(updatedSettingID), static_cast<std::uint64_t>(changeSettingID));
-  setPrintSettingsToCurrentSettings(*printCapabilities_->printSettings());
+  runCascade(updatedSettingID, changeSettingID);
 }
 
 void ZEPSettingsCategoryA2::validateSettingsWithUpdatedID(int updatedSettingID) {
   currentSettings()->validateSettingsWithUpdatedID(updatedSettingID);
   if (isReadOnly()) return;
+  runCascade(updatedSettingID, changeSettingIDFor(updatedSettingID));
+}
+
+void ZEPSettingsCategoryA2::runCascade(int updatedSettingID, int changeSettingID) {
+  // The store's entries and the model's settings are all the cascade reads
+  // that can change (the rest is the model's PPD and printer information):
+  // a start recorded before takes its outcome. With an observer every step
+  // must run.
+  platform::Dictionary* stored = currentStoredSettings();
+  ZEPValidationMemo& memo = printCapabilities_->validationMemo();
+  const bool memorable = stored != nullptr && !printCapabilities_->hasCascadeObserver();
+  if (memorable) {
+    const ZEPPrintSettings2* before = printCapabilities_->printSettings().get();
+    if (const auto* outcome =
+            memo.find(stored, *stored, before, updatedSettingID, changeSettingID)) {
+      if (!ZEPValidationMemo::sameEntries(outcome->stored, *stored))
+        setStoredSettings(&outcome->stored);
+      printCapabilities_->setPrintSettings(
+          std::make_shared<ZEPPrintSettings2>(outcome->modelSettings));
+      return;
+    }
+  }
+  ZEPValidationMemo::Start start;
+  if (memorable) {
+    start =
+        ZEPValidationMemo::Start{stored, *stored, std::nullopt, updatedSettingID, changeSettingID};
+    if (const auto& before = printCapabilities_->printSettings()) start.modelSettings = *before;
+  }
   printCapabilities_->setPrintSettings(setupPrintSettings());
   printCapabilities_->validatePrintSettingsWithUpdatedID(
-      static_cast<std::uint64_t>(updatedSettingID),
-      static_cast<std::uint64_t>(changeSettingIDFor(updatedSettingID)));
+      static_cast<std::uint64_t>(updatedSettingID), static_cast<std::uint64_t>(changeSettingID));
   setPrintSettingsToCurrentSettings(*printCapabilities_->printSettings());
+  if (memorable && currentStoredSettings() == stored)
+    memo.remember(std::move(start),
+                  ZEPValidationMemo::Outcome{*stored, *printCapabilities_->printSettings()});
 }
 
 void ZEPSettingsCategoryA2::setMediaType(const Number& mediaType) {

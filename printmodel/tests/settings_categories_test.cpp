@@ -16,9 +16,9 @@ namespace {
 using printmodel::Number;
 using printmodeltest::AccessorScript;
 using printmodeltest::CascadeRecorder;
+using printmodeltest::shortNumber;
 using suitetest::pickOneOption;
 using suitetest::PPDVariant;
-using printmodeltest::shortNumber;
 
 class SettingsCategories : public ::testing::Test {
  protected:
@@ -27,8 +27,8 @@ class SettingsCategories : public ::testing::Test {
                                                bool scripted = true) {
     PPDVariant variant;
     variant.append = options;
-    const auto path = suitetest::writePPDVariant(
-        root_.path(), "v" + std::to_string(n_++) + ".ppd", fixture, variant);
+    const auto path = suitetest::writePPDVariant(root_.path(), "v" + std::to_string(n_++) + ".ppd",
+                                                 fixture, variant);
     auto host = platform::PrintDialogHost::openPPDFile(path);
     EXPECT_TRUE(host.ok()) << host.message();
     auto info = ZEPCupsPrintInfo2::initWithCallback(std::move(host).value());
@@ -144,6 +144,50 @@ TEST_F(SettingsCategories, BorderlessJobOnAMediaWithoutBorderlessMovesToTheBorde
   // A media that prints borderless stays.
   category.validateSettingsWithUpdatedID(3);
   EXPECT_EQ(store_->valueForKey("KLVQMediaType"), Number(16u));
+}
+
+// The model remembers how recent validations ended; a validation that
+// starts where one of them started (store entries and the model's settings)
+// takes that ending. It must be the cascade's own: compared with a model
+// that never validated, for a start the cascade repairs (an unknown media)
+// and one it leaves alone; an observer still sees every step.
+TEST_F(SettingsCategories, AValidationFromARememberedStartEndsAsTheCascadeWould) {
+  auto remembering = model("", "kelvo-klv-s1000-pro.ppd", false);
+  ZEPSettingsCategoryA2 category(store_, remembering);
+  category.setUpDefaults();
+  platform::Dictionary unknownMedia = *store_->currentStoredSettings();
+  unknownMedia.set("KLVQMediaType", shortNumber(777));
+  for (const bool repaired : {true, false}) {
+    SCOPED_TRACE(repaired ? "repaired start" : "settled start");
+    platform::Dictionary start = unknownMedia;
+    if (!repaired) {  // where the cascade ends from the unknown media
+      auto settling = model("", "kelvo-klv-s1000-pro.ppd", false);
+      auto store = std::make_shared<ZEPStoreSettings2>();
+      store->setStoredSettings(&unknownMedia);
+      ZEPSettingsCategoryA2(store, settling).validateSettingsWithUpdatedID(0);
+      start = *store->currentStoredSettings();
+    }
+    // A model that never validated: the cascade's ending.
+    auto fresh = model("", "kelvo-klv-s1000-pro.ppd", false);
+    auto freshStore = std::make_shared<ZEPStoreSettings2>();
+    freshStore->setStoredSettings(&start);
+    fresh->setPrintSettings(std::make_shared<ZEPPrintSettings2>());
+    ZEPSettingsCategoryA2(freshStore, fresh).validateSettingsWithUpdatedID(0);
+    // The remembering model validates the same start twice.
+    for (int turn = 0; turn < 2; ++turn) {
+      store_->setStoredSettings(&start);
+      remembering->setPrintSettings(std::make_shared<ZEPPrintSettings2>());
+      category.validateSettingsWithUpdatedID(0);
+      EXPECT_EQ(*store_->currentStoredSettings(), *freshStore->currentStoredSettings()) << turn;
+      EXPECT_EQ(*remembering->printSettings(), *fresh->printSettings()) << turn;
+    }
+    EXPECT_EQ(repaired, !(*store_->currentStoredSettings() == start));
+  }
+  CascadeRecorder recorder(*remembering);
+  store_->setStoredSettings(&unknownMedia);
+  remembering->setPrintSettings(std::make_shared<ZEPPrintSettings2>());
+  category.validateSettingsWithUpdatedID(0);
+  EXPECT_FALSE(recorder.steps.empty());
 }
 
 TEST_F(SettingsCategories, SetMediaTypeWritesThroughWithoutTheCascade) {

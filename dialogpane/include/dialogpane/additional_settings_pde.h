@@ -6,10 +6,11 @@
 // into a secure field and starts empty each time the controls are set up;
 // it is never shown in dumps or logs.
 //
-// At print time the panel writes the document title, the PIN and the
-// destination sheet's paper and margin kind into the job on printers with
-// roll output; once it has, a later save leaves the ticket as it was
-// written.
+// At print time, on printers with roll output, the panel routes the job
+// (to the printer or the preview application) and writes its roll settings
+// as the page processing panel does on printers without a hard disk, then
+// the document title and the PIN; once it has, a later save leaves the
+// ticket as it was written.
 #pragma once
 
 #include <string>
@@ -83,10 +84,6 @@ class AdditionalSettingsPDE : public dialogpane::PanelSkeleton,
   // twin (1 on, 0 off).
   bool writeCheckbox(Object* sender, const char* key, const char* twinKey);
   std::string storedString(const char* key) const;
-  // The kind of the job's paper for the layout applications: 2 borderless,
-  // 3 or 4 oversize by the printer's bottom margin (-1 for another), 1 cut
-  // sheet, 0 roll.
-  std::int16_t destinationSheetMarginType() const;
 
   bool shouldPrintFinished_ = false;
   AdditionalSettingsOutlets o_;

@@ -65,8 +65,6 @@ class PageProcessingPDE : public dialogpane::PanelSkeleton,
  public:
   static constexpr dialogpane::PanelConstants kConstants{"PageProcessingPDE", "PageProcessing", 89,
                                                          "PDG_PAGE_EFFECT"};
-  static constexpr char kPreviewItemPath[] = "/Library/PDF Services/Kelvo lumaTRAVE Preview";
-  static constexpr char kPreviewItemName[] = "Kelvo lumaTRAVE Preview";
 
   std::vector<std::string> supportedPPDOptionKeys() override;
   platform::Dictionary summaryInfo() override;
@@ -159,10 +157,6 @@ class PageProcessingPDE : public dialogpane::PanelSkeleton,
 
   // --- print time ----------------------------------------------------------------------
   void settleBeforePrint();
-  // Where the job goes; true when the preview application takes it.
-  bool routeJob();
-  void prepareRollFit();
-  void writeJobTail(bool handedToPreview);
 
   PageProcessingOutlets o_;
   bool useMetricSystem_ = true;

@@ -3,13 +3,13 @@
 // writes.
 #include "dialogpane/additional_settings_pde.h"
 
-#include <cmath>
 #include <initializer_list>
 
 #include "control_state.h"
 #include "dialogpane/capability_popup.h"
 #include "platform/ui/application.h"
 #include "printmodel/number.h"
+#include "roll_job_writer.h"
 
 namespace {
 using platform::Value;
@@ -306,23 +306,13 @@ bool AdditionalSettingsPDE::saveValuesAndReturnError() {
   return true;
 }
 
-std::int16_t AdditionalSettingsPDE::destinationSheetMarginType() const {
-  if (ticket_->isBorderlessPaperSize()) return 2;
-  if (ticket_->isOverSizePaperSize()) {
-    // An oversize paper by the printer's bottom margin: 8.5 or 14.17 points.
-    PMRect margins{0, 0, 0, 0};
-    ticket_->hwMargins(&margins);
-    if (std::fabs(margins.bottom - 8.5) < 0.00001) return 3;
-    if (std::fabs(margins.bottom - 14.17) < 0.00001) return 4;
-    return -1;
-  }
-  return ticket_->isCutSheetPaperSize() ? 1 : 0;
-}
-
 bool AdditionalSettingsPDE::shouldPrint() {
   if (!controlsIsInited_) PanelSkeleton::shouldPrint();  // the settle
   ticket_->updateFromCurrentSettings();
   if (printCapabilities_->isOutputTypeRollSupported()) {
+    dialogpane::RollJobWriter(*ticket_, *currentSettings_, *printCapabilities_,
+                              pdePluginCallbackObject_.get())
+        .write();
     // The fields' texts; before the panel was shown there are none and the
     // stored ones go.
     const std::string title = o_.documentTitleTextField != nullptr
@@ -330,11 +320,6 @@ bool AdditionalSettingsPDE::shouldPrint() {
                                   : storedString("KLVQDocumentTitle");
     const std::string pin = o_.pinTextField != nullptr ? o_.pinTextField->stringValue()
                                                        : storedString("KLVQPINPrintingValue");
-    ticket_->setVQCustomPMPrintSetting(ticket_->paperID(), "KLVQDstSheetOriginalPaperID");
-    ticket_->setVQCustomPMPrintSetting(Value(destinationSheetMarginType()),
-                                       "KLVQDstSheetMarginType");
-    ticket_->setVQCustomPMPrintSetting(Value(std::int16_t{1}), "KLVQNotPrintBtmMgnForFL");
-    ticket_->setVQCustomPMPrintSetting(Value(true), "KLVQPrintFromPrintDialog");
     ticket_->setVQCustomStringPMPrintSetting(title, "KLVQDocumentTitle");
     ticket_->setVQCustomStringPMPrintSetting(pin, "KLVQPINPrintingValue");
   }

@@ -210,11 +210,14 @@ void PageProcessingPDE::adjustViewDirectionAndPlaceControls() {
        {o_.stapleMarginTitle, o_.stapleSideTitle, o_.amountOfExtensionTitle, o_.rollWidthTitle,
         o_.rollFitTitle, o_.automaticCuttingTitle, o_.customRollWidthTitle})
     if (label != nullptr) label->setAlignment(rtl ? TextAlignment::Left : TextAlignment::Right);
+  const CellImagePosition image =
+      rtl ? CellImagePosition::ImageRight : CellImagePosition::ImageLeft;
+  if (o_.stapleSideRadioButton != nullptr)
+    for (const auto& cell : o_.stapleSideRadioButton->cells()) cell->setImagePosition(image);
   for (Button* box :
        {o_.rollFitCheckbox, o_.bannerCheckbox, o_.printCenteredCheckbox, o_.noSpacesTopBtmCheckbox,
         o_.rotate90DegCheckbox, o_.threeSidedBorderlessCheckbox})
-    if (box != nullptr)
-      box->setImagePosition(rtl ? CellImagePosition::ImageRight : CellImagePosition::ImageLeft);
+    if (box != nullptr) box->setImagePosition(image);
   for (PopUpButton* popup : {o_.rollWidthPopup, o_.rollFitPopup, o_.automaticCuttingPopup})
     if (popup != nullptr) popup->cell().setUserInterfaceLayoutDirection(direction);
   if (o_.amountOfExtensionSlider == nullptr) return;

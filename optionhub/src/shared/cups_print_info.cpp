@@ -74,6 +74,7 @@ bool CupsPrintInfoCommon::initWithPMPrintSession(PMPrintSession session) {
 }
 
 void CupsPrintInfoCommon::closePPD() {
+  paperList_.reset();
   if (ppdFile_ != nullptr) ++ppdOpenings_;
   ppdFile_.reset();
   ppdFilePath_.clear();
@@ -249,11 +250,16 @@ std::optional<std::string> CupsPrintInfoCommon::profilePathWithName(std::string_
   return std::nullopt;
 }
 
-std::vector<platform::PMPaper> CupsPrintInfoCommon::currentPaperList() const {
+const std::vector<platform::PMPaper>& CupsPrintInfoCommon::currentPaperList() const {
+  if (paperList_) return *paperList_;
   std::vector<platform::PMPaper> papers;
-  if (!pmPrintSession_) return papers;
-  if (pmPrintSession_->session->createPaperList(&papers) != platform::kPMNoError) papers.clear();
-  return papers;
+  // Without an open PPD there is nothing to keep: the next call asks again.
+  if (!pmPrintSession_ || ppdFile_ == nullptr ||
+      pmPrintSession_->session->createPaperList(&papers) != platform::kPMNoError) {
+    static const std::vector<platform::PMPaper> none;
+    return none;
+  }
+  return paperList_.emplace(std::move(papers));
 }
 
 printmodel::StringList CupsPrintInfoCommon::paperNames() const {

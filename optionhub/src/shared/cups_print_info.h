@@ -105,8 +105,10 @@ class CupsPrintInfoCommon : public ZEPPrintInfo2 {
   // Keeps the session and opens its current printer's PPD; false when the
   // session has no current printer (with an identifier).
   bool initWithPMPrintSession(PMPrintSession session);
-  // The current printer's papers; empty when they cannot be had.
-  std::vector<platform::PMPaper> currentPaperList() const;
+  // The current printer's papers; empty when they cannot be had. Read from
+  // the session once per opened PPD: the list changes only with the PPD, and
+  // asking the session again would ask the scheduler again.
+  const std::vector<platform::PMPaper>& currentPaperList() const;
 
  private:
   // Opens the PPD of the session's current printer anew (or leaves none).
@@ -119,6 +121,8 @@ class CupsPrintInfoCommon : public ZEPPrintInfo2 {
   std::optional<std::string> printerID_;
   std::uint64_t ppdGeneration_ = 0;  // the session's copy this PPD was opened from
   std::uint64_t ppdOpenings_ = 0;
+  // The papers of the open PPD, once asked for (reset when it is reopened).
+  mutable std::optional<std::vector<platform::PMPaper>> paperList_;
 };
 
 // The number a choice or attribute text stands for under the key; none when

@@ -6,8 +6,15 @@
 // bundle is found when the first text is asked for, not at creation:
 // finding it costs much of the first call, and most calls ask for no text.
 // The numbers looked up are the base class's textNumber.
+//
+// A choice's text is kept once found, for as long as the PPD stays open: a
+// text the PPD lacks is looked up under the queue (a paper size's name in
+// the queue's paper list), which asks the scheduler and reads the PPD again
+// each time, and a name list asks for every value.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +35,22 @@ class FrameworkPrintInfo : public Base {
   std::optional<std::string> choiceLocalizedNameForKey(
       std::string_view key, const printmodel::Number& value) const override {
     if (value.isNull()) return std::nullopt;
-    return texts().choiceName(key, this->textNumber(key, value), this->ppd(), this->printerID());
+    const std::int16_t number = this->textNumber(key, value);
+    if (this->ppd() == nullptr) {
+      return texts().choiceName(key, number, nullptr, this->printerID());
+    }
+    if (choiceNamesPPD_ != this->ppdOpenings()) {
+      choiceNames_.clear();
+      choiceNamesPPD_ = this->ppdOpenings();
+    }
+    auto known = choiceNames_.find({std::string(key), number});
+    if (known == choiceNames_.end()) {
+      known = choiceNames_
+                  .emplace(std::make_pair(std::string(key), number),
+                           texts().choiceName(key, number, this->ppd(), this->printerID()))
+                  .first;
+    }
+    return known->second;
   }
   // The texts of choicesForKey, values without one skipped; none when empty.
   printmodel::StringList choiceLocalizedNamesForKey(std::string_view key) const override {
@@ -64,6 +86,11 @@ class FrameworkPrintInfo : public Base {
   }
   std::int16_t textsModelID_ = 0;
   mutable std::optional<FrameworkTexts> texts_;  // made by texts()
+  // Choice texts found for (key, number) while the PPD of ppdOpenings()
+  // choiceNamesPPD_ was open.
+  mutable std::map<std::pair<std::string, std::int16_t>, std::optional<std::string>, std::less<>>
+      choiceNames_;
+  mutable std::uint64_t choiceNamesPPD_ = 0;
 };
 
 }  // namespace optionhub

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "optionhub/QKDeviceMode.h"
 #include "suitetest/options_capture.h"
@@ -57,6 +58,13 @@ std::string withBorderlessA4(const std::string& ppd);
 // and 1; with paperGapOneAllowed false the tables allow only 0.
 suitetest::PPDVariant paperGapSource352(const std::filesystem::path& tablesFolder,
                                         bool paperGapOneAllowed = true);
+
+// Model 352's command tables (written into tablesFolder) with more media,
+// each allowed by the unconditional rule of the medium (table item 1, after
+// 32) and on the rear tray: the rest of the PPD line that names them (for
+// PPDVariant::lines["KLVQNameTblPath"]).
+std::string tablesWithMoreMedia(const std::filesystem::path& tablesFolder,
+                                const std::vector<int>& media);
 
 // The job's print objects, made through the C interface for a queue: a
 // session whose current printer is the queue, a page format of its default

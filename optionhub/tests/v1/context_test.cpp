@@ -222,5 +222,51 @@ TEST_F(CommandContextV1Test, UpdateTakesTheCurrentTablesOrLeavesTheRecord) {
   EXPECT_EQ(tables_.calls[1].code, 2);
 }
 
+// The renewal before every call asks the component again only when
+// something it answers from changed: the tables file, the model's table
+// switch (or path or model).
+TEST_F(CommandContextV1Test, UpdateKeepsTheAnswersWhileNothingTheyComeFromChanged) {
+  const auto renameTable = [](const char* tableName) {
+    return [tableName](platform::Value& tables) {
+      tables.asDictionary()
+          ->find("NameData")
+          ->asDictionary()
+          ->find("352")
+          ->asDictionary()
+          ->set("TableName", platform::Value(tableName));
+    };
+  };
+  const fs::path folder = writeVariant("renewal", renameTable("CT352"));
+  tables_.stampTables = true;
+  auto model = make(folder);
+  ASSERT_NE(model, nullptr);
+  const std::size_t nameDataCalls = tables_.nameTablePaths.size();
+
+  model->updatePrintCapabilities();
+  EXPECT_EQ(info_->updates, 1);
+  EXPECT_TRUE(tables_.calls.empty());
+  EXPECT_EQ(tables_.nameTablePaths.size(), nameDataCalls);
+
+  // The file rewritten: its new table is taken, both lists read again.
+  writeVariant("renewal", renameTable("CT352S1"));
+  model->updatePrintCapabilities();
+  EXPECT_STREQ(model->comcomInfo()->parameter->tableName, "CT352S1");
+  ASSERT_EQ(tables_.calls.size(), 2u);
+  EXPECT_EQ(tables_.calls[0].code, 3);
+  EXPECT_EQ(tables_.calls[1].code, 2);
+
+  // Another table switch: the device record carries it and the lists are
+  // read for it.
+  tables_.calls.clear();
+  info_->tableSwitch = Number(1);
+  model->updatePrintCapabilities();
+  EXPECT_EQ(model->comcomInfo()->device->tableSwitch, 1);
+  EXPECT_EQ(tables_.calls.size(), 2u);
+
+  tables_.calls.clear();
+  model->updatePrintCapabilities();
+  EXPECT_TRUE(tables_.calls.empty());
+}
+
 }  // namespace
 }  // namespace v1test

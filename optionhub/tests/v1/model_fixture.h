@@ -155,6 +155,9 @@ class RecordingTables {
   std::string profileConverter;
   std::vector<tagQkQuery> profileRows;
   std::function<std::optional<std::int16_t>(QkProfileInfo*, QkProfileInfo*)> profileScript;
+  // Whether the model may tell unchanged tables (the library's stamp); by
+  // default it cannot and asks the component at every renewal.
+  bool stampTables = false;
 
   optionhub::v1::CommandTableEntryPoints entryPoints() {
     const auto library = optionhub::v1::CommandTableEntryPoints::library();
@@ -195,6 +198,7 @@ class RecordingTables {
       }
       return library.getProfileInfo(table, converter, path, model, query, first, second);
     };
+    if (stampTables) points.tablesStamp = library.tablesStamp;
     return points;
   }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/notification_center.h"
 #include "platform/printing/print_settings_values.h"
+#include "platform/ui/stepper.h"
 
 namespace platform {
 
@@ -100,6 +101,7 @@ std::optional<std::size_t> PrintDialog::findPanel(std::string_view kindOrNumber)
 bool PrintDialog::showPanel(std::size_t index) {
   if (index >= panels_.size()) return false;
   if (current_ && *current_ != index) {
+    endCurrentEditing();
     tag(*current_, "shouldHide");
     if (!panels_[*current_].panel->shouldHide()) return false;
   }
@@ -113,6 +115,11 @@ bool PrintDialog::showPanel(std::size_t index) {
   p.panel->willShow();
   current_ = index;
   return true;
+}
+
+void PrintDialog::endCurrentEditing() {
+  if (!current_ || !panels_[*current_].viewLoaded) return;
+  if (ui::View* view = panels_[*current_].panel->panelView()) ui::endEditingBelow(*view);
 }
 
 ui::View* PrintDialog::currentPanelView() const {

@@ -72,6 +72,8 @@ std::string jobOptionsLine(const JobOptions& options) {
 
 PrintDialog::PrintOutcome PrintDialog::print(const std::optional<std::filesystem::path>& document) {
   PrintOutcome outcome;
+  // A value typed but not yet taken over is taken over (and clamped) first.
+  endCurrentEditing();
   // Every panel may keep the dialog open; the first that does ends the
   // press (the dialog stays as it is).
   for (std::size_t i = 0; i < panels_.size(); ++i) {

@@ -3,13 +3,16 @@
 // outside changes marked and passed on (and the extension's own marks not
 // echoed), refusals, conflicts, and one notification centre and one
 // application shared with the extension.
+#include "platform/printdialog/print_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/paths.h"
-#include "platform/printdialog/print_dialog.h"
 #include "platform/printing/print_settings_values.h"
 #include "platform/ui/application.h"
 #include "platform/ui/popup_button.h"
+#include "platform/ui/stepper.h"
+#include "platform/ui/testing.h"
 #include "suitetest/scoped_environment.h"
 
 namespace {
@@ -31,12 +34,17 @@ class Host : public ::testing::Test {
     EXPECT_TRUE(dialog.ok()) << dialog.message();
     return dialog.ok() ? std::move(dialog).value() : nullptr;
   }
-  static std::vector<std::string> received(PrintDialog& dialog, const std::string& panel) {
+  // A list of the fake panel's summary ("received" or "events").
+  static std::vector<std::string> listed(PrintDialog& dialog, const std::string& panel,
+                                         const char* list) {
     std::vector<std::string> out;
     const platform::Dictionary summary = dialog.summary();
-    for (const auto& r : *summary.get(panel + " name")["received"].asArray())
+    for (const auto& r : *summary.get(panel + " name")[list].asArray())
       out.push_back(r.stringValue());
     return out;
+  }
+  static std::vector<std::string> received(PrintDialog& dialog, const std::string& panel) {
+    return listed(dialog, panel, "received");
   }
 
   suitetest::ScopedEnvironment install_{platform::kInstallDirEnvironmentVariable,
@@ -99,6 +107,24 @@ TEST_F(Host, APanelThatRefusesToHideStaysShown) {
   dialog->host().printSettings()->setValue("FakeKeepShown", platform::Value(true));
   EXPECT_FALSE(dialog->showPanel(1));
   EXPECT_EQ(dialog->currentPanel(), 0u);
+}
+
+TEST_F(Host, ShowingAnotherPanelOrPrintingEndsTheEditInProgressFirst) {
+  auto dialog = open();
+  ASSERT_TRUE(dialog->showPanel(0));
+  auto* field = dynamic_cast<platform::ui::EditedTextField*>(
+      dialog->currentPanelView()->viewWithIdentifier("fakeField"));
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(platform::ui::type(*field, "12"));
+  ASSERT_TRUE(dialog->showPanel(1));
+  ASSERT_TRUE(dialog->showPanel(0));  // the second panel had no edit to end
+  ASSERT_TRUE(platform::ui::type(*field, "3"));
+  dialog->print(std::nullopt);
+  // A typed value is taken over before the panel is asked anything.
+  EXPECT_EQ(listed(*dialog, "test.first", "events"),
+            (std::vector<std::string>{"ended 12", "shouldHide", "ended 123", "shouldPrint"}));
+  EXPECT_EQ(listed(*dialog, "test.second", "events"),
+            (std::vector<std::string>{"shouldHide", "shouldPrint"}));
 }
 
 TEST_F(Host, OutsideChangesAreMarkedAndPassedOnButTheExtensionsOwnAreNotEchoed) {

@@ -4,7 +4,9 @@
 // formatter, a refusal beeps and keeps the text) and the text view
 // (a read-only QPlainTextEdit, which scrolls itself, inside the scroll
 // view's frame). A secure field's text is shown as bullets, also when it is
-// not editable.
+// not editable. Leaving a field that has an editing delegate (Return, or
+// the focus going elsewhere) ends its edit, so the delegate takes the typed
+// text over.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +17,7 @@
 #include "platform/ui/formatter.h"
 #include "platform/ui/misc_views.h"
 #include "platform/ui/secure_text_field.h"
+#include "platform/ui/stepper.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui_qt/qt_text_measurer.h"
 #include "platform/ui_qt/user_events.h"
@@ -101,6 +104,11 @@ class FieldBinding : public Binding {
       : Binding(model, edit), model_(model), edit_(edit) {
     edit->setValidator(new ModelValidator(model, edit));
     if (secure()) edit->setEchoMode(QLineEdit::Password);
+    if (auto* edited = dynamic_cast<ui::EditedTextField*>(&model)) {
+      QObject::connect(edit, &QLineEdit::editingFinished, edit, [edited] {
+        if (edited->isBeingEdited()) runUserAct(kKeyDownEvent, [edited] { edited->endEditing(); });
+      });
+    }
   }
 
   // A secret is never put into a label.

@@ -18,6 +18,7 @@
 #include "platform/ui/alert.h"
 #include "platform/ui/application.h"
 #include "platform/ui/formatter.h"
+#include "platform/ui/stepper.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/window.h"
 #include "platform/ui_qt/qt_platform.h"
@@ -120,6 +121,38 @@ TEST_F(QtRenderer, TypingARefusedCharacterBeepsAndKeepsTheText) {
   EXPECT_EQ(edit->text(), "12");
   QTest::keyClicks(edit, "3");
   EXPECT_EQ(field->stringValue(), "123");
+}
+
+// Records the ends of a field's edits.
+class EndsRecorder : public TextFieldEditingDelegate {
+ public:
+  void controlTextDidChange(EditedTextField&, const std::string&) override {}
+  bool controlTextShouldEndEditing(EditedTextField& field) override {
+    ends.push_back(field.stringValue());
+    return true;
+  }
+  std::vector<std::string> ends = {};
+};
+
+TEST_F(QtRenderer, LeavingAFieldEndsItsEditOnce) {
+  auto root = View::make(makeRect(0, 0, 200, 60));
+  auto field = make<EditedTextField>(makeRect(10, 20, 100, 22));
+  EndsRecorder recorder;
+  field->setEditingDelegate(&recorder);
+  root->addSubview(field);
+  ShownView shown(*root);
+  ASSERT_TRUE(shown.exposed);
+  auto* edit = qobject_cast<QLineEdit*>(shown.widget(field.get()));
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  QTest::keyClicks(edit, "45");
+  EXPECT_TRUE(field->isBeingEdited());
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(recorder.ends, std::vector<std::string>{"45"});
+  EXPECT_FALSE(field->isBeingEdited());
+  // Nothing typed since: Return again ends nothing.
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(recorder.ends.size(), 1u);
 }
 
 TEST_F(QtRenderer, ASliderMoveTheCellVetoesSnapsBack) {

@@ -66,12 +66,24 @@ bool EditedTextField::typeReplacing(std::string_view text) {
 
 bool EditedTextField::insertText(std::string_view text) {
   if (!TextField::insertText(text)) return false;
+  beingEdited_ = true;
   if (delegate_ != nullptr) delegate_->controlTextDidChange(*this, stringValue());
   return true;
 }
 
 bool EditedTextField::endEditing() {
-  return delegate_ == nullptr || delegate_->controlTextShouldEndEditing(*this);
+  const bool ended = delegate_ == nullptr || delegate_->controlTextShouldEndEditing(*this);
+  if (ended) beingEdited_ = false;
+  return ended;
+}
+
+bool endEditingBelow(View& root) {
+  bool ended = true;
+  if (auto* field = dynamic_cast<EditedTextField*>(&root); field && field->isBeingEdited())
+    ended = field->endEditing();
+  for (const auto& subview : root.subviews())
+    if (subview != nullptr && !endEditingBelow(*subview)) ended = false;
+  return ended;
 }
 
 }  // namespace platform::ui

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
+#include <vector>
 
 #include "platform/printing/cups_ppd.h"
 
@@ -89,3 +90,18 @@ int ZEPUtilsGetSupportICCProfileIndex(std::int32_t mediaID, std::int16_t* index,
                                       std::int16_t profileType);
 
 }  // extern "C"
+
+// A PPD's KLVQMediaTypeTOLM2 pairs read once, in file order: convert answers
+// as ZEPUtilsConvertMediaID2 with that PPD does, without walking the PPD's
+// attributes on every conversion. Made for one open PPD; its owner makes a
+// new one when the PPD changes.
+class ZEPMediaID2Index {
+ public:
+  explicit ZEPMediaID2Index(ppd_file_t* ppd);
+  // 16-bit <-> 32-bit media IDs (direction 1: 16 to 32, 0: 32 to 16): 0 or
+  // -1.
+  int convert(ZEPMediaID2Record* record, int direction) const;
+
+ private:
+  std::vector<ZEPMediaID2Record> pairs_;
+};

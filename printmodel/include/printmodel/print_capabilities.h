@@ -25,10 +25,12 @@
 #include "accessors/pop_header_accessor.h"
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/pm_rect.h"
+#include "printercore/media_ids.h"
 #include "printmodel/common_device_info.h"
 #include "printmodel/number.h"
 #include "printmodel/print_info.h"
 #include "printmodel/print_settings.h"
+#include "printmodel/validation_memo.h"
 
 class ZEPPrintCapabilities2 {
  public:
@@ -75,7 +77,10 @@ class ZEPPrintCapabilities2 {
     printSettings_ = std::move(settings);
   }
   const std::shared_ptr<ZEPPrintSettings2>& printSettings() const { return printSettings_; }
-  void updatePrintCapabilities() { zepPrintInfo_->updatePrintInfo(); }
+  void updatePrintCapabilities() {
+    zepPrintInfo_->updatePrintInfo();
+    validationMemo_.clear();
+  }
 
   // --- pass-throughs to the printer information -------------------------------
   printmodel::Number modelID() const { return zepPrintInfo_->modelID(); }
@@ -513,7 +518,15 @@ class ZEPPrintCapabilities2 {
   using CascadeObserver =
       std::function<void(std::string_view step, std::optional<std::uint64_t> argument,
                          const ZEPPrintSettings2& before, const ZEPPrintSettings2& after)>;
-  void setCascadeObserver(CascadeObserver observer) { cascadeObserver_ = std::move(observer); }
+  void setCascadeObserver(CascadeObserver observer) {
+    cascadeObserver_ = std::move(observer);
+    validationMemo_.clear();
+  }
+  bool hasCascadeObserver() const { return static_cast<bool>(cascadeObserver_); }
+  // The recent validations of the settings stores over this model (the
+  // settings categories consult it); forgotten when the PPD or the printer
+  // information changes.
+  ZEPValidationMemo& validationMemo() { return validationMemo_; }
 
   // The accessor's paper record and a copy of its RVAL record.
   tagQKPaperSize* lpqkPAPERSIZE() const { return lpqkPAPERSIZE_; }
@@ -559,6 +572,8 @@ class ZEPPrintCapabilities2 {
   };
   printmodel::NumberList enumMargin(std::int64_t width, std::int64_t length,
                                     const MarginQuery& query) const;
+  // ZEPUtilsConvertMediaID2 with the model's PPD, through its index.
+  int convertMediaID2(ZEPMediaID2Record* record, int direction) const;
 
   std::shared_ptr<ZEPPrintInfo2> zepPrintInfo_;
   std::shared_ptr<ZEPPrintSettings2> printSettings_;
@@ -573,9 +588,13 @@ class ZEPPrintCapabilities2 {
   ppd_file_t* ppd_ = nullptr;
   std::unique_ptr<CommonAccessor> base_;
   std::unique_ptr<POPHeaderAccessorBase> popheaderbase_;
+  // The PPD's media ID pairs, read with the first conversion; forgotten
+  // with the PPD.
+  mutable std::optional<ZEPMediaID2Index> mediaID2Index_;
   // base_'s answers of paperSizeAvailableForMediaSupply, by supply.
   mutable std::map<std::int16_t, printmodel::NumberList> paperSizesBySupply_;
   CascadeObserver cascadeObserver_;
+  ZEPValidationMemo validationMemo_;
 };
 
 namespace printmodel {

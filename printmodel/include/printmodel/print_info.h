@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +92,11 @@ class ZEPCupsPrintInfo2 : public ZEPPrintInfo2 {
   std::shared_ptr<const platform::ZEPPDEPluginCallback> callback_;
   ZEPTicketConverter2 tkConverter_;
   tagChangeInfo ppdAttrChangeInfo_{};
+  // The default choices asked so far (null for keys the PPD has no option
+  // of), for the PPD they were read from: the ticket and the model ask the
+  // same few hundred times while the dialog is open.
+  mutable std::map<std::string, printmodel::Number, std::less<>> defaultChoices_;
+  mutable const ppd_file_t* defaultChoicesPPD_ = nullptr;
 };
 
 struct VQPPDLookupCache;

@@ -53,6 +53,9 @@ class ZEPSettingsCategoryA2 : public ZEPCategorizeSettings2 {
  private:
   // The change-setting ID of the one-argument validation.
   int changeSettingIDFor(int updatedSettingID) const;
+  // The model's cascade over the store, or the outcome of an earlier
+  // validation that started from the same store entries and model settings.
+  void runCascade(int updatedSettingID, int changeSettingID);
   // The resource's print quality and halftone for the stored print mode,
   // cartridge, margin and media, when the panel is not three-position.
   platform::Value printModeMapping() const;

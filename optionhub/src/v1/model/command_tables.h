@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "commandtables/commandtables2.h"
 
@@ -24,6 +26,12 @@ struct CommandTableEntryPoints {
   std::function<std::int16_t(const char*, const char*, const char*, std::int16_t, tagRVAL*,
                              QkProfileInfo*, QkProfileInfo*)>
       getProfileInfo;
+  // (name-table path) -> what identifies the tables' present contents, so
+  // that the model can tell that they did not change; none when it cannot be
+  // told (then the model asks the component again every time). Not an entry
+  // point of the component: the library's reads the tables file's identity,
+  // size and modification time.
+  std::function<std::optional<std::string>(const char*)> tablesStamp;
 
   // The library's functions.
   static CommandTableEntryPoints library();

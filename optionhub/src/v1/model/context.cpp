@@ -77,6 +77,21 @@ bool ZEPPrintCapabilities_ddi::prepareContext(bool checkEnumerations) {
   const Number model = zepPrintInfo_->combinedDBModelID();
   if (!path || model.isNull()) return false;
 
+  // A renewal from the same inputs and unchanged tables would get the same
+  // answers: the record, the device record the component filled included,
+  // keeps them (the refresh before every call costs little when nothing
+  // changed).
+  std::optional<std::string> inputs;
+  if (entryPoints_.tablesStamp) {
+    if (auto stamp = entryPoints_.tablesStamp(path->c_str())) {
+      inputs = *path + '\0' + std::to_string(printmodel::shortValue(model)) + '\0' +
+               std::to_string(printmodel::shortValue(zepPrintInfo_->tableSwitchInfo())) + '\0' +
+               *stamp;
+    }
+  }
+  if (!checkEnumerations && inputs && inputs == preparedFrom_) return true;
+  preparedFrom_.reset();
+
   QkNameData nameData{};
   if (entryPoints_.getDefaultQKNameData(printmodel::shortValue(model), &nameData, path->c_str()) <
       0) {
@@ -105,10 +120,12 @@ bool ZEPPrintCapabilities_ddi::prepareContext(bool checkEnumerations) {
   if (checkEnumerations && !defaults) return false;
   info.fullList.fill(ComComPair{});
   const bool all = comcomENUMALL();
+  if (defaults && all) preparedFrom_ = std::move(inputs);
   return !checkEnumerations || all;
 }
 
 void ZEPPrintCapabilities_ddi::cleanComcomInfo() {
+  preparedFrom_.reset();
   if (comcomInfo_ == nullptr) return;
   ComComInfo& info = *comcomInfo_;
   delete[] info.nameData;

@@ -59,6 +59,9 @@ class ZEPPrintCapabilities_ddi {
   void cleanComcomInfo();
   // Prepares the existing context again for the printer information's
   // current tables; a failure before the format type leaves it as it was.
+  // When the name-table path, the model, the table switch and the tables'
+  // contents are those of the last complete preparation, the component's
+  // answers would be the same and are kept as they are.
   void updateComcomInfo();
   const optionhub::v1::ComComInfo* comcomInfo() const { return comcomInfo_; }
   std::int16_t tableFormatType() const { return comcomInfo_->tableFormatType; }
@@ -306,5 +309,8 @@ class ZEPPrintCapabilities_ddi {
   std::shared_ptr<ZEPPrintSettings_ddi> printSettings_;
   optionhub::v1::ComComInfo* comcomInfo_ = nullptr;
   optionhub::v1::CommandTableEntryPoints entryPoints_;
+  // What the context was last completely prepared from (path, model, table
+  // switch and the tables' stamp); none when unknown or not completed.
+  std::optional<std::string> preparedFrom_;
   CascadeObserver cascadeObserver_;
 };

@@ -13,7 +13,9 @@
 //   open       load each extension of the PPD's *APDialogExtension lines in
 //              order; PDEPanelsForType; of each panel in array order
 //              panelName, panelKind, supportedPPDOptionKeys
-//   show P     the current panel's shouldHide (NO keeps it shown and P is
+//   show P     the edit in progress in the current panel's view ends (its
+//              field's delegate hears controlTextShouldEndEditing); the
+//              current panel's shouldHide (NO keeps it shown and P is
 //              not shown); P's panelView (the first time), then willShow
 //   outside    an option changed by the generic pane or the harness: marked
 //   change     through the host (marking contract of ppd_marking.h), then
@@ -27,7 +29,8 @@
 //   summary    summaryInfo of every panel
 //   Help       the current panel's shouldShowHelp; YES: the dialog shows its
 //              own help
-//   Print      shouldPrint on every panel in order, stopping at the first
+//   Print      the edit in progress ends as for show P; shouldPrint on
+//              every panel in order, stopping at the first
 //              NO (the dialog stays open); then saveValuesAndReturnError on
 //              every panel, printWindowWillClose(YES) on every panel, the
 //              job's options, and the hand-off: destination 1 (printer)
@@ -100,6 +103,9 @@ class PrintDialog {
   bool showPanel(std::size_t index);
   // The current panel's view, laid out; null before a panel is shown.
   ui::View* currentPanelView() const;
+  // Ends the edit in progress in the current panel's view (a typed value is
+  // taken over, and checked, before the dialog acts on it).
+  void endCurrentEditing();
 
   // An outside change of a PPD option (see the order above); a failure,
   // with nothing changed, when the host refuses the choice.

@@ -73,11 +73,20 @@ class EditedTextField : public TextField {
   // keystroke (the formatter may refuse each). False when some keystroke
   // was refused.
   bool typeReplacing(std::string_view text);
-  // The user leaves the field.
+  // The user leaves the field: the delegate takes the text over; false
+  // (the delegate refused) keeps it editing.
   bool endEditing();
+  // The user has typed since editing last ended (the field has an editor).
+  bool isBeingEdited() const { return beingEdited_; }
 
  private:
   TextFieldEditingDelegate* delegate_ = nullptr;
+  bool beingEdited_ = false;
 };
+
+// Ends the edit in progress of every field below root (root included) that
+// has one, as a window does before it acts on its controls' values; false
+// when a delegate kept a field editing.
+bool endEditingBelow(View& root);
 
 }  // namespace platform::ui

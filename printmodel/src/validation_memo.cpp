@@ -1,0 +1,29 @@
+// The outcomes of recent validations of a settings store.
+#include "printmodel/validation_memo.h"
+
+bool ZEPValidationMemo::sameEntries(const platform::Dictionary& a, const platform::Dictionary& b) {
+  return a.sameOrder(b) && a == b;
+}
+
+const ZEPValidationMemo::Outcome* ZEPValidationMemo::find(const void* store,
+                                                          const platform::Dictionary& stored,
+                                                          const ZEPPrintSettings2* modelSettings,
+                                                          int updatedSettingID,
+                                                          int changeSettingID) const {
+  for (const Record& record : records_) {
+    const Start& start = record.start;
+    if (start.store != store || start.updatedSettingID != updatedSettingID ||
+        start.changeSettingID != changeSettingID)
+      continue;
+    if (start.modelSettings.has_value() != (modelSettings != nullptr)) continue;
+    if (modelSettings != nullptr && !(*start.modelSettings == *modelSettings)) continue;
+    if (!sameEntries(start.stored, stored)) continue;
+    return &record.outcome;
+  }
+  return nullptr;
+}
+
+void ZEPValidationMemo::remember(Start start, Outcome outcome) {
+  if (records_.size() >= kCapacity) records_.erase(records_.begin());
+  records_.push_back(Record{std::move(start), std::move(outcome)});
+}
