@@ -14,6 +14,12 @@ endif()
 set(SUITE_TEST_PROCESSES ${suite_default_test_processes} CACHE STRING
     "One CTest test per GoogleTest test (test) or per test suite (suite)")
 set_property(CACHE SUITE_TEST_PROCESSES PROPERTY STRINGS test suite)
+# Test programs that carry one of these labels are left out of the build
+# (built only when named) and register no tests: the sanitizer build of
+# scripts/test skips the tests labelled "slow", and building their programs
+# took about a fourteenth of its compile time for nothing.
+set(SUITE_SKIP_TEST_LABELS "" CACHE STRING
+    "Labels (semicolon list) whose test programs are neither built by default nor registered")
 # Where the "suite" tests leave GoogleTest's XML reports (scripts/test counts
 # the tests in them).
 set(SUITE_TEST_RESULTS_DIR ${CMAKE_BINARY_DIR}/test-results)
@@ -85,6 +91,13 @@ function(suite_add_tests target)
   endif()
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBS})
+  foreach(label IN LISTS T_LABELS)
+    if(label IN_LIST SUITE_SKIP_TEST_LABELS)
+      # The target stays, so that its folder's settings for it still apply.
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+      return()
+    endif()
+  endforeach()
   # Test code is compiled without optimization whatever the build type (the
   # code under test keeps the build's own): most of it is templates of
   # GoogleTest and GoogleMock, which optimizing makes slower to compile and

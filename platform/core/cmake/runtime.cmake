@@ -110,9 +110,8 @@ foreach(_fixture
   endif()
   list(APPEND _fixture_targets ${_target})
 endforeach()
-set_property(SOURCE tests/plugin_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-  "FIXTURE_PLUGIN_DIR=\"${_fixture_out}\"")
-set_property(SOURCE tests/plugin_test.cpp APPEND PROPERTY INCLUDE_DIRECTORIES ${_fixture_dir})
+list(APPEND PLATFORM_CORE_TEST_DEFINITIONS "FIXTURE_PLUGIN_DIR=\"${_fixture_out}\"")
+list(APPEND PLATFORM_CORE_TEST_INCLUDES ${_fixture_dir})
 # The test program is made after this file is read; wire it to the plug-ins
 # once the folder is done.
 cmake_language(DEFER CALL add_dependencies platform_core_tests ${_fixture_targets})

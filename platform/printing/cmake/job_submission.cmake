@@ -10,7 +10,7 @@ list(APPEND PLATFORM_PRINTING_TESTS
     tests/page_format_test.cpp
     tests/job_options_test.cpp
     tests/ppd_marking_test.cpp)
-set_property(SOURCE tests/page_format_test.cpp tests/ppd_marking_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+list(APPEND PLATFORM_PRINTING_TEST_DEFINITIONS
   PLATFORM_OPTIONS_FIXTURE="${CMAKE_SOURCE_DIR}/testing/fixtures/ppd/options-capture.ppd")
 
 suite_add_tests(platform_job_submission_cupsd_tests PREFIX platform

@@ -9,5 +9,5 @@ suite_add_tests(platform_papers_cupsd_tests PREFIX platform
   LABELS cupsd)
 target_compile_definitions(platform_papers_cupsd_tests PRIVATE
   PLATFORM_PAPERS_FIXTURE="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures/papers-translated.ppd")
-set_property(SOURCE tests/papers_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+list(APPEND PLATFORM_PRINTING_TEST_DEFINITIONS
   PLATFORM_PAPERS_FIXTURE="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures/papers-translated.ppd")
