@@ -17,6 +17,7 @@
 #include "printercore/resource_paths.h"
 #include "printercore/utils.h"
 #include "queuesetup/translations.h"
+#include "statuskit/Statuskit.h"
 
 namespace queuesetup {
 
@@ -181,6 +182,13 @@ bool isSafeConvName(const std::string& name) {
 }
 
 }  // namespace
+
+statuskit::Statuskit* AutoSetupStatusInterpreter(AutoSetupContext* context) {
+  if (context->statusInterpreter == nullptr)
+    context->statusInterpreter =
+        statuskit::Statuskit::initWithModelID(static_cast<std::uint16_t>(context->modelID));
+  return context->statusInterpreter.get();
+}
 
 void AutoSetupFindNameTablePath(AutoSetupContext* context) {
   char* groupPath = VQUtilsCreateDBGroupTblPathWithModelID(context->modelID);

@@ -168,10 +168,9 @@ void writeUtility(AutoSetupContext* context) {
 }
 
 bool paperSourceSizeErrorSupported(AutoSetupContext* context) {
-  // The status interpreter answers the question; the status handler the
-  // Part passes it through holds no state the answer depends on.
-  auto interpreter =
-      statuskit::Statuskit::initWithModelID(static_cast<std::uint16_t>(context->modelID));
+  // The status interpreter answers the question; the status handler it
+  // would be asked through holds no state the answer depends on.
+  statuskit::Statuskit* interpreter = AutoSetupStatusInterpreter(context);
   return interpreter != nullptr && interpreter->printerSupportsSpecificError(0);
 }
 

@@ -177,8 +177,7 @@ int writeReasonTexts(AutoSetupContext* context, statuskit::Statuskit& interprete
 
 int AutoSetupWriteBackendMessages(AutoSetupContext* context) {
   context->output.print("\n%s\n\n", kBackendMessagesLine);
-  auto interpreter =
-      statuskit::Statuskit::initWithModelID(static_cast<std::uint16_t>(context->modelID));
+  statuskit::Statuskit* interpreter = AutoSetupStatusInterpreter(context);
   if (interpreter == nullptr) return kAutoSetupFailed;
   interpreter->loadLocalizableStrings("English");
   int status = writeReasonTexts(context, *interpreter, nullptr);

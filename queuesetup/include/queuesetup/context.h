@@ -18,6 +18,10 @@
 #include "queuesetup/ppd_output.h"
 #include "queuesetup/run.h"
 
+namespace statuskit {
+class Statuskit;
+}  // namespace statuskit
+
 namespace queuesetup {
 
 // Status codes of the tool.
@@ -140,6 +144,9 @@ struct AutoSetupContext {
   std::int16_t mediaDataSource = 0;
   platform::ppd::File queuePPD;
   std::int32_t oversizeKind = 3;
+  // The model's status interpreter, made at its first use (its texts file is
+  // read once a run, not once a question).
+  std::shared_ptr<::statuskit::Statuskit> statusInterpreter;
 
   // Standard output of the run: the PPD is kept here and written only when
   // the whole run succeeds.
@@ -171,6 +178,8 @@ int AutoSetupCreateContext(std::unique_ptr<AutoSetupContext>* context, const cha
                            std::unique_ptr<AutoSetupDeviceInfo> deviceInfo,
                            const platform::Data* printerMediaData);
 void AutoSetupFindNameTablePath(AutoSetupContext* context);
+// The model's status interpreter (made once a run); nullptr when it cannot be made.
+::statuskit::Statuskit* AutoSetupStatusInterpreter(AutoSetupContext* context);
 // A path below the installed-data folder in the form PPDs carry it
 // ("/Library/Printers/Kelvo/..."); any other path as it stands.
 std::string AutoSetupOriginalInstallPath(const std::string& path);
