@@ -19,6 +19,7 @@
 #include "dialogpane/shell_helpers.h"
 #include "dialogpane/text_format.h"
 #include "dialogshell/shell_helpers.h"
+#include "platform/core/file_stamp.h"
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/dialog_printer.h"
 #include "platform/ui/table_view.h"
@@ -167,6 +168,24 @@ std::optional<long> ClearPrintPDE2::rowOfFormIdentifier(std::string_view identif
   return std::nullopt;
 }
 
+namespace {
+
+// The queue PPD's form records as last read, with the file they came from.
+// A panel reads them when it is made and each time it is shown, and every
+// dialog makes its panels anew: an unchanged file is not parsed again. Like
+// the panels, used on the main thread only.
+struct FormRecordsReading {
+  std::string path;
+  platform::FileStamp stamp;
+  platform::Dictionary records;
+};
+std::optional<FormRecordsReading>& lastFormRecords() {
+  static std::optional<FormRecordsReading> reading;
+  return reading;
+}
+
+}  // namespace
+
 void ClearPrintPDE2::readFormRecords() {
   plistDictionary_ = platform::Dictionary{};
   const auto printer =
@@ -176,12 +195,22 @@ void ClearPrintPDE2::readFormRecords() {
   const std::optional<std::string> path =
       printerID ? VQUtilsCreatePPDPathWithPrinterID(*printerID) : std::nullopt;
   if (!path) return;
-  platform::ppd::File ppd = platform::ppd::open(path->c_str());
-  const std::optional<platform::Dictionary> records =
-      RunningOn107OrLater() ? ZEPUtilCreateFormDictionaryWithPPDForCUPS(ppd.get())
-                            : ZEPUtilCreateFormDictionary(modelID());
-  if (records)
-    for (const auto& [identifier, record] : *records) plistDictionary_.set(identifier, record);
+  if (!RunningOn107OrLater()) {
+    if (const auto records = ZEPUtilCreateFormDictionary(modelID()))
+      for (const auto& [identifier, record] : *records) plistDictionary_.set(identifier, record);
+    firstPlistReaded_ = true;
+    return;
+  }
+  const platform::FileStamp stamp = platform::fileStampOf(*path);
+  std::optional<FormRecordsReading>& last = lastFormRecords();
+  if (!stamp.exists || !last || last->path != *path || last->stamp != stamp) {
+    platform::ppd::File ppd = platform::ppd::open(path->c_str());
+    FormRecordsReading reading{*path, stamp, {}};
+    if (const auto records = ZEPUtilCreateFormDictionaryWithPPDForCUPS(ppd.get()))
+      for (const auto& [identifier, record] : *records) reading.records.set(identifier, record);
+    last = std::move(reading);
+  }
+  plistDictionary_ = last->records;
   firstPlistReaded_ = true;
 }
 
