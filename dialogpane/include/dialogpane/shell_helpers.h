@@ -56,6 +56,8 @@ class ZEPPrinterSupport2 {
     return ZEPPrinterSupport2(modelID, std::move(deviceURI));
   }
   bool isSupportPaperSourceSizeErr() const { return false; }
+  std::int16_t modelID() const { return modelID_; }
+  const std::string& deviceURI() const { return deviceURI_; }
 
  private:
   ZEPPrinterSupport2(std::int16_t modelID, std::string deviceURI)
