@@ -110,18 +110,15 @@ TEST_F(QueueRequestsUnderCupsd, AFunctionTheModelHasNoCommandForEndsAtOnceWithIt
   auto job = cupsd_->submitCommandJob(kQueue, "ZEPUtilityAgitation\n");
   ASSERT_TRUE(job.ok()) << job.message();
   const std::string reason = std::string(SUITE_VENDOR_PREFIX) + "-unsupported-function-error";
-  auto shown = cupsd_->waitForPrinterAttributes(
-      kQueue,
-      [&](const suitetest::IppAttributes& attributes) {
-        const auto found = attributes.find("printer-state-reasons");
-        return found != attributes.end() &&
-               std::find(found->second.begin(), found->second.end(), reason) !=
-                   found->second.end();
-      },
-      60s);
-  EXPECT_TRUE(shown.ok()) << shown.message() << "\n" << cupsd_->errorLogText();
   auto state = cupsd_->waitForJobState(*job, {IPP_JSTATE_COMPLETED}, 60s);
   ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+  // The reason stands only while the job runs, which can be shorter than one
+  // look at the queue on a busy machine: the scheduler's log shows it set
+  // from the filter's state line and cleared after it.
+  const std::string log = cupsd_->errorLogText();
+  const auto set = log.find("STATE: +" + reason);
+  ASSERT_NE(set, std::string::npos) << log;
+  EXPECT_NE(log.find("STATE: -" + reason, set), std::string::npos) << log;
   auto attributes = cupsd_->jobAttributes(*job);
   ASSERT_TRUE(attributes.ok()) << attributes.message();
   EXPECT_EQ((*attributes)["job-printer-state-message"],
