@@ -46,6 +46,17 @@ std::map<std::string, std::string> parsedOptions(const std::string& line) {
   return parsed;
 }
 
+// Every option the harness reported reaches the filter as it was reported
+// (the orientation is left to the scheduler's mapping).
+void expectReportedOptionsArrived(const std::map<std::string, std::string>& options,
+                                  const std::map<std::string, std::string>& arrived) {
+  for (const auto& [name, value] : options) {
+    if (name == "orientation-requested") continue;
+    ASSERT_EQ(arrived.count(name), 1u) << name;
+    EXPECT_EQ(arrived.at(name), value) << name;
+  }
+}
+
 class PdeHostPrint : public suitetest::PrivateCupsdTest {
  protected:
   static void SetUpTestSuite() {
@@ -158,12 +169,7 @@ TEST_F(PdeHostPrint, AnAnsweredWarningLetsTheJobGoWithTheReportedOptions) {
   ASSERT_FALSE(options.empty());
   EXPECT_EQ(options.at("KLVQPrintFromPrintDialog"), "1");
   EXPECT_EQ(options.at("KLVQNotPrintBtmMgnForFL"), "1");
-  const auto arrived = capture->options();
-  for (const auto& [name, value] : options) {
-    if (name == "orientation-requested") continue;
-    ASSERT_EQ(arrived.count(name), 1u) << name;
-    EXPECT_EQ(arrived.at(name), value) << name;
-  }
+  expectReportedOptionsArrived(options, capture->options());
 }
 
 TEST_F(PdeHostPrint, ARollFitJobGoesOutOnTheCustomPaperItWasFittedTo) {
@@ -195,12 +201,7 @@ TEST_F(PdeHostPrint, ARollFitJobGoesOutOnTheCustomPaperItWasFittedTo) {
   ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
   // The scheduler took the custom size: the filter receives the options as
   // reported, the page size included.
-  const auto arrived = capture->options();
-  for (const auto& [name, value] : options) {
-    if (name == "orientation-requested") continue;
-    ASSERT_EQ(arrived.count(name), 1u) << name;
-    EXPECT_EQ(arrived.at(name), value) << name;
-  }
+  expectReportedOptionsArrived(options, capture->options());
 }
 
 // Model 611's roll-fit job on a printer whose longest custom paper is 2000
@@ -243,12 +244,7 @@ TEST_F(PdeHostPrint, ARollFitJobLongerThanTheLongestPaperGoesOutCutWhenTheUserAg
   const int job = std::stoi(reported(printed.out, "job"));
   auto state = cupsd_->waitForJobState(job, {IPP_JSTATE_COMPLETED});
   ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
-  const auto arrived = capture->options();
-  for (const auto& [name, value] : options) {
-    if (name == "orientation-requested") continue;
-    ASSERT_EQ(arrived.count(name), 1u) << name;
-    EXPECT_EQ(arrived.at(name), value) << name;
-  }
+  expectReportedOptionsArrived(options, capture->options());
 
   // Declined: the dialog stays open and the queue gets nothing more.
   auto declined = pdeHost({"--queue", "klv_s1000_short", "--preset", "KLVQFitRollPaperWidth=2",
