@@ -110,6 +110,7 @@ bool hasEightBitByte(std::string_view text) {
 template <typename Convert>
 std::optional<std::string> convertMainTexts(std::string_view ppd, Convert convert) {
   std::string out;
+  out.reserve(ppd.size() + ppd.size() / 8);
   std::size_t copiedUpTo = 0;  // ppd[0, copiedUpTo) is in out
   bool inValue = false;
   std::size_t start = 0;
