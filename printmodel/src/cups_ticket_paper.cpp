@@ -152,16 +152,6 @@ ZEPCupsCommonTicket2::PaperAnswers& ZEPCupsCommonTicket2::paperAnswers() const {
   return paperAnswers_;
 }
 
-bool ZEPCupsCommonTicket2::readJobState(ZEPJobSyncMemo::State* state) const {
-  if (state == nullptr) return false;
-  const auto settings = pdePluginCallbackObject_->printSettings();
-  state->settingsGeneration = settings != nullptr ? settings->generation() : 0;
-  state->pageFormat.reset();
-  if (const auto pageFormat = pdePluginCallbackObject_->pageFormat())
-    state->pageFormat = *pageFormat;
-  return true;
-}
-
 // --- names and IDs --------------------------------------------------------------------
 
 bool ZEPCupsCommonTicket2::usesDestinationPaper() const {

@@ -102,10 +102,6 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   // not null; a refused write is ignored.
   void writeNonPPDSettingsToPrintSettings(const platform::Value& value, std::string_view key);
 
-  ZEPJobSyncMemo* jobSyncMemo() const override { return &jobSyncMemo_; }
-  // The settings' change number and the page format.
-  bool readJobState(ZEPJobSyncMemo::State* state) const override;
-
   const std::shared_ptr<ZEPPrintCapabilities2>& printCapabilities() const {
     return printCapabilities_;
   }
@@ -178,7 +174,6 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   mutable PaperInputs paperInputs_;
   mutable PaperAnswers paperAnswers_;
   mutable bool paperInputsKnown_ = false;
-  mutable ZEPJobSyncMemo jobSyncMemo_;
 
   std::shared_ptr<const platform::ZEPPDEPluginCallback> pdePluginCallbackObject_;
   ZEPTicketConverter2 tkConverter_;

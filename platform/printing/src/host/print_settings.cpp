@@ -79,8 +79,6 @@ bool isValidPrintSettingsKey(std::string_view key) {
   return true;
 }
 
-void PrintSettings::noteChangeBesideValues() { generation_ = nextPrintSettingsGeneration(); }
-
 Result<std::optional<Value>> PrintSettings::getValue(std::string_view key) const {
   if (!isValidPrintSettingsKey(key)) {
     return Result<std::optional<Value>>::failure("not a print settings key");

@@ -46,10 +46,6 @@ class PrintSettings {
 
   // The change number of the values as they are now; never 0.
   std::uint64_t generation() const { return generation_; }
-  // Takes a new change number with the values as they stand: something
-  // read together with them changed (the PPD marks the host makes with
-  // each choice it stores).
-  void noteChangeBesideValues();
 
  private:
   Dictionary values_;
