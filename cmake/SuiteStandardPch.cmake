@@ -7,7 +7,8 @@
 # precompiled copy loads in a fraction of a second (the sanitizer build's
 # libraries compiled about a sixth faster). gcc gains nothing: its copy of
 # these headers is over 100 MB, and loading it took as long as parsing them
-# (a small program compiled two seconds slower), so gcc builds parse them.
+# (small plug-ins compiled 1.5 to 3 processor seconds slower), so gcc
+# builds parse them.
 #
 # A precompiled header can only be used by a compile with the same settings
 # where they shape it: position-independent code for a library or for a
