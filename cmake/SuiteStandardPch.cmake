@@ -5,10 +5,11 @@
 # <filesystem>, <functional>, <map>, ...) takes clang about three processor
 # seconds, in every unity batch and every small program again; the
 # precompiled copy loads in a fraction of a second (the sanitizer build's
-# libraries compiled about a sixth faster). gcc gains nothing: its copy of
-# these headers is over 100 MB, and loading it took as long as parsing them
-# (small plug-ins compiled 1.5 to 3 processor seconds slower), so gcc
-# builds parse them.
+# library and program units compiled about a sixth faster: 53 units, 390
+# processor seconds before, 328 after, beside 5 s for each group's header).
+# gcc gains nothing: its copy of these headers is over 100 MB, and loading
+# it took as long as parsing them (small plug-ins compiled 1.5 to 3
+# processor seconds slower), so gcc builds parse them.
 #
 # A precompiled header can only be used by a compile with the same settings
 # where they shape it: position-independent code for a library or for a
@@ -19,9 +20,9 @@
 # group's settings. Definitions of a target's own may differ: the standard
 # headers read none of them.
 #
-# Test programs have the GoogleTest header (suite_use_gtest_pch), which
-# holds these headers too; targets with a precompiled header of their own,
-# with DISABLE_PRECOMPILE_HEADERS, with C sources, left out of the build
+# Test programs have the GoogleTest header (suite_use_gtest_pch) instead;
+# targets with a precompiled header of their own, with
+# DISABLE_PRECOMPILE_HEADERS, with C sources, left out of the build
 # (EXCLUDE_FROM_ALL) or that are programs linking Qt (compiled -fPIC) are
 # left as they are.
 

@@ -73,14 +73,10 @@ function(suite_use_gtest_pch target)
     add_executable(suite_gtest_pch ${SUITE_CMAKE_DIR}/suite_gtest_pch.cpp)
     target_link_libraries(suite_gtest_pch PRIVATE GTest::gtest_main GTest::gmock)
     target_compile_options(suite_gtest_pch PRIVATE -O0)
+    # The standard headers are left out (see SuiteStandardPch.cmake): added,
+    # the test units of the sanitizer build compiled no faster (4 % slower,
+    # 48 units), and gcc's header loaded two processor seconds slower.
     target_precompile_headers(suite_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-    # With clang the header also holds the standard headers the suite uses
-    # most (see SuiteStandardPch.cmake); gcc's would only grow, and loading
-    # it took longer than parsing them (the header's own small unit compiled
-    # two processor seconds slower).
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      target_precompile_headers(suite_gtest_pch PRIVATE ${SUITE_STANDARD_PCH_HEADERS})
-    endif()
   endif()
   target_precompile_headers(${target} REUSE_FROM suite_gtest_pch)
 endfunction()
