@@ -1,5 +1,6 @@
 // The capability model's construction, accessor replacement and teardown.
 #include "accessors/common_accessor_factory.h"
+#include "dialogshell/resource.h"
 #include "printmodel/print_capabilities.h"
 
 // The header accessor's factory joins the accessor library with its
@@ -92,4 +93,11 @@ bool ZEPPrintCapabilities2::updateCommonAccessor(ppd_file_t* ppdHeldElsewhere) {
   ownedPPD_.reset();
   ppd_ = ppdHeldElsewhere;
   return makeAccessors();
+}
+
+const std::shared_ptr<ZEPResource2>& ZEPPrintCapabilities2::extensionResource() const {
+  if (extensionResource_ == nullptr)
+    extensionResource_ =
+        ZEPResource2::initWithPDEBundle(dialogshell::bundleHoldingExtensionClasses(), modelID());
+  return extensionResource_;
 }

@@ -225,6 +225,12 @@ Number ZEPCupsCommonTicket2::vqCustomSettingForPPDOptionKey(std::string_view key
 Number ZEPCupsCommonTicket2::printSettingsNumberForKey(std::string_view key) const {
   const platform::Value stored = readNonPPDSettingsFromPrintSettingsForKey(key);
   const auto text = stringOf(stored);
+  // A Boolean option's choice is kept as its keyword, as setVQSetting
+  // writes it: "True" and "False" are the numbers 2 and 1, not a number
+  // without digits (0, which no write accepts: the job's choice would be
+  // lost at the next write).
+  if (text && ZEPTicketConverter2::isBooleanKey(key) && (*text == "True" || *text == "False"))
+    return tkConverter_.choiceNumberForKey(key, *text);
   if (isUnsigned32Key(key)) {
     std::uint32_t n = 0;
     if (VQUtilsGetVQLongValueWithPPDCFValue(text, &n)) return Number(n);

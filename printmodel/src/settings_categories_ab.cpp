@@ -39,8 +39,7 @@ ZEPSettingsCategoryA2::ZEPSettingsCategoryA2(
     std::shared_ptr<ZEPPrintCapabilities2> printCapabilities)
     : ZEPCategorizeSettings2(std::move(currentSettings)),
       printCapabilities_(std::move(printCapabilities)) {
-  resource_ = ZEPResource2::initWithPDEBundle(dialogshell::bundleHoldingExtensionClasses(),
-                                              printCapabilities_->modelID());
+  resource_ = printCapabilities_->extensionResource();
   changeSettingType_ = printmodel::shortValue(printCapabilities_->changeSettingType());
   printModeMappedKey_ = printCapabilities_->defValueForKey("KLVQPrintMode2").isNull()
                             ? "KLVQPrintMode"

@@ -127,12 +127,9 @@ std::shared_ptr<ZEPTicketCategoryA2> ZEPTicketCategoryA2::initWithCurrentSetting
   category->useMetricSystem_ = useMetricSystem;
   category->printCapabilities_ = std::move(printCapabilities);
   category->setReadOnly(false);
-  if (category->printCapabilities_ != nullptr) {
-    if (auto bundle = dialogshell::bundleHoldingExtensionClasses()) {
-      category->resource_ =
-          ZEPResource2::initWithPDEBundle(bundle, category->printCapabilities_->modelID());
-    }
-  }
+  if (category->printCapabilities_ != nullptr &&
+      category->printCapabilities_->extensionResource()->hasBundle())
+    category->resource_ = category->printCapabilities_->extensionResource();
   if (category->resource_ != nullptr) category->tkConverter_.emplace();
   category->initializeAttributes();
   return category;

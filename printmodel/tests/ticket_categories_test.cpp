@@ -111,6 +111,43 @@ TEST_F(TicketCategories, FirstReadTakesThePrintSettingsValueOncePerKey) {
   EXPECT_EQ(quality->vqSettingForKey("KLVQNoSuchOption"), Number(2));
 }
 
+TEST_F(TicketCategories, BooleanChoicesInThePrintSettingsReadAsTheirNumbers) {
+  // The job keeps a Boolean option's choice as "True" or "False" (what a
+  // write of 2 or 1 stores); a first read takes it back as 2 or 1 and marks
+  // it, whether the PPD has the option or not. A number stored under the key
+  // reads as itself.
+  const char* const kBooleanOption =
+      "*OpenUI *KLVQThreeSidedBorderless/Three-Sided: Boolean\n"
+      "*DefaultKLVQThreeSidedBorderless: False\n"
+      "*KLVQThreeSidedBorderless True/On: \"\"\n"
+      "*KLVQThreeSidedBorderless False/Off: \"\"\n"
+      "*CloseUI: *KLVQThreeSidedBorderless\n";
+  struct Case {
+    bool ppdHasOption;
+    const char* stored;
+    int read;
+    const char* marked;  // nullptr: the PPD lacks the option
+  };
+  const Case cases[] = {
+      {true, "True", 2, "True"},    {true, "False", 1, "False"}, {false, "True", 2, nullptr},
+      {false, "False", 1, nullptr}, {false, "2", 2, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + (c.ppdHasOption ? " with the option" : " without it"));
+    openModel({{}, c.ppdHasOption ? kBooleanOption : ""});
+    setJob("KLVQThreeSidedBorderless", platform::Value(c.stored));
+    auto quality = categoryA();
+    EXPECT_EQ(quality->vqSettingForKey("KLVQThreeSidedBorderless").intValue(), c.read);
+    EXPECT_EQ(quality->vqSettingForKey("KLVQThreeSidedBorderless").intValue(), c.read) << "again";
+    if (c.marked != nullptr) {
+      const auto* marked =
+          platform::ppd::findMarkedChoice(host_->ppdFile(), "KLVQThreeSidedBorderless");
+      ASSERT_NE(marked, nullptr);
+      EXPECT_STREQ(marked->choice, c.marked);
+    }
+  }
+}
+
 TEST_F(TicketCategories, UpdateAppliesTheWritingRules) {
   openWithOptions();
   struct Case {

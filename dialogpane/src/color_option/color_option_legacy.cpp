@@ -35,7 +35,7 @@ Value legacyValue(std::int64_t v) { return Value(static_cast<std::int16_t>(v)); 
 }  // namespace
 
 bool ColorOptionPDE2::makeSettingsAndTicket(const dialogpane::PanelArguments& a) {
-  resource_ = ZEPResource2::initWithPDEBundle(bundle_, printCapabilities_->modelID());
+  resource_ = printCapabilities_->extensionResource();
   if (resource_ == nullptr) return false;
   alert_ = ZEPAlert2::initWithPrintCapabilities(printCapabilities_, localizedString_);
   if (alert_ == nullptr || a.store == nullptr || a.ticket == nullptr) return false;

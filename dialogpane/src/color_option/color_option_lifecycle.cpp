@@ -32,7 +32,7 @@ std::string colorOptionNibName(const ColorLayoutFacts& f) {
 // view over a read-only category-A view -> the colour ticket writer over a
 // read-only category-A writer.
 bool ColorOptionBPDE2::makeSettingsAndTicket(const dialogpane::PanelArguments& a) {
-  resource_ = ZEPResource2::initWithPDEBundle(bundle_, printCapabilities_->modelID());
+  resource_ = printCapabilities_->extensionResource();
   if (resource_ == nullptr) return false;
   alert_ = ZEPAlert2::initWithPrintCapabilities(printCapabilities_, localizedString_);
   if (alert_ == nullptr || a.store == nullptr || a.ticket == nullptr) return false;

@@ -39,7 +39,7 @@ std::shared_ptr<QualityMediaPDE2> QualityMediaPDE2::initWithCallback(
   // The panel's own objects, each only when the one before it exists.
   const auto bundle = dialogshell::bundleHoldingExtensionClasses();
   p.tkConverter_.emplace();
-  p.resource_ = ZEPResource2::initWithPDEBundle(bundle, printCapabilities->modelID());
+  p.resource_ = printCapabilities->extensionResource();
   if (p.resource_ != nullptr)
     p.localizedString_ = dialogpane::panelTexts(
         {callback, store, ticket, printCapabilities, ppdPath, std::move(ppdTexts)}, bundle,

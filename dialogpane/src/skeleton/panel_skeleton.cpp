@@ -109,7 +109,7 @@ bool PanelSkeleton::construct(const PanelArguments& a) {
 bool PanelSkeleton::makeSettingsAndTicket(const PanelArguments& a) {
   if (a.store == nullptr) return false;
   currentSettings_ = std::make_shared<ZEPSettingsCategoryA2>(a.store, printCapabilities_);
-  resource_ = ZEPResource2::initWithPDEBundle(bundle_, printCapabilities_->modelID());
+  resource_ = printCapabilities_->extensionResource();
   if (resource_ == nullptr) return false;
   alert_ = ZEPAlert2::initWithPrintCapabilities(printCapabilities_, localizedString_);
   if (alert_ == nullptr || a.ticket == nullptr) return false;

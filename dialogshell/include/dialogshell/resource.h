@@ -70,6 +70,8 @@ class ZEPResource2 {
 
   // The model's list; a null value when the model has none.
   const platform::Value& printerInfo() const;
+  // Whether the reader was made with a bundle.
+  bool hasBundle() const { return bundle_ != nullptr; }
 
  private:
   ZEPResource2() = default;

@@ -32,6 +32,8 @@
 #include "printmodel/print_settings.h"
 #include "printmodel/validation_memo.h"
 
+class ZEPResource2;
+
 class ZEPPrintCapabilities2 {
  public:
   // How the model makes its two accessors for a model ID and an open PPD
@@ -537,6 +539,13 @@ class ZEPPrintCapabilities2 {
   ZEPPrintCapabilities2(const ZEPPrintCapabilities2&) = delete;
   ZEPPrintCapabilities2& operator=(const ZEPPrintCapabilities2&) = delete;
 
+  // The extension bundle's resource reader for this model (its per-model
+  // list), made on first use and shared by the panels, settings views and
+  // ticket writers over the model: finding the list asks the file system in
+  // every localization folder, once per dialog instead of three times per
+  // panel. Never null (without the bundle it is empty, see hasBundle).
+  const std::shared_ptr<ZEPResource2>& extensionResource() const;
+
  private:
   ZEPPrintCapabilities2() = default;
   bool makeAccessors();
@@ -595,6 +604,7 @@ class ZEPPrintCapabilities2 {
   mutable std::map<std::int16_t, printmodel::NumberList> paperSizesBySupply_;
   CascadeObserver cascadeObserver_;
   ZEPValidationMemo validationMemo_;
+  mutable std::shared_ptr<ZEPResource2> extensionResource_;
 };
 
 namespace printmodel {
