@@ -327,7 +327,8 @@ TEST_F(MediaDatabaseTest, KeepsTheFirstFiftyDefaults) {
   std::string lines;
   for (int item = 200; item < 240; ++item)
     lines += "  : " + std::to_string(item) + " " + std::to_string(item + 1000) + " 1\n";
-  useTables({{"  : 92 1 1", lines}});
+  // After the last default (table 1001 lists item 92 too).
+  useTables({{"  : 74 30 1\n  : 92 1 1", lines}});
   auto accessor = byFiles();
   ASSERT_TRUE(accessor);
   struct Case {

@@ -494,7 +494,10 @@ TEST_F(ClearPrint, RightToLeftMirrorsLabelsAndPictures) {
 
 // A model whose scripted command tables allow the custom clear coat only at
 // print quality 10 (of 5, 10 and 15): choosing area 3 at another quality
-// asks (messages 56/57) to raise it to the list's last quality.
+// asks (messages 56/57) to raise it to the list's last quality. The tables
+// keep any of the three qualities through the validation, and map the
+// print mode's three positions to qualities 5, 10 and 15, so what the
+// alert's buttons store is what the settings show afterwards.
 class ClearPrintQuality : public ClearPrint {
  protected:
   std::shared_ptr<ClearPrintPDE2> scriptedPanel() {
@@ -502,8 +505,20 @@ class ClearPrintQuality : public ClearPrint {
                             std::int16_t required) -> std::optional<std::vector<std::int16_t>> {
       if (changed == 3 && required == 77)
         return pack[1] == 10 ? std::vector<std::int16_t>{0, 2} : std::vector<std::int16_t>{0};
-      if ((changed == 1 || changed == 35) && required == 3)
+      // The model's qualities, and those the validation keeps.
+      if ((changed == 1 || changed == 35 || changed == 92) && required == 3)
         return std::vector<std::int16_t>{5, 10, 15};
+      return std::nullopt;
+    };
+    script()->menuLinkDefault = [](const printmodeltest::AccessorScript::Pack&,
+                                   std::int16_t changed,
+                                   std::int16_t required) -> std::optional<std::int16_t> {
+      // The print mode's positions 1 Fine, 2 Standard and 3 Fast (items 29
+      // to 31) stand for qualities 15, 10 and 5.
+      if (changed == -1 && required >= 29 && required <= 31)
+        return static_cast<std::int16_t>(5 * (32 - required));
+      // The validation keeps a clear coat that is on (default 2).
+      if (changed == 3 && required == 77) return std::int16_t{2};
       return std::nullopt;
     };
     suitetest::PPDVariant variant;
@@ -536,9 +551,8 @@ TEST_F(ClearPrintQuality, OnlyTheCustomAreaAtAnotherQualityAsks) {
     int from, area, quality;
     bool asks;
   };
-  // (The scripted tables leave the validation no quality of its own, so a
-  // quality set beforehand does not survive it: every custom choice asks.)
-  const Case cases[] = {{1, 3, 5, true}, {3, 2, 5, false}, {2, 1, 15, false}};
+  const Case cases[] = {
+      {1, 3, 5, true}, {1, 3, 15, true}, {1, 3, 10, false}, {3, 2, 5, false}, {2, 1, 15, false}};
   for (const Case& c : cases) {
     for (long answer : {1000L, 1001L}) {
       SCOPED_TRACE(testing::Message()
@@ -546,7 +560,11 @@ TEST_F(ClearPrintQuality, OnlyTheCustomAreaAtAnotherQualityAsks) {
       auto panel = scriptedPanel();
       ASSERT_NE(panel, nullptr);
       set(*panel, "KLVQClearCoatArea", c.from);
-      set(*panel, "KLVQPrintQuality", c.quality);
+      // The custom print mode: the quality is the slider's (ticks 2, 3, 4
+      // stand for qualities 15, 10, 5).
+      set(*panel, "KLVQMediaType", 0);
+      set(*panel, "KLVQPrintMode2", 5);
+      set(*panel, "KLVQPQualitySlider", (25 - c.quality) / 5);
       panel->updateUI();
       const std::size_t before = script_->history().size();
       if (c.asks) script_->expectAlert().message(message(*panel, 56)).answer(answer);
@@ -558,6 +576,56 @@ TEST_F(ClearPrintQuality, OnlyTheCustomAreaAtAnotherQualityAsks) {
         EXPECT_EQ(script_->history().back().buttons, (std::vector<std::string>{"OK", "Cancel"}));
       }
     }
+  }
+}
+
+// OK raises the quality to 10, the allowed list's last: in the custom print
+// mode 5 directly (slider tick 3; ticks 1 to 5 stand for qualities 20, 15,
+// 10, 5 and 0), otherwise through the print mode, whose position 2 maps to
+// quality 10; the area stays 3. Cancel puts area 1 back and leaves quality
+// and print mode as they were (print mode 1 maps to quality 15). Checked in
+// the store after the action and in the job's options the ticket wrote.
+// (Media 0: on the scripted model's default media 200 the validation moves
+// the custom print mode to the media's own.)
+TEST_F(ClearPrintQuality, TheAlertsButtonsRaiseTheQualityOrPutTheAreaBack) {
+  struct Case {
+    const char* what;
+    int printMode;
+    long answer;
+    int area, quality, printModeAfter;
+  };
+  const Case cases[] = {
+      {"OK in the custom print mode", 5, 1000, 3, 10, 5},
+      {"OK in print mode 1", 1, 1000, 3, 10, 2},
+      {"Cancel in the custom print mode", 5, 1001, 1, 5, 5},
+      {"Cancel in print mode 1", 1, 1001, 1, 15, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto panel = scriptedPanel();
+    ASSERT_NE(panel, nullptr);
+    set(*panel, "KLVQClearCoatArea", 1);
+    set(*panel, "KLVQClearInkMode", 1);
+    set(*panel, "KLVQMediaType", 0);
+    set(*panel, "KLVQPQualitySlider", 4);  // quality 5
+    set(*panel, "KLVQPrintMode2", c.printMode);
+    panel->ticket()->updateFromCurrentSettings();
+    panel->updateUI();
+    script_->expectAlert().message(message(*panel, 56)).answer(c.answer);
+    ASSERT_TRUE(select(*panel->outlets().clearCoatAreaPopup, number(3)));
+    EXPECT_EQ(script_->pending(), 0u);
+    EXPECT_EQ(setting(*panel, "KLVQClearCoatArea"), c.area);
+    EXPECT_EQ(setting(*panel, "KLVQClearInkMode"), c.area);
+    EXPECT_EQ(setting(*panel, "KLVQPrintQuality"), c.quality);
+    EXPECT_EQ(setting(*panel, "KLVQPrintMode2"), c.printModeAfter);
+    EXPECT_EQ(jobValue("KLVQClearCoatArea"), Value(std::to_string(c.area)));
+    EXPECT_EQ(jobValue("KLVQPrintMode2"), Value(std::to_string(c.printModeAfter)));
+    if (c.printMode == 5) {
+      const int slider = c.quality == 10 ? 3 : 4;
+      EXPECT_EQ(setting(*panel, "KLVQPQualitySlider"), slider);
+      EXPECT_EQ(jobValue("KLVQPQualitySlider"), Value(std::to_string(slider)));
+    }
+    EXPECT_EQ(imageName(*panel->outlets().imageView), c.area == 3 ? "Mac_p03" : "Mac_p01");
   }
 }
 

@@ -188,3 +188,36 @@ TEST_F(Handlers, TheClearCoatGuardUndoesAMediaChangeTheUserDoesNotAccept) {
 }
 
 }  // namespace
+namespace {
+
+// The colour mode and rendering intent pop-ups (model 611's layout has both;
+// its PPD gives them no choices, so the test adds one each) write the
+// settings value, which reaches the ticket with the settings, and run no
+// cascade. (No sample layout has the output bin pop-up, which shares the
+// handler's shape.)
+TEST_F(Handlers, ColourModeAndRenderingIntentWriteTheSettingOnly) {
+  QualityMediaPDE2& panel = qualityMedia("kelvo-klv-s1000-pro.ppd");
+  struct Case {
+    PopUpButton* popup;
+    const char* key;
+  };
+  const Case cases[] = {{panel.outlets().colorModePopup, "KLVQGrayScale"},
+                        {panel.outlets().renderingIntentPopup, "KLVQIntent2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_NE(c.popup, nullptr);
+    const auto chosen = static_cast<std::int16_t>(setting(c.key) + 1);
+    c.popup->addItemWithTitle(c.key);
+    c.popup->lastItem()->setRepresentedObject(Value(chosen));
+    // Without choices of its own the masking leaves a pop-up unusable.
+    c.popup->setEnabled(true);
+    c.popup->setHidden(false);
+    printmodeltest::CascadeRecorder recorder(*panel.printCapabilities());
+    ASSERT_TRUE(select(*c.popup, Value(chosen)));
+    EXPECT_EQ(setting(c.key), chosen);
+    EXPECT_EQ(ticketValue(c.key), chosen);
+    EXPECT_TRUE(recorder.steps.empty()) << recorder.log();
+  }
+}
+
+}  // namespace

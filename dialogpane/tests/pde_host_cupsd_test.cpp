@@ -215,7 +215,7 @@ TEST_F(PdeHost, TheColourAndLayoutPanelsDriveTheJob) {
       pdeHost({"--queue", "klv_611", "--panel", "org.kelvo.vq.print.pde.FluorescenceSpotKind",
                "--dump", "controls,summary"});
   ASSERT_EQ(spot.exitStatus, 0) << spot.err;
-  // Not in effect (no spot-colour print purpose): every check box disabled.
+  // Not in effect (the default print purpose): every check box disabled.
   const std::string box = lineOf(spot.out, "Button #fSFF00FFCheckbox ");
   EXPECT_NE(box.find("enabled=false"), std::string::npos) << box;
   EXPECT_NE(spot.out.find("Fluorescent Spot Colors"), std::string::npos) << spot.out;

@@ -1,7 +1,9 @@
 // Pressing Print in pde-host with the installed extension against queues of
 // a private scheduler: the job and its options reach the filter as the
 // harness reports them; a warning that stops the print submits nothing; a
-// job routed to the print preview goes to the preview item, not the queue.
+// job routed to the print preview goes to the preview item, not the queue;
+// the spot colour and borderless panels, set as a user sets them, give the
+// job their options.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -35,6 +37,14 @@ std::string reported(const std::string& text, const std::string& head) {
   if (at == std::string::npos) return {};
   const auto start = at + head.size() + 3;
   return lines.substr(start, lines.find('\n', start) - start);
+}
+
+// The line of a controls dump that describes the control with `head`
+// ("Button #fSFF00FFCheckbox "), without its indentation.
+std::string controlLine(const std::string& report, const std::string& head) {
+  const auto at = report.find(head);
+  if (at == std::string::npos) return {};
+  return report.substr(at, report.find('\n', at) - at);
 }
 
 std::map<std::string, std::string> parsedOptions(const std::string& line) {
@@ -107,6 +117,7 @@ class PdeHostPrint : public suitetest::PrivateCupsdTest {
   struct PrintedJob {
     std::map<std::string, std::string> reported = {};
     std::map<std::string, std::string> arrived = {};
+    std::string report = {};  // pde-host's standard output (its dumps first)
   };
   PrintedJob printAndCapture(std::vector<std::string> arguments,
                              const suitetest::OptionsCapture& capture) {
@@ -120,7 +131,7 @@ class PdeHostPrint : public suitetest::PrivateCupsdTest {
     if (job.empty()) return {};
     auto state = cupsd_->waitForJobState(std::stoi(job), {IPP_JSTATE_COMPLETED});
     EXPECT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
-    return {parsedOptions(reported(printed.out, "options")), capture.options()};
+    return {parsedOptions(reported(printed.out, "options")), capture.options(), printed.out};
   }
 
   suitetest::ProcessResult pdeHost(std::vector<std::string> arguments) {
@@ -397,6 +408,106 @@ TEST_F(PdeHostPrint, ARollJobCarriesItsSheetKindScalingAndProfileToTheFilter) {
     ASSERT_TRUE(job.arrived.contains("cupsBorderlessScalingFactor"));
     EXPECT_EQ(std::stod(job.arrived.at("cupsBorderlessScalingFactor")), 1.0);
   }
+}
+
+// The fluorescent spot colour panel end to end on model 611, as a user
+// reaches it: the glossy roll (50) is the medium whose media data offer
+// the spot-colour print purpose (4); the quality/media panel's check box
+// puts spot colours in effect; the spot colour panel, brought to the front,
+// first clears every colour (the PPD turns FF00FF on by default) and then
+// ticks FF00FF and FF5500. The job carries each colour's choice "True" or
+// "False", which the scheduler passes as a Boolean (lower case).
+TEST_F(PdeHostPrint, SpotColoursChosenOnTheGlossyRollReachTheFilterAsBooleans) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  addCapturedModelQueue("klv_611", "611", {});
+  std::vector<std::string> arguments = {"--queue", "klv_611",
+                                        "--do",    "select mediaTypePopup 50",
+                                        "--do",    "select printPurposePopup 4",
+                                        "--do",    "click fluorescentSpotCheckbox"};
+  for (const char* act :
+       {"show org.kelvo.vq.print.pde.FluorescenceSpotKind", "click fSDeselectAllButton",
+        "click fSFF00FFCheckbox", "click fSFF5500Checkbox"})
+    arguments.insert(arguments.end(), {"--do", act});
+  arguments.insert(arguments.end(), {"--dump", "summary,controls"});
+  const auto job = printAndCapture(arguments, *capture);
+  ASSERT_FALSE(job.arrived.empty()) << job.report;
+  EXPECT_EQ(job.arrived.at("KLVQMediaType"), "50");
+  EXPECT_EQ(job.arrived.at("KLVQPrintPurpose"), "4");
+  EXPECT_EQ(job.arrived.at("KLVQFluorescenceSpotColor"), "true");
+  // The eleven colours in the panel's order; FF00FF (first) and FF5500
+  // (tenth) chosen.
+  const char* const colours[] = {"FF00FF", "FF55FF", "FFAAFF", "FF00AA", "FF55AA", "FFAAAA",
+                                 "FF0055", "FF5555", "FFAA55", "FF5500", "FFAA00"};
+  std::string summary = "Fluorescent Spot Colors:\n";
+  for (const char* colour : colours) {
+    const bool chosen = std::string(colour) == "FF00FF" || std::string(colour) == "FF5500";
+    const std::string key = std::string("KLVQFluorescentSpotColor") + colour;
+    ASSERT_TRUE(job.arrived.contains(key)) << key;
+    EXPECT_EQ(job.arrived.at(key), chosen ? "true" : "false") << key;
+    // Each line: the colour's label, then the master option's choice name.
+    summary += std::string("  Spot Color ") + colour + (chosen ? ": On\n" : ": Off\n");
+  }
+  EXPECT_NE(job.report.find(summary), std::string::npos) << job.report;
+  const std::string box = controlLine(job.report, "Button #fSFF5500Checkbox ");
+  EXPECT_NE(box.find("enabled=true"), std::string::npos) << job.report;
+  EXPECT_NE(box.find("state=1"), std::string::npos) << box;
+
+  // Plain paper (0) offers no spot-colour purpose: the item stays disabled
+  // and selecting it is refused.
+  auto plain = pdeHost({"--queue", "klv_611", "--do", "select mediaTypePopup 0", "--do",
+                        "select printPurposePopup 4"});
+  EXPECT_EQ(plain.exitStatus, 2) << plain.err;
+  EXPECT_NE(plain.err.find("no enabled item of \"printPurposePopup\" carries \"4\""),
+            std::string::npos)
+      << plain.err;
+}
+
+// The borderless panel end to end on model 352 (cut sheet): its slider
+// follows the destination sheet's margin kind. On the borderless A4 sheet
+// the slider is usable; moved to its maximum end (3, "Large") the job
+// carries the amount of extension with the borderless margin type and
+// paper. On the bordered A4 sheet the slider is disabled and cannot be
+// moved.
+TEST_F(PdeHostPrint, TheBorderlessAmountChosenOnABorderlessSheetReachesTheFilter) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  addCapturedModelQueue("klv_352", "352", {});
+  const std::vector<std::string> borderlessPanel = {"--queue", "klv_352", "--panel",
+                                                    "org.kelvo.vq.print.pde.BorderlessPrintKind"};
+
+  auto arguments = borderlessPanel;
+  arguments.insert(arguments.end(),
+                   {"--destination-paper", "A4.FullBleed", "--do",
+                    "select amountOfExtensionSlider 3", "--dump", "summary,controls"});
+  const auto job = printAndCapture(arguments, *capture);
+  ASSERT_FALSE(job.arrived.empty()) << job.report;
+  EXPECT_EQ(job.arrived.at("KLVQAmountOfExtension"), "3");
+  EXPECT_EQ(job.arrived.at("KLVQMarginType"), "1");
+  EXPECT_EQ(job.arrived.at("PageSize"), "A4.FullBleed");
+  EXPECT_NE(job.report.find("Borderless Printing:\n  Amount of Extension: Large\n"),
+            std::string::npos)
+      << job.report;
+  const std::string slider = controlLine(job.report, "Slider #amountOfExtensionSlider ");
+  EXPECT_NE(slider.find("enabled=true"), std::string::npos) << job.report;
+  EXPECT_NE(slider.find("value=3"), std::string::npos) << slider;
+
+  arguments = borderlessPanel;
+  arguments.insert(arguments.end(),
+                   {"--destination-paper", "A4", "--do", "select amountOfExtensionSlider 3"});
+  auto bordered = pdeHost(arguments);
+  EXPECT_EQ(bordered.exitStatus, 2) << bordered.err;
+  EXPECT_NE(bordered.err.find("\"amountOfExtensionSlider\" cannot be moved"), std::string::npos)
+      << bordered.err;
+
+  // A sheet the printer does not have is refused and changes nothing.
+  arguments = borderlessPanel;
+  arguments.insert(arguments.end(), {"--destination-paper", "A0.FullBleed", "--dump", "options"});
+  auto unknown = pdeHost(arguments);
+  EXPECT_EQ(unknown.exitStatus, 0) << unknown.err;
+  EXPECT_NE(unknown.err.find("the printer has no paper \"A0.FullBleed\""), std::string::npos)
+      << unknown.err;
+  EXPECT_EQ(parsedOptions(unknown.out).at("KLVQMarginType"), "0");
 }
 
 }  // namespace

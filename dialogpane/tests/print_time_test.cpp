@@ -115,6 +115,37 @@ TEST_F(PrintTime, ADisabledPanelSkipsTheChecksOfTheDialogsOwnChoices) {
   }
 }
 
+// An answer 1000 (a notice's only button, or "print anyway") lets the
+// later checks that accept it run and skips those that need 99. Model 282
+// (model 352's data under model 282's product name) asks about grey scale
+// after the envelope notice, but only when the notice did not come up:
+// model 352's lower paper source lists papers 3 and 13, so a job in grey
+// scale on paper 3 gets the notice (answered 1000) and no question, one on
+// paper 1 the question alone; without grey scale only paper 3 has an alert.
+// (The sample data has no texts for model 282, so the alerts are counted.)
+TEST_F(PrintTime, AnAnsweredNoticeSkipsTheGreyScaleQuestionThatNeedsNoNotice) {
+  suitetest::PPDVariant model282;
+  model282.lines["Product"] = ": \"(Kelvo KLV-J9200)\"";
+  struct Case {
+    int pageSize, grayScale;
+    std::size_t alerts;
+  };
+  const Case cases[] = {{3, 1, 1}, {1, 1, 1}, {3, 0, 1}, {1, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "paper " << c.pageSize << " grey " << c.grayScale);
+    script_ = std::make_shared<ScriptedPresenter>();
+    Application::shared().setPresenter(script_);
+    auto& panel = qualityMedia("kelvo-klv-l6200.ppd", model282, "model282.ppd");
+    ASSERT_EQ(panel.printCapabilities()->modelID().intValue(), 282);
+    set(panel, "PageSize", c.pageSize);
+    set(panel, "KLVQGrayScale", c.grayScale);
+    // One more answer than expected: a second alert would take it.
+    for (std::size_t i = 0; i <= c.alerts; ++i) script_->expectAlert().answer(1000);
+    EXPECT_TRUE(panel.shouldPrint());
+    EXPECT_EQ(script_->history().size(), c.alerts);
+  }
+}
+
 TEST_F(PrintTime, AClearCoatCustomJobPrintsWithoutChecksButWithItsClosingSettings) {
   auto& panel = qualityMedia("kelvo-klv-l6200.ppd");
   set(panel, "KLVQClearCoatArea", 3);

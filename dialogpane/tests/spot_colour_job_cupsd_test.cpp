@@ -1,8 +1,8 @@
 // A job printed with the fluorescent spot colours chosen in the panel
-// reaches the queue's filter with the colours as Booleans. The sample
-// models offer no spot-colour print purpose, so the purpose and the quality
-// panel's check box are written into the shared store as that panel's
-// actions write them.
+// reaches the queue's filter with the colours as Booleans. In process, the
+// purpose and the quality panel's check box are written into the shared
+// store as that panel's actions write them (pde-host's print tests take
+// the user's way through the quality/media panel).
 #include <gtest/gtest.h>
 
 #include "dialogpane/fluorescence_spot.h"

@@ -150,16 +150,14 @@ TEST_F(QualityAndColourItems, CartridgeQualityAndResolution) {
 }
 
 TEST_F(QualityAndColourItems, PrintPurpose) {
-  // Model 611's glossy roll allows the purposes {0, 4}; the variant gives
-  // the PPD the option.
-  suitetest::PPDVariant purpose;
-  purpose.append = suitetest::pickOneOption("KLVQPrintPurpose", {0, 4}, 0);
-  addQueue("r611-purpose", kRollModel, purpose);
+  // Model 611's tool PPD offers the purposes 1 to 4; its glossy roll allows
+  // 1 and 4 of them (its media data), so 2, a choice of the PPD, is refused
+  // there. Model 352's PPD has no purpose option.
   const std::vector<ItemCall> glossy = {set(4, 50)};
   const ItemCase cases[] = {
-      {"138 values", "r611-purpose", {}, glossy, values(138), QDM_RET_OK, {{0, 4}}},
+      {"138 values", "r611", {}, glossy, values(138), QDM_RET_OK, {{1, 4}}},
       {"138 set 4",
-       "r611-purpose",
+       "r611",
        {},
        glossy,
        set(138, 4),
@@ -167,8 +165,9 @@ TEST_F(QualityAndColourItems, PrintPurpose) {
        std::nullopt,
        std::nullopt,
        {{"KLVQPrintPurpose", "4"}}},
-      {"138 set 9", "r611-purpose", {}, glossy, set(138, 9), QDM_RET_BADPARAMETER},
-      {"138 gate", "r611", {}, {}, values(138), QDM_RET_NOTSUPPORTED},
+      {"138 set 2", "r611", {}, glossy, set(138, 2), QDM_RET_BADPARAMETER},
+      {"138 set 9", "r611", {}, glossy, set(138, 9), QDM_RET_BADPARAMETER},
+      {"138 gate", "c352", {}, {}, values(138), QDM_RET_NOTSUPPORTED},
   };
   for (const auto& row : cases) runItemCase(row);
 }

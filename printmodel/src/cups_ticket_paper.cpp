@@ -118,6 +118,50 @@ double numberAt(const platform::Value& array, std::size_t index) {
 
 }  // namespace
 
+// --- the kept paper answers -------------------------------------------------------------
+
+bool ZEPCupsCommonTicket2::paperInputsUnchanged() const {
+  if (!paperInputsKnown_) return false;
+  const auto settings = pdePluginCallbackObject_->printSettings();
+  if ((settings != nullptr ? settings->generation() : 0) != paperInputs_.settingsGeneration)
+    return false;
+  const auto pageFormat = pdePluginCallbackObject_->pageFormat();
+  if ((pageFormat != nullptr) != paperInputs_.hasPageFormat) return false;
+  if (pageFormat != nullptr) {
+    const platform::PageFormat& kept = paperInputs_.pageFormat;
+    if (pageFormat->orientation != kept.orientation ||
+        pageFormat->paper.has_value() != kept.paper.has_value() ||
+        (pageFormat->paper && !platform::PMPaperEqual(*pageFormat->paper, *kept.paper)))
+      return false;
+  }
+  return true;
+}
+
+ZEPCupsCommonTicket2::PaperAnswers& ZEPCupsCommonTicket2::paperAnswers() const {
+  if (paperInputsUnchanged()) return paperAnswers_;
+  paperAnswers_ = PaperAnswers{};
+  PaperInputs inputs;
+  if (const auto settings = pdePluginCallbackObject_->printSettings())
+    inputs.settingsGeneration = settings->generation();
+  if (const auto pageFormat = pdePluginCallbackObject_->pageFormat()) {
+    inputs.hasPageFormat = true;
+    inputs.pageFormat = *pageFormat;
+  }
+  paperInputs_ = std::move(inputs);
+  paperInputsKnown_ = true;
+  return paperAnswers_;
+}
+
+bool ZEPCupsCommonTicket2::readJobState(ZEPJobSyncMemo::State* state) const {
+  if (state == nullptr) return false;
+  const auto settings = pdePluginCallbackObject_->printSettings();
+  state->settingsGeneration = settings != nullptr ? settings->generation() : 0;
+  state->pageFormat.reset();
+  if (const auto pageFormat = pdePluginCallbackObject_->pageFormat())
+    state->pageFormat = *pageFormat;
+  return true;
+}
+
 // --- names and IDs --------------------------------------------------------------------
 
 bool ZEPCupsCommonTicket2::usesDestinationPaper() const {
@@ -135,6 +179,12 @@ std::optional<platform::PMPaper> ZEPCupsCommonTicket2::pageFormatPaper() const {
 }
 
 std::optional<std::string> ZEPCupsCommonTicket2::paperName() const {
+  auto& kept = paperAnswers().paperName;
+  if (!kept) kept = workOutPaperName();
+  return *kept;
+}
+
+std::optional<std::string> ZEPCupsCommonTicket2::workOutPaperName() const {
   const platform::Value mapped =
       readNonPPDSettingsFromPrintSettingsForKey(platform::kPMPageToPaperMappingMediaNameKey);
   if (const std::string* name = mapped.asString()) {
@@ -146,6 +196,12 @@ std::optional<std::string> ZEPCupsCommonTicket2::paperName() const {
 }
 
 std::optional<std::string> ZEPCupsCommonTicket2::pageFormatPaperName() const {
+  auto& kept = paperAnswers().pageFormatPaperName;
+  if (!kept) kept = workOutPageFormatPaperName();
+  return *kept;
+}
+
+std::optional<std::string> ZEPCupsCommonTicket2::workOutPageFormatPaperName() const {
   const auto paper = pageFormatPaper();
   if (!paper) return std::nullopt;
   std::optional<std::string> ppdName;
@@ -179,14 +235,22 @@ Number ZEPCupsCommonTicket2::paperSizeIDOf(const std::optional<std::string>& nam
 }
 
 Number ZEPCupsCommonTicket2::paperID() const {
-  PMRect rect{0, 0, 0, 0};
-  if (usesDestinationPaper()) return paperSizeIDOf(paperName(), paperRect(&rect));
-  return paperSizeIDOf(pageFormatPaperName(), documentPaperRect(&rect));
+  auto& kept = paperAnswers().paperID;
+  if (!kept) {
+    PMRect rect{0, 0, 0, 0};
+    kept =
+        usesDestinationPaper() ? paperSizeIDOf(paperName(), paperRect(&rect)) : documentPaperID();
+  }
+  return *kept;
 }
 
 Number ZEPCupsCommonTicket2::documentPaperID() const {
-  PMRect rect{0, 0, 0, 0};
-  return paperSizeIDOf(pageFormatPaperName(), documentPaperRect(&rect));
+  auto& kept = paperAnswers().documentPaperID;
+  if (!kept) {
+    PMRect rect{0, 0, 0, 0};
+    kept = paperSizeIDOf(pageFormatPaperName(), documentPaperRect(&rect));
+  }
+  return *kept;
 }
 
 std::optional<std::string> ZEPCupsCommonTicket2::paperNameForKindTests() const {

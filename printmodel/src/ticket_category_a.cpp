@@ -212,9 +212,53 @@ std::int64_t ZEPTicketCategoryA2::stapleMarginInHundredths() const {
 
 // --- store -> job ------------------------------------------------------------------------
 
+// --- copies that change nothing --------------------------------------------------------
+
+std::optional<ZEPJobSyncMemo::State> ZEPTicketCategoryA2::jobSyncState() const {
+  if (currentSettings_ == nullptr) return std::nullopt;
+  const platform::Dictionary* stored = currentSettings_->currentStoredSettings();
+  ZEPJobSyncMemo::State state;
+  if (stored == nullptr || !readJobState(&state)) return std::nullopt;
+  state.store = stored;
+  state.stored = *stored;
+  if (printCapabilities_ != nullptr && printCapabilities_->printSettings() != nullptr)
+    state.modelSettings = *printCapabilities_->printSettings();
+  return state;
+}
+
+void ZEPTicketCategoryA2::syncUnlessFixedPoint(ZEPJobSyncMemo::Copy copy, bool memorable,
+                                               bool* readsSettled,
+                                               void (ZEPTicketCategoryA2::*run)()) {
+  ZEPJobSyncMemo* memo = memorable ? jobSyncMemo() : nullptr;
+  const ZEPJobSyncMemo::Kind kind{copy, isReadOnly(), useMetricSystem_, printModeMappedKey_};
+  std::optional<ZEPJobSyncMemo::State> before;
+  if (memo != nullptr) {
+    before = jobSyncState();
+    if (before && *readsSettled) {
+      if (const auto* outcome = memo->fixedPointOutcome(kind, *before)) {
+        if (*outcome && printCapabilities_ != nullptr &&
+            !(before->modelSettings && *before->modelSettings == **outcome))
+          printCapabilities_->setPrintSettings(std::make_shared<ZEPPrintSettings2>(**outcome));
+        return;
+      }
+    }
+  }
+  const std::size_t firstReads = firstReadCount();
+  (this->*run)();
+  *readsSettled = firstReadCount() == firstReads;
+  if (!before || !*readsSettled) return;
+  if (auto after = jobSyncState(); after && ZEPJobSyncMemo::sameJobAndStore(*before, *after))
+    memo->rememberFixedPoint(kind, std::move(*before), std::move(after->modelSettings));
+}
+
 void ZEPTicketCategoryA2::updateFromCurrentSettings() {
   ticket()->updateFromCurrentSettings();
   if (isReadOnly()) return;
+  syncUnlessFixedPoint(ZEPJobSyncMemo::Copy::kUpdate, true, &updateReadsSettled_,
+                       &ZEPTicketCategoryA2::updateAll);
+}
+
+void ZEPTicketCategoryA2::updateAll() {
   ZEPPrintSettings2 copied;
   // Writes the store's entry under key as an option (custom keys take the
   // custom way) and sets the field; answers the entry (null: row skipped).
@@ -391,9 +435,16 @@ void ZEPTicketCategoryA2::updatePrintQuality(const Number& printMode, ZEPPrintSe
 // --- job -> store -----------------------------------------------------------------------
 
 void ZEPTicketCategoryA2::restoreValues(bool restoreWrapped) {
-  ZEPPrintSettings2 copied;
   if (restoreWrapped) ticket()->restoreValues();
   if (currentSettings_ == nullptr) return;
+  // The first restore takes the model's cartridge, later ones the job's:
+  // only later ones are alike.
+  syncUnlessFixedPoint(ZEPJobSyncMemo::Copy::kRestore, !isRestoreValuesCalledForTheFirstTime_,
+                       &restoreReadsSettled_, &ZEPTicketCategoryA2::restoreAll);
+}
+
+void ZEPTicketCategoryA2::restoreAll() {
+  ZEPPrintSettings2 copied;
   ZEPCurrentSettings2& store = *currentSettings_;
   // Reads key from the job and, when present, stores it and sets the field.
   const auto restore = [&](std::string_view key, FieldSetter field = nullptr) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/core/paths.h"
 #include "platform/printing/job_submission.h"
@@ -108,6 +109,40 @@ TEST_F(TicketPaper, TheMappedDestinationPaperIsTheJobsPaperUnlessSuggested) {
   // A destination the PPD lacks: the PPD's default paper.
   mapTo("Tabloid");
   EXPECT_EQ(ticket_->paperName(), std::string("iso-a4"));
+}
+
+// The ticket keeps its paper answers between calls: each must follow the
+// job however it changed since the last answer.
+TEST_F(TicketPaper, PaperAnswersFollowEveryChangeOfTheJob) {
+  // Unmapped, the job's paper is the PPD's default (A4, ID 3: letter is no
+  // cut-sheet size of the sample model); mapped to letter, letter.
+  usePPDPaper("na-letter");
+  const Number a4(std::int16_t{3});
+  ASSERT_EQ(ticket_->paperID(), a4);
+  const platform::PrintSettings unmapped = *host_->printSettings();
+  mapTo("na-letter");
+  const Number letter = ticket_->paperID();
+  ASSERT_NE(letter, a4);
+
+  struct Step {
+    const char* what = "";
+    std::function<void()> change = {};
+    const Number* paper = nullptr;
+  };
+  const Step steps[] = {
+      {"saved settings assigned over the mapped ones", [&] { *host_->printSettings() = unmapped; },
+       &a4},
+      {"mapped again in place", [&] { mapTo("na-letter"); }, &letter},
+      {"another settings object handed to the host",
+       [&] { host_->setPrintSettings(std::make_shared<platform::PrintSettings>(unmapped)); }, &a4},
+      {"that object mapped", [&] { mapTo("na-letter"); }, &letter},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(ticket_->paperID(), *step.paper) << step.what;
+    EXPECT_EQ(ticket_->paperName(), std::string(step.paper == &a4 ? "iso-a4" : "na-letter"))
+        << step.what;
+  }
 }
 
 TEST_F(TicketPaper, PaperKindsComeFromTheirNames) {

@@ -323,4 +323,39 @@ TEST_F(TicketCategories, FirstColourRestoreTurnsVividProcessIntoIntentThree) {
   EXPECT_EQ(store_->valueForKey("KLVQIntent2"), Number(1));
 }
 
+// Once the panels' copies agree, a copy at a state it left unchanged is not
+// run again; whatever changes the job afterwards must still reach the
+// store through the next restore.
+TEST_F(TicketCategories, RestoresFollowEveryChangeOfTheJobAfterTheCopiesSettled) {
+  openWithOptions();
+  auto first = categoryA();
+  auto second = categoryA();
+  for (int round = 0; round < 3; ++round) {
+    for (auto& category : {first, second}) {
+      category->restoreValues();
+      category->updateFromCurrentSettings();
+    }
+  }
+  ASSERT_EQ(store_->valueForKey("KLVQDuplexPrinting"), Number(std::int16_t{1}));
+
+  // A choice marked through the host (settings and marks change).
+  ASSERT_TRUE(host_->willChangePPDOptionKeyValue("KLVQDuplexPrinting", "2"));
+  second->restoreValues();
+  EXPECT_EQ(store_->valueForKey("KLVQDuplexPrinting"), Number(std::int16_t{2}));
+  first->updateFromCurrentSettings();
+  first->restoreValues();
+  EXPECT_EQ(store_->valueForKey("KLVQDuplexPrinting"), Number(std::int16_t{2}));
+
+  // Settings handed back from before (the marks stay as they are).
+  const platform::PrintSettings saved = *host_->printSettings();
+  ASSERT_TRUE(host_->willChangePPDOptionKeyValue("KLVQDuplexPrinting", "1"));
+  second->restoreValues();
+  EXPECT_EQ(store_->valueForKey("KLVQDuplexPrinting"), Number(std::int16_t{1}));
+  *host_->printSettings() = saved;
+  ASSERT_TRUE(host_->willChangePPDOptionKeyValue("KLVQDuplexPrinting", "2"))
+      << "the stored value stands, the mark changes";
+  first->restoreValues();
+  EXPECT_EQ(store_->valueForKey("KLVQDuplexPrinting"), Number(std::int16_t{2}));
+}
+
 }  // namespace

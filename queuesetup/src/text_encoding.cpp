@@ -1,6 +1,7 @@
 #include "queuesetup/text_encoding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -74,6 +75,33 @@ std::optional<std::pair<std::size_t, std::size_t>> mainTextOf(std::string_view l
   return std::pair{slash + 1, colon};
 }
 
+// How often c occurs in text; memchr skips the bytes between at once (a
+// whole PPD is scanned in every run, and quotation marks are few).
+std::size_t countOf(char c, std::string_view text) {
+  std::size_t count = 0;
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  while ((at = static_cast<const char*>(std::memchr(at, c, static_cast<std::size_t>(end - at))))) {
+    ++count;
+    ++at;
+  }
+  return count;
+}
+
+// Whether text has a byte above ASCII, looked for eight bytes at a time.
+bool hasEightBitByte(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t block;
+    std::memcpy(&block, text.data() + at, sizeof block);
+    if ((block & kHighBits) != 0) return true;
+  }
+  for (; at < text.size(); ++at)
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return true;
+  return false;
+}
+
 // Calls convert on the text of every main line of a PPD (or of some of its
 // lines) and returns the lines with the converted texts. Lines are found as
 // libcups finds them: a line end inside a quoted value continues the value,
@@ -82,6 +110,7 @@ std::optional<std::pair<std::size_t, std::size_t>> mainTextOf(std::string_view l
 template <typename Convert>
 std::optional<std::string> convertMainTexts(std::string_view ppd, Convert convert) {
   std::string out;
+  out.reserve(ppd.size() + ppd.size() / 8);
   std::size_t copiedUpTo = 0;  // ppd[0, copiedUpTo) is in out
   bool inValue = false;
   std::size_t start = 0;
@@ -97,16 +126,10 @@ std::optional<std::string> convertMainTexts(std::string_view ppd, Convert conver
     const std::size_t colon = statement ? line.find(':') : std::string_view::npos;
     const std::size_t counted =
         inValue ? 0 : (colon == std::string_view::npos ? line.size() : colon);
-    std::size_t quotes = 0;
-    bool eightBit = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      const auto byte = static_cast<unsigned char>(line[i]);
-      if (byte == '"' && i >= counted) ++quotes;
-      eightBit = eightBit || byte >= 0x80;
-    }
     const bool wasInValue = inValue;
-    if (quotes % 2 == 1) inValue = !inValue;
-    if (!statement || wasInValue || colon == std::string_view::npos || !eightBit) continue;
+    if (countOf('"', line.substr(std::min(counted, line.size()))) % 2 == 1) inValue = !inValue;
+    if (!statement || wasInValue || colon == std::string_view::npos || !hasEightBitByte(line))
+      continue;
     const auto text = mainTextOf(line, colon);
     if (!text || text->second < text->first) continue;
     out.append(ppd.substr(copiedUpTo, lineStart + text->first - copiedUpTo));

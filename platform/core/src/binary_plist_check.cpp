@@ -381,6 +381,7 @@ class Reader : public Checker {
       }
       case 0xD: {
         Dictionary dictionary;
+        dictionary.reserve(static_cast<std::size_t>(items));
         for (std::uint64_t i = 0; i < items; ++i) {
           Result<Value> key = value(ref(p, i), depth + 1);
           if (!key) return key;

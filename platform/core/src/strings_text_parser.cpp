@@ -5,6 +5,7 @@
 #include "strings_text_parser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -17,6 +18,15 @@ namespace {
 bool isWordCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
          c == '$' || c == ':' || c == '.' || c == '/' || c == '-';
+}
+
+// Space as the text form knows it: ' ', \t, \r, \n, \f and \v, told by one
+// bit test (a strings table is skipped over between every key and value).
+bool isTextFormSpace(char c) {
+  constexpr std::uint64_t kSpaces =
+      1ull << ' ' | 1ull << '\t' | 1ull << '\r' | 1ull << '\n' | 1ull << '\f' | 1ull << '\v';
+  const auto byte = static_cast<unsigned char>(c);
+  return byte <= ' ' && (kSpaces >> byte & 1) != 0;
 }
 
 bool isHexDigit(char c) {
@@ -77,11 +87,21 @@ class Parser {
     return Result<ParsedText>::failure("line " + std::to_string(line) + ": " + what);
   }
 
-  // False when a /* comment has no end.
+  // False when a /* comment has no end. Most gaps between a key, its "="
+  // and its value are one space or none: the usual case stays inline.
   bool skipSpaceAndComments() {
+    if (!atEnd() && text_[pos_] != '/') {
+      if (!isTextFormSpace(text_[pos_])) return true;
+      ++pos_;
+      if (!atEnd() && text_[pos_] != '/' && !isTextFormSpace(text_[pos_])) return true;
+    }
+    return skipMoreSpaceAndComments();
+  }
+
+  [[gnu::noinline]] bool skipMoreSpaceAndComments() {
     while (!atEnd()) {
       const char c = text_[pos_];
-      if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+      if (isTextFormSpace(c)) {
         ++pos_;
       } else if (c != '/' || pos_ + 1 == text_.size()) {
         break;

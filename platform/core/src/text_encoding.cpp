@@ -191,18 +191,38 @@ Result<std::string> decodeUtf16(std::string_view bytes, TextEncoding encoding) {
   // Most units of a strings table are ASCII: they are taken four at a time
   // while a block of eight bytes has every high byte zero and every low byte
   // below 0x80 (the mask holds those bits of a block loaded in the
-  // machine's byte order).
+  // machine's byte order). The four low bytes are then gathered into the
+  // block's first four by shifts, without a loop over the bytes.
   static_assert(std::endian::native == std::endian::little);
   const std::uint64_t nonASCIIBits = bigEndian ? 0x80FF80FF80FF80FFull : 0xFF80FF80FF80FF80ull;
-  const std::size_t lowByte = highByte ^ 1;
+  const unsigned lowByteShift = bigEndian ? 8 : 0;
+  const auto gatherLowBytes = [lowByteShift](std::uint64_t block) {
+    // Characters a b c d: 0a 0b 0c 0d in 16-bit lanes, then ab at bits 0
+    // and 32, then abcd in the low 32 bits.
+    std::uint64_t lanes = block >> lowByteShift;
+    lanes = (lanes | lanes >> 8) & 0x0000FFFF0000FFFFull;
+    return static_cast<std::uint32_t>(lanes | lanes >> 16);
+  };
   std::size_t offset = 0;
   while (offset < bytes.size()) {
+    // Long ASCII runs go sixteen bytes at a time.
+    while (bytes.size() - offset >= 16) {
+      std::uint64_t blocks[2];
+      std::memcpy(blocks, data + offset, sizeof blocks);
+      if (((blocks[0] | blocks[1]) & nonASCIIBits) != 0) break;
+      const std::uint64_t eight =
+          gatherLowBytes(blocks[0]) | std::uint64_t{gatherLowBytes(blocks[1])} << 32;
+      std::memcpy(cursor, &eight, sizeof eight);
+      cursor += 8;
+      offset += 16;
+    }
+    if (offset == bytes.size()) break;
     if (bytes.size() - offset >= 8) {
       std::uint64_t block;
       std::memcpy(&block, data + offset, sizeof block);
       if ((block & nonASCIIBits) == 0) {
-        for (std::size_t i = 0; i < 4; ++i)
-          cursor[i] = static_cast<char>(data[offset + 2 * i + lowByte]);
+        const std::uint32_t four = gatherLowBytes(block);
+        std::memcpy(cursor, &four, sizeof four);
         cursor += 4;
         offset += 8;
         continue;

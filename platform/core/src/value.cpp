@@ -50,7 +50,8 @@ std::ptrdiff_t Dictionary::position(std::string_view key) const {
 
 void Dictionary::rebuildIndex() {
   index_.clear();
-  index_.reserve(entries_.size());
+  // Entries reserved for are filed without rehashing as they come.
+  index_.reserve(entries_.capacity());
   // emplace keeps the first of equal keys, as the linear search finds it.
   for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].key, i);
   indexed_ = true;
@@ -96,6 +97,11 @@ bool Dictionary::erase(std::string_view key) {
   index_.clear();
   indexed_ = false;
   return true;
+}
+
+void Dictionary::reserve(std::size_t count) {
+  entries_.reserve(count);
+  if (indexed_) index_.reserve(count);
 }
 
 void Dictionary::clear() {

@@ -73,6 +73,18 @@ TEST(TextEncoding, Utf16DecodesOtherCharactersAtAnyOffset) {
                 std::string::npos)
           << refused.message();
     }
+    // ASCII is taken several units at a time: a run of any length, alone
+    // or after another character, ends where the text ends.
+    for (std::size_t length = 0; length <= 40; ++length) {
+      for (const std::string& before : {std::string(), std::string("é")}) {
+        std::string utf8 = before;
+        for (std::size_t i = 0; i < length; ++i) utf8 += static_cast<char>('A' + i % 26);
+        SCOPED_TRACE(std::string(platform::encodingName(encoding)) + " " + utf8);
+        const auto decoded = platform::decodeText(*platform::encodeText(utf8, encoding), encoding);
+        ASSERT_TRUE(decoded.ok()) << decoded.message();
+        EXPECT_EQ(*decoded, utf8);
+      }
+    }
   }
 }
 

@@ -157,6 +157,24 @@ Status PrintDialog::setPaper(std::string_view ppdPaperName) {
   return {};
 }
 
+Status PrintDialog::setDestinationPaper(std::string_view ppdPaperName) {
+  const std::string name(ppdPaperName);
+  auto settings = host_->printSettings();
+  if (host_->ppdFile() == nullptr || ppd::pageSize(host_->ppdFile(), name.c_str()) == nullptr)
+    return Status::failure("the printer has no paper \"" + name + "\"");
+  // Mapping type 2 scales the page onto the named sheet; a sheet the user
+  // chose is not a suggestion.
+  if (settings == nullptr ||
+      PMPrintSettingsSetValue(*settings, kPMPageToPaperMappingTypeKey, Value(std::int32_t{2})) !=
+          kPMNoError ||
+      PMPrintSettingsSetValue(*settings, kPMPaperInfoIsSuggestedKey, Value(false)) != kPMNoError ||
+      PMPrintSettingsSetValue(*settings, kPMPageToPaperMappingMediaNameKey, Value(name)) !=
+          kPMNoError)
+    return Status::failure("the print settings refused the destination paper \"" + name + "\"");
+  post(Notification::DestinationPaper);
+  return {};
+}
+
 Status PrintDialog::setDuplex(std::uint32_t mode) {
   auto settings = host_->printSettings();
   if (settings == nullptr || PMSetDuplex(*settings, mode) != kPMNoError)

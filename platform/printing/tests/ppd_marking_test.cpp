@@ -64,4 +64,33 @@ TEST(PPDMarking, DialogHostMarksThroughItsCallbackAndStartsWithTheDefaultPaper) 
       << "without print settings nothing can be kept";
 }
 
+// Readers trust the settings' change number for the marks as well: a mark
+// that changes while the stored value stays must move it, a repeated mark
+// must not.
+TEST(PPDMarking, ChangedMarksMoveTheSettingsChangeNumber) {
+  struct Case {
+    const char* what = "";
+    const char* stored = "";  // the settings' value before marking
+    const char* marked = "";  // the PPD's mark before marking
+    const char* choice = "";
+    bool moves = false;
+  };
+  const Case cases[] = {
+      {"mark and value as they were", "True", "True", "True", false},
+      {"value as it was, mark changed", "True", "False", "True", true},
+      {"value changed", "False", "False", "True", true},
+  };
+  for (const Case& c : cases) {
+    ppd::File ppd = ppd::open(PLATFORM_OPTIONS_FIXTURE);
+    ASSERT_NE(ppd, nullptr);
+    ppd::markDefaults(ppd.get());
+    ppd::markOption(ppd.get(), "KLVQPINPrinting", c.marked);
+    PrintSettings settings;
+    ASSERT_TRUE(settings.setValue("KLVQPINPrinting", Value(c.stored)));
+    const auto before = settings.generation();
+    ASSERT_TRUE(markPPDOptionChoice(ppd.get(), settings, "KLVQPINPrinting", c.choice)) << c.what;
+    EXPECT_EQ(settings.generation() != before, c.moves) << c.what;
+  }
+}
+
 }  // namespace

@@ -49,6 +49,8 @@ struct PanelShot {
   // A slider moved before the shot, as a person drags it (null: none).
   const char* slider = nullptr;
   double sliderValue = 0;
+  // A picture of the bundle that an image view shows (null: not checked).
+  const char* picture = nullptr;
 };
 
 // The system duplex control and the panel's own duplex options, as the
@@ -68,6 +70,18 @@ suitetest::PPDVariant paperHandling() {
                    suitetest::pickOneOption("KLVQUnidirPrint", {1, 2}, 1) +
                    suitetest::pickOneOption("KLVQUnidirPrintCheckBox", {0, 1}, 0) +
                    suitetest::pickOneOption("KLVQCutSpeed", {1, 2, 3, 4}, 1);
+  return variant;
+}
+
+// The clear coat panel in its user-defined area: area 3 by default and the
+// form options the queue setup tool writes beside the clear coat's, so the
+// form list, the apply-mode and pattern groups and area 3's picture show.
+suitetest::PPDVariant userDefinedClearCoat() {
+  suitetest::PPDVariant variant;
+  variant.lines["DefaultKLVQClearCoatArea"] = ": 3";
+  variant.append = suitetest::pickOneOption("KLVQClearCustomMode", {1, 2}, 1) +
+                   suitetest::pickOneOption("KLVQClearFormInvert", {0, 1}, 0) +
+                   suitetest::pickOneOption("KLVQClearFormApplyMode", {1, 2}, 1);
   return variant;
 }
 
@@ -102,6 +116,17 @@ bool bitmapHasContent(const RGBABitmap& bitmap, QColor background) {
     if (differs(qRgb(bitmap.bytes[i], bitmap.bytes[i + 1], bitmap.bytes[i + 2]), background))
       return true;
   }
+  return false;
+}
+
+// Whether a shown image view of the tree holds the bundle picture of that name.
+bool showsPicture(const View& view, const std::string& name) {
+  if (view.isHidden()) return false;
+  if (const auto* image = dynamic_cast<const ImageView*>(&view);
+      image != nullptr && image->image() != nullptr && image->image()->name() == name)
+    return true;
+  for (const auto& subview : view.subviews())
+    if (showsPicture(*subview, name)) return true;
   return false;
 }
 
@@ -220,6 +245,8 @@ TEST_F(PanelScreenshot, EachPanelRendersAtTheModelsFramesWithItsPictures) {
       {"page-processing-611", "PageProcessing", "611", {}, true},
       {"paper-details-611", "PaperDetailsKind", "611", paperHandling(), false},
       {"additional-settings-650", "AdditionalSettingsKind", "650", {}, false},
+      {"clear-coat-650", "ClearPrintKind", "650", userDefinedClearCoat(), true, nullptr, 0,
+       "Mac_p03"},
   };
   std::filesystem::create_directories(kScreenshots);
   for (const PanelShot& shot : shots) {
@@ -249,6 +276,9 @@ TEST_F(PanelScreenshot, EachPanelRendersAtTheModelsFramesWithItsPictures) {
     picturesSeen_ = 0;
     expectFollows(*root, shown, painted, shown.window->palette().color(QPalette::Window));
     EXPECT_EQ(picturesSeen_ > 0, shot.pictures) << picturesSeen_ << " pictures";
+    if (shot.picture != nullptr) {
+      EXPECT_TRUE(showsPicture(*root, shot.picture)) << shot.picture;
+    }
     dialog->cancel();
   }
 }

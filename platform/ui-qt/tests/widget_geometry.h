@@ -14,20 +14,21 @@
 
 namespace uiqttest {
 
-// x adds up the origins; the view's top is the root's height minus (the
-// origins' y added up plus the view's height). `depth` is how many levels
-// lie between the view and its root.
+// x adds up the origins; y adds up, level by level, each view's top inside
+// its superview: its origin's y in a flipped superview (y downwards), the
+// superview's height minus the view's top edge otherwise (y upwards).
+// `depth` is how many levels lie between the view and its root.
 inline QPoint expectedTopLeft(const platform::ui::View& view, int& depth) {
   double x = 0;
-  double top = view.frame().height();
-  const platform::ui::View* v = &view;
+  double top = 0;
   depth = 0;
-  for (; v->superview() != nullptr; v = v->superview(), ++depth) {
+  for (const platform::ui::View* v = &view; v->superview() != nullptr; v = v->superview()) {
+    const platform::ui::View& parent = *v->superview();
     x += v->frame().minX();
-    top += v->frame().minY();
+    top += parent.isFlipped() ? v->frame().minY() : parent.frame().height() - v->frame().maxY();
+    ++depth;
   }
-  return QPoint(static_cast<int>(std::lround(x)),
-                static_cast<int>(std::lround(v->frame().height() - top)));
+  return QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(top)));
 }
 
 // The view's widget exists and stands at the view's frame. Each level

@@ -228,6 +228,21 @@ void TableView::describeInto(platform::Dictionary& out) const {
   }
   out.set("columns", Value(std::move(columns)));
   out.set("rows", Value(rows_));
+  // What each row shows: its columns' texts joined by " | ". The data
+  // source is asked as for drawing, and takes the table itself.
+  if (dataSource_ != nullptr) {
+    auto& shown = const_cast<TableView&>(*this);
+    Array texts;
+    for (long row = 0; row < rows_; ++row) {
+      std::string line;
+      for (std::size_t column = 0; column < columns_.size(); ++column) {
+        if (column > 0) line += " | ";
+        line += shown.displayText(row, static_cast<long>(column));
+      }
+      texts.push_back(Value(std::move(line)));
+    }
+    out.set("rowTexts", Value(std::move(texts)));
+  }
   Array selected;
   for (long row : selected_) selected.emplace_back(row);
   out.set("selectedRows", Value(std::move(selected)));

@@ -82,6 +82,11 @@ TEST_F(TableViewTest, CellsComeFromTheDataSourceAndReloadingDropsRowsThatWent) {
   EXPECT_TRUE(table->objectValue(0, 3).isNull());  // past the columns
   EXPECT_EQ(table->columnWithIdentifier("count"), 1);
   EXPECT_EQ(table->columnWithIdentifier("colour"), -1);
+  // A dump shows each row as drawn, the columns' texts joined by " | ".
+  const std::string dump = dumpText(*table);
+  EXPECT_NE(dump.find(R"(rowTexts=["pear | 3 | ","apple | 10 | ","fig | 7 | ","kiwi | 2 | "])"),
+            std::string::npos)
+      << dump;
 
   // Last column: 200 - 80 - 40 = 80.
   table->sizeLastColumnToFit();

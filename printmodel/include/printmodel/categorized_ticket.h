@@ -40,6 +40,10 @@ class ZEPCategorizeTicket2 : public ZEPTicket2 {
   bool setVQStringPMPrintSetting(std::optional<std::string_view> value, std::string_view key);
 
   // --- forwarded unchanged ---------------------------------------------------------------
+  ZEPJobSyncMemo* jobSyncMemo() const override { return ticket_->jobSyncMemo(); }
+  bool readJobState(ZEPJobSyncMemo::State* state) const override {
+    return ticket_->readJobState(state);
+  }
   std::optional<std::string> paperName() const override { return ticket_->paperName(); }
   printmodel::Number paperID() const override { return ticket_->paperID(); }
   printmodel::Number documentPaperID() const override { return ticket_->documentPaperID(); }
@@ -149,6 +153,8 @@ class ZEPCategorizeTicket2 : public ZEPTicket2 {
 
  protected:
   bool isCustomKey(std::string_view key) const;
+  // How many keys this layer has read for the first time so far.
+  std::size_t firstReadCount() const { return initReadKeys_.size(); }
 
  private:
   std::shared_ptr<ZEPTicket2> ticket_;

@@ -1,6 +1,8 @@
 // The CUPS ticket: the print ticket over the print dialog's host callback
 // object. Every value lives in the host's PPD marks and print settings (read
-// on every call, never cached), so two tickets over one host see one job.
+// on every call; only the paper answers are kept, and only while the print
+// settings, page format and model settings they came from stand), so two
+// tickets over one host see one job.
 //
 // Keys are of three kinds: PPD options (written as the converter's choice
 // keyword and marked through the host, read as the marked choice), custom
@@ -14,7 +16,9 @@
 // destination paper) and the PPD's page sizes (cups_ticket_paper.cpp).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -98,6 +102,10 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   // not null; a refused write is ignored.
   void writeNonPPDSettingsToPrintSettings(const platform::Value& value, std::string_view key);
 
+  ZEPJobSyncMemo* jobSyncMemo() const override { return &jobSyncMemo_; }
+  // The settings' change number and the page format.
+  bool readJobState(ZEPJobSyncMemo::State* state) const override;
+
   const std::shared_ptr<ZEPPrintCapabilities2>& printCapabilities() const {
     return printCapabilities_;
   }
@@ -112,6 +120,9 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   bool usesDestinationPaper() const;
   // The paper name the borderless, cut-sheet and oversize tests look at.
   std::optional<std::string> paperNameForKindTests() const;
+  // The answers of paperName and pageFormatPaperName as worked out afresh.
+  std::optional<std::string> workOutPaperName() const;
+  std::optional<std::string> workOutPageFormatPaperName() const;
   // The paper of the host's page format; nullopt without one.
   std::optional<platform::PMPaper> pageFormatPaper() const;
 
@@ -140,6 +151,34 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   mutable std::unordered_map<std::string, ppd_option_t*, StringHash, std::equal_to<>>
       ppdOptionByKeyword_;
   mutable ppd_file_t* ppdOfOptionCache_ = nullptr;
+
+  // The paper answers (names and IDs of the job's and the document's paper)
+  // are asked dozens of times per Print and per validation, while what they
+  // are worked out of seldom changes: the print settings (known unchanged
+  // by their change number) and the page format's paper and orientation.
+  // The rest is fixed for the ticket's life: the host's PPD, and the
+  // model's database, which the cut-sheet test of the page format's paper
+  // asks (the model's own list of a supply's sizes, which it may keep for
+  // good). Each answer is kept until the settings or page format change.
+  struct PaperInputs {
+    std::uint64_t settingsGeneration = 0;  // 0: the host has no settings
+    bool hasPageFormat = false;
+    platform::PageFormat pageFormat = {};
+  };
+  struct PaperAnswers {
+    std::optional<std::optional<std::string>> paperName = {};
+    std::optional<std::optional<std::string>> pageFormatPaperName = {};
+    std::optional<printmodel::Number> paperID = {};
+    std::optional<printmodel::Number> documentPaperID = {};
+  };
+  // The kept answers, forgotten first when an input changed since they were
+  // worked out.
+  PaperAnswers& paperAnswers() const;
+  bool paperInputsUnchanged() const;
+  mutable PaperInputs paperInputs_;
+  mutable PaperAnswers paperAnswers_;
+  mutable bool paperInputsKnown_ = false;
+  mutable ZEPJobSyncMemo jobSyncMemo_;
 
   std::shared_ptr<const platform::ZEPPDEPluginCallback> pdePluginCallbackObject_;
   ZEPTicketConverter2 tkConverter_;

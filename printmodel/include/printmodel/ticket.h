@@ -16,6 +16,7 @@
 #include "platform/core/value.h"
 #include "platform/printing/pm_rect.h"
 #include "printmodel/current_settings.h"
+#include "printmodel/job_sync_memo.h"
 #include "printmodel/number.h"
 
 class ZEPTicket2 {
@@ -97,6 +98,11 @@ class ZEPTicket2 {
   virtual bool isCutSheetPaperSize() const { return true; }
   virtual bool isOverSizePaperSize() const { return true; }
   virtual std::optional<std::string> pageFormatPaperName() const { return std::nullopt; }
+  // The memo of copies that change nothing, shared by every ticket over the
+  // job (null: none), and the job's part of a state for it (false: the
+  // ticket cannot tell).
+  virtual ZEPJobSyncMemo* jobSyncMemo() const { return nullptr; }
+  virtual bool readJobState(ZEPJobSyncMemo::State*) const { return false; }
   bool isReadOnly() const { return isReadOnly_; }
   void setReadOnly(bool readOnly) { isReadOnly_ = readOnly; }
 

@@ -72,6 +72,17 @@ class ZEPTicketCategoryA2 : public ZEPCategorizeTicket2 {
   void restoreCartridge(ZEPPrintSettings2& copied);
   // The staple margin as a whole number of 0.01 mm.
   std::int64_t stapleMarginInHundredths() const;
+  // The copies in full (job_sync in ticket_category_a.cpp runs them).
+  void restoreAll();
+  void updateAll();
+  // Runs copy unless the shared memo knows it changes nothing at the job's
+  // present state. A category skips only once a copy of its own read no key
+  // for the first time (a first read marks the job: it must happen).
+  void syncUnlessFixedPoint(ZEPJobSyncMemo::Copy copy, bool memorable, bool* readsSettled,
+                            void (ZEPTicketCategoryA2::*run)());
+  std::optional<ZEPJobSyncMemo::State> jobSyncState() const;
+  bool restoreReadsSettled_ = false;
+  bool updateReadsSettled_ = false;
 
   std::shared_ptr<ZEPPrintCapabilities2> printCapabilities_;
   std::shared_ptr<ZEPResource2> resource_;

@@ -377,6 +377,12 @@ Status PrivateCupsd::stop() {
   return result;
 }
 
+Status PrivateCupsd::restart() {
+  if (Status s = stop(); !s) return s;
+  if (Status s = launch(); !s) return s;
+  return waitUntilReady();
+}
+
 PrivateCupsd::~PrivateCupsd() {
   stop();
   if (pointedClients_) {

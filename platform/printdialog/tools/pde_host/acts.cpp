@@ -50,8 +50,10 @@ Status runStep(platform::PrintDialog& dialog, const Step& step) {
       if (!set) std::fprintf(stderr, "pde-host: refused: %s\n", set.message().c_str());
       return {};
     }
-    case Step::Kind::Paper: {
-      const Status set = dialog.setPaper(step.text);
+    case Step::Kind::Paper:
+    case Step::Kind::DestinationPaper: {
+      const Status set = step.kind == Step::Kind::Paper ? dialog.setPaper(step.text)
+                                                        : dialog.setDestinationPaper(step.text);
       if (!set) std::fprintf(stderr, "pde-host: refused: %s\n", set.message().c_str());
       return {};
     }
@@ -87,6 +89,15 @@ Status runAct(platform::PrintDialog& dialog, const std::string& act) {
   }
   if (verb == "help") {
     std::printf("help: %s\n", dialog.help() ? "the dialog's own help" : "the panel's help page");
+    return {};
+  }
+  if (verb == "show") {
+    // The user brings another panel to the front: the shown one is asked
+    // to hide (it may refuse), the new one shows with its settings.
+    const auto found = dialog.findPanel(rest);
+    if (!found) return Status::failure("no panel \"" + rest + "\" in \"" + act + "\"");
+    if (!dialog.showPanel(*found))
+      return Status::failure("the panel \"" + rest + "\" could not be brought to the front");
     return {};
   }
   if (verb == "notify") {

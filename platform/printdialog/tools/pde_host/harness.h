@@ -24,7 +24,7 @@ inline constexpr int kNotHandedOff = 4;  // the scheduler or the workflow item r
 
 // One step of the command line, in the order given.
 struct Step {
-  enum class Kind { Set, Paper, Duplex, Do, Preset };
+  enum class Kind { Set, Paper, DestinationPaper, Duplex, Do, Preset };
   Kind kind;
   std::string text;
 };

@@ -13,7 +13,8 @@ void printUsage(std::FILE* to) {
   std::fprintf(
       to,
       "usage: pde-host (--ppd FILE | --queue NAME) [--extension BUNDLE] [--lang LL]\n"
-      "                [--panel KIND|N] [--set KEY=CHOICE]... [--paper NAME] [--duplex 1|2|3]\n"
+      "                [--panel KIND|N] [--set KEY=CHOICE]... [--paper NAME]\n"
+      "                [--destination-paper NAME] [--duplex 1|2|3]\n"
       "                [--do ACT]... [--dump KINDS] [--json] [--interactive]\n"
       "                [--preset KEY=VALUE]... [--answers CODE,CODE,...]\n"
       "                [--print [--submit FILE.pdf]]\n"
@@ -22,9 +23,13 @@ void printUsage(std::FILE* to) {
       "panel (the first unless --panel names one by kind or number).\n"
       "  --set KEY=CHOICE  changes a PPD option as the dialog's generic pane does\n"
       "  --paper NAME      the page format's paper (a PPD paper name)\n"
+      "  --destination-paper NAME  the destination sheet the page is scaled to (a PPD\n"
+      "                    paper name, e.g. A4.FullBleed for a borderless sheet)\n"
       "  --duplex MODE     1 one-sided, 2 long edge, 3 short edge\n"
       "  --do ACT          \"click ID\", \"select ID VALUE\", \"type ID TEXT\",\n"
       "                    \"notify paper|duplex|pageformat|colormatching\", \"help\",\n"
+      "                    \"show KIND|N\" (brings that panel to the front; later acts and\n"
+      "                    the controls dump are on it),\n"
       "                    \"run\" (the main loop until no timer is left, at most 30 s)\n"
       "  --dump KINDS      controls, options, summary, layout, modals or all (comma list)\n"
       "  --json            dumps as one JSON document\n"
@@ -102,9 +107,13 @@ platform::Result<Request> parseArguments(int argc, char** argv) {
       request.print = true;
       continue;
     }
-    static constexpr std::string_view kWithValue[] = {
-        "--ppd",    "--queue", "--extension", "--lang",   "--panel",   "--set",   "--paper",
-        "--duplex", "--do",    "--dump",      "--submit", "--answers", "--preset"};
+    static constexpr std::string_view kWithValue[] = {"--ppd",       "--queue",
+                                                      "--extension", "--lang",
+                                                      "--panel",     "--set",
+                                                      "--paper",     "--duplex",
+                                                      "--do",        "--dump",
+                                                      "--submit",    "--answers",
+                                                      "--preset",    "--destination-paper"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
       return R::failure("unknown argument \"" + std::string(arg) + "\"");
     auto given = value(arg);
@@ -123,6 +132,8 @@ platform::Result<Request> parseArguments(int argc, char** argv) {
       request.steps.push_back({Step::Kind::Set, *given});
     else if (arg == "--paper")
       request.steps.push_back({Step::Kind::Paper, *given});
+    else if (arg == "--destination-paper")
+      request.steps.push_back({Step::Kind::DestinationPaper, *given});
     else if (arg == "--duplex")
       request.steps.push_back({Step::Kind::Duplex, *given});
     else if (arg == "--do")

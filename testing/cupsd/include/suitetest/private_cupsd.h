@@ -87,6 +87,10 @@ class PrivateCupsd {
 
   // Stops the scheduler now; later calls do nothing.
   platform::Status stop();
+  // Stops the scheduler and starts it again in the same folder, on the same
+  // listeners: it loads the queues it saved when it stopped, so a test may
+  // change the saved queues (conf/printers.conf) in between.
+  platform::Status restart();
   bool running() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
 

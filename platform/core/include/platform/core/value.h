@@ -89,6 +89,8 @@ class Dictionary {
   const Value& get(std::string_view key) const;
 
   void set(std::string key, Value value);
+  // Room for count entries, for a reader that knows how many it will set.
+  void reserve(std::size_t count);
   bool erase(std::string_view key);
   void clear();
 

@@ -113,6 +113,11 @@ class PrintDialog {
   // The page format's paper (a PPD paper name), then the page-format
   // notification.
   Status setPaper(std::string_view ppdPaperName);
+  // The destination sheet (the dialog's "scale to fit" paper, a PPD paper
+  // name): the print settings map the page onto it, then the
+  // destination-paper notification. The margin kind of a cut-sheet job
+  // follows this sheet.
+  Status setDestinationPaper(std::string_view ppdPaperName);
   // The print settings' duplex mode (1, 2 or 3), then the duplex
   // notification.
   Status setDuplex(std::uint32_t mode);

@@ -6,8 +6,16 @@
 // no value under that key (unset), and a read that failed (the key cannot
 // name a setting). Callers that read a setting with a default use the
 // default for an unset value only, never for a failed read.
+//
+// Every change of the values takes a new change number (generation): a
+// reader that worked something out of the settings keeps the generation it
+// read and need not read again while it is the same. Numbers come from one
+// counter for all settings objects and copies take a number of their own,
+// so two reads under one generation always saw the same values, even when
+// the holder was handed another object in between.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,17 +27,33 @@ namespace platform {
 
 class PrintSettings {
  public:
+  PrintSettings();
+  PrintSettings(const PrintSettings& other);
+  PrintSettings(PrintSettings&& other) noexcept;
+  PrintSettings& operator=(const PrintSettings& other);
+  PrintSettings& operator=(PrintSettings&& other) noexcept;
+  ~PrintSettings() = default;
+
   // The value under key; nullopt when unset; a failure for a key that cannot
   // name a setting (empty, or holding a control character).
   Result<std::optional<Value>> getValue(std::string_view key) const;
   // Stores value under key (a null value removes the key); a failure, with
-  // nothing changed, for a key that cannot name a setting.
+  // nothing changed, for a key that cannot name a setting. A write that
+  // leaves the values as they were keeps the generation.
   Status setValue(std::string_view key, Value value);
 
   const Dictionary& values() const { return values_; }
 
+  // The change number of the values as they are now; never 0.
+  std::uint64_t generation() const { return generation_; }
+  // Takes a new change number with the values as they stand: something
+  // read together with them changed (the PPD marks the host makes with
+  // each choice it stores).
+  void noteChangeBesideValues();
+
  private:
   Dictionary values_;
+  std::uint64_t generation_;
 };
 
 // True when key can name a print setting.
