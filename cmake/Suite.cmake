@@ -50,6 +50,9 @@ option(SUITE_UNITY "Compile source files in batches (unity builds)" ON)
 set(CMAKE_UNITY_BUILD ${SUITE_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
 
+# The standard headers precompiled for the libraries and programs.
+include(${CMAKE_CURRENT_LIST_DIR}/SuiteStandardPch.cmake)
+
 # Test programs, fuzz targets and benchmarks.
 include(${CMAKE_CURRENT_LIST_DIR}/SuiteTests.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/SuiteFuzz.cmake)

@@ -73,6 +73,9 @@ function(suite_use_gtest_pch target)
     add_executable(suite_gtest_pch ${SUITE_CMAKE_DIR}/suite_gtest_pch.cpp)
     target_link_libraries(suite_gtest_pch PRIVATE GTest::gtest_main GTest::gmock)
     target_compile_options(suite_gtest_pch PRIVATE -O0)
+    # The standard headers are left out (see SuiteStandardPch.cmake): added,
+    # the test units of the sanitizer build compiled no faster (4 % slower,
+    # 48 units), and gcc's header loaded two processor seconds slower.
     target_precompile_headers(suite_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   endif()
   target_precompile_headers(${target} REUSE_FROM suite_gtest_pch)
