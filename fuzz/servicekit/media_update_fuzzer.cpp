@@ -9,9 +9,10 @@
 // ends; a LF at the end), so that the writers, which insert and replace
 // whole lines at keywords, never join their lines to a piece of another.
 // Then every line of the result that is longer than 255 bytes must be a
-// line of the input.
+// line of the input or a part of one.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -67,9 +68,16 @@ std::set<std::string> longLines(const std::string& text) {
   return lines;
 }
 
+// An edit may leave part of a line that was already too long (a block that
+// ends at a mark within that line keeps the rest of it), but it never makes a
+// line too long: every long line after it lies within one from before.
 void expectNoNewLongLine(const std::set<std::string>& before, const std::string& after) {
-  for (const std::string& line : longLines(after))
-    if (!before.contains(line)) std::abort();
+  for (const std::string& line : longLines(after)) {
+    const bool withinAnOldOne = std::any_of(before.begin(), before.end(), [&](const auto& old) {
+      return old.find(line) != std::string::npos;
+    });
+    if (!withinAnOldOne) std::abort();
+  }
 }
 
 platform::Value mediaEntry(const std::string& tolmID, std::uint32_t id32, std::uint16_t id16,
