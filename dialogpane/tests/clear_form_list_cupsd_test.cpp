@@ -19,6 +19,7 @@
 
 #include "clear_coat/clear_print_pde.h"
 #include "dialogpane/panel_factory.h"
+#include "panel_lookup.h"
 #include "dialogpane/servicekit_maintenance.h"
 #include "platform/core/plist.h"
 #include "platform/printing/dialog_host.h"
@@ -131,9 +132,7 @@ TEST(ClearFormListUnderCupsd, RefreshListDeleteAndTheFormsAJobCarries) {
   PDEPlugIn2 plugIn;
   auto panels = plugIn.PDEPanelsForType(platform::kPrintDialogTypeIdentifier, dialog);
   ASSERT_TRUE(panels.has_value());
-  std::shared_ptr<ClearPrintPDE2> panel;
-  for (const auto& made : *panels)
-    if (auto clear = std::dynamic_pointer_cast<ClearPrintPDE2>(made)) panel = clear;
+  auto panel = dialogpanetest::panelOfKind<ClearPrintPDE2>(*panels);
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(panelKit, nullptr) << "the panel made its maintenance object";
 

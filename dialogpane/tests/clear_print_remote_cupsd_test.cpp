@@ -16,6 +16,7 @@
 #include "clear_coat/clear_print_pde.h"
 #include "dialogpane/maintenance.h"
 #include "dialogpane/panel_factory.h"
+#include "panel_lookup.h"
 #include "platform/core/paths.h"
 #include "platform/printing/dialog_host.h"
 #include "platform/printing/dialog_printer.h"
@@ -105,9 +106,7 @@ TEST_F(ClearCoatOnARemoteQueue, KeepsNoUserDefinedArea) {
     PDEPlugIn2 plugIn;
     auto panels = plugIn.PDEPanelsForType(platform::kPrintDialogTypeIdentifier, dialog);
     ASSERT_TRUE(panels.has_value());
-    std::shared_ptr<ClearPrintPDE2> panel;
-    for (const auto& made : *panels)
-      if (auto clear = std::dynamic_pointer_cast<ClearPrintPDE2>(made)) panel = clear;
+    const auto panel = dialogpanetest::panelOfKind<ClearPrintPDE2>(*panels);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->currentSettings()->valueForKey("KLVQClearCoatArea").intValue(), c.area);
     ASSERT_NE(panel->panelView(), nullptr);

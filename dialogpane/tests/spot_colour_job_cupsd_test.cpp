@@ -7,6 +7,7 @@
 
 #include "dialogpane/fluorescence_spot.h"
 #include "dialogpane/panel_factory.h"
+#include "panel_lookup.h"
 #include "platform/core/paths.h"
 #include "platform/printing/dialog_host.h"
 #include "platform/printing/job_submission.h"
@@ -51,9 +52,7 @@ TEST_F(SpotColourJob, ChosenColoursReachTheFilterAsBooleans) {
   PDEPlugIn2 plugIn;
   auto panels = plugIn.PDEPanelsForType(platform::kPrintDialogTypeIdentifier, dialog);
   ASSERT_TRUE(panels.has_value());
-  std::shared_ptr<FluorescenceSpot> spot;
-  for (const auto& panel : *panels)
-    if (auto found = std::dynamic_pointer_cast<FluorescenceSpot>(panel)) spot = found;
+  const auto spot = dialogpanetest::panelOfKind<FluorescenceSpot>(*panels);
   ASSERT_NE(spot, nullptr);
   ASSERT_NE(spot->panelView(), nullptr);
   spot->willShow();
