@@ -149,7 +149,13 @@ ZEPCupsCommonTicket2::PaperAnswers& ZEPCupsCommonTicket2::paperAnswers() const {
   }
   paperInputs_ = std::move(inputs);
   paperInputsKnown_ = true;
+  ++paperInputsVersion_;
   return paperAnswers_;
+}
+
+std::uint64_t ZEPCupsCommonTicket2::jobChangeNumber() const {
+  paperAnswers();
+  return paperInputsVersion_;
 }
 
 // --- names and IDs --------------------------------------------------------------------

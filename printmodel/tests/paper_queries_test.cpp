@@ -266,11 +266,16 @@ TEST_F(PaperQueries, RollWidthsOfTheSupplyAndOfBorderlessRollOutput) {
 }
 
 TEST_F(PaperQueries, RollWidthIsClampedToTheDefaultSuppliesCustomWidths) {
+  auto unlimited = model();
+  ASSERT_NE(unlimited, nullptr);
+  // Without limits the width stays as it is.
+  EXPECT_EQ(unlimited->checkOverMaxRollWidthAndUnderMinRollWidth(Number(5000LL)),
+            Number(5000LL));
+  // The limits are read once per database (a model over the same accessors
+  // keeps them), so a database with limits is another model's.
+  paper_->supplies[7] = {{3}, limits(20320, 111760, 0, 0)};  // the PPD default supply
   auto made = model();
   ASSERT_NE(made, nullptr);
-  // Without limits the width stays as it is.
-  EXPECT_EQ(made->checkOverMaxRollWidthAndUnderMinRollWidth(Number(5000LL)), Number(5000LL));
-  paper_->supplies[7] = {{3}, limits(20320, 111760, 0, 0)};  // the PPD default supply
   const std::pair<long long, long long> cases[] = {
       {5000, 20320},    {20319, 20320},   {20320, 20320},   {50000, 50000},
       {111760, 111760}, {111761, 111760}, {900000, 111760},
