@@ -81,7 +81,8 @@ void ZEPSettingsCategoryA2::runCascade(int updatedSettingID, int changeSettingID
   const auto takeOutcome = [&](const ZEPValidationMemo::Outcome& outcome) {
     if (!ZEPValidationMemo::sameEntries(outcome.stored, *stored))
       setStoredSettings(&outcome.stored);
-    printCapabilities_->setPrintSettings(std::make_shared<ZEPPrintSettings2>(outcome.modelSettings));
+    printCapabilities_->setPrintSettings(
+        std::make_shared<ZEPPrintSettings2>(outcome.modelSettings));
   };
   if (memorable) {
     const ZEPPrintSettings2* before = printCapabilities_->printSettings().get();
@@ -99,8 +100,8 @@ void ZEPSettingsCategoryA2::runCascade(int updatedSettingID, int changeSettingID
   }
   std::shared_ptr<ZEPPrintSettings2> setUp = setupPrintSettings();
   if (memorable) {
-    if (const auto* outcome = memo.findBySetUpSettings(stored, *stored, *setUp, updatedSettingID,
-                                                       changeSettingID)) {
+    if (const auto* outcome =
+            memo.findBySetUpSettings(stored, *stored, *setUp, updatedSettingID, changeSettingID)) {
       takeOutcome(*outcome);
       return;
     }

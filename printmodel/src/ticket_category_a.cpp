@@ -237,7 +237,7 @@ bool ZEPTicketCategoryA2::tookRememberedCopy(ZEPTicketCopyMemo::Direction direct
                                : nullptr);
     return true;
   }
-  start = ZEPTicketCopyMemo::Start{direction, stored,           ticket().get(), jobNumber,
+  start = ZEPTicketCopyMemo::Start{direction,        stored,  ticket().get(), jobNumber,
                                    useMetricSystem_, *stored, std::nullopt};
   if (model != nullptr) start->modelSettings = *model;
   return false;
