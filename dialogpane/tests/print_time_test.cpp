@@ -195,6 +195,85 @@ TEST_F(PrintTime, TheHiddenServiceModeNeedsARootOwnedClosedFolder) {
   EXPECT_EQ(script_->history().size(), 2u);
 }
 
+// A roll job of model 611 after a warning before the routing: "print
+// anyway" (1000) still routes it (to the preview item with the preview box
+// on, to the printer otherwise) and lets it print; "stop" (1001) routes
+// nothing, and the page geometry is written all the same.
+//
+// The warning: a custom paper size (the setting "PageSize" 256) whose page
+// has no margins at all, so every margin is below what the printer
+// guarantees (message 302, buttons 74 and 7, the answer is the button's).
+// Fitting to the roll is off (mode 1), so the expansion type is 1 and the
+// job needs no roll-fit paper.
+TEST_F(PrintTime, ARollJobAnsweredPrintAnywayIsStillRouted) {
+  struct Case {
+    long answer;
+    bool preview;
+    bool prints;
+    std::optional<std::string> location;               // the preview item, when routed there
+    std::optional<std::int64_t> startupPV, startupFL;  // nullopt: left as it was
+  };
+  const std::string previewItem = "file:///Library/PDF%20Services/Kelvo%20lumaTRAVE%20Preview";
+  const Case cases[] = {
+      {1000, false, true, std::nullopt, 1, 1},
+      {1000, true, true, previewItem, 2, std::nullopt},
+      {1001, false, false, std::nullopt, std::nullopt, std::nullopt},
+      {1001, true, false, std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "answer " << c.answer << " preview " << c.preview);
+    script_ = std::make_shared<ScriptedPresenter>();
+    Application::shared().setPresenter(script_);
+    QualityMediaPDE2& panel = qualityMedia("kelvo-klv-s1000-pro.ppd");
+    auto ticket = [&](const char* key) { return panel.ticket()->vqSettingForKey(key); };
+    host_->pageFormat()->paper =
+        platform::PMPaper{"Custom", "Custom", "", 1000, 1000, PMRect{0, 0, 0, 0}};
+    set(panel, "PageSize", 256);
+    set(panel, "KLVQMarginType", 0);
+    set(panel, "KLVQFitRollPaperWidth", 1);
+    set(panel, "KLVQRollPaperWidth", 10);
+    set(panel, "KLVQPrintPreviewChkBox", c.preview ? 1 : 0);
+    panel.ticket()->updateFromCurrentSettings();
+    const Value startupPVBefore = ticket("KLVQStartupPV");
+    const Value startupFLBefore = ticket("KLVQStartupFL");
+    const Value extensionBefore = ticket("KLVQAmountOfExtensionTop");
+    script_->expectAlert().message(panel.text("KLVQPDEMessage", 302)).answer(c.answer);
+
+    EXPECT_EQ(panel.shouldPrint(), c.prints);
+    EXPECT_EQ(script_->pending(), 0u);
+    EXPECT_EQ(script_->history().size(), 1u) << "no other warning";
+    const auto* session = host_->printSession().get();
+    EXPECT_EQ(session->destinationType(),
+              c.location ? platform::kPMDestinationProcessPDF : platform::kPMDestinationPrinter);
+    EXPECT_EQ(session->destinationLocation(), c.location);
+    EXPECT_EQ(ticket("KLVQStartupPV"),
+              c.startupPV ? Value(std::int16_t(*c.startupPV)) : startupPVBefore);
+    EXPECT_EQ(ticket("KLVQStartupFL"),
+              c.startupFL ? Value(std::int16_t(*c.startupFL)) : startupFLBefore);
+    // A job routed to the preview carries the roll's extension margins.
+    if (c.location) {
+      const PMRect extension =
+          panel.printCapabilities()->overMarginRollExtension(static_cast<std::int16_t>(
+              panel.currentSettings()->valueForKey("KLVQAmountOfExtension").intValue()));
+      ASSERT_NE(extension.top, 0.0) << "the model extends its roll margins";
+      EXPECT_EQ(ticket("KLVQAmountOfExtensionTop").doubleValue(), extension.top);
+      EXPECT_EQ(ticket("KLVQAmountOfExtensionBtm").doubleValue(), extension.bottom);
+      EXPECT_EQ(ticket("KLVQAmountOfExtensionLeft").doubleValue(), extension.left);
+      EXPECT_EQ(ticket("KLVQAmountOfExtensionRight").doubleValue(), extension.right);
+    } else {
+      EXPECT_EQ(ticket("KLVQAmountOfExtensionTop"), extensionBefore);
+    }
+    // Routed, the expansion type is 1 (fitting off) and the ratio 1.0; the
+    // page geometry names the ticket's paper whatever the answer.
+    if (c.prints) {
+      EXPECT_EQ(panel.currentSettings()->valueForKey("KLVQExpansionType").intValue(), 1);
+      EXPECT_EQ(ticket("KLVQExpandRatio").doubleValue(), 1.0);
+    }
+    EXPECT_EQ(ticket("KLVQDstSheetOriginalPaperID"), panel.ticket()->paperID());
+    EXPECT_FALSE(ticket("KLVQDstSheetMarginType").isNull());
+  }
+}
+
 // --- the roll-fit custom paper ----------------------------------------------------------
 
 class RollFit : public PrintTime {
