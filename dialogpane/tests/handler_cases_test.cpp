@@ -146,8 +146,9 @@ TEST_F(HandlerCases, Media200InTheCustomPrintModeLaysOutTheQualityOfTheMediasDef
 }
 
 // Model 611 without print quality choices: the capability list is missing,
-// so the slider's veto allows every position and a position of the slider
-// table (1 -> 20, 2 -> 15, 3 -> 10, 4 -> 5, 5 -> 0) is taken as the quality.
+// so the slider's veto allows every position and each position of the
+// slider table (1 -> 20, 2 -> 15, 3 -> 10, 4 -> 5, 5 -> 0) is taken as the
+// quality.
 TEST_F(HandlerCases, WithoutAQualityListEveryPositionOfTheSliderIsTaken) {
   suitetest::PPDVariant noQualities;
   noQualities.lines["KLVQPrintQuality"] = std::nullopt;
@@ -160,18 +161,39 @@ TEST_F(HandlerCases, WithoutAQualityListEveryPositionOfTheSliderIsTaken) {
   ASSERT_TRUE(select(*panel.outlets().printModePopupButton, Value(5)));  // shows the slider
   ZEPSlider2& slider = *panel.outlets().printQualitySlider;
   const std::pair<long, std::int64_t> table[] = {{1, 20}, {2, 15}, {3, 10}, {4, 5}, {5, 0}};
-  int taken = 0;
   for (const auto& [position, quality] : table) {
     SCOPED_TRACE(position);
     EXPECT_TRUE(panel.willChangeSliderValue(position));
-    if (position > slider.sliderCell().maxValue()) continue;
     ASSERT_TRUE(drag(slider, static_cast<double>(position)));
     EXPECT_EQ(setting("KLVQPQualitySlider"), position);
     EXPECT_EQ(setting("KLVQPrintQuality"), quality);
     EXPECT_EQ(ticketValue("KLVQPrintQuality"), quality);
-    ++taken;
   }
-  EXPECT_GE(taken, 4);
+}
+
+// The knob let go on a tick takes the quality whose name the tick carries.
+// Model 611 offers 15 "Fast", 10 "Standard" and 5 "High": the tick table
+// (0 -> 20, 1 -> 15, 2 -> 10, 3 -> 5, 4 -> 0) puts their names on ticks 1,
+// 2 and 3, and the settings keep the slider table's positions 2, 3 and 4.
+TEST_F(HandlerCases, TheKnobOnANamedTickTakesThatTicksQuality) {
+  QualityMediaPDE2& panel = qualityMedia("kelvo-klv-s1000-pro.ppd");
+  ASSERT_TRUE(select(*panel.outlets().printModePopupButton, Value(5)));  // shows the slider
+  ZEPSlider2& slider = *panel.outlets().printQualitySlider;
+  struct Case {
+    const char* name;
+    long tick;
+    std::int64_t quality, position;
+  };
+  const Case cases[] = {{"Fast", 1, 15, 2}, {"Standard", 2, 10, 3}, {"High", 3, 5, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(slider.repObjectAtTickMarkPosition(c.tick), Value(c.name));
+    const double tickValue = slider.sliderCell().tickMarkValueAtIndex(c.tick);
+    ASSERT_TRUE(drag(slider, tickValue));
+    EXPECT_EQ(setting("KLVQPrintQuality"), c.quality);
+    EXPECT_EQ(setting("KLVQPQualitySlider"), c.position);
+    EXPECT_EQ(slider.sliderCell().doubleValue(), tickValue) << "the knob stays on the tick";
+  }
 }
 
 }  // namespace
