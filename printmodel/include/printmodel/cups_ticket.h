@@ -193,7 +193,7 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   mutable PaperInputs paperInputs_;
   mutable PaperAnswers paperAnswers_;
   mutable bool paperInputsKnown_ = false;
-  // Moves each time paperAnswers finds the inputs changed.
+  // Takes a new number each time paperAnswers finds the inputs changed.
   mutable std::uint64_t paperInputsVersion_ = 0;
 
   std::shared_ptr<const platform::ZEPPDEPluginCallback> pdePluginCallbackObject_;
