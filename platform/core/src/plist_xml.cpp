@@ -257,7 +257,7 @@ class Builder {
     return {};
   }
 
-  std::string start(std::string n) {
+  std::string start(std::string_view n) {
     const std::size_t depth = depth_++;
     if (scalar_) return inScalarProblem();
     if (n == "plist") {
@@ -271,12 +271,12 @@ class Builder {
       return {};
     }
     // Every other element holds only text, read up to its end tag.
-    scalar_ = std::move(n);
+    scalar_ = std::string(n);
     text_.clear();
     return {};
   }
 
-  std::string end(const std::string& n) {
+  std::string end(std::string_view n) {
     --depth_;
     if (scalar_) {
       std::string problem = endScalar();
