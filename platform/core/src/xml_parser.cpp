@@ -2,11 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 
