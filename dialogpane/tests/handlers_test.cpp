@@ -6,6 +6,8 @@
 // sample model.)
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cascade_recorder.h"
 #include "panel_fixture.h"
 #include "platform/ui/presenter.h"
@@ -122,8 +124,9 @@ TEST_F(Handlers, TheQualitySliderWaitsForTheKnobToBeLetGoWithSpecialInk) {
   const std::int64_t before = setting("KLVQPQualitySlider");
   // A tick the model offers, other than the current one.
   std::optional<long> target;
-  for (long tick = 0; tick < slider.numberOfTickMarks() && !target; ++tick)
-    if (tick != before && panel.willChangeSliderValue(tick)) target = tick;
+  for (long value = std::lround(slider.sliderCell().minValue());
+       value <= std::lround(slider.sliderCell().maxValue()) && !target; ++value)
+    if (value != before && panel.willChangeSliderValue(value)) target = value;
   ASSERT_TRUE(target) << "model 352 offers more than one quality";
 
   ASSERT_TRUE(dragWithoutRelease(slider, static_cast<double>(*target)));
@@ -144,12 +147,13 @@ TEST_F(Handlers, TheSliderRefusesTicksWhoseQualityTheModelDoesNotOffer) {
   ASSERT_TRUE(select(*panel.outlets().printModePopupButton, Value(5)));  // shows the slider
   ZEPSlider2& slider = *panel.outlets().printQualitySlider;
   int refused = 0;
-  for (long tick = 0; tick < slider.numberOfTickMarks(); ++tick) {
-    if (panel.willChangeSliderValue(tick)) continue;
+  for (long value = std::lround(slider.sliderCell().minValue());
+       value <= std::lround(slider.sliderCell().maxValue()); ++value) {
+    if (panel.willChangeSliderValue(value)) continue;
     ++refused;
     const double shown = slider.value();
-    ASSERT_TRUE(drag(slider, static_cast<double>(tick)));
-    EXPECT_EQ(slider.value(), shown) << "tick " << tick << " snaps back";
+    ASSERT_TRUE(drag(slider, static_cast<double>(value)));
+    EXPECT_EQ(slider.value(), shown) << "slider position " << value << " snaps back";
   }
   EXPECT_GT(refused, 0) << "model 611's media leaves some quality out";
 }

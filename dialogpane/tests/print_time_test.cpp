@@ -11,6 +11,7 @@
 
 #include "panel_fixture.h"
 #include "platform/core/paths.h"
+#include "platform/printing/job_submission.h"
 #include "platform/printing/page_format.h"
 #include "platform/printing/print_settings_values.h"
 #include "platform/ui/presenter.h"
@@ -193,6 +194,98 @@ TEST_F(PrintTime, TheHiddenServiceModeNeedsARootOwnedClosedFolder) {
   script_->expectAlert().message(kEnvelopeNotice).answer(1000);
   EXPECT_TRUE(panel.shouldPrint());
   EXPECT_EQ(script_->history().size(), 2u);
+}
+
+// A roll job of model 611 after a warning before the routing: "print
+// anyway" (1000) still routes it (to the preview item with the preview box
+// on, to the printer otherwise) and lets it print; "stop" (1001) routes
+// nothing, and the page geometry is written all the same.
+//
+// The warning: a custom paper size (the setting "PageSize" 256) whose page
+// has no margins at all, so every margin is below what the printer
+// guarantees (message 302, buttons 74 and 7, the answer is the button's).
+// Fitting to the roll off (mode 1) gives expansion type 1 and no roll-fit
+// paper; fitting to the roll's width (mode 2) gives expansion type 2, and
+// the job printed anyway goes out on the roll-fit paper: the 609.6 mm roll
+// (entry 10) is 60960 x 72 / 2540 = 1728 points wide, the page of 1000
+// points (no margins) scaled by (1728 - 8.5 - 8.5) / 1000 = 1.711 (the
+// PPD's hardware margins) is 1711 + 17 = 1728 points long.
+TEST_F(PrintTime, ARollJobAnsweredPrintAnywayIsStillRouted) {
+  struct Case {
+    long answer;
+    bool preview;
+    int fit;
+    bool prints;
+    std::optional<std::string> location;               // the preview item, when routed there
+    std::optional<std::int64_t> startupPV, startupFL;  // nullopt: left as it was
+  };
+  const std::string previewItem = "file:///Library/PDF%20Services/Kelvo%20lumaTRAVE%20Preview";
+  const Case cases[] = {
+      {1000, false, 1, true, std::nullopt, 1, 1},
+      {1000, true, 1, true, previewItem, 2, std::nullopt},
+      {1000, false, 2, true, std::nullopt, 1, 1},
+      {1001, false, 1, false, std::nullopt, std::nullopt, std::nullopt},
+      {1001, true, 1, false, std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "answer " << c.answer << " preview " << c.preview << " fit " << c.fit);
+    script_ = std::make_shared<ScriptedPresenter>();
+    Application::shared().setPresenter(script_);
+    QualityMediaPDE2& panel = qualityMedia("kelvo-klv-s1000-pro.ppd");
+    auto ticket = [&](const char* key) { return panel.ticket()->vqSettingForKey(key); };
+    host_->pageFormat()->paper =
+        platform::PMPaper{"Custom", "Custom", "", 1000, 1000, PMRect{0, 0, 0, 0}};
+    set(panel, "PageSize", 256);
+    set(panel, "KLVQMarginType", 0);
+    set(panel, "KLVQFitRollPaperWidth", c.fit);
+    set(panel, "KLVQRollPaperWidth", 10);
+    set(panel, "KLVQPrintPreviewChkBox", c.preview ? 1 : 0);
+    panel.ticket()->updateFromCurrentSettings();
+    const Value startupPVBefore = ticket("KLVQStartupPV");
+    const Value startupFLBefore = ticket("KLVQStartupFL");
+    const Value extensionBefore = ticket("KLVQAmountOfExtensionTop");
+    script_->expectAlert().message(panel.text("KLVQPDEMessage", 302)).answer(c.answer);
+
+    EXPECT_EQ(panel.shouldPrint(), c.prints);
+    EXPECT_EQ(script_->pending(), 0u);
+    EXPECT_EQ(script_->history().size(), 1u) << "no other warning";
+    const auto* session = host_->printSession().get();
+    EXPECT_EQ(session->destinationType(),
+              c.location ? platform::kPMDestinationProcessPDF : platform::kPMDestinationPrinter);
+    EXPECT_EQ(session->destinationLocation(), c.location);
+    EXPECT_EQ(ticket("KLVQStartupPV"),
+              c.startupPV ? Value(std::int16_t(*c.startupPV)) : startupPVBefore);
+    EXPECT_EQ(ticket("KLVQStartupFL"),
+              c.startupFL ? Value(std::int16_t(*c.startupFL)) : startupFLBefore);
+    // A job routed to the preview carries the roll's extension margins.
+    if (c.location) {
+      const PMRect extension =
+          panel.printCapabilities()->overMarginRollExtension(static_cast<std::int16_t>(
+              panel.currentSettings()->valueForKey("KLVQAmountOfExtension").intValue()));
+      ASSERT_NE(extension.top, 0.0) << "the model extends its roll margins";
+      EXPECT_EQ(ticket("KLVQAmountOfExtensionTop").doubleValue(), extension.top);
+      EXPECT_EQ(ticket("KLVQAmountOfExtensionBtm").doubleValue(), extension.bottom);
+      EXPECT_EQ(ticket("KLVQAmountOfExtensionLeft").doubleValue(), extension.left);
+      EXPECT_EQ(ticket("KLVQAmountOfExtensionRight").doubleValue(), extension.right);
+    } else {
+      EXPECT_EQ(ticket("KLVQAmountOfExtensionTop"), extensionBefore);
+    }
+    // Routed, the expansion type follows the fit mode, and the fitted job
+    // has its roll-fit paper; the page geometry names the ticket's paper
+    // whatever the answer.
+    if (c.prints) {
+      EXPECT_EQ(panel.currentSettings()->valueForKey("KLVQExpansionType").intValue(), c.fit);
+      EXPECT_EQ(ticket("KLVQExpandRatio").doubleValue(), 1.0);
+    }
+    Value fittedPaper;
+    platform::PMPrintSettingsGetValue(*host_->printSettings(),
+                                      platform::kPMPageToPaperMappingMediaNameKey, &fittedPaper);
+    EXPECT_EQ(fittedPaper.isNull() ? std::string() : fittedPaper.stringValue(),
+              c.fit == 2 ? "Custom.1728.00x1728.00" : "");
+    EXPECT_EQ(ticket("KLVQDstSheetOriginalPaperID"), panel.ticket()->paperID());
+    EXPECT_FALSE(ticket("KLVQDstSheetMarginType").isNull());
+  }
 }
 
 // --- the roll-fit custom paper ----------------------------------------------------------

@@ -73,8 +73,10 @@ class Builder {
   }
   void detail(double y) {
     auto* slider = add<ZEPSlider2>("printQualitySlider", makeRect(152, y, 217, 25), o_.printQualitySlider);
-    slider->sliderCell().setMinValue(0);
-    slider->sliderCell().setMaxValue(4);
+    // The knob's values are the settings' slider positions 1 to 5, so the
+    // value under tick mark i is the position of the quality named at i.
+    slider->sliderCell().setMinValue(1);
+    slider->sliderCell().setMaxValue(5);
     slider->sliderCell().setNumberOfTickMarks(5);
     slider->sliderCell().setAllowsTickMarkValuesOnly(true);
     title("printQualityTitle", o_.printQualityTitle, y + 4);
