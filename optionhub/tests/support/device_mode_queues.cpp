@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <regex>
 #include <vector>
 
 #include "platform/core/paths.h"
@@ -31,11 +30,14 @@ const std::string& toolPPD(const std::string& modelName) {
 }
 
 std::optional<std::string> ppdDefault(const std::string& ppd, const std::string& key) {
-  std::smatch match;
-  if (!std::regex_search(ppd, match, std::regex("\\*Default" + key + ": *([^\\r\\n]*)"))) {
-    return std::nullopt;
-  }
-  const std::string choice = match[1];
+  // A plain search: <regex> made this small support library compile for
+  // over ten processor seconds.
+  const std::string start = "*Default" + key + ":";
+  const auto at = ppd.find(start);
+  if (at == std::string::npos) return std::nullopt;
+  const auto from = ppd.find_first_not_of(' ', at + start.size());
+  const std::string choice =
+      from == std::string::npos ? "" : ppd.substr(from, ppd.find_first_of("\r\n", from) - from);
   if (choice == "True") return "2";
   if (choice == "False") return "1";
   return choice;
