@@ -79,7 +79,9 @@ bool ZEPPrintCapabilities2::updateCommonAccessor(platform::ppd::File ppd) {
   base_.reset();
   popheaderbase_.reset();
   validationMemo_.clear();
+  ticketCopyMemo_.clear();
   mediaID2Index_.reset();
+  defaultSupplyWidthLimits_.reset();
   ownedPPD_ = std::move(ppd);
   ppd_ = ownedPPD_.get();
   return makeAccessors();
@@ -89,7 +91,9 @@ bool ZEPPrintCapabilities2::updateCommonAccessor(ppd_file_t* ppdHeldElsewhere) {
   base_.reset();
   popheaderbase_.reset();
   validationMemo_.clear();
+  ticketCopyMemo_.clear();
   mediaID2Index_.reset();
+  defaultSupplyWidthLimits_.reset();
   ownedPPD_.reset();
   ppd_ = ppdHeldElsewhere;
   return makeAccessors();

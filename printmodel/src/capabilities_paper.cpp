@@ -213,14 +213,20 @@ Number ZEPPrintCapabilities2::defRollWidthAvailableForBorderless() const {
 }
 
 Number ZEPPrintCapabilities2::checkOverMaxRollWidthAndUnderMinRollWidth(const Number& width) const {
-  const platform::Value info = paperSizeInfoForMediaSupply(defValueForKey("KLVQMediaSupply"));
+  if (!defaultSupplyWidthLimits_) {
+    const platform::Value info = paperSizeInfoForMediaSupply(defValueForKey("KLVQMediaSupply"));
+    defaultSupplyWidthLimits_.emplace();
+    if (!info.isNull()) {
+      const platform::Value& limits = info["CustomPaperInfo"];
+      defaultSupplyWidthLimits_->emplace(CustomWidthLimits{limits["MinCustomWidth"].intValue(),
+                                                           limits["MaxCustomWidth"].intValue()});
+    }
+  }
   // Without the supply's limits there is nothing to clamp to.
-  if (info.isNull()) return width;
-  const platform::Value& limits = info["CustomPaperInfo"];
-  const std::int64_t maximum = limits["MaxCustomWidth"].intValue();
-  const std::int64_t minimum = limits["MinCustomWidth"].intValue();
-  if (width.intValue() > maximum) return Number(maximum);
-  if (width.intValue() < minimum) return Number(minimum);
+  if (!*defaultSupplyWidthLimits_) return width;
+  const CustomWidthLimits& limits = **defaultSupplyWidthLimits_;
+  if (width.intValue() > limits.maximum) return Number(limits.maximum);
+  if (width.intValue() < limits.minimum) return Number(limits.minimum);
   return width;
 }
 

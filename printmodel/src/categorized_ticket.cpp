@@ -25,16 +25,15 @@ bool ZEPCategorizeTicket2::setVQSetting(const Number& value, std::string_view ke
 
 Number ZEPCategorizeTicket2::vqSettingForKey(std::string_view key) const {
   if (isCustomKey(key)) return ticket_->vqCustomSettingForKey(key);
-  if (!RunningOn1015OrLater() ||
-      std::find(initReadKeys_.begin(), initReadKeys_.end(), key) != initReadKeys_.end()) {
-    return ticket_->vqSettingForKey(key);
-  }
+  // A key read once before answers its mark; the system version is asked
+  // only for the others (it is asked for every read, and costs more).
+  if (initReadKeys_.contains(key) || !RunningOn1015OrLater()) return ticket_->vqSettingForKey(key);
   // First read: the job's print-settings value (else the PPD default)
   // becomes the option's mark. Nothing found: try again next time.
   const Number value = ticket_->vqCustomSettingForPPDOptionKey(key);
   if (value.isNull()) return {};
   ticket_->setVQSetting(value, key);
-  initReadKeys_.emplace_back(key);
+  initReadKeys_.emplace(key);
   return value;
 }
 

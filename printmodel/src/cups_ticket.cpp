@@ -212,14 +212,29 @@ Number ZEPCupsCommonTicket2::vqCustomSettingForKey(std::string_view key) const {
   return Number(s);
 }
 
+std::uint64_t ZEPCupsCommonTicket2::settingsGeneration() const {
+  const auto settings = pdePluginCallbackObject_->printSettings();
+  return settings != nullptr ? settings->generation() : 0;
+}
+
 Number ZEPCupsCommonTicket2::vqCustomSettingForPPDOptionKey(std::string_view key) const {
+  const std::uint64_t generation = settingsGeneration();
+  auto kept = ppdOptionAnswers_.find(key);
+  if (kept != ppdOptionAnswers_.end() && kept->second.settingsGeneration == generation)
+    return kept->second.value;
+  Number answer;
   if (isStoredObjectKey(key)) {
     const platform::Value stored = readNonPPDSettingsFromPrintSettingsForKey(key);
-    return stored.isNull() ? Number(false) : stored;
+    answer = stored.isNull() ? Number(false) : stored;
+  } else if (Number stored = printSettingsNumberForKey(key); !stored.isNull()) {
+    answer = std::move(stored);
+  } else if (printInfo_) {
+    answer = printInfo_->defChoiceForKey(key);
   }
-  const Number stored = printSettingsNumberForKey(key);
-  if (!stored.isNull()) return stored;
-  return printInfo_ ? printInfo_->defChoiceForKey(key) : Number();
+  if (kept == ppdOptionAnswers_.end())
+    kept = ppdOptionAnswers_.emplace(std::string(key), KeptPPDOptionAnswer{}).first;
+  kept->second = KeptPPDOptionAnswer{generation, answer};
+  return answer;
 }
 
 Number ZEPCupsCommonTicket2::printSettingsNumberForKey(std::string_view key) const {

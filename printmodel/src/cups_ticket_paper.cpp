@@ -10,6 +10,7 @@
 // order top, left, bottom, right; sizes named "pageFormat..." and the paper
 // tables are in hundredths of a millimetre.
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -149,7 +150,16 @@ ZEPCupsCommonTicket2::PaperAnswers& ZEPCupsCommonTicket2::paperAnswers() const {
   }
   paperInputs_ = std::move(inputs);
   paperInputsKnown_ = true;
+  // From one counter for all tickets: a number never stands for two jobs,
+  // even for a ticket made where an earlier one lived.
+  static std::atomic<std::uint64_t> changes{0};
+  paperInputsVersion_ = changes.fetch_add(1, std::memory_order_relaxed) + 1;
   return paperAnswers_;
+}
+
+std::uint64_t ZEPCupsCommonTicket2::jobChangeNumber() const {
+  paperAnswers();
+  return paperInputsVersion_;
 }
 
 // --- names and IDs --------------------------------------------------------------------

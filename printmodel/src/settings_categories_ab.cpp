@@ -78,14 +78,17 @@ void ZEPSettingsCategoryA2::runCascade(int updatedSettingID, int changeSettingID
   platform::Dictionary* stored = currentStoredSettings();
   ZEPValidationMemo& memo = printCapabilities_->validationMemo();
   const bool memorable = stored != nullptr && !printCapabilities_->hasCascadeObserver();
+  const auto takeOutcome = [&](const ZEPValidationMemo::Outcome& outcome) {
+    if (!ZEPValidationMemo::sameEntries(outcome.stored, *stored))
+      setStoredSettings(&outcome.stored);
+    printCapabilities_->setPrintSettings(
+        std::make_shared<ZEPPrintSettings2>(outcome.modelSettings));
+  };
   if (memorable) {
     const ZEPPrintSettings2* before = printCapabilities_->printSettings().get();
     if (const auto* outcome =
             memo.find(stored, *stored, before, updatedSettingID, changeSettingID)) {
-      if (!ZEPValidationMemo::sameEntries(outcome->stored, *stored))
-        setStoredSettings(&outcome->stored);
-      printCapabilities_->setPrintSettings(
-          std::make_shared<ZEPPrintSettings2>(outcome->modelSettings));
+      takeOutcome(*outcome);
       return;
     }
   }
@@ -95,7 +98,16 @@ void ZEPSettingsCategoryA2::runCascade(int updatedSettingID, int changeSettingID
         ZEPValidationMemo::Start{stored, *stored, std::nullopt, updatedSettingID, changeSettingID};
     if (const auto& before = printCapabilities_->printSettings()) start.modelSettings = *before;
   }
-  printCapabilities_->setPrintSettings(setupPrintSettings());
+  std::shared_ptr<ZEPPrintSettings2> setUp = setupPrintSettings();
+  if (memorable) {
+    if (const auto* outcome =
+            memo.findBySetUpSettings(stored, *stored, *setUp, updatedSettingID, changeSettingID)) {
+      takeOutcome(*outcome);
+      return;
+    }
+    start.setUpSettings = *setUp;
+  }
+  printCapabilities_->setPrintSettings(std::move(setUp));
   printCapabilities_->validatePrintSettingsWithUpdatedID(
       static_cast<std::uint64_t>(updatedSettingID), static_cast<std::uint64_t>(changeSettingID));
   setPrintSettingsToCurrentSettings(*printCapabilities_->printSettings());

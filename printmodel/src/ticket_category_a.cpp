@@ -210,11 +210,60 @@ std::int64_t ZEPTicketCategoryA2::stapleMarginInHundredths() const {
                       (useMetricSystem_ ? 100.0 : 2540.0));
 }
 
+// --- the remembered copies --------------------------------------------------------------
+
+bool ZEPTicketCategoryA2::tookRememberedCopy(ZEPTicketCopyMemo::Direction direction,
+                                             std::optional<ZEPTicketCopyMemo::Start>& start) {
+  // The first restore takes the cartridge its own way: never remembered.
+  if (printCapabilities_ == nullptr || currentSettings_ == nullptr ||
+      isRestoreValuesCalledForTheFirstTime_)
+    return false;
+  platform::Dictionary* stored = currentSettings_->currentStoredSettings();
+  const std::uint64_t jobNumber = jobChangeNumber();
+  if (stored == nullptr || jobNumber == 0) return false;
+  ZEPTicketCopyMemo& memo = printCapabilities_->ticketCopyMemo();
+  // An update reads the model's settings (the halftone of newer models, the
+  // profile); a restore reads only the job, the store and the model's fixed
+  // lists, and leaves the model its own copy of the job.
+  const ZEPPrintSettings2* model = direction == ZEPTicketCopyMemo::Direction::Update
+                                       ? printCapabilities_->printSettings().get()
+                                       : nullptr;
+  if (const auto* outcome = memo.find(direction, stored, ticket().get(), jobNumber,
+                                      useMetricSystem_, *stored, model)) {
+    if (!ZEPValidationMemo::sameEntries(outcome->stored, *stored))
+      currentSettings_->setStoredSettings(&outcome->stored);
+    printCapabilities_->setPrintSettings(
+        outcome->modelSettings ? std::make_shared<ZEPPrintSettings2>(*outcome->modelSettings)
+                               : nullptr);
+    return true;
+  }
+  start = ZEPTicketCopyMemo::Start{direction,        stored,  ticket().get(), jobNumber,
+                                   useMetricSystem_, *stored, std::nullopt};
+  if (model != nullptr) start->modelSettings = *model;
+  return false;
+}
+
+void ZEPTicketCategoryA2::rememberCopy(std::optional<ZEPTicketCopyMemo::Start>& start) {
+  if (!start || currentSettings_->currentStoredSettings() != start->store ||
+      jobChangeNumber() != start->jobChangeNumber)
+    return;
+  ZEPTicketCopyMemo::Outcome outcome{*currentSettings_->currentStoredSettings(), std::nullopt};
+  if (const auto& model = printCapabilities_->printSettings()) outcome.modelSettings = *model;
+  printCapabilities_->ticketCopyMemo().remember(std::move(*start), std::move(outcome));
+}
+
 // --- store -> job ------------------------------------------------------------------------
 
 void ZEPTicketCategoryA2::updateFromCurrentSettings() {
   ticket()->updateFromCurrentSettings();
   if (isReadOnly()) return;
+  std::optional<ZEPTicketCopyMemo::Start> start;
+  if (tookRememberedCopy(ZEPTicketCopyMemo::Direction::Update, start)) return;
+  writeStoreToJob();
+  rememberCopy(start);
+}
+
+void ZEPTicketCategoryA2::writeStoreToJob() {
   ZEPPrintSettings2 copied;
   // Writes the store's entry under key as an option (custom keys take the
   // custom way) and sets the field; answers the entry (null: row skipped).
@@ -391,9 +440,16 @@ void ZEPTicketCategoryA2::updatePrintQuality(const Number& printMode, ZEPPrintSe
 // --- job -> store -----------------------------------------------------------------------
 
 void ZEPTicketCategoryA2::restoreValues(bool restoreWrapped) {
-  ZEPPrintSettings2 copied;
   if (restoreWrapped) ticket()->restoreValues();
   if (currentSettings_ == nullptr) return;
+  std::optional<ZEPTicketCopyMemo::Start> start;
+  if (tookRememberedCopy(ZEPTicketCopyMemo::Direction::Restore, start)) return;
+  readJobIntoStore();
+  rememberCopy(start);
+}
+
+void ZEPTicketCategoryA2::readJobIntoStore() {
+  ZEPPrintSettings2 copied;
   ZEPCurrentSettings2& store = *currentSettings_;
   // Reads key from the job and, when present, stores it and sets the field.
   const auto restore = [&](std::string_view key, FieldSetter field = nullptr) {

@@ -23,6 +23,20 @@ const ZEPValidationMemo::Outcome* ZEPValidationMemo::find(const void* store,
   return nullptr;
 }
 
+const ZEPValidationMemo::Outcome* ZEPValidationMemo::findBySetUpSettings(
+    const void* store, const platform::Dictionary& stored, const ZEPPrintSettings2& setUpSettings,
+    int updatedSettingID, int changeSettingID) const {
+  for (const Record& record : records_) {
+    const Start& start = record.start;
+    if (start.store != store || start.updatedSettingID != updatedSettingID ||
+        start.changeSettingID != changeSettingID || !(start.setUpSettings == setUpSettings))
+      continue;
+    if (!sameEntries(start.stored, stored)) continue;
+    return &record.outcome;
+  }
+  return nullptr;
+}
+
 void ZEPValidationMemo::remember(Start start, Outcome outcome) {
   if (records_.size() >= kCapacity) records_.erase(records_.begin());
   records_.push_back(Record{std::move(start), std::move(outcome)});

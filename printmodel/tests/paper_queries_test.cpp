@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "fake_accessors.h"
-#include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/temp_root.h"
 
 namespace {
@@ -14,8 +14,8 @@ using printmodel::Number;
 using printmodel::NumberList;
 using printmodeltest::AccessorScript;
 using printmodeltest::fillList;
-using suitetest::PPDVariant;
 using printmodeltest::shorts;
+using suitetest::PPDVariant;
 
 // What the paper queries of the accessor answer; nullopt answers -1 (or the
 // status given).
@@ -130,8 +130,8 @@ class PaperQueries : public ::testing::Test {
   std::shared_ptr<ZEPPrintCapabilities2> model(
       const PPDVariant& variant = {},
       const std::map<std::string, platform::Value>& jobValues = {}) {
-    const auto path = suitetest::writePPDVariant(
-        root_.path(), "v" + std::to_string(n_++) + ".ppd", "kelvo-klv-p1000.ppd", variant);
+    const auto path = suitetest::writePPDVariant(root_.path(), "v" + std::to_string(n_++) + ".ppd",
+                                                 "kelvo-klv-p1000.ppd", variant);
     return printmodeltest::modelForPPD(
         path, printmodeltest::makersFor<PaperAccessor>(script_, paper_), settings_,
         [&](platform::PrintDialogHost& host) {
@@ -266,11 +266,15 @@ TEST_F(PaperQueries, RollWidthsOfTheSupplyAndOfBorderlessRollOutput) {
 }
 
 TEST_F(PaperQueries, RollWidthIsClampedToTheDefaultSuppliesCustomWidths) {
+  auto unlimited = model();
+  ASSERT_NE(unlimited, nullptr);
+  // Without limits the width stays as it is.
+  EXPECT_EQ(unlimited->checkOverMaxRollWidthAndUnderMinRollWidth(Number(5000LL)), Number(5000LL));
+  // The limits are read once per database (a model over the same accessors
+  // keeps them), so a database with limits is another model's.
+  paper_->supplies[7] = {{3}, limits(20320, 111760, 0, 0)};  // the PPD default supply
   auto made = model();
   ASSERT_NE(made, nullptr);
-  // Without limits the width stays as it is.
-  EXPECT_EQ(made->checkOverMaxRollWidthAndUnderMinRollWidth(Number(5000LL)), Number(5000LL));
-  paper_->supplies[7] = {{3}, limits(20320, 111760, 0, 0)};  // the PPD default supply
   const std::pair<long long, long long> cases[] = {
       {5000, 20320},    {20319, 20320},   {20320, 20320},   {50000, 50000},
       {111760, 111760}, {111761, 111760}, {900000, 111760},

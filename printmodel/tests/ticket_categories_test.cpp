@@ -274,6 +274,64 @@ TEST_F(TicketCategories, RestoreReadsTheJobIntoTheStore) {
                   0.25f);
 }
 
+TEST_F(TicketCategories, RepeatedCopiesSeeEveryChangeOfTheJobAndTheStore) {
+  // Copies that would change nothing are taken from the model's memo; each
+  // change of the job (a value, a mark alone) or of the store must still
+  // come through, whichever panel's category copies.
+  openModel({});
+  auto first = categoryA();
+  auto second = categoryA();
+  setJob("KLVQMediaType", platform::Value("50"));
+  setJob("KLVQPrintQuality", platform::Value("10"));  // the PPD marks 5
+  for (int i = 0; i < 2; ++i) first->restoreValues();
+  second->restoreValues();
+  EXPECT_EQ(store_->valueForKey("KLVQMediaType"), Number(50));
+  EXPECT_EQ(store_->valueForKey("KLVQPrintQuality"), Number(10));
+
+  // A custom key is read from the job's values every time.
+  setJob("KLVQRotatePage90DegExecution", platform::Value("2"));
+  second->restoreValues();
+  EXPECT_EQ(store_->valueForKey("KLVQRotatePage90DegExecution"), Number(2)) << "a value changed";
+
+  // Later reads answer the mark: 10 while the job's value is 15, then 15
+  // once the host marks it, though that leaves the value as it was.
+  setJob("KLVQPrintQuality", platform::Value("15"));
+  for (int i = 0; i < 2; ++i) first->restoreValues();
+  EXPECT_EQ(store_->valueForKey("KLVQPrintQuality"), Number(10));
+  ASSERT_TRUE(host_->willChangePPDOptionKeyValue("KLVQPrintQuality", "15"));
+  second->restoreValues();
+  EXPECT_EQ(store_->valueForKey("KLVQPrintQuality"), Number(15)) << "a mark changed";
+
+  // Updates: the store's change reaches the job; the model's settings after
+  // a remembered update are those a full update leaves.
+  for (int i = 0; i < 2; ++i) first->updateFromCurrentSettings();
+  store_->setValue(Number(std::int16_t{1}), "KLVQRotatePage90DegExecution");
+  store_->setValue(Number(70), "KLVQMediaType");
+  second->updateFromCurrentSettings();
+  EXPECT_EQ(job("KLVQRotatePage90DegExecution"), platform::Value("1")) << "the store changed";
+  first->updateFromCurrentSettings();
+  const ZEPPrintSettings2 remembered = *model_->printSettings();
+  model_->ticketCopyMemo().clear();
+  first->updateFromCurrentSettings();
+  EXPECT_EQ(remembered, *model_->printSettings());
+  EXPECT_EQ(model_->printSettings()->mediaType(), Number(70));
+}
+
+TEST_F(TicketCategories, JobChangeNumberMovesWithTheSettingsAndThePageFormat) {
+  openModel({});
+  const auto start = ticket_->jobChangeNumber();
+  EXPECT_NE(start, 0u);
+  EXPECT_EQ(ticket_->jobChangeNumber(), start) << "nothing changed";
+  setJob("KLVQMediaType", platform::Value("50"));
+  const auto written = ticket_->jobChangeNumber();
+  EXPECT_NE(written, start);
+  host_->pageFormat()->orientation = platform::kPMLandscape;
+  EXPECT_NE(ticket_->jobChangeNumber(), written) << "the page format changed";
+  const auto turned = ticket_->jobChangeNumber();
+  host_->setPrintSettings(std::make_shared<platform::PrintSettings>(*host_->printSettings()));
+  EXPECT_NE(ticket_->jobChangeNumber(), turned) << "other settings, though equal";
+}
+
 TEST_F(TicketCategories, ColourKeysFollowTheModelsAdjustModes) {
   openModel({});
   // Without the modes' defaults: black adjustment 10 lets no monochrome key

@@ -5,55 +5,37 @@
 // base64-encoded in a "data" element. The suite stores that whole document
 // (in a PPD, a cache file or memory), so the header is read out of it here.
 // Elements are matched by local name: prefixes vary between printers.
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
-#include <cstring>
-#include <memory>
 #include <string>
+#include <string_view>
 
 #include "mediadex/files.h"
 #include "platform/core/base64.h"
+#include "platform/core/xml_tree.h"
 
 namespace mediadex {
 namespace {
 
-bool isElement(const xmlNode* node, const char* localName) {
-  return node->type == XML_ELEMENT_NODE &&
-         std::strcmp(reinterpret_cast<const char*>(node->name), localName) == 0;
-}
-
-std::string textOf(const xmlNode* node) {
-  std::string out;
-  for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
-    if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
-      if (child->content != nullptr) out += reinterpret_cast<const char*>(child->content);
-    }
-  }
-  return out;
-}
+using platform::XmlElement;
 
 // The first descendant element of that local name, depth first.
-const xmlNode* findDescendant(const xmlNode* node, const char* localName) {
-  for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
-    if (child->type != XML_ELEMENT_NODE) continue;
-    if (isElement(child, localName)) return child;
-    if (const xmlNode* found = findDescendant(child, localName)) return found;
+const XmlElement* findDescendant(const XmlElement& node, std::string_view localName) {
+  for (const XmlElement& child : node.children) {
+    if (child.localName == localName) return &child;
+    if (const XmlElement* found = findDescendant(child, localName)) return found;
   }
   return nullptr;
 }
 
 // The first "contents" element (in document order) whose "operation" child
 // reads GetCapability.
-const xmlNode* findCapabilityContents(const xmlNode* node) {
-  for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
-    if (child->type != XML_ELEMENT_NODE) continue;
-    if (isElement(child, "contents")) {
-      for (const xmlNode* part = child->children; part != nullptr; part = part->next) {
-        if (isElement(part, "operation") && textOf(part) == "GetCapability") return child;
+const XmlElement* findCapabilityContents(const XmlElement& node) {
+  for (const XmlElement& child : node.children) {
+    if (child.localName == "contents") {
+      for (const XmlElement& part : child.children) {
+        if (part.localName == "operation" && part.ownText == "GetCapability") return &child;
       }
     }
-    if (const xmlNode* found = findCapabilityContents(child)) return found;
+    if (const XmlElement* found = findCapabilityContents(child)) return found;
   }
   return nullptr;
 }
@@ -78,20 +60,17 @@ platform::Result<platform::Data> popFromAnswerDocument(std::span<const std::uint
     return Failure::failure(where + ": neither a property list nor an answer document");
   // No network, no entity substitution, no DTD loading: the document comes
   // from a printer.
-  std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-      xmlReadMemory(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
-                    nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-      xmlFreeDoc);
-  if (!doc) return Failure::failure(where + ": neither a property list nor an XML document");
-  const xmlNode* root = xmlDocGetRootElement(doc.get());
-  if (root == nullptr || isElement(root, "plist"))
-    return Failure::failure(where + ": not a valid property list");
-  const xmlNode* contents = findCapabilityContents(root);
+  const auto root = platform::readXmlTree(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+      platform::XmlEntities::Dropped);
+  if (!root) return Failure::failure(where + ": neither a property list nor an XML document");
+  if (root->localName == "plist") return Failure::failure(where + ": not a valid property list");
+  const XmlElement* contents = findCapabilityContents(*root);
   if (contents == nullptr)
     return Failure::failure(where + ": the answer document has no GetCapability contents");
-  const xmlNode* data = findDescendant(contents, "data");
+  const XmlElement* data = findDescendant(*contents, "data");
   if (data == nullptr) return Failure::failure(where + ": the GetCapability answer has no data");
-  auto decoded = decodeMediaData(textOf(data));
+  auto decoded = decodeMediaData(data->ownText);
   if (!decoded) return Failure::failure(where + ": the GetCapability data is not base64");
   return std::move(*decoded);
 }

@@ -1,30 +1,14 @@
 #include "answer_documents.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
-#include <memory>
+#include <utility>
 
 #include "platform/core/base64.h"
+#include "platform/core/xml_tree.h"
 
 namespace statuskit {
 namespace {
 
-struct DocumentFree {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-
-bool named(const xmlNode* node, const char* localName) {
-  return node->type == XML_ELEMENT_NODE &&
-         xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>(localName));
-}
-
-std::string textOf(const xmlNode* node) {
-  xmlChar* content = xmlNodeGetContent(node);
-  std::string text = content ? reinterpret_cast<const char*>(content) : "";
-  xmlFree(content);
-  return text;
-}
+using platform::XmlElement;
 
 // Base64 as documents carry it may be wrapped; white space is dropped.
 std::string withoutSpace(std::string text) {
@@ -32,25 +16,25 @@ std::string withoutSpace(std::string text) {
   return text;
 }
 
-AnswerContents readContents(const xmlNode* contents) {
+AnswerContents readContents(const XmlElement& contents) {
   AnswerContents answer;
-  for (const xmlNode* child = contents->children; child; child = child->next) {
-    if (named(child, "operation"))
-      answer.operation = textOf(child);
-    else if (named(child, "result"))
-      answer.result = textOf(child);
-    else if (named(child, "param_set")) {
-      for (const xmlNode* param = child->children; param; param = param->next) {
-        if (named(param, "jobID"))
-          answer.jobID = textOf(param);
-        else if (named(param, "format"))
-          answer.format = textOf(param);
-        else if (named(param, "fields"))
-          answer.fields = textOf(param);
-        else if (named(param, "more"))
-          answer.more = textOf(param) == "1";
-        else if (named(param, "data")) {
-          answer.data = decodeBase64Text(withoutSpace(textOf(param))).value_or("");
+  for (const XmlElement& child : contents.children) {
+    if (child.localName == "operation")
+      answer.operation = child.allText;
+    else if (child.localName == "result")
+      answer.result = child.allText;
+    else if (child.localName == "param_set") {
+      for (const XmlElement& param : child.children) {
+        if (param.localName == "jobID")
+          answer.jobID = param.allText;
+        else if (param.localName == "format")
+          answer.format = param.allText;
+        else if (param.localName == "fields")
+          answer.fields = param.allText;
+        else if (param.localName == "more")
+          answer.more = param.allText == "1";
+        else if (param.localName == "data") {
+          answer.data = decodeBase64Text(withoutSpace(param.allText)).value_or("");
         }
       }
     }
@@ -62,15 +46,13 @@ AnswerContents readContents(const xmlNode* contents) {
 
 std::optional<std::vector<AnswerContents>> parseAnswerDocument(std::string_view document) {
   if (document.size() > 16 * 1024 * 1024) return std::nullopt;
-  std::unique_ptr<xmlDoc, DocumentFree> doc(
-      xmlReadMemory(document.data(), static_cast<int>(document.size()), "answer.xml", nullptr,
-                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-  if (!doc) return std::nullopt;
-  const xmlNode* root = xmlDocGetRootElement(doc.get());
-  if (!root || !named(root, "cmd")) return std::nullopt;
+  // No network and no DTD loading; an internal entity's text is read as
+  // part of the element's text.
+  const auto root = platform::readXmlTree(document, platform::XmlEntities::Expanded);
+  if (!root || root->localName != "cmd") return std::nullopt;
   std::vector<AnswerContents> answers;
-  for (const xmlNode* child = root->children; child; child = child->next) {
-    if (named(child, "contents")) answers.push_back(readContents(child));
+  for (const XmlElement& child : root->children) {
+    if (child.localName == "contents") answers.push_back(readContents(child));
   }
   if (answers.empty()) return std::nullopt;
   return answers;

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "platform/core/file_io.h"
+#include "platform/core/plist.h"
 #include "statuskit/Statuskit.h"
 
 namespace statuskit {
@@ -37,6 +39,20 @@ TEST(StatuskitTexts, ByLocalizationWithEnglishForTheOthers) {
   EXPECT_TRUE(kit->printerSupportsSpecificError(0));
   EXPECT_FALSE(Statuskit::initWithModelID(352)->printerSupportsSpecificError(0));
   ::unsetenv("KELVO_INSTALL_DIR");
+}
+
+// The installed texts are their readable source in binary form.
+TEST(StatuskitTexts, AreInstalledAsTheirSourceInBinaryForm) {
+  const auto source = platform::readPropertyListFile(STATUSKIT_TEXTS_SOURCE);
+  ASSERT_TRUE(source.ok()) << source.message();
+  const auto installed = platform::readFile(
+      std::string(STATUSKIT_INSTALL_DIR) + "/QKPrinter/Resources/Statuskit/StatuskitTexts.plist",
+      platform::kMaxPropertyListFileBytes);
+  ASSERT_TRUE(installed.ok()) << installed.message();
+  EXPECT_EQ(platform::propertyListFormatOf(*installed), platform::PlistFormat::Binary);
+  const auto expected = platform::serializePropertyList(*source, platform::PlistFormat::Binary);
+  ASSERT_TRUE(expected.ok());
+  EXPECT_EQ(*installed, *expected) << "out of date: build statuskit-texts-data";
 }
 
 }  // namespace

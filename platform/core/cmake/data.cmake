@@ -10,10 +10,13 @@ list(APPEND PLATFORM_CORE_SOURCES
   src/plist_xml.cpp
   src/strings_table.cpp
   src/strings_text_parser.cpp
-  src/text_encoding.cpp)
+  src/text_encoding.cpp
+  src/xml_parser.cpp
+  src/xml_tree.cpp)
 list(APPEND PLATFORM_CORE_TESTS
   tests/base64_test.cpp
   tests/file_io_test.cpp
   tests/plist_test.cpp
   tests/strings_table_test.cpp
-  tests/text_encoding_test.cpp)
+  tests/text_encoding_test.cpp
+  tests/xml_tree_test.cpp)

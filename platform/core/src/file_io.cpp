@@ -123,9 +123,25 @@ Result<Data> readOpenFile(int fd, const std::filesystem::path& path, std::size_t
   return bytes;
 }
 
-// Whether path lies below the state folder, where no link is followed.
+// Whether a path is absolute and already in normal form ("/a/b", no "." or
+// ".." element, no doubled or trailing separator), which most paths the
+// suite reads are: such paths compare as text. (A name beginning with a dot
+// takes the general way.)
+bool isPlainAbsolute(std::string_view path) {
+  return path.size() > 1 && path.front() == '/' && path.back() != '/' &&
+         path.find("/.") == std::string_view::npos && path.find("//") == std::string_view::npos;
+}
+
+// Whether path lies below the state folder, where no link is followed. Every
+// read asks, so the plain case does without normalizing paths.
 bool isBelowStateFolder(const std::filesystem::path& path) {
   const std::filesystem::path state = stateDir();
+  const std::string_view pathText = path.native();
+  const std::string_view stateText = state.native();
+  if (isPlainAbsolute(pathText) && isPlainAbsolute(stateText)) {
+    return pathText.size() > stateText.size() && pathText.starts_with(stateText) &&
+           pathText[stateText.size()] == '/';
+  }
   return isWithinFolder(path, state) && std::filesystem::absolute(path).lexically_normal() !=
                                             std::filesystem::absolute(state).lexically_normal();
 }

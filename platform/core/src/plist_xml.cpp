@@ -1,20 +1,16 @@
-// The XML property-list form: a reader on libxml2's SAX parser and a
+// The XML property-list form: a reader on expat's event parser and a
 // writer that lays the text out as the platform's tools do (tabs, 60-column
 // base64, 17 significant digits for reals).
 //
 // Both take time linear in the document: values go straight into
 // platform::Value, whose dictionaries index their keys, so a dictionary of
 // millions of keys is read and written in one pass.
-#include <libxml/parser.h>
-#include <libxml/parserInternals.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +20,7 @@
 #include "platform/core/text_encoding.h"
 #include "plist_forms.h"
 #include "utf8.h"
+#include "xml_parser.h"
 
 namespace platform::plistform {
 namespace {
@@ -87,50 +84,28 @@ struct Open {
   std::optional<std::string> key;
 };
 
-// libxml2 sets up its global tables on first use; two threads doing that at
-// once race and lose one table. Setting them up once, before any parse, is
-// what libxml2 asks of threaded programs.
-// libxml2 also prints some problems (bad encodings) to standard error through
-// its per-thread generic handler, whatever the parse options say; standard
-// error of a filter is a control channel, so the parsing thread stays quiet.
-void ignoreXmlMessage(void*, const char*, ...) {}
-
-void prepareLibxml2() {
-  static std::once_flag initialized;
-  std::call_once(initialized, xmlInitParser);
-  xmlSetGenericErrorFunc(nullptr, ignoreXmlMessage);
-}
-
-// Builds the value from libxml2's SAX events, making no tree. Only elements
-// and text are handled: declarations are skipped, and an entity other than
-// the five predefined ones is never looked up, so a reference to one ends
-// the parse (as an undeclared entity, or through reference()) without its
-// text ever being expanded.
+// Builds the value from expat's events, making no tree. Only elements and
+// text are handled: declarations are skipped, and an entity other than the
+// five predefined ones is never expanded, so a reference to one ends the
+// parse without its text ever being read.
 class Builder {
  public:
   Result<Value> run(std::string_view text) {
-    prepareLibxml2();
-    xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size()));
-    if (context == nullptr || context->sax == nullptr) {
-      if (context != nullptr) xmlFreeParserCtxt(context);
-      return fail("cannot start the XML parser");
-    }
-    xmlSAXHandler handler{};
-    handler.initialized = XML_SAX2_MAGIC;
-    handler.startElementNs = startElement;
-    handler.endElementNs = endElement;
-    handler.characters = characters;
-    handler.ignorableWhitespace = characters;
-    handler.cdataBlock = cdataBlock;
-    handler.reference = reference;
-    *context->sax = handler;  // the context frees its own copy
-    context->userData = this;
-    xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
-    context_ = context;
-    const int parsed = xmlParseDocument(context);
-    const bool wellFormed = parsed == 0 && context->wellFormed != 0;
-    xmlFreeParserCtxt(context);  // no document was made: no startDocument handler
-    context_ = nullptr;
+    XmlParser parser;
+    if (!parser.valid()) return fail("cannot start the XML parser");
+    parser_ = parser.get();
+    XML_SetUserData(parser_, this);
+    XML_SetElementHandler(parser_, startElement, endElement);
+    XML_SetCharacterDataHandler(parser_, characters);
+    XML_SetCdataSectionHandler(parser_, startCdata, endCdata);
+    // With a default handler expat passes references to declared entities
+    // on instead of expanding them; undeclared ones it skips.
+    XML_SetDefaultHandler(parser_, markup);
+    XML_SetSkippedEntityHandler(parser_, skippedEntity);
+    XML_SetXmlDeclHandler(parser_, declaration);
+    XML_SetStartDoctypeDeclHandler(parser_, doctype);
+    const bool wellFormed = parser.parseWhole(text);
+    parser_ = nullptr;
     if (!problem_.empty()) return fail(problem_);
     if (!wellFormed) return fail("not well-formed XML");
     if (!root_) return fail("no value in <plist>");
@@ -142,48 +117,48 @@ class Builder {
 
   static Builder& of(void* self) { return *static_cast<Builder*>(self); }
 
-  // The element's name as written, prefix included.
-  static std::string qualifiedName(const xmlChar* localName, const xmlChar* prefix) {
-    std::string name;
-    if (prefix != nullptr) {
-      name = reinterpret_cast<const char*>(prefix);
-      name += ':';
-    }
-    name += reinterpret_cast<const char*>(localName);
-    return name;
-  }
-
   // The first problem ends the parse.
   void stop(std::string problem) {
     if (!problem_.empty() || problem.empty()) return;
     problem_ = std::move(problem);
-    xmlStopParser(context_);
+    XML_StopParser(parser_, XML_FALSE);
   }
 
-  static void startElement(void* self, const xmlChar* localName, const xmlChar* prefix,
-                           const xmlChar*, int, const xmlChar**, int, int, const xmlChar**) {
+  static void XMLCALL startElement(void* self, const XML_Char* name, const XML_Char** attributes) {
     Builder& builder = of(self);
     if (!builder.problem_.empty()) return;
-    builder.stop(builder.start(qualifiedName(localName, prefix)));
+    if (builder.depth_ >= kMaxXmlDepth) return builder.stop("elements nested too deeply");
+    if (builder.doctype_ && attributes[0] != nullptr) {
+      // expat has expanded the attributes (or dropped references to
+      // undeclared entities): look for references in the tag as written.
+      builder.scanningTag_ = true;
+      XML_DefaultCurrent(builder.parser_);
+      builder.scanningTag_ = false;
+      if (!builder.problem_.empty()) return;
+    }
+    builder.stop(builder.start(name));
   }
 
-  static void endElement(void* self, const xmlChar* localName, const xmlChar* prefix,
-                         const xmlChar*) {
+  static void XMLCALL endElement(void* self, const XML_Char* name) {
     Builder& builder = of(self);
     if (!builder.problem_.empty()) return;
-    builder.stop(builder.end(qualifiedName(localName, prefix)));
+    builder.stop(builder.end(name));
   }
 
-  static void characters(void* self, const xmlChar* text, int length) {
+  static void XMLCALL characters(void* self, const XML_Char* text, int length) {
     Builder& builder = of(self);
     if (!builder.problem_.empty()) return;
-    const std::string_view piece(reinterpret_cast<const char*>(text),
-                                 static_cast<std::size_t>(length));
+    const std::string_view piece(text, static_cast<std::size_t>(length));
     if (builder.scalar_) {
       builder.text_ += piece;
       return;
     }
-    // Space between values is layout; other text there is not a value.
+    // Space between values is layout; other text there is not a value (nor
+    // is a CDATA section, even of spaces).
+    if (builder.inCdata_) {
+      if (!builder.open_.empty() || builder.inPlist_) builder.stop("text between values");
+      return;
+    }
     for (const char c : piece) {
       if (!isXmlSpace(c)) {
         if (!builder.open_.empty() || builder.inPlist_) builder.stop("text between values");
@@ -192,19 +167,70 @@ class Builder {
     }
   }
 
-  static void cdataBlock(void* self, const xmlChar* text, int length) {
+  static void XMLCALL startCdata(void* self) {
     Builder& builder = of(self);
     if (!builder.problem_.empty()) return;
-    if (builder.scalar_) {
-      builder.text_.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
-      return;
-    }
-    if (!builder.open_.empty() || builder.inPlist_) builder.stop("text between values");
+    builder.inCdata_ = true;
+    if (!builder.scalar_ && (!builder.open_.empty() || builder.inPlist_))
+      builder.stop("text between values");
   }
 
-  static void reference(void* self, const xmlChar*) {
+  static void XMLCALL endCdata(void* self) { of(self).inCdata_ = false; }
+
+  // Markup no other handler takes: in an element, that is a reference to an
+  // entity.
+  static void XMLCALL markup(void* self, const XML_Char* text, int length) {
     Builder& builder = of(self);
-    builder.stop(builder.scalar_ ? builder.inScalarProblem() : "an entity reference");
+    if (builder.scanningTag_) {
+      if (refersToEntity(std::string_view(text, static_cast<std::size_t>(length))))
+        builder.reference();
+      return;
+    }
+    if (builder.depth_ == 0 ||
+        !isXmlEntityReference(std::string_view(text, static_cast<std::size_t>(length))))
+      return;
+    builder.reference();
+  }
+
+  static void XMLCALL skippedEntity(void* self, const XML_Char*, int isParameterEntity) {
+    if (isParameterEntity == 0) of(self).reference();
+  }
+
+  static void XMLCALL declaration(void* self, const XML_Char* version, const XML_Char*,
+                                  int standalone) {
+    Builder& builder = of(self);
+    if (!isReadableXmlVersion(version)) return builder.stop("not well-formed XML");
+    builder.standalone_ = standalone == 1;
+  }
+
+  static void XMLCALL doctype(void* self, const XML_Char*, const XML_Char* systemID,
+                              const XML_Char* publicID, int) {
+    Builder& builder = of(self);
+    builder.doctype_ = true;
+    builder.externalSubset_ = systemID != nullptr || publicID != nullptr;
+  }
+
+  // Whether a start tag as written refers to an entity other than the five
+  // predefined ones.
+  static bool refersToEntity(std::string_view tag) {
+    for (std::size_t at = tag.find('&'); at != std::string_view::npos; at = tag.find('&', at + 1)) {
+      const std::size_t end = tag.find(';', at);
+      if (end == std::string_view::npos) return false;
+      const std::string_view name = tag.substr(at + 1, end - at - 1);
+      if (name.starts_with('#')) continue;
+      if (name != "amp" && name != "lt" && name != "gt" && name != "quot" && name != "apos")
+        return true;
+    }
+    return false;
+  }
+
+  // Declared entities are never expanded, so every reference is one to an
+  // undeclared entity: a document without an external subset (or a
+  // standalone one) may not hold one at all.
+  void reference() {
+    if (!problem_.empty()) return;
+    if (!externalSubset_ || standalone_) return stop("not well-formed XML");
+    stop(scalar_ ? inScalarProblem() : "an entity reference");
   }
 
   // What an element or entity inside the scalar being read means.
@@ -231,7 +257,7 @@ class Builder {
     return {};
   }
 
-  std::string start(std::string n) {
+  std::string start(std::string_view n) {
     const std::size_t depth = depth_++;
     if (scalar_) return inScalarProblem();
     if (n == "plist") {
@@ -245,12 +271,12 @@ class Builder {
       return {};
     }
     // Every other element holds only text, read up to its end tag.
-    scalar_ = std::move(n);
+    scalar_ = std::string(n);
     text_.clear();
     return {};
   }
 
-  std::string end(const std::string& n) {
+  std::string end(std::string_view n) {
     --depth_;
     if (scalar_) {
       std::string problem = endScalar();
@@ -314,7 +340,7 @@ class Builder {
     return "an unknown element <" + n + ">";
   }
 
-  xmlParserCtxtPtr context_ = nullptr;
+  XML_Parser parser_ = nullptr;
   std::string problem_;
   std::vector<Open> open_;
   std::optional<Value> root_;
@@ -322,6 +348,11 @@ class Builder {
   std::string text_;                   // its text so far
   std::size_t depth_ = 0;
   bool inPlist_ = false;
+  bool inCdata_ = false;
+  bool scanningTag_ = false;     // the default handler sees a start tag
+  bool standalone_ = false;      // the XML declaration says so
+  bool doctype_ = false;         // the document has a document type declaration
+  bool externalSubset_ = false;  // which names an external DTD
   std::uint64_t objects_ = 0;
 };
 
@@ -451,12 +482,7 @@ class XmlWriter {
 
 }  // namespace
 
-Result<Value> readXml(std::string_view text) {
-  // libxml2 counts in int.
-  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-    return Result<Value>::failure("too large");
-  return Builder().run(text);
-}
+Result<Value> readXml(std::string_view text) { return Builder().run(text); }
 
 Result<Data> writeXml(const Value& value) {
   XmlWriter writer;

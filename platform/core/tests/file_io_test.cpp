@@ -131,10 +131,22 @@ TEST(StateFolderFiles, NoOperationFollowsALinkBelowTheStateFolder) {
     there.push_back(entry.path().filename().string());
   EXPECT_EQ(there, std::vector<std::string>{"file"}) << "nothing made where a link leads";
 
-  // Outside the state folder the same links lead to the file.
+  // However the path is spelt.
+  for (const fs::path& way : {state / "." / "linked-folder" / "file",
+                              root.path() / "install" / ".." / "state" / "linked-folder" / "file",
+                              fs::path(state.string() + "//linked-folder/file")}) {
+    EXPECT_FALSE(platform::readFile(way, 100).ok()) << way;
+  }
+
+  // Outside the state folder the same links lead to the file, also in a
+  // folder whose name only begins with the state folder's.
   const fs::path outside = root.path() / "install";
   plantLinks(outside);
-  for (const fs::path& way : {outside / "linked-folder" / "file", outside / "folder" / "linked-file"}) {
+  const fs::path sibling = root.path() / "state-other";
+  plantLinks(sibling);
+  for (const fs::path& way :
+       {outside / "linked-folder" / "file", outside / "folder" / "linked-file",
+        sibling / "linked-folder" / "file"}) {
     const auto read = platform::readFile(way, 100);
     ASSERT_TRUE(read.ok()) << way << ": " << read.message();
     EXPECT_EQ(datatest::text(*read), "secret") << way;

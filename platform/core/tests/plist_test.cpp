@@ -268,6 +268,16 @@ TEST(PropertyList, RefusesDamagedBinaryObjects) {
   }
 }
 
+// Text in a declared encoding reads as the same characters in UTF-8.
+TEST(PropertyList, XmlReadsTheEncodingItDeclares) {
+  const std::string latin1 =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string>Papierzuf\xFChrung</string>"
+      "</plist>";
+  const auto read = platform::parsePropertyList(bytes(latin1), "latin1.plist");
+  ASSERT_TRUE(read.ok()) << read.message();
+  EXPECT_EQ(*read, Value("Papierzuf\xC3\xBChrung"));
+}
+
 TEST(PropertyList, RefusesNestingThatWouldExhaustTheStack) {
   // 600 arrays, each holding the next, with 2-byte offsets and references.
   std::string data = "bplist00";
@@ -289,11 +299,16 @@ TEST(PropertyList, RefusesNestingThatWouldExhaustTheStack) {
   trailer[31] = static_cast<char>(tableOffset & 0xFF);
   EXPECT_FALSE(platform::parsePropertyList(bytes(data + table + trailer), "deep.plist").ok());
 
-  std::string xml = "<plist>";
-  for (int i = 0; i < 600; ++i) xml += "<array>";
-  for (int i = 0; i < 600; ++i) xml += "</array>";
-  xml += "</plist>";
-  EXPECT_FALSE(platform::parsePropertyList(bytes(xml), "deep.plist").ok());
+  // XML nests at most 257 elements: <plist> and 256 arrays.
+  const auto arrays = [](int count) {
+    std::string xml = "<plist>";
+    for (int i = 0; i < count; ++i) xml += "<array>";
+    for (int i = 0; i < count; ++i) xml += "</array>";
+    return xml + "</plist>";
+  };
+  EXPECT_TRUE(platform::parsePropertyList(bytes(arrays(256)), "deep.plist").ok());
+  EXPECT_FALSE(platform::parsePropertyList(bytes(arrays(257)), "deep.plist").ok());
+  EXPECT_FALSE(platform::parsePropertyList(bytes(arrays(600)), "deep.plist").ok());
 }
 
 TEST(PropertyList, RefusesSharedObjectsThatExpandBeyondReason) {
@@ -416,6 +431,9 @@ TEST(PropertyList, RefusesMalformedXml) {
       "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist>&e;</plist>",
       "<plist><string>&undeclared;</string></plist>",
       "<!DOCTYPE plist SYSTEM \"http://example.invalid/plist.dtd\"><plist>&ext;</plist>",
+      "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist version=\"&e;\"><true/></plist>",
+      "<!DOCTYPE plist SYSTEM \"plist.dtd\"><plist version=\"&e;\"><true/></plist>",
+      "<?xml version=\"2.0\"?><plist><true/></plist>",
   };
   for (const std::string& xml : cases) {
     SCOPED_TRACE(xml);

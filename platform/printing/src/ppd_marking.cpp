@@ -11,16 +11,25 @@ bool markPPDOptionChoice(ppd_file_t* ppd, PrintSettings& settings, std::string_v
   const std::string key(keyword);
   const std::string value(*choice);
   ppd_option_t* option = ppd != nullptr ? ppd::findOption(ppd, key.c_str()) : nullptr;
+  // Whether the marks may have changed: a listed choice that was not marked
+  // yet, or any custom value (its value is not compared).
+  bool marksChanged = false;
   if (option != nullptr) {
-    if (ppd::findChoice(option, value.c_str()) != nullptr) {
+    if (const ppd_choice_t* listed = ppd::findChoice(option, value.c_str()); listed != nullptr) {
+      marksChanged = listed->marked == 0;
       ppd::markOption(ppd, key.c_str(), value.c_str());
     } else if (!value.empty() && ppd::findCustomOption(ppd, key.c_str()) != nullptr) {
       ppd::markOption(ppd, key.c_str(), ("Custom." + value).c_str());
+      marksChanged = true;
     } else {
       return false;
     }
   }
-  return settings.setValue(key, Value(value)).ok();
+  const std::uint64_t before = settings.generation();
+  if (!settings.setValue(key, Value(value)).ok()) return false;
+  // The settings' change number stands for the marks too (print_settings.h).
+  if (marksChanged && settings.generation() == before) settings.noteRelatedChange();
+  return true;
 }
 
 }  // namespace platform

@@ -49,6 +49,39 @@ TEST(PPDMarking, ListedCustomRefusedAndForeignKeys) {
   }
 }
 
+TEST(PPDMarking, ChangeNumberMovesWhenTheMarksOrTheValuesChange) {
+  // The settings hold "True" while the PPD still marks its default "False"
+  // (settings handed over without marks): writing "True" changes no value
+  // but the mark, which readers of the marks must see.
+  struct Case {
+    const char* what;
+    const char* stored;  // the value already in the settings
+    const char* marked;  // the choice marked before the write
+    const char* written;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"same value, same mark", "True", "True", "True", false},
+      {"same value, other mark", "True", "False", "True", true},
+      {"other value", "False", "False", "True", true},
+      {"custom value, value unchanged", "200x300", "A4", "200x300", true},
+  };
+  for (const Case& c : cases) {
+    ppd::File ppd = ppd::open(PLATFORM_OPTIONS_FIXTURE);
+    ASSERT_NE(ppd, nullptr);
+    ppd::markDefaults(ppd.get());
+    const char* keyword = std::string_view(c.written).find('x') != std::string_view::npos
+                              ? "PageSize"
+                              : "KLVQPINPrinting";
+    ppd::markOption(ppd.get(), keyword, c.marked);
+    PrintSettings settings;
+    ASSERT_TRUE(settings.setValue(keyword, Value(c.stored)).ok());
+    const auto before = settings.generation();
+    EXPECT_TRUE(markPPDOptionChoice(ppd.get(), settings, keyword, c.written)) << c.what;
+    EXPECT_EQ(settings.generation() != before, c.changes) << c.what;
+  }
+}
+
 TEST(PPDMarking, DialogHostMarksThroughItsCallbackAndStartsWithTheDefaultPaper) {
   auto host = PrintDialogHost::openPPDFile(PLATFORM_OPTIONS_FIXTURE);
   ASSERT_TRUE(host.ok()) << host.message();

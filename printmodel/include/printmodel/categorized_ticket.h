@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "printmodel/ticket.h"
@@ -144,6 +145,7 @@ class ZEPCategorizeTicket2 : public ZEPTicket2 {
   std::optional<std::string> pageFormatPaperName() const override {
     return ticket_->pageFormatPaperName();
   }
+  std::uint64_t jobChangeNumber() const override { return ticket_->jobChangeNumber(); }
 
   const std::shared_ptr<ZEPTicket2>& ticket() const { return ticket_; }
 
@@ -152,6 +154,13 @@ class ZEPCategorizeTicket2 : public ZEPTicket2 {
 
  private:
   std::shared_ptr<ZEPTicket2> ticket_;
-  // PPD option keys already read once under the 10.15 rule (grows only).
-  mutable std::vector<std::string> initReadKeys_;
+  // PPD option keys already read once under the 10.15 rule (grows only;
+  // asked on every read, hence a set).
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const {
+      return std::hash<std::string_view>{}(key);
+    }
+  };
+  mutable std::unordered_set<std::string, KeyHash, std::equal_to<>> initReadKeys_;
 };

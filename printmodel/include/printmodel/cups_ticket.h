@@ -65,6 +65,10 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   printmodel::Number systemDuplex() const override;
   printmodel::Number pageToPaperMappingType() const override;
   printmodel::Number paperInfoIsSuggested() const override;
+  // Counts the changes of the host's print settings (their change number,
+  // which the host also moves for a changed PPD mark) and of its page
+  // format, as this ticket has seen them.
+  std::uint64_t jobChangeNumber() const override;
 
   // --- paper and page-format queries (cups_ticket_paper.cpp) ---------------------
   std::optional<std::string> paperName() const override;
@@ -148,6 +152,21 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
       ppdOptionByKeyword_;
   mutable ppd_file_t* ppdOfOptionCache_ = nullptr;
 
+  // The answers of vqCustomSettingForPPDOptionKey, each with the change
+  // number of the print settings it was read from (0: the host had none).
+  // The categorized tickets ask it on every read of a key they have not
+  // yet taken a first value for, and most keys never get one (the job and
+  // the PPD have nothing under them); the PPD's defaults are fixed, so an
+  // answer holds while the print settings keep their change number.
+  struct KeptPPDOptionAnswer {
+    std::uint64_t settingsGeneration = 0;
+    printmodel::Number value = {};
+  };
+  mutable std::unordered_map<std::string, KeptPPDOptionAnswer, StringHash, std::equal_to<>>
+      ppdOptionAnswers_;
+  // The change number of the host's print settings (0: none).
+  std::uint64_t settingsGeneration() const;
+
   // The paper answers (names and IDs of the job's and the document's paper)
   // are asked dozens of times per Print and per validation, while what they
   // are worked out of seldom changes: the print settings (known unchanged
@@ -174,6 +193,8 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   mutable PaperInputs paperInputs_;
   mutable PaperAnswers paperAnswers_;
   mutable bool paperInputsKnown_ = false;
+  // Takes a new number each time paperAnswers finds the inputs changed.
+  mutable std::uint64_t paperInputsVersion_ = 0;
 
   std::shared_ptr<const platform::ZEPPDEPluginCallback> pdePluginCallbackObject_;
   ZEPTicketConverter2 tkConverter_;

@@ -30,6 +30,7 @@
 #include "printmodel/number.h"
 #include "printmodel/print_info.h"
 #include "printmodel/print_settings.h"
+#include "printmodel/ticket_copy_memo.h"
 #include "printmodel/validation_memo.h"
 
 class ZEPResource2;
@@ -82,6 +83,7 @@ class ZEPPrintCapabilities2 {
   void updatePrintCapabilities() {
     zepPrintInfo_->updatePrintInfo();
     validationMemo_.clear();
+    ticketCopyMemo_.clear();
   }
 
   // --- pass-throughs to the printer information -------------------------------
@@ -523,12 +525,16 @@ class ZEPPrintCapabilities2 {
   void setCascadeObserver(CascadeObserver observer) {
     cascadeObserver_ = std::move(observer);
     validationMemo_.clear();
+    ticketCopyMemo_.clear();
   }
   bool hasCascadeObserver() const { return static_cast<bool>(cascadeObserver_); }
   // The recent validations of the settings stores over this model (the
   // settings categories consult it); forgotten when the PPD or the printer
   // information changes.
   ZEPValidationMemo& validationMemo() { return validationMemo_; }
+  // The recent copies between the settings stores and the job through the
+  // tickets over this model; forgotten with the validations.
+  ZEPTicketCopyMemo& ticketCopyMemo() { return ticketCopyMemo_; }
 
   // The accessor's paper record and a copy of its RVAL record.
   tagQKPaperSize* lpqkPAPERSIZE() const { return lpqkPAPERSIZE_; }
@@ -600,10 +606,20 @@ class ZEPPrintCapabilities2 {
   // The PPD's media ID pairs, read with the first conversion; forgotten
   // with the PPD.
   mutable std::optional<ZEPMediaID2Index> mediaID2Index_;
+  // The custom-width limits (minimum, maximum) of the PPD's default supply
+  // as the accessors answer them (nullopt inside: they answer none), kept
+  // while the accessors live: every restore of a ticket clamps a width to
+  // them, and the database query behind them is costly.
+  struct CustomWidthLimits {
+    std::int64_t minimum = 0;
+    std::int64_t maximum = 0;
+  };
+  mutable std::optional<std::optional<CustomWidthLimits>> defaultSupplyWidthLimits_;
   // base_'s answers of paperSizeAvailableForMediaSupply, by supply.
   mutable std::map<std::int16_t, printmodel::NumberList> paperSizesBySupply_;
   CascadeObserver cascadeObserver_;
   ZEPValidationMemo validationMemo_;
+  ZEPTicketCopyMemo ticketCopyMemo_;
   mutable std::shared_ptr<ZEPResource2> extensionResource_;
 };
 

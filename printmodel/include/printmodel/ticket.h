@@ -7,6 +7,7 @@
 // strings that may be nil are optional.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,10 @@ class ZEPTicket2 {
   }
   virtual void updateFromCurrentSettings() {}
   virtual void restoreValues() {}
+  // A number that changes whenever the job the ticket reads and writes
+  // changes (its values, marks or page format); 0 when the ticket cannot
+  // tell, and then every read must be taken as new.
+  virtual std::uint64_t jobChangeNumber() const { return 0; }
   virtual printmodel::Number orientation() const { return {}; }
   virtual printmodel::Number systemDuplex() const { return {}; }
   virtual printmodel::Number pageToPaperMappingType() const { return {}; }

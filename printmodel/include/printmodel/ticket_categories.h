@@ -72,6 +72,16 @@ class ZEPTicketCategoryA2 : public ZEPCategorizeTicket2 {
   void restoreCartridge(ZEPPrintSettings2& copied);
   // The staple margin as a whole number of 0.01 mm.
   std::int64_t stapleMarginInHundredths() const;
+  // The copies themselves.
+  void writeStoreToJob();
+  void readJobIntoStore();
+  // True when the model's memo knew the outcome of this copy from the store
+  // and job as they are and it has been taken; otherwise start holds what
+  // the copy starts from when it may be remembered.
+  bool tookRememberedCopy(ZEPTicketCopyMemo::Direction direction,
+                          std::optional<ZEPTicketCopyMemo::Start>& start);
+  // Records the copy that ran from start when it left the job unchanged.
+  void rememberCopy(std::optional<ZEPTicketCopyMemo::Start>& start);
 
   std::shared_ptr<ZEPPrintCapabilities2> printCapabilities_;
   std::shared_ptr<ZEPResource2> resource_;

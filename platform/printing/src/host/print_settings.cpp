@@ -70,6 +70,8 @@ PrintSettings& PrintSettings::operator=(PrintSettings&& other) noexcept {
   return *this;
 }
 
+void PrintSettings::noteRelatedChange() { generation_ = nextPrintSettingsGeneration(); }
+
 bool isValidPrintSettingsKey(std::string_view key) {
   if (key.empty()) return false;
   for (const char c : key) {

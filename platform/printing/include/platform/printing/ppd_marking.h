@@ -10,7 +10,9 @@
 //     changes;
 //   - a keyword the PPD does not have (the driver's own keys such as
 //     KLVQDocumentHeight): stored as given.
-// Conflicts between marked choices are not refused here.
+// Conflicts between marked choices are not refused here. A mark that
+// changes while the stored value stays as it was still takes the settings a
+// new change number, so that the number stands for the marks as well.
 #pragma once
 
 #include <optional>

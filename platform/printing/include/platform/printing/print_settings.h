@@ -12,7 +12,9 @@
 // read and need not read again while it is the same. Numbers come from one
 // counter for all settings objects and copies take a number of their own,
 // so two reads under one generation always saw the same values, even when
-// the holder was handed another object in between.
+// the holder was handed another object in between. The dialog host also
+// takes a new number when it changes a PPD mark kept beside the settings
+// (ppd_marking.h): one number then stands for the marks and the values.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,10 @@ class PrintSettings {
 
   // The change number of the values as they are now; never 0.
   std::uint64_t generation() const { return generation_; }
+  // Takes a new change number with the values unchanged: for a holder that
+  // keeps more of the job beside them (the dialog host's PPD marks), so that
+  // a change there is seen by readers of both.
+  void noteRelatedChange();
 
  private:
   Dictionary values_;
