@@ -7,8 +7,6 @@
 // the command tables of data/install).
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "sample_runs.h"
 
 namespace {
@@ -168,12 +166,11 @@ TEST_F(Sample, RollModelPrintsACustomRollPaper) {
   expected["KLVQMediaSupply"] = "72";
   // A paper without a PPD name goes as Custom.<W>x<H> in points:
   // 30000 x 72 / 2540 and 40000 x 72 / 2540.
-  std::smatch size;
   const std::string pageSize = options["PageSize"];
-  ASSERT_TRUE(std::regex_match(pageSize, size, std::regex("Custom\\.([0-9.]+)x([0-9.]+)")))
-      << pageSize;
-  EXPECT_DOUBLE_EQ(std::stod(size[1]), 30000.0 * 72 / 2540);
-  EXPECT_DOUBLE_EQ(std::stod(size[2]), 40000.0 * 72 / 2540);
+  const auto size = optionhubtest::customPageSize(pageSize);
+  ASSERT_TRUE(size) << pageSize;
+  EXPECT_DOUBLE_EQ(size->first, 30000.0 * 72 / 2540);
+  EXPECT_DOUBLE_EQ(size->second, 40000.0 * 72 / 2540);
   expected["PageSize"] = pageSize;
   expectOptions(options, expected, "custom roll paper");
 }

@@ -6,8 +6,6 @@
 // process of its own.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "device_mode_queues.h"
 #include "platform/printing/pm_objects.h"
 #include "suitetest/fixture_files.h"

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "suitetest/sim_printer_queue_test.h"
@@ -54,9 +53,9 @@ TEST_F(PipelineTransportInAFilter, ACommandStreamReachesThePrinterAndItsStatusCo
   EXPECT_NE(sent.find("Clean head=1999\n"), std::string::npos);
   auto closed = printer_->waitFor("ev=link-close");
   ASSERT_TRUE(closed.ok()) << closed.message();
-  std::smatch link;
-  ASSERT_TRUE(std::regex_search(*closed, link, std::regex(R"(link=(\d+))"))) << *closed;
-  EXPECT_EQ(printer_->linkInput(std::stoi(link[1])), sent);
+  const int link = suitetest::SimPrinter::eventLink(*closed);
+  ASSERT_GE(link, 0) << *closed;
+  EXPECT_EQ(printer_->linkInput(link), sent);
 
   const std::string status = ReadFile(output / ("status-" + std::to_string(*job)));
   ASSERT_GE(status.size(), 2u) << cupsd_->errorLogText();

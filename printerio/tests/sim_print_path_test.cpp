@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "forked_child.h"
@@ -54,9 +53,9 @@ TEST(SimulatedPrinterPrintPath, TheSocketBackendCarriesACommandStreamByteForByte
 
   auto closed = (*printer)->waitFor("ev=link-close");
   ASSERT_TRUE(closed.ok()) << closed.message();
-  std::smatch link;
-  ASSERT_TRUE(std::regex_search(*closed, link, std::regex(R"(link=(\d+))"))) << *closed;
-  EXPECT_EQ((*printer)->linkInput(std::stoi(link[1])), stream);
+  const int link = suitetest::SimPrinter::eventLink(*closed);
+  ASSERT_GE(link, 0) << *closed;
+  EXPECT_EQ((*printer)->linkInput(link), stream);
 }
 
 std::string ReadStatus(TZEPIOBackendUT& io) {

@@ -163,8 +163,15 @@ private_cupsd_start() {
   chown lp:lp "$w/output" 2>/dev/null || true
   ln -s /usr/lib/cups/daemon "$sb/daemon"
   ln -s /usr/lib/cups/notifier "$sb/notifier"
-  for f in /usr/lib/cups/filter/* /usr/lib/cups/backend/*; do
-    if [ -e "$f" ]; then ln -s "$f" "$sb/$(basename "$(dirname "$f")")/"; fi
+  # One ln per folder: a program started per file (about seventy) made the
+  # start take seconds of processor time.
+  local kind links
+  for kind in filter backend; do
+    links=()
+    for f in /usr/lib/cups/"$kind"/*; do
+      if [ -e "$f" ]; then links+=("$f"); fi
+    done
+    if [ "${#links[@]}" -gt 0 ]; then ln -s "${links[@]}" "$sb/$kind/"; fi
   done
 
   local first_ports=(${PRIVATE_CUPSD_PORTS:-})

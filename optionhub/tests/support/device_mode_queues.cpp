@@ -3,15 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <regex>
 #include <vector>
 
 #include "platform/core/paths.h"
 #include "suitetest/command_table_variants.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/process.h"
-#include "suitetest/temp_root.h"
 
 namespace optionhubtest {
 
@@ -21,21 +20,24 @@ const std::string& toolPPD(const std::string& modelName) {
   static std::map<std::string, std::string> made;
   auto found = made.find(modelName);
   if (found != made.end()) return found->second;
-  suitetest::TempRoot root("optionhub-ppd");
-  suitetest::ProcessOptions options;
-  options.environment["KELVO_INSTALL_DIR"] = OPTIONHUB_INSTALL_DIR;
-  options.environment["KELVO_ROOT"] = root.path().string();
-  const auto result = suitetest::runProcess({QUEUESETUP_PROGRAM, "-ppdgen", modelName}, options);
-  EXPECT_EQ(result.exitStatus, 0) << result.err;
-  return made.emplace(modelName, result.out).first->second;
+  // The build wrote it (see the tests' CMakeLists.txt), named after the
+  // model with its spaces as underscores.
+  std::string fileName = modelName;
+  std::replace(fileName.begin(), fileName.end(), ' ', '_');
+  const fs::path path = fs::path(OPTIONHUB_TOOL_PPDS) / (fileName + ".ppd");
+  EXPECT_TRUE(fs::exists(path)) << "no PPD of the queue setup tool for " << modelName;
+  return made.emplace(modelName, suitetest::readTextFile(path)).first->second;
 }
 
 std::optional<std::string> ppdDefault(const std::string& ppd, const std::string& key) {
-  std::smatch match;
-  if (!std::regex_search(ppd, match, std::regex("\\*Default" + key + ": *([^\\r\\n]*)"))) {
-    return std::nullopt;
-  }
-  const std::string choice = match[1];
+  // A plain search: <regex> made this small support library compile for
+  // over ten processor seconds.
+  const std::string start = "*Default" + key + ":";
+  const auto at = ppd.find(start);
+  if (at == std::string::npos) return std::nullopt;
+  const auto from = ppd.find_first_not_of(' ', at + start.size());
+  const std::string choice =
+      from == std::string::npos ? "" : ppd.substr(from, ppd.find_first_of("\r\n", from) - from);
   if (choice == "True") return "2";
   if (choice == "False") return "1";
   return choice;

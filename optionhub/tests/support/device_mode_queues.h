@@ -33,7 +33,7 @@ inline constexpr const char* kCutSheetModel = "KLV-L6200";  // model 352
 using Options = std::map<std::string, std::string>;
 
 // The PPD the queue setup tool writes for a model name (Queuesetup -ppdgen),
-// made once per test program.
+// made once by the build and read once per test program.
 const std::string& toolPPD(const std::string& modelName);
 
 // The value a PPD gives an option by default ("*Default<key>: <choice>"),

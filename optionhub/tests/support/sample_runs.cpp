@@ -1,6 +1,6 @@
 #include "sample_runs.h"
 
-#include <regex>
+#include <cctype>
 
 namespace optionhubtest {
 
@@ -47,16 +47,35 @@ suitetest::ProcessResult SampleTest::sample(std::vector<std::string> arguments) 
   return suitetest::runProcess(arguments, options);
 }
 
+std::optional<std::pair<double, double>> customPageSize(const std::string& pageSize) {
+  const std::string prefix = "Custom.";
+  if (!pageSize.starts_with(prefix)) return std::nullopt;
+  const auto x = pageSize.find('x', prefix.size());
+  if (x == std::string::npos) return std::nullopt;
+  const std::string width = pageSize.substr(prefix.size(), x - prefix.size());
+  const std::string height = pageSize.substr(x + 1);
+  for (const std::string& number : {width, height}) {
+    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) {
+      return std::nullopt;
+    }
+  }
+  return std::pair{std::stod(width), std::stod(height)};
+}
+
 Options SampleTest::printed(std::vector<std::string> arguments) {
   arguments.insert(arguments.end(), {"--print", document_.string()});
   const auto run = sample(arguments);
   EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
-  std::smatch job;
-  if (!std::regex_search(run.out, job, std::regex("job: ([0-9]+)"))) {
+  // The first "job: " followed by digits.
+  std::size_t at = run.out.find("job: ");
+  while (at != std::string::npos && !std::isdigit(static_cast<unsigned char>(run.out[at + 5]))) {
+    at = run.out.find("job: ", at + 1);
+  }
+  if (at == std::string::npos) {
     ADD_FAILURE() << "no job in: " << run.out << run.err;
     return {};
   }
-  auto state = cupsd_->waitForJobState(std::stoi(job[1]), {IPP_JSTATE_COMPLETED});
+  auto state = cupsd_->waitForJobState(std::stoi(run.out.substr(at + 5)), {IPP_JSTATE_COMPLETED});
   EXPECT_TRUE(state.ok()) << state.message();
   return driverOptions(capture_->options());
 }

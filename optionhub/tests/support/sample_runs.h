@@ -4,7 +4,9 @@
 // answering the driver's options the queue's filter received.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device_mode_queues.h"
@@ -19,6 +21,10 @@ Options driverOptions(const Options& options);
 // Expects exactly the expected options; the scaling factor is compared as
 // a number (its digits are a double's shortest form).
 void expectOptions(Options actual, const Options& expected, const char* what);
+
+// The width and height of a custom page size "Custom.<W>x<H>" (in points,
+// digits and dots); nullopt for any other text.
+std::optional<std::pair<double, double>> customPageSize(const std::string& pageSize);
 
 class SampleTest : public DeviceModeTest {
  protected:

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
 #include "sample_runs.h"
 
@@ -170,12 +169,11 @@ TEST_F(V1Library, SamplePrintsACustomPaper) {
   addQueue("cut", kCutSheetModel);
   Options options = printed(
       {"--queue", "cut", "--force", "--custom-paper", "21000", "29700", "Poster", "Poster"});
-  std::smatch size;
   const std::string pageSize = options["PageSize"];
-  ASSERT_TRUE(std::regex_match(pageSize, size, std::regex("Custom\\.([0-9.]+)x([0-9.]+)")))
-      << pageSize;
-  EXPECT_NEAR(std::stod(size[1]), 21000.0 * 72 / 2540, 1e-3);
-  EXPECT_NEAR(std::stod(size[2]), 29700.0 * 72 / 2540, 1e-3);
+  const auto size = optionhubtest::customPageSize(pageSize);
+  ASSERT_TRUE(size) << pageSize;
+  EXPECT_NEAR(size->first, 21000.0 * 72 / 2540, 1e-3);
+  EXPECT_NEAR(size->second, 29700.0 * 72 / 2540, 1e-3);
 }
 
 TEST_F(V1Library, LoadedAloneItMapsNeitherAccessorsNorMediadex) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -229,6 +230,16 @@ std::vector<std::string> SimPrinter::events() const {
 
 std::string SimPrinter::linkInput(int link) const {
   return readFile(workdir_ / ("link-" + std::to_string(link) + ".in"));
+}
+
+int SimPrinter::eventLink(std::string_view event) {
+  constexpr std::string_view key = " link=";
+  const auto at = event.find(key);
+  if (at == std::string_view::npos) return -1;
+  int link = -1;
+  const char* digits = event.data() + at + key.size();
+  const auto [end, error] = std::from_chars(digits, event.data() + event.size(), link);
+  return error == std::errc() && end != digits ? link : -1;
 }
 
 std::string SimPrinter::deviceURI(std::string_view kind) const {

@@ -71,6 +71,9 @@ class SimPrinter {
   std::vector<std::string> events() const;
   // The bytes the printer received on a link (link-N.in).
   std::string linkInput(int link) const;
+  // The link an event line names ("seq=<n> t=<ms> link=<n> ev=..."); -1
+  // when it names none.
+  static int eventLink(std::string_view event);
   // A device URI that reaches this printer: "socket" (the raw port, for the
   // real socket backend), "usb", "kelvovqnetwork" or "ipp" (the simulator's
   // backend installed under those names).
