@@ -3,9 +3,15 @@
 // names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "dialogpane/borderless_print_pde.h"
+#include "dialogpane/bundle.h"
 #include "dialogpane/color_option_pde.h"
 #include "dialogpane/fluorescence_spot.h"
+#include "platform/core/plist.h"
+#include "shell/picture_folders.h"
 #include "skeleton_fixture.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/process.h"
@@ -66,6 +72,59 @@ TEST_F(SkeletonPanel, PanelsLoadTheirPicturesByName) {
   EXPECT_EQ(o.preview->image(), colour->grayImages()[0]);
   // Contrast icons in the light appearance.
   ASSERT_NE(o.row(ColorRow::Contrast).icon2->image(), nullptr);
+}
+
+// Cached pictures are trusted while their folder is unchanged, yet a
+// picture rewritten in place is picked up at once, one replaced with its
+// whole bundle by the next dialog, and one removed is gone.
+TEST_F(SkeletonPanel, CachedPicturesFollowChangesToTheirFiles) {
+  namespace fs = std::filesystem;
+  const fs::path committed = kInstalledData / "QKPrinter/PDEs/Dialogpane.bundle/Contents/Resources";
+  const auto pixelsOf = [](const fs::path& file) {
+    auto image = platform::ui::Image::fromTIFFFile(file);
+    return image != nullptr ? image->pixels() : std::vector<std::uint32_t>{};
+  };
+  // Two pictures that differ: the minimum icon and the magenta swatch.
+  const fs::path first = committed / "Min.tiff", second = committed / "FF00FF.tiff";
+  ASSERT_NE(pixelsOf(first), pixelsOf(second));
+
+  const fs::path folder = root_.path() / "Pictures.bundle";
+  const auto makeBundle = [&](const fs::path& picture) {
+    fs::create_directories(folder / "Contents/Resources");
+    ASSERT_TRUE(platform::writePropertyListFile(
+        folder / "Contents/Info.plist",
+        platform::Value(platform::Dictionary{{"CFBundleIdentifier", "org.kelvo.test.pictures"}})));
+    fs::copy_file(picture, folder / "Contents/Resources/dot.tiff",
+                  fs::copy_options::overwrite_existing);
+  };
+  makeBundle(first);
+  auto bundle = platform::Bundle::open(folder);
+  ASSERT_TRUE(bundle) << bundle.message();
+  const auto shown = [&] { return dialogpane::bundleTIFF(**bundle, "dot"); };
+
+  const auto decoded = shown();
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->pixels(), pixelsOf(first));
+  EXPECT_EQ(shown(), decoded);  // decoded once
+
+  {  // rewritten in place: same file, other content
+    std::ofstream out(folder / "Contents/Resources/dot.tiff", std::ios::binary | std::ios::trunc);
+    std::ifstream in(second, std::ios::binary);
+    out << in.rdbuf();
+  }
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_EQ(shown()->pixels(), pixelsOf(second));
+
+  // The bundle replaced as a whole (as a reinstall does): the folder watched
+  // went with the old one; the next dialog looks again.
+  fs::rename(folder, root_.path() / "Old.bundle");
+  makeBundle(first);
+  dialogpane::pictures::noteDialogOpened();
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_EQ(shown()->pixels(), pixelsOf(first));
+
+  fs::remove(folder / "Contents/Resources/dot.tiff");
+  EXPECT_EQ(shown(), nullptr);
 }
 
 }  // namespace

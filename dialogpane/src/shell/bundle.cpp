@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "picture_folders.h"
 #include "platform/core/file_stamp.h"
 
 namespace dialogpane {
@@ -13,31 +14,42 @@ namespace dialogpane {
 std::shared_ptr<platform::ui::Image> bundleTIFF(const platform::Bundle& bundle,
                                                 std::string_view name) {
   // By bundle and name: where the picture was found (finding it asks the
-  // file system in every localization folder), the state of that file and
-  // the picture decoded from it.
+  // file system in every localization folder), the state of that file, the
+  // picture decoded from it and the state of the watched folders in which
+  // the file was last found unchanged (while they stay so, the file is not
+  // asked again: a dialog shows some fifty pictures).
   struct Decoded {
     std::filesystem::path path;
     platform::FileStamp stamp;
     std::shared_ptr<platform::ui::Image> image;
+    pictures::FolderState checkedAt = pictures::kUnknownState;
   };
   static std::mutex mutex;
   static auto* decoded = new std::map<std::string, Decoded>;  // lives until exit
   const std::string key = bundle.bundlePath().string() + '\n' + std::string(name);
   {
     std::lock_guard lock(mutex);
-    if (auto found = decoded->find(key);
-        found != decoded->end() &&
-        platform::fileStampOf(found->second.path.string()) == found->second.stamp)
-      return found->second.image;
+    if (auto found = decoded->find(key); found != decoded->end()) {
+      Decoded& known = found->second;
+      if (known.checkedAt != pictures::kUnknownState &&
+          known.checkedAt == pictures::currentState(known.path))
+        return known.image;
+      const pictures::FolderState checkedAt = pictures::watchFolderOf(known.path);
+      if (platform::fileStampOf(known.path.string()) == known.stamp) {
+        known.checkedAt = checkedAt;
+        return known.image;
+      }
+    }
   }
   const auto path = bundle.resourcePath(name, "tiff");
   if (!path) return nullptr;
+  const pictures::FolderState checkedAt = pictures::watchFolderOf(*path);
   const platform::FileStamp stamp = platform::fileStampOf(path->string());
   auto image = platform::ui::Image::fromTIFFFile(*path);
   // An unreadable picture is tried again next time.
   if (image == nullptr) return nullptr;
   std::lock_guard lock(mutex);
-  (*decoded)[key] = Decoded{*path, stamp, image};
+  (*decoded)[key] = Decoded{*path, stamp, image, checkedAt};
   return image;
 }
 

@@ -10,6 +10,7 @@
 #include "dialogpane/page_processing_pde.h"
 #include "dialogpane/paper_details_pde.h"
 #include "dialogpane/quality_media_pde.h"
+#include "picture_folders.h"
 #include "printcore_paths.h"
 #include "printmodel/number.h"
 
@@ -92,6 +93,7 @@ std::vector<PanelEntry> standardPanelTable() {
 std::optional<std::vector<std::shared_ptr<platform::PDEPanel>>> PDEPlugIn2::PDEPanelsForType(
     std::string_view type, std::shared_ptr<const platform::ZEPPDEPluginCallback> host) {
   pdes_.clear();
+  dialogpane::pictures::noteDialogOpened();
   if (type != platform::kPrintDialogTypeIdentifier) return pdes_;  // empty, not nil
   if (host == nullptr) return std::nullopt;
   auto printInfo = ZEPPrintInfo_LSfw2::initWithCallback(host);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace platform::ui::lp {
@@ -113,12 +114,33 @@ bool simplex(std::vector<std::vector<double>> a, std::vector<double> b,
   return true;
 }
 
-// The solutions last found, the newest first.
+// The solutions last found, the newest first. The fingerprint of the rows
+// is compared first: rows of the same size differ mostly somewhere deep in
+// their coefficients, and comparing them whole against every kept problem
+// cost more than one pass over the asked rows.
 struct Remembered {
   std::size_t variableCount;
+  std::size_t fingerprint;
   std::vector<Row> rows;
   Solution solution;
 };
+
+std::size_t fingerprintOf(std::size_t variableCount, const std::vector<Row>& rows) {
+  std::size_t seed = std::hash<std::size_t>{}(variableCount);
+  const auto mix = [&seed](std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+  };
+  const std::hash<double> hashDouble;
+  for (const Row& row : rows) {
+    mix(row.coefficients.size());
+    for (const double c : row.coefficients) mix(hashDouble(c));
+    mix(static_cast<std::size_t>(row.relation));
+    mix(hashDouble(row.rhs));
+    mix(hashDouble(row.weight));
+    mix(row.origin);
+  }
+  return seed;
+}
 constexpr std::size_t kRemembered = 16;
 thread_local std::vector<Remembered> remembered;
 
@@ -127,8 +149,9 @@ Solution solveAfresh(std::size_t variableCount, const std::vector<Row>& input);
 }  // namespace
 
 Solution solve(std::size_t variableCount, const std::vector<Row>& rows) {
+  const std::size_t fingerprint = fingerprintOf(variableCount, rows);
   const auto same = [&](const Remembered& r) {
-    return r.variableCount == variableCount && r.rows == rows;
+    return r.fingerprint == fingerprint && r.variableCount == variableCount && r.rows == rows;
   };
   if (auto found = std::find_if(remembered.begin(), remembered.end(), same);
       found != remembered.end()) {
@@ -137,7 +160,7 @@ Solution solve(std::size_t variableCount, const std::vector<Row>& rows) {
   }
   Solution solution = solveAfresh(variableCount, rows);
   if (remembered.size() == kRemembered) remembered.pop_back();
-  remembered.insert(remembered.begin(), Remembered{variableCount, rows, solution});
+  remembered.insert(remembered.begin(), Remembered{variableCount, fingerprint, rows, solution});
   return solution;
 }
 
@@ -254,9 +277,12 @@ Solution solveAfresh(std::size_t variableCount, const std::vector<Row>& input) {
     double v = r.g0;
     for (std::size_t f = 0; f < z.size(); ++f) v += r.g[f] * z[f];
     switch (r.row->relation) {
-      case Relation::LessOrEqual: return v > 1e-6;
-      case Relation::GreaterOrEqual: return v < -1e-6;
-      case Relation::Equal: return std::abs(v) > 1e-6;
+      case Relation::LessOrEqual:
+        return v > 1e-6;
+      case Relation::GreaterOrEqual:
+        return v < -1e-6;
+      case Relation::Equal:
+        return std::abs(v) > 1e-6;
     }
     return false;
   };

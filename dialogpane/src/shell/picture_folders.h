@@ -1,0 +1,35 @@
+// Which bundle picture folders are known unchanged, so that a cached picture
+// is trusted without asking the file system for its file: every folder a
+// picture came from is watched (inotify) for changes to its files, and its own
+// identity is checked once per dialog (a folder replaced as a whole, e.g. by a
+// reinstalled bundle, raises no event in the old folder's watch).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace dialogpane::pictures {
+
+// A token of one state of the watched folders: it stays the same while no
+// change in them is known. Kept beside a cached picture whose file was found
+// unchanged; comparing it later with currentState() tells whether the file
+// must be checked again.
+using FolderState = std::uint64_t;
+
+// No known state: the picture's file is always checked.
+inline constexpr FolderState kUnknownState = 0;
+
+// Starts watching the folder of file (before its file is checked, so that a
+// change made after the check raises an event) and answers the state the
+// check then stands for; kUnknownState when the folder cannot be watched.
+FolderState watchFolderOf(const std::filesystem::path& file);
+
+// The state now of the folder of file: the one answered before while nothing
+// changed in any watched folder and the folder is still the one watched (its
+// identity is checked once per dialog), else another one.
+FolderState currentState(const std::filesystem::path& file);
+
+// A dialog opens: each watched folder's identity is checked again once.
+void noteDialogOpened();
+
+}  // namespace dialogpane::pictures
