@@ -129,7 +129,19 @@ bool ZEPCupsCommonTicket2::setVQSetting(const Number& value, std::string_view ke
     choice = tkConverter_.choiceStringForKey(key, value);
   }
   if (!choice) return false;
-  return pdePluginCallbackObject_->willChangePPDOptionKeyValue(key, *choice);
+  return changePPDOption(key, *choice);
+}
+
+bool ZEPCupsCommonTicket2::changePPDOption(std::string_view key, std::string_view choice) {
+  auto kept = ppdOptionWrites_.find(key);
+  if (kept != ppdOptionWrites_.end() && kept->second.settingsGeneration != 0 &&
+      kept->second.settingsGeneration == settingsGeneration() && kept->second.choice == choice)
+    return kept->second.taken;
+  const bool taken = pdePluginCallbackObject_->willChangePPDOptionKeyValue(key, choice);
+  if (kept == ppdOptionWrites_.end())
+    kept = ppdOptionWrites_.emplace(std::string(key), KeptPPDOptionWrite{}).first;
+  kept->second = KeptPPDOptionWrite{settingsGeneration(), std::string(choice), taken};
+  return taken;
 }
 
 ppd_option_t* ZEPCupsCommonTicket2::ppdOption(ppd_file_t* ppd, const std::string& keyword) const {
@@ -168,7 +180,7 @@ Number ZEPCupsCommonTicket2::vqSettingForKey(std::string_view key) const {
 bool ZEPCupsCommonTicket2::setVQCustomSetting(const Number& value, std::string_view key) {
   auto text = customValueString(value, key);
   if (!text) return false;
-  (void)pdePluginCallbackObject_->willChangePPDOptionKeyValue(key, *text);
+  (void)changePPDOption(key, *text);
   return true;
 }
 
@@ -265,7 +277,7 @@ platform::Value ZEPCupsCommonTicket2::vqCustomStringSettingForKey(std::string_vi
 void ZEPCupsCommonTicket2::setResolutionHV(const Number& horizontal, const Number& vertical) {
   auto resolution = tkConverter_.resolutionString(horizontal, vertical);
   if (!resolution) return;
-  (void)pdePluginCallbackObject_->willChangePPDOptionKeyValue("Resolution", *resolution);
+  (void)changePPDOption("Resolution", *resolution);
   if (printCapabilities_ != nullptr && printCapabilities_->isOutputTypeRollSupported()) {
     setVQCustomSetting(horizontal, "KLVQPrinterResolutionH");
     setVQCustomSetting(vertical, "KLVQPrinterResolutionV");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/printing/print_settings_values.h"
 
 namespace {
@@ -36,6 +38,41 @@ TEST_F(CupsTicket, BooleanOptionsAreWrittenAsTrueAndFalse) {
       << "a refused write changes nothing";
   EXPECT_TRUE(ticket_->setVQSetting(Number(1), "KLVQPINPrinting"));
   EXPECT_EQ(stored("KLVQPINPrinting"), platform::Value("False"));
+}
+
+// A write repeated with nothing changed in between is not made again; after
+// any other change of the job it is (the PIN printing option, written True).
+TEST_F(CupsTicket, ARepeatedWriteReachesTheJobAgainAfterAnyOtherChange) {
+  struct Case {
+    const char* change;
+    std::function<void(platform::PrintDialogHost&)> apply;
+  };
+  const Case cases[] = {
+      {"another writer's mark",
+       [](platform::PrintDialogHost& host) {
+         ASSERT_TRUE(host.willChangePPDOptionKeyValue("KLVQPINPrinting", "False"));
+       }},
+      {"the settings' value alone",
+       [](platform::PrintDialogHost& host) {
+         ASSERT_EQ(platform::PMPrintSettingsSetValue(*host.printSettings(), "KLVQPINPrinting",
+                                                     platform::Value("False")),
+                   platform::kPMNoError);
+       }},
+      {"other settings handed to the host",
+       [](platform::PrintDialogHost& host) {
+         host.setPrintSettings(std::make_shared<platform::PrintSettings>());
+       }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(ticket_->setVQSetting(Number(2), "KLVQPINPrinting")) << c.change;
+    EXPECT_TRUE(ticket_->setVQSetting(Number(2), "KLVQPINPrinting")) << c.change;
+    c.apply(*host_);
+    EXPECT_TRUE(ticket_->setVQSetting(Number(2), "KLVQPINPrinting")) << c.change;
+    EXPECT_STREQ(platform::ppd::findMarkedChoice(host_->ppdFile(), "KLVQPINPrinting")->choice,
+                 "True")
+        << c.change;
+    EXPECT_EQ(stored("KLVQPINPrinting"), platform::Value("True")) << c.change;
+  }
 }
 
 TEST_F(CupsTicket, CustomKeysWriteTheirValueStringsAndReadThemBack) {

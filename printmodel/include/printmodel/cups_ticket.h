@@ -167,6 +167,21 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   // The change number of the host's print settings (0: none).
   std::uint64_t settingsGeneration() const;
 
+  // The host's change of a PPD option to choice; whether it was taken. Every
+  // panel's ticket category reads and writes the same keys when it is made
+  // and shown, mostly writing what is already there. The change number the
+  // settings (and, through the host, the PPD marks) had after the last
+  // write of each key tells such a repeat: while it stands, nothing changed
+  // since that write, and writing the same choice again would change
+  // nothing either.
+  bool changePPDOption(std::string_view key, std::string_view choice);
+  struct KeptPPDOptionWrite {
+    std::uint64_t settingsGeneration = 0;
+    std::string choice = {};
+    bool taken = false;
+  };
+  std::unordered_map<std::string, KeptPPDOptionWrite, StringHash, std::equal_to<>> ppdOptionWrites_;
+
   // The paper answers (names and IDs of the job's and the document's paper)
   // are asked dozens of times per Print and per validation, while what they
   // are worked out of seldom changes: the print settings (known unchanged
