@@ -75,8 +75,8 @@ TEST_F(SkeletonPanel, PanelsLoadTheirPicturesByName) {
 }
 
 // Cached pictures are trusted while their folder is unchanged, yet a
-// picture rewritten in place is picked up at once, one replaced with its
-// whole bundle by the next dialog, and one removed is gone.
+// picture rewritten in place, one replaced with its whole bundle and one
+// removed are seen by the next dialog.
 TEST_F(SkeletonPanel, CachedPicturesFollowChangesToTheirFiles) {
   namespace fs = std::filesystem;
   const fs::path committed = kInstalledData / "QKPrinter/PDEs/Dialogpane.bundle/Contents/Resources";
@@ -112,6 +112,7 @@ TEST_F(SkeletonPanel, CachedPicturesFollowChangesToTheirFiles) {
     std::ifstream in(second, std::ios::binary);
     out << in.rdbuf();
   }
+  dialogpane::pictures::noteDialogOpened();
   ASSERT_NE(shown(), nullptr);
   EXPECT_EQ(shown()->pixels(), pixelsOf(second));
 
@@ -124,6 +125,7 @@ TEST_F(SkeletonPanel, CachedPicturesFollowChangesToTheirFiles) {
   EXPECT_EQ(shown()->pixels(), pixelsOf(first));
 
   fs::remove(folder / "Contents/Resources/dot.tiff");
+  dialogpane::pictures::noteDialogOpened();
   EXPECT_EQ(shown(), nullptr);
 }
 

@@ -21,8 +21,8 @@ void registerNibs();
 // The TIFF resource name.tiff of bundle; null when missing or unreadable.
 // A picture is decoded once per process and shared while its file stays
 // the same; its folder is watched, so a cached picture costs no file system
-// request per dialog (a rewritten file is seen at once, a replaced bundle by
-// the next dialog).
+// request per picture (a rewritten file or a replaced bundle is seen by the
+// next dialog).
 std::shared_ptr<platform::ui::Image> bundleTIFF(const platform::Bundle& bundle,
                                                 std::string_view name);
 }  // namespace dialogpane

@@ -43,7 +43,12 @@ class FolderWatch {
   FolderState current(const std::string& folder) {
     std::lock_guard lock(mutex_);
     if (events_ < 0) return kUnknownState;
-    takeEvents();
+    // Once per dialog: asking the kernel per picture cost half of what the
+    // stat of each picture did.
+    if (eventsTakenInDialog_ != dialogs_) {
+      takeEvents();
+      eventsTakenInDialog_ = dialogs_;
+    }
     const auto found = folders_.find(folder);
     if (found == folders_.end() || !isSame(found, folder)) return kUnknownState;
     return state_;
@@ -105,6 +110,7 @@ class FolderWatch {
   bool failed_ = false;
   FolderState state_ = kUnknownState + 1;
   std::uint64_t dialogs_ = 0;
+  std::uint64_t eventsTakenInDialog_ = 0;
   std::map<std::string, WatchedFolder> folders_;
 };
 

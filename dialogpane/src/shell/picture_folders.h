@@ -1,8 +1,10 @@
 // Which bundle picture folders are known unchanged, so that a cached picture
 // is trusted without asking the file system for its file: every folder a
-// picture came from is watched (inotify) for changes to its files, and its own
-// identity is checked once per dialog (a folder replaced as a whole, e.g. by a
-// reinstalled bundle, raises no event in the old folder's watch).
+// picture came from is watched (inotify) for changes to its files, whose
+// events are taken once per dialog, and its own identity is checked once per
+// dialog (a folder replaced as a whole, e.g. by a reinstalled bundle, raises
+// no event in the old folder's watch). A changed picture is thus shown from
+// the next dialog on.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +26,13 @@ inline constexpr FolderState kUnknownState = 0;
 // check then stands for; kUnknownState when the folder cannot be watched.
 FolderState watchFolderOf(const std::filesystem::path& file);
 
-// The state now of the folder of file: the one answered before while nothing
-// changed in any watched folder and the folder is still the one watched (its
-// identity is checked once per dialog), else another one.
+// The state now of the folder of file: the one answered before while no
+// change in any watched folder was seen and the folder is still the one
+// watched (both looked at once per dialog), else another one.
 FolderState currentState(const std::filesystem::path& file);
 
-// A dialog opens: each watched folder's identity is checked again once.
+// A dialog opens: the watch's events are taken and each watched folder's
+// identity is checked again, once.
 void noteDialogOpened();
 
 }  // namespace dialogpane::pictures
