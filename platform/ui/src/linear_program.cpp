@@ -2,7 +2,9 @@
 #include "linear_program.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 
@@ -130,7 +132,12 @@ std::size_t fingerprintOf(std::size_t variableCount, const std::vector<Row>& row
   const auto mix = [&seed](std::size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
   };
-  const std::hash<double> hashDouble;
+  // The bits of the number (both zeros alike, as == has them): cheaper than
+  // std::hash<double>, which hashes the bytes one by one.
+  const auto hashDouble = [](double value) {
+    return value == 0 ? std::size_t{0}
+                      : static_cast<std::size_t>(std::bit_cast<std::uint64_t>(value));
+  };
   for (const Row& row : rows) {
     mix(row.coefficients.size());
     for (const double c : row.coefficients) mix(hashDouble(c));
