@@ -20,6 +20,7 @@ std::shared_ptr<platform::ui::Image> bundleTIFF(const platform::Bundle& bundle,
   // asked again: a dialog shows some fifty pictures).
   struct Decoded {
     std::filesystem::path path;
+    std::string folder;  // the path's, kept since working it out costs more than the check
     platform::FileStamp stamp;
     std::shared_ptr<platform::ui::Image> image;
     pictures::FolderState checkedAt = pictures::kUnknownState;
@@ -32,9 +33,9 @@ std::shared_ptr<platform::ui::Image> bundleTIFF(const platform::Bundle& bundle,
     if (auto found = decoded->find(key); found != decoded->end()) {
       Decoded& known = found->second;
       if (known.checkedAt != pictures::kUnknownState &&
-          known.checkedAt == pictures::currentState(known.path))
+          known.checkedAt == pictures::currentState(known.folder))
         return known.image;
-      const pictures::FolderState checkedAt = pictures::watchFolderOf(known.path);
+      const pictures::FolderState checkedAt = pictures::watchFolder(known.folder);
       if (platform::fileStampOf(known.path.string()) == known.stamp) {
         known.checkedAt = checkedAt;
         return known.image;
@@ -43,13 +44,14 @@ std::shared_ptr<platform::ui::Image> bundleTIFF(const platform::Bundle& bundle,
   }
   const auto path = bundle.resourcePath(name, "tiff");
   if (!path) return nullptr;
-  const pictures::FolderState checkedAt = pictures::watchFolderOf(*path);
+  std::string folder = path->parent_path().string();
+  const pictures::FolderState checkedAt = pictures::watchFolder(folder);
   const platform::FileStamp stamp = platform::fileStampOf(path->string());
   auto image = platform::ui::Image::fromTIFFFile(*path);
   // An unreadable picture is tried again next time.
   if (image == nullptr) return nullptr;
   std::lock_guard lock(mutex);
-  (*decoded)[key] = Decoded{*path, stamp, image, checkedAt};
+  (*decoded)[key] = Decoded{*path, std::move(folder), stamp, image, checkedAt};
   return image;
 }
 

@@ -121,13 +121,9 @@ FolderWatch& folderWatch() {
 
 }  // namespace
 
-FolderState watchFolderOf(const std::filesystem::path& file) {
-  return folderWatch().watch(file.parent_path().string());
-}
+FolderState watchFolder(const std::string& folder) { return folderWatch().watch(folder); }
 
-FolderState currentState(const std::filesystem::path& file) {
-  return folderWatch().current(file.parent_path().string());
-}
+FolderState currentState(const std::string& folder) { return folderWatch().current(folder); }
 
 void noteDialogOpened() { folderWatch().noteDialogOpened(); }
 

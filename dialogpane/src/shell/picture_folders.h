@@ -8,7 +8,7 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <string>
 
 namespace dialogpane::pictures {
 
@@ -21,15 +21,15 @@ using FolderState = std::uint64_t;
 // No known state: the picture's file is always checked.
 inline constexpr FolderState kUnknownState = 0;
 
-// Starts watching the folder of file (before its file is checked, so that a
-// change made after the check raises an event) and answers the state the
-// check then stands for; kUnknownState when the folder cannot be watched.
-FolderState watchFolderOf(const std::filesystem::path& file);
+// Starts watching folder (before a file in it is checked, so that a change
+// made after the check raises an event) and answers the state the check
+// then stands for; kUnknownState when the folder cannot be watched.
+FolderState watchFolder(const std::string& folder);
 
-// The state now of the folder of file: the one answered before while no
+// The state now of folder: the one answered before while no
 // change in any watched folder was seen and the folder is still the one
 // watched (both looked at once per dialog), else another one.
-FolderState currentState(const std::filesystem::path& file);
+FolderState currentState(const std::string& folder);
 
 // A dialog opens: the watch's events are taken and each watched folder's
 // identity is checked again, once.
