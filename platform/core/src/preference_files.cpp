@@ -21,6 +21,7 @@
 #include "platform/core/file_io.h"
 #include "platform/core/plist.h"
 #include "platform/core/preferences.h"
+#include "preference_cache.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -182,6 +183,8 @@ mode_t writersFileMode(const OpenFolder& folder) {
   return shared ? 0664 : 0600;
 }
 
+Result<Dictionary> readFileUncached(const fs::path& file, bool& parsedAsItStood);
+
 }  // namespace
 
 Result<OpenFolder> preferences_detail::prepareFolder(const fs::path& folder, mode_t mode) {
@@ -209,8 +212,29 @@ PreferenceIssueHandler Preferences::setIssueHandler(PreferenceIssueHandler handl
 }
 
 Result<Dictionary> Preferences::readFile(const fs::path& file) {
+  Result<std::shared_ptr<const Dictionary>> contents = preferences_detail::readParsedFile(file);
+  if (!contents) return contents.status();
+  return Dictionary(**contents);
+}
+
+Result<std::shared_ptr<const Dictionary>> preferences_detail::readParsedFile(const fs::path& file) {
   if (file.empty() || !file.has_filename())
-    return Result<Dictionary>::failure("preferences: no file named");
+    return Result<std::shared_ptr<const Dictionary>>::failure("preferences: no file named");
+  if (auto cached = ParsedFileCache::find(file)) return cached;
+  // Taken before the read: a change while it runs leaves a stale entry,
+  // never a wrong one.
+  const auto stateBefore = ParsedFileCache::stateOf(file);
+  bool parsedAsItStood = false;
+  Result<Dictionary> contents = readFileUncached(file, parsedAsItStood);
+  if (!contents) return contents.status();
+  return ParsedFileCache::keep(file, parsedAsItStood ? stateBefore : nullptr, std::move(*contents));
+}
+
+namespace {
+
+// Reads the file as the store does; parsedAsItStood tells that it was parsed
+// as it is, and not found missing, damaged or unexpected.
+Result<Dictionary> readFileUncached(const fs::path& file, bool& parsedAsItStood) {
   Result<OpenFolder> folder = OpenFolder::open(file.parent_path());
   if (!folder) {
     // No folder, no file; a folder that is a link is as unusable as a
@@ -225,6 +249,7 @@ Result<Dictionary> Preferences::readFile(const fs::path& file) {
   const mode_t fileMode = writersFileMode(*folder);
   Result<FileContents> contents = load(*folder, name, fileMode);
   if (!contents) return contents.status();
+  parsedAsItStood = contents->state == FileState::Parsed;
   if (contents->state != FileState::Corrupt) return std::move(contents->values);
 
   // Readers take no lock, so a damaged file is set aside only under the lock
@@ -241,9 +266,17 @@ Result<Dictionary> Preferences::readFile(const fs::path& file) {
   return std::move(again->values);
 }
 
+}  // namespace
+
 Status Preferences::updateFile(const fs::path& file, const PreferenceFileOptions& options,
                                const std::function<bool(Dictionary&)>& change) {
   if (file.empty() || !file.has_filename()) return Status::failure("preferences: no file named");
+  // Whatever this write leaves, the next read parses it.
+  struct ForgetParsed {
+    const fs::path& file;
+    ~ForgetParsed() { preferences_detail::ParsedFileCache::forget(file); }
+  } forgetParsed{file};
+  preferences_detail::ParsedFileCache::forget(file);
   Result<OpenFolder> folder =
       preferences_detail::prepareFolder(file.parent_path(), options.folderMode);
   if (!folder) return folder.status();
