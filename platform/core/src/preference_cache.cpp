@@ -3,8 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/core/file_stamp.h"
@@ -15,7 +17,10 @@ namespace fs = std::filesystem;
 // The file's stamp, and beside it what a change of mode, owner or names
 // changes (the change time, the mode and owners, the link count); the
 // folder's the same way, as a folder's mode decides what the reader accepts.
+// A missing file (or folder) is a state too: the store reads it as empty.
 struct FileState {
+  bool fileExists = false;
+  bool folderExists = false;
   FileStamp file;
   struct stat fileInfo {};
   struct stat folderInfo {};
@@ -28,7 +33,8 @@ struct FileState {
            a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
   }
   bool operator==(const FileState& other) const {
-    return file == other.file && sameFacts(fileInfo, other.fileInfo) &&
+    return fileExists == other.fileExists && folderExists == other.folderExists &&
+           file == other.file && sameFacts(fileInfo, other.fileInfo) &&
            sameFacts(folderInfo, other.folderInfo);
   }
 };
@@ -54,25 +60,34 @@ std::map<std::string, Entry>& entries() {
   return cached;
 }
 
-// Null when the file is not a regular file with one name (then the reader
-// has more to do than parse it) or its folder cannot be looked at.
-std::shared_ptr<FileState> currentState(const fs::path& file) {
-  auto state = std::make_shared<FileState>();
-  if (::lstat(file.c_str(), &state->fileInfo) != 0 || !S_ISREG(state->fileInfo.st_mode) ||
-      state->fileInfo.st_nlink != 1)
-    return nullptr;
-  if (::lstat(file.parent_path().c_str(), &state->folderInfo) != 0) return nullptr;
-  const struct stat& info = state->fileInfo;
-  state->file = FileStamp{true,         info.st_dev,         info.st_ino,
-                          info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+// Nothing when the file is there but not a regular file with one name (the
+// reader has more to do than parse it) or a look fails for another reason
+// than absence.
+std::optional<FileState> currentState(const fs::path& file) {
+  FileState state;
+  if (::lstat(file.parent_path().c_str(), &state.folderInfo) == 0) {
+    state.folderExists = true;
+  } else if (errno != ENOENT) {
+    return std::nullopt;
+  }
+  if (::lstat(file.c_str(), &state.fileInfo) != 0) {
+    if (errno != ENOENT) return std::nullopt;
+    state.fileInfo = {};
+    return state;
+  }
+  const struct stat& info = state.fileInfo;
+  if (!S_ISREG(info.st_mode) || info.st_nlink != 1) return std::nullopt;
+  state.fileExists = true;
+  state.file = FileStamp{true,         info.st_dev,         info.st_ino,
+                         info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
   return state;
 }
 
 }  // namespace
 
 std::shared_ptr<const Dictionary> ParsedFileCache::find(const fs::path& file) {
-  const std::shared_ptr<const FileState> now = currentState(file);
-  if (now == nullptr) return nullptr;
+  const std::optional<FileState> now = currentState(file);
+  if (!now) return nullptr;
   std::lock_guard lock(cacheMutex());
   const auto found = entries().find(file.string());
   if (found == entries().end() || !(*found->second.state == *now)) return nullptr;
@@ -80,7 +95,8 @@ std::shared_ptr<const Dictionary> ParsedFileCache::find(const fs::path& file) {
 }
 
 std::shared_ptr<const FileState> ParsedFileCache::stateOf(const fs::path& file) {
-  return currentState(file);
+  std::optional<FileState> state = currentState(file);
+  return state ? std::make_shared<const FileState>(*state) : nullptr;
 }
 
 std::shared_ptr<const Dictionary> ParsedFileCache::keep(

@@ -13,8 +13,9 @@
 namespace platform::preferences_detail {
 
 // What one state of a preference file looks like from outside: the file
-// (not followed if a link) and its folder, with everything the reader's
-// checks look at (type, links, mode, owner) and the change times.
+// (not followed if a link) and its folder, present or not, with everything
+// the reader's checks look at (type, links, mode, owner) and the change
+// times.
 struct FileState;
 
 class ParsedFileCache {
@@ -25,7 +26,8 @@ class ParsedFileCache {
   // The state to hand to keep(); taken before the file is read, so that a
   // change during the read makes the entry stale rather than wrong.
   static std::shared_ptr<const FileState> stateOf(const std::filesystem::path& file);
-  // Keeps contents parsed from a regular file that was in state.
+  // Keeps the contents read from the file in state (parsed, or empty for a
+  // missing file).
   static std::shared_ptr<const Dictionary> keep(const std::filesystem::path& file,
                                                 const std::shared_ptr<const FileState>& state,
                                                 Dictionary contents);

@@ -183,7 +183,7 @@ mode_t writersFileMode(const OpenFolder& folder) {
   return shared ? 0664 : 0600;
 }
 
-Result<Dictionary> readFileUncached(const fs::path& file, bool& parsedAsItStood);
+Result<Dictionary> readFileUncached(const fs::path& file, bool& readAsItStood);
 
 }  // namespace
 
@@ -224,24 +224,28 @@ Result<std::shared_ptr<const Dictionary>> preferences_detail::readParsedFile(con
   // Taken before the read: a change while it runs leaves a stale entry,
   // never a wrong one.
   const auto stateBefore = ParsedFileCache::stateOf(file);
-  bool parsedAsItStood = false;
-  Result<Dictionary> contents = readFileUncached(file, parsedAsItStood);
+  bool readAsItStood = false;
+  Result<Dictionary> contents = readFileUncached(file, readAsItStood);
   if (!contents) return contents.status();
-  return ParsedFileCache::keep(file, parsedAsItStood ? stateBefore : nullptr, std::move(*contents));
+  return ParsedFileCache::keep(file, readAsItStood ? stateBefore : nullptr, std::move(*contents));
 }
 
 namespace {
 
-// Reads the file as the store does; parsedAsItStood tells that it was parsed
-// as it is, and not found missing, damaged or unexpected.
-Result<Dictionary> readFileUncached(const fs::path& file, bool& parsedAsItStood) {
+// Reads the file as the store does; readAsItStood tells that it was parsed
+// or found missing, and not found damaged or unexpected (which is reported
+// and set aside).
+Result<Dictionary> readFileUncached(const fs::path& file, bool& readAsItStood) {
   Result<OpenFolder> folder = OpenFolder::open(file.parent_path());
   if (!folder) {
     // No folder, no file; a folder that is a link is as unusable as a
     // damaged file, and is reported.
     std::error_code error;
     const fs::path parent = file.parent_path();
-    if (!fs::exists(parent, error) && !fs::is_symlink(parent, error)) return Dictionary{};
+    if (!fs::exists(parent, error) && !fs::is_symlink(parent, error)) {
+      readAsItStood = true;
+      return Dictionary{};
+    }
     reportIssue(folder.message() + "; read as empty");
     return Dictionary{};
   }
@@ -249,7 +253,7 @@ Result<Dictionary> readFileUncached(const fs::path& file, bool& parsedAsItStood)
   const mode_t fileMode = writersFileMode(*folder);
   Result<FileContents> contents = load(*folder, name, fileMode);
   if (!contents) return contents.status();
-  parsedAsItStood = contents->state == FileState::Parsed;
+  readAsItStood = contents->state != FileState::Corrupt;
   if (contents->state != FileState::Corrupt) return std::move(contents->values);
 
   // Readers take no lock, so a damaged file is set aside only under the lock

@@ -424,7 +424,8 @@ TEST_F(PreferenceDomains, UpdateFileWritesOnlyWhatChanged) {
 // A domain read again and again is parsed once while its file stays as it
 // was, yet every read sees the file as it is: after the store's own write,
 // after another process rewrote it in place or replaced it, after it was
-// removed, and after its mode changed so that the reader no longer takes it.
+// removed and made again, and after its mode changed so that the reader no
+// longer takes it.
 TEST_F(PreferenceDomains, RepeatedReadsFollowEveryChangeOfTheFile) {
   const fs::path file = Preferences::domainFile(kApp, PreferenceUser::Any, PreferenceHost::Any);
   const auto plist = [](const char* value) {
@@ -456,6 +457,12 @@ TEST_F(PreferenceDomains, RepeatedReadsFollowEveryChangeOfTheFile) {
        },
        Value("replaced")},
       {"removed", [&] { fs::remove(file); }, Value()},
+      {"made again by another process",
+       [&] {
+         std::ofstream(file) << plist("made again");
+         chmod(file.c_str(), 0664);
+       },
+       Value("made again")},
       {"made readable by all",
        [&] {
          ASSERT_TRUE(Preferences::setValue("k", "shared", kApp, PreferenceUser::Any).ok());
