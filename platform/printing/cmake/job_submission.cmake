@@ -11,7 +11,8 @@ list(APPEND PLATFORM_PRINTING_TESTS
     tests/job_options_test.cpp
     tests/ppd_marking_test.cpp)
 list(APPEND PLATFORM_PRINTING_TEST_DEFINITIONS
-  PLATFORM_OPTIONS_FIXTURE="${CMAKE_SOURCE_DIR}/testing/fixtures/ppd/options-capture.ppd")
+  PLATFORM_OPTIONS_FIXTURE="${CMAKE_SOURCE_DIR}/testing/fixtures/ppd/options-capture.ppd"
+  PLATFORM_LINKED_MARKS_FIXTURE="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures/linked-marks.ppd")
 
 suite_add_tests(platform_job_submission_cupsd_tests PREFIX platform
   SOURCES tests/job_submission_cupsd_test.cpp

@@ -1,9 +1,29 @@
 // Marking PPD option choices into the PPD and the print settings.
 #include "platform/printing/ppd_marking.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace platform {
+namespace {
+
+// Marking one of these keywords also clears the mark of another option
+// (PageSize and PageRegion, InputSlot and ManualFeed), so libcups must see
+// every such mark even when the choice itself is marked already.
+bool marksAnotherOption(std::string_view keyword) {
+  for (std::string_view linked :
+       {"PageSize", "PageRegion", "InputSlot", "ManualFeed", "AP_D_InputSlot"})
+    if (keyword.size() == linked.size() &&
+        std::equal(keyword.begin(), keyword.end(), linked.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) ==
+                 std::tolower(static_cast<unsigned char>(b));
+        }))
+      return true;
+  return false;
+}
+
+}  // namespace
 
 bool markPPDOptionChoice(ppd_file_t* ppd, PrintSettings& settings, std::string_view keyword,
                          std::optional<std::string_view> choice) {
@@ -17,7 +37,11 @@ bool markPPDOptionChoice(ppd_file_t* ppd, PrintSettings& settings, std::string_v
   if (option != nullptr) {
     if (const ppd_choice_t* listed = ppd::findChoice(option, value.c_str()); listed != nullptr) {
       marksChanged = listed->marked == 0;
-      ppd::markOption(ppd, key.c_str(), value.c_str());
+      // Re-marking a marked choice changes no mark, yet libcups would check
+      // every constraint of the PPD again (ppdMarkOption ends in
+      // ppdConflicts); the dialog re-applies unchanged settings often.
+      if (marksChanged || option->ui == PPD_UI_PICKMANY || marksAnotherOption(key))
+        ppd::markOption(ppd, key.c_str(), value.c_str());
     } else if (!value.empty() && ppd::findCustomOption(ppd, key.c_str()) != nullptr) {
       ppd::markOption(ppd, key.c_str(), ("Custom." + value).c_str());
       marksChanged = true;

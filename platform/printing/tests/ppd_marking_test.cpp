@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "platform/printing/dialog_host.h"
 
 namespace {
@@ -80,6 +83,48 @@ TEST(PPDMarking, ChangeNumberMovesWhenTheMarksOrTheValuesChange) {
     EXPECT_TRUE(markPPDOptionChoice(ppd.get(), settings, keyword, c.written)) << c.what;
     EXPECT_EQ(settings.generation() != before, c.changes) << c.what;
   }
+}
+
+// Every option's marked choices and conflict flag, as one line.
+std::string marksOf(ppd_file_t* ppd) {
+  std::string marks;
+  for (ppd_option_t* option = ppd::firstOption(ppd); option != nullptr;
+       option = ppd::nextOption(ppd)) {
+    marks += option->keyword;
+    marks += option->conflicted ? "!=" : "=";
+    for (int i = 0; i < option->num_choices; ++i)
+      if (option->choices[i].marked) marks += std::string(option->choices[i].choice) + ",";
+    marks += ' ';
+  }
+  return marks;
+}
+
+TEST(PPDMarking, MarksAndConflictFlagsFollowLibcupsStepByStep) {
+  // The same marks go through libcups directly and through the dialog's
+  // marking, which leaves out re-marks of marked choices: after every step
+  // both PPDs must mark the same choices and flag the same conflicts. The
+  // fixture's InputSlot Sheet conflicts with KLVQDry True; ManualFeed True
+  // clears the InputSlot mark; KLVQFinish keeps several marks.
+  const std::pair<const char*, const char*> steps[] = {
+      {"KLVQDry", "True"},    {"InputSlot", "Sheet"},   {"KLVQDry", "True"},
+      {"KLVQFinish", "Cut"},  {"KLVQFinish", "Cut"},    {"ManualFeed", "True"},
+      {"KLVQDry", "True"},    {"ManualFeed", "True"},   {"InputSlot", "Sheet"},
+      {"InputSlot", "Sheet"}, {"PageRegion", "Letter"}, {"PageSize", "Letter"},
+      {"PageSize", "Letter"}, {"KLVQDry", "False"},
+  };
+  ppd::File direct = ppd::open(PLATFORM_LINKED_MARKS_FIXTURE);
+  ppd::File dialog = ppd::open(PLATFORM_LINKED_MARKS_FIXTURE);
+  ASSERT_NE(direct, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  ppd::markDefaults(direct.get());
+  ppd::markDefaults(dialog.get());
+  PrintSettings settings;
+  for (const auto& [keyword, choice] : steps) {
+    ppd::markOption(direct.get(), keyword, choice);
+    EXPECT_TRUE(markPPDOptionChoice(dialog.get(), settings, keyword, choice)) << keyword;
+    EXPECT_EQ(marksOf(dialog.get()), marksOf(direct.get())) << "after " << keyword << "=" << choice;
+  }
+  EXPECT_EQ(ppd::conflicts(dialog.get()), ppd::conflicts(direct.get()));
 }
 
 TEST(PPDMarking, DialogHostMarksThroughItsCallbackAndStartsWithTheDefaultPaper) {
