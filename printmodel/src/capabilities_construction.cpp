@@ -58,6 +58,7 @@ bool ZEPPrintCapabilities2::makeAccessors() {
   base_.reset();
   popheaderbase_.reset();
   paperSizesBySupply_.clear();
+  rotatableSizesBySettings_.clear();
   lpqkPAPERSIZE_ = nullptr;
   rval_ = tagRVAL{};
   const std::int16_t model = printmodel::shortValue(zepPrintInfo_->modelID());

@@ -354,6 +354,25 @@ NumberList ZEPPrintCapabilities2::mediaTypesAvailableForBorderless() const {
 }
 
 NumberList ZEPPrintCapabilities2::paperSizesForRotateData() const {
+  // Asked on every Print, one accessor query per paper size: an accessor
+  // whose answers may be kept answers the same for the same settings.
+  if (printSettings_ == nullptr) return std::nullopt;
+  const bool keeps = base_ != nullptr && base_->cacheFlag() != 0;
+  const std::array<std::int16_t, 13> pack = settingsPack();
+  if (keeps) {
+    if (auto kept = rotatableSizesBySettings_.find(pack); kept != rotatableSizesBySettings_.end())
+      return kept->second;
+  }
+  NumberList rotatable = askPaperSizesForRotateData();
+  if (keeps) {
+    if (rotatableSizesBySettings_.size() >= kMostKeptRotatableSizes)
+      rotatableSizesBySettings_.clear();
+    rotatableSizesBySettings_[pack] = rotatable;
+  }
+  return rotatable;
+}
+
+NumberList ZEPPrintCapabilities2::askPaperSizesForRotateData() const {
   const NumberList sizes = getCapabilitiesListFromCommonAccessor(35, 10, "PageSize");
   if (!sizes || printSettings_ == nullptr) return std::nullopt;
   TemporarySetting current(*printSettings_, &ZEPPrintSettings2::vqPaperSize,

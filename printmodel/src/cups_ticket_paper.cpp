@@ -475,15 +475,12 @@ bool ZEPCupsCommonTicket2::createRollFitcustomPaper(double width, double height,
     return false;
   }
   auto pageFormat = platform::PMCreatePageFormatWithPMPaper(paper);
-  platform::Data data;
-  if (pageFormat == nullptr ||
-      platform::PMPageFormatCreateDataRepresentation(*pageFormat, platform::kPMDataFormatXMLMinimal,
-                                                     &data) != platform::kPMNoError) {
-    return false;
-  }
-  auto parsed = platform::parsePropertyList(data, "page format");
-  if (!parsed.ok() || !parsed->isDictionary()) return false;
-  const platform::Value* subTicket = parsed->asDictionary()->find(platform::kPMPaperInfoTicketKey);
+  if (pageFormat == nullptr) return false;
+  // The paper information ticket the page format's data representation
+  // holds, taken without writing and parsing the bytes.
+  const platform::Dictionary representation =
+      platform::PMPageFormatCopyDictionaryRepresentation(*pageFormat);
+  const platform::Value* subTicket = representation.find(platform::kPMPaperInfoTicketKey);
   auto settings = pdePluginCallbackObject_->printSettings();
   if (subTicket == nullptr || settings == nullptr) return false;
   // Each entry only when the one before was taken.

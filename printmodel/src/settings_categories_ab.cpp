@@ -100,12 +100,16 @@ void ZEPSettingsCategoryA2::runCascade(int updatedSettingID, int changeSettingID
   }
   std::shared_ptr<ZEPPrintSettings2> setUp = setupPrintSettings();
   if (memorable) {
+    start.setUpSettings = *setUp;
     if (const auto* outcome =
             memo.findBySetUpSettings(stored, *stored, *setUp, updatedSettingID, changeSettingID)) {
-      takeOutcome(*outcome);
+      // These model settings set up the same start: the next validation
+      // from them finds the outcome without setting up again.
+      ZEPValidationMemo::Outcome same = *outcome;
+      memo.remember(std::move(start), same);
+      takeOutcome(same);
       return;
     }
-    start.setUpSettings = *setUp;
   }
   printCapabilities_->setPrintSettings(std::move(setUp));
   printCapabilities_->validatePrintSettingsWithUpdatedID(

@@ -222,12 +222,20 @@ bool ZEPTicketCategoryA2::tookRememberedCopy(ZEPTicketCopyMemo::Direction direct
   const std::uint64_t jobNumber = jobChangeNumber();
   if (stored == nullptr || jobNumber == 0) return false;
   ZEPTicketCopyMemo& memo = printCapabilities_->ticketCopyMemo();
-  // An update reads the model's settings (the halftone of newer models, the
-  // profile); a restore reads only the job, the store and the model's fixed
-  // lists, and leaves the model its own copy of the job.
-  const ZEPPrintSettings2* model = direction == ZEPTicketCopyMemo::Direction::Update
-                                       ? printCapabilities_->printSettings().get()
-                                       : nullptr;
+  // Of the model's settings an update reads only the halftone newer models
+  // default to, before it leaves its own copy of the store there (the
+  // profile and resolutions are read from that copy); a restore reads only
+  // the job, the store and the model's fixed lists, and leaves the model its
+  // own copy of the job. What an update read keys the copy, so that the
+  // settings a validation left and those an update left find the same one
+  // when they agree on it.
+  std::optional<ZEPPrintSettings2> modelRead;
+  if (direction == ZEPTicketCopyMemo::Direction::Update) {
+    modelRead.emplace();
+    if (isNewModel())
+      modelRead->setHalftone(printCapabilities_->capabilityDefValueForKey("KLVQDitherPattern"));
+  }
+  const ZEPPrintSettings2* model = modelRead ? &*modelRead : nullptr;
   if (const auto* outcome = memo.find(direction, stored, ticket().get(), jobNumber,
                                       useMetricSystem_, *stored, model)) {
     if (!ZEPValidationMemo::sameEntries(outcome->stored, *stored))

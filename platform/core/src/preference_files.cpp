@@ -21,6 +21,7 @@
 #include "platform/core/file_io.h"
 #include "platform/core/plist.h"
 #include "platform/core/preferences.h"
+#include "preference_cache.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -182,6 +183,8 @@ mode_t writersFileMode(const OpenFolder& folder) {
   return shared ? 0664 : 0600;
 }
 
+Result<Dictionary> readFileUncached(const fs::path& file, bool& readAsItStood);
+
 }  // namespace
 
 Result<OpenFolder> preferences_detail::prepareFolder(const fs::path& folder, mode_t mode) {
@@ -209,15 +212,40 @@ PreferenceIssueHandler Preferences::setIssueHandler(PreferenceIssueHandler handl
 }
 
 Result<Dictionary> Preferences::readFile(const fs::path& file) {
+  Result<std::shared_ptr<const Dictionary>> contents = preferences_detail::readParsedFile(file);
+  if (!contents) return contents.status();
+  return Dictionary(**contents);
+}
+
+Result<std::shared_ptr<const Dictionary>> preferences_detail::readParsedFile(const fs::path& file) {
   if (file.empty() || !file.has_filename())
-    return Result<Dictionary>::failure("preferences: no file named");
+    return Result<std::shared_ptr<const Dictionary>>::failure("preferences: no file named");
+  if (auto cached = ParsedFileCache::find(file)) return cached;
+  // Taken before the read: a change while it runs leaves a stale entry,
+  // never a wrong one.
+  const auto stateBefore = ParsedFileCache::stateOf(file);
+  bool readAsItStood = false;
+  Result<Dictionary> contents = readFileUncached(file, readAsItStood);
+  if (!contents) return contents.status();
+  return ParsedFileCache::keep(file, readAsItStood ? stateBefore : nullptr, std::move(*contents));
+}
+
+namespace {
+
+// Reads the file as the store does; readAsItStood tells that it was parsed
+// or found missing, and not found damaged or unexpected (which is reported
+// and set aside).
+Result<Dictionary> readFileUncached(const fs::path& file, bool& readAsItStood) {
   Result<OpenFolder> folder = OpenFolder::open(file.parent_path());
   if (!folder) {
     // No folder, no file; a folder that is a link is as unusable as a
     // damaged file, and is reported.
     std::error_code error;
     const fs::path parent = file.parent_path();
-    if (!fs::exists(parent, error) && !fs::is_symlink(parent, error)) return Dictionary{};
+    if (!fs::exists(parent, error) && !fs::is_symlink(parent, error)) {
+      readAsItStood = true;
+      return Dictionary{};
+    }
     reportIssue(folder.message() + "; read as empty");
     return Dictionary{};
   }
@@ -225,6 +253,7 @@ Result<Dictionary> Preferences::readFile(const fs::path& file) {
   const mode_t fileMode = writersFileMode(*folder);
   Result<FileContents> contents = load(*folder, name, fileMode);
   if (!contents) return contents.status();
+  readAsItStood = contents->state != FileState::Corrupt;
   if (contents->state != FileState::Corrupt) return std::move(contents->values);
 
   // Readers take no lock, so a damaged file is set aside only under the lock
@@ -241,9 +270,17 @@ Result<Dictionary> Preferences::readFile(const fs::path& file) {
   return std::move(again->values);
 }
 
+}  // namespace
+
 Status Preferences::updateFile(const fs::path& file, const PreferenceFileOptions& options,
                                const std::function<bool(Dictionary&)>& change) {
   if (file.empty() || !file.has_filename()) return Status::failure("preferences: no file named");
+  // Whatever this write leaves, the next read parses it.
+  struct ForgetParsed {
+    const fs::path& file;
+    ~ForgetParsed() { preferences_detail::ParsedFileCache::forget(file); }
+  } forgetParsed{file};
+  preferences_detail::ParsedFileCache::forget(file);
   Result<OpenFolder> folder =
       preferences_detail::prepareFolder(file.parent_path(), options.folderMode);
   if (!folder) return folder.status();

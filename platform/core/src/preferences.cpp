@@ -71,8 +71,11 @@ fs::path Preferences::domainFile(std::string_view appID, PreferenceUser user, Pr
 Value Preferences::copyValue(std::string_view key, std::string_view appID, PreferenceUser user,
                              PreferenceHost host) {
   if (key.empty()) return Value();
-  Result<Dictionary> domain = copyDomain(appID, user, host);
-  return domain ? domain->get(key) : Value();
+  const fs::path file = domainFile(appID, user, host);
+  if (file.empty()) return Value();
+  // The one value, without a copy of the whole domain.
+  Result<std::shared_ptr<const Dictionary>> domain = preferences_detail::readParsedFile(file);
+  return domain ? (*domain)->get(key) : Value();
 }
 
 Status Preferences::setValue(std::string_view key, const Value& value, std::string_view appID,

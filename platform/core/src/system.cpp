@@ -166,14 +166,21 @@ std::optional<OSVersion> OSVersion::parse(std::string_view text) {
 }
 
 OSVersion osVersion() {
-  {
-    std::lock_guard lock(versionMutex());
-    if (versionOverride()) return *versionOverride();
+  std::lock_guard lock(versionMutex());
+  if (versionOverride()) return *versionOverride();
+  // Asked many times per print, so the variable's text is parsed once until
+  // it changes (tests change it while the process runs).
+  static std::string parsedText;
+  static OSVersion parsed;
+  static bool haveParsed = false;
+  const char* text = std::getenv(kOSVersionEnvironmentVariable);
+  const std::string_view current = text != nullptr ? std::string_view(text) : std::string_view();
+  if (!haveParsed || current != parsedText) {
+    parsedText.assign(current);
+    parsed = OSVersion::parse(current).value_or(OSVersion{});
+    haveParsed = true;
   }
-  if (auto fromEnvironment = OSVersion::parse(environmentValue(kOSVersionEnvironmentVariable))) {
-    return *fromEnvironment;
-  }
-  return OSVersion{};
+  return parsed;
 }
 
 void setOSVersion(const OSVersion& version) {

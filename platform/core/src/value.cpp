@@ -93,9 +93,13 @@ bool Dictionary::erase(std::string_view key) {
   const std::ptrdiff_t at = position(key);
   if (at < 0) return false;
   entries_.erase(entries_.begin() + at);
-  // Later positions moved; the index is rebuilt when next needed.
-  index_.clear();
-  indexed_ = false;
+  if (indexed_) {
+    // Later positions moved one down: the index follows them rather than
+    // being dropped, so read-only look-ups stay hashed.
+    index_.erase(index_.find(key));
+    for (auto& [indexedKey, indexedAt] : index_)
+      if (indexedAt > static_cast<std::size_t>(at)) --indexedAt;
+  }
   return true;
 }
 
@@ -132,8 +136,12 @@ Dictionary::iterator Dictionary::end() {
 
 bool Dictionary::operator==(const Dictionary& other) const {
   if (size() != other.size()) return false;
-  for (const auto& entry : entries_) {
-    const Value* theirs = other.find(entry.key);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const DictionaryEntry& entry = entries_[i];
+    // Copies keep their order: the entry at the same place is the one to
+    // compare, without a search (a linear one in unindexed dictionaries).
+    const DictionaryEntry& samePlace = other.entries_[i];
+    const Value* theirs = samePlace.key == entry.key ? &samePlace.value : other.find(entry.key);
     if (!theirs || !(*theirs == entry.value)) return false;
   }
   return true;

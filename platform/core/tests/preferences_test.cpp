@@ -421,6 +421,68 @@ TEST_F(PreferenceDomains, UpdateFileWritesOnlyWhatChanged) {
   EXPECT_TRUE(fs::exists(file.string() + ".lock"));
 }
 
+// A domain read again and again is parsed once while its file stays as it
+// was, yet every read sees the file as it is: after the store's own write,
+// after another process rewrote it in place or replaced it, after it was
+// removed and made again, and after its mode changed so that the reader no
+// longer takes it.
+TEST_F(PreferenceDomains, RepeatedReadsFollowEveryChangeOfTheFile) {
+  const fs::path file = Preferences::domainFile(kApp, PreferenceUser::Any, PreferenceHost::Any);
+  const auto plist = [](const char* value) {
+    return std::string(
+               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key>"
+               "<string>") +
+           value + "</string></dict></plist>";
+  };
+  const auto read = [] { return Preferences::copyValue("k", kApp, PreferenceUser::Any); };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Value expected;  // what the next read gives
+  };
+  const Case cases[] = {
+      {"the store's own write",
+       [] { ASSERT_TRUE(Preferences::setValue("k", "own", kApp, PreferenceUser::Any).ok()); },
+       Value("own")},
+      // Longer than before: a different size even within one clock tick.
+      {"rewritten in place", [&] { std::ofstream(file, std::ios::trunc) << plist("in place"); },
+       Value("in place")},
+      // Same size, but a new file renamed over the old one (another inode).
+      {"replaced by a rename",
+       [&] {
+         const fs::path beside = file.string() + ".new";
+         std::ofstream(beside) << plist("replaced");
+         chmod(beside.c_str(), 0664);
+         fs::rename(beside, file);
+       },
+       Value("replaced")},
+      {"removed", [&] { fs::remove(file); }, Value()},
+      {"made again by another process",
+       [&] {
+         std::ofstream(file) << plist("made again");
+         chmod(file.c_str(), 0664);
+       },
+       Value("made again")},
+      {"made readable by all",
+       [&] {
+         ASSERT_TRUE(Preferences::setValue("k", "shared", kApp, PreferenceUser::Any).ok());
+         ASSERT_EQ(read(), Value("shared"));
+         chmod(file.c_str(), 0666);
+       },
+       Value()},
+  };
+  ASSERT_TRUE(Preferences::setValue("k", "first", kApp, PreferenceUser::Any).ok());
+  ASSERT_EQ(read(), Value("first"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CapturedIssues issues;  // the last case sets the file aside
+    c.change();
+    EXPECT_EQ(read(), c.expected);
+    EXPECT_EQ(read(), c.expected);
+    EXPECT_EQ(Preferences::copyDomain(kApp, PreferenceUser::Any)->get("k"), c.expected);
+  }
+}
+
 TEST_F(PreferenceDomains, UserDefaultsFallBackToRegisteredValues) {
   platform::UserDefaults defaults(kApp);
   defaults.registerDefaults(

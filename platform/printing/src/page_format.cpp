@@ -147,11 +147,7 @@ PMStatus PMGetUnadjustedPageRect(const PageFormat& pageFormat, PMRect* rect) {
   return kPMNoError;
 }
 
-PMStatus PMPageFormatCreateDataRepresentation(const PageFormat& pageFormat, PMDataFormat format,
-                                              Data* data) {
-  if (data == nullptr || (format != kPMDataFormatXMLDefault && format != kPMDataFormatXMLMinimal)) {
-    return kPMInvalidParameter;
-  }
+Dictionary PMPageFormatCopyDictionaryRepresentation(const PageFormat& pageFormat) {
   Dictionary top;
   top.set(kPMOrientationKey, Value(static_cast<std::int32_t>(pageFormat.orientation)));
   if (pageFormat.paper) {
@@ -167,7 +163,16 @@ PMStatus PMPageFormatCreateDataRepresentation(const PageFormat& pageFormat, PMDa
     paperInfo.set(kPMUnadjustedPageRectKey, rectArray(pageRect));
     top.set(kPMPaperInfoTicketKey, Value(std::move(paperInfo)));
   }
-  auto bytes = serializePropertyList(Value(std::move(top)), PlistFormat::Xml);
+  return top;
+}
+
+PMStatus PMPageFormatCreateDataRepresentation(const PageFormat& pageFormat, PMDataFormat format,
+                                              Data* data) {
+  if (data == nullptr || (format != kPMDataFormatXMLDefault && format != kPMDataFormatXMLMinimal)) {
+    return kPMInvalidParameter;
+  }
+  auto bytes = serializePropertyList(Value(PMPageFormatCopyDictionaryRepresentation(pageFormat)),
+                                     PlistFormat::Xml);
   if (!bytes.ok()) return kPMInvalidParameter;
   *data = std::move(bytes).value();
   return kPMNoError;

@@ -553,6 +553,8 @@ class ZEPPrintCapabilities2 {
   const std::shared_ptr<ZEPResource2>& extensionResource() const;
 
  private:
+  // paperSizesForRotateData as the accessor answers it, without keeping.
+  printmodel::NumberList askPaperSizesForRotateData() const;
   ZEPPrintCapabilities2() = default;
   bool makeAccessors();
   printmodel::Number lastAvailableValue(std::int16_t item) const;
@@ -617,6 +619,10 @@ class ZEPPrintCapabilities2 {
   mutable std::optional<std::optional<CustomWidthLimits>> defaultSupplyWidthLimits_;
   // base_'s answers of paperSizeAvailableForMediaSupply, by supply.
   mutable std::map<std::int16_t, printmodel::NumberList> paperSizesBySupply_;
+  // base_'s answers of paperSizesForRotateData, by the settings pack asked
+  // with (a few settings per dialog; beyond the most, kept ones are dropped).
+  static constexpr std::size_t kMostKeptRotatableSizes = 32;
+  mutable std::map<std::array<std::int16_t, 13>, printmodel::NumberList> rotatableSizesBySettings_;
   CascadeObserver cascadeObserver_;
   ZEPValidationMemo validationMemo_;
   ZEPTicketCopyMemo ticketCopyMemo_;

@@ -4,8 +4,9 @@
 // several times over, mostly from a store and a job that an earlier copy
 // started from and left as they were. A copy is a function of the stored
 // entries, the job (its ticket's change number says when it changed) and
-// the model's settings before it; a copy that left the job unchanged is
-// taken again by giving the store and the model the settings it left them.
+// what it read of the model's settings before it; a copy that left the job
+// unchanged is taken again by giving the store and the model the settings
+// it left them.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,8 @@ class ZEPTicketCopyMemo {
     // The copying category's own switch (millimetres or inches).
     bool useMetricSystem = true;
     platform::Dictionary stored = {};
+    // What the copy read of the model's settings (the copying category
+    // says which fields), none when it reads none.
     std::optional<ZEPPrintSettings2> modelSettings = {};
   };
   // What it left, the job aside (it left that unchanged).

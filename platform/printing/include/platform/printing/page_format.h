@@ -89,6 +89,9 @@ PMStatus PMSetOrientation(PageFormat& pageFormat, std::uint16_t orientation);
 PMStatus PMGetUnadjustedPaperRect(const PageFormat& pageFormat, PMRect* rect);
 PMStatus PMGetUnadjustedPageRect(const PageFormat& pageFormat, PMRect* rect);
 
+// The page format as the dictionary its data representation holds (the
+// orientation and the paper information ticket), without the bytes.
+Dictionary PMPageFormatCopyDictionaryRepresentation(const PageFormat& pageFormat);
 // The page format as XML property-list bytes (format 0 or 1).
 PMStatus PMPageFormatCreateDataRepresentation(const PageFormat& pageFormat, PMDataFormat format,
                                               Data* data);
