@@ -1,8 +1,8 @@
 // Marking PPD option choices into the PPD and the print settings.
 #include "platform/printing/ppd_marking.h"
 
-#include <algorithm>
-#include <cctype>
+#include <strings.h>
+
 #include <string>
 
 namespace platform {
@@ -11,15 +11,9 @@ namespace {
 // Marking one of these keywords also clears the mark of another option
 // (PageSize and PageRegion, InputSlot and ManualFeed), so libcups must see
 // every such mark even when the choice itself is marked already.
-bool marksAnotherOption(std::string_view keyword) {
-  for (std::string_view linked :
-       {"PageSize", "PageRegion", "InputSlot", "ManualFeed", "AP_D_InputSlot"})
-    if (keyword.size() == linked.size() &&
-        std::equal(keyword.begin(), keyword.end(), linked.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) ==
-                 std::tolower(static_cast<unsigned char>(b));
-        }))
-      return true;
+bool marksAnotherOption(const std::string& keyword) {
+  for (const char* linked : {"PageSize", "PageRegion", "InputSlot", "ManualFeed", "AP_D_InputSlot"})
+    if (::strcasecmp(keyword.c_str(), linked) == 0) return true;
   return false;
 }
 
