@@ -316,6 +316,11 @@ void VQUtilityJobManager::waitForIdle() {
     if (pass > 0) pause(true);
     std::uint8_t idle = 0;
     if (status_->PrinterIsIdle(&idle) == 0 && idle) return;
+    // A sleeping printer stays in its sleep state until a job wakes it, so
+    // it would never turn idle. The sleep test before this wait can come
+    // before the first status read (the device ID is read first), and a
+    // printer that falls asleep while waited on is just as ready: both go on.
+    if (printerSleeps()) return;
     if (!checkStateIs({1}) || stopRequested()) return;
   }
 }

@@ -155,6 +155,29 @@ TEST_F(JobManagerTest, TheCancelFlagEndsTheIdleWaitBeforeAnythingIsSent) {
   EXPECT_EQ(polls, 3);
 }
 
+// The sleep test can see no printer state yet (the device ID is read before
+// the first status) and so count a sleeping printer as awake. A printer in
+// its sleep state never turns idle: the idle wait ends once it sees it
+// asleep, and the job wakes the printer with its StartJob.
+TEST_F(JobManagerTest, ThePrinterFoundAsleepDuringTheIdleWaitTakesTheJob) {
+  Make(611, "Command2");
+  printer_.answers = {{"StartJob", {"OK"}},
+                      {"SetJobConfiguration", {"OK"}},
+                      {"Cleaning", {"OK", kCheckJobRunning}},
+                      {"EndJob", {"OK", kCheckJobDone}}};
+  int polls = 0;
+  printer_.idle = [&] {
+    if (++polls == 2) printer_.sleeping = true;  // the first status read arrives
+    if (polls == 50) cancel_ = 1;                // a wait that never ends fails here
+    return false;
+  };
+  creator_->setCommand(ZEPUtilityCleaning, {{ZEPUtilityCleaningGroupType, ZEPUtilityCleaning_All}});
+  ASSERT_TRUE(jobs_->startConnection());
+  EXPECT_TRUE(jobs_->startMaintenance(*creator_, "Cleaning", false));
+  EXPECT_EQ(polls, 2);
+  EXPECT_NE(written().find("<tolm:operation>Cleaning<"), std::string::npos) << written();
+}
+
 TEST_F(JobManagerTest, FramedTextWithoutAnswersSendsTheFrameAndSucceedsOnTheSends) {
   Make(405, "Command1", /*kind=*/1);
   creator_->setCommand(ZEPUtilityNozzleCheck, {});

@@ -65,8 +65,16 @@ class CommandFormatsUnderCupsd : public CommandChain {
       ASSERT_TRUE(job.ok()) << job.message();
       jobID_ = *job;
       auto state = cupsd_->waitForJobState(jobID_, {IPP_JSTATE_COMPLETED}, 90s);
-      ASSERT_TRUE(state.ok()) << commands << state.message() << "\n" << cupsd_->errorLogText();
+      ASSERT_TRUE(state.ok()) << commands << state.message() << "\n"
+                              << cupsd_->errorLogText() << printerEvents();
     }
+  }
+
+  // The printer's own log, for a job that did not end.
+  std::string printerEvents() const {
+    std::string all = "printer events:\n";
+    for (const std::string& event : printer_->events()) all += event + "\n";
+    return all;
   }
 
   // Whether the printer logged an event that holds text.
