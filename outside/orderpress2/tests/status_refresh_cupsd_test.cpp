@@ -42,7 +42,7 @@ TEST_F(StatusRefreshUnderCupsd, TheLargePrintersReasonsFitTheSchedulersLimit) {
                          [&](const std::string& reason) { return reason.rfind(prefix, 0) == 0; });
   };
   const std::string vendor = SUITE_VENDOR_PREFIX;
-  EXPECT_GE(count(vendor + ".vqprinter.ink."), 11) << all;
+  EXPECT_GE(count(vendor + ".vqprinter.ink."), 11) << all << cupsd_->errorLogText();
   for (const char* kind : {".vqpd.auto-power", ".vqpd.silent", ".vqpd.custom"})
     EXPECT_GE(count(vendor + kind), 1) << kind << "\n" << all;
   // The scheduler drops reasons past 64 without a word: below it, none was.

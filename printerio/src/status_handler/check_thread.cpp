@@ -109,17 +109,24 @@ std::int32_t TQKStatusHandler::CheckCycle(std::int32_t localState) {
         timer_->SetTimerWithNano(120'000'000'000ULL);
         timer_->StartTimer();
       }
-      const platform::Value inks = kit->inkInfo();
-      const platform::Value wasteInks = kit->wasteInkInfo();
+      // All from one and the same read: a read arriving between two of
+      // these would otherwise show its media without its inks, and a job
+      // that waits for any of the printer's reasons would end there.
+      platform::Value inks, wasteInks, settings, number, media;
+      {
+        std::lock_guard lock(interpreterReadLock_);
+        inks = kit->inkInfo();
+        wasteInks = kit->wasteInkInfo();
+        settings = kit->maintenanceSettingInfo();
+        number = kit->regiRequest();
+        media = kit->mediaInfo();
+      }
       if (!inks.isNull()) notification_->NotifyReasonInk(jobID, inks);
       if (!wasteInks.isNull()) notification_->NotifyReasonWasteInk(jobID, wasteInks);
       if (!inks.isNull() || !wasteInks.isNull()) notification_->NotifyAttributeInk(inks, wasteInks);
-      if (const auto settings = kit->maintenanceSettingInfo(); !settings.isNull())
-        notification_->NotifyReasonMaintenanceSettings(jobID, settings);
-      if (const auto number = kit->regiRequest(); !number.isNull())
-        notification_->NotifyReasonRegiRequest(jobID, number);
-      if (const auto media = kit->mediaInfo(); !media.isNull())
-        notification_->NotifyReasonMediaInfo(jobID, media);
+      if (!settings.isNull()) notification_->NotifyReasonMaintenanceSettings(jobID, settings);
+      if (!number.isNull()) notification_->NotifyReasonRegiRequest(jobID, number);
+      if (!media.isNull()) notification_->NotifyReasonMediaInfo(jobID, media);
     }
   }
   if (localState == kQKCheckStoppedByError) notification_->NotifyLastStatus(0);

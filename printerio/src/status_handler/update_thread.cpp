@@ -191,7 +191,10 @@ void TQKStatusHandler::UpdateQKStatusThread() {
       }
       if (result == 0 && count != 0) {
         lastDeviceID = now;
-        if (statusInterpreter_) statusInterpreter_->setDeviceID(buffer.data(), count);
+        if (statusInterpreter_) {
+          std::lock_guard lock(interpreterReadLock_);
+          statusInterpreter_->setDeviceID(buffer.data(), count);
+        }
         buffer[count] = 0;
       }
     }
@@ -219,6 +222,7 @@ void TQKStatusHandler::UpdateQKStatusThread() {
         std::copy_n(dummy->data(), count, buffer.data());
       }
       if (result == 0 && count != 0 && statusInterpreter_) {
+        std::lock_guard lock(interpreterReadLock_);
         statusInterpreter_->setStatus(buffer.data(), count);
         ++statusReads_;
       }
@@ -232,6 +236,7 @@ void TQKStatusHandler::UpdateQKStatusThread() {
                                      &response);
       const std::string text = response.stringValue();
       // Whole pieces of the buffer's size; the text is already UTF-8.
+      std::lock_guard lock(interpreterReadLock_);
       for (std::size_t at = 0; at < text.size() && statusInterpreter_; at += capacity) {
         const std::size_t piece = std::min<std::size_t>(capacity, text.size() - at);
         statusInterpreter_->setStatus(reinterpret_cast<const std::uint8_t*>(text.data() + at),
