@@ -108,7 +108,7 @@ class CommandFormatsUnderCupsd : public CommandChain {
     auto attributes = cupsd_->printerAttributes(kQueue);
     ASSERT_TRUE(attributes.ok()) << attributes.message();
     const std::vector<std::string>& levels = (*attributes)["marker-levels"];
-    ASSERT_EQ(levels.size(), 5u);  // four inks and the waste ink
+    ASSERT_EQ(levels.size(), 5u) << cupsd_->errorLogText();  // four inks and the waste ink
     auto cyan = printer_->ctl("GET ink.C.level");
     ASSERT_TRUE(cyan.ok()) << cyan.message();
     EXPECT_EQ(*cyan, "OK " + levels[0]);
