@@ -24,8 +24,21 @@ std::shared_ptr<ZEPPrintInfo_LSfw2> ZEPPrintInfo_LSfw2::initWithCallback(
 
 ZEPPrintInfo_LSfw2::~ZEPPrintInfo_LSfw2() = default;
 
-std::optional<std::string> ZEPPrintInfo_LSfw2::choiceName(std::string_view key, const Number& value,
-                                                          VQPPDLookupCache& lookups) const {
+void ZEPPrintInfo_LSfw2::readNamesFromPPDFile(const char* ppdPath) {
+  auto file = VQ_OpenKeptPPDTextFile(ppdPath, modelID_);
+  if (file->ppd != nullptr) namesFile_ = std::move(file);
+}
+
+ppd_file_t* ZEPPrintInfo_LSfw2::namesPPD() const {
+  return namesFile_ != nullptr ? namesFile_->ppd.get() : ppd();
+}
+
+VQPPDLookupCache& ZEPPrintInfo_LSfw2::namesLookups() const {
+  return namesFile_ != nullptr ? namesFile_->lookups : *lookups_;
+}
+
+std::optional<std::string> ZEPPrintInfo_LSfw2::choiceName(std::string_view key,
+                                                          const Number& value) const {
   if (value.isNull() || fwBundle_ == nullptr) return std::nullopt;
   std::int16_t number = printmodel::shortValue(value);
   if (key == "KLVQMediaType") {
@@ -35,20 +48,21 @@ std::optional<std::string> ZEPPrintInfo_LSfw2::choiceName(std::string_view key, 
                  ? record.mediaID16
                  : static_cast<std::int16_t>(record.mediaID32 & 0xFFFF);
   }
-  return VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, number, ppd(), lookups);
+  return VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, number, namesPPD(),
+                                       namesLookups());
 }
 
 std::optional<std::string> ZEPPrintInfo_LSfw2::optionLocalizedNameForKey(
     std::string_view key) const {
   const auto title = printmodel::optionTitleNumber(key);
   if (!title || fwBundle_ == nullptr) return std::nullopt;
-  return VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, "KLVQPDETitle", *title, ppd(),
-                                       *lookups_);
+  return VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, "KLVQPDETitle", *title, namesPPD(),
+                                       namesLookups());
 }
 
 std::optional<std::string> ZEPPrintInfo_LSfw2::choiceLocalizedNameForKey(
     std::string_view key, const Number& value) const {
-  return choiceName(key, value, *lookups_);
+  return choiceName(key, value);
 }
 
 printmodel::StringList ZEPPrintInfo_LSfw2::choiceLocalizedNamesForKey(std::string_view key) const {
@@ -56,7 +70,7 @@ printmodel::StringList ZEPPrintInfo_LSfw2::choiceLocalizedNamesForKey(std::strin
   if (!numbers) return std::nullopt;
   std::vector<std::string> names;
   for (const auto& number : *numbers) {
-    if (auto name = choiceName(key, number, *lookups_)) names.push_back(std::move(*name));
+    if (auto name = choiceName(key, number)) names.push_back(std::move(*name));
   }
   if (names.empty()) return std::nullopt;
   return names;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
 #include "suitetest/ppd_variants.h"
@@ -229,6 +231,53 @@ TEST_F(PrintInfo, FrameworkNamesOnlyForTitledOptions) {
   EXPECT_EQ(printmodel::optionTitleNumber("KLVQPINPrintingValue"), 420);
   EXPECT_EQ(printmodel::optionTitleNumber("KLVQBannerPrintingChkBox"), 309);
   EXPECT_EQ(printmodel::optionTitleNumber("PageSize"), std::nullopt);
+}
+
+TEST_F(PrintInfo, NamesReadFromAPPDFileFollowItsChangesAndTheLanguage) {
+  suitetest::ScopedEnvironment install(platform::kInstallDirEnvironmentVariable,
+                                       std::string(PRINTMODEL_INSTALL_DIR));
+  suitetest::ScopedEnvironment allLocale("LC_ALL", std::nullopt);
+  suitetest::ScopedEnvironment messagesLocale("LC_MESSAGES", std::nullopt);
+  // The host's own PPD names media 16 "Glossy Photo Paper"; the names come
+  // from the file given, rewritten between some cases (another size, so
+  // another file state) and read in another language (the default language
+  // is per thread, so each reader runs on a thread of its own).
+  const auto dialog = host();
+  const std::filesystem::path file = root_.path() / "names.ppd";
+  struct Case {
+    const char* media16Line;  // the file's line of media 16
+    const char* language;     // LANG of the reader
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Shiny Paper", "C", "Shiny Paper"},
+      {"Glossier Photo Paper", "C", "Glossier Photo Paper"},  // the file changed
+      {"Glossier Photo Paper", "fr", "Papier photo brillant"},
+      {"Glossier Photo Paper", "C", "Glossier Photo Paper"},  // the language changed back
+  };
+  std::string written;
+  for (const Case& c : cases) {
+    // Written only when it changes: a rewritten file is another file state.
+    if (written != c.media16Line) {
+      written = c.media16Line;
+      const PPDVariant variant{
+          {{"KLVQMediaType", " 0/Plain Paper: \"\"\n*KLVQMediaType 16/" + written + ": \"\""}},
+          "*cupsLanguages: \"fr\"\n*fr.KLVQMediaType 16/Papier photo brillant: \"\"\n"};
+      ASSERT_EQ(
+          suitetest::writePPDVariant(root_.path(), "names.ppd", "kelvo-klv-p1000.ppd", variant),
+          file);
+    }
+    std::optional<std::string> name;
+    std::thread reader([&] {
+      suitetest::ScopedEnvironment language("LANG", std::string(c.language));
+      const auto info = ZEPPrintInfo_LSfw2::initWithCallback(dialog);
+      if (info == nullptr) return;
+      info->readNamesFromPPDFile(file.c_str());
+      name = info->choiceLocalizedNameForKey("KLVQMediaType", 16);
+    });
+    reader.join();
+    EXPECT_EQ(name, c.expected) << c.media16Line << " in " << c.language;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #pragma once
 
 struct VQPPDLookupCache;
+struct VQPPDTextFile;
 class ZEPLocalizedString2;
 
 #include <cstdint>
@@ -46,11 +47,11 @@ class PPDTextSource {
   PPDTextSource() = default;
 
   std::int16_t modelID_ = 0;
-  platform::ppd::File ppd_;
-  // Kept for the source's life: the model-type databases (loaded once, so
-  // the panels' many look-ups parse them once) and the PPD's translations
-  // (applied once).
-  std::unique_ptr<VQPPDLookupCache> lookups_;
+  // The PPD and, kept for the source's life, the model-type databases
+  // (loaded once, so the panels' many look-ups parse them once) and the
+  // PPD's translations (applied once); shared with the dialog's printer
+  // information, which reads the same file.
+  std::shared_ptr<VQPPDTextFile> file_;
   // The answers of the text look-ups of this PPD, by keyword and number.
   // What they are worked out of is fixed while the source lives (the PPD
   // and its translations, the databases above, the framework's tables,

@@ -1,14 +1,11 @@
 // ZEPLocalizedString2: text references through the strings framework.
 #include "dialogpane/localized_string.h"
 
-#include <cups/language.h>
-
 #include <mutex>
 #include <utility>
 
 #include "dialogpane/text_format.h"
 #include "phrasebook/phrasebook.h"
-#include "platform/core/file_stamp.h"
 #include "platform/core/paths.h"
 
 namespace {
@@ -46,36 +43,25 @@ bool showsMessagesUnfilled(std::int16_t modelID) {
 namespace dialogpane {
 
 std::shared_ptr<PPDTextSource> PPDTextSource::open(const char* ppdPath, std::int16_t modelID) {
-  // What the source's texts depend on: the file as it is now, the model
-  // (its databases) and the language the translations are applied in.
-  struct Identity {
-    std::string path;
-    platform::FileStamp stamp;
-    std::int16_t modelID = 0;
-    std::string language;
-    bool operator==(const Identity&) const = default;
-  };
+  // The source's texts depend on what the kept file does (the file as it
+  // is now, the model, the language): the same kept file, the same source.
   static std::mutex mutex;
-  static auto* kept = new std::pair<Identity, std::shared_ptr<PPDTextSource>>;  // until exit
-  std::optional<Identity> identity;
-  if (ppdPath != nullptr) {
-    const cups_lang_t* language = cupsLangDefault();
-    identity = Identity{ppdPath, platform::fileStampOf(ppdPath), modelID,
-                        language != nullptr ? language->language : ""};
+  static auto* kept = new std::shared_ptr<PPDTextSource>;  // until exit
+  auto file = VQ_OpenKeptPPDTextFile(ppdPath, modelID);
+  {
     std::lock_guard lock(mutex);
-    if (identity->stamp.exists && kept->second != nullptr && kept->first == *identity)
-      return kept->second;
+    if (file->ppd != nullptr && *kept != nullptr && (*kept)->file_ == file) return *kept;
   }
   std::shared_ptr<PPDTextSource> source(new PPDTextSource());
   source->modelID_ = modelID;
-  if (ppdPath != nullptr) source->ppd_ = platform::ppd::open(ppdPath);
-  source->lookups_ = std::make_unique<VQPPDLookupCache>(source->ppd_.get());
-  source->lookups_->loadStatus =
-      vq_loadModelTypeInfoDBWithModelID(modelID, &source->lookups_->databases);
-  keepForTheNextDialog(source->lookups_->databases);
-  if (identity && source->ppd_ != nullptr) {
+  source->file_ = std::move(file);
+  VQPPDLookupCache& lookups = source->file_->lookups;
+  if (!lookups.loadStatus)
+    lookups.loadStatus = vq_loadModelTypeInfoDBWithModelID(modelID, &lookups.databases);
+  keepForTheNextDialog(lookups.databases);
+  if (source->file_->ppd != nullptr) {
     std::lock_guard lock(mutex);
-    *kept = {std::move(*identity), source};
+    *kept = source;
   }
   return source;
 }
@@ -106,9 +92,9 @@ std::shared_ptr<ZEPLocalizedString2> ZEPLocalizedString2::initWithPDEBundle(
   return texts;
 }
 
-ppd_file_t* ZEPLocalizedString2::ppd() const { return source_->ppd_.get(); }
+ppd_file_t* ZEPLocalizedString2::ppd() const { return source_->file_->ppd.get(); }
 
-VQPPDLookupCache& ZEPLocalizedString2::lookups() const { return *source_->lookups_; }
+VQPPDLookupCache& ZEPLocalizedString2::lookups() const { return source_->file_->lookups; }
 
 ZEPLocalizedString2::~ZEPLocalizedString2() = default;
 

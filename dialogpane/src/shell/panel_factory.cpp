@@ -102,7 +102,11 @@ std::optional<std::vector<std::shared_ptr<platform::PDEPanel>>> PDEPlugIn2::PDEP
   if (printer == nullptr || !printer->printerID()) return std::nullopt;
   const std::optional<std::string> ppdPath = dialogpane::ppdPathOfPrinter(*printer->printerID());
   std::shared_ptr<ZEPPrintCapabilities2> model;
-  if (ppdPath) model = ZEPPrintCapabilities2::initWithZEPPrintInfo(printInfo, ppdPath->c_str());
+  if (ppdPath) {
+    // The panels' texts read the same file: it is localized once for both.
+    printInfo->readNamesFromPPDFile(ppdPath->c_str());
+    model = ZEPPrintCapabilities2::initWithZEPPrintInfo(printInfo, ppdPath->c_str());
+  }
   printInfo.reset();  // the capability model keeps it
   if (model == nullptr) return std::nullopt;
   model->setPrintSettings(std::make_shared<ZEPPrintSettings2>());

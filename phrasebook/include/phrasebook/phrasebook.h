@@ -149,6 +149,20 @@ std::optional<std::string> VQ_CopyLocalizedStringFromPPD(const platform::Bundle&
                                                          int16_t modelID, std::string_view keyword,
                                                          int16_t value, ppd_file_t* ppd,
                                                          VQPPDLookupCache& cache);
+// A PPD file opened for text look-ups, with its look-up cache (the cache's
+// own PPD). Localizing a PPD and loading the model's databases cost more
+// than most look-ups, and every reader of a dialog (the printer information,
+// the panels' texts) asks of the same file: the one opened last is kept and
+// answered again while the file is unchanged (device, inode, size, time) and
+// the model and the language are the same. The look-ups only read the PPD;
+// they prepare the cache on first use, so it is shared on the main thread
+// only. With no path, or a file that does not open, a fresh one without a
+// PPD, kept by nobody.
+struct VQPPDTextFile {
+  platform::ppd::File ppd;
+  VQPPDLookupCache lookups;
+};
+std::shared_ptr<VQPPDTextFile> VQ_OpenKeptPPDTextFile(const char* ppdPath, int16_t modelID);
 // For a named localization.
 std::string VQ_CFBundleCopyLocalizedStringWithModelIDForLocalization(const platform::Bundle& bundle,
                                                                      int16_t modelID,

@@ -100,6 +100,7 @@ class ZEPCupsPrintInfo2 : public ZEPPrintInfo2 {
 };
 
 struct VQPPDLookupCache;
+struct VQPPDTextFile;
 
 class ZEPPrintInfo_LSfw2 : public ZEPCupsPrintInfo2 {
  public:
@@ -117,20 +118,30 @@ class ZEPPrintInfo_LSfw2 : public ZEPCupsPrintInfo2 {
       std::string_view key, const printmodel::Number& value) const override;
   // The texts of choicesForKey, skipping numbers without one; nil when none.
   printmodel::StringList choiceLocalizedNamesForKey(std::string_view key) const override;
+  // The names are read from the kept copy of the PPD file at ppdPath, the
+  // file the host's PPD was opened from (the dialog's other readers share
+  // it, localized once), instead of the host's own PPD; nothing changes
+  // when that file does not open.
+  void readNamesFromPPDFile(const char* ppdPath);
 
   ~ZEPPrintInfo_LSfw2() override;
 
  private:
   using ZEPCupsPrintInfo2::ZEPCupsPrintInfo2;
   // A choice's name through the strings framework, with the look-up cache given.
-  std::optional<std::string> choiceName(std::string_view key, const printmodel::Number& value,
-                                        VQPPDLookupCache& lookups) const;
+  std::optional<std::string> choiceName(std::string_view key,
+                                        const printmodel::Number& value) const;
+  // The PPD the names are read from and its look-up cache.
+  ppd_file_t* namesPPD() const;
+  VQPPDLookupCache& namesLookups() const;
   std::int16_t modelID_ = 0;
   std::shared_ptr<const platform::Bundle> fwBundle_;  // null when the framework is not installed
   // What the names are made from, prepared with the first name and kept
   // (the dialog asks dozens when it opens): the model-type databases and
   // the host's PPD localized.
   std::unique_ptr<VQPPDLookupCache> lookups_;
+  // The kept PPD file the names are read from instead; null for the host's.
+  std::shared_ptr<VQPPDTextFile> namesFile_;
 };
 
 namespace printmodel {
