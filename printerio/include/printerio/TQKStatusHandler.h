@@ -303,8 +303,8 @@ class TQKStatusHandler {
   std::atomic<std::uint64_t> statusReads_{0};
   // Held while the update thread hands a read to the interpreter and while
   // the check thread takes the printer's supplies, settings and media from
-  // it, so that the check thread never reports one part of a read without
-  // the rest (the interpreter locks each query on its own).
+  // it, so that the check thread never reports some of a read without the
+  // rest (the interpreter locks each query on its own).
   std::mutex interpreterReadLock_;
 
   // Check record. Its locks live as long as the handler, because the
