@@ -8,12 +8,6 @@
 
 namespace {
 
-std::string asciiLowerCopy(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = printercore::asciiLower(c);
-  return lowered;
-}
-
 // The table indexed both ways, built once (the table is fixed): the panels
 // ask for the model ID of their printer's product many times per Print
 // press, and a scan compares hundreds of names. Where the table repeats a
@@ -24,7 +18,7 @@ struct ModelIndex {
 
   ModelIndex() {
     for (const QKModelTableRow& row : printercore::modelTable()) {
-      idByLowerName.emplace(asciiLowerCopy(row.name), row.modelID);
+      idByLowerName.emplace(printercore::asciiLowerCopy(row.name), row.modelID);
       nameByID.emplace(row.modelID, row.name);
     }
   }
@@ -44,7 +38,7 @@ void GetQKPrinterID(std::int16_t* modelID, std::optional<std::string>* name, int
     *modelID = 0;
     if (name == nullptr || !name->has_value()) return;
     const auto& byName = modelIndex().idByLowerName;
-    if (const auto found = byName.find(asciiLowerCopy(**name)); found != byName.end())
+    if (const auto found = byName.find(printercore::asciiLowerCopy(**name)); found != byName.end())
       *modelID = found->second;
   } else if (direction == kQKPrinterIDFromModelID) {
     if (modelID == nullptr || name == nullptr || *modelID == 0) return;
