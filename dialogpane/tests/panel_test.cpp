@@ -248,6 +248,25 @@ TEST_F(Panel, APPDChangedAtItsPathIsReadAgainForTheNextTextLookUp) {
   EXPECT_EQ(first->localizeForKey("KLVQMediaSupply", 7), "Automatically Select");
 }
 
+TEST_F(Panel, ATextLookedUpBeforeFollowsAChangedSystemVersion) {
+  // The PPD's translations count from 10.5 on: then supply 7 is the PPD's
+  // "Automatically Select". Before, the framework answers: neither model
+  // 73's table nor the generic one lists supply 7, so it falls back to the
+  // keyword's own text ("Paper Source"), which names no value: no text.
+  // One object asks in turn, each answer after one for another version.
+  const std::filesystem::path ppd = kFixtures / "kelvo-klv-p1000.ppd";
+  auto texts = ZEPLocalizedString2::initWithPDEBundle(nullptr, 73, ppd.c_str(), "");
+  struct Case {
+    platform::OSVersion version;
+    std::optional<std::string> supply7;
+  };
+  for (const Case& c : {Case{{10, 15, 0}, "Automatically Select"}, Case{{10, 4, 0}, std::nullopt},
+                        Case{{10, 15, 0}, "Automatically Select"}}) {
+    platform::setOSVersion(c.version);
+    EXPECT_EQ(texts->localizeForKey("KLVQMediaSupply", 7), c.supply7) << c.version.toString();
+  }
+}
+
 TEST_F(Panel, NumberedMessagesAreFilledWithoutPrintfAndOnlyForTheirModels) {
   // A PPD whose supply 7 is "Automatically Select".
   const std::filesystem::path ppd = kFixtures / "kelvo-klv-p1000.ppd";

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/core/file_stamp.h"
@@ -24,14 +25,14 @@ std::shared_ptr<const platform::Bundle> openBundle(const std::filesystem::path& 
   return bundle.ok() ? std::move(bundle).value() : nullptr;
 }
 
-// The bundle around a shared object at <bundle>/Contents/Linux/<x>.so or
-// <bundle>/Linux/<x>.so; null otherwise.
-std::shared_ptr<const platform::Bundle> bundleAroundSharedObject(const std::filesystem::path& so) {
+// The folder of the bundle around a shared object at
+// <bundle>/Contents/Linux/<x>.so or <bundle>/Linux/<x>.so; none otherwise.
+std::optional<std::filesystem::path> bundlePathAroundSharedObject(const std::filesystem::path& so) {
   const std::filesystem::path codeFolder = so.parent_path();
-  if (codeFolder.filename() != "Linux") return nullptr;
+  if (codeFolder.filename() != "Linux") return std::nullopt;
   std::filesystem::path bundlePath = codeFolder.parent_path();
   if (bundlePath.filename() == "Contents") bundlePath = bundlePath.parent_path();
-  return openBundle(bundlePath);
+  return bundlePath;
 }
 
 // The per-model list at path as a dictionary; null when it is missing or no
@@ -63,10 +64,20 @@ std::shared_ptr<const platform::Value> readModelList(const std::filesystem::path
 }  // namespace
 
 std::shared_ptr<const platform::Bundle> bundleHoldingExtensionClasses() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<const void*>(&bundleHoldingExtensionClasses), &info) != 0 &&
-      info.dli_fname != nullptr) {
-    if (auto bundle = bundleAroundSharedObject(info.dli_fname)) return bundle;
+  // The object this code runs from stays where it was loaded while the
+  // process lives: the bundle folder around it is worked out once (every
+  // panel of every dialog asks). The bundle is opened on every call, so that
+  // one made or removed meanwhile is seen.
+  static const std::optional<std::filesystem::path> bundleAroundCode =
+      []() -> std::optional<std::filesystem::path> {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&bundleHoldingExtensionClasses), &info) == 0 ||
+        info.dli_fname == nullptr)
+      return std::nullopt;
+    return bundlePathAroundSharedObject(info.dli_fname);
+  }();
+  if (bundleAroundCode) {
+    if (auto bundle = openBundle(*bundleAroundCode)) return bundle;
   }
   return openBundle(platform::resolvePath(kDialogExtensionBundlePath));
 }

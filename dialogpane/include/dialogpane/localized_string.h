@@ -12,12 +12,14 @@ struct VQPPDLookupCache;
 class ZEPLocalizedString2;
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/core/bundle.h"
+#include "platform/core/system.h"
 #include "platform/printing/cups_ppd.h"
 
 namespace dialogpane {
@@ -49,6 +51,19 @@ class PPDTextSource {
   // the panels' many look-ups parse them once) and the PPD's translations
   // (applied once).
   std::unique_ptr<VQPPDLookupCache> lookups_;
+  // The answers of the text look-ups of this PPD, by keyword and number.
+  // What they are worked out of is fixed while the source lives (the PPD
+  // and its translations, the databases above, the framework's tables,
+  // which a bundle reads once), except the framework bundle asked and the
+  // emulated system version (it decides whether the PPD's translations
+  // count): the answers are forgotten when either changes. Every dialog
+  // asks the same few hundred texts again.
+  struct KeptTexts {
+    std::shared_ptr<const platform::Bundle> framework = {};
+    platform::OSVersion systemVersion = {};
+    std::map<std::pair<std::string, std::int16_t>, std::optional<std::string>> answers = {};
+  };
+  KeptTexts keptTexts_;
 };
 
 }  // namespace dialogpane

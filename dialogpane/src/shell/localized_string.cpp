@@ -133,9 +133,20 @@ std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::
 std::optional<std::string> ZEPLocalizedString2::lookUp(std::string_view key, std::int16_t value,
                                                        ppd_file_t* ppd) const {
   if (fwBundle_ == nullptr) return std::nullopt;
-  auto text = VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, value, ppd, lookups());
-  if (!text) return std::nullopt;
-  return resolved(std::move(*text), key, value);
+  const auto workOut = [&]() -> std::optional<std::string> {
+    auto text = VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, key, value, ppd, lookups());
+    if (!text) return std::nullopt;
+    return resolved(std::move(*text), key, value);
+  };
+  // Another PPD than the source's own is asked afresh.
+  if (ppd != this->ppd()) return workOut();
+  auto& kept = source_->keptTexts_;
+  const platform::OSVersion systemVersion = platform::osVersion();
+  if (kept.framework != fwBundle_ || kept.systemVersion != systemVersion)
+    kept = {fwBundle_, systemVersion, {}};
+  auto [answer, isNew] = kept.answers.try_emplace({std::string(key), value});
+  if (isNew) answer->second = workOut();
+  return answer->second;
 }
 
 std::optional<std::string> ZEPLocalizedString2::localizeForKey(std::string_view key,
