@@ -1,8 +1,35 @@
 // Model look-ups: model name <-> model ID through the model table.
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "printercore/model.h"
 #include "text.h"
+
+namespace {
+
+// The table indexed both ways, built once (the table is fixed): the panels
+// ask for the model ID of their printer's product many times per Print
+// press, and a scan compares hundreds of names. Where the table repeats a
+// name or an ID, the earlier row answers, as a scan in table order would.
+struct ModelIndex {
+  std::unordered_map<std::string, std::int16_t> idByLowerName;
+  std::unordered_map<std::int16_t, const char*> nameByID;
+
+  ModelIndex() {
+    for (const QKModelTableRow& row : printercore::modelTable()) {
+      idByLowerName.emplace(printercore::asciiLowerCopy(row.name), row.modelID);
+      nameByID.emplace(row.modelID, row.name);
+    }
+  }
+};
+
+const ModelIndex& modelIndex() {
+  static const ModelIndex index;
+  return index;
+}
+
+}  // namespace
 
 void GetQKPrinterID(std::int16_t* modelID, std::optional<std::string>* name, int direction) {
   if (modelID == nullptr && name == nullptr) return;
@@ -10,21 +37,15 @@ void GetQKPrinterID(std::int16_t* modelID, std::optional<std::string>* name, int
     if (modelID == nullptr) return;
     *modelID = 0;
     if (name == nullptr || !name->has_value()) return;
-    for (const QKModelTableRow& row : printercore::modelTable()) {
-      if (printercore::equalsIgnoringCase(**name, row.name)) {
-        *modelID = row.modelID;
-        return;
-      }
-    }
+    const auto& byName = modelIndex().idByLowerName;
+    if (const auto found = byName.find(printercore::asciiLowerCopy(**name)); found != byName.end())
+      *modelID = found->second;
   } else if (direction == kQKPrinterIDFromModelID) {
     if (modelID == nullptr || name == nullptr || *modelID == 0) return;
     name->reset();
-    for (const QKModelTableRow& row : printercore::modelTable()) {
-      if (row.modelID == *modelID) {
-        *name = std::string(row.name);
-        return;
-      }
-    }
+    const auto& byID = modelIndex().nameByID;
+    if (const auto found = byID.find(*modelID); found != byID.end())
+      *name = std::string(found->second);
   }
 }
 

@@ -1,7 +1,10 @@
 // Finding paper records by ID, by name and by rectangle. Tables are searched
 // in table order and the first matching row wins.
+#include <array>
 #include <cmath>
 #include <initializer_list>
+#include <string>
+#include <unordered_map>
 
 #include "paper_tables.h"
 #include "printercore/status.h"
@@ -15,6 +18,7 @@ namespace {
 constexpr std::int16_t kFirstModelWithSpecialNames = 472;
 constexpr std::int16_t kLastModelWithoutEnvYou6 = 466;
 constexpr std::int16_t kEnvYou6PaperID = 49;
+constexpr std::size_t kTableCount = static_cast<std::size_t>(Table::Oversize5mm) + 1;
 
 const QKPaper* findByID(Table table, std::int64_t paperID) {
   for (const QKPaper& row : printercore::paper::rows(table)) {
@@ -23,11 +27,28 @@ const QKPaper* findByID(Table table, std::int64_t paperID) {
   return nullptr;
 }
 
+// Each table's rows by name ignoring ASCII case, built once (the tables are
+// fixed): the PPD's paper list is matched name by name many times per Print
+// press. A name a table repeats finds its first row, as a scan would.
+using NameIndex = std::unordered_map<std::string, const QKPaper*>;
+
+const NameIndex& nameIndex(Table table) {
+  static const std::array<NameIndex, kTableCount> indexes = [] {
+    std::array<NameIndex, kTableCount> built;
+    for (std::size_t i = 0; i < kTableCount; ++i) {
+      for (const QKPaper& row : printercore::paper::rows(static_cast<Table>(i))) {
+        if (row.name != nullptr) built[i].emplace(printercore::asciiLowerCopy(row.name), &row);
+      }
+    }
+    return built;
+  }();
+  return indexes[static_cast<std::size_t>(table)];
+}
+
 const QKPaper* findByName(Table table, std::string_view name) {
-  for (const QKPaper& row : printercore::paper::rows(table)) {
-    if (printercore::equalsIgnoringCase(name, row.name)) return &row;
-  }
-  return nullptr;
+  const NameIndex& index = nameIndex(table);
+  const auto found = index.find(printercore::asciiLowerCopy(name));
+  return found != index.end() ? found->second : nullptr;
 }
 
 int deliver(const QKPaper* found, QKPaper* paper) {

@@ -19,7 +19,7 @@ enum class Table {
   OlderBorderlessPageNames,
   CutSheet,
   Oversize3mm,
-  Oversize5mm,
+  Oversize5mm,  // the last: paper_find.cpp counts the tables by it
 };
 
 // The rows of a table, in table order. Built once, constant afterwards.

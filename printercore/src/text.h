@@ -14,6 +14,13 @@ inline char asciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The text with its ASCII capitals made small (a key ignoring case).
+inline std::string asciiLowerCopy(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = asciiLower(c);
+  return lowered;
+}
+
 // Compares ignoring ASCII case (names and keywords are ASCII).
 inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

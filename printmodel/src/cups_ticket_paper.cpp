@@ -332,9 +332,13 @@ bool ZEPCupsCommonTicket2::pageFormatMargins(PMRect* rect) const {
 }
 
 bool ZEPCupsCommonTicket2::destinationPaperMargins(PMRect* rect) const {
-  const platform::Value ticket =
-      readNonPPDSettingsFromPrintSettingsForKey(platform::kPMPaperInfoTicketKey);
-  if (!ticket.isDictionary() || rect == nullptr) return false;
+  // Read in place: the paper information ticket is a whole dictionary, and
+  // the margins are asked for many times per Print press.
+  const auto settings = pdePluginCallbackObject_->printSettings();
+  const platform::Value* found =
+      settings != nullptr ? settings->values().find(platform::kPMPaperInfoTicketKey) : nullptr;
+  if (found == nullptr || !found->isDictionary() || rect == nullptr) return false;
+  const platform::Value& ticket = *found;
   const platform::Value& paper = ticket[platform::kPMUnadjustedPaperRectKey];
   const platform::Value& page = ticket[platform::kPMUnadjustedPageRectKey];
   rect->top = numberAt(page, 0) - numberAt(paper, 0);

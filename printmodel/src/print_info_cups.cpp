@@ -95,10 +95,13 @@ printmodel::NumberList ZEPCupsPrintInfo2::choicesForKey(std::string_view key) co
 }
 
 Number ZEPCupsPrintInfo2::modelID() const {
+  ppd_file_t* file = ppd();
+  if (file != nullptr && file == modelIDPPD_) return modelID_;
   const auto value = product();
   const std::int16_t id = VQUtilsGetModleIDFromProduct(value ? value->c_str() : nullptr);
-  if (id == 0) return {};
-  return Number(id);
+  modelID_ = id == 0 ? Number() : Number(id);
+  modelIDPPD_ = file;
+  return modelID_;
 }
 
 std::optional<std::string> ZEPCupsPrintInfo2::product() const { return attributeForKey("Product"); }

@@ -170,6 +170,35 @@ TEST_F(PrintInfo, AttributesChoicesAndDefaults) {
   EXPECT_EQ(printInfo->deviceURI(), "usb://Kelvo/KLV-P1000?serial=PA0042");
 }
 
+// The model ID is kept per PPD: each printer information answers from its
+// own PPD's product however often it is asked, also with others asked in
+// between. Expected IDs are the model table's rows (data/models/models.txt:
+// KLV-P1000 is 462, KLV-L6200 is 352); names compare ignoring case.
+TEST_F(PrintInfo, ModelIDFollowsEachPPDsProduct) {
+  struct Case {
+    const char* product;
+    std::optional<int> id;
+  };
+  const Case cases[] = {
+      {"(Kelvo KLV-P1000)", 462},
+      {"(Kelvo KLV-L6200)", 352},
+      {"(Kelvo klv-l6200)", 352},
+      {"(Kelvo KLV-NONE)", std::nullopt},
+  };
+  std::vector<std::shared_ptr<ZEPCupsPrintInfo2>> infos;
+  for (const Case& c : cases) {
+    PPDVariant variant;
+    variant.lines["Product"] = std::string(": \"") + c.product + "\"";
+    infos.push_back(info(variant));
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+      const Number expected = cases[i].id ? Number(*cases[i].id) : Number();
+      EXPECT_EQ(infos[i]->modelID(), expected) << cases[i].product << " round " << round;
+    }
+  }
+}
+
 TEST_F(PrintInfo, OddPPDValuesReadAsNil) {
   PPDVariant variant;
   variant.lines["KLVQSNMPType"] = ": \"two\"";      // not a number: 0

@@ -365,11 +365,10 @@ std::optional<ZEPAlert2::PostCardGuide> ZEPAlert2::postCardGuide(std::int32_t pa
 long ZEPAlert2::runAlertIfNecessary_PostCard(const Number& paperSize, const Number& mediaType,
                                              const Number& supply, const Number& orientation,
                                              bool /*isHelpExist*/) {
-  // 1. and 2. Arguments, the switch and the postcard media of the printer.
+  // 1. and 2. Arguments, the postcard media of the printer and the switch.
   if (paperSize.isNull() || mediaType.isNull() || supply.isNull() || orientation.isNull() ||
       !printCapabilities_)
     return kNotShown;
-  if (isSuppressed(kDisablePostCardGuide)) return kNotShown;
   const auto addressMedia = printCapabilities_->mediaTypesAvailableForPostCardAddress();
   if (!addressMedia || addressMedia->empty() || addressMedia->front().intValue() == 30)
     return kNotShown;
@@ -377,6 +376,10 @@ long ZEPAlert2::runAlertIfNecessary_PostCard(const Number& paperSize, const Numb
   const auto guide = postCardGuide(paperSize.int32Value(), mediaType.int32Value(),
                                    supply.int32Value(), orientation.int32Value());
   if (!guide) return kNotShown;
+  // The user's switch is read from the preference file only when there is a
+  // guide to show: every press on a printer without postcards would
+  // otherwise pay for a file look-up (the checks before it only read).
+  if (isSuppressed(kDisablePostCardGuide)) return kNotShown;
   // 6. The texts.
   const std::string guideText = message(guide->guideText).value_or("");
   std::string informative = guideText;

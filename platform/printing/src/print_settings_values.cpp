@@ -5,11 +5,12 @@ namespace platform {
 
 PMStatus PMPrintSettingsGetValue(const PrintSettings& settings, std::string_view key,
                                  Value* value) {
-  if (value == nullptr) return kPMInvalidParameter;
-  auto stored = settings.getValue(key);
-  if (!stored.ok()) return kPMInvalidParameter;
-  if (!stored->has_value()) return kPMKeyNotFound;
-  *value = **stored;
+  if (value == nullptr || !isValidPrintSettingsKey(key)) return kPMInvalidParameter;
+  // Copied once, straight from the settings (the paper information ticket
+  // read for every margin is a whole dictionary).
+  const Value* stored = settings.values().find(key);
+  if (stored == nullptr) return kPMKeyNotFound;
+  *value = *stored;
   return kPMNoError;
 }
 

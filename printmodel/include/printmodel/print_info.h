@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/core/bundle.h"
 #include "platform/printing/dialog_host.h"
@@ -95,8 +96,19 @@ class ZEPCupsPrintInfo2 : public ZEPPrintInfo2 {
   // The default choices asked so far (null for keys the PPD has no option
   // of), for the PPD they were read from: the ticket and the model ask the
   // same few hundred times while the dialog is open.
-  mutable std::map<std::string, printmodel::Number, std::less<>> defaultChoices_;
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const {
+      return std::hash<std::string_view>{}(key);
+    }
+  };
+  mutable std::unordered_map<std::string, printmodel::Number, KeyHash, std::equal_to<>>
+      defaultChoices_;
   mutable const ppd_file_t* defaultChoicesPPD_ = nullptr;
+  // The model ID of the PPD's product, kept for the PPD it was read from
+  // (asked for many times per Print press).
+  mutable printmodel::Number modelID_;
+  mutable const ppd_file_t* modelIDPPD_ = nullptr;
 };
 
 struct VQPPDLookupCache;
