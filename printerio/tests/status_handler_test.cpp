@@ -52,7 +52,25 @@ class HandlerTransport : public test::ScriptedTransport {
     *text = statusText_;
     return 0;
   }
+  // Holds the next status reads until released; WaitStatusReadHeld waits
+  // for one to arrive.
+  void HoldStatusReads(bool hold) {
+    std::lock_guard lock(mutex_);
+    holdStatusReads_ = hold;
+    gate_.notify_all();
+  }
+  bool WaitStatusReadHeld() {
+    std::unique_lock lock(mutex_);
+    return gate_.wait_for(lock, 20s, [&] { return statusReadHeld_; });
+  }
   ZEPIOStatus GetAttribute(const std::string& key, Value* value) override {
+    if (key == kQKNPIOMGetStatusCFData) {
+      std::unique_lock lock(mutex_);
+      statusReadHeld_ = holdStatusReads_;
+      gate_.notify_all();
+      gate_.wait(lock, [&] { return !holdStatusReads_; });
+      statusReadHeld_ = false;
+    }
     return ScriptedTransport::GetAttribute(key, value);
   }
   ZEPIOStatus GetAttribute(const std::string& key, const Value& input, Value* value) override {
@@ -70,6 +88,9 @@ class HandlerTransport : public test::ScriptedTransport {
 
  private:
   std::mutex mutex_;
+  std::condition_variable gate_;
+  bool holdStatusReads_ = false;
+  bool statusReadHeld_ = false;
   std::optional<std::string> statusText_;
   std::map<std::string, std::pair<ZEPIOStatus, Value>> requestAnswers_;
   std::map<std::string, std::vector<std::string>> requests_;
@@ -271,6 +292,27 @@ TEST_F(StatusHandlerTest, TheUpdateThreadFeedsDeviceIDAndStatusToTheInterpreter)
   EXPECT_TRUE(kit_->jobState().isNull());
   EXPECT_EQ(handler_->EndUpdate(), 0);
   EXPECT_FALSE(handler_->UpdateRunning());
+}
+
+// The device ID counts as read only with the status read after it: a job
+// that waits for the device ID and then asks whether the printer sleeps is
+// answered from the printer's state, not from a state not read yet (which
+// counts as awake).
+TEST_F(StatusHandlerTest, TheDeviceIDIsAvailableOnlyWithTheStatusReadAfterIt) {
+  MakeNetwork();
+  transport_->SetDeviceID(0, "MFG:Kelvo;MDL:KLV-S1000 Pro;SN:SIM611A;");
+  transport_->SetAttributeAnswer(kQKNPIOMGetStatusCFData, 0, PacketData("STS:16;"));
+  transport_->HoldStatusReads(true);
+  ASSERT_EQ(handler_->StartUpdate(), 0);
+  ASSERT_TRUE(transport_->WaitStatusReadHeld());
+  EXPECT_FALSE(handler_->DeviceIDInfoIsAvailable());
+  transport_->HoldStatusReads(false);
+  ASSERT_TRUE(recorder_.WaitCycle("update", 1));
+  EXPECT_TRUE(handler_->DeviceIDInfoIsAvailable());
+  std::uint8_t sleeping = 0;
+  EXPECT_EQ(handler_->PrinterIsSleeped(&sleeping), 0);
+  EXPECT_EQ(sleeping, 1);
+  EXPECT_EQ(handler_->EndUpdate(), 0);
 }
 
 // EndUpdate cancels the session's reads that wait on the printer, so that

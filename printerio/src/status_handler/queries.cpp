@@ -124,7 +124,11 @@ std::int32_t TQKStatusHandler::GetSupportHeadRegions(std::int32_t* count, std::i
 }
 
 bool TQKStatusHandler::DeviceIDInfoIsAvailable() {
-  return updateStarted_ && statusInterpreter_ && statusInterpreter_->isDeviceIDInfoAvailable();
+  if (!updateStarted_ || !statusInterpreter_) return false;
+  // Under the update thread's lock: the device ID counts once the status
+  // read with it has been interpreted too.
+  std::lock_guard lock(interpreterReadLock_);
+  return statusInterpreter_->isDeviceIDInfoAvailable();
 }
 
 bool TQKStatusHandler::StatusInfoIsAvailable() {

@@ -163,6 +163,11 @@ void TQKStatusHandler::UpdateQKStatusThread() {
 
   ZEPIOStatus result = 0;
   std::optional<platform::Clock::TimePoint> lastDeviceID;
+  // A device ID read in this cycle reaches the interpreter together with the
+  // status read after it, under one lock: a job that waited for the device
+  // ID then tests the printer's state (asleep, idle) on the state read with
+  // it, never on none (a missing state counts as awake and idle).
+  std::vector<std::uint8_t> deviceID;
   std::optional<std::string> fetchedServiceType;  // the type whose fetch completed
   std::uint64_t cycle = 0;
   for (;;) {
@@ -191,11 +196,7 @@ void TQKStatusHandler::UpdateQKStatusThread() {
       }
       if (result == 0 && count != 0) {
         lastDeviceID = now;
-        if (statusInterpreter_) {
-          std::lock_guard lock(interpreterReadLock_);
-          statusInterpreter_->setDeviceID(buffer.data(), count);
-        }
-        buffer[count] = 0;
+        deviceID.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count));
       }
     }
 
@@ -221,12 +222,19 @@ void TQKStatusHandler::UpdateQKStatusThread() {
         count = std::min<std::uint64_t>(dummy->size(), capacity);
         std::copy_n(dummy->data(), count, buffer.data());
       }
-      if (result == 0 && count != 0 && statusInterpreter_) {
+      const bool statusRead = result == 0 && count != 0;
+      if (statusInterpreter_ && (statusRead || !deviceID.empty())) {
         std::lock_guard lock(interpreterReadLock_);
-        statusInterpreter_->setStatus(buffer.data(), count);
-        ++statusReads_;
+        if (!deviceID.empty()) statusInterpreter_->setDeviceID(deviceID.data(), deviceID.size());
+        if (statusRead) {
+          statusInterpreter_->setStatus(buffer.data(), count);
+          ++statusReads_;
+        }
       }
     }
+    // A device ID is kept only when its read went well, so the status step
+    // above ran and handed it over.
+    deviceID.clear();
 
     // 3. Capability document, until one fetch of this service type completed.
     if (serviceType && !skipCapability && session) {
