@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dialogpane/alert_catalogue.h"
+#include "dialogpane/layout_inputs.h"
 #include "dialogpane/localized_string.h"
 #include "dialogpane/maintenance.h"
 #include "dialogpane/shared_controls.h"
@@ -138,6 +139,9 @@ class QualityMediaPDE2 : public platform::PDEPanel,
   bool isFluorescentSpotEffective() const;
   bool isSubMenuSelected() const;
   void showHideDetailPrintQuality(const platform::Value& printMode, bool shouldResize);
+  // Solves the view's constraints unless nothing they read changed since
+  // the last solve.
+  void layOutViewIfInputsChanged();
   double panelViewMaxHeight() const { return panelViewMaxHeight_; }
   const std::string& printModeMappedKey() const { return printModeMappedKey_; }
   const QualityMediaOutlets& outlets() const { return o_; }
@@ -351,6 +355,8 @@ class QualityMediaPDE2 : public platform::PDEPanel,
   bool helpHasRegisterd_ = false;
   PMRect paperMarginsFromExtDDI_{};
   double panelViewMaxHeight_ = 0;
+  // What the view's last constraint solve left behind (none before the first).
+  std::optional<dialogpane::LayoutInputs> lastLayoutInputs_;
   std::string upperCassetteName_;
   std::string lowerCassetteName_;
   std::int64_t status_ = 0;

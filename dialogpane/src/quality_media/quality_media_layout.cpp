@@ -70,8 +70,18 @@ void QualityMediaPDE2::showHideDetailPrintQuality(const Value& printMode, bool s
     o_.halftoneRadioButton->setHidden(hidden || forGood);
     o_.halftoneTitle->setHidden(hidden || forGood);
   }
-  o_.qualityMediaView->layoutSubtreeIfNeeded();
+  layOutViewIfInputsChanged();
   if (shouldResize && !RunningOn1012OrLater()) pdePluginCallbackObject_->panelViewDidResize();
+}
+
+void QualityMediaPDE2::layOutViewIfInputsChanged() {
+  // The set-up lays the view out and willShow asks again, most often with
+  // the same controls, sizes and texts: solving again from the state the
+  // last solve left would place every view where it already is.
+  View& view = *o_.qualityMediaView;
+  if (lastLayoutInputs_ && *lastLayoutInputs_ == dialogpane::LayoutInputs::of(view)) return;
+  view.layoutSubtreeIfNeeded();
+  lastLayoutInputs_ = dialogpane::LayoutInputs::of(view);
 }
 
 void QualityMediaPDE2::adjustViewDirectionAndPlaceControls() {
