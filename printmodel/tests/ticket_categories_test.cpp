@@ -350,6 +350,35 @@ TEST_F(TicketCategories, ARememberedRestoreLeavesTheStoreAsTheFullRestoreDid) {
   }
 }
 
+TEST_F(TicketCategories, AFirstReadAnswerFollowsItsOwnKeyAcrossChangesOfOthers) {
+  // The answer for a key is the job's value under it, else the PPD's
+  // default (the sample PPD's print quality defaults to 5). Each step
+  // changes the job; the answer must follow the key's own value whatever
+  // else changed with it.
+  openModel({});
+  struct Step {
+    const char* what;
+    const char* quality;  // the job's KLVQPrintQuality; null: removed
+    const char* media;    // another key written in the same step
+    std::int64_t answer;
+  };
+  const Step steps[] = {
+      {"the job's value", "10", "50", 10},
+      {"another key changed", "10", "70", 10},
+      {"the key changed", "15", "70", 15},
+      {"the key changed with another", "10", "50", 10},
+      {"the key removed", nullptr, "50", 5},
+      {"another key changed, the key still missing", nullptr, "70", 5},
+      {"the key back", "15", "70", 15},
+  };
+  for (const Step& step : steps) {
+    setJob("KLVQMediaType", platform::Value(step.media));
+    setJob("KLVQPrintQuality", step.quality ? platform::Value(step.quality) : platform::Value());
+    EXPECT_EQ(ticket_->vqCustomSettingForPPDOptionKey("KLVQPrintQuality"), Number(step.answer))
+        << step.what;
+  }
+}
+
 TEST_F(TicketCategories, JobChangeNumberMovesWithTheSettingsAndThePageFormat) {
   openModel({});
   const auto start = ticket_->jobChangeNumber();
