@@ -38,6 +38,11 @@ class PPDTextSource {
   // cannot be opened (or no path) leaves the look-ups without its
   // translations.
   static std::shared_ptr<PPDTextSource> open(const char* ppdPath, std::int16_t modelID);
+  // The same from a file VQ_OpenKeptPPDTextFile has just answered for
+  // modelID (the dialog's printer information opened it a moment before),
+  // so that the PPD file is not asked about again.
+  static std::shared_ptr<PPDTextSource> fromKeptFile(std::shared_ptr<VQPPDTextFile> file,
+                                                     std::int16_t modelID);
   ~PPDTextSource();
 
   std::int16_t modelID() const { return modelID_; }

@@ -43,11 +43,15 @@ bool showsMessagesUnfilled(std::int16_t modelID) {
 namespace dialogpane {
 
 std::shared_ptr<PPDTextSource> PPDTextSource::open(const char* ppdPath, std::int16_t modelID) {
+  return fromKeptFile(VQ_OpenKeptPPDTextFile(ppdPath, modelID), modelID);
+}
+
+std::shared_ptr<PPDTextSource> PPDTextSource::fromKeptFile(std::shared_ptr<VQPPDTextFile> file,
+                                                           std::int16_t modelID) {
   // The source's texts depend on what the kept file does (the file as it
   // is now, the model, the language): the same kept file, the same source.
   static std::mutex mutex;
   static auto* kept = new std::shared_ptr<PPDTextSource>;  // until exit
-  auto file = VQ_OpenKeptPPDTextFile(ppdPath, modelID);
   {
     std::lock_guard lock(mutex);
     if (file->ppd != nullptr && *kept != nullptr && (*kept)->file_ == file) return *kept;

@@ -11,6 +11,7 @@
 #include "dialogpane/paper_details_pde.h"
 #include "dialogpane/quality_media_pde.h"
 #include "picture_folders.h"
+#include "platform/core/bundle.h"
 #include "printcore_paths.h"
 #include "printmodel/number.h"
 
@@ -42,6 +43,20 @@ std::shared_ptr<ZEPLocalizedString2> panelTexts(const PanelArguments& arguments,
   return ZEPLocalizedString2::initWithPDEBundle(std::move(bundle), modelID, arguments.ppdPath,
                                                 std::move(printerID));
 }
+
+namespace {
+
+// The panels' PPD texts: from the file the printer information just opened
+// for its names when it was opened for the same model.
+std::shared_ptr<PPDTextSource> panelTextSource(const std::string& ppdPath,
+                                               std::shared_ptr<VQPPDTextFile> namesFile,
+                                               std::int16_t namesModelID, std::int16_t modelID) {
+  if (namesFile != nullptr && namesModelID == modelID)
+    return PPDTextSource::fromKeptFile(std::move(namesFile), modelID);
+  return PPDTextSource::open(ppdPath.c_str(), modelID);
+}
+
+}  // namespace
 
 std::vector<PanelEntry> standardPanelTable() {
   using F = const PanelGateFacts&;
@@ -94,6 +109,7 @@ std::optional<std::vector<std::shared_ptr<platform::PDEPanel>>> PDEPlugIn2::PDEP
     std::string_view type, std::shared_ptr<const platform::ZEPPDEPluginCallback> host) {
   pdes_.clear();
   dialogpane::pictures::noteDialogOpened();
+  platform::Bundle::beginResourceCheckRound();
   if (type != platform::kPrintDialogTypeIdentifier) return pdes_;  // empty, not nil
   if (host == nullptr) return std::nullopt;
   auto printInfo = ZEPPrintInfo_LSfw2::initWithCallback(host);
@@ -102,11 +118,14 @@ std::optional<std::vector<std::shared_ptr<platform::PDEPanel>>> PDEPlugIn2::PDEP
   if (printer == nullptr || !printer->printerID()) return std::nullopt;
   const std::optional<std::string> ppdPath = dialogpane::ppdPathOfPrinter(*printer->printerID());
   std::shared_ptr<ZEPPrintCapabilities2> model;
+  std::shared_ptr<VQPPDTextFile> namesFile;
   if (ppdPath) {
     // The panels' texts read the same file: it is localized once for both.
     printInfo->readNamesFromPPDFile(ppdPath->c_str());
+    namesFile = printInfo->namesFile();
     model = ZEPPrintCapabilities2::initWithZEPPrintInfo(printInfo, ppdPath->c_str());
   }
+  const std::int16_t namesModelID = printInfo->namesModelID();
   printInfo.reset();  // the capability model keeps it
   if (model == nullptr) return std::nullopt;
   model->setPrintSettings(std::make_shared<ZEPPrintSettings2>());
@@ -122,7 +141,8 @@ std::optional<std::vector<std::shared_ptr<platform::PDEPanel>>> PDEPlugIn2::PDEP
       ZEPCupsCommonTicket2::initWithCallback(host, model),
       model,
       ppdPath->c_str(),
-      dialogpane::PPDTextSource::open(ppdPath->c_str(), printmodel::shortValue(model->modelID()))};
+      dialogpane::panelTextSource(*ppdPath, std::move(namesFile), namesModelID,
+                                  printmodel::shortValue(model->modelID()))};
   const dialogpane::PanelGateFacts facts = dialogpane::PanelGateFacts::of(*model);
   for (const auto& entry : table_) {
     if (!entry.gate(facts)) continue;

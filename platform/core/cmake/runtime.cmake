@@ -6,6 +6,7 @@ list(APPEND PLATFORM_CORE_SOURCES
   src/condition_lock.cpp
   src/notification_center.cpp
   src/bundle.cpp
+  src/resource_answers.cpp
   src/plugin.cpp)
 list(APPEND PLATFORM_CORE_TESTS
   tests/clock_test.cpp

@@ -6,6 +6,7 @@
 
 #include "platform/core/plist.h"
 #include "platform/core/system.h"
+#include "resource_answers.h"
 
 namespace fs = std::filesystem;
 
@@ -361,12 +362,36 @@ std::optional<fs::path> Bundle::resourcePath(std::string_view name, std::string_
     fileName += '.';
     fileName += type;
   }
-  for (const fs::path& folder : searchOrder(localization)) {
-    const fs::path candidate = (subdirectory.empty() ? folder : folder / subdirectory) / fileName;
-    if (pathExists(candidate)) return candidate;
+  // The answer depends on the user's languages unless a localization is named.
+  std::string key = bundlePath_.string();
+  for (const std::string_view part : {std::string_view(fileName), subdirectory, localization}) {
+    key += '\n';
+    key += part;
   }
-  return std::nullopt;
+  if (localization.empty()) {
+    for (const std::string& language : preferredLanguages()) {
+      key += '\n';
+      key += language;
+    }
+  }
+  return resource_answers::answer(
+      key,
+      [&] {
+        std::vector<fs::path> folders = searchOrder(localization);
+        if (!subdirectory.empty()) {
+          for (fs::path& folder : folders) folder /= subdirectory;
+        }
+        return folders;
+      },
+      [&](const std::vector<fs::path>& folders) -> std::optional<fs::path> {
+        for (const fs::path& folder : folders) {
+          if (fs::path candidate = folder / fileName; pathExists(candidate)) return candidate;
+        }
+        return std::nullopt;
+      });
 }
+
+void Bundle::beginResourceCheckRound() { resource_answers::beginCheckRound(); }
 
 std::vector<fs::path> Bundle::resourcePaths(std::string_view type, std::string_view subdirectory,
                                             std::string_view localization) const {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -26,6 +27,18 @@ fs::path absoluteNormal(const fs::path& path) {
   std::error_code error;
   fs::path absolute = fs::absolute(path, error);
   return (error ? path : absolute).lexically_normal();
+}
+
+// absoluteNormal of a folder variable's text. An absolute text's form does
+// not depend on the working folder, so it is worked out once per text and
+// thread: every resolved path asks for the install folder, and a dialog
+// resolves dozens.
+fs::path normalFolderOf(const std::string& text) {
+  if (text.empty() || text.front() != '/') return absoluteNormal(text);
+  thread_local std::unordered_map<std::string, fs::path> normalForms;
+  if (auto known = normalForms.find(text); known != normalForms.end()) return known->second;
+  if (normalForms.size() >= 16) normalForms.clear();  // only a test sets many
+  return normalForms.emplace(text, absoluteNormal(text)).first->second;
 }
 
 // An XDG base folder variable counts only when it holds an absolute path, as
@@ -135,12 +148,12 @@ fs::path joined(fs::path base, const std::vector<std::string_view>& components, 
 fs::path rootDir() {
   std::string root = environment(kRootEnvironmentVariable);
   if (root.empty()) return {};
-  return absoluteNormal(root);
+  return normalFolderOf(root);
 }
 
 fs::path installDir() {
   std::string install = environment(kInstallDirEnvironmentVariable);
-  if (!install.empty()) return absoluteNormal(install);
+  if (!install.empty()) return normalFolderOf(install);
   return underRootOr("install", "/usr/share/kelvo");
 }
 

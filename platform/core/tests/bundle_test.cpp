@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,109 @@ TEST_F(BundleTest, ResourceLookupFollowsTheLocalizationOrder) {
   for (const auto& path : text) names.push_back(fs::relative(path, resources).string());
   EXPECT_EQ(names, (std::vector<std::string>{"Japanese.lproj/a.txt", "en.lproj/only-en.txt",
                                              "Base.lproj/base.txt", "plain.txt"}));
+}
+
+// Answers are kept for the process; each must follow the change that makes
+// it wrong, from the next check round on (a language change at once). The
+// bundle's folders are dated an hour back, as an installed bundle's are, so
+// that the first answer is kept.
+TEST_F(BundleTest, KeptResourceAnswersFollowChangesOfTheirFolders) {
+  using Change = std::function<void(const fs::path& resources)>;
+  struct Case {
+    const char* name;
+    const char* subdirectory;
+    std::vector<const char*> files;  // relative to Resources
+    const char* before;              // relative to Resources; empty: not found
+    Change change;
+    const char* after;
+  };
+  auto add = [this](const char* file) {
+    return [this, file](const fs::path& resources) { write(resources / file, "new"); };
+  };
+  const Case cases[] = {
+      {"file added to a localization folder",
+       "",
+       {"list.plist"},
+       "list.plist",
+       add("en.lproj/list.plist"),
+       "en.lproj/list.plist"},
+      {"file added to a folder made meanwhile",
+       "",
+       {"list.plist"},
+       "list.plist",
+       add("Base.lproj/list.plist"),
+       "Base.lproj/list.plist"},
+      {"file added in a subdirectory",
+       "images",
+       {"images/list.plist"},
+       "images/list.plist",
+       add("en.lproj/images/list.plist"),
+       "en.lproj/images/list.plist"},
+      {"only file removed",
+       "",
+       {"list.plist"},
+       "list.plist",
+       [](const fs::path& resources) { fs::remove(resources / "list.plist"); },
+       ""},
+      {"file renamed away",
+       "",
+       {"en.lproj/list.plist", "list.plist"},
+       "en.lproj/list.plist",
+       [](const fs::path& resources) {
+         fs::rename(resources / "en.lproj/list.plist", resources / "en.lproj/old.plist");
+       },
+       "list.plist"},
+      {"resources replaced as a whole",
+       "",
+       {"list.plist"},
+       "list.plist",
+       [this](const fs::path& resources) {
+         const fs::path fresh = resources.parent_path() / "Resources.new";
+         write(fresh / "en.lproj/list.plist", "new");
+         write(fresh / "fr.lproj/other.plist", "new");
+         const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+         for (const fs::path& folder : {fresh, fresh / "en.lproj", fresh / "fr.lproj"})
+           fs::last_write_time(folder, old);
+         fs::rename(resources, resources.parent_path() / "Resources.old");
+         fs::rename(fresh, resources);
+       },
+       "en.lproj/list.plist"},
+      {"user language changed",
+       "",
+       {"fr.lproj/list.plist", "list.plist"},
+       "list.plist",
+       [this](const fs::path&) { root.environment().set("LANGUAGE", "fr"); },
+       "fr.lproj/list.plist"},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    root.environment().set("LANGUAGE", "en");
+    root.environment().set("LANG", "en_US.UTF-8");
+    const fs::path folder = makeBundle("Kept" + std::to_string(++made) + ".bundle",
+                                       {{"CFBundleIdentifier", "org.kelvo.test.kept"}});
+    const fs::path resources = folder / "Contents" / "Resources";
+    fs::create_directories(resources / "en.lproj");
+    fs::create_directories(resources / "fr.lproj");
+    for (const char* file : c.files) write(resources / file, "old");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& entry : fs::recursive_directory_iterator(resources)) {
+      if (entry.is_directory()) fs::last_write_time(entry.path(), old);
+    }
+    fs::last_write_time(resources, old);
+    auto bundle = Bundle::open(folder);
+    ASSERT_TRUE(bundle) << bundle.message();
+    auto lookUp = [&] {
+      const auto found = (*bundle)->resourcePath("list", "plist", c.subdirectory);
+      return found ? fs::relative(*found, resources).string() : std::string();
+    };
+    Bundle::beginResourceCheckRound();
+    EXPECT_EQ(lookUp(), c.before);
+    EXPECT_EQ(lookUp(), c.before);  // the kept answer
+    c.change(resources);
+    Bundle::beginResourceCheckRound();
+    EXPECT_EQ(lookUp(), c.after);
+  }
 }
 
 TEST(BundleLocalizations, UserLanguagesMatchedAgainstFolders) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -125,6 +126,35 @@ TEST(PathTable, InstallDirectoryOverrideWinsWithAndWithoutRoot) {
   EXPECT_EQ(platform::resolvePath("/Library/Printers/Kelvo/QKPrinter/Resources"),
             "/src/data/install/QKPrinter/Resources");
   EXPECT_EQ(platform::resolvePath("/Library/Caches/Kelvo/QKPrinter"), "/r/state/QKPrinter");
+}
+
+// The folders' normal forms are kept per variable text: each change of a
+// variable, and a return to an earlier value, must be followed.
+TEST(PathTable, ChangedRootAndInstallFoldersAreFollowed) {
+  ScopedEnvironment environment;
+  isolate(environment);
+  struct Case {
+    const char* root;
+    const char* install;
+    const char* installed;  // resolvePath of /Library/Printers/Kelvo/x
+    const char* state;      // resolvePath of /Library/Caches/Kelvo/y
+  };
+  const Case cases[] = {
+      {"/r1", "/i1", "/i1/x", "/r1/state/y"},
+      {"/r2/", "/i2/./sub/..", "/i2/x", "/r2/state/y"},
+      {"/r1", nullptr, "/r1/install/x", "/r1/state/y"},
+      {"/r3//a/../b", "/i1", "/i1/x", "/r3/b/state/y"},
+      {nullptr, "/i2", "/i2/x", "/var/lib/kelvo/y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.root ? c.root : "(no root)") + " " +
+                 (c.install ? c.install : "(no install)"));
+    environment.set("KELVO_ROOT", c.root ? std::optional<std::string>(c.root) : std::nullopt);
+    environment.set("KELVO_INSTALL_DIR",
+                    c.install ? std::optional<std::string>(c.install) : std::nullopt);
+    EXPECT_EQ(platform::resolvePath("/Library/Printers/Kelvo/x"), c.installed);
+    EXPECT_EQ(platform::resolvePath("/Library/Caches/Kelvo/y"), c.state);
+  }
 }
 
 TEST(PathTable, IsWithinFolderComparesWholeComponents) {

@@ -135,6 +135,10 @@ class ZEPPrintInfo_LSfw2 : public ZEPCupsPrintInfo2 {
   // it, localized once), instead of the host's own PPD; nothing changes
   // when that file does not open.
   void readNamesFromPPDFile(const char* ppdPath);
+  // That kept file (null while the names come from the host's PPD) and the
+  // model it was opened for.
+  const std::shared_ptr<VQPPDTextFile>& namesFile() const { return namesFile_; }
+  std::int16_t namesModelID() const { return modelID_; }
 
   ~ZEPPrintInfo_LSfw2() override;
 

@@ -106,10 +106,18 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
   // already carry the extension), looked up in the order above. Subdirectory
   // is a relative folder inside Resources/ (and inside each .lproj). A name,
   // type, subdirectory or localization that would leave the bundle (an
-  // absolute path, a ".." component) finds nothing.
+  // absolute path, a ".." component) finds nothing. Answers are kept for the
+  // whole process while the folders searched stay unchanged, which is
+  // checked at most once per check round (see beginResourceCheckRound).
   std::optional<std::filesystem::path> resourcePath(std::string_view name, std::string_view type,
                                                     std::string_view subdirectory = {},
                                                     std::string_view localization = {}) const;
+  // A new check round begins (a dialog opens): each kept resourcePath answer
+  // is confirmed again, once, against its folders (a file added to, removed
+  // from or renamed in one of them, or a folder replaced, is then seen).
+  // Until the first round begins, every answer is confirmed on each use.
+  static void beginResourceCheckRound();
+
   // Every resource with the extension type (all files when empty) in the
   // subdirectory, first match per file name in the look-up order.
   std::vector<std::filesystem::path> resourcePaths(std::string_view type,
