@@ -229,11 +229,25 @@ std::uint64_t ZEPCupsCommonTicket2::settingsGeneration() const {
   return settings != nullptr ? settings->generation() : 0;
 }
 
+bool ZEPCupsCommonTicket2::readTheSameValue(const KeptPPDOptionAnswer& kept,
+                                            std::string_view key) const {
+  const auto settings = pdePluginCallbackObject_->printSettings();
+  if (settings == nullptr || kept.settingsGeneration == 0) return false;
+  const platform::Value* now = settings->values().find(key);
+  if (now == nullptr) return kept.readMissing;
+  const std::string* text = now->asString();
+  return text != nullptr && kept.readText && *kept.readText == *text;
+}
+
 Number ZEPCupsCommonTicket2::vqCustomSettingForPPDOptionKey(std::string_view key) const {
   const std::uint64_t generation = settingsGeneration();
   auto kept = ppdOptionAnswers_.find(key);
   if (kept != ppdOptionAnswers_.end() && kept->second.settingsGeneration == generation)
     return kept->second.value;
+  if (kept != ppdOptionAnswers_.end() && generation != 0 && readTheSameValue(kept->second, key)) {
+    kept->second.settingsGeneration = generation;
+    return kept->second.value;
+  }
   Number answer;
   if (isStoredObjectKey(key)) {
     const platform::Value stored = readNonPPDSettingsFromPrintSettingsForKey(key);
@@ -245,7 +259,12 @@ Number ZEPCupsCommonTicket2::vqCustomSettingForPPDOptionKey(std::string_view key
   }
   if (kept == ppdOptionAnswers_.end())
     kept = ppdOptionAnswers_.emplace(std::string(key), KeptPPDOptionAnswer{}).first;
-  kept->second = KeptPPDOptionAnswer{generation, answer};
+  kept->second = KeptPPDOptionAnswer{generation, answer, std::nullopt, false};
+  if (const auto settings = pdePluginCallbackObject_->printSettings()) {
+    const platform::Value* read = settings->values().find(key);
+    kept->second.readMissing = read == nullptr;
+    if (read != nullptr && read->asString() != nullptr) kept->second.readText = *read->asString();
+  }
   return answer;
 }
 

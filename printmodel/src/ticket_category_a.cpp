@@ -238,8 +238,8 @@ bool ZEPTicketCategoryA2::tookRememberedCopy(ZEPTicketCopyMemo::Direction direct
   const ZEPPrintSettings2* model = modelRead ? &*modelRead : nullptr;
   if (const auto* outcome = memo.find(direction, stored, ticket().get(), jobNumber,
                                       useMetricSystem_, *stored, model)) {
-    if (!ZEPValidationMemo::sameEntries(outcome->stored, *stored))
-      currentSettings_->setStoredSettings(&outcome->stored);
+    // The store holds the start's entries (the record matched them).
+    if (outcome->stored) currentSettings_->setStoredSettings(&*outcome->stored);
     printCapabilities_->setPrintSettings(
         outcome->modelSettings ? std::make_shared<ZEPPrintSettings2>(*outcome->modelSettings)
                                : nullptr);
@@ -255,7 +255,9 @@ void ZEPTicketCategoryA2::rememberCopy(std::optional<ZEPTicketCopyMemo::Start>& 
   if (!start || currentSettings_->currentStoredSettings() != start->store ||
       jobChangeNumber() != start->jobChangeNumber)
     return;
-  ZEPTicketCopyMemo::Outcome outcome{*currentSettings_->currentStoredSettings(), std::nullopt};
+  ZEPTicketCopyMemo::Outcome outcome;
+  const platform::Dictionary& stored = *currentSettings_->currentStoredSettings();
+  if (!ZEPValidationMemo::sameEntries(start->stored, stored)) outcome.stored = stored;
   if (const auto& model = printCapabilities_->printSettings()) outcome.modelSettings = *model;
   printCapabilities_->ticketCopyMemo().remember(std::move(*start), std::move(outcome));
 }

@@ -8,6 +8,7 @@
 
 #include "platform/core/system.h"
 #include "platform/printing/print_settings_values.h"
+#include "printmodel/validation_memo.h"
 #include "ticket_fixture.h"
 
 namespace {
@@ -315,6 +316,67 @@ TEST_F(TicketCategories, RepeatedCopiesSeeEveryChangeOfTheJobAndTheStore) {
   first->updateFromCurrentSettings();
   EXPECT_EQ(remembered, *model_->printSettings());
   EXPECT_EQ(model_->printSettings()->mediaType(), Number(70));
+}
+
+TEST_F(TicketCategories, ARememberedRestoreLeavesTheStoreAsTheFullRestoreDid) {
+  // A remembered copy keeps the store's entries only when the copy changed
+  // them. Restoring the job's media 50 into a store that holds 10 changes
+  // the store; starting again from the very same store and job must end
+  // with 50 again (the remembered outcome), and restores into a store that
+  // already holds the job's entries (the first one full, the second
+  // remembered) must leave them as they are.
+  openModel({});
+  auto quality = categoryA();
+  setJob("KLVQMediaType", platform::Value("50"));
+  store_->setValue(Number(10), "KLVQMediaType");
+  const platform::Dictionary before = *store_->currentStoredSettings();
+  quality->restoreValues();  // the first restore takes its own way
+  store_->setStoredSettings(&before);
+  quality->restoreValues();
+  ASSERT_EQ(store_->valueForKey("KLVQMediaType"), Number(50)) << "the full restore";
+  const platform::Dictionary restored = *store_->currentStoredSettings();
+  struct Case {
+    const char* what;
+    bool fromTheStoreBefore;  // else from the store the last restore left
+  };
+  for (const Case& c :
+       {Case{"from the store the full restore started from", true},
+        Case{"from the store it left", false}, Case{"from the store it left, again", false}}) {
+    if (c.fromTheStoreBefore) store_->setStoredSettings(&before);
+    quality->restoreValues();
+    EXPECT_EQ(store_->valueForKey("KLVQMediaType"), Number(50)) << c.what;
+    EXPECT_TRUE(ZEPValidationMemo::sameEntries(*store_->currentStoredSettings(), restored))
+        << c.what;
+  }
+}
+
+TEST_F(TicketCategories, AFirstReadAnswerFollowsItsOwnKeyAcrossChangesOfOthers) {
+  // The answer for a key is the job's value under it, else the PPD's
+  // default (the sample PPD's print quality defaults to 5). Each step
+  // changes the job; the answer must follow the key's own value whatever
+  // else changed with it.
+  openModel({});
+  struct Step {
+    const char* what;
+    const char* quality;  // the job's KLVQPrintQuality; null: removed
+    const char* media;    // another key written in the same step
+    std::int64_t answer;
+  };
+  const Step steps[] = {
+      {"the job's value", "10", "50", 10},
+      {"another key changed", "10", "70", 10},
+      {"the key changed", "15", "70", 15},
+      {"the key changed with another", "10", "50", 10},
+      {"the key removed", nullptr, "50", 5},
+      {"another key changed, the key still missing", nullptr, "70", 5},
+      {"the key back", "15", "70", 15},
+  };
+  for (const Step& step : steps) {
+    setJob("KLVQMediaType", platform::Value(step.media));
+    setJob("KLVQPrintQuality", step.quality ? platform::Value(step.quality) : platform::Value());
+    EXPECT_EQ(ticket_->vqCustomSettingForPPDOptionKey("KLVQPrintQuality"), Number(step.answer))
+        << step.what;
+  }
 }
 
 TEST_F(TicketCategories, JobChangeNumberMovesWithTheSettingsAndThePageFormat) {

@@ -19,17 +19,39 @@ bool marksAnotherOption(const std::string& keyword) {
 
 }  // namespace
 
+ppd_option_t* PPDOptionIndex::option(ppd_file_t* ppd, const std::string& keyword) {
+  auto known = options_.find(keyword);
+  if (known == options_.end())
+    known = options_.emplace(keyword, ppd::findOption(ppd, keyword.c_str())).first;
+  return known->second;
+}
+
+ppd_choice_t* PPDOptionIndex::choice(ppd_option_t* option, const std::string& keyword,
+                                     const std::string& choice) {
+  std::string key = keyword;
+  key += '\n';
+  key += choice;
+  auto known = choices_.find(key);
+  if (known == choices_.end())
+    known = choices_.emplace(std::move(key), ppd::findChoice(option, choice.c_str())).first;
+  return known->second;
+}
+
 bool markPPDOptionChoice(ppd_file_t* ppd, PrintSettings& settings, std::string_view keyword,
-                         std::optional<std::string_view> choice) {
+                         std::optional<std::string_view> choice, PPDOptionIndex* index) {
   if (!choice || !isValidPrintSettingsKey(keyword)) return false;
   const std::string key(keyword);
   const std::string value(*choice);
-  ppd_option_t* option = ppd != nullptr ? ppd::findOption(ppd, key.c_str()) : nullptr;
+  ppd_option_t* option = nullptr;
+  if (ppd != nullptr)
+    option = index != nullptr ? index->option(ppd, key) : ppd::findOption(ppd, key.c_str());
   // Whether the marks may have changed: a listed choice that was not marked
   // yet, or any custom value (its value is not compared).
   bool marksChanged = false;
   if (option != nullptr) {
-    if (const ppd_choice_t* listed = ppd::findChoice(option, value.c_str()); listed != nullptr) {
+    const ppd_choice_t* listed = index != nullptr ? index->choice(option, key, value)
+                                                  : ppd::findChoice(option, value.c_str());
+    if (listed != nullptr) {
       marksChanged = listed->marked == 0;
       // Re-marking a marked choice changes no mark, yet libcups would check
       // every constraint of the PPD again (ppdMarkOption ends in

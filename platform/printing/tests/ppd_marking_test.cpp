@@ -29,27 +29,33 @@ TEST(PPDMarking, ListedCustomRefusedAndForeignKeys) {
       {"KLVQDocumentHeight", "21000.5000000000", true, nullptr},
       {"bad\nkey", "1", false, nullptr},
   };
-  for (const Case& c : cases) {
-    ppd::File ppd = ppd::open(PLATFORM_OPTIONS_FIXTURE);
-    ASSERT_NE(ppd, nullptr);
-    ppd::markDefaults(ppd.get());
-    PrintSettings settings;
-    const auto choice = c.choice ? std::optional<std::string_view>(c.choice) : std::nullopt;
-    EXPECT_EQ(markPPDOptionChoice(ppd.get(), settings, c.keyword, choice), c.taken)
-        << c.keyword << "=" << (c.choice ? c.choice : "(none)");
-    auto stored = settings.getValue(c.keyword);
-    if (c.taken) {
-      ASSERT_TRUE(stored.ok() && stored->has_value()) << c.keyword;
-      EXPECT_EQ(**stored, Value(c.choice)) << "stored as given, without a Custom. prefix";
-    } else {
-      EXPECT_TRUE(settings.values().empty()) << c.keyword << ": a refused write stores nothing";
+  // Without and with an index of the options (the dialog host's way).
+  for (const bool indexed : {false, true})
+    for (const Case& c : cases) {
+      ppd::File ppd = ppd::open(PLATFORM_OPTIONS_FIXTURE);
+      ASSERT_NE(ppd, nullptr);
+      ppd::markDefaults(ppd.get());
+      PrintSettings settings;
+      PPDOptionIndex index;
+      const auto choice = c.choice ? std::optional<std::string_view>(c.choice) : std::nullopt;
+      EXPECT_EQ(
+          markPPDOptionChoice(ppd.get(), settings, c.keyword, choice, indexed ? &index : nullptr),
+          c.taken)
+          << c.keyword << "=" << (c.choice ? c.choice : "(none)") << (indexed ? ", indexed" : "");
+      auto stored = settings.getValue(c.keyword);
+      if (c.taken) {
+        ASSERT_TRUE(stored.ok() && stored->has_value()) << c.keyword;
+        EXPECT_EQ(**stored, Value(c.choice)) << "stored as given, without a Custom. prefix";
+      } else {
+        EXPECT_TRUE(settings.values().empty()) << c.keyword << ": a refused write stores nothing";
+      }
+      if (c.markedAfter != nullptr) {
+        ppd_choice_t* marked = ppd::findMarkedChoice(ppd.get(), c.keyword);
+        ASSERT_NE(marked, nullptr) << c.keyword;
+        EXPECT_STREQ(marked->choice, c.markedAfter)
+            << c.keyword << "=" << (c.choice ? c.choice : "");
+      }
     }
-    if (c.markedAfter != nullptr) {
-      ppd_choice_t* marked = ppd::findMarkedChoice(ppd.get(), c.keyword);
-      ASSERT_NE(marked, nullptr) << c.keyword;
-      EXPECT_STREQ(marked->choice, c.markedAfter) << c.keyword << "=" << (c.choice ? c.choice : "");
-    }
-  }
 }
 
 TEST(PPDMarking, ChangeNumberMovesWhenTheMarksOrTheValuesChange) {
@@ -104,7 +110,10 @@ TEST(PPDMarking, MarksAndConflictFlagsFollowLibcupsStepByStep) {
   // marking, which leaves out re-marks of marked choices: after every step
   // both PPDs must mark the same choices and flag the same conflicts. The
   // fixture's InputSlot Sheet conflicts with KLVQDry True; ManualFeed True
-  // clears the InputSlot mark; KLVQFinish keeps several marks.
+  // clears the InputSlot mark; KLVQFinish keeps several marks. The dialog
+  // host marks through an index of the options and choices it asked for
+  // before: the marks must follow as they do without one (KLVQDry is asked
+  // for True three times, then False).
   const std::pair<const char*, const char*> steps[] = {
       {"KLVQDry", "True"},    {"InputSlot", "Sheet"},   {"KLVQDry", "True"},
       {"KLVQFinish", "Cut"},  {"KLVQFinish", "Cut"},    {"ManualFeed", "True"},
@@ -112,19 +121,25 @@ TEST(PPDMarking, MarksAndConflictFlagsFollowLibcupsStepByStep) {
       {"InputSlot", "Sheet"}, {"PageRegion", "Letter"}, {"PageSize", "Letter"},
       {"PageSize", "Letter"}, {"KLVQDry", "False"},
   };
-  ppd::File direct = ppd::open(PLATFORM_LINKED_MARKS_FIXTURE);
-  ppd::File dialog = ppd::open(PLATFORM_LINKED_MARKS_FIXTURE);
-  ASSERT_NE(direct, nullptr);
-  ASSERT_NE(dialog, nullptr);
-  ppd::markDefaults(direct.get());
-  ppd::markDefaults(dialog.get());
-  PrintSettings settings;
-  for (const auto& [keyword, choice] : steps) {
-    ppd::markOption(direct.get(), keyword, choice);
-    EXPECT_TRUE(markPPDOptionChoice(dialog.get(), settings, keyword, choice)) << keyword;
-    EXPECT_EQ(marksOf(dialog.get()), marksOf(direct.get())) << "after " << keyword << "=" << choice;
+  for (const bool indexed : {false, true}) {
+    ppd::File direct = ppd::open(PLATFORM_LINKED_MARKS_FIXTURE);
+    ppd::File dialog = ppd::open(PLATFORM_LINKED_MARKS_FIXTURE);
+    ASSERT_NE(direct, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ppd::markDefaults(direct.get());
+    ppd::markDefaults(dialog.get());
+    PrintSettings settings;
+    PPDOptionIndex index;
+    for (const auto& [keyword, choice] : steps) {
+      ppd::markOption(direct.get(), keyword, choice);
+      EXPECT_TRUE(
+          markPPDOptionChoice(dialog.get(), settings, keyword, choice, indexed ? &index : nullptr))
+          << keyword;
+      EXPECT_EQ(marksOf(dialog.get()), marksOf(direct.get()))
+          << "after " << keyword << "=" << choice << (indexed ? ", indexed" : "");
+    }
+    EXPECT_EQ(ppd::conflicts(dialog.get()), ppd::conflicts(direct.get()));
   }
-  EXPECT_EQ(ppd::conflicts(dialog.get()), ppd::conflicts(direct.get()));
 }
 
 TEST(PPDMarking, DialogHostMarksThroughItsCallbackAndStartsWithTheDefaultPaper) {

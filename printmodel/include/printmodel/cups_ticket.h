@@ -157,11 +157,20 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   // The categorized tickets ask it on every read of a key they have not
   // yet taken a first value for, and most keys never get one (the job and
   // the PPD have nothing under them); the PPD's defaults are fixed, so an
-  // answer holds while the print settings keep their change number.
+  // answer holds while the print settings keep their change number. An
+  // answer is worked out of the key's own value alone: after a change of
+  // other keys it still holds while that value is the same text or still
+  // missing (any other value is worked out again).
   struct KeptPPDOptionAnswer {
     std::uint64_t settingsGeneration = 0;
     printmodel::Number value = {};
+    // The key's value it was worked out of: none when the key was missing,
+    // the text when it was one; anything else is never taken again.
+    std::optional<std::string> readText = {};
+    bool readMissing = false;
   };
+  // Whether kept was worked out of what the print settings hold under key now.
+  bool readTheSameValue(const KeptPPDOptionAnswer& kept, std::string_view key) const;
   mutable std::unordered_map<std::string, KeptPPDOptionAnswer, StringHash, std::equal_to<>>
       ppdOptionAnswers_;
   // The change number of the host's print settings (0: none).

@@ -34,9 +34,11 @@ class ZEPTicketCopyMemo {
     // says which fields), none when it reads none.
     std::optional<ZEPPrintSettings2> modelSettings = {};
   };
-  // What it left, the job aside (it left that unchanged).
+  // What it left, the job aside (it left that unchanged). Most copies leave
+  // the store's entries as they found them: those keep none of their own.
   struct Outcome {
-    platform::Dictionary stored = {};
+    // The store's entries after the copy; none: the start's, unchanged.
+    std::optional<platform::Dictionary> stored = {};
     std::optional<ZEPPrintSettings2> modelSettings = {};
   };
 

@@ -65,7 +65,7 @@ Result<std::unique_ptr<PrintDialogHost>> PrintDialogHost::make(
 bool PrintDialogHost::willChangePPDOptionKeyValue(std::string_view keyword,
                                                   std::optional<std::string_view> choice) const {
   if (settings_ == nullptr) return false;
-  return markPPDOptionChoice(ppd_.get(), *settings_, keyword, choice);
+  return markPPDOptionChoice(ppd_.get(), *settings_, keyword, choice, &ppdOptionIndex_);
 }
 
 }  // namespace platform

@@ -24,6 +24,7 @@
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/dialog_printer.h"
 #include "platform/printing/page_format.h"
+#include "platform/printing/ppd_marking.h"
 #include "platform/printing/print_session.h"
 #include "platform/printing/print_settings.h"
 
@@ -99,6 +100,8 @@ class PrintDialogHost : public ZEPPDEPluginCallback {
   static Result<std::unique_ptr<PrintDialogHost>> make(const std::filesystem::path& ppdPath,
                                                        std::shared_ptr<DialogPrinter> printer);
   ppd::File ppd_;
+  // Where the options of ppd_ are (it is opened once, with the host).
+  mutable PPDOptionIndex ppdOptionIndex_;
   std::shared_ptr<DialogPrinter> printer_;
   std::shared_ptr<PrintSettings> settings_;
   std::shared_ptr<PageFormat> pageFormat_;

@@ -16,15 +16,35 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/print_settings.h"
 
 namespace platform {
 
-// True when the choice was taken (marked and stored, or stored).
+// The options and listed choices of one open PPD by the exact keywords and
+// choices asked. libcups finds each by a case-insensitive search over the
+// PPD, and the dialog marks the same few dozen options over and over; the
+// options and their choices stay where they are while the PPD is open, so
+// the index holds no marks, only where things are. It must not outlive the
+// PPD it was used with, nor be used with another.
+class PPDOptionIndex {
+ public:
+  ppd_option_t* option(ppd_file_t* ppd, const std::string& keyword);
+  ppd_choice_t* choice(ppd_option_t* option, const std::string& keyword, const std::string& choice);
+
+ private:
+  std::unordered_map<std::string, ppd_option_t*> options_;
+  // Keyed by keyword, a line feed (which no keyword holds) and the choice.
+  std::unordered_map<std::string, ppd_choice_t*> choices_;
+};
+
+// True when the choice was taken (marked and stored, or stored). An index
+// kept for ppd saves the searches of options and choices asked before.
 bool markPPDOptionChoice(ppd_file_t* ppd, PrintSettings& settings, std::string_view keyword,
-                         std::optional<std::string_view> choice);
+                         std::optional<std::string_view> choice, PPDOptionIndex* index = nullptr);
 
 }  // namespace platform
