@@ -11,26 +11,27 @@ using platform::ui::LayoutAttribute;
 using platform::ui::LayoutConstraint;
 using platform::ui::View;
 
-bool sameConstraint(const LayoutConstraint& a, const LayoutConstraint& b) {
-  return a.first == b.first && a.firstAttribute == b.firstAttribute && a.relation == b.relation &&
-         a.second == b.second && a.secondAttribute == b.secondAttribute &&
-         a.multiplier == b.multiplier && a.constant == b.constant && a.priority == b.priority &&
-         a.source == b.source;
-}
-
-// A required "size == constant" on the subview along the attribute's axis.
-bool fixesSize(const LayoutConstraint& c, const View* subview, LayoutAttribute size) {
-  return c.first == subview && c.firstAttribute == size &&
-         c.relation == platform::ui::LayoutRelation::Equal &&
+// A required "size == constant" along the attribute's axis (Width or Height).
+bool fixesSize(const LayoutConstraint& c, LayoutAttribute size) {
+  return c.firstAttribute == size && c.relation == platform::ui::LayoutRelation::Equal &&
          (c.second == nullptr || c.secondAttribute == LayoutAttribute::NotAnAttribute) &&
          c.priority >= platform::ui::kLayoutPriorityRequired;
 }
 
-bool fixedBy(const View& container, const View* subview, LayoutAttribute size) {
-  const auto& constraints = container.constraints();
-  return std::any_of(constraints.begin(), constraints.end(),
-                     [&](const LayoutConstraint& c) { return fixesSize(c, subview, size); });
-}
+// The subviews of a container whose width or height its constraints fix.
+struct FixedSizes {
+  std::vector<const View*> widths, heights;
+
+  explicit FixedSizes(const View& container) {
+    for (const LayoutConstraint& c : container.constraints()) {
+      if (fixesSize(c, LayoutAttribute::Width)) widths.push_back(c.first);
+      if (fixesSize(c, LayoutAttribute::Height)) heights.push_back(c.first);
+    }
+  }
+  static bool holds(const std::vector<const View*>& views, const View* view) {
+    return std::find(views.begin(), views.end(), view) != views.end();
+  }
+};
 
 }  // namespace
 
@@ -41,28 +42,42 @@ LayoutInputs LayoutInputs::of(const View& root) {
 }
 
 void LayoutInputs::collect(const View& view, bool widthFixed, bool heightFixed) {
-  platform::ui::Size intrinsic = view.intrinsicContentSize();
-  if (widthFixed) intrinsic.width = platform::ui::kNoIntrinsicMetric;
-  if (heightFixed) intrinsic.height = platform::ui::kNoIntrinsicMetric;
+  // The solve weighs a content size only for a view placed by constraints,
+  // along an axis its size is free on.
+  platform::ui::Size intrinsic{platform::ui::kNoIntrinsicMetric, platform::ui::kNoIntrinsicMetric};
+  const bool translatesMask = view.translatesAutoresizingMaskIntoConstraints();
+  if (!translatesMask && !(widthFixed && heightFixed)) {
+    intrinsic = view.intrinsicContentSize();
+    if (widthFixed) intrinsic.width = platform::ui::kNoIntrinsicMetric;
+    if (heightFixed) intrinsic.height = platform::ui::kNoIntrinsicMetric;
+  }
+  const auto& constraints = view.constraints();
   views_.push_back(ViewInputs{&view, view.subviews().size(), view.frame(), view.isHidden(),
-                              view.isFlipped(), view.translatesAutoresizingMaskIntoConstraints(),
-                              view.userInterfaceLayoutDirection(), intrinsic, view.constraints()});
+                              view.isFlipped(), translatesMask, view.userInterfaceLayoutDirection(),
+                              intrinsic, constraints.size(), constraints_.size()});
+  for (const LayoutConstraint& c : constraints)
+    constraints_.push_back(ConstraintInputs{c.first, c.firstAttribute, c.relation, c.second,
+                                            c.secondAttribute, c.multiplier, c.constant,
+                                            c.priority});
   if (!view.lastLayoutReport().unsatisfiable.empty()) solvedCleanly_ = false;
+  if (view.subviews().empty()) return;
+  const FixedSizes fixed(view);
   for (const auto& subview : view.subviews())
-    collect(*subview, fixedBy(view, subview.get(), LayoutAttribute::Width),
-            fixedBy(view, subview.get(), LayoutAttribute::Height));
+    collect(*subview, FixedSizes::holds(fixed.widths, subview.get()),
+            FixedSizes::holds(fixed.heights, subview.get()));
 }
 
 bool LayoutInputs::same(const ViewInputs& a, const ViewInputs& b) {
   return a.view == b.view && a.subviewCount == b.subviewCount && a.frame == b.frame &&
          a.hidden == b.hidden && a.flipped == b.flipped && a.translatesMask == b.translatesMask &&
          a.direction == b.direction && a.intrinsicSize == b.intrinsicSize &&
-         std::equal(a.constraints.begin(), a.constraints.end(), b.constraints.begin(),
-                    b.constraints.end(), sameConstraint);
+         a.constraintCount == b.constraintCount;
 }
 
 bool LayoutInputs::operator==(const LayoutInputs& other) const {
-  return solvedCleanly_ && other.solvedCleanly_ &&
+  // Equal views with equal constraint counts put each view's constraints at
+  // the same place in both lists.
+  return solvedCleanly_ && other.solvedCleanly_ && constraints_ == other.constraints_ &&
          std::equal(views_.begin(), views_.end(), other.views_.begin(), other.views_.end(), same);
 }
 
