@@ -376,13 +376,16 @@ TEST_F(HostileLocalUsers, UnauthenticatedPeersNeverHoldEverySlot) {
 
   // Four questions held by the agent take every slot, displacing the three
   // silent peers left; a fifth connection then finds no one to displace.
+  // Each question is asked once the one before has reached the agent, so it
+  // has answered the challenge: a question still unauthenticated would
+  // itself be the oldest unauthenticated peer when the next one connects.
   std::vector<std::future<Result<suitetest::Reply>>> questions;
-  for (int n = 0; n < 4; ++n) {
+  for (int n = 1; n <= 4; ++n) {
     questions.push_back(std::async(std::launch::async, [&] {
       return suitetest::sendQuestionTo(daemon.port(), daemon.secrets(), {});
     }));
+    ASSERT_TRUE(agent.waitForRequests(1 + n)) << n << "\n" << daemon.log();
   }
-  ASSERT_TRUE(agent.waitForRequests(1 + 4)) << daemon.log();
   for (std::size_t n = 1; n < silent.size(); ++n) EXPECT_TRUE(silent[n].peerClosed()) << n;
   auto refused = suitetest::RelayClient::connect(daemon.port(), daemon.secrets());
   ASSERT_TRUE(refused);
