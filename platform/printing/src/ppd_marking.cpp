@@ -31,10 +31,12 @@ ppd_choice_t* PPDOptionIndex::choice(ppd_option_t* option, const std::string& ke
   std::string key = keyword;
   key += '\n';
   key += choice;
-  auto known = choices_.find(key);
-  if (known == choices_.end())
-    known = choices_.emplace(std::move(key), ppd::findChoice(option, choice.c_str())).first;
-  return known->second;
+  if (auto known = choices_.find(key); known != choices_.end()) return known->second;
+  // Only listed choices are kept: custom values, each another text, would
+  // make the index grow with every one the dialog writes.
+  ppd_choice_t* listed = ppd::findChoice(option, choice.c_str());
+  if (listed != nullptr) choices_.emplace(std::move(key), listed);
+  return listed;
 }
 
 bool markPPDOptionChoice(ppd_file_t* ppd, PrintSettings& settings, std::string_view keyword,

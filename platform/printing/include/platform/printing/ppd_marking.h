@@ -38,7 +38,8 @@ class PPDOptionIndex {
 
  private:
   std::unordered_map<std::string, ppd_option_t*> options_;
-  // Keyed by keyword, a line feed (which no keyword holds) and the choice.
+  // Listed choices, keyed by keyword, a line feed (which no keyword holds)
+  // and the choice.
   std::unordered_map<std::string, ppd_choice_t*> choices_;
 };
 
