@@ -1,10 +1,12 @@
 #include "platform/core/value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 namespace platform {
@@ -36,25 +38,75 @@ bool Dictionary::contains(std::string_view key) const { return find(key) != null
 namespace {
 // Below this size a linear search is as fast as hashing.
 constexpr std::size_t kIndexThreshold = 16;
+
+std::uint32_t keyHash(std::string_view key) {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+}
+
+// The index's size for count entries: a power of two at least twice count,
+// so that probe runs stay short.
+std::size_t indexSizeFor(std::size_t count) {
+  std::size_t size = 2 * kIndexThreshold;
+  while (size < 2 * count) size *= 2;
+  return size;
+}
 }  // namespace
+
+std::size_t Dictionary::slotOf(std::string_view key, std::uint32_t hash) const {
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const IndexSlot& at = index_[slot];
+    if (at.positionPlusOne == 0) return slot;
+    if (at.hash == hash && entries_[at.positionPlusOne - 1].key == key) return slot;
+  }
+}
 
 std::ptrdiff_t Dictionary::position(std::string_view key) const {
   if (indexed_) {
-    const auto it = index_.find(key);
-    return it == index_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+    const IndexSlot& at = index_[slotOf(key, keyHash(key))];
+    return static_cast<std::ptrdiff_t>(at.positionPlusOne) - 1;
   }
   for (std::size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].key == key) return static_cast<std::ptrdiff_t>(i);
   return -1;
 }
 
-void Dictionary::rebuildIndex() {
-  index_.clear();
-  // Entries reserved for are filed without rehashing as they come.
-  index_.reserve(entries_.capacity());
-  // emplace keeps the first of equal keys, as the linear search finds it.
-  for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].key, i);
+void Dictionary::fileInIndex(std::uint32_t hash, std::size_t position) {
+  const std::size_t mask = index_.size() - 1;
+  std::size_t slot = hash & mask;
+  while (index_[slot].positionPlusOne != 0) slot = (slot + 1) & mask;
+  index_[slot] = IndexSlot{hash, static_cast<std::uint32_t>(position + 1)};
+}
+
+void Dictionary::rebuildIndex(std::size_t forEntries) {
+  index_.assign(indexSizeFor(std::max(forEntries, entries_.size())), IndexSlot{});
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const std::uint32_t hash = keyHash(entries_[i].key);
+    // The first of equal keys is kept, as the linear search finds it.
+    if (index_[slotOf(entries_[i].key, hash)].positionPlusOne == 0) fileInIndex(hash, i);
+  }
   indexed_ = true;
+}
+
+void Dictionary::eraseFromIndex(std::size_t slot, std::size_t position) {
+  // Backward-shift deletion: each later slot of the probe run that may
+  // live in the emptied slot moves into it, so no run is broken.
+  const std::size_t mask = index_.size() - 1;
+  std::size_t empty = slot;
+  for (std::size_t next = (slot + 1) & mask; index_[next].positionPlusOne != 0;
+       next = (next + 1) & mask) {
+    const std::size_t home = index_[next].hash & mask;
+    // The entry stays when its home lies cyclically in (empty, next].
+    const bool stays = empty <= next ? (empty < home && home <= next) : (empty < home || home <= next);
+    if (stays) continue;
+    index_[empty] = index_[next];
+    empty = next;
+  }
+  index_[empty] = IndexSlot{};
+  // Later positions moved one down: the index follows them rather than
+  // being dropped, so read-only look-ups stay hashed.
+  for (IndexSlot& at : index_)
+    if (at.positionPlusOne > position + 1) --at.positionPlusOne;
 }
 
 const Value* Dictionary::find(std::string_view key) const {
@@ -63,7 +115,7 @@ const Value* Dictionary::find(std::string_view key) const {
 }
 
 Value* Dictionary::find(std::string_view key) {
-  if (!indexed_ && entries_.size() >= kIndexThreshold) rebuildIndex();
+  if (!indexed_ && entries_.size() >= kIndexThreshold) rebuildIndex(entries_.size());
   const std::ptrdiff_t at = position(key);
   return at < 0 ? nullptr : &entries_[static_cast<std::size_t>(at)].value;
 }
@@ -74,15 +126,24 @@ const Value& Dictionary::get(std::string_view key) const {
 }
 
 void Dictionary::set(std::string key, Value value) {
-  if (!indexed_ && entries_.size() >= kIndexThreshold) rebuildIndex();
+  if (!indexed_ && entries_.size() >= kIndexThreshold) rebuildIndex(entries_.size() + 1);
   if (indexed_) {
-    // One hash look-up both finds an existing key and files a new one.
-    const auto [slot, added] = index_.try_emplace(key, entries_.size());
-    if (!added) {
-      entries_[slot->second].value = std::move(value);
+    // One probe both finds an existing key and the slot for a new one.
+    const std::uint32_t hash = keyHash(key);
+    const std::size_t slot = slotOf(key, hash);
+    if (const std::uint32_t at = index_[slot].positionPlusOne; at != 0) {
+      entries_[at - 1].value = std::move(value);
       return;
     }
-  } else if (const std::ptrdiff_t at = position(key); at >= 0) {
+    entries_.push_back(DictionaryEntry{std::move(key), std::move(value)});
+    if (2 * entries_.size() > index_.size()) {
+      rebuildIndex(2 * entries_.size());
+    } else {
+      index_[slot] = IndexSlot{hash, static_cast<std::uint32_t>(entries_.size())};
+    }
+    return;
+  }
+  if (const std::ptrdiff_t at = position(key); at >= 0) {
     entries_[static_cast<std::size_t>(at)].value = std::move(value);
     return;
   }
@@ -90,22 +151,23 @@ void Dictionary::set(std::string key, Value value) {
 }
 
 bool Dictionary::erase(std::string_view key) {
+  if (indexed_) {
+    const std::size_t slot = slotOf(key, keyHash(key));
+    const std::uint32_t at = index_[slot].positionPlusOne;
+    if (at == 0) return false;
+    entries_.erase(entries_.begin() + (at - 1));
+    eraseFromIndex(slot, at - 1);
+    return true;
+  }
   const std::ptrdiff_t at = position(key);
   if (at < 0) return false;
   entries_.erase(entries_.begin() + at);
-  if (indexed_) {
-    // Later positions moved one down: the index follows them rather than
-    // being dropped, so read-only look-ups stay hashed.
-    index_.erase(index_.find(key));
-    for (auto& [indexedKey, indexedAt] : index_)
-      if (indexedAt > static_cast<std::size_t>(at)) --indexedAt;
-  }
   return true;
 }
 
 void Dictionary::reserve(std::size_t count) {
   entries_.reserve(count);
-  if (indexed_) index_.reserve(count);
+  if (indexed_ && indexSizeFor(count) > index_.size()) rebuildIndex(count);
 }
 
 void Dictionary::clear() {

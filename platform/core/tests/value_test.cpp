@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 using platform::Array;
 using platform::Dictionary;
@@ -127,6 +132,56 @@ TEST(Value, LargeDictionaryLookupsFollowEveryChange) {
   EXPECT_EQ(copy, d);
   copy.set("k11", 0);
   EXPECT_FALSE(copy == d);
+}
+
+// Sets and erases over a pool of keys, so that probe runs of the index fill,
+// break and close again, checked step by step against a plain list searched
+// from its front; copies taken along the way must stay as they were.
+TEST(Value, IndexedDictionaryAgreesWithALinearListThroughErasesAndCopies) {
+  std::vector<std::pair<std::string, int>> expected;
+  Dictionary d;
+  std::mt19937 random(20261216);
+  std::vector<std::pair<Dictionary, std::vector<std::pair<std::string, int>>>> copies;
+  const auto expectedAt = [&](const std::string& key) {
+    return std::find_if(expected.begin(), expected.end(),
+                        [&](const auto& entry) { return entry.first == key; });
+  };
+  for (int step = 0; step < 6000; ++step) {
+    const std::string key = "key" + std::to_string(random() % 300);
+    if (random() % 3 == 0) {
+      const auto at = expectedAt(key);
+      EXPECT_EQ(d.erase(key), at != expected.end()) << "step " << step;
+      if (at != expected.end()) expected.erase(at);
+    } else {
+      d.set(key, step);
+      if (const auto at = expectedAt(key); at != expected.end()) {
+        at->second = step;
+      } else {
+        expected.emplace_back(key, step);
+      }
+    }
+    if (step % 1000 == 999) copies.emplace_back(d, expected);
+    const std::string probe = "key" + std::to_string(random() % 300);
+    const Value* found = std::as_const(d).find(probe);
+    const auto at = expectedAt(probe);
+    ASSERT_EQ(found != nullptr, at != expected.end()) << probe << " at step " << step;
+    if (found != nullptr) ASSERT_EQ(found->intValue(), at->second) << probe;
+  }
+  const auto sameAs = [](const Dictionary& dictionary,
+                         const std::vector<std::pair<std::string, int>>& list) {
+    ASSERT_EQ(dictionary.size(), list.size());
+    std::size_t i = 0;
+    for (const auto& entry : dictionary) {
+      EXPECT_EQ(entry.key, list[i].first);
+      EXPECT_EQ(entry.value.intValue(), list[i].second);
+      const Value* found = dictionary.find(list[i].first);
+      ASSERT_NE(found, nullptr) << list[i].first;
+      EXPECT_EQ(found->intValue(), list[i].second);
+      ++i;
+    }
+  };
+  sameAs(d, expected);
+  for (const auto& [copy, list] : copies) sameAs(copy, list);
 }
 
 TEST(Value, NestedAccessAndDescriptions) {

@@ -15,7 +15,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -111,22 +110,31 @@ class Dictionary {
   bool sameOrder(const Dictionary& other) const;
 
  private:
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const {
-      return std::hash<std::string_view>{}(key);
-    }
-  };
   // Position of the entry with key, or -1.
   std::ptrdiff_t position(std::string_view key) const;
-  void rebuildIndex();
+  void rebuildIndex(std::size_t forEntries);
+  // Files the entry at position under hash in an empty slot.
+  void fileInIndex(std::uint32_t hash, std::size_t position);
+  void eraseFromIndex(std::size_t slot, std::size_t position);
+  // The slot holding key, or the empty slot where it would be filed.
+  std::size_t slotOf(std::string_view key, std::uint32_t hash) const;
 
   std::vector<DictionaryEntry> entries_;
   // Key to position, kept once a dictionary is large enough that linear
   // search would make filling it quadratic (files may hold many thousands of
-  // keys). Not used while indexed_ is false: below the threshold, after an
-  // erase, or after mutable iterators have handed out the keys.
-  std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
+  // keys). Not used while indexed_ is false: below the threshold, or after
+  // mutable iterators have handed out the keys.
+  //
+  // An open-addressing table (linear probing, at most half full, a power of
+  // two in size) of positions into entries_: the keys are not copied into
+  // it, so copying or destroying a dictionary copies or frees the index in
+  // one block. Settings are copied often; a table of nodes made that cost
+  // an allocation and a key copy per entry.
+  struct IndexSlot {
+    std::uint32_t hash = 0;             // the key's hash, low 32 bits
+    std::uint32_t positionPlusOne = 0;  // 0: an empty slot
+  };
+  std::vector<IndexSlot> index_;
   bool indexed_ = false;
 };
 
