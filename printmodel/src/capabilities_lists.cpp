@@ -372,6 +372,16 @@ NumberList ZEPPrintCapabilities2::paperSizesForRotateData() const {
   return rotatable;
 }
 
+ZEPPrintCapabilities2::Resolution ZEPPrintCapabilities2::resolutionForSettings() const {
+  const bool keeps = base_ != nullptr && base_->cacheFlag() != 0;
+  const std::array<std::int16_t, 13> pack = settingsPack();
+  if (keeps && keptResolution_ && keptResolution_->settings == pack) return *keptResolution_;
+  Resolution asked{pack, getCapabilityValueFromCommonAccessor(17, 8),
+                   getCapabilityValueFromCommonAccessor(17, 7)};
+  if (keeps) keptResolution_ = asked;
+  return asked;
+}
+
 NumberList ZEPPrintCapabilities2::askPaperSizesForRotateData() const {
   const NumberList sizes = getCapabilitiesListFromCommonAccessor(35, 10, "PageSize");
   if (!sizes || printSettings_ == nullptr) return std::nullopt;

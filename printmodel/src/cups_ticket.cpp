@@ -132,15 +132,50 @@ bool ZEPCupsCommonTicket2::setVQSetting(const Number& value, std::string_view ke
   return changePPDOption(key, *choice);
 }
 
+bool ZEPCupsCommonTicket2::writeStillStands(const KeptPPDOptionWrite& kept, std::string_view key,
+                                            std::string_view choice) const {
+  if (kept.settingsGeneration == 0 || kept.choice != choice) return false;
+  const auto settings = pdePluginCallbackObject_->printSettings();
+  if (settings == nullptr) return false;
+  if (kept.settingsGeneration == settings->generation()) return true;
+  switch (kept.kind) {
+    case KeptPPDOptionWrite::Kind::SettingsOnly:
+      break;
+    case KeptPPDOptionWrite::Kind::ListedChoice:
+      if (kept.marksGeneration != settings->relatedGeneration()) return false;
+      break;
+    case KeptPPDOptionWrite::Kind::Other:
+      return false;
+  }
+  const platform::Value* now = settings->values().find(key);
+  const std::string* text = now != nullptr ? now->asString() : nullptr;
+  return text != nullptr && *text == choice;
+}
+
+ZEPCupsCommonTicket2::KeptPPDOptionWrite::Kind ZEPCupsCommonTicket2::writeKind(
+    std::string_view key, std::string_view choice, bool taken) const {
+  ppd_file_t* ppd = pdePluginCallbackObject_->ppdFile();
+  ppd_option_t* option = ppd != nullptr ? ppdOption(ppd, std::string(key)) : nullptr;
+  if (option == nullptr) return KeptPPDOptionWrite::Kind::SettingsOnly;
+  if (taken && platform::ppd::findChoice(option, std::string(choice).c_str()) != nullptr)
+    return KeptPPDOptionWrite::Kind::ListedChoice;
+  return KeptPPDOptionWrite::Kind::Other;
+}
+
 bool ZEPCupsCommonTicket2::changePPDOption(std::string_view key, std::string_view choice) {
   auto kept = ppdOptionWrites_.find(key);
-  if (kept != ppdOptionWrites_.end() && kept->second.settingsGeneration != 0 &&
-      kept->second.settingsGeneration == settingsGeneration() && kept->second.choice == choice)
+  if (kept != ppdOptionWrites_.end() && writeStillStands(kept->second, key, choice))
     return kept->second.taken;
   const bool taken = pdePluginCallbackObject_->willChangePPDOptionKeyValue(key, choice);
   if (kept == ppdOptionWrites_.end())
     kept = ppdOptionWrites_.emplace(std::string(key), KeptPPDOptionWrite{}).first;
-  kept->second = KeptPPDOptionWrite{settingsGeneration(), std::string(choice), taken};
+  KeptPPDOptionWrite& write = kept->second;
+  const auto settings = pdePluginCallbackObject_->printSettings();
+  write.settingsGeneration = settings != nullptr ? settings->generation() : 0;
+  write.marksGeneration = settings != nullptr ? settings->relatedGeneration() : 0;
+  write.choice.assign(choice);
+  write.taken = taken;
+  write.kind = writeKind(key, choice, taken);
   return taken;
 }
 

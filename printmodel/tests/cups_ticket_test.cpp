@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "platform/printing/print_settings_values.h"
+#include "suitetest/ppd_variants.h"
+#include "suitetest/temp_root.h"
 
 namespace {
 
@@ -72,6 +74,79 @@ TEST_F(CupsTicket, ARepeatedWriteReachesTheJobAgainAfterAnyOtherChange) {
                  "True")
         << c.change;
     EXPECT_EQ(stored("KLVQPINPrinting"), platform::Value("True")) << c.change;
+  }
+}
+
+// A key's last write is not made again while it stands, though other keys
+// moved the job's change number since; once the key's text in the settings
+// or its marks changed, it is. A variant of the PPD with a numeric input
+// slot and a manual feed (marking the manual feed clears the slot's mark,
+// marking a slot clears the manual feed's); KLVQOrientation is a key the PPD
+// lacks (its text lives in the settings alone).
+TEST(CupsTicketWrites, ALastWriteStandsUntilItsOwnTextOrMarksChange) {
+  suitetest::TempRoot root;
+  suitetest::PPDVariant variant;
+  variant.append = suitetest::pickOneOption("InputSlot", {1, 2}, 2) +
+                   "*OpenUI *ManualFeed/Manual Feed: Boolean\n*DefaultManualFeed: False\n"
+                   "*ManualFeed True: \"\"\n*ManualFeed False: \"\"\n*CloseUI: *ManualFeed\n";
+  const auto ppd =
+      suitetest::writePPDVariant(root.path(), "slots.ppd", "options-capture.ppd", variant);
+  struct Case {
+    const char* change;
+    std::function<void(platform::PrintDialogHost&)> apply;
+  };
+  const auto setText = [](const char* key, const char* text) {
+    return [key, text](platform::PrintDialogHost& host) {
+      ASSERT_EQ(
+          platform::PMPrintSettingsSetValue(*host.printSettings(), key, platform::Value(text)),
+          platform::kPMNoError);
+    };
+  };
+  const Case cases[] = {
+      {"nothing", [](platform::PrintDialogHost&) {}},
+      {"another key's mark",
+       [](platform::PrintDialogHost& host) {
+         ASSERT_TRUE(host.willChangePPDOptionKeyValue("KLVQPINPrinting", "True"));
+       }},
+      {"another key's text", setText("KLVQMirror", "2")},
+      {"the slot's text", setText("InputSlot", "2")},
+      {"the orientation's text", setText("KLVQOrientation", "2")},
+      {"the manual feed marked, which clears the slot's mark",
+       [](platform::PrintDialogHost& host) {
+         ASSERT_TRUE(host.willChangePPDOptionKeyValue("ManualFeed", "True"));
+       }},
+      {"the slot marked by another writer and back in its text",
+       [](platform::PrintDialogHost& host) {
+         ASSERT_TRUE(host.willChangePPDOptionKeyValue("InputSlot", "2"));
+         ASSERT_EQ(platform::PMPrintSettingsSetValue(*host.printSettings(), "InputSlot",
+                                                     platform::Value("1")),
+                   platform::kPMNoError);
+       }},
+      {"other settings with the same texts handed to the host",
+       [](platform::PrintDialogHost& host) {
+         host.setPrintSettings(std::make_shared<platform::PrintSettings>(*host.printSettings()));
+       }},
+  };
+  for (const Case& c : cases) {
+    auto opened = platform::PrintDialogHost::openPPDFile(ppd);
+    ASSERT_TRUE(opened.ok()) << opened.message();
+    std::shared_ptr<platform::PrintDialogHost> host(std::move(opened).value());
+    auto ticket = ZEPCupsCommonTicket2::initWithCallback(host);
+    ASSERT_NE(ticket, nullptr);
+    const auto write = [&] {
+      EXPECT_TRUE(ticket->setVQSetting(Number(1), "InputSlot")) << c.change;
+      EXPECT_TRUE(ticket->setVQCustomSetting(Number(1), "KLVQOrientation")) << c.change;
+    };
+    write();
+    c.apply(*host);
+    write();
+    // Both writes hold again, whatever happened in between: slot 1 marked
+    // and stored, orientation 1 stored.
+    const ppd_choice_t* slot = platform::ppd::findMarkedChoice(host->ppdFile(), "InputSlot");
+    EXPECT_STREQ(slot != nullptr ? slot->choice : "(none)", "1") << c.change;
+    EXPECT_EQ(host->printSettings()->values().get("InputSlot"), platform::Value("1")) << c.change;
+    EXPECT_EQ(host->printSettings()->values().get("KLVQOrientation"), platform::Value("1"))
+        << c.change;
   }
 }
 

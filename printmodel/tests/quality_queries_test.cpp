@@ -1,9 +1,11 @@
 // Quality, colour and media-element queries through a scripted accessor.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fake_accessors.h"
-#include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/temp_root.h"
 
 namespace {
@@ -50,6 +52,64 @@ TEST_F(QualityQueries, ThreePositionsMapTheFirstQualityWithAnAnswer) {
   EXPECT_EQ(made->createThreePosiPrintQuality(), 2);
   settings_->setPrintQuality(15);
   EXPECT_EQ(made->createThreePosiPrintQuality(), 0);
+}
+
+// A scripted accessor that keeps its answers (cache flag 1), as every
+// initialised one does.
+class KeepingAccessor : public printmodeltest::FakeCommonAccessor {
+ public:
+  explicit KeepingAccessor(std::shared_ptr<AccessorScript> script)
+      : FakeCommonAccessor(std::move(script)) {
+    cacheFlag_ = 1;
+  }
+};
+
+// The resolution (item 17's defaults of items 8 and 7) follows the settings
+// it is asked with: the table gives 1440 across at quality 10, else 720, and
+// 720 along; a change of the table reaches the model with a new accessor.
+TEST_F(QualityQueries, TheResolutionFollowsTheSettingsAndANewAccessor) {
+  auto across = std::make_shared<std::int16_t>(1440);
+  script_->menuLinkDefault = [across](const AccessorScript::Pack& pack, std::int16_t changed,
+                                      std::int16_t required) -> std::optional<std::int16_t> {
+    if (changed != 17) return std::nullopt;
+    if (required == 8) return pack[1] == 10 ? *across : std::int16_t{720};
+    if (required == 7) return std::int16_t{720};
+    return std::nullopt;
+  };
+  const auto path = suitetest::writePPDVariant(root_.path(), "v.ppd", "kelvo-klv-p1000.ppd", {});
+  auto made = printmodeltest::modelForPPD(path, printmodeltest::makersFor<KeepingAccessor>(script_),
+                                          settings_);
+  ASSERT_NE(made, nullptr);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int horizontal;
+    int vertical;
+  };
+  const Step steps[] = {
+      {"quality 5", [&] { settings_->setPrintQuality(5); }, 720, 720},
+      {"quality 10", [&] { settings_->setPrintQuality(10); }, 1440, 720},
+      {"asked again", [] {}, 1440, 720},
+      {"other settings at quality 5",
+       [&] {
+         auto other = std::make_shared<ZEPPrintSettings2>();
+         other->setPrintQuality(5);
+         made->setPrintSettings(other);
+       },
+       720, 720},
+      {"back to quality 10", [&] { made->printSettings()->setPrintQuality(10); }, 1440, 720},
+      {"the table gives 2880 through a new accessor",
+       [&] {
+         *across = 2880;
+         ASSERT_TRUE(made->updateCommonAccessor(platform::ppd::open(path.c_str())));
+       },
+       2880, 720},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(made->resolutionH(), Number(step.horizontal)) << step.what;
+    EXPECT_EQ(made->resolutionV(), Number(step.vertical)) << step.what;
+  }
 }
 
 TEST_F(QualityQueries, WithoutAMappingEveryPositionIsNone) {

@@ -50,6 +50,9 @@ bool markPPDOptionChoice(ppd_file_t* ppd, PrintSettings& settings, std::string_v
   // Whether the marks may have changed: a listed choice that was not marked
   // yet, or any custom value (its value is not compared).
   bool marksChanged = false;
+  // Whether libcups marked anything: re-marking a marked choice of a linked
+  // or pick-many option may still clear another mark.
+  bool marked = false;
   if (option != nullptr) {
     const ppd_choice_t* listed = index != nullptr ? index->choice(option, key, value)
                                                   : ppd::findChoice(option, value.c_str());
@@ -58,20 +61,24 @@ bool markPPDOptionChoice(ppd_file_t* ppd, PrintSettings& settings, std::string_v
       // Re-marking a marked choice changes no mark, yet libcups would check
       // every constraint of the PPD again (ppdMarkOption ends in
       // ppdConflicts); the dialog re-applies unchanged settings often.
-      if (marksChanged || option->ui == PPD_UI_PICKMANY || marksAnotherOption(key))
-        ppd::markOption(ppd, key.c_str(), value.c_str());
+      marked = marksChanged || option->ui == PPD_UI_PICKMANY || marksAnotherOption(key);
+      if (marked) ppd::markOption(ppd, key.c_str(), value.c_str());
     } else if (!value.empty() && ppd::findCustomOption(ppd, key.c_str()) != nullptr) {
       ppd::markOption(ppd, key.c_str(), ("Custom." + value).c_str());
-      marksChanged = true;
+      marksChanged = marked = true;
     } else {
       return false;
     }
   }
   const std::uint64_t before = settings.generation();
-  if (!settings.setValue(key, Value(value)).ok()) return false;
-  // The settings' change number stands for the marks too (print_settings.h).
-  if (marksChanged && settings.generation() == before) settings.noteRelatedChange();
-  return true;
+  const bool stored = settings.setValue(key, Value(value)).ok();
+  // The settings' change numbers stand for the marks too (print_settings.h).
+  if (marksChanged && settings.generation() == before) {
+    settings.noteRelatedChange();
+  } else if (marked) {
+    settings.noteRelatedTouch();
+  }
+  return stored;
 }
 
 }  // namespace platform

@@ -58,36 +58,42 @@ TEST(PPDMarking, ListedCustomRefusedAndForeignKeys) {
     }
 }
 
-TEST(PPDMarking, ChangeNumberMovesWhenTheMarksOrTheValuesChange) {
-  // The settings hold "True" while the PPD still marks its default "False"
-  // (settings handed over without marks): writing "True" changes no value
-  // but the mark, which readers of the marks must see.
+TEST(PPDMarking, ChangeNumbersMoveWhenTheMarksOrTheValuesChange) {
+  // The settings hold a value while the PPD may mark another choice
+  // (settings handed over without marks): writing the stored value changes
+  // no value but maybe the mark, which readers of the marks must see. The
+  // related number moves whenever libcups marked anything: re-marking the
+  // marked paper size also clears the paper region's mark (both defaults
+  // are marked at first).
   struct Case {
     const char* what;
+    const char* keyword;
     const char* stored;  // the value already in the settings
     const char* marked;  // the choice marked before the write
     const char* written;
     bool changes;
+    bool relatedChanges;
   };
   const Case cases[] = {
-      {"same value, same mark", "True", "True", "True", false},
-      {"same value, other mark", "True", "False", "True", true},
-      {"other value", "False", "False", "True", true},
-      {"custom value, value unchanged", "200x300", "A4", "200x300", true},
+      {"same value, same mark", "KLVQPINPrinting", "True", "True", "True", false, false},
+      {"same value, other mark", "KLVQPINPrinting", "True", "False", "True", true, true},
+      {"other value, other mark", "KLVQPINPrinting", "False", "False", "True", true, true},
+      {"other value, same mark", "KLVQPINPrinting", "False", "True", "True", true, false},
+      {"custom value, value unchanged", "PageSize", "200x300", "A4", "200x300", true, true},
+      {"marked paper size again", "PageSize", "A4", "A4", "A4", false, true},
   };
   for (const Case& c : cases) {
     ppd::File ppd = ppd::open(PLATFORM_OPTIONS_FIXTURE);
     ASSERT_NE(ppd, nullptr);
     ppd::markDefaults(ppd.get());
-    const char* keyword = std::string_view(c.written).find('x') != std::string_view::npos
-                              ? "PageSize"
-                              : "KLVQPINPrinting";
-    ppd::markOption(ppd.get(), keyword, c.marked);
+    ppd::markOption(ppd.get(), c.keyword, c.marked);
     PrintSettings settings;
-    ASSERT_TRUE(settings.setValue(keyword, Value(c.stored)).ok());
+    ASSERT_TRUE(settings.setValue(c.keyword, Value(c.stored)).ok());
     const auto before = settings.generation();
-    EXPECT_TRUE(markPPDOptionChoice(ppd.get(), settings, keyword, c.written)) << c.what;
+    const auto relatedBefore = settings.relatedGeneration();
+    EXPECT_TRUE(markPPDOptionChoice(ppd.get(), settings, c.keyword, c.written)) << c.what;
     EXPECT_EQ(settings.generation() != before, c.changes) << c.what;
+    EXPECT_EQ(settings.relatedGeneration() != relatedBefore, c.relatedChanges) << c.what;
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 TEST(PrintSettings, ReadTellsValueUnsetAndFailureApart) {
@@ -89,6 +91,42 @@ TEST(PrintSettings, CopiesAndOtherObjectsHaveTheirOwnGenerations) {
   platform::PrintSettings moved = std::move(second);
   EXPECT_NE(moved.generation(), copy.generation());
   EXPECT_NE(moved.generation(), 0u);
+}
+
+// The related number stands for what the holder keeps beside the values: a
+// value written leaves it, a note of a related change or touch moves it,
+// and a copy or assignment (which knows nothing of the holder) takes a new
+// one. Only a note of a change moves the values' number too.
+TEST(PrintSettings, TheRelatedNumberMovesWithNotesCopiesAndAssignments) {
+  struct Case {
+    const char* what;
+    std::function<void(platform::PrintSettings&)> apply;
+    bool generationMoves;
+    bool relatedMoves;
+  };
+  const Case cases[] = {
+      {"a value written", [](platform::PrintSettings& s) { ASSERT_TRUE(s.setValue("Copies", 3)); },
+       true, false},
+      {"a related change noted", [](platform::PrintSettings& s) { s.noteRelatedChange(); }, true,
+       true},
+      {"a related touch noted", [](platform::PrintSettings& s) { s.noteRelatedTouch(); }, false,
+       true},
+      {"assigned a copy of itself",
+       [](platform::PrintSettings& s) { s = platform::PrintSettings(s); }, true, true},
+  };
+  for (const Case& c : cases) {
+    platform::PrintSettings settings;
+    ASSERT_TRUE(settings.setValue("Copies", 2));
+    const auto before = settings.generation();
+    const auto relatedBefore = settings.relatedGeneration();
+    c.apply(settings);
+    EXPECT_EQ(settings.relatedGeneration() != relatedBefore, c.relatedMoves) << c.what;
+    EXPECT_EQ(settings.generation() != before, c.generationMoves) << c.what;
+    EXPECT_NE(settings.relatedGeneration(), 0u) << c.what;
+  }
+  platform::PrintSettings original;
+  const platform::PrintSettings copy = original;
+  EXPECT_NE(copy.relatedGeneration(), original.relatedGeneration());
 }
 
 }  // namespace

@@ -178,17 +178,33 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
 
   // The host's change of a PPD option to choice; whether it was taken. Every
   // panel's ticket category reads and writes the same keys when it is made
-  // and shown, mostly writing what is already there. The change number the
-  // settings (and, through the host, the PPD marks) had after the last
-  // write of each key tells such a repeat: while it stands, nothing changed
-  // since that write, and writing the same choice again would change
-  // nothing either.
+  // and shown, and every update writes all of them, mostly writing what is
+  // already there. The change number the settings (and, through the host,
+  // the PPD marks) had after the last write of each key tells such a
+  // repeat: while it stands, nothing changed since that write, and writing
+  // the same choice again would change nothing either. Other keys' writes
+  // move that number, so a key's last write also stands while the settings
+  // still hold the same text under the key and the key's marks are as the
+  // write left them: always so for a key the PPD lacks (the host only
+  // stores its text), and for a listed choice of the PPD while the related
+  // change number (which every marking moves) stands. A custom value is
+  // marked again on every write.
   bool changePPDOption(std::string_view key, std::string_view choice);
   struct KeptPPDOptionWrite {
+    enum class Kind { SettingsOnly, ListedChoice, Other };
     std::uint64_t settingsGeneration = 0;
+    std::uint64_t marksGeneration = 0;
     std::string choice = {};
     bool taken = false;
+    Kind kind = Kind::Other;
   };
+  // Whether writing choice under key again would change nothing and be
+  // answered as kept was.
+  bool writeStillStands(const KeptPPDOptionWrite& kept, std::string_view key,
+                        std::string_view choice) const;
+  // What a write of choice under key was, as the host takes it.
+  KeptPPDOptionWrite::Kind writeKind(std::string_view key, std::string_view choice,
+                                     bool taken) const;
   std::unordered_map<std::string, KeptPPDOptionWrite, StringHash, std::equal_to<>> ppdOptionWrites_;
 
   // The paper answers (names and IDs of the job's and the document's paper)

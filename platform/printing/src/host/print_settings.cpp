@@ -43,20 +43,28 @@ bool isSameScalar(const Value& stored, const Value& value) {
 
 }  // namespace
 
-PrintSettings::PrintSettings() : generation_(nextPrintSettingsGeneration()) {}
+PrintSettings::PrintSettings()
+    : generation_(nextPrintSettingsGeneration()),
+      relatedGeneration_(nextPrintSettingsGeneration()) {}
 
 PrintSettings::PrintSettings(const PrintSettings& other)
-    : values_(other.values_), generation_(nextPrintSettingsGeneration()) {}
+    : values_(other.values_),
+      generation_(nextPrintSettingsGeneration()),
+      relatedGeneration_(nextPrintSettingsGeneration()) {}
 
 PrintSettings::PrintSettings(PrintSettings&& other) noexcept
-    : values_(std::move(other.values_)), generation_(nextPrintSettingsGeneration()) {
+    : values_(std::move(other.values_)),
+      generation_(nextPrintSettingsGeneration()),
+      relatedGeneration_(nextPrintSettingsGeneration()) {
   other.generation_ = nextPrintSettingsGeneration();
+  other.relatedGeneration_ = nextPrintSettingsGeneration();
 }
 
 PrintSettings& PrintSettings::operator=(const PrintSettings& other) {
   if (this != &other) {
     values_ = other.values_;
     generation_ = nextPrintSettingsGeneration();
+    relatedGeneration_ = nextPrintSettingsGeneration();
   }
   return *this;
 }
@@ -65,12 +73,19 @@ PrintSettings& PrintSettings::operator=(PrintSettings&& other) noexcept {
   if (this != &other) {
     values_ = std::move(other.values_);
     generation_ = nextPrintSettingsGeneration();
+    relatedGeneration_ = nextPrintSettingsGeneration();
     other.generation_ = nextPrintSettingsGeneration();
+    other.relatedGeneration_ = nextPrintSettingsGeneration();
   }
   return *this;
 }
 
-void PrintSettings::noteRelatedChange() { generation_ = nextPrintSettingsGeneration(); }
+void PrintSettings::noteRelatedChange() {
+  generation_ = nextPrintSettingsGeneration();
+  relatedGeneration_ = nextPrintSettingsGeneration();
+}
+
+void PrintSettings::noteRelatedTouch() { relatedGeneration_ = nextPrintSettingsGeneration(); }
 
 bool isValidPrintSettingsKey(std::string_view key) {
   if (key.empty()) return false;

@@ -12,7 +12,9 @@
 //     KLVQDocumentHeight): stored as given.
 // Conflicts between marked choices are not refused here. A mark that
 // changes while the stored value stays as it was still takes the settings a
-// new change number, so that the number stands for the marks as well.
+// new change number, so that the number stands for the marks as well; every
+// marking libcups does takes the settings a new related change number, so
+// that it stands for the marks alone.
 #pragma once
 
 #include <optional>

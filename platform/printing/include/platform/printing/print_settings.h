@@ -14,7 +14,8 @@
 // so two reads under one generation always saw the same values, even when
 // the holder was handed another object in between. The dialog host also
 // takes a new number when it changes a PPD mark kept beside the settings
-// (ppd_marking.h): one number then stands for the marks and the values.
+// (ppd_marking.h): one number then stands for the marks and the values, and
+// a second one for the marks alone.
 #pragma once
 
 #include <cstdint>
@@ -50,12 +51,26 @@ class PrintSettings {
   std::uint64_t generation() const { return generation_; }
   // Takes a new change number with the values unchanged: for a holder that
   // keeps more of the job beside them (the dialog host's PPD marks), so that
-  // a change there is seen by readers of both.
+  // a change there is seen by readers of both. The related change number
+  // takes a new number too.
   void noteRelatedChange();
+  // Takes a new related change number only: for a holder that touched what
+  // it keeps beside the values, which may have changed there without the
+  // holder knowing (the dialog host re-marking a marked choice of an option
+  // whose marking clears another option's mark).
+  void noteRelatedTouch();
+  // The change number of what the holder keeps beside the values, as far as
+  // these settings know: new with every noteRelatedChange or
+  // noteRelatedTouch and with every copy or assignment (a copy does not know
+  // what its holder keeps), never 0, from the same counter as generation. A
+  // reader that worked something out of the marks and one value need not
+  // look at the marks again while it stands, whatever other values changed.
+  std::uint64_t relatedGeneration() const { return relatedGeneration_; }
 
  private:
   Dictionary values_;
   std::uint64_t generation_;
+  std::uint64_t relatedGeneration_;
 };
 
 // True when key can name a print setting.
