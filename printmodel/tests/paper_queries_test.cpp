@@ -3,6 +3,8 @@
 // roll matching and the rotate and three-sided borderless checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fake_accessors.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/ppd_variants.h"
@@ -487,6 +489,34 @@ TEST_F(PaperQueries, AnAccessorThatKeepsItsAnswersIsAskedOncePerSupplyAndEachNew
     ASSERT_TRUE(made->updateCommonAccessor(platform::ppd::open(path.c_str())));
     EXPECT_FALSE(made->isCurrentPaperSizeCutPaperSupported(Number(std::int16_t{5})));
     EXPECT_EQ(*asked, keeps ? 2 : 3);
+  }
+}
+
+TEST_F(PaperQueries, AnAccessorThatKeepsItsAnswersIsAskedForTheSeriesOnce) {
+  for (const unsigned char keeps : {1, 0}) {
+    SCOPED_TRACE(keeps ? "keeps its answers" : "does not keep them");
+    script_->values[5] = {7, 74};  // the series: cut-sheet supply 7 and 74
+    script_->availableValuesAsked.clear();
+    const auto path = suitetest::writePPDVariant(
+        root_.path(), "series" + std::to_string(keeps) + ".ppd", "kelvo-klv-p1000.ppd", {});
+    auto made = printmodeltest::modelForPPD(path,
+                                            printmodeltest::makersFor<CountingAccessor>(
+                                                script_, paper_, keeps, std::make_shared<int>(0)),
+                                            settings_);
+    ASSERT_NE(made, nullptr);
+    const auto suppliesAsked = [&] {
+      return std::count(script_->availableValuesAsked.begin(), script_->availableValuesAsked.end(),
+                        std::int16_t{5});
+    };
+    const auto askedBefore = suppliesAsked();
+    EXPECT_TRUE(made->isProductTypeNimbraSeries());
+    // The tables change behind the accessor: 74 is gone.
+    script_->values[5] = {7};
+    EXPECT_EQ(made->isProductTypeNimbraSeries(), keeps != 0);
+    EXPECT_EQ(suppliesAsked() - askedBefore, keeps ? 1 : 2);
+    // A new accessor (the model takes another PPD) is asked again.
+    ASSERT_TRUE(made->updateCommonAccessor(platform::ppd::open(path.c_str())));
+    EXPECT_FALSE(made->isProductTypeNimbraSeries());
   }
 }
 
