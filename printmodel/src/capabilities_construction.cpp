@@ -60,6 +60,7 @@ bool ZEPPrintCapabilities2::makeAccessors() {
   paperSizesBySupply_.clear();
   rotatableSizesBySettings_.clear();
   overMarginRollByQuery_.clear();
+  mediaTypesBySupply_.clear();
   productTypeNimbraSeries_.reset();
   lpqkPAPERSIZE_ = nullptr;
   rval_ = tagRVAL{};

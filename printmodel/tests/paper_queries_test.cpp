@@ -25,8 +25,10 @@ struct PaperScript {
   struct Supply {
     std::vector<std::int16_t> papers;
     tagQKPaperSize limits{};
+    std::vector<std::int16_t> media = {};
   };
   std::map<std::int16_t, Supply> supplies;        // GetMediaSupplyInfo
+  std::vector<std::int16_t> suppliesAsked;        // by GetMediaSupplyInfo
   std::map<std::int16_t, Supply> driverSupplies;  // GetDriverMediaSupplyInfo
   std::optional<tagQKPaperSize> driverLimits;     // GetDriverSupportUserDefSize
   int autoDuplexStatus = -1;
@@ -51,6 +53,7 @@ class PaperAccessor : public printmodeltest::FakeCommonAccessor {
 
   int GetMediaSupplyInfo(std::int16_t supply, std::int16_t* media, std::int16_t* papers,
                          tagQKPaperSize* record) override {
+    paper_->suppliesAsked.push_back(supply);
     return answerSupply(paper_->supplies, supply, media, papers, record);
   }
   int GetDriverMediaSupplyInfo(std::int16_t supply, std::int16_t* media, std::int16_t* papers,
@@ -107,9 +110,9 @@ class PaperAccessor : public printmodeltest::FakeCommonAccessor {
                           tagQKPaperSize* record) {
     const auto found = table.find(supply);
     if (found == table.end()) return -2027;
-    media[0] = 0;
+    fillList(found->second.media, media);
     fillList(found->second.papers, papers);
-    copyLimits(found->second.limits, record);
+    if (record != nullptr) copyLimits(found->second.limits, record);
     return 0;
   }
   std::shared_ptr<PaperScript> paper_;
@@ -517,6 +520,38 @@ TEST_F(PaperQueries, AnAccessorThatKeepsItsAnswersIsAskedForTheSeriesOnce) {
     // A new accessor (the model takes another PPD) is asked again.
     ASSERT_TRUE(made->updateCommonAccessor(platform::ppd::open(path.c_str())));
     EXPECT_FALSE(made->isProductTypeNimbraSeries());
+  }
+}
+
+TEST_F(PaperQueries, AnAccessorThatKeepsItsAnswersIsAskedForASuppliesMediaOnce) {
+  for (const unsigned char keeps : {1, 0}) {
+    SCOPED_TRACE(keeps ? "keeps its answers" : "does not keep them");
+    paper_->supplies.clear();
+    paper_->supplies[7] = {{3}, limits(10000, 111760, 0, 0), {2, 11}};
+    paper_->supplies[8] = {{3}, limits(10000, 111760, 0, 0), {2}};
+    paper_->suppliesAsked.clear();
+    const auto path = suitetest::writePPDVariant(
+        root_.path(), "media" + std::to_string(keeps) + ".ppd", "kelvo-klv-p1000.ppd", {});
+    auto made = printmodeltest::modelForPPD(path,
+                                            printmodeltest::makersFor<CountingAccessor>(
+                                                script_, paper_, keeps, std::make_shared<int>(0)),
+                                            settings_);
+    ASSERT_NE(made, nullptr);
+    const auto count = [&](std::int16_t supply) {
+      const auto media = made->mediaTypesAvailableForMediaSupply(Number(supply));
+      return media ? media->size() : 0u;
+    };
+    EXPECT_EQ(count(7), 2u);
+    // The tables change behind the accessor: supply 7 keeps one medium.
+    paper_->supplies[7].media = {2};
+    EXPECT_EQ(count(7), keeps ? 2u : 1u);
+    EXPECT_EQ(count(8), 1u);  // another supply is asked on its own
+    const std::vector<std::int16_t> asked =
+        keeps ? std::vector<std::int16_t>{7, 8} : std::vector<std::int16_t>{7, 7, 8};
+    EXPECT_EQ(paper_->suppliesAsked, asked);
+    // A new accessor (the model takes another PPD) is asked again.
+    ASSERT_TRUE(made->updateCommonAccessor(platform::ppd::open(path.c_str())));
+    EXPECT_EQ(count(7), 1u);
   }
 }
 
