@@ -305,21 +305,24 @@ std::optional<ZEPCupsCommonTicket2::PaperGeometry> ZEPCupsCommonTicket2::workOut
   return geometry;
 }
 
-bool ZEPCupsCommonTicket2::paperRect(PMRect* rect) const {
-  if (rect == nullptr) return false;
+const std::optional<ZEPCupsCommonTicket2::PaperGeometry>& ZEPCupsCommonTicket2::paperGeometry()
+    const {
   auto& kept = paperAnswers().paperGeometry;
   if (!kept) kept = workOutPaperGeometry();
-  if (!*kept) return false;
-  *rect = (*kept)->paper;
+  return *kept;
+}
+
+bool ZEPCupsCommonTicket2::paperRect(PMRect* rect) const {
+  const auto& geometry = paperGeometry();
+  if (rect == nullptr || !geometry) return false;
+  *rect = geometry->paper;
   return true;
 }
 
 bool ZEPCupsCommonTicket2::pageRect(PMRect* rect) const {
-  if (rect == nullptr) return false;
-  auto& kept = paperAnswers().paperGeometry;
-  if (!kept) kept = workOutPaperGeometry();
-  if (!*kept) return false;
-  *rect = (*kept)->page;
+  const auto& geometry = paperGeometry();
+  if (rect == nullptr || !geometry) return false;
+  *rect = geometry->page;
   return true;
 }
 

@@ -229,6 +229,7 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   bool samePageFormat(const platform::PageFormat* pageFormat) const;
   // The PPD's page size of paperName; nullopt when there is none.
   std::optional<PaperGeometry> workOutPaperGeometry() const;
+  const std::optional<PaperGeometry>& paperGeometry() const;
   mutable PaperInputs paperInputs_;
   mutable PaperAnswers paperAnswers_;
   mutable bool paperInputsKnown_ = false;
