@@ -151,9 +151,8 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
     setVQCustomPMPrintSetting(Number(value), key);
   };
 
-  // Everything is read before anything is written: each write that changes
-  // the job makes the ticket work its paper answers out afresh, and none of
-  // the keys written here is one of those read.
+  // Everything is read before anything is written (none of the keys
+  // written here is one of those read), each fact once.
 
   // 1. Sizes.
   const Size paperSize{toHundredthsOfMillimetre(paper.bottom - paper.top),
@@ -214,7 +213,7 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
     }
   }
 
-  // 6. The destination margins the page may use. The model answers the
+  // 5. The destination margins the page may use. The model answers the
   // roll's over-margins in 0.01 mm; they become (negative) margins in points.
   const auto negatedRollOverMargins = [&] {
     return printCapabilities_ != nullptr
@@ -229,7 +228,7 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
     adjusted = negatedRollOverMargins();
   }
 
-  // 7. Available and printable sizes.
+  // 6. Available and printable sizes.
   Size available = paperSize - sidesOf(adjusted);
   if (expansionType == 3 && rotated && offsetApplies) {
     available.height -= toHundredthsOfMillimetre(offset);
@@ -237,7 +236,7 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
   const Size printable = paperSize - givenMargins;
   const Size documentContent = document - sidesOf(documentMargins);
 
-  // 8. Whether the document fills the destination as it is: by the paper's
+  // 7. Whether the document fills the destination as it is: by the paper's
   // name or size (group X), by the roll's width or size (group Y).
   const bool groupX = expansionType == 4 || customMaxOver != 0;
   std::optional<std::string> destinationName;
@@ -263,7 +262,7 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
         isTheSameSizeDocumentAndDestination() && expansionType == 2 && !isCalculating;
   }
 
-  // 5. The margins and the document paper, for the job.
+  // 8. The margins and the document paper, for the job.
   if (writeMargins) {
     writeNumber(toHundredthsOfMillimetre(margin.top), "KLVQDstSheetMgnTop");
     writeNumber(toHundredthsOfMillimetre(margin.bottom), "KLVQDstSheetMgnBtm");
@@ -287,7 +286,7 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
     }
   }
 
-  // 9-10. The ratio and the factor.
+  // 9. The ratio and the factor.
   if (groupX) {
     Size ratio{1, 1};
     if (!sameSize) {
