@@ -60,6 +60,9 @@ bool ZEPPrintCapabilities2::makeAccessors() {
   paperSizesBySupply_.clear();
   rotatableSizesBySettings_.clear();
   keptResolution_.reset();
+  overMarginRollByQuery_.clear();
+  mediaTypesBySupply_.clear();
+  productTypeNimbraSeries_.reset();
   lpqkPAPERSIZE_ = nullptr;
   rval_ = tagRVAL{};
   const std::int16_t model = printmodel::shortValue(zepPrintInfo_->modelID());
