@@ -37,7 +37,21 @@ const ZEPValidationMemo::Outcome* ZEPValidationMemo::findBySetUpSettings(
   return nullptr;
 }
 
+const ZEPValidationMemo::Record* ZEPValidationMemo::findByQueryPack(
+    const void* store, const platform::Dictionary& stored, const QueryPack& queryPack,
+    int updatedSettingID, int changeSettingID) const {
+  for (const Record& record : records_) {
+    const Start& start = record.start;
+    if (start.store != store || start.updatedSettingID != updatedSettingID ||
+        start.changeSettingID != changeSettingID || start.queryPack != queryPack)
+      continue;
+    if (!sameEntries(start.stored, stored)) continue;
+    return &record;
+  }
+  return nullptr;
+}
+
 void ZEPValidationMemo::remember(Start start, Outcome outcome) {
-  if (records_.size() >= kCapacity) records_.erase(records_.begin());
+  if (records_.size() >= kCapacity) records_.pop_front();
   records_.push_back(Record{std::move(start), std::move(outcome)});
 }
