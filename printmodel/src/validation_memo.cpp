@@ -1,8 +1,15 @@
 // The outcomes of recent validations of a settings store.
 #include "printmodel/validation_memo.h"
 
+#include <algorithm>
+
 bool ZEPValidationMemo::sameEntries(const platform::Dictionary& a, const platform::Dictionary& b) {
-  return a.sameOrder(b) && a == b;
+  // In the same order the entries pair up by place: one pass compares each
+  // key and value with its partner, without looking keys up.
+  if (a.size() != b.size()) return false;
+  return std::equal(a.begin(), a.end(), b.begin(), [](const auto& mine, const auto& theirs) {
+    return mine.key == theirs.key && mine.value == theirs.value;
+  });
 }
 
 const ZEPValidationMemo::Outcome* ZEPValidationMemo::find(const void* store,

@@ -248,6 +248,44 @@ TEST_F(SettingsCategories, AValidationTakesARecordedEndingOnlyWhenItsQueriesWoul
   }
 }
 
+// A recorded start matches only the very same entries in the very same
+// order (an ending then leaves the store exactly as the cascade would).
+TEST(ValidationMemoEntries, SameEntriesMeansSameKeysValuesAndOrder) {
+  const platform::Dictionary recorded{{"KLVQMediaType", shortNumber(0)},
+                                      {"KLVQMarginType", shortNumber(1)},
+                                      {"PageSize", shortNumber(256)}};
+  struct Case {
+    const char* name;
+    platform::Dictionary other;
+    bool same;
+  };
+  const Case cases[] = {
+      {"a copy", recorded, true},
+      {"the same entries in another order",
+       {{"KLVQMarginType", shortNumber(1)},
+        {"KLVQMediaType", shortNumber(0)},
+        {"PageSize", shortNumber(256)}},
+       false},
+      {"one value changed",
+       {{"KLVQMediaType", shortNumber(0)},
+        {"KLVQMarginType", shortNumber(0)},
+        {"PageSize", shortNumber(256)}},
+       false},
+      {"one key renamed in place",
+       {{"KLVQMediaType", shortNumber(0)},
+        {"KLVQMarginTypo", shortNumber(1)},
+        {"PageSize", shortNumber(256)}},
+       false},
+      {"one entry fewer",
+       {{"KLVQMediaType", shortNumber(0)}, {"KLVQMarginType", shortNumber(1)}},
+       false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ZEPValidationMemo::sameEntries(recorded, c.other), c.same) << c.name;
+    EXPECT_EQ(ZEPValidationMemo::sameEntries(c.other, recorded), c.same) << c.name;
+  }
+}
+
 TEST_F(SettingsCategories, SetMediaTypeWritesThroughWithoutTheCascade) {
   auto capabilities = model();
   ZEPSettingsCategoryA2 category(store_, capabilities);
