@@ -2,8 +2,6 @@
 // tickets.
 #include "printmodel/categorized_ticket.h"
 
-#include <algorithm>
-
 #include "dialogshell/shell_helpers.h"
 
 using printmodel::Number;
@@ -14,8 +12,14 @@ ZEPCategorizeTicket2::ZEPCategorizeTicket2(std::shared_ptr<ZEPCurrentSettings2> 
 
 bool ZEPCategorizeTicket2::isCustomKey(std::string_view key) const {
   // The list is asked on every routed call: a subclass may answer per state.
+  // Lists live as long as the program, so the same list is the same keys.
   const auto keys = ppdCustomOptionKeys();
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
+  if (keys.data() != hashedCustomKeys_.data() || keys.size() != hashedCustomKeys_.size()) {
+    customKeys_.clear();
+    customKeys_.insert(keys.begin(), keys.end());
+    hashedCustomKeys_ = keys;
+  }
+  return customKeys_.contains(key);
 }
 
 bool ZEPCategorizeTicket2::setVQSetting(const Number& value, std::string_view key) {

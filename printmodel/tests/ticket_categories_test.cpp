@@ -92,6 +92,45 @@ TEST_F(TicketCategories, CustomKeysAreWrittenAsValueStringsTheOthersAsChoices) {
   EXPECT_EQ(quality->vqStringSettingForKey("KLVQClearFormName"), std::string("Gloss"));
 }
 
+// A category may answer its custom keys per state: each routed call follows
+// the list answered at that moment, also after the lists were switched back
+// and forth (the job ticket below records which way each write went).
+TEST(CategorizedTicketRouting, EachCallFollowsTheCustomKeysAnsweredAtThatMoment) {
+  struct RecordingTicket : ZEPTicket2 {
+    std::vector<std::string> writes;
+    bool setVQSetting(const Number&, std::string_view key) override {
+      writes.push_back("option " + std::string(key));
+      return true;
+    }
+    bool setVQCustomSetting(const Number&, std::string_view key) override {
+      writes.push_back("custom " + std::string(key));
+      return true;
+    }
+  };
+  struct SwitchingCategory : ZEPCategorizeTicket2 {
+    using ZEPCategorizeTicket2::ZEPCategorizeTicket2;
+    bool roll = false;
+    std::span<const std::string_view> ppdCustomOptionKeys() const override {
+      static constexpr std::string_view kSheet[] = {"KLVQDocumentHeight"};
+      static constexpr std::string_view kRoll[] = {"KLVQDocumentHeight", "KLVQCustomRollWidth"};
+      if (roll) return kRoll;
+      return kSheet;
+    }
+  };
+  auto job = std::make_shared<RecordingTicket>();
+  SwitchingCategory category(nullptr, job);
+  for (const bool roll : {false, true, false}) {
+    category.roll = roll;
+    for (const char* key : {"KLVQDocumentHeight", "KLVQCustomRollWidth", "KLVQPrintQuality"})
+      category.setVQSetting(Number(1), key);
+  }
+  const std::vector<std::string> expected = {
+      "custom KLVQDocumentHeight", "option KLVQCustomRollWidth", "option KLVQPrintQuality",
+      "custom KLVQDocumentHeight", "custom KLVQCustomRollWidth", "option KLVQPrintQuality",
+      "custom KLVQDocumentHeight", "option KLVQCustomRollWidth", "option KLVQPrintQuality"};
+  EXPECT_EQ(job->writes, expected);
+}
+
 TEST_F(TicketCategories, FirstReadTakesThePrintSettingsValueOncePerKey) {
   openModel({});
   setJob("KLVQPrintQuality", platform::Value("10"));  // the PPD marks 5

@@ -163,4 +163,9 @@ class ZEPCategorizeTicket2 : public ZEPTicket2 {
     }
   };
   mutable std::unordered_set<std::string, KeyHash, std::equal_to<>> initReadKeys_;
+  // The routed keys hashed (every routed call asks), with the list they were
+  // hashed from: a category answering per state answers another list, which
+  // is hashed anew.
+  mutable std::span<const std::string_view> hashedCustomKeys_;
+  mutable std::unordered_set<std::string_view, KeyHash, std::equal_to<>> customKeys_;
 };
