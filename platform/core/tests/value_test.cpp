@@ -165,7 +165,9 @@ TEST(Value, IndexedDictionaryAgreesWithALinearListThroughErasesAndCopies) {
     const Value* found = std::as_const(d).find(probe);
     const auto at = expectedAt(probe);
     ASSERT_EQ(found != nullptr, at != expected.end()) << probe << " at step " << step;
-    if (found != nullptr) ASSERT_EQ(found->intValue(), at->second) << probe;
+    if (found != nullptr) {
+      ASSERT_EQ(found->intValue(), at->second) << probe;
+    }
   }
   const auto sameAs = [](const Dictionary& dictionary,
                          const std::vector<std::pair<std::string, int>>& list) {
