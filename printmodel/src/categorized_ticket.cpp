@@ -31,7 +31,8 @@ Number ZEPCategorizeTicket2::vqSettingForKey(std::string_view key) const {
   if (isCustomKey(key)) return ticket_->vqCustomSettingForKey(key);
   // A key read once before answers its mark; the system version is asked
   // only for the others (it is asked for every read, and costs more).
-  if (initReadKeys_.contains(key) || !RunningOn1015OrLater()) return ticket_->vqSettingForKey(key);
+  if (initReadKeys_.contains(key) || !readsPrintSettingsFirst())
+    return ticket_->vqSettingForKey(key);
   // First read: the job's print-settings value (else the PPD default)
   // becomes the option's mark. Nothing found: try again next time.
   const Number value = ticket_->vqCustomSettingForPPDOptionKey(key);
@@ -40,6 +41,17 @@ Number ZEPCategorizeTicket2::vqSettingForKey(std::string_view key) const {
   initReadKeys_.emplace(key);
   return value;
 }
+
+bool ZEPCategorizeTicket2::readsPrintSettingsFirst() const {
+  return roundOn1015OrLater_ ? *roundOn1015OrLater_ : RunningOn1015OrLater();
+}
+
+ZEPCategorizeTicket2::ReadRound::ReadRound(const ZEPCategorizeTicket2& ticket)
+    : ticket_(ticket), outer_(ticket.roundOn1015OrLater_) {
+  ticket_.roundOn1015OrLater_ = ticket.readsPrintSettingsFirst();
+}
+
+ZEPCategorizeTicket2::ReadRound::~ReadRound() { ticket_.roundOn1015OrLater_ = outer_; }
 
 bool ZEPCategorizeTicket2::setVQStringSetting(std::optional<std::string_view> value,
                                               std::string_view key) {

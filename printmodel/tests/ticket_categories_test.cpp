@@ -151,6 +151,22 @@ TEST_F(TicketCategories, FirstReadTakesThePrintSettingsValueOncePerKey) {
   EXPECT_EQ(quality->vqSettingForKey("KLVQNoSuchOption"), Number(2));
 }
 
+// A restore asks the system version once for all its first reads; the
+// next restore asks again. Under 10.14 the quality restores as the PPD's
+// mark (5), afterwards as the job's value (10).
+TEST_F(TicketCategories, EachRestoreAsksTheSystemVersionAgain) {
+  openModel({});
+  setJob("KLVQPrintQuality", platform::Value("10"));  // the PPD marks 5
+  auto quality = categoryA();
+  platform::setOSVersion(platform::OSVersion{10, 14, 0});
+  quality->restoreValues();
+  EXPECT_EQ(store_->valueForKey("KLVQPrintQuality"), Number(5));
+  platform::resetOSVersion();
+  setJob("KLVQMediaType", platform::Value("50"));  // another job: read again
+  quality->restoreValues();
+  EXPECT_EQ(store_->valueForKey("KLVQPrintQuality"), Number(10));
+}
+
 TEST_F(TicketCategories, BooleanChoicesInThePrintSettingsReadAsTheirNumbers) {
   // The job keeps a Boolean option's choice as "True" or "False" (what a
   // write of 2 or 1 stores); a first read takes it back as 2 or 1 and marks
