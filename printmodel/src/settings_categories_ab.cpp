@@ -97,6 +97,20 @@ void ZEPSettingsCategoryA2::runCascade(int updatedSettingID, int changeSettingID
     start =
         ZEPValidationMemo::Start{stored, *stored, std::nullopt, updatedSettingID, changeSettingID};
     if (const auto& before = printCapabilities_->printSettings()) start.modelSettings = *before;
+    // Unless the job is borderless, setting up reads the model's settings
+    // only through the query pack: a start with the same pack and entries
+    // set up the same settings, and its outcome stands without setting up.
+    if (start.modelSettings && valueForKey("KLVQMarginType").intValue() != kBorderless) {
+      start.queryPack = printCapabilities_->settingsPack();
+      if (const auto* record = memo.findByQueryPack(stored, *stored, *start.queryPack,
+                                                    updatedSettingID, changeSettingID)) {
+        start.setUpSettings = record->start.setUpSettings;
+        ZEPValidationMemo::Outcome same = record->outcome;
+        takeOutcome(same);
+        memo.remember(std::move(start), std::move(same));
+        return;
+      }
+    }
   }
   std::shared_ptr<ZEPPrintSettings2> setUp = setupPrintSettings();
   if (memorable) {
@@ -106,8 +120,8 @@ void ZEPSettingsCategoryA2::runCascade(int updatedSettingID, int changeSettingID
       // These model settings set up the same start: the next validation
       // from them finds the outcome without setting up again.
       ZEPValidationMemo::Outcome same = *outcome;
-      memo.remember(std::move(start), same);
       takeOutcome(same);
+      memo.remember(std::move(start), std::move(same));
       return;
     }
   }

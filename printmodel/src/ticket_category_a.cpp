@@ -459,6 +459,7 @@ void ZEPTicketCategoryA2::restoreValues(bool restoreWrapped) {
 }
 
 void ZEPTicketCategoryA2::readJobIntoStore() {
+  const ReadRound round(*this);
   ZEPPrintSettings2 copied;
   ZEPCurrentSettings2& store = *currentSettings_;
   // Reads key from the job and, when present, stores it and sets the field.

@@ -97,6 +97,7 @@ void ZEPTicketCategoryB2::updateFromCurrentSettings() {
 void ZEPTicketCategoryB2::restoreValues(bool restoreWrapped) {
   if (restoreWrapped) ticket()->restoreValues();
   if (currentSettings_ == nullptr) return;
+  const ReadRound round(*this);
   const auto restore = [&](std::string_view key) {
     const Number value = vqSettingForKey(key);
     if (!value.isNull()) currentSettings_->setValue(value, key);

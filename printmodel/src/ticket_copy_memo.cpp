@@ -23,6 +23,6 @@ const ZEPTicketCopyMemo::Outcome* ZEPTicketCopyMemo::find(
 
 void ZEPTicketCopyMemo::remember(Start start, Outcome outcome) {
   if (start.jobChangeNumber == 0) return;
-  if (records_.size() >= kCapacity) records_.erase(records_.begin());
+  if (records_.size() >= kCapacity) records_.pop_front();
   records_.push_back(Record{std::move(start), std::move(outcome)});
 }

@@ -190,6 +190,102 @@ TEST_F(SettingsCategories, AValidationFromARememberedStartEndsAsTheCascadeWould)
   EXPECT_FALSE(recorder.steps.empty());
 }
 
+// Setting up reads the model's settings only through the thirteen values
+// the capability queries are handed, unless the store asks for a borderless
+// job. A validation of recorded entries whose model settings differ from the
+// recorded start only elsewhere takes the recorded ending without asking the
+// accessor anything; a different media type in the model's settings (one of
+// the thirteen) or a borderless store sets up and validates again. Either
+// way the ending is the cascade's own (a model that never validated).
+TEST_F(SettingsCategories, AValidationTakesARecordedEndingOnlyWhenItsQueriesWouldBeTheSame) {
+  struct Case {
+    const char* name;
+    void (ZEPPrintSettings2::*change)(const Number&);
+    Number changedTo;
+    std::int16_t marginType;
+    bool taken;
+  };
+  // The recorded start's model settings: media 0, drying time 1.
+  const Case cases[] = {
+      {"drying time (not handed to the queries)", &ZEPPrintSettings2::setDryingTimePage,
+       shortNumber(5), 0, true},
+      {"media type (handed to the queries)", &ZEPPrintSettings2::setMediaType, Number(16u), 0,
+       false},
+      {"drying time, borderless store", &ZEPPrintSettings2::setDryingTimePage, shortNumber(5), 1,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script_ = std::make_shared<AccessorScript>();
+    auto remembering = model();
+    auto store = std::make_shared<ZEPStoreSettings2>();
+    ZEPSettingsCategoryA2 category(store, remembering);
+    category.setUpDefaults();
+    store->setValue(shortNumber(c.marginType), "KLVQMarginType");
+    const platform::Dictionary start = *store->currentStoredSettings();
+    ZEPPrintSettings2 recorded;
+    recorded.setMediaType(Number(0u));
+    recorded.setDryingTimePage(shortNumber(1));
+    ZEPPrintSettings2 changed = recorded;
+    (changed.*c.change)(c.changedTo);
+
+    remembering->setPrintSettings(std::make_shared<ZEPPrintSettings2>(recorded));
+    category.validateSettingsWithUpdatedID(0);
+    store->setStoredSettings(&start);
+    remembering->setPrintSettings(std::make_shared<ZEPPrintSettings2>(changed));
+    script_->menuLinksAsked.clear();
+    script_->defaultsAsked.clear();
+    category.validateSettingsWithUpdatedID(0);
+    EXPECT_EQ(script_->menuLinksAsked.empty() && script_->defaultsAsked.empty(), c.taken);
+
+    auto fresh = model();
+    auto freshStore = std::make_shared<ZEPStoreSettings2>();
+    freshStore->setStoredSettings(&start);
+    fresh->setPrintSettings(std::make_shared<ZEPPrintSettings2>(changed));
+    ZEPSettingsCategoryA2(freshStore, fresh).validateSettingsWithUpdatedID(0);
+    EXPECT_EQ(*store->currentStoredSettings(), *freshStore->currentStoredSettings());
+    EXPECT_EQ(*remembering->printSettings(), *fresh->printSettings());
+  }
+}
+
+// A recorded start matches only the very same entries in the very same
+// order (an ending then leaves the store exactly as the cascade would).
+TEST(ValidationMemoEntries, SameEntriesMeansSameKeysValuesAndOrder) {
+  const platform::Dictionary recorded{{"KLVQMediaType", shortNumber(0)},
+                                      {"KLVQMarginType", shortNumber(1)},
+                                      {"PageSize", shortNumber(256)}};
+  struct Case {
+    const char* name;
+    platform::Dictionary other;
+    bool same;
+  };
+  const Case cases[] = {
+      {"a copy", recorded, true},
+      {"the same entries in another order",
+       {{"KLVQMarginType", shortNumber(1)},
+        {"KLVQMediaType", shortNumber(0)},
+        {"PageSize", shortNumber(256)}},
+       false},
+      {"one value changed",
+       {{"KLVQMediaType", shortNumber(0)},
+        {"KLVQMarginType", shortNumber(0)},
+        {"PageSize", shortNumber(256)}},
+       false},
+      {"one key renamed in place",
+       {{"KLVQMediaType", shortNumber(0)},
+        {"KLVQMarginTypo", shortNumber(1)},
+        {"PageSize", shortNumber(256)}},
+       false},
+      {"one entry fewer",
+       {{"KLVQMediaType", shortNumber(0)}, {"KLVQMarginType", shortNumber(1)}},
+       false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ZEPValidationMemo::sameEntries(recorded, c.other), c.same) << c.name;
+    EXPECT_EQ(ZEPValidationMemo::sameEntries(c.other, recorded), c.same) << c.name;
+  }
+}
+
 TEST_F(SettingsCategories, SetMediaTypeWritesThroughWithoutTheCascade) {
   auto capabilities = model();
   ZEPSettingsCategoryA2 category(store_, capabilities);

@@ -92,6 +92,45 @@ TEST_F(TicketCategories, CustomKeysAreWrittenAsValueStringsTheOthersAsChoices) {
   EXPECT_EQ(quality->vqStringSettingForKey("KLVQClearFormName"), std::string("Gloss"));
 }
 
+// A category may answer its custom keys per state: each routed call follows
+// the list answered at that moment, also after the lists were switched back
+// and forth (the job ticket below records which way each write went).
+TEST(CategorizedTicketRouting, EachCallFollowsTheCustomKeysAnsweredAtThatMoment) {
+  struct RecordingTicket : ZEPTicket2 {
+    std::vector<std::string> writes;
+    bool setVQSetting(const Number&, std::string_view key) override {
+      writes.push_back("option " + std::string(key));
+      return true;
+    }
+    bool setVQCustomSetting(const Number&, std::string_view key) override {
+      writes.push_back("custom " + std::string(key));
+      return true;
+    }
+  };
+  struct SwitchingCategory : ZEPCategorizeTicket2 {
+    using ZEPCategorizeTicket2::ZEPCategorizeTicket2;
+    bool roll = false;
+    std::span<const std::string_view> ppdCustomOptionKeys() const override {
+      static constexpr std::string_view kSheet[] = {"KLVQDocumentHeight"};
+      static constexpr std::string_view kRoll[] = {"KLVQDocumentHeight", "KLVQCustomRollWidth"};
+      if (roll) return kRoll;
+      return kSheet;
+    }
+  };
+  auto job = std::make_shared<RecordingTicket>();
+  SwitchingCategory category(nullptr, job);
+  for (const bool roll : {false, true, false}) {
+    category.roll = roll;
+    for (const char* key : {"KLVQDocumentHeight", "KLVQCustomRollWidth", "KLVQPrintQuality"})
+      category.setVQSetting(Number(1), key);
+  }
+  const std::vector<std::string> expected = {
+      "custom KLVQDocumentHeight", "option KLVQCustomRollWidth", "option KLVQPrintQuality",
+      "custom KLVQDocumentHeight", "custom KLVQCustomRollWidth", "option KLVQPrintQuality",
+      "custom KLVQDocumentHeight", "option KLVQCustomRollWidth", "option KLVQPrintQuality"};
+  EXPECT_EQ(job->writes, expected);
+}
+
 TEST_F(TicketCategories, FirstReadTakesThePrintSettingsValueOncePerKey) {
   openModel({});
   setJob("KLVQPrintQuality", platform::Value("10"));  // the PPD marks 5
@@ -110,6 +149,22 @@ TEST_F(TicketCategories, FirstReadTakesThePrintSettingsValueOncePerKey) {
   EXPECT_TRUE(quality->vqSettingForKey("KLVQNoSuchOption").isNull());
   setJob("KLVQNoSuchOption", platform::Value("2"));
   EXPECT_EQ(quality->vqSettingForKey("KLVQNoSuchOption"), Number(2));
+}
+
+// A restore asks the system version once for all its first reads; the
+// next restore asks again. Under 10.14 the quality restores as the PPD's
+// mark (5), afterwards as the job's value (10).
+TEST_F(TicketCategories, EachRestoreAsksTheSystemVersionAgain) {
+  openModel({});
+  setJob("KLVQPrintQuality", platform::Value("10"));  // the PPD marks 5
+  auto quality = categoryA();
+  platform::setOSVersion(platform::OSVersion{10, 14, 0});
+  quality->restoreValues();
+  EXPECT_EQ(store_->valueForKey("KLVQPrintQuality"), Number(5));
+  platform::resetOSVersion();
+  setJob("KLVQMediaType", platform::Value("50"));  // another job: read again
+  quality->restoreValues();
+  EXPECT_EQ(store_->valueForKey("KLVQPrintQuality"), Number(10));
 }
 
 TEST_F(TicketCategories, BooleanChoicesInThePrintSettingsReadAsTheirNumbers) {

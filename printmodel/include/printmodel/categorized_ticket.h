@@ -152,8 +152,28 @@ class ZEPCategorizeTicket2 : public ZEPTicket2 {
  protected:
   bool isCustomKey(std::string_view key) const;
 
+  // A round of reads (a restore reads a hundred keys) asks the system
+  // version once: while a round lives, first reads take the answer it was
+  // begun with.
+  class ReadRound {
+   public:
+    explicit ReadRound(const ZEPCategorizeTicket2& ticket);
+    ~ReadRound();
+    ReadRound(const ReadRound&) = delete;
+    ReadRound& operator=(const ReadRound&) = delete;
+
+   private:
+    const ZEPCategorizeTicket2& ticket_;
+    std::optional<bool> outer_;
+  };
+
  private:
+  // Whether first reads take the print settings' value (10.15 and later).
+  bool readsPrintSettingsFirst() const;
+
   std::shared_ptr<ZEPTicket2> ticket_;
+  // The system version's answer for the round of reads under way, if any.
+  mutable std::optional<bool> roundOn1015OrLater_;
   // PPD option keys already read once under the 10.15 rule (grows only;
   // asked on every read, hence a set).
   struct KeyHash {
@@ -163,4 +183,9 @@ class ZEPCategorizeTicket2 : public ZEPTicket2 {
     }
   };
   mutable std::unordered_set<std::string, KeyHash, std::equal_to<>> initReadKeys_;
+  // The routed keys hashed (every routed call asks), with the list they were
+  // hashed from: a category answering per state answers another list, which
+  // is hashed anew.
+  mutable std::span<const std::string_view> hashedCustomKeys_;
+  mutable std::unordered_set<std::string_view, KeyHash, std::equal_to<>> customKeys_;
 };

@@ -11,8 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
-#include <vector>
 
 #include "platform/core/value.h"
 #include "printmodel/print_settings.h"
@@ -59,5 +59,6 @@ class ZEPTicketCopyMemo {
     Start start;
     Outcome outcome;
   };
-  std::vector<Record> records_;
+  // Oldest first; a deque lets the oldest go without moving the others.
+  std::deque<Record> records_;
 };

@@ -12,18 +12,28 @@
 // them only to set up the settings it starts from, so a validation whose
 // model settings were not seen before is also looked up by those set-up
 // settings: equal stores and equal set-up settings end alike.
+//
+// Setting up reads the model's settings only through the settings its
+// capability queries are handed (the query pack), unless the store asks for
+// a borderless job. So a validation of a store that is not borderless, whose
+// query pack a recorded start shared, sets up exactly what that start set up
+// and is looked up by the pack before it sets anything up.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/core/value.h"
 #include "printmodel/print_settings.h"
 
 class ZEPValidationMemo {
  public:
+  // The model's query pack (ZEPPrintCapabilities2::settingsPack).
+  using QueryPack = std::array<std::int16_t, 13>;
   // What one validation started from: the store (its identity and its
   // entries, in order), the model's settings (none before the first
   // validation) and the IDs.
@@ -36,6 +46,9 @@ class ZEPValidationMemo {
     // The settings the cascade started from, set up from the store and the
     // model's settings before it.
     ZEPPrintSettings2 setUpSettings = {};
+    // The query pack of the model's settings before it, when the model had
+    // settings and the store was not borderless (set-up read nothing else).
+    std::optional<QueryPack> queryPack = {};
   };
   // What it left: the store's entries and the model's settings.
   struct Outcome {
@@ -52,6 +65,15 @@ class ZEPValidationMemo {
   const Outcome* findBySetUpSettings(const void* store, const platform::Dictionary& stored,
                                      const ZEPPrintSettings2& setUpSettings, int updatedSettingID,
                                      int changeSettingID) const;
+  // A recorded validation of these stored entries that started with this
+  // query pack (so it set up what this start would), or null.
+  struct Record {
+    Start start;
+    Outcome outcome;
+  };
+  const Record* findByQueryPack(const void* store, const platform::Dictionary& stored,
+                                const QueryPack& queryPack, int updatedSettingID,
+                                int changeSettingID) const;
   // Records an outcome; the oldest record gives way beyond kCapacity.
   void remember(Start start, Outcome outcome);
   // Forgets every record (the model's PPD or printer information changed).
@@ -64,9 +86,6 @@ class ZEPValidationMemo {
   static constexpr std::size_t kCapacity = 4;
 
  private:
-  struct Record {
-    Start start;
-    Outcome outcome;
-  };
-  std::vector<Record> records_;
+  // Oldest first; a deque lets the oldest go without moving the others.
+  std::deque<Record> records_;
 };
