@@ -59,7 +59,7 @@ bool ZEPPrintCapabilities2::makeAccessors() {
   popheaderbase_.reset();
   paperSizesBySupply_.clear();
   rotatableSizesBySettings_.clear();
-  keptResolution_.reset();
+  resolutionsBySettings_.clear();
   overMarginRollByQuery_.clear();
   mediaTypesBySupply_.clear();
   productTypeNimbraSeries_.reset();

@@ -372,13 +372,19 @@ NumberList ZEPPrintCapabilities2::paperSizesForRotateData() const {
   return rotatable;
 }
 
-ZEPPrintCapabilities2::Resolution ZEPPrintCapabilities2::resolutionForSettings() const {
+ZEPPrintCapabilities2::Resolution ZEPPrintCapabilities2::resolution() const {
   const bool keeps = base_ != nullptr && base_->cacheFlag() != 0;
   const std::array<std::int16_t, 13> pack = settingsPack();
-  if (keeps && keptResolution_ && keptResolution_->settings == pack) return *keptResolution_;
-  Resolution asked{pack, getCapabilityValueFromCommonAccessor(17, 8),
-                   getCapabilityValueFromCommonAccessor(17, 7)};
-  if (keeps) keptResolution_ = asked;
+  if (keeps) {
+    if (auto kept = resolutionsBySettings_.find(pack); kept != resolutionsBySettings_.end())
+      return kept->second;
+  }
+  const Resolution asked{getCapabilityValueFromCommonAccessor(17, 8),
+                         getCapabilityValueFromCommonAccessor(17, 7)};
+  if (keeps) {
+    if (resolutionsBySettings_.size() >= kMostKeptResolutions) resolutionsBySettings_.clear();
+    resolutionsBySettings_[pack] = asked;
+  }
   return asked;
 }
 

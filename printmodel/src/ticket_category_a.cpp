@@ -401,7 +401,8 @@ void ZEPTicketCategoryA2::writeStoreToJob() {
   if (colorMatchingMode() == "AP_ApplicationColorMatching") {
     setVQSetting(printCapabilities_->profileID(), "KLVQProfileID");
   }
-  setResolutionHV(printCapabilities_->resolutionH(), printCapabilities_->resolutionV());
+  const ZEPPrintCapabilities2::Resolution resolution = printCapabilities_->resolution();
+  setResolutionHV(resolution.horizontal, resolution.vertical);
   setUpCupsBorderlessScalingFactor();
 }
 

@@ -348,12 +348,17 @@ class ZEPPrintCapabilities2 {
   bool isAvailableCustomPaper() const;
 
   // --- quality, colour and media-element queries -----------------------------------
-  // The printer resolution for the settings (item 17's defaults of items 7
-  // and 8). Every update of the job asks it, mostly for the settings the
-  // update before had: an accessor whose answers may be kept is asked once
-  // per settings pack, and the last pack's answer is kept.
-  printmodel::Number resolutionV() const { return resolutionForSettings().vertical; }
-  printmodel::Number resolutionH() const { return resolutionForSettings().horizontal; }
+  // The printer resolution for the settings (item 17's defaults of items 8
+  // and 7). Every update of the job asks it, mostly for settings asked with
+  // before: an accessor whose answers may be kept is asked once per settings
+  // pack.
+  struct Resolution {
+    printmodel::Number horizontal = {};
+    printmodel::Number vertical = {};
+  };
+  Resolution resolution() const;
+  printmodel::Number resolutionV() const { return resolution().vertical; }
+  printmodel::Number resolutionH() const { return resolution().horizontal; }
   // Positions 1-3 of the three-position quality control: for each, the first
   // quality of the quality list whose item (29, 30, 31) default is not 30
   // (a failed query counts as 0); 30 when none. Never none: [30, 30, 30] at
@@ -559,13 +564,6 @@ class ZEPPrintCapabilities2 {
   const std::shared_ptr<ZEPResource2>& extensionResource() const;
 
  private:
-  struct Resolution {
-    std::array<std::int16_t, 13> settings = {};
-    printmodel::Number horizontal = {};
-    printmodel::Number vertical = {};
-  };
-  // The resolution for the settings pack, asked or kept (see resolutionV).
-  Resolution resolutionForSettings() const;
   // paperSizesForRotateData as the accessor answers it, without keeping.
   printmodel::NumberList askPaperSizesForRotateData() const;
   ZEPPrintCapabilities2() = default;
@@ -646,8 +644,10 @@ class ZEPPrintCapabilities2 {
   // with (a few settings per dialog; beyond the most, kept ones are dropped).
   static constexpr std::size_t kMostKeptRotatableSizes = 32;
   mutable std::map<std::array<std::int16_t, 13>, printmodel::NumberList> rotatableSizesBySettings_;
-  // base_'s resolution for the settings pack last asked with.
-  mutable std::optional<Resolution> keptResolution_;
+  // base_'s resolutions by the settings pack asked with (a few settings per
+  // dialog; beyond the most, kept ones are dropped).
+  static constexpr std::size_t kMostKeptResolutions = 32;
+  mutable std::map<std::array<std::int16_t, 13>, Resolution> resolutionsBySettings_;
   CascadeObserver cascadeObserver_;
   ZEPValidationMemo validationMemo_;
   ZEPTicketCopyMemo ticketCopyMemo_;
