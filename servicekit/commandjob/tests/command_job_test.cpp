@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "servicekit/Servicekit2.h"
 #include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
@@ -279,10 +280,12 @@ TEST_F(CommandJobReceiver, LinesTheFilterWouldReadOtherwiseAreRefusedWhole) {
 }
 
 TEST_F(CommandJobReceiver, ARequestWhileAJobRunsIsRefusedUntilItsStatusThreadEnds) {
-  std::atomic<bool> release{false};
-  system_->setScript([&](int) {
+  // Shared with the script: the status thread of the last job may still ask
+  // it while this test ends.
+  const auto release = std::make_shared<std::atomic<bool>>(false);
+  system_->setScript([release](int) {
     ScriptedCycle cycle;
-    cycle.jobState = release.load() ? kJobStateCompleted : kJobStateProcessing;
+    cycle.jobState = release->load() ? kJobStateCompleted : kJobStateProcessing;
     return cycle;
   });
   EXPECT_TRUE(kit_->cleaning(std::nullopt));
@@ -293,10 +296,11 @@ TEST_F(CommandJobReceiver, ARequestWhileAJobRunsIsRefusedUntilItsStatusThreadEnd
   kit_->updatePrinterStatusWithRequests(0x20);
   EXPECT_TRUE(kit_->mediaParametersArray().isNull()) << "cleared although refused";
   EXPECT_EQ(system_->receivedJobs().size(), 1u);
-  release.store(true);
+  release->store(true);
   ASSERT_TRUE(waitForEnds(1));
   EXPECT_TRUE(kit_->nozzleCheck(std::nullopt, std::nullopt));
   EXPECT_EQ(system_->receivedJobs().size(), 2u);
+  EXPECT_TRUE(waitForEnds(2));
 }
 
 TEST_F(CommandJobReceiver, DebugModes) {
