@@ -9,6 +9,8 @@
 // never written (the earlier one is removed, since the factor is set up on
 // every update).
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "dialogshell/shell_helpers.h"
 #include "paper_units.h"
@@ -149,6 +151,9 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
     setVQCustomPMPrintSetting(Number(value), key);
   };
 
+  // Everything is read before anything is written (none of the keys
+  // written here is one of those read), each fact once.
+
   // 1. Sizes.
   const Size paperSize{toHundredthsOfMillimetre(paper.bottom - paper.top),
                        toHundredthsOfMillimetre(paper.right - paper.left)};
@@ -162,6 +167,23 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
   const std::int64_t marginType = vqSettingForKey("KLVQMarginType").intValue();
   const auto amount =
       static_cast<std::int16_t>(vqSettingForKey("KLVQAmountOfExtension").intValue());
+  const auto documentName = pageFormatPaperName();
+  // The paper table's record of the document's paper, looked up once.
+  struct DocumentPaper {
+    int found = kQKPaperErrNotFound;
+    QKPaper record{};
+    std::int16_t kind = 0;
+  };
+  std::optional<DocumentPaper> documentPaperLookup;
+  const auto documentPaper = [&]() -> const DocumentPaper& {
+    if (!documentPaperLookup) {
+      documentPaperLookup.emplace();
+      DocumentPaper& d = *documentPaperLookup;
+      d.found =
+          QKPaperFindWithPaperNameAndPaperRectAndMargin(documentName->c_str(), &d.record, &d.kind);
+    }
+    return *documentPaperLookup;
+  };
 
   // 2. The offset of a rotated page whose top margin is not the hardware's.
   const bool offsetApplies = expansionType == 3 && rotated && margin.top != hardware.top;
@@ -174,56 +196,24 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
   PMRect documentMargins{0, 0, 0, 0};
   if (printmodel::shortValue(documentPaperID()) == kCustomPaperSizeID || !RunningOn107()) {
     if (!pageFormatMargins(&documentMargins)) documentMargins = PMRect{0, 0, 0, 0};
-  } else if (const auto name = pageFormatPaperName()) {
-    QKPaper record{};
-    std::int16_t kind = 0;
-    if (QKPaperFindWithPaperNameAndPaperRectAndMargin(name->c_str(), &record, &kind) == kPCNoErr &&
-        kind != kQKMarginBorderless && printCapabilities_ != nullptr) {
+  } else if (documentName) {
+    const DocumentPaper& d = documentPaper();
+    if (d.found == kPCNoErr && d.kind != kQKMarginBorderless && printCapabilities_ != nullptr) {
       const printmodel::NumberList g = printCapabilities_->guaranteedOnPaperForDocumentSettings(
-          record.width, record.height, *name, Number(static_cast<std::int16_t>(record.ID)));
+          d.record.width, d.record.height, *documentName,
+          Number(static_cast<std::int16_t>(d.record.ID)));
       if (g && g->size() >= 4) {
         const double left = (*g)[0].doubleValue();
         const double top = (*g)[1].doubleValue();
         documentMargins.left = toPoints(left);
         documentMargins.top = toPoints(top);
-        documentMargins.right = toPoints((record.width - (*g)[2].doubleValue()) - left);
-        documentMargins.bottom = toPoints((record.height - (*g)[3].doubleValue()) - top);
+        documentMargins.right = toPoints((d.record.width - (*g)[2].doubleValue()) - left);
+        documentMargins.bottom = toPoints((d.record.height - (*g)[3].doubleValue()) - top);
       }
     }
   }
 
-  // 5. The margins and the document paper, for the job.
-  if (writeMargins) {
-    writeNumber(toHundredthsOfMillimetre(margin.top), "KLVQDstSheetMgnTop");
-    writeNumber(toHundredthsOfMillimetre(margin.bottom), "KLVQDstSheetMgnBtm");
-    writeNumber(toHundredthsOfMillimetre(margin.left), "KLVQDstSheetMgnLeft");
-    writeNumber(toHundredthsOfMillimetre(margin.right), "KLVQDstSheetMgnRight");
-    writeNumber(document.height, "KLVQDocumentHeight");
-    writeNumber(document.width, "KLVQDocumentWidth");
-    writeNumber(toHundredthsOfMillimetre(documentMargins.top), "KLVQDocumentMgnTop");
-    writeNumber(toHundredthsOfMillimetre(documentMargins.bottom), "KLVQDocumentMgnBtm");
-    writeNumber(toHundredthsOfMillimetre(documentMargins.left), "KLVQDocumentMgnLeft");
-    writeNumber(toHundredthsOfMillimetre(documentMargins.right), "KLVQDocumentMgnRight");
-    const auto name = pageFormatPaperName();
-    if (!name) {
-      writeNumber(kCustomPaperSizeID, "KLVQDocumentPaperSize");
-    } else {
-      QKPaper record{};
-      std::int16_t kind = 0;
-      const int found =
-          QKPaperFindWithPaperNameAndPaperRectAndMargin(name->c_str(), &record, &kind);
-      if (found == kQKPaperErrNotFound) {
-        writeNumber(kCustomPaperSizeID, "KLVQDocumentPaperSize");
-      } else if (found == kPCNoErr) {
-        writeNumber(kind, "KLVQDocumentPaperMarginType");
-        const bool oversize = kind == kQKMarginOversize3mm || kind == kQKMarginOversize5mm;
-        writeNumber(oversize ? kCustomPaperSizeID : static_cast<double>(record.ID),
-                    "KLVQDocumentPaperSize");
-      }
-    }
-  }
-
-  // 6. The destination margins the page may use. The model answers the
+  // 5. The destination margins the page may use. The model answers the
   // roll's over-margins in 0.01 mm; they become (negative) margins in points.
   const auto negatedRollOverMargins = [&] {
     return printCapabilities_ != nullptr
@@ -238,7 +228,7 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
     adjusted = negatedRollOverMargins();
   }
 
-  // 7. Available and printable sizes.
+  // 6. Available and printable sizes.
   Size available = paperSize - sidesOf(adjusted);
   if (expansionType == 3 && rotated && offsetApplies) {
     available.height -= toHundredthsOfMillimetre(offset);
@@ -246,11 +236,58 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
   const Size printable = paperSize - givenMargins;
   const Size documentContent = document - sidesOf(documentMargins);
 
-  // 8-10. The ratio and the factor.
-  if (expansionType == 4 || customMaxOver != 0) {
-    const auto destinationName = paperName();
-    const bool sameSize = (destinationName && destinationName == pageFormatPaperName()) ||
-                          isTheSameSizeDocumentAndDestination();
+  // 7. Whether the document fills the destination as it is: by the paper's
+  // name or size (group X), by the roll's width or size (group Y).
+  const bool groupX = expansionType == 4 || customMaxOver != 0;
+  std::optional<std::string> destinationName;
+  bool sameSize = false;
+  double sameSizeFactor = 1.0;
+  bool fitsTheRoll = false;
+  bool sameSizeShortcut = false;
+  if (groupX) {
+    destinationName = paperName();
+    sameSize = (destinationName && destinationName == documentName) ||
+               isTheSameSizeDocumentAndDestination();
+    if (sameSize && marginType == 1) {
+      sameSizeFactor =
+          destinationName && printCapabilities_ != nullptr
+              ? printCapabilities_->borderlessFactor(*destinationName, amount).doubleValue()
+              : 0.0;
+    }
+  } else {
+    fitsTheRoll =
+        paperWidthEqualToRollWidth(paperID(), vqSettingForKey("KLVQRollPaperWidth"), rotation) &&
+        marginType != 1;
+    sameSizeShortcut =
+        isTheSameSizeDocumentAndDestination() && expansionType == 2 && !isCalculating;
+  }
+
+  // 8. The margins and the document paper, for the job.
+  if (writeMargins) {
+    writeNumber(toHundredthsOfMillimetre(margin.top), "KLVQDstSheetMgnTop");
+    writeNumber(toHundredthsOfMillimetre(margin.bottom), "KLVQDstSheetMgnBtm");
+    writeNumber(toHundredthsOfMillimetre(margin.left), "KLVQDstSheetMgnLeft");
+    writeNumber(toHundredthsOfMillimetre(margin.right), "KLVQDstSheetMgnRight");
+    writeNumber(document.height, "KLVQDocumentHeight");
+    writeNumber(document.width, "KLVQDocumentWidth");
+    writeNumber(toHundredthsOfMillimetre(documentMargins.top), "KLVQDocumentMgnTop");
+    writeNumber(toHundredthsOfMillimetre(documentMargins.bottom), "KLVQDocumentMgnBtm");
+    writeNumber(toHundredthsOfMillimetre(documentMargins.left), "KLVQDocumentMgnLeft");
+    writeNumber(toHundredthsOfMillimetre(documentMargins.right), "KLVQDocumentMgnRight");
+    if (!documentName) {
+      writeNumber(kCustomPaperSizeID, "KLVQDocumentPaperSize");
+    } else if (const DocumentPaper& d = documentPaper(); d.found == kQKPaperErrNotFound) {
+      writeNumber(kCustomPaperSizeID, "KLVQDocumentPaperSize");
+    } else if (d.found == kPCNoErr) {
+      writeNumber(d.kind, "KLVQDocumentPaperMarginType");
+      const bool oversize = d.kind == kQKMarginOversize3mm || d.kind == kQKMarginOversize5mm;
+      writeNumber(oversize ? kCustomPaperSizeID : static_cast<double>(d.record.ID),
+                  "KLVQDocumentPaperSize");
+    }
+  }
+
+  // 9. The ratio and the factor.
+  if (groupX) {
     Size ratio{1, 1};
     if (!sameSize) {
       if (marginType == 1 && customMaxOver != 2) {
@@ -268,14 +305,8 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
       writeNumber(chosen, "KLVQExpandRatio");
     }
     if (sameSize) {
-      double factor = 1.0;
-      if (marginType == 1) {
-        factor = destinationName && printCapabilities_ != nullptr
-                     ? printCapabilities_->borderlessFactor(*destinationName, amount).doubleValue()
-                     : 0.0;
-      }
       if (writeAll) writeNumber(1.0, "KLVQScalingFactorDesition");
-      return factor;
+      return sameSizeFactor;
     }
     const Size scale = quotient(available, scaled(documentContent, chosen));
     const bool heightDecides = scale.height <= scale.width;
@@ -283,11 +314,6 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
     return heightDecides ? scale.height : scale.width;
   }
 
-  const bool fitsTheRoll =
-      paperWidthEqualToRollWidth(paperID(), vqSettingForKey("KLVQRollPaperWidth"), rotation) &&
-      marginType != 1;
-  const bool sameSizeShortcut =
-      isTheSameSizeDocumentAndDestination() && expansionType == 2 && !isCalculating;
   const Size ratio = fitsTheRoll || sameSizeShortcut ? Size{1, 1} : quotient(printable, document);
   const double chosen = rotated ? ratio.height : ratio.width;
   if (writeAll) {

@@ -59,6 +59,9 @@ bool ZEPPrintCapabilities2::makeAccessors() {
   popheaderbase_.reset();
   paperSizesBySupply_.clear();
   rotatableSizesBySettings_.clear();
+  overMarginRollByQuery_.clear();
+  mediaTypesBySupply_.clear();
+  productTypeNimbraSeries_.reset();
   lpqkPAPERSIZE_ = nullptr;
   rval_ = tagRVAL{};
   const std::int16_t model = printmodel::shortValue(zepPrintInfo_->modelID());

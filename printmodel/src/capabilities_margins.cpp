@@ -1,6 +1,7 @@
 // Margins the printer guarantees for the current settings, and for borderless
 // printing how far the image extends beyond the paper and by which factor
 // the page is enlarged. Lengths in 0.01 mm.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -149,10 +150,22 @@ bool ZEPPrintCapabilities2::getOverMarginRollFromComCom(std::int16_t amountOfExt
                                                         PMRect* extension) const {
   if (extension == nullptr || base_ == nullptr) return false;
   *extension = PMRect{};
-  return base_->GetOverMarginRoll(
-             settingOr(&ZEPPrintSettings2::duplexPrinting, "KLVQDuplexPrinting"),
-             settingOr(&ZEPPrintSettings2::rollWidth, "KLVQRollPaperWidth"), amountOfExtension,
-             extension) == 0;
+  const std::array<std::int16_t, 3> query{
+      settingOr(&ZEPPrintSettings2::duplexPrinting, "KLVQDuplexPrinting"),
+      settingOr(&ZEPPrintSettings2::rollWidth, "KLVQRollPaperWidth"), amountOfExtension};
+  // The answer depends on the asked values and the media tables alone; an
+  // accessor that keeps its answers has fixed tables.
+  const bool keeps = base_->cacheFlag() != 0;
+  if (keeps) {
+    if (auto kept = overMarginRollByQuery_.find(query); kept != overMarginRollByQuery_.end()) {
+      if (kept->second) *extension = *kept->second;
+      return kept->second.has_value();
+    }
+  }
+  const bool answered = base_->GetOverMarginRoll(query[0], query[1], query[2], extension) == 0;
+  if (keeps)
+    overMarginRollByQuery_[query] = answered ? std::optional<PMRect>(*extension) : std::nullopt;
+  return answered;
 }
 
 bool ZEPPrintCapabilities2::getOverSizeMarginFromComCom(PMRect* extension) const {

@@ -107,14 +107,24 @@ platform::Value ZEPPrintCapabilities2::paperSizeInfoForMediaSupply(const Number&
 
 NumberList ZEPPrintCapabilities2::mediaTypesAvailableForMediaSupply(const Number& supply) const {
   if (base_ == nullptr || supply.isNull()) return std::nullopt;
+  const std::int16_t asked = printmodel::shortValue(supply);
+  const bool keeps = base_->cacheFlag() != 0;
+  if (keeps) {
+    if (auto kept = mediaTypesBySupply_.find(asked); kept != mediaTypesBySupply_.end())
+      return kept->second;
+  }
   accessors::ValueList media{};
   accessors::ValueList papers{};
-  if (base_->GetMediaSupplyInfo(printmodel::shortValue(supply), media, papers, nullptr) != 0)
-    return std::nullopt;
-  const int count = std::min<int>(media[0], static_cast<int>(accessors::kValueListCapacity));
-  if (count <= 0) return std::nullopt;
-  std::vector<Number> types;
-  for (int i = 1; i <= count; ++i) types.push_back(convertMediaIDNumFrom16bitTo32bit(media[i]));
+  NumberList types;
+  if (base_->GetMediaSupplyInfo(asked, media, papers, nullptr) == 0) {
+    const int count = std::min<int>(media[0], static_cast<int>(accessors::kValueListCapacity));
+    if (count > 0) {
+      types.emplace();
+      for (int i = 1; i <= count; ++i)
+        types->push_back(convertMediaIDNumFrom16bitTo32bit(media[i]));
+    }
+  }
+  if (keeps) mediaTypesBySupply_[asked] = types;
   return types;
 }
 

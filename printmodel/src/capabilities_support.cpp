@@ -46,8 +46,12 @@ bool ZEPPrintCapabilities2::isMediaSupplyCassetteAutoSupported() const {
   return listContains(mediaSupplyList(), 40);
 }
 bool ZEPPrintCapabilities2::isProductTypeNimbraSeries() const {
+  if (productTypeNimbraSeries_) return *productTypeNimbraSeries_;
   const NumberList supplies = mediaSupplyList();
-  return listContains(supplies, 74) && listContains(supplies, 7);
+  const bool nimbra = listContains(supplies, 74) && listContains(supplies, 7);
+  // The supply list of an accessor that keeps its answers is fixed.
+  if (base_ != nullptr && base_->cacheFlag() != 0) productTypeNimbraSeries_ = nimbra;
+  return nimbra;
 }
 bool ZEPPrintCapabilities2::isPrintMode2CustomSupported() const {
   return listContains(defValuesForKey("KLVQPrintMode2"), 5);

@@ -121,37 +121,52 @@ double numberAt(const platform::Value& array, std::size_t index) {
 
 // --- the kept paper answers -------------------------------------------------------------
 
+bool ZEPCupsCommonTicket2::samePageFormat(const platform::PageFormat* pageFormat) const {
+  if ((pageFormat != nullptr) != paperInputs_.hasPageFormat) return false;
+  if (pageFormat == nullptr) return true;
+  const platform::PageFormat& kept = paperInputs_.pageFormat;
+  return pageFormat->orientation == kept.orientation &&
+         pageFormat->paper.has_value() == kept.paper.has_value() &&
+         (!pageFormat->paper || platform::PMPaperEqual(*pageFormat->paper, *kept.paper));
+}
+
 bool ZEPCupsCommonTicket2::paperInputsUnchanged() const {
   if (!paperInputsKnown_) return false;
   const auto settings = pdePluginCallbackObject_->printSettings();
   if ((settings != nullptr ? settings->generation() : 0) != paperInputs_.settingsGeneration)
     return false;
-  const auto pageFormat = pdePluginCallbackObject_->pageFormat();
-  if ((pageFormat != nullptr) != paperInputs_.hasPageFormat) return false;
-  if (pageFormat != nullptr) {
-    const platform::PageFormat& kept = paperInputs_.pageFormat;
-    if (pageFormat->orientation != kept.orientation ||
-        pageFormat->paper.has_value() != kept.paper.has_value() ||
-        (pageFormat->paper && !platform::PMPaperEqual(*pageFormat->paper, *kept.paper)))
-      return false;
-  }
-  return true;
+  return samePageFormat(pdePluginCallbackObject_->pageFormat().get());
 }
 
 ZEPCupsCommonTicket2::PaperAnswers& ZEPCupsCommonTicket2::paperAnswers() const {
   if (paperInputsUnchanged()) return paperAnswers_;
-  paperAnswers_ = PaperAnswers{};
+  static constexpr std::array<const char*, 3> kPaperMappingKeys = {
+      platform::kPMPageToPaperMappingTypeKey, platform::kPMPageToPaperMappingMediaNameKey,
+      platform::kPMPaperInfoIsSuggestedKey};
   PaperInputs inputs;
-  if (const auto settings = pdePluginCallbackObject_->printSettings())
+  const auto settings = pdePluginCallbackObject_->printSettings();
+  if (settings != nullptr) {
     inputs.settingsGeneration = settings->generation();
-  if (const auto pageFormat = pdePluginCallbackObject_->pageFormat()) {
+    for (std::size_t i = 0; i < kPaperMappingKeys.size(); ++i) {
+      if (const platform::Value* value = settings->values().find(kPaperMappingKeys[i]))
+        inputs.mapping[i] = *value;
+    }
+  }
+  const auto pageFormat = pdePluginCallbackObject_->pageFormat();
+  // Most changes of the settings leave the paper as it was (the panels write
+  // their own keys): the answers stay while the mapping and page format do.
+  const bool samePaper = paperInputsKnown_ && inputs.mapping == paperInputs_.mapping &&
+                         samePageFormat(pageFormat.get());
+  if (!samePaper) paperAnswers_ = PaperAnswers{};
+  if (pageFormat != nullptr) {
     inputs.hasPageFormat = true;
     inputs.pageFormat = *pageFormat;
   }
   paperInputs_ = std::move(inputs);
   paperInputsKnown_ = true;
   // From one counter for all tickets: a number never stands for two jobs,
-  // even for a ticket made where an earlier one lived.
+  // even for a ticket made where an earlier one lived. It counts every
+  // change of the job, not only those of the paper.
   static std::atomic<std::uint64_t> changes{0};
   paperInputsVersion_ = changes.fetch_add(1, std::memory_order_relaxed) + 1;
   return paperAnswers_;
@@ -276,30 +291,38 @@ bool ZEPCupsCommonTicket2::isOverSizePaperSize() const {
 
 // --- rectangles and sizes -------------------------------------------------------------
 
-bool ZEPCupsCommonTicket2::paperRect(PMRect* rect) const {
+std::optional<ZEPCupsCommonTicket2::PaperGeometry> ZEPCupsCommonTicket2::workOutPaperGeometry()
+    const {
   const auto name = paperName();
   ppd_file_t* ppd = pdePluginCallbackObject_->ppdFile();
-  if (!name || rect == nullptr || !isAscii(*name) || ppd == nullptr) return false;
+  if (!name || !isAscii(*name) || ppd == nullptr) return std::nullopt;
   const ppd_size_t* size = platform::ppd::pageSize(ppd, name->c_str());
-  if (size == nullptr) return false;
+  if (size == nullptr) return std::nullopt;
+  PaperGeometry geometry;
   // The paper relative to the imageable area's top-left corner.
-  rect->top = size->top - size->length;
-  rect->left = -size->left;
-  rect->bottom = size->top;
-  rect->right = size->width - size->left;
+  geometry.paper = {size->top - size->length, -size->left, size->top, size->width - size->left};
+  geometry.page = {0, 0, size->top - size->bottom, size->right - size->left};
+  return geometry;
+}
+
+const std::optional<ZEPCupsCommonTicket2::PaperGeometry>& ZEPCupsCommonTicket2::paperGeometry()
+    const {
+  auto& kept = paperAnswers().paperGeometry;
+  if (!kept) kept = workOutPaperGeometry();
+  return *kept;
+}
+
+bool ZEPCupsCommonTicket2::paperRect(PMRect* rect) const {
+  const auto& geometry = paperGeometry();
+  if (rect == nullptr || !geometry) return false;
+  *rect = geometry->paper;
   return true;
 }
 
 bool ZEPCupsCommonTicket2::pageRect(PMRect* rect) const {
-  const auto name = paperName();
-  ppd_file_t* ppd = pdePluginCallbackObject_->ppdFile();
-  if (!name || rect == nullptr || !isAscii(*name) || ppd == nullptr) return false;
-  const ppd_size_t* size = platform::ppd::pageSize(ppd, name->c_str());
-  if (size == nullptr) return false;
-  rect->top = 0;
-  rect->left = 0;
-  rect->bottom = size->top - size->bottom;
-  rect->right = size->right - size->left;
+  const auto& geometry = paperGeometry();
+  if (rect == nullptr || !geometry) return false;
+  *rect = geometry->page;
   return true;
 }
 

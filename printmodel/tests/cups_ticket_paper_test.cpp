@@ -145,6 +145,66 @@ TEST_F(TicketPaper, PaperAnswersFollowEveryChangeOfTheJob) {
   }
 }
 
+// The answers are kept across changes of the job that leave its paper as
+// it was; each change of the mapping's type, paper or suggestion, or of the
+// page format, is followed. A ticket made afresh over the same host works
+// every answer out anew: the kept ones must equal its own.
+TEST_F(TicketPaper, KeptPaperAnswersEqualThoseWorkedOutAfresh) {
+  usePPDPaper("iso-a4");
+  mapTo("na-letter");
+  PMRect rect{};
+  ASSERT_TRUE(ticket_->paperRect(&rect));
+  // Letter: imageable 8.5 14.17 603.5 783.5 in 612 x 792.
+  expectRect(rect, 783.5 - 792, -8.5, 783.5, 603.5);
+  ASSERT_TRUE(ticket_->pageRect(&rect));
+  expectRect(rect, 0, 0, 783.5 - 14.17, 603.5 - 8.5);
+
+  struct Step {
+    const char* what = "";
+    std::function<void()> change = {};
+    const char* paperName = "";  // the destination paper by hand
+  };
+  const Step steps[] = {
+      {"a key the panels write", [&] { set("KLVQDocumentHeight", platform::Value("1")); },
+       "na-letter"},
+      {"the mapped paper",
+       [&] { set(platform::kPMPageToPaperMappingMediaNameKey, platform::Value("iso-a4")); },
+       "iso-a4"},
+      {"back to letter",
+       [&] { set(platform::kPMPageToPaperMappingMediaNameKey, platform::Value("na-letter")); },
+       "na-letter"},
+      {"the paper a suggestion",
+       [&] { set(platform::kPMPaperInfoIsSuggestedKey, platform::Value(true)); }, "na-letter"},
+      {"no longer a suggestion",
+       [&] { set(platform::kPMPaperInfoIsSuggestedKey, platform::Value(false)); }, "na-letter"},
+      {"mapping type 1",
+       [&] { set(platform::kPMPageToPaperMappingTypeKey, platform::Value(std::int32_t{1})); },
+       "na-letter"},
+      {"the page format's paper", [&] { usePPDPaper("na-letter"); }, "na-letter"},
+      {"the mapped paper removed",
+       [&] { set(platform::kPMPageToPaperMappingMediaNameKey, platform::Value()); }, "iso-a4"},
+  };
+  for (const Step& step : steps) {
+    const std::uint64_t before = ticket_->jobChangeNumber();
+    step.change();
+    // Every change of the job is counted, whether it touched the paper or not.
+    EXPECT_NE(ticket_->jobChangeNumber(), before) << step.what;
+    EXPECT_EQ(ticket_->paperName(), std::string(step.paperName)) << step.what;
+    const auto fresh = ZEPCupsCommonTicket2::initWithCallback(host_, model_);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(ticket_->paperName(), fresh->paperName()) << step.what;
+    EXPECT_EQ(ticket_->pageFormatPaperName(), fresh->pageFormatPaperName()) << step.what;
+    EXPECT_EQ(ticket_->paperID(), fresh->paperID()) << step.what;
+    EXPECT_EQ(ticket_->documentPaperID(), fresh->documentPaperID()) << step.what;
+    EXPECT_EQ(ticket_->isBorderlessPaperSize(), fresh->isBorderlessPaperSize()) << step.what;
+    PMRect kept{}, afresh{};
+    EXPECT_EQ(ticket_->paperRect(&kept), fresh->paperRect(&afresh)) << step.what;
+    expectRect(kept, afresh.top, afresh.left, afresh.bottom, afresh.right);
+    EXPECT_EQ(ticket_->pageRect(&kept), fresh->pageRect(&afresh)) << step.what;
+    expectRect(kept, afresh.top, afresh.left, afresh.bottom, afresh.right);
+  }
+}
+
 TEST_F(TicketPaper, PaperKindsComeFromTheirNames) {
   // Page sizes named the way the paper tables name borderless, cut-sheet and
   // oversize papers.

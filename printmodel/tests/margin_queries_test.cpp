@@ -2,9 +2,13 @@
 // scripted accessor, and the factor arithmetic on its own.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <vector>
+
 #include "fake_accessors.h"
-#include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/temp_root.h"
 
 namespace {
@@ -35,12 +39,15 @@ struct MarginScript {
   std::vector<std::array<std::int16_t, 3>> overMarginRollAsked;  // duplex, roll, amount
   std::optional<PMRect> overSizeMargin;
   std::vector<std::int16_t> overSizeAsked;
+  unsigned char keepsAnswers = 0;  // the accessor's cache flag
 };
 
 class MarginAccessor : public printmodeltest::FakeCommonAccessor {
  public:
   MarginAccessor(std::shared_ptr<AccessorScript> script, std::shared_ptr<MarginScript> margins)
-      : FakeCommonAccessor(std::move(script)), m_(std::move(margins)) {}
+      : FakeCommonAccessor(std::move(script)), m_(std::move(margins)) {
+    cacheFlag_ = m_->keepsAnswers;
+  }
 
   int GetEnumMargin(long width, long length, std::int16_t outputType, std::int16_t paperSize,
                     std::int16_t mediaType, std::int16_t supply, std::int16_t banner,
@@ -110,8 +117,8 @@ class MarginQueries : public ::testing::Test {
   std::shared_ptr<ZEPPrintCapabilities2> model(const std::string& options = "") {
     PPDVariant variant;
     variant.append = options;
-    const auto path = suitetest::writePPDVariant(
-        root_.path(), "v" + std::to_string(n_++) + ".ppd", "kelvo-klv-p1000.ppd", variant);
+    const auto path = suitetest::writePPDVariant(root_.path(), "v" + std::to_string(n_++) + ".ppd",
+                                                 "kelvo-klv-p1000.ppd", variant);
     return printmodeltest::modelForPPD(
         path, printmodeltest::makersFor<MarginAccessor>(script_, margins_), settings_);
   }
@@ -295,6 +302,64 @@ TEST_F(MarginQueries, RollAndOverSizeExtensions) {
   EXPECT_EQ(margins_->overSizeAsked.back(), 2);
 }
 
+TEST_F(MarginQueries, AnAccessorThatKeepsItsAnswersIsAskedForEachRollExtensionOnce) {
+  margins_->keepsAnswers = 1;
+  auto made = model(pickOneOption("KLVQRollPaperWidth", {14, 19}, 19) +
+                    pickOneOption("KLVQOutputType", {1, 2}, 2));
+  ASSERT_NE(made, nullptr);
+  using Query = std::array<std::int16_t, 3>;  // duplex, roll, amount
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::int16_t amount;
+    double top;  // the extension's top side answered
+    std::vector<Query> asked;
+  };
+  const Case cases[] = {
+      {"first question: the PPD's roll 19, no duplex setting (0)", [] {}, 3, 150, {{0, 19, 3}}},
+      // The tables of such an accessor are fixed: its first answer stands.
+      {"the same question again",
+       [&] {
+         margins_->overMarginRoll = PMRect{200, 200, 0, 0};
+       },
+       3,
+       150,
+       {{0, 19, 3}}},
+      {"another amount", [] {}, 2, 200, {{0, 19, 3}, {0, 19, 2}}},
+      {"another roll width",
+       [&] { settings_->setRollWidth(Number(std::int16_t{14})); },
+       3,
+       200,
+       {{0, 19, 3}, {0, 19, 2}, {0, 14, 3}}},
+      {"another duplex setting",
+       [&] { settings_->setDuplexPrinting(Number(std::int16_t{2})); },
+       3,
+       200,
+       {{0, 19, 3}, {0, 19, 2}, {0, 14, 3}, {2, 14, 3}}},
+      {"a failed question is kept too",
+       [&] {
+         margins_->overMarginRoll.reset();
+         settings_->setDuplexPrinting(Number(std::int16_t{1}));
+         made->overMarginRollExtension(3);
+         margins_->overMarginRoll = PMRect{300, 300, 0, 0};
+       },
+       3,
+       0,
+       {{0, 19, 3}, {0, 19, 2}, {0, 14, 3}, {2, 14, 3}, {1, 14, 3}}},
+  };
+  margins_->overMarginRoll = PMRect{150, 150, 0, 0};
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(made->overMarginRollExtension(c.amount).top, c.top) << c.what;
+    EXPECT_EQ(margins_->overMarginRollAsked, c.asked) << c.what;
+  }
+  // A new accessor (the model takes another PPD) is asked again.
+  ASSERT_TRUE(made->updateCommonAccessor(
+      platform::ppd::open((root_.path() / ("v" + std::to_string(n_ - 1) + ".ppd")).c_str())));
+  EXPECT_EQ(made->overMarginRollExtension(3).top, 300);
+  EXPECT_EQ(margins_->overMarginRollAsked.size(), 6u);
+}
+
 TEST(BorderlessFactor, EnlargesTheShorterSideToKeepThePagesProportions) {
   struct Case {
     const char* what;
@@ -318,7 +383,11 @@ TEST(BorderlessFactor, EnlargesTheShorterSideToKeepThePagesProportions) {
       // truncate(29700 x fy - 29700). In double precision 29700 x fy is
       // 29897.99999999999 (fy is rounded down), so d = 197, not the 198 of
       // 29700 x 42280 / 42000; integer halving gives 98 to each side.
-      {"A3, the factor taken first", 29700, 42000, {0, 0, 280, 0}, 42280.0 / 42000.0,
+      {"A3, the factor taken first",
+       29700,
+       42000,
+       {0, 0, 280, 0},
+       42280.0 / 42000.0,
        {0, 98, 280, 98}},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 // roll matching and the rotate and three-sided borderless checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fake_accessors.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/ppd_variants.h"
@@ -23,8 +25,10 @@ struct PaperScript {
   struct Supply {
     std::vector<std::int16_t> papers;
     tagQKPaperSize limits{};
+    std::vector<std::int16_t> media = {};
   };
   std::map<std::int16_t, Supply> supplies;        // GetMediaSupplyInfo
+  std::vector<std::int16_t> suppliesAsked;        // by GetMediaSupplyInfo
   std::map<std::int16_t, Supply> driverSupplies;  // GetDriverMediaSupplyInfo
   std::optional<tagQKPaperSize> driverLimits;     // GetDriverSupportUserDefSize
   int autoDuplexStatus = -1;
@@ -49,6 +53,7 @@ class PaperAccessor : public printmodeltest::FakeCommonAccessor {
 
   int GetMediaSupplyInfo(std::int16_t supply, std::int16_t* media, std::int16_t* papers,
                          tagQKPaperSize* record) override {
+    paper_->suppliesAsked.push_back(supply);
     return answerSupply(paper_->supplies, supply, media, papers, record);
   }
   int GetDriverMediaSupplyInfo(std::int16_t supply, std::int16_t* media, std::int16_t* papers,
@@ -105,9 +110,9 @@ class PaperAccessor : public printmodeltest::FakeCommonAccessor {
                           tagQKPaperSize* record) {
     const auto found = table.find(supply);
     if (found == table.end()) return -2027;
-    media[0] = 0;
+    fillList(found->second.media, media);
     fillList(found->second.papers, papers);
-    copyLimits(found->second.limits, record);
+    if (record != nullptr) copyLimits(found->second.limits, record);
     return 0;
   }
   std::shared_ptr<PaperScript> paper_;
@@ -465,17 +470,33 @@ class CountingAccessor : public PaperAccessor {
   std::shared_ptr<int> asked_;
 };
 
-TEST_F(PaperQueries, AnAccessorThatKeepsItsAnswersIsAskedOncePerSupplyAndEachNewOneAgain) {
+// Models over counting accessors that keep their answers or not.
+class KeptPaperAnswers : public PaperQueries {
+ protected:
+  std::shared_ptr<ZEPPrintCapabilities2> modelKeeping(
+      unsigned char keeps, std::shared_ptr<int> asked = std::make_shared<int>(0)) {
+    path_ = suitetest::writePPDVariant(root_.path(), "keeps" + std::to_string(++made_) + ".ppd",
+                                       "kelvo-klv-p1000.ppd", {});
+    return printmodeltest::modelForPPD(
+        path_, printmodeltest::makersFor<CountingAccessor>(script_, paper_, keeps, asked),
+        settings_);
+  }
+  // The model takes another PPD, and with it a new accessor.
+  bool takeAnotherPPD(ZEPPrintCapabilities2& model) {
+    return model.updateCommonAccessor(platform::ppd::open(path_.c_str()));
+  }
+
+  std::filesystem::path path_;
+  int made_ = 0;
+};
+
+TEST_F(KeptPaperAnswers, AnAccessorThatKeepsItsAnswersIsAskedOncePerSupplyAndEachNewOneAgain) {
   paper_->supplies.clear();
   for (const unsigned char keeps : {1, 0}) {
     SCOPED_TRACE(keeps ? "keeps its answers" : "does not keep them");
     script_->paperSizesBySupply[70] = {3, 5};
     auto asked = std::make_shared<int>(0);
-    const auto path = suitetest::writePPDVariant(
-        root_.path(), "keeps" + std::to_string(keeps) + ".ppd", "kelvo-klv-p1000.ppd", {});
-    auto made = printmodeltest::modelForPPD(
-        path, printmodeltest::makersFor<CountingAccessor>(script_, paper_, keeps, asked),
-        settings_);
+    auto made = modelKeeping(keeps, asked);
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->isCurrentPaperSizeCutPaperSupported(Number(std::int16_t{5})));
     // The tables change behind the accessor: one that keeps its answers
@@ -484,9 +505,59 @@ TEST_F(PaperQueries, AnAccessorThatKeepsItsAnswersIsAskedOncePerSupplyAndEachNew
     EXPECT_EQ(made->isCurrentPaperSizeCutPaperSupported(Number(std::int16_t{5})), keeps != 0);
     EXPECT_EQ(*asked, keeps ? 1 : 2);
     // A new accessor (the model takes another PPD) is asked again.
-    ASSERT_TRUE(made->updateCommonAccessor(platform::ppd::open(path.c_str())));
+    ASSERT_TRUE(takeAnotherPPD(*made));
     EXPECT_FALSE(made->isCurrentPaperSizeCutPaperSupported(Number(std::int16_t{5})));
     EXPECT_EQ(*asked, keeps ? 2 : 3);
+  }
+}
+
+TEST_F(KeptPaperAnswers, AnAccessorThatKeepsItsAnswersIsAskedForTheSeriesOnce) {
+  for (const unsigned char keeps : {1, 0}) {
+    SCOPED_TRACE(keeps ? "keeps its answers" : "does not keep them");
+    script_->values[5] = {7, 74};  // the series: cut-sheet supply 7 and 74
+    script_->availableValuesAsked.clear();
+    auto made = modelKeeping(keeps);
+    ASSERT_NE(made, nullptr);
+    const auto suppliesAsked = [&] {
+      return std::count(script_->availableValuesAsked.begin(), script_->availableValuesAsked.end(),
+                        std::int16_t{5});
+    };
+    const auto askedBefore = suppliesAsked();
+    EXPECT_TRUE(made->isProductTypeNimbraSeries());
+    // The tables change behind the accessor: 74 is gone.
+    script_->values[5] = {7};
+    EXPECT_EQ(made->isProductTypeNimbraSeries(), keeps != 0);
+    EXPECT_EQ(suppliesAsked() - askedBefore, keeps ? 1 : 2);
+    // A new accessor (the model takes another PPD) is asked again.
+    ASSERT_TRUE(takeAnotherPPD(*made));
+    EXPECT_FALSE(made->isProductTypeNimbraSeries());
+  }
+}
+
+TEST_F(KeptPaperAnswers, AnAccessorThatKeepsItsAnswersIsAskedForASuppliesMediaOnce) {
+  for (const unsigned char keeps : {1, 0}) {
+    SCOPED_TRACE(keeps ? "keeps its answers" : "does not keep them");
+    paper_->supplies.clear();
+    paper_->supplies[7] = {{3}, limits(10000, 111760, 0, 0), {2, 11}};
+    paper_->supplies[8] = {{3}, limits(10000, 111760, 0, 0), {2}};
+    paper_->suppliesAsked.clear();
+    auto made = modelKeeping(keeps);
+    ASSERT_NE(made, nullptr);
+    const auto count = [&](std::int16_t supply) {
+      const auto media = made->mediaTypesAvailableForMediaSupply(Number(supply));
+      return media ? media->size() : 0u;
+    };
+    EXPECT_EQ(count(7), 2u);
+    // The tables change behind the accessor: supply 7 keeps one medium.
+    paper_->supplies[7].media = {2};
+    EXPECT_EQ(count(7), keeps ? 2u : 1u);
+    EXPECT_EQ(count(8), 1u);  // another supply is asked on its own
+    const std::vector<std::int16_t> asked =
+        keeps ? std::vector<std::int16_t>{7, 8} : std::vector<std::int16_t>{7, 7, 8};
+    EXPECT_EQ(paper_->suppliesAsked, asked);
+    // A new accessor (the model takes another PPD) is asked again.
+    ASSERT_TRUE(takeAnotherPPD(*made));
+    EXPECT_EQ(count(7), 1u);
   }
 }
 

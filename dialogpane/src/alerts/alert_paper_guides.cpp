@@ -455,22 +455,12 @@ long ZEPAlert2::runAlertIfNecessary_EnvNagagata(const Number& paperID, const Num
   // 1. Sizes whose data is rotated.
   const auto rotated = printCapabilities_->paperSizesForRotateData();
   if (!rotated || rotated->empty() || !guideListHas(rotated, paperID)) return kNotShown;
-  // 2. The feeder it comes from.
+  // 2. The feeder it comes from; only the sheet feeder and the two
+  // cassettes have a guide (asked first: the feeder's size list below is a
+  // media-table query, and a roll never needs it).
   std::int64_t effective = supply.intValue();
   if (effective == 46) effective = 44;
   if (effective == 36) effective = 7;
-  // 3. A printer that reports source size errors lists the feeder's sizes.
-  const Number reportsErrors = printCapabilities_->paperSourceSizeErrSupported();
-  if (!reportsErrors.isNull() && reportsErrors.intValue() == 1) {
-    const platform::Value info = printCapabilities_->paperSizeInfoForMediaSupply(Number(effective));
-    if (!info.isNull()) {
-      const auto* sizes = paperSizeList(info);
-      if (sizes == nullptr || std::find(sizes->begin(), sizes->end(), paperID) == sizes->end())
-        return kNotShown;
-    }
-  }
-  // 4. The switch and the feeders that have a guide.
-  if (isSuppressed(kDisableEnvelopeGuide)) return kNotShown;
   const char* pictureName = nullptr;
   switch (effective) {
     case 7:
@@ -485,6 +475,18 @@ long ZEPAlert2::runAlertIfNecessary_EnvNagagata(const Number& paperID, const Num
     default:
       return kNotShown;
   }
+  // 3. A printer that reports source size errors lists the feeder's sizes.
+  const Number reportsErrors = printCapabilities_->paperSourceSizeErrSupported();
+  if (!reportsErrors.isNull() && reportsErrors.intValue() == 1) {
+    const platform::Value info = printCapabilities_->paperSizeInfoForMediaSupply(Number(effective));
+    if (!info.isNull()) {
+      const auto* sizes = paperSizeList(info);
+      if (sizes == nullptr || std::find(sizes->begin(), sizes->end(), paperID) == sizes->end())
+        return kNotShown;
+    }
+  }
+  // 4. The switch.
+  if (isSuppressed(kDisableEnvelopeGuide)) return kNotShown;
   // 5. The picture and the text naming the feeder.
   auto image = picture(pictureName);
   if (image == nullptr) return kNotShown;

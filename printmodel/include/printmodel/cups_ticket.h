@@ -16,6 +16,7 @@
 // destination paper) and the PPD's page sizes (cups_ticket_paper.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -191,29 +192,44 @@ class ZEPCupsCommonTicket2 : public ZEPCommonTicket2 {
   };
   std::unordered_map<std::string, KeptPPDOptionWrite, StringHash, std::equal_to<>> ppdOptionWrites_;
 
-  // The paper answers (names and IDs of the job's and the document's paper)
-  // are asked dozens of times per Print and per validation, while what they
-  // are worked out of seldom changes: the print settings (known unchanged
-  // by their change number) and the page format's paper and orientation.
-  // The rest is fixed for the ticket's life: the host's PPD, and the
-  // model's database, which the cut-sheet test of the page format's paper
-  // asks (the model's own list of a supply's sizes, which it may keep for
-  // good). Each answer is kept until the settings or page format change.
+  // The paper answers (names, IDs and the rectangles of the job's and the
+  // document's paper) are asked dozens of times per Print and per
+  // validation, while what they are worked out of seldom changes: three
+  // values of the print settings (the page-to-paper mapping's type and
+  // paper, and whether that paper is a suggestion) and the page format's
+  // paper and orientation. The rest is fixed for the ticket's life: the
+  // host's PPD, and the model's database, which the cut-sheet test of the
+  // page format's paper asks (the model's own list of a supply's sizes,
+  // which it may keep for good). Each answer is kept until one of those
+  // changes; the settings' change number tells at once that none did.
   struct PaperInputs {
     std::uint64_t settingsGeneration = 0;  // 0: the host has no settings
     bool hasPageFormat = false;
     platform::PageFormat pageFormat = {};
+    // The mapping's values in the settings (nullopt: missing), in the order
+    // of kPaperMappingKeys.
+    std::array<std::optional<platform::Value>, 3> mapping = {};
+  };
+  // A page size of the PPD as paperRect and pageRect answer it.
+  struct PaperGeometry {
+    PMRect paper = {};
+    PMRect page = {};
   };
   struct PaperAnswers {
     std::optional<std::optional<std::string>> paperName = {};
     std::optional<std::optional<std::string>> pageFormatPaperName = {};
     std::optional<printmodel::Number> paperID = {};
     std::optional<printmodel::Number> documentPaperID = {};
+    std::optional<std::optional<PaperGeometry>> paperGeometry = {};  // of paperName
   };
   // The kept answers, forgotten first when an input changed since they were
   // worked out.
   PaperAnswers& paperAnswers() const;
   bool paperInputsUnchanged() const;
+  bool samePageFormat(const platform::PageFormat* pageFormat) const;
+  // The PPD's page size of paperName; nullopt when there is none.
+  std::optional<PaperGeometry> workOutPaperGeometry() const;
+  const std::optional<PaperGeometry>& paperGeometry() const;
   mutable PaperInputs paperInputs_;
   mutable PaperAnswers paperAnswers_;
   mutable bool paperInputsKnown_ = false;

@@ -393,7 +393,9 @@ class ZEPPrintCapabilities2 {
   platform::Value paperSizeInfoForMediaSupply(const printmodel::Number& supply) const;
   platform::Value paperSizeInfoForMediaSupplyAndDriver(const printmodel::Number& supply) const;
   // The media list of the supply's information (32-bit media IDs); null when
-  // the accessor fails or lists none.
+  // the accessor fails or lists none. An accessor that keeps its answers is
+  // asked once per supply (each Print press checks the media against the
+  // default supply).
   printmodel::NumberList mediaTypesAvailableForMediaSupply(const printmodel::Number& supply) const;
   // The "CustomPaperInfo" dictionary of the driver's custom-size limits.
   platform::Value customPaperInfo() const;
@@ -617,8 +619,18 @@ class ZEPPrintCapabilities2 {
     std::int64_t maximum = 0;
   };
   mutable std::optional<std::optional<CustomWidthLimits>> defaultSupplyWidthLimits_;
-  // base_'s answers of paperSizeAvailableForMediaSupply, by supply.
+  // base_'s answers of paperSizeAvailableForMediaSupply and of
+  // mediaTypesAvailableForMediaSupply, by supply.
   mutable std::map<std::int16_t, printmodel::NumberList> paperSizesBySupply_;
+  mutable std::map<std::int16_t, printmodel::NumberList> mediaTypesBySupply_;
+  // base_'s roll over-margins (nullopt: it failed), by the duplex setting,
+  // roll width and amount of extension asked with. A Print press asks for
+  // them once per borderless scaling factor, four times and more.
+  mutable std::map<std::array<std::int16_t, 3>, std::optional<PMRect>> overMarginRollByQuery_;
+  // Whether base_'s supplies make the model one of the series with both the
+  // cut-sheet supply 7 and 74 (nullopt: not asked yet). Every paper-name
+  // question of a ticket asks it.
+  mutable std::optional<bool> productTypeNimbraSeries_;
   // base_'s answers of paperSizesForRotateData, by the settings pack asked
   // with (a few settings per dialog; beyond the most, kept ones are dropped).
   static constexpr std::size_t kMostKeptRotatableSizes = 32;
