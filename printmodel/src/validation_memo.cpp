@@ -12,50 +12,48 @@ bool ZEPValidationMemo::sameEntries(const platform::Dictionary& a, const platfor
   });
 }
 
+template <class SameModelSide>
+const ZEPValidationMemo::Record* ZEPValidationMemo::findRecord(
+    const void* store, const platform::Dictionary& stored, int updatedSettingID,
+    int changeSettingID, const SameModelSide& sameModelSide) const {
+  for (const Record& record : records_) {
+    const Start& start = record.start;
+    if (start.store != store || start.updatedSettingID != updatedSettingID ||
+        start.changeSettingID != changeSettingID || !sameModelSide(start))
+      continue;
+    // The store's entries last: comparing them costs the most.
+    if (sameEntries(start.stored, stored)) return &record;
+  }
+  return nullptr;
+}
+
 const ZEPValidationMemo::Outcome* ZEPValidationMemo::find(const void* store,
                                                           const platform::Dictionary& stored,
                                                           const ZEPPrintSettings2* modelSettings,
                                                           int updatedSettingID,
                                                           int changeSettingID) const {
-  for (const Record& record : records_) {
-    const Start& start = record.start;
-    if (start.store != store || start.updatedSettingID != updatedSettingID ||
-        start.changeSettingID != changeSettingID)
-      continue;
-    if (start.modelSettings.has_value() != (modelSettings != nullptr)) continue;
-    if (modelSettings != nullptr && !(*start.modelSettings == *modelSettings)) continue;
-    if (!sameEntries(start.stored, stored)) continue;
-    return &record.outcome;
-  }
-  return nullptr;
+  const Record* record =
+      findRecord(store, stored, updatedSettingID, changeSettingID, [&](const Start& start) {
+        if (start.modelSettings.has_value() != (modelSettings != nullptr)) return false;
+        return modelSettings == nullptr || *start.modelSettings == *modelSettings;
+      });
+  return record != nullptr ? &record->outcome : nullptr;
 }
 
 const ZEPValidationMemo::Outcome* ZEPValidationMemo::findBySetUpSettings(
     const void* store, const platform::Dictionary& stored, const ZEPPrintSettings2& setUpSettings,
     int updatedSettingID, int changeSettingID) const {
-  for (const Record& record : records_) {
-    const Start& start = record.start;
-    if (start.store != store || start.updatedSettingID != updatedSettingID ||
-        start.changeSettingID != changeSettingID || !(start.setUpSettings == setUpSettings))
-      continue;
-    if (!sameEntries(start.stored, stored)) continue;
-    return &record.outcome;
-  }
-  return nullptr;
+  const Record* record =
+      findRecord(store, stored, updatedSettingID, changeSettingID,
+                 [&](const Start& start) { return start.setUpSettings == setUpSettings; });
+  return record != nullptr ? &record->outcome : nullptr;
 }
 
 const ZEPValidationMemo::Record* ZEPValidationMemo::findByQueryPack(
     const void* store, const platform::Dictionary& stored, const QueryPack& queryPack,
     int updatedSettingID, int changeSettingID) const {
-  for (const Record& record : records_) {
-    const Start& start = record.start;
-    if (start.store != store || start.updatedSettingID != updatedSettingID ||
-        start.changeSettingID != changeSettingID || start.queryPack != queryPack)
-      continue;
-    if (!sameEntries(start.stored, stored)) continue;
-    return &record;
-  }
-  return nullptr;
+  return findRecord(store, stored, updatedSettingID, changeSettingID,
+                    [&](const Start& start) { return start.queryPack == queryPack; });
 }
 
 void ZEPValidationMemo::remember(Start start, Outcome outcome) {

@@ -86,6 +86,13 @@ class ZEPValidationMemo {
   static constexpr std::size_t kCapacity = 4;
 
  private:
+  // The record of store and stored whose IDs match and whose model side
+  // sameModelSide(start) accepts.
+  template <class SameModelSide>
+  const Record* findRecord(const void* store, const platform::Dictionary& stored,
+                           int updatedSettingID, int changeSettingID,
+                           const SameModelSide& sameModelSide) const;
+
   // Oldest first; a deque lets the oldest go without moving the others.
   std::deque<Record> records_;
 };
