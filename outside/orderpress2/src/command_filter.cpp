@@ -60,31 +60,29 @@ void writeErrorLine(std::ostream& errors, std::string_view text) {
 }  // namespace
 
 int runCommandFilter(const FilterArguments& arguments, std::string_view commandFile,
-                     RequestTarget& target, std::ostream& errors) {
-  const CommandFile file = parseCommandFile(commandFile);
-  if (file.error) {
-    writeErrorLine(errors, *file.error);
+                     RequestTarget& target, std::ostream& errors, const FailureMark& markFailed) {
+  const auto refuse = [&](std::string_view why) {
+    writeErrorLine(errors, why);
+    markFailed();
     return 0;
-  }
+  };
+  const CommandFile file = parseCommandFile(commandFile);
+  if (file.error) return refuse(*file.error);
   std::vector<ManagerRequest> requests;
   for (const CommandLine& command : file.commands) {
     RequestOrError mapped = managerRequestFor(command, arguments.user);
-    if (!mapped.request) {
-      writeErrorLine(errors, mapped.error);
-      return 0;
-    }
+    if (!mapped.request) return refuse(mapped.error);
     requests.push_back(std::move(*mapped.request));
   }
   for (const ManagerRequest& request : requests) {
-    if (const auto why = target.refusal(request)) {
-      writeErrorLine(errors, *why);
-      return 0;
-    }
+    if (const auto why = target.refusal(request)) return refuse(*why);
   }
   for (const ManagerRequest& request : requests) {
     if (cancelFlag().load() != 0) break;
-    if (!target.run(request) && cancelFlag().load() == 0)
+    if (!target.run(request) && cancelFlag().load() == 0) {
       writeErrorLine(errors, "The printer did not complete the request (" + request.method + ").");
+      markFailed();
+    }
   }
   return 0;
 }

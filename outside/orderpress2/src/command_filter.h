@@ -4,13 +4,19 @@
 // The print system runs the filter as
 //   Orderpress2 job-id user title copies options [file]
 // with the command file on standard input when no file is named. Whatever
-// happens the filter exits 0 once its job has ended or been cancelled: a
-// non-zero exit would leave the queue stopped. Failures show as "ERROR:"
-// lines on standard error, which the scheduler shows for the job.
+// happens the filter exits 0 once its job has ended or been cancelled: the
+// scheduler's error policy governs backends only, so a failing filter would
+// not stop the queue, but its job would stay in the queue as stopped
+// (processing-stopped, job-completed-with-errors) until someone cancelled
+// it. A request that was refused or not completed is told instead by an
+// "ERROR:" line on standard error, which the scheduler shows as the job's
+// message, and by the printer-state reason a printer's cancel of the job
+// sets (job_outcome.h), which the utility reads as the job having failed.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -61,11 +67,15 @@ class RequestTarget {
   virtual bool run(const ManagerRequest& request) = 0;
 };
 
+// Marks the job as failed for whoever follows it at the scheduler.
+using FailureMark = std::function<void()>;
+
 // Checks every command of the file first; a file, a line or a request that
-// is refused gives one "ERROR:" line and no request at all. Otherwise runs
-// the requests in order and stops at a cancel; a request that fails without
-// a cancel adds an "ERROR:" line. Returns the filter's exit status.
+// is refused gives one "ERROR:" line, marks the job failed and sends no
+// request at all. Otherwise runs the requests in order and stops at a
+// cancel; a request that fails without a cancel adds an "ERROR:" line and
+// marks the job failed at once. Returns the filter's exit status.
 int runCommandFilter(const FilterArguments& arguments, std::string_view commandFile,
-                     RequestTarget& target, std::ostream& errors);
+                     RequestTarget& target, std::ostream& errors, const FailureMark& markFailed);
 
 }  // namespace orderpress2

@@ -12,6 +12,7 @@
 #include <suitetest/sim_printer_queue_test.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace orderpress2 {
@@ -24,8 +25,11 @@ class CommandChain : public suitetest::SimPrinterQueueTest {
   // fixture's profile lines name the staged install, as the queue setup
   // tool writes them for it (a profile the scheduler cannot find would flag
   // the queue while each job runs).
-  void startChain(const std::filesystem::path& scenario, const std::filesystem::path& fixturePPD) {
+  // environment: more variables for the filter.
+  void startChain(const std::filesystem::path& scenario, const std::filesystem::path& fixturePPD,
+                  const std::map<std::string, std::string>& environment = {}) {
     suitetest::SimPrinterQueueOptions options;
+    options.environment = environment;
     options.scenario = scenario;
     options.backend = ORDERPRESS2_SIM_BACKEND;
     options.installSuite = true;

@@ -1,6 +1,7 @@
-// The filter's run: a refused file sends nothing and says why on one
-// "ERROR:" line; SIGTERM sets the cancel flag, after which no further
-// request runs; the exit status is 0 either way.
+// The filter's run: a refused file sends nothing, says why on one "ERROR:"
+// line and marks the job failed; a request that fails says so and marks
+// the job failed; SIGTERM sets the cancel flag, after which no further
+// request runs and nothing is marked; the exit status is 0 either way.
 #include "command_filter.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,11 @@ const FilterArguments kArguments{"42", "ana", "maintenance", "", std::nullopt};
 class CommandFilterTest : public ::testing::Test {
  protected:
   void TearDown() override { cancelFlag().store(0); }
+
+  int run(std::string_view text, RecordingTarget& target, std::ostream& errors) {
+    return runCommandFilter(kArguments, text, target, errors, [this] { ++failureMarks; });
+  }
+  int failureMarks = 0;
 };
 
 TEST_F(CommandFilterTest, RefusedFilesSendNothingAndSayWhyOnce) {
@@ -41,12 +47,13 @@ TEST_F(CommandFilterTest, RefusedFilesSendNothingAndSayWhyOnce) {
         "#CUPS-COMMAND\nZEPUtilityCleaning\nZEPUtilitySaveAccountID ZEPUtilityUserName=bob\n"}) {
     RecordingTarget target;
     std::ostringstream errors;
-    EXPECT_EQ(runCommandFilter(kArguments, text, target, errors), 0);
+    EXPECT_EQ(run(text, target, errors), 0);
     EXPECT_TRUE(target.methods.empty()) << text;
     const std::string said = errors.str();
     EXPECT_EQ(said.rfind("ERROR: ", 0), 0u) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   }
+  EXPECT_EQ(failureMarks, 3);
 }
 
 // The manager would refuse a request outright (a value its setting does
@@ -56,36 +63,38 @@ TEST_F(CommandFilterTest, ARequestTheManagerWouldRefuseRefusesTheWholeFile) {
   RecordingTarget target;
   target.refused = "rollerCleaning";
   std::ostringstream errors;
-  EXPECT_EQ(runCommandFilter(kArguments,
-                             "#CUPS-COMMAND\nZEPUtilityNozzleCheck\n"
-                             "ZEPUtilityRollerCleaning ZEPUtilityCleaningNumber=99\n",
-                             target, errors),
+  EXPECT_EQ(run("#CUPS-COMMAND\nZEPUtilityNozzleCheck\n"
+                "ZEPUtilityRollerCleaning ZEPUtilityCleaningNumber=99\n",
+                target, errors),
             0);
   EXPECT_TRUE(target.methods.empty());
   EXPECT_EQ(errors.str(), "ERROR: The request is refused.\n");
+  EXPECT_EQ(failureMarks, 1);
 }
 
 TEST_F(CommandFilterTest, RunsTheRequestsInOrderUntilACancel) {
   const char* text = "#CUPS-COMMAND\nZEPUtilityCleaning\nZEPUtilityNozzleCheck\n";
   RecordingTarget target;
   std::ostringstream errors;
-  EXPECT_EQ(runCommandFilter(kArguments, text, target, errors), 0);
+  EXPECT_EQ(run(text, target, errors), 0);
   EXPECT_EQ(target.methods, (std::vector<std::string>{"cleaning", "nozzleCheck"}));
   EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(failureMarks, 0);
 
   // SIGTERM sets the flag; no request after it runs.
   installCancelHandler();
   RecordingTarget cancelled;
   ASSERT_EQ(std::raise(SIGTERM), 0);
   EXPECT_EQ(cancelFlag().load(), 1);
-  EXPECT_EQ(runCommandFilter(kArguments, text, cancelled, errors), 0);
+  EXPECT_EQ(run(text, cancelled, errors), 0);
   EXPECT_TRUE(cancelled.methods.empty());
 
   cancelFlag().store(0);
   RecordingTarget firstOnly;
   firstOnly.cancelAfterFirst = true;
-  runCommandFilter(kArguments, text, firstOnly, errors);
+  run(text, firstOnly, errors);
   EXPECT_EQ(firstOnly.methods, (std::vector<std::string>{"cleaning"}));
+  EXPECT_EQ(failureMarks, 0) << "a cancel is no failure";
 }
 
 TEST_F(CommandFilterTest, ARequestThatFailsSaysSoUnlessCancelled) {
@@ -93,17 +102,19 @@ TEST_F(CommandFilterTest, ARequestThatFailsSaysSoUnlessCancelled) {
   RecordingTarget target;
   target.failing = true;
   std::ostringstream errors;
-  EXPECT_EQ(runCommandFilter(kArguments, text, target, errors), 0);
+  EXPECT_EQ(run(text, target, errors), 0);
   EXPECT_EQ(target.methods, (std::vector<std::string>{"updatePrinterStatus", "updateInkLevel"}));
   EXPECT_EQ(errors.str(),
             "ERROR: The printer did not complete the request (updatePrinterStatus).\n"
             "ERROR: The printer did not complete the request (updateInkLevel).\n");
+  EXPECT_EQ(failureMarks, 2);
 
   RecordingTarget cancelled;
   cancelled.failing = cancelled.cancelAfterFirst = true;
   std::ostringstream quiet;
-  runCommandFilter(kArguments, text, cancelled, quiet);
+  run(text, cancelled, quiet);
   EXPECT_EQ(quiet.str(), "");
+  EXPECT_EQ(failureMarks, 2) << "a request cancelled is no failure";
 }
 
 TEST_F(CommandFilterTest, ArgumentsAreThoseOfAPrintSystemFilter) {

@@ -2,6 +2,8 @@
 // state and the queue's state and reasons, parses the vendor reasons, keeps
 // the status values, posts progress, ends the job itself once the requested
 // data arrived, and posts the end when the job is over.
+#include <platform/core/system.h>
+
 #include <algorithm>
 
 #include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
@@ -17,6 +19,9 @@ struct VQPrinterRequestReceiverCF2::PollingState {
   bool statusJob = false;  // a job of type "ZEPUtilityUpdatePrinterStatus"
   std::int32_t requests = 0;
   int printerState = 0;  // the last IPP printer-state read (P)
+  // Systems older than 10.6: the vendor reasons come from the command
+  // filter's stored states, not from the queue's reasons.
+  bool storedStates = false;
   reasons::ThreadValues values;
 };
 
@@ -48,6 +53,7 @@ void VQPrinterRequestReceiverCF2::zepPrinterUpdateStatus(const platform::Diction
     setJobState(0);
     printerJobCanceled_.store(false);
   }
+  state.storedStates = !platform::osVersionIsAtLeast(10, 6, 0);
   auto pause = std::make_shared<platform::Sleeper>(clock_);
   {
     std::lock_guard lock(threadsLock_);
@@ -93,7 +99,9 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
     context.commandJobID = state.jobID;
     reasons::CycleLists lists;
     reasons::ThreadValues& values = state.values;
-    for (const std::string& reason : printer->reasons)
+    const std::vector<std::string> statusReasons =
+        state.storedStates ? storedReasons(storedStatusKeys()) : printer->reasons;
+    for (const std::string& reason : statusReasons)
       reasons::parseStatusReason(reason, context, lists, values);
     if (values.jobCanceledByPrinter) printerJobCanceled_.store(true);
     {
@@ -181,15 +189,17 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
   if (!isRunning(jobStateAfter) || cancelledByCaller()) {
     platform::Dictionary settings;
     if (printer) {
-      for (const std::string& prefix : reasons::queueSettingPrefixes())
-        reasons::zepParseReasons(printer->reasons, prefix, settings);
+      for (const std::string& prefix : reasons::queueSettingPrefixes()) {
+        reasons::zepParseReasons(state.storedStates ? storedReasons({prefix}) : printer->reasons,
+                                 prefix, settings);
+      }
     }
     std::lock_guard lock(valuesLock_);
     serverSettings_ = std::move(settings);
   }
 }
 
-void VQPrinterRequestReceiverCF2::postJobStateNotification(const PollingState&,
+void VQPrinterRequestReceiverCF2::postJobStateNotification(const PollingState& state,
                                                            const QueueAttributes* printer,
                                                            const CommandJobAttributes* job) {
   if (cancelledByCaller()) return;
@@ -209,10 +219,18 @@ void VQPrinterRequestReceiverCF2::postJobStateNotification(const PollingState&,
       return;
   }
   // While processing: the texts of the printer's reasons, else the job's
-  // message, else the printer's.
+  // message, else the printer's. Systems older than 10.6 show a recoverable
+  // error's text when its reason comes before any reason with a text.
   std::string texts;
   if (printer != nullptr) {
     for (const std::string& reason : printer->reasons) {
+      if (state.storedStates && texts.empty() &&
+          reason.find("com.apple.print.recoverable") != std::string::npos) {
+        if (printer->recoverableMessages.empty()) break;
+        sendNotifyWithMessageKey(printer->recoverableMessages.back(), kEventReasonsSet, 0,
+                                 kZEPPMStatusProgress);
+        return;
+      }
       if (reason.find(reasons::reportReasonPrefix()) == std::string::npos) continue;
       if (const Text text = localizedReason(reason)) {
         if (!texts.empty()) texts += "\n\n";

@@ -4,6 +4,7 @@
 #include <cups/cups.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <mutex>
 
 #include "platform/printing/printers.h"
@@ -112,11 +113,12 @@ class CupsSession final : public SchedulerSession {
 
   std::optional<QueueAttributes> queueAttributes(std::string_view queue) override {
     Ipp request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
-    static const char* const kRequested[] = {"printer-state", "printer-state-reasons",
-                                             "printer-state-message", "marker-names",
-                                             "marker-levels"};
-    ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 5,
-                  nullptr, kRequested);
+    static const char* const kRequested[] = {
+        "printer-state",         "printer-state-reasons",
+        "printer-state-message", "com.apple.print.recoverable-message",
+        "marker-names",          "marker-levels"};
+    ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  std::size(kRequested), nullptr, kRequested);
     Ipp answer(cupsDoRequest(http_, request.release(), "/"));
     if (!answer) return std::nullopt;
     QueueAttributes attributes;
@@ -129,6 +131,12 @@ class CupsSession final : public SchedulerSession {
           attributes.reasons.emplace_back(reason);
     }
     attributes.stateMessage = stringOf(answer.get(), "printer-state-message", IPP_TAG_TEXT);
+    if (ipp_attribute_t* messages =
+            ippFindAttribute(answer.get(), "com.apple.print.recoverable-message", IPP_TAG_ZERO)) {
+      for (int i = 0; i < ippGetCount(messages); ++i)
+        if (const char* message = ippGetString(messages, i, nullptr))
+          attributes.recoverableMessages.emplace_back(message);
+    }
     if (ipp_attribute_t* names = ippFindAttribute(answer.get(), "marker-names", IPP_TAG_NAME)) {
       for (int i = 0; i < ippGetCount(names); ++i) {
         const char* name = ippGetString(names, i, nullptr);

@@ -47,6 +47,7 @@ class ScriptedPrintingSystem::Session final : public SchedulerSession {
     attributes.reasons = current_.reasons;
     attributes.stateMessage = current_.printerMessage;
     attributes.markerNames = current_.markerNames;
+    attributes.recoverableMessages = current_.recoverableMessages;
     return attributes;
   }
 

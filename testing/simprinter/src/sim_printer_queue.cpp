@@ -40,6 +40,7 @@ void SimPrinterQueue::startPrinterAndScheduler(const SimPrinterQueueOptions& opt
 
   PrivateCupsdOptions cupsdOptions;
   cupsdOptions.environment = environment_;
+  cupsdOptions.errorPolicy = options.errorPolicy;
   auto cupsd = PrivateCupsd::start(cupsdOptions);
   ASSERT_TRUE(cupsd.ok()) << cupsd.message();
   cupsd_ = std::move(cupsd).value();

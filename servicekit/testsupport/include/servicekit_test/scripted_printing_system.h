@@ -37,6 +37,7 @@ struct ScriptedCycle {
   std::vector<std::string> reasons;
   std::optional<std::string> printerMessage;
   std::vector<std::string> markerNames;
+  std::vector<std::string> recoverableMessages;
 };
 
 // A command job as the scheduler received it.

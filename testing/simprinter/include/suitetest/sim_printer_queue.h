@@ -57,6 +57,8 @@ struct SimPrinterQueueOptions {
   // printer as a program of the installed suite would (KELVO_INSTALL_DIR,
   // KELVO_SIM_BUS), until the object goes.
   bool thisProcessUsesTheInstall = false;
+  // The scheduler's ErrorPolicy (PrivateCupsdOptions::errorPolicy).
+  std::string errorPolicy = PrivateCupsdOptions{}.errorPolicy;
 };
 
 class SimPrinterQueue {

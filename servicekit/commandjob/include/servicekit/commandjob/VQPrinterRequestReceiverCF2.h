@@ -65,6 +65,15 @@ inline constexpr int kJobStateStopped = 6;
 inline constexpr int kJobStateAborted = 8;
 inline constexpr int kJobStateCompleted = 9;
 
+// Systems older than 10.6 hand clients no vendor reasons of a filter: the
+// command filter stores them per printer in the shared settings store
+// (model ID, the queue's device URI), the status keywords under these eight
+// keys in this order and the queue-setting keywords under their prefix, each
+// an array of texts stored as UTF-8 bytes with a closing NUL, at most
+// kMaxStoredStateBytes with it.
+const std::vector<std::string>& storedStatusKeys();
+inline constexpr std::size_t kMaxStoredStateBytes = 1024;
+
 class VQPrinterRequestReceiverCF2 final
     : public VQPrinterRequestReceiver2,
       public std::enable_shared_from_this<VQPrinterRequestReceiverCF2> {
@@ -194,6 +203,11 @@ class VQPrinterRequestReceiverCF2 final
   // The thread's input: "UtilityJobID", "UtilityJobType", "UtilityRequestStatus".
   void zepPrinterUpdateStatus(const platform::Dictionary& input);
 
+  // --- stored states (stored_states.cpp) ---------------------------------------------------
+  // The texts the command filter stored for the queue under the key (see
+  // storedStatusKeys); null when the queue or the entry is missing.
+  platform::Value zepPrinterStoredState(const std::string& key);
+
  private:
   VQPrinterRequestReceiverCF2(std::int16_t modelID, const Text& printerID, std::int32_t debugMode,
                               std::shared_ptr<PrintingSystem> system,
@@ -238,6 +252,8 @@ class VQPrinterRequestReceiverCF2 final
   void postJobStateNotification(const PollingState& state, const QueueAttributes* printer,
                                 const CommandJobAttributes* job);
   bool cancelledByCaller() const { return cancelCondition_.condition() == kCancelByCaller; }
+  // The stored texts of the keys, in key order.
+  std::vector<std::string> storedReasons(const std::vector<std::string>& keys);
   void setJobState(int state);
 
   std::atomic<std::int32_t> debugMode_;

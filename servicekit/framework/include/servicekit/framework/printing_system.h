@@ -40,6 +40,10 @@ struct QueueAttributes {
   std::vector<std::string> reasons;
   std::optional<std::string> stateMessage;  // printer-state-message
   std::vector<std::string> markerNames;
+  // com.apple.print.recoverable-message: the text of a recoverable error
+  // (systems older than 10.6 show it for the reason
+  // com.apple.print.recoverable-warning).
+  std::vector<std::string> recoverableMessages;
 };
 
 // One connection to the scheduler. A session belongs to one thread.
