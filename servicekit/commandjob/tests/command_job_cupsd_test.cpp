@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <suite/vendor.h>
 
+#include "platform/core/system.h"
 #include "platform/printing/cups_ppd.h"
 #include "servicekit/Servicekit2.h"
 #include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
@@ -14,6 +15,7 @@
 #include "servicekit_test/maintenance_chain.h"
 #include "servicekit_test/notification_log.h"
 #include "servicekit_test/value_printer.h"
+#include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
 namespace servicekit {
@@ -31,9 +33,11 @@ constexpr const char* kModelName = "KLV-S1000 Pro";
 
 class CommandJobsUnderCupsd : public ::testing::Test {
  protected:
-  void start() {
-    ASSERT_NO_FATAL_FAILURE(chain_.startPrinterAndScheduler(
-        test::maintenanceChainOptions(SERVICEKIT_SIM_SCENARIO_611)));
+  // environment: more variables for the filter.
+  void start(const std::map<std::string, std::string>& environment = {}) {
+    auto options = test::maintenanceChainOptions(SERVICEKIT_SIM_SCENARIO_611);
+    options.environment = environment;
+    ASSERT_NO_FATAL_FAILURE(chain_.startPrinterAndScheduler(options));
     ASSERT_NO_FATAL_FAILURE(chain_.addGeneratedQueue(kQueue, kModelName));
     kit_ = Servicekit2::initWithQueName(kQueue, 611, 0);
     log_.attach(*kit_);
@@ -184,6 +188,38 @@ TEST_F(CommandJobsUnderCupsd, AMediaRequestHoldsThePrintersFeeders) {
                        {"len", Dictionary{{"Message", "45m"}}},
                        {"wid", "610mm"}}};
   EXPECT_EQ(kit_->mediaParametersArray(), expected) << chain_.diagnostics();
+}
+
+// A system older than 10.6 (the filter's and this process's): the filter
+// stores the printer's status for the queue's printer, in the store both
+// share, and the receiver reads it there: the sample printer's inks, and
+// the cancel of a job the printer has no command for.
+TEST_F(CommandJobsUnderCupsd, BeforeTenSixTheStatusTravelsThroughTheStoredStates) {
+  ASSERT_NO_FATAL_FAILURE(start({{"KELVO_OS_VERSION", "10.5.8"}}));
+  suitetest::ScopedEnvironment sharedStore("KELVO_ROOT", chain_.environment().at("KELVO_ROOT"));
+  platform::setOSVersion({10, 5, 8});
+  struct ResetVersion {
+    ~ResetVersion() { platform::resetOSVersion(); }
+  } resetVersion;
+
+  kit_->updatePrinterStatusWithRequests(kStatusRequestInkLevels);
+  ASSERT_TRUE(log_.waitForCount(kZEPPMStatusEnded, 1)) << chain_.diagnostics();
+  EXPECT_TRUE(kit_->isPrinterDone()) << chain_.diagnostics();
+  // model-611.plist's inks (as in AnInkLevelRequestHoldsThePrintersInks).
+  const Value stored = kit_->inkLevels();
+  ASSERT_TRUE(stored.isArray()) << chain_.diagnostics();
+  const Array& inks = *stored.asArray();
+  ASSERT_EQ(inks.size(), 4u) << chain_.diagnostics();
+  const char* colors[] = {"C", "M", "Y", "K"};
+  const int levels[] = {80, 65, 40, 12};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(inks[i]["color"], Value(colors[i]));
+    EXPECT_EQ(inks[i]["level"], Value(levels[i]));
+  }
+
+  ASSERT_TRUE(kit_->agitation());
+  ASSERT_TRUE(log_.waitForCount(kZEPPMStatusEnded, 2)) << chain_.diagnostics();
+  EXPECT_FALSE(kit_->isPrinterDone()) << chain_.diagnostics();
 }
 
 // After lpadmin -x every request is refused with one 0x9000; a changed

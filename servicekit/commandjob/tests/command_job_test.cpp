@@ -10,6 +10,8 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/core/system.h"
+#include "printercore/settings.h"
 #include "servicekit/Servicekit2.h"
 #include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
 #include "servicekit/framework/VQPrinterReceiverHandler.h"
@@ -475,6 +477,94 @@ TEST_F(CommandJobReceiver, TheQueueSettingsAreCollectedInTheFinalCycleOnly) {
   kit_->updatePrinterStatus();
   ASSERT_TRUE(waitForEnds(1));
   EXPECT_EQ(kit_->serverPPDSettings(), Value(Dictionary{{"autopoweroff", "30"}, {"silent", "2"}}));
+}
+
+// Systems older than 10.6: the printer's status comes from what the command
+// filter stored for the queue's printer, whatever the queue's reasons say;
+// from 10.6 on from the queue's reasons.
+TEST_F(CommandJobReceiver, BeforeTenSixTheStatusComesFromTheFiltersStoredStates) {
+  const std::string status = kVendor + ".vqprinter.";
+  const std::string vqpd = kVendor + ".vqpd.";
+  const auto stored = [](std::initializer_list<std::string> texts) {
+    Array entries;
+    for (const std::string& text : texts) {
+      platform::Data bytes(text.begin(), text.end());
+      bytes.push_back(0);  // stored with its closing NUL
+      entries.emplace_back(std::move(bytes));
+    }
+    return Value(std::move(entries));
+  };
+  ASSERT_EQ(QKUtilsSetAppSettingsObjectWithPrinterSpecifier(
+                611, kURI, "Ink State",
+                stored({status + "ink.job100", status + "ink.num2",
+                        status + "ink.pos2.colorM.level20", status + "ink.pos1.colorC.level10"})),
+            0);
+  ASSERT_EQ(QKUtilsSetAppSettingsObjectWithPrinterSpecifier(611, kURI, "Cancel Job",
+                                                            stored({status + "cancel.job99"})),
+            0);
+  ASSERT_EQ(QKUtilsSetAppSettingsObjectWithPrinterSpecifier(
+                611, kURI, vqpd + "auto-power", stored({vqpd + "auto-power.autopoweroff.30"})),
+            0);
+  // The queue's reasons cancel both jobs and hold another setting.
+  system_->setScript([&](int) {
+    ScriptedCycle cycle = completed();
+    cycle.reasons = {status + "cancel.job100", status + "cancel.job101", vqpd + "silent.silent.2"};
+    return cycle;
+  });
+  struct Case {
+    platform::OSVersion system;
+    bool done;
+    Value settings;
+  };
+  const Case cases[] = {
+      {{10, 5, 8}, true, Dictionary{{"autopoweroff", "30"}}},
+      {{10, 6, 0}, false, Dictionary{{"silent", "2"}}},
+  };
+  std::size_t ends = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.system.toString());
+    platform::setOSVersion(c.system);
+    kit_->updatePrinterStatusWithRequests(kStatusRequestInkLevels);
+    ASSERT_TRUE(waitForEnds(++ends));
+    EXPECT_EQ(kit_->isPrinterDone(), c.done);
+    EXPECT_EQ(kit_->serverPPDSettings(), c.settings);
+  }
+  platform::resetOSVersion();
+  // The inks of the stored states, sorted by position (10.6 read none).
+  EXPECT_EQ(kit_->inkLevels(), Value(Array{Dictionary{{"pos", 1}, {"color", "C"}, {"level", 10}},
+                                           Dictionary{{"pos", 2}, {"color", "M"}, {"level", 20}}}));
+}
+
+// Systems older than 10.6 show a recoverable error's text (the printer's
+// last com.apple.print.recoverable-message) when its reason comes before
+// any reason with a text of the PPD's; from 10.6 on the reasons' texts.
+TEST_F(CommandJobReceiver, BeforeTenSixARecoverableErrorShowsItsText) {
+  system_->setScript([&](int cycle) {
+    ScriptedCycle answer;
+    answer.printerState = 4;
+    answer.jobState = cycle == 0 ? kJobStateProcessing : kJobStateCompleted;
+    answer.reasons = {"com.apple.print.recoverable-warning", kVendor + "-ink-low-report"};
+    answer.recoverableMessages = {"Earlier.", "The printer is out of paper."};
+    return answer;
+  });
+  struct Case {
+    platform::OSVersion system;
+    const char* message;
+  };
+  const Case cases[] = {{{10, 5, 8}, "The printer is out of paper."}, {{10, 6, 0}, "Ink is low."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.system.toString());
+    platform::setOSVersion(c.system);
+    log_.clear();
+    ASSERT_TRUE(kit_->cleaning(std::nullopt));
+    ASSERT_TRUE(waitForEnds(1));
+    const auto received = log_.received();
+    ASSERT_EQ(log_.codes(),
+              (std::vector<int>{kZEPPMStatusStarted, kZEPPMStatusProgress, kZEPPMStatusEnded}));
+    EXPECT_EQ(received[1].get(ZEPUtilityStatusMessage), Value(c.message));
+    EXPECT_EQ(received[1].get(ZEPUtilityEventCode), Value(2));
+  }
+  platform::resetOSVersion();
 }
 
 TEST_F(CommandJobReceiver, CancelJobEndsTheJobAndWaitsForItsThread) {
