@@ -151,6 +151,16 @@ TEST_F(FailedRequestsOnBothPaths, WhatThePrinterDidNotDoIsNeverDone) {
       for (const std::string& text : message)
         EXPECT_EQ(text.find("did not"), std::string::npos) << text;
     }
+    // A failed job's printer-cancel reason is the only one standing (the
+    // refused one removes the agitation's); a job's status start clears it.
+    auto reasons = chain_.cupsd().printerStateReasons(kCommandQueue);
+    ASSERT_TRUE(reasons.ok()) << reasons.message();
+    const std::string cancelled = std::string(SUITE_VENDOR_PREFIX) + ".vqprinter.cancel.job";
+    std::vector<std::string> cancelReasons;
+    for (const std::string& reason : *reasons)
+      if (reason.starts_with(cancelled)) cancelReasons.push_back(reason);
+    EXPECT_EQ(cancelReasons, c.done ? std::vector<std::string>{}
+                                    : std::vector<std::string>{cancelled + std::to_string(jobID)});
     EXPECT_EQ(kit.jobCount(), 0) << "no job left in the queue";
     auto queue = chain_.cupsd().printerAttributes(kCommandQueue);
     ASSERT_TRUE(queue.ok()) << queue.message();
