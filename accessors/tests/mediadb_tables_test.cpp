@@ -49,7 +49,7 @@ TEST_F(MediaDatabaseTest, ReadsRollsOutputTypesAndCommandValues) {
          return a.GetRollWidthInfoForMargin(2, 1, l, d);
        },
        0,
-       {3, 6},
+       {3, 6, 19},  // table 1063, margin type 1: the rolls 3, 6 and 19
        3},
       {"no roll widths for sheet output",
        [](CommonAccessor& a, std::int16_t* l, std::int16_t* d) {

@@ -42,12 +42,41 @@ TEST_F(SkeletonPanel, OlderColourPanelBuiltDirectlyNeverByTheFactory) {
   const auto summary = panel->summaryInfo();
   EXPECT_FALSE(summary.contains("Summary Display Order"));
   EXPECT_EQ(summary.get("Cyan Balance"), platform::Value("20"));
-  // Help: YES when it comes with the driver, else the warning and NO.
-  int warnings = 0;
-  panel->setHelpMissingWarning([&warnings] { ++warnings; });
-  const bool installed = panel->shouldShowHelp();
-  EXPECT_EQ(warnings, installed ? 0 : 1);
   EXPECT_TRUE(panel->shouldPrint());
+}
+
+TEST_F(SkeletonPanel, OlderColourPanelHelpComesWithTheDriverOrWarns) {
+  // YES when the model's help is installed with the driver: the PPD's help
+  // type when it has one (non-zero), else the model's resources (611 bundles
+  // its help, 352 does not); otherwise the warning, once, and NO.
+  struct Case {
+    const char* model;
+    const char* helpType;  // the PPD's *KLVQHelpType, none when null
+    bool installed;
+  };
+  const Case cases[] = {
+      {"611", nullptr, true},
+      {"352", nullptr, false},
+      {"352", "1", true},
+      {"611", "0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + " help type " + (c.helpType ? c.helpType : "none"));
+    suitetest::PPDVariant variant;
+    if (c.helpType != nullptr)
+      variant.append = std::string("*KLVQHelpType: \"") + c.helpType + "\"\n";
+    auto skeleton = panelOf<dialogpane::PanelSkeleton>(c.model, variant);
+    ASSERT_NE(skeleton, nullptr);
+    dialogpane::PanelArguments args{host_, std::make_shared<ZEPStoreSettings2>(),
+                                    ZEPCupsCommonTicket2::initWithCallback(host_),
+                                    skeleton->printCapabilities(), "/nonexistent.ppd"};
+    auto panel = dialogpane::PanelSkeleton::make<ColorOptionPDE2>(args);
+    ASSERT_NE(panel, nullptr);
+    int warnings = 0;
+    panel->setHelpMissingWarning([&warnings] { ++warnings; });
+    EXPECT_EQ(panel->shouldShowHelp(), c.installed);
+    EXPECT_EQ(warnings, c.installed ? 0 : 1);
+  }
 }
 
 }  // namespace

@@ -79,9 +79,10 @@ TEST_F(PageProcessing, Model611TakesTheFullLayoutWithTheCustomWidthEntry) {
   EXPECT_EQ(o.rollFitCheckbox, nullptr);  // the check box is for printers without borderless
   EXPECT_EQ(o.rollWidthTitle->stringValue(), "Roll Paper Width:");
   EXPECT_EQ(o.customRollWidthTitle->stringValue(), "Custom Roll Width:");
-  EXPECT_EQ(
-      o.rollWidthPopup->itemTitles(),
-      (std::vector<std::string>{"210 mm (A4)", "297 mm (A3)", "610 mm (24 in)", "Custom Width"}));
+  // Rolls 3, 6, 15 and 19, each named by its width in the roll table.
+  EXPECT_EQ(o.rollWidthPopup->itemTitles(),
+            (std::vector<std::string>{"1117.6 mm (44 in)", "914.4 mm (36 in)", "406.4 mm (16 in)",
+                                      "297 mm (A3)", "Custom Width"}));
   EXPECT_EQ(panel->supportedPPDOptionKeys().size(), 20u);
 }
 

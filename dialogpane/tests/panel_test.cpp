@@ -230,6 +230,131 @@ TEST_F(Panel, EveryTextThePanelUsesResolves) {
   }
 }
 
+// Every text a shown view carries, its tree included.
+void collectTexts(View& view, std::vector<std::string>& texts) {
+  if (auto* popup = dynamic_cast<PopUpButton*>(&view)) {
+    for (const auto& title : popup->itemTitles()) texts.push_back(title);
+  } else if (auto* button = dynamic_cast<Button*>(&view)) {
+    texts.push_back(button->title());
+  } else if (auto* field = dynamic_cast<TextField*>(&view)) {
+    texts.push_back(field->stringValue());
+  }
+  for (const auto& subview : view.subviews())
+    if (subview != nullptr) collectTexts(*subview, texts);
+}
+
+// The option titles the panels read from the capability model (the option
+// title table of the strings framework, number by keyword) name their
+// options for every sample model, and no panel shows a text the framework
+// could not resolve: its table keyword, a string key, "String not found" or
+// a colon standing alone.
+TEST_F(Panel, EveryOptionTitleResolvesForEverySampleModel) {
+  const char* const keywords[] = {"KLVQCartridge",
+                                  "KLVQMediaType",
+                                  "KLVQMediaSupply",
+                                  "KLVQPrintMode",
+                                  "KLVQPrintMode2",
+                                  "KLVQPrintQuality",
+                                  "KLVQDitherPattern",
+                                  "KLVQPQualitySlider",
+                                  "KLVQHalfToneRadio",
+                                  "KLVQGrayScale",
+                                  "KLVQGrayScaleCheckBox",
+                                  "KLVQPreviewSampleType",
+                                  "KLVQColorPatternCheckBox",
+                                  "KLVQGamma2",
+                                  "KLVQBalanceC",
+                                  "KLVQBalanceM",
+                                  "KLVQBalanceY",
+                                  "KLVQBalanceK",
+                                  "KLVQDensity",
+                                  "KLVQPZIllustretch",
+                                  "KLVQPZIllustretchLevel",
+                                  "KLVQPZMonotone",
+                                  "KLVQMonotoneCheckBox",
+                                  "KLVQMSelectColor",
+                                  "KLVQPZVividPosiProcess",
+                                  "KLVQPZNoiseReduction",
+                                  "KLVQAmountOfExtension",
+                                  "KLVQDuplexPrinting",
+                                  "KLVQAutoDuplexCheckBox",
+                                  "KLVQDuplexPrintArea",
+                                  "KLVQStapleSide",
+                                  "KLVQStapleMargin",
+                                  "KLVQIntent2",
+                                  "KLVQMonochromeTone",
+                                  "KLVQContrast",
+                                  "KLVQClearCoatArea",
+                                  "KLVQClearPatternType",
+                                  "KLVQClearFormInvert",
+                                  "KLVQClearFormApplyMode",
+                                  "KLVQClearFormName",
+                                  "KLVQDryingTimePage",
+                                  "KLVQHeadHeight",
+                                  "KLVQPaperAdsorptionSetting",
+                                  "KLVQCalibrationSetting",
+                                  "KLVQUnidirPrint",
+                                  "KLVQCancelMarginRegulation",
+                                  "KLVQPrintPreview",
+                                  "KLVQPrintPreviewChkBox",
+                                  "KLVQDryingTimeScan",
+                                  "KLVQRollPaperSafetyMgn",
+                                  "KLVQCutSpeed",
+                                  "KLVQAutomaticCutting",
+                                  "KLVQRollPaperWidth",
+                                  "KLVQBannerPrinting",
+                                  "KLVQBannerPrintingChkBox",
+                                  "KLVQFitRollPaperWidth",
+                                  "KLVQNoSpacesTopBtm",
+                                  "KLVQNoSpacesTopBtmChkBox",
+                                  "KLVQRotatePage90Deg",
+                                  "KLVQRotatePage90DegChkBox",
+                                  "KLVQPrintCentered",
+                                  "KLVQPrintCenteredChkBox",
+                                  "KLVQOutputMethod",
+                                  "KLVQDocumentTitle",
+                                  "KLVQJobBoxNumber",
+                                  "KLVQPrintAfterReception",
+                                  "KLVQPrintAfterReceptionChkBox",
+                                  "KLVQPrintPurpose",
+                                  "KLVQThreeSidedBorderless",
+                                  "KLVQPINPrinting",
+                                  "KLVQPINPrintingValue",
+                                  "KLVQMediaOutput",
+                                  "KLVQFluorescenceSpotColor"};
+  const auto unresolved = [](const std::string& text) {
+    return text.find("KLVQPDETitle") != std::string::npos ||
+           text.find("QS_KLVQ") != std::string::npos ||
+           text.find("String not found") != std::string::npos || text == ":";
+  };
+  // The sample models' queue PPDs as the queue setup tool writes them, and
+  // model 462's fixture.
+  const std::filesystem::path queuePPDs = DIALOGPANE_GENERATED_PPD_DIR;
+  for (const std::string& fixture :
+       {(queuePPDs / "611-queue.ppd").string(), (queuePPDs / "650-queue.ppd").string(),
+        (queuePPDs / "352-queue.ppd").string(), std::string("kelvo-klv-p1000.ppd")}) {
+    SCOPED_TRACE(fixture);
+    auto panels = open(fixture, {}, std::filesystem::path(fixture).filename().string());
+    ASSERT_FALSE(panels.empty());
+    auto quality = std::dynamic_pointer_cast<QualityMediaPDE2>(panels.front());
+    ASSERT_NE(quality, nullptr);
+    const auto& model = *quality->printCapabilities();
+    for (const char* keyword : keywords) {
+      const auto title = model.optionNameForKey(keyword);
+      ASSERT_TRUE(title.has_value()) << keyword;
+      EXPECT_FALSE(title->empty() || unresolved(*title)) << keyword << ": " << *title;
+    }
+    for (const auto& panel : panels) {
+      platform::ui::View* view = panel->panelView();
+      if (view == nullptr) continue;
+      panel->willShow();
+      std::vector<std::string> texts;
+      collectTexts(*view, texts);
+      for (const std::string& text : texts) EXPECT_FALSE(unresolved(text)) << text;
+    }
+  }
+}
+
 TEST_F(Panel, APPDChangedAtItsPathIsReadAgainForTheNextTextLookUp) {
   // Text look-ups of one PPD share its reading; the supply name comes from
   // the PPD's own text of choice 7 ("*KLVQMediaSupply 7/Automatically

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/job_submission.h"
@@ -107,12 +108,17 @@ TEST_F(PdeHost, LoadsTheInstalledBundleForABarePPDAndRefusesWhatItMust) {
       {{"--ppd", ppd, "--do", "select mediaTypePopup 4711"}, 2, "4711"},
       {{"--ppd", ppd, "--set", "KLVQMediaType"}, 2, "KLVQMediaType"},
       {{"--ppd", ppd, "--bogus"}, 2, "--bogus"},
-      {{"--ppd", ppd, "--set", "KLVQMediaType=4711", "--dump", "options"}, 0, "KLVQMediaType=4711"},
+      // A change the dialog refuses ends the run with status 5, and Print is
+      // not pressed for other settings than those asked for.
+      {{"--ppd", ppd, "--set", "KLVQMediaType=4711", "--dump", "options"}, 5, "KLVQMediaType=4711"},
+      {{"--ppd", ppd, "--paper", "NoSuchPaper", "--print"}, 5, "NoSuchPaper"},
+      {{"--ppd", ppd, "--destination-paper", "NoSuchSheet", "--print"}, 5, "NoSuchSheet"},
   };
   for (const auto& c : cases) {
     auto result = pdeHost(c.arguments);
     EXPECT_EQ(result.exitStatus, c.exitStatus) << c.arguments.back() << "\n" << result.err;
     EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.find("result:"), std::string::npos) << result.out;
   }
   // The refused change changed nothing.
   auto refused = pdeHost({"--ppd", ppd, "--set", "KLVQMediaType=4711", "--dump", "options"});
@@ -533,6 +539,113 @@ TEST_F(PdeHost, TheDuplexAndMarginPanelClampsATypedMarginInMillimetres) {
   EXPECT_NE(field.find("\"30\""), std::string::npos) << host.out;
   EXPECT_EQ(lineOf(host.out, "Button #duplexCheckbox "), "") << host.out;
   EXPECT_NE(host.out.find("Staple Margin: 30 mm"), std::string::npos) << host.out;
+}
+
+// A user types over a prefilled entry: the text delegate of each keystroke
+// (the panels' typing rules) sees what the user's text makes, never the
+// prefilled text before it. In inches (the C locale): the staple margin
+// stops at 1.2 in (a typed 1.5 becomes 1.2), stored in hundredths of a
+// millimetre (1.2 in = 3048, 0.5 in = 1270); the custom roll width is not
+// clamped while typing (20 in = 50800, 50 in = 127000). Typed after the
+// prefilled "0.0", the same 1.5 is refused.
+TEST_F(PdeHost, TypingOverAPrefilledEntryReachesItsTextDelegate) {
+  struct Case {
+    const char* model;
+    const char* panel;
+    std::vector<std::string> acts;
+    std::string field;    // its text afterwards
+    std::string summary;  // the panel's summary line
+    std::string option;   // KEY=VALUE of the options
+    bool refused;         // pde-host reports refused text
+  };
+  const Case cases[] = {
+      {"352",
+       "DuplexMarginKind",
+       {"replace stapleMarginNumField 1.5"},
+       "EditedTextField #stapleMarginNumField ",
+       "Staple Margin: 1.2 in",
+       "KLVQStapleMargin=3048",
+       false},
+      {"352",
+       "DuplexMarginKind",
+       {"replace stapleMarginNumField 0.5"},
+       "EditedTextField #stapleMarginNumField ",
+       "Staple Margin: 0.5 in",
+       "KLVQStapleMargin=1270",
+       false},
+      {"352",
+       "DuplexMarginKind",
+       {"type stapleMarginNumField 1.5"},
+       "EditedTextField #stapleMarginNumField ",
+       "Staple Margin: 0.0 in",
+       "KLVQStapleMargin=0",
+       true},
+      {"611",
+       "PageProcessing",
+       {"select rollWidthPopup 256", "replace customRollWidthNumField 20"},
+       "EditedTextField #customRollWidthNumField ",
+       "Custom Roll Width: 20.00 in",
+       "KLVQCustomRollWidth=50800",
+       false},
+      {"611",
+       "PageProcessing",
+       {"select rollWidthPopup 256", "replace customRollWidthNumField 50"},
+       "EditedTextField #customRollWidthNumField ",
+       "Custom Roll Width: 50.00 in",
+       "KLVQCustomRollWidth=127000",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + ": " + c.acts.back());
+    std::vector<std::string> arguments = {
+        "--ppd", (kGeneratedPPDs / (std::string(c.model) + "-queue.ppd")).string(), "--panel",
+        std::string("org.kelvo.vq.print.pde.") + c.panel};
+    for (const std::string& act : c.acts) arguments.insert(arguments.end(), {"--do", act});
+    arguments.insert(arguments.end(), {"--dump", "controls,summary,options"});
+    auto host = pdeHost(arguments, {{"LC_ALL", "C"}});
+    ASSERT_EQ(host.exitStatus, 0) << host.err;
+    EXPECT_EQ(host.err.find("refused") != std::string::npos, c.refused) << host.err;
+    EXPECT_NE(host.out.find(c.summary), std::string::npos) << host.out;
+    const auto equals = c.option.find('=');
+    const std::string optionsLine = host.out.substr(host.out.rfind('\n', host.out.size() - 2) + 1);
+    EXPECT_EQ(parseOptions(optionsLine)[c.option.substr(0, equals)], c.option.substr(equals + 1))
+        << optionsLine;
+    EXPECT_FALSE(lineOf(host.out, c.field).empty()) << host.out;
+  }
+}
+
+// Model 352's command tables give the media {0, 51} to gray scale 1. The
+// media list is asked as after a cartridge change, and gray scale stands on
+// a level below the cartridge, so the list sees gray scale's default: 1
+// with the high-yield cartridge 2, which narrows the media to {0, 51}; a
+// gray scale the user ticks leaves all six media.
+TEST_F(PdeHost, ModelThreeFiftyTwosGrayScaleMediaRuleActsThroughTheCartridge) {
+  struct Case {
+    const char* act;
+    std::vector<std::string> enabled;  // the media type pop-up's enabled items
+  };
+  const Case cases[] = {
+      {"select cartridgePopup 2", {"0", "51"}},
+      {"click grayScaleCheckbox", {"0", "50", "51", "28", "31", "32"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.act);
+    auto host = pdeHost({"--ppd", (kGeneratedPPDs / "352-queue.ppd").string(), "--do", c.act,
+                         "--dump", "controls"});
+    ASSERT_EQ(host.exitStatus, 0) << host.err;
+    const auto popup = host.out.find("PopUpButton #mediaTypePopup ");
+    ASSERT_NE(popup, std::string::npos) << host.out;
+    std::vector<std::string> enabled;
+    std::istringstream items(host.out.substr(host.out.find('\n', popup) + 1));
+    for (std::string line; std::getline(items, line) && line.starts_with("    - ");) {
+      const auto represented = line.find("representedObject=");
+      if (represented == std::string::npos || line.find("enabled=true") == std::string::npos)
+        continue;
+      const auto start = represented + std::string("representedObject=").size();
+      enabled.push_back(line.substr(start, line.find(' ', start) - start));
+    }
+    EXPECT_EQ(enabled, c.enabled) << host.out;
+  }
 }
 
 // The clear coat panel of model 611's queue (special ink, areas 1, 2, 3 and

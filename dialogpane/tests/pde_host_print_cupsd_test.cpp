@@ -504,7 +504,7 @@ TEST_F(PdeHostPrint, TheBorderlessAmountChosenOnABorderlessSheetReachesTheFilter
   arguments = borderlessPanel;
   arguments.insert(arguments.end(), {"--destination-paper", "A0.FullBleed", "--dump", "options"});
   auto unknown = pdeHost(arguments);
-  EXPECT_EQ(unknown.exitStatus, 0) << unknown.err;
+  EXPECT_EQ(unknown.exitStatus, 5) << unknown.err;
   EXPECT_NE(unknown.err.find("the printer has no paper \"A0.FullBleed\""), std::string::npos)
       << unknown.err;
   EXPECT_EQ(parsedOptions(unknown.out).at("KLVQMarginType"), "0");

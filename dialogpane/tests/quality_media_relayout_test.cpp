@@ -23,8 +23,9 @@ using platform::ui::View;
 
 class QualityMediaRelayout : public SkeletonPanel {
  protected:
-  std::shared_ptr<QualityMediaPDE2> shown(const std::string& model) {
-    auto panel = panelOf<QualityMediaPDE2>(model);
+  std::shared_ptr<QualityMediaPDE2> shown(const std::string& model,
+                                          const suitetest::PPDVariant& variant = {}) {
+    auto panel = panelOf<QualityMediaPDE2>(model, variant);
     if (panel != nullptr) show(*panel);
     return panel;
   }
@@ -39,11 +40,14 @@ class QualityMediaRelayout : public SkeletonPanel {
 };
 
 TEST_F(QualityMediaRelayout, WhatDecidesTheLayoutMovesTheControls) {
-  // Model 650, a roll model with one print purpose, takes variant E: three
-  // upper rows 12 + 3 * 17 + 2 * 11 = 85, the print-quality rows' room 70
-  // (the 62 the panel takes away and 8), three lower rows 17 + 8 + 17 + 8 +
-  // 18 = 68 and 12 below: 235 high, 173 without the rows.
-  auto panel = shown("650");
+  // Model 650's queue PPD without the choices of its print purposes, a roll
+  // model with one print purpose, takes variant E: three upper rows 12 + 3
+  // * 17 + 2 * 11 = 85, the print-quality rows' room 70 (the 62 the panel
+  // takes away and 8), three lower rows 17 + 8 + 17 + 8 + 18 = 68 and 12
+  // below: 235 high, 173 without the rows.
+  suitetest::PPDVariant onePurpose;
+  onePurpose.lines["KLVQPrintPurpose"] = std::nullopt;
+  auto panel = shown("650", onePurpose);
   ASSERT_NE(panel, nullptr);
   const auto& o = panel->outlets();
   const View& view = *o.qualityMediaView;

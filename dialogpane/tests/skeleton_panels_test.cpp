@@ -192,14 +192,31 @@ TEST_F(SkeletonPanel, AfterCloseOrDestructionNotificationsReachNothing) {
 }
 
 TEST_F(SkeletonPanel, HelpOpensTheManualPageOrLetsTheDialogShowItsOwn) {
-  auto panel = panelOf<BorderlessPrintPDE2>("352");
-  ASSERT_NE(panel, nullptr);
-  const auto opened = Application::shared().openedURLs().size();
-  const bool dialogShowsItsOwn = panel->shouldShowHelp();
-  // Either a page was opened (NO) or no address could be made (YES).
-  EXPECT_EQ(Application::shared().openedURLs().size(), opened + (dialogShowsItsOwn ? 0 : 1));
-  if (!dialogShowsItsOwn) {  // the manual's page of the anchor "PDG_BORDERLESS"
-    EXPECT_NE(Application::shared().openedURLs().back().find("borderless"), std::string::npos);
+  // The manual's address is made from the queue's PPD (a process-local
+  // printer is its own file): with its three-part FileVersion the page of
+  // the anchor "PDG_BORDERLESS" opens and the panel answers NO; without a
+  // FileVersion no address can be made, nothing opens and the dialog shows
+  // its own help (YES).
+  struct Case {
+    const char* state;
+    suitetest::PPDVariant variant;
+    bool dialogShowsItsOwn;
+  };
+  const Case cases[] = {
+      {"manual page", {}, false},
+      {"no address", {{{"FileVersion", std::nullopt}}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    auto panel = panelOf<BorderlessPrintPDE2>("352", c.variant);
+    ASSERT_NE(panel, nullptr);
+    const auto opened = Application::shared().openedURLs().size();
+    EXPECT_EQ(panel->shouldShowHelp(), c.dialogShowsItsOwn);
+    ASSERT_EQ(Application::shared().openedURLs().size(), opened + (c.dialogShowsItsOwn ? 0 : 1));
+    if (!c.dialogShowsItsOwn) {
+      EXPECT_NE(Application::shared().openedURLs().back().find("borderless"), std::string::npos)
+          << Application::shared().openedURLs().back();
+    }
   }
 }
 

@@ -202,6 +202,19 @@ std::optional<std::string> VQ_CopyLocalizedStringFromPPD(const platform::Bundle&
   return modelText(bundle, cache.databases, *cache.loadStatus, keyword, value);
 }
 
+bool VQ_IsUnresolvedText(const platform::Bundle& bundle, const VQPPDLookupCache& cache,
+                         std::string_view keyword, int16_t value, std::string_view text) {
+  if (text.empty() || text == keyword || text == "String not found") return true;
+  if (bundle.localizedString(keyword, "", "VQLocalizable") == text) return true;
+  for (const auto& database : cache.databases.slot) {
+    if (database == nullptr) continue;
+    if (auto stringKey = vq_getLocalizeKeyString(database.get(), keyword, value);
+        stringKey && *stringKey == text)
+      return true;
+  }
+  return false;
+}
+
 std::string VQ_CFBundleCopyLocalizedStringWithModelIDForLocalization(
     const platform::Bundle& bundle, int16_t modelID, std::string_view keyword, int16_t value,
     std::string_view localization) {

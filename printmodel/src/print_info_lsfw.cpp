@@ -56,8 +56,13 @@ std::optional<std::string> ZEPPrintInfo_LSfw2::optionLocalizedNameForKey(
     std::string_view key) const {
   const auto title = printmodel::optionTitleNumber(key);
   if (!title || fwBundle_ == nullptr) return std::nullopt;
-  return VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, "KLVQPDETitle", *title, namesPPD(),
-                                       namesLookups());
+  auto text = VQ_CopyLocalizedStringFromPPD(*fwBundle_, modelID_, "KLVQPDETitle", *title,
+                                            namesPPD(), namesLookups());
+  // A title the framework cannot name (it falls back to the table's
+  // keyword or string key) is no title: no label shows a keyword.
+  if (text && VQ_IsUnresolvedText(*fwBundle_, namesLookups(), "KLVQPDETitle", *title, *text))
+    return std::nullopt;
+  return text;
 }
 
 std::optional<std::string> ZEPPrintInfo_LSfw2::choiceLocalizedNameForKey(

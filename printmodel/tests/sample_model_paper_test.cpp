@@ -58,7 +58,8 @@ TEST_F(SampleModelPaper, MediaDatabaseModelAnswersRollQueriesFromItsTables) {
   ASSERT_NE(made, nullptr);
   settings_->setMediaSupply(Number(std::int16_t{72}));
   EXPECT_EQ(made->rollWidthInfoForMediaSupply(), printmodeltest::shorts({3, 6, 256}));
-  EXPECT_EQ(made->rollWidthAvailableForBorderless(), printmodeltest::shorts({3, 6}));
+  // Table 1063, margin type 1: the rolls 3, 6 and 19 (297 mm, as wide as A3).
+  EXPECT_EQ(made->rollWidthAvailableForBorderless(), printmodeltest::shorts({3, 6, 19}));
   EXPECT_EQ(made->defRollWidthAvailableForBorderless(), Number(std::int16_t{3}));
   // The driver's custom sizes start at 100 mm where the printer's start at
   // 203.2 mm.

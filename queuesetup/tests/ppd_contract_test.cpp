@@ -11,7 +11,9 @@
 // and a 5 mm bottom).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -222,6 +224,47 @@ TEST(PPDContract, EveryImageableAreaLiesInsideItsPaperInEveryMode) {
   for (const ModeRun& mode : runEveryMode(root)) {
     ASSERT_EQ(mode.run.exitStatus, 0) << mode.name << ": " << mode.run.err;
     expectImageableAreasInsidePaper(root, mode.run.out, mode.name);
+  }
+}
+
+// A roll's name states its width in the roll table (hundredths of a
+// millimetre / 100), in every language the PPD carries: a name that says
+// another width prints the job at the table's width on a roll the user did
+// not mean. The rolls each model's media tables list (item 107), the custom
+// width 256 apart.
+TEST(PPDContract, EveryRollNameStatesItsTableWidth) {
+  // Roll table: 3 = 111760, 6 = 91440, 15 = 40640, 19 = 29700.
+  const std::map<std::string, std::string> widths = {
+      {"3", "1117.6 mm"}, {"6", "914.4 mm"}, {"15", "406.4 mm"}, {"19", "297 mm"}};
+  struct ModelRolls {
+    const char* model;
+    std::set<std::string> rolls;
+  };
+  const ModelRolls models[] = {
+      {"KLV-S1000 Pro", {"3", "6", "15", "19"}},  // 19: as wide as A3
+      {"KLV-T1000 Pro", {"3", "6", "15"}},
+      {"KLV-L6200", {}},  // cut sheet only
+  };
+  const std::regex choice(R"(\*(?:[A-Za-z_]+\.)?KLVQRollPaperWidth (\d+)/([^:]*):.*)");
+  suitetest::TempRoot root("queuesetup");
+  for (const ModelRolls& m : models) {
+    SCOPED_TRACE(m.model);
+    const auto run = runQueuesetup(root, {"-ppdgen", m.model});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    std::set<std::string> named;
+    std::size_t names = 0;
+    for (const std::string& line : linesOf(run.out)) {
+      std::smatch match;
+      if (!std::regex_match(line, match, choice) || match[1] == "256") continue;
+      named.insert(match[1]);
+      ++names;
+      const auto width = widths.find(match[1]);
+      ASSERT_NE(width, widths.end()) << line;
+      EXPECT_TRUE(match[2].str().starts_with(width->second)) << line;
+    }
+    EXPECT_EQ(named, m.rolls);
+    // The English name and one in each of the other twenty languages.
+    EXPECT_EQ(names, m.rolls.size() * 21);
   }
 }
 

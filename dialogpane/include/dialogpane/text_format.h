@@ -9,6 +9,7 @@
 // is never read as a format itself.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,5 +17,10 @@
 namespace dialogpane {
 
 std::string fillTextFormat(std::string_view format, const std::vector<std::string>& values);
+
+// An option's title as the label before its control: the title and a
+// colon. A title the texts cannot name (none, or empty) gives an empty
+// label, never a lone colon.
+std::string titleLabel(const std::optional<std::string>& title);
 
 }  // namespace dialogpane

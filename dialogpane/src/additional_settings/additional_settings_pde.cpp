@@ -7,6 +7,7 @@
 
 #include "control_state.h"
 #include "dialogpane/capability_popup.h"
+#include "dialogpane/text_format.h"
 #include "platform/ui/application.h"
 #include "printmodel/number.h"
 #include "roll_job_writer.h"
@@ -60,8 +61,8 @@ void AdditionalSettingsPDE::initializePanelControls() {
     }
   }
   if (o_.outputMethodTitle != nullptr)
-    o_.outputMethodTitle->setStringValue(model.optionNameForKey("KLVQOutputMethod").value_or("") +
-                                         ":");
+    o_.outputMethodTitle->setStringValue(
+        dialogpane::titleLabel(model.optionNameForKey("KLVQOutputMethod")));
   if (EditedTextField* field = o_.documentTitleTextField) {
     field->setTarget(this);
     field->setAction("requestDocumentTitle:",
@@ -76,8 +77,8 @@ void AdditionalSettingsPDE::initializePanelControls() {
     currentSettings_->setStringValue(Value(title), "KLVQDocumentTitle");
   }
   if (o_.documentTitle != nullptr)
-    o_.documentTitle->setStringValue(model.optionNameForKey("KLVQDocumentTitle").value_or("") +
-                                     ":");
+    o_.documentTitle->setStringValue(
+        dialogpane::titleLabel(model.optionNameForKey("KLVQDocumentTitle")));
   auto setUpCheckbox = [this](Button* box, const char* action,
                               void (AdditionalSettingsPDE::*handler)(Object*), const char* key) {
     if (box == nullptr) return;
@@ -112,7 +113,7 @@ void AdditionalSettingsPDE::didInitializeControls() {
   }
   if (o_.pinTitle != nullptr)
     o_.pinTitle->setStringValue(
-        printCapabilities_->optionNameForKey("KLVQPINPrintingValue").value_or("") + ":");
+        dialogpane::titleLabel(printCapabilities_->optionNameForKey("KLVQPINPrintingValue")));
   currentSettings_->setStringValue(Value(""), "KLVQPINPrintingValue");
   if (o_.pinRange != nullptr) o_.pinRange->setStringValue(text("KLVQPDETitle", kPINRangeText));
 }

@@ -2,6 +2,7 @@
 // pictures, masking, the action and the summary.
 #include "dialogpane/borderless_print_pde.h"
 
+#include "dialogpane/text_format.h"
 #include "dialogshell/shell_helpers.h"
 #include "platform/ui/application.h"
 #include "printmodel/number.h"
@@ -28,7 +29,7 @@ void BorderlessPrintPDE2::initializeAmountOfExtensionSlider() {
   }
   if (o_.amountOfExtensionTitle != nullptr)
     o_.amountOfExtensionTitle->setStringValue(
-        printCapabilities_->optionNameForKey("KLVQAmountOfExtension").value_or("") + ":");
+        dialogpane::titleLabel(printCapabilities_->optionNameForKey("KLVQAmountOfExtension")));
   if (o_.ae_MaxTitle != nullptr) o_.ae_MaxTitle->setStringValue(text("KLVQPDETitle", kMaxTitle));
   if (o_.ae_MinTitle != nullptr) o_.ae_MinTitle->setStringValue(text("KLVQPDETitle", kMinTitle));
   setEndIcon(o_.ae_MaxIcon, "Max");

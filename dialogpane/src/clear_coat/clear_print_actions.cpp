@@ -46,7 +46,7 @@ Value chosenCellValue(Object* sender) {
 void ClearPrintPDE2::initializePanelControls() {
   const ZEPPrintCapabilities2& model = *printCapabilities_;
   auto optionLabel = [&model](const char* key) {
-    return model.optionNameForKey(key).value_or("") + ":";
+    return dialogpane::titleLabel(model.optionNameForKey(key));
   };
   auto bind = [this](Control* control, const char* action,
                      void (ClearPrintPDE2::*handler)(Object*)) {

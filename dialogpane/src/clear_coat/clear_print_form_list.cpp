@@ -100,7 +100,7 @@ void ClearPrintPDE2::initializeFormNameField() {
     field->setEditingDelegate(this);
   if (o_.formNameTitle != nullptr)
     o_.formNameTitle->setStringValue(
-        printCapabilities_->optionNameForKey("KLVQClearFormName").value_or("") + ":");
+        dialogpane::titleLabel(printCapabilities_->optionNameForKey("KLVQClearFormName")));
 }
 
 void ClearPrintPDE2::initializeFormDeleteButton() {

@@ -5,6 +5,7 @@
 
 #include "color_option_shared.h"
 #include "dialogpane/color_option_pde.h"
+#include "dialogpane/text_format.h"
 #include "dialogshell/shell_helpers.h"
 #include "platform/ui/application.h"
 #include "printmodel/number.h"
@@ -88,7 +89,8 @@ void ColorOptionBPDE2::initializeSliderRow(ColorRow which) {
     row.stepper->setMaxValue(50);
     row.stepper->setIncrement(1);
   }
-  if (row.title != nullptr) row.title->setStringValue(text("KLVQPDETitle", data.title) + ":");
+  if (row.title != nullptr)
+    row.title->setStringValue(dialogpane::titleLabel(text("KLVQPDETitle", data.title)));
   std::string low, high;
   switch (which) {
     case ColorRow::MonochromeTone:
@@ -144,7 +146,7 @@ void ColorOptionBPDE2::initializeMonochromePanel() {
       axis.stepper->setIncrement(1);
     }
     if (axis.title != nullptr)
-      axis.title->setStringValue(text("KLVQPDETitle", axis.titleNumber) + ":");
+      axis.title->setStringValue(dialogpane::titleLabel(text("KLVQPDETitle", axis.titleNumber)));
   }
 }
 
@@ -173,7 +175,7 @@ void ColorOptionBPDE2::initializePanelControls() {
   initializePopup(o_.monochromeType, "KLVQMonochromeType",
                   "requestNewMonochromeType:", &ColorOptionBPDE2::requestNewMonochromeType);
   if (o_.monochromeType.title != nullptr)
-    o_.monochromeType.title->setStringValue(text("KLVQPDETitle", 83) + ":");
+    o_.monochromeType.title->setStringValue(dialogpane::titleLabel(text("KLVQPDETitle", 83)));
 }
 
 // --- selection and enabling ------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "color_option_shared.h"
 #include "dialogpane/color_option_legacy_pde.h"
+#include "dialogpane/text_format.h"
 #include "printmodel/number.h"
 #include "printmodel/settings_categories.h"
 #include "printmodel/ticket_categories.h"
@@ -83,7 +84,8 @@ void ColorOptionPDE2::initializePanelControls() {
     const ColorRow which = data.row;
     row.slider->setAction(data.action,
                           [this, which](Object* sender) { requestNewSlider(which, sender); });
-    if (row.title != nullptr) row.title->setStringValue(text("KLVQPDETitle", data.title) + ":");
+    if (row.title != nullptr)
+      row.title->setStringValue(dialogpane::titleLabel(text("KLVQPDETitle", data.title)));
     if (row.subTitle1 != nullptr) row.subTitle1->setStringValue(text("KLVQPDETitle", data.low));
     if (row.subTitle2 != nullptr) row.subTitle2->setStringValue(text("KLVQPDETitle", data.high));
   }

@@ -1,6 +1,7 @@
 // What the colour panel and the older colour panel share.
 #include "color_option_shared.h"
 
+#include "dialogpane/text_format.h"
 #include "platform/core/system.h"
 #include "printmodel/settings_categories.h"
 #include "printmodel/ticket_categories.h"
@@ -47,7 +48,7 @@ void initializeColorPopupRow(ColorPopupRow& row, const ZEPPrintCapabilities2& mo
       if (auto* item = row.popup->itemAtIndex(static_cast<long>(i)))
         item->setRepresentedObject((*values)[i]);
   if (row.title != nullptr)
-    row.title->setStringValue(model.optionNameForKey(key).value_or("") + ":");
+    row.title->setStringValue(dialogpane::titleLabel(model.optionNameForKey(key)));
 }
 
 void showSliderValueInPreview(ZEPPreview2& preview, ColorRow row, const platform::Value& value) {

@@ -9,6 +9,7 @@
 
 #include "control_state.h"
 #include "dialogpane/alert_catalogue.h"
+#include "dialogpane/text_format.h"
 #include "platform/core/system.h"
 #include "platform/ui/application.h"
 #include "printmodel/number.h"
@@ -121,7 +122,7 @@ void DuplexMarginPDE2::initializePrintAreaRadioButton() {
   }
   if (o_.printAreaTitle != nullptr)
     o_.printAreaTitle->setStringValue(
-        printCapabilities_->optionNameForKey("KLVQDuplexPrintArea").value_or("") + ":");
+        dialogpane::titleLabel(printCapabilities_->optionNameForKey("KLVQDuplexPrintArea")));
 }
 
 void DuplexMarginPDE2::initializeStapleSideRadioButton() {
@@ -141,7 +142,7 @@ void DuplexMarginPDE2::initializeStapleSideRadioButton() {
   }
   if (o_.stapleSideTitle != nullptr)
     o_.stapleSideTitle->setStringValue(
-        printCapabilities_->optionNameForKey("KLVQStapleSide").value_or("") + ":");
+        dialogpane::titleLabel(printCapabilities_->optionNameForKey("KLVQStapleSide")));
 }
 
 void DuplexMarginPDE2::initializeStapleMarginNumField() {
@@ -154,7 +155,8 @@ void DuplexMarginPDE2::initializeStapleMarginNumField() {
                          : ZEPNumberFieldFormatter2::initWithFormat(true, false, 3, true));
   }
   if (o_.stapleMarginTitle != nullptr)
-    o_.stapleMarginTitle->setStringValue(text("KLVQPDETitle", kStapleMarginTitle) + ":");
+    o_.stapleMarginTitle->setStringValue(
+        dialogpane::titleLabel(text("KLVQPDETitle", kStapleMarginTitle)));
   if (o_.stapleMarginUnit != nullptr)
     o_.stapleMarginUnit->setStringValue(
         text("KLVQPDETitle", useMetricSystem_ ? kUnitMillimetres : kUnitInches));

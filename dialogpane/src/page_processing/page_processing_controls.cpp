@@ -116,7 +116,7 @@ void PageProcessingPDE::initializeAmountOfExtensionSlider() {
   }
   if (o_.amountOfExtensionTitle != nullptr)
     o_.amountOfExtensionTitle->setStringValue(
-        printCapabilities_->optionNameForKey("KLVQAmountOfExtension").value_or("") + ":");
+        dialogpane::titleLabel(printCapabilities_->optionNameForKey("KLVQAmountOfExtension")));
   if (o_.ae_MaxTitle != nullptr)
     o_.ae_MaxTitle->setStringValue(text("KLVQPDETitle", kExtensionMaxTitle));
   if (o_.ae_MinTitle != nullptr)
@@ -142,7 +142,7 @@ void PageProcessingPDE::initializePopup(PopUpButton* popup, ZEPTextField2* title
       popup->itemAtIndex(i)->setRepresentedObject((*values)[static_cast<std::size_t>(i)]);
   }
   if (title != nullptr)
-    title->setStringValue(printCapabilities_->optionNameForKey(key).value_or("") + ":");
+    title->setStringValue(dialogpane::titleLabel(printCapabilities_->optionNameForKey(key)));
 }
 
 void PageProcessingPDE::initializeCheckbox(Button* checkbox, const char* titleKey,
@@ -164,7 +164,8 @@ Value PageProcessingPDE::customPaperInfo() const {
 void PageProcessingPDE::initializeCustomRollWidthNumField() {
   if (o_.customRollWidthNumField != nullptr) o_.customRollWidthNumField->setEditingDelegate(this);
   if (o_.customRollWidthTitle != nullptr)
-    o_.customRollWidthTitle->setStringValue(text("KLVQPDETitle", kCustomWidthTitle) + ":");
+    o_.customRollWidthTitle->setStringValue(
+        dialogpane::titleLabel(text("KLVQPDETitle", kCustomWidthTitle)));
   const Value info = customPaperInfo();
   const auto* limits = info.asDictionary();
   std::int64_t maxLength = 5;

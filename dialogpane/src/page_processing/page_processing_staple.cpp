@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "dialogpane/page_processing_pde.h"
+#include "dialogpane/text_format.h"
 #include "page_processing_values.h"
 #include "printmodel/number.h"
 
@@ -52,14 +53,15 @@ void PageProcessingPDE::initializeStapleControls() {
   }
   if (o_.stapleSideTitle != nullptr)
     o_.stapleSideTitle->setStringValue(
-        printCapabilities_->optionNameForKey("KLVQStapleSide").value_or("") + ":");
+        dialogpane::titleLabel(printCapabilities_->optionNameForKey("KLVQStapleSide")));
   if (o_.stapleMarginNumField != nullptr) {
     o_.stapleMarginNumField->setEditingDelegate(this);
     o_.stapleMarginNumField->setFormatter(ZEPNumberFieldFormatter2::initWithFormat(
         !useMetricSystem_, false, useMetricSystem_ ? 2 : 3, true));
   }
   if (o_.stapleMarginTitle != nullptr)
-    o_.stapleMarginTitle->setStringValue(text("KLVQPDETitle", kStapleMarginTitle) + ":");
+    o_.stapleMarginTitle->setStringValue(
+        dialogpane::titleLabel(text("KLVQPDETitle", kStapleMarginTitle)));
   if (o_.stapleMarginUnit != nullptr)
     o_.stapleMarginUnit->setStringValue(
         text("KLVQPDETitle", useMetricSystem_ ? kStapleMillimetres : kStapleInches));

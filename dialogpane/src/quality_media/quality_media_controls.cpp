@@ -1,6 +1,7 @@
 // QualityMediaPDE2: setting the controls up once, from the capability
 // model's lists and the model's texts.
 #include "dialogpane/quality_media_pde.h"
+#include "dialogpane/text_format.h"
 #include "dialogshell/shell_helpers.h"
 #include "platform/ui/application.h"
 
@@ -21,8 +22,8 @@ std::optional<std::int64_t> tickOfQuality(std::int64_t quality) {
 }  // namespace
 
 std::string QualityMediaPDE2::optionTitle(const std::string& keyword, bool colon) const {
-  const std::string name = printCapabilities_->optionNameForKey(keyword).value_or("");
-  return colon ? name + ":" : name;
+  const auto name = printCapabilities_->optionNameForKey(keyword);
+  return colon ? dialogpane::titleLabel(name) : name.value_or("");
 }
 
 void QualityMediaPDE2::fillPopup(platform::ui::PopUpButton* popup, platform::ui::TextField* title,
@@ -194,7 +195,8 @@ void QualityMediaPDE2::initializePrintQualitySlider() {
   }
   const bool uiType1 = printCapabilities_->pdePrintQualityUIType().intValue() == 1;
   if (o_.printQualityTitle != nullptr)
-    o_.printQualityTitle->setStringValue(text("KLVQPDETitle", uiType1 ? 65 : 16) + ":");
+    o_.printQualityTitle->setStringValue(
+        dialogpane::titleLabel(text("KLVQPDETitle", uiType1 ? 65 : 16)));
   if (o_.pq_FastTitle != nullptr)
     o_.pq_FastTitle->setStringValue(uiType1 ? text("KLVQPDETitle", 17) : text("KLVQPrintQuality", 20));
   if (o_.pq_FineTitle != nullptr)

@@ -1,5 +1,7 @@
 #include "dialogpane/capability_popup.h"
 
+#include "dialogpane/text_format.h"
+
 namespace dialogpane {
 
 void fillWithChoices(platform::ui::PopUpButton* popup, platform::ui::TextField* title,
@@ -12,7 +14,7 @@ void fillWithChoices(platform::ui::PopUpButton* popup, platform::ui::TextField* 
         if (auto* item = popup->itemAtIndex(static_cast<long>(i)))
           item->setRepresentedObject((*values)[i]);
   }
-  if (title != nullptr) title->setStringValue(model.optionNameForKey(key).value_or("") + ":");
+  if (title != nullptr) title->setStringValue(dialogpane::titleLabel(model.optionNameForKey(key)));
 }
 
 }  // namespace dialogpane

@@ -104,19 +104,8 @@ ZEPLocalizedString2::~ZEPLocalizedString2() = default;
 
 std::optional<std::string> ZEPLocalizedString2::resolved(std::string text, std::string_view key,
                                                          std::int16_t value) const {
-  // The framework answers, when nothing names a reference, the reference's
-  // string key, the keyword itself or "String not found": none is a text.
-  if (text.empty() || text == key || text == "String not found") return std::nullopt;
-  // Without a text for the value the framework falls back to the keyword's
-  // own text (the option's name), which names no value either.
-  if (fwBundle_ != nullptr && fwBundle_->localizedString(key, "", "VQLocalizable") == text)
+  if (fwBundle_ == nullptr || VQ_IsUnresolvedText(*fwBundle_, lookups(), key, value, text))
     return std::nullopt;
-  for (const auto& database : lookups().databases.slot) {
-    if (database == nullptr) continue;
-    if (auto stringKey = vq_getLocalizeKeyString(database.get(), key, value);
-        stringKey && *stringKey == text)
-      return std::nullopt;
-  }
   return text;
 }
 

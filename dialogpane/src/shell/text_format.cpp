@@ -45,4 +45,9 @@ std::string fillTextFormat(std::string_view format, const std::vector<std::strin
   return out;
 }
 
+std::string titleLabel(const std::optional<std::string>& title) {
+  if (!title || title->empty()) return "";
+  return *title + ":";
+}
+
 }  // namespace dialogpane

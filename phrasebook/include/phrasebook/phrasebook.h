@@ -149,6 +149,14 @@ std::optional<std::string> VQ_CopyLocalizedStringFromPPD(const platform::Bundle&
                                                          int16_t modelID, std::string_view keyword,
                                                          int16_t value, ppd_file_t* ppd,
                                                          VQPPDLookupCache& cache);
+// Whether an answer of the look-up above for (keyword, value) names
+// nothing, so no label may show it: empty text, or one of the look-up's
+// fall-backs when nothing names the pair (the keyword itself, "String not
+// found", the keyword's own text, which is the option's name and names no
+// value, or the string key a model-type database of the cache maps the pair
+// to when no strings table has it).
+bool VQ_IsUnresolvedText(const platform::Bundle& bundle, const VQPPDLookupCache& cache,
+                         std::string_view keyword, int16_t value, std::string_view text);
 // A PPD file opened for text look-ups, with its look-up cache (the cache's
 // own PPD). Localizing a PPD and loading the model's databases cost more
 // than most look-ups, and every reader of a dialog (the printer information,

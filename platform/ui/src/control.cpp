@@ -106,6 +106,20 @@ bool TextField::insertText(std::string_view text) {
   return true;
 }
 
+bool TextField::typeKeystrokes(std::string_view text) {
+  const auto isContinuation = [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+  };
+  bool allAccepted = true;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 1;
+    while (i + length < text.size() && isContinuation(text[i + length])) ++length;
+    if (!insertText(text.substr(i, length))) allAccepted = false;
+    i += length;
+  }
+  return allAccepted;
+}
+
 // --- Button --------------------------------------------------------------------------
 
 Button::Button(Rect frame) : Control(frame) {}

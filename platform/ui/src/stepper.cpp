@@ -51,17 +51,7 @@ bool Stepper::step(double delta) {
 bool EditedTextField::typeReplacing(std::string_view text) {
   if (!isEditable() || !isEnabled()) return false;
   setStringValue("");
-  bool allAccepted = true;
-  for (std::size_t i = 0; i < text.size();) {
-    // One keystroke: one UTF-8 character.
-    std::size_t length = 1;
-    while (i + length < text.size() &&
-           (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
-      ++length;
-    if (!insertText(text.substr(i, length))) allAccepted = false;
-    i += length;
-  }
-  return allAccepted;
+  return typeKeystrokes(text);
 }
 
 bool EditedTextField::insertText(std::string_view text) {

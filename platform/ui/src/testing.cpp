@@ -113,22 +113,13 @@ void withTouch(const std::function<void()>& acts) {
 bool type(TextField& field, std::string_view text) {
   if (!usable(field) || !field.isEditable()) return false;
   ScopedCurrentEvent event(makeEvent(EventType::KeyDown));
-  bool all = true;
-  // One character (a whole UTF-8 sequence) per keystroke.
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t length = 1;
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead >= 0xF0)
-      length = 4;
-    else if (lead >= 0xE0)
-      length = 3;
-    else if (lead >= 0xC0)
-      length = 2;
-    length = std::min(length, text.size() - i);
-    if (!field.insertText(text.substr(i, length))) all = false;
-    i += length;
-  }
-  return all;
+  return field.typeKeystrokes(text);
+}
+
+bool typeOver(EditedTextField& field, std::string_view text) {
+  if (!usable(field) || !field.isEditable()) return false;
+  ScopedCurrentEvent event(makeEvent(EventType::KeyDown));
+  return field.typeReplacing(text);
 }
 
 }  // namespace platform::ui

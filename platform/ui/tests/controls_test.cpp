@@ -5,6 +5,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/formatter.h"
 #include "platform/ui/image.h"
+#include "platform/ui/stepper.h"
 #include "platform/ui/testing.h"
 
 namespace {
@@ -111,6 +112,56 @@ TEST_F(Controls, TypingGoesThroughTheFormatterAndRefusalsBeep) {
   EXPECT_EQ(Application::shared().beepCount(), 2);
   field.setEditable(false);
   EXPECT_FALSE(type(field, "4"));
+}
+
+// Each keystroke's text, as the field's editing delegate hears it.
+struct KeystrokeRecorder : TextFieldEditingDelegate {
+  std::vector<std::string> keystrokes;
+  std::size_t heard = 0;
+  void controlTextDidChange(EditedTextField&, const std::string& text) override {
+    keystrokes.push_back(text.substr(heard));
+    heard = text.size();
+  }
+};
+
+TEST_F(Controls, TypingCutsTextIntoWholeCharactersAndABrokenSequenceWhereItBreaks) {
+  // One keystroke per UTF-8 character: a byte and the continuation bytes
+  // after it. A cut sequence never takes the character after it along,
+  // whether the text is typed at the end or over the field's text.
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> keystrokes;
+  };
+  const Case cases[] = {
+      {"ASCII", "ab", {"a", "b"}},
+      {"two- and three-byte characters", "\xC3\xA9\xE2\x82\xAC", {"\xC3\xA9", "\xE2\x82\xAC"}},
+      {"a four-byte character", "\xF0\x9F\x98\x80", {"\xF0\x9F\x98\x80"}},
+      {"a three-byte lead cut before ASCII",
+       "\xE2\x82"
+       "A",
+       {"\xE2\x82", "A"}},
+      {"a lone two-byte lead",
+       "\xC3"
+       "b",
+       {"\xC3", "b"}},
+      {"stray continuation bytes",
+       "\x80\x80"
+       "c",
+       {"\x80\x80", "c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool over : {false, true}) {
+      EditedTextField field(makeRect(0, 0, 60, 22));
+      field.setStringValue(over ? "prefilled" : "");
+      KeystrokeRecorder recorder;  // from an empty text: typing over empties the field first
+      field.setEditingDelegate(&recorder);
+      ASSERT_TRUE(over ? typeOver(field, c.text) : type(field, c.text));
+      EXPECT_EQ(recorder.keystrokes, c.keystrokes) << (over ? "typed over" : "typed");
+      EXPECT_EQ(field.stringValue(), c.text);
+    }
+  }
 }
 
 TEST_F(Controls, ButtonsFitTheirTitles) {

@@ -5,6 +5,7 @@
 
 #include "harness.h"
 #include "platform/core/main_loop.h"
+#include "platform/ui/stepper.h"
 #include "platform/ui/testing.h"
 
 namespace pdehost {
@@ -39,7 +40,7 @@ std::pair<std::string, std::string> split(const std::string& text) {
 
 }  // namespace
 
-Status runStep(platform::PrintDialog& dialog, const Step& step) {
+Status runStep(platform::PrintDialog& dialog, const Step& step, bool& refused) {
   switch (step.kind) {
     case Step::Kind::Set: {
       const auto equals = step.text.find('=');
@@ -47,14 +48,20 @@ Status runStep(platform::PrintDialog& dialog, const Step& step) {
         return Status::failure("malformed option \"" + step.text + "\" (KEY=CHOICE)");
       const Status set =
           dialog.setOption(step.text.substr(0, equals), step.text.substr(equals + 1));
-      if (!set) std::fprintf(stderr, "pde-host: refused: %s\n", set.message().c_str());
+      if (!set) {
+        std::fprintf(stderr, "pde-host: refused: %s\n", set.message().c_str());
+        refused = true;
+      }
       return {};
     }
     case Step::Kind::Paper:
     case Step::Kind::DestinationPaper: {
       const Status set = step.kind == Step::Kind::Paper ? dialog.setPaper(step.text)
                                                         : dialog.setDestinationPaper(step.text);
-      if (!set) std::fprintf(stderr, "pde-host: refused: %s\n", set.message().c_str());
+      if (!set) {
+        std::fprintf(stderr, "pde-host: refused: %s\n", set.message().c_str());
+        refused = true;
+      }
       return {};
     }
     case Step::Kind::Duplex: {
@@ -114,7 +121,7 @@ Status runAct(platform::PrintDialog& dialog, const std::string& act) {
       return Status::failure("unknown notification \"" + rest + "\"");
     return {};
   }
-  if (verb != "click" && verb != "select" && verb != "type")
+  if (verb != "click" && verb != "select" && verb != "type" && verb != "replace")
     return Status::failure("unknown act \"" + act + "\"");
   const auto [id, argument] = split(rest);
   View* view = id.empty() ? nullptr : findControl(dialog, id);
@@ -151,8 +158,17 @@ Status runAct(platform::PrintDialog& dialog, const std::string& act) {
   }
   auto* field = dynamic_cast<TextField*>(view);
   if (field == nullptr) return Status::failure("\"" + id + "\" is no text field");
-  if (!type(*field, argument))
-    std::fprintf(stderr, "pde-host: \"%s\" refused some of the text\n", id.c_str());
+  bool typed = false;
+  if (verb == "replace") {
+    // The user selects the field's text and types over it.
+    auto* edited = dynamic_cast<EditedTextField*>(field);
+    if (edited == nullptr)
+      return Status::failure("\"" + id + "\" is no field whose text can be typed over");
+    typed = typeOver(*edited, argument);
+  } else {
+    typed = type(*field, argument);
+  }
+  if (!typed) std::fprintf(stderr, "pde-host: \"%s\" refused some of the text\n", id.c_str());
   return {};
 }
 

@@ -21,6 +21,7 @@ inline constexpr int kUnanswered = 1;  // a modal came up that nothing answers
 inline constexpr int kUsage = 2;
 inline constexpr int kLoadFailure = 3;
 inline constexpr int kNotHandedOff = 4;  // the scheduler or the workflow item refused the job
+inline constexpr int kRefused = 5;  // the dialog refused a --set, --paper or --destination-paper
 
 // One step of the command line, in the order given.
 struct Step {
@@ -81,9 +82,9 @@ platform::Result<std::vector<long>> parseAnswers(std::string_view list);
 platform::Result<Request> parseArguments(int argc, char** argv);
 
 // A step or an interactive verb; a failure (a usage error) names what was
-// wrong. Refused option changes are reported on standard error and are no
-// failure.
-platform::Status runStep(platform::PrintDialog& dialog, const Step& step);
+// wrong. An option or paper change the dialog refused is reported on
+// standard error as "refused" and sets refused; it is no usage error.
+platform::Status runStep(platform::PrintDialog& dialog, const Step& step, bool& refused);
 platform::Status runAct(platform::PrintDialog& dialog, const std::string& act);
 
 // The dumps asked for, as text or one JSON document.

@@ -29,7 +29,9 @@ int interact(platform::PrintDialog& dialog, bool json) {
     if (line == "quit") break;
     platform::Status done;
     if (line.rfind("set ", 0) == 0) {
-      done = runStep(dialog, Step{Step::Kind::Set, line.substr(4)});
+      // Reported as refused; the session goes on.
+      bool refused = false;
+      done = runStep(dialog, Step{Step::Kind::Set, line.substr(4)}, refused);
     } else if (line.rfind("dump ", 0) == 0) {
       auto kinds = parseDumpKinds(line.substr(5));
       auto printed = kinds.ok() ? dump(dialog, *kinds, json)
@@ -100,8 +102,12 @@ int run(int argc, char** argv) {
   } else if (request.panel) {
     return fail(kUsage, "no panel \"" + *request.panel + "\" (the printer has no extension panel)");
   }
+  // A refused change leaves the dialog as it was: the later steps and the
+  // dumps still show it, but Print is not pressed for settings other than
+  // those asked for.
+  bool refused = false;
   for (const auto& step : request.steps) {
-    const platform::Status done = runStep(*dialog, step);
+    const platform::Status done = runStep(*dialog, step, refused);
     if (!done) return fail(kUsage, done.message());
   }
   if (request.interactive) interact(*dialog, request.json);
@@ -109,6 +115,10 @@ int run(int argc, char** argv) {
     auto printed = dump(*dialog, request.dumps, request.json);
     if (!printed.ok()) return fail(kUsage, printed.message());
     std::fputs(printed->c_str(), stdout);
+  }
+  if (refused) {
+    dialog->cancel();
+    return kRefused;
   }
   if (request.print) return pressPrint(*dialog, request);
   dialog->cancel();

@@ -26,7 +26,8 @@ void printUsage(std::FILE* to) {
       "  --destination-paper NAME  the destination sheet the page is scaled to (a PPD\n"
       "                    paper name, e.g. A4.FullBleed for a borderless sheet)\n"
       "  --duplex MODE     1 one-sided, 2 long edge, 3 short edge\n"
-      "  --do ACT          \"click ID\", \"select ID VALUE\", \"type ID TEXT\",\n"
+      "  --do ACT          \"click ID\", \"select ID VALUE\", \"type ID TEXT\" (typed at\n"
+      "                    the end), \"replace ID TEXT\" (typed over the field's text),\n"
       "                    \"notify paper|duplex|pageformat|colormatching\", \"help\",\n"
       "                    \"show KIND|N\" (brings that panel to the front; later acts and\n"
       "                    the controls dump are on it),\n"
@@ -44,7 +45,8 @@ void printUsage(std::FILE* to) {
       "Exit status: 0 done, 1 a modal came up that nothing answers or a panel kept the dialog\n"
       "open, 2 usage (also a --submit file that cannot be read or too few --answers), 3 the\n"
       "dialog could not be opened or an extension not loaded, 4 the scheduler or the workflow\n"
-      "item refused the job.\n");
+      "item refused the job, 5 the dialog refused a --set, --paper or --destination-paper\n"
+      "(the later steps and the dumps still run; Print is not pressed).\n");
 }
 
 platform::Result<std::vector<std::string>> parseDumpKinds(std::string_view kinds) {

@@ -16,6 +16,7 @@
 #include "platform/ui/matrix.h"
 #include "platform/ui/popup_button.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/stepper.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/text_field.h"
 
@@ -47,8 +48,14 @@ bool drag(Slider& slider, double value);
 // Only the dragging part: the knob moves to value and a continuous slider
 // sends its action inside a left-mouse-dragged event; the mouse stays down.
 bool dragWithoutRelease(Slider& slider, double value);
-// Types text, one character at a time, through the field's formatter.
+// Types text at the end of the field, one character at a time, through the
+// field's formatter (TextField::typeKeystrokes) inside a key-down event;
+// false when the field cannot be typed in or some keystroke was refused.
 bool type(TextField& field, std::string_view text);
+// Selects the field's whole text and types text over it, as the user
+// replaces a prefilled value (EditedTextField::typeReplacing); false as for
+// type.
+bool typeOver(EditedTextField& field, std::string_view text);
 
 // Clicks a table's row (or below the rows, for a row past the last) or a
 // column's header, inside a synthetic left-mouse-up with the held

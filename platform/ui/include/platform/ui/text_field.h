@@ -46,6 +46,12 @@ class TextField : public Control {
   // The user types text at the end of the field; false when the field is
   // not editable, disabled or the formatter refused.
   virtual bool insertText(std::string_view text);
+  // The user types text at the end of the field keystroke by keystroke,
+  // one UTF-8 character each (insertText): a byte and the continuation
+  // bytes after it, so a broken sequence is cut where it breaks and never
+  // takes the character after it along. False when some keystroke was
+  // refused; the keystrokes after it are still typed.
+  bool typeKeystrokes(std::string_view text);
 
  private:
   bool editable_ = true;
