@@ -267,6 +267,7 @@ bool NFListener::shutdown(std::chrono::milliseconds wait) {
       connectionsChanged_.wait_for(lock, wait, [this] { return conversations_.empty(); });
   lock.unlock();
   registry_.clear();
+  registry_.reportHeldBack();
   logLimits_.reportHeldBack();
   return done;
 }
