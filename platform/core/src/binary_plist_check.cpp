@@ -52,7 +52,8 @@ struct ObjectInfo {
 // the Value itself, and a text's characters once they outgrow the space
 // inside a std::string. A dictionary entry is counted as its key's Value
 // and its value's: the key's 64 bytes cover the entry's string (32) and
-// the dictionary's index (at most four 8-byte slots per entry).
+// the dictionary's index (at most four 8-byte slots per entry). A key
+// identifier (UID) reads as a dictionary of one entry.
 constexpr std::uint64_t kValueBytes = sizeof(Value);
 constexpr std::uint64_t kTextInPlace = 15;  // characters a std::string holds without allocating
 std::uint64_t textBytes(std::uint64_t utf8Bytes) {
@@ -193,7 +194,7 @@ class Checker {
         return true;
       }
       case 0x8:  // UID of low+1 bytes, read as a dictionary of one entry
-        info.built += sizeof(DictionaryEntry);
+        info.built += 2 * kValueBytes;  // its key and its value
         return fits(std::uint64_t{low} + 1, 1);
       case 0xA:    // array
       case 0xB:    // ordered set

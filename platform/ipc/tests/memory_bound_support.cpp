@@ -59,7 +59,7 @@ std::vector<std::uint8_t> sharedIdentifierCall(std::uint16_t id, const std::stri
 }
 
 std::uint64_t sharedIdentifierCallBuilds(std::uint16_t uids) {
-  return 8 * sizeof(Value) + std::uint64_t{uids} * (sizeof(Value) + sizeof(DictionaryEntry));
+  return 8 * sizeof(Value) + std::uint64_t{uids} * 3 * sizeof(Value);
 }
 
 std::uint32_t paddingToReachTheBound(const std::string& method, std::uint16_t uids) {

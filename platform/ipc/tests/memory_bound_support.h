@@ -59,11 +59,12 @@ inline std::vector<SuiteServiceOptions> suiteServiceOptions() {
 std::vector<std::uint8_t> sharedIdentifierCall(std::uint16_t id, const std::string& method,
                                                std::uint16_t uids, std::uint32_t padding);
 
-// What a parse of that call builds, worked out by hand: the call's Value,
-// its three keys and three values (the id, the method and the arguments
-// array), the array inside it, and for each reference a Value holding a
-// dictionary of one entry: 8 x sizeof(Value) + uids x (sizeof(Value) +
-// sizeof(DictionaryEntry)) (64 and 96 bytes with libstdc++).
+// What a parse of that call builds, as PropertyListLimits::maxBuiltBytes
+// counts it, worked out by hand: the call's Value, its three keys and three
+// values (the id, the method and the arguments array), the array inside
+// it, and for each reference a Value holding a dictionary of one entry, its
+// key and its value: 8 x sizeof(Value) + uids x 3 x sizeof(Value) (a Value
+// takes 64 bytes with libstdc++).
 std::uint64_t sharedIdentifierCallBuilds(std::uint16_t uids);
 
 // The padding that makes the call's size the least that lets it build what

@@ -37,8 +37,8 @@ using namespace std::chrono_literals;
 
 constexpr uid_t kNobody = 65534;
 
-// 10,000 references to one shared identifier: 1,600,512 bytes of values
-// (8 x 64 + 10,000 x 160) from a call of 1,600,512 / 32 = 50,016 bytes.
+// 10,000 references to one shared identifier: 1,920,512 bytes of values
+// (8 x 64 + 10,000 x 3 x 64) from a call of 1,920,512 / 32 = 60,016 bytes.
 constexpr std::uint16_t kIdentifiers = 10000;
 
 // A reply larger than a socket's send buffer (212,992 bytes by default):
@@ -88,7 +88,7 @@ bool sendAll(int fd, const std::vector<std::uint8_t>& bytes) {
 
 TEST(MessageBound, SharedReferencesBuildUpToTheBoundAndNoMore) {
   const std::uint64_t builds = sharedIdentifierCallBuilds(kIdentifiers);
-  ASSERT_EQ(builds, 8 * sizeof(Value) + 10000 * (sizeof(Value) + sizeof(DictionaryEntry)));
+  ASSERT_EQ(builds, 8 * sizeof(Value) + 10000 * 3 * sizeof(Value));
   const std::uint32_t padding = paddingToReachTheBound("m", kIdentifiers);
   const struct {
     const char* name;
@@ -186,9 +186,9 @@ class BoundedService {
 // Every connection one unprivileged user may hold sends three calls whose
 // arguments build as much as a message may, and either reads its replies
 // or stops reading. Each call takes its bytes and what it builds from the
-// budget and keeps what it built until its reply has been sent: 50,016 +
-// 1,600,512 bytes to take, of 4 MiB (4,194,304), so while no reply can be
-// sent only two calls are taken ((4,194,304 - 50,016) / 1,600,512 = 2.6),
+// budget and keeps what it built until its reply has been sent: 60,016 +
+// 1,920,512 bytes to take, of 4 MiB (4,194,304), so while no reply can be
+// sent only two calls are taken ((4,194,304 - 60,016) / 1,920,512 = 2.15),
 // whatever the number of peers.
 TEST(ServiceMemory, CallsOfPeersThatReadOrStopReadingStayWithinTheBound) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to call as an unprivileged user";

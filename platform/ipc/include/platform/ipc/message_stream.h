@@ -8,11 +8,11 @@
 // objects, counted under each reference, may not take more bytes than the
 // message itself, and the values built from them (each Value, with the
 // characters, bytes, elements and entries it holds) no more than
-// kMostBuiltBytesPerMessageByte bytes per byte of it. A message that
-// shares nothing builds fewer: each value costs at least three bytes (its
-// object, a reference and an offset) and builds at most 64 (a dictionary
+// kMostBuiltBytesPerMessageByte bytes per byte of it. A message as
+// writeMessage writes it builds fewer: each value costs at least three
+// bytes (its object, a reference and an offset) and builds 64 (a dictionary
 // entry, seven bytes for a key, a value, two references and two offsets,
-// builds 128 with its index).
+// counts 128: its key's 64 cover the entry's string and index).
 #pragma once
 
 #include <chrono>
