@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <future>
@@ -428,6 +430,70 @@ TEST_F(HostileLocalUsers, RefusedConnectionsAreLoggedAtALimitedRate) {
   EXPECT_EQ(linesWith(log, "New notify connection incoming") +
                 heldBack(log, "New notify connection incoming"),
             1 + kRefused);
+}
+
+// A local user who calls in a loop for another user's name makes the daemon
+// refuse each call with a line; the lines of agents' calls pass one limiter (a burst of
+// 100, then 5 a second), so while the calls go on the log grows by no more
+// than that and one line of the count held back. By the daemon's stop the
+// lines written and the lines held back add up to the calls.
+TEST_F(HostileLocalUsers, AgentCallLinesAreLoggedAtALimitedRate) {
+  constexpr double kBurst = 100;
+  constexpr double kPerSecond = 5;
+  constexpr std::uint8_t kRounds = 4;
+  constexpr std::size_t kCallsPerRound = 250;
+  DaemonFixture daemon;
+  ASSERT_TRUE(daemon.start());
+  const std::string socket = agentServiceSocketPath().string();
+  const std::string otherUsersName(1000, 'v');
+  const std::size_t logStart = daemon.logSize();
+  const auto started = std::chrono::steady_clock::now();
+  // Rounds of calls sent at once, each round's answers read before the
+  // next; reports how many of each round were refused as not permitted
+  // (calls beyond the 16 a connection serves at once are refused as too
+  // many, without a line).
+  ChildAs caller(kNobody, [&](int report, int) {
+    auto connection = platform::connectToUnixSocket(socket);
+    if (!connection) return 1;
+    const timeval limit{20, 0};
+    ::setsockopt(connection->get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    for (std::uint8_t round = 1; round <= kRounds; ++round) {
+      for (std::size_t n = 0; n < kCallsPerRound; ++n) {
+        const platform::Value call(
+            Dictionary{{"call", static_cast<std::int64_t>(n + 1)},
+                       {"method", std::string(method::kRegisterAgent)},
+                       {"arguments", platform::Array{otherUsersName}}});
+        if (!platform::writeMessage(connection->get(), call)) return 2;
+      }
+      std::uint8_t notPermitted = 0;
+      for (std::size_t n = 0; n < kCallsPerRound; ++n) {
+        auto reply = platform::readMessage(connection->get());
+        if (!reply || !reply->asDictionary()) return 3;
+        if (reply->asDictionary()->get("error").stringValue() == kNotPermitted) ++notPermitted;
+      }
+      if (::write(report, &notPermitted, 1) != 1) return 4;
+    }
+    return 0;
+  });
+  std::size_t notPermitted = 0;
+  for (std::uint8_t round = 1; round <= kRounds; ++round) {
+    const auto refused = caller.nextReport();
+    ASSERT_TRUE(refused) << "status " << caller.finish() << "\n" << daemon.log();
+    notPermitted += *refused;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(caller.finish(), 0);
+
+  const std::string during = daemon.log(logStart);
+  const std::size_t lines = static_cast<std::size_t>(std::count(during.begin(), during.end(), '\n'));
+  EXPECT_LE(lines, kBurst + kPerSecond * seconds + 1) << "in " << seconds << " s:\n" << during;
+
+  daemon.stop();
+  const std::string log = daemon.log(logStart);
+  const std::size_t refusals = linesWith(log, "Refused registerAgentForUsername for user vvv");
+  EXPECT_GE(notPermitted, kBurst + 1);
+  EXPECT_EQ(refusals + heldBack(log, "Agent calls"), notPermitted);
 }
 
 }  // namespace

@@ -44,14 +44,31 @@ struct ObjectInfo {
   std::size_t refCount = 0;
   std::size_t keyCount = 0;  // leading references that must name strings
   std::uint64_t extent = 0;  // its bytes in the object area, references included
+  // The memory its value takes once read, without what its references name.
+  std::uint64_t built = 0;
 };
+
+// The memory a read value takes (see PropertyListLimits::maxBuiltBytes):
+// the Value itself, and a text's characters once they outgrow the space
+// inside a std::string. A dictionary entry is counted as its key's Value
+// and its value's: the key's 64 bytes cover the entry's string (32) and
+// the dictionary's index (at most four 8-byte slots per entry). A key
+// identifier (UID) reads as a dictionary of one entry.
+constexpr std::uint64_t kValueBytes = sizeof(Value);
+constexpr std::uint64_t kTextInPlace = 15;  // characters a std::string holds without allocating
+std::uint64_t textBytes(std::uint64_t utf8Bytes) {
+  return utf8Bytes > kTextInPlace ? utf8Bytes + 1 : 0;
+}
 
 // Objects are described on demand from the bytes rather than stored, so the
 // check needs about one byte per object whatever the file holds.
 class Checker {
  public:
-  Checker(std::span<const std::uint8_t> bytes, std::uint64_t maxExpandedBytes)
-      : bytes_(bytes), maxExpandedBytes_(maxExpandedBytes) {}
+  Checker(std::span<const std::uint8_t> bytes, const PropertyListLimits& limits)
+      : bytes_(bytes), limits_(limits) {}
+
+  // After a run() that passed: what the values take once read.
+  std::uint64_t builtBytes() const { return top_.built; }
 
   std::string run() {
     if (bytes_.size() < kHeaderSize + kTrailerSize) return "too short for a binary property list";
@@ -140,6 +157,7 @@ class Checker {
                          kind == 0xB || kind == 0xC || kind == 0xD;
     if (counted && low == 0x0F && !readExtendedCount(pos, items)) return false;
 
+    info.built = kValueBytes;
     const auto fits = [&](std::uint64_t units, std::uint64_t unitSize) {
       if (units > room(pos) / unitSize) return false;  // units * unitSize > room, without overflow
       info.extent = pos + units * unitSize - offset;
@@ -162,17 +180,21 @@ class Checker {
       case 0x3:  // date: 8-byte real
         return marker == 0x33 && fits(8, 1);
       case 0x4:  // data
+        info.built += items;
         return fits(items, 1);
       case 0x5:    // ASCII string
       case 0x7:    // UTF-8 string
       case 0x6: {  // UTF-16 string
         const std::uint64_t unitSize = kind == 0x6 ? 2 : 1;
         if (!fits(items, unitSize)) return false;
+        // A UTF-16 unit becomes up to 3 bytes of UTF-8.
+        info.built += textBytes(kind == 0x6 ? 3 * items : items);
         info.isString = true;
         info.holdsNul = holdsZeroUnit(pos, items, unitSize);
         return true;
       }
-      case 0x8:  // UID of low+1 bytes
+      case 0x8:  // UID of low+1 bytes, read as a dictionary of one entry
+        info.built += 2 * kValueBytes;  // its key and its value
         return fits(std::uint64_t{low} + 1, 1);
       case 0xA:    // array
       case 0xB:    // ordered set
@@ -232,18 +254,17 @@ class Checker {
       Expansion size;
     };
     std::vector<Frame> path;
-    Expansion top;
 
     // Adds a finished child's height and size to the frame above it (or to
     // the totals when it was the top object).
     const auto account = [&](std::size_t childHeight, Expansion child) -> std::string {
       if (path.empty()) {
-        top = child;
+        top_ = child;
         return {};
       }
       Frame& parent = path.back();
       parent.height = std::max(parent.height, childHeight + 1);
-      parent.size.add(child, maxExpandedBytes_);
+      parent.size.add(child, limits_);
       if (path.size() - 1 + parent.height > kMaxNestingDepth) return "containers nested too deeply";
       return {};
     };
@@ -252,10 +273,10 @@ class Checker {
       if (marks[object] == Mark::OnPath) return "a container contains itself";
       if (marks[object] == Mark::Done) return account(heights[object], expanded[object]);
       const ObjectInfo info = describeObject(object);
-      if (!info.isContainer) return account(0, Expansion{1, info.extent});
+      if (!info.isContainer) return account(0, Expansion{1, info.extent, info.built});
       if (path.size() >= kMaxNestingDepth) return "containers nested too deeply";
       marks[object] = Mark::OnPath;
-      path.push_back({object, info, 0, 1, Expansion{1, info.extent}});
+      path.push_back({object, info, 0, 1, Expansion{1, info.extent, info.built}});
       return {};
     };
 
@@ -269,7 +290,7 @@ class Checker {
         heights[done.object] = static_cast<std::uint16_t>(done.height);
         expanded[done.object] = done.size;
         if (std::string error = account(done.height, done.size); !error.empty()) return error;
-        if (std::string error = done.size.excess(maxExpandedBytes_); !error.empty()) return error;
+        if (std::string error = done.size.excess(limits_); !error.empty()) return error;
         continue;
       }
       const std::size_t i = frame.nextRef++;
@@ -279,36 +300,50 @@ class Checker {
         return "a dictionary key is not a string";
       if (std::string error = enter(ref); !error.empty()) return error;
     }
-    return top.excess(maxExpandedBytes_);
+    return top_.excess(limits_);
   }
 
   std::span<const std::uint8_t> bytes_;
-  const std::uint64_t maxExpandedBytes_;
+  const PropertyListLimits limits_;
   Trailer trailer_;
 
  private:
   // What (part of) a list builds when every shared object is copied under
-  // each reference to it: objects, and their bytes in the object area. Both
-  // saturate just above their limits, so sums never overflow.
+  // each reference to it: objects, their bytes in the object area, and the
+  // memory of their values. Each saturates just above its limit, so sums
+  // never overflow.
   struct Expansion {
     std::uint64_t objects = 0;
     std::uint64_t bytes = 0;
+    std::uint64_t built = 0;
 
-    void add(const Expansion& other, std::uint64_t maxBytes) {
+    void add(const Expansion& other, const PropertyListLimits& limits) {
       objects = std::min(objects + other.objects, kMaxExpandedObjects + 1);
-      const std::uint64_t byteCap =
-          maxBytes == std::numeric_limits<std::uint64_t>::max() ? maxBytes : maxBytes + 1;
-      bytes = other.bytes > byteCap - std::min(bytes, byteCap) ? byteCap : bytes + other.bytes;
+      bytes = saturatedSum(bytes, other.bytes, limits.maxExpandedBytes);
+      built = saturatedSum(built, other.built, limits.maxBuiltBytes);
     }
-    std::string excess(std::uint64_t maxBytes) const {
+    std::string excess(const PropertyListLimits& limits) const {
       if (objects > kMaxExpandedObjects) return "too many objects once shared objects are expanded";
-      if (bytes > maxBytes) {
-        return "more than " + std::to_string(maxBytes) +
+      if (bytes > limits.maxExpandedBytes) {
+        return "more than " + std::to_string(limits.maxExpandedBytes) +
                " bytes of objects once shared objects are expanded";
+      }
+      if (built > limits.maxBuiltBytes) {
+        return "values of more than " + std::to_string(limits.maxBuiltBytes) +
+               " bytes once shared objects are expanded";
       }
       return {};
     }
+
+   private:
+    // a + b, or just above limit when that is more.
+    static std::uint64_t saturatedSum(std::uint64_t a, std::uint64_t b, std::uint64_t limit) {
+      const std::uint64_t cap =
+          limit == std::numeric_limits<std::uint64_t>::max() ? limit : limit + 1;
+      return b > cap - std::min(a, cap) ? cap : a + b;
+    }
   };
+  Expansion top_;  // the whole list's, once checkNesting has run
 };
 
 // Builds the value of a checked file. Every reference, extent, key type and
@@ -434,18 +469,22 @@ class Reader : public Checker {
 
 }  // namespace
 
-std::string check(std::span<const std::uint8_t> bytes, std::uint64_t maxExpandedBytes) {
-  return Checker(bytes, maxExpandedBytes).run();
+std::string check(std::span<const std::uint8_t> bytes, const PropertyListLimits& limits,
+                  std::uint64_t* builtBytes) {
+  Checker checker(bytes, limits);
+  std::string problem = checker.run();
+  if (problem.empty() && builtBytes != nullptr) *builtBytes = checker.builtBytes();
+  return problem;
 }
 
 }  // namespace platform::bplist
 
 namespace platform::plistform {
 
-Result<Value> readBinary(std::span<const std::uint8_t> bytes, std::uint64_t maxExpandedBytes) {
-  if (std::string problem = bplist::check(bytes, maxExpandedBytes); !problem.empty())
+Result<Value> readBinary(std::span<const std::uint8_t> bytes, const PropertyListLimits& limits) {
+  if (std::string problem = bplist::check(bytes, limits); !problem.empty())
     return Result<Value>::failure("damaged binary property list: " + problem);
-  bplist::Reader reader(bytes, maxExpandedBytes);
+  bplist::Reader reader(bytes, limits);
   reader.prepare();
   return reader.value(reader.top());
 }

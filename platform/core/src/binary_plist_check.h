@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "platform/core/plist.h"
+
 namespace platform::bplist {
 
 // Containers nested deeper than this are refused, here and in the XML form,
@@ -24,10 +26,13 @@ inline constexpr std::uint64_t kMaxExpandedObjects = std::uint64_t{1} << 21;
 // existing object, that no string holds a NUL character, that dictionary
 // keys are strings, and that containers
 // neither contain themselves nor nest deeper than kMaxNestingDepth nor
-// expand to more than kMaxExpandedObjects objects or maxExpandedBytes bytes
-// of objects (each object's bytes in the object area, counted once per
-// reference to it).
-// Returns an empty string when the bytes pass, otherwise what is wrong.
-std::string check(std::span<const std::uint8_t> bytes, std::uint64_t maxExpandedBytes);
+// expand to more than kMaxExpandedObjects objects, limits.maxExpandedBytes
+// bytes of objects (each object's bytes in the object area, counted once per
+// reference to it) or limits.maxBuiltBytes bytes of values once read.
+// Returns an empty string when the bytes pass, otherwise what is wrong; when
+// they pass, builtBytes (if given) is set to the memory their values would
+// take once read.
+std::string check(std::span<const std::uint8_t> bytes, const PropertyListLimits& limits,
+                  std::uint64_t* builtBytes = nullptr);
 
 }  // namespace platform::bplist

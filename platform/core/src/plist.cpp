@@ -145,6 +145,22 @@ std::optional<PlistFormat> propertyListFormatOf(std::span<const std::uint8_t> by
   return std::nullopt;
 }
 
+Result<std::uint64_t> propertyListBuiltBytes(std::span<const std::uint8_t> bytes,
+                                             const PropertyListLimits& limits) {
+  const std::optional<PlistFormat> format = propertyListFormatOf(bytes);
+  if (!format) return Result<std::uint64_t>::failure("not a property list");
+  if (*format == PlistFormat::Xml) {
+    // Its shortest value, <true/>, takes 7 bytes and builds a Value of 64;
+    // a dictionary entry, <key/><true/>, 13 bytes for 96 and its index.
+    constexpr std::uint64_t kBuiltPerXmlByte = 10;
+    return std::uint64_t{xmlText(bytes).size()} * kBuiltPerXmlByte;
+  }
+  std::uint64_t built = 0;
+  if (std::string problem = bplist::check(bytes, limits, &built); !problem.empty())
+    return Result<std::uint64_t>::failure("damaged binary property list: " + problem);
+  return built;
+}
+
 Result<Value> parsePropertyList(std::span<const std::uint8_t> bytes, std::string_view sourceName,
                                 const PropertyListLimits& limits) {
   if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
@@ -155,7 +171,7 @@ Result<Value> parsePropertyList(std::span<const std::uint8_t> bytes, std::string
 
   Result<Value> value = Result<Value>::failure("");
   if (*format == PlistFormat::Binary) {
-    value = plistform::readBinary(bytes, limits.maxExpandedBytes);
+    value = plistform::readBinary(bytes, limits);
   } else {
     const std::string_view text = xmlText(bytes);
     if (text.size() > limits.maxExpandedBytes) {

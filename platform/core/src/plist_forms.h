@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/plist.h"
 #include "platform/core/result.h"
 #include "platform/core/value.h"
 
@@ -37,8 +38,8 @@ Result<Value> readXml(std::string_view text);
 Result<Data> writeXml(const Value& value);
 
 // Binary bytes; they are checked structurally first (binary_plist_check.h),
-// with the bound of PropertyListLimits::maxExpandedBytes.
-Result<Value> readBinary(std::span<const std::uint8_t> bytes, std::uint64_t maxExpandedBytes);
+// within the bounds of limits.
+Result<Value> readBinary(std::span<const std::uint8_t> bytes, const PropertyListLimits& limits);
 Result<Data> writeBinary(const Value& value);
 
 }  // namespace platform::plistform

@@ -384,6 +384,45 @@ TEST(PropertyList, LimitsTheBytesSharedObjectsExpandTo) {
         << over.message();
   }
 
+  // The memory of the values read, each shared object counted under each
+  // reference (V = sizeof(Value), 64 bytes with libstdc++).
+  constexpr std::uint64_t V = sizeof(Value);
+  const struct {
+    const char* name;
+    Data list;
+    std::uint64_t builtBytes;  // by hand, below
+  } built[] = {
+      // The outer array, and 3 x (the inner array and its 4 trues).
+      {"arrays sharing an array", binaryList({"\xA3\x01\x01\x01", "\xA4\x02\x02\x02\x02", "\x09"}),
+       V + 3 * (V + 4 * V)},
+      // The array and 2 x a text of 20 characters (21 bytes with its end,
+      // too long to be held inside a std::string).
+      {"array sharing a long text",
+       binaryList({"\xA2\x01\x01",
+                   "\x5F\x10\x14"
+                   "01234567890123456789"}),
+       V + 2 * (V + 21)},
+      // The array and 2 x a key identifier, read as a dictionary of one
+      // entry: its Value, its key's and its value's.
+      {"array sharing a key identifier", binaryList({"\xA2\x01\x01", std::string("\x80\x07", 2)}),
+       V + 2 * 3 * V},
+  };
+  for (const auto& c : built) {
+    SCOPED_TRACE(c.name);
+    const auto measured = platform::propertyListBuiltBytes(c.list, {});
+    ASSERT_TRUE(measured.ok()) << measured.message();
+    EXPECT_EQ(*measured, c.builtBytes);
+    platform::PropertyListLimits limits;
+    limits.maxBuiltBytes = c.builtBytes;
+    EXPECT_TRUE(platform::parsePropertyList(c.list, "list", limits).ok());
+    limits.maxBuiltBytes = c.builtBytes - 1;
+    const auto over = platform::parsePropertyList(c.list, "list", limits);
+    ASSERT_FALSE(over.ok());
+    EXPECT_NE(over.message().find("values of more than " + std::to_string(c.builtBytes - 1)),
+              std::string::npos)
+        << over.message();
+  }
+
   // What this library writes shares nothing, so its own size always holds it.
   const Value written(Dictionary{{"list", Array{true, true, "same", "same", 1, 1}},
                                  {"nested", Array{Array{Array{}}}}});

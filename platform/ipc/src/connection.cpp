@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <new>
 #include <system_error>
 
@@ -57,6 +58,14 @@ bool Connection::peerHasEnded() const {
   return (ended.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+bool Connection::peerHasClosed() const {
+  // POLLHUP: both directions are shut, unlike a peer that only ended what
+  // it sends (POLLRDHUP) and still reads.
+  pollfd closed{socket_.get(), 0, 0};
+  if (::poll(&closed, 1, 0) <= 0) return false;
+  return (closed.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 void Connection::keepOpen(bool kept) {
   std::lock_guard lock(lock_);
   keptOpen_ = kept;
@@ -81,8 +90,24 @@ void Connection::beginClose() {
   if (options_.parseBudget) options_.parseBudget->interrupt();
 }
 
-void Connection::report(const std::string& problem) const {
-  if (options_.reportProblem) options_.reportProblem(problem);
+void Connection::report(const std::string& problem) const noexcept {
+  try {
+    if (options_.reportProblem) options_.reportProblem(problem);
+  } catch (const std::bad_alloc&) {
+    // The report is lost; what it reports has happened all the same.
+  }
+}
+
+void Connection::reportClosing(std::string_view why, bool namingPeer) const noexcept {
+  try {
+    std::string text = "Closing a connection";
+    if (namingPeer) text += " of uid " + std::to_string(peer_.uid);
+    text += ": ";
+    text += why;
+    report(text);
+  } catch (const std::bad_alloc&) {
+    // As report: lost.
+  }
 }
 
 void Connection::close() {
@@ -117,10 +142,15 @@ void Connection::joinThreads() {
 }
 
 Status Connection::send(const Value& message, std::chrono::steady_clock::time_point deadline) {
-  std::unique_lock lock(writeLock_, deadline);
-  Status sent = lock.owns_lock()
-                    ? writeMessage(socket_.get(), message, deadline)
-                    : Status::failure("Cannot send a message: another one is still being sent");
+  Status sent;
+  try {
+    std::unique_lock lock(writeLock_, deadline);
+    sent = lock.owns_lock()
+               ? writeMessage(socket_.get(), message, deadline)
+               : Status::failure("Cannot send a message: another one is still being sent");
+  } catch (const std::bad_alloc&) {
+    sent = Status::failure("Cannot send a message: out of memory");
+  }
   if (!sent) beginClose();  // a message may be cut short: the stream is unusable
   return sent;
 }
@@ -201,8 +231,8 @@ bool Connection::waitForMessage() {
   }
 }
 
-std::optional<Value> Connection::receiveMessage(const std::shared_ptr<ParseBudget>& budget,
-                                                std::optional<ParseBudget::Share>& share) {
+std::optional<Connection::Received> Connection::receiveMessage(
+    const std::shared_ptr<ParseBudget>& budget) {
   const auto deadline = options_.idleTimeout.count() > 0
                             ? std::chrono::steady_clock::now() + options_.idleTimeout
                             : std::chrono::steady_clock::time_point::max();
@@ -214,22 +244,44 @@ std::optional<Value> Connection::receiveMessage(const std::shared_ptr<ParseBudge
   try {
     auto bytes = readMessageBytes(socket_.get(), options_.maxMessageBytes, deadline);
     if (!bytes) return problem(bytes.message());
+    Received received;
     if (budget) {
-      share = budget->take(bytes->size(), [this] { return !isOpen(); });
-      if (!share) {
-        return problem("a message of " + std::to_string(bytes->size()) +
-                       " bytes does not fit in the memory for messages being read");
+      // What the parse will build is known before it is built; the share
+      // covers it and the bytes it is built from.
+      auto built = messageBuiltBytes(*bytes);
+      if (!built) return problem(built.message());
+      received.builtBytes = static_cast<std::size_t>(*built);
+      const std::size_t needed = bytes->size() + received.builtBytes;
+      if (peer_.uid == 0 && needed <= budget->capacity()) {
+        received.share = budget->takeAtOnce(needed);
+      } else {
+        // Given up as well when the peer has closed its end: nobody is
+        // left to read the reply, and the call's turn goes to others.
+        received.share = budget->take(needed, [this] { return !isOpen() || peerHasClosed(); });
+      }
+      if (!received.share) {
+        return problem("a message of " + std::to_string(bytes->size()) + " bytes that builds " +
+                       std::to_string(received.builtBytes) +
+                       " does not fit in the memory for messages being read");
       }
     }
     auto message = parseMessage(*bytes);
     if (!message) return problem(message.message());
+    received.message = std::move(message).value();
     std::lock_guard lock(lock_);
     lastActivity_ = std::chrono::steady_clock::now();
-    return std::move(message).value();
+    return received;
   } catch (const std::bad_alloc&) {
     // Ends this connection only; the memory the parse held is free again.
-    return problem("out of memory while reading a message");
+    if (isOpen()) reportClosing("out of memory while reading a message");
+    return std::nullopt;
   }
+}
+
+bool Connection::waitUntilRepliesSent() {
+  std::unique_lock lock(lock_);
+  changed_.wait(lock, [this] { return !open_ || (outbox_.empty() && !sendingReplies_); });
+  return open_;
 }
 
 void Connection::readLoop() {
@@ -237,41 +289,22 @@ void Connection::readLoop() {
   // when the reader's own release of it was the last (see dispatch).
   const std::shared_ptr<ParseBudget> budget = options_.parseBudget;
   for (;;) {
-    if (!waitForMessage()) break;
-    std::optional<ParseBudget::Share> share;
-    std::optional<Value> message = receiveMessage(budget, share);
-    if (!message) break;
-    const Dictionary* fields = message->asDictionary();
-    if (fields == nullptr) {
-      report("Closing a connection of uid " + std::to_string(peer_.uid) +
-             ": a message that is not a dictionary");
+    // A connection whose replies back up takes no new calls.
+    if (!waitUntilRepliesSent()) break;
+    bool messageBegins = false;
+    try {
+      messageBegins = waitForMessage();
+    } catch (const std::bad_alloc&) {
+      reportClosing("out of memory");  // only its reports allocate
+    }
+    if (!messageBegins) break;
+    std::optional<Received> received = receiveMessage(budget);
+    if (!received) break;
+    bool gone = false;
+    if (!handleMessage(std::move(*received), gone)) {
+      if (gone) return;  // nothing of the connection may be touched
       break;
     }
-    if (const Value* reply = fields->find("reply"); reply != nullptr && reply->isInteger()) {
-      std::lock_guard lock(lock_);
-      auto waiting = pending_.find(reply->intValue());
-      if (waiting != pending_.end()) {
-        if (const Value* error = fields->find("error")) {
-          waiting->second = Result<Value>::failure(error->stringValue());
-        } else {
-          const Value* result = fields->find("result");
-          waiting->second = Result<Value>(result ? *result : Value());
-        }
-        changed_.notify_all();
-      }
-      continue;
-    }
-    const Value* id = fields->find("call");
-    const Value* method = fields->find("method");
-    const Value* arguments = fields->find("arguments");
-    if (id == nullptr || !id->isInteger() || method == nullptr || !method->isString()) {
-      report("Closing a connection of uid " + std::to_string(peer_.uid) +
-             ": a message that is neither a call nor a reply");
-      break;
-    }
-    const Array* argumentList = arguments ? arguments->asArray() : nullptr;
-    if (!dispatch(id->intValue(), *method->asString(), argumentList ? *argumentList : Array{}))
-      return;  // the connection is gone: nothing of it may be touched
   }
   {
     std::lock_guard lock(lock_);
@@ -279,6 +312,56 @@ void Connection::readLoop() {
   }
   changed_.notify_all();
   ::shutdown(socket_.get(), SHUT_RDWR);
+}
+
+bool Connection::handleMessage(Received received, bool& gone) {
+  std::string method;
+  Array arguments;
+  std::int64_t id = 0;
+  try {
+    Dictionary* fields = received.message.asDictionary();
+    if (fields == nullptr) {
+      report("Closing a connection of uid " + std::to_string(peer_.uid) +
+             ": a message that is not a dictionary");
+      return false;
+    }
+    if (Value* reply = fields->find("reply"); reply != nullptr && reply->isInteger()) {
+      std::lock_guard lock(lock_);
+      auto waiting = pending_.find(reply->intValue());
+      if (waiting != pending_.end()) {
+        if (const Value* error = fields->find("error")) {
+          waiting->second = Result<Value>::failure(error->stringValue());
+        } else {
+          Value* result = fields->find("result");
+          waiting->second = Result<Value>(result ? std::move(*result) : Value());
+        }
+        changed_.notify_all();
+      }
+      return true;
+    }
+    const Value* callId = fields->find("call");
+    const Value* methodName = fields->find("method");
+    if (callId == nullptr || !callId->isInteger() || methodName == nullptr ||
+        !methodName->isString()) {
+      report("Closing a connection of uid " + std::to_string(peer_.uid) +
+             ": a message that is neither a call nor a reply");
+      return false;
+    }
+    id = callId->intValue();
+    method = *methodName->asString();
+    if (Value* given = fields->find("arguments"); given != nullptr && given->asArray() != nullptr)
+      arguments = std::move(*given->asArray());  // moved, not copied: the share counts it once
+  } catch (const std::bad_alloc&) {
+    reportClosing("out of memory while reading a message");
+    return false;
+  }
+  received.message = Value();
+  // The message's bytes are gone: the call keeps the share of what it built.
+  if (received.share) received.share->keepOnly(received.builtBytes);
+  if (dispatch(id, std::move(method), std::move(arguments), std::move(received.share)))
+    return true;
+  gone = true;
+  return false;
 }
 
 void Connection::reapFinishedWorkers() {
@@ -299,7 +382,8 @@ bool Connection::letGo(std::shared_ptr<Connection> self) {
   return !watch.expired();
 }
 
-bool Connection::dispatch(std::int64_t id, std::string method, Array arguments) {
+bool Connection::dispatch(std::int64_t id, std::string method, Array arguments,
+                          std::optional<ParseBudget::Share> share) {
   // The reader's hold keeps the connection alive while it starts the call.
   // Every other owner may let go meanwhile (a worker that has answered, the
   // caller that got the answer), so its release may be the last: letGo says
@@ -309,44 +393,99 @@ bool Connection::dispatch(std::int64_t id, std::string method, Array arguments) 
   reapFinishedWorkers();
   if (!self || !handler_ || workers_.size() >= options_.maxConcurrentCalls) {
     lock.unlock();
-    send(Value(Dictionary{{"reply", id},
-                          {"error", handler_ ? "Too many calls at once" : "No such method"}}),
-         replyDeadline());
+    arguments = Array();
+    try {
+      sendReply(Value(Dictionary{
+                    {"reply", id}, {"error", handler_ ? "Too many calls at once" : "No such method"}}),
+                std::move(share));
+    } catch (const std::bad_alloc&) {
+      beginClose();  // the caller would wait for an answer that never comes
+    }
     return letGo(std::move(self));
   }
-  Worker& worker = workers_.emplace_back();
+  char failure[200] = "";
   try {
-    worker.thread = std::thread([this, self, id, method = std::move(method),
-                                 arguments = std::move(arguments), &worker]() mutable {
-      Result<Value> result = Result<Value>::failure("Out of memory");
-      try {
-        result = handler_(*this, method, arguments);
-      } catch (const std::bad_alloc&) {
-        // The call fails; the connection and the process go on.
-      }
-      Dictionary reply{{"reply", id}};
-      if (!result) {
-        reply.set("error", result.message());
-      } else if (!result->isNull()) {
-        reply.set("result", std::move(result).value());
-      }
-      send(Value(std::move(reply)), replyDeadline());
-      {
-        std::lock_guard done(lock_);
-        worker.done = true;
-        lastActivity_ = std::chrono::steady_clock::now();
-      }
-      self.reset();  // may be the last owner: the destructor then detaches this thread
-    });
+    Worker& worker = workers_.emplace_back();
+    try {
+      worker.thread = std::thread([this, self, id, method = std::move(method),
+                                   arguments = std::move(arguments), share = std::move(share),
+                                   &worker]() mutable {
+        serveCall(id, std::move(method), std::move(arguments), std::move(share));
+        {
+          std::lock_guard done(lock_);
+          worker.done = true;
+          lastActivity_ = std::chrono::steady_clock::now();
+        }
+        self.reset();  // may be the last owner: the destructor then detaches this thread
+      });
+    } catch (...) {
+      workers_.pop_back();
+      throw;
+    }
   } catch (const std::system_error& e) {
-    workers_.pop_back();
-    lock.unlock();
+    std::snprintf(failure, sizeof failure, "cannot start a thread for a call: %s", e.what());
+  } catch (const std::bad_alloc&) {
+    std::snprintf(failure, sizeof failure, "cannot start a thread for a call: out of memory");
+  }
+  lock.unlock();
+  if (failure[0] != '\0') {
     // The caller would wait for an answer that never comes: end the connection.
-    report(std::string("Closing a connection: cannot start a thread for a call: ") + e.what());
+    reportClosing(failure, false);
     beginClose();
   }
-  if (lock.owns_lock()) lock.unlock();
   return letGo(std::move(self));
+}
+
+void Connection::serveCall(std::int64_t id, std::string method, Array arguments,
+                           std::optional<ParseBudget::Share> share) {
+  try {
+    std::optional<Result<Value>> result;
+    try {
+      result = handler_(*this, method, arguments);
+    } catch (const std::bad_alloc&) {
+      // The call fails; the connection and the process go on.
+    }
+    // The arguments go now; their share stays for the reply, which is
+    // made of them at most as large.
+    arguments = Array();
+    method = std::string();
+    Dictionary reply{{"reply", id}};
+    if (!result) {
+      reply.set("error", "Out of memory");
+    } else if (!*result) {
+      reply.set("error", result->message());
+    } else if (!(*result)->isNull()) {
+      reply.set("result", std::move(*result).value());
+    }
+    result.reset();
+    sendReply(Value(std::move(reply)), std::move(share));
+  } catch (const std::bad_alloc&) {
+    // No reply can be made: the caller would wait for it in vain.
+    reportClosing("out of memory for a reply");
+    beginClose();
+  }
+}
+
+void Connection::sendReply(Value reply, std::optional<ParseBudget::Share> share) {
+  std::unique_lock lock(lock_);
+  if (!open_) return;
+  outbox_.push_back({std::move(reply), std::move(share), replyDeadline()});
+  if (sendingReplies_) return;  // the thread sending them sends this one too
+  sendingReplies_ = true;
+  while (!outbox_.empty()) {
+    OutgoingReply next = std::move(outbox_.front());
+    outbox_.pop_front();
+    lock.unlock();
+    const bool sent = static_cast<bool>(send(next.message, next.deadline));
+    next = OutgoingReply{};  // its memory and share go before the next one is sent
+    lock.lock();
+    if (!sent) break;  // the connection is closed: the rest are of no use
+  }
+  std::deque<OutgoingReply> unsent;
+  unsent.swap(outbox_);
+  sendingReplies_ = false;
+  lock.unlock();
+  changed_.notify_all();
 }
 
 std::chrono::steady_clock::time_point Connection::replyDeadline() const {

@@ -100,8 +100,23 @@ Result<Data> readMessageBytes(int fd, std::size_t maxBytes, Deadline deadline) {
   return body;
 }
 
+namespace {
+PropertyListLimits messageLimits(std::size_t messageBytes) {
+  PropertyListLimits limits;
+  limits.maxExpandedBytes = messageBytes;
+  limits.maxBuiltBytes = std::uint64_t{messageBytes} * kMostBuiltBytesPerMessageByte;
+  return limits;
+}
+}  // namespace
+
 Result<Value> parseMessage(std::span<const std::uint8_t> bytes) {
-  return parsePropertyList(bytes, "message", PropertyListLimits{bytes.size()});
+  return parsePropertyList(bytes, "message", messageLimits(bytes.size()));
+}
+
+Result<std::uint64_t> messageBuiltBytes(std::span<const std::uint8_t> bytes) {
+  auto built = propertyListBuiltBytes(bytes, messageLimits(bytes.size()));
+  if (!built) return Result<std::uint64_t>::failure("message: " + built.message());
+  return built;
 }
 
 Result<Value> readMessage(int fd, std::size_t maxBytes) {

@@ -74,44 +74,54 @@ Service::~Service() {
 
 void Service::acceptLoop() {
   for (;;) {
-    pollfd fds[2] = {{listener_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
-    // The time-out only paces the clean-up of ended connections.
-    const int ready = ::poll(fds, 2, 1000);
-    if (ready < 0 && errno != EINTR) return;
-    if (fds[1].revents != 0) return;
+    try {
+      if (!acceptOne()) return;
+    } catch (const std::bad_alloc&) {
+      // The connection being accepted is lost (closed with its socket);
+      // the service goes on.
+    }
+  }
+}
 
-    std::list<std::shared_ptr<Connection>> ended;
-    {
-      std::lock_guard lock(lock_);
-      for (auto it = connections_.begin(); it != connections_.end();) {
-        if ((*it)->isOpen()) {
-          ++it;
-        } else {
-          ended.push_back(std::move(*it));
-          it = connections_.erase(it);
-        }
+bool Service::acceptOne() {
+  pollfd fds[2] = {{listener_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
+  // The time-out only paces the clean-up of ended connections.
+  const int ready = ::poll(fds, 2, 1000);
+  if (ready < 0 && errno != EINTR) return false;
+  if (fds[1].revents != 0) return false;
+
+  std::list<std::shared_ptr<Connection>> ended;
+  {
+    std::lock_guard lock(lock_);
+    for (auto it = connections_.begin(); it != connections_.end();) {
+      if ((*it)->isOpen()) {
+        ++it;
+      } else {
+        ended.push_back(std::move(*it));
+        it = connections_.erase(it);
       }
     }
-    ended.clear();  // outside the lock: their destructors join their threads
-
-    if (ready <= 0 || (fds[0].revents & POLLIN) == 0) continue;
-    UniqueFd client(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!client) continue;
-    auto peer = peerCredentials(client.get());
-    std::lock_guard lock(lock_);
-    if (std::optional<std::string> refused =
-            refusalLocked(peer ? peer->uid : static_cast<uid_t>(-1))) {
-      if (options_.connection.reportProblem) options_.connection.reportProblem(*refused);
-      continue;  // closed by UniqueFd
-    }
-    auto connection = Connection::start(std::move(client), handler_, options_.connection);
-    if (!connection) {
-      if (options_.connection.reportProblem)
-        options_.connection.reportProblem(connection.message());
-      continue;
-    }
-    connections_.push_back(std::move(connection).value());
   }
+  ended.clear();  // outside the lock: their destructors join their threads
+
+  if (ready <= 0 || (fds[0].revents & POLLIN) == 0) return true;
+  UniqueFd client(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+  if (!client) return true;
+  auto peer = peerCredentials(client.get());
+  std::lock_guard lock(lock_);
+  if (std::optional<std::string> refused =
+          refusalLocked(peer ? peer->uid : static_cast<uid_t>(-1))) {
+    if (options_.connection.reportProblem) options_.connection.reportProblem(*refused);
+    return true;  // closed by UniqueFd
+  }
+  auto connection = Connection::start(std::move(client), handler_, options_.connection);
+  if (!connection) {
+    if (options_.connection.reportProblem)
+      options_.connection.reportProblem(connection.message());
+    return true;
+  }
+  connections_.push_back(std::move(connection).value());
+  return true;
 }
 
 std::optional<std::string> Service::refusalLocked(uid_t uid) const {

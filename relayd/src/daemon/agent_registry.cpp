@@ -28,7 +28,7 @@ Result<Value> AgentRegistry::HandleCall(platform::Connection& caller, const std:
                      name == method::kSetActiveUser;
   if (!known) return Result<Value>::failure("No such method: " + name);
   if (!MayActFor(caller.peer().uid, *user)) {
-    NFLog("Refused %s for user %s from uid %u", name.c_str(), user->c_str(),
+    NFLogLimited(callLines_, "Refused %s for user %s from uid %u", name.c_str(), user->c_str(),
           static_cast<unsigned>(caller.peer().uid));
     return Result<Value>::failure(std::string(kNotPermitted));
   }
@@ -45,7 +45,7 @@ Result<Value> AgentRegistry::HandleCall(platform::Connection& caller, const std:
 std::int64_t AgentRegistry::registerAgentForUsername(const std::string& user, AgentProxy proxy) {
   AgentProxy replaced;  // let go of the connection outside the lock
   std::lock_guard lock(lock_);
-  NFLog("Registering proxy for user %s", user.c_str());
+  NFLogLimited(callLines_, "Registering proxy for user %s", user.c_str());
   const std::uint64_t session = counter_++;
   if (proxy) proxy->keepOpen(true);  // the daemon will call it: not idle
   Record& record = registeredAgents_[user];
@@ -59,7 +59,7 @@ std::int64_t AgentRegistry::registerAgentForUsername(const std::string& user, Ag
 void AgentRegistry::unregisterAgentForUsername(const std::string& user) {
   AgentProxy released;  // let go of the connection outside the lock
   std::lock_guard lock(lock_);
-  NFLog("Removing proxy for user %s", user.c_str());
+  NFLogLimited(callLines_, "Removing proxy for user %s", user.c_str());
   if (auto it = registeredAgents_.find(user); it != registeredAgents_.end()) {
     released = std::move(it->second.proxy);
     registeredAgents_.erase(it);
@@ -77,13 +77,14 @@ void AgentRegistry::letGoLocked(const AgentProxy& proxy) {
 
 std::int64_t AgentRegistry::sessionIdForUsername(const std::string& user) {
   std::lock_guard lock(lock_);
-  NFLog("Getting session ID for user: %s", user.c_str());
+  NFLogLimited(callLines_, "Getting session ID for user: %s", user.c_str());
   auto it = registeredAgents_.find(user);
   if (it == registeredAgents_.end()) {
-    NFLog("Returning session id: (null)");
+    NFLogLimited(callLines_, "Returning session id: (null)");
     return 0;
   }
-  NFLog("Returning session id: %llu", static_cast<unsigned long long>(it->second.session));
+  NFLogLimited(callLines_, "Returning session id: %llu",
+               static_cast<unsigned long long>(it->second.session));
   return static_cast<std::int64_t>(it->second.session);
 }
 
@@ -93,7 +94,7 @@ void AgentRegistry::setActiveUser(const std::string& user) {
 }
 
 void AgentRegistry::setActiveUserLocked(const std::string& user) {
-  NFLog("Changing active user to %s", user.c_str());
+  NFLogLimited(callLines_, "Changing active user to %s", user.c_str());
   activeUser_ = user;
 }
 
@@ -114,6 +115,8 @@ AgentProxy AgentRegistry::agentProxyForSessionId(std::int64_t sessionId) {
   auto it = registeredAgents_.find(*recipient);
   return it == registeredAgents_.end() ? nullptr : it->second.proxy;
 }
+
+void AgentRegistry::reportHeldBack() { NFLogHeldBack(callLines_); }
 
 void AgentRegistry::clear() {
   std::map<std::string, Record> records;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "daemon/log_limiter.h"
 #include "platform/core/result.h"
 #include "platform/core/value.h"
 #include "platform/ipc/connection.h"
@@ -43,6 +44,8 @@ class AgentRegistry {
   AgentProxy agentProxyForSessionId(std::int64_t sessionId);
 
   void clear();
+  // Writes the count of call lines held back (when the daemon stops).
+  void reportHeldBack();
 
  private:
   struct Record {
@@ -58,6 +61,11 @@ class AgentRegistry {
   std::map<std::string, Record> registeredAgents_;
   std::uint64_t counter_ = 2;
   std::optional<std::string> activeUser_;
+  // The lines that agents' calls make the daemon write: any local user may
+  // call in a loop (for another user's name, a refusal each time), so they
+  // pass one limiter. A burst of 100 covers every agent of a busy machine
+  // registering at once.
+  NFLogLimiter callLines_{"Agent calls", 5, 100};
 };
 
 }  // namespace relayd

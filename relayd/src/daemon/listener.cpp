@@ -95,10 +95,11 @@ platform::Status NFListener::init() {
   // Any local user may connect, so no user may take every connection, and
   // connections without a registered agent may not sit idle. Messages from
   // agents are bounded (kDefaultMaxMessageBytes, and what each may build by
-  // its size), as are the bytes parsed at once over all connections; an
-  // agent that stops reading cannot hold a reply for long; threads that
-  // cannot be started and parses that cannot allocate end only their
-  // connection, with a log line.
+  // its size), as is the memory of the messages and calls held at once over
+  // all connections; an agent that stops reading cannot hold a reply for
+  // long, and gets no further calls taken meanwhile; threads that cannot be
+  // started and memory that cannot be allocated end only their connection,
+  // with a log line.
   options.maxConnections = settings_.maxAgentConnections;
   options.maxConnectionsPerUser = settings_.maxAgentConnectionsPerUser;
   options.connection.replyTimeout = settings_.sendTimeout;
@@ -267,6 +268,7 @@ bool NFListener::shutdown(std::chrono::milliseconds wait) {
       connectionsChanged_.wait_for(lock, wait, [this] { return conversations_.empty(); });
   lock.unlock();
   registry_.clear();
+  registry_.reportHeldBack();
   logLimits_.reportHeldBack();
   return done;
 }

@@ -44,12 +44,27 @@ struct PropertyListLimits {
   // text's size). A list that shares nothing, as this library writes them,
   // stays below its own size, so the size itself is a natural bound.
   std::uint64_t maxExpandedBytes = std::numeric_limits<std::uint64_t>::max();
+  // The most memory a binary list's values may take once read: each Value,
+  // with the characters, bytes, elements and entries it holds, a shared
+  // object counted under each reference to it. The bytes above do not bound
+  // it closely: a 2-byte reference to a 1-byte object builds a 64-byte
+  // Value. (XML, which shares nothing, builds under ten bytes per byte of
+  // its text: its shortest value, <true/>, takes 7.)
+  std::uint64_t maxBuiltBytes = std::numeric_limits<std::uint64_t>::max();
 };
 
 // Parses a property list. sourceName names the bytes in failure messages
 // (usually the file path).
 Result<Value> parsePropertyList(std::span<const std::uint8_t> bytes, std::string_view sourceName,
                                 const PropertyListLimits& limits = {});
+
+// The most memory parsePropertyList would build from bytes, within limits,
+// without building it: for a binary list, its values counted as
+// PropertyListLimits::maxBuiltBytes counts them; for XML, ten bytes per byte
+// of its text. Fails where parsePropertyList would for the list's structure
+// or limits.
+Result<std::uint64_t> propertyListBuiltBytes(std::span<const std::uint8_t> bytes,
+                                             const PropertyListLimits& limits);
 
 // Reads and parses a property-list file of at most kMaxPropertyListFileBytes.
 Result<Value> readPropertyListFile(const std::filesystem::path& path);

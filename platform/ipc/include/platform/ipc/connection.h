@@ -14,14 +14,26 @@
 // that cannot be sent in time ends the connection (part of it may be on the
 // wire), so an end that stops reading cannot hold anyone up for long.
 //
-// A thread that cannot be started (a task limit) or a message that cannot
-// be allocated ends only its connection, reported through
-// ConnectionOptions::reportProblem.
+// Replies go out one at a time, in the order their calls finished: a call's
+// thread hands its reply to the thread already sending, if there is one,
+// and ends. While replies wait to be sent, the connection reads no further
+// message, so a peer that stops reading its replies holds one thread for
+// sending and none for new calls, and its unread calls stay in the socket.
+//
+// A thread that cannot be started (a task limit) or memory that cannot be
+// allocated ends only its connection (or fails only its call, when the
+// handler runs out), reported through ConnectionOptions::reportProblem;
+// no std::bad_alloc leaves the connection's threads.
 //
 // Peers that may not be trusted: a message builds no more than its size
-// allows (message_stream.h); connections may share a bound on the bytes
-// being parsed at once (parse_budget.h); and with an idle time-out, a
-// connection that does nothing, or sends a message too slowly, is closed.
+// allows (message_stream.h); connections may share a bound on the memory of
+// received messages (parse_budget.h), which a call's share keeps until its
+// reply has been sent, while the call's thread holds the arguments or the
+// reply; and with an idle time-out, a connection that does nothing, or
+// sends a message too slowly, is closed. Root's messages take their share
+// at once (ParseBudget::takeAtOnce): other peers' calls cannot keep root
+// waiting (a message that would build more than the whole budget is
+// refused to root as well).
 //
 // Wire form (messages of message_stream.h):
 //   call:  {"call": id, "method": name, "arguments": [ ... ]}
@@ -32,6 +44,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <list>
@@ -131,15 +144,37 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Waits for the next message to begin; false when the connection is to
   // end instead (closed by either end, or idle past the idle time-out).
   bool waitForMessage();
+  // Whether the peer has closed its socket (it reads no more either).
+  bool peerHasClosed() const;
   // With lock_ held: nothing in progress and nobody keeps the connection.
   bool idleLocked() const;
-  // Reads and parses one message, holding share of the parse budget while
-  // the value lives; nothing (after a report) when the connection is to end.
-  std::optional<Value> receiveMessage(const std::shared_ptr<ParseBudget>& budget,
-                                      std::optional<ParseBudget::Share>& share);
+  // A received message, with the share of the parse budget that its value
+  // keeps (its bytes and what it builds; only what it builds once the bytes
+  // are gone).
+  struct Received {
+    Value message;
+    std::optional<ParseBudget::Share> share;
+    std::size_t builtBytes = 0;
+  };
+  // Reads and parses one message; nothing (after a report) when the
+  // connection is to end.
+  std::optional<Received> receiveMessage(const std::shared_ptr<ParseBudget>& budget);
+  // Takes a received message apart: a reply goes to its waiting call, a
+  // call to a worker. False when the connection is to end; sets gone when
+  // it is gone already (the reader held the last reference).
+  bool handleMessage(Received received, bool& gone);
+  // Waits until no reply waits to be sent; false when the connection ended.
+  bool waitUntilRepliesSent();
   // Starts a call's worker (or refuses the call). False when the connection
   // is gone by its end: the reader held the last reference.
-  bool dispatch(std::int64_t id, std::string method, Array arguments);
+  bool dispatch(std::int64_t id, std::string method, Array arguments,
+                std::optional<ParseBudget::Share> share);
+  // The body of a call's worker: the handler's answer, then the reply.
+  void serveCall(std::int64_t id, std::string method, Array arguments,
+                 std::optional<ParseBudget::Share> share);
+  // Queues a reply and, when no other thread is sending replies, sends the
+  // queue until it is empty. The share goes when its reply has been sent.
+  void sendReply(Value reply, std::optional<ParseBudget::Share> share);
   // Drops a reference the reader held; false when that was the last one, or
   // another thread's release made it so meanwhile.
   static bool letGo(std::shared_ptr<Connection> self);
@@ -147,7 +182,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Status send(const Value& message, std::chrono::steady_clock::time_point deadline);
   // Marks the connection closed and wakes its reader; joins nothing.
   void beginClose();
-  void report(const std::string& problem) const;
+  // Never throws: a report that cannot be allocated is dropped.
+  void report(const std::string& problem) const noexcept;
+  // Reports "Closing a connection of uid <uid>: <why>" (without the uid
+  // when namingPeer is false); never throws.
+  void reportClosing(std::string_view why, bool namingPeer = true) const noexcept;
   std::chrono::steady_clock::time_point replyDeadline() const;
   void joinThreads();
 
@@ -166,6 +205,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::int64_t nextCallId_ = 1;
   std::map<std::int64_t, std::optional<Result<Value>>> pending_;
   std::list<Worker> workers_;
+  struct OutgoingReply {
+    Value message;
+    std::optional<ParseBudget::Share> share;
+    std::chrono::steady_clock::time_point deadline;
+  };
+  std::deque<OutgoingReply> outbox_;
+  bool sendingReplies_ = false;  // a thread is sending outbox_
   std::thread reader_;
 };
 

@@ -6,7 +6,13 @@
 // reader copies it under each reference. A message may build no more than
 // it would if nothing in it were shared (as writeMessage writes them): its
 // objects, counted under each reference, may not take more bytes than the
-// message itself. So what a parse builds is bounded by the message's size.
+// message itself, and the values built from them (each Value, with the
+// characters, bytes, elements and entries it holds) no more than
+// kMostBuiltBytesPerMessageByte bytes per byte of it. A message as
+// writeMessage writes it builds fewer: each value costs at least three
+// bytes (its object, a reference and an offset) and builds 64 (a dictionary
+// entry, seven bytes for a key, a value, two references and two offsets,
+// counts 128: its key's 64 cover the entry's string and index).
 #pragma once
 
 #include <chrono>
@@ -20,6 +26,7 @@
 namespace platform {
 
 inline constexpr std::size_t kDefaultMaxMessageBytes = 1u << 20;
+inline constexpr std::size_t kMostBuiltBytesPerMessageByte = 32;
 
 // Writes one message completely (retrying short writes; no SIGPIPE).
 Status writeMessage(int fd, const Value& message);
@@ -39,7 +46,11 @@ Result<Value> readMessage(int fd, std::size_t maxBytes = kDefaultMaxMessageBytes
 Result<Data> readMessageBytes(
     int fd, std::size_t maxBytes,
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
-// The value of a message's bytes, within the bound above.
+// The value of a message's bytes, within the bounds above.
 Result<Value> parseMessage(std::span<const std::uint8_t> bytes);
+// The memory parseMessage would build from a message's bytes, without
+// building it (see platform::propertyListBuiltBytes); fails where
+// parseMessage would for the message's structure or bounds.
+Result<std::uint64_t> messageBuiltBytes(std::span<const std::uint8_t> bytes);
 
 }  // namespace platform

@@ -1,15 +1,16 @@
-// The bytes of received messages being turned into values at once, shared
-// by every connection of a service.
+// The memory of received messages, shared by every connection of a
+// service: a message's bytes while it is parsed, and the values built from
+// them while they live (a call's arguments until its reply has been sent).
 //
 // A message may build no more than its own size allows (message_stream.h),
-// so what its parse holds is bounded by a multiple of its size; bounding
-// the bytes being parsed across connections bounds the memory of all parses
-// together, however many peers send at once. A reader takes a share of the
-// budget before it parses and gives it back when it is done with the value;
-// when the budget is spent it waits for the parses in progress, which are
-// short, instead of failing.
+// and what it builds is measured before it is built; bounding that memory
+// across connections bounds it however many peers send at once, and
+// whatever they send. A reader takes a share of the budget before it
+// parses and the share goes with the value; when the budget is spent it
+// waits for shares to come back instead of failing.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -36,6 +37,9 @@ class ParseBudget {
     Share& operator=(const Share&) = delete;
     ~Share() { giveBack(); }
     void giveBack();
+    // Gives back all but bytes of the share (no more than it holds).
+    void keepOnly(std::size_t bytes);
+    std::size_t bytes() const { return budget_ ? bytes_ : 0; }
 
    private:
     friend class ParseBudget;
@@ -48,19 +52,29 @@ class ParseBudget {
   // can (more than the whole budget) or when abandon, asked while waiting
   // and again after every interrupt(), says to give up.
   std::optional<Share> take(std::size_t bytes, const std::function<bool()>& abandon);
+  // Takes bytes at once, even beyond the capacity: for callers that are
+  // trusted (root, who can stop the service anyway), so that no other
+  // peer's shares can keep them waiting. They still count against what
+  // others may take.
+  Share takeAtOnce(std::size_t bytes);
   // Wakes the waiting readers so that they ask their abandon condition again.
   void interrupt();
 
   std::size_t capacity() const { return capacity_; }
   std::size_t inUse() const;
+  // The most that was in use at once since the budget was made.
+  std::size_t peakInUse() const;
+  // Waits until no more than bytes are in use; false on time-out.
+  bool waitUntilInUseAtMost(std::size_t bytes, std::chrono::milliseconds timeout) const;
 
  private:
   void giveBack(std::size_t bytes);
 
   const std::size_t capacity_;
   mutable std::mutex lock_;
-  std::condition_variable changed_;
+  mutable std::condition_variable changed_;
   std::size_t inUse_ = 0;
+  std::size_t peakInUse_ = 0;
 };
 
 }  // namespace platform

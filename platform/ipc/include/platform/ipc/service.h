@@ -6,7 +6,7 @@
 // Every local user may be able to reach the socket, so no one user may take
 // all of it: connections are capped per peer user (from the socket's
 // credentials) as well as in all, and the connections share one bound on
-// the bytes of messages being parsed at once. Refused connections are
+// the memory of the messages they have received and not yet answered. Refused connections are
 // closed at once and reported through the connection options'
 // reportProblem.
 #pragma once
@@ -31,8 +31,13 @@ struct ServiceOptions {
   // Connections of one user at once; root's are not counted (root can stop
   // the service anyway).
   std::size_t maxConnectionsPerUser = 16;
-  // The bytes of messages being parsed at once over all connections (at
-  // least connection.maxMessageBytes, or the largest messages never fit).
+  // The memory of received messages at once over all connections
+  // (parse_budget.h): each message's bytes while it is parsed and what it
+  // builds until its call has been answered. A message of text or data
+  // builds about its size, so the largest such message needs twice
+  // connection.maxMessageBytes; a message of many small values builds more
+  // (up to kMostBuiltBytesPerMessageByte times its size) and fits only when
+  // what it builds does.
   std::size_t maxBytesParsedAtOnce = 4 * kDefaultMaxMessageBytes;
   ConnectionOptions connection;
 };
@@ -63,6 +68,9 @@ class Service {
 
  private:
   void acceptLoop();
+  // Cleans up ended connections and accepts one waiting, if any; false when
+  // the service is to stop.
+  bool acceptOne();
   // With lock_ held: why a new connection from uid may not be served, or
   // nothing when it may.
   std::optional<std::string> refusalLocked(uid_t uid) const;
