@@ -294,6 +294,21 @@ TEST_F(MediaAndSourceItems, PaperGapSource) {
   for (const auto& row : cases) runItemCase(row);
 }
 
+TEST_F(MediaAndSourceItems, AFreshRollModelJobStartsOnAnOfferedSupply) {
+  // Model 611's tables give a job the automatic roll (71, which feeds from
+  // roll 1, 72) and A4 (3). A roll printer offers only the supplies that
+  // feed the job's paper: the sheet feeder (70) and roll 1 feed A4, roll 2
+  // (73) only the custom size (table 1047). The glossy roll (50) is fed
+  // from the rolls alone (its input bins).
+  const ItemCase cases[] = {
+      {"values", "r611", {}, {}, values(50), QDM_RET_OK, {{70, 71, 72}}},
+      {"the job's supply", "r611", {}, {}, get(50), QDM_RET_OK, {{71}}},
+      {"the job's supply set again", "r611", {}, {}, set(50, 71), QDM_RET_OK},
+      {"the glossy roll's", "r611", {}, {set(4, 50)}, values(50), QDM_RET_OK, {{71, 72}}},
+  };
+  for (const auto& row : cases) runItemCase(row);
+}
+
 TEST_F(MediaAndSourceItems, PaperSourceKindsArePairsThatFitTheRoomTheCountNames) {
   // Model 611: the sheet feeder 70 is its cut-sheet supply, 71 to 73 its
   // rolls. The default supply 71 is a roll.
