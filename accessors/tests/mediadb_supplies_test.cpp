@@ -48,17 +48,12 @@ TEST_F(MediaDatabaseTest, TellsWhetherAPaperSizeFitsARoll) {
   const std::string supplies = "table 1047 all channels=5";
   const std::string limits = "table 1048 first channels=5 element=4 count=4";
   const Case cases[] = {
-      {"no roll lists A4", {}, 0},
-      {"roll 2 lists A4", {{supplies, "  73 : 10 3 2\n"}}, 1},
-      {"roll 1 lists A4 and is just long enough",
-       {{supplies, "  72 : 10 3 2\n"}, {limits, "  72 : 20320 21000 12700 30300\n"}},
-       1},
-      {"roll 1 is too short for the margins",
-       {{supplies, "  72 : 10 3 2\n"}, {limits, "  72 : 20320 21000 12700 30299\n"}},
-       0},
-      {"roll 1 is too narrow",
-       {{supplies, "  72 : 10 3 2\n"}, {limits, "  72 : 20320 20999 12700 1800000\n"}},
-       0},
+      // The sample tables: roll 1 lists A4, roll 2 does not.
+      {"roll 1 lists A4", {}, 1},
+      {"roll 2 lists A4 too", {{supplies, "  73 : 10 3 2\n"}}, 1},
+      {"roll 1 is just long enough", {{limits, "  72 : 20320 21000 12700 30300\n"}}, 1},
+      {"roll 1 is too short for the margins", {{limits, "  72 : 20320 21000 12700 30299\n"}}, 0},
+      {"roll 1 is too narrow", {{limits, "  72 : 20320 20999 12700 1800000\n"}}, 0},
   };
   for (const Case& c : cases) {
     useTables(c.tables);

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "device_mode_queues.h"
 #include "engine/engine.h"
@@ -75,6 +78,61 @@ TEST_F(Dispatch, GetDeliversEachKindOfAnswer) {
     EXPECT_EQ(job.get(47, &number), QDM_RET_BADPARAMETER);
     EXPECT_EQ(job.get(48, &number), QDM_RET_NOTSUPPORTED);
   });
+}
+
+// What fills the tail past the announced room, and how long it is.
+constexpr unsigned char kMark = 0xA5;
+constexpr std::size_t kTail = 64;
+
+// A caller sizes its area from codes 0 and 1 (an item that answers them
+// with a status announces no room), then enumerates values (code 4) and
+// names (code 7, 128 bytes a name). Every main item of a job on each
+// queue, in each state, writes no more: into an area of exactly that size
+// on the heap (which the sanitizer build watches), then into one with a
+// marked tail that must stay untouched.
+TEST_F(Dispatch, EnumerationsStayInsideTheRoomSizeAndCountAnnounce) {
+  // Spot colours (items 139 and 140) show on model 611 with print purpose
+  // 4, which its glossy roll (50) allows, and hide otherwise.
+  suitetest::PPDVariant purpose;
+  purpose.append = suitetest::pickOneOption("KLVQPrintPurpose", {0, 4}, 0);
+  addQueue("roll-purpose", kRollModel, purpose);
+  addQueue("cut", kCutSheetModel);
+  struct State {
+    const char* queue;
+    std::vector<std::pair<std::uint32_t, std::int32_t>> sets;  // item, value
+  };
+  const State states[] = {
+      {"roll", {}},
+      {"roll-purpose", {}},                   // spot colours hidden
+      {"roll-purpose", {{4, 50}, {138, 4}}},  // spot colours shown
+      {"cut", {}},
+  };
+  for (const auto& state : states) {
+    runInChild([&state] {
+      Job job(state.queue);
+      for (const auto& [item, value] : state.sets) ASSERT_EQ(job.set(item, value), QDM_RET_OK);
+      for (std::uint32_t item = 1; item <= 140; ++item) {
+        std::int32_t size = 0, count = 0;
+        const bool announced = job.deviceMode(QDM_FUNC_GETSIZE, item, &size) == QDM_RET_OK &&
+                               job.deviceMode(QDM_FUNC_GETCOUNT, item, &count) == QDM_RET_OK;
+        const std::size_t values = announced ? static_cast<std::size_t>(size) * count : 0;
+        const std::size_t names = announced ? static_cast<std::size_t>(count) * 128 : 0;
+        for (const auto& [code, room] : {std::pair{QDM_FUNC_ENUMITEMS, values},
+                                         std::pair{QDM_FUNC_ENUMITEMNAMES, names}}) {
+          SCOPED_TRACE(std::string(state.queue) + ", " + std::to_string(state.sets.size()) +
+                       " sets: item " + std::to_string(item) + ", code " + std::to_string(code) +
+                       ", room " + std::to_string(room));
+          auto exact = std::make_unique<unsigned char[]>(room);
+          job.deviceMode(code, item, exact.get());
+          std::vector<unsigned char> marked(room + kTail, kMark);
+          job.deviceMode(code, item, marked.data());
+          EXPECT_EQ(std::vector<unsigned char>(marked.begin() + room, marked.end()),
+                    std::vector<unsigned char>(kTail, kMark))
+              << "written past the announced room";
+        }
+      }
+    });
+  }
 }
 
 TEST_F(Dispatch, EnumerationsDefaultsAndNamesAreDelivered) {

@@ -2,9 +2,11 @@
 // (the controller lives as long as its process) against queues of the
 // tool's PPDs: the first call makes the controller, later calls refresh it
 // from the first call's objects, a failed engine answers 4 for good, and
-// the session's printer, the queue's PPD and the queue itself are followed.
+// the session's printer, the queue's PPD and the queue itself are followed;
+// two threads calling at once are served one call at a time.
 #include <gtest/gtest.h>
 
+#include "concurrent_calls.h"
 #include "device_mode_queues.h"
 #include "exports/controller.h"
 
@@ -58,6 +60,12 @@ TEST_F(ExportsLifeCycle, TerminateLeavesTheSameControllerAtWork) {
     EXPECT_EQ(OptionhubController2::sharedOptionhubController(), controller);
     EXPECT_EQ(controller->engine(), engine);
   });
+}
+
+TEST_F(ExportsLifeCycle, TwoThreadsAtOnceAreServedOneCallAtATime) {
+  // Model 352's plain paper (0) and photo paper (50); the tool's PPD has
+  // KLVQExtDDISwitch 0, which the support test refuses (items still answer).
+  runInChild([] { optionhubtest::callFromTwoThreadsAtOnce("cut", false, 0, 50); });
 }
 
 TEST_F(ExportsLifeCycle, LaterCallsWorkOnTheFirstCallsPrintObjects) {

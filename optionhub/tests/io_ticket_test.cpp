@@ -63,6 +63,11 @@ TEST_F(Ticket, OptionsAreWrittenAndReadAsText) {
       {"KLVQFluorescentSpotColorFFAA00", Number(1), "False", Number(0)},
       // Any other number writes nothing.
       {"KLVQFluorescentSpotColorFF5555", Number(0), std::nullopt, Number()},
+      // The spot-colour switch is the PPD's Boolean too, but reads back as
+      // the choice numbers 2 and 1 that were written.
+      {"KLVQFluorescenceSpotColor", Number(0), std::nullopt, Number()},
+      {"KLVQFluorescenceSpotColor", Number(2), "True", Number(2)},
+      {"KLVQFluorescenceSpotColor", Number(1), "False", Number(1)},
   };
   for (const auto& c : cases) {
     ticket_->writeVQPrintSettings(c.written, c.key);
@@ -87,6 +92,7 @@ TEST_F(Ticket, TextsThatAreNoValueReadAsNone) {
       {"KLVQBalanceC", "12abc"},
       {"KLVQBalanceC", ""},
       {"KLVQFluorescentSpotColorFF00FF", "true"},  // the PPD's choice is "True"
+      {"KLVQFluorescenceSpotColor", "2"},           // its choices are "True" and "False"
   };
   for (const auto& c : cases) {
     platform::PMPrintSettingsSetValue(*settings_->settings, c.key, platform::Value(c.text));

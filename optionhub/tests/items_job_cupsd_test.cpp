@@ -113,7 +113,10 @@ TEST_F(ItemsReachTheJob, SpotColours) {
     ASSERT_EQ(job.set(QDM_ITEM_SPOTCOLORITEMS, 5), QDM_RET_OK);
     Options options = print(job);
     EXPECT_EQ(options["KLVQPrintPurpose"], "4");
-    EXPECT_EQ(options["KLVQFluorescenceSpotColor"], "2");
+    // The switch, a Boolean of the PPD like the eleven colours, reaches the
+    // job as the PPD's choice.
+    EXPECT_EQ(job.setting("KLVQFluorescenceSpotColor"), "True");
+    EXPECT_EQ(options["KLVQFluorescenceSpotColor"], "true");
     const std::array<const char*, 11> keys = {
         "KLVQFluorescentSpotColorFF00FF", "KLVQFluorescentSpotColorFF55FF",
         "KLVQFluorescentSpotColorFFAAFF", "KLVQFluorescentSpotColorFF00AA",

@@ -153,6 +153,26 @@ TEST_F(MediaAndSourceItems, PaperSizeAndItsSubstitute) {
   for (const auto& row : cases) runItemCase(row);
 }
 
+TEST_F(MediaAndSourceItems, RollModelOffersThePPDsPapersThatItsTablesList) {
+  // Model 611's tables list the sizes 3 5 7 13 15 51 55 148 256 for bordered
+  // printing (table 1066); its PPD has A4 A3 A2 Letter Legal 5x7, sizes
+  // 3 5 7 13 15 55 in that order, and no 51. Each has a name in the
+  // strings tables: paper 55 is named as paper 755, 5X7.
+  const ItemCase cases[] = {
+      {"count", "r611", {}, {}, count(11), QDM_RET_OK, {{6}}},
+      {"values", "r611", {}, {}, values(11), QDM_RET_OK, {{3, 5, 7, 13, 15, 55}}},
+      {"names",
+       "r611",
+       {},
+       {},
+       names(11),
+       QDM_RET_OK,
+       std::nullopt,
+       std::vector<std::string>{"A4", "A3", "A2", "Letter", "Legal", "5X7"}},
+  };
+  for (const auto& row : cases) runItemCase(row);
+}
+
 TEST_F(MediaAndSourceItems, PostcardSides) {
   // Model 352's postcard media: address side {0}, contents side {50}, the
   // defaults 0 and 50; both are in its media list.
@@ -270,6 +290,21 @@ TEST_F(MediaAndSourceItems, PaperGapSource) {
        std::nullopt,
        std::nullopt,
        {{"KLVQMediaSupply", "27"}, {"KLVQPaperGapCommand", "0"}, {"KLVQMediaSupplyMenuItem", "1"}}},
+  };
+  for (const auto& row : cases) runItemCase(row);
+}
+
+TEST_F(MediaAndSourceItems, AFreshRollModelJobStartsOnAnOfferedSupply) {
+  // Model 611's tables give a job the automatic roll (71, which feeds from
+  // roll 1, 72) and A4 (3). A roll printer offers only the supplies that
+  // feed the job's paper: the sheet feeder (70) and roll 1 feed A4, roll 2
+  // (73) only the custom size (table 1047). The glossy roll (50) is fed
+  // from the rolls alone (its input bins).
+  const ItemCase cases[] = {
+      {"values", "r611", {}, {}, values(50), QDM_RET_OK, {{70, 71, 72}}},
+      {"the job's supply", "r611", {}, {}, get(50), QDM_RET_OK, {{71}}},
+      {"the job's supply set again", "r611", {}, {}, set(50, 71), QDM_RET_OK},
+      {"the glossy roll's", "r611", {}, {set(4, 50)}, values(50), QDM_RET_OK, {{71, 72}}},
   };
   for (const auto& row : cases) runItemCase(row);
 }

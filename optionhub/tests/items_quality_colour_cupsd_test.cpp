@@ -566,7 +566,7 @@ TEST_F(QualityAndColourItems, ClearCoatAndSpotColours) {
        QDM_RET_OK,
        std::nullopt,
        std::nullopt,
-       {{"KLVQFluorescenceSpotColor", "2"}}},
+       {{"KLVQFluorescenceSpotColor", "True"}}},
       {"139 set 2", "r611-purpose", {}, spot, set(139, 2), QDM_RET_BADPARAMETER},
       {"140 values",
        "r611-purpose",

@@ -54,11 +54,14 @@ class Sample : public optionhubtest::SampleTest {
     fromPPD(expected, ppd,
             {"KLVQAutomaticCutting", "KLVQBannerPrinting", "KLVQBannerPrintingChkBox",
              "KLVQClearCoatArea", "KLVQClearPatternSize", "KLVQClearPatternType",
-             "KLVQFitRollPaperWidth", "KLVQFluorescenceSpotColor", "KLVQNoSpacesTopBtm",
+             "KLVQFitRollPaperWidth", "KLVQNoSpacesTopBtm",
              "KLVQNoSpacesTopBtmChkBox", "KLVQPQualitySlider", "KLVQPrintCentered",
              "KLVQPrintCenteredChkBox", "KLVQRollPaperWidth", "KLVQRotatePage90Deg",
              "KLVQRotatePage90DegChkBox"});
-    // The spot colours' choices go as IPP Booleans.
+    // The spot-colour switch's and the spot colours' choices go as IPP
+    // Booleans.
+    expected["KLVQFluorescenceSpotColor"] =
+        defaultOf(ppd, "KLVQFluorescenceSpotColor") == "2" ? "true" : "false";
     for (const char* colour : {"FF00FF", "FF55FF", "FFAAFF", "FF00AA", "FF55AA", "FFAAAA", "FF0055",
                                "FF5555", "FFAA55", "FF5500", "FFAA00"}) {
       const std::string key = std::string("KLVQFluorescentSpotColor") + colour;

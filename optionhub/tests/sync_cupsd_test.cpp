@@ -59,16 +59,16 @@ TEST_F(Sync, AJobReceivesDefaultsOnlyWhereItHasNoValue) {
     for (const char* key :
          {"KLVQPDEEnable", "KLVQProfileID", "KLVQPZVividPosiProcess", "KLVQMediaSupplyMenuItem",
           "KLVQDiscTrayForm", "KLVQMediaGroup", "KLVQManualSelectSupply", "KLVQAmountOfExtension",
-          "KLVQClearPatternType", "KLVQClearPatternSize", "KLVQFluorescenceSpotColor",
-          "KLVQMediaSense"}) {
+          "KLVQClearPatternType", "KLVQClearPatternSize", "KLVQMediaSense"}) {
       const auto expected = optionhubtest::ppdDefault(ppd, key);
       ASSERT_TRUE(expected) << key << " has no default in the tool's PPD";
       EXPECT_EQ(job.setting(key), expected) << key;
     }
-    // Spot colours keep the PPD's choice text.
-    EXPECT_EQ(
-        job.setting("KLVQFluorescentSpotColorFF00FF"),
-        optionhubtest::ppdDefault(ppd, "KLVQFluorescentSpotColorFF00FF") == "2" ? "True" : "False");
+    // The spot-colour switch and the spot colours keep the PPD's choice text.
+    for (const char* key : {"KLVQFluorescenceSpotColor", "KLVQFluorescentSpotColorFF00FF"}) {
+      EXPECT_EQ(job.setting(key), optionhubtest::ppdDefault(ppd, key) == "2" ? "True" : "False")
+          << key;
+    }
     // Nothing where the printer offers nothing: no black adjustment, no
     // fourth colour balance, the system's duplex control.
     for (const char* key :

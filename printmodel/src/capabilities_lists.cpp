@@ -47,6 +47,9 @@ NumberList without(NumberList list, const NumberList& removed) {
   return list;
 }
 
+// Paper 51, which the device-mode interface offers whenever the PPD has it.
+constexpr std::int64_t kPaperServedByAnother = 51;
+
 bool holds(const NumberList& list, std::int64_t v) {
   return list && std::any_of(list->begin(), list->end(),
                              [&](const Number& n) { return n.intValue() == v; });
@@ -432,7 +435,21 @@ NumberList ZEPPrintCapabilities2::mediaTypesAvailableForCDRPrint() const {
 }
 
 NumberList ZEPPrintCapabilities2::paperSizesAvailableForExtDDI() const {
-  return getCapabilitiesListFromCommonAccessor(35, 10, std::nullopt);
+  // Only papers the PPD lists can become the job's page format, so the
+  // accessor's list (which also names sizes the PPD lacks, such as the
+  // custom size) only filters the PPD's, in the PPD's order. Paper 51 stays
+  // whenever the PPD has it: a request for it is served by paper 55.
+  const NumberList ppdSizes = defValuesForKey("PageSize");
+  const NumberList offered = getCapabilitiesListFromCommonAccessor(35, 10, std::nullopt);
+  if (!ppdSizes || !offered) return std::nullopt;
+  std::vector<Number> sizes;
+  for (const auto& size : *ppdSizes) {
+    if (size.intValue() == kPaperServedByAnother || holds(offered, size.intValue())) {
+      sizes.push_back(size);
+    }
+  }
+  if (sizes.empty()) return std::nullopt;
+  return sizes;
 }
 
 bool ZEPPrintCapabilities2::isAvailableCustomPaper() const {

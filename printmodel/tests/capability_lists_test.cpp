@@ -57,6 +57,53 @@ TEST_F(CapabilityLists, WithoutBorderlessTheListQueriesFollowTheMediaNotTheMargi
   }
 }
 
+TEST_F(CapabilityLists, DeviceModePaperSizesAreThePPDsPapersThatTheAccessorLists) {
+  // The accessor of model 611 lists sizes the PPD may lack (51, 148, the
+  // custom size 256); the device-mode interface offers only the PPD's
+  // papers, in the PPD's order, and 51 whenever the PPD has it.
+  struct Case {
+    const char* what;
+    std::vector<const char*> papers;  // the PPD's PageSize choices; none: A4, Letter
+    std::optional<std::vector<std::int16_t>> accessor;
+    NumberList offered;
+  };
+  const std::vector<std::int16_t> model611 = {3, 5, 7, 13, 15, 51, 55, 148, 256};
+  const std::vector<const char*> letterA4Two = {"na-letter", "iso-a4", "127x178mm"};  // 13 3 51
+  const Case cases[] = {
+      {"611's accessor on a PPD with A4 and Letter", {}, model611, shorts({3, 13})},
+      {"the PPD's order, not the accessor's", letterA4Two, std::vector<std::int16_t>{3, 13, 51},
+       shorts({13, 3, 51})},
+      {"51 stays when the accessor lacks it", letterA4Two, std::vector<std::int16_t>{13},
+       shorts({13, 51})},
+      {"the accessor lacks A4", {}, std::vector<std::int16_t>{13, 148}, shorts({13})},
+      {"no PPD paper listed", {}, std::vector<std::int16_t>{5, 256}, std::nullopt},
+      {"no accessor list", {}, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    script_->menuLink = [&c](const AccessorScript::Pack&, std::int16_t, std::int16_t required) {
+      return required == 10 ? c.accessor : std::nullopt;  // item 10: the paper size
+    };
+    PPDVariant variant;
+    variant.lines["OpenUI *KLVQMediaSupply/Paper"] = std::nullopt;
+    if (!c.papers.empty()) {
+      // The fixture's PageSize lines give way to these, in this order.
+      std::string lines;
+      for (const char* name : c.papers) {
+        if (!lines.empty()) lines += "\n*PageSize";
+        lines += std::string(" ") + name + "/" + name + ": \"\"";
+      }
+      variant.lines["PageSize"] = lines;
+    }
+    const auto path = suitetest::writePPDVariant(root_.path(), "v" + std::to_string(n_++) + ".ppd",
+                                                 "kelvo-klv-p1000.ppd", variant);
+    auto made =
+        printmodeltest::modelForPPD(path, printmodeltest::scriptedMakers(script_), settings_);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->paperSizesAvailableForExtDDI(), c.offered);
+  }
+}
+
 TEST_F(CapabilityLists, ValuesAreThePPDsChoicesInPPDOrderWithoutTheUnavailable) {
   script_->values[1] = {3, 2, 1, 0};  // 16-bit: canvas, matte, glossy, plain
   script_->menuLink = [](const AccessorScript::Pack&, std::int16_t changed, std::int16_t required) {

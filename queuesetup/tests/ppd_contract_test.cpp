@@ -93,10 +93,14 @@ std::vector<std::string> rollModelLines(bool withSheets) {
   lines.insert(lines.end(), custom.begin(), custom.end());
   if (withSheets) {
     // Categories in the category table's order ({7, 153} first), then the
-    // sizes in none (Legal); each standard name and its sheet name.
-    for (const char* name : {"A2", "A3", "A4", "Letter", "Legal"})
-      lines.push_back(ppdLine(
-          {"*cupsPageSizeCategory ", name, "/", kAnyText, ": \"", name, " ", name, ".Sheet\""}));
+    // sizes in none (Legal); each standard name and its sheet name, and
+    // A4's over-size name: roll 1 feeds A4 (table 1047), and roll output
+    // has over-size margins.
+    for (const char* name : {"A2", "A3", "A4", "Letter", "Legal"}) {
+      const std::string oversize = std::string(name) == "A4" ? " DMSIZE_A4_5MM_OVERSIZE" : "";
+      lines.push_back(ppdLine({"*cupsPageSizeCategory ", name, "/", kAnyText, ": \"", name, " ",
+                               name, ".Sheet", oversize, "\""}));
+    }
   }
   const std::vector<std::string> rest = {
       // Item 125 {1}: Boolean options; value 1 is False, value 2 True, in

@@ -7,14 +7,11 @@
 // the job ticket (the caller's print settings and page format, which is the
 // state that lasts between calls), the settings object (emptied and rebuilt
 // from the ticket before every operation) and the capability model with its
-// dependency cascade. The synchronisation steps are settings_sync.cpp; the
-// dispatch, the page-format follow-up after a set and the print-mode step
-// are dispatch.cpp; creation, the per-call refresh and the support tests are
-// lifecycle.cpp.
-//
-// One engine per process, made by the controller from the first call's
-// print objects and never released in practice. No threads and no locks:
-// calls come from one thread at a time.
+// dependency cascade. Creation, the per-call refresh and the support tests
+// are the engines' shared template (shared/engine_core.h) over the types and
+// choices of ExtDDI2Traits; the synchronisation steps are settings_sync.cpp;
+// the dispatch, the page-format follow-up after a set and the print-mode
+// step are dispatch.cpp.
 #pragma once
 
 #include <cstdint>
@@ -41,29 +38,21 @@ struct ExtDDI2Traits {
   using Start = ExtDDIStart2;
   using MainTable = optionhub2::MainItemTable;
   using MacTable = optionhub2::MacItemTable;
+
+  // The capability model's accessors read the PPD the printer information
+  // keeps open, and are rebuilt whenever it reopens it.
+  static constexpr bool kRebuildsAccessors = true;
+  static std::shared_ptr<Capabilities> makeCapabilities(const std::shared_ptr<PrintInfo>& info) {
+    return Capabilities::initWithZEPPrintInfoAndOpenPPD(info, info->ppd());
+  }
+  static MainTable makeMainTable() { return optionhub2::makeMainItemTableForEngine(); }
+  static MacTable makeMacTable() { return optionhub2::makeMacItemTableForEngine(); }
+  // KLVQExtDDISwitch 1 and 2 allow the interface.
+  static bool switchAllows(std::int16_t value) { return value == 1 || value == 2; }
 };
 
 class ExtDDI2 final : public optionhub::EngineCore<ExtDDI2, ExtDDI2Traits> {
  public:
-  // The engine, or null when any piece cannot be made or synchronised (each
-  // print object may be null; a null session means no printer information,
-  // so no engine).
-  static std::unique_ptr<ExtDDI2> initWithPMPrintSession(PMPrintSession session,
-                                                         PMPageFormat pageFormat,
-                                                         PMPrintSettings printSettings);
-
-  // --- per call ----------------------------------------------------------------
-  // Refreshes the engine from the stored print objects: 0, or 3 when the
-  // accessors cannot be rebuilt for the current printer's PPD.
-  std::int32_t extDDIUpdateFromPMPrintSession();
-  bool extDDIDeviceModeIsSupported();
-
-  // --- the item tables and collective calls (what runCollective asks) ---------
-  // Builds and drops the two tables (built once at creation).
-  void allocMemItemObj() { itemObjDict_ = optionhub2::makeMainItemTableForEngine(); }
-  void allocMemItemObjMac() { itemObjDictMac_ = optionhub2::makeMacItemTableForEngine(); }
-  void deallocMemItemObj() { itemObjDict_.clear(); }
-  void deallocMemItemObjMac() { itemObjDictMac_.clear(); }
   bool isItemSupported(std::uint64_t itemID);
 
   // --- settings synchronisation (settings_sync.cpp) -----------------------------
@@ -98,8 +87,6 @@ class ExtDDI2 final : public optionhub::EngineCore<ExtDDI2, ExtDDI2Traits> {
   void rememberBeforeOperation();
   // At the end of every main call: the print mode from the quality.
   void finishMainCall();
-  bool initAttributes();
-  void synchronise(bool atCreation);
   // A set (code 3) and the page-format follow-up after it.
   optionhub::StatusToken runSet(ExtDDIItemClass2& item, std::uint32_t itemID, void* pItem);
   void followPageFormat(optionhub::StatusToken* error);
@@ -112,11 +99,6 @@ class ExtDDI2 final : public optionhub::EngineCore<ExtDDI2, ExtDDI2Traits> {
   void writeRollChecks();
   void resetMonochromeKeys();
 
-  // The printer information's PPD openings the accessors were built for, and
-  // whether that build worked: the refresh rebuilds them only when the PPD
-  // was reopened or the last build failed.
-  std::uint64_t accessorsBuiltFor_ = 0;
-  bool accessorsReady_ = false;
   // Remembered by the dispatch before an operation (step 6).
   printmodel::Number rememberedMarginType_;
   printmodel::Number rememberedOutputType_;

@@ -12,7 +12,7 @@ using printmodel::Number;
 
 namespace {
 constexpr const char* kClearCoatKey = "KLVQClearCoatArea";
-constexpr const char* kSpotColourKey = "KLVQFluorescenceSpotColor";
+constexpr std::string_view kSpotColourKey = optionhub::kSpotColourSwitchKey;
 // The clear-coat area that is never offered (item value 2).
 constexpr std::int64_t kAreaNeverOffered = 3;
 constexpr std::int64_t kItemValueNeverOffered = 2;
@@ -133,15 +133,20 @@ void Item_SPOTCOLORMENU::OnSetItem(const platform::Value& value, StatusToken* er
   if (state != 0 && state != 1) return fail(error, kRetBadParameter);
   const std::int64_t choice = optionhub::choiceOfCheckBox(state);
   if (!optionhub::listHolds(menu, choice)) return fail(error, kRetBadParameter);
-  // Written as a number ("1", "2") like every key but the eleven spot
-  // colours; the suite's job readers take vendor Booleans that way.
+  // The ticket writes the choice as the PPD's Boolean text ("True", "False").
   ddiIOTicket->writeVQPrintSettings(Number(choice), kSpotColourKey);
 }
 
 platform::Value Item_SPOTCOLORMENU::OnEnumItems(StatusToken* error) {
+  // Hidden spot colours announce size and count 0, so the caller's area
+  // has no room for a value: nothing is enumerated then.
+  if (!zepPrintCapabilities->isVisibleFluorescenceSpot()) {
+    fail(error, kRetNotAvailable);
+    return {};
+  }
   const auto menu = zepPrintCapabilities->availableSpotColorMenu();
   if (!menu) {
-    if (zepPrintCapabilities->isVisibleFluorescenceSpot()) fail(error, kRetNotAvailable);
+    fail(error, kRetNotAvailable);
     return {};
   }
   return optionhub::numberList(optionhub::checkBoxStates(menu));
@@ -215,8 +220,9 @@ void Item_SPOTCOLORITEMS::OnSetItem(const platform::Value& value, StatusToken* e
 }
 
 platform::Value Item_SPOTCOLORITEMS::OnEnumItems(StatusToken* error) {
-  if (!zepPrintCapabilities->availableSpotColorMenu()) {
-    if (available()) fail(error, kRetNotAvailable);
+  // Unavailable, the item announces size and count 0: nothing to write.
+  if (!available() || !zepPrintCapabilities->availableSpotColorMenu()) {
+    fail(error, kRetNotAvailable);
     return {};
   }
   std::vector<std::int64_t> weights;

@@ -1,19 +1,28 @@
 // What both device-mode engines hold and do alike, over a library's classes
 // (Traits names them: PrintInfo, Ticket, Capabilities, Settings, Paper,
-// Item, Start, MainTable, MacTable): the caller's print objects, each
-// retained for the engine's life; the printer information, job ticket,
-// capability model and settings object; the two item tables; the custom
-// paper of item 119 and the one a get of it delivered. Its operations are
-// those the libraries' engines share: the table look-ups and the item
-// preparation, the collective and the Mac calls, the dialog's enable flag,
-// the print-mode key, the custom paper of a set, and the support test's
-// switch.
+// Item, Start, MainTable, MacTable; and says what differs between the
+// libraries: makeCapabilities, makeMainTable, makeMacTable, switchAllows,
+// kRebuildsAccessors): the caller's print objects, each retained for the
+// engine's life; the printer information, job ticket, capability model and
+// settings object; the two item tables; the custom paper of item 119 and
+// the one a get of it delivered. Its operations are those the libraries'
+// engines share: creation, the per-call refresh and the support tests; the
+// table look-ups and the item preparation, the collective and the Mac
+// calls, the dialog's enable flag, the print-mode key and the custom paper
+// of a set.
 //
 // Derived is the library's engine (ExtDDI2, ExtDDI), which keeps its own
-// set-up, synchronisation and gate, and gives the main dispatch its steps:
+// synchronisation steps and gate, and gives the main dispatch its steps:
 // isItemSupported, updateZEPPrintSettings, rememberBeforeOperation, runSet,
-// setValuesToJobTicketAfterValidate and finishMainCall (the last four may
-// be private with this class a friend).
+// setValuesToJobTicketAfterValidate and finishMainCall; and the
+// synchronisation its steps: setAllKeysToJobTicket,
+// changeTicketValueByConnectionType, setValuesToZEPPrintSettings,
+// validateZEPPrintSettings and cleanZEPPrintSettings (each may be private
+// with this class a friend).
+//
+// One engine per process, made by the controller from the first call's
+// print objects and never released in practice. It takes no lock: the
+// exported functions let one call at a time reach it (shared/exports.h).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +30,7 @@
 #include <memory>
 #include <string_view>
 
+#include "printmodel/number.h"
 #include "shared/collective.h"
 #include "shared/enable_pde.h"
 #include "shared/item_calls.h"
@@ -37,6 +47,74 @@ class EngineCore {
 
   EngineCore(const EngineCore&) = delete;
   EngineCore& operator=(const EngineCore&) = delete;
+
+  // --- creation, refresh, support tests ------------------------------------------
+  // The engine, or null when any piece cannot be made or synchronised (each
+  // print object may be null; a null session means no printer information,
+  // so no engine). It keeps the caller's objects for the life of the
+  // process.
+  static std::unique_ptr<Derived> initWithPMPrintSession(PMPrintSession session,
+                                                         PMPageFormat pageFormat,
+                                                         PMPrintSettings printSettings) {
+    try {
+      std::unique_ptr<Derived> engine(new Derived());
+      engine->keepPrintObjects(session, pageFormat, printSettings);
+      if (!engine->initAttributes()) return nullptr;
+      engine->allocMemItemObj();
+      engine->allocMemItemObjMac();
+      return engine;
+    } catch (...) {
+      return nullptr;
+    }
+  }
+  // Refreshes the engine from the stored print objects before a call: the
+  // printer information follows the session's current printer and reopens
+  // its PPD only when it changed; the ticket gets its defaults and is
+  // validated again. 0, or 3 when the queue is gone, its PPD no longer
+  // opens, or (where the model builds accessors from the PPD) they cannot
+  // be rebuilt for a reopened PPD.
+  std::int32_t extDDIUpdateFromPMPrintSession() {
+    try {
+      derived().cleanZEPPrintSettings();
+      zepPrintCapabilities_->updatePrintCapabilities();
+      if (ddiPrintInfo_->ppd() == nullptr) {
+        // Nothing to answer from: the call fails rather than answer from
+        // the old PPD.
+        accessorsReady_ = false;
+        return kRefreshFailed;
+      }
+      if constexpr (Traits::kRebuildsAccessors) {
+        // An unchanged PPD keeps its accessors (rebuilding them costs more
+        // than a call); a reopened one, or a failed last build, builds them.
+        if (!accessorsReady_ || ddiPrintInfo_->ppdOpenings() != accessorsBuiltFor_) {
+          accessorsReady_ = zepPrintCapabilities_->updateCommonAccessor(ddiPrintInfo_->ppd());
+          accessorsBuiltFor_ = ddiPrintInfo_->ppdOpenings();
+          if (!accessorsReady_) return kRefreshFailed;
+        }
+      }
+      synchronise(false);
+      return kRefreshOK;
+    } catch (...) {
+      return kRefreshFailed;
+    }
+  }
+  // YES when the PPD has no KLVQExtDDISwitch default or the library allows
+  // its value.
+  bool extDDIDeviceModeIsSupported() {
+    try {
+      if (zepPrintCapabilities_ == nullptr) return false;
+      const printmodel::Number value = extDDISwitch();
+      return value.isNull() || Traits::switchAllows(printmodel::shortValue(value));
+    } catch (...) {
+      return false;
+    }
+  }
+
+  // Builds and drops the two item tables (built once at creation).
+  void allocMemItemObj() { itemObjDict_ = Traits::makeMainTable(); }
+  void allocMemItemObjMac() { itemObjDictMac_ = Traits::makeMacTable(); }
+  void deallocMemItemObj() { itemObjDict_.clear(); }
+  void deallocMemItemObjMac() { itemObjDictMac_.clear(); }
 
   // --- the item tables and collective calls (what runCollective asks) ---------------
   bool hasMainTable() const { return !itemObjDict_.empty(); }
@@ -96,7 +174,7 @@ class EngineCore {
   // test, type 1, and the PPD's KLVQExtDDISupportAppType choices holding 1.
   bool extDDIDeviceModeIsSupportedEx(const platform::Value& appType) {
     try {
-      if (!static_cast<Derived&>(*this).extDDIDeviceModeIsSupported()) return false;
+      if (!extDDIDeviceModeIsSupported()) return false;
       if (appType.intValue() != 1) return false;
       return listHolds(zepPrintCapabilities_->defValuesForKey("KLVQExtDDISupportAppType"), 1);
     } catch (...) {
@@ -174,6 +252,33 @@ class EngineCore {
     PMRelease(zepPrintingObj_.printSettings);
   }
 
+  // The printer information, the ticket, the capability model (its
+  // accessors built for the PPD now open) and an empty settings object,
+  // then the first synchronisation; NO when a piece cannot be made.
+  bool initAttributes() {
+    ddiPrintInfo_ = Traits::PrintInfo::initWithPMPrintSession(zepPrintingObj_.session);
+    if (ddiPrintInfo_ == nullptr) return false;
+    ddiIOTicket_ = Traits::Ticket::initWithZEPPrintingObjects(&zepPrintingObj_);
+    if (ddiIOTicket_ == nullptr) return false;
+    zepPrintCapabilities_ = Traits::makeCapabilities(ddiPrintInfo_);
+    if (zepPrintCapabilities_ == nullptr) return false;
+    accessorsBuiltFor_ = ddiPrintInfo_->ppdOpenings();
+    accessorsReady_ = true;
+    zepPrintSettings_ = std::make_shared<typename Traits::Settings>();
+    synchronise(true);
+    return true;
+  }
+  // Defaults into the ticket, the ticket into the settings, validation and
+  // the write-back; the connection's adjustment happens once, when the
+  // engine is made.
+  void synchronise(bool atCreation) {
+    updateProperPrintModeKey();
+    derived().setAllKeysToJobTicket();
+    if (atCreation) derived().changeTicketValueByConnectionType();
+    derived().setValuesToZEPPrintSettings();
+    if (derived().validateZEPPrintSettings()) derived().setValuesToJobTicketAfterValidate();
+  }
+
   // Retains the caller's objects (each may be null) for the engine's life.
   void keepPrintObjects(PMPrintSession session, PMPageFormat pageFormat,
                         PMPrintSettings printSettings) {
@@ -205,6 +310,15 @@ class EngineCore {
   // The custom paper the last get of item 119 delivered: the caller's record
   // points into it until the next get or set of item 119.
   DeliveredPaper<Paper> deliveredPaper_;
+
+ private:
+  static constexpr std::int32_t kRefreshOK = 0;
+  static constexpr std::int32_t kRefreshFailed = 3;
+
+  // The printer information's PPD openings the accessors were built for,
+  // and whether that build worked (Traits::kRebuildsAccessors).
+  std::uint64_t accessorsBuiltFor_ = 0;
+  bool accessorsReady_ = false;
 };
 
 }  // namespace optionhub

@@ -12,9 +12,15 @@
 //
 // Every body catches everything (a C caller cannot take an exception): a
 // failure that reaches it answers 3, the support tests NO.
+//
+// The controller, its engine and the caller's print objects hold the state
+// of one call at a time, so each library lets one exported call run at a
+// time: every body holds the library's call lock (one per instantiation,
+// and so one per library) for its whole run. Calls of another thread wait.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #include "optionhub/QKDeviceMode.h"
 
@@ -25,6 +31,9 @@ inline constexpr std::int32_t kRefreshFailed = -1;
 
 template <class Controller>
 struct DeviceModeExports {
+  // The library's call lock: every exported call holds it.
+  static inline std::mutex callLock;
+
   // The shared controller, made from the call's objects when there is none
   // yet; null when the refresh of an existing one failed.
   static Controller* controllerForCall(PMPrintSession session, PMPageFormat pageFormat,
@@ -45,6 +54,7 @@ struct DeviceModeExports {
                                  PMPrintSettings* printSettings, std::uint32_t funcID,
                                  std::uint32_t itemID, void* pItem) noexcept {
     try {
+      const std::lock_guard oneCallAtATime(callLock);
       bool refreshFailed = false;
       Controller* controller =
           controllerForCall(session, pageFormat != nullptr ? *pageFormat : nullptr,
@@ -62,6 +72,7 @@ struct DeviceModeExports {
   static bool isSupported(PMPrintSession session, PMPageFormat pageFormat,
                           PMPrintSettings printSettings, const std::int16_t* appType) noexcept {
     try {
+      const std::lock_guard oneCallAtATime(callLock);
       bool refreshFailed = false;
       Controller* controller =
           controllerForCall(session, pageFormat, printSettings, &refreshFailed);
@@ -75,11 +86,23 @@ struct DeviceModeExports {
 
   static std::int32_t enablePDE(std::uint32_t flag) noexcept {
     try {
+      const std::lock_guard oneCallAtATime(callLock);
       Controller* controller = Controller::sharedOptionhubController();
       if (controller == nullptr) return QDM_RET_NOTAVAILABLE;
       return controller->zepDeviceModeEnablePDE(flag);
     } catch (...) {
       return QDM_RET_BADPARAMETER;
+    }
+  }
+
+  // Changes nothing (the controller lives until the process ends); it waits
+  // for a running call all the same.
+  static std::int32_t terminate() noexcept {
+    try {
+      const std::lock_guard oneCallAtATime(callLock);
+      return QDM_RET_OK;
+    } catch (...) {
+      return QDM_RET_OK;
     }
   }
 };

@@ -24,4 +24,8 @@ inline bool isSpotColourKey(std::string_view key) {
   return false;
 }
 
+// The fluorescent spot-colour switch: a Boolean option of the PPD ("True",
+// "False") whose choices the items compare as 2 (on) and 1 (off).
+inline constexpr std::string_view kSpotColourSwitchKey = "KLVQFluorescenceSpotColor";
+
 }  // namespace optionhub

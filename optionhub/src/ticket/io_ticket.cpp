@@ -4,6 +4,7 @@
 #include "platform/printing/print_settings_values.h"
 #include "printercore/paper.h"
 #include "shared/decimal_text.h"
+#include "shared/item_helpers.h"
 #include "shared/option_keys.h"
 #include "shared/paper_names.h"
 
@@ -23,7 +24,9 @@ void OptionhubCupsIOTicket2::writeVQPrintSettings(const Number& value, std::stri
   std::string text;
   if (key == "KLVQMediaType") {
     text = std::to_string(static_cast<std::uint32_t>(number.intValue()));
-  } else if (optionhub::isSpotColourKey(key)) {
+  } else if (optionhub::isSpotColourKey(key) || key == optionhub::kSpotColourSwitchKey) {
+    // Boolean options: the PPD's choices are "True" and "False", so a job
+    // carries nothing else.
     if (number.intValue() == 1) {
       text = "False";
     } else if (number.intValue() == 2) {
@@ -48,6 +51,12 @@ Number OptionhubCupsIOTicket2::readVQPrintSettingsForKey(std::string_view key) c
   if (optionhub::isSpotColourKey(key)) {
     if (text == "True") return Number(1);
     if (text == "False") return Number(0);
+    return {};
+  }
+  if (key == optionhub::kSpotColourSwitchKey) {
+    // Read back as the choice numbers the items compare (2 on, 1 off).
+    if (text == "True") return Number(optionhub::kChoiceOn);
+    if (text == "False") return Number(optionhub::kChoiceOff);
     return {};
   }
   const auto value = optionhub::parseWhole<std::int16_t>(text);

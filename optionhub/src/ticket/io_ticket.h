@@ -7,6 +7,8 @@
 //   KLVQMediaType      the unsigned 32-bit media ID in decimal ("4294967295");
 //   the eleven spot-colour keys  "True" (written for 2, read as 1) or
 //                      "False" (written for 1, read as 0);
+//   KLVQFluorescenceSpotColor  "True" (written for 2, read as 2) or
+//                      "False" (written for 1, read as 1);
 //   every other key    the signed 16-bit value in decimal.
 // The ticket also chooses and rebuilds the page format's paper, and carries
 // the key conversion table (conversion_table.h) with the six conversions
@@ -35,7 +37,7 @@ class OptionhubCupsIOTicket2 final : public optionhub::CupsIOTicketCommon,
 
   // --- print options -------------------------------------------------------
   // Writes the number's text under the key (a missing number writes 0; a
-  // spot-colour key takes only 1 and 2; nothing is written without print
+  // spot-colour key and the spot-colour switch take only 1 and 2; nothing is written without print
   // settings).
   void writeVQPrintSettings(const printmodel::Number& value, std::string_view key);
   // The key's number; none when the print settings hold no value for it or

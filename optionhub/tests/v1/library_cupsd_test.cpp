@@ -1,6 +1,7 @@
 // libOptionhub.so as outside programs load it: the sample program prints
 // with it on the cut-sheet model's queue, it keeps a controller of its own
-// beside the newer library in one process, it brings neither the capability
+// beside the newer library in one process, two threads calling it at once
+// are served one call at a time, it brings neither the capability
 // accessors nor Mediadex along, and on a queue of the media database (611)
 // it has no engine. Expectations come from the queue setup tool's 352 PPD
 // and the command tables of that model (table CT352).
@@ -9,6 +10,7 @@
 
 #include <fstream>
 
+#include "concurrent_calls.h"
 #include "sample_runs.h"
 
 namespace {
@@ -217,6 +219,13 @@ TEST_F(V1Library, BothLibrariesInOneProcessKeepTheirOwnControllers) {
     EXPECT_EQ(Library::Mac(v2, roll, 1, &v2Model), 0);
     EXPECT_EQ(v2Model, 611);
   });
+}
+
+TEST_F(V1Library, TwoThreadsAtOnceAreServedOneCallAtATime) {
+  // Model 352's plain paper (0) and photo paper (50); the tool's PPD has
+  // KLVQExtDDISwitch 0, which the support test refuses (items still answer).
+  addQueue("cut", kCutSheetModel);
+  runInChild([] { optionhubtest::callFromTwoThreadsAtOnce("cut", false, 0, 50); });
 }
 
 // The support test follows the PPD's KLVQExtDDISwitch: 1 only (the newer

@@ -338,6 +338,9 @@ class ZEPPrintCapabilities2 {
   printmodel::NumberList paperSizesForRotateData() const;
   printmodel::NumberList printQualitiesForClearCoatCustom() const;
   printmodel::NumberList mediaTypesAvailableForCDRPrint() const;
+  // The paper sizes the device-mode interface offers: the PPD's (PageSize
+  // choices, in its order) that the accessor lists for the current
+  // settings, and 51 whenever the PPD has it; none when empty.
   printmodel::NumberList paperSizesAvailableForExtDDI() const;
   // The paper sizes of a supply (GetPaperSizeListForMediaSupply), 16-bit.
   // An accessor that keeps its answers (its cache flag set, as every

@@ -12,11 +12,12 @@
 // settings object is the model's own: the engine hands it over and takes
 // the model's back, so items and engine see one object.
 //
-// Files: lifecycle.cpp (creation, refresh, support tests, the dialog's
-// enable flag), settings_sync.cpp (defaults, connection adjustment, ticket
-// to settings and back, validation), dispatch.cpp (the dispatchers, the
-// page-format follow-up, the print mode). One engine per controller; calls
-// come from one thread at a time.
+// Creation, the per-call refresh, the support tests and the dialog's enable
+// flag are the engines' shared template (shared/engine_core.h) over the
+// types and choices of ExtDDITraits. Files: settings_sync.cpp (defaults,
+// connection adjustment, ticket to settings and back, validation),
+// dispatch.cpp (the dispatchers, the page-format follow-up, the print
+// mode).
 #pragma once
 
 #include <cstdint>
@@ -43,24 +44,21 @@ struct ExtDDITraits {
   using Start = ExtDDIStart;
   using MainTable = optionhub1::MainItemTable;
   using MacTable = optionhub1::MacItemTable;
+
+  // The capability model reads the command tables through its own context,
+  // which follows the printer information; it builds no accessors.
+  static constexpr bool kRebuildsAccessors = false;
+  static std::shared_ptr<Capabilities> makeCapabilities(const std::shared_ptr<PrintInfo>& info) {
+    return Capabilities::initWithZEPPrintInfo(info);
+  }
+  static MainTable makeMainTable() { return optionhub1::makeMainItemTable(); }
+  static MacTable makeMacTable() { return optionhub1::makeMacItemTable(); }
+  // Only KLVQExtDDISwitch 1 allows the older interface.
+  static bool switchAllows(std::int16_t value) { return value == 1; }
 };
 
 class ExtDDI final : public optionhub::EngineCore<ExtDDI, ExtDDITraits> {
  public:
-  // The engine, or null when any piece cannot be made (no current printer,
-  // or no command context for the queue's PPD and command tables).
-  static std::unique_ptr<ExtDDI> initWithPMPrintSession(PMPrintSession session,
-                                                        PMPageFormat pageFormat,
-                                                        PMPrintSettings printSettings);
-
-  // --- per call ------------------------------------------------------------------
-  // Refreshes the engine from the stored print objects (the model sees
-  // changed command tables, the ticket gets its defaults and is validated
-  // again); 0, or 3 when that fails.
-  std::int32_t extDDIUpdateFromPMPrintSession();
-  // YES when the PPD has no KLVQExtDDISwitch default or its default is 1.
-  bool extDDIDeviceModeIsSupported();
-
   // --- the gate ----------------------------------------------------------------------
   bool isItemSupported(std::uint64_t itemID);
 
@@ -85,10 +83,6 @@ class ExtDDI final : public optionhub::EngineCore<ExtDDI, ExtDDITraits> {
   void rememberBeforeOperation();
   // At the end of every main call: the print mode from the quality.
   void finishMainCall();
-  bool initAttributes();
-  // Defaults into the ticket, the ticket into the settings, validation and
-  // the write-back (with the connection's adjustment at set-up).
-  void synchroniseTicket(bool atSetUp);
   // The settings object handed to the model, and the model's copy taken back.
   void shareSettingsWithModel();
   // Runs the cascade for an updated ID with the change ID of the model's
