@@ -1,15 +1,19 @@
 // The media update manager's text primitives and writers over any PPD text
 // and any printer texts (media names, TOLM IDs, profile names, media IDs):
-// no crash, no read outside the text (the sanitizers watch), and no line the
-// writers compose is longer than libcups's 255 bytes.
+// no crash, no read outside the text (the sanitizers watch), no line the
+// writers compose is longer than libcups's 255 bytes, and no printer text
+// makes a PPD line or keyword of its own.
 //
-// The last check needs to tell the writers' lines from the input's: the PPD
+// The last checks need to tell the writers' lines from the input's: the PPD
 // text is first put into the shape of a PPD (every keyword, a "*", begins a
 // line, except the option keyword on an OpenUI or CloseUI line; LF line
 // ends; a LF at the end), so that the writers, which insert and replace
 // whole lines at keywords, never join their lines to a piece of another.
 // Then every line of the result that is longer than 255 bytes must be a
-// line of the input or a part of one.
+// line of the input or a part of one; and every line of the result that is
+// not (lines end at LF or CR, as libcups reads them) must begin with a
+// keyword the writers write: a line end or a quotation mark in a printer
+// text would start a line of the text's choosing.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -17,6 +21,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "servicekit/mediaupdate/ZEPMediaUpdateManager.h"
@@ -56,15 +61,22 @@ std::string inPPDShape(const std::string& raw) {
   return text;
 }
 
-std::set<std::string> longLines(const std::string& text) {
-  std::set<std::string> lines;
+std::set<std::string_view> linesOf(const std::string& text) {
+  std::set<std::string_view> lines;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    if (end - start > 255) lines.insert(text.substr(start, end - start));
+    lines.insert(std::string_view(text.data() + start, end - start));
     start = end + 1;
   }
+  return lines;
+}
+
+std::set<std::string> longLines(const std::string& text) {
+  std::set<std::string> lines;
+  for (const std::string_view line : linesOf(text))
+    if (line.size() > 255) lines.emplace(line);
   return lines;
 }
 
@@ -77,6 +89,38 @@ void expectNoNewLongLine(const std::set<std::string>& before, const std::string&
       return old.find(line) != std::string::npos;
     });
     if (!withinAnOldOne) std::abort();
+  }
+}
+
+// The main keywords the writers begin their lines with (a language code,
+// here "en" or "fr", and a dot before the localized ones), and the lines
+// the harness hands them.
+bool isWritersKeyword(std::string_view keyword) {
+  static const std::set<std::string, std::less<>> kKeywords = {
+      "KLVQProfileID", "cupsICCProfile", "KLVQMediaType", "KLVQMediaTypeTOLM",
+      "KLVQMediaTypeTOLM2", "KLVQMediaUpdateID", "KLVQPrinterPOPDBTime", "UIConstraints",
+      "APPrinterPreset", "OpenUI", "CloseUI", "End", "A", "KLVQMDX000000000100", "KLVQPOP00",
+      "DefaultKLVQMediaType", "DefaultResolution", "DefaultKLVQPrintMode2",
+      "DefaultKLVQPrintQuality", "DefaultKLVQPQualitySlider", "DefaultKLVQProfileID"};
+  for (std::string_view language : {"en.", "fr."})
+    if (keyword.starts_with(language)) keyword.remove_prefix(language.size());
+  return kKeywords.contains(keyword);
+}
+
+// Every line of `after` that is not within a line of `before` begins with a
+// keyword of the writers.
+void expectNoLineOfAPrinterText(const std::string& before, const std::set<std::string_view>& old,
+                                const std::string& after) {
+  std::size_t start = 0;
+  while (start < after.size()) {
+    std::size_t end = after.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = after.size();
+    const std::string_view line(after.data() + start, end - start);
+    start = end + 1;
+    if (line.empty() || old.contains(line) || before.find(line) != std::string::npos) continue;
+    if (line.front() != '*') std::abort();
+    const std::string_view keyword = line.substr(1, line.find_first_of(" :/", 1) - 1);
+    if (!isWritersKeyword(keyword)) std::abort();
   }
 }
 
@@ -124,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto id32 = input.ConsumeIntegral<std::uint32_t>();
   const auto id16 = input.ConsumeIntegral<std::uint16_t>();
   const std::set<std::string> before = longLines(ppd);
+  const std::set<std::string_view> oldLines = linesOf(ppd);
 
   const auto manager = ZEPMediaUpdateManager::initWithQueName("fuzz", 611);
   manager->setZep_ppdSupportLangDic(platform::Dictionary{{"English", "en"}, {"French", "fr"}});
@@ -154,6 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text = ppd;
     write(&text);
     expectNoNewLongLine(before, text);
+    expectNoLineOfAPrinterText(ppd, oldLines, text);
   };
   run([&](std::string* t) { manager->zepReplaceLinesWithkeyWords(key, "\"\"", "*A: 1\n", t); });
   run([&](std::string* t) { manager->zepAddLinesWithKeyWords(key, PrevKey{"*KLVQMDX"}, "*A: 1\n", t); });

@@ -1,5 +1,6 @@
-// The scheduler as the helper uses it: whether a queue exists, and
-// installing a queue's PPD with CUPS-Add-Modify-Printer, as lpadmin -P does.
+// The scheduler as the helper uses it: a queue's make-and-model (none when
+// there is no such queue), and installing a queue's PPD with
+// CUPS-Add-Modify-Printer, as lpadmin -P does.
 #include <cups/cups.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,7 +13,11 @@ namespace {
 
 class CupsScheduler final : public QueueScheduler {
  public:
-  bool hasQueue(const std::string& queue) override { return platform::lookupPrinter(queue).ok(); }
+  std::optional<std::string> makeAndModel(const std::string& queue) override {
+    auto printer = platform::lookupPrinter(queue);
+    if (!printer) return std::nullopt;
+    return printer->makeAndModel;
+  }
 
   platform::Status installPPD(const std::string& queue, const platform::Data& ppd) override {
     // The PPD goes to the scheduler from memory: nothing is written to a

@@ -66,6 +66,28 @@ bool isAdministrator(uid_t uid, gid_t gid, const std::string& groupName) {
   return std::find(groups.begin(), groups.end(), *admins) != groups.end();
 }
 
+SavedUpdate readArchivedData(const platform::Data& archived) {
+  SavedUpdate saved;
+  // The caller's bytes build no more than their own size.
+  platform::PropertyListLimits limits;
+  limits.maxExpandedBytes = archived.size();
+  const auto value = platform::parsePropertyList(archived, "archivedData", limits);
+  const platform::Data* ppd = value ? (*value)["ppd"].asData() : nullptr;
+  if (ppd == nullptr) {
+    saved.error = kPPDSave;
+    return saved;
+  }
+  saved.ppd = *ppd;
+  auto profiles = profilesOfSaveDictionary(*value->asDictionary());
+  if (!profiles) {
+    saved.error = kICCRegistration;
+    return saved;
+  }
+  saved.profiles = std::move(*profiles);
+  saved.customDir = (*value)["custom_icc_dir"].stringValue();
+  return saved;
+}
+
 HelperSettings defaultSettings() {
   HelperSettings settings;
   settings.clock = platform::steadyClock();
@@ -133,37 +155,34 @@ platform::Value HelperRequests::handle(const Caller& caller, const std::string& 
   return function == "updateMedia" ? updateMedia(*fields) : remoteICC(*fields);
 }
 
-bool HelperRequests::isQueuesPPD(const platform::Dictionary& request) const {
+std::optional<std::string> HelperRequests::queueOfSave(const platform::Dictionary& request) const {
   const platform::Value& queue = request.get("queueName");
   const platform::Value& path = request.get("ppdFilePath");
-  if (!queue.isString() || !path.isString()) return false;
+  if (!queue.isString() || !path.isString()) return std::nullopt;
   const std::string name = queue.stringValue();
-  if (!platform::isValidPrinterID(name) || !settings_.scheduler->hasQueue(name)) return false;
-  return path.stringValue() == (settings_.serverRoot / "ppd" / (name + ".ppd")).string();
+  if (!platform::isValidPrinterID(name)) return std::nullopt;
+  if (path.stringValue() != (settings_.serverRoot / "ppd" / (name + ".ppd")).string())
+    return std::nullopt;
+  return settings_.scheduler->makeAndModel(name);
 }
 
 platform::Value HelperRequests::updateMedia(const platform::Dictionary& request) {
   const std::string function = "updateMedia";
-  if (!isQueuesPPD(request)) return reply(function, false, kPPDSave);
+  const auto makeAndModel = queueOfSave(request);
+  if (!makeAndModel) return reply(function, false, kPPDSave);
   const platform::Data* archived = request.get("archivedData").asData();
   if (archived == nullptr) return reply(function, false, kPPDSave);
-  // The caller's bytes build no more than their own size.
-  platform::PropertyListLimits limits;
-  limits.maxExpandedBytes = archived->size();
-  const auto saved = platform::parsePropertyList(*archived, "archivedData", limits);
-  if (!saved || !saved->isDictionary()) return reply(function, false, kPPDSave);
-  const platform::Data* ppd = (*saved)["ppd"].asData();
-  if (ppd == nullptr) return reply(function, false, kPPDSave);
+  const SavedUpdate saved = readArchivedData(*archived);
+  if (saved.error != nullptr) return reply(function, false, saved.error);
 
   // The profiles first: a PPD that names profiles that are not there would
   // leave the queue worse off than before.
-  const auto profiles = profilesOfSaveDictionary(*saved->asDictionary());
-  if (!profiles) return reply(function, false, kICCRegistration);
-  if (!profiles->empty() &&
-      !writeProfiles(settings_.iccFolder, (*saved)["custom_icc_dir"].stringValue(), *profiles))
+  const ProfileStore store{settings_.iccFolder, settings_.maxStoredProfileBytes};
+  if (!saved.profiles.empty() && !writeProfiles(store, profileFolderPrefix(*makeAndModel),
+                                                saved.customDir, saved.profiles))
     return reply(function, false, kICCRegistration);
 
-  if (!settings_.scheduler->installPPD(request.get("queueName").stringValue(), *ppd))
+  if (!settings_.scheduler->installPPD(request.get("queueName").stringValue(), saved.ppd))
     return reply(function, false, kPPDSave);
   return reply(function, true);
 }
@@ -171,7 +190,7 @@ platform::Value HelperRequests::updateMedia(const platform::Dictionary& request)
 platform::Value HelperRequests::remoteICC(const platform::Dictionary& request) {
   const std::string function = "remoteICC";
   const platform::Data* ppd = request.get("data").asData();
-  if (!isQueuesPPD(request) || ppd == nullptr) return reply(function, false, kPPDSave);
+  if (!queueOfSave(request) || ppd == nullptr) return reply(function, false, kPPDSave);
   if (!settings_.scheduler->installPPD(request.get("queueName").stringValue(), *ppd))
     return reply(function, false, kPPDSave);
   return reply(function, true);

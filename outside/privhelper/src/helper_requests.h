@@ -14,7 +14,8 @@
 //   "updateMedia"  (live grant) ppdFilePath, archivedData (a binary property
 //                  list {ppd: data, icc: [{requestICC_info_iccName,
 //                  requestICC_info_iccPATH, requestICC_info_iccdata}],
-//                  custom_icc_dir}): the profiles written, then the PPD
+//                  custom_icc_dir}): the profiles written (into the
+//                  queue's folder, see profile_store.h), then the PPD
 //                  installed
 //   "remoteICC"    (live grant) ppdFilePath, data: the PPD installed
 //   "terminateHelper"  answered, then the helper ends
@@ -30,11 +31,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/result.h"
 #include "platform/core/value.h"
+#include "profile_store.h"
 
 namespace privhelper {
 
@@ -50,8 +54,9 @@ struct Caller {
 class QueueScheduler {
  public:
   virtual ~QueueScheduler() = default;
-  // Whether a queue of this name exists.
-  virtual bool hasQueue(const std::string& queue) = 0;
+  // The make-and-model of the queue of this name; none when there is no
+  // such queue.
+  virtual std::optional<std::string> makeAndModel(const std::string& queue) = 0;
   // Installs the PPD as the queue's (CUPS-Add-Modify-Printer with the
   // file, as lpadmin -P does).
   virtual platform::Status installPPD(const std::string& queue, const platform::Data& ppd) = 0;
@@ -64,8 +69,10 @@ struct HelperSettings {
   std::chrono::seconds grantLifetime{30};
   std::shared_ptr<const platform::Clock> clock;
   // The installed ICC profile folder: the media update's folder lies
-  // directly below it.
+  // directly below it, named after the queue's model and a number.
   std::filesystem::path iccFolder;
+  // The most the helper keeps in all those folders together.
+  std::uintmax_t maxStoredProfileBytes = ProfileStore{}.maxStoredBytes;
   // The scheduler's ServerRoot: a queue's PPD is <ServerRoot>/ppd/<queue>.ppd.
   std::filesystem::path serverRoot;
   std::shared_ptr<QueueScheduler> scheduler;
@@ -80,6 +87,19 @@ std::shared_ptr<QueueScheduler> cupsScheduler();
 // Whether a user may save: root, or a member (primary or supplementary) of
 // the group.
 bool isAdministrator(uid_t uid, gid_t gid, const std::string& group);
+
+// What an "updateMedia" request's archivedData holds, as the helper reads
+// it: a binary property list that builds no more than its own size, a
+// dictionary with the PPD's bytes, the profiles of its "icc" entries that
+// carry data, and the profile folder. error names the reply's errorInfo
+// ("ppdSave", "iccRegistration") when it is not that.
+struct SavedUpdate {
+  const char* error = nullptr;
+  platform::Data ppd;
+  std::vector<Profile> profiles;
+  std::string customDir;
+};
+SavedUpdate readArchivedData(const platform::Data& archived);
 
 class HelperRequests {
  public:
@@ -100,9 +120,9 @@ class HelperRequests {
   void grant(const Caller& caller);
   platform::Value updateMedia(const platform::Dictionary& request);
   platform::Value remoteICC(const platform::Dictionary& request);
-  // The queue of a save: its name valid and known, and the path the
-  // scheduler's own PPD of it.
-  bool isQueuesPPD(const platform::Dictionary& request) const;
+  // The queue of a save (its name valid and known, and the path the
+  // scheduler's own PPD of it): its make-and-model; none otherwise.
+  std::optional<std::string> queueOfSave(const platform::Dictionary& request) const;
 
   HelperSettings settings_;
   mutable std::mutex lock_;

@@ -3,7 +3,10 @@
 // proved to be an administrator (helper_requests.h).
 //
 // Usage (as root): <identifier> [--admin-group NAME] [--grant-seconds N]
-//                               [--socket PATH]
+//                               [--profile-bytes N] [--socket PATH]
+//
+// --profile-bytes bounds what the helper keeps in its profile folders
+// (256 MiB unless given).
 //
 // It listens on "/var/tmp/<identifier>.socket" through the path table (the
 // runtime folder), or on the socket a service manager hands over (LISTEN_FDS:
@@ -28,7 +31,8 @@ const std::string kIdentifier = std::string(SUITE_VENDOR_PREFIX) + ".vq.print.ut
 
 int usage(const char* program) {
   std::fprintf(stderr,
-               "Usage: %s [--admin-group NAME] [--grant-seconds N] [--socket PATH]\n"
+               "Usage: %s [--admin-group NAME] [--grant-seconds N] [--profile-bytes N]\n"
+               "          [--socket PATH]\n"
                "Runs as root only.\n",
                program);
   return 2;
@@ -59,6 +63,11 @@ int main(int argc, char** argv) {
       if (end == value.c_str() || *end != '\0' || seconds < 1 || seconds > 3600)
         return usage(argv[0]);
       settings.grantLifetime = std::chrono::seconds(seconds);
+    } else if (option == "--profile-bytes") {
+      char* end = nullptr;
+      const unsigned long long bytes = std::strtoull(value.c_str(), &end, 10);
+      if (end == value.c_str() || *end != '\0' || value.front() == '-') return usage(argv[0]);
+      settings.maxStoredProfileBytes = bytes;
     } else if (option == "--socket") {
       socket = value;
     } else {

@@ -1,11 +1,13 @@
 // The privileged helper as a process: root only, its socket open to local
 // users who are refused unless administrators, a save that installs a PPD
-// through a private scheduler, its end on request, and its start by the
-// socket activator on the first connection.
+// through a private scheduler, where and what a save may write, its end on
+// request, and its start by the socket activator on the first connection.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "platform/core/plist.h"
 #include "platform/ipc/connection.h"
@@ -115,7 +117,8 @@ TEST_F(HelperProcess, AnUpdateWritesItsProfilesAndHasTheSchedulerInstallThePPD) 
 
   std::string ppd = suitetest::readTextFile(HELPER_FIXTURE_PPD);
   ppd += "*% Saved by the helper\n";
-  const std::string folder = (iccFolder_ / "Update7").string();
+  // The queue's model is "Kelvo KLV-S1000 Pro" (the fixture's NickName).
+  const std::string folder = (iccFolder_ / "KLV-S1000_Pro7").string();
   const Dictionary saved{
       {"ppd", Data(ppd.begin(), ppd.end())},
       {"icc", Array{Dictionary{{"requestICC_info_iccName", "Canvas.icc"},
@@ -137,6 +140,103 @@ TEST_F(HelperProcess, AnUpdateWritesItsProfilesAndHasTheSchedulerInstallThePPD) 
       << (*helper)->errorOutput() << cupsd_->errorLogText();
   EXPECT_EQ(suitetest::readTextFile(folder + "/Canvas.icc"), "icc");
   EXPECT_NE(suitetest::readTextFile(stored).find("*% Saved by the helper"), std::string::npos);
+}
+
+// What an administrator may make the helper write: only into the queue's
+// folder (its model "KLV-S1000 Pro" without the maker, blanks as "_", and a
+// folder number), only files it wrote itself, under names of printable
+// characters, and no more than its bound (here three files of one block
+// each) in all its folders together.
+TEST_F(HelperProcess, AnUpdateWritesOnlyItsOwnFilesIntoTheQueuesFolderWithinTheBound) {
+  auto helperOptions = options();
+  helperOptions.arguments = {"--profile-bytes", "12288"};
+  auto helper = suitetest::PrivilegedHelper::start(helperOptions);
+  ASSERT_TRUE(helper.ok()) << helper.message();
+  auto connection = connect((*helper)->socketPath());
+  ASSERT_TRUE(connection);
+  ASSERT_EQ(call(*connection, "authorization")["result"], Value(true));
+
+  // What the installation brought: a folder of its own, and a profile in a
+  // folder named as the queue's.
+  const fs::path installedFolder = root_.makeDirectory(
+      (iccFolder_ / "Existing").lexically_relative(root_.path()));
+  std::ofstream(installedFolder / "a.icc") << "installed";
+  const fs::path folder = root_.makeDirectory(
+      (iccFolder_ / "KLV-S1000_Pro3").lexically_relative(root_.path()));
+  std::ofstream(folder / "Installed.icc") << "installed";
+
+  const std::string stored = cupsd_->storedPpdPath(kQueue).string();
+  const std::string ppdBefore = suitetest::readTextFile(stored);
+  const auto update = [&](const fs::path& into, const std::vector<std::string>& names,
+                          std::size_t bytes = 3) {
+    std::string ppd = ppdBefore + "*% Saved by the helper\n";
+    Array icc;
+    for (const std::string& name : names)
+      icc.push_back(Dictionary{{"requestICC_info_iccName", name},
+                               {"requestICC_info_iccPATH", (into / name).string()},
+                               {"requestICC_info_iccdata", Data(bytes, 'i')}});
+    const Dictionary saved{
+        {"ppd", Data(ppd.begin(), ppd.end())}, {"icc", icc}, {"custom_icc_dir", into.string()}};
+    auto archived = platform::serializePropertyList(saved, platform::PlistFormat::Binary);
+    EXPECT_TRUE(archived.ok()) << archived.message();
+    return call(*connection, "updateMedia",
+                {{"ppdFilePath", stored}, {"archivedData", archived.ok() ? *archived : Data{}}});
+  };
+  const Value refused(Dictionary{
+      {"function", "updateMedia"}, {"result", false}, {"errorInfo", "iccRegistration"}});
+  const Value saved(Dictionary{{"function", "updateMedia"}, {"result", true}});
+
+  const struct {
+    const char* what;
+    fs::path folder;
+    std::vector<std::string> names;
+    std::size_t bytes;
+  } refusals[] = {
+      {"an installed folder", installedFolder, {"a.icc"}, 3},
+      {"another model's folder", iccFolder_ / "KLV-S2000_Pro3", {"Matte.icc"}, 3},
+      {"the maker left in", iccFolder_ / "Kelvo_KLV-S1000_Pro3", {"Matte.icc"}, 3},
+      {"the blank left in", iccFolder_ / "KLV-S1000 Pro3", {"Matte.icc"}, 3},
+      {"no folder number", iccFolder_ / "KLV-S1000_Pro", {"Matte.icc"}, 3},
+      {"a folder number with a leading zero", iccFolder_ / "KLV-S1000_Pro03", {"Matte.icc"}, 3},
+      {"more after the folder number", iccFolder_ / "KLV-S1000_Pro3x", {"Matte.icc"}, 3},
+      {"a file the helper did not write", folder, {"Matte.icc", "Installed.icc"}, 3},
+      {"a name with a line end", folder, {"Matte\n.icc"}, 3},
+      {"a name with a carriage return", folder, {"Matte\r.icc"}, 3},
+      {"a name with an escape", folder, {"Matte\x1b.icc"}, 3},
+      {"a name with a C1 control", folder, {"Matte\xc2\x85.icc"}, 3},
+      {"a hidden name", folder, {".written-by-helper"}, 3},
+      {"more than the bound in one profile", folder, {"Matte.icc"}, 12289},
+      {"more than the bound in four profiles", folder, {"A.icc", "B.icc", "C.icc", "D.icc"}, 3},
+  };
+  for (const auto& c : refusals) {
+    EXPECT_EQ(update(c.folder, c.names, c.bytes), refused) << c.what;
+  }
+  EXPECT_EQ(suitetest::readTextFile(installedFolder / "a.icc"), "installed");
+  EXPECT_EQ(suitetest::readTextFile(folder / "Installed.icc"), "installed");
+  std::vector<fs::path> left;
+  for (const auto& entry : fs::recursive_directory_iterator(iccFolder_)) left.push_back(entry);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<fs::path>{installedFolder, installedFolder / "a.icc", folder,
+                                         folder / "Installed.icc"}))
+      << "nothing written";
+  EXPECT_EQ(suitetest::readTextFile(stored), ppdBefore) << "no PPD installed";
+
+  // The queue's folder: written, and what the helper wrote it may replace.
+  EXPECT_EQ(update(folder, {"Matte.icc"}), saved) << (*helper)->errorOutput();
+  EXPECT_EQ(suitetest::readTextFile(folder / "Matte.icc"), "iii");
+  EXPECT_EQ(update(folder, {"Matte.icc", "Gloss.icc"}, 5), saved);
+  EXPECT_EQ(suitetest::readTextFile(folder / "Matte.icc"), "iiiii");
+  EXPECT_EQ(suitetest::readTextFile(folder / "Installed.icc"), "installed");
+  EXPECT_NE(suitetest::readTextFile(stored).find("*% Saved by the helper"), std::string::npos);
+  // A new folder (a UTF-8 name) holds the third block; a fourth, in any
+  // folder, passes the bound.
+  const fs::path other = iccFolder_ / "KLV-S1000_Pro12";
+  EXPECT_EQ(update(other, {"Mat\xc3\xa9.icc"}), saved);
+  EXPECT_EQ(suitetest::readTextFile(other / "Mat\xc3\xa9.icc"), "iii");
+  EXPECT_EQ(update(other, {"Satin.icc"}), refused);
+  EXPECT_EQ(update(folder, {"Satin.icc"}), refused);
+  EXPECT_FALSE(fs::exists(folder / "Satin.icc"));
+  EXPECT_EQ(update(folder, {"Gloss.icc"}, 7), saved) << "a replaced file counts once";
 }
 
 TEST_F(HelperProcess, TerminateHelperAnswersThenEnds) {

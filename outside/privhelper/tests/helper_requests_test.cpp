@@ -29,7 +29,10 @@ constexpr uid_t kNobody = 65534;
 // A scheduler that knows one queue and keeps the PPDs it was given.
 class FixedScheduler : public QueueScheduler {
  public:
-  bool hasQueue(const std::string& queue) override { return queue == kQueue; }
+  std::optional<std::string> makeAndModel(const std::string& queue) override {
+    if (queue != kQueue) return std::nullopt;
+    return "Kelvo KLV-S611 Pro";
+  }
   platform::Status installPPD(const std::string& queue, const Data& ppd) override {
     installed.emplace_back(queue, std::string(ppd.begin(), ppd.end()));
     if (refuse) return platform::Status::failure("refused");
@@ -130,7 +133,8 @@ TEST_F(HelperRequestsTest, OnlyRootAndAdministratorsAreGranted) {
 }
 
 TEST_F(HelperRequestsTest, AGrantBelongsToItsConnectionAndLapsesUnlessRenewed) {
-  const Dictionary save = updateRequest(saveDictionary((iccFolder_ / "Update1").string(), {}));
+  const Dictionary save =
+      updateRequest(saveDictionary((iccFolder_ / "KLV-S611_Pro1").string(), {}));
   Connection first, second;
   EXPECT_EQ(call(first.caller(), "updateMedia", save), refused("updateMedia", "authorization"))
       << "no grant yet";
@@ -159,11 +163,12 @@ TEST_F(HelperRequestsTest, AGrantBelongsToItsConnectionAndLapsesUnlessRenewed) {
 }
 
 // The PPD must be the scheduler's own file of a known queue; the profiles
-// go into one folder directly below the installed profile folder.
+// go into the queue's folder directly below the installed profile folder
+// (its model "KLV-S611 Pro" and a number).
 TEST_F(HelperRequestsTest, SavesWriteOnlyWhereTheyMay) {
   Connection connection;
   ASSERT_EQ(call(connection.caller(), "authorization"), granted("authorization"));
-  const std::string folder = (iccFolder_ / "Update1").string();
+  const std::string folder = (iccFolder_ / "KLV-S611_Pro1").string();
   const std::string profile = folder + "/Matte.icc";
   const struct {
     const char* what;
@@ -209,8 +214,8 @@ TEST_F(HelperRequestsTest, SavesWriteOnlyWhereTheyMay) {
            .get("archivedData"),
        "iccRegistration"},
       {"another folder", kQueue, storedPPD(),
-       updateRequest(saveDictionary(root_.path().string() + "/Update1",
-                                    {{"A.icc", root_.path().string() + "/Update1/A.icc"}}))
+       updateRequest(saveDictionary(root_.path().string() + "/KLV-S611_Pro1",
+                                    {{"A.icc", root_.path().string() + "/KLV-S611_Pro1/A.icc"}}))
            .get("archivedData"),
        "iccRegistration"},
       {"a profile outside the folder", kQueue, storedPPD(),
@@ -230,7 +235,7 @@ TEST_F(HelperRequestsTest, SavesWriteOnlyWhereTheyMay) {
               refused("updateMedia", c.error));
   }
   EXPECT_TRUE(scheduler_->installed.empty());
-  EXPECT_FALSE(fs::exists(root_.path() / "Update1"));
+  EXPECT_FALSE(fs::exists(root_.path() / "KLV-S611_Pro1"));
   EXPECT_FALSE(fs::exists(iccFolder_ / "A.icc"));
   EXPECT_FALSE(fs::exists(iccFolder_.parent_path() / "A.icc"));
 
@@ -253,23 +258,23 @@ TEST_F(HelperRequestsTest, NoLinkIsFollowed) {
   ASSERT_EQ(call(connection.caller(), "authorization"), granted("authorization"));
   const fs::path outside = root_.makeDirectory("outside");
   std::ofstream(outside / "victim") << "untouched";
-  // A link in place of a profile is replaced, its target left alone.
-  const fs::path folder = iccFolder_ / "Update1";
+  // A link in place of a profile is not the helper's: it stays, its target
+  // left alone.
+  const fs::path folder = iccFolder_ / "KLV-S611_Pro1";
   fs::create_directories(folder);
   fs::create_symlink(outside / "victim", folder / "Matte.icc");
   EXPECT_EQ(call(connection.caller(), "updateMedia",
                  updateRequest(saveDictionary(folder.string(),
                                               {{"Matte.icc", (folder / "Matte.icc").string()}}))),
-            granted("updateMedia"));
-  EXPECT_FALSE(fs::is_symlink(folder / "Matte.icc"));
-  EXPECT_EQ(fileText(folder / "Matte.icc"), "profile Matte.icc");
+            refused("updateMedia", "iccRegistration"));
+  EXPECT_TRUE(fs::is_symlink(folder / "Matte.icc"));
   EXPECT_EQ(fileText(outside / "victim"), "untouched");
   // A link in place of the folder is refused.
-  fs::create_directory_symlink(outside, iccFolder_ / "Update2");
+  const fs::path linked = iccFolder_ / "KLV-S611_Pro2";
+  fs::create_directory_symlink(outside, linked);
   EXPECT_EQ(call(connection.caller(), "updateMedia",
-                 updateRequest(
-                     saveDictionary((iccFolder_ / "Update2").string(),
-                                    {{"Matte.icc", (iccFolder_ / "Update2/Matte.icc").string()}}))),
+                 updateRequest(saveDictionary(linked.string(),
+                                              {{"Matte.icc", (linked / "Matte.icc").string()}}))),
             refused("updateMedia", "iccRegistration"));
   EXPECT_FALSE(fs::exists(outside / "Matte.icc"));
 }

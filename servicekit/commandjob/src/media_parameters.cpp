@@ -97,12 +97,14 @@ std::string mediaMeasureText(double value, std::string_view suffix) {
   // The form looks at the decimals cut off after the second (the tiny
   // addition keeps 2.1, held as 2.0999..., at 2.10); the value shown is
   // rounded to the form's decimals.
+  // Worked in doubles throughout: a value beyond a long's range (or not a
+  // number) must not be converted to one.
   const double hundredths = std::trunc(value * 100.0 + (value >= 0 ? 1e-7 : -1e-7));
-  const long cents = std::labs(static_cast<long>(std::fmod(hundredths, 100.0)));
-  char text[64];
+  const double cents = std::fabs(std::fmod(hundredths, 100.0));
+  char text[400];  // the longest double in "%.2f"
   if (cents == 0)
-    std::snprintf(text, sizeof text, "%ld", static_cast<long>(std::trunc(value)));
-  else if (cents % 10 == 0)
+    std::snprintf(text, sizeof text, "%.0f", std::trunc(value) + 0.0);  // + 0.0: no "-0"
+  else if (std::fmod(cents, 10.0) == 0)
     std::snprintf(text, sizeof text, "%.1f", value);
   else
     std::snprintf(text, sizeof text, "%.2f", value);

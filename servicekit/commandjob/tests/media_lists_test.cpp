@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "media_update_test_support.h"
 #include "servicekit_test/value_printer.h"
@@ -109,7 +110,12 @@ TEST_F(MediaLists, MeasuresShowTheDecimalsThatAreNotZero) {
     const char* text;
   } cases[] = {{2.0, "m", "2m"},       {2.5, "m", "2.5m"},       {2.12345, "m", "2.12m"},
                {2.009, "m", "2m"},     {2.1, "m", "2.1m"},       {0.07, "m", "0.07m"},
-               {610.0, "mm", "610mm"}, {609.6, "mm", "609.6mm"}, {2.999, "m", "3.00m"}};
+               {610.0, "mm", "610mm"}, {609.6, "mm", "609.6mm"}, {2.999, "m", "3.00m"},
+               {-0.001, "m", "0m"},
+               // Beyond a long's range, and not numbers: written as printf writes them.
+               {1e19, "m", "10000000000000000000m"},
+               {std::numeric_limits<double>::infinity(), "m", "infm"},
+               {std::numeric_limits<double>::quiet_NaN(), "mm", "nanmm"}};
   for (const auto& c : cases) EXPECT_EQ(mediaMeasureText(c.value, c.suffix), c.text) << c.value;
 }
 

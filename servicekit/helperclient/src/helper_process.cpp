@@ -1,4 +1,5 @@
-// Whether the privileged helper process runs, read from /proc.
+// Whether the privileged helper process runs, read from /proc (or a folder
+// laid out as it is, for tests).
 //
 // The kernel keeps the first 15 characters of a program's name as its
 // command name (/proc/<pid>/comm). A process of another user (the helper
@@ -34,9 +35,15 @@ std::string readProcFile(const std::string& path, std::size_t limit) {
 }  // namespace
 
 bool ZEPXPCServiceHandler::isRunningHelperTool() {
-  const std::string& identifier = helperToolIdentifier();
+  return isRunningHelperTool("/proc", helperToolIdentifier());
+}
+
+bool ZEPXPCServiceHandler::isRunningHelperTool(const std::filesystem::path& processFolder,
+                                               const std::string& identifier) {
+  if (identifier.empty()) return false;
   const std::string commandName = identifier.substr(0, kKernelCommandNameLength);
-  std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
+  const std::string folder = processFolder.string();
+  std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir(folder.c_str()), ::closedir);
   if (!proc) return false;
   while (const dirent* entry = ::readdir(proc.get())) {
     const std::string pid = entry->d_name;
@@ -44,11 +51,11 @@ bool ZEPXPCServiceHandler::isRunningHelperTool() {
           return std::isdigit(static_cast<unsigned char>(c)) != 0;
         }))
       continue;
-    std::string comm = readProcFile("/proc/" + pid + "/comm", 64);
+    std::string comm = readProcFile(folder + "/" + pid + "/comm", 64);
     if (!comm.empty() && comm.back() == '\n') comm.pop_back();
     if (comm != commandName) continue;
     // Argument 0 ends at the first NUL.
-    const std::string cmdline = readProcFile("/proc/" + pid + "/cmdline", 4096);
+    const std::string cmdline = readProcFile(folder + "/" + pid + "/cmdline", 4096);
     const std::string argument0 = cmdline.substr(0, cmdline.find('\0'));
     if (argument0.find(identifier) != std::string::npos) return true;
   }

@@ -3,9 +3,13 @@
 // counting the keep-alive on the main loop's manual clock; against the
 // helper stand-in for its replies, a new connection after the helper ended,
 // and the process check from root and from another user.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <thread>
 
 #include "platform/core/main_loop.h"
@@ -13,7 +17,6 @@
 #include "servicekit_test/scripted_helper_service.h"
 #include "servicekit_test/value_printer.h"
 #include "suitetest/privileged_helper.h"
-#include "suitetest/process.h"
 #include "suitetest/temp_root.h"
 
 namespace servicekit {
@@ -178,6 +181,48 @@ TEST_F(HelperClient, TheKeepAliveRunsEveryTenSecondsOfTheMainLoopsClock) {
   EXPECT_EQ(passes(), 4);
 }
 
+// The process check over a folder laid out as /proc: one process entry
+// each, with its command name (the kernel's first 15 characters of the
+// program's name, then a line end) and its command line (NUL-separated).
+TEST(HelperProcessCheck, ReadsTheCommandNameAndArgumentZeroOfEachProcess) {
+  const std::string identifier = "org.example.vq.print.utility.helper";
+  const std::string commandName = "org.example.vq.";  // its first 15 characters
+  const std::string installed = "/usr/share/kelvo/QKPrinter/Helpers/" + identifier;
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string entry, comm, cmdline;
+    bool running;
+  };
+  const std::vector<Case> cases = {
+      {"the installed helper", "412", commandName + "\n", installed + "\0--socket\0/s\0"s, true},
+      {"argument 0 without a folder", "7", commandName + "\n", identifier + "\0"s, true},
+      {"its command name but not its path", "412", commandName + "\n",
+       "/usr/bin/org.example.vq.\0"s, false},
+      {"the identifier in a later argument only", "412", commandName + "\n",
+       "/bin/sh\0"s + installed + "\0"s, false},
+      {"its path under another command name", "412", "sh\n", installed + "\0"s, false},
+      {"the whole identifier as command name", "412", identifier + "\n", installed + "\0"s, false},
+      {"not a process entry", "self", commandName + "\n", installed + "\0"s, false},
+  };
+  for (const Case& c : cases) {
+    suitetest::TempRoot root;
+    const std::filesystem::path processes = root.makeDirectory("proc");
+    root.makeDirectory("proc/1");  // an entry it cannot read: skipped
+    const std::filesystem::path entry = root.makeDirectory("proc/" + c.entry);
+    std::ofstream(entry / "comm", std::ios::binary) << c.comm;
+    std::ofstream(entry / "cmdline", std::ios::binary) << c.cmdline;
+    EXPECT_EQ(ZEPXPCServiceHandler::isRunningHelperTool(processes, identifier), c.running)
+        << c.what;
+    EXPECT_FALSE(ZEPXPCServiceHandler::isRunningHelperTool(processes, "org.example.other"))
+        << c.what;
+  }
+  suitetest::TempRoot root;
+  EXPECT_FALSE(ZEPXPCServiceHandler::isRunningHelperTool(root.makeDirectory("proc"), identifier))
+      << "no process";
+  EXPECT_FALSE(ZEPXPCServiceHandler::isRunningHelperTool(root.path() / "missing", identifier));
+}
+
 // Against the helper stand-in.
 class HelperClientWithTheHelper : public HelperClient {
  protected:
@@ -188,29 +233,48 @@ class HelperClientWithTheHelper : public HelperClient {
                            {"KELVO_INSTALL_DIR", (root_.path() / "install").string()}};
     return options;
   }
-  std::string helperRunningAs(const std::vector<std::string>& user) {
-    std::vector<std::string> command = user;
-    command.push_back(SERVICEKIT_TOOL);
-    command.push_back("isRunningHelperTool");
-    const auto run = suitetest::runProcess(command);
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
-    return run.out;
-  }
 };
 
+// The check as a user other than root, who cannot read a root process's
+// executable link: in a child process that takes that user's IDs.
+bool runningAsNobody(const std::string& identifier) {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) {
+    ADD_FAILURE() << "no user nobody";
+    return false;
+  }
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool asNobody =
+        ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
+    if (!asNobody) ::_exit(2);
+    ::_exit(ZEPXPCServiceHandler::isRunningHelperTool("/proc", identifier) ? 0 : 1);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not become nobody";
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The real helper, started under an identifier of this test's own (its
+// program reached through a link of that name, which the kernel takes as
+// its command name), so that helpers that other tests run do not count.
 TEST_F(HelperClientWithTheHelper, TheProcessCheckSeesTheHelperFromAnyUser) {
-  const std::vector<std::string> asRoot;
-  const std::vector<std::string> asNobody = {"setpriv", "--reuid=nobody", "--regid=nogroup",
-                                             "--clear-groups"};
-  EXPECT_FALSE(ZEPXPCServiceHandler::isRunningHelperTool());
-  auto helper = suitetest::PrivilegedHelper::start(helperOptions());
+  const std::string identifier = "kt" + std::to_string(::getpid()) + ".vq.print.utility.helper";
+  const std::filesystem::path program = root_.makeDirectory("bin") / identifier;
+  std::filesystem::create_symlink(PRIVHELPER_PROGRAM, program);
+  EXPECT_FALSE(ZEPXPCServiceHandler::isRunningHelperTool("/proc", identifier));
+  auto options = helperOptions();
+  options.program = program;
+  auto helper = suitetest::PrivilegedHelper::start(options);
   ASSERT_TRUE(helper.ok()) << helper.message();
-  EXPECT_TRUE(ZEPXPCServiceHandler::isRunningHelperTool());
-  EXPECT_EQ(helperRunningAs(asRoot), "YES\n");
-  EXPECT_EQ(helperRunningAs(asNobody), "YES\n") << "its path comes from its command line";
+  EXPECT_TRUE(ZEPXPCServiceHandler::isRunningHelperTool("/proc", identifier));
+  EXPECT_TRUE(runningAsNobody(identifier)) << "its path comes from its command line";
   (*helper).reset();
-  EXPECT_FALSE(ZEPXPCServiceHandler::isRunningHelperTool());
-  EXPECT_EQ(helperRunningAs(asNobody), "NO\n");
+  EXPECT_FALSE(ZEPXPCServiceHandler::isRunningHelperTool("/proc", identifier));
+  EXPECT_FALSE(runningAsNobody(identifier));
 }
 
 TEST_F(HelperClientWithTheHelper, ANewConnectionFollowsAnEndedOne) {

@@ -132,8 +132,13 @@ class ZEPXPCServiceHandler : public std::enable_shared_from_this<ZEPXPCServiceHa
 
   // Whether the helper process runs: a process whose command name is the
   // identifier's first 15 characters (what the kernel keeps) and whose
-  // argument 0 holds the whole identifier.
+  // argument 0 holds the whole identifier. Without arguments, the helper
+  // tool's identifier among the machine's processes (/proc); a test names a
+  // process folder laid out as /proc and an identifier of its own, so that
+  // helpers of other tests do not count.
   static bool isRunningHelperTool();
+  static bool isRunningHelperTool(const std::filesystem::path& processFolder,
+                                  const std::string& identifier);
 
  private:
   ZEPXPCServiceHandler(const Text& queueName, HelperClientSettings settings);
