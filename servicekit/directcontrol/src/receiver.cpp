@@ -64,6 +64,17 @@ void VQPrinterRequestReceiverPC2::setUp(VQPrinterReceiverHandler* handler) {
 VQPrinterRequestReceiverPC2::~VQPrinterRequestReceiverPC2() { shutDown(); }
 
 void VQPrinterRequestReceiverPC2::shutDown() {
+  {
+    // The update's end is posted before the receiver lets its dispatcher go.
+    std::lock_guard lock(endingLock_);
+    if (endingThread_.joinable()) {
+      // An observer of that end may end this receiver from its thread.
+      if (endingThread_.get_id() == std::this_thread::get_id())
+        endingThread_.detach();
+      else
+        endingThread_.join();
+    }
+  }
   VQPrinterRequestReceiver2::shutDown();
   jobCanceled_.store(true);
   pluginObserver_.reset();  // waits for deliveries in progress
@@ -81,14 +92,6 @@ void VQPrinterRequestReceiverPC2::shutDown() {
       relayThread_.join();
   }
   if (xpcHandler_) xpcHandler_->stopAuthorizationTimer();
-  std::lock_guard lock(endingLock_);
-  if (endingThread_.joinable()) {
-    // An observer of the update's end may end this receiver from that thread.
-    if (endingThread_.get_id() == std::this_thread::get_id())
-      endingThread_.detach();
-    else
-      endingThread_.join();
-  }
 }
 
 void VQPrinterRequestReceiverPC2::postInvalidQueue() {
