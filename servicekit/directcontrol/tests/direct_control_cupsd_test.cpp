@@ -102,7 +102,10 @@ TEST_F(DirectPathUnderCupsd, ACleaningOnAQueueOfAnotherDriverReachesThePrinter) 
 // Each setter of the direct path against the printer: what it asks, the
 // fields of the command as the printer receives it, and the printer's
 // setting after (J: silent mode 1 off, 2 on, 3 by time, with KS and KE;
-// B: automatic power-off minutes; A: automatic power-on).
+// B: automatic power-off minutes; A: automatic power-on; M: ink detection).
+// These models' XML commands have no ink detection, plain paper feeder,
+// alignment values or ink counter reset: the job carries no setting, and
+// the printer refuses the reset.
 class SettersUnderCupsd : public DirectPathUnderCupsd,
                           public ::testing::WithParamInterface<SimModel> {
  protected:
@@ -111,39 +114,84 @@ class SettersUnderCupsd : public DirectPathUnderCupsd,
 
 TEST_P(SettersUnderCupsd, EachSetterChangesThePrintersSetting) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  const char* const kSilent = "ZEPUtilitySetSilentMode";
+  const char* const kCustom = "ZEPUtilitySetCustomSettings";
   const struct {
     const char* what;
     std::function<bool(Servicekit2&)> request;
+    const char* history;
+    // The SetConfiguration's fields; none: the model has no command for the
+    // setter, and only the job's StartJob and EndJob reach the printer.
     std::vector<std::string> fields;
     std::vector<std::pair<std::string, std::string>> settings;
+    bool refused;  // the printer answers "cannot carry out this function" (0x8000)
   } cases[] = {
       {"silent mode on",
        [](Servicekit2& k) { return k.setSilentMode(true); },
-       {"op=SetConfiguration", "silentmode.mode=ON"},
-       {{"J", "2"}}},
+       kSilent,
+       {"silentmode.mode=ON"},
+       {{"J", "2"}},
+       false},
       {"silent mode off",
        [](Servicekit2& k) { return k.setSilentMode(false); },
-       {"op=SetConfiguration", "silentmode.mode=OFF"},
-       {{"J", "1"}}},
+       kSilent,
+       {"silentmode.mode=OFF"},
+       {{"J", "1"}},
+       false},
       {"silent hours",
        [](Servicekit2& k) { return k.setSilentMode("ZEPUtilitySettingTime", "2330", "0515"); },
-       {"op=SetConfiguration", "silentmode.mode=time", "silentmode.starttime=2330",
-        "silentmode.endtime=0515"},
-       {{"J", "3"}, {"KS", "23:30"}, {"KE", "05:15"}}},
+       kSilent,
+       {"silentmode.mode=time", "silentmode.starttime=2330", "silentmode.endtime=0515"},
+       {{"J", "3"}, {"KS", "23:30"}, {"KE", "05:15"}},
+       false},
       {"silent mode on by its setting",
        [](Servicekit2& k) {
          return k.setSilentMode("ZEPUtilitySettingOn", std::nullopt, std::nullopt);
        },
-       {"op=SetConfiguration", "silentmode.mode=ON"},
-       {{"J", "2"}}},
+       kSilent,
+       {"silentmode.mode=ON"},
+       {{"J", "2"}},
+       false},
       {"automatic power-off after 60 minutes",
-       [](Servicekit2& k) { return k.setCustomSettings(Dictionary{{"ZEPUtilitySetAutoPowerOff", 60}}); },
-       {"op=SetConfiguration", "autopoweroff.mode=ON", "autopoweroff.time=60"},
-       {{"B", "60"}}},
+       [](Servicekit2& k) {
+         return k.setCustomSettings(Dictionary{{"ZEPUtilitySetAutoPowerOff", 60}});
+       },
+       kCustom,
+       {"autopoweroff.mode=ON", "autopoweroff.time=60"},
+       {{"B", "60"}},
+       false},
       {"automatic power-on off",
-       [](Servicekit2& k) { return k.setCustomSettings(Dictionary{{"ZEPUtilitySetAutoPowerOn", 0}}); },
-       {"op=SetConfiguration", "autopoweron=OFF"},
-       {{"A", "0"}}},
+       [](Servicekit2& k) {
+         return k.setCustomSettings(Dictionary{{"ZEPUtilitySetAutoPowerOn", 0}});
+       },
+       kCustom,
+       {"autopoweron=OFF"},
+       {{"A", "0"}},
+       false},
+      {"ink detection off",
+       [](Servicekit2& k) { return k.setInkDetection(false); },
+       "ZEPUtilitySetInkDetection",
+       {},
+       {{"M", "1"}},
+       false},
+      {"plain paper feeder",
+       [](Servicekit2& k) { return k.setPlainPaperFeeder("ZEPUtilityFeeder_Roll1"); },
+       "ZEPUtilitySetPlainPaperFeeder",
+       {},
+       {},
+       false},
+      {"alignment values",
+       [](Servicekit2& k) { return k.setHeadAlignment(Dictionary{{"A", 3}}, 1); },
+       "ZEPUtilitySetHeadAlignment",
+       {},
+       {},
+       false},
+      {"ink counter reset",
+       [](Servicekit2& k) { return k.resetInkCounter("ZEPUtilityResetInkCounter_All"); },
+       "ZEPUtilityResetInkCounter",
+       {},
+       {},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,14 +199,28 @@ TEST_P(SettersUnderCupsd, EachSetterChangesThePrintersSetting) {
     ASSERT_TRUE(chain_.printer().mark(c.what).ok());
     ASSERT_TRUE(c.request(*kit_));
     ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
-    auto command = chain_.printer().waitFor("ev=xml op=SetConfiguration", 5s);
-    ASSERT_TRUE(command.ok()) << command.message() << chain_.diagnostics();
-    for (const std::string& field : c.fields)
-      EXPECT_NE((" " + *command + " ").find(" " + field + " "), std::string::npos)
-          << field << " in " << *command;
+    auto ended = chain_.printer().waitFor("ev=xml op=EndJob", 5s);
+    ASSERT_TRUE(ended.ok()) << ended.message() << chain_.diagnostics();
+    std::vector<std::string> commands;
+    bool afterMark = false;
+    for (const std::string& event : chain_.printer().events()) {
+      afterMark = afterMark || (event.find("ev=mark") != std::string::npos &&
+                                event.find(c.what) != std::string::npos);
+      if (afterMark && event.find("ev=xml") != std::string::npos) commands.push_back(event);
+    }
+    ASSERT_EQ(commands.size(), c.fields.empty() ? 2u : 3u) << testing::PrintToString(commands);
+    EXPECT_NE(commands.front().find("op=StartJob"), std::string::npos);
+    EXPECT_NE(commands.back().find("op=EndJob"), std::string::npos);
+    if (!c.fields.empty()) {
+      const std::string command = " " + commands[1] + " ";
+      EXPECT_NE(command.find(" op=SetConfiguration "), std::string::npos) << command;
+      for (const std::string& field : c.fields)
+        EXPECT_NE(command.find(" " + field + " "), std::string::npos) << field << " in " << command;
+    }
     for (const auto& [name, value] : c.settings) EXPECT_EQ(setting(name), "OK " + value) << name;
-    EXPECT_EQ(kit_->printerHistoryActionAtIndex(0),
-              c.what[0] == 'a' ? "ZEPUtilitySetCustomSettings" : "ZEPUtilitySetSilentMode");
+    const auto codes = log_.codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusError) > 0, c.refused);
+    EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), c.history);
   }
 }
 
