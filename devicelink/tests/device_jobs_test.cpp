@@ -151,6 +151,11 @@ TEST_F(JobManagerTest, ThePluginsStatusRefreshCompletesOnceItsStatusIsIn) {
     printer_.calls.clear();
     int inkLooks = 0;
     printer_.inkLevelIn = [&] { return ++inkLooks == 3; };
+    // A refresh that never completes is cancelled, so that it fails.
+    int statusLooks = 0;
+    printer_.onStatusInfo = [&] {
+      if (++statusLooks == 50) cancel_ = 1;
+    };
     ASSERT_TRUE(jobs_->startConnection());
     EXPECT_TRUE(jobs_->updateStatus(*creator_, target, false));
     EXPECT_EQ(inkLooks, std::string(target) == "InkStatus" ? 3 : 0);
