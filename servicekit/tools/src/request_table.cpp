@@ -251,9 +251,11 @@ std::vector<ToolRequest> makeRequests() {
       {"updateMediaResult", [](Servicekit2& k) { return Value(k.updateMediaResult()); }},
       {"correctMediaResult", [](Servicekit2& k) { return Value(k.correctMediaResult()); }},
   };
-  for (const auto& [name, read] : values)
-    r.push_back(answered(name, "", "a value (read at once)",
+  for (const auto& value : values) {
+    const Reader read = value.second;
+    r.push_back(answered(value.first, "", "a value (read at once)",
                          [read](Servicekit2& k, const Args&) { return read(k); }));
+  }
   r.push_back(answered("isFeederAvailable", "<feeder> <type>", "a value (read at once)",
                        [](Servicekit2& k, const Args& a) {
                          return Value(k.isFeederAvailable(a.number(0), a.number(1)));
