@@ -59,7 +59,9 @@ class DirectControl : public mediaupdatetest::MediaUpdateTest {
     // The main loop waits for replies and timers; what the relay does
     // wakes it too, so that its waits see it at once.
     log_.setOnReceive([this] {
-      if (log_.codes().back() == kZEPPMStatusEnded) {
+      // The log may have been cleared since it recorded this one.
+      const auto codes = log_.codes();
+      if (!codes.empty() && codes.back() == kZEPPMStatusEnded) {
         std::lock_guard lock(endedLock_);
         endedOn_ = std::this_thread::get_id();
       }
@@ -354,6 +356,7 @@ TEST_F(DirectControl, OneRequestRunsAtATime) {
       [](Servicekit2& k) { return k.correctMediaWithCorrectMediaArray(Array{}); },
   };
   const auto refusesEveryOther = [&](const char* running) {
+    receiver().waitForRelay();  // what the running one's plug-in posted
     log_.clear();
     const std::size_t pluginCalls = control().calls().size();
     const std::size_t helperCalls = helper_->calls().size();
