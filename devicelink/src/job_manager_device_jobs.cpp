@@ -65,6 +65,15 @@ bool VQUtilityJobManager::zepJobManagerIsStatusNotified(const std::string& targe
   return jobType_ == "CommandFilter" && queueShowsPrinterReasons(target);
 }
 
+bool VQUtilityJobManager::statusReachedItsReader(const std::string& target) {
+  // The command filter's status reaches the utility through the queue's
+  // reasons. The plug-in's own reader is the status handler: the update is
+  // there once its status (for ink, its ink levels) is.
+  if (jobType_ == "CommandFilter") return zepJobManagerIsStatusNotified(target);
+  if (!status_->StatusInfoIsAvailable()) return false;
+  return target != kInkStatus || status_->InkLevelIsAvailable();
+}
+
 bool VQUtilityJobManager::zepJobManagerPowerOn(VQCommandCreator& creator, bool checkDone) {
   return sendDocument(creator.powerOn(), checkDone);
 }
@@ -166,7 +175,7 @@ bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
              firstWait = false) {
           if (!firstWait) pause(true);
         }
-        complete = zepJobManagerIsStatusNotified(target);
+        complete = statusReachedItsReader(target);
       }
       if (complete) break;
     }

@@ -43,6 +43,8 @@ class ScriptedPrinter final : public VQJobStatus {
   // The user cancels when the job removes this operation's stored answer.
   std::string cancelOnRemove;
   std::function<void()> onStatusInfo;
+  // Whether the ink levels are in, asked each time the job looks.
+  std::function<bool()> inkLevelIn = [] { return true; };
   std::atomic<std::int32_t> state{kCheckStarted};
   // What the check thread publishes at its start: a printer that still
   // reports its previous job as done shows kCheckJobDone.
@@ -126,7 +128,7 @@ class ScriptedPrinter final : public VQJobStatus {
     if (onStatusInfo) onStatusInfo();
     return true;
   }
-  bool InkLevelIsAvailable() override { return true; }
+  bool InkLevelIsAvailable() override { return inkLevelIn(); }
   std::int32_t JobCancelDone(std::uint8_t* flag) override {
     *flag = 1;
     return 0;

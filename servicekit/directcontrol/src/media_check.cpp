@@ -43,16 +43,20 @@ bool VQPrinterRequestReceiverPC2::zep_isPopDateDifference() const {
 }
 
 bool VQPrinterRequestReceiverPC2::checkMediaUpdate() {
+  if (!claim(Activity::MediaFlow)) return false;
   jobCanceled_.store(false);
   if (!isPrinterIDValid()) {
+    release(Activity::MediaFlow);
     postInvalidQueue();
     return false;
   }
   sendStartNotification(kJobTypeMediaCheck);
   printerUpdateHistory(ZEPUtilityCheckUpdateMedia);
+  {
+    std::lock_guard lock(flowLock_);
+    isPopDateDifference_ = false;
+  }
   if (printerController_) printerController_->printerUpdatePopHeader();
-  std::lock_guard lock(flowLock_);
-  isPopDateDifference_ = false;
   return true;
 }
 
@@ -81,6 +85,7 @@ void VQPrinterRequestReceiverPC2::zepEndCheckMediaUpdateWithInfo() {
     std::lock_guard lock(flowLock_);
     isPopDateDifference_ = difference;
   }
+  release(Activity::MediaFlow);
   // Without a header the check ends without a word.
   if (header) sendNotifyWithMessageKey(std::nullopt, kEventInformation, 0, kZEPPMStatusEnded);
 }

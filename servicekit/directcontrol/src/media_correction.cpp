@@ -42,6 +42,7 @@ bool VQPrinterRequestReceiverPC2::correctMediaWithCorrectMediaDictionary(
     const platform::Value& request) {
   const platform::Dictionary* correction = request.asDictionary();
   if (correction == nullptr) return false;
+  if (!claim(Activity::MediaFlow)) return false;
   ensureManager();
   printerUpdateHistory(ZEPUtilityCorrectMedia);
   {
@@ -54,6 +55,11 @@ bool VQPrinterRequestReceiverPC2::correctMediaWithCorrectMediaDictionary(
 }
 
 void VQPrinterRequestReceiverPC2::correctMediaAuthorizationXPCResponse(const HelperReply& reply) {
+  // A failed call (no helper, no answer) gives up: no reply will come.
+  if (!reply.ok()) {
+    giveUpCorrection(kMediaResultOtherFailure);
+    return;
+  }
   const platform::Dictionary* answer = replyOf(reply, kHelperAuthorizationCorrectMedia);
   if (answer == nullptr) return;
   if (succeeded(*answer) && !jobCanceled_.load()) {
@@ -93,6 +99,10 @@ void VQPrinterRequestReceiverPC2::correctMedia() {
 }
 
 void VQPrinterRequestReceiverPC2::correctMediaXPCResponse(const HelperReply& reply) {
+  if (!reply.ok()) {
+    giveUpCorrection(kMediaResultOtherFailure);
+    return;
+  }
   const platform::Dictionary* answer = replyOf(reply, kHelperRemoteICC);
   if (answer == nullptr) return;
   if (succeeded(*answer)) {
@@ -101,6 +111,7 @@ void VQPrinterRequestReceiverPC2::correctMediaXPCResponse(const HelperReply& rep
       correctMediaResult_ = kMediaResultDone;
     }
     // The command job's end notification ends the correction.
+    release(Activity::MediaFlow);
     if (VQPrinterReceiverHandler* handler = zep_handlerObject()) handler->sendEmptyCommand();
     return;
   }

@@ -3,7 +3,8 @@
 // and ICC profiles from the plug-in, the PPD edit, and the save through the
 // helper. Each step ends by asking the plug-in or the helper for something;
 // the next one starts on the plug-in's end signal (relay thread) or the
-// helper's reply (main loop).
+// helper's reply (main loop). A failed call of the helper gives the update
+// up at once.
 #include <devicelink/ZEPUtilityPrinterControl.h>
 
 #include "helper_replies.h"
@@ -84,11 +85,13 @@ bool VQPrinterRequestReceiverPC2::changeMediaEntry(
 // --- start and authorization ------------------------------------------------------------------
 
 bool VQPrinterRequestReceiverPC2::updateMediaWithInformation(const platform::Value& information) {
+  if (!claim(Activity::MediaFlow)) return false;
   {
     std::lock_guard lock(flowLock_);
     updateMediaResult_ = kMediaResultOtherFailure;  // also the state while it runs
   }
   if (!isPrinterIDValid()) {
+    release(Activity::MediaFlow);
     postInvalidQueue();
     return false;
   }
@@ -107,8 +110,11 @@ bool VQPrinterRequestReceiverPC2::updateMediaWithInformation(const platform::Val
 }
 
 void VQPrinterRequestReceiverPC2::preAuthorizationXPCResponse(const HelperReply& reply) {
-  // A failed call (no helper, no answer) is ignored: the flow waits until
-  // it is cancelled.
+  // A failed call (no helper, no answer) gives up: no reply will come.
+  if (!reply.ok()) {
+    giveUpUpdate(kMediaResultOtherFailure);
+    return;
+  }
   const platform::Dictionary* answer = replyOf(reply, kHelperAuthorization);
   if (answer == nullptr) return;
   if (succeeded(*answer)) {
@@ -116,8 +122,8 @@ void VQPrinterRequestReceiverPC2::preAuthorizationXPCResponse(const HelperReply&
       cancelProcess();
       return;
     }
-    if (printerController_) printerController_->printerUpdatePopHeader();
     xpcHandler_->startAuthorizationTimer();
+    if (printerController_) printerController_->printerUpdatePopHeader();
     return;
   }
   giveUpUpdate(authorizationFailure(*answer));
@@ -302,7 +308,11 @@ void VQPrinterRequestReceiverPC2::zepMediaUpdateEditingPPDWithMediaArray(
     options = options_;
   }
   const MediaUpdateEdit edit = editPPDWithMediaArray(*manager, mediaArray, options, this);
-  if (!edit.completed) return;  // stopped by a cancel: no result, no notification
+  if (!edit.completed) {
+    // Stopped by a cancel: no result, no notification.
+    release(Activity::MediaFlow);
+    return;
+  }
   if (edit.failureCode != kMediaResultDone || !edit.saveDictionary) {
     giveUpUpdate(edit.failureCode);
     return;
@@ -312,6 +322,11 @@ void VQPrinterRequestReceiverPC2::zepMediaUpdateEditingPPDWithMediaArray(
 
 void VQPrinterRequestReceiverPC2::updateMediaXPCResponse(const HelperReply& reply) {
   if (jobCanceled_.load()) return;
+  if (!reply.ok()) {
+    xpcHandler_->stopAuthorizationTimer();
+    giveUpUpdate(kMediaResultOtherFailure);
+    return;
+  }
   const platform::Dictionary* answer = replyOf(reply, kHelperUpdateMedia);
   if (answer == nullptr) return;
   xpcHandler_->stopAuthorizationTimer();
@@ -325,8 +340,7 @@ void VQPrinterRequestReceiverPC2::updateMediaXPCResponse(const HelperReply& repl
     std::lock_guard lock(flowLock_);
     updateMediaResult_ = kMediaResultDone;
   }
-  if (!jobCanceled_.load())
-    sendNotifyWithMessageKey(std::nullopt, kEventInformation, 0, kZEPPMStatusEnded);
+  endUpdateOnItsOwnThread();
 }
 
 }  // namespace servicekit

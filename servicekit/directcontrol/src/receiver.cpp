@@ -64,6 +64,17 @@ void VQPrinterRequestReceiverPC2::setUp(VQPrinterReceiverHandler* handler) {
 VQPrinterRequestReceiverPC2::~VQPrinterRequestReceiverPC2() { shutDown(); }
 
 void VQPrinterRequestReceiverPC2::shutDown() {
+  {
+    // The update's end is posted before the receiver lets its dispatcher go.
+    std::lock_guard lock(endingLock_);
+    if (endingThread_.joinable()) {
+      // An observer of that end may end this receiver from its thread.
+      if (endingThread_.get_id() == std::this_thread::get_id())
+        endingThread_.detach();
+      else
+        endingThread_.join();
+    }
+  }
   VQPrinterRequestReceiver2::shutDown();
   jobCanceled_.store(true);
   pluginObserver_.reset();  // waits for deliveries in progress
@@ -91,19 +102,28 @@ void VQPrinterRequestReceiverPC2::postInvalidQueue() {
 bool VQPrinterRequestReceiverPC2::forward(
     int jobType, const std::function<bool(ZEPUtilityPrinterControl&)>& call,
     const std::function<void()>& recordHistory) {
+  if (!claim(Activity::Request)) return false;
   jobCanceled_.store(false);
   bool started = false;
   if (isPrinterIDValid()) {
-    // The plug-in posts its own start from its worker at once; it is
-    // relayed after this request's start notification.
+    // The plug-in posts its own start at once; it is relayed after this
+    // request's start notification.
     holdRelay();
-    if (printerController_ && call(*printerController_)) {
-      sendStartNotification(jobType);
-      started = true;
+    bool running = false;
+    if (jobType == kJobTypeStatus) {
+      // A status read answers nothing: it runs when the plug-in announced it.
+      started = printerController_ != nullptr;
+      running = pluginAnnounced([&](ZEPUtilityPrinterControl& c) { call(c); });
+    } else {
+      started = running = printerController_ && call(*printerController_);
     }
+    if (started) sendStartNotification(jobType);
+    // Nothing runs until the plug-in's end signal: the receiver is free again.
+    if (!running) release(Activity::Request);
     releaseRelay();
   } else {
     postInvalidQueue();
+    release(Activity::Request);
   }
   recordHistory();
   return started;
@@ -111,6 +131,12 @@ bool VQPrinterRequestReceiverPC2::forward(
 
 void VQPrinterRequestReceiverPC2::cancelJob() {
   jobCanceled_.store(true);
+  {
+    // Whatever runs ends here: the plug-in posts no end for an operation it
+    // cancelled, and runs the next one only after it.
+    std::lock_guard lock(activityLock_);
+    activity_ = Activity::Idle;
+  }
   if (xpcHandler_) xpcHandler_->stopAuthorizationTimer();
   if (printerController_) printerController_->printerCancelJob();
   sendNotifyWithMessageKey(std::nullopt, kEventInformation, 0, kZEPPMStatusCancelled);
@@ -118,6 +144,7 @@ void VQPrinterRequestReceiverPC2::cancelJob() {
 
 void VQPrinterRequestReceiverPC2::cancelProcess() {
   jobCanceled_.store(true);
+  release(Activity::MediaFlow);
   if (xpcHandler_) xpcHandler_->stopAuthorizationTimer();
   sendNotifyWithMessageKey(std::nullopt, kEventInformation, 0, kZEPPMStatusEnded);
 }

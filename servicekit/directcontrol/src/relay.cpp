@@ -24,6 +24,7 @@ void VQPrinterRequestReceiverPC2::zepPrinterMediaUpdate(
   {
     std::lock_guard lock(relayLock_);
     if (relayStopping_) return;
+    ++pluginPosts_;
     relayQueue_.push_back(notification.userInfo);
   }
   relayWake_.notify_all();
@@ -111,7 +112,9 @@ void VQPrinterRequestReceiverPC2::zepPrinterMediaNotification(
   // The end of an ordinary request is announced as the command-job path
   // announces it; a correction ends through its command job, and a
   // cancelled request has had its cancel notification.
-  if (*keyword != ZEPUtilityCorrectMedia && !jobCanceled_.load())
+  if (*keyword == ZEPUtilityCorrectMedia) return;
+  release(Activity::Request);
+  if (!jobCanceled_.load())
     sendNotifyWithMessageKey(std::nullopt, kEventInformation, 0, kZEPPMStatusEnded);
 }
 

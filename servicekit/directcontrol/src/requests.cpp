@@ -34,6 +34,10 @@ platform::Dictionary asStrings(const platform::Value& values) {
 
 const char* oneOrZero(bool on) { return on ? "1" : "0"; }
 
+// The words of the silent setting that the command builder reads.
+constexpr const char* kSilentSettingOn = "ZEPUtilitySettingOn";
+constexpr const char* kSilentSettingOff = "ZEPUtilitySettingOff";
+
 }  // namespace plugin_requests
 }  // namespace
 
@@ -161,7 +165,11 @@ bool VQPrinterRequestReceiverPC2::setHeadAlignment(const platform::Value& values
 }
 
 bool VQPrinterRequestReceiverPC2::setSilentMode(bool on) {
-  const platform::Dictionary request{{ZEPUtilitySetSilentMode, oneOrZero(on)}};
+  // The command builder reads the setting as words under its own key; the
+  // plug-in's key is kept for those who read that one.
+  const platform::Dictionary request{
+      {ZEPUtilitySetSilentMode, oneOrZero(on)},
+      {ZEPUtilitySetSilentSetting, on ? kSilentSettingOn : kSilentSettingOff}};
   return forward(
       kJobTypeSetting, [&](Control& c) { return c.printerSetSilentMode(request); },
       [&] { Base::setSilentMode(on); });

@@ -1,6 +1,7 @@
 // The direct path end to end: the utility control plug-in (Devicelink2) of
 // the staged install, loaded from its install path, driving the simulated
-// model 611 behind a private scheduler's queue. Real time, so labelled slow.
+// models 611 and 352 behind a private scheduler's queue. Real time, so
+// labelled slow.
 // (The media flows over the same path: media_flows_cupsd_test.cpp.)
 #include <gtest/gtest.h>
 
@@ -26,31 +27,46 @@ using platform::Dictionary;
 using platform::Value;
 using test::NotificationLog;
 
-constexpr const char* kModelName = "KLV-S1000 Pro";
+// A simulated printer: its scenario, model name and ID.
+struct SimModel {
+  const char* scenario;
+  const char* name;
+  std::int16_t id;
+};
+void PrintTo(const SimModel& model, std::ostream* out) { *out << model.name; }
+const SimModel kModel611{SERVICEKIT_SIM_SCENARIO_611, "KLV-S1000 Pro", 611};
+const SimModel kModel352{SERVICEKIT_SIM_SCENARIO_352, "KLV-L6200", 352};
 
 class DirectPathUnderCupsd : public ::testing::Test {
  protected:
+  virtual const SimModel& model() const { return kModel611; }
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(chain_.startPrinterAndScheduler(
-        test::maintenanceChainOptions(SERVICEKIT_SIM_SCENARIO_611)));
+        test::maintenanceChainOptions(model().scenario)));
   }
 
   // A queue whose PPD is another driver's (its PC file name does not begin
   // with KLVQ), and the maintenance object for it.
   void addForeignQueue() {
-    const auto generated = chain_.runQueueSetup({"-ppdgen", kModelName});
+    const auto generated = chain_.runQueueSetup({"-ppdgen", model().name});
     ASSERT_EQ(generated.exitStatus, 0) << generated.err;
     const std::string foreign = std::regex_replace(
         generated.out, std::regex("\\*PCFileName: \"[^\"]*\""), "*PCFileName: \"GENKLV1.PPD\"");
     const fs::path ppd = root_.path() / "foreign.ppd";
     suitetest::writeTextFile(ppd, foreign);
     ASSERT_NO_FATAL_FAILURE(chain_.addPrinterQueue(kQueue, ppd));
-    kit_ = Servicekit2::initWithQueName(kQueue, 611, 0);
+    kit_ = Servicekit2::initWithQueName(kQueue, model().id, 0);
     log_.attach(*kit_);
     ASSERT_FALSE(kit_->receiver().usesCommandJobs());
   }
 
-  static constexpr const char* kQueue = "foreign611";
+  // The printer's value of a setting ("J", "KS", ...).
+  std::string setting(const std::string& name) {
+    auto answer = chain_.printer().ctl("GET setting." + name);
+    return answer.ok() ? *answer : answer.message();
+  }
+
+  static constexpr const char* kQueue = "foreignqueue";
   suitetest::TempRoot root_;
   suitetest::SimPrinterQueue chain_;
   NotificationLog log_;
@@ -81,6 +97,207 @@ TEST_F(DirectPathUnderCupsd, ACleaningOnAQueueOfAnotherDriverReachesThePrinter) 
   EXPECT_EQ(test::statusCodeOf(received.back()), kZEPPMStatusEnded);
   EXPECT_TRUE(kit_->isPrinterDone());
   EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), "ZEPUtilityCleaning");
+}
+
+// Each setter of the direct path against the printer: what it asks, the
+// fields of the command as the printer receives it, and the printer's
+// setting after (J: silent mode 1 off, 2 on, 3 by time, with KS and KE;
+// B: automatic power-off minutes; A: automatic power-on; M: ink detection).
+// These models' XML commands have no ink detection, plain paper feeder,
+// alignment values or ink counter reset: the job carries no setting, and
+// the printer refuses the reset.
+class SettersUnderCupsd : public DirectPathUnderCupsd,
+                          public ::testing::WithParamInterface<SimModel> {
+ protected:
+  const SimModel& model() const override { return GetParam(); }
+};
+
+TEST_P(SettersUnderCupsd, EachSetterChangesThePrintersSetting) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  const char* const kSilent = "ZEPUtilitySetSilentMode";
+  const char* const kCustom = "ZEPUtilitySetCustomSettings";
+  const struct {
+    const char* what;
+    std::function<bool(Servicekit2&)> request;
+    const char* history;
+    // The SetConfiguration's fields; none: the model has no command for the
+    // setter, and only the job's StartJob and EndJob reach the printer.
+    std::vector<std::string> fields;
+    std::vector<std::pair<std::string, std::string>> settings;
+    bool refused;  // the printer answers "cannot carry out this function" (0x8000)
+  } cases[] = {
+      {"silent mode on",
+       [](Servicekit2& k) { return k.setSilentMode(true); },
+       kSilent,
+       {"silentmode.mode=ON"},
+       {{"J", "2"}},
+       false},
+      {"silent mode off",
+       [](Servicekit2& k) { return k.setSilentMode(false); },
+       kSilent,
+       {"silentmode.mode=OFF"},
+       {{"J", "1"}},
+       false},
+      {"silent hours",
+       [](Servicekit2& k) { return k.setSilentMode("ZEPUtilitySettingTime", "2330", "0515"); },
+       kSilent,
+       {"silentmode.mode=time", "silentmode.starttime=2330", "silentmode.endtime=0515"},
+       {{"J", "3"}, {"KS", "23:30"}, {"KE", "05:15"}},
+       false},
+      {"silent mode on by its setting",
+       [](Servicekit2& k) {
+         return k.setSilentMode("ZEPUtilitySettingOn", std::nullopt, std::nullopt);
+       },
+       kSilent,
+       {"silentmode.mode=ON"},
+       {{"J", "2"}},
+       false},
+      {"automatic power-off after 60 minutes",
+       [](Servicekit2& k) {
+         return k.setCustomSettings(Dictionary{{"ZEPUtilitySetAutoPowerOff", 60}});
+       },
+       kCustom,
+       {"autopoweroff.mode=ON", "autopoweroff.time=60"},
+       {{"B", "60"}},
+       false},
+      {"automatic power-on off",
+       [](Servicekit2& k) {
+         return k.setCustomSettings(Dictionary{{"ZEPUtilitySetAutoPowerOn", 0}});
+       },
+       kCustom,
+       {"autopoweron=OFF"},
+       {{"A", "0"}},
+       false},
+      {"ink detection off",
+       [](Servicekit2& k) { return k.setInkDetection(false); },
+       "ZEPUtilitySetInkDetection",
+       {},
+       {{"M", "1"}},
+       false},
+      {"plain paper feeder",
+       [](Servicekit2& k) { return k.setPlainPaperFeeder("ZEPUtilityFeeder_Roll1"); },
+       "ZEPUtilitySetPlainPaperFeeder",
+       {},
+       {},
+       false},
+      {"alignment values",
+       [](Servicekit2& k) { return k.setHeadAlignment(Dictionary{{"A", 3}}, 1); },
+       "ZEPUtilitySetHeadAlignment",
+       {},
+       {},
+       false},
+      {"ink counter reset",
+       [](Servicekit2& k) { return k.resetInkCounter("ZEPUtilityResetInkCounter_All"); },
+       "ZEPUtilityResetInkCounter",
+       {},
+       {},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    log_.clear();
+    ASSERT_TRUE(chain_.printer().mark(c.what).ok());
+    ASSERT_TRUE(c.request(*kit_));
+    ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
+    auto ended = chain_.printer().waitFor("ev=xml op=EndJob", 5s);
+    ASSERT_TRUE(ended.ok()) << ended.message() << chain_.diagnostics();
+    std::vector<std::string> commands;
+    bool afterMark = false;
+    for (const std::string& event : chain_.printer().events()) {
+      afterMark = afterMark || (event.find("ev=mark") != std::string::npos &&
+                                event.find(c.what) != std::string::npos);
+      if (afterMark && event.find("ev=xml") != std::string::npos) commands.push_back(event);
+    }
+    ASSERT_EQ(commands.size(), c.fields.empty() ? 2u : 3u) << testing::PrintToString(commands);
+    EXPECT_NE(commands.front().find("op=StartJob"), std::string::npos);
+    EXPECT_NE(commands.back().find("op=EndJob"), std::string::npos);
+    if (!c.fields.empty()) {
+      const std::string command = " " + commands[1] + " ";
+      EXPECT_NE(command.find(" op=SetConfiguration "), std::string::npos) << command;
+      for (const std::string& field : c.fields)
+        EXPECT_NE(command.find(" " + field + " "), std::string::npos) << field << " in " << command;
+    }
+    for (const auto& [name, value] : c.settings) EXPECT_EQ(setting(name), "OK " + value) << name;
+    const auto codes = log_.codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusError) > 0, c.refused);
+    EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), c.history);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SettersUnderCupsd, ::testing::Values(kModel611, kModel352),
+                         [](const ::testing::TestParamInfo<SimModel>& info) {
+                           return "Model" + std::to_string(info.param.id);
+                         });
+
+// A status read ends once the printer's status is in (for ink levels once
+// they are): 0x0001, the plug-in's start, 0x0004; the plug-in is done and
+// takes the next request.
+TEST_F(DirectPathUnderCupsd, AStatusReadEnds) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  const struct {
+    std::int32_t requests;
+    const char* pluginsStart;
+  } cases[] = {{0x00, "Reading the printer status."}, {0x01, "Reading the ink levels."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.requests);
+    log_.clear();
+    kit_->updatePrinterStatusWithRequests(c.requests);
+    ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
+    const auto received = log_.received();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0], (Dictionary{{ZEPUtilityStatusMessage, "Reading the printer status."},
+                                       {ZEPUtilityEventCode, 0},
+                                       {ZEPUtilityStatusCode, 0},
+                                       {ZEPPMStatusCodeKey, 1}}));
+    EXPECT_EQ(test::statusCodeOf(received[1]), kZEPPMStatusProgress);
+    EXPECT_EQ(received[1].get(ZEPUtilityStatusMessage), Value(c.pluginsStart));
+    EXPECT_EQ(test::statusCodeOf(received[2]), kZEPPMStatusEnded);
+    EXPECT_FALSE(kit_->isPrinterWorking());
+    EXPECT_TRUE(kit_->isPrinterDone());
+    EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), "ZEPUtilityUpdatePrinterStatus");
+  }
+}
+
+// One request at a time: a nozzle check while a cleaning runs is refused
+// without a word, and the cleaning's end is the cleaning's.
+TEST_F(DirectPathUnderCupsd, ARequestWhileAnotherRunsIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  ASSERT_TRUE(chain_.printer().mark("one").ok());
+  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
+  EXPECT_FALSE(kit_->nozzleCheck(std::nullopt, std::nullopt));
+  kit_->updatePrinterStatus();
+  EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), "ZEPUtilityCleaning");
+  EXPECT_EQ(kit_->printerHistoryActionAtIndex(1), std::nullopt);
+  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
+  const auto codes = log_.codes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusStarted), 1);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusEnded), 1);
+  for (const std::string& event : chain_.printer().events())
+    EXPECT_EQ(event.find("op=TestPrint"), std::string::npos) << event;
+  // Then the nozzle check runs.
+  log_.clear();
+  ASSERT_TRUE(kit_->nozzleCheck(std::nullopt, std::nullopt));
+  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
+  EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), "ZEPUtilityNozzleCheck");
+}
+
+// The driver program offers the setters, values and cancel too: the
+// silent mode through it reaches the printer.
+TEST_F(DirectPathUnderCupsd, TheDriverProgramRunsASetter) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  suitetest::ProcessOptions options;
+  for (const auto& [name, value] : chain_.childEnvironment()) options.environment[name] = value;
+  options.environment["KELVO_ROOT"] = root_.path().string();
+  const auto run = suitetest::runProcess(
+      {SERVICEKIT_TOOL, "--timeout", "120", kQueue, "setSilentMode", "YES"}, options);
+  EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("0x0004 ended"), std::string::npos) << run.out;
+  EXPECT_EQ(setting("J"), "OK 2");
+  const auto help = suitetest::runProcess({SERVICEKIT_TOOL, "--help"});
+  for (const char* request : {"setCustomSettings", "setAutoPowerSettings", "setPlainPaperFeeder",
+                              "setInkDetection", "resetInkCounter", "setHeadAlignment",
+                              "correctMedia", "cancelJob", "--cancel-after", "--to-ppd"})
+    EXPECT_NE(help.out.find(std::string("  ") + request + " "), std::string::npos) << request;
 }
 
 // A changed device URI, then lpadmin -x: every request is refused with one

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "media_update_test_support.h"
 #include "platform/core/main_loop.h"
@@ -56,7 +58,15 @@ class DirectControl : public mediaupdatetest::MediaUpdateTest {
     HelperClientSettings::setDefaults(settings);
     // The main loop waits for replies and timers; what the relay does
     // wakes it too, so that its waits see it at once.
-    log_.setOnReceive([this] { loop_.post([] {}); });
+    log_.setOnReceive([this] {
+      // The log may have been cleared since it recorded this one.
+      const auto codes = log_.codes();
+      if (!codes.empty() && codes.back() == kZEPPMStatusEnded) {
+        std::lock_guard lock(endedLock_);
+        endedOn_ = std::this_thread::get_id();
+      }
+      loop_.post([] {});
+    });
     ASSERT_NO_FATAL_FAILURE(startFresh());
   }
   // A fresh object, plug-in and helper service (each case of a table).
@@ -185,6 +195,9 @@ class DirectControl : public mediaupdatetest::MediaUpdateTest {
   std::unique_ptr<test::ScriptedHelperService> helper_;
   HelperClientSettings previousHelperSettings_;
   NotificationLog log_;
+  // The thread that posted the last 0x0004.
+  std::mutex endedLock_;
+  std::optional<std::thread::id> endedOn_;
   std::shared_ptr<Servicekit2> kit_;
 };
 
@@ -249,15 +262,15 @@ TEST_F(DirectControl, EachRequestCallsThePluginWithItsParameters) {
         {"ZEPUtilityHeadAlignmentPage", "1"},
         {"ZEPUtilityCartridgeType", "C"}},
        "Changing the printer settings."},
-      {"silent mode on",
+      {"silent mode on: the flag, and the setting's word for the command builder",
        [](Servicekit2& k) { return k.setSilentMode(true); },
        "printerSetSilentMode",
-       {{"ZEPUtilitySetSilentMode", "1"}},
+       {{"ZEPUtilitySetSilentMode", "1"}, {"ZEPUtilitySetSilentSetting", "ZEPUtilitySettingOn"}},
        "Changing the printer settings."},
-      {"silent mode with the flag dropped",
+      {"silent mode off with the flag dropped",
        [](Servicekit2& k) { return k.setSilentMode(false, true); },
        "printerSetSilentMode",
-       {{"ZEPUtilitySetSilentMode", "0"}},
+       {{"ZEPUtilitySetSilentMode", "0"}, {"ZEPUtilitySetSilentSetting", "ZEPUtilitySettingOff"}},
        "Changing the printer settings."},
       {"silent hours",
        [](Servicekit2& k) {
@@ -312,6 +325,9 @@ TEST_F(DirectControl, EachRequestCallsThePluginWithItsParameters) {
     ASSERT_EQ(log_.received().size(), 1u);
     EXPECT_EQ(log_.received()[0].get(ZEPUtilityStatusMessage), Value(c.startMessage));
     EXPECT_EQ(test::statusCodeOf(log_.received()[0]), kZEPPMStatusStarted);
+    // The operation ends before the next request.
+    control().postEnd();
+    receiver().waitForRelay();
   }
   EXPECT_EQ(control().notifyName(), std::string(kQueue) + "updateZEPUtilityPrinter");
   EXPECT_EQ(control().printerID(), kQueue);
@@ -322,6 +338,72 @@ TEST_F(DirectControl, EachRequestCallsThePluginWithItsParameters) {
   EXPECT_FALSE(kit_->sheetCleaning());
   EXPECT_TRUE(log_.received().empty());
   EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), "ZEPUtilitySheetCleaning");
+}
+
+// While a request or media flow runs, another request answers NO, posts
+// nothing and records nothing; a cancel goes through and ends it (the
+// plug-in posts nothing more for what it cancelled).
+TEST_F(DirectControl, OneRequestRunsAtATime) {
+  const std::function<bool(Servicekit2&)> others[] = {
+      [](Servicekit2& k) { return k.nozzleCheck("F", std::nullopt); },
+      [](Servicekit2& k) { return k.setSilentMode(true); },
+      [](Servicekit2& k) {
+        k.updatePrinterStatusWithRequests(0x01);
+        return false;
+      },
+      [](Servicekit2& k) { return k.checkMediaUpdate(); },
+      [](Servicekit2& k) { return k.updateMedia(); },
+      [](Servicekit2& k) { return k.correctMediaWithCorrectMediaArray(Array{}); },
+  };
+  const auto refusesEveryOther = [&](const char* running) {
+    receiver().waitForRelay();  // what the running one's plug-in posted
+    log_.clear();
+    const std::size_t pluginCalls = control().calls().size();
+    const std::size_t helperCalls = helper_->calls().size();
+    for (const auto& other : others) EXPECT_FALSE(other(*kit_));
+    EXPECT_TRUE(log_.received().empty());
+    EXPECT_EQ(control().calls().size(), pluginCalls);
+    EXPECT_EQ(helper_->calls().size(), helperCalls);
+    EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), running);
+  };
+
+  control().setAnnounces(true);
+  // A request, until the plug-in's end signal.
+  ASSERT_TRUE(kit_->cleaning(std::nullopt));
+  ASSERT_NO_FATAL_FAILURE(refusesEveryOther("ZEPUtilityCleaning"));
+  EXPECT_EQ(kit_->printerHistoryActionAtIndex(1), std::nullopt);
+  control().postEnd();
+  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded));
+  // A status read that the plug-in announced, until its end signal.
+  kit_->updatePrinterStatus();
+  ASSERT_NO_FATAL_FAILURE(refusesEveryOther("ZEPUtilityUpdatePrinterStatus"));
+  control().postEnd();
+  receiver().waitForRelay();
+  ASSERT_TRUE(kit_->agitation());
+  ASSERT_NO_FATAL_FAILURE(refusesEveryOther("ZEPUtilityAgitation"));
+  kit_->cancelJob();
+  EXPECT_EQ(control().methods().back(), "printerCancelJob");
+  EXPECT_EQ(log_.codes().back(), kZEPPMStatusCancelled);
+  ASSERT_TRUE(kit_->pthPattern(std::nullopt));
+  control().postEnd();
+  receiver().waitForRelay();
+
+  // A media update, while the plug-in fetches media information.
+  ASSERT_NO_FATAL_FAILURE(startUpdateUpToTheHeader());
+  ASSERT_TRUE(runUntilPluginCalled("printerUpdateMDX"));
+  ASSERT_NO_FATAL_FAILURE(refusesEveryOther("ZEPUtilityUpdateMedia"));
+  kit_->cancelJob();
+  ASSERT_TRUE(kit_->cleaning(std::nullopt));
+  control().postEnd();
+  receiver().waitForRelay();
+
+  // A media update waiting for the helper's authorization: the cancel ends it.
+  helper_->hold("authorization");
+  ASSERT_TRUE(kit_->updateMedia());
+  ASSERT_TRUE(helper_->waitForCalls("authorization", 1));
+  ASSERT_NO_FATAL_FAILURE(refusesEveryOther("ZEPUtilityUpdateMedia"));
+  kit_->cancelJob();
+  EXPECT_TRUE(kit_->cleaning(std::nullopt));
 }
 
 TEST_F(DirectControl, TheDebugFlagGoesToThePluginInDebugModeOne) {
@@ -413,7 +495,13 @@ TEST_F(DirectControl, AMediaUpdateFetchesEachNewMediaAndHasThePPDSaved) {
   ASSERT_TRUE(helper_->waitForCalls("passAuthorization", 1)) << "kept alive from the grant on";
   ASSERT_NO_FATAL_FAILURE(fetchMedia(1));
   ASSERT_NO_FATAL_FAILURE(fetchMedia(2));
-  ASSERT_TRUE(runUntilCode(kZEPPMStatusEnded));
+  // The final 0x0004 comes from a thread of its own, not from the main
+  // loop that took the helper's reply.
+  ASSERT_TRUE(runUntil([&] {
+    std::lock_guard lock(endedLock_);
+    return endedOn_.has_value();
+  }));
+  EXPECT_NE(*endedOn_, std::this_thread::get_id());
   EXPECT_EQ(kit_->updateMediaResult(), 0u);
 
   const auto mdxRequests = control().calls();
@@ -626,18 +714,76 @@ TEST_F(DirectControl, ACancelAtEachWaitEndsTheUpdate) {
   }
 }
 
-// Without a helper the authorization's reply is a failed call, which the
-// update ignores: it waits until cancelled.
-TEST_F(DirectControl, WithoutAHelperTheUpdateWaitsUntilCancelled) {
-  helper_.reset();
-  ASSERT_TRUE(kit_->updateMedia());
-  // The failed call reaches the main loop and changes nothing.
-  ASSERT_TRUE(runUntil([&] { return receiver().zep_xpcHandler()->repliesDelivered() >= 1; }));
-  EXPECT_TRUE(control().methods().empty()) << "the header was never asked for";
+// A failed call of the helper (no helper, no answer) will never be
+// answered: the flow gives up at once with 0xFFFF and 0x0004.
+TEST_F(DirectControl, AFailedCallOfTheHelperGivesTheFlowUp) {
+  const auto correct = [](DirectControl& t) {
+    t.kit_->correctMediaDictionary();
+    t.kit_->correctMediaWithCorrectMediaArray(t.kit_->correctMediaArray());
+  };
+  const struct {
+    const char* what;
+    std::function<void(DirectControl&)> start;
+    std::function<std::uint32_t(Servicekit2&)> result;
+    std::vector<std::string> helperFunctions;
+  } cases[] = {
+      {"the update without a helper",
+       [](DirectControl& t) {
+         t.helper_.reset();
+         ASSERT_TRUE(t.kit_->updateMedia());
+       },
+       [](Servicekit2& k) { return k.updateMediaResult(); },
+       {}},
+      {"the update's save",
+       [](DirectControl& t) {
+         t.helper_->failCalls("updateMedia");
+         ASSERT_NO_FATAL_FAILURE(t.startUpdateUpToTheHeader());
+         ASSERT_NO_FATAL_FAILURE(t.fetchMedia(1));
+         ASSERT_NO_FATAL_FAILURE(t.fetchMedia(2));
+       },
+       [](Servicekit2& k) { return k.updateMediaResult(); },
+       {"authorization", "updateMedia"}},
+      {"the correction without a helper",
+       [&](DirectControl& t) {
+         t.helper_.reset();
+         correct(t);
+       },
+       [](Servicekit2& k) { return k.correctMediaResult(); },
+       {}},
+      {"the correction's save",
+       [&](DirectControl& t) {
+         t.helper_->failCalls("remoteICC");
+         correct(t);
+       },
+       [](Servicekit2& k) { return k.correctMediaResult(); },
+       {"authorizationCorrectMedia", "remoteICC"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(startFresh());
+    ASSERT_NO_FATAL_FAILURE(c.start(*this));
+    ASSERT_TRUE(runUntilCode(kZEPPMStatusEnded));
+    EXPECT_EQ(log_.codes().front(), kZEPPMStatusStarted);
+    EXPECT_EQ(log_.codes().back(), kZEPPMStatusEnded);
+    EXPECT_EQ(c.result(*kit_), 0xFFFFu);
+    if (helper_) {
+      std::vector<std::string> asked = helper_->functions();
+      asked.erase(std::remove(asked.begin(), asked.end(), "passAuthorization"), asked.end());
+      EXPECT_EQ(asked, c.helperFunctions);
+    }
+    EXPECT_FALSE(receiver().zep_xpcHandler()->hasAuthorizationTimer());
+    // The receiver takes the next request.
+    EXPECT_TRUE(kit_->cleaning(std::nullopt));
+  }
+}
+
+// Without an array the correction still runs, on an empty request.
+TEST_F(DirectControl, ACorrectionWithoutAnArrayStartsOnAnEmptyRequest) {
+  kit_->correctMediaDictionary();
+  EXPECT_FALSE(kit_->correctMediaWithCorrectMediaArray(Value())) << "it only starts";
   EXPECT_EQ(log_.codes(), std::vector<int>{kZEPPMStatusStarted});
-  kit_->cancelJob();
-  EXPECT_EQ(log_.codes().back(), kZEPPMStatusCancelled);
-  EXPECT_EQ(kit_->updateMediaResult(), 0xFFFFu);
+  EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), "ZEPUtilityCorrectMedia");
+  EXPECT_TRUE(helper_->waitForCalls("authorizationCorrectMedia", 1));
 }
 
 TEST_F(DirectControl, TheCorrectionsQuestionAndItsSave) {

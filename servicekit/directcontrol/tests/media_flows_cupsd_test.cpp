@@ -397,17 +397,15 @@ TEST_F(MediaFlowsUnderCupsd, AnUpdateByAnotherUserIsRefused) {
   EXPECT_NE(run.out.find("updateMediaResult: 1\n"), std::string::npos) << run.out << run.err;
 }
 
-// A cancel while the plug-in fetches; and without a helper the update waits
-// for its authorization until cancelled.
-TEST_F(MediaFlowsUnderCupsd, AnUpdateEndsWhenCancelled) {
+// Without a helper the update gives up at once; with one, a cancel while the
+// plug-in fetches ends it.
+TEST_F(MediaFlowsUnderCupsd, AnUpdateEndsWithoutAHelperOrWhenCancelled) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_NO_FATAL_FAILURE(chain().addGeneratedQueue("update611", kModelName));
   makeKit("update611");
   ASSERT_TRUE(kit_->updateMedia());
-  ASSERT_TRUE(runUntil([&] { return receiver().zep_xpcHandler()->repliesDelivered() >= 1; }));
-  EXPECT_EQ(log_.codes(), std::vector<int>{kZEPPMStatusStarted}) << "waiting";
-  kit_->cancelJob();
-  EXPECT_EQ(log_.codes().back(), kZEPPMStatusCancelled);
+  ASSERT_TRUE(runUntilCode(kZEPPMStatusEnded));
+  EXPECT_EQ(log_.codes(), (std::vector<int>{kZEPPMStatusStarted, kZEPPMStatusEnded}));
   EXPECT_EQ(kit_->updateMediaResult(), 0xFFFFu);
 
   ASSERT_NO_FATAL_FAILURE(startHelper());

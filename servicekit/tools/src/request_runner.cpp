@@ -8,6 +8,7 @@
 
 #include "platform/core/main_loop.h"
 #include "platform/core/notification_center.h"
+#include "request_table.h"
 #include "servicekit/Servicekit2.h"
 
 namespace servicekit::tools {
@@ -51,30 +52,6 @@ std::string quoted(const std::string& text) {
   return out + "\"";
 }
 
-// Starts the request; false when it was refused at once.
-bool start(Servicekit2& kit, const RunOptions& options) {
-  const auto argument = [&](std::size_t i) -> Text {
-    return i < options.arguments.size() ? Text(options.arguments[i]) : std::nullopt;
-  };
-  const std::string& request = options.request;
-  if (request == "cleaning") return kit.cleaning(argument(0));
-  if (request == "deepCleaning") return kit.deepCleaning(argument(0));
-  if (request == "nozzleCheck") return kit.nozzleCheck(argument(0), std::nullopt);
-  if (request == "status") {
-    kit.updatePrinterStatusWithRequests(
-        static_cast<std::int32_t>(std::strtol(argument(0).value_or("0").c_str(), nullptr, 0)));
-    return kit.printerHistoryActionAtIndex(0).has_value();
-  }
-  if (request == "checkMediaUpdate") return kit.checkMediaUpdate();
-  if (request == "updateMedia") return kit.updateMedia();
-  if (request == "terminateHelperTool") {
-    kit.terminateHelperTool();
-    return true;
-  }
-  std::fprintf(stderr, "kelvo-servicekit: unknown request %s\n", request.c_str());
-  return false;
-}
-
 // What the request left to read.
 void printValues(Servicekit2& kit, const RunOptions& options) {
   const auto print = [](const char* name, const std::string& text) {
@@ -84,7 +61,7 @@ void printValues(Servicekit2& kit, const RunOptions& options) {
   print("history", valueText(kit.printerHistoryActionAtIndex(0)
                                  ? platform::Value(*kit.printerHistoryActionAtIndex(0))
                                  : platform::Value()));
-  if (options.request == "status") {
+  if (options.request == "status" || options.request == "updatePrinterStatus") {
     print("inkLevels", valueText(kit.inkLevels()));
     print("wasteInkLevels", valueText(kit.wasteInkLevels()));
     print("maintenanceSettings", valueText(kit.maintenanceSettings()));
@@ -94,6 +71,8 @@ void printValues(Servicekit2& kit, const RunOptions& options) {
     print("isPopHeaderDifference", kit.isPopHeaderDifference() ? "YES" : "NO");
   } else if (options.request == "updateMedia") {
     print("updateMediaResult", std::to_string(kit.updateMediaResult()));
+  } else if (options.request == "correctMedia") {
+    print("correctMediaResult", std::to_string(kit.correctMediaResult()));
   }
   std::fflush(stdout);
 }
@@ -175,14 +154,31 @@ int runRequest(const RunOptions& options) {
   kit->setNotificationName(kNotificationName);
   if (options.title) kit->setJobTitle(*options.title);
 
-  if (!start(*kit, options)) {
+  const ToolRequest* request = findToolRequest(options.request);
+  if (request == nullptr) {
+    std::fprintf(stderr, "kelvo-servicekit: unknown request %s\n", options.request.c_str());
+    return 2;
+  }
+  const RequestArguments arguments = RequestArguments::parse(options.arguments, options.toPPD);
+  const platform::Value answer = request->run(*kit, arguments);
+  if (request->kind == ToolRequest::Kind::Answered) {
+    std::printf("%s: %s\n", request->name, valueText(answer).c_str());
+    if (options.request == "terminateHelperTool") {
+      // Its reply is not used; it needs the main loop to be sent and taken.
+      loop.runFor(std::chrono::seconds(1));
+    }
+    return 0;
+  }
+  if (request->kind == ToolRequest::Kind::Followed && !answer.boolValue()) {
     std::printf("refused\n");
     return 1;
   }
-  if (options.request == "terminateHelperTool") {
-    // Its reply is not used; it needs the main loop to be sent and taken.
-    loop.runFor(std::chrono::seconds(1));
-    return 0;
+  if (options.cancelAfter) {
+    const auto early = loop.runUntil([&] { return ended.load(); }, *options.cancelAfter);
+    if (early != platform::MainLoop::RunResult::ConditionMet) {
+      std::printf("cancelling\n");
+      kit->cancelJob();
+    }
   }
   const auto run = loop.runUntil([&] { return ended.load(); }, options.timeout);
   if (run != platform::MainLoop::RunResult::ConditionMet) {

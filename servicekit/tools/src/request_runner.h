@@ -20,6 +20,9 @@ struct RunOptions {
   std::int32_t debugMode = 0;
   std::optional<std::string> title;
   std::chrono::seconds timeout{300};
+  // Cancels the request after this long, then follows it to its end.
+  std::optional<std::chrono::seconds> cancelAfter;
+  bool toPPD = false;  // the flag variant of the request
 };
 
 // Runs the request; the program's exit status.

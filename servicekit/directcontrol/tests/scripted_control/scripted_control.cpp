@@ -19,6 +19,7 @@ void ScriptedControl::reset() {
   printerID_.clear();
   debugFlag_ = false;
   answer_ = true;
+  announces_ = false;
   onCall_ = nullptr;
   calls_.clear();
   currentJob_.clear();
@@ -115,6 +116,16 @@ void ScriptedControl::postStatus(int eventCode, int statusCode, const std::strin
       platform::Dictionary{{"ZEPUtilityEventCode", eventCode},
                            {"ZEPUtilityStatusCode", statusCode},
                            {"ZEPUtilityStatusMessage", message}});
+}
+
+void ScriptedControl::setAnnounces(bool announces) {
+  std::lock_guard lock(lock_);
+  announces_ = announces;
+}
+
+bool ScriptedControl::announces() const {
+  std::lock_guard lock(lock_);
+  return announces_;
 }
 
 void ScriptedControl::postEnd() {

@@ -45,6 +45,11 @@ class ScriptedControl {
 
   // --- the test's side ----------------------------------------------------------------
   void setAnswer(bool answer);
+  // Whether the plug-in posts a start status (event 0, status 0, the
+  // method's name) for the operations that answer nothing, as the real
+  // plug-in posts its start before it returns. Off by default.
+  void setAnnounces(bool announces);
+  bool announces() const;
   // Called after each call is recorded (a test wakes its main loop with it).
   void setOnCall(std::function<void()> onCall);
   std::vector<PluginCall> calls() const;
@@ -83,6 +88,7 @@ class ScriptedControl {
   std::string printerID_;
   bool debugFlag_ = false;
   bool answer_ = true;
+  bool announces_ = false;
   std::function<void()> onCall_;
   std::vector<PluginCall> calls_;
   std::string currentJob_;

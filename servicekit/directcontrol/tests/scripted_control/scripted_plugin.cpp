@@ -43,8 +43,8 @@ class ScriptedPrinterControl final : public ZEPUtilityPrinterControl {
   SCRIPTED_REQUEST(printerSetInkDetection)
 #undef SCRIPTED_REQUEST
   bool printerPowerOff() override { return control().record("printerPowerOff"); }
-  void printerUpdatePrinterStatus() override { control().record("printerUpdatePrinterStatus"); }
-  void printerUpdateInkLevel() override { control().record("printerUpdateInkLevel"); }
+  void printerUpdatePrinterStatus() override { operation("printerUpdatePrinterStatus", {}); }
+  void printerUpdateInkLevel() override { operation("printerUpdateInkLevel", {}); }
   void printerCancelJob() override { control().record("printerCancelJob"); }
 
   // The media resources: each names itself the current job.
@@ -95,7 +95,12 @@ class ScriptedPrinterControl final : public ZEPUtilityPrinterControl {
  private:
   void resource(const char* method, const char* job, const Dictionary& request) {
     control().setCurrentJob(job);
+    operation(method, request);
+  }
+  // An operation that answers nothing; announced when the test asks for it.
+  void operation(const char* method, const Dictionary& request) {
     control().record(method, request);
+    if (control().announces()) control().postStatus(0, 0, method);
   }
 };
 

@@ -20,7 +20,17 @@
 // on the main loop (after the privileged helper's replies). Every step stops
 // once the cancel flag is set (cancelJob, or a flow that gives up); the next
 // request clears it. The flows' state is kept under one lock; nothing is
-// posted while it is held.
+// posted while it is held. A failed call of the helper (no helper, no
+// answer) gives the flow up at once. The update's final 0x0004 comes from a
+// thread of its own, so an observer never holds up the main loop.
+//
+// One request at a time (activity.cpp): while a request or media flow of
+// this receiver runs, another request answers NO, posts nothing and records
+// no history, as on the command-job path. The newest history keyword thus
+// always names what runs, which the relay and the flows rely on. A request
+// runs until the plug-in's end signal, a media flow until it ends or gives
+// up; a cancel ends either at once (the plug-in posts nothing more for an
+// operation it cancelled, and takes the next one after it).
 #pragma once
 
 #include <atomic>
@@ -163,12 +173,25 @@ class VQPrinterRequestReceiverPC2 final
                               const VQPrinterReceiverHandler* dispatcher);
   void setUp(VQPrinterReceiverHandler* handler);
 
-  // The common steps of a forwarded request: cancel flag cleared; a valid
-  // queue calls the plug-in (its YES sends the start notification); an
-  // invalid one posts 0x9000; the history entry in every case.
+  // The common steps of a forwarded request: refused while another runs;
+  // cancel flag cleared; a valid queue calls the plug-in (its YES sends the
+  // start notification); an invalid one posts 0x9000; the history entry in
+  // every case.
   bool forward(int jobType, const std::function<bool(ZEPUtilityPrinterControl&)>& call,
                const std::function<void()>& recordHistory);
   void postInvalidQueue();
+
+  // --- one request at a time (activity.cpp) ---
+  enum class Activity { Idle, Request, MediaFlow };
+  // Takes the receiver for a request or media flow; false while another runs.
+  bool claim(Activity what);
+  // Ends `what` when it is what runs.
+  void release(Activity what);
+  // Calls the plug-in for an operation that answers nothing; true when the
+  // plug-in announced it (it posts its start before it returns).
+  bool pluginAnnounced(const std::function<void(ZEPUtilityPrinterControl&)>& call);
+  // Posts the media update's final 0x0004 from a thread of its own.
+  void endUpdateOnItsOwnThread();
 
   // --- relay (relay.cpp) ---
   void zepPrinterMediaUpdate(const platform::Notification& notification);
@@ -217,7 +240,16 @@ class VQPrinterRequestReceiverPC2 final
   // that the request's start notification comes first.
   int relayHolds_ = 0;
   bool relayStopping_ = false;
+  // How many notifications this receiver's plug-in object has posted.
+  std::uint64_t pluginPosts_ = 0;
   std::thread relayThread_;
+
+  // What runs (one at a time).
+  std::mutex activityLock_;
+  Activity activity_ = Activity::Idle;
+  // The thread that posts the media update's final 0x0004.
+  std::mutex endingLock_;
+  std::thread endingThread_;
 
   // The media flows' state.
   mutable std::mutex flowLock_;
