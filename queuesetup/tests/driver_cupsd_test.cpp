@@ -62,6 +62,7 @@ TEST(QueuesetupDriver, ListsTheModelsAndMakesAQueueWithTheToolsPPD) {
   EXPECT_NE(listed.out.find("kelvo-queuesetup:///611 Kelvo KLV-S1000 Pro"), std::string::npos)
       << listed.out;
   EXPECT_NE(listed.out.find("kelvo-queuesetup:///352 Kelvo KLV-L6200"), std::string::npos);
+  EXPECT_NE(listed.out.find("kelvo-queuesetup:///405 Kelvo KLV-N1500"), std::string::npos);
 
   const auto added = suitetest::runProcess(
       {"lpadmin", "-p", "q611", "-E", "-v", "file:///dev/null", "-m", "kelvo-queuesetup:///611"});

@@ -187,6 +187,66 @@ std::vector<Contract> contracts() {
                     "2400]>>setpagedevice\""}),
        },
        {"*KLVQRollFeedUnit"}},
+      // Model 405's command tables: bordered only (margins 300 / 300 / 300
+      // and 500 at the bottom), the custom range of model 352, the
+      // fixture's media, supplies and qualities.
+      {"KLV-N1500",
+       {
+           // snmpType 0 and statusType 1: the utility by `utility` 2.
+           ppdLine({"*APPrinterUtilityPath: "
+                    "\"/Library/Printers/Kelvo/QKPrinter/Utilities/Caretaker1.app\""}),
+           ppdLine({"*KLVQParamModuleType: 1"}),
+           ppdLine({"*KLVQSNMPType: 0"}),
+           ppdLine({"*KLVQNameTblPath: \"/Library/Printers/Kelvo/QKPrinter/Resources/Database/"
+                    "ZEPKLVN1500.db/Contents/Resources\""}),
+           ppdLine({"*KLVQTableID: 405"}),
+           // A4 21000 x 29700: right 20700 (586.77), top 29400 (833.39).
+           imageableArea("A4", "8.50 14.17 586.77 833.39"),
+           // Letter 21590 x 27940: right 21290 (603.50), top 27640 (783.50).
+           imageableArea("Letter", "8.50 14.17 603.50 783.50"),
+           // Postcard 10000 x 14800: right 9700 (274.96), top 14500 (411.02).
+           imageableArea("Postcard", "8.50 14.17 274.96 411.02"),
+           // Envelope #10 upright, 10477 x 24130: right 10177 (288.48), top
+           // 23830 (675.50).
+           imageableArea("Env10", "8.50 14.17 288.48 675.50"),
+           // Envelope DL upright, 11000 x 22000: right 10700 (303.31), top
+           // 21700 (615.12).
+           imageableArea("EnvDL", "8.50 14.17 303.31 615.12"),
+           ppdLine({"*ParamCustomPageSize Width: 1 points 252.28 612.00"}),
+           ppdLine({"*ParamCustomPageSize Height: 2 points 360.00 1916.23"}),
+           ppdLine({"*HWMargins: 8.50 14.17 8.50 8.50"}),
+           // Photo presets with quality (a model above 400) for each medium
+           // of the preset table, each with its medium's default quality:
+           // 10 on the photo and fine art papers, else 5.
+           ppdLine({"*APPrinterPreset Photo_on_Plain_Paper/", kAnyText, ": \""}),
+           ppdLine({"\t*KLVQPrintQuality 5"}),
+           ppdLine({"*APPrinterPreset Photo_on_Aurelle_2/", kAnyText, ": \""}),
+           ppdLine({"\t*KLVQPrintQuality 10"}),
+           ppdLine({"*APPrinterPreset Photo_on_Fenrow/", kAnyText, ": \""}),
+           ppdLine({"\t*KLVQPrintQuality 5"}),
+           ppdLine({"*APPrinterPreset Photo_on_Brisko/", kAnyText, ": \""}),
+           ppdLine({"\t*KLVQPrintQuality 10"}),
+           ppdLine({"*APPrinterPreset ZEP_General_0/", kAnyText, ": \""}),
+           ppdLine({"*APPrinterPreset ZEP_General_1/", kAnyText, ": \""}),
+           ppdLine({"*DefaultKLVQMediaType: 0"}),
+           ppdLine({"*KLVQMediaType 0/Plain Paper: \"\""}),
+           ppdLine({"*KLVQMediaType 50/Photo Paper Glossy: \"\""}),
+           ppdLine({"*KLVQMediaType 51/Matte Paper: \"\""}),
+           ppdLine({"*KLVQMediaType 28/Fine Art Paper: \"\""}),
+           ppdLine({"*KLVQMediaType 31/Envelope: \"\""}),
+           ppdLine({"*KLVQMediaType 32/Postcard: \"\""}),
+           ppdLine({"*DefaultKLVQMediaSupply: 27"}),
+           ppdLine({"*KLVQMediaSupply 27/Sheet Feeder: \"\""}),
+           ppdLine({"*KLVQMediaSupply 28/Manual Feed: \"\""}),
+           ppdLine({"*KLVQMediaSupply 26/Envelope Feeder: \"\""}),
+           ppdLine({"*DefaultKLVQPrintQuality: 5"}),
+           ppdLine({"*KLVQPrintQuality 0/Draft: \"\""}),
+           ppdLine({"*KLVQPrintQuality 5/Standard: \"\""}),
+           ppdLine({"*KLVQPrintQuality 10/Fine: \"\""}),
+           ppdLine({"*KLVQPrintQuality 15/Finest: \"\""}),
+           ppdLine({"*DefaultResolution: 600x600dpi"}),
+       },
+       {"FullBleed", "cupsPageSizeCategory", "UIConstraints", "*KLVQRollFeedUnit"}},
   };
 }
 
@@ -211,8 +271,9 @@ struct ModeRun {
 
 std::vector<ModeRun> runEveryMode(const suitetest::TempRoot& root) {
   std::vector<ModeRun> runs;
-  for (const auto& [model, id] : {std::pair{"KLV-S1000 Pro", "611"}, std::pair{"KLV-L6200", "352"},
-                                  std::pair{"KLV-T1000 Pro", "650"}}) {
+  for (const auto& [model, id] :
+       {std::pair{"KLV-S1000 Pro", "611"}, std::pair{"KLV-L6200", "352"},
+        std::pair{"KLV-T1000 Pro", "650"}, std::pair{"KLV-N1500", "405"}}) {
     auto generated = runQueuesetup(root, {"-ppdgen", model});
     const auto old = root.path() / (std::string(id) + "-old.ppd");
     std::ofstream(old, std::ios::binary) << generated.out;

@@ -17,7 +17,7 @@ inline const std::filesystem::path kInstall = kSourceRoot / "data/install";
 // The sample models the tool writes PPDs for.
 // KLV-T1000 Pro (model 650) is above model 649, where the steps differ.
 inline const std::vector<std::string> kSampleModels = {"KLV-S1000 Pro", "KLV-L6200",
-                                                       "KLV-T1000 Pro"};
+                                                       "KLV-T1000 Pro", "KLV-N1500"};
 
 // What a run of the tool sees: the installed data, a root of its own, the
 // system version every sample PPD was written for; `environment` adds or

@@ -140,7 +140,7 @@ TEST(QueuesetupProgram, FailuresWriteNoPPDAndSayWhyInOneLine) {
        "",
        R"(ERROR:Kelvo AutoSetup Tool:unknown model "KLV-Nothing"\n)"},
       // A model the model table knows but DeviceInfo.tbl does not.
-      {{"-ppdgen", "KLV-N1500"},
+      {{"-ppdgen", "KLV-T4000 Studio"},
        "",
        R"(ERROR:Kelvo AutoSetup Tool:model [0-9]+ has no row in DeviceInfo\.tbl\n)"},
       // A terminal's escape sequence and a quotation mark reach no one raw.

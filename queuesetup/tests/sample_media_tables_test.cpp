@@ -114,7 +114,8 @@ TEST(SampleMediaTables, NoRowHidesAnother) {
   EXPECT_EQ(
       hiddenRows(parseSource(overwritten)),
       (std::vector<std::string>{"table 1043 line 2", "table 1043 line 3", "table 1003 line 8"}));
-  for (const char* source : {"model-611.tables", "model-650.tables", "model-352.tables"}) {
+  for (const char* source :
+       {"model-611.tables", "model-650.tables", "model-352.tables", "model-405.tables"}) {
     const auto text =
         platform::readFile(kSourceRoot / "data/mediatables/sources" / source, 1 << 20);
     ASSERT_TRUE(text.ok()) << source;
