@@ -28,6 +28,7 @@ const Installed kModels[] = {
     {"model-611.tables", "ZEPKLVS1000Pro.db/Contents/Resources", "mpi_6110.tbl"},
     {"model-352.tables", "ZEPKLVL6200.db/Contents/Resources", "mpi_3520.tbl"},
     {"model-650.tables", "ZEPKLVT1000Pro.db/Contents/Resources", "mpi_6500.tbl"},
+    {"model-405.tables", "ZEPKLVN1500.db/Contents/Resources", "mpi_4050.tbl"},
 };
 
 std::string readAll(const fs::path& path) {
