@@ -10,8 +10,6 @@
 #include <filesystem>
 
 #include "dialogpane/custom_alert.h"
-#include "fake_accessors.h"
-#include "panel_fixture.h"
 #include "platform/core/bundle.h"
 #include "platform/core/paths.h"
 #include "platform/ui/application.h"
@@ -19,6 +17,8 @@
 #include "platform/ui/testing.h"
 #include "printercore/settings.h"
 #include "printmodel/print_info.h"
+#include "suitetest/model_accessors.h"
+#include "suitetest/panel_fixture.h"
 #include "suitetest/ppd_variants.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"

@@ -3,11 +3,11 @@
 // locale and its record stored once per printer.
 #include <gtest/gtest.h>
 
-#include "panel_fixture.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/testing.h"
 #include "printercore/settings.h"
 #include "suitetest/command_table_variants.h"
+#include "suitetest/panel_fixture.h"
 #include "suitetest/scoped_environment.h"
 
 namespace {

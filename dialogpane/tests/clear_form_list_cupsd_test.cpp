@@ -19,7 +19,6 @@
 
 #include "clear_coat/clear_print_pde.h"
 #include "dialogpane/panel_factory.h"
-#include "panel_lookup.h"
 #include "dialogpane/servicekit_maintenance.h"
 #include "platform/core/plist.h"
 #include "platform/printing/dialog_host.h"
@@ -37,6 +36,7 @@
 #include "servicekit_test/notification_log.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
+#include "suitetest/panel_lookup.h"
 #include "suitetest/ppd_variants.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
@@ -180,10 +180,7 @@ TEST(ClearFormListUnderCupsd, RefreshListDeleteAndTheFormsAJobCarries) {
   // queue of the same PPD).
   auto capture = suitetest::OptionsCapture::install(chain.cupsd());
   ASSERT_TRUE(capture.ok()) << capture.message();
-  suitetest::PPDVariant captured;
-  captured.lines["cupsFilter"] = std::nullopt;
-  captured.append = "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
-                    std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
+  const suitetest::PPDVariant captured = suitetest::optionsCaptureVariant();
   const fs::path capturePPD = root.path() / "capture.ppd";
   suitetest::writeTextFile(
       capturePPD,

@@ -10,12 +10,12 @@
 
 #include "clear_coat/clear_print_pde.h"
 #include "dialogpane/maintenance.h"
-#include "fake_accessors.h"
 #include "platform/core/paths.h"
 #include "platform/ui/image.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/testing.h"
 #include "skeleton_fixture.h"
+#include "suitetest/model_accessors.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 // that offers what the case needs.
 #include <gtest/gtest.h>
 
-#include "cascade_recorder.h"
-#include "panel_fixture.h"
+#include "suitetest/cascade_recorder.h"
 #include "platform/ui/testing.h"
 #include "suitetest/command_table_variants.h"
+#include "suitetest/panel_fixture.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include <cmath>
 
-#include "cascade_recorder.h"
-#include "panel_fixture.h"
+#include "suitetest/cascade_recorder.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/testing.h"
+#include "suitetest/panel_fixture.h"
 
 namespace {
 

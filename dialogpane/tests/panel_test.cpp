@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogpane/localized_string.h"
-#include "panel_fixture.h"
+#include "suitetest/panel_fixture.h"
 #include "platform/ui/testing.h"
 
 namespace {

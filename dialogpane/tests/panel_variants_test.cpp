@@ -8,10 +8,10 @@
 
 #include <optional>
 
-#include "panel_fixture.h"
 #include "platform/core/plist.h"
 #include "suitetest/command_table_variants.h"
 #include "suitetest/fixture_files.h"
+#include "suitetest/panel_fixture.h"
 
 namespace {
 

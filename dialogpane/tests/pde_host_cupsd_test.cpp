@@ -128,10 +128,7 @@ TEST_F(PdeHost, LoadsTheInstalledBundleForABarePPDAndRefusesWhatItMust) {
 TEST_F(PdeHost, AMediaChangeReachesTheFilterAndMarksWithoutConflict) {
   auto capture = suitetest::OptionsCapture::install(*cupsd_);
   ASSERT_TRUE(capture.ok()) << capture.message();
-  suitetest::PPDVariant captured;
-  captured.lines["cupsFilter"] = std::nullopt;
-  captured.append = "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
-                    std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
+  const suitetest::PPDVariant captured = suitetest::optionsCaptureVariant();
   const auto ppd =
       suitetest::writePPDVariant(root_.path(), "611.ppd", "kelvo-klv-s1000-pro.ppd", captured);
   ASSERT_TRUE(cupsd_->addQueue("klv_s1000", ppd, "file:///dev/null").ok());
@@ -193,11 +190,7 @@ TEST_F(PdeHost, AMediaChangeReachesTheFilterAndMarksWithoutConflict) {
 TEST_F(PdeHost, TheColourAndLayoutPanelsDriveTheJob) {
   auto capture = suitetest::OptionsCapture::install(*cupsd_);
   ASSERT_TRUE(capture.ok()) << capture.message();
-  const std::string captureFilter = "application/pdf application/vnd.kelvo-options 0 " +
-                                    std::string(suitetest::kOptionsCaptureFilter);
-  suitetest::PPDVariant captured;
-  captured.lines["cupsFilter"] = std::nullopt;
-  captured.append = "*cupsFilter2: \"" + captureFilter + "\"\n";
+  const suitetest::PPDVariant captured = suitetest::optionsCaptureVariant();
   for (const char* model : {"611", "352"}) {
     const auto ppd = root_.path() / (std::string(model) + ".ppd");
     suitetest::writeTextFile(
@@ -458,10 +451,7 @@ TEST_F(PdeHost, AnInteractiveSessionRunsItsVerbsInOrderUntilQuit) {
 TEST_F(PdeHost, PageProcessingPanelsPrintReachesTheFilter) {
   auto capture = suitetest::OptionsCapture::install(*cupsd_);
   ASSERT_TRUE(capture.ok()) << capture.message();
-  suitetest::PPDVariant captured;
-  captured.lines["cupsFilter"] = std::nullopt;
-  captured.append = "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
-                    std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
+  const suitetest::PPDVariant captured = suitetest::optionsCaptureVariant();
   const auto ppd = root_.path() / "611.ppd";
   suitetest::writeTextFile(
       ppd, suitetest::applyPPDVariant(suitetest::readTextFile(kGeneratedPPDs / "611-queue.ppd"),
@@ -656,18 +646,16 @@ TEST_F(PdeHost, TheClearCoatPanelShowsItsAreaAndTellsOfARefusingMedia) {
   auto capture = suitetest::OptionsCapture::install(*cupsd_);
   ASSERT_TRUE(capture.ok()) << capture.message();
   suitetest::PPDVariant variant;
-  variant.lines["cupsFilter"] = std::nullopt;
-  variant.append = "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
-                   std::string(suitetest::kOptionsCaptureFilter) + "\"\n" +
-                   "*OpenUI *KLVQClearCustomMode/Custom Mode: PickOne\n"
-                   "*DefaultKLVQClearCustomMode: 1\n"
-                   "*KLVQClearCustomMode 1/Print with Form: \"\"\n"
-                   "*KLVQClearCustomMode 2/Register Form: \"\"\n"
-                   "*CloseUI: *KLVQClearCustomMode\n";
+  variant.append =
+      "*OpenUI *KLVQClearCustomMode/Custom Mode: PickOne\n"
+      "*DefaultKLVQClearCustomMode: 1\n"
+      "*KLVQClearCustomMode 1/Print with Form: \"\"\n"
+      "*KLVQClearCustomMode 2/Register Form: \"\"\n"
+      "*CloseUI: *KLVQClearCustomMode\n";
   const auto ppd = root_.path() / "611.ppd";
   suitetest::writeTextFile(
       ppd, suitetest::applyPPDVariant(suitetest::readTextFile(kGeneratedPPDs / "611-queue.ppd"),
-                                      variant));
+                                      suitetest::optionsCaptureVariant(variant)));
   ASSERT_TRUE(cupsd_->addQueue("klv_611", ppd, "file:///dev/null").ok());
   const auto document = root_.path() / "document.pdf";
   suitetest::writeTextFile(document, "%PDF-1.4\n%%EOF\n");

@@ -89,11 +89,7 @@ class PdeHostPrint : public suitetest::PrivateCupsdTest {
                 bool capture) {
     suitetest::PPDVariant variant;
     variant.append = append;
-    if (capture) {
-      variant.lines["cupsFilter"] = std::nullopt;
-      variant.append += "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
-                        std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
-    }
+    if (capture) variant = suitetest::optionsCaptureVariant(variant);
     const auto ppd = suitetest::writePPDVariant(root_.path(), queue + ".ppd", fixture, variant);
     ASSERT_TRUE(cupsd_->addQueue(queue, ppd, "file:///dev/null").ok());
   }
@@ -102,9 +98,7 @@ class PdeHostPrint : public suitetest::PrivateCupsdTest {
   // job's options.
   void addCapturedModelQueue(const std::string& queue, const std::string& model,
                              suitetest::PPDVariant variant) {
-    variant.lines["cupsFilter"] = std::nullopt;
-    variant.append += "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
-                      std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
+    variant = suitetest::optionsCaptureVariant(variant);
     const auto ppd = root_.path() / (queue + ".ppd");
     suitetest::writeTextFile(
         ppd, suitetest::applyPPDVariant(
@@ -225,17 +219,15 @@ TEST_F(PdeHostPrint, ARollFitJobLongerThanTheLongestPaperGoesOutCutWhenTheUserAg
   suitetest::PPDVariant shortPapers;
   shortPapers.lines["ParamCustomPageSize"] = std::nullopt;
   shortPapers.lines["MaxMediaHeight"] = ": \"2000.00\"";
-  shortPapers.lines["cupsFilter"] = std::nullopt;
   shortPapers.append =
       "*ParamCustomPageSize Width: 1 points 288.00 3110.40\n"
       "*ParamCustomPageSize Height: 2 points 288.00 2000.00\n"
       "*ParamCustomPageSize WidthOffset: 3 points 0 0\n"
       "*ParamCustomPageSize HeightOffset: 4 points 0 0\n"
-      "*ParamCustomPageSize Orientation: 5 int 0 0\n"
-      "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
-      std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
-  const auto ppd = suitetest::writePPDVariant(root_.path(), "klv_s1000_short.ppd",
-                                              "kelvo-klv-s1000-pro.ppd", shortPapers);
+      "*ParamCustomPageSize Orientation: 5 int 0 0\n";
+  const auto ppd =
+      suitetest::writePPDVariant(root_.path(), "klv_s1000_short.ppd", "kelvo-klv-s1000-pro.ppd",
+                                 suitetest::optionsCaptureVariant(shortPapers));
   ASSERT_TRUE(cupsd_->addQueue("klv_s1000_short", ppd, "file:///dev/null").ok());
 
   auto printed = pdeHost({"--queue", "klv_s1000_short", "--preset", "KLVQFitRollPaperWidth=2",

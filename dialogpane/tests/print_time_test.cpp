@@ -9,12 +9,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "panel_fixture.h"
 #include "platform/core/paths.h"
 #include "platform/printing/job_submission.h"
 #include "platform/printing/page_format.h"
 #include "platform/printing/print_settings_values.h"
 #include "platform/ui/presenter.h"
+#include "suitetest/panel_fixture.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <chrono>
 
 #include "dialogpane/maintenance.h"
-#include "panel_fixture.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/window.h"
 #include "suitetest/command_table_variants.h"
+#include "suitetest/panel_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "dialogpane/panel_skeleton.h"
-#include "panel_fixture.h"
+#include "suitetest/panel_fixture.h"
 #include "platform/core/notification_center.h"
 #include "platform/printing/job_submission.h"
 #include "platform/printing/page_format.h"

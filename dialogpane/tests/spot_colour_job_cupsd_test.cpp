@@ -7,7 +7,6 @@
 
 #include "dialogpane/fluorescence_spot.h"
 #include "dialogpane/panel_factory.h"
-#include "panel_lookup.h"
 #include "platform/core/paths.h"
 #include "platform/printing/dialog_host.h"
 #include "platform/printing/job_submission.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/testing.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
+#include "suitetest/panel_lookup.h"
 #include "suitetest/ppd_variants.h"
 #include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/scoped_environment.h"
@@ -32,10 +32,7 @@ class SpotColourJob : public suitetest::PrivateCupsdTest {
 TEST_F(SpotColourJob, ChosenColoursReachTheFilterAsBooleans) {
   auto capture = suitetest::OptionsCapture::install(*cupsd_);
   ASSERT_TRUE(capture.ok()) << capture.message();
-  suitetest::PPDVariant captured;
-  captured.lines["cupsFilter"] = std::nullopt;
-  captured.append = "*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 " +
-                    std::string(suitetest::kOptionsCaptureFilter) + "\"\n";
+  const suitetest::PPDVariant captured = suitetest::optionsCaptureVariant();
   const auto ppd = root_.path() / "611.ppd";
   suitetest::writeTextFile(
       ppd, suitetest::applyPPDVariant(

@@ -2,13 +2,14 @@
 #include <cmath>
 
 #include "paper_tables.h"
+#include "platform/core/paper_units.h"
 #include "printercore/status.h"
 
 namespace printercore {
 
 // A table length in points, untruncated.
 double tablePoints(std::int64_t hundredthsOfMM) {
-  return static_cast<double>(hundredthsOfMM * 72) / 2540.0;
+  return platform::units::pointsFromHundredths(static_cast<double>(hundredthsOfMM));
 }
 
 // -1 when measured < floor(reference) - 0.1, +1 when measured >

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "paper_tables.h"
+#include "platform/core/paper_units.h"
 #include "printercore/status.h"
 #include "text.h"
 
@@ -122,7 +123,8 @@ const QKPaper* findSecondName(std::int64_t paperID, bool borderless, std::int16_
 // Truncation to hundredths of a point, as the exact rectangle match does.
 double truncatedPoints(double points) { return std::trunc(points * 100.0) / 100.0; }
 double truncatedTablePoints(std::int64_t hundredthsOfMM) {
-  return std::trunc((static_cast<double>(hundredthsOfMM * 72) / 2540.0) * 100.0) / 100.0;
+  return truncatedPoints(
+      platform::units::pointsFromHundredths(static_cast<double>(hundredthsOfMM)));
 }
 
 bool exactMatch(const PMRect& rect, const QKPaper& row) {

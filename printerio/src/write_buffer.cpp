@@ -7,7 +7,7 @@
 namespace printerio {
 
 TZEPIOWriteBuffer::~TZEPIOWriteBuffer() {
-  if (mode_ == 1) TerminateSendDataThread();
+  if (mode_ == kModeSendThread) TerminateSendDataThread();
   if (logFile_) logFile_->Close();
 }
 
@@ -51,7 +51,7 @@ ZEPIOStatus TZEPIOWriteBuffer::Open(std::int16_t mode, TZEPIOGenericIO* transpor
 }
 
 ZEPIOStatus TZEPIOWriteBuffer::Close() {
-  if (mode_ == 1) TerminateSendDataThread();
+  if (mode_ == kModeSendThread) TerminateSendDataThread();
   open_ = false;
   return kZEPIONoErr;
 }
@@ -87,7 +87,7 @@ void TZEPIOWriteBuffer::StopSendDataThread() {
 
 ZEPIOStatus TZEPIOWriteBuffer::PutData(const std::uint8_t* data, std::uint64_t* length) {
   if (!open_) return notOpen(length);
-  if (mode_ != 1) {
+  if (mode_ != kModeSendThread) {
     if (!transport_) return notOpen(length);
     return transport_->Write(reinterpret_cast<const char*>(data), length, 0);
   }
@@ -105,7 +105,7 @@ ZEPIOStatus TZEPIOWriteBuffer::PutData(const std::uint8_t* data, std::uint64_t* 
 
 ZEPIOStatus TZEPIOWriteBuffer::GetData(std::uint8_t* data, std::uint64_t* length) {
   if (!open_) return notOpen(length);
-  if (mode_ != 1) {
+  if (mode_ != kModeSendThread) {
     *length = 0;
     return kZEPIONoErr;
   }
@@ -117,7 +117,7 @@ ZEPIOStatus TZEPIOWriteBuffer::GetData(std::uint8_t* data, std::uint64_t* length
 
 ZEPIOStatus TZEPIOWriteBuffer::FlushBufferAsync() {
   if (!open_) return notOpen();
-  if (mode_ != 1) return kZEPIONoErr;
+  if (mode_ != kModeSendThread) return kZEPIONoErr;
   const ZEPIOStatus status = CheckSendDataThread(1);
   if (status != kZEPIONoErr) return status;
   MutexSInt32Set(flushMutex_, flushDone_, 0);
@@ -131,7 +131,7 @@ ZEPIOStatus TZEPIOWriteBuffer::FlushBufferDone(std::uint8_t* done) {
     return notOpen();
   }
   ZEPIOStatus status = kZEPIONoErr;
-  if (mode_ == 1) {
+  if (mode_ == kModeSendThread) {
     std::int32_t flushed = 0;
     MutexSInt32Get(flushMutex_, flushDone_, &flushed, 0);
     *done = flushed ? 1 : 0;
@@ -148,7 +148,7 @@ ZEPIOStatus TZEPIOWriteBuffer::FlushBufferDone(std::uint8_t* done) {
 
 ZEPIOStatus TZEPIOWriteBuffer::FlushBufferSync() {
   if (!open_) return notOpen();
-  if (mode_ != 1) return kZEPIONoErr;
+  if (mode_ != kModeSendThread) return kZEPIONoErr;
   ZEPIOStatus status = FlushBufferAsync();
   if (status != kZEPIONoErr) return status;
 
@@ -176,7 +176,7 @@ void TZEPIOWriteBuffer::Cancel() {
 
 ZEPIOStatus TZEPIOWriteBuffer::ClearBuffer() {
   if (!open_) return notOpen();
-  if (mode_ != 1) return kZEPIONoErr;
+  if (mode_ != kModeSendThread) return kZEPIONoErr;
   const ZEPIOStatus status = ReadError(false);
   std::lock_guard lock(ringMutex_);
   ring_->ClearBuffer();
@@ -185,7 +185,7 @@ ZEPIOStatus TZEPIOWriteBuffer::ClearBuffer() {
 
 ZEPIOStatus TZEPIOWriteBuffer::GetDataSize(std::uint64_t* size) {
   if (!open_) return notOpen(size);
-  if (mode_ != 1) {
+  if (mode_ != kModeSendThread) {
     *size = 0;
     return kZEPIONoErr;
   }
@@ -197,7 +197,7 @@ ZEPIOStatus TZEPIOWriteBuffer::GetDataSize(std::uint64_t* size) {
 
 ZEPIOStatus TZEPIOWriteBuffer::GetFreeSize(std::uint64_t* size) {
   if (!open_) return notOpen(size);
-  if (mode_ != 1) {
+  if (mode_ != kModeSendThread) {
     *size = 0;
     return kZEPIONoErr;
   }
@@ -209,7 +209,7 @@ ZEPIOStatus TZEPIOWriteBuffer::GetFreeSize(std::uint64_t* size) {
 
 ZEPIOStatus TZEPIOWriteBuffer::GetBufferSize(std::uint64_t* size) {
   if (!open_) return notOpen(size);
-  if (mode_ != 1) {
+  if (mode_ != kModeSendThread) {
     *size = 0;
     return kZEPIONoErr;
   }
@@ -220,7 +220,7 @@ ZEPIOStatus TZEPIOWriteBuffer::GetBufferSize(std::uint64_t* size) {
 
 ZEPIOStatus TZEPIOWriteBuffer::CheckError() {
   if (!open_) return notOpen();
-  if (mode_ != 1) return kZEPIONoErr;
+  if (mode_ != kModeSendThread) return kZEPIONoErr;
   return ReadError(false);
 }
 

@@ -8,6 +8,7 @@
 #include "accessors/accessor_status.h"
 #include "accessors/capacities.h"
 #include "paper_units.h"
+#include "platform/core/paper_units.h"
 #include "printercore/paper.h"
 #include "printercore/status.h"
 #include "printmodel/print_capabilities.h"
@@ -54,7 +55,9 @@ platform::Value paperSizeInfo(const accessors::ValueList& papers, const tagQKPap
 }
 
 // A length in 0.01 mm in points.
-double points(double hundredthsOfMillimetre) { return hundredthsOfMillimetre * 72.0 / 2540.0; }
+double points(double hundredthsOfMillimetre) {
+  return platform::units::pointsFromHundredths(hundredthsOfMillimetre);
+}
 
 // Whether a is shorter than b beyond the paper tables' tolerance (both in
 // points).

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/core/paper_units.h"
+
 namespace printmodel::paper_units {
 
 // The paper ID of a custom (user-defined or oversize) paper size.
@@ -11,9 +13,11 @@ inline constexpr std::int16_t kCustomPaperSizeID = 256;
 // The margin type of borderless printing.
 inline constexpr std::int16_t kBorderless = 1;
 
-inline double toHundredthsOfMillimetre(double points) { return points * 2540.0 / 72.0; }
+inline double toHundredthsOfMillimetre(double points) {
+  return platform::units::hundredthsFromPoints(points);
+}
 inline double toPoints(double hundredthsOfMillimetre) {
-  return hundredthsOfMillimetre / 2540.0 * 72.0;
+  return platform::units::pointsFromHundredths(hundredthsOfMillimetre);
 }
 
 }  // namespace printmodel::paper_units

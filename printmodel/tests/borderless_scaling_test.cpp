@@ -13,7 +13,7 @@
 #include <cmath>
 #include <string>
 
-#include "fake_accessors.h"
+#include "suitetest/model_accessors.h"
 #include "platform/printing/job_submission.h"
 #include "platform/printing/print_settings_values.h"
 #include "printmodel/ticket_categories.h"

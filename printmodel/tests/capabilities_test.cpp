@@ -3,7 +3,7 @@
 // support and type queries, the per-model device information.
 #include <gtest/gtest.h>
 
-#include "fake_accessors.h"
+#include "suitetest/model_accessors.h"
 #include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/temp_root.h"

@@ -1,7 +1,7 @@
 // Capability lists and defaults through a scripted accessor's menu links.
 #include <gtest/gtest.h>
 
-#include "fake_accessors.h"
+#include "suitetest/model_accessors.h"
 #include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/temp_root.h"

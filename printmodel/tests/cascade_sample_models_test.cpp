@@ -3,7 +3,7 @@
 // arguments, and what each changes.
 #include <gtest/gtest.h>
 
-#include "cascade_recorder.h"
+#include "suitetest/cascade_recorder.h"
 #include "platform/core/paths.h"
 #include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"

@@ -2,8 +2,8 @@
 // accessor: what each step allows, what it puts in place, and what it leaves.
 #include <gtest/gtest.h>
 
-#include "cascade_recorder.h"
-#include "fake_accessors.h"
+#include "suitetest/cascade_recorder.h"
+#include "suitetest/model_accessors.h"
 #include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/temp_root.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "fake_accessors.h"
+#include "suitetest/model_accessors.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/ppd_variants.h"
 #include "suitetest/temp_root.h"

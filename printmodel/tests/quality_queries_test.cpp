@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "fake_accessors.h"
+#include "suitetest/model_accessors.h"
 #include "printmodel/print_capabilities.h"
 #include "suitetest/ppd_variants.h"
 #include "suitetest/temp_root.h"

@@ -3,7 +3,7 @@
 // database carried in model 611's fixture PPD.
 #include <gtest/gtest.h>
 
-#include "fake_accessors.h"
+#include "suitetest/model_accessors.h"
 #include "platform/core/paths.h"
 #include "suitetest/ppd_variants.h"
 #include "printmodel/print_capabilities.h"

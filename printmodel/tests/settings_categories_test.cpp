@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cascade_recorder.h"
-#include "fake_accessors.h"
+#include "suitetest/cascade_recorder.h"
+#include "suitetest/model_accessors.h"
 #include "platform/core/paths.h"
 #include "suitetest/ppd_variants.h"
 #include "suitetest/scoped_environment.h"

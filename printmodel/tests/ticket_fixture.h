@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_accessors.h"
+#include "suitetest/model_accessors.h"
 #include "platform/core/paths.h"
 #include "suitetest/ppd_variants.h"
 #include "printmodel/cups_ticket.h"

@@ -16,11 +16,11 @@
 #include "platform/core/paths.h"
 #include "platform/printing/job_submission.h"
 #include "platform/printing/print_settings_values.h"
-#include "suitetest/ppd_variants.h"
 #include "printmodel/cups_ticket.h"
 #include "printmodel/ticket_categories.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/scoped_environment.h"
 
@@ -49,11 +49,8 @@ class TicketJob : public suitetest::PrivateCupsdTest {
   // and the colour ticket over a read-only quality/media ticket, sharing one
   // store.
   void openQueue(const std::string& fixture) {
-    const fs::path ppd = suitetest::writePPDVariant(
-        cupsd_->root(), "queue.ppd", fixture,
-        {{{"cupsFilter", std::nullopt}},
-         std::string("*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 ") +
-             suitetest::kOptionsCaptureFilter + "\"\n"});
+    const fs::path ppd = suitetest::writePPDVariant(cupsd_->root(), "queue.ppd", fixture,
+                                                    suitetest::optionsCaptureVariant());
     ASSERT_TRUE(cupsd_->addQueue("sample", ppd, "file:///dev/null").ok());
     auto opened = platform::PrintDialogHost::openQueue("sample");
     ASSERT_TRUE(opened.ok()) << opened.message();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "failure_report.h"
+#include "platform/core/paper_units.h"
 #include "printercore/paper.h"
 #include "queuesetup/text_encoding.h"
 #include "writers.h"
@@ -28,7 +29,9 @@ struct CustomSize {
   Margins margins;
 };
 
-float points(std::int64_t hundredths) { return static_cast<float>(hundredths * 72) / 2540.0f; }
+float points(std::int64_t hundredths) {
+  return platform::units::pointsFromHundredthsSingle(hundredths);
+}
 
 // A named variant of a paper: the PPD name and its size.
 struct PaperName {

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "app/popup_settings_store.h"
-#include "daemon_fixture.h"
+#include "suitetest/relayd_daemon_fixture.h"
 #include "platform/core/plist.h"
 #include "platform/core/preferences.h"
 #include "relayconfig_fixture.h"

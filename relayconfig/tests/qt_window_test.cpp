@@ -1,25 +1,24 @@
 // Relayconfig's window under Xvfb: the Qt widgets stand at the model's
 // frames, the window stays on top, its picture is drawn, and quitting with
 // changes brings the sheet up as a window-modal dialog whose buttons reach
-// the model. Each test program starts its own Xvfb on a display it picks
-// (-displayfd) and stops it by its process ID.
+// the model. The test program runs on an Xvfb of its own
+// (suitetest::XvfbDisplay).
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <cstdlib>
+#include <memory>
 #include <set>
 
 #include "platform/ui/application_run.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "platform/ui_qt/window_host.h"
 #include "relayconfig_fixture.h"
+#include "suitetest/xvfb_display.h"
 
 namespace relayconfig::testing {
 namespace {
@@ -27,52 +26,15 @@ namespace {
 using platform::uiqt::ViewRenderer;
 using platform::uiqt::WindowHost;
 
-// An X server of the test program's own.
-class PrivateXvfb {
- public:
-  bool start() {
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    // Xvfb writes the display's number once it accepts clients.
-    std::string number;
-    pollfd ready{fds[0], POLLIN, 0};
-    while (number.find('\n') == std::string::npos && ::poll(&ready, 1, 20000) == 1) {
-      char c = 0;
-      if (::read(fds[0], &c, 1) != 1) break;
-      number += c;
-    }
-    ::close(fds[0]);
-    if (number.find('\n') == std::string::npos) return false;
-    ::setenv("DISPLAY", (":" + number.substr(0, number.find('\n'))).c_str(), 1);
-    return true;
-  }
-  void stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-
-PrivateXvfb xvfb;
+// The test program's X server, for its tests' one application.
+std::unique_ptr<suitetest::XvfbDisplay> xvfb;
 QApplication* qtApplication = nullptr;
 
 class RelayconfigOnScreen : public RelayconfigTest {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(xvfb.start());
+    xvfb = std::make_unique<suitetest::XvfbDisplay>("1024x768x24");
+    ::setenv("DISPLAY", xvfb->name().c_str(), 1);
     static int argc = 1;
     static char name[] = "relayconfig_qt_tests";
     static char* argv[] = {name, nullptr};
@@ -81,7 +43,7 @@ class RelayconfigOnScreen : public RelayconfigTest {
   static void TearDownTestSuite() {
     delete qtApplication;
     qtApplication = nullptr;
-    xvfb.stop();
+    xvfb.reset();
   }
   void SetUp() override {
     qt_.emplace();

@@ -18,7 +18,7 @@
 #include <mutex>
 #include <thread>
 
-#include "daemon_fixture.h"
+#include "suitetest/relayd_daemon_fixture.h"
 #include "platform/ipc/message_stream.h"
 #include "platform/ipc/unix_socket.h"
 #include "relayd/agent_client.h"

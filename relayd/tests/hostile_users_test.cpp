@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "daemon_fixture.h"
+#include "suitetest/relayd_daemon_fixture.h"
 #include "platform/ipc/message_stream.h"
 #include "platform/ipc/unix_socket.h"
 #include "relayd/agent_client.h"

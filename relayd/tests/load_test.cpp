@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "daemon_fixture.h"
+#include "suitetest/relayd_daemon_fixture.h"
 #include "relayd/agent_client.h"
 #include "suitetest/relay_client.h"
 

@@ -10,6 +10,7 @@
 #include "dialogpane/custom_alert.h"
 #include "dialogpane/shell_helpers.h"
 #include "dialogshell/resource.h"
+#include "platform/core/paper_units.h"
 #include "platform/ui/alert.h"
 #include "printercore/manual_urls.h"
 #include "printercore/paper.h"
@@ -221,10 +222,10 @@ long ZEPAlert2::runAlertIfNecessary_CustomPaperSize(double width, double length,
   const double g1 = static_cast<double>((*guaranteed)[1].intValue());
   const double g2 = static_cast<double>((*guaranteed)[2].intValue());
   const double g3 = static_cast<double>((*guaranteed)[3].intValue());
-  auto points = [](double hundredths) { return hundredths * 72.0 / 2540.0; };
   auto exceeds = [&](double guaranteedHundredths, double margin) {
     int result = 0;
-    QKPaperCompareLength(&result, points(guaranteedHundredths), margin);
+    QKPaperCompareLength(&result, platform::units::pointsFromHundredths(guaranteedHundredths),
+                         margin);
     return result == 1;
   };
   // 3. A page margin smaller than the guaranteed one.

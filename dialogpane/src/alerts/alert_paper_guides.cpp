@@ -9,6 +9,7 @@
 #include "dialogpane/custom_alert.h"
 #include "dialogpane/shell_helpers.h"
 #include "dialogpane/text_format.h"
+#include "platform/core/paper_units.h"
 #include "platform/ui/alert.h"
 #include "printercore/paper.h"
 
@@ -79,8 +80,9 @@ bool ZEPAlert2::isPaperSizeSupportedForMediaSupply(const Number& supply, PMRect*
       if (!printCapabilities_->isOutputTypeRollSupported() ||
           !printCapabilities_->isCurrentMediaSupplyRollSupported(supply))
         continue;
-      paperRect->right = paperRect->left +
-                         static_cast<double>(limits["MinCustomWidth"].intValue()) * 72.0 / 2540.0;
+      paperRect->right =
+          paperRect->left + platform::units::pointsFromHundredths(
+                                static_cast<double>(limits["MinCustomWidth"].intValue()));
       compareWithLimits(*paperRect, limits["MinCustomWidth"].intValue(),
                         limits["MinCustomLength"].intValue(), &width, &height);
       if (width < 0 || height < 0) continue;

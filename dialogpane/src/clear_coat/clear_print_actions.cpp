@@ -9,6 +9,7 @@
 #include "dialogpane/capability_popup.h"
 #include "dialogpane/shell_helpers.h"
 #include "dialogpane/text_format.h"
+#include "platform/ui/alert.h"
 #include "platform/ui/application.h"
 #include "printmodel/number.h"
 
@@ -18,7 +19,6 @@ using platform::Value;
 using namespace platform::ui;
 using printmodel::shortValue;
 
-constexpr long kFirstButton = 1000;
 // The custom print mode, where the quality is set directly.
 constexpr std::int16_t kCustomPrintMode = 5;
 
@@ -224,7 +224,7 @@ std::optional<std::int16_t> ClearPrintPDE2::askForClearCoatQuality(
   const long answer =
       ZEPRunAlertPanel(text("KLVQPDEMessage", 56), text("KLVQPDEMessage", 57),
                        text("KLVQPDEMessage", 74), text("KLVQPDEMessage", 7), std::nullopt);
-  if (answer != kFirstButton) {
+  if (answer != Alert::FirstButton) {
     currentSettings_->setValue(shortNumber(oldArea), "KLVQClearCoatArea");
     return 8;
   }

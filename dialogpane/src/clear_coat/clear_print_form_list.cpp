@@ -22,6 +22,7 @@
 #include "platform/core/file_stamp.h"
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/dialog_printer.h"
+#include "platform/ui/alert.h"
 #include "platform/ui/table_view.h"
 #include "printercore/forms.h"
 #include "printercore/ppd.h"
@@ -34,7 +35,6 @@ namespace {
 
 constexpr std::int16_t kFormListPrintMode = 1;     // print with a registered form
 constexpr std::int16_t kFormListRegisterMode = 2;  // register a new form
-constexpr long kFormListFirstButton = 1000;
 
 // The record fields a listed form must have (with a non-empty name).
 constexpr const char* kRequiredFormFields[] = {"PaperSize", "Borderless", "Pages", "DateModified"};
@@ -414,7 +414,7 @@ void ClearPrintPDE2::registForm(const std::optional<std::string>& name) {
 bool ClearPrintPDE2::confirmFormDeletion() const {
   return ZEPRunAlertPanel(text("KLVQPDEMessage", 48), text("KLVQPDEMessage", 49),
                           text("KLVQPDEMessage", 74), text("KLVQPDEMessage", 7),
-                          std::nullopt) == kFormListFirstButton;
+                          std::nullopt) == platform::ui::Alert::FirstButton;
 }
 
 void ClearPrintPDE2::finishFormDeletion() {

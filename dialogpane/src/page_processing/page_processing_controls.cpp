@@ -7,6 +7,7 @@
 #include "dialogpane/text_format.h"
 #include "dialogshell/shell_helpers.h"
 #include "page_processing_values.h"
+#include "platform/core/paper_units.h"
 #include "platform/core/system.h"
 #include "platform/ui/application.h"
 #include "printercore/paper.h"
@@ -309,8 +310,8 @@ void PageProcessingPDE::rotationPaperSize(double* width, double* length) const {
       *width = ticket_->pageFormatWidth();
       *length = ticket_->pageFormatHeight();
     } else if (PMRect rect{}; ticket_->paperRect(&rect)) {
-      *width = (rect.right - rect.left) * 2540 / 72;
-      *length = (rect.bottom - rect.top) * 2540 / 72;
+      *width = platform::units::hundredthsFromPoints(rect.right - rect.left);
+      *length = platform::units::hundredthsFromPoints(rect.bottom - rect.top);
     }
     return;
   }

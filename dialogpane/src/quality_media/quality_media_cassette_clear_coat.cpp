@@ -9,6 +9,7 @@
 #include "dialogpane/shell_helpers.h"
 #include "panel_values.h"
 #include "platform/core/system.h"
+#include "platform/ui/alert.h"
 #include "printercore/settings.h"
 
 namespace {
@@ -117,7 +118,7 @@ void QualityMediaPDE2::askClearCoatChange(int message, const Value& area, const 
   *answer = ZEPRunAlertPanel(text("KLVQPDEMessage", static_cast<std::int16_t>(message)),
                              text("KLVQPDEMessage", 53), text("KLVQPDEMessage", 74),
                              text("KLVQPDEMessage", 7), std::nullopt);
-  if (*answer != 1001) return;
+  if (*answer != platform::ui::Alert::SecondButton) return;
   currentSettings_->setValue(area, "KLVQClearCoatArea");
   currentSettings_->setValue(customMode, "KLVQClearCustomMode");
   currentSettings_->setValue(area, "KLVQClearInkMode");

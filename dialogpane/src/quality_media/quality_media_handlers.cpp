@@ -6,6 +6,7 @@
 // store first and put it back when the user does not accept that.
 #include "dialogpane/quality_media_pde.h"
 #include "panel_values.h"
+#include "platform/ui/alert.h"
 #include "platform/ui/application.h"
 
 namespace {
@@ -56,7 +57,7 @@ bool QualityMediaPDE2::runClearCoatGuard(ClearCoatCheck variant,
       answer = isClearCoatCustomAvailable3(allowed, area, customMode);
       break;
   }
-  if (answer != 1001) return false;
+  if (answer != platform::ui::Alert::SecondButton) return false;
   currentSettings_->setStoredSettings(&snapshot);
   return true;
 }

@@ -15,6 +15,7 @@
 #include "dialogpane/quality_media_pde.h"
 #include "dialogpane/shell_helpers.h"
 #include "dialogshell/shell_helpers.h"
+#include "platform/core/paper_units.h"
 #include "platform/core/paths.h"
 #include "platform/core/plist.h"
 #include "platform/core/system.h"
@@ -69,8 +70,8 @@ void QualityMediaPDE2::writePreCheckSettings(double* width, double* length) {
       *width = ticket_->pageFormatWidth();
       *length = ticket_->pageFormatHeight();
     } else if (PMRect rect{}; ticket_->paperRect(&rect)) {
-      *width = (rect.right - rect.left) * 2540.0 / 72.0;
-      *length = (rect.bottom - rect.top) * 2540.0 / 72.0;
+      *width = platform::units::hundredthsFromPoints(rect.right - rect.left);
+      *length = platform::units::hundredthsFromPoints(rect.bottom - rect.top);
     }
   } else {
     QKPaperSize size{};
@@ -413,8 +414,9 @@ long QualityMediaPDE2::runPrintTimeChecks(double sizeWidth, double sizeLength,
         const bool banner = number("KLVQBannerPrintingChkBox") == 1 &&
                             number("KLVQOutputType") == 2 && marginType == 0;
         result = alert.runAlertIfNecessary_CustomPaperSize(
-            (documentRect.right - documentRect.left) * 2540.0 / 72.0,
-            (documentRect.bottom - documentRect.top) * 2540.0 / 72.0, &documentMargins, banner);
+            platform::units::hundredthsFromPoints(documentRect.right - documentRect.left),
+            platform::units::hundredthsFromPoints(documentRect.bottom - documentRect.top),
+            &documentMargins, banner);
       }
     }
     // 19. and 20.

@@ -10,6 +10,7 @@
 
 #include "dialogpane/quality_media_pde.h"
 #include "dialogshell/shell_helpers.h"
+#include "platform/core/paper_units.h"
 #include "platform/printing/print_session.h"
 #include "printercore/paper.h"
 
@@ -26,7 +27,7 @@ constexpr std::int64_t kRollFitCustomPaperID = 256;
 }  // namespace
 
 double QualityMediaPDE2::calculatePointValueFromMm(std::int64_t hundredths) {
-  return static_cast<double>(hundredths) * 72.0 / 2540.0;
+  return platform::units::pointsFromHundredths(static_cast<double>(hundredths));
 }
 
 bool QualityMediaPDE2::isPageToPaperScaleToFit() const {
@@ -99,8 +100,8 @@ bool QualityMediaPDE2::calculateRollFitcustomPaperSize(const Value& fitMode, dou
   if (ticket_->documentPaperID().intValue() != kCustomPaper && ::RunningOn107()) {
     const auto name = ticket_->pageFormatPaperName();
     QKPaper found{};
-    found.width = std::llround((paper.right - paper.left) * 2540.0 / 72.0);
-    found.height = std::llround((paper.bottom - paper.top) * 2540.0 / 72.0);
+    found.width = platform::units::hundredthsFromPointsRounded(paper.right - paper.left);
+    found.height = platform::units::hundredthsFromPointsRounded(paper.bottom - paper.top);
     auto marginKind = static_cast<std::int16_t>(0xFFFF);
     if (QKPaperFindWithPaperNameAndPaperRectAndMargin(name ? name->c_str() : nullptr, &found,
                                                       &marginKind) != 0) {

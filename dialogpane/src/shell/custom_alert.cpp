@@ -3,6 +3,7 @@
 
 #include "dialogpane/bundle.h"
 #include "dialogpane/shell_helpers.h"
+#include "platform/ui/alert.h"
 #include "platform/ui/application.h"
 #include "platform/ui/visual_format.h"
 
@@ -15,9 +16,9 @@ std::shared_ptr<ZEPCustomAlert2> ZEPCustomAlert2::setUp(const Texts& texts, long
   alert->isInited_ = false;
   alert->contentView_ = alert->mainWindow_->contentView();
   alert->defaultButton_->setTitle(texts.defaultButton);
-  alert->defaultButton_->setTag(1000);
+  alert->defaultButton_->setTag(Alert::FirstButton);
   alert->alternateButton_->setTitle(texts.alternateButton.value_or(""));
-  alert->alternateButton_->setTag(1001);
+  alert->alternateButton_->setTag(Alert::SecondButton);
   alert->suppressionButton_->setTitle(texts.suppressionButton.value_or(""));
   alert->helpButton_->setTag(helpTag);
   alert->setIcon(texts.icon);

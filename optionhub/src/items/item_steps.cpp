@@ -2,6 +2,7 @@
 #include "items/item_steps.h"
 
 #include "items/print_option_keys.h"
+#include "platform/core/paper_units.h"
 #include "printercore/paper.h"
 #include "shared/item_constants.h"
 
@@ -75,9 +76,13 @@ std::vector<std::int64_t> itemValuesOf(const OptionhubCupsIOTicket2& ticket, std
   return values;
 }
 
-std::int64_t toMetric(double points) { return static_cast<std::int64_t>(points * 2540) / 72; }
+std::int64_t toMetric(double points) {
+  return platform::units::hundredthsFromPointsTruncated(points);
+}
 
-double toPoint(double hundredthsOfMillimetre) { return hundredthsOfMillimetre * 72 / 2540.0; }
+double toPoint(double hundredthsOfMillimetre) {
+  return platform::units::pointsFromHundredths(hundredthsOfMillimetre);
+}
 
 bool settingsPaperSize(const ZEPPrintSettings_ddi2& settings, const OptionhubCupsIOTicket2& ticket,
                        double* width, double* height) {
@@ -88,8 +93,8 @@ bool settingsPaperSize(const ZEPPrintSettings_ddi2& settings, const OptionhubCup
     std::string id, name;
     double w = 0, h = 0;
     if (!ticket.paperInfoForUserCustom(&id, &name, &w, &h)) return false;
-    *width = w * 2540 / 72;
-    *height = h * 2540 / 72;
+    *width = platform::units::hundredthsFromPoints(w);
+    *height = platform::units::hundredthsFromPoints(h);
     return true;
   }
   QKPaperSize paper{};

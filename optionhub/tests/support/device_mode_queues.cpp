@@ -188,10 +188,7 @@ std::string DeviceModeTest::queuePPD(const std::string& modelName,
   // PDF jobs go to the capture filter; the tool's filters are not installed.
   changed.lines.emplace("cupsFilter", std::nullopt);
   changed.lines.emplace("cupsFilter2", std::nullopt);
-  changed.append +=
-      std::string("*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 ") +
-      suitetest::kOptionsCaptureFilter + "\"\n";
-  return suitetest::applyPPDVariant(toolPPD(modelName), changed);
+  return suitetest::applyPPDVariant(toolPPD(modelName), suitetest::optionsCaptureVariant(changed));
 }
 
 void DeviceModeTest::addQueue(const std::string& queue, const std::string& modelName,

@@ -65,8 +65,24 @@ TEST_F(PreviewItem, RefusesWhatItCannotKeepAndLeavesNothing) {
     EXPECT_EQ(result.exitStatus, c.exitStatus) << result.err;
     EXPECT_FALSE(result.err.empty());
   }
-  std::error_code error;
   EXPECT_TRUE(!fs::exists(previewitem::spoolFolder()) || fs::is_empty(previewitem::spoolFolder()));
+}
+
+// The cases above fail before the job's folder exists; here the copy of the
+// PDF fails inside it. A file-size limit below the PDF's size stops the copy
+// even for root; with SIGXFSZ ignored the write fails (EFBIG) instead of
+// killing the item. bash sets both (limit in KiB), and exec keeps them.
+TEST_F(PreviewItem, ACopyFailingInsideTheJobsFolderLeavesNothing) {
+  const fs::path pdf = root_.path() / "large.pdf";
+  std::ofstream(pdf) << "%PDF-1.4\n" << std::string(64 * 1024, '%') << "\n%%EOF\n";
+  auto result = suitetest::runProcess(
+      {"bash", "-c", "trap '' XFSZ; ulimit -f 16; exec \"$@\"", "bash", PREVIEW_ITEM_PROGRAM,
+       "Report", "", pdf.string(), "q"},
+      {.environment = {{"KELVO_ROOT", root_.path().string()}}});
+  EXPECT_EQ(result.exitStatus, 1) << result.err;
+  EXPECT_NE(result.err.find("cannot copy"), std::string::npos) << result.err;
+  ASSERT_TRUE(fs::is_directory(previewitem::spoolFolder()));  // made before the job's folder
+  EXPECT_TRUE(fs::is_empty(previewitem::spoolFolder()));
 }
 
 }  // namespace

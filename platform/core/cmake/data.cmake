@@ -15,6 +15,7 @@ list(APPEND PLATFORM_CORE_SOURCES
   src/xml_tree.cpp)
 list(APPEND PLATFORM_CORE_TESTS
   tests/base64_test.cpp
+  tests/paper_units_test.cpp
   tests/file_io_test.cpp
   tests/plist_test.cpp
   tests/strings_table_test.cpp

@@ -9,7 +9,7 @@
 
 #include "dialogpane/color_option_pde.h"
 #include "dialogpane/monochrome_panel.h"
-#include "panel_fixture.h"
+#include "suitetest/panel_fixture.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "shown_view.h"
 #include "xvfb_display.h"

@@ -11,12 +11,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <map>
 #include <set>
 
 #include "../tools/kelvo_print/print_window.h"
 #include "platform/ui_qt/qt_platform.h"
+#include "show_watch.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
 #include "suitetest/ppd_variants.h"
@@ -263,29 +263,25 @@ TEST_F(KelvoPrint, AWarningOfPrintAnsweredByItsSecondButtonKeepsTheWindowOpenAnd
   auto* print = window.findChild<QPushButton*>("printButton");
   ASSERT_NE(print, nullptr);
 
-  // The warning runs its own modal loop inside the click on Print: a timer
-  // answers it from within that loop, clicking its second button through
-  // the X server as a person would.
+  // The warning runs its own modal loop inside the click on Print: the
+  // watch answers it from within that loop once it is shown, clicking its
+  // second button through the X server as a person would.
   uiqttest::XInput input;
   QString warning;
   QStringList buttons;
-  QTimer answerer;
-  QObject::connect(&answerer, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible() || !warning.isEmpty()) return;
-    warning = box->text();
+  uiqttest::ShowWatch<QMessageBox> watch([&](QMessageBox& box) {
+    if (!warning.isEmpty()) return;
+    warning = box.text();
     QList<QAbstractButton*> answers;
-    for (QAbstractButton* button : box->buttons())
-      if (box->buttonRole(button) != QMessageBox::HelpRole) answers << button;
+    for (QAbstractButton* button : box.buttons())
+      if (box.buttonRole(button) != QMessageBox::HelpRole) answers << button;
     for (QAbstractButton* button : answers) buttons << button->text();
     if (answers.size() >= 2)
       input.click(answers.at(1)->mapToGlobal(answers.at(1)->rect().center()));
   });
-  answerer.start(20);
   input.click(print->mapToGlobal(print->rect().center()));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return !warning.isEmpty() && QApplication::activeModalWidget() == nullptr; }, 20000));
-  answerer.stop();
 
   EXPECT_EQ(warning.toStdString(), expected);
   EXPECT_EQ(buttons, (QStringList{"OK", "Cancel"}));

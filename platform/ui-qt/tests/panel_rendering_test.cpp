@@ -20,7 +20,7 @@
 #include <cmath>
 #include <optional>
 
-#include "panel_fixture.h"
+#include "suitetest/panel_fixture.h"
 #include "platform/core/notification_center.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/misc_views.h"

@@ -22,6 +22,7 @@
 #include "platform/ui/testing.h"
 #include "platform/ui/window.h"
 #include "platform/ui_qt/qt_platform.h"
+#include "show_watch.h"
 #include "shown_view.h"
 #include "xvfb_display.h"
 
@@ -230,19 +231,13 @@ TEST_F(QtRenderer, AModalWindowRunsUntilItsButtonStopsTheRun) {
   auto ok = Button::pushButton("OK", makeRect(150, 10, 80, 32));
   ok->setAction("ok:", [](Object*) { Application::shared().stopModalWithCode(1); });
   window.contentView()->addSubview(ok);
-  QTimer clicker;
-  QObject::connect(&clicker, &QTimer::timeout, [&] {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top->objectName() != "CustomAlert" || !top->isVisible()) continue;
-      for (auto* button : top->findChildren<QPushButton*>())
-        if (button->text() == "OK") {
-          uiqttest::XInput input;
-          input.click(button->mapToGlobal(button->rect().center()));
-          clicker.stop();
-        }
-    }
-  });
-  clicker.start(50);
+  uiqttest::XInput input;
+  uiqttest::ShowWatch<QWidget> watch(
+      [&](QWidget& shown) {
+        for (auto* button : shown.findChildren<QPushButton*>())
+          if (button->text() == "OK") input.click(button->mapToGlobal(button->rect().center()));
+      },
+      [](const QWidget& shown) { return shown.objectName() == "CustomAlert"; });
   EXPECT_EQ(Application::shared().runModalForWindow(window), 1);
 }
 

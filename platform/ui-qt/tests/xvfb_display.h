@@ -1,7 +1,6 @@
-// An X server of the test process's own (Xvfb on a free display, which Xvfb
-// chooses and reports through -displayfd), stopped by its process ID, and
-// the process's QApplication on it; real pointer and key events through the
-// X server (XTest).
+// The test process's QApplication on an X server of its own
+// (suitetest::XvfbDisplay); real pointer and key events through the X
+// server (XTest).
 #pragma once
 
 #include <QApplication>
@@ -10,24 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "suitetest/xvfb_display.h"
+
 namespace uiqttest {
-
-class XvfbDisplay {
- public:
-  // Starts Xvfb and waits (bounded) until it reports its display; throws
-  // with Xvfb's complaint when it does not.
-  XvfbDisplay();
-  // Stops the server (SIGTERM to its process ID, then waits for it).
-  ~XvfbDisplay();
-  XvfbDisplay(const XvfbDisplay&) = delete;
-  XvfbDisplay& operator=(const XvfbDisplay&) = delete;
-
-  const std::string& name() const { return name_; }  // ":<n>"
-
- private:
-  int pid_ = -1;
-  std::string name_;
-};
 
 // The process's display and application, made on first use: DISPLAY is set
 // to the process's Xvfb and QApplication runs on the xcb platform. Both

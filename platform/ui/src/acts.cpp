@@ -10,9 +10,6 @@ namespace platform::ui {
 
 namespace {
 
-constexpr int kActMouseUp = 2;
-constexpr int kActKeyDown = 10;
-
 bool acceptsUserActs(const Control& control) {
   return control.isEnabled() && !control.isHiddenOrHasHiddenAncestor();
 }
@@ -33,7 +30,7 @@ View* findInWindow(Window& window, const std::string& id) {
 
 bool pressReturn(TextField& field) {
   if (!acceptsUserActs(field) || !field.isEditable()) return false;
-  ScopedCurrentEvent event(Event{kActKeyDown, 0});
+  ScopedCurrentEvent event(Event{EventType::KeyDown, 0});
   field.sendAction();
   return true;
 }
@@ -46,7 +43,7 @@ bool enter(TextField& field, std::string_view text) {
 }
 
 bool clickArrow(Stepper& stepper, bool up) {
-  ScopedCurrentEvent event(Event{kActMouseUp, 0});
+  ScopedCurrentEvent event(Event{EventType::LeftMouseUp, 0});
   return up ? stepper.clickUp() : stepper.clickDown();
 }
 

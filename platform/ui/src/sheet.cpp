@@ -5,6 +5,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/visual_format.h"
 
 namespace platform::ui {
 
@@ -14,13 +15,11 @@ namespace {
 // measured at that width, the buttons in a row from the right, the first
 // (default) one rightmost.
 constexpr double kSheetWidth = 420;
-constexpr double kMargin = 20;
-constexpr double kSpacing = 8;
 constexpr double kButtonHeight = 32;
 constexpr double kButtonMinWidth = 82;
 
 std::shared_ptr<Window> alertSheetWindow(Alert& alert, Window& parent) {
-  const double textWidth = kSheetWidth - 2 * kMargin;
+  const double textWidth = kSheetWidth - 2 * kStandardMargin;
   auto message = TextField::labelWithString(alert.messageText());
   message->setIdentifier("alertMessage");
   message->setFont(Font::boldSystemFont(13));
@@ -30,29 +29,30 @@ std::shared_ptr<Window> alertSheetWindow(Alert& alert, Window& parent) {
   const double informativeHeight =
       alert.informativeText().empty() ? 0 : informative->fittedHeight(textWidth);
 
-  const double height =
-      kMargin + messageHeight + kSpacing + informativeHeight + kMargin + kButtonHeight + kMargin;
+  const double height = kStandardMargin + messageHeight + kStandardSpacing + informativeHeight +
+                        kStandardMargin + kButtonHeight + kStandardMargin;
   auto sheet = std::make_shared<Window>(Size{kSheetWidth, height});
   sheet->setTitle(alert.messageText());
   sheet->setIdentifier("alertSheet");
   sheet->setLevel(parent.level());
   View& content = *sheet->contentView();
 
-  double top = height - kMargin;
-  message->setFrame(Rect{{kMargin, top - messageHeight}, {textWidth, messageHeight}});
+  double top = height - kStandardMargin;
+  message->setFrame(Rect{{kStandardMargin, top - messageHeight}, {textWidth, messageHeight}});
   content.addSubview(message);
-  top -= messageHeight + kSpacing;
-  informative->setFrame(Rect{{kMargin, top - informativeHeight}, {textWidth, informativeHeight}});
+  top -= messageHeight + kStandardSpacing;
+  informative->setFrame(
+      Rect{{kStandardMargin, top - informativeHeight}, {textWidth, informativeHeight}});
   content.addSubview(informative);
 
-  double right = kSheetWidth - kMargin;
+  double right = kSheetWidth - kStandardMargin;
   Window* parentWindow = &parent;
   for (const auto& original : alert.buttons()) {
     auto button = Button::pushButton(original->title());
     button->sizeToFit();
     const double width = std::max(kButtonMinWidth, button->frame().size.width);
-    button->setFrame(Rect{{right - width, kMargin}, {width, kButtonHeight}});
-    right -= width + kSpacing;
+    button->setFrame(Rect{{right - width, kStandardMargin}, {width, kButtonHeight}});
+    right -= width + kStandardSpacing;
     button->setTag(original->tag());
     button->setIdentifier("alertButton" + std::to_string(original->tag()));
     button->setKeyEquivalent(original->tag() == Alert::FirstButton ? "\r"

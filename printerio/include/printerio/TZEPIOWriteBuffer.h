@@ -26,6 +26,10 @@ class TZEPIOWriteBuffer : public TZEPIORWBase {
  public:
   static constexpr std::uint64_t kRingSize = 8388608;
 
+  // The modes of Open.
+  static constexpr std::int16_t kModeDirect = 0;      // write straight to the transport
+  static constexpr std::int16_t kModeSendThread = 1;  // the ring and its send thread
+
   // Commands of the send thread.
   enum : std::int32_t {
     kCommandNone = 0,

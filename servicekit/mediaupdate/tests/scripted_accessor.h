@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "accessors/common_accessor.h"
+#include "suitetest/null_common_accessor.h"
 
 namespace mediaupdatetest {
 
@@ -21,9 +22,8 @@ struct AccessorScript {
   using Settings = accessors::SettingsVector;
   // The values that `required` may take under the settings (changed item
   // given); none: the query fails.
-  using MenuLink =
-      std::function<std::optional<std::vector<std::int16_t>>(const Settings&, std::int16_t changed,
-                                                             std::int16_t required)>;
+  using MenuLink = std::function<std::optional<std::vector<std::int16_t>>(
+      const Settings&, std::int16_t changed, std::int16_t required)>;
   using MenuLinkDefault = std::function<std::optional<std::int16_t>(
       const Settings&, std::int16_t changed, std::int16_t required)>;
 
@@ -36,13 +36,14 @@ struct AccessorScript {
   std::map<std::string, std::int16_t> profileTypes;
 };
 
-class ScriptedAccessor : public CommonAccessor, public AccessorScript {
+class ScriptedAccessor : public suitetest::NullCommonAccessor, public AccessorScript {
  public:
   ScriptedAccessor() = default;
   explicit ScriptedAccessor(const AccessorScript& script) : AccessorScript(script) {}
 
   // The value a settings vector holds for a slot, or none.
-  static std::optional<std::int16_t> setting(const Settings& settings, accessors::SettingSlot slot) {
+  static std::optional<std::int16_t> setting(const Settings& settings,
+                                             accessors::SettingSlot slot) {
     return settings[slot] != nullptr ? std::optional<std::int16_t>(*settings[slot]) : std::nullopt;
   }
 
@@ -85,96 +86,6 @@ class ScriptedAccessor : public CommonAccessor, public AccessorScript {
     *type = it->second;
     return 0;
   }
-
-  // Not asked by the media update manager.
-  int Initialize(std::int16_t, const char**, unsigned long) override { return 0; }
-  int Initialize(std::int16_t, ppd_file_t*) override { return 0; }
-  int Initialize(std::int16_t, const char**, unsigned long, unsigned char*, long long) override {
-    return 0;
-  }
-  std::int16_t GetDefaultQKNameData() override { return -1; }
-  QkNameData* GetLPQKNAMEINFO() override { return nullptr; }
-  QKDEVICE2* GetLPQKDEVICE2() override { return nullptr; }
-  tagRVAL GetRVAL() override { return {}; }
-  QkParm* GetLPQKPARM() override { return nullptr; }
-  void SetTableSwitchInfo(long) override {}
-  unsigned char* GetEscCommand() override { return nullptr; }
-  int GetMediaGroupInfo(std::int16_t, std::int16_t, std::int16_t*, std::int16_t*) override {
-    return -1;
-  }
-  int GetOverMargin(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                    PMRect*) override {
-    return -1;
-  }
-  int GetEnumMargin(long, long, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                    std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                    tagQKPaperSize**) override {
-    return -1;
-  }
-  int GetEnumMarginExt(long, long, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                       std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                       tagQKPaperSize**) override {
-    return -1;
-  }
-  int GetMediaSupplyInfo(std::int16_t, std::int16_t*, std::int16_t*, tagQKPaperSize*) override {
-    return -1;
-  }
-  int GetDriverMediaSupplyInfo(std::int16_t, std::int16_t*, std::int16_t*,
-                               tagQKPaperSize*) override {
-    return -1;
-  }
-  int GetMediaSupplyInfoDefault(std::int16_t, std::int16_t*, std::int16_t*) override { return -1; }
-  int GetPaperSizeListForMediaSupply(std::int16_t, std::int16_t*) override { return -1; }
-  int GetMediaInfo(std::int16_t, std::int16_t*, tagQKPaperSize*) override { return -1; }
-  int GetDuplexAutoInfo(std::int16_t*, tagQKPaperSize*) override { return -1; }
-  int GetDiscTrayInfo(tagQKPaperSize*) override { return -1; }
-  int GetESCCOMMAND(std::int16_t) override { return -1; }
-  int GetProfileInfoC(std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
-                      std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t,
-                      char*) override {
-    return -1;
-  }
-  int GetProfileType(std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
-                     std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t,
-                     std::int16_t*) override {
-    return -1;
-  }
-  int GetAvailableMediaByCartridge(std::int16_t, std::int16_t*) override { return -1; }
-  int GetTOLMTagInfo(std::int16_t, unsigned int*) override { return -1; }
-  int GetMediaElement(std::int16_t, std::int16_t, std::int16_t*) override { return -1; }
-  int GetPrinterSupportUserDefSize(tagQKPaperSize*) override { return -1; }
-  int GetDriverSupportUserDefSize(tagQKPaperSize*) override { return -1; }
-  int GetAppFilterID(std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
-                     std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*, std::int16_t*,
-                     std::int16_t*, std::int16_t*, std::int16_t, int*) override {
-    return -1;
-  }
-  int GetTOLMSupplyCmdInfo(std::int16_t, std::int16_t*) override { return -1; }
-  int GetRollWidthInfoForMediaSupply(std::int16_t, std::int16_t*, std::int16_t*) override {
-    return -1;
-  }
-  int GetEnumMarginRoll(long, long, std::int16_t, std::int16_t, std::int16_t,
-                        tagQKPaperSize**) override {
-    return -1;
-  }
-  int GetOverMarginRoll(std::int16_t, std::int16_t, std::int16_t, PMRect*) override { return -1; }
-  int GetPaperSizeInfo(std::int16_t, std::int16_t*, std::int16_t*, unsigned char*) override {
-    return -1;
-  }
-  int GetOverSizeMargin(std::int16_t, PMRect*) override { return -1; }
-  int GetRollWidthInfoForMargin(std::int16_t, std::int16_t, std::int16_t*,
-                                std::int16_t*) override {
-    return -1;
-  }
-  int GetOutputTypeInfoForMargin(std::int16_t, std::int16_t*, std::int16_t*) override {
-    return -1;
-  }
-  int GetPrintPurposeOperationFlag(std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                                   unsigned long long*) override {
-    return -1;
-  }
-  int GetEjectInfo(std::int16_t, std::int16_t*) override { return -1; }
-  int GetTOLMEjectCmdInfo(std::int16_t, std::int16_t*) override { return -1; }
 
  private:
   static int fill(const std::vector<std::int16_t>& values, std::int16_t* list) {

@@ -27,12 +27,13 @@ namespace suitetest {
 inline constexpr const char* kOptionsCaptureFilter = "kelvo-test-options-filter";
 
 // The change to a PPD that sends its queue's PDF jobs through the capture
-// filter alone (the PPD's own filter lines dropped).
-inline PPDVariant optionsCaptureVariant() {
-  PPDVariant variant;
+// filter alone (the PPD's own filter lines dropped), added to `variant`
+// (its other changes kept, the filter line appended after its text).
+inline PPDVariant optionsCaptureVariant(PPDVariant variant = {}) {
   variant.lines["cupsFilter"] = std::nullopt;
-  variant.append = std::string("*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 ") +
-                   kOptionsCaptureFilter + "\"\n";
+  variant.append +=
+      std::string("*cupsFilter2: \"application/pdf application/vnd.kelvo-options 0 ") +
+      kOptionsCaptureFilter + "\"\n";
   return variant;
 }
 

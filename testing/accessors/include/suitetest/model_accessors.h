@@ -1,6 +1,6 @@
-// Capability accessors for the model's tests: each answers from tables the
-// test fills and records what it was asked; everything else answers -1
-// (the accessor's "not available").
+// Capability accessors for the tests of the print settings model and of the
+// panels above it: each answers from tables the test fills and records what
+// it was asked; everything else answers -1 (the accessor's "not available").
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "accessors/pop_header_accessor.h"
 #include "platform/core/value.h"
 #include "printmodel/print_capabilities.h"
+#include "suitetest/null_common_accessor.h"
 
 namespace printmodeltest {
 
@@ -84,7 +85,7 @@ inline int fillList(const std::vector<std::int16_t>& values, std::int16_t* list)
   return 0;
 }
 
-class FakeCommonAccessor : public CommonAccessor {
+class FakeCommonAccessor : public suitetest::NullCommonAccessor {
  public:
   explicit FakeCommonAccessor(std::shared_ptr<AccessorScript> script) : script_(std::move(script)) {
     ++script_->accessorsAlive;
@@ -181,72 +182,6 @@ class FakeCommonAccessor : public CommonAccessor {
     *value = found->second;
     return 0;
   }
-
-  int Initialize(std::int16_t, const char**, unsigned long) override { return -1; }
-  int Initialize(std::int16_t, ppd_file_t*) override { return -1; }
-  int Initialize(std::int16_t, const char**, unsigned long, unsigned char*, long long) override {
-    return -1;
-  }
-  std::int16_t GetDefaultQKNameData() override { return -1; }
-  QkNameData* GetLPQKNAMEINFO() override { return nullptr; }
-  QKDEVICE2* GetLPQKDEVICE2() override { return nullptr; }
-  QkParm* GetLPQKPARM() override { return nullptr; }
-  void SetTableSwitchInfo(long) override {}
-  unsigned char* GetEscCommand() override { return nullptr; }
-  int GetMediaGroupInfo(std::int16_t, std::int16_t, std::int16_t*, std::int16_t*) override {
-    return -1;
-  }
-  int GetOverMargin(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                    PMRect*) override {
-    return -1;
-  }
-  int GetEnumMargin(long, long, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                    std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                    tagQKPaperSize**) override {
-    return -1;
-  }
-  int GetEnumMarginExt(long, long, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                       std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                       tagQKPaperSize**) override {
-    return -1;
-  }
-  int GetMediaSupplyInfo(std::int16_t, std::int16_t*, std::int16_t*, tagQKPaperSize*) override {
-    return -1;
-  }
-  int GetDriverMediaSupplyInfo(std::int16_t, std::int16_t*, std::int16_t*,
-                               tagQKPaperSize*) override {
-    return -1;
-  }
-  int GetMediaSupplyInfoDefault(std::int16_t, std::int16_t*, std::int16_t*) override { return -1; }
-  int GetMediaInfo(std::int16_t, std::int16_t*, tagQKPaperSize*) override { return -1; }
-  int GetDuplexAutoInfo(std::int16_t*, tagQKPaperSize*) override { return -1; }
-  int GetDiscTrayInfo(tagQKPaperSize*) override { return -1; }
-  int GetESCCOMMAND(std::int16_t) override { return -1; }
-  int GetProfileInfoList(accessors::ListName*, std::int16_t*) override { return -1; }
-  int GetProfileInfoByMedia(std::int16_t, accessors::ListName*, std::int16_t*) override {
-    return -1;
-  }
-  int GetProfileTypeByName(const char*, std::int16_t*) override { return -1; }
-  int GetAvailableMediaByCartridge(std::int16_t, std::int16_t*) override { return -1; }
-  int GetTOLMTagInfo(std::int16_t, unsigned int*) override { return -1; }
-  int GetPrinterSupportUserDefSize(tagQKPaperSize*) override { return -1; }
-  int GetDriverSupportUserDefSize(tagQKPaperSize*) override { return -1; }
-  int GetRollWidthInfoForMediaSupply(std::int16_t, std::int16_t*, std::int16_t*) override {
-    return -1;
-  }
-  int GetEnumMarginRoll(long, long, std::int16_t, std::int16_t, std::int16_t,
-                        tagQKPaperSize**) override {
-    return -1;
-  }
-  int GetOverMarginRoll(std::int16_t, std::int16_t, std::int16_t, PMRect*) override { return -1; }
-  int GetPaperSizeInfo(std::int16_t, std::int16_t*, std::int16_t*, unsigned char*) override {
-    return -1;
-  }
-  int GetOverSizeMargin(std::int16_t, PMRect*) override { return -1; }
-  int GetRollWidthInfoForMargin(std::int16_t, std::int16_t, std::int16_t*, std::int16_t*) override {
-    return -1;
-  }
-  int GetTOLMEjectCmdInfo(std::int16_t, std::int16_t*) override { return -1; }
 
  private:
   std::shared_ptr<AccessorScript> script_;

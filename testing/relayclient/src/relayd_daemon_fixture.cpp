@@ -1,4 +1,4 @@
-#include "daemon_fixture.h"
+#include "suitetest/relayd_daemon_fixture.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
