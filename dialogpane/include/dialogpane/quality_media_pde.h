@@ -320,6 +320,9 @@ class QualityMediaPDE2 : public platform::PDEPanel,
   long runPrintTimeChecks(double sizeWidth, double sizeLength, const PMRect& paperRect,
                           const PMRect& documentRect, const PMRect& documentMargins,
                           const platform::Value& coatArea, const platform::Value& customMode);
+  long runRollChecks(long result, double sizeWidth, double sizeLength, const PMRect& documentRect,
+                     const PMRect& documentMargins);
+  long runGuideChecks(long result, const PMRect& documentRect);
 
   platform::Value printModeValue() const;
   bool colorMatchingByApplication() const;
