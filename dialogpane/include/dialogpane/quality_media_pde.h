@@ -309,6 +309,11 @@ class QualityMediaPDE2 : public platform::PDEPanel,
   void startPollingTimer();
   void timerFireMethod(platform::Timer& timer);
 
+  // Steps of the roll-fit custom paper size.
+  bool measureDocumentOnRoll(const PMRect& paper, const PMRect& page, bool rotated,
+                             double* acrossOut, double* alongOut, double* printableOut);
+  void writeCorrectedOutputSize(double width, double height);
+
   // Print time: the settings groups and the checks.
   std::int32_t marginKindOfPaper(bool borderlessFirst) const;
   void writePreCheckSettings(double* width, double* length);
