@@ -208,33 +208,9 @@ int NewAccessor::menuLink(const accessors::SettingsVector& settings, std::int16_
   if (p < 0) return kNotFound;
   PurposeInfo& purpose = margin.children[static_cast<std::size_t>(p)];
 
-  if (required == accessors::kItemDuplexPrinting || required == accessors::kItemCartridge) {
-    const bool duplex = required == accessors::kItemDuplexPrinting;
-    _tagMDXAvailableCartridge cartridges{};
-    _tagMDXAvailableDuplexPrint duplexes{};
-    const bool read =
-        duplex ? database_->GetPrintPurposeInfoAvailableDuplexPrint(purpose.selection, &duplexes)
-               : database_->GetPrintPurposeInfoAvailableCartridge(purpose.selection, &cartridges);
-    if (!read) {
-      answer.empty();
-      return kQueryFailed;
-    }
-    const std::uint64_t count =
-        std::min<std::uint64_t>(duplex ? duplexes.count : cartridges.count,
-                                duplex ? kMDXMaxDuplexValues : kMDXMaxCartridges);
-    if (count == 0) {
-      answer.empty();
-      return kNoValues;
-    }
-    auto translate = [&](std::int32_t id) {
-      return duplex ? ids_->GetComComDuplexPrintingID(id) : ids_->GetComComCartridgeID(id);
-    };
-    std::vector<std::int16_t> values;
-    for (std::uint64_t i = 0; i < count; ++i)
-      values.push_back(translate(duplex ? duplexes.values[i] : cartridges.values[i]));
-    answer.list(values, translate(duplex ? duplexes.defaultValue : cartridges.defaultValue));
-    return noted;
-  }
+  if (required == accessors::kItemDuplexPrinting || required == accessors::kItemCartridge)
+    return purposeOptionLink(purpose, required == accessors::kItemDuplexPrinting, wantDefault, out,
+                             noted);
   if (required == accessors::kItemPrintQuality) {
     answer.list(purpose.list, purpose.defaultValue);
     return noted;
@@ -259,6 +235,44 @@ int NewAccessor::menuLink(const accessors::SettingsVector& settings, std::int16_
        required <= accessors::kItemQualityPosition3) ||
       required == accessors::kItemClearCoatArea || required == accessors::kItemFirstMediaElement;
   if (!qualityItem) return 0;  // any other item: the list as passed, the value -1
+  return qualityRecordLink(purpose, required, quality, databaseQuality, wantDefault, out, noted);
+}
+
+// The duplex printing or cartridge values a print purpose allows.
+int NewAccessor::purposeOptionLink(const PurposeInfo& purpose, bool duplex, bool wantDefault,
+                                   std::int16_t* out, int noted) {
+  const Answer answer{wantDefault, out};
+  _tagMDXAvailableCartridge cartridges{};
+  _tagMDXAvailableDuplexPrint duplexes{};
+  const bool read =
+      duplex ? database_->GetPrintPurposeInfoAvailableDuplexPrint(purpose.selection, &duplexes)
+             : database_->GetPrintPurposeInfoAvailableCartridge(purpose.selection, &cartridges);
+  if (!read) {
+    answer.empty();
+    return kQueryFailed;
+  }
+  const std::uint64_t count = std::min<std::uint64_t>(
+      duplex ? duplexes.count : cartridges.count, duplex ? kMDXMaxDuplexValues : kMDXMaxCartridges);
+  if (count == 0) {
+    answer.empty();
+    return kNoValues;
+  }
+  auto translate = [&](std::int32_t id) {
+    return duplex ? ids_->GetComComDuplexPrintingID(id) : ids_->GetComComCartridgeID(id);
+  };
+  std::vector<std::int16_t> values;
+  for (std::uint64_t i = 0; i < count; ++i)
+    values.push_back(translate(duplex ? duplexes.values[i] : cartridges.values[i]));
+  answer.list(values, translate(duplex ? duplexes.defaultValue : cartridges.defaultValue));
+  return noted;
+}
+
+// The items read from the print quality's own record: the resolutions, the
+// clear-coat area, the first media element and the quality positions.
+int NewAccessor::qualityRecordLink(const PurposeInfo& purpose, std::int16_t required,
+                                   std::int16_t quality, std::int32_t databaseQuality,
+                                   bool wantDefault, std::int16_t* out, int noted) {
+  const Answer answer{wantDefault, out};
   if (wantDefault && required >= accessors::kItemQualityPosition1 &&
       required <= accessors::kItemQualityPosition3)
     *out = accessors::kSupplyNone;

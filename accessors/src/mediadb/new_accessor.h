@@ -213,6 +213,11 @@ class NewAccessor : public CommonAccessor {
   int paperSizeLink(std::int16_t marginType, std::optional<std::int16_t> outputType,
                     bool wantDefault, std::int16_t* out, int noted);
   int supplyLink(std::int16_t mediaType, bool wantDefault, std::int16_t* out);
+  int purposeOptionLink(const accessors::mediadb::PurposeInfo& purpose, bool duplex,
+                        bool wantDefault, std::int16_t* out, int noted);
+  int qualityRecordLink(const accessors::mediadb::PurposeInfo& purpose, std::int16_t required,
+                        std::int16_t quality, std::int32_t databaseQuality, bool wantDefault,
+                        std::int16_t* out, int noted);
   int enumMargin(long width, long height, long queryWidth, long queryHeight, bool stretchWidth,
                  bool stretchHeight, std::int16_t outputType, std::int16_t paperSize,
                  std::int16_t marginType, std::int16_t duplex, tagQKPaperSize** paper);

@@ -309,6 +309,11 @@ class QualityMediaPDE2 : public platform::PDEPanel,
   void startPollingTimer();
   void timerFireMethod(platform::Timer& timer);
 
+  // Steps of the roll-fit custom paper size.
+  bool measureDocumentOnRoll(const PMRect& paper, const PMRect& page, bool rotated,
+                             double* acrossOut, double* alongOut, double* printableOut);
+  void writeCorrectedOutputSize(double width, double height);
+
   // Print time: the settings groups and the checks.
   std::int32_t marginKindOfPaper(bool borderlessFirst) const;
   void writePreCheckSettings(double* width, double* length);
@@ -320,6 +325,9 @@ class QualityMediaPDE2 : public platform::PDEPanel,
   long runPrintTimeChecks(double sizeWidth, double sizeLength, const PMRect& paperRect,
                           const PMRect& documentRect, const PMRect& documentMargins,
                           const platform::Value& coatArea, const platform::Value& customMode);
+  long runRollChecks(long result, double sizeWidth, double sizeLength, const PMRect& documentRect,
+                     const PMRect& documentMargins);
+  long runGuideChecks(long result, const PMRect& documentRect);
 
   platform::Value printModeValue() const;
   bool colorMatchingByApplication() const;

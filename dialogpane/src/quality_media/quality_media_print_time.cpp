@@ -293,6 +293,111 @@ bool QualityMediaPDE2::shouldPrint() {
   return goesOn(result);
 }
 
+// 13. to 20. The roll checks, the routing and the page geometry, after the
+// checks before them answered `result`.
+long QualityMediaPDE2::runRollChecks(long result, double sizeWidth, double sizeLength,
+                                     const PMRect& documentRect, const PMRect& documentMargins) {
+  auto setting = [this](const char* key) { return currentSettings_->valueForKey(key); };
+  auto number = [&](const char* key) { return setting(key).intValue(); };
+  ZEPPrintCapabilities2& model = *printCapabilities_;
+  ZEPAlert2& alert = *alert_;
+  const bool enabled = !shouldDisablePDE_;
+  bool toRouting = result != kNoWarning;
+  // 14. Rotation.
+  if (!toRouting && enabled && number("KLVQRotatePage90DegExecution") == 2 &&
+      !model.isRotatePage90DegSupportedWithoutAlertAdaptSystemError(
+          sizeLength, platform::currentLocale().usesMetricSystem)) {
+    result = alert.runAlertIfNecessary_NotAvailableRotate90Deg();
+    toRouting = result != kNoWarning;
+  }
+  if (!toRouting) {
+    // 15. and 16. The roll width.
+    const auto marginType = number("KLVQMarginType");
+    const Value paperID = ticket_->paperID();
+    const Value rollFit = setting("KLVQFitRollPaperWidth");
+    const Value rollWidth = setting("KLVQRollPaperWidth");
+    const auto rotation = number("KLVQRotatePage90DegExecution");
+    const bool threeSided = number("KLVQThreeSidedBorderless") == 2;
+    bool rollFitPopup = false;
+    if (model.isCurrentMediaSupplyRollSupported() &&
+        (number("KLVQBannerPrintingChkBox") != 1 || marginType == 1))
+      rollFitPopup = !isPageToPaperScaleToFit();
+    if (paperID.intValue() != kCustomPaperID && rollWidth.intValue() == 256 &&
+        rollFit.intValue() == 1 && marginType == 1) {
+      result = kNoWarning;
+    } else if (threeSided && marginType == 1) {
+      result = model.isThreeSidedBorderlessSupportedWithoutAlert(sizeWidth, sizeLength,
+                                                                 static_cast<int>(rotation))
+                   ? alert.runAlert_NotAvailableBorderlessPrint()
+                   : kNoWarning;
+    } else {
+      result = alert.runAlertIfPaperSizeDoNotMatchRollPaperWidth(
+          static_cast<std::int16_t>(marginType), rollFit, rollFitPopup, paperID, rollWidth,
+          rotation, shouldDisablePDE_);
+    }
+    // 17. and 18. The custom size's margins.
+    if (enabled && result == kNoWarning && number("PageSize") == kCustomPaperID) {
+      const bool banner = number("KLVQBannerPrintingChkBox") == 1 &&
+                          number("KLVQOutputType") == 2 && marginType == 0;
+      result = alert.runAlertIfNecessary_CustomPaperSize(
+          platform::units::hundredthsFromPoints(documentRect.right - documentRect.left),
+          platform::units::hundredthsFromPoints(documentRect.bottom - documentRect.top),
+          &documentMargins, banner);
+    }
+  }
+  // 19. and 20.
+  bool routed = false;
+  if (goesOn(result)) routed = routeJob(&result);
+  writePageGeometrySettings(routed);
+  return result;
+}
+
+// 23. The guides, each only while printing goes on.
+long QualityMediaPDE2::runGuideChecks(long result, const PMRect& documentRect) {
+  auto setting = [this](const char* key) { return currentSettings_->valueForKey(key); };
+  auto number = [&](const char* key) { return setting(key).intValue(); };
+  ZEPPrintCapabilities2& model = *printCapabilities_;
+  ZEPAlert2& alert = *alert_;
+  const Value ioCapability = model.ioCapability();
+  const bool statusReported =
+      !ioCapability.isNull() && (ioCapability.intValue() == 2 || ioCapability.intValue() == 3);
+  const bool guidesGate = !ioCapability.isNull() &&
+                          !(statusReported && model.isReportLevelsSupported() &&
+                            maintenance_ != nullptr && !maintenance_->isMarkerAttributeExists());
+  if (goesOn(result) && model.convertMediaIDFromNumberToShort(setting("KLVQMediaType")) == 0 &&
+      number("KLVQMediaSupply") == 36)
+    result = alert.runAlertIfNecessary_AutoSelect(setting("PageSize"), &documentRect);
+  if (goesOn(result))
+    result = alert.runAlertIfNecessary_PostCard(setting("PageSize"), setting("KLVQMediaType"),
+                                                setting("KLVQMediaSupply"), ticket_->orientation(),
+                                                helpHasRegisterd_);
+  if (goesOn(result)) {
+    bool frontTray = true;
+    if (statusReported) {
+      result = alert.runAlertIfNecessary_CDR(model.procedureInfoForCDRPrint(),
+                                             setting("KLVQMediaSupply"));
+      frontTray = result == kNoWarning;
+    } else if (ioCapability.isNull()) {
+      frontTray = result == kNoWarning;
+    }
+    if (frontTray)
+      result = alert.runAlertIfNecessary_SpecialPaperFromFrontTray(
+          setting("PageSize"), setting("KLVQMediaSupply"), setting("KLVQMediaType"));
+  }
+  if (goesOn(result) && guidesGate)
+    result =
+        alert.runAlertIfNecessary_NoSidewaysSize(setting("PageSize"), setting("KLVQMediaSupply"));
+  if (goesOn(result) && guidesGate)
+    result = alert.runAlertIfNecessary_EnvNagagata(setting("PageSize"), setting("KLVQMediaSupply"));
+  if (goesOn(result) && model.isCancelMarginRegulationSupported() &&
+      !(model.isDisablePDEMarginAlertSupported() &&
+        ticket_->vqSettingForKey("KLVQDisablePDEMarginAlert").intValue() != 0) &&
+      guidesGate)
+    result = alert.runAlertIfNecessary_NormalMarginWarning(
+        setting("PageSize"), setting("KLVQMediaType"), number("KLVQCancelMarginRegulation"));
+  return result;
+}
+
 long QualityMediaPDE2::runPrintTimeChecks(double sizeWidth, double sizeLength,
                                           const PMRect& paperRect, const PMRect& documentRect,
                                           const PMRect& documentMargins, const Value& coatArea,
@@ -375,55 +480,7 @@ long QualityMediaPDE2::runPrintTimeChecks(double sizeWidth, double sizeLength,
   }
 
   // 13. to 20. The roll checks, the routing and the page geometry.
-  if (roll) {
-    bool toRouting = result != kNoWarning;
-    // 14. Rotation.
-    if (!toRouting && enabled && number("KLVQRotatePage90DegExecution") == 2 &&
-        !model.isRotatePage90DegSupportedWithoutAlertAdaptSystemError(
-            sizeLength, platform::currentLocale().usesMetricSystem)) {
-      result = alert.runAlertIfNecessary_NotAvailableRotate90Deg();
-      toRouting = result != kNoWarning;
-    }
-    if (!toRouting) {
-      // 15. and 16. The roll width.
-      const auto marginType = number("KLVQMarginType");
-      const Value paperID = ticket_->paperID();
-      const Value rollFit = setting("KLVQFitRollPaperWidth");
-      const Value rollWidth = setting("KLVQRollPaperWidth");
-      const auto rotation = number("KLVQRotatePage90DegExecution");
-      const bool threeSided = number("KLVQThreeSidedBorderless") == 2;
-      bool rollFitPopup = false;
-      if (model.isCurrentMediaSupplyRollSupported() &&
-          (number("KLVQBannerPrintingChkBox") != 1 || marginType == 1))
-        rollFitPopup = !isPageToPaperScaleToFit();
-      if (paperID.intValue() != kCustomPaperID && rollWidth.intValue() == 256 &&
-          rollFit.intValue() == 1 && marginType == 1) {
-        result = kNoWarning;
-      } else if (threeSided && marginType == 1) {
-        result = model.isThreeSidedBorderlessSupportedWithoutAlert(sizeWidth, sizeLength,
-                                                                   static_cast<int>(rotation))
-                     ? alert.runAlert_NotAvailableBorderlessPrint()
-                     : kNoWarning;
-      } else {
-        result = alert.runAlertIfPaperSizeDoNotMatchRollPaperWidth(
-            static_cast<std::int16_t>(marginType), rollFit, rollFitPopup, paperID, rollWidth,
-            rotation, shouldDisablePDE_);
-      }
-      // 17. and 18. The custom size's margins.
-      if (enabled && result == kNoWarning && number("PageSize") == kCustomPaperID) {
-        const bool banner = number("KLVQBannerPrintingChkBox") == 1 &&
-                            number("KLVQOutputType") == 2 && marginType == 0;
-        result = alert.runAlertIfNecessary_CustomPaperSize(
-            platform::units::hundredthsFromPoints(documentRect.right - documentRect.left),
-            platform::units::hundredthsFromPoints(documentRect.bottom - documentRect.top),
-            &documentMargins, banner);
-      }
-    }
-    // 19. and 20.
-    bool routed = false;
-    if (goesOn(result)) routed = routeJob(&result);
-    writePageGeometrySettings(routed);
-  }
+  if (roll) result = runRollChecks(result, sizeWidth, sizeLength, documentRect, documentMargins);
 
   // 21. Paper abrasion on a USB printer.
   if (result == kNoWarning && ::IsConnectionTypeUSB(model.deviceURI()))
@@ -437,42 +494,5 @@ long QualityMediaPDE2::runPrintTimeChecks(double sizeWidth, double sizeLength,
   }
 
   // 23. The guides, each only while printing goes on.
-  const Value ioCapability = model.ioCapability();
-  const bool statusReported =
-      !ioCapability.isNull() && (ioCapability.intValue() == 2 || ioCapability.intValue() == 3);
-  const bool guidesGate = !ioCapability.isNull() &&
-                          !(statusReported && model.isReportLevelsSupported() &&
-                            maintenance_ != nullptr && !maintenance_->isMarkerAttributeExists());
-  if (goesOn(result) && model.convertMediaIDFromNumberToShort(setting("KLVQMediaType")) == 0 &&
-      number("KLVQMediaSupply") == 36)
-    result = alert.runAlertIfNecessary_AutoSelect(setting("PageSize"), &documentRect);
-  if (goesOn(result))
-    result = alert.runAlertIfNecessary_PostCard(setting("PageSize"), setting("KLVQMediaType"),
-                                                setting("KLVQMediaSupply"), ticket_->orientation(),
-                                                helpHasRegisterd_);
-  if (goesOn(result)) {
-    bool frontTray = true;
-    if (statusReported) {
-      result = alert.runAlertIfNecessary_CDR(model.procedureInfoForCDRPrint(),
-                                             setting("KLVQMediaSupply"));
-      frontTray = result == kNoWarning;
-    } else if (ioCapability.isNull()) {
-      frontTray = result == kNoWarning;
-    }
-    if (frontTray)
-      result = alert.runAlertIfNecessary_SpecialPaperFromFrontTray(
-          setting("PageSize"), setting("KLVQMediaSupply"), setting("KLVQMediaType"));
-  }
-  if (goesOn(result) && guidesGate)
-    result =
-        alert.runAlertIfNecessary_NoSidewaysSize(setting("PageSize"), setting("KLVQMediaSupply"));
-  if (goesOn(result) && guidesGate)
-    result = alert.runAlertIfNecessary_EnvNagagata(setting("PageSize"), setting("KLVQMediaSupply"));
-  if (goesOn(result) && model.isCancelMarginRegulationSupported() &&
-      !(model.isDisablePDEMarginAlertSupported() &&
-        ticket_->vqSettingForKey("KLVQDisablePDEMarginAlert").intValue() != 0) &&
-      guidesGate)
-    result = alert.runAlertIfNecessary_NormalMarginWarning(
-        setting("PageSize"), setting("KLVQMediaType"), number("KLVQCancelMarginRegulation"));
-  return result;
+  return runGuideChecks(result, documentRect);
 }

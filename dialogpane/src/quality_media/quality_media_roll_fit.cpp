@@ -78,23 +78,12 @@ void QualityMediaPDE2::setExpansionType() {
   ticket_->setVQSetting(Value(type), "KLVQExpansionType");
 }
 
-bool QualityMediaPDE2::calculateRollFitcustomPaperSize(const Value& fitMode, double* customWidth,
-                                                       double* customHeight,
-                                                       PMRect* outputMargins) {
-  auto setting = [this](const char* key) { return currentSettings_->valueForKey(key); };
-  // 1. The rotation, the host's page format validated, the document's
-  // rectangles.
-  const bool rotated = setting("KLVQRotatePage90DegExecution").intValue() == 2;
-  if (printSession_ != nullptr && pageFormat_ != nullptr) {
-    bool changed = false;
-    platform::PMSessionValidatePageFormat(*printSession_, *pageFormat_, &changed);
-  }
-  PMRect paper{}, page{};
-  ticket_->documentPaperRect(&paper);
-  ticket_->documentPageRect(&page);
-
-  // 2. The document across (A) and along (B) the roll and its printable
-  // length L.
+// The document across (A) and along (B) the roll and its printable length L,
+// from the paper table for a named paper; false when the table does not know
+// the document's paper (the lengths then stay 0).
+bool QualityMediaPDE2::measureDocumentOnRoll(const PMRect& paper, const PMRect& page, bool rotated,
+                                             double* acrossOut, double* alongOut,
+                                             double* printableOut) {
   double across = 0, along = 0, printable = 0;
   bool lookupFailed = false;
   if (ticket_->documentPaperID().intValue() != kCustomPaper && ::RunningOn107()) {
@@ -127,6 +116,46 @@ bool QualityMediaPDE2::calculateRollFitcustomPaperSize(const Value& fitMode, dou
     if (rotated) std::swap(across, along);
     printable = rotated ? page.right : page.bottom;
   }
+  *acrossOut = across;
+  *alongOut = along;
+  *printableOut = printable;
+  return !lookupFailed;
+}
+
+// 14. The corrected output size, for jobs that are not previewed.
+void QualityMediaPDE2::writeCorrectedOutputSize(double width, double height) {
+  int destination = platform::kPMDestinationPrinter;
+  if (printSession_ == nullptr || printSettings_ == nullptr ||
+      platform::PMSessionGetDestinationType(*printSession_, printSettings_.get(), &destination) !=
+          platform::kPMNoError)
+    destination = platform::kPMDestinationPrinter;
+  if (currentSettings_->valueForKey("KLVQPrintPreviewChkBox").intValue() != 1 &&
+      destination != platform::kPMDestinationProcessPDF) {
+    ticket_->setVQSetting(Value(height), "KLVQCorrectOutputHeightSize");
+    ticket_->setVQSetting(Value(width), "KLVQCorrectOutputWidthSize");
+  }
+}
+
+bool QualityMediaPDE2::calculateRollFitcustomPaperSize(const Value& fitMode, double* customWidth,
+                                                       double* customHeight,
+                                                       PMRect* outputMargins) {
+  auto setting = [this](const char* key) { return currentSettings_->valueForKey(key); };
+  // 1. The rotation, the host's page format validated, the document's
+  // rectangles.
+  const bool rotated = setting("KLVQRotatePage90DegExecution").intValue() == 2;
+  if (printSession_ != nullptr && pageFormat_ != nullptr) {
+    bool changed = false;
+    platform::PMSessionValidatePageFormat(*printSession_, *pageFormat_, &changed);
+  }
+  PMRect paper{}, page{};
+  ticket_->documentPaperRect(&paper);
+  ticket_->documentPageRect(&page);
+
+  // 2. The document across (A) and along (B) the roll and its printable
+  // length L.
+  double across = 0, along = 0, printable = 0;
+  const bool lookupFailed =
+      !measureDocumentOnRoll(paper, page, rotated, &across, &along, &printable);
 
   // 3. Fitting off: nothing to compute.
   if (fitMode.intValue() == 1) return !lookupFailed;
@@ -268,16 +297,7 @@ bool QualityMediaPDE2::calculateRollFitcustomPaperSize(const Value& fitMode, dou
   *outputMargins = margins;
 
   // 14. The corrected output size, for jobs that are not previewed.
-  int destination = platform::kPMDestinationPrinter;
-  if (printSession_ == nullptr || printSettings_ == nullptr ||
-      platform::PMSessionGetDestinationType(*printSession_, printSettings_.get(), &destination) !=
-          platform::kPMNoError)
-    destination = platform::kPMDestinationPrinter;
-  if (setting("KLVQPrintPreviewChkBox").intValue() != 1 &&
-      destination != platform::kPMDestinationProcessPDF) {
-    ticket_->setVQSetting(Value(height), "KLVQCorrectOutputHeightSize");
-    ticket_->setVQSetting(Value(width), "KLVQCorrectOutputWidthSize");
-  }
+  writeCorrectedOutputSize(width, height);
   return true;
 }
 

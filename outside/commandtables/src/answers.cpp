@@ -156,6 +156,118 @@ void writeParameters(const Table& table, const QKDEVICE2& device, QkParm& parame
   parameters.resolutionY = resolution(8);
 }
 
+// The settled values of a request without settings, then the value items,
+// then the model's own defaults.
+std::int16_t defaultValueRows(const Table& table, std::vector<Row>& rows) {
+  const ModeSet set = settle(table, Request{});
+  for (const TableItem& item : table.items) {
+    if (item.isValueItem) continue;
+    const auto value = set.effective.valueOf(item.item);
+    if (value) rows.push_back({item.item, *value, kFlagDefault});
+  }
+  for (const TableItem& item : table.items) {
+    auto found = set.valueItems.find(item.item);
+    if (item.isValueItem && found != set.valueItems.end()) {
+      rows.push_back({item.item, found->second, kFlagDefault});
+    }
+  }
+  for (const auto& [item, value] : table.modelDefaults) rows.push_back({item, value, 1});
+  return kCommandtablesNoErr;
+}
+
+// The margins and printable area of the paper, from the first matching rule.
+std::int16_t fillMarginTable(const Table& table, const Request& request, tagQKPaperSize* paper) {
+  if (paper == nullptr) return kCommandtablesBadArgument;
+  if (!table.margins) return kCommandtablesNoSection;
+  const MarginRule* rule = firstMatch(*table.margins, request);
+  if (rule == nullptr) return kCommandtablesNoMatch;
+  const std::int64_t width = paper->paperWidth, height = paper->paperHeight;
+  if (request.valueOf(10) == kCustomPaperSize &&
+      (width < table.customSize.minWidth || width > table.customSize.maxWidth ||
+       height < table.customSize.minHeight || height > table.customSize.maxHeight)) {
+    return kCommandtablesNoMatch;
+  }
+  paper->topMargin = rule->top;
+  paper->leftMargin = rule->left;
+  paper->printableWidth = width - rule->left - rule->right;
+  paper->printableHeight = height - rule->top - rule->bottom;
+  return kCommandtablesNoErr;
+}
+
+// The media and quality of the first group entry matching the request.
+std::int16_t mediaGroupRows(const Table& table, const Request& request, std::vector<Row>& rows) {
+  if (!table.mediaGroups) return kCommandtablesNoSection;
+  const auto group = request.valueOf(43);
+  const auto paperSize = request.valueOf(10);
+  for (const MediaGroup& entry : *table.mediaGroups) {
+    if (!group || entry.group != *group) continue;
+    if (entry.paperSizes &&
+        (!paperSize || std::find(entry.paperSizes->begin(), entry.paperSizes->end(), *paperSize) ==
+                           entry.paperSizes->end())) {
+      continue;
+    }
+    rows.push_back({1, entry.media, kFlagDefault});
+    rows.push_back({3, entry.quality, kFlagDefault});
+    return kCommandtablesNoErr;
+  }
+  return kCommandtablesNoMatch;
+}
+
+// The four over-margin sides of the first matching rule, scaled by the
+// request's extension amount.
+std::int16_t overMarginRows(const Table& table, const Request& request, std::vector<Row>& rows) {
+  if (!table.overMargins) return kCommandtablesNoSection;
+  const MarginRule* rule = firstMatch(*table.overMargins, request);
+  if (rule == nullptr) return kCommandtablesNoMatch;
+  const std::int64_t scale = request.valueOf(50).value_or(3);
+  const std::pair<std::int16_t, std::int64_t> sides[] = {
+      {51, rule->left}, {52, rule->right}, {53, rule->top}, {54, rule->bottom}};
+  for (const auto& [item, value] : sides) {
+    const std::int64_t scaled = value >= 0 ? value * scale / 3 : value;
+    if (!fitsInt16(scaled)) return kCommandtablesNoMatch;
+    rows.push_back({item, static_cast<std::int16_t>(scaled), kFlagDefault});
+  }
+  return kCommandtablesNoErr;
+}
+
+// The bin of a supply, or its media and paper sizes with their limits.
+std::int16_t supplyRows(const Table& table, std::int16_t command, const Request& request,
+                        tagQKPaperSize* paper, std::vector<Row>& rows) {
+  if (!table.supplies) return kCommandtablesNoSection;
+  const auto supplyID = request.valueOf(5);
+  if (!supplyID) return kCommandtablesNoMatch;
+  auto found = table.supplies->find(*supplyID);
+  if (found == table.supplies->end()) return kCommandtablesNoMatch;
+  const Supply& supply = found->second;
+  if (command == kCommandTOLMSupply) {
+    if (supply.bin) rows.push_back({99, *supply.bin, kFlagDefault});
+    return kCommandtablesNoErr;
+  }
+  if (paper == nullptr) return kCommandtablesBadArgument;
+  for (std::int16_t media : supply.media) {
+    rows.push_back({1, media, media == supply.mediaDefault ? kFlagDefault : kFlagAllowed});
+  }
+  for (std::int16_t size : supply.paperSizes) {
+    rows.push_back({10, size, size == supply.paperDefault ? kFlagDefault : kFlagAllowed});
+  }
+  setLimits(*paper, supply.customSize.value_or(table.customSize));
+  return kCommandtablesNoErr;
+}
+
+// The paper sizes a media allows, with the custom size limits.
+std::int16_t mediaInformationRows(const Table& table, const Request& request, tagQKPaperSize* paper,
+                                  std::vector<Row>& rows) {
+  if (paper == nullptr) return kCommandtablesBadArgument;
+  if (!table.mediaPaperSizes) return kCommandtablesNoSection;
+  const auto media = request.valueOf(1);
+  if (!media) return kCommandtablesNoMatch;
+  auto found = table.mediaPaperSizes->find(*media);
+  if (found == table.mediaPaperSizes->end()) return kCommandtablesNoMatch;
+  for (std::int16_t size : found->second) rows.push_back({10, size, kFlagDefault});
+  setLimits(*paper, table.customSize);
+  return kCommandtablesNoErr;
+}
+
 }  // namespace
 
 std::optional<std::int16_t> Request::valueOf(std::int16_t item) const {
@@ -200,40 +312,11 @@ std::int16_t answerQuery(const Table& table, std::int16_t command, const Request
       setLimits(*paper, table.customSize);
       return kCommandtablesNoErr;
 
-    case kCommandDefaultValues: {
-      const ModeSet set = settle(table, Request{});
-      for (const TableItem& item : table.items) {
-        if (item.isValueItem) continue;
-        const auto value = set.effective.valueOf(item.item);
-        if (value) rows.push_back({item.item, *value, kFlagDefault});
-      }
-      for (const TableItem& item : table.items) {
-        auto found = set.valueItems.find(item.item);
-        if (item.isValueItem && found != set.valueItems.end()) {
-          rows.push_back({item.item, found->second, kFlagDefault});
-        }
-      }
-      for (const auto& [item, value] : table.modelDefaults) rows.push_back({item, value, 1});
-      return kCommandtablesNoErr;
-    }
+    case kCommandDefaultValues:
+      return defaultValueRows(table, rows);
 
-    case kCommandMarginTable: {
-      if (paper == nullptr) return kCommandtablesBadArgument;
-      if (!table.margins) return kCommandtablesNoSection;
-      const MarginRule* rule = firstMatch(*table.margins, request);
-      if (rule == nullptr) return kCommandtablesNoMatch;
-      const std::int64_t width = paper->paperWidth, height = paper->paperHeight;
-      if (request.valueOf(10) == kCustomPaperSize &&
-          (width < table.customSize.minWidth || width > table.customSize.maxWidth ||
-           height < table.customSize.minHeight || height > table.customSize.maxHeight)) {
-        return kCommandtablesNoMatch;
-      }
-      paper->topMargin = rule->top;
-      paper->leftMargin = rule->left;
-      paper->printableWidth = width - rule->left - rule->right;
-      paper->printableHeight = height - rule->top - rule->bottom;
-      return kCommandtablesNoErr;
-    }
+    case kCommandMarginTable:
+      return fillMarginTable(table, request, paper);
 
     case kCommandEscapeCommands:
       writeEscapeBlock(device, device.mediaType);
@@ -253,61 +336,15 @@ std::int16_t answerQuery(const Table& table, std::int16_t command, const Request
                 paper->trayForm.values);
       return kCommandtablesNoErr;
 
-    case kCommandMediaGroup: {
-      if (!table.mediaGroups) return kCommandtablesNoSection;
-      const auto group = request.valueOf(43);
-      const auto paperSize = request.valueOf(10);
-      for (const MediaGroup& entry : *table.mediaGroups) {
-        if (!group || entry.group != *group) continue;
-        if (entry.paperSizes &&
-            (!paperSize || std::find(entry.paperSizes->begin(), entry.paperSizes->end(),
-                                     *paperSize) == entry.paperSizes->end())) {
-          continue;
-        }
-        rows.push_back({1, entry.media, kFlagDefault});
-        rows.push_back({3, entry.quality, kFlagDefault});
-        return kCommandtablesNoErr;
-      }
-      return kCommandtablesNoMatch;
-    }
+    case kCommandMediaGroup:
+      return mediaGroupRows(table, request, rows);
 
-    case kCommandOverMargin: {
-      if (!table.overMargins) return kCommandtablesNoSection;
-      const MarginRule* rule = firstMatch(*table.overMargins, request);
-      if (rule == nullptr) return kCommandtablesNoMatch;
-      const std::int64_t scale = request.valueOf(50).value_or(3);
-      const std::pair<std::int16_t, std::int64_t> sides[] = {
-          {51, rule->left}, {52, rule->right}, {53, rule->top}, {54, rule->bottom}};
-      for (const auto& [item, value] : sides) {
-        const std::int64_t scaled = value >= 0 ? value * scale / 3 : value;
-        if (!fitsInt16(scaled)) return kCommandtablesNoMatch;
-        rows.push_back({item, static_cast<std::int16_t>(scaled), kFlagDefault});
-      }
-      return kCommandtablesNoErr;
-    }
+    case kCommandOverMargin:
+      return overMarginRows(table, request, rows);
 
     case kCommandMediaSupply:
-    case kCommandTOLMSupply: {
-      if (!table.supplies) return kCommandtablesNoSection;
-      const auto supplyID = request.valueOf(5);
-      if (!supplyID) return kCommandtablesNoMatch;
-      auto found = table.supplies->find(*supplyID);
-      if (found == table.supplies->end()) return kCommandtablesNoMatch;
-      const Supply& supply = found->second;
-      if (command == kCommandTOLMSupply) {
-        if (supply.bin) rows.push_back({99, *supply.bin, kFlagDefault});
-        return kCommandtablesNoErr;
-      }
-      if (paper == nullptr) return kCommandtablesBadArgument;
-      for (std::int16_t media : supply.media) {
-        rows.push_back({1, media, media == supply.mediaDefault ? kFlagDefault : kFlagAllowed});
-      }
-      for (std::int16_t size : supply.paperSizes) {
-        rows.push_back({10, size, size == supply.paperDefault ? kFlagDefault : kFlagAllowed});
-      }
-      setLimits(*paper, supply.customSize.value_or(table.customSize));
-      return kCommandtablesNoErr;
-    }
+    case kCommandTOLMSupply:
+      return supplyRows(table, command, request, paper, rows);
 
     case kCommandAutoDuplex:
       if (paper == nullptr) return kCommandtablesBadArgument;
@@ -316,17 +353,8 @@ std::int16_t answerQuery(const Table& table, std::int16_t command, const Request
       setLimits(*paper, table.customSize);
       return kCommandtablesNoErr;
 
-    case kCommandMediaInformation: {
-      if (paper == nullptr) return kCommandtablesBadArgument;
-      if (!table.mediaPaperSizes) return kCommandtablesNoSection;
-      const auto media = request.valueOf(1);
-      if (!media) return kCommandtablesNoMatch;
-      auto found = table.mediaPaperSizes->find(*media);
-      if (found == table.mediaPaperSizes->end()) return kCommandtablesNoMatch;
-      for (std::int16_t size : found->second) rows.push_back({10, size, kFlagDefault});
-      setLimits(*paper, table.customSize);
-      return kCommandtablesNoErr;
-    }
+    case kCommandMediaInformation:
+      return mediaInformationRows(table, request, paper, rows);
 
     default:
       return kCommandtablesBadArgument;

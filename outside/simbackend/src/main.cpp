@@ -171,6 +171,119 @@ bool endInOrder(simwire::LineSocket& link, const std::function<void(const std::s
   }
 }
 
+// The link that carries the job and the control channel beside it.
+struct Connection {
+  simwire::LineSocket link;
+  simwire::LineSocket control;
+  int linkNumber = 0;
+};
+
+// Finds the printer and opens the link and the control channel; a printer
+// that is not there yet, busy or off gets until the limit. Nothing when it
+// could not be reached (the error is logged).
+std::optional<Connection> connectToPrinter(const Target& target, BackendScheme scheme) {
+  const auto deadline = std::chrono::steady_clock::now() + kReachLimit;
+  std::optional<simwire::LineSocket> link, control;
+  int linkNumber = 0;
+  std::string why = "not on the bus";
+  std::fprintf(stderr, "STATE: +connecting-to-device\n");
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (const auto printer = findPrinter(target)) {
+      std::string reply;
+      const std::string client = "backend-" + std::to_string(getpid());
+      link = hello(*printer,
+                   "LINK pipe " + printer->serial + " " + client +
+                       (scheme == BackendScheme::Ipp ? " held" : ""),
+                   reply);
+      if (link && reply.starts_with("OK ")) {
+        linkNumber = std::atoi(reply.c_str() + 3);
+        control = hello(*printer, "CTL", reply);
+        if (control && reply.starts_with("OK")) break;
+      }
+      why = link ? reply : "no answer";
+      link.reset();
+      control.reset();
+    }
+    std::this_thread::sleep_for(kRetryInterval);
+  }
+  if (!link || !control) {
+    std::fprintf(stderr, "ERROR: The simulated printer is not reachable (%s)\n", why.c_str());
+    return std::nullopt;
+  }
+  return Connection{std::move(*link), std::move(*control), linkNumber};
+}
+
+// Relays the job until its data and the side channel have ended: print data
+// to the link, the printer's bytes to the back channel, side-channel
+// requests through the control channel. True when SIGTERM aborted it.
+bool relayJob(simwire::LineSocket& link, int input,
+              const std::function<void(const std::string&)>& relayToBackChannel,
+              simbackend::BackChannelQueue& backChannel, BackendScheme scheme, int linkNumber,
+              const simbackend::ControlChannel& ask) {
+  // Print data read from the job and not yet taken by the link. The job is
+  // read, and side-channel requests answered, only once the link took all
+  // of it: a drain then covers every byte read before it.
+  std::string printData;
+  bool inputOpen = true;
+  bool sideChannelOpen = fcntl(kSideChannelFd, F_GETFD) >= 0;
+  while (inputOpen || sideChannelOpen || !printData.empty()) {
+    const bool idle = printData.empty();
+    pollfd fds[5] = {{stopPipe[0], POLLIN, 0},
+                     {link.fd(), static_cast<short>(POLLIN | (idle ? 0 : POLLOUT)), 0},
+                     {inputOpen && idle ? input : -1, POLLIN, 0},
+                     {sideChannelOpen && idle ? kSideChannelFd : -1, POLLIN, 0},
+                     {backChannel.waiting() ? kBackChannelFd : -1, POLLOUT, 0}};
+    if (poll(fds, 5, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (fds[0].revents) return true;
+    if (fds[4].revents) backChannel.flush();
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+      auto bytes = link.readSome(0ms);
+      if (!bytes || bytes->empty()) {
+        std::fprintf(stderr, "ERROR: The printer closed the connection\n");
+        break;
+      }
+      relayToBackChannel(*bytes);
+    }
+    if (!printData.empty() && (fds[1].revents & POLLOUT)) {
+      const ssize_t sent =
+          send(link.fd(), printData.data(), printData.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (sent > 0) {
+        printData.erase(0, static_cast<std::size_t>(sent));
+      } else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        std::fprintf(stderr, "ERROR: Unable to send print data\n");
+        break;
+      }
+    }
+    if (fds[2].revents) {
+      printData.resize(kInputChunk);
+      const ssize_t got = read(input, printData.data(), printData.size());
+      printData.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+      if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) inputOpen = false;
+      if (!printData.empty()) continue;  // the link takes it before anything else is read
+    }
+    if (fds[3].revents) {
+      cups_sc_command_t command;
+      cups_sc_status_t status;
+      char data[2048];
+      int length = sizeof data;
+      if (cupsSideChannelRead(&command, &status, data, &length, 1.0) != 0) {
+        sideChannelOpen = false;
+        continue;
+      }
+      const auto reply = simbackend::answerSideband(
+          command, std::string_view(data, static_cast<std::size_t>(std::max(length, 0))), scheme,
+          linkNumber, ask);
+      cupsSideChannelWrite(command, reply.status, reply.data.data(),
+                           static_cast<int>(reply.data.size()), 1.0);
+      if (stopRequested()) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,43 +315,16 @@ int main(int argc, char** argv) {
   terminate.sa_handler = onTerminate;
   sigaction(SIGTERM, &terminate, nullptr);
 
-  // Find the printer and open the link and the control channel; a printer
-  // that is not there yet, busy or off gets until the limit.
-  const auto deadline = std::chrono::steady_clock::now() + kReachLimit;
-  std::optional<simwire::LineSocket> link, control;
-  int linkNumber = 0;
-  std::string why = "not on the bus";
-  std::fprintf(stderr, "STATE: +connecting-to-device\n");
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (const auto printer = findPrinter(*target)) {
-      std::string reply;
-      const std::string client = "backend-" + std::to_string(getpid());
-      link = hello(*printer,
-                   "LINK pipe " + printer->serial + " " + client +
-                       (scheme == BackendScheme::Ipp ? " held" : ""),
-                   reply);
-      if (link && reply.starts_with("OK ")) {
-        linkNumber = std::atoi(reply.c_str() + 3);
-        control = hello(*printer, "CTL", reply);
-        if (control && reply.starts_with("OK")) break;
-      }
-      why = link ? reply : "no answer";
-      link.reset();
-      control.reset();
-    }
-    std::this_thread::sleep_for(kRetryInterval);
-  }
-  if (!link || !control) {
-    std::fprintf(stderr, "ERROR: The simulated printer is not reachable (%s)\n", why.c_str());
-    return CUPS_BACKEND_FAILED;
-  }
+  auto connection = connectToPrinter(*target, scheme);
+  if (!connection) return CUPS_BACKEND_FAILED;
   std::fprintf(stderr, "STATE: -connecting-to-device\nINFO: Connected to the printer\n");
 
   const simbackend::ControlChannel ask =
       [&](const std::string& line) -> std::optional<std::string> {
     const auto limit = line.starts_with("SYNC") ? kDrainLimit : kControlLimit;
-    if (!control->sendAll(line + "\n")) return std::nullopt;
-    auto reply = readReply(*control, std::chrono::duration_cast<std::chrono::milliseconds>(limit));
+    if (!connection->control.sendAll(line + "\n")) return std::nullopt;
+    auto reply = readReply(connection->control,
+                           std::chrono::duration_cast<std::chrono::milliseconds>(limit));
     if (!reply || !reply->starts_with("OK")) return std::nullopt;
     return reply->size() > 3 ? reply->substr(3) : std::string();
   };
@@ -255,82 +341,16 @@ int main(int argc, char** argv) {
                        body);
     }
   };
-  relayToBackChannel(link->takeBuffered());
+  relayToBackChannel(connection->link.takeBuffered());
 
-  // Print data read from the job and not yet taken by the link. The job is
-  // read, and side-channel requests answered, only once the link took all
-  // of it: a drain then covers every byte read before it.
-  std::string printData;
-  bool inputOpen = true;
-  bool sideChannelOpen = fcntl(kSideChannelFd, F_GETFD) >= 0;
-  bool aborted = false;
-  while (inputOpen || sideChannelOpen || !printData.empty()) {
-    const bool idle = printData.empty();
-    pollfd fds[5] = {{stopPipe[0], POLLIN, 0},
-                     {link->fd(), static_cast<short>(POLLIN | (idle ? 0 : POLLOUT)), 0},
-                     {inputOpen && idle ? input : -1, POLLIN, 0},
-                     {sideChannelOpen && idle ? kSideChannelFd : -1, POLLIN, 0},
-                     {backChannel.waiting() ? kBackChannelFd : -1, POLLOUT, 0}};
-    if (poll(fds, 5, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (fds[0].revents) {
-      aborted = true;
-      break;
-    }
-    if (fds[4].revents) backChannel.flush();
-    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-      auto bytes = link->readSome(0ms);
-      if (!bytes || bytes->empty()) {
-        std::fprintf(stderr, "ERROR: The printer closed the connection\n");
-        break;
-      }
-      relayToBackChannel(*bytes);
-    }
-    if (!printData.empty() && (fds[1].revents & POLLOUT)) {
-      const ssize_t sent =
-          send(link->fd(), printData.data(), printData.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-      if (sent > 0) {
-        printData.erase(0, static_cast<std::size_t>(sent));
-      } else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-        std::fprintf(stderr, "ERROR: Unable to send print data\n");
-        break;
-      }
-    }
-    if (fds[2].revents) {
-      printData.resize(kInputChunk);
-      const ssize_t got = read(input, printData.data(), printData.size());
-      printData.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-      if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) inputOpen = false;
-      if (!printData.empty()) continue;  // the link takes it before anything else is read
-    }
-    if (fds[3].revents) {
-      cups_sc_command_t command;
-      cups_sc_status_t status;
-      char data[2048];
-      int length = sizeof data;
-      if (cupsSideChannelRead(&command, &status, data, &length, 1.0) != 0) {
-        sideChannelOpen = false;
-        continue;
-      }
-      const auto reply = simbackend::answerSideband(
-          command, std::string_view(data, static_cast<std::size_t>(std::max(length, 0))), scheme,
-          linkNumber, ask);
-      cupsSideChannelWrite(command, reply.status, reply.data.data(),
-                           static_cast<int>(reply.data.size()), 1.0);
-      if (stopRequested()) {
-        aborted = true;
-        break;
-      }
-    }
-  }
-  if (!aborted) aborted = !endInOrder(*link, relayToBackChannel, backChannel);
+  bool aborted = relayJob(connection->link, input, relayToBackChannel, backChannel, scheme,
+                          connection->linkNumber, ask);
+  if (!aborted) aborted = !endInOrder(connection->link, relayToBackChannel, backChannel);
   if (aborted) {
     // A reset instead of an orderly close: the printer sees an aborted link.
     linger reset{1, 0};
-    setsockopt(link->fd(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    setsockopt(connection->link.fd(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
   }
-  link->close();
+  connection->link.close();
   return CUPS_BACKEND_OK;
 }

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
-#include <QTimer>
 #include <optional>
 
 #include "platform/core/main_loop.h"
@@ -190,35 +189,33 @@ TEST_F(QtRenderer, AnAlertWaitsAnswersByButtonOrderKeepsItsHelpAndRunsModalPanel
   alert.setDelegate(&help);
   alert.setShowsSuppressionButton(true);
 
-  // The person's acts, each when the alert is up: help, the suppression
-  // box, then the second button, clicked through the X server. A timer of
-  // the modal-panel mode counts its firings meanwhile.
+  // The person's acts, each when the alert comes up. The help button closes
+  // the box, help is shown, and the box comes up again: the first time help
+  // is pressed, the second time the suppression box is ticked. The second
+  // button is then clicked through the X server at the next firing of a
+  // timer of the modal-panel mode, so the alert ends only if such timers
+  // run while it is up.
+  uiqttest::XInput input;
+  bool answerDue = false;
+  uiqttest::ShowWatch<QMessageBox> watch([&](QMessageBox& box) {
+    if (help.shown == 0) {
+      box.button(QMessageBox::Help)->click();
+      return;
+    }
+    box.checkBox()->click();
+    answerDue = true;
+  });
   auto& loop = Application::shared().runLoop();
   int ticks = 0;
-  auto timer =
-      loop.scheduleTimer(std::chrono::milliseconds(20), true, platform::RunLoopMode::ModalPanel,
-                         [&](platform::Timer&) { ++ticks; });
-  uiqttest::XInput input;
-  int step = 0;
-  QTimer driver;
-  QObject::connect(&driver, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible() || ticks == 0) return;
-    if (step == 0) {
-      box->button(QMessageBox::Help)->click();
-      step = 1;
-    } else if (step == 1 && help.shown == 1) {
-      box->checkBox()->click();
-      step = 2;
-    } else if (step == 2) {
-      QAbstractButton* cancel = alertButton("Cancel");
-      input.click(cancel->mapToGlobal(cancel->rect().center()));
-      step = 3;
-    }
-  });
-  driver.start(20);
+  auto timer = loop.scheduleTimer(std::chrono::milliseconds(20), true,
+                                  platform::RunLoopMode::ModalPanel, [&](platform::Timer&) {
+                                    ++ticks;
+                                    if (!answerDue) return;
+                                    answerDue = false;
+                                    QAbstractButton* cancel = alertButton("Cancel");
+                                    input.click(cancel->mapToGlobal(cancel->rect().center()));
+                                  });
   EXPECT_EQ(alert.runModal(), Alert::SecondButton);
-  driver.stop();
   timer->invalidate();
   EXPECT_GT(ticks, 0);
   EXPECT_EQ(help.shown, 1);

@@ -187,15 +187,22 @@ double weightOfPriority(float priority) {
 
 namespace {
 
-Solution solveAfresh(std::size_t variableCount, const std::vector<Row>& input) {
-  Solution solution;
-  std::vector<Row> rows = input;
-
-  // --- 1. required equalities, one at a time --------------------------------
-  // Reduced rows in echelon form: pivotOf[r] is the pivot variable of row r.
+// Required equalities in reduced echelon form: pivotOf[r] is the pivot
+// variable of row r.
+struct Echelon {
   std::vector<std::vector<double>> reduced;
   std::vector<double> reducedRhs;
   std::vector<std::size_t> pivotOf;
+};
+
+// Takes the required equalities into the echelon form, one at a time. A row
+// taken or already implied gets the weight -1; one that contradicts those
+// before it is reported in the solution and kept as a wish.
+Echelon eliminateEqualities(std::size_t variableCount, std::vector<Row>& rows, Solution& solution) {
+  Echelon echelon;
+  auto& reduced = echelon.reduced;
+  auto& reducedRhs = echelon.reducedRhs;
+  auto& pivotOf = echelon.pivotOf;
   for (Row& row : rows) {
     if (row.weight != 0 || row.relation != Relation::Equal) continue;
     std::vector<double> a = row.coefficients;
@@ -238,30 +245,42 @@ Solution solveAfresh(std::size_t variableCount, const std::vector<Row>& input) {
     pivotOf.push_back(pivot);
     row.weight = -1;  // taken into the elimination
   }
+  return echelon;
+}
 
-  // Every variable as an affine function of the free ones.
+// Every variable as an affine function of the free ones, of which there are
+// `freeCount`.
+std::vector<Affine> inTermsOfFree(std::size_t variableCount, const Echelon& echelon,
+                                  std::size_t* freeCount) {
   std::vector<bool> isPivot(variableCount, false);
-  for (std::size_t p : pivotOf) isPivot[p] = true;
+  for (std::size_t p : echelon.pivotOf) isPivot[p] = true;
   std::vector<std::size_t> freeVariables;
   for (std::size_t j = 0; j < variableCount; ++j)
     if (!isPivot[j]) freeVariables.push_back(j);
   const std::size_t k = freeVariables.size();
+  *freeCount = k;
   std::vector<Affine> x(variableCount, Affine{0, std::vector<double>(k, 0)});
   for (std::size_t f = 0; f < k; ++f) x[freeVariables[f]].factor[f] = 1;
-  for (std::size_t r = 0; r < reduced.size(); ++r) {
-    Affine& e = x[pivotOf[r]];
-    e.constant = reducedRhs[r];
-    for (std::size_t f = 0; f < k; ++f) e.factor[f] = -reduced[r][freeVariables[f]];
+  for (std::size_t r = 0; r < echelon.reduced.size(); ++r) {
+    Affine& e = x[echelon.pivotOf[r]];
+    e.constant = echelon.reducedRhs[r];
+    for (std::size_t f = 0; f < k; ++f) e.factor[f] = -echelon.reduced[r][freeVariables[f]];
   }
+  return x;
+}
 
-  // --- 2. the rest in terms of the free variables ------------------------------
-  struct Reduced {
-    std::vector<double> g;  // over free variables
-    double g0;              // so that the row reads g . z + g0  relation  0
-    const Row* row;
-  };
-  std::vector<Reduced> hard;
-  std::vector<Reduced> soft;
+// A row that is not an equality taken above, in terms of the free variables.
+struct Reduced {
+  std::vector<double> g;  // over free variables
+  double g0;              // so that the row reads g . z + g0  relation  0
+  const Row* row;
+};
+
+// Splits the remaining rows into the required ones (hard) and the wishes
+// that some free variable moves (soft).
+void reduceRows(const std::vector<Row>& rows, const std::vector<Affine>& x,
+                std::size_t variableCount, std::size_t k, std::vector<Reduced>& hard,
+                std::vector<Reduced>& soft) {
   for (const Row& row : rows) {
     if (row.weight < 0) continue;
     Reduced red{std::vector<double>(k, 0), -row.rhs, &row};
@@ -279,81 +298,97 @@ Solution solveAfresh(std::size_t variableCount, const std::vector<Row>& input) {
       soft.push_back(std::move(red));
     // A wish that no free variable moves costs the same in every solution.
   }
+}
 
-  auto violated = [](const Reduced& r, const std::vector<double>& z) {
-    double v = r.g0;
-    for (std::size_t f = 0; f < z.size(); ++f) v += r.g[f] * z[f];
-    switch (r.row->relation) {
-      case Relation::LessOrEqual:
-        return v > 1e-6;
-      case Relation::GreaterOrEqual:
-        return v < -1e-6;
-      case Relation::Equal:
-        return std::abs(v) > 1e-6;
-    }
-    return false;
-  };
+bool violated(const Reduced& r, const std::vector<double>& z) {
+  double v = r.g0;
+  for (std::size_t f = 0; f < z.size(); ++f) v += r.g[f] * z[f];
+  switch (r.row->relation) {
+    case Relation::LessOrEqual:
+      return v > 1e-6;
+    case Relation::GreaterOrEqual:
+      return v < -1e-6;
+    case Relation::Equal:
+      return std::abs(v) > 1e-6;
+  }
+  return false;
+}
 
-  // Solves for z with the hard rows as constraints (or, relaxed, as strong
-  // wishes); false when infeasible.
-  auto solveFree = [&](bool relaxHard, std::vector<double>& z) {
-    std::vector<const Reduced*> constraints;
-    std::vector<const Reduced*> wishes;
-    for (const auto& r : soft) wishes.push_back(&r);
-    for (const auto& r : hard) (relaxHard ? wishes : constraints).push_back(&r);
-    // Columns: z+ (k), z- (k), then per wish its error columns, then one
-    // slack per inequality.
-    std::size_t columns = 2 * k;
-    struct Layout {
-      std::size_t plus = 0, minus = 0, slack = 0;
-      bool hasPlus = false, hasMinus = false, hasSlack = false;
-    };
-    std::vector<Layout> wishLayout(wishes.size());
-    std::vector<Layout> constraintLayout(constraints.size());
-    for (std::size_t i = 0; i < wishes.size(); ++i) {
-      const Relation rel = wishes[i]->row->relation;
-      Layout& l = wishLayout[i];
-      if (rel != Relation::GreaterOrEqual) l.plus = columns++, l.hasPlus = true;
-      if (rel != Relation::LessOrEqual) l.minus = columns++, l.hasMinus = true;
-      if (rel != Relation::Equal) l.slack = columns++, l.hasSlack = true;
-    }
-    for (std::size_t i = 0; i < constraints.size(); ++i) {
-      if (constraints[i]->row->relation != Relation::Equal)
-        constraintLayout[i].slack = columns++, constraintLayout[i].hasSlack = true;
-    }
-    std::vector<std::vector<double>> a;
-    std::vector<double> b;
-    std::vector<double> cost(columns, 0);
-    auto addRow = [&](const Reduced& r, const Layout& l, bool wish, double weight) {
-      std::vector<double> line(columns, 0);
-      for (std::size_t f = 0; f < k; ++f) {
-        line[f] = r.g[f];
-        line[k + f] = -r.g[f];
-      }
-      // g.z + g0 - plus + minus (+ slack for <=, - slack for >=) = 0
-      if (wish && l.hasPlus) line[l.plus] = -1, cost[l.plus] = weight;
-      if (wish && l.hasMinus) line[l.minus] = 1, cost[l.minus] = weight;
-      if (l.hasSlack) line[l.slack] = r.row->relation == Relation::LessOrEqual ? 1 : -1;
-      a.push_back(std::move(line));
-      b.push_back(-r.g0);
-    };
-    for (std::size_t i = 0; i < wishes.size(); ++i) {
-      const double weight =
-          wishes[i]->row->weight == 0 ? kBrokenRequiredWeight : wishes[i]->row->weight;
-      addRow(*wishes[i], wishLayout[i], true, weight);
-    }
-    for (std::size_t i = 0; i < constraints.size(); ++i)
-      addRow(*constraints[i], constraintLayout[i], false, 0);
-    std::vector<double> y;
-    if (!simplex(std::move(a), std::move(b), cost, y)) return false;
-    z.assign(k, 0);
-    for (std::size_t f = 0; f < k; ++f) z[f] = y[f] - y[k + f];
-    return true;
+// Solves for z with the hard rows as constraints (or, relaxed, as strong
+// wishes); false when infeasible.
+bool solveFree(const std::vector<Reduced>& hard, const std::vector<Reduced>& soft, std::size_t k,
+               bool relaxHard, std::vector<double>& z) {
+  std::vector<const Reduced*> constraints;
+  std::vector<const Reduced*> wishes;
+  for (const auto& r : soft) wishes.push_back(&r);
+  for (const auto& r : hard) (relaxHard ? wishes : constraints).push_back(&r);
+  // Columns: z+ (k), z- (k), then per wish its error columns, then one
+  // slack per inequality.
+  std::size_t columns = 2 * k;
+  struct Layout {
+    std::size_t plus = 0, minus = 0, slack = 0;
+    bool hasPlus = false, hasMinus = false, hasSlack = false;
   };
+  std::vector<Layout> wishLayout(wishes.size());
+  std::vector<Layout> constraintLayout(constraints.size());
+  for (std::size_t i = 0; i < wishes.size(); ++i) {
+    const Relation rel = wishes[i]->row->relation;
+    Layout& l = wishLayout[i];
+    if (rel != Relation::GreaterOrEqual) l.plus = columns++, l.hasPlus = true;
+    if (rel != Relation::LessOrEqual) l.minus = columns++, l.hasMinus = true;
+    if (rel != Relation::Equal) l.slack = columns++, l.hasSlack = true;
+  }
+  for (std::size_t i = 0; i < constraints.size(); ++i) {
+    if (constraints[i]->row->relation != Relation::Equal)
+      constraintLayout[i].slack = columns++, constraintLayout[i].hasSlack = true;
+  }
+  std::vector<std::vector<double>> a;
+  std::vector<double> b;
+  std::vector<double> cost(columns, 0);
+  auto addRow = [&](const Reduced& r, const Layout& l, bool wish, double weight) {
+    std::vector<double> line(columns, 0);
+    for (std::size_t f = 0; f < k; ++f) {
+      line[f] = r.g[f];
+      line[k + f] = -r.g[f];
+    }
+    // g.z + g0 - plus + minus (+ slack for <=, - slack for >=) = 0
+    if (wish && l.hasPlus) line[l.plus] = -1, cost[l.plus] = weight;
+    if (wish && l.hasMinus) line[l.minus] = 1, cost[l.minus] = weight;
+    if (l.hasSlack) line[l.slack] = r.row->relation == Relation::LessOrEqual ? 1 : -1;
+    a.push_back(std::move(line));
+    b.push_back(-r.g0);
+  };
+  for (std::size_t i = 0; i < wishes.size(); ++i) {
+    const double weight =
+        wishes[i]->row->weight == 0 ? kBrokenRequiredWeight : wishes[i]->row->weight;
+    addRow(*wishes[i], wishLayout[i], true, weight);
+  }
+  for (std::size_t i = 0; i < constraints.size(); ++i)
+    addRow(*constraints[i], constraintLayout[i], false, 0);
+  std::vector<double> y;
+  if (!simplex(std::move(a), std::move(b), cost, y)) return false;
+  z.assign(k, 0);
+  for (std::size_t f = 0; f < k; ++f) z[f] = y[f] - y[k + f];
+  return true;
+}
+
+Solution solveAfresh(std::size_t variableCount, const std::vector<Row>& input) {
+  Solution solution;
+  std::vector<Row> rows = input;
+
+  // --- 1. required equalities, one at a time --------------------------------
+  const Echelon echelon = eliminateEqualities(variableCount, rows, solution);
+  std::size_t k = 0;
+  const std::vector<Affine> x = inTermsOfFree(variableCount, echelon, &k);
+
+  // --- 2. the rest in terms of the free variables ------------------------------
+  std::vector<Reduced> hard;
+  std::vector<Reduced> soft;
+  reduceRows(rows, x, variableCount, k, hard, soft);
 
   std::vector<double> z(k, 0);
   if (k > 0 && !(hard.empty() && soft.empty())) {
-    if (!solveFree(false, z)) solveFree(true, z);
+    if (!solveFree(hard, soft, k, false, z)) solveFree(hard, soft, k, true, z);
   }
   for (const auto& r : hard)
     if (violated(r, z)) solution.unsatisfied.push_back(r.row->origin);

@@ -37,6 +37,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace statuskit {
 class Statuskit;
@@ -256,6 +257,15 @@ class TQKStatusHandler {
   void CommonInitialize(std::int16_t modelID, TQKPrinterIO* session, void* context,
                         ZEPNotificationProcPtr callback);
   void UpdateQKStatusThread();
+  // The steps of one update cycle.
+  ZEPIOStatus ReadDeviceID(TQKPrinterIO* session, std::vector<std::uint8_t>& buffer,
+                           std::vector<std::uint8_t>& deviceID);
+  ZEPIOStatus ReadStatus(TQKPrinterIO* session, bool xmlMode, bool readingResource,
+                         ZEPIOStatus lastResult, std::vector<std::uint8_t>& buffer,
+                         const std::vector<std::uint8_t>& deviceID);
+  ZEPIOStatus FetchCapability(TQKPrinterIO& session, const std::string& serviceType,
+                              bool* completed);
+  platform::Clock::Duration SettleOutcome(TQKPrinterIO* session, ZEPIOStatus& result);
   void CheckQKStatusThread();
   std::int32_t CheckCycle(std::int32_t localState);
   void SetModuleStatus(std::int32_t status);

@@ -140,6 +140,128 @@ void TQKStatusHandler::SetUpdateResource(const char* name) {
     resourceName_.reset();
 }
 
+// Reads the device ID into `deviceID`, which stays empty unless the read
+// went well and gave bytes; the answer -12 counts as a read without bytes.
+ZEPIOStatus TQKStatusHandler::ReadDeviceID(TQKPrinterIO* session, std::vector<std::uint8_t>& buffer,
+                                           std::vector<std::uint8_t>& deviceID) {
+  const std::uint64_t capacity = bufferSize_;
+  std::uint64_t count = capacity;
+  ZEPIOStatus result = session ? session->GetDeviceID(buffer.data(), &count, 1) : kZEPIONoSession;
+  if (result == -12) {
+    result = 0;
+    count = 0;
+  }
+  if (result != 0) count = 0;
+  if (auto dummy = ReadOverride(kQKDummyDeviceIDFile)) {
+    count = std::min<std::uint64_t>(dummy->size(), capacity);
+    std::copy_n(dummy->data(), count, buffer.data());
+  }
+  if (result == 0 && count != 0)
+    deviceID.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count));
+  return result;
+}
+
+// Reads the status and hands it, with the device ID read before it in this
+// cycle, to the interpreter under one lock. Without a request (no session in
+// the XML mode) the last request's outcome stands.
+ZEPIOStatus TQKStatusHandler::ReadStatus(TQKPrinterIO* session, bool xmlMode, bool readingResource,
+                                         ZEPIOStatus lastResult, std::vector<std::uint8_t>& buffer,
+                                         const std::vector<std::uint8_t>& deviceID) {
+  const std::uint64_t capacity = bufferSize_;
+  ZEPIOStatus result = lastResult;
+  std::uint64_t count = 0;
+  if (!xmlMode || readingResource) {
+    count = capacity;
+    std::uint8_t endFlag = 0;
+    result = session ? session->Read(reinterpret_cast<char*>(buffer.data()), &count, &endFlag)
+                     : kZEPIONoSession;
+    if (result != 0) count = 0;
+  } else if (session) {
+    platform::Value response;
+    result = session->GetAttribute(kZEPIOAttrTolmGetStatusPrint,
+                                   platform::Value(QKStatusGetStatusRequest()), &response);
+    const std::string text = response.stringValue();
+    count = std::min<std::uint64_t>(text.size(), capacity);
+    std::copy_n(text.data(), count, buffer.data());
+  }
+  buffer[count] = 0;
+  if (auto dummy = ReadOverride(kQKDummyStatusFile)) {
+    count = std::min<std::uint64_t>(dummy->size(), capacity);
+    std::copy_n(dummy->data(), count, buffer.data());
+  }
+  const bool statusRead = result == 0 && count != 0;
+  if (statusInterpreter_ && (statusRead || !deviceID.empty())) {
+    std::lock_guard lock(interpreterReadLock_);
+    if (!deviceID.empty()) statusInterpreter_->setDeviceID(deviceID.data(), deviceID.size());
+    if (statusRead) {
+      statusInterpreter_->setStatus(buffer.data(), count);
+      ++statusReads_;
+    }
+  }
+  return result;
+}
+
+// Fetches the capability document of a service type and hands it to the
+// interpreter in pieces of the buffer's size; `completed` when it had text.
+ZEPIOStatus TQKStatusHandler::FetchCapability(TQKPrinterIO& session, const std::string& serviceType,
+                                              bool* completed) {
+  const std::uint64_t capacity = bufferSize_;
+  platform::Value response;
+  const ZEPIOStatus result =
+      session.GetAttribute(QKStatusCapabilityAttribute(serviceType),
+                           platform::Value(QKStatusGetCapabilityRequest(serviceType)), &response);
+  const std::string text = response.stringValue();
+  // Whole pieces of the buffer's size; the text is already UTF-8.
+  std::lock_guard lock(interpreterReadLock_);
+  for (std::size_t at = 0; at < text.size() && statusInterpreter_; at += capacity) {
+    const std::size_t piece = std::min<std::size_t>(capacity, text.size() - at);
+    statusInterpreter_->setStatus(reinterpret_cast<const std::uint8_t*>(text.data() + at), piece);
+  }
+  *completed = !text.empty();
+  return result;
+}
+
+// Records the cycle's outcome (the module status on a failure) and answers
+// how long to wait for the next cycle. A read that failed is settled by the
+// session's status: not responding, a failure of its own, or none.
+platform::Clock::Duration TQKStatusHandler::SettleOutcome(TQKPrinterIO* session,
+                                                          ZEPIOStatus& result) {
+  platform::Clock::Duration wait = 1s;
+  bool decided = false;
+  if (result == kZEPIOCannotRead && session) {
+    std::optional<std::string> text;
+    const ZEPIOStatus statusResult = session->Status(&text);
+    if (statusResult != 0) {
+      result = statusResult;
+    } else if (text && *text == kNotRespondingText) {
+      {
+        std::lock_guard lock(updateLock_);
+        lastUpdateError_ = kZEPIOCannotRead;
+      }
+      SetModuleStatus(kQKModuleNotResponding);
+      decided = true;
+    } else {
+      result = 0;
+    }
+  }
+  if (!decided) {
+    {
+      std::lock_guard lock(updateLock_);
+      lastUpdateError_ = result;
+    }
+    if (result == 0 || result == kZEPIONotSupported) {
+      const bool network = GetConnectionType(printerAddress_ ? &*printerAddress_ : nullptr) == 3;
+      wait = network || (updateJobType_ != 176 && updateJobType_ != 177)
+                 ? platform::Clock::Duration(1s)
+                 : platform::Clock::Duration(100ms);
+    } else {
+      SetModuleStatus(result == kZEPIOCannotRead ? kQKModuleNotResponding
+                                                 : kQKModuleCommunicationError);
+    }
+  }
+  return wait;
+}
+
 void TQKStatusHandler::UpdateQKStatusThread() {
   std::vector<std::uint8_t> buffer;
   try {
@@ -148,7 +270,6 @@ void TQKStatusHandler::UpdateQKStatusThread() {
     return;
   }
   TQKPrinterIO* const session = updateSession_;
-  const std::uint64_t capacity = bufferSize_;
   bool xmlMode = false;
   if (session) {
     platform::Value commType;
@@ -183,74 +304,23 @@ void TQKStatusHandler::UpdateQKStatusThread() {
     // 1. Device ID, at most every 4 s, not while a resource is read.
     const auto now = clock_->now();
     if (!resource && (!lastDeviceID || now - *lastDeviceID >= kDeviceIDRefresh)) {
-      std::uint64_t count = capacity;
-      result = session ? session->GetDeviceID(buffer.data(), &count, 1) : kZEPIONoSession;
-      if (result == -12) {
-        result = 0;
-        count = 0;
-      }
-      if (result != 0) count = 0;
-      if (auto dummy = ReadOverride(kQKDummyDeviceIDFile)) {
-        count = std::min<std::uint64_t>(dummy->size(), capacity);
-        std::copy_n(dummy->data(), count, buffer.data());
-      }
-      if (result == 0 && count != 0) {
-        lastDeviceID = now;
-        deviceID.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count));
-      }
+      result = ReadDeviceID(session, buffer, deviceID);
+      if (!deviceID.empty()) lastDeviceID = now;
     }
 
     // 2. Status, when the last request went well.
-    if (result == 0 || result == kZEPIONotSupported) {
-      std::uint64_t count = 0;
-      if (!xmlMode || resource) {
-        count = capacity;
-        std::uint8_t endFlag = 0;
-        result = session ? session->Read(reinterpret_cast<char*>(buffer.data()), &count, &endFlag)
-                         : kZEPIONoSession;
-        if (result != 0) count = 0;
-      } else if (session) {
-        platform::Value response;
-        result = session->GetAttribute(kZEPIOAttrTolmGetStatusPrint,
-                                       platform::Value(QKStatusGetStatusRequest()), &response);
-        const std::string text = response.stringValue();
-        count = std::min<std::uint64_t>(text.size(), capacity);
-        std::copy_n(text.data(), count, buffer.data());
-      }
-      buffer[count] = 0;
-      if (auto dummy = ReadOverride(kQKDummyStatusFile)) {
-        count = std::min<std::uint64_t>(dummy->size(), capacity);
-        std::copy_n(dummy->data(), count, buffer.data());
-      }
-      const bool statusRead = result == 0 && count != 0;
-      if (statusInterpreter_ && (statusRead || !deviceID.empty())) {
-        std::lock_guard lock(interpreterReadLock_);
-        if (!deviceID.empty()) statusInterpreter_->setDeviceID(deviceID.data(), deviceID.size());
-        if (statusRead) {
-          statusInterpreter_->setStatus(buffer.data(), count);
-          ++statusReads_;
-        }
-      }
-    }
+    if (result == 0 || result == kZEPIONotSupported)
+      result = ReadStatus(session, xmlMode, resource.has_value(), result, buffer, deviceID);
+
     // A device ID is kept only when its read went well, so the status step
     // above ran and handed it over.
     deviceID.clear();
 
     // 3. Capability document, until one fetch of this service type completed.
     if (serviceType && !skipCapability && session) {
-      platform::Value response;
-      result = session->GetAttribute(QKStatusCapabilityAttribute(*serviceType),
-                                     platform::Value(QKStatusGetCapabilityRequest(*serviceType)),
-                                     &response);
-      const std::string text = response.stringValue();
-      // Whole pieces of the buffer's size; the text is already UTF-8.
-      std::lock_guard lock(interpreterReadLock_);
-      for (std::size_t at = 0; at < text.size() && statusInterpreter_; at += capacity) {
-        const std::size_t piece = std::min<std::size_t>(capacity, text.size() - at);
-        statusInterpreter_->setStatus(reinterpret_cast<const std::uint8_t*>(text.data() + at),
-                                      piece);
-      }
-      if (!text.empty()) fetchedServiceType = serviceType;
+      bool completed = false;
+      result = FetchCapability(*session, *serviceType, &completed);
+      if (completed) fetchedServiceType = serviceType;
     }
 
     {
@@ -261,39 +331,7 @@ void TQKStatusHandler::UpdateQKStatusThread() {
     }
 
     // 4. Outcome.
-    platform::Clock::Duration wait = 1s;
-    bool decided = false;
-    if (result == kZEPIOCannotRead && session) {
-      std::optional<std::string> text;
-      const ZEPIOStatus statusResult = session->Status(&text);
-      if (statusResult != 0) {
-        result = statusResult;
-      } else if (text && *text == kNotRespondingText) {
-        {
-          std::lock_guard lock(updateLock_);
-          lastUpdateError_ = kZEPIOCannotRead;
-        }
-        SetModuleStatus(kQKModuleNotResponding);
-        decided = true;
-      } else {
-        result = 0;
-      }
-    }
-    if (!decided) {
-      {
-        std::lock_guard lock(updateLock_);
-        lastUpdateError_ = result;
-      }
-      if (result == 0 || result == kZEPIONotSupported) {
-        const bool network = GetConnectionType(printerAddress_ ? &*printerAddress_ : nullptr) == 3;
-        wait = network || (updateJobType_ != 176 && updateJobType_ != 177)
-                   ? platform::Clock::Duration(1s)
-                   : platform::Clock::Duration(100ms);
-      } else {
-        SetModuleStatus(result == kZEPIOCannotRead ? kQKModuleNotResponding
-                                                   : kQKModuleCommunicationError);
-      }
-    }
+    const platform::Clock::Duration wait = SettleOutcome(session, result);
 
     // 5. Wait for the next cycle or the stop.
     std::unique_lock lock(controlLock_);
