@@ -344,6 +344,15 @@ void VQUtilityJobManager::waitWhile(std::initializer_list<std::int32_t> states, 
     if (!first) pause(dummies);
 }
 
+void VQUtilityJobManager::waitForCheckPassOverRead(std::uint64_t statusReads) {
+  for (;;) {
+    std::uint64_t checked = 0;
+    status_->CheckState(&checked);
+    if (checked >= statusReads || stopRequested()) return;
+    pause(false);
+  }
+}
+
 void VQUtilityJobManager::waitForCancel() {
   for (bool first = true; !zepJobManagerJobCanceled() && !checkStateIs({kCheckJobCanceled}); first = false)
     if (!first) pause(false);

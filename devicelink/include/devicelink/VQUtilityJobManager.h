@@ -168,6 +168,9 @@ class VQUtilityJobManager {
   void waitForIdle();
   void zepJobManagerSavePrinterInfoToPPD();
   void waitWhile(std::initializer_list<std::int32_t> states, bool dummies);
+  // Waits (polling rule) until the check thread has published a state for
+  // at least that many status reads, or the job is stopped.
+  void waitForCheckPassOverRead(std::uint64_t statusReads);
   void waitForCancel();
   bool prologue();
   void epilogue(bool failed, bool keepSSR);
