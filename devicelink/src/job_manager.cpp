@@ -339,9 +339,21 @@ void VQUtilityJobManager::zepJobManagerSavePrinterInfoToPPD() {
     VQUtilsStoreCharValueSettingsInPPD("KLVQDEVCDRInfo", disc ? "1" : "0");
 }
 
-void VQUtilityJobManager::waitWhile(std::initializer_list<std::int32_t> states, bool dummies) {
-  for (bool first = true; checkStateIs(states) && !stopRequested(); first = false)
+void VQUtilityJobManager::waitWhile(std::initializer_list<std::int32_t> states, bool dummies,
+                                    bool endOnPrinterError) {
+  for (bool first = true; checkStateIs(states) && !stopRequested(); first = false) {
+    if (endOnPrinterError && status_->PrinterReportsError()) return;
     if (!first) pause(dummies);
+  }
+}
+
+void VQUtilityJobManager::waitForCheckPassOverRead(std::uint64_t statusReads) {
+  for (;;) {
+    std::uint64_t checked = 0;
+    status_->CheckState(&checked);
+    if (checked >= statusReads || stopRequested()) return;
+    pause(false);
+  }
 }
 
 void VQUtilityJobManager::waitForCancel() {

@@ -182,6 +182,14 @@ bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
     if (!checkStateIs({kCheckStarted}) || stopRequested()) break;
   }
   if (complete && !checkStateIs({kCheckStarted})) jobAborted_ = true;
+  if (complete && status_->PrinterReportsError()) {
+    // The status is in, and it is the printer's error: the read ends as a
+    // failure. The check thread tells of the error; the read ends once it
+    // has had a pass over the read that showed it, so the error is out
+    // before the end.
+    if (startedCheck_) waitForCheckPassOverRead(status_->StatusReadCount());
+    jobAborted_ = true;
+  }
   if (ssrResponse_ & 1) zepJobManagerSavePrinterInfoToPPD();
   if (!complete) waitForCancel();
   if (startedCheck_) status_->EndCheck();

@@ -93,6 +93,7 @@ bool VQUtilityJobManager::zepJobManagerStartMaintenance(VQCommandCreator& creato
                                                         bool successively) {
   bool failed = true;
   bool unsupported = false;
+  bool printerError = false;
   if (prologue()) {
     setJobIdentity();
     const bool usb = zepJobManagerIsUSB();
@@ -132,7 +133,7 @@ bool VQUtilityJobManager::zepJobManagerStartMaintenance(VQCommandCreator& creato
               if (answer != 0) status_->RemovePacket(response);
               failed = answer != 1;
             }
-            if (!failed && (ssrResponse_ & 1)) waitWhile({kCheckStarted}, true);
+            if (!failed && (ssrResponse_ & 1)) waitWhile({kCheckStarted}, true, true);
           }
         } else {
           failed = false;
@@ -142,11 +143,16 @@ bool VQUtilityJobManager::zepJobManagerStartMaintenance(VQCommandCreator& creato
       if (unsupported) {
         reportUnsupportedCommand();
       } else if (ssrResponse_ & 1) {
-        waitWhile({kCheckStarted, kCheckJobRunning}, true);
+        waitWhile({kCheckStarted, kCheckJobRunning}, true, true);
       }
+      // A printer that answers with an error (framed commands have no
+      // answer of their own: its status says so) ends the job as failed at
+      // once; waiting for a cancel would hold the request until the user
+      // gave up.
+      printerError = isStatusAvailable_ && status_->PrinterReportsError();
     }
   }
-  if (unsupported) {
+  if (unsupported || printerError) {
     jobAborted_ = true;
     epilogue(/*failed=*/false, successively);
     return jobDone_;

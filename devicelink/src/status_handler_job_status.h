@@ -45,6 +45,7 @@ class StatusHandlerJobStatus final : public VQJobStatus {
   void SetPrinterStatusMask(std::int32_t mask) override { handler_.SetPrinterStatusMask(mask); }
   bool StatusInfoIsAvailable() override { return handler_.StatusInfoIsAvailable(); }
   bool InkLevelIsAvailable() override { return handler_.InkLevelIsAvailable(); }
+  bool PrinterReportsError() override { return handler_.PrinterReportsError(); }
   std::int32_t JobCancelDone(std::uint8_t* flag) override { return handler_.JobCancelDone(flag); }
   void SetJobDescription(const std::string& text) override { handler_.SetJobDescription(text); }
   void SetUserName(const std::string& text) override { handler_.SetUserName(text); }

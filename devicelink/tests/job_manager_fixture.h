@@ -129,6 +129,7 @@ class ScriptedPrinter final : public VQJobStatus {
     return true;
   }
   bool InkLevelIsAvailable() override { return inkLevelIn(); }
+  bool PrinterReportsError() override { return false; }
   std::int32_t JobCancelDone(std::uint8_t* flag) override {
     *flag = 1;
     return 0;

@@ -45,6 +45,8 @@ class VQJobStatus {
   virtual void SetPrinterStatusMask(std::int32_t mask) = 0;
   virtual bool StatusInfoIsAvailable() = 0;
   virtual bool InkLevelIsAvailable() = 0;
+  // Whether the printer's last status reports an error (not a warning).
+  virtual bool PrinterReportsError() = 0;
   virtual std::int32_t JobCancelDone(std::uint8_t* flag) = 0;
 
   virtual void SetJobDescription(const std::string& text) = 0;

@@ -167,7 +167,13 @@ class VQUtilityJobManager {
   bool printerSleeps();
   void waitForIdle();
   void zepJobManagerSavePrinterInfoToPPD();
-  void waitWhile(std::initializer_list<std::int32_t> states, bool dummies);
+  // With endOnPrinterError, the wait also ends when the printer reports an
+  // error.
+  void waitWhile(std::initializer_list<std::int32_t> states, bool dummies,
+                 bool endOnPrinterError = false);
+  // Waits (polling rule) until the check thread has published a state for
+  // at least that many status reads, or the job is stopped.
+  void waitForCheckPassOverRead(std::uint64_t statusReads);
   void waitForCancel();
   bool prologue();
   void epilogue(bool failed, bool keepSSR);

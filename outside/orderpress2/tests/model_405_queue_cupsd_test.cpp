@@ -64,6 +64,28 @@ TEST_F(Model405QueueUnderCupsd, QueueModeWritesTheModelsPPD) {
     EXPECT_NE(ppd.find(line), std::string::npos) << line << ppd;
 }
 
+// A cleaning while the printer is in error (a paper jam): the printer never
+// carries it out, and the job ends as failed at once, without a cancel: the
+// job's cancel reason on the queue, no "done".
+TEST_F(Model405QueueUnderCupsd, ACleaningOnAPrinterInErrorEndsAsFailed) {
+  ASSERT_TRUE(printer_->ctl("ERROR +2").ok());
+  auto job = cupsd_->submitCommandJob(
+      kQueue, "ZEPUtilityCleaning ZEPUtilityCleaningGroupType=ZEPUtilityCleaning_All\n");
+  ASSERT_TRUE(job.ok()) << job.message();
+  auto state = cupsd_->waitForJobState(
+      *job, {IPP_JSTATE_COMPLETED, IPP_JSTATE_STOPPED, IPP_JSTATE_CANCELED, IPP_JSTATE_ABORTED},
+      90s);
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << diagnostics();
+  const std::string canceled =
+      std::string(SUITE_VENDOR_PREFIX) + ".vqprinter.cancel.job" + std::to_string(*job);
+  auto reasons = cupsd_->printerStateReasons(kQueue);
+  ASSERT_TRUE(reasons.ok()) << reasons.message();
+  EXPECT_NE(std::find(reasons->begin(), reasons->end(), canceled), reasons->end())
+      << testing::PrintToString(*reasons) << "\n" << diagnostics();
+  for (const std::string& event : printer_->events())
+    EXPECT_EQ(event.find("op=Cleaning result=OK"), std::string::npos) << event;
+}
+
 // Each function in a job of its own; the framed lines the printer logged for
 // it (the text and the command table's request, as the simulator quotes
 // them), and for the settings the printer's value afterwards.

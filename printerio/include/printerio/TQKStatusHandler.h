@@ -182,6 +182,8 @@ class TQKStatusHandler {
   bool DeviceIDInfoIsAvailable();
   bool StatusInfoIsAvailable();
   bool InkLevelIsAvailable();
+  // Whether the printer's status read last reports an error (not a warning).
+  bool PrinterReportsError();
   bool PrinterHasQueue();
   bool NMMPIsSupported();
   // Whether the printer has a hard disk: 0 with *hasDisk set once the

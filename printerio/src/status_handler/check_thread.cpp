@@ -81,6 +81,9 @@ int TQKStatusHandler::NotifyPrinterModuleStatus(std::int32_t status, std::int32_
 std::int32_t TQKStatusHandler::CheckCycle(std::int32_t localState) {
   statuskit::Statuskit* const kit = statusInterpreter_;
   const platform::Value jobID(checkJobID_);
+  // Counted before the interpreter is asked: the error it reports and its
+  // job state are at least as new as that many reads.
+  const std::uint64_t statusReads = statusReads_;
   if (localState != kQKCheckStoppedByError) {
     std::int32_t moduleStatus = 0;
     {
@@ -132,9 +135,6 @@ std::int32_t TQKStatusHandler::CheckCycle(std::int32_t localState) {
   if (localState == kQKCheckStoppedByError) notification_->NotifyLastStatus(0);
 
   std::int32_t published = kQKCheckStarted;
-  // Counted before the interpreter is asked: its job state is at least as
-  // new as that many reads.
-  const std::uint64_t statusReads = statusReads_;
   const platform::Value jobState = kit ? kit->jobState() : platform::Value();
   if (localState == kQKCheckStoppedByError) {
     published = kQKCheckStoppedByError;

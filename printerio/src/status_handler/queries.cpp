@@ -141,6 +141,12 @@ bool TQKStatusHandler::InkLevelIsAvailable() {
   return updateStarted_ && statusInterpreter_ && !statusInterpreter_->inkInfo().isNull();
 }
 
+bool TQKStatusHandler::PrinterReportsError() {
+  if (!updateStarted_ || !statusInterpreter_) return false;
+  const platform::Value info = statusInterpreter_->errorInfo();
+  return info.isDictionary() && info[kStatuskitErrorInfoEventCode].intValue() == 1;
+}
+
 bool TQKStatusHandler::PrinterHasQueue() {
   return updateStarted_ && statusInterpreter_ && statusInterpreter_->printerHasJobQueue();
 }

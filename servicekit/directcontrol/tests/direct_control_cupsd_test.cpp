@@ -231,30 +231,56 @@ INSTANTIATE_TEST_SUITE_P(Models, SettersUnderCupsd, ::testing::Values(kModel611,
 
 // A status read ends once the printer's status is in (for ink levels once
 // they are): 0x0001, the plug-in's start, 0x0004; the plug-in is done and
-// takes the next request.
+// takes the next request. A printer in error ends the read too, as a
+// failure: the printer's error (event 1, its code and text) as 0x8000, then
+// 0x0004, and the plug-in is not done.
 TEST_F(DirectPathUnderCupsd, AStatusReadEnds) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  const Dictionary paperJam{{ZEPUtilityStatusMessage, "Paper is jammed in the printer."},
+                            {ZEPUtilityEventCode, 1},
+                            {ZEPUtilityStatusCode, 2},
+                            {ZEPPMStatusCodeKey, kZEPPMStatusError}};
   const struct {
     std::int32_t requests;
     const char* pluginsStart;
-  } cases[] = {{0x00, "Reading the printer status."}, {0x01, "Reading the ink levels."}};
+    std::optional<int> printerError;  // the simulator's error code while reading
+  } cases[] = {{0x00, "Reading the printer status.", std::nullopt},
+               {0x01, "Reading the ink levels.", std::nullopt},
+               {0x00, "Reading the printer status.", 2},
+               {0x01, "Reading the ink levels.", 2}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.requests);
+    SCOPED_TRACE(testing::Message() << c.requests << " error " << c.printerError.value_or(0));
+    if (c.printerError) {
+      ASSERT_TRUE(chain_.printer().ctl("ERROR +" + std::to_string(*c.printerError)).ok());
+    }
     log_.clear();
     kit_->updatePrinterStatusWithRequests(c.requests);
     ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
     const auto received = log_.received();
-    ASSERT_EQ(received.size(), 3u);
+    ASSERT_GE(received.size(), 3u);
     EXPECT_EQ(received[0], (Dictionary{{ZEPUtilityStatusMessage, "Reading the printer status."},
                                        {ZEPUtilityEventCode, 0},
                                        {ZEPUtilityStatusCode, 0},
                                        {ZEPPMStatusCodeKey, 1}}));
     EXPECT_EQ(test::statusCodeOf(received[1]), kZEPPMStatusProgress);
-    EXPECT_EQ(received[1].get(ZEPUtilityStatusMessage), Value(c.pluginsStart));
-    EXPECT_EQ(test::statusCodeOf(received[2]), kZEPPMStatusEnded);
+    // (A printer in error starts with the error it last reported.)
+    if (!c.printerError) {
+      EXPECT_EQ(received[1].get(ZEPUtilityStatusMessage), Value(c.pluginsStart));
+    }
+    EXPECT_EQ(test::statusCodeOf(received.back()), kZEPPMStatusEnded);
+    const std::vector<Dictionary> between(received.begin() + 2, received.end() - 1);
+    if (c.printerError) {
+      EXPECT_NE(std::find(between.begin(), between.end(), paperJam), between.end())
+          << testing::PrintToString(between);
+    } else {
+      EXPECT_TRUE(between.empty()) << testing::PrintToString(between);
+    }
     EXPECT_FALSE(kit_->isPrinterWorking());
-    EXPECT_TRUE(kit_->isPrinterDone());
+    EXPECT_EQ(kit_->isPrinterDone(), !c.printerError);
     EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), "ZEPUtilityUpdatePrinterStatus");
+    if (c.printerError) {
+      ASSERT_TRUE(chain_.printer().ctl("ERROR -" + std::to_string(*c.printerError)).ok());
+    }
   }
 }
 
