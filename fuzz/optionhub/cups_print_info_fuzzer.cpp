@@ -100,6 +100,13 @@ void readEverything(const OptionhubPrintInfo_LSfw2& info) {
 
 }  // namespace
 
+// The scheduler starts before the first input: a unit's time limit then
+// measures the unit alone, not the scheduler's start on a loaded machine.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  run();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Run& r = run();
   {
