@@ -1,0 +1,31 @@
+// A label's widget: the model's text shown as it stands (no rich text),
+// wrapped only when the label's frame holds more than one line, and
+// elided where it does not fit, so an overlong text ends in "…" instead of
+// being cut mid-letter or pushing past the frame.
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+namespace platform::uiqt {
+
+class PlainLabel : public QLabel {
+ public:
+  explicit PlainLabel(QWidget* parent);
+
+  // The whole text; the label shows as much of it as its size holds.
+  void setFullText(const QString& text);
+  const QString& fullText() const { return full_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // Lays the text out again for the current size and font.
+  void refresh();
+
+  QString full_;
+};
+
+}  // namespace platform::uiqt
