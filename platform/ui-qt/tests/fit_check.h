@@ -3,8 +3,11 @@
 // shown label, button title and pop-up item, measured in the Qt font its
 // widget draws with, fits the frame less the model's insets for that kind
 // of control (ControlMetrics); no shown pop-up is empty and no shown cell
-// of a matrix is untitled (a check box may be a swatch without a title). Shared by the panels' and Relayconfig's
-// fit tests.
+// of a matrix is untitled (a check box may be a swatch without a title).
+// Without a renderer (headless: no widget lookup) the same tree is checked
+// for what needs no widget: inside its superview (a label's text measured
+// by the application's measurer), no pop-up empty, no cell untitled.
+// Shared by the panels' and Relayconfig's fit tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@
 #include <set>
 #include <string>
 
+#include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/control_metrics.h"
 #include "platform/ui/matrix.h"
@@ -32,6 +36,7 @@ namespace uiqttest {
 
 class FitCheck {
  public:
+  // Null: headless.
   using WidgetFor = std::function<QWidget*(const platform::ui::View&)>;
 
   // Known exceptions, to be emptied as their causes are mended:
@@ -60,31 +65,41 @@ class FitCheck {
   void checkView(const platform::ui::View& view, const std::string& where) {
     if (view.isHidden()) return;
     const std::string at = name(view, where);
-    QWidget* widget = widgetFor_(view);
-    if (widget == nullptr) {
-      ADD_FAILURE() << at << ": no widget";
-      return;
+    QWidget* widget = nullptr;
+    if (widgetFor_) {
+      widget = widgetFor_(view);
+      if (widget == nullptr) {
+        ADD_FAILURE() << at << ": no widget";
+        return;
+      }
+      checkGeometry(view, *widget, at);
+      checkTexts(view, *widget, at);
     }
-    checkInsideSuperview(view, shownPart(view, *widget), at);
-    checkGeometry(view, *widget, at);
-    checkTexts(view, *widget, at);
+    checkInsideSuperview(view, shownPart(view, widget), at);
+    checkFilled(view, at);
     for (const auto& subview : view.subviews()) checkView(*subview, where);
   }
 
   // What of the view is seen, in its superview: the frame, or a label's
   // lines of text where they stand in its frame (a title the layout lets
   // reach past its superview's edge by a few empty points is whole).
-  static platform::ui::Rect shownPart(const platform::ui::View& view, const QWidget& widget) {
+  // The widget's font measures, or headless the application's measurer.
+  static platform::ui::Rect shownPart(const platform::ui::View& view, const QWidget* widget) {
     using namespace platform::ui;
     const Rect frame = view.frame();
     const auto* label = dynamic_cast<const TextField*>(&view);
     if (label == nullptr || label->isEditable()) return frame;
     const ControlMetric inset =
         ControlMetrics::standard().metric(ControlKind::Label, label->controlSize());
-    const QFontMetricsF font(widget.font());
+    const TextMeasurer& measurer = Application::shared().textMeasurer();
     const QStringList lines = QString::fromStdString(label->stringValue()).split('\n');
     double width = 0;
-    for (const QString& line : lines) width = std::max(width, font.horizontalAdvance(line));
+    for (const QString& line : lines)
+      width = std::max(width, widget != nullptr
+                                  ? QFontMetricsF(widget->font()).horizontalAdvance(line)
+                                  : measurer.lineWidth(line.toStdString(), label->font()));
+    const double lineHeight = widget != nullptr ? std::ceil(QFontMetricsF(widget->font()).height())
+                                                : measurer.lineHeight(label->font());
     const double room = frame.width() - inset.leadingInset - inset.trailingInset;
     width = std::min(width, room);
     double x = frame.minX() + inset.leadingInset;  // left and natural (left to right)
@@ -92,7 +107,7 @@ class FitCheck {
     if (label->alignment() == TextAlignment::Center) x += (room - width) / 2;
     // Lines stand from the frame's top down.
     const double height =
-        std::min(frame.height(), std::ceil(font.height()) * static_cast<double>(lines.size()));
+        std::min(frame.height(), lineHeight * static_cast<double>(lines.size()));
     const double y = view.superview()->isFlipped() ? frame.minY() : frame.maxY() - height;
     return makeRect(x, y, width, height);
   }
@@ -104,7 +119,7 @@ class FitCheck {
                 frame.minY() >= bounds.minY() - kRounding &&
                 frame.maxX() <= bounds.maxX() + kRounding &&
                 frame.maxY() <= bounds.maxY() + kRounding)
-        << at << " (what is shown of it) at " << frame.minX() << "," << frame.minY() << " " << frame.width() << "x"
+        << at << " shows at " << frame.minX() << "," << frame.minY() << " " << frame.width() << "x"
         << frame.height() << " outside its superview's " << bounds.width() << "x"
         << bounds.height();
   }
@@ -142,6 +157,22 @@ class FitCheck {
       if (kind != ControlKind::PushButton && kind != ControlKind::CheckBox) return;
       fitsOneLine(button->title(), widget.font(), button->frame().width(),
                   metrics.metric(kind, button->controlSize()), at);
+    }
+  }
+
+  // A shown pop-up shows an item; a shown matrix's cells are titled.
+  void checkFilled(const platform::ui::View& view, const std::string& at) {
+    if (unfilledAllowed_.count(view.identifier()) != 0) return;
+    if (const auto* popUp = dynamic_cast<const platform::ui::PopUpButton*>(&view)) {
+      bool shown = false;
+      for (long i = 0; i < popUp->numberOfItems(); ++i) {
+        const platform::ui::MenuItem* item = popUp->itemAtIndex(i);
+        shown = shown || (!item->isSeparatorItem() && !item->isHidden());
+      }
+      EXPECT_TRUE(shown) << at << ": an empty pop-up";
+    } else if (const auto* matrix = dynamic_cast<const platform::ui::Matrix*>(&view)) {
+      for (const auto& cell : matrix->cells())
+        EXPECT_FALSE(cell->title().empty()) << at << ": an untitled cell, tag " << cell->tag();
     }
   }
 
@@ -195,11 +226,9 @@ class FitCheck {
     const auto* combo = qobject_cast<const QComboBox*>(&widget);
     const auto* rows =
         combo != nullptr ? qobject_cast<const QStandardItemModel*>(combo->model()) : nullptr;
-    int shown = 0;
     for (long i = 0; i < popUp.numberOfItems(); ++i) {
       const platform::ui::MenuItem* item = popUp.itemAtIndex(i);
       if (item->isSeparatorItem() || item->isHidden()) continue;
-      ++shown;
       QFont font = widget.font();
       if (rows != nullptr && rows->item(static_cast<int>(i)) != nullptr)
         font = rows->item(static_cast<int>(i))->font();
@@ -208,13 +237,10 @@ class FitCheck {
     }
     if (!popUp.pullsDown()) fitsOneLine(popUp.title(), widget.font(), popUp.frame().width(),
                                         inset, at + " title");
-    if (unfilledAllowed_.count(popUp.identifier()) == 0) {
-      EXPECT_GT(shown, 0) << at << ": an empty pop-up";
-    }
   }
 
-  // The cells share the matrix's frame evenly; each is titled and its
-  // title fits beside its box.
+  // The cells share the matrix's frame evenly; each title fits beside its
+  // box.
   void checkMatrix(const platform::ui::Matrix& matrix, const QWidget& widget,
                    const platform::ui::ControlMetric& inset, const std::string& at) {
     const int rows = std::max(1, matrix.numberOfRows());
@@ -226,9 +252,6 @@ class FitCheck {
         if (cell == nullptr) continue;
         const std::string where =
             at + " cell " + std::to_string(row) + "," + std::to_string(column);
-        if (unfilledAllowed_.count(matrix.identifier()) == 0) {
-          EXPECT_FALSE(cell->title().empty()) << where << ": untitled";
-        }
         const qsizetype index = row * columns + column;
         const QFont font = index < buttons.size() ? buttons[index]->font() : widget.font();
         fitsOneLine(cell->title(), font, matrix.frame().width() / columns, inset, where);

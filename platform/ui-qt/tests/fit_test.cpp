@@ -3,10 +3,13 @@
 // PPD (the installed extension bundle): each shown label, button title and
 // pop-up item fits its frame in the font Qt draws it with, each widget
 // stands at its view's frame, no shown view lies outside its superview, no
-// shown pop-up is empty and no shown cell is untitled (fit_check.h).
+// shown pop-up is empty and no shown cell is untitled (fit_check.h); and
+// headless, with the fixed measurer's layout, no shown view outside its
+// superview, no pop-up empty, no cell untitled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -44,35 +47,46 @@ const std::filesystem::path kFixturePPDs = UIQT_FIXTURE_PPD_DIR;
 
 class Fit : public uiqttest::InstalledExtensionOnQt, public ::testing::WithParamInterface<Queue> {
  protected:
-  // Shows root through the renderer and checks the shown tree.
-  void expectFits(View& root, const std::string& where,
-                  const std::set<std::string>& tooWide = {}) {
+  // Each panel the dialog shows for the queue's PPD, then the Printer
+  // Options pane, handed to check with its name and the texts it may show
+  // too wide.
+  void forEachShownPane(
+      const std::function<void(View&, const std::string&, const std::set<std::string>&)>& check) {
+    auto opened = platform::PrintDialog::openPPDFile(GetParam().ppd);
+    ASSERT_TRUE(opened.ok()) << opened.message();
+    auto dialog = std::move(opened).value();
+    ASSERT_FALSE(dialog->panels().empty());
+    for (std::size_t i = 0; i < dialog->panels().size(); ++i) {
+      const std::string where = GetParam().model + std::string(" ") + dialog->panels()[i].kind;
+      // A panel the extension hides for this printer is not shown.
+      if (!dialog->showPanel(i)) continue;
+      View* root = dialog->currentPanelView();
+      ASSERT_NE(root, nullptr) << where;
+      check(*root, where, {});
+    }
+    check(dialog->genericPane(), GetParam().model + std::string(" Printer Options"),
+          kTitlesWiderThanTheFixedColumn);
+    dialog->cancel();
+  }
+};
+
+TEST_P(Fit, EveryPanelAndThePrinterOptionsFitTheirFrames) {
+  forEachShownPane([](View& root, const std::string& where, const std::set<std::string>& tooWide) {
     uiqttest::ShownView shown(root);
     ASSERT_TRUE(shown.exposed) << where;
     ASSERT_TRUE(shown.settle()) << where;
     uiqttest::FitCheck check([&shown](const View& view) { return shown.widget(&view); },
                              GetParam().emptyUntilTheDataIsFixed, tooWide);
     check.checkTree(root, where);
-  }
+  });
+}
 
-};
-
-TEST_P(Fit, EveryPanelAndThePrinterOptionsFitTheirFrames) {
-  auto opened = platform::PrintDialog::openPPDFile(GetParam().ppd);
-  ASSERT_TRUE(opened.ok()) << opened.message();
-  auto dialog = std::move(opened).value();
-  ASSERT_FALSE(dialog->panels().empty());
-  for (std::size_t i = 0; i < dialog->panels().size(); ++i) {
-    const std::string where = GetParam().model + std::string(" ") + dialog->panels()[i].kind;
-    // A panel the extension hides for this printer is not shown.
-    if (!dialog->showPanel(i)) continue;
-    View* root = dialog->currentPanelView();
-    ASSERT_NE(root, nullptr) << where;
-    expectFits(*root, where);
-  }
-  expectFits(dialog->genericPane(), GetParam().model + std::string(" Printer Options"),
-             kTitlesWiderThanTheFixedColumn);
-  dialog->cancel();
+TEST_P(Fit, HeadlessEveryShownViewStaysInsideAndEveryListIsFilled) {
+  runHeadless();
+  forEachShownPane([](View& root, const std::string& where, const std::set<std::string>&) {
+    uiqttest::FitCheck check(nullptr, GetParam().emptyUntilTheDataIsFixed);
+    check.checkTree(root, where);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -35,6 +35,10 @@ class InstalledExtensionOnQt : public ::testing::Test {
     platform::ui::Application::shared().reset();
   }
 
+  // The rest of the test runs headless: the fixed measurer, the scripted
+  // presenter, no Qt platform.
+  void runHeadless() { qt_.reset(); }
+
   suitetest::TempRoot root_;
 
  private:
