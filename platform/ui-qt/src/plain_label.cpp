@@ -52,7 +52,6 @@ QString fitToLines(const QString& text, const QFont& font, double width, int max
 PlainLabel::PlainLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 void PlainLabel::setFullText(const QString& text) {
-  if (text == full_ && !this->text().isNull()) return;
   full_ = text;
   refresh();
 }
@@ -68,6 +67,12 @@ void PlainLabel::changeEvent(QEvent* event) {
 }
 
 void PlainLabel::refresh() {
+  if (full_ == laidOutText_ && size() == laidOutSize_ && font() == laidOutFont_ &&
+      !text().isNull())
+    return;
+  laidOutText_ = full_;
+  laidOutSize_ = size();
+  laidOutFont_ = font();
   // The model's line height (QtTextMeasurer): a frame shorter than two
   // lines shows one, unwrapped.
   const double lineHeight = std::ceil(QFontMetricsF(font()).height());

@@ -4,7 +4,9 @@
 // being cut mid-letter or pushing past the frame.
 #pragma once
 
+#include <QFont>
 #include <QLabel>
+#include <QSize>
 #include <QString>
 
 namespace platform::uiqt {
@@ -26,6 +28,11 @@ class PlainLabel : public QLabel {
   void refresh();
 
   QString full_;
+  // What the shown text was laid out for: a refresh for the same text,
+  // size and font changes nothing.
+  QString laidOutText_;
+  QSize laidOutSize_;
+  QFont laidOutFont_;
 };
 
 }  // namespace platform::uiqt
