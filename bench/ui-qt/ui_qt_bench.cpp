@@ -8,6 +8,10 @@
 //    to the widgets updated and repainted, beside the same change made
 //    headless through testing.h. Target: at most 2 times; the counter
 //    "headlessChanges" is that ratio.
+//  - showing every panel of model 650's dialog in turn (the panel's view
+//    made, shown, its widgets made and painted) beside the same panels made
+//    and shown headless, their custom views' draw lists recorded. Target:
+//    at most 2 times; the counter "headlessPanels" is that ratio.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,6 +22,9 @@
 #include <memory>
 
 #include "model611_dialog.h"
+#include "platform/core/paths.h"
+#include "platform/printing/dialog_host.h"
+#include "platform/ui/drawing.h"
 #include "platform/ui/testing.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "platform/ui_qt/view_renderer.h"
@@ -153,5 +160,98 @@ void MediaChangeFromAClickBesideHeadlessInTurns(benchmark::State& state) {
                                         std::chrono::duration<double>(headlessTime).count();
 }
 BENCHMARK(MediaChangeFromAClickBesideHeadlessInTurns)->Unit(benchmark::kMicrosecond);
+
+// Model 650's dialog (the queue PPD the queue setup tool writes) with its
+// panels, none made yet.
+struct Model650Dialog {
+  std::shared_ptr<platform::PrintDialogHost> host;
+  PDEPlugIn2 plugIn;
+  std::vector<std::shared_ptr<platform::PDEPanel>> panels;
+};
+
+bool openModel650(Model650Dialog& dialog) {
+  const std::filesystem::path root = UIQT_BENCH_SOURCE_ROOT;
+  ::setenv(platform::kInstallDirEnvironmentVariable, (root / "data/install").c_str(), 1);
+  auto host = platform::PrintDialogHost::openLocalPPDFile(
+      root / "queuesetup/tests/expected/650-queue.ppd");
+  if (!host.ok()) return false;
+  dialog.host = std::move(host).value();
+  auto panels = dialog.plugIn.PDEPanelsForType(platform::kPrintDialogTypeIdentifier, dialog.host);
+  if (!panels || panels->empty()) return false;
+  dialog.panels = *panels;
+  return true;
+}
+
+// The headless painting: every custom view of the tree records its draw list.
+void recordDrawLists(platform::ui::View& view) {
+  if (view.isHidden()) return;
+  if (auto* custom = dynamic_cast<platform::ui::CustomView*>(&view))
+    benchmark::DoNotOptimize(custom->display());
+  for (const auto& subview : view.subviews()) recordDrawLists(*subview);
+}
+
+// Each panel made and shown, then painted: headless into draw lists, or
+// as the print window shows panels, each on a page of its own in one shown
+// window, the page before hidden (the renderers kept in renderers). False
+// when a panel has no view.
+bool showEveryPanel(Model650Dialog& dialog, QWidget* window,
+                    std::vector<std::unique_ptr<platform::uiqt::ViewRenderer>>& renderers) {
+  QWidget* previous = nullptr;
+  for (const auto& panel : dialog.panels) {
+    platform::ui::View* view = panel->panelView();
+    if (view == nullptr) return false;
+    panel->willShow();
+    if (window == nullptr) {
+      recordDrawLists(*view);
+      continue;
+    }
+    auto* page = new QWidget(window);
+    page->setFixedSize(platform::uiqt::ViewRenderer::qtGeometry(*view).size());
+    renderers.push_back(
+        std::make_unique<platform::uiqt::ViewRenderer>(view->shared_from_this(), page));
+    if (previous != nullptr) previous->hide();
+    page->show();
+    window->repaint();
+    previous = page;
+  }
+  return true;
+}
+
+void ShowEveryPanelBesideHeadlessInTurns(benchmark::State& state) {
+  offscreenApplication();
+  platform::uiqt::QtPlatform qt;
+  Clock::duration headlessTime{}, shownTime{};
+  for (auto _ : state) {
+    state.PauseTiming();
+    Model650Dialog headless, rendered;
+    const bool opened = openModel650(headless) && openModel650(rendered);
+    std::vector<std::unique_ptr<platform::uiqt::ViewRenderer>> renderers;
+    QWidget window;
+    window.resize(800, 800);
+    window.show();
+    state.ResumeTiming();
+    if (!opened) {
+      state.SkipWithError("the dialog did not open");
+      break;
+    }
+    const auto start = Clock::now();
+    const bool headlessShown = showEveryPanel(headless, nullptr, renderers);
+    const auto headlessDone = Clock::now();
+    const bool renderedShown = showEveryPanel(rendered, &window, renderers);
+    shownTime += Clock::now() - headlessDone;
+    headlessTime += headlessDone - start;
+    if (!headlessShown || !renderedShown) {
+      state.SkipWithError("a panel has no view");
+      break;
+    }
+    state.PauseTiming();  // the renderers, the window and the dialogs go
+    renderers.clear();
+    state.ResumeTiming();
+  }
+  if (headlessTime.count() > 0)
+    state.counters["headlessPanels"] = std::chrono::duration<double>(shownTime).count() /
+                                       std::chrono::duration<double>(headlessTime).count();
+}
+BENCHMARK(ShowEveryPanelBesideHeadlessInTurns)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Relayconfig's window under Xvfb: the Qt widgets stand at the model's
 // frames, the window stays on top, its picture is drawn, and quitting with
 // changes brings the sheet up as a window-modal dialog whose buttons reach
-// the model. The test program runs on an Xvfb of its own
+// the model; every shown text fits its frame in the font Qt draws it with
+// (fit_check.h). The test program runs on an Xvfb of its own
 // (suitetest::XvfbDisplay).
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <set>
 
+#include "fit_check.h"
 #include "platform/ui/application_run.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "platform/ui_qt/window_host.h"
@@ -64,6 +66,13 @@ class RelayconfigOnScreen : public RelayconfigTest {
   std::optional<platform::uiqt::QtPlatform> qt_;
   std::unique_ptr<WindowHost> host_;
 };
+
+TEST_F(RelayconfigOnScreen, EveryShownTextFitsItsFrameAndEveryWidgetStandsAtIt) {
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !host_->renderer().syncPending(); }, 5000));
+  uiqttest::FitCheck check(
+      [this](const platform::ui::View& view) { return host_->renderer().widgetFor(view); });
+  check.checkTree(*window().contentView(), "Relayconfig");
+}
 
 TEST_F(RelayconfigOnScreen, ControlsStandAtTheModelsFramesOnTopOfOtherWindows) {
   for (const char* id :

@@ -1,7 +1,8 @@
 // The colour panel's eleven layouts as one builder over data: which rows a
-// layout holds. Rows stack top down (28 points a slider row, 26 a popup
-// row); the sample preview, the pattern check box and the sample popup sit
-// at the bottom.
+// layout holds. Rows stack top down (38 points a slider row: the slider's
+// two end labels below it, then the slider's 28; 26 a popup row); the
+// sample preview, the pattern check box and the sample popup sit at the
+// bottom.
 #include <map>
 
 #include "dialogpane/color_option_legacy_pde.h"
@@ -46,7 +47,9 @@ const std::map<std::string, ColorLayout, std::less<>>& layouts() {
 }
 
 constexpr double kColorPanelWidth = 520;
-constexpr double kSliderRow = 28;
+// The end labels' strip at the bottom of a slider row, under the slider.
+constexpr double kEndLabels = 10;
+constexpr double kSliderRow = 28 + kEndLabels;
 constexpr double kPopupRow = 26;
 constexpr double kPicker = 110;
 constexpr double kBottom = 120;  // preview, pattern box, sample popup
@@ -76,19 +79,26 @@ class ColorBuilder {
   void sliderRow(const std::string& name, ColorSliderRow& row, bool stepper = true) {
     row.subView = subView(name + "SubView", kSliderRow);
     View& v = *row.subView;
-    row.title = addLabel(nib_, v, name + "Title", makeRect(0, 6, 150, 17), TextAlignment::Right);
-    row.icon1 = add<ImageView>(v, name + "Icon1", makeRect(152, 6, 16, 16));
-    auto* slider = add<Slider>(v, name + "Slider", makeRect(170, 2, 200, 25));
+    const double y = kEndLabels;  // the controls stand above the end labels
+    row.title =
+        addLabel(nib_, v, name + "Title", makeRect(0, y + 6, 150, 17), TextAlignment::Right);
+    row.icon1 = add<ImageView>(v, name + "Icon1", makeRect(152, y + 6, 16, 16));
+    auto* slider = add<Slider>(v, name + "Slider", makeRect(170, y + 2, 200, 25));
     slider->sliderCell().setMinValue(-50);
     slider->sliderCell().setMaxValue(50);
     row.slider = slider;
-    row.icon2 = add<ImageView>(v, name + "Icon2", makeRect(372, 6, 16, 16));
-    row.numField = add<EditedTextField>(v, name + "NumField", makeRect(392, 4, 40, 22));
-    if (stepper) row.stepper = add<Stepper>(v, name + "Stepper", makeRect(434, 2, 15, 27));
+    row.icon2 = add<ImageView>(v, name + "Icon2", makeRect(372, y + 6, 16, 16));
+    row.numField = add<EditedTextField>(v, name + "NumField", makeRect(392, y + 4, 40, 22));
+    // 27 high: it reaches up to the row's top.
+    if (stepper) row.stepper = add<Stepper>(v, name + "Stepper", makeRect(434, y + 1, 15, 27));
+    // The end labels in the 10-point font of the quality slider's ends: a
+    // line of it fits their 14 points.
     row.subTitle1 =
-        addLabel(nib_, v, name + "SubTitle1", makeRect(152, -10, 80, 14), TextAlignment::Left);
+        addLabel(nib_, v, name + "SubTitle1", makeRect(152, 0, 80, 14), TextAlignment::Left);
     row.subTitle2 =
-        addLabel(nib_, v, name + "SubTitle2", makeRect(300, -10, 80, 14), TextAlignment::Right);
+        addLabel(nib_, v, name + "SubTitle2", makeRect(300, 0, 80, 14), TextAlignment::Right);
+    row.subTitle1->setFont(Font::systemFont(10));
+    row.subTitle2->setFont(Font::systemFont(10));
   }
   void picker(ColorOptionOutlets& o_) {
     o_.monochromeSubView = subView("monochromeSubView", kPicker);

@@ -2,6 +2,7 @@
 // measurer installed for the time a QtPlatform lives.
 #include "platform/ui_qt/qt_platform.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include "platform/core/main_loop.h"
@@ -19,7 +20,12 @@ constexpr int kLoopTurnMilliseconds = 10;
 
 }  // namespace
 
-QtPlatform::QtPlatform() : loopDriver_(std::make_unique<QTimer>()) {
+QtPlatform::QtPlatform()
+    : loopDriver_(std::make_unique<QTimer>()), qtFontBefore_(QApplication::font()) {
+  // Qt's default is 12 pixels at 96 dpi; the model's text is 13.
+  QFont systemFont = qtFontBefore_;
+  systemFont.setPixelSize(kSystemFontPixelSize);
+  QApplication::setFont(systemFont);
   auto& application = ui::Application::shared();
   application.setHeadless(false);
   application.setPresenter(std::make_shared<QtPresenter>());
@@ -38,6 +44,7 @@ QtPlatform::~QtPlatform() {
   application.setHeadless(true);
   application.setPresenter(std::make_shared<ui::ScriptedPresenter>());
   application.setTextMeasurer(std::make_shared<ui::FixedTextMeasurer>());
+  QApplication::setFont(qtFontBefore_);
 }
 
 }  // namespace platform::uiqt

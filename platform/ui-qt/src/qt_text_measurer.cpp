@@ -18,10 +18,14 @@ QString toQString(std::string_view text) {
 
 }  // namespace
 
+// One model point is one logical pixel: the layouts assume 13-pixel text
+// in 17-point lines, and a font sized in points would grow with the
+// screen's resolution (13 points are 17 pixels at 96 dpi).
 QFont qtFont(const ui::Font& font) {
   QFont qt =
       font.family == "system" ? QApplication::font() : QFont(QString::fromStdString(font.family));
-  qt.setPointSizeF(font.size > 0 ? font.size : 13);
+  qt.setPixelSize(
+      static_cast<int>(std::lround(font.size > 0 ? font.size : kSystemFontPixelSize)));
   qt.setBold(font.bold);
   return qt;
 }

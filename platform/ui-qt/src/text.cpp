@@ -1,4 +1,6 @@
-// Text: labels (QLabel, the disabled colour when the model says so),
+// Text: labels (PlainLabel: plain text, wrapped only in a frame of more
+// than one line, elided where it does not fit; the disabled colour when the
+// model says so),
 // editable fields (QLineEdit whose validator asks the model: typing at the
 // end goes through TextField::insertText and so through the field's
 // formatter, a refusal beeps and keeps the text) and the text view
@@ -13,6 +15,7 @@
 #include <QValidator>
 
 #include "binding.h"
+#include "plain_label.h"
 #include "platform/ui/application.h"
 #include "platform/ui/formatter.h"
 #include "platform/ui/misc_views.h"
@@ -43,16 +46,14 @@ Qt::Alignment horizontalAlignment(ui::TextAlignment alignment) {
 
 class LabelBinding : public Binding {
  public:
-  LabelBinding(ui::TextField& model, QLabel* label)
-      : Binding(model, label), model_(model), label_(label) {
-    label->setWordWrap(true);
-  }
+  LabelBinding(ui::TextField& model, PlainLabel* label)
+      : Binding(model, label), model_(model), label_(label) {}
 
   bool stillFits() const override { return !model_.isEditable(); }
 
   void sync() override {
-    label_->setText(QString::fromStdString(model_.stringValue()));
     label_->setFont(qtFont(model_.font()));
+    label_->setFullText(QString::fromStdString(model_.stringValue()));
     label_->setAlignment(horizontalAlignment(model_.alignment()) | Qt::AlignTop);
     // The model's disabled colour is the palette's disabled text.
     const bool dimmed = model_.textColor() == ui::Color::disabledControlTextColor();
@@ -67,7 +68,7 @@ class LabelBinding : public Binding {
 
  private:
   ui::TextField& model_;
-  QLabel* label_;
+  PlainLabel* label_;
 };
 
 // Asks the model about every edit: text added at the end is typed into the
@@ -153,7 +154,7 @@ std::unique_ptr<Binding> makeTextBinding(ui::View& view, QWidget* parent) {
   if (auto* field = dynamic_cast<ui::TextField*>(&view)) {
     if (field->isEditable() || dynamic_cast<ui::SecureTextField*>(field) != nullptr)
       return std::make_unique<FieldBinding>(*field, new QLineEdit(parent));
-    return std::make_unique<LabelBinding>(*field, new QLabel(parent));
+    return std::make_unique<LabelBinding>(*field, new PlainLabel(parent));
   }
   if (auto* text = dynamic_cast<ui::TextView*>(&view))
     return std::make_unique<TextViewBinding>(*text, new QPlainTextEdit(parent));

@@ -17,20 +17,16 @@
 #include <string>
 #include <variant>
 
+#include "installed_extension.h"
 #include "platform/printdialog/print_dialog.h"
 #include "platform/ui/drawing.h"
 #include "platform/ui/image.h"
 #include "platform/ui/misc_views.h"
 #include "platform/ui/testing.h"
-#include "platform/ui_qt/qt_platform.h"
 #include "shown_view.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/ppd_variants.h"
-#include "suitetest/scoped_environment.h"
-#include "suitetest/suite_install.h"
-#include "suitetest/temp_root.h"
 #include "widget_geometry.h"
-#include "xvfb_display.h"
 
 namespace {
 
@@ -130,23 +126,8 @@ bool showsPicture(const View& view, const std::string& name) {
   return false;
 }
 
-class PanelScreenshot : public ::testing::Test {
+class PanelScreenshot : public uiqttest::InstalledExtensionOnQt {
  protected:
-  void SetUp() override {
-    std::string failure;
-    const suitetest::SuiteInstall* install = suitetest::SuiteInstall::stagedForProgram(&failure);
-    ASSERT_NE(install, nullptr) << failure;
-    uiqttest::applicationOnXvfb();
-    Application::shared().reset();
-    installFolder_.emplace("KELVO_INSTALL_DIR", install->folder().string());
-    stateRoot_.emplace("KELVO_ROOT", root_.path().string());
-    qt_.emplace();
-  }
-  void TearDown() override {
-    qt_.reset();
-    Application::shared().reset();
-  }
-
   std::filesystem::path writePPD(const PanelShot& shot) {
     const std::string file = std::string(shot.name) + ".ppd";
     const std::string source = shot.ppd;
@@ -226,10 +207,6 @@ class PanelScreenshot : public ::testing::Test {
     EXPECT_LE(std::abs(qBlue(shown) - bitmap.bytes[at + 2]), 2) << where;
   }
 
-  suitetest::TempRoot root_;
-  std::optional<suitetest::ScopedEnvironment> installFolder_;
-  std::optional<suitetest::ScopedEnvironment> stateRoot_;
-  std::optional<platform::uiqt::QtPlatform> qt_;
   int picturesSeen_ = 0;
 };
 

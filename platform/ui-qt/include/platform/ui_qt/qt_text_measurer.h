@@ -8,8 +8,13 @@ class QFont;
 
 namespace platform::uiqt {
 
+// The size of the model's system font (a regular control's text), in
+// pixels; small and mini controls use 11 and 9.
+inline constexpr int kSystemFontPixelSize = 13;
+
 // The Qt font of a model font: the application's font family for "system",
-// the model's size in points, bold as asked.
+// the model's size in logical pixels (one model point is one pixel), bold
+// as asked.
 QFont qtFont(const ui::Font& font);
 
 class QtTextMeasurer : public ui::TextMeasurer {

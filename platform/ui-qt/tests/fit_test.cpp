@@ -1,0 +1,107 @@
+// Every panel of the sample models' dialogs, and their Printer Options
+// pane, shown under Xvfb as the print dialog host opens them on the queue's
+// PPD (the installed extension bundle): each shown label, button title and
+// pop-up item fits its frame in the font Qt draws it with, each widget
+// stands at its view's frame, no shown view lies outside its superview, no
+// shown pop-up is empty and no shown cell is untitled (fit_check.h); and
+// headless, with the fixed measurer's layout, no shown view outside its
+// superview, no pop-up empty, no cell untitled.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "fit_check.h"
+#include "installed_extension.h"
+#include "platform/printdialog/print_dialog.h"
+#include "shown_view.h"
+
+namespace {
+
+using namespace platform::ui;
+
+// A sample model's queue PPD, as the queue setup tool writes it.
+struct Queue {
+  const char* model;
+  std::filesystem::path ppd;
+  // Pop-ups without items and matrices with untitled cells (identifiers)
+  // because the model's sample data lacks their lists for now: the lists
+  // are being added to the data, after which this exception goes.
+  std::set<std::string> emptyUntilTheDataIsFixed;
+};
+
+// Printer Options titles (option keywords without a title) wider than the
+// pane's fixed 149-point title column, until the column is as wide as the
+// widest title.
+const std::set<std::string> kTitlesWiderThanTheFixedColumn = {
+    "ExtDDIStapleMarginSupport:", "ExtDDISupportAppType:", "MediaSupplyMenuItem:"};
+
+// Test names and messages show the model, not the bytes.
+void PrintTo(const Queue& queue, std::ostream* out) { *out << queue.model; }
+
+const std::filesystem::path kGeneratedPPDs = UIQT_GENERATED_PPD_DIR;
+const std::filesystem::path kFixturePPDs = UIQT_FIXTURE_PPD_DIR;
+
+class Fit : public uiqttest::InstalledExtensionOnQt, public ::testing::WithParamInterface<Queue> {
+ protected:
+  // Each panel the dialog shows for the queue's PPD, then the Printer
+  // Options pane, handed to check with its name and the texts it may show
+  // too wide.
+  void forEachShownPane(
+      const std::function<void(View&, const std::string&, const std::set<std::string>&)>& check) {
+    auto opened = platform::PrintDialog::openPPDFile(GetParam().ppd);
+    ASSERT_TRUE(opened.ok()) << opened.message();
+    auto dialog = std::move(opened).value();
+    ASSERT_FALSE(dialog->panels().empty());
+    for (std::size_t i = 0; i < dialog->panels().size(); ++i) {
+      const std::string where = GetParam().model + std::string(" ") + dialog->panels()[i].kind;
+      // A panel the extension hides for this printer is not shown.
+      if (!dialog->showPanel(i)) continue;
+      View* root = dialog->currentPanelView();
+      ASSERT_NE(root, nullptr) << where;
+      check(*root, where, {});
+    }
+    check(dialog->genericPane(), GetParam().model + std::string(" Printer Options"),
+          kTitlesWiderThanTheFixedColumn);
+    dialog->cancel();
+  }
+};
+
+TEST_P(Fit, EveryPanelAndThePrinterOptionsFitTheirFrames) {
+  forEachShownPane([](View& root, const std::string& where, const std::set<std::string>& tooWide) {
+    uiqttest::ShownView shown(root);
+    ASSERT_TRUE(shown.exposed) << where;
+    ASSERT_TRUE(shown.settle()) << where;
+    uiqttest::FitCheck check([&shown](const View& view) { return shown.widget(&view); },
+                             GetParam().emptyUntilTheDataIsFixed, tooWide);
+    check.checkTree(root, where);
+  });
+}
+
+TEST_P(Fit, HeadlessEveryShownViewStaysInsideAndEveryListIsFilled) {
+  runHeadless();
+  forEachShownPane([](View& root, const std::string& where, const std::set<std::string>&) {
+    uiqttest::FitCheck check(nullptr, GetParam().emptyUntilTheDataIsFixed);
+    check.checkTree(root, where);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleModels, Fit,
+    ::testing::Values(
+        // The grey-scale item (colour mode) and the gamma item (brightness).
+        Queue{"611", kGeneratedPPDs / "611-queue.ppd", {"colorModePopup", "brightnessPopup"}},
+        Queue{"352", kGeneratedPPDs / "352-queue.ppd", {"brightnessPopup"}},
+        Queue{"650", kGeneratedPPDs / "650-queue.ppd", {"colorModePopup"}},
+        // The command tables its PPD names are not in the sample data yet.
+        Queue{"462", kFixturePPDs / "kelvo-klv-p1000.ppd",
+              {"mediaSupplyPopup", "printModePopupButton", "colorModePopup", "brightnessPopup",
+               "previewSamplePopup", "stapleSideRadioButton"}}),
+    [](const ::testing::TestParamInfo<Queue>& info) {
+      return std::string("Model") + info.param.model;
+    });
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Text at the model's size under Xvfb: a model font of n points is drawn
+// n pixels high (one model point is one logical pixel) by every class of
+// widget and by Qt's own controls, so a 13-point title's line fits the
+// 17-point label the layouts give it; a label wraps only when its frame
+// holds more than one line; texts with markup or far too long for their
+// frame are shown as they stand, elided.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPushButton>
+#include <ostream>
+#include <string>
+
+#include "platform/ui/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_field.h"
+#include "shown_view.h"
+
+namespace {
+
+using namespace platform::ui;
+using uiqttest::ShownView;
+
+class TextSize : public uiqttest::QtPlatformTest {};
+
+TEST_F(TextSize, ModelFontsArePixelSizesAndTheirLinesFitTheLayoutsLabelHeights) {
+  struct Case {
+    const char* name;
+    Font font;
+    int pixels;
+    bool bold;
+    double labelHeight;  // the label height the layouts give that size
+  };
+  const Case cases[] = {
+      {"system", Font::systemFont(13), 13, false, 17},
+      {"bold system", Font::boldSystemFont(13), 13, true, 17},
+      {"small", Font::systemFont(11), 11, false, 14},
+      {"mini", Font::systemFont(9), 9, false, 12},
+  };
+  auto root = View::make(makeRect(0, 0, 300, 200));
+  std::vector<std::pair<const Case*, TextField*>> labels;
+  double y = 0;
+  for (const Case& c : cases) {
+    auto label = TextField::labelWithString("Media Type:", makeRect(0, y, 200, c.labelHeight));
+    label->setFont(c.font);
+    root->addSubview(label);
+    labels.emplace_back(&c, label.get());
+    y += 40;
+  }
+  auto button = Button::checkBox("Grayscale", makeRect(210, 0, 90, 18));
+  button->setFont(Font::systemFont(11));
+  root->addSubview(button);
+  ShownView shown(*root);
+  ASSERT_TRUE(shown.exposed);
+  for (const auto& [c, label] : labels) {
+    SCOPED_TRACE(c->name);
+    const QFont font = shown.widget(label)->font();
+    EXPECT_EQ(font.pixelSize(), c->pixels);
+    EXPECT_EQ(font.bold(), c->bold);
+    EXPECT_LE(std::ceil(QFontMetricsF(font).height()), c->labelHeight);
+    EXPECT_LE(Application::shared().textMeasurer().lineHeight(c->font), c->labelHeight);
+  }
+  EXPECT_EQ(shown.widget(button.get())->font().pixelSize(), 11);
+  // Qt's own controls beside the model's: the 13-pixel system font.
+  QPushButton own("Print");
+  EXPECT_EQ(own.font().pixelSize(), 13);
+  EXPECT_EQ(QApplication::font().pixelSize(), 13);
+}
+
+// How a label shows a text in a frame of a width and a number of lines.
+struct LabelCase {
+  const char* name;
+  std::string text;
+  double width;
+  int lines;     // the frame holds this many 17-point lines
+  bool wrapped;  // the label wraps its text
+  bool elided;   // it shows the text cut, ending in "…"
+};
+
+void PrintTo(const LabelCase& c, std::ostream* out) { *out << c.name; }
+
+class LabelText : public uiqttest::QtPlatformTest,
+                  public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(LabelText, ShowsThePlainTextInTheLinesItsFrameHolds) {
+  const LabelCase& c = GetParam();
+  const double height = 17.0 * c.lines;
+  auto root = View::make(makeRect(0, 0, c.width + 20, height + 20));
+  auto label = TextField::labelWithString(c.text, makeRect(10, 10, c.width, height));
+  root->addSubview(label);
+  ShownView shown(*root);
+  ASSERT_TRUE(shown.exposed);
+  ASSERT_TRUE(shown.settle());
+  auto* widget = qobject_cast<QLabel*>(shown.widget(label.get()));
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->textFormat(), Qt::PlainText);
+  EXPECT_EQ(widget->wordWrap(), c.wrapped);
+  const QString shownText = widget->text();
+  const QString full = QString::fromStdString(c.text);
+  if (!c.elided) {
+    EXPECT_EQ(shownText, full);
+    return;
+  }
+  ASSERT_TRUE(shownText.endsWith(QChar(0x2026))) << shownText.left(80).toStdString();
+  // What is shown is the text's beginning (line breaks aside), and it
+  // fits the frame.
+  QString begun = shownText.chopped(1);
+  begun.replace(QChar::LineSeparator, ' ');
+  EXPECT_TRUE(full.startsWith(begun)) << begun.left(80).toStdString();
+  const QFontMetricsF metrics(widget->font());
+  const int flags = (c.wrapped ? int(Qt::TextWordWrap) : 0) | int(Qt::AlignLeft | Qt::AlignTop);
+  const QRectF needed = metrics.boundingRect(QRectF(0, 0, widget->width(), 1e6), flags, shownText);
+  EXPECT_LE(needed.width(), widget->width());
+  EXPECT_LE(needed.height(), widget->height());
+}
+
+std::string repeated(const std::string& word, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += word;
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelText,
+    ::testing::Values(
+        // "Media Type:" is about 70 pixels at 13: one line, as it stands.
+        LabelCase{"OneLineThatFits", "Media Type:", 149, 1, false, false},
+        // Markup is text like any other.
+        LabelCase{"Markup", "<b>Fine</b> &amp; <i>fast</i>", 300, 1, false, false},
+        // A frame of two lines wraps.
+        LabelCase{"TwoLinesThatFit", "Grey scale printing on coated paper", 150, 2, true, false},
+        // Too wide for its one line: not wrapped out of sight, elided.
+        LabelCase{"OneLineTooWide", "Grey scale printing on coated paper", 100, 1, false, true},
+        LabelCase{"TenThousandCharacters", repeated("x", 10000), 200, 1, false, true},
+        LabelCase{"TenThousandCharactersInWords", repeated("word ", 2000), 200, 3, true, true}),
+    [](const ::testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
+
+}  // namespace
