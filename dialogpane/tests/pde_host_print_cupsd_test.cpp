@@ -13,6 +13,7 @@
 #include "platform/core/plist.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
+#include "suitetest/pde_host_report.h"
 #include "suitetest/ppd_variants.h"
 #include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/process.h"
@@ -30,22 +31,8 @@ std::unique_ptr<suitetest::SuiteInstall>& printInstall() {
   return install;
 }
 
-// The value after "<head>: " on its own line of the report.
-std::string reported(const std::string& text, const std::string& head) {
-  const std::string lines = "\n" + text;
-  const auto at = lines.find("\n" + head + ": ");
-  if (at == std::string::npos) return {};
-  const auto start = at + head.size() + 3;
-  return lines.substr(start, lines.find('\n', start) - start);
-}
-
-// The line of a controls dump that describes the control with `head`
-// ("Button #fSFF00FFCheckbox "), without its indentation.
-std::string controlLine(const std::string& report, const std::string& head) {
-  const auto at = report.find(head);
-  if (at == std::string::npos) return {};
-  return report.substr(at, report.find('\n', at) - at);
-}
+using suitetest::controlLine;
+using suitetest::reported;
 
 std::map<std::string, std::string> parsedOptions(const std::string& line) {
   cups_option_t* options = nullptr;

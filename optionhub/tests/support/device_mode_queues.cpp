@@ -149,21 +149,8 @@ suitetest::PPDVariant paperGapSource352(const fs::path& tablesFolder, bool paper
 
 std::string tablesWithMoreMedia(const fs::path& tablesFolder, const std::vector<int>& media) {
   suitetest::TableChanges tables;
+  tables.extraMedia = media;
   tables.edit = [&media](platform::Value& table) {
-    for (platform::Value& item : *table.asDictionary()->find("Items")->asArray()) {
-      if (item["Item"].intValue() != 1) continue;  // table item 1: the medium
-      for (int medium : media) {
-        item.asDictionary()->find("All")->asArray()->emplace_back(medium);
-        item.asDictionary()
-            ->find("Rules")
-            ->asArray()
-            ->back()
-            .asDictionary()
-            ->find("Values")
-            ->asArray()
-            ->emplace_back(medium);
-      }
-    }
     platform::Value& rearTray = *table.asDictionary()->find("Supplies")->asDictionary()->find("27");
     for (int medium : media) {
       rearTray.asDictionary()->find("Media")->asArray()->emplace_back(medium);

@@ -45,6 +45,14 @@ void changeTable(Value& table, const char* name, const TableChanges& changes) {
     for (Value& rule : *member(*supplies, "Rules", name).asArray())
       appendTo(member(rule, "Values", name), supply);
   }
+  Value* media = entryOf(member(table, "Items", name), 1);
+  if (media == nullptr && !changes.extraMedia.empty()) cannot("no media item in table", name);
+  for (int medium : changes.extraMedia) {
+    appendTo(member(*media, "All", name), medium);
+    auto* rules = member(*media, "Rules", name).asArray();
+    if (rules == nullptr || rules->empty()) cannot("no media rules in table", name);
+    appendTo(member(rules->back(), "Values", name), medium);
+  }
   Value& lists = member(table, "ModelLists", name);
   if (changes.paperInformationDisplay) {
     Value* display = entryOf(lists, 104);

@@ -6,6 +6,7 @@
 #include "platform/ui/alert.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/window.h"
@@ -57,6 +58,8 @@ long AnswersPresenter::runModalWindow(platform::ui::Window& window) {
   if (auto* box = find<Button>(content, "suppressionButton"))
     shown.showsSuppression = !box->isHidden();
   if (auto* help = find<Button>(content, "helpButton")) shown.showsHelp = !help->isHidden();
+  if (auto* picture = find<ImageView>(content, "imageView"); picture && picture->image())
+    shown.picture = picture->image()->name();
   history_.push_back(shown);
   const std::size_t index = history_.size() - 1;
   const long answer = next("window \"" + shown.name + "\"");

@@ -83,6 +83,7 @@ Value modalsValue() {
           {"message", Value(p.message)},
           {"informative", Value(p.informative)},
           {"buttons", Value(std::move(buttons))},
+          {"picture", Value(p.picture)},
           {"result", Value(p.result)}}));
     }
   }

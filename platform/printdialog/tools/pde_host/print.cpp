@@ -21,6 +21,7 @@ void reportModals(const AnswersPresenter& answers) {
     for (const auto& button : shown.buttons) std::printf(" [%s]", button.c_str());
     std::printf("\n  suppression box: %s\n", shown.showsSuppression ? "shown" : "none");
     if (shown.showsHelp) std::printf("  help: %s\n", shown.helpAnchor.c_str());
+    if (!shown.picture.empty()) std::printf("  picture: %s\n", shown.picture.c_str());
     std::printf("  answer: %ld\n", shown.result);
   }
 }

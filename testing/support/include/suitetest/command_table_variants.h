@@ -21,6 +21,9 @@ std::filesystem::path installedTables352();
 struct TableChanges {
   std::vector<int> extraSupplies;        // more paper sources (table item 5)
   bool paperInformationDisplay = false;  // model list 104 answers 1
+  // More media (table item 1), offered wherever no rule narrows the media
+  // (the item's last rule).
+  std::vector<int> extraMedia = {};
   // Model lists replaced or added: item -> values (103 the supplies that
   // report paper information, 78 the special ink type, ...).
   std::map<int, std::vector<int>> modelLists = {};

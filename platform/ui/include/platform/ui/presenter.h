@@ -45,6 +45,7 @@ struct Presentation {
   bool suppressionTicked = false;
   bool showsHelp = false;
   std::string helpAnchor;
+  std::string picture;  // the image name of a window's picture view, if it shows one
   long result = 0;
 };
 
