@@ -34,6 +34,7 @@ namespace paper_settings_test {
 namespace {
 
 const std::filesystem::path kGeneratedPPDs = UIQT_GENERATED_PPD_DIR;
+const std::filesystem::path kFixtures = UIQT_FIXTURE_PPD_DIR;
 constexpr const char* kQueue = "klv_l6200";
 
 class KelvoPrintPaper : public suitetest::PrivateCupsdTest {
@@ -65,8 +66,8 @@ class KelvoPrintPaper : public suitetest::PrivateCupsdTest {
         std::make_unique<suitetest::ScopedEnvironment>("LC_MEASUREMENT", "en_US.UTF-8"));
   }
 
-  // The options pde-host --print reports for the queue with these steps.
-  std::map<std::string, std::string> reportedOptions(std::vector<std::string> steps) {
+  // pde-host pressing Print on the queue after these steps.
+  suitetest::ProcessResult pdeHostPrint(std::vector<std::string> steps) {
     steps.insert(steps.begin(), {PDE_HOST_PROGRAM, "--queue", kQueue});
     // Model 352's data shows the envelope notice for some papers: OK
     // answers it, as in the window.
@@ -74,15 +75,20 @@ class KelvoPrintPaper : public suitetest::PrivateCupsdTest {
     suitetest::ProcessOptions options;
     options.environment["KELVO_INSTALL_DIR"] = install_->folder().string();
     for (const auto& [name, value] : cupsd_->clientEnvironment()) options.environment[name] = value;
-    const auto reported = suitetest::runProcess(steps, options);
+    return suitetest::runProcess(steps, options);
+  }
+  // The options pde-host --print reports for the queue with these steps.
+  std::map<std::string, std::string> reportedOptions(std::vector<std::string> steps) {
+    const auto reported = pdeHostPrint(std::move(steps));
     EXPECT_EQ(reported.exitStatus, 0) << reported.err;
-    const auto line = reported.out.find("options: ");
-    if (line == std::string::npos) {
-      ADD_FAILURE() << reported.out;
-      return {};
-    }
+    return optionsReported(reported.out);
+  }
+  // The options of pde-host's "options: " line; empty without one.
+  static std::map<std::string, std::string> optionsReported(const std::string& out) {
+    const auto line = out.find("options: ");
+    if (line == std::string::npos) return {};
     const auto start = line + std::string("options: ").size();
-    return suitetest::parseOptionsLine(reported.out.substr(start, reported.out.find('\n', start) - start));
+    return suitetest::parseOptionsLine(out.substr(start, out.find('\n', start) - start));
   }
 
   std::filesystem::path document() {
@@ -150,11 +156,11 @@ TEST_F(KelvoPrintPaper, ABorderlessDestinationPaperEnablesTheBorderlessPanelAndR
   // borderless A4 as destination paper gives KLVQMarginType 1, while the
   // same size as the document's paper alone leaves the destination
   // mapping off and the margins normal (0).
-  const auto asPaper = reportedOptions({"--paper", "A4.FullBleed"});
-  EXPECT_EQ(asPaper.at("KLVQMarginType"), "0");
-  const auto expected = reportedOptions({"--destination-paper", "A4.FullBleed"});
-  ASSERT_EQ(expected.at("KLVQMarginType"), "1");
-  ASSERT_EQ(expected.at("PageSize"), "A4.FullBleed");
+  auto asPaper = reportedOptions({"--paper", "A4.FullBleed"});
+  EXPECT_EQ(asPaper["KLVQMarginType"], "0");
+  auto expected = reportedOptions({"--destination-paper", "A4.FullBleed"});
+  ASSERT_EQ(expected["KLVQMarginType"], "1");
+  ASSERT_EQ(expected["PageSize"], "A4.FullBleed");
 
   platform::uiqt::QtPlatform qt;
   kelvoprint::PrintWindow window({kQueue}, kQueue, document());
@@ -251,6 +257,75 @@ TEST_F(KelvoPrintPaper, PagesTypedArePageRangesAndBadOnesDisablePrintUntilMended
   const auto arrived = printAndCapture(window);
   ASSERT_EQ(arrived.count("page-ranges"), 1u);
   EXPECT_EQ(arrived.at("page-ranges"), "2-3");
+}
+
+TEST_F(KelvoPrintPaper, PdeHostTakesACustomPaperAndPagesAndRefusesWhatThePrinterCannotTake) {
+  struct Case {
+    std::vector<std::string> steps;
+    int exitStatus;
+    const char* option;  // with exit status 0: the option and its value
+    const char* value;   // else: what standard error names
+  };
+  const Case cases[] = {
+      // 4 x 6 inches, 72 points an inch.
+      {{"--custom-paper", "288x432"}, 0, "PageSize", "Custom.288x432"},
+      {{"--pages", "2-3"}, 0, "page-ranges", "2-3"},
+      // 3 inches is below the 252.28 points the PPD allows.
+      {{"--custom-paper", "216x432"}, 5, nullptr, "252.28 to 612.00 points wide"},
+      {{"--pages", "0"}, 5, nullptr, "\"0\""},
+      {{"--pages", "3-1"}, 5, nullptr, "\"3-1\""},
+      {{"--custom-paper", "288"}, 2, nullptr, "\"288\""},
+  };
+  for (const auto& c : cases) {
+    const auto result = pdeHostPrint(c.steps);
+    EXPECT_EQ(result.exitStatus, c.exitStatus) << c.steps[1] << "\n" << result.err;
+    if (c.option == nullptr) {
+      EXPECT_NE(result.err.find(c.value), std::string::npos) << result.err;
+      continue;
+    }
+    const auto options = optionsReported(result.out);
+    ASSERT_EQ(options.count(c.option), 1u) << c.steps[1];
+    EXPECT_EQ(options.at(c.option), c.value);
+  }
+}
+
+TEST_F(KelvoPrintPaper, PrinterOptionsAreOfferedOnlyWithOptionsLeftForThem) {
+  // Model 611: every option is a panel's, the dialog's own or the queue
+  // setup tool's, so nothing is left. Model 352 with one more option a
+  // person chooses: that option alone.
+  ASSERT_TRUE(cupsd_->addQueue("klv_s1000", kFixtures / "kelvo-klv-s1000-pro.ppd",
+                               "file:///dev/null")
+                  .ok());
+  suitetest::PPDVariant dryingTime;
+  dryingTime.append =
+      "*OpenUI *KLVQDryingTime/Drying Time: PickOne\n*DefaultKLVQDryingTime: 0\n"
+      "*KLVQDryingTime 0/Off: \"\"\n*KLVQDryingTime 1/On: \"\"\n*CloseUI: *KLVQDryingTime\n";
+  const auto more = root_.path() / "352-more.ppd";
+  suitetest::writeTextFile(
+      more, suitetest::applyPPDVariant(suitetest::readTextFile(kGeneratedPPDs / "352-queue.ppd"),
+                                       dryingTime));
+  ASSERT_TRUE(cupsd_->addQueue("klv_l6200_more", more, "file:///dev/null").ok());
+
+  platform::uiqt::QtPlatform qt;
+  struct Case {
+    const char* queue;
+    std::vector<std::string> keywords;
+  };
+  const Case cases[] = {{"klv_s1000", {}}, {"klv_l6200_more", {"KLVQDryingTime"}}};
+  for (const Case& c : cases) {
+    kelvoprint::PrintWindow window({"klv_s1000", "klv_l6200_more"}, c.queue, document());
+    ASSERT_NE(window.dialog(), nullptr) << c.queue;
+    EXPECT_EQ(window.dialog()->genericPaneKeywords(), c.keywords) << c.queue;
+    auto* panels = window.findChild<QComboBox*>("panelPopup");
+    ASSERT_NE(panels, nullptr);
+    const int offered = panels->findText("Printer Options");
+    EXPECT_EQ(offered >= 0, !c.keywords.empty()) << c.queue;
+    if (offered >= 0) {
+      window.choosePanel(offered);
+      EXPECT_EQ(&window.currentRenderer()->root(), &window.dialog()->genericPane());
+    }
+    window.dialog()->cancel();
+  }
 }
 
 }  // namespace
