@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSpinBox>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/system.h"
 #include "print_window.h"
