@@ -37,6 +37,11 @@ std::optional<PrintDialog::CustomPaperLimits> PrintDialog::customPaperLimits() c
 }
 
 Status PrintDialog::setCustomPaper(double width, double height) {
+  // Kept to a hundredth of a point: a size typed in millimetres or inches
+  // carries the conversion's noise (152.4 mm is 432.00000000000006
+  // points), which would otherwise reach the job's PageSize.
+  width = std::round(width * 100) / 100;
+  height = std::round(height * 100) / 100;
   const auto limits = customPaperLimits();
   if (!limits) return Status::failure("the printer takes no custom paper size");
   const auto within = [](double value, double low, double high) {

@@ -1,7 +1,7 @@
 // kelvo-print's paper and page settings against a private scheduler whose
 // queue for model 352 sends its jobs to the capture filter: the "scale to
 // fit" destination paper reaches the panels (its borderless sheet enables
-// the Borderless panel) and the job; a custom size typed in inches and the
+// the Borderless panel) and the job; a custom size typed in the locale's unit and the
 // pages typed arrive as the job's PageSize and page-ranges; what the
 // printer cannot take is refused beside its field, with Print disabled
 // until it is mended.
@@ -188,44 +188,58 @@ TEST_F(KelvoPrintPaper, ABorderlessDestinationPaperEnablesTheBorderlessPanelAndR
   }
 }
 
-TEST_F(KelvoPrintPaper, ACustomSizeInInchesWithinTheLimitsIsTheJobsPageSize) {
-  platform::uiqt::QtPlatform qt;
-  kelvoprint::PrintWindow window({kQueue}, kQueue, document());
-  showActive(window);
-  auto* paper = window.findChild<QComboBox*>("paperPopup");
-  auto* width = window.findChild<QLineEdit*>("customWidthField");
-  auto* height = window.findChild<QLineEdit*>("customHeightField");
-  auto* message = window.findChild<QLabel*>("customSizeMessage");
-  auto* print = window.findChild<QPushButton*>("printButton");
-  ASSERT_TRUE(paper && width && height && message && print);
-  EXPECT_FALSE(width->isVisible());
-  choose(*paper, "Custom");
-  ASSERT_TRUE(width->isVisible());
-
-  // The PPD's custom sizes: 252.28 to 612 points wide (3.50 to 8.50 in),
-  // 360 to 1916.23 high (5.00 to 26.61 in). Each refusal names the limits
-  // and keeps Print disabled.
-  const QString limits = "Width 3.50 to 8.50 in, height 5.00 to 26.61 in.";
-  struct Refused {
-    const char* width;
-    const char* height;
+TEST_F(KelvoPrintPaper, ACustomSizeInTheLocalesUnitWithinTheLimitsIsTheJobsPageSize) {
+  // The PPD's custom sizes: 252.28 to 612 points wide, 360 to 1916.23
+  // high; in inches (72 points) 3.50 to 8.50 by 5.00 to 26.61, in
+  // millimetres (25.4 an inch) 89.0 to 215.9 by 127.0 to 676.0. 4 x 6
+  // inches, 101.6 x 152.4 mm, are 288 x 432 points.
+  struct Unit {
+    const char* measurement;  // LC_MEASUREMENT
+    const char* limits;
+    std::vector<std::pair<const char*, const char*>> refused;
+    std::pair<const char*, const char*> taken;
   };
-  const Refused refused[] = {{"3", "6"}, {"9", "6"}, {"4", "4.9"}, {"a", "6"}, {"4", ""}};
-  for (const auto& c : refused) {
-    typeOver(*width, c.width);
-    typeOver(*height, c.height);
-    EXPECT_TRUE(message->isVisible()) << c.width << " x " << c.height;
-    EXPECT_EQ(message->text(), limits) << c.width << " x " << c.height;
-    EXPECT_FALSE(print->isEnabled()) << c.width << " x " << c.height;
+  const Unit units[] = {
+      {"en_US.UTF-8",
+       "Width 3.50 to 8.50 in, height 5.00 to 26.61 in.",
+       {{"3", "6"}, {"9", "6"}, {"4", "4.9"}, {"a", "6"}, {"4", ""}},
+       {"4", "6"}},
+      {"de_DE.UTF-8",
+       "Width 89.0 to 215.9 mm, height 127.0 to 676.0 mm.",
+       {{"76.2", "152.4"}, {"101.6", "700"}},
+       {"101.6", "152.4"}},
+  };
+  platform::uiqt::QtPlatform qt;
+  for (const auto& unit : units) {
+    suitetest::ScopedEnvironment measurement("LC_MEASUREMENT", unit.measurement);
+    kelvoprint::PrintWindow window({kQueue}, kQueue, document());
+    showActive(window);
+    auto* paper = window.findChild<QComboBox*>("paperPopup");
+    auto* width = window.findChild<QLineEdit*>("customWidthField");
+    auto* height = window.findChild<QLineEdit*>("customHeightField");
+    auto* message = window.findChild<QLabel*>("customSizeMessage");
+    auto* print = window.findChild<QPushButton*>("printButton");
+    ASSERT_TRUE(paper && width && height && message && print);
+    EXPECT_FALSE(width->isVisible());
+    choose(*paper, "Custom");
+    ASSERT_TRUE(width->isVisible());
+
+    // Each refusal names the limits and keeps Print disabled.
+    for (const auto& [typedWidth, typedHeight] : unit.refused) {
+      typeOver(*width, typedWidth);
+      typeOver(*height, typedHeight);
+      EXPECT_TRUE(message->isVisible()) << typedWidth << " x " << typedHeight;
+      EXPECT_EQ(message->text(), unit.limits) << typedWidth << " x " << typedHeight;
+      EXPECT_FALSE(print->isEnabled()) << typedWidth << " x " << typedHeight;
+    }
+    typeOver(*width, unit.taken.first);
+    typeOver(*height, unit.taken.second);
+    EXPECT_FALSE(message->isVisible()) << message->text().toStdString();
+    EXPECT_TRUE(print->isEnabled());
+    const auto arrived = printAndCapture(window);
+    ASSERT_EQ(arrived.count("PageSize"), 1u) << unit.measurement;
+    EXPECT_EQ(arrived.at("PageSize"), "Custom.288x432") << unit.measurement;
   }
-  // 4 x 6 inches, 72 points an inch.
-  typeOver(*width, "4");
-  typeOver(*height, "6");
-  EXPECT_FALSE(message->isVisible()) << message->text().toStdString();
-  EXPECT_TRUE(print->isEnabled());
-  const auto arrived = printAndCapture(window);
-  ASSERT_EQ(arrived.count("PageSize"), 1u);
-  EXPECT_EQ(arrived.at("PageSize"), "Custom.288x432");
 }
 
 TEST_F(KelvoPrintPaper, PagesTypedArePageRangesAndBadOnesDisablePrintUntilMended) {
@@ -240,8 +254,8 @@ TEST_F(KelvoPrintPaper, PagesTypedArePageRangesAndBadOnesDisablePrintUntilMended
   std::string thousandAndOne;
   for (int page = 1; page <= 1001; ++page)
     thousandAndOne += (page > 1 ? "," : "") + std::to_string(page);
-  for (const std::string& bad : {std::string("0"), std::string("3-1"), std::string("a"),
-                                 thousandAndOne}) {
+  for (const std::string& bad :
+       {std::string("0"), std::string("3-1"), std::string("a"), thousandAndOne}) {
     // Typed: a long list is put in at once but for its last character.
     pages->setFocus();
     pages->setText(QString::fromStdString(bad.substr(0, bad.size() - 1)));
@@ -293,9 +307,9 @@ TEST_F(KelvoPrintPaper, PrinterOptionsAreOfferedOnlyWithOptionsLeftForThem) {
   // Model 611: every option is a panel's, the dialog's own or the queue
   // setup tool's, so nothing is left. Model 352 with one more option a
   // person chooses: that option alone.
-  ASSERT_TRUE(cupsd_->addQueue("klv_s1000", kFixtures / "kelvo-klv-s1000-pro.ppd",
-                               "file:///dev/null")
-                  .ok());
+  ASSERT_TRUE(
+      cupsd_->addQueue("klv_s1000", kFixtures / "kelvo-klv-s1000-pro.ppd", "file:///dev/null")
+          .ok());
   suitetest::PPDVariant dryingTime;
   dryingTime.append =
       "*OpenUI *KLVQDryingTime/Drying Time: PickOne\n*DefaultKLVQDryingTime: 0\n"

@@ -166,8 +166,7 @@ void PrintWindow::applyCustomSize() {
   } else if (!width || !height || !dialog_->setCustomPaper(*width, *height).ok()) {
     refusal = QString("Width %1 to %2 %5, height %3 to %4 %5.")
                   .arg(inUnit(limits->minWidth, unit), inUnit(limits->maxWidth, unit),
-                       inUnit(limits->minHeight, unit), inUnit(limits->maxHeight, unit),
-                       unit.name);
+                       inUnit(limits->minHeight, unit), inUnit(limits->maxHeight, unit), unit.name);
   }
   customSizeRefused_ = !refusal.isEmpty();
   customMessage_->setText(refusal);

@@ -129,7 +129,8 @@ class PrintDialog {
   // nullopt when the PPD offers no custom page size.
   std::optional<CustomPaperLimits> customPaperLimits() const;
   // The page format's paper becomes a custom paper of width x height
-  // points (the job's PageSize=Custom.WxH), then the page-format
+  // points, kept to a hundredth of a point (the job's PageSize=Custom.WxH),
+  // then the page-format
   // notification. A size outside the limits, or a printer without custom
   // sizes, is refused naming the limits, and nothing changes.
   Status setCustomPaper(double width, double height);
