@@ -46,10 +46,6 @@ constexpr std::string_view kInstallableOptionsGroup = "InstallableOptions";
 constexpr double kPopUpX = 2;  // after the title column
 constexpr double kPopUpWidth = 265;
 constexpr double kRowHeight = 32;
-// A title is never wider than this: a longer one is cut short (elided) so
-// the pop-ups stay in view.
-constexpr double kWidestTitleColumn = 320;
-
 template <class Visit>
 void eachOptionOutsideInstallables(ppd_group_t* groups, int count, const Visit& visit) {
   for (int g = 0; g < count; ++g) {
@@ -120,7 +116,9 @@ void PrintDialog::buildGenericPane() {
     });
     rows.push_back(std::move(row));
   }
-  titleWidth = std::min(std::ceil(titleWidth), kWidestTitleColumn);
+  // CUPS keeps an option's text to 80 bytes, so the widest title stays a
+  // line's width.
+  titleWidth = std::ceil(titleWidth);
 
   const double width = titleWidth + kPopUpX + kPopUpWidth + 4;
   const double height = kRowHeight * static_cast<double>(rows.size()) + 8;
