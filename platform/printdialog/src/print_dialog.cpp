@@ -160,6 +160,16 @@ Status PrintDialog::setPaper(std::string_view ppdPaperName) {
 Status PrintDialog::setDestinationPaper(std::string_view ppdPaperName) {
   const std::string name(ppdPaperName);
   auto settings = host_->printSettings();
+  if (name.empty()) {
+    // No destination sheet: the page is printed on the document's paper.
+    if (settings == nullptr)
+      return Status::failure("the dialog has no print settings to take the destination paper");
+    for (const char* key : {kPMPageToPaperMappingTypeKey, kPMPaperInfoIsSuggestedKey,
+                            kPMPageToPaperMappingMediaNameKey})
+      PMPrintSettingsRemoveValue(*settings, key);
+    post(Notification::DestinationPaper);
+    return {};
+  }
   if (host_->ppdFile() == nullptr || ppd::pageSize(host_->ppdFile(), name.c_str()) == nullptr)
     return Status::failure("the printer has no paper \"" + name + "\"");
   // Mapping type 2 scales the page onto the named sheet; a sheet the user

@@ -3,12 +3,14 @@
 list(APPEND PLATFORM_PRINTING_SOURCES
     src/print_settings_values.cpp
     src/page_format.cpp
+    src/page_ranges.cpp
     src/job_submission.cpp
     src/ppd_marking.cpp)
 list(APPEND PLATFORM_PRINTING_TESTS
     tests/print_settings_values_test.cpp
     tests/page_format_test.cpp
     tests/job_options_test.cpp
+    tests/page_ranges_test.cpp
     tests/ppd_marking_test.cpp)
 list(APPEND PLATFORM_PRINTING_TEST_DEFINITIONS
   PLATFORM_OPTIONS_FIXTURE="${CMAKE_SOURCE_DIR}/testing/fixtures/ppd/options-capture.ppd"

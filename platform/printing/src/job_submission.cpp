@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/printing/page_ranges.h"
 #include "platform/printing/print_settings_values.h"
 
 namespace platform {
@@ -90,7 +91,8 @@ std::string customPageSizeOption(double width, double height) {
 JobOptions PMJobOptions(const PrintSettings& settings, const PageFormat* pageFormat) {
   JobOptions options;
   for (const auto& entry : settings.values()) {
-    if (entry.key == kPMJobNameKey || entry.key == kPMDuplexingKey) continue;  // mapped below
+    if (entry.key == kPMJobNameKey || entry.key == kPMDuplexingKey || entry.key == kPMPageRangesKey)
+      continue;  // mapped below
     if (auto text = optionText(entry.value)) setOption(options, entry.key, std::move(*text));
   }
   PMDuplexMode duplex = kPMDuplexNone;
@@ -105,6 +107,8 @@ JobOptions PMJobOptions(const PrintSettings& settings, const PageFormat* pageFor
     setOption(options, "orientation-requested",
               pageFormat->orientation == kPMLandscape ? "4" : "3");
   }
+  if (const auto ranges = PMGetPageRanges(settings); !ranges.empty())
+    setOption(options, "page-ranges", pageRangesText(ranges));
   if (auto pageSize = pageSizeOption(settings, pageFormat)) {
     setOption(options, "PageSize", std::move(*pageSize));
   }

@@ -28,14 +28,17 @@ std::string OptionsCapture::text() const {
   return readTextFile(file_);
 }
 
-std::map<std::string, std::string> OptionsCapture::options() const {
-  const std::string captured = text();
+std::map<std::string, std::string> parseOptionsLine(const std::string& line) {
   cups_option_t* parsed = nullptr;
-  const int count = cupsParseOptions(captured.c_str(), 0, &parsed);
+  const int count = cupsParseOptions(line.c_str(), 0, &parsed);
   std::map<std::string, std::string> map;
   for (int i = 0; i < count; ++i) map[parsed[i].name] = parsed[i].value;
   cupsFreeOptions(count, parsed);
   return map;
+}
+
+std::map<std::string, std::string> OptionsCapture::options() const {
+  return parseOptionsLine(text());
 }
 
 }  // namespace suitetest

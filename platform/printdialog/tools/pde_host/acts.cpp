@@ -64,6 +64,24 @@ Status runStep(platform::PrintDialog& dialog, const Step& step, bool& refused) {
       }
       return {};
     }
+    case Step::Kind::CustomPaper:
+    case Step::Kind::Pages: {
+      Status set;
+      if (step.kind == Step::Kind::Pages) {
+        set = dialog.setPageRanges(step.text);
+      } else {
+        double width = 0, height = 0;
+        char after = 0;
+        if (std::sscanf(step.text.c_str(), "%lfx%lf%c", &width, &height, &after) != 2)
+          return Status::failure("malformed custom paper \"" + step.text + "\" (WxH in points)");
+        set = dialog.setCustomPaper(width, height);
+      }
+      if (!set) {
+        std::fprintf(stderr, "pde-host: refused: %s\n", set.message().c_str());
+        refused = true;
+      }
+      return {};
+    }
     case Step::Kind::Duplex: {
       if (step.text != "1" && step.text != "2" && step.text != "3")
         return Status::failure("malformed duplex mode \"" + step.text + "\" (1, 2 or 3)");

@@ -21,11 +21,11 @@ inline constexpr int kUnanswered = 1;  // a modal came up that nothing answers
 inline constexpr int kUsage = 2;
 inline constexpr int kLoadFailure = 3;
 inline constexpr int kNotHandedOff = 4;  // the scheduler or the workflow item refused the job
-inline constexpr int kRefused = 5;  // the dialog refused a --set, --paper or --destination-paper
+inline constexpr int kRefused = 5;  // the dialog refused a --set, a paper or --pages
 
 // One step of the command line, in the order given.
 struct Step {
-  enum class Kind { Set, Paper, DestinationPaper, Duplex, Do, Preset };
+  enum class Kind { Set, Paper, DestinationPaper, CustomPaper, Pages, Duplex, Do, Preset };
   Kind kind;
   std::string text;
 };

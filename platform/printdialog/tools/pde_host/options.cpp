@@ -14,7 +14,8 @@ void printUsage(std::FILE* to) {
       to,
       "usage: pde-host (--ppd FILE | --queue NAME) [--extension BUNDLE] [--lang LL]\n"
       "                [--panel KIND|N] [--set KEY=CHOICE]... [--paper NAME]\n"
-      "                [--destination-paper NAME] [--duplex 1|2|3]\n"
+      "                [--destination-paper NAME] [--custom-paper WxH] [--pages RANGES]\n"
+      "                [--duplex 1|2|3]\n"
       "                [--do ACT]... [--dump KINDS] [--json] [--interactive]\n"
       "                [--preset KEY=VALUE]... [--answers CODE,CODE,...]\n"
       "                [--print [--submit FILE.pdf]]\n"
@@ -24,7 +25,10 @@ void printUsage(std::FILE* to) {
       "  --set KEY=CHOICE  changes a PPD option as the dialog's generic pane does\n"
       "  --paper NAME      the page format's paper (a PPD paper name)\n"
       "  --destination-paper NAME  the destination sheet the page is scaled to (a PPD\n"
-      "                    paper name, e.g. A4.FullBleed for a borderless sheet)\n"
+      "                    paper name, e.g. A4.FullBleed for a borderless sheet; \"\" for none)\n"
+      "  --custom-paper WxH  the page format's paper, a custom size in points within the\n"
+      "                    printer's limits (288x432: 4 x 6 inches)\n"
+      "  --pages RANGES    the pages to print, e.g. 1-3,5 (\"\" for all)\n"
       "  --duplex MODE     1 one-sided, 2 long edge, 3 short edge\n"
       "  --do ACT          \"click ID\", \"select ID VALUE\", \"type ID TEXT\" (typed at\n"
       "                    the end), \"replace ID TEXT\" (typed over the field's text),\n"
@@ -45,7 +49,8 @@ void printUsage(std::FILE* to) {
       "Exit status: 0 done, 1 a modal came up that nothing answers or a panel kept the dialog\n"
       "open, 2 usage (also a --submit file that cannot be read or too few --answers), 3 the\n"
       "dialog could not be opened or an extension not loaded, 4 the scheduler or the workflow\n"
-      "item refused the job, 5 the dialog refused a --set, --paper or --destination-paper\n"
+      "item refused the job, 5 the dialog refused a --set, --paper, --destination-paper,\n"
+      "--custom-paper or --pages\n"
       "(the later steps and the dumps still run; Print is not pressed).\n");
 }
 
@@ -115,7 +120,8 @@ platform::Result<Request> parseArguments(int argc, char** argv) {
                                                       "--paper",     "--duplex",
                                                       "--do",        "--dump",
                                                       "--submit",    "--answers",
-                                                      "--preset",    "--destination-paper"};
+                                                      "--preset",    "--destination-paper",
+                                                      "--custom-paper", "--pages"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
       return R::failure("unknown argument \"" + std::string(arg) + "\"");
     auto given = value(arg);
@@ -136,6 +142,10 @@ platform::Result<Request> parseArguments(int argc, char** argv) {
       request.steps.push_back({Step::Kind::Paper, *given});
     else if (arg == "--destination-paper")
       request.steps.push_back({Step::Kind::DestinationPaper, *given});
+    else if (arg == "--custom-paper")
+      request.steps.push_back({Step::Kind::CustomPaper, *given});
+    else if (arg == "--pages")
+      request.steps.push_back({Step::Kind::Pages, *given});
     else if (arg == "--duplex")
       request.steps.push_back({Step::Kind::Duplex, *given});
     else if (arg == "--do")

@@ -89,6 +89,7 @@ PrintWindow::PrintWindow(std::vector<std::string> printers, const std::string& c
   settings->addRow("Orientation:", orientationBox_);
   settings->addRow("Two-sided:", duplexBox_);
   settings->addRow("Panel:", panelBox_);
+  addPaperRows(*settings);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(helpButton_);
   buttons->addStretch();
@@ -103,11 +104,7 @@ PrintWindow::PrintWindow(std::vector<std::string> printers, const std::string& c
   connect(printerBox_, &QComboBox::activated, this,
           [this](int index) { choosePrinter(printerBox_->itemText(index).toStdString()); });
   connect(panelBox_, &QComboBox::activated, this, [this](int index) { choosePanel(index); });
-  connect(paperBox_, &QComboBox::activated, this, [this](int index) {
-    if (dialog_ == nullptr) return;
-    dialog_->setPaper(paperBox_->itemData(index).toString().toStdString());
-    refreshSummary();
-  });
+  connect(paperBox_, &QComboBox::activated, this, [this](int index) { choosePaper(index); });
   connect(orientationBox_, &QComboBox::activated, this, [this](int index) {
     if (dialog_ == nullptr || dialog_->host().pageFormat() == nullptr) return;
     platform::PMSetOrientation(*dialog_->host().pageFormat(),
@@ -209,7 +206,8 @@ void PrintWindow::openPrinter(const std::string& name) {
   }
   for (const auto& panel : dialog_->panels())
     panelBox_->addItem(QString::fromStdString(panel.name.empty() ? panel.kind : panel.name));
-  panelBox_->addItem("Printer Options");
+  // Printer Options only when some option is left for it.
+  if (!dialog_->genericPaneKeywords().empty()) panelBox_->addItem("Printer Options");
   dialog_->host().printSettings()->setValue("copies", platform::Value(copies));
   fillHostSettings();
   choosePanel(0);
@@ -234,10 +232,11 @@ void PrintWindow::fillHostSettings() {
   platform::PMGetDuplex(*dialog_->host().printSettings(), &duplex);
   duplexBox_->setCurrentIndex(duplexBox_->findData(int(duplex)));
   duplexBox_->setEnabled(ppd != nullptr && platform::ppd::findOption(ppd, "Duplex") != nullptr);
+  fillPaperSettings();
 }
 
 void PrintWindow::choosePanel(int index) {
-  if (dialog_ == nullptr || index < 0 || index > genericPaneIndex()) return;
+  if (dialog_ == nullptr || index < 0 || index >= panelBox_->count()) return;
   platform::ui::View* view = nullptr;
   if (index == genericPaneIndex()) {
     view = &dialog_->genericPane();
@@ -288,6 +287,11 @@ void PrintWindow::help() {
 
 bool PrintWindow::print() {
   if (dialog_ == nullptr) return false;
+  // Fields still being edited are taken over first; what they refuse keeps
+  // the window open.
+  applyPages();
+  applyCustomSize();
+  if (!printButton_->isEnabled()) return false;
   // The host's Print path: each panel may warn (a modal alert) and keep the
   // dialog open; then the saves, the closing and the hand-off.
   const auto outcome = dialog_->print(file_);

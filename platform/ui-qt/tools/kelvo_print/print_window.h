@@ -23,7 +23,9 @@
 #include "platform/ui_qt/view_renderer.h"
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -58,6 +60,18 @@ class PrintWindow : public QDialog {
   void help();
   int genericPaneIndex() const;
 
+  // The host's paper and page settings (print_window_paper.cpp): the
+  // pages, the paper with a custom size in the locale's unit, and the
+  // "scale to fit" destination paper.
+  void addPaperRows(QFormLayout& form);
+  void fillPaperSettings();
+  void choosePaper(int index);
+  void applyCustomSize();
+  void chooseDestinationPaper(int index);
+  void applyPages();
+  // Print is offered while the pages and the custom size are sound.
+  void updatePrintButton();
+
   std::vector<std::string> printers_;
   std::string printer_;
   std::filesystem::path file_;
@@ -72,6 +86,15 @@ class PrintWindow : public QDialog {
   QComboBox* panelBox_;
   QScrollArea* panelArea_;
   QComboBox* paperBox_;
+  QLineEdit* pagesField_ = nullptr;
+  QLabel* pagesMessage_ = nullptr;
+  QWidget* customSize_ = nullptr;
+  QLineEdit* customWidth_ = nullptr;
+  QLineEdit* customHeight_ = nullptr;
+  QLabel* customMessage_ = nullptr;
+  QComboBox* destinationPaperBox_ = nullptr;
+  bool pagesRefused_ = false;
+  bool customSizeRefused_ = false;
   QComboBox* orientationBox_;
   QComboBox* duplexBox_;
   QSpinBox* copiesBox_;

@@ -37,6 +37,10 @@ inline PPDVariant optionsCaptureVariant(PPDVariant variant = {}) {
   return variant;
 }
 
+// An options line ("a=1 b=\"two words\"") parsed as CUPS parses a job's
+// options.
+std::map<std::string, std::string> parseOptionsLine(const std::string& line);
+
 class OptionsCapture {
  public:
   // Installs the filter into the scheduler.

@@ -116,8 +116,27 @@ class PrintDialog {
   // The destination sheet (the dialog's "scale to fit" paper, a PPD paper
   // name): the print settings map the page onto it, then the
   // destination-paper notification. The margin kind of a cut-sheet job
-  // follows this sheet.
+  // follows this sheet. An empty name maps the page onto no other sheet
+  // (the document's paper is printed on), also followed by the
+  // notification.
   Status setDestinationPaper(std::string_view ppdPaperName);
+
+  // The custom page sizes the printer takes, in points.
+  struct CustomPaperLimits {
+    double minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    PMRect margins{0, 0, 0, 0};  // the hardware margins of a custom size
+  };
+  // nullopt when the PPD offers no custom page size.
+  std::optional<CustomPaperLimits> customPaperLimits() const;
+  // The page format's paper becomes a custom paper of width x height
+  // points, kept to a hundredth of a point (the job's PageSize=Custom.WxH),
+  // then the page-format
+  // notification. A size outside the limits, or a printer without custom
+  // sizes, is refused naming the limits, and nothing changes.
+  Status setCustomPaper(double width, double height);
+  // The pages to print as typed ("1-3,5"; empty for all pages, see
+  // page_ranges.h). A refusal names the wrong entry; nothing changes.
+  Status setPageRanges(std::string_view typed);
   // The print settings' duplex mode (1, 2 or 3), then the duplex
   // notification.
   Status setDuplex(std::uint32_t mode);
@@ -153,9 +172,17 @@ class PrintDialog {
   JobOptions jobOptions() const;
   // "<option>=<choice>" of every option whose marked choice conflicts.
   std::vector<std::string> conflicts() const;
-  // The generic pane: one pop-up (identifier = keyword) per PPD option that
-  // no panel lists, its items the choices (represented object = choice).
+  // The generic pane ("Printer Options"): one pop-up (identifier = keyword)
+  // per PPD option that no panel lists and the dialog's own settings do not
+  // cover, its items the choices (represented object = choice), texts in
+  // the user's language. Left out as well: the options the queue setup
+  // tool writes for itself (untitled: the keyword without its four-letter
+  // prefix as title, each choice titled by its own number) and the group
+  // of installable options.
   ui::View& genericPane();
+  // The keywords the generic pane shows, in PPD order; empty when it has
+  // nothing to show (the dialog then offers no such pane).
+  std::vector<std::string> genericPaneKeywords() const;
   // How often a panel told the dialog its view changed size.
   int resizeCount() const { return *resizes_; }
   // Every call the host made on a panel, "<kind>.<operation>", in order.

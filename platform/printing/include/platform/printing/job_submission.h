@@ -6,8 +6,9 @@
 // prefix), numbers in their shortest form, Booleans "true" or "false";
 // dictionaries (the paper-information sub-ticket) are not sent. The printing
 // system's own settings are mapped: the job name becomes the job's title,
-// the duplex mode "sides", the page format's orientation
-// "orientation-requested" and its paper "PageSize". The paper is the mapped
+// the duplex mode "sides", the page ranges (page_ranges.h) "page-ranges",
+// the page format's orientation "orientation-requested" and its paper
+// "PageSize". The paper is the mapped
 // destination paper when the settings ask for one (mapping type 2, paper
 // information not a suggestion); a paper that is no PPD size (a custom
 // paper, or a mapped "Custom.W x H" name) goes as "PageSize=Custom.<W>x<H>"
