@@ -158,7 +158,7 @@ TEST_F(PdeHostClearCoat, TheUserDefinedAreaOnAMediumCoatedByDefault) {
   // On medium 28 the area stays. Custom mode 1 (the default) prints with a
   // registered form, and the printer has none: Print is refused (message
   // 40) and the dialog stays open. (The first answer is the envelope
-  // loading notice of medium 28.)
+  // warning of the print-time checks on medium 28.)
   auto noForm = pdeHost(choosingArea3With(
       {"--answers", "1000,1000", "--dump", "options,controls,summary", "--print"}));
   EXPECT_EQ(noForm.exitStatus, 1) << noForm.out << noForm.err;
@@ -335,6 +335,134 @@ TEST_F(PdeHostClearCoat, TheQualityTheUserDefinedAreaNeedsIsRaisedOrTheAreaGoesB
     }
     const auto options = parseOptions(shown.out.substr(0, shown.out.find('\n')));
     for (const auto& [option, value] : c.options) EXPECT_EQ(options.at(option), value) << option;
+  }
+}
+
+// A change on the quality/media panel after the user-defined area was
+// chosen. On medium 50 the area needs quality 15; on plain paper (0) no
+// quality allows it. Without a quality to raise to, the panel asks
+// (message 51 after a media change, 52 after a print-mode change,
+// informative 53 for both): OK keeps the change and the validation turns
+// the area off (1, clear ink 0); Cancel undoes the whole change. A quality
+// the panel can raise is raised without a question, and custom mode 1
+// loses the area without one.
+TEST_F(PdeHostClearCoat, AQualityMediaChangeRaisesTheQualityOrAsksBeforeTheAreaIsLost) {
+  constexpr char kShowQualityMedia[] = "show org.kelvo.vq.print.pde.QualityMediaKind";
+  const std::string mediaQuestion =
+      "The chosen media type does not allow the custom clear coat area.";
+  const std::string qualityQuestion =
+      "The chosen print quality does not allow the custom clear coat area.";
+  struct Case {
+    const char* what;
+    int medium;                     // when the area is chosen
+    std::vector<const char*> acts;  // after the area 3 is chosen
+    const char* answers;
+    const std::string* question;  // asked, or nullptr
+    std::map<std::string, std::string> options;
+  };
+  const Case cases[] = {
+      {"media 28 -> 50: the quality is raised through print mode 3",
+       28,
+       {kShowQualityMedia, "select mediaTypePopup 50"},
+       "1000",
+       nullptr,
+       {{"KLVQMediaType", "50"},
+        {"KLVQClearCoatArea", "3"},
+        {"KLVQPrintMode2", "3"},
+        {"KLVQPrintQuality", "15"}}},
+      {"media 28 -> 0 in custom mode 2, OK: the area goes",
+       28,
+       {"select userRadiobutton 2", kShowQualityMedia, "select mediaTypePopup 0"},
+       "1000",
+       &mediaQuestion,
+       {{"KLVQMediaType", "0"}, {"KLVQClearCoatArea", "1"}, {"KLVQClearInkMode", "0"}}},
+      {"media 28 -> 0 in custom mode 2, Cancel: the medium comes back",
+       28,
+       {"select userRadiobutton 2", kShowQualityMedia, "select mediaTypePopup 0"},
+       "1001",
+       &mediaQuestion,
+       {{"KLVQMediaType", "28"}, {"KLVQClearCoatArea", "3"}, {"KLVQClearCustomMode", "2"}}},
+      {"print mode 3 -> 2 in custom mode 2, Cancel: mode and quality come back",
+       50,
+       {"select userRadiobutton 2", kShowQualityMedia, "select printModePopupButton 2"},
+       "1000,1001",
+       &qualityQuestion,
+       {{"KLVQPrintMode2", "3"},
+        {"KLVQPrintQuality", "15"},
+        {"KLVQClearCoatArea", "3"},
+        {"KLVQClearCustomMode", "2"}}},
+      {"print mode 3 -> 2 in custom mode 1: the area goes without a question",
+       50,
+       {kShowQualityMedia, "select printModePopupButton 2"},
+       "1000",
+       nullptr,
+       {{"KLVQPrintMode2", "2"},
+        {"KLVQPrintQuality", "10"},
+        {"KLVQClearCoatArea", "1"},
+        {"KLVQClearInkMode", "0"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> arguments = {"--do", "select clearCoatAreaPopup 3"};
+    for (const char* act : c.acts) arguments.insert(arguments.end(), {"--do", act});
+    arguments.insert(arguments.end(), {"--answers", c.answers, "--dump", "options,modals"});
+    const auto shown = onClearCoatPanel(c.medium, arguments);
+    EXPECT_EQ(shown.exitStatus, 0) << shown.out << shown.err;
+    for (const std::string* question : {&mediaQuestion, &qualityQuestion}) {
+      const std::string asked = "\"message\":\"" + *question +
+                                "\",\"informative\":\"Click OK to keep the change and turn the "
+                                "custom clear coat area off, or Cancel to undo the change.\","
+                                "\"buttons\":[\"OK\",\"Cancel\"]";
+      EXPECT_EQ(occurrences(shown.out, "\"message\":\"" + *question),
+                question == c.question ? 1u : 0u)
+          << shown.out;
+      if (question == c.question) {
+        EXPECT_EQ(occurrences(shown.out, asked), 1u) << shown.out;
+      }
+    }
+    const auto options = parseOptions(shown.out.substr(0, shown.out.find('\n')));
+    for (const auto& [option, value] : c.options) EXPECT_EQ(options.at(option), value) << option;
+  }
+}
+
+// Print with the user-defined area on medium 28. Printing with a form runs
+// the quality/media panel's print-time checks, whose envelope warning
+// comes up for the medium; registering a form stands them aside: no
+// warning, and the job goes with the new form's name.
+TEST_F(PdeHostClearCoat, RegisteringAFormPrintsWithoutThePrintTimeChecks) {
+  ASSERT_NO_FATAL_FAILURE(registerForms(registeredForms(3)));
+  const std::string envelopeWarning = "Load the envelopes in the lower paper source.";
+  struct Case {
+    const char* what;
+    std::vector<const char*> acts;
+    std::vector<std::string> shown;  // the modals' messages, in order
+    std::map<std::string, std::string> carried;
+  };
+  const Case cases[] = {
+      {"custom mode 1, the first form",
+       {"select formTableView 0"},
+       {envelopeWarning},
+       {{"KLVQClearCustomMode", "1"},
+        {"KLVQClearInkMode", "4"},
+        {"KLVQClearFormID", "00000000-0000-4000-8000-000000000001"}}},
+      {"custom mode 2, a new form",
+       {"select userRadiobutton 2", "type formNameField Poster"},
+       {},
+       {{"KLVQClearCustomMode", "2"}, {"KLVQClearInkMode", "3"}, {"KLVQClearFormName", "Poster"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> arguments = {"--do", "select clearCoatAreaPopup 3"};
+    for (const char* act : c.acts) arguments.insert(arguments.end(), {"--do", act});
+    arguments.insert(arguments.end(),
+                     {"--answers", "1000,1000", "--print", "--submit", document_.string()});
+    const auto printed = onClearCoatPanel(28, arguments);
+    ASSERT_EQ(printed.exitStatus, 0) << printed.out << printed.err;
+    EXPECT_EQ(shownMessages(printed.out), c.shown) << printed.out;
+    ASSERT_TRUE(submittedJobCompleted(printed.out));
+    const auto arrived = capture_->options();
+    EXPECT_EQ(arrived.at("KLVQClearCoatArea"), "3");
+    for (const auto& [option, value] : c.carried) EXPECT_EQ(arrived.at(option), value) << option;
   }
 }
 
