@@ -340,12 +340,13 @@ TEST_F(PdeHostClearCoat, TheQualityTheUserDefinedAreaNeedsIsRaisedOrTheAreaGoesB
 
 // A change on the quality/media panel after the user-defined area was
 // chosen. On medium 50 the area needs quality 15; on plain paper (0) no
-// quality allows it. Without a quality to raise to, the panel asks
-// (message 51 after a media change, 52 after a print-mode change,
-// informative 53 for both): OK keeps the change and the validation turns
-// the area off (1, clear ink 0); Cancel undoes the whole change. A quality
-// the panel can raise is raised without a question, and custom mode 1
-// loses the area without one.
+// quality allows it. When the change would cost the area in custom mode 2
+// the panel asks (message 51 after a media change, 52 after a print-mode
+// or print-quality change, informative 53 for each): OK keeps the change
+// and the validation turns the area off (1, clear ink 0); Cancel undoes
+// the whole change. Where the panel can raise the quality instead (after a
+// media change, or in print mode 5) it does so without a question; custom
+// mode 1 loses the area on a print-mode change without one.
 TEST_F(PdeHostClearCoat, AQualityMediaChangeRaisesTheQualityOrAsksBeforeTheAreaIsLost) {
   constexpr char kShowQualityMedia[] = "show org.kelvo.vq.print.pde.QualityMediaKind";
   const std::string mediaQuestion =
@@ -391,6 +392,31 @@ TEST_F(PdeHostClearCoat, AQualityMediaChangeRaisesTheQualityOrAsksBeforeTheAreaI
         {"KLVQPrintQuality", "15"},
         {"KLVQClearCoatArea", "3"},
         {"KLVQClearCustomMode", "2"}}},
+      // Print mode 5 shows the quality slider at its stored position 4
+      // (quality 5), which the area does not allow: the custom mode raises
+      // it to 15 (position 2) without a question. Then the slider to
+      // position 3 (quality 10) asks.
+      {"print mode 5, then the slider to quality 10 in custom mode 2, Cancel",
+       50,
+       {"select userRadiobutton 2", kShowQualityMedia, "select printModePopupButton 5",
+        "select printQualitySlider 3"},
+       "1000,1001",
+       &qualityQuestion,
+       {{"KLVQPrintMode2", "5"},
+        {"KLVQPrintQuality", "15"},
+        {"KLVQPQualitySlider", "2"},
+        {"KLVQClearCoatArea", "3"}}},
+      {"print mode 5, then the slider to quality 10 in custom mode 2, OK",
+       50,
+       {"select userRadiobutton 2", kShowQualityMedia, "select printModePopupButton 5",
+        "select printQualitySlider 3"},
+       "1000,1000",
+       &qualityQuestion,
+       {{"KLVQPrintMode2", "5"},
+        {"KLVQPrintQuality", "10"},
+        {"KLVQPQualitySlider", "3"},
+        {"KLVQClearCoatArea", "1"},
+        {"KLVQClearInkMode", "0"}}},
       {"print mode 3 -> 2 in custom mode 1: the area goes without a question",
        50,
        {kShowQualityMedia, "select printModePopupButton 2"},
