@@ -24,10 +24,10 @@ struct TableChanges {
   // Model lists replaced or added: item -> values (103 the supplies that
   // report paper information, 78 the special ink type, ...).
   std::map<int, std::vector<int>> modelLists = {};
-  // Items whose rules are replaced: item -> its new "Rules" array.
-  std::map<int, platform::Value> itemRules = {};
   // Any other change to each table (its dictionary).
   std::function<void(platform::Value& table)> edit = {};
+  // Items whose rules are replaced: item -> its new "Rules" array.
+  std::map<int, platform::Value> itemRules = {};
 };
 
 // Writes model 352's command tables with the changes into folder (both the
