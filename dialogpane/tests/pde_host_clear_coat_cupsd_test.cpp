@@ -172,7 +172,8 @@ TEST_F(PdeHostClearCoat, TheUserDefinedAreaOnAMediumCoatedByDefault) {
   EXPECT_EQ(lineOf(noForm.out, "Matrix #userRadiobutton ").find("hidden=true"), std::string::npos)
       << noForm.out;
   EXPECT_NE(noForm.out.find("Custom: Print with Form"), std::string::npos) << noForm.out;
-  EXPECT_NE(noForm.out.find("message: There are no registered forms."), std::string::npos)
+  EXPECT_EQ(informativeOf(noForm.out, "There are no registered forms."),
+            "Register a form first: choose the registering mode, type a form name and print.")
       << noForm.out;
   EXPECT_NE(noForm.out.find("result: kept open by org.kelvo.vq.print.pde.ClearPrintKind"),
             std::string::npos)
@@ -184,7 +185,8 @@ TEST_F(PdeHostClearCoat, TheUserDefinedAreaOnAMediumCoatedByDefault) {
       pdeHost(choosingArea3With({"--do", "select userRadiobutton 2", "--do",
                                  "type formNameField    ", "--answers", "1000,1000", "--print"}));
   EXPECT_EQ(blankName.exitStatus, 1) << blankName.out << blankName.err;
-  EXPECT_NE(blankName.out.find("message: This form name cannot be used."), std::string::npos)
+  EXPECT_EQ(informativeOf(blankName.out, "This form name cannot be used."),
+            "Type a form name that is not empty and that no registered form uses.")
       << blankName.out;
 
   // A name: the job carries it and clear-ink mode 3.
