@@ -218,6 +218,8 @@ TEST_F(Panel, EveryTextThePanelUsesResolves) {
       {"KLVQMediaSupplyInfo", 42}, {"KLVQCFFJobTitle", 5}, {"LNG", 87},
       {"KLVQPrintQuality", 20}, {"KLVQPrintQuality", 5}, {"KLVQMediaGroupingType", 200}};
   for (std::int16_t n = 0; n <= 17; ++n) references.push_back({"KLVQMediaGroupingType", n});
+  // The clear-coat questions: their messages, informative text and buttons.
+  for (std::int16_t n : {51, 52, 53, 74, 7}) references.push_back({"KLVQPDEMessage", n});
   for (const char* fixture : {"kelvo-klv-l6200.ppd", "kelvo-klv-s1000-pro.ppd", "kelvo-klv-p1000.ppd"}) {
     const std::filesystem::path ppd = kFixtures / fixture;
     platform::ppd::File opened = platform::ppd::open(ppd.c_str());

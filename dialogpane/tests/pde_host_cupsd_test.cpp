@@ -9,92 +9,24 @@
 #include <map>
 #include <sstream>
 
+#include "pde_host_fixture.h"
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/job_submission.h"
-#include "suitetest/command_table_variants.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
 #include "suitetest/ppd_variants.h"
-#include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/process.h"
-#include "suitetest/suite_install.h"
-#include "suitetest/temp_root.h"
 
 namespace {
 
 const std::filesystem::path kFixtures = DIALOGPANE_FIXTURE_PPD_DIR;
 const std::filesystem::path kGeneratedPPDs = DIALOGPANE_GENERATED_PPD_DIR;
 
-std::unique_ptr<suitetest::SuiteInstall>& installed() {
-  static std::unique_ptr<suitetest::SuiteInstall> install;
-  return install;
-}
+using dialogpanetest::lineOf;
+using dialogpanetest::occurrences;
+using dialogpanetest::parseOptions;
 
-// The line of a text dump that starts with `head` (after its indentation).
-std::string lineOf(const std::string& text, const std::string& head) {
-  std::size_t at = 0;
-  while ((at = text.find(head, at)) != std::string::npos) {
-    const std::size_t start = text.rfind('\n', at) + 1;  // npos + 1 == 0
-    if (text.find_first_not_of(' ', start) == at) return text.substr(at, text.find('\n', at) - at);
-    at += head.size();
-  }
-  return {};
-}
-
-std::size_t occurrences(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++count;
-  return count;
-}
-
-std::map<std::string, std::string> parseOptions(const std::string& line) {
-  cups_option_t* options = nullptr;
-  const int count = cupsParseOptions(line.c_str(), 0, &options);
-  std::map<std::string, std::string> parsed;
-  for (int i = 0; i < count; ++i) parsed[options[i].name] = options[i].value;
-  cupsFreeOptions(count, options);
-  return parsed;
-}
-
-class PdeHost : public suitetest::PrivateCupsdTest {
- protected:
-  static void SetUpTestSuite() {
-    auto install = suitetest::SuiteInstall::stage();
-    ASSERT_TRUE(install.ok()) << install.message();
-    installed() = std::move(install).value();
-  }
-  static void TearDownTestSuite() { installed().reset(); }
-
-  void SetUp() override {
-    ASSERT_NE(installed(), nullptr);
-    PrivateCupsdTest::SetUp();
-  }
-
-  suitetest::ProcessResult pdeHost(std::vector<std::string> arguments,
-                                   const std::map<std::string, std::string>& environment = {}) {
-    arguments.insert(arguments.begin(), PDE_HOST_PROGRAM);
-    suitetest::ProcessOptions options;
-    options.environment.insert(environment.begin(), environment.end());
-    options.environment["KELVO_INSTALL_DIR"] = installed()->folder().string();
-    options.environment["KELVO_ROOT"] = root_.path().string();
-    for (const auto& [name, value] : cupsd_->clientEnvironment()) options.environment[name] = value;
-    return suitetest::runProcess(arguments, options);
-  }
-
-  // Waits until the job pde-host's output names ("job: <id>") is completed.
-  testing::AssertionResult submittedJobCompleted(const std::string& out) {
-    const std::string jobLine = lineOf(out, "job: ");
-    if (jobLine.empty()) return testing::AssertionFailure() << "no job line in\n" << out;
-    auto state = cupsd_->waitForJobState(std::stoi(jobLine.substr(jobLine.find(':') + 1)),
-                                         {IPP_JSTATE_COMPLETED});
-    if (!state.ok())
-      return testing::AssertionFailure() << state.message() << "\n" << cupsd_->errorLogText();
-    return testing::AssertionSuccess();
-  }
-
-  suitetest::TempRoot root_;
-};
+class PdeHost : public dialogpanetest::PdeHostTest {};
 
 TEST_F(PdeHost, LoadsTheInstalledBundleForABarePPDAndRefusesWhatItMust) {
   const std::string ppd = (kFixtures / "kelvo-klv-s1000-pro.ppd").string();
@@ -426,7 +358,7 @@ TEST_F(PdeHost, Model462sQueueShowsTheNewerLayout) {
 TEST_F(PdeHost, AnInteractiveSessionRunsItsVerbsInOrderUntilQuit) {
   const std::string ppd = (kFixtures / "kelvo-klv-s1000-pro.ppd").string();
   suitetest::ProcessOptions options;
-  options.environment["KELVO_INSTALL_DIR"] = installed()->folder().string();
+  options.environment["KELVO_INSTALL_DIR"] = installed().folder().string();
   options.environment["KELVO_ROOT"] = root_.path().string();
   // A dump, a change through the host, the same dump, a verb no one knows
   // (reported, the session goes on), an option the PPD does not offer
@@ -694,128 +626,6 @@ TEST_F(PdeHost, TheClearCoatPanelShowsItsAreaAndTellsOfARefusingMedia) {
   const auto arrived = capture->options();
   EXPECT_EQ(arrived.at("KLVQClearCoatArea"), "1");
   EXPECT_EQ(arrived.at("KLVQClearInkMode"), "0");
-}
-
-// Model 352's tables with special ink, whose medium 28 has the clear coat
-// by default (2, the only default under which the validation keeps the
-// user-defined area) and the other media none; and a queue PPD of them that
-// offers the clear-coat options of a model with both custom modes.
-std::filesystem::path clearCoatQueue352(const std::filesystem::path& folder) {
-  using platform::Array;
-  using platform::Dictionary;
-  using platform::Value;
-  suitetest::TableChanges tables;
-  tables.modelLists[78] = {1};  // special ink, with both custom modes
-  tables.edit = [](Value& table) {
-    Value* items = table.asDictionary()->find("Items");
-    ASSERT_NE(items, nullptr);
-    for (Value& item : *items->asArray()) {
-      if (item["Item"].intValue() != 77) continue;
-      const Value onMedium28(Dictionary{{"1", Value(Array{Value(28)})}});
-      item.asDictionary()->set(
-          "Rules", Value(Array{Value(Dictionary{{"When", onMedium28}, {"Value", Value(2)}}),
-                               Value(Dictionary{{"Value", Value(0)}})}));
-    }
-  };
-  suitetest::PPDVariant variant;
-  variant.lines["KLVQNameTblPath"] = suitetest::writeTables(folder / "tables", tables);
-  variant.append =
-      "*OpenUI *KLVQClearCoatArea/Clear Coat Area: PickOne\n"
-      "*DefaultKLVQClearCoatArea: 1\n"
-      "*KLVQClearCoatArea 1/Auto: \"\"\n"
-      "*KLVQClearCoatArea 2/Overall: \"\"\n"
-      "*KLVQClearCoatArea 3/Custom: \"\"\n"
-      "*KLVQClearCoatArea 10/Off: \"\"\n"
-      "*CloseUI: *KLVQClearCoatArea\n"
-      "*OpenUI *KLVQClearCustomMode/Custom Mode: PickOne\n"
-      "*DefaultKLVQClearCustomMode: 1\n"
-      "*KLVQClearCustomMode 1/Print with Form: \"\"\n"
-      "*KLVQClearCustomMode 2/Register Form: \"\"\n"
-      "*CloseUI: *KLVQClearCustomMode\n";
-  const auto ppd = folder / "352.ppd";
-  suitetest::writeTextFile(
-      ppd, suitetest::applyPPDVariant(suitetest::readTextFile(kGeneratedPPDs / "352-queue.ppd"),
-                                      suitetest::optionsCaptureVariant(variant)));
-  return ppd;
-}
-
-TEST_F(PdeHost, TheUserDefinedClearCoatAreaOnAMediumCoatedByDefault) {
-  auto capture = suitetest::OptionsCapture::install(*cupsd_);
-  ASSERT_TRUE(capture.ok()) << capture.message();
-  ASSERT_TRUE(
-      cupsd_->addQueue("klv_352", clearCoatQueue352(root_.path()), "file:///dev/null").ok());
-  const auto document = root_.path() / "document.pdf";
-  suitetest::writeTextFile(document, "%PDF-1.4\n%%EOF\n");
-  const std::vector<std::string> chooseArea3 = {"--queue", "klv_352",
-                                                "--set",   "KLVQMediaType=28",
-                                                "--panel", "org.kelvo.vq.print.pde.ClearPrintKind",
-                                                "--do",    "select clearCoatAreaPopup 3"};
-  auto choosingArea3With = [&](std::vector<std::string> more) {
-    std::vector<std::string> arguments = chooseArea3;
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
-  };
-  auto firstLine = [](const std::string& text) { return text.substr(0, text.find('\n')); };
-
-  // On a medium without the clear coat by default the validation refuses
-  // the user-defined area: message 54, and the area falls back to 1 with
-  // the clear ink off.
-  auto plain =
-      pdeHost({"--queue", "klv_352", "--set", "KLVQMediaType=0", "--panel",
-               "org.kelvo.vq.print.pde.ClearPrintKind", "--do", "select clearCoatAreaPopup 3",
-               "--answers", "1000", "--dump", "options,modals"});
-  ASSERT_EQ(plain.exitStatus, 0) << plain.out << plain.err;
-  EXPECT_NE(plain.out.find("Plain Paper cannot be printed with the clear coat area Custom."),
-            std::string::npos)
-      << plain.out;
-  const auto refused = parseOptions(firstLine(plain.out));
-  EXPECT_EQ(refused.at("KLVQClearCoatArea"), "1");
-  EXPECT_EQ(refused.at("KLVQClearInkMode"), "0");
-
-  // On medium 28 the area stays. Custom mode 1 (the default) prints with a
-  // registered form, and the printer has none: Print is refused (message
-  // 40) and the dialog stays open. (The first answer is the envelope
-  // loading notice of medium 28.)
-  auto noForm = pdeHost(choosingArea3With(
-      {"--answers", "1000,1000", "--dump", "options,controls,summary", "--print"}));
-  EXPECT_EQ(noForm.exitStatus, 1) << noForm.out << noForm.err;
-  const auto kept = parseOptions(firstLine(noForm.out));
-  EXPECT_EQ(kept.at("KLVQClearCoatArea"), "3");
-  EXPECT_EQ(kept.at("KLVQClearCustomMode"), "1");
-  EXPECT_EQ(kept.at("KLVQClearInkMode"), "4");  // a form's identifier goes with the job
-  EXPECT_NE(lineOf(noForm.out, "View #clearPrintView ").find("frame=[0,0,500,280]"),
-            std::string::npos)
-      << noForm.out;
-  EXPECT_EQ(lineOf(noForm.out, "Matrix #userRadiobutton ").find("hidden=true"), std::string::npos)
-      << noForm.out;
-  EXPECT_NE(noForm.out.find("Custom: Print with Form"), std::string::npos) << noForm.out;
-  EXPECT_NE(noForm.out.find("message: There are no registered forms."), std::string::npos)
-      << noForm.out;
-  EXPECT_NE(noForm.out.find("result: kept open by org.kelvo.vq.print.pde.ClearPrintKind"),
-            std::string::npos)
-      << noForm.out;
-
-  // Custom mode 2 registers a new form under the typed name; a name of
-  // spaces alone is empty and refused (message 44).
-  auto blankName =
-      pdeHost(choosingArea3With({"--do", "select userRadiobutton 2", "--do",
-                                 "type formNameField    ", "--answers", "1000,1000", "--print"}));
-  EXPECT_EQ(blankName.exitStatus, 1) << blankName.out << blankName.err;
-  EXPECT_NE(blankName.out.find("message: This form name cannot be used."), std::string::npos)
-      << blankName.out;
-
-  // A name: the job carries it and clear-ink mode 3.
-  auto registering = pdeHost(
-      choosingArea3With({"--do", "select userRadiobutton 2", "--do", "type formNameField Label",
-                         "--answers", "1000", "--print", "--submit", document.string()}));
-  ASSERT_EQ(registering.exitStatus, 0) << registering.out << registering.err;
-  ASSERT_TRUE(submittedJobCompleted(registering.out));
-  const auto arrived = capture->options();
-  EXPECT_EQ(arrived.at("KLVQMediaType"), "28");
-  EXPECT_EQ(arrived.at("KLVQClearCoatArea"), "3");
-  EXPECT_EQ(arrived.at("KLVQClearCustomMode"), "2");
-  EXPECT_EQ(arrived.at("KLVQClearInkMode"), "3");
-  EXPECT_EQ(arrived.at("KLVQClearFormName"), "Label");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 
+#include "pde_host_fixture.h"
 #include "platform/core/plist.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
@@ -34,14 +35,7 @@ std::unique_ptr<suitetest::SuiteInstall>& printInstall() {
 using suitetest::controlLine;
 using suitetest::reported;
 
-std::map<std::string, std::string> parsedOptions(const std::string& line) {
-  cups_option_t* options = nullptr;
-  const int count = cupsParseOptions(line.c_str(), 0, &options);
-  std::map<std::string, std::string> parsed;
-  for (int i = 0; i < count; ++i) parsed[options[i].name] = options[i].value;
-  cupsFreeOptions(count, options);
-  return parsed;
-}
+using dialogpanetest::parseOptions;
 
 // Every option the harness reported reaches the filter as it was reported
 // (the orientation is left to the scheduler's mapping).
@@ -112,7 +106,7 @@ class PdeHostPrint : public suitetest::PrivateCupsdTest {
     if (job.empty()) return {};
     auto state = cupsd_->waitForJobState(std::stoi(job), {IPP_JSTATE_COMPLETED});
     EXPECT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
-    return {parsedOptions(reported(printed.out, "options")), capture.options(), printed.out};
+    return {parseOptions(reported(printed.out, "options")), capture.options(), printed.out};
   }
 
   suitetest::ProcessResult pdeHost(std::vector<std::string> arguments) {
@@ -157,7 +151,7 @@ TEST_F(PdeHostPrint, AnAnsweredWarningLetsTheJobGoWithTheReportedOptions) {
   ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
   // Every option the harness reported reaches the filter as it was
   // reported (the page size and orientation as the scheduler maps them).
-  const auto options = parsedOptions(reported(printed.out, "options"));
+  const auto options = parseOptions(reported(printed.out, "options"));
   ASSERT_FALSE(options.empty());
   EXPECT_EQ(options.at("KLVQPrintFromPrintDialog"), "1");
   EXPECT_EQ(options.at("KLVQNotPrintBtmMgnForFL"), "1");
@@ -176,7 +170,7 @@ TEST_F(PdeHostPrint, ARollFitJobGoesOutOnTheCustomPaperItWasFittedTo) {
   ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
   EXPECT_EQ(reported(printed.out, "result"), "printed");
   EXPECT_EQ(reported(printed.out, "destination"), "1");
-  const auto options = parsedOptions(reported(printed.out, "options"));
+  const auto options = parseOptions(reported(printed.out, "options"));
   ASSERT_FALSE(options.empty()) << printed.out;
   EXPECT_EQ(options.at("KLVQFitRollPaperWidth"), "2");
   EXPECT_EQ(options.at("KLVQExpansionType"), "2");
@@ -226,7 +220,7 @@ TEST_F(PdeHostPrint, ARollFitJobLongerThanTheLongestPaperGoesOutCutWhenTheUserAg
       << printed.out;
   EXPECT_NE(printed.out.find("answer: 1000"), std::string::npos) << printed.out;
   EXPECT_EQ(reported(printed.out, "result"), "printed");
-  const auto options = parsedOptions(reported(printed.out, "options"));
+  const auto options = parseOptions(reported(printed.out, "options"));
   ASSERT_FALSE(options.empty()) << printed.out;
   EXPECT_EQ(options.at("PageSize"), "Custom.1728x2000");
   EXPECT_EQ(options.at("KLVQCustomMaxOver"), "1");  // clamped, fitting mode 2
@@ -286,7 +280,7 @@ TEST_F(PdeHostPrint, APreviewedJobGoesToThePreviewItemAndNotToTheQueue) {
   ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
   EXPECT_EQ(reported(printed.out, "destination"),
             "5 file:///Library/PDF%20Services/Kelvo%20lumaTRAVE%20Preview");
-  const auto options = parsedOptions(reported(printed.out, "options"));
+  const auto options = parseOptions(reported(printed.out, "options"));
   EXPECT_EQ(options.at("KLVQStartupPV"), "2");
   EXPECT_EQ(jobsOf("klv_s1000"), 0);
   // The item kept the job in the user's spool (below the test's root).
@@ -297,7 +291,7 @@ TEST_F(PdeHostPrint, APreviewedJobGoesToThePreviewItemAndNotToTheQueue) {
   auto record = platform::readPropertyListFile(kept.front());
   ASSERT_TRUE(record.ok()) << record.message();
   EXPECT_EQ((*record)["PrinterID"].stringValue(), "klv_s1000");
-  EXPECT_EQ(parsedOptions((*record)["Options"].stringValue()).at("KLVQStartupPV"), "2");
+  EXPECT_EQ(parseOptions((*record)["Options"].stringValue()).at("KLVQStartupPV"), "2");
   std::ifstream pdf(kept.front().parent_path() / "document.pdf");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(pdf), {}), "%PDF-1.4\n%%EOF\n");
 }
@@ -486,7 +480,7 @@ TEST_F(PdeHostPrint, TheBorderlessAmountChosenOnABorderlessSheetReachesTheFilter
   EXPECT_EQ(unknown.exitStatus, 5) << unknown.err;
   EXPECT_NE(unknown.err.find("the printer has no paper \"A0.FullBleed\""), std::string::npos)
       << unknown.err;
-  EXPECT_EQ(parsedOptions(unknown.out).at("KLVQMarginType"), "0");
+  EXPECT_EQ(parseOptions(unknown.out).at("KLVQMarginType"), "0");
 }
 
 }  // namespace

@@ -64,15 +64,13 @@ TEST(PrinterInfoUnderCupsd, TheFieldNamesWhatThePrintersFeedersHold) {
   ASSERT_NO_FATAL_FAILURE(chain.startPrinterAndScheduler(
       servicekit::test::maintenanceChainOptions(writeScenario(root.path() / "scenario"))));
 
-  // The queue setup tool's PPD for the model, with the tables that give the
-  // paper-information display and the printer's USB address.
+  // The queue setup tool's PPD for the model, with the committed tables that
+  // give the paper-information display and the printer's USB address.
   const auto generated = chain.runQueueSetup({"-ppdgen", "KLV-L6200"});
   ASSERT_EQ(generated.exitStatus, 0) << generated.err;
-  suitetest::TableChanges tables;
-  tables.paperInformationDisplay = true;
-  tables.modelLists[103] = {27, 28};
   suitetest::PPDVariant variant;
-  variant.lines["KLVQNameTblPath"] = suitetest::writeTables(root.path() / "tables", tables);
+  variant.lines["KLVQNameTblPath"] = suitetest::writeTables(
+      root.path() / "tables", suitetest::tableVariant("352-paper-information"));
   variant.lines["KLVQDeviceURI"] = ": \"" + chain.printer().deviceURI("usb") + "\"";
   const auto ppd = root.path() / "kelvo352.ppd";
   suitetest::writeTextFile(ppd, suitetest::applyPPDVariant(generated.out, variant));

@@ -25,7 +25,6 @@ using platform::Array;
 using platform::Dictionary;
 using platform::Value;
 using platform::ui::click;
-using suitetest::TableChanges;
 using suitetest::writeTables;
 
 // Records what the panel asks and answers the report a test set.
@@ -76,14 +75,11 @@ class PrinterInfo : public Panel {
   }
 
   // Model 352 reporting paper information for supplies 27 (bin 1) and 28
-  // (bin 2), over USB; the disclosure opened.
-  QualityMediaPDE2& openField(std::vector<int> reportingSupplies = {27, 28},
-                              const std::string& appended = {}) {
-    TableChanges tables;
-    tables.paperInformationDisplay = true;
-    tables.modelLists[103] = std::move(reportingSupplies);
+  // (bin 2) (the committed table variant), over USB; the disclosure opened.
+  QualityMediaPDE2& openField(const std::string& appended = {}) {
     suitetest::PPDVariant variant;
-    variant.lines["KLVQNameTblPath"] = writeTables(root_.path() / "tables", tables);
+    variant.lines["KLVQNameTblPath"] =
+        writeTables(root_.path() / "tables", suitetest::tableVariant("352-paper-information"));
     variant.lines["KLVQDeviceURI"] = ": \"" + std::string(kInfoPrinterURI) + "\"";
     variant.append = appended;
     QualityMediaPDE2& panel =
@@ -141,7 +137,7 @@ TEST_F(PrinterInfo, TheAnswerNamesEachFeederInTheOrderOfThePaperSources) {
     SCOPED_TRACE(c.what);
     maintenance_ = std::make_shared<FakeMaintenance>();
     made_.clear();
-    QualityMediaPDE2& panel = openField({27, 28}, c.extraPaper);
+    QualityMediaPDE2& panel = openField(c.extraPaper);
     ASSERT_EQ(made_.size(), 1u);
     EXPECT_EQ(made_[0].modelID, 352);
     EXPECT_EQ(made_[0].debugFlag, 0);

@@ -9,6 +9,7 @@
 namespace suitetest {
 
 namespace fs = std::filesystem;
+using platform::Dictionary;
 using platform::Value;
 
 namespace {
@@ -60,6 +61,12 @@ void changeTable(Value& table, const char* name, const TableChanges& changes) {
     display->asDictionary()->set("Values", Value(platform::Array{Value(1)}));
   }
   if (changes.edit) changes.edit(table);
+  for (const auto& [item, rules] : changes.itemRules) {
+    Value* entry = entryOf(member(table, "Items", name), item);
+    if (entry == nullptr)
+      cannot("no such item in table", std::string(name) + " " + std::to_string(item));
+    entry->asDictionary()->set("Rules", rules);
+  }
   for (const auto& [item, values] : changes.modelLists) {
     platform::Array array;
     for (int v : values) array.emplace_back(v);
@@ -71,7 +78,45 @@ void changeTable(Value& table, const char* name, const TableChanges& changes) {
   }
 }
 
+std::vector<int> integers(const Value& list, const std::string& what) {
+  if (list.asArray() == nullptr) cannot("not a list of numbers", what);
+  std::vector<int> values;
+  for (const Value& v : *list.asArray()) values.push_back(static_cast<int>(v.intValue()));
+  return values;
+}
+
+// Each entry of the variant's dictionary `key` (item number -> value).
+void forEachItem(const Value& variant, const char* key,
+                 const std::function<void(int item, const Value&)>& use) {
+  const Value* found = variant.asDictionary()->find(key);
+  const Dictionary* entries = found != nullptr ? found->asDictionary() : nullptr;
+  if (entries == nullptr) return;
+  for (const std::string& item : entries->keys()) use(std::stoi(item), *entries->find(item));
+}
+
 }  // namespace
+
+fs::path tableVariantDirectory() {
+  return fs::path(SUITETEST_SOURCE_ROOT) / "testing" / "fixtures" / "tables";
+}
+
+TableChanges tableVariant(const std::string& name) {
+  const fs::path file = tableVariantDirectory() / (name + ".plist");
+  auto read = platform::readPropertyListFile(file);
+  if (!read.ok()) cannot("cannot read the table variant", file.string() + ": " + read.message());
+  const Value variant = std::move(read).value();
+  if (variant.asDictionary() == nullptr)
+    cannot("the table variant is no dictionary", file.string());
+  TableChanges changes;
+  forEachItem(variant, "ModelLists", [&](int item, const Value& values) {
+    changes.modelLists[item] = integers(values, file.string());
+  });
+  forEachItem(variant, "ItemRules",
+              [&](int item, const Value& rules) { changes.itemRules[item] = rules; });
+  if (const Value* supplies = variant.asDictionary()->find("ExtraSupplies"))
+    changes.extraSupplies = integers(*supplies, file.string());
+  return changes;
+}
 
 fs::path installedTables352() {
   return fs::path(SUITETEST_INSTALL_DIR) /

@@ -167,6 +167,13 @@ Status runAct(platform::PrintDialog& dialog, const std::string& act) {
                                          "\" is disabled");
       return Status::failure("no cell of \"" + id + "\" carries \"" + argument + "\"");
     }
+    if (auto* table = dynamic_cast<TableView*>(view)) {
+      // The user clicks the row with that number (0 the first).
+      const platform::Value row = itemValue(argument);
+      if (!row.isNumber() || !clickRow(*table, static_cast<long>(row.intValue())))
+        return Status::failure("\"" + id + "\" has no row \"" + argument + "\" to click");
+      return {};
+    }
     if (auto* slider = dynamic_cast<Slider*>(view)) {
       if (!drag(*slider, itemValue(argument).doubleValue()))
         return Status::failure("\"" + id + "\" cannot be moved");

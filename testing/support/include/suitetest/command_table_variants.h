@@ -29,6 +29,8 @@ struct TableChanges {
   std::map<int, std::vector<int>> modelLists = {};
   // Any other change to each table (its dictionary).
   std::function<void(platform::Value& table)> edit = {};
+  // Items whose rules are replaced: item -> its new "Rules" array.
+  std::map<int, platform::Value> itemRules = {};
 };
 
 // Writes model 352's command tables with the changes into folder (both the
@@ -37,5 +39,14 @@ struct TableChanges {
 // program when the installed tables cannot be read or the changed ones
 // written: every later assertion would be meaningless.
 std::string writeTables(const std::filesystem::path& folder, const TableChanges& changes);
+
+// The committed table variants (testing/fixtures/tables): each names what
+// it changes in model 352's tables ("ModelLists": item -> values,
+// "ItemRules": item -> rules, "ExtraSupplies"), so that a sample the
+// installed tables lack is data of its own rather than code of a test.
+std::filesystem::path tableVariantDirectory();
+// The changes of the variant `name` (its file name without ".plist").
+// Aborts the test program when the file cannot be read.
+TableChanges tableVariant(const std::string& name);
 
 }  // namespace suitetest
