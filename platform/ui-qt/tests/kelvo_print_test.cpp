@@ -487,14 +487,22 @@ TEST_F(KelvoPrint, AQueueRefusingTheJobKeepsEveryChoiceAndTheAlertNamesQueueAndR
   window.dialog()->cancel();
 }
 
-TEST_F(KelvoPrint, APrinterChangeKeepsLandscape) {
+TEST_F(KelvoPrint, ThePrinterListMarksAQueueNotAcceptingJobsAndAChangeKeepsLandscape) {
   for (const char* queue : {"klv_s1000", "klv_s1000_b"})
     ASSERT_TRUE(
         cupsd_->addQueue(queue, kFixtures / "kelvo-klv-s1000-pro.ppd", "file:///dev/null").ok());
+  ASSERT_TRUE(cupsd_->queueOperation(IPP_OP_CUPS_REJECT_JOBS, "klv_s1000_b").ok());
   pointAtTheTestsScheduler();
   platform::uiqt::QtPlatform qt;
   kelvoprint::PrintWindow window({"klv_s1000", "klv_s1000_b"}, "klv_s1000", document());
   ASSERT_NE(window.dialog(), nullptr) << window.notice().toStdString();
+  // Name, location (none set), state.
+  auto* printers = window.findChild<QComboBox*>("printerPopup");
+  ASSERT_NE(printers, nullptr);
+  ASSERT_EQ(printers->count(), 2);
+  EXPECT_EQ(printers->itemText(0), "klv_s1000 — idle");
+  EXPECT_EQ(printers->itemText(1), "klv_s1000_b — idle, not accepting jobs");
+
   auto* orientation = window.findChild<QComboBox*>("orientationPopup");
   ASSERT_NE(orientation, nullptr);
   const int landscape = orientation->findText("Landscape");
