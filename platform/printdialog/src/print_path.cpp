@@ -1,14 +1,18 @@
 // The dialog's Print path: the panels' shouldPrint in order, their saves
 // and closing, the job's options and its hand-off (the printer's queue, or
 // the PDF-workflow item the session names).
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/core/paths.h"
+#include "platform/printdialog/document_type.h"
 #include "platform/printdialog/print_dialog.h"
+#include "platform/printing/local_printers.h"
 #include "platform/printing/print_session.h"
 #include "platform/printing/print_settings_values.h"
 
@@ -27,26 +31,52 @@ bool needsQuotes(const std::string& value) {
   return false;
 }
 
-// Runs the workflow item with the job and waits for it: a failure names why
-// it could not be run or how it ended.
-Status runWorkflowItem(const std::filesystem::path& item, const std::vector<std::string>& args) {
+// Runs the workflow item with the job and waits for it: what it printed on
+// its standard output, or a failure naming why it could not be run or how
+// it ended.
+Result<std::string> runWorkflowItem(const std::filesystem::path& item,
+                                    const std::vector<std::string>& args) {
   std::vector<char*> argv;
   std::string program = item.string();
   argv.push_back(program.data());
   std::vector<std::string> copies = args;
   for (auto& arg : copies) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  int output[2];
+  if (pipe2(output, O_CLOEXEC) != 0)
+    return Result<std::string>::failure("the workflow item " + program +
+                                        " could not be run: " + std::strerror(errno));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   pid_t pid = 0;
-  if (const int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-      error != 0)
-    return Status::failure("the workflow item " + program +
-                           " could not be run: " + std::strerror(error));
+  const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(output[1]);
+  if (error != 0) {
+    close(output[0]);
+    return Result<std::string>::failure("the workflow item " + program +
+                                        " could not be run: " + std::strerror(error));
+  }
+  std::string printed;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(output[0], buffer, sizeof buffer);
+    if (got > 0) {
+      printed.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(output[0]);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return Status::failure("the workflow item " + program + " was lost");
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return Status::success();
-  return Status::failure("the workflow item " + program + " failed (status " +
-                         std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
+    if (errno != EINTR)
+      return Result<std::string>::failure("the workflow item " + program + " was lost");
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return printed;
+  return Result<std::string>::failure("the workflow item " + program + " failed (status " +
+                                      std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
+                                      ")");
 }
 
 }  // namespace
@@ -72,6 +102,28 @@ std::string jobOptionsLine(const JobOptions& options) {
 
 PrintDialog::PrintOutcome PrintDialog::print(const std::optional<std::filesystem::path>& document) {
   PrintOutcome outcome;
+  // A document the scheduler cannot take is refused before any panel is
+  // asked, so the dialog stays as it is.
+  std::string format;
+  if (document) {
+    auto printable = printableDocumentFormat(*document);
+    if (!printable) {
+      outcome.status = PrintOutcome::Status::Refused;
+      outcome.message = printable.message();
+      return outcome;
+    }
+    format = *printable;
+    const auto printer = host_->PMPrinter();
+    const auto queue = printer != nullptr ? printer->printerID() : std::nullopt;
+    // A process-local printer (a bare PPD) has no queue to ask.
+    if (queue && !localPrinterPPDPath(*queue)) {
+      if (const Status taken = queueTakesDocumentFormat(*queue, format); !taken) {
+        outcome.status = PrintOutcome::Status::Refused;
+        outcome.message = taken.message();
+        return outcome;
+      }
+    }
+  }
   // A value typed but not yet taken over is taken over (and clamped) first.
   endCurrentEditing();
   // Every panel may keep the dialog open; the first that does ends the
@@ -115,14 +167,25 @@ PrintDialog::PrintOutcome PrintDialog::print(const std::optional<std::filesystem
       outcome.message = "the job's PDF-workflow item has no usable location";
       return outcome;
     }
+    // A workflow item takes a PDF only.
+    if (format != "application/pdf") {
+      outcome.status = PrintOutcome::Status::Failed;
+      outcome.message = document->string() + " is " + format + ", not a PDF: only a PDF can go to " +
+                        item.filename().string();
+      return outcome;
+    }
     std::string title;
     if (settings == nullptr || PMPrintSettingsGetJobName(*settings, &title) != kPMNoError ||
         title.empty())
       title = document->filename().string();
-    const Status ran = runWorkflowItem(
+    const auto ran = runWorkflowItem(
         item, {title, jobOptionsLine(outcome.options), document->string(), printerID.value_or("")});
     outcome.status = ran ? PrintOutcome::Status::Printed : PrintOutcome::Status::Failed;
-    if (!ran) outcome.message = ran.message();
+    if (ran) {
+      outcome.workflowItemOutput = *ran;
+    } else {
+      outcome.message = ran.message();
+    }
     return outcome;
   }
   if (!printerID || settings == nullptr) {
@@ -132,7 +195,7 @@ PrintDialog::PrintOutcome PrintDialog::print(const std::optional<std::filesystem
   }
   auto pageFormat = host_->pageFormat();
   auto job =
-      PMPrinterSubmitJob(*printerID, *settings, pageFormat.get(), *document, "application/pdf");
+      PMPrinterSubmitJob(*printerID, *settings, pageFormat.get(), *document, format);
   if (!job.ok()) {
     outcome.status = PrintOutcome::Status::Failed;
     outcome.message = job.message();

@@ -32,6 +32,11 @@ PrinterDescription describe(const cups_dest_t& dest) {
   char* end = nullptr;
   const unsigned long bits = type.empty() ? 0 : std::strtoul(type.c_str(), &end, 10);
   printer.remote = (bits & CUPS_PRINTER_REMOTE) != 0;
+  // A state the scheduler does not report, or one out of range, is idle.
+  const std::string state = destOption(dest, "printer-state");
+  if (state == "4") printer.state = PrinterState::Processing;
+  if (state == "5") printer.state = PrinterState::Stopped;
+  printer.acceptingJobs = destOption(dest, "printer-is-accepting-jobs") != "false";
   return printer;
 }
 

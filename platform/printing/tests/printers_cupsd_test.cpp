@@ -1,4 +1,5 @@
 // Printers as the scheduler describes them, against a private scheduler.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +49,38 @@ TEST_F(Printers, DescribeTheirQueues) {
   EXPECT_EQ(ids, (std::vector<std::string>{"klv_p1000", "klv_t1000"}));
 
   EXPECT_FALSE(platform::lookupPrinter("no_such_queue").ok());
+}
+
+TEST_F(Printers, ReportTheSchedulersStateAndWhetherTheyTakeJobs) {
+  struct Case {
+    std::optional<ipp_op_t> operation;
+    platform::PrinterState state;  // printer-state: idle 3, stopped 5
+    bool accepting;
+  };
+  const Case cases[] = {
+      {std::nullopt, platform::PrinterState::Idle, true},
+      {IPP_OP_PAUSE_PRINTER, platform::PrinterState::Stopped, true},
+      {IPP_OP_CUPS_REJECT_JOBS, platform::PrinterState::Stopped, false},
+      {IPP_OP_RESUME_PRINTER, platform::PrinterState::Idle, false},
+      {IPP_OP_CUPS_ACCEPT_JOBS, platform::PrinterState::Idle, true},
+  };
+  for (const auto& c : cases) {
+    if (c.operation) {
+      ASSERT_TRUE(cupsd_->queueOperation(*c.operation, "klv_p1000").ok());
+    }
+    auto printer = platform::lookupPrinter("klv_p1000");
+    ASSERT_TRUE(printer.ok()) << printer.message();
+    EXPECT_EQ(printer->state, c.state) << ippOpString(c.operation.value_or(IPP_OP_CUPS_NONE));
+    EXPECT_EQ(printer->acceptingJobs, c.accepting)
+        << ippOpString(c.operation.value_or(IPP_OP_CUPS_NONE));
+    auto list = platform::copyPrinterList();
+    ASSERT_TRUE(list.ok()) << list.message();
+    const auto listed = std::find_if(list->begin(), list->end(),
+                                     [](const auto& p) { return p.id == "klv_p1000"; });
+    ASSERT_NE(listed, list->end());
+    EXPECT_EQ(listed->state, c.state);
+    EXPECT_EQ(listed->acceptingJobs, c.accepting);
+  }
 }
 
 TEST_F(Printers, PPDIsFetchedIntoTheUsersCache) {

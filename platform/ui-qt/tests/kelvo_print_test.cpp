@@ -8,13 +8,24 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "../tools/kelvo_print/print_window.h"
+#include "../tools/kelvo_print/print_window_files.h"
+#include "platform/printing/page_format.h"
+#include "platform/ui/button.h"
+#include "platform/ui/key_view_loop.h"
+#include "platform/ui/popup_button.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/testing.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "show_watch.h"
 #include "suitetest/fixture_files.h"
@@ -69,6 +80,26 @@ std::string withLongStripPaper(std::string text) {
   return suitetest::applyPPDVariant(text, longByDefault);
 }
 
+// A ZIP archive holding one empty file "a": its local header, central
+// directory entry and end record (PKWARE's APPNOTE), all sizes and CRCs 0.
+std::string zipArchive() {
+  const unsigned char bytes[] = {
+      // local file header: signature, version 10, flags, method 0 (stored),
+      // time, date, CRC, sizes, name length 1, extra 0, "a"
+      0x50, 0x4b, 0x03, 0x04, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
+      0x00, 0x00, 'a',
+      // central directory header for "a" at offset 0
+      0x50, 0x4b, 0x01, 0x02, 0x14, 0x00, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x00, 'a',
+      // end of central directory: 1 entry, directory 47 bytes at offset 31
+      0x50, 0x4b, 0x05, 0x06, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x2f, 0x00,
+      0x00, 0x00, 0x1f, 0x00, 0x00, 0x00, 0x00, 0x00};
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 class KelvoPrint : public suitetest::PrivateCupsdTest {
  protected:
   void SetUp() override {
@@ -80,7 +111,8 @@ class KelvoPrint : public suitetest::PrivateCupsdTest {
   }
 
   suitetest::ProcessResult run(const std::string& program, std::vector<std::string> arguments,
-                               bool withDisplay = true) {
+                               bool withDisplay = true,
+                               const std::map<std::string, std::string>& overrides = {}) {
     arguments.insert(arguments.begin(), program);
     suitetest::ProcessOptions options;
     options.environment["KELVO_INSTALL_DIR"] = install_->folder().string();
@@ -88,6 +120,7 @@ class KelvoPrint : public suitetest::PrivateCupsdTest {
     options.environment["DISPLAY"] = withDisplay ? std::getenv("DISPLAY") : "";
     options.environment["QT_QPA_PLATFORM"] = "";
     for (const auto& [name, value] : cupsd_->clientEnvironment()) options.environment[name] = value;
+    for (const auto& [name, value] : overrides) options.environment[name] = value;
     return suitetest::runProcess(arguments, options);
   }
 
@@ -96,6 +129,8 @@ class KelvoPrint : public suitetest::PrivateCupsdTest {
   void pointAtTheTestsScheduler() {
     environment_.push_back(std::make_unique<suitetest::ScopedEnvironment>(
         "KELVO_INSTALL_DIR", install_->folder().string()));
+    environment_.push_back(
+        std::make_unique<suitetest::ScopedEnvironment>("KELVO_ROOT", root_.path().string()));
     for (const auto& [name, value] : cupsd_->clientEnvironment())
       environment_.push_back(std::make_unique<suitetest::ScopedEnvironment>(name.c_str(), value));
   }
@@ -107,6 +142,50 @@ class KelvoPrint : public suitetest::PrivateCupsdTest {
     return count;
   }
 
+  // Clicks the window's button through the X server and answers the alert
+  // it brings up with the alert's first button, as a person would; the
+  // alert's texts, once it was.
+  struct Answered {
+    QString text;
+    QString informative;
+  };
+  Answered pressAndAnswerTheAlert(kelvoprint::PrintWindow& window, const char* button) {
+    Answered answered;
+    uiqttest::XInput input;
+    uiqttest::ShowWatch<QMessageBox> watch([&](QMessageBox& box) {
+      if (!answered.text.isEmpty()) return;
+      answered.text = box.text();
+      answered.informative = box.informativeText();
+      QAbstractButton* first = box.buttons().value(0);
+      if (first != nullptr) input.click(first->mapToGlobal(first->rect().center()));
+    });
+    auto* pressed = window.findChild<QPushButton*>(button);
+    EXPECT_NE(pressed, nullptr) << button;
+    if (pressed == nullptr) return answered;
+    input.click(pressed->mapToGlobal(pressed->rect().center()));
+    const bool answeredInTime = QTest::qWaitFor(
+        [&] { return !answered.text.isEmpty() && QApplication::activeModalWidget() == nullptr; },
+        20000);
+    EXPECT_TRUE(answeredInTime) << "no alert was shown and answered";
+    return answered;
+  }
+
+  // Model 611's queue as the queue setup tool writes it (its preview box
+  // shown), its jobs going to the capture filter.
+  std::filesystem::path captureQueue611() {
+    auto capture = suitetest::OptionsCapture::install(*cupsd_);
+    EXPECT_TRUE(capture.ok()) << capture.message();
+    if (capture.ok()) capture_ = std::make_unique<suitetest::OptionsCapture>(*capture);
+    const auto ppd = root_.path() / "611.ppd";
+    suitetest::writeTextFile(
+        ppd, suitetest::applyPPDVariant(
+                 suitetest::readTextFile(std::filesystem::path(UIQT_GENERATED_PPD_DIR) /
+                                         "611-queue.ppd"),
+                 suitetest::optionsCaptureVariant()));
+    EXPECT_TRUE(cupsd_->addQueue("klv_s1000", ppd, "file:///dev/null").ok());
+    return ppd;
+  }
+
   std::filesystem::path document() {
     const auto path = root_.path() / "document.pdf";
     suitetest::writeTextFile(path, "%PDF-1.4\n%%EOF\n");
@@ -116,6 +195,7 @@ class KelvoPrint : public suitetest::PrivateCupsdTest {
   suitetest::TempRoot root_;
   const suitetest::SuiteInstall* install_ = nullptr;
   std::vector<std::unique_ptr<suitetest::ScopedEnvironment>> environment_;
+  std::unique_ptr<suitetest::OptionsCapture> capture_;
 };
 
 TEST_F(KelvoPrint, RefusesBadInputBeforeAnyWindow) {
@@ -123,6 +203,10 @@ TEST_F(KelvoPrint, RefusesBadInputBeforeAnyWindow) {
       cupsd_->addQueue("klv_s1000", kFixtures / "kelvo-klv-s1000-pro.ppd", "file:///dev/null")
           .ok());
   const std::string file = document().string();
+  const auto empty = root_.path() / "empty.pdf";
+  suitetest::writeTextFile(empty, "");
+  const auto archive = root_.path() / "archive.zip";
+  suitetest::writeTextFile(archive, zipArchive());
   struct Case {
     std::vector<std::string> arguments;
     bool display;
@@ -131,8 +215,13 @@ TEST_F(KelvoPrint, RefusesBadInputBeforeAnyWindow) {
   };
   const Case cases[] = {
       {{file}, false, 3, "DISPLAY"},
-      {{(root_.path() / "missing.pdf").string()}, true, 2, "missing.pdf"},
-      {{"--printer", "no_such_queue", file}, true, 2, "no_such_queue"},
+      // Refused before any window (without a display: with one, a message
+      // box would wait for a person too).
+      {{(root_.path() / "missing.pdf").string()}, false, 2, "missing.pdf"},
+      {{"--printer", "no_such_queue", file}, false, 2, "no_such_queue"},
+      {{root_.path().string()}, false, 2, "folder"},
+      {{empty.string()}, false, 2, "empty"},
+      {{archive.string()}, false, 2, "application/zip"},
       {{"--printer", "klv_s1000", "--panel", "no.such.Kind", file}, true, 2, "no.such.Kind"},
       {{"--bogus", file}, true, 2, "--bogus"},
       {{}, true, 2, "FILE"},
@@ -143,6 +232,14 @@ TEST_F(KelvoPrint, RefusesBadInputBeforeAnyWindow) {
     EXPECT_EQ(result.exitStatus, c.exitStatus) << c.named << "\n" << result.err;
     EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
   }
+  // A scheduler that cannot be reached is named, not taken for one without
+  // printers.
+  const std::string nowhere = (root_.path() / "no-scheduler.sock").string();
+  auto unreachable = run(KELVO_PRINT_PROGRAM, {"--printer", "klv_s1000", file}, false,
+                         {{"CUPS_SERVER", nowhere}});
+  EXPECT_EQ(unreachable.exitStatus, 2) << unreachable.err;
+  EXPECT_NE(unreachable.err.find("cannot be reached"), std::string::npos) << unreachable.err;
+  EXPECT_NE(unreachable.err.find(nowhere), std::string::npos) << unreachable.err;
   auto help = run(KELVO_PRINT_PROGRAM, {"--help"});
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_NE(help.out.find("--screenshot"), std::string::npos);
@@ -289,6 +386,367 @@ TEST_F(KelvoPrint, AWarningOfPrintAnsweredByItsSecondButtonKeepsTheWindowOpenAnd
   EXPECT_FALSE(window.jobID().has_value());
   EXPECT_EQ(jobsOf("klv_s1000"), 0);
   window.dialog()->cancel();
+}
+
+
+std::string optionValue(const platform::JobOptions& options, const std::string& name) {
+  for (const auto& [key, value] : options)
+    if (key == name) return value;
+  return "(none)";
+}
+
+// The choices of a dialog as the job would carry them, and as its controls
+// show them: the media type, the cyan slider and the copies.
+struct Shown {
+  std::string media;
+  double cyan = 0;
+  int copies = 0;
+};
+
+Shown shownChoices(kelvoprint::PrintWindow& window) {
+  Shown shown;
+  auto* dialog = window.dialog();
+  if (dialog == nullptr) return shown;
+  window.choosePanel(0);
+  if (auto* media = platform::ui::find<platform::ui::PopUpButton>(*dialog->currentPanelView(),
+                                                                  "mediaTypePopup");
+      media != nullptr && media->selectedItem() != nullptr)
+    shown.media = media->selectedItem()->title();
+  const auto colour = dialog->findPanel("org.kelvo.vq.print.pde.ColorOptionKind");
+  if (colour) {
+    window.choosePanel(static_cast<int>(*colour));
+    if (auto* cyan =
+            platform::ui::find<platform::ui::Slider>(*dialog->currentPanelView(), "cyanSlider"))
+      shown.cyan = cyan->value();
+  }
+  shown.copies = window.findChild<QSpinBox*>("copiesField")->value();
+  return shown;
+}
+
+TEST_F(KelvoPrint, AQueueRefusingTheJobKeepsEveryChoiceAndTheAlertNamesQueueAndReason) {
+  captureQueue611();
+  pointAtTheTestsScheduler();
+  platform::uiqt::QtPlatform qt;
+  kelvoprint::PrintWindow window({"klv_s1000"}, "klv_s1000", document());
+  ASSERT_NE(window.dialog(), nullptr) << window.notice().toStdString();
+  auto* dialog = window.dialog();
+
+  // Another media type than the default, the cyan slider at its top, three
+  // copies.
+  window.choosePanel(0);
+  auto* media =
+      platform::ui::find<platform::ui::PopUpButton>(*dialog->currentPanelView(), "mediaTypePopup");
+  ASSERT_NE(media, nullptr);
+  // The first shown media type below the one chosen (grouped pop-ups hold
+  // them in submenus).
+  std::string chosenMedia;
+  const std::string before = media->selectedItem() != nullptr ? media->selectedItem()->title() : "";
+  std::function<void(const platform::ui::Menu&)> pick = [&](const platform::ui::Menu& menu) {
+    for (const auto& item : menu.items()) {
+      if (!chosenMedia.empty() || item->isHidden() || !item->isEnabled()) continue;
+      if (item->submenu() != nullptr) {
+        pick(*item->submenu());
+      } else if (!item->isSeparatorItem() && !item->representedObject().isNull() &&
+                 item->title() != before &&
+                 platform::ui::select(*media, item->representedObject())) {
+        chosenMedia = item->title();
+      }
+    }
+  };
+  pick(*media->menu());
+  ASSERT_FALSE(chosenMedia.empty());
+  ASSERT_EQ(media->selectedItem()->title(), chosenMedia);
+  const auto colour = dialog->findPanel("org.kelvo.vq.print.pde.ColorOptionKind");
+  ASSERT_TRUE(colour);
+  window.choosePanel(static_cast<int>(*colour));
+  auto* cyan = platform::ui::find<platform::ui::Slider>(*dialog->currentPanelView(), "cyanSlider");
+  ASSERT_NE(cyan, nullptr);
+  ASSERT_NE(cyan->value(), cyan->sliderCell().maxValue());
+  ASSERT_TRUE(platform::ui::drag(*cyan, cyan->sliderCell().maxValue()));
+  window.findChild<QSpinBox*>("copiesField")->setValue(3);
+  const Shown chosen{chosenMedia, cyan->sliderCell().maxValue(), 3};
+  const auto optionsBefore = dialog->jobOptions();
+  ASSERT_EQ(optionValue(optionsBefore, "copies"), "3");
+
+  ASSERT_TRUE(cupsd_->queueOperation(IPP_OP_CUPS_REJECT_JOBS, "klv_s1000").ok());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  const auto alert = pressAndAnswerTheAlert(window, "printButton");
+
+  EXPECT_NE(alert.text.indexOf("\"klv_s1000\""), -1) << alert.text.toStdString();
+  EXPECT_NE(alert.informative.indexOf("not accepting jobs"), -1)
+      << alert.informative.toStdString();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.jobID().has_value());
+  ASSERT_NE(window.dialog(), nullptr);
+  const Shown after = shownChoices(window);
+  EXPECT_EQ(after.media, chosen.media);
+  EXPECT_EQ(after.cyan, chosen.cyan);
+  EXPECT_EQ(after.copies, chosen.copies);
+  EXPECT_EQ(window.dialog()->jobOptions(), optionsBefore);
+  window.dialog()->cancel();
+}
+
+TEST_F(KelvoPrint, ThePrinterListMarksAQueueNotAcceptingJobsAndAChangeKeepsLandscape) {
+  for (const char* queue : {"klv_s1000", "klv_s1000_b"})
+    ASSERT_TRUE(
+        cupsd_->addQueue(queue, kFixtures / "kelvo-klv-s1000-pro.ppd", "file:///dev/null").ok());
+  ASSERT_TRUE(cupsd_->queueOperation(IPP_OP_CUPS_REJECT_JOBS, "klv_s1000_b").ok());
+  pointAtTheTestsScheduler();
+  platform::uiqt::QtPlatform qt;
+  kelvoprint::PrintWindow window({"klv_s1000", "klv_s1000_b"}, "klv_s1000", document());
+  ASSERT_NE(window.dialog(), nullptr) << window.notice().toStdString();
+  // Name, location (none set), state.
+  auto* printers = window.findChild<QComboBox*>("printerPopup");
+  ASSERT_NE(printers, nullptr);
+  ASSERT_EQ(printers->count(), 2);
+  EXPECT_EQ(printers->itemText(0), "klv_s1000 — idle");
+  EXPECT_EQ(printers->itemText(1), "klv_s1000_b — idle, not accepting jobs");
+
+  auto* orientation = window.findChild<QComboBox*>("orientationPopup");
+  ASSERT_NE(orientation, nullptr);
+  const int landscape = orientation->findText("Landscape");
+  orientation->setCurrentIndex(landscape);
+  emit orientation->activated(landscape);
+
+  window.choosePrinter("klv_s1000_b");
+  ASSERT_NE(window.dialog(), nullptr);
+  EXPECT_EQ(window.dialog()->host().printSettings() != nullptr, true);
+  EXPECT_EQ(window.dialog()->host().pageFormat()->orientation, platform::kPMLandscape);
+  EXPECT_EQ(orientation->currentText(), "Landscape");
+  // IPP's orientation-requested: 4 is landscape.
+  EXPECT_EQ(optionValue(window.dialog()->jobOptions(), "orientation-requested"), "4");
+  window.dialog()->cancel();
+}
+
+TEST_F(KelvoPrint, TabVisitsTheHostsControlsThePanelsInKeyViewOrderThenTheButtons) {
+  ASSERT_TRUE(
+      cupsd_->addQueue("klv_s1000", kFixtures / "kelvo-klv-s1000-pro.ppd", "file:///dev/null")
+          .ok());
+  pointAtTheTestsScheduler();
+  platform::uiqt::QtPlatform qt;
+  kelvoprint::PrintWindow window({"klv_s1000"}, "klv_s1000", document());
+  ASSERT_NE(window.dialog(), nullptr) << window.notice().toStdString();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
+  auto* renderer = window.currentRenderer();
+  ASSERT_NE(renderer, nullptr);
+  renderer->syncNow();
+
+  // What a person meets pressing Tab from the printer pop-up: the host's
+  // controls, the panel's controls top to bottom and leading to trailing
+  // (the model's key-view loop), Help, Cancel, Print; never a container.
+  std::vector<QWidget*> expected;
+  for (const char* name : {"printerPopup", "copiesField", "paperPopup", "orientationPopup",
+                           "duplexPopup", "panelPopup"})
+    expected.push_back(window.findChild<QWidget*>(name));
+  for (platform::ui::View* view : platform::ui::keyViewLoop(renderer->root())) {
+    QWidget* widget = renderer->widgetFor(*view);
+    ASSERT_NE(widget, nullptr) << view->identifier();
+    if ((widget->focusPolicy() & Qt::TabFocus) == 0) {
+      for (QWidget* child : widget->findChildren<QWidget*>())
+        if ((child->focusPolicy() & Qt::TabFocus) != 0) {
+          widget = child;
+          break;
+        }
+    }
+    expected.push_back(widget);
+  }
+  for (const char* name : {"helpButton", "cancelButton", "printButton"})
+    expected.push_back(window.findChild<QWidget*>(name));
+  std::erase_if(expected, [](QWidget* w) { return w == nullptr || !w->isEnabled(); });
+  ASSERT_GT(expected.size(), 10u);
+
+  expected.front()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected.front(); }));
+  std::vector<QWidget*> visited = {QApplication::focusWidget()};
+  for (std::size_t i = 1; i <= expected.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.push_back(QApplication::focusWidget());
+  }
+  // Round the loop, back at the printer pop-up.
+  expected.push_back(expected.front());
+  auto names = [](const std::vector<QWidget*>& widgets) {
+    std::vector<std::string> out;
+    for (QWidget* w : widgets)
+      out.push_back(w == nullptr ? "(none)"
+                                 : w->objectName().toStdString() + ":" + w->metaObject()->className());
+    return out;
+  };
+  EXPECT_EQ(names(visited), names(expected));
+  window.dialog()->cancel();
+}
+
+TEST_F(KelvoPrint, TheSummaryIsThePanelPopUpsLastPaneInEachPanelsDisplayOrder) {
+  ASSERT_TRUE(
+      cupsd_->addQueue("klv_s1000", kFixtures / "kelvo-klv-s1000-pro.ppd", "file:///dev/null")
+          .ok());
+  // pde-host's summary of the same queue: "Panel:" lines, then "  option: choice".
+  auto reported = run(PDE_HOST_PROGRAM, {"--queue", "klv_s1000", "--dump", "summary"});
+  ASSERT_EQ(reported.exitStatus, 0) << reported.err;
+  std::vector<std::string> expected;
+  std::string panel;
+  std::istringstream lines(reported.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  ", 0) == 0) {
+      if (!panel.empty()) expected.push_back(panel);  // a panel with entries only
+      panel.clear();
+      const auto colon = line.find(": ");
+      expected.push_back(line.substr(2, colon - 2));
+      expected.push_back(line.substr(colon + 2));
+    } else if (!line.empty() && line.back() == ':') {
+      panel = line.substr(0, line.size() - 1);
+    }
+  }
+  ASSERT_GT(expected.size(), 3u) << reported.out;
+
+  pointAtTheTestsScheduler();
+  platform::uiqt::QtPlatform qt;
+  kelvoprint::PrintWindow window({"klv_s1000"}, "klv_s1000", document());
+  ASSERT_NE(window.dialog(), nullptr) << window.notice().toStdString();
+  auto* panels = window.findChild<QComboBox*>("panelPopup");
+  EXPECT_EQ(panels->itemText(panels->count() - 1), "Summary");
+  EXPECT_EQ(window.summaryIndex(), panels->count() - 1);
+  window.choosePanel(window.summaryIndex());
+  auto* pane = window.findChild<QWidget*>("summaryPane");
+  ASSERT_NE(pane, nullptr);
+  std::vector<std::string> shown;
+  for (QLabel* label : pane->findChildren<QLabel*>()) shown.push_back(label->text().toStdString());
+  EXPECT_EQ(shown, expected);
+  window.dialog()->cancel();
+}
+
+TEST_F(KelvoPrint, DocumentsArriveConvertedByTheSchedulerAndAnArchiveIsRefused) {
+  captureQueue611();
+  ASSERT_NE(capture_, nullptr);
+  // A 2 x 2 PNG, a PostScript page and a line of text: the scheduler's
+  // filters turn each into the PDF the capture filter takes.
+  const auto png = root_.path() / "picture.png";
+  QImage picture(2, 2, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString(png.string()), "PNG"));
+  const auto postscript = root_.path() / "page.ps";
+  suitetest::writeTextFile(postscript,
+                           "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n"
+                           "72 72 moveto 200 200 lineto stroke\nshowpage\n%%EOF\n");
+  const auto text = root_.path() / "notes.txt";
+  suitetest::writeTextFile(text, "A line of text to print.\n");
+  pointAtTheTestsScheduler();
+  platform::uiqt::QtPlatform qt;
+  struct Case {
+    std::filesystem::path file;
+    const char* format;  // the MIME type the scheduler is told
+  };
+  const Case cases[] = {{png, "image/png"}, {postscript, "application/postscript"},
+                        {text, "text/plain"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    kelvoprint::PrintWindow window({"klv_s1000"}, "klv_s1000", c.file);
+    ASSERT_NE(window.dialog(), nullptr) << window.notice().toStdString();
+    ASSERT_TRUE(window.print());
+    ASSERT_TRUE(window.jobID().has_value());
+    auto state = cupsd_->waitForJobState(*window.jobID(), {IPP_JSTATE_COMPLETED});
+    ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+    auto attributes = cupsd_->jobAttributes(*window.jobID());
+    ASSERT_TRUE(attributes.ok()) << attributes.message();
+    std::string names;
+    for (const auto& [name, values] : *attributes) names += name + " ";
+    ASSERT_EQ(attributes->count("document-format"), 1u) << names;
+    EXPECT_EQ(attributes->at("document-format").at(0), c.format);
+    // The capture filter takes PDF only: this job's options reached it.
+    const auto arrived = capture_->options();
+    ASSERT_EQ(arrived.count("job-uuid"), 1u) << capture_->text();
+    EXPECT_EQ(arrived.at("job-uuid"), attributes->at("job-uuid").at(0));
+  }
+
+  const auto archive = root_.path() / "archive.zip";
+  suitetest::writeTextFile(archive, zipArchive());
+  kelvoprint::PrintWindow window({"klv_s1000"}, "klv_s1000", archive);
+  ASSERT_NE(window.dialog(), nullptr);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  const auto alert = pressAndAnswerTheAlert(window, "printButton");
+  EXPECT_NE(alert.informative.indexOf("application/zip"), -1) << alert.informative.toStdString();
+  EXPECT_FALSE(window.jobID().has_value());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(jobsOf("klv_s1000"), 3);
+  window.dialog()->cancel();
+}
+
+TEST_F(KelvoPrint, PreviewTickedSendsNoJobAndSaysWhereTheJobIsKept) {
+  captureQueue611();
+  pointAtTheTestsScheduler();
+  platform::uiqt::QtPlatform qt;
+  kelvoprint::PrintWindow window({"klv_s1000"}, "klv_s1000", document());
+  ASSERT_NE(window.dialog(), nullptr) << window.notice().toStdString();
+  window.choosePanel(0);
+  auto* preview = platform::ui::find<platform::ui::Button>(*window.dialog()->currentPanelView(),
+                                                           "printPreviewCheckbox");
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(platform::ui::click(*preview));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  const auto alert = pressAndAnswerTheAlert(window, "printButton");
+
+  EXPECT_EQ(alert.text, "Print Preview is not available yet.");
+  EXPECT_TRUE(alert.informative.startsWith("Nothing was printed. The job is kept in "))
+      << alert.informative.toStdString();
+  const QString folder =
+      alert.informative.mid(QString("Nothing was printed. The job is kept in ").size()).chopped(1);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.toStdString()) / "job.plist"))
+      << folder.toStdString();
+  EXPECT_EQ(jobsOf("klv_s1000"), 0);
+  EXPECT_FALSE(window.jobID().has_value());
+  EXPECT_TRUE(window.isVisible());
+  // The dialog stays with the box ticked.
+  window.choosePanel(0);
+  auto* again = platform::ui::find<platform::ui::Button>(*window.dialog()->currentPanelView(),
+                                                         "printPreviewCheckbox");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->state(), 1);  // on
+  window.dialog()->cancel();
+}
+
+TEST_F(KelvoPrint, HelpWithoutABrowserShowsThePagesAddress) {
+  ASSERT_TRUE(
+      cupsd_->addQueue("klv_s1000", kFixtures / "kelvo-klv-s1000-pro.ppd", "file:///dev/null")
+          .ok());
+  pointAtTheTestsScheduler();
+  // No program on the path that could open a web page.
+  const auto nothing = root_.path() / "no-programs";
+  std::filesystem::create_directories(nothing);
+  suitetest::ScopedEnvironment path("PATH", nothing.string());
+  platform::uiqt::QtPlatform qt;
+  kelvoprint::PrintWindow window({"klv_s1000"}, "klv_s1000", document());
+  ASSERT_NE(window.dialog(), nullptr) << window.notice().toStdString();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  const auto shown = pressAndAnswerTheAlert(window, "helpButton");
+  EXPECT_EQ(shown.text, "No program to open web pages is set up.");
+  EXPECT_TRUE(shown.informative.startsWith("The page's address is https://"))
+      << shown.informative.toStdString();
+  window.dialog()->cancel();
+}
+
+TEST_F(KelvoPrint, ARefusalBeforeAnyWindowIsShownInAMessageBox) {
+  std::filesystem::path folder = root_.path();
+  const auto refusal = kelvoprint::documentRefusal(folder);
+  ASSERT_TRUE(refusal.has_value());
+  QString text;
+  QString informative;
+  uiqttest::XInput input;
+  uiqttest::ShowWatch<QMessageBox> watch([&](QMessageBox& box) {
+    text = box.text();
+    informative = box.informativeText();
+    QAbstractButton* first = box.buttons().value(0);
+    if (first != nullptr) input.click(first->mapToGlobal(first->rect().center()));
+  });
+  kelvoprint::showRefusalBox(*refusal);
+  EXPECT_EQ(text, "The document cannot be printed.");
+  EXPECT_EQ(informative.toStdString(), *refusal);
+  EXPECT_NE(informative.indexOf("folder"), -1);
 }
 
 }  // namespace

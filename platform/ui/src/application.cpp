@@ -34,13 +34,32 @@ void Application::reset() {
   runLoop_.reset();
 }
 
+namespace {
+
+// Tells the person at the screen why a page was not opened, with its
+// address so that it can be opened by hand.
+void explainUnopenedPage(const std::string& message, const std::string& url) {
+  Alert alert;
+  alert.setMessageText(message);
+  alert.setInformativeText("The page's address is " + url);
+  alert.addButtonWithTitle("OK");
+  alert.runModal();
+}
+
+}  // namespace
+
 bool Application::openURL(const std::string& url) {
   assertMainThread();
   // Only web pages: a URL from a PPD or a strings table must never start a
   // program or open a local file.
-  if (url.rfind("https://", 0) != 0) return false;
+  bool web = url.rfind("https://", 0) == 0;
   for (const char c : url)
-    if (static_cast<unsigned char>(c) < 0x21 || c == 0x7F) return false;
+    if (static_cast<unsigned char>(c) < 0x21 || c == 0x7F) web = false;
+  if (!web) {
+    if (!headless_)
+      explainUnopenedPage("The page was not opened: only secure web pages (https) are.", url);
+    return false;
+  }
   if (headless_) {
     openedURLs_.push_back(url);
     return true;
@@ -49,12 +68,16 @@ bool Application::openURL(const std::string& url) {
   std::string program = "xdg-open";
   std::string argument = url;
   char* argv[] = {program.data(), argument.data(), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  openedURLs_.push_back(url);
-  // xdg-open hands the URL over and ends; reap it so no zombie stays.
   int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0) {
+    openedURLs_.push_back(url);
+    // xdg-open hands the URL over and ends; reap it so no zombie stays.
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  }
+  // No program to open it, or none that could: the person opens it by hand.
+  explainUnopenedPage("No program to open web pages is set up.", url);
+  return false;
 }
 
 void Application::setPresenter(std::shared_ptr<Presenter> presenter) {

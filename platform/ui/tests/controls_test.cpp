@@ -5,8 +5,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/formatter.h"
 #include "platform/ui/image.h"
+#include "platform/ui/presenter.h"
 #include "platform/ui/stepper.h"
 #include "platform/ui/testing.h"
+#include "suitetest/scoped_environment.h"
 
 namespace {
 
@@ -201,6 +203,33 @@ TEST_F(Controls, UrlsOpenOnlyOverHttpsAndAreRecordedWhenHeadless) {
   EXPECT_FALSE(application.openURL("file:///etc/passwd"));
   EXPECT_FALSE(application.openURL("https://x y"));
   EXPECT_EQ(application.openedURLs(), (std::vector<std::string>{"https://manual.example/page?a=1"}));
+}
+
+TEST_F(Controls, WithAScreenAPageThatIsNotOpenedIsExplainedWithItsAddress) {
+  auto& application = Application::shared();
+  auto presenter = std::make_shared<ScriptedPresenter>();
+  application.setPresenter(presenter);
+  application.setHeadless(false);
+  // No program on the path could open a web page.
+  suitetest::ScopedEnvironment path("PATH", "/nonexistent-programs");
+  struct Case {
+    const char* url;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"https://manual.example/page", "No program to open web pages is set up."},
+      {"http://manual.example/page", "The page was not opened: only secure web pages (https) are."},
+      {"file:///etc/passwd", "The page was not opened: only secure web pages (https) are."},
+  };
+  for (const auto& c : cases) {
+    presenter->expectAlert();
+    EXPECT_FALSE(application.openURL(c.url)) << c.url;
+    ASSERT_FALSE(presenter->history().empty()) << c.url;
+    EXPECT_EQ(presenter->history().back().message, c.message);
+    EXPECT_EQ(presenter->history().back().informative,
+              std::string("The page's address is ") + c.url);
+  }
+  application.setHeadless(true);
 }
 
 }  // namespace

@@ -99,6 +99,14 @@ Status PrivateCupsd::addQueue(std::string_view queue, const fs::path& ppd,
   return response.status();
 }
 
+Status PrivateCupsd::queueOperation(ipp_op_t operation, std::string_view queue) {
+  Connection http = connectTo(socketPath());
+  if (!http) return Status::failure("cannot connect to " + socketPath().string());
+  auto response = send(http.get(), newRequest(operation, printerUri(queue)), "/admin/",
+                       std::string(ippOpString(operation)) + " on " + std::string(queue));
+  return response.status();
+}
+
 Result<int> PrivateCupsd::submitCommandJob(std::string_view queue, std::string_view commands,
                                            std::string_view title) {
   Connection http = connectTo(socketPath());

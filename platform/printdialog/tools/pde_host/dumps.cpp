@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "harness.h"
+#include "platform/printdialog/summary_lines.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/presenter.h"
@@ -17,16 +18,11 @@ using platform::Value;
 // The summary as [{panel, entries: [[option, choice]...]}].
 Value summaryValue(platform::PrintDialog& dialog) {
   Array panels;
-  for (const auto& entry : dialog.summary()) {
-    const Dictionary* info = entry.value.asDictionary();
+  for (const auto& panel : platform::orderedSummary(dialog.summary())) {
     Array lines;
-    if (info != nullptr) {
-      if (const Value* order = info->find("Summary Display Order"); order && order->asArray()) {
-        for (const auto& option : *order->asArray())
-          lines.push_back(Value(Array{option, info->get(option.stringValue())}));
-      }
-    }
-    panels.push_back(Value(Dictionary{{"panel", Value(entry.key)}, {"entries", Value(lines)}}));
+    for (const auto& [option, choice] : panel.entries)
+      lines.push_back(Value(Array{Value(option), Value(choice)}));
+    panels.push_back(Value(Dictionary{{"panel", Value(panel.panel)}, {"entries", Value(lines)}}));
   }
   return Value(std::move(panels));
 }

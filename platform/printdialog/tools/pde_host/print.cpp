@@ -40,6 +40,12 @@ int pressPrint(platform::PrintDialog& dialog, const Request& request) {
     std::printf("result: kept open by %s\n", outcome.keptOpenBy.c_str());
     return kUnanswered;
   }
+  if (outcome.status == Status::Refused) {
+    std::printf("result: refused\n");
+    std::fflush(stdout);
+    std::fprintf(stderr, "pde-host: %s\n", outcome.message.c_str());
+    return kNotHandedOff;
+  }
   std::printf("result: %s\n", outcome.status == Status::Printed ? "printed" : "not handed off");
   std::printf("destination: %d%s%s\n", outcome.destinationType,
               outcome.destinationLocation ? " " : "",

@@ -17,6 +17,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "print_window.h"
+#include "print_window_files.h"
 
 namespace {
 
@@ -72,24 +73,40 @@ int main(int argc, char** argv) {
     return kelvoprint::kUsage;
   }
   const auto request = std::get<kelvoprint::Request>(parsed);
-  if (std::ifstream probe(request.file, std::ios::binary);
-      !probe || std::filesystem::is_directory(request.file))
-    return fail(kelvoprint::kUsage, "cannot read " + request.file.string());
 
+  // What cannot be printed is refused before any window: a document the
+  // scheduler could not take, a printer it does not know. A person who
+  // started the program from a desktop sees it in a message box.
+  std::optional<std::string> refusal = kelvoprint::documentRefusal(request.file);
   std::vector<std::string> printers;
-  if (auto list = platform::copyPrinterList()) {
-    for (const auto& printer : *list) printers.push_back(printer.id);
-  }
   std::string chosen;
-  if (request.printer) {
-    if (std::find(printers.begin(), printers.end(), *request.printer) == printers.end())
-      return fail(kelvoprint::kUsage, "no printer \"" + *request.printer + "\"");
-    chosen = *request.printer;
-  } else {
-    chosen = defaultPrinter();
+  if (!refusal) {
+    auto list = platform::copyPrinterList();
+    if (list) {
+      for (const auto& printer : *list) printers.push_back(printer.id);
+    }
+    if (request.printer) {
+      if (!list)
+        refusal = "the print scheduler " + std::string(cupsServer()) +
+                  " cannot be reached (" + list.message() + ")";
+      else if (std::find(printers.begin(), printers.end(), *request.printer) == printers.end())
+        refusal = "no printer \"" + *request.printer + "\"";
+      else
+        chosen = *request.printer;
+    } else {
+      chosen = defaultPrinter();
+    }
   }
 
-  if (!hasDisplay())
+  const bool display = hasDisplay();
+  if (refusal) {
+    if (display) {
+      QApplication application(argc, argv);
+      kelvoprint::showRefusalBox(*refusal);
+    }
+    return fail(kelvoprint::kUsage, *refusal);
+  }
+  if (!display)
     return fail(kelvoprint::kNoDisplay,
                 "no display: set DISPLAY to the X display to show the dialog on");
   QApplication application(argc, argv);

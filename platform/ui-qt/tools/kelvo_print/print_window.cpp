@@ -2,10 +2,10 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -18,24 +18,6 @@
 #include "platform/ui/alert.h"
 
 namespace kelvoprint {
-namespace {
-
-QString summaryText(const platform::Dictionary& summary) {
-  QString text;
-  for (const auto& panel : summary) {
-    text += QString::fromStdString(panel.key) + ":\n";
-    if (const auto* entries = panel.value.asDictionary()) {
-      for (const auto& entry : *entries)
-        text += "  " + QString::fromStdString(entry.key) + ": " +
-                QString::fromStdString(entry.value.stringValue()) + "\n";
-    } else {
-      text += "  " + QString::fromStdString(panel.value.stringValue()) + "\n";
-    }
-  }
-  return text;
-}
-
-}  // namespace
 
 PrintWindow::PrintWindow(std::vector<std::string> printers, const std::string& chosen,
                          std::filesystem::path file)
@@ -43,9 +25,9 @@ PrintWindow::PrintWindow(std::vector<std::string> printers, const std::string& c
   setWindowTitle("Print " + QString::fromStdString(file_.filename().string()));
   setObjectName("printWindow");
 
+  setSizeGripEnabled(true);
   printerBox_ = new QComboBox;
   printerBox_->setObjectName("printerPopup");
-  for (const auto& printer : printers_) printerBox_->addItem(QString::fromStdString(printer));
   notice_ = new QLabel;
   notice_->setObjectName("notice");
   notice_->setWordWrap(true);
@@ -56,6 +38,7 @@ PrintWindow::PrintWindow(std::vector<std::string> printers, const std::string& c
   panelArea_->setObjectName("panelArea");
   panelArea_->setWidgetResizable(false);
   panelArea_->setFrameShape(QFrame::NoFrame);
+  panelArea_->setFocusPolicy(Qt::NoFocus);  // a container: Tab goes to the panel's controls
 
   paperBox_ = new QComboBox;
   paperBox_->setObjectName("paperPopup");
@@ -71,12 +54,13 @@ PrintWindow::PrintWindow(std::vector<std::string> printers, const std::string& c
   copiesBox_ = new QSpinBox;
   copiesBox_->setObjectName("copiesField");
   copiesBox_->setRange(1, 999);
-  summary_ = new QPlainTextEdit;
-  summary_->setObjectName("summary");
-  summary_->setReadOnly(true);
-  summary_->setMaximumHeight(110);
+  summaryPage_ = new QWidget;
+  summaryPage_->setObjectName("summaryPane");
+  summaryGrid_ = new QGridLayout(summaryPage_);
   helpButton_ = new QPushButton("Help");
+  helpButton_->setObjectName("helpButton");
   cancelButton_ = new QPushButton("Cancel");
+  cancelButton_->setObjectName("cancelButton");
   printButton_ = new QPushButton("Print");
   printButton_->setObjectName("printButton");
   printButton_->setDefault(true);
@@ -98,11 +82,11 @@ PrintWindow::PrintWindow(std::vector<std::string> printers, const std::string& c
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(settings);
   layout->addWidget(panelArea_, 1);
-  layout->addWidget(summary_);
   layout->addLayout(buttons);
 
-  connect(printerBox_, &QComboBox::activated, this,
-          [this](int index) { choosePrinter(printerBox_->itemText(index).toStdString()); });
+  connect(printerBox_, &QComboBox::activated, this, [this](int index) {
+    choosePrinter(printerBox_->itemData(index).toString().toStdString());
+  });
   connect(panelBox_, &QComboBox::activated, this, [this](int index) { choosePanel(index); });
   connect(paperBox_, &QComboBox::activated, this, [this](int index) { choosePaper(index); });
   connect(orientationBox_, &QComboBox::activated, this, [this](int index) {
@@ -128,22 +112,26 @@ PrintWindow::PrintWindow(std::vector<std::string> printers, const std::string& c
   });
   connect(printButton_, &QPushButton::clicked, this, [this] { print(); });
 
+  fillPrinterList();
   if (printers_.empty()) {
-    notice_->setText("No printer is set up. Add a printer to print.");
-    notice_->show();
     printButton_->setEnabled(false);
     helpButton_->setEnabled(false);
+    applyTabOrder();
     return;
   }
   const auto at = std::find(printers_.begin(), printers_.end(), chosen);
   printerBox_->setCurrentIndex(at == printers_.end() ? 0 : int(at - printers_.begin()));
-  openPrinter(printerBox_->currentText().toStdString());
   resize(sizeHint().expandedTo(QSize(560, 520)));
+  openPrinter(printerBox_->currentData().toString().toStdString());
 }
 
 PrintWindow::~PrintWindow() {
   // The renderers show the panels' views: they go before the dialog.
   renderers_.clear();
+  // The pages not shown belong to nobody but the window.
+  if (panelArea_->widget() != nullptr) panelArea_->takeWidget();
+  for (auto& [index, page] : pages_) delete page;
+  delete summaryPage_;
 }
 
 platform::uiqt::ViewRenderer* PrintWindow::currentRenderer() const {
@@ -153,17 +141,20 @@ platform::uiqt::ViewRenderer* PrintWindow::currentRenderer() const {
 
 QString PrintWindow::notice() const { return notice_->isVisible() ? notice_->text() : QString(); }
 
+// -1 when the printer has no option left for Printer Options.
 int PrintWindow::genericPaneIndex() const {
-  return dialog_ == nullptr ? 0 : static_cast<int>(dialog_->panels().size());
+  if (dialog_ == nullptr || !genericPaneOffered_) return -1;
+  return static_cast<int>(dialog_->panels().size());
 }
 
 void PrintWindow::choosePrinter(const std::string& name) {
   if (name == printer_) return;
-  printerBox_->setCurrentText(QString::fromStdString(name));
-  openPrinter(name);
+  printerBox_->setCurrentIndex(printerBox_->findData(QString::fromStdString(name)));
+  // The new printer keeps the copies and the page's orientation.
+  openPrinter(name, currentChoices(false));
 }
 
-void PrintWindow::openPrinter(const std::string& name) {
+void PrintWindow::openPrinter(const std::string& name, const std::optional<Choices>& carried) {
   const bool change = dialog_ != nullptr;
   // A printer change: the panels save their values, the new printer is
   // loaded and its panels restore theirs.
@@ -196,19 +187,24 @@ void PrintWindow::openPrinter(const std::string& name) {
   panelBox_->clear();
   if (!opened) {
     printButton_->setEnabled(false);
-    summary_->clear();
+    applyTabOrder();
     return;
   }
   dialog_ = std::move(opened).value();
   printButton_->setEnabled(true);
-  if (change) {
+  if (carried) {
+    carryOver(*carried);
+  } else if (change) {
     for (const auto& panel : dialog_->panels()) panel.panel->restoreValuesAndReturnError();
   }
   for (const auto& panel : dialog_->panels())
     panelBox_->addItem(QString::fromStdString(panel.name.empty() ? panel.kind : panel.name));
-  // Printer Options only when some option is left for it.
-  if (!dialog_->genericPaneKeywords().empty()) panelBox_->addItem("Printer Options");
-  dialog_->host().printSettings()->setValue("copies", platform::Value(copies));
+  // Printer Options only when some option is left for it; the summary last.
+  genericPaneOffered_ = !dialog_->genericPaneKeywords().empty();
+  if (genericPaneOffered_) panelBox_->addItem("Printer Options");
+  panelBox_->addItem("Summary");
+  if (!carried || !carried->everything)
+    dialog_->host().printSettings()->setValue("copies", platform::Value(copies));
   fillHostSettings();
   choosePanel(0);
 }
@@ -236,7 +232,16 @@ void PrintWindow::fillHostSettings() {
 }
 
 void PrintWindow::choosePanel(int index) {
-  if (dialog_ == nullptr || index < 0 || index >= panelBox_->count()) return;
+  if (dialog_ == nullptr || index < 0 || index > summaryIndex()) return;
+  if (index == summaryIndex()) {
+    if (panelArea_->widget() != nullptr) panelArea_->takeWidget();
+    current_ = index;
+    panelBox_->setCurrentIndex(index);
+    refreshSummary();
+    panelArea_->setWidget(summaryPage_);
+    afterPanelChange();
+    return;
+  }
   platform::ui::View* view = nullptr;
   if (index == genericPaneIndex()) {
     view = &dialog_->genericPane();
@@ -261,20 +266,21 @@ void PrintWindow::choosePanel(int index) {
     follow();
     renderer->setAfterSync([this, follow] {
       follow();
-      refreshSummary();
+      afterPanelChange();
     });
     renderers_[index] = std::move(renderer);
   }
+  if (panelArea_->widget() == summaryPage_) panelArea_->takeWidget();
   panelArea_->setWidget(pages_[index]);
   current_ = index;
   panelBox_->setCurrentIndex(index);
-  refreshSummary();
+  renderers_[index]->syncNow();
+  afterPanelChange();
 }
 
-void PrintWindow::refreshSummary() {
-  if (dialog_ == nullptr) return;
-  const QString text = summaryText(dialog_->summary());
-  if (summary_->toPlainText() != text) summary_->setPlainText(text);
+void PrintWindow::afterPanelChange() {
+  growToShowPanel();
+  applyTabOrder();
 }
 
 void PrintWindow::help() {
@@ -294,22 +300,29 @@ bool PrintWindow::print() {
   if (!printButton_->isEnabled()) return false;
   // The host's Print path: each panel may warn (a modal alert) and keep the
   // dialog open; then the saves, the closing and the hand-off.
+  const Choices before = currentChoices(true);
   const auto outcome = dialog_->print(file_);
   using Status = platform::PrintDialog::PrintOutcome::Status;
   if (outcome.status == Status::KeptOpen) return false;
-  if (outcome.status == Status::Failed) {
-    platform::ui::Alert alert;
-    alert.setMessageText("The document could not be printed.");
-    alert.setInformativeText(outcome.message);
-    alert.addButtonWithTitle("OK");
-    alert.runModal();
-    // The panels were closed for printing: the printer is opened again so
-    // the dialog stays usable.
+  if (outcome.status == Status::Refused) {
+    // Nothing was asked of the panels: the dialog is as it was.
+    tellAboutRefusal(outcome.message);
+    return false;
+  }
+  const bool previewed =
+      outcome.status == Status::Printed && outcome.destinationType == platform::kPMDestinationProcessPDF;
+  if (outcome.status == Status::Failed || previewed) {
+    if (previewed)
+      tellAboutPreview(outcome.workflowItemOutput);
+    else
+      tellAboutRefusal(outcome.message);
+    // The panels were closed for printing: the printer is opened again
+    // with every choice as it was, so the dialog stays usable.
     const std::string printer = printer_;
     renderers_.clear();
     dialog_.reset();
     printer_.clear();
-    openPrinter(printer);
+    openPrinter(printer, before);
     return false;
   }
   jobID_ = outcome.jobID.value_or(0);

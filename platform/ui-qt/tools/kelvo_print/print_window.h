@@ -1,14 +1,19 @@
-// The print dialog window: the scheduler's printers; for the chosen one the
-// dialog host with the panels of the extension its PPD names (each by its
-// panel name, over the rendered panel view) and the generic pane; the
-// summary; the host's own settings (paper, orientation, two-sided, copies);
-// Help, Cancel and Print.
+// The print dialog window: the scheduler's printers (name, location, state;
+// a queue not accepting jobs marked); for the chosen one the dialog host
+// with the panels of the extension its PPD names (each by its panel name,
+// over the rendered panel view), the generic pane and, last, the summary;
+// the host's own settings (paper, orientation, two-sided, copies); Help,
+// Cancel and Print.
 //
-// The window is a modal session (exec()). A printer change saves the
-// panels' values, opens the new printer and restores them. Print asks the
-// panels (their warnings are modal alerts; a panel's NO keeps the window
-// open), then submits the file to the queue; a refused job is shown in an
-// alert and the window stays.
+// The window is a modal session (exec()), resizable; it grows to show each
+// panel whole, as far as the screen allows, and added height goes to the
+// panel. Tab visits the host's controls, then the panel's in the model's
+// key-view order, then Help, Cancel and Print. A printer change saves the
+// panels' values, opens the new printer and restores them, keeping copies
+// and orientation. Print asks the panels (their warnings are modal alerts;
+// a panel's NO keeps the window open), then submits the file to the queue
+// with the type its content shows; a refused job, or one kept for the
+// preview, is told in an alert and the window stays with every choice.
 #pragma once
 
 #include <QDialog>
@@ -26,10 +31,10 @@ class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
+class QGridLayout;
 
 namespace kelvoprint {
 
@@ -50,15 +55,39 @@ class PrintWindow : public QDialog {
 
   // The acts of the window's own controls.
   void choosePrinter(const std::string& name);
+  // A panel by its place in the Panel pop-up: the extension's panels, the
+  // generic pane, the summary (summaryIndex()).
   void choosePanel(int index);
   bool print();
+  int summaryIndex() const;
+
+  // The window's controls in Tab order (the panel's by the model's key-view
+  // loop), as set after each change.
+  std::vector<QWidget*> tabOrder() const;
 
  private:
-  void openPrinter(const std::string& name);
+  // The choices a reopened dialog takes over from the one it replaces.
+  struct Choices {
+    platform::Dictionary settings;  // the print settings' values (all of them)
+    std::string paper;              // the page format's PPD paper name
+    int orientation = 1;            // kPMPortrait
+    bool everything = false;        // false: orientation and copies only
+  };
+
+  void openPrinter(const std::string& name, const std::optional<Choices>& carried = std::nullopt);
+  Choices currentChoices(bool everything) const;
+  void carryOver(const Choices& choices);
+  void fillPrinterList();
   void fillHostSettings();
   void refreshSummary();
   void help();
   int genericPaneIndex() const;
+  bool genericPaneOffered_ = false;
+  void afterPanelChange();
+  void applyTabOrder();
+  void growToShowPanel();
+  void tellAboutRefusal(const std::string& message);
+  void tellAboutPreview(const std::string& keptIn);
 
   // The host's paper and page settings (print_window_paper.cpp): the
   // pages, the paper with a custom size in the locale's unit, and the
@@ -98,7 +127,9 @@ class PrintWindow : public QDialog {
   QComboBox* orientationBox_;
   QComboBox* duplexBox_;
   QSpinBox* copiesBox_;
-  QPlainTextEdit* summary_;
+  QWidget* summaryPage_;
+  QGridLayout* summaryGrid_;
+  QString summaryShown_;
   QPushButton* helpButton_;
   QPushButton* cancelButton_;
   QPushButton* printButton_;

@@ -136,6 +136,10 @@ class PrivateCupsd {
   // Adds (or changes) an enabled, accepting queue with this PPD and device.
   platform::Status addQueue(std::string_view queue, const std::filesystem::path& ppd,
                             std::string_view deviceUri);
+  // Sends an operation on the queue alone, as cupsdisable, cupsenable,
+  // cupsreject and cupsaccept do (IPP_OP_PAUSE_PRINTER,
+  // IPP_OP_RESUME_PRINTER, IPP_OP_CUPS_REJECT_JOBS, IPP_OP_CUPS_ACCEPT_JOBS).
+  platform::Status queueOperation(ipp_op_t operation, std::string_view queue);
 
   // --- jobs and state ---------------------------------------------------------
   // Submits `commands` (lines without the "#CUPS-COMMAND" header, which is

@@ -153,17 +153,23 @@ class PrintDialog {
   void cancel();
   // What pressing Print did.
   struct PrintOutcome {
-    enum class Status { Printed, KeptOpen, Failed };
+    // Refused: the document cannot go to this printer (its type, read by
+    // content, is none the scheduler converts or the queue takes); nothing
+    // was asked of the panels, the dialog is as it was.
+    enum class Status { Printed, KeptOpen, Failed, Refused };
     Status status = Status::Printed;
     std::string keptOpenBy;  // the kind of the panel that answered NO
     int destinationType = 1;
     std::optional<std::string> destinationLocation;
     JobOptions options;
     std::optional<int> jobID;  // a job submitted to the queue
-    std::string message;       // why the hand-off failed
+    std::string message;       // why the hand-off failed or the document was refused
+    // What the PDF-workflow item printed (the preview item: its job's folder).
+    std::string workflowItemOutput;
   };
   // Presses Print (order above). Without a document everything but the
-  // hand-off happens. A failed hand-off leaves the dialog's panels closed
+  // hand-off happens. A document goes with the MIME type its content shows
+  // (document_type.h); a workflow item takes a PDF only. A failed hand-off leaves the dialog's panels closed
   // but reports the failure.
   PrintOutcome print(const std::optional<std::filesystem::path>& document);
 

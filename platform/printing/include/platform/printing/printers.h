@@ -16,6 +16,9 @@
 
 namespace platform {
 
+// printer-state: what the printer is doing.
+enum class PrinterState { Idle = 3, Processing = 4, Stopped = 5 };
+
 struct PrinterDescription {
   std::string id;            // the queue name
   std::string info;          // printer-info, the name shown to users
@@ -23,6 +26,8 @@ struct PrinterDescription {
   std::string deviceURI;     // device-uri; empty when the scheduler withholds it
   std::string makeAndModel;  // printer-make-and-model
   bool remote = false;       // a queue of another scheduler (printer-type remote bit)
+  PrinterState state = PrinterState::Idle;  // printer-state
+  bool acceptingJobs = true;                 // printer-is-accepting-jobs
 };
 
 // True when id can name a CUPS queue: 1 to 127 bytes, none of them a control

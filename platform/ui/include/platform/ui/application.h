@@ -67,7 +67,9 @@ class Application {
 
   // Opens a web page in the user's browser: only https URLs; recorded (not
   // opened) while the application is headless, else handed to xdg-open as
-  // one argument. True when recorded or started.
+  // one argument. True when recorded or started. With a screen, an address
+  // that is not https, or no program that opens it, is explained in an
+  // alert that shows the address.
   bool openURL(const std::string& url);
   const std::vector<std::string>& openedURLs() const { return openedURLs_; }
   bool isHeadless() const { return headless_; }
