@@ -28,7 +28,7 @@ TEST_F(Model352, AvailableValuesApplyEveryRemovalRule) {
       // the PPD's media choices, in PPD order (automatic duplex exists: nothing removed)
       {kItemMediaType, {0, 50, 51, 28, 31, 32}},
       // 58 and 59 (model up to 463), the trailing custom size, 51 beside 55, 148 beside 15
-      {kItemPaperSize, {1, 3, 13, 15, 20, 52, 55, 192}},
+      {kItemPaperSize, {1, 3, 13, 15, 20, 46, 47, 52, 55, 192}},
       {kItemHalftone, {2560, 2595}},  // 3072 and 2816 go
       {kItemDuplexPrinting, {0, 2}},  // 1 goes
       {kItemSpecialMode, {0}},        // 1 and 2 go
@@ -137,7 +137,7 @@ TEST_F(Model352, SuppliesMediaAndPaper) {
             kAccessorNoSupplyDefault);
 
   ASSERT_EQ(accessor->GetPaperSizeListForMediaSupply(27, papers), kAccessorNoErr);
-  EXPECT_EQ(values(papers), (std::vector<std::int16_t>{1, 3, 13, 15, 20, 51, 52, 55}));
+  EXPECT_EQ(values(papers), (std::vector<std::int16_t>{1, 3, 13, 15, 20, 46, 47, 51, 52, 55}));
   ASSERT_EQ(accessor->GetMediaInfo(50, papers, &paper), kAccessorNoErr);
   EXPECT_EQ(values(papers), (std::vector<std::int16_t>{3, 13, 15}));
   ASSERT_EQ(accessor->GetDuplexAutoInfo(papers, &paper), kAccessorNoErr);

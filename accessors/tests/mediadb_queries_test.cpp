@@ -319,9 +319,9 @@ TEST_F(MediaDatabaseTest, ListsProfilesStandardFirst) {
 }
 
 // The defaults table keeps the first 50 pairs the media tables answer.
-// Model 611's tables answer 16 (table 1002); 40 more (items 200 to 239, each
-// with the value item + 1000) make 56, so items up to 233 (the 34th) are kept
-// and 234 on are not: they have no default (-10210) and the value is left as
+// Model 611's tables answer 17 (table 1002); 40 more (items 200 to 239, each
+// with the value item + 1000) make 57, so items up to 232 (the 33rd) are kept
+// and 233 on are not: they have no default (-10210) and the value is left as
 // it was.
 TEST_F(MediaDatabaseTest, KeepsTheFirstFiftyDefaults) {
   std::string lines;
@@ -337,7 +337,7 @@ TEST_F(MediaDatabaseTest, KeepsTheFirstFiftyDefaults) {
     std::int16_t value;
   };
   const Case cases[] = {
-      {92, 0, 1}, {200, 0, 1200}, {233, 0, 1233}, {234, -10210, -7}, {239, -10210, -7}};
+      {92, 0, 1}, {200, 0, 1200}, {232, 0, 1232}, {233, -10210, -7}, {239, -10210, -7}};
   for (const Case& c : cases) {
     std::int16_t value = -7;
     EXPECT_EQ(accessor->GetDefaultValue(c.item, &value), c.status) << c.item;

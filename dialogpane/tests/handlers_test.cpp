@@ -194,9 +194,9 @@ TEST_F(Handlers, TheClearCoatGuardUndoesAMediaChangeTheUserDoesNotAccept) {
 }  // namespace
 namespace {
 
-// The colour mode and rendering intent pop-ups (model 611's layout has both;
-// its PPD gives them no choices, so the test adds one each) write the
-// settings value, which reaches the ticket with the settings, and run no
+// The colour mode and rendering intent pop-ups (model 611's layout has both,
+// filled from its PPD's grey scale 0, 1 and colour modes 0, 2, 3, 1001) write
+// the settings value, which reaches the ticket with the settings, and run no
 // cascade. (No sample layout has the output bin pop-up, which shares the
 // handler's shape.)
 TEST_F(Handlers, ColourModeAndRenderingIntentWriteTheSettingOnly) {
@@ -204,16 +204,17 @@ TEST_F(Handlers, ColourModeAndRenderingIntentWriteTheSettingOnly) {
   struct Case {
     PopUpButton* popup;
     const char* key;
+    std::int16_t chosen;  // a choice of the PPD other than its default 0
   };
-  const Case cases[] = {{panel.outlets().colorModePopup, "KLVQGrayScale"},
-                        {panel.outlets().renderingIntentPopup, "KLVQIntent2"}};
+  const Case cases[] = {{panel.outlets().colorModePopup, "KLVQGrayScale", 1},
+                        {panel.outlets().renderingIntentPopup, "KLVQIntent2", 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     ASSERT_NE(c.popup, nullptr);
-    const auto chosen = static_cast<std::int16_t>(setting(c.key) + 1);
-    c.popup->addItemWithTitle(c.key);
-    c.popup->lastItem()->setRepresentedObject(Value(chosen));
-    // Without choices of its own the masking leaves a pop-up unusable.
+    ASSERT_EQ(setting(c.key), 0);
+    const std::int16_t chosen = c.chosen;
+    // The masking may leave a pop-up disabled (611's rendering intent is
+    // not visible by default); the handler is what is tested here.
     c.popup->setEnabled(true);
     c.popup->setHidden(false);
     printmodeltest::CascadeRecorder recorder(*panel.printCapabilities());

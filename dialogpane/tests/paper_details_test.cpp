@@ -269,11 +269,12 @@ TEST_F(PaperDetailsPanel, Model462GetsEveryRowAndTheCutSheetTwins) {
   EXPECT_FALSE(o.clearCoatAreaButton->isHidden());
   EXPECT_EQ(o.paperDetailsView->frame().size.height, 460);
 
-  // No roll output: the cut-sheet lines and no roll lines; the printer
-  // proposes a clear-coat area, so it is summarised.
+  // No roll output: the cut-sheet lines and no roll lines; 462's command
+  // tables propose no clear-coat area (item 77 answers 0), so the area the
+  // PPD offers is not summarised.
   EXPECT_EQ(orderOf(panel->summaryInfo()),
             (std::vector<std::string>{"Drying Time (Page)", "Head Height", "Paper Adsorption",
-                                      "Unidirectional Printing", "Calibration", "Clear Coat Area",
+                                      "Unidirectional Printing", "Calibration",
                                       "Cancel Margin Regulation"}));
   EXPECT_FALSE(o.cutSpeedButton->isEnabled());
 

@@ -133,10 +133,10 @@ TEST_F(PdeHostPrint, AnAnsweredWarningLetsTheJobGoWithTheReportedOptions) {
   auto capture = suitetest::OptionsCapture::install(*cupsd_);
   ASSERT_TRUE(capture.ok()) << capture.message();
   addQueue("klv_l6200", "kelvo-klv-l6200.ppd", "", true);
-  // Model 352's data lists A4 among the papers of the lower source: the
-  // envelope notice comes up and its only button lets the job go.
-  auto printed = pdeHost(
-      {"--queue", "klv_l6200", "--print", "--submit", document_.string(), "--answers", "1000"});
+  // Model 352's lower paper source takes the envelope Env10: a job on it
+  // gets the envelope notice, whose only button lets the job go.
+  auto printed = pdeHost({"--queue", "klv_l6200", "--destination-paper", "Env10", "--print",
+                          "--submit", document_.string(), "--answers", "1000"});
   ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
   EXPECT_NE(printed.out.find("message: Load the envelopes in the lower paper source."),
             std::string::npos)
@@ -153,6 +153,7 @@ TEST_F(PdeHostPrint, AnAnsweredWarningLetsTheJobGoWithTheReportedOptions) {
   // reported (the page size and orientation as the scheduler maps them).
   const auto options = parseOptions(reported(printed.out, "options"));
   ASSERT_FALSE(options.empty());
+  EXPECT_EQ(options.at("PageSize"), "Env10");
   EXPECT_EQ(options.at("KLVQPrintFromPrintDialog"), "1");
   EXPECT_EQ(options.at("KLVQNotPrintBtmMgnForFL"), "1");
   expectReportedOptionsArrived(options, capture->options());

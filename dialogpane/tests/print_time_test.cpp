@@ -40,9 +40,11 @@ class PrintTime : public Panel {
   std::shared_ptr<ScriptedPresenter> script_ = std::make_shared<ScriptedPresenter>();
 };
 
-// Model 352's data lists A4 among the papers of the lower source, so its
-// envelope notice (one button) comes up on every print that reaches it.
+// Model 352's lower paper source takes the envelopes Env10 (46) and DL (47):
+// a job on either gets the envelope notice (one button) once the checks
+// reach it; the other papers get none.
 constexpr char kEnvelopeNotice[] = "Load the envelopes in the lower paper source.";
+constexpr int kEnv10 = 46;
 
 TEST_F(PrintTime, ChecksOfAJobKeptInThePrintersStorage) {
   suitetest::PPDVariant storage;
@@ -73,6 +75,7 @@ TEST_F(PrintTime, ChecksOfAJobKeptInThePrintersStorage) {
     script_ = std::make_shared<ScriptedPresenter>();
     Application::shared().setPresenter(script_);
     auto& panel = qualityMedia("kelvo-klv-l6200.ppd", storage, "storage.ppd");
+    set(panel, "PageSize", kEnv10);
     set(panel, "KLVQOutputMethod", c.outputMethod);
     set(panel, "KLVQPINPrinting", 2);
     if (c.title) panel.currentSettings()->setStringValue(Value(*c.title), "KLVQDocumentTitle");
@@ -108,6 +111,7 @@ TEST_F(PrintTime, ADisabledPanelSkipsTheChecksOfTheDialogsOwnChoices) {
     Application::shared().setPresenter(script_);
     auto& panel = qualityMedia("kelvo-klv-l6200.ppd", storage, "storage.ppd");
     ASSERT_EQ(panel.shouldDisablePDE(), c.enable == 0);
+    set(panel, "PageSize", kEnv10);
     if (c.title) panel.currentSettings()->setStringValue(Value(*c.title), "KLVQDocumentTitle");
     for (std::size_t i = 0; i < c.shown.size(); ++i) script_->expectAlert().answer(1000);
     EXPECT_EQ(panel.shouldPrint(), c.prints);
@@ -120,9 +124,9 @@ TEST_F(PrintTime, ADisabledPanelSkipsTheChecksOfTheDialogsOwnChoices) {
 // later checks that accept it run and skips those that need 99. Model 282
 // (model 352's data under model 282's product name) asks about grey scale
 // after the envelope notice, but only when the notice did not come up:
-// model 352's lower paper source lists papers 3 and 13, so a job in grey
-// scale on paper 3 gets the notice (answered 1000) and no question, one on
-// paper 1 the question alone; without grey scale only paper 3 has an alert.
+// model 352's lower paper source lists papers 46 and 47, so a job in grey
+// scale on paper 46 gets the notice (answered 1000) and no question, one on
+// paper 3 the question alone; without grey scale only paper 46 has an alert.
 // (The sample data has no texts for model 282, so the alerts are counted.)
 TEST_F(PrintTime, AnAnsweredNoticeSkipsTheGreyScaleQuestionThatNeedsNoNotice) {
   suitetest::PPDVariant model282;
@@ -131,7 +135,7 @@ TEST_F(PrintTime, AnAnsweredNoticeSkipsTheGreyScaleQuestionThatNeedsNoNotice) {
     int pageSize, grayScale;
     std::size_t alerts;
   };
-  const Case cases[] = {{3, 1, 1}, {1, 1, 1}, {3, 0, 1}, {1, 0, 0}};
+  const Case cases[] = {{kEnv10, 1, 1}, {3, 1, 1}, {kEnv10, 0, 1}, {3, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "paper " << c.pageSize << " grey " << c.grayScale);
     script_ = std::make_shared<ScriptedPresenter>();
@@ -159,9 +163,9 @@ TEST_F(PrintTime, AClearCoatCustomJobPrintsWithoutChecksButWithItsClosingSetting
 
 TEST_F(PrintTime, APrinterWithoutRollOutputIsNeitherRoutedNorGivenPageGeometry) {
   auto& panel = qualityMedia("kelvo-klv-l6200.ppd");
-  script_->expectAlert().message(kEnvelopeNotice).answer(1000);
   set(panel, "KLVQPrintPreviewChkBox", 1);
   EXPECT_TRUE(panel.shouldPrint());
+  EXPECT_TRUE(script_->history().empty());
   EXPECT_EQ(host_->printSession()->destinationType(), platform::kPMDestinationPrinter);
   EXPECT_FALSE(host_->printSession()->destinationLocation().has_value());
 }
@@ -174,6 +178,7 @@ TEST_F(PrintTime, TheHiddenServiceModeNeedsARootOwnedClosedFolder) {
   Application::shared().setCurrentEvent(platform::ui::Event{2, Command | Shift | Option});
   // Open to group and others: with the three keys held the checks still run.
   std::filesystem::permissions(folder, std::filesystem::perms(0755));
+  set(panel, "PageSize", kEnv10);
   script_->expectAlert().message(kEnvelopeNotice).answer(1000);
   EXPECT_TRUE(panel.shouldPrint());
   EXPECT_EQ(script_->history().size(), 1u);

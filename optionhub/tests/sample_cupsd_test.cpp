@@ -54,7 +54,7 @@ class Sample : public optionhubtest::SampleTest {
     fromPPD(expected, ppd,
             {"KLVQAutomaticCutting", "KLVQBannerPrinting", "KLVQBannerPrintingChkBox",
              "KLVQClearCoatArea", "KLVQClearPatternSize", "KLVQClearPatternType",
-             "KLVQFitRollPaperWidth", "KLVQNoSpacesTopBtm",
+             "KLVQFitRollPaperWidth", "KLVQGamma2", "KLVQNoSpacesTopBtm",
              "KLVQNoSpacesTopBtmChkBox", "KLVQPQualitySlider", "KLVQPrintCentered",
              "KLVQPrintCenteredChkBox", "KLVQRollPaperWidth", "KLVQRotatePage90Deg",
              "KLVQRotatePage90DegChkBox"});

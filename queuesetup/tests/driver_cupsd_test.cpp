@@ -63,6 +63,7 @@ TEST(QueuesetupDriver, ListsTheModelsAndMakesAQueueWithTheToolsPPD) {
       << listed.out;
   EXPECT_NE(listed.out.find("kelvo-queuesetup:///352 Kelvo KLV-L6200"), std::string::npos);
   EXPECT_NE(listed.out.find("kelvo-queuesetup:///405 Kelvo KLV-N1500"), std::string::npos);
+  EXPECT_NE(listed.out.find("kelvo-queuesetup:///462 Kelvo KLV-P1000"), std::string::npos);
 
   const auto added = suitetest::runProcess(
       {"lpadmin", "-p", "q611", "-E", "-v", "file:///dev/null", "-m", "kelvo-queuesetup:///611"});

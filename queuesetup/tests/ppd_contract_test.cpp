@@ -148,6 +148,28 @@ std::vector<Contract> contracts() {
       // Model 650 offers no sheet names (models 650 to 655): no size has a
       // second name, so no category line.
       {"KLV-T1000 Pro", rollModelLines(false), {".Sheet", "cupsPageSizeCategory"}},
+      // Both media-table models list the grey scale (item 21: 0 colour, 1
+      // grey, default 0); 611 also the gamma (item 34: 14 and 22, named by
+      // the texts "Light" and "Dark", no default row: the first).
+      {"KLV-S1000 Pro",
+       {
+           ppdLine({"*OpenUI *KLVQGrayScale/", kAnyText, ": PickOne"}),
+           ppdLine({"*DefaultKLVQGrayScale: 0"}),
+           ppdLine({"*KLVQGrayScale 0/", kAnyText, ": \"\""}),
+           ppdLine({"*KLVQGrayScale 1/", kAnyText, ": \"\""}),
+           ppdLine({"*OpenUI *KLVQGamma2/", kAnyText, ": PickOne"}),
+           ppdLine({"*DefaultKLVQGamma2: 14"}),
+           ppdLine({"*KLVQGamma2 14/Light: \"\""}),
+           ppdLine({"*KLVQGamma2 22/Dark: \"\""}),
+       },
+       {}},
+      {"KLV-T1000 Pro",
+       {
+           ppdLine({"*DefaultKLVQGrayScale: 0"}),
+           ppdLine({"*KLVQGrayScale 0/", kAnyText, ": \"\""}),
+           ppdLine({"*KLVQGrayScale 1/", kAnyText, ": \"\""}),
+       },
+       {"KLVQGamma2"}},
       {"KLV-L6200",
        {
            // Borderless A4: the factor is the larger of (w + left + right) / w
@@ -166,6 +188,11 @@ std::vector<Contract> contracts() {
            imageableArea("A4", "8.50 14.17 586.77 833.39"),
            imageableArea("A4.FullBleed", "0 0 595.28 841.89"),
            imageableArea("Letter", "8.50 14.17 603.50 783.50"),
+           // The lower source's envelopes, upright: Env10 10477 x 24130,
+           // right 10177 (288.48), top 23830 (675.50); DL 11000 x 22000,
+           // right 10700 (303.31), top 21700 (615.12).
+           imageableArea("Env10", "8.50 14.17 288.48 675.50"),
+           imageableArea("EnvDL", "8.50 14.17 303.31 615.12"),
            // 8900 (252.283, cut) to 21590 (612); 12700 (360) to 67600
            // (1916.220, rounded up).
            ppdLine({"*ParamCustomPageSize Width: 1 points 252.28 612.00"}),
@@ -247,6 +274,49 @@ std::vector<Contract> contracts() {
            ppdLine({"*DefaultResolution: 600x600dpi"}),
        },
        {"FullBleed", "cupsPageSizeCategory", "UIConstraints", "*KLVQRollFeedUnit"}},
+      // Model 462's command tables: bordered only (margins 300 / 300 / 300
+      // and 500 at the bottom), the fixture's media, supplies, sizes and
+      // qualities, grey scale, no roll.
+      {"KLV-P1000",
+       {
+           ppdLine({"*KLVQParamModuleType: 1"}),
+           ppdLine({"*KLVQNameTblPath: \"/Library/Printers/Kelvo/QKPrinter/Resources/Database/"
+                    "ZEPKLVP1000.db/Contents/Resources\""}),
+           ppdLine({"*KLVQTableID: 462"}),
+           ppdLine({"*DefaultPageSize: Letter"}),
+           // A4 21000 x 29700: right 20700 (586.77), top 29400 (833.39).
+           imageableArea("A4", "8.50 14.17 586.77 833.39"),
+           // Letter 21590 x 27940: right 21290 (603.50), top 27640 (783.50).
+           imageableArea("Letter", "8.50 14.17 603.50 783.50"),
+           // 8900 (252.283, cut) to 21500 (609.449, rounded up); 12700 (360)
+           // to 58420 (1656).
+           ppdLine({"*ParamCustomPageSize Width: 1 points 252.28 609.45"}),
+           ppdLine({"*ParamCustomPageSize Height: 2 points 360.00 1656.00"}),
+           ppdLine({"*HWMargins: 8.50 14.17 8.50 8.50"}),
+           ppdLine({"*DefaultKLVQMediaType: 0"}),
+           ppdLine({"*KLVQMediaType 0/Plain Paper: \"\""}),
+           ppdLine({"*KLVQMediaType 16/Postcard: \"\""}),
+           // Supply handling 2: the manual feed 28 beside the automatic
+           // selection 7 makes no combined choice 3300.
+           ppdLine({"*DefaultKLVQMediaSupply: 7"}),
+           ppdLine({"*KLVQMediaSupply 7/Automatically Select: \"\""}),
+           ppdLine({"*KLVQMediaSupply 28/Manual: \"\""}),
+           ppdLine({"*DefaultKLVQPrintQuality: 0"}),
+           ppdLine({"*KLVQPrintQuality 0/Standard: \"\""}),
+           ppdLine({"*KLVQPrintQuality 10/High: \"\""}),
+           ppdLine({"*DefaultKLVQGrayScale: 0"}),
+           ppdLine({"*KLVQGrayScale 0/Color: \"\""}),
+           ppdLine({"*KLVQGrayScale 1/Grayscale: \"\""}),
+           // No roll and plain paper: the four staple sides, each named.
+           ppdLine({"*DefaultKLVQStapleSide: 1"}),
+           ppdLine({"*KLVQStapleSide 1/Long Edge (Left): \"\""}),
+           ppdLine({"*KLVQStapleSide 2/Long Edge (Right): \"\""}),
+           ppdLine({"*KLVQStapleSide 3/Short Edge (Top): \"\""}),
+           ppdLine({"*KLVQStapleSide 4/Short Edge (Bottom): \"\""}),
+           // Quality 0 prints at 600 dpi.
+           ppdLine({"*DefaultResolution: 600x600dpi"}),
+       },
+       {"3300", "FullBleed", "*KLVQRollFeedUnit"}},
   };
 }
 
@@ -271,9 +341,7 @@ struct ModeRun {
 
 std::vector<ModeRun> runEveryMode(const suitetest::TempRoot& root) {
   std::vector<ModeRun> runs;
-  for (const auto& [model, id] :
-       {std::pair{"KLV-S1000 Pro", "611"}, std::pair{"KLV-L6200", "352"},
-        std::pair{"KLV-T1000 Pro", "650"}, std::pair{"KLV-N1500", "405"}}) {
+  for (const auto& [model, id] : kSampleModelIDs) {
     auto generated = runQueuesetup(root, {"-ppdgen", model});
     const auto old = root.path() / (std::string(id) + "-old.ppd");
     std::ofstream(old, std::ios::binary) << generated.out;

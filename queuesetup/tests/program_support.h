@@ -14,10 +14,20 @@ namespace queuesetuptest {
 inline const std::filesystem::path kSourceRoot = QUEUESETUP_SOURCE_ROOT;
 inline const std::filesystem::path kInstall = kSourceRoot / "data/install";
 
-// The sample models the tool writes PPDs for.
+// The sample models the tool writes PPDs for, each with its model ID (the
+// reviewed PPDs of queuesetup/tests/expected are named by it).
 // KLV-T1000 Pro (model 650) is above model 649, where the steps differ.
+struct SampleModel {
+  const char* name;
+  const char* id;
+};
+inline const std::vector<SampleModel> kSampleModelIDs = {{"KLV-S1000 Pro", "611"},
+                                                         {"KLV-L6200", "352"},
+                                                         {"KLV-T1000 Pro", "650"},
+                                                         {"KLV-N1500", "405"},
+                                                         {"KLV-P1000", "462"}};
 inline const std::vector<std::string> kSampleModels = {"KLV-S1000 Pro", "KLV-L6200",
-                                                       "KLV-T1000 Pro", "KLV-N1500"};
+                                                       "KLV-T1000 Pro", "KLV-N1500", "KLV-P1000"};
 
 // What a run of the tool sees: the installed data, a root of its own, the
 // system version every sample PPD was written for; `environment` adds or

@@ -94,8 +94,7 @@ TEST_F(QueuePPDUnderCupsd, QueueModeWithAQueueKeepsItsTranslatedMediaNames) {
 // reviewed PPD.
 TEST_F(QueuePPDUnderCupsd, EachModelWithAQueueWritesItsReviewedPPD) {
   suitetest::TempRoot root("queuesetup");
-  for (const auto& [model, id] : {std::pair{"KLV-S1000 Pro", "611"}, std::pair{"KLV-L6200", "352"},
-                                  std::pair{"KLV-T1000 Pro", "650"}, std::pair{"KLV-N1500", "405"}}) {
+  for (const auto& [model, id] : kSampleModelIDs) {
     SCOPED_TRACE(model);
     const std::string queue = std::string("q") + id;
     const auto old = addGeneratedQueue(root, model, queue);

@@ -41,12 +41,12 @@ TEST_F(CommandContextV1Test, SetUpFillsTheRecordsAndBothListsFromThe352Tables) {
       {31, 10}, {49, 10}, {77, 0}, {67, 50},   {73, 0},  {74, 50}};
   EXPECT_EQ(listPairs(info.defaultList.data(), info.defaultList.size()), defaults);
 
-  // All values of the twelve list items (47 pairs), then the 23 of the model
-  // lists, the last being (125, 0).
+  // All values of the twelve list items (49 pairs: paper size 10 has 15),
+  // then the 23 of the model lists, the last being (125, 0).
   const auto all = listPairs(info.fullList.data(), info.fullList.size());
-  ASSERT_EQ(all.size(), 70u);
+  ASSERT_EQ(all.size(), 72u);
   EXPECT_EQ(all.front(), std::make_pair(46, 0));
-  EXPECT_EQ(all[46], std::make_pair(17, 2816));
+  EXPECT_EQ(all[48], std::make_pair(17, 2816));
   EXPECT_EQ(all.back(), std::make_pair(125, 0));
   EXPECT_EQ(info.customPaperLimits.customMinWidth, 8900);
   EXPECT_EQ(info.customPaperLimits.customMaxWidth, 21590);

@@ -75,7 +75,7 @@ TEST_F(V1ItemRows, BorderlessDiscAndPostcardMedia) {
        Ints{}},
       {"34 default", "cut", {}, {}, byDefault(34), QDM_RET_NOTSUPPORTED},
       // Item 48: no disc-tray size (53, 63, ... 98) is among the PPD's paper
-      // sizes (1, 3, 13, 15, 20, 52, 55, 192): no answer, which a get
+      // sizes (1, 3, 13, 15, 20, 46, 47, 52, 55, 192): no answer, which a get
       // reports as not supported.
       {"48 size", "cut", {}, {}, size(48), QDM_RET_OK, Ints{20}},
       {"48 count", "cut", {}, {}, count(48), QDM_RET_OK, Ints{1}},

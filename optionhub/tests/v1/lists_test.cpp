@@ -138,7 +138,7 @@ TEST_F(CapabilityListsV1Test, CapabilityValuesFollowTheKeyTable) {
       {"KLVQMediaSupply", [](auto& s) { s.setMediaType(Number(31)); }, {26}, 35},
       {"KLVQPrintQuality", {}, {5, 10}, 35},
       {"KLVQPrintQuality", [](auto& s) { s.setMediaType(Number(50)); }, {0, 5, 10, 15}, 35},
-      {"PageSize", {}, {1, 3, 13, 15, 20, 52, 55}, 35},
+      {"PageSize", {}, {1, 3, 13, 15, 20, 46, 47, 52, 55}, 35},
       {"PageSize",
        [](auto& s) {
          s.setMediaType(Number(50));
@@ -314,7 +314,7 @@ TEST_F(CapabilityListsV1Test, PPDAnswersAndTheirFallbacks) {
   auto model = make352();
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(ints(model->defValuesForKey("PageSize")),
-            (std::vector<int>{1, 3, 13, 15, 20, 52, 55, 192}));
+            (std::vector<int>{1, 3, 13, 15, 20, 46, 47, 52, 55, 192}));
   EXPECT_EQ(model->defValueForKey("PageSize").intValue(), 3);
   EXPECT_EQ(model->defValueForKey("KLVQDuplexPrinting").intValue(), 0);
   EXPECT_EQ(ints(model->defValuesForKey("KLVQDuplexPrinting")), (std::vector<int>{0, 2}));

@@ -113,8 +113,9 @@ inline std::shared_ptr<FakePrintInfo> printInfo352(const fs::path& tables) {
   option("KLVQCartridge", 1, {1, 2, 4});
   option("KLVQBanner", 0, {0, 1});
   option("KLVQPreviewSampleType", 1, {1, 3, 4});
-  // PageSize: A5 1, A4 3, Letter 13, Legal 15, Postcard 20, 4x6 52, 5x7 55,
-  // the disc tray 192 (printercore's paper table), borderless names skipped.
+  // PageSize: A5 1, A4 3, Letter 13, Legal 15, Postcard 20, Env10 46, EnvDL
+  // 47, 4x6 52, 5x7 55, the disc tray 192 (printercore's paper table),
+  // borderless names skipped.
   info->papers = {"A5",
                   "A4",
                   "A4.FullBleed",
@@ -122,6 +123,8 @@ inline std::shared_ptr<FakePrintInfo> printInfo352(const fs::path& tables) {
                   "Letter.FullBleed",
                   "Legal",
                   "Postcard",
+                  "Env10",
+                  "EnvDL",
                   "4x6",
                   "4x6.FullBleed",
                   "5x7",
