@@ -13,7 +13,10 @@
 //    widgets synced and repainted, beside the same click headless. Target:
 //    at most 2 times ("headlessClicks"). Counted per click and window: the
 //    views the model reported changed ("reported"), the widgets synced and
-//    the widgets repainted; the other window syncs and repaints none.
+//    the widgets repainted; the other window syncs and repaints none. The
+//    Qt click's time is split into the act on the model ("actUs", the
+//    headless click's work again), the renderer's pass ("syncUs") and the
+//    paints ("paintUs"), beside the headless click ("headlessUs").
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -264,6 +267,8 @@ void CheckBoxClickInOneOfTwoWindowsBesideHeadlessInTurns(benchmark::State& state
   const long otherSyncedBefore = otherWindow.renderer->syncedViewCount();
   Clock::duration headlessTime{}, clickTime{};
   long clicks = 0, reportedViews = 0;
+  // The Qt click's parts: the act on the model, the renderer's pass, the paints.
+  Clock::duration actTime{}, syncTime{}, paintTime{};
   for (auto _ : state) {
     const auto start = Clock::now();
     if (!platform::ui::click(*headlessBox)) {
@@ -273,22 +278,38 @@ void CheckBoxClickInOneOfTwoWindowsBesideHeadlessInTurns(benchmark::State& state
     const auto headlessDone = Clock::now();
     reported.views.clear();
     widget->click();  // the synthetic click
+    const auto clicked = Clock::now();
     // The renderer's pass, then the paints it asked for.
+    clickedWindow.renderer->syncScheduledNow();
+    const auto synced = Clock::now();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
-    clickTime += Clock::now() - headlessDone;
+    const auto painted = Clock::now();
+    actTime += clicked - headlessDone;
+    syncTime += synced - clicked;
+    paintTime += painted - synced;
+    clickTime += painted - headlessDone;
     headlessTime += headlessDone - start;
     reportedViews += static_cast<long>(reported.views.size());
     ++clicks;
   }
   if (clicks == 0) return;
-  const auto perClick = [clicks](long count) { return static_cast<double>(count) / clicks; };
+  const auto perClick = [clicks](long count) {
+    return static_cast<double>(count) / static_cast<double>(clicks);
+  };
   state.counters["reported"] = perClick(reportedViews);
   state.counters["synced"] = perClick(clickedWindow.renderer->syncedViewCount() - syncedBefore);
   state.counters["painted"] = perClick(paints.first);
   state.counters["otherSynced"] =
       perClick(otherWindow.renderer->syncedViewCount() - otherSyncedBefore);
   state.counters["otherPainted"] = perClick(paints.second);
+  const auto microseconds = [clicks](Clock::duration time) {
+    return std::chrono::duration<double, std::micro>(time).count() / static_cast<double>(clicks);
+  };
+  state.counters["headlessUs"] = microseconds(headlessTime);
+  state.counters["actUs"] = microseconds(actTime);
+  state.counters["syncUs"] = microseconds(syncTime);
+  state.counters["paintUs"] = microseconds(paintTime);
   if (headlessTime.count() > 0)
     state.counters["headlessClicks"] = std::chrono::duration<double>(clickTime).count() /
                                        std::chrono::duration<double>(headlessTime).count();

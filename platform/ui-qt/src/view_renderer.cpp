@@ -57,7 +57,10 @@ void ViewRenderer::changed(const ui::Object& object, std::string_view property) 
     // Views of other trees are not this renderer's concern.
     if (bindings_.count(view) == 0) return;
     unsigned& change = changes_[view];
-    change |= property == "subviews" ? Subviews : property == "frame" ? Frame | Itself : Itself;
+    change |= property == "subviews" ? Subviews
+              : property == "frame"  ? Frame | Itself
+              : property == "enabled" ? Enabling
+                                      : Itself;
     scheduleSync();
     return;
   }
@@ -112,6 +115,15 @@ void ViewRenderer::syncChanged() {
       subviewsChanged = true;
       continue;
     }
+    if (change == Enabling) {
+      // A control enabled or disabled (often dozens at once): only that.
+      if (QWidget* widget = widgetFor(*view)) {
+        const QSignalBlocker blocker(widget);
+        widget->setEnabled(isEnabled(*view));
+        ++syncedViewCount_;
+      }
+      continue;
+    }
     if (!syncView(*view, parent)) continue;
     // The subviews' tops are measured from this view's height (y-up).
     if ((change & Frame) != 0 && !view->isFlipped())
@@ -133,6 +145,11 @@ void ViewRenderer::syncChanged() {
   syncing_ = false;
   ++syncCount_;
   if (afterSync_) afterSync_();
+}
+
+bool ViewRenderer::isEnabled(const ui::View& view) {
+  const auto* control = dynamic_cast<const ui::Control*>(&view);
+  return control == nullptr || control->isEnabled();
 }
 
 QWidget* ViewRenderer::parentWidgetFor(const ui::View& view) const {
@@ -169,9 +186,10 @@ bool ViewRenderer::syncView(ui::View& view, QWidget* parent) {
   ++syncedViewCount_;
   const QSignalBlocker blocker(widget);
   widget->setGeometry(qtGeometry(view));
-  const auto* control = dynamic_cast<const ui::Control*>(&view);
-  widget->setEnabled(control == nullptr || control->isEnabled());
-  widget->setToolTip(QString::fromStdString(view.toolTip()));
+  widget->setEnabled(isEnabled(view));
+  // Qt tells the widget of every tool tip set, even an unchanged one.
+  if (const QString toolTip = QString::fromStdString(view.toolTip()); widget->toolTip() != toolTip)
+    widget->setToolTip(toolTip);
   widget->setLayoutDirection(view.userInterfaceLayoutDirection() ==
                                      ui::LayoutDirection::RightToLeft
                                  ? Qt::RightToLeft

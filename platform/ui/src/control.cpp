@@ -41,7 +41,8 @@ bool Control::sendAction(Object* sender) {
 }
 
 void Control::setEnabled(bool enabled) {
-  cell_->setEnabled(enabled);
+  // The control's own cell: one change, "enabled", not a cell change too.
+  cell_->enabled_ = enabled;
   ViewObserver::notify(*this, "enabled");
 }
 

@@ -53,6 +53,11 @@ class ViewRenderer : public QObject, private ui::ViewObserver {
   // Brings every widget to the model's state now, without waiting for the
   // scheduled pass.
   void syncNow();
+  // Makes the scheduled pass (the changed views only) now, when one is
+  // due; benchmarks time it apart from the paints it causes.
+  void syncScheduledNow() {
+    if (syncPending_) syncChanged();
+  }
   // Passes made so far (tests wait for the next one).
   int syncCount() const { return syncCount_; }
   // The views whose widgets were written so far, each pass counting each
@@ -78,6 +83,7 @@ class ViewRenderer : public QObject, private ui::ViewObserver {
   // Drops the bindings of views that left the tree or were destroyed.
   void dropBindingsOutside(const std::map<const ui::View*, bool>& seen);
   QWidget* parentWidgetFor(const ui::View& view) const;
+  static bool isEnabled(const ui::View& view);
 
   std::shared_ptr<ui::View> root_;
   QPointer<QWidget> parent_;
@@ -87,9 +93,9 @@ class ViewRenderer : public QObject, private ui::ViewObserver {
   };
   std::map<const ui::View*, Entry> bindings_;
   // What changed since the last pass, per view: the view itself, its
-  // subviews (the subtree is walked again) or its frame (the subviews are
-  // placed again).
-  enum Change : unsigned { Itself = 1, Subviews = 2, Frame = 4 };
+  // subviews (the subtree is walked again), its frame (the subviews are
+  // placed again) or only its enabling (nothing else is written).
+  enum Change : unsigned { Itself = 1, Subviews = 2, Frame = 4, Enabling = 8 };
   std::map<const ui::View*, unsigned> changes_;
   long syncedViewCount_ = 0;
   bool syncPending_ = false;

@@ -52,7 +52,7 @@ struct Color {
 
 // A cell's visible state (title, state, enabling, alignment, direction,
 // image position, font, size, image) is reported to the ViewObservers as a
-// change of the control that holds it.
+// change "cell" of the control that holds it.
 class Cell {
  public:
   virtual ~Cell() = default;
@@ -61,7 +61,7 @@ class Cell {
   const std::string& title() const { return title_; }
   void setTitle(std::string title) {
     title_ = std::move(title);
-    changed("title");
+    changed();
   }
   long tag() const { return tag_; }
   void setTag(long tag) { tag_ = tag; }
@@ -69,55 +69,55 @@ class Cell {
   int state() const { return state_; }
   void setState(int state) {
     state_ = state;
-    changed("state");
+    changed();
   }
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool enabled) {
     enabled_ = enabled;
-    changed("enabled");
+    changed();
   }
   const Value& representedObject() const { return representedObject_; }
   void setRepresentedObject(Value object) { representedObject_ = std::move(object); }
   TextAlignment alignment() const { return alignment_; }
   void setAlignment(TextAlignment alignment) {
     alignment_ = alignment;
-    changed("alignment");
+    changed();
   }
   WritingDirection baseWritingDirection() const { return writingDirection_; }
   void setBaseWritingDirection(WritingDirection direction) { writingDirection_ = direction; }
   LayoutDirection userInterfaceLayoutDirection() const { return layoutDirection_; }
   void setUserInterfaceLayoutDirection(LayoutDirection direction) {
     layoutDirection_ = direction;
-    changed("layoutDirection");
+    changed();
   }
   CellImagePosition imagePosition() const { return imagePosition_; }
   void setImagePosition(CellImagePosition position) {
     imagePosition_ = position;
-    changed("imagePosition");
+    changed();
   }
   const Font& font() const { return font_; }
   void setFont(Font font) {
     font_ = std::move(font);
-    changed("font");
+    changed();
   }
   ControlSize controlSize() const { return controlSize_; }
   void setControlSize(ControlSize size) {
     controlSize_ = size;
-    changed("controlSize");
+    changed();
   }
   const std::shared_ptr<Image>& image() const { return image_; }
   void setImage(std::shared_ptr<Image> image) {
     image_ = std::move(image);
-    changed("image");
+    changed();
   }
 
  private:
   friend class Control;
   friend class Matrix;
-  // A change shows as a change of the control the cell is in (a renderer
-  // follows the control).
-  void changed(std::string_view property) const {
-    if (owner_.control != nullptr) ViewObserver::notify(*owner_.control, property);
+  // A change shows as a change "cell" of the control the cell is in (a
+  // renderer follows the control).
+  void changed() const {
+    if (owner_.control != nullptr) ViewObserver::notify(*owner_.control, "cell");
   }
 
   // The control the cell is in; a copy of the cell is in none.
