@@ -28,7 +28,7 @@
 namespace platform::uiqt {
 namespace {
 
-// The property of a grouped pop-up's button that holds its menu.
+// The property of a grouped pop-up's combo box that holds its menu.
 constexpr char kMenuProperty[] = "popUpMenu";
 
 bool isGrouped(const ui::PopUpButton& popup) {

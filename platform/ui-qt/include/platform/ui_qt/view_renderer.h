@@ -14,8 +14,8 @@
 // state; a view whose subviews changed has its subtree walked again (widgets
 // made for new views, those of views that left dropped), and one whose
 // frame changed has its subviews placed again (their tops depend on its
-// height). A change to a menu, menu item or image goes to the views that
-// show it. Changes to views of other trees (another window) cost this
+// height), and one only enabled or disabled has just that written. A
+// change to a menu, menu item or image goes to the views that show it. Changes to views of other trees (another window) cost this
 // renderer nothing. Several changes in one turn cost one pass. syncNow
 // walks the whole tree. A user's act on a widget goes to the
 // model method the headless tests call (performClick, choose, insertText,
