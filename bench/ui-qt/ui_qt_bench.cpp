@@ -12,19 +12,34 @@
 //    made, shown, its widgets made and painted) beside the same panels made
 //    and shown headless, their custom views' draw lists recorded. Target:
 //    at most 2 times; the counter "headlessPanels" is that ratio.
+//  - a check-box click in one of two open windows (611's colour panel and
+//    its quality/media panel), from the synthetic click to the changed
+//    widgets synced and repainted, beside the same click headless. Target:
+//    at most 2 times ("headlessClicks"). Counted per click and window: the
+//    views the model reported changed ("reported"), the widgets synced and
+//    the widgets repainted; the other window syncs and repaints none. The
+//    Qt click's time is split into the act on the model ("actUs", the
+//    headless click's work again), the renderer's pass ("syncUs") and the
+//    paints ("paintUs"), beside the headless click ("headlessUs").
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QEvent>
 #include <QMenu>
-#include <QPushButton>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
+#include "dialogpane/color_option_pde.h"
 #include "model611_dialog.h"
 #include "platform/core/paths.h"
 #include "platform/printing/dialog_host.h"
 #include "platform/ui/drawing.h"
+#include "platform/ui/button.h"
+#include "platform/ui/view_observer.h"
 #include "platform/ui/testing.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "platform/ui_qt/view_renderer.h"
@@ -52,6 +67,14 @@ using Dialog = benchdialog::Model611Dialog;
 // Model 611's dialog with the quality/media panel's media type pop-up.
 bool openModel611(benchdialog::Model611Dialog& dialog) {
   return benchdialog::openModel611DialogWithMediaPopup(dialog, UIQT_BENCH_SOURCE_ROOT);
+}
+
+// The dialog twice: one to render, one to drive headless; false (the
+// benchmark skipped) when either did not open.
+bool openBoth(benchmark::State& state, Dialog& rendered, Dialog& headless) {
+  if (openModel611(rendered) && openModel611(headless)) return true;
+  state.SkipWithError("the dialog did not open");
+  return false;
 }
 
 struct Shown {
@@ -101,7 +124,7 @@ void ShowDialogBesideHeadlessOpenInTurns(benchmark::State& state) {
 BENCHMARK(ShowDialogBesideHeadlessOpenInTurns)->Unit(benchmark::kMillisecond);
 
 // The action of the grouped menu's item that carries media.
-QAction* mediaAction(QPushButton& button, const platform::Value& media,
+QAction* mediaAction(QComboBox& button, const platform::Value& media,
                      platform::ui::PopUpButton& popup) {
   auto* menu = qobject_cast<QMenu*>(button.property("popUpMenu").value<QObject*>());
   if (menu == nullptr) return nullptr;
@@ -120,15 +143,12 @@ void MediaChangeFromAClickBesideHeadlessInTurns(benchmark::State& state) {
   offscreenApplication();
   platform::uiqt::QtPlatform qt;
   Dialog rendered, headless;
-  if (!openModel611(rendered) || !openModel611(headless)) {
-    state.SkipWithError("the dialog did not open");
-    return;
-  }
+  if (!openBoth(state, rendered, headless)) return;
   Shown shown;
   show(shown, *rendered.qualityMedia->panelView());
   platform::ui::PopUpButton& popup = *rendered.qualityMedia->outlets().mediaTypePopup;
   platform::ui::PopUpButton& headlessPopup = *headless.qualityMedia->outlets().mediaTypePopup;
-  auto* button = qobject_cast<QPushButton*>(shown.renderer->widgetFor(popup));
+  auto* button = qobject_cast<QComboBox*>(shown.renderer->widgetFor(popup));
   if (button == nullptr) {
     state.SkipWithError("the media pop-up is not a grouped menu");
     return;
@@ -149,9 +169,10 @@ void MediaChangeFromAClickBesideHeadlessInTurns(benchmark::State& state) {
       state.SkipWithError("no menu item carries the media type");
       break;
     }
-    action->trigger();          // the synthetic click
-    shown.renderer->syncNow();  // the widgets follow the model
-    shown.window->repaint();    // and are painted
+    action->trigger();  // the synthetic click
+    // The renderer's pass, then the paints it asked for.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     clickTime += Clock::now() - headlessDone;
     headlessTime += headlessDone - start;
   }
@@ -253,5 +274,145 @@ void ShowEveryPanelBesideHeadlessInTurns(benchmark::State& state) {
                                        std::chrono::duration<double>(headlessTime).count();
 }
 BENCHMARK(ShowEveryPanelBesideHeadlessInTurns)->Unit(benchmark::kMillisecond);
+// The first check box of the tree that is shown and enabled, or null.
+platform::ui::Button* shownCheckBox(platform::ui::View& root) {
+  auto* button = dynamic_cast<platform::ui::Button*>(&root);
+  if (button != nullptr && button->buttonType() == platform::ui::ButtonType::Switch &&
+      button->isEnabled() && !button->isHiddenOrHasHiddenAncestor())
+    return button;
+  for (const auto& subview : root.subviews())
+    if (auto* found = shownCheckBox(*subview)) return found;
+  return nullptr;
+}
+
+// Counts the paint events of the widgets of each of two windows.
+class PaintCounter : public QObject {
+ public:
+  PaintCounter(QWidget& first, QWidget& second) : first_(first), second_(second) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+  long first = 0;
+  long second = 0;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != QEvent::Paint || !object->isWidgetType()) return false;
+    QWidget* window = static_cast<QWidget*>(object)->window();
+    if (window == &first_) ++first;
+    if (window == &second_) ++second;
+    return false;
+  }
+
+ private:
+  QWidget& first_;
+  QWidget& second_;
+};
+
+// The distinct views of a tree the model reports changed.
+class ReportedViews : public platform::ui::ViewObserver {
+ public:
+  explicit ReportedViews(platform::ui::View& root) : root_(root) { add(this); }
+  ~ReportedViews() override { remove(this); }
+  std::set<const platform::ui::Object*> views;
+
+  void changed(const platform::ui::Object& object, std::string_view) override {
+    for (auto* view = dynamic_cast<const platform::ui::View*>(&object); view != nullptr;
+         view = view->superview())
+      if (view == &root_) views.insert(&object);
+  }
+
+ private:
+  platform::ui::View& root_;
+};
+
+void CheckBoxClickInOneOfTwoWindowsBesideHeadlessInTurns(benchmark::State& state) {
+  offscreenApplication();
+  platform::uiqt::QtPlatform qt;
+  Dialog rendered, headless;
+  if (!openBoth(state, rendered, headless)) return;
+  const auto colourPanel = [](Dialog& dialog) -> platform::ui::View* {
+    for (const auto& panel : dialog.panels)
+      if (auto colour = std::dynamic_pointer_cast<ColorOptionBPDE2>(panel)) {
+        colour->willShow();
+        return colour->panelView();
+      }
+    return nullptr;
+  };
+  platform::ui::View* colour = colourPanel(rendered);
+  platform::ui::View* headlessColour = colourPanel(headless);
+  if (colour == nullptr || headlessColour == nullptr) {
+    state.SkipWithError("model 611 has no colour panel");
+    return;
+  }
+  platform::ui::Button* box = shownCheckBox(*colour);
+  platform::ui::Button* headlessBox = shownCheckBox(*headlessColour);
+  if (box == nullptr || headlessBox == nullptr) {
+    state.SkipWithError("the colour panel shows no check box");
+    return;
+  }
+  Shown clickedWindow, otherWindow;
+  show(clickedWindow, *colour);
+  show(otherWindow, *rendered.qualityMedia->panelView());
+  auto* widget = qobject_cast<QAbstractButton*>(clickedWindow.renderer->widgetFor(*box));
+  if (widget == nullptr) {
+    state.SkipWithError("the check box has no Qt button");
+    return;
+  }
+  QCoreApplication::processEvents();  // the first frames painted
+  PaintCounter paints(*clickedWindow.window, *otherWindow.window);
+  ReportedViews reported(*colour);
+  const long syncedBefore = clickedWindow.renderer->syncedViewCount();
+  const long otherSyncedBefore = otherWindow.renderer->syncedViewCount();
+  Clock::duration headlessTime{}, clickTime{};
+  long clicks = 0, reportedViews = 0;
+  // The Qt click's parts: the act on the model, the renderer's pass, the paints.
+  Clock::duration actTime{}, syncTime{}, paintTime{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (!platform::ui::click(*headlessBox)) {
+      state.SkipWithError("the headless check box refused the click");
+      break;
+    }
+    const auto headlessDone = Clock::now();
+    reported.views.clear();
+    widget->click();  // the synthetic click
+    const auto clicked = Clock::now();
+    // The renderer's pass, then the paints it asked for.
+    clickedWindow.renderer->syncScheduledNow();
+    const auto synced = Clock::now();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    const auto painted = Clock::now();
+    actTime += clicked - headlessDone;
+    syncTime += synced - clicked;
+    paintTime += painted - synced;
+    clickTime += painted - headlessDone;
+    headlessTime += headlessDone - start;
+    reportedViews += static_cast<long>(reported.views.size());
+    ++clicks;
+  }
+  if (clicks == 0) return;
+  const auto perClick = [clicks](long count) {
+    return static_cast<double>(count) / static_cast<double>(clicks);
+  };
+  state.counters["reported"] = perClick(reportedViews);
+  state.counters["synced"] = perClick(clickedWindow.renderer->syncedViewCount() - syncedBefore);
+  state.counters["painted"] = perClick(paints.first);
+  state.counters["otherSynced"] =
+      perClick(otherWindow.renderer->syncedViewCount() - otherSyncedBefore);
+  state.counters["otherPainted"] = perClick(paints.second);
+  const auto microseconds = [clicks](Clock::duration time) {
+    return std::chrono::duration<double, std::micro>(time).count() / static_cast<double>(clicks);
+  };
+  state.counters["headlessUs"] = microseconds(headlessTime);
+  state.counters["actUs"] = microseconds(actTime);
+  state.counters["syncUs"] = microseconds(syncTime);
+  state.counters["paintUs"] = microseconds(paintTime);
+  if (headlessTime.count() > 0)
+    state.counters["headlessClicks"] = std::chrono::duration<double>(clickTime).count() /
+                                       std::chrono::duration<double>(headlessTime).count();
+}
+BENCHMARK(CheckBoxClickInOneOfTwoWindowsBesideHeadlessInTurns)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -28,6 +28,10 @@ class Binding {
   // False when the view changed so that another binding shows it now (a
   // pop-up whose items gained submenus); the renderer then makes a new one.
   virtual bool stillFits() const { return true; }
+  // Whether the widget shows object, a model object that is not a view (a
+  // pop-up's menu or one of its items, an image view's image): a change to
+  // it is a change to this binding's view.
+  virtual bool shows(const ui::Object&) const { return false; }
   // Whether the view is shown when not hidden (a stopped progress
   // indicator may hide itself).
   virtual bool visibleWhenNotHidden() const { return true; }

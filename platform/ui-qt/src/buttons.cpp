@@ -1,12 +1,14 @@
 // Buttons and matrices: push buttons, check boxes, radio buttons,
 // disclosure triangles, help and image buttons; a matrix of radio cells as
-// radio buttons in one exclusive button group.
+// radio buttons in one exclusive button group, each at the frame the
+// model gives its cell.
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <cmath>
 
 #include "binding.h"
 #include "image_conversion.h"
@@ -124,18 +126,20 @@ class MatrixBinding : public Binding {
   }
 
   void sync() override {
-    const int rows = std::max(1, model_.numberOfRows());
     const int columns = std::max(1, model_.numberOfColumns());
-    // The cells share the matrix's frame evenly, the first row at the top.
-    const QSize size = widget()->size();
     for (QAbstractButton* button : group_->buttons()) {
       const int id = group_->id(button);
-      const ui::Cell* cell = model_.cellAtRow(id / columns, id % columns);
-      if (cell == nullptr) continue;
       const int row = id / columns;
       const int column = id % columns;
-      button->setGeometry(column * size.width() / columns, row * size.height() / rows,
-                          size.width() / columns, size.height() / rows);
+      const ui::Cell* cell = model_.cellAtRow(row, column);
+      if (cell == nullptr) continue;
+      // Where the model puts the cell (from the matrix's top left), its
+      // edges rounded as views' are, so neighbours that touch still touch.
+      const ui::Rect frame = model_.cellFrameAtRow(row, column);
+      const int left = static_cast<int>(std::lround(frame.minX()));
+      const int top = static_cast<int>(std::lround(frame.minY()));
+      button->setGeometry(left, top, static_cast<int>(std::lround(frame.maxX())) - left,
+                          static_cast<int>(std::lround(frame.maxY())) - top);
       button->setText(QString::fromStdString(cell->title()));
       button->setFont(qtFont(cell->font()));
       button->setEnabled(cell->isEnabled());

@@ -25,9 +25,16 @@ class SliderBinding : public Binding {
   SliderBinding(ui::Slider& model, QSlider* slider)
       : Binding(model, slider), model_(model), slider_(slider) {
     slider->setRange(0, kSliderSteps);
-    // The move is offered to the model when the knob is let go, or at once
-    // for a move by keys or by a click on the groove.
-    QObject::connect(slider, &QSlider::sliderReleased, slider, [this] { offer(slider_->value()); });
+    // While the knob is dragged, a continuous slider is offered each move
+    // (inside a mouse-dragged event); every slider is offered the knob's
+    // place when it is let go (a mouse-up), and at once a move by keys or
+    // by a click on the groove.
+    QObject::connect(slider, &QSlider::sliderMoved, slider, [this](int value) {
+      if (model_.isContinuous())
+        act(kLeftMouseDraggedEvent, [&] { model_.trackTo(fromSteps(value)); });
+    });
+    QObject::connect(slider, &QSlider::sliderReleased, slider,
+                     [this] { offer(slider_->sliderPosition()); });
     QObject::connect(slider, &QSlider::valueChanged, slider, [this](int value) {
       if (!slider_->isSliderDown()) offer(value);
     });

@@ -1,15 +1,19 @@
-// Pop-up buttons. A flat pop-up is a QComboBox whose rows follow the
+// Pop-up buttons, all shown as combo boxes. A flat pop-up's rows follow the
 // model's items one to one (hidden items are hidden rows, disabled items
-// unselectable rows); a grouped pop-up (items with submenus) is a push
-// button showing the chosen title that opens QMenus built from the model's
-// menus. Choosing a row or an action chooses the model's item through the
-// pop-up's menu tracking (PopUpButton::choose), as the headless tests do.
+// unselectable rows); a grouped pop-up (items with submenus) shows the
+// chosen title and opens QMenus built from the model's menus instead of a
+// list. The menu's life is the model's: opening it is PopUpButton::popUp
+// (the panels may retitle items then, which the menu shows), choosing a row
+// or an action is PopUpButton::choose, closing it without a choice is
+// PopUpButton::dismissMenu, as the headless tests do.
 #include <QComboBox>
 #include <QIcon>
 #include <QListView>
 #include <QMenu>
-#include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -24,7 +28,7 @@
 namespace platform::uiqt {
 namespace {
 
-// The property of a grouped pop-up's button that holds its menu.
+// The property of a grouped pop-up's combo box that holds its menu.
 constexpr char kMenuProperty[] = "popUpMenu";
 
 bool isGrouped(const ui::PopUpButton& popup) {
@@ -42,16 +46,83 @@ bool isBold(const ui::MenuItem& item) {
   return item.attributedTitle().bold && !item.attributedTitle().text.empty();
 }
 
-class FlatPopUpBinding : public Binding {
+bool holdsItem(const ui::Menu& menu, const ui::Object& object) {
+  if (&menu == &object) return true;
+  for (const auto& item : menu.items()) {
+    if (item.get() == &object) return true;
+    if (item->submenu() != nullptr && holdsItem(*item->submenu(), object)) return true;
+  }
+  return false;
+}
+
+// A combo box whose list opening and closing the binding handles: onOpen
+// runs instead of showing the list (it shows the list or a menu itself),
+// onClosed after the list closed.
+class PopUpComboBox : public QComboBox {
  public:
-  FlatPopUpBinding(ui::PopUpButton& model, QComboBox* combo)
-      : Binding(model, combo), model_(model), combo_(combo), rows_(new QStandardItemModel(combo)) {
+  using QComboBox::QComboBox;
+  std::function<void()> onOpen;
+  std::function<void()> onClosed;
+  void showListNow() { QComboBox::showPopup(); }
+
+  void showPopup() override {
+    if (onOpen) onOpen();
+  }
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    if (onClosed) onClosed();
+  }
+};
+
+// The common part of both kinds: the pop-up's menu tracking follows the
+// widget's. The menu closes before a choice is reported, so a close ends
+// tracking as a dismissal only when no choice followed in the same turn of
+// the event loop.
+class PopUpBinding : public Binding {
+ public:
+  PopUpBinding(ui::PopUpButton& model, PopUpComboBox* combo)
+      : Binding(model, combo), model_(model), combo_(combo) {
+    combo->onOpen = [this] {
+      bool opened = false;
+      act(kLeftMouseDownEvent, [&] { opened = model_.popUp(); });
+      if (!opened) return;
+      // What the opening changed (titles, enabling) shows in the list.
+      const QSignalBlocker blocker(combo_);
+      sync();
+      open();
+    };
+  }
+
+  bool shows(const ui::Object& object) const override {
+    return holdsItem(*model_.menu(), object);
+  }
+
+ protected:
+  virtual void open() = 0;
+  void closed() {
+    QTimer::singleShot(0, combo_, [this] {
+      if (model_.isTracking()) act(kLeftMouseUpEvent, [this] { model_.dismissMenu(); });
+    });
+  }
+  void choose(ui::MenuItem& item) {
+    act(kLeftMouseUpEvent, [&] { model_.choose(item); });
+  }
+
+  ui::PopUpButton& model_;
+  PopUpComboBox* combo_;
+};
+
+class FlatPopUpBinding : public PopUpBinding {
+ public:
+  FlatPopUpBinding(ui::PopUpButton& model, PopUpComboBox* combo)
+      : PopUpBinding(model, combo), rows_(new QStandardItemModel(combo)) {
     combo->setModel(rows_);
+    combo->onClosed = [this] { closed(); };
     QObject::connect(combo, &QComboBox::activated, combo, [this](int row) {
       const auto& items = model_.menu()->items();
       if (row < 0 || row >= static_cast<int>(items.size())) return;
       const std::shared_ptr<ui::MenuItem> item = items[static_cast<std::size_t>(row)];
-      act(kLeftMouseUpEvent, [&] { model_.choose(*item); });
+      choose(*item);
     });
   }
 
@@ -87,32 +158,36 @@ class FlatPopUpBinding : public Binding {
     combo_->setCurrentIndex(static_cast<int>(model_.indexOfSelectedItem()));
   }
 
+ protected:
+  void open() override { combo_->showListNow(); }
+
  private:
-  ui::PopUpButton& model_;
-  QComboBox* combo_;
   QStandardItemModel* rows_;
 };
 
-class GroupedPopUpBinding : public Binding {
+class GroupedPopUpBinding : public PopUpBinding {
  public:
-  GroupedPopUpBinding(ui::PopUpButton& model, QPushButton* button)
-      : Binding(model, button), model_(model), button_(button), menu_(std::make_unique<QMenu>()) {
+  GroupedPopUpBinding(ui::PopUpButton& model, PopUpComboBox* combo)
+      : PopUpBinding(model, combo), menu_(std::make_unique<QMenu>()) {
     // The menus have no parent widget: a disabled pop-up must not disable
     // its menus' actions, which show the model's own enabling. The menu
     // opens without a nested event loop (popup, not exec), so the platform's
     // loop and timers keep running while it is open.
-    button->setProperty(kMenuProperty, QVariant::fromValue<QObject*>(menu_.get()));
-    QObject::connect(button, &QPushButton::pressed, button, [this] {
-      if (!menu_->isVisible()) menu_->popup(button_->mapToGlobal(QPoint(0, button_->height())));
-    });
+    combo->setProperty(kMenuProperty, QVariant::fromValue<QObject*>(menu_.get()));
+    QObject::connect(menu_.get(), &QMenu::aboutToHide, combo, [this] { closed(); });
   }
   ~GroupedPopUpBinding() override { clearSubmenus(); }
 
   bool stillFits() const override { return isGrouped(model_); }
 
   void sync() override {
-    button_->setText(QString::fromStdString(model_.title()));
-    button_->setFont(qtFont(model_.font()));
+    // The closed pop-up shows the chosen title as its one row.
+    if (combo_->count() != 1) {
+      combo_->clear();
+      combo_->addItem(QString());
+    }
+    combo_->setItemText(0, QString::fromStdString(model_.title()));
+    combo_->setFont(qtFont(model_.font()));
     // The menus are made again only when their shape changed (items added,
     // removed, given or losing a submenu), and not while the person has them
     // open; otherwise the actions take the items' state in place.
@@ -127,6 +202,11 @@ class GroupedPopUpBinding : public Binding {
     }
     for (const auto& [action, weak] : actions_)
       if (const auto item = weak.lock()) show(*action, *item);
+  }
+
+ protected:
+  void open() override {
+    if (!menu_->isVisible()) menu_->popup(combo_->mapToGlobal(QPoint(0, combo_->height())));
   }
 
  private:
@@ -179,9 +259,8 @@ class GroupedPopUpBinding : public Binding {
       } else {
         action = menu.addAction(titleOf(*item));
         const std::weak_ptr<ui::MenuItem> weak = item;
-        QObject::connect(action, &QAction::triggered, button_, [this, weak] {
-          if (const auto chosen = weak.lock())
-            act(kLeftMouseUpEvent, [&] { model_.choose(*chosen); });
+        QObject::connect(action, &QAction::triggered, combo_, [this, weak] {
+          if (const auto chosen = weak.lock()) choose(*chosen);
         });
       }
       action->setObjectName(QString::fromStdString(item->identifier()));
@@ -189,8 +268,6 @@ class GroupedPopUpBinding : public Binding {
     }
   }
 
-  ui::PopUpButton& model_;
-  QPushButton* button_;
   std::unique_ptr<QMenu> menu_;
   std::vector<QMenu*> submenus_;  // owned: made without a parent
   std::vector<std::pair<QAction*, std::weak_ptr<ui::MenuItem>>> actions_;
@@ -203,8 +280,8 @@ std::unique_ptr<Binding> makePopUpBinding(ui::View& view, QWidget* parent) {
   auto* popup = dynamic_cast<ui::PopUpButton*>(&view);
   if (popup == nullptr) return nullptr;
   if (isGrouped(*popup))
-    return std::make_unique<GroupedPopUpBinding>(*popup, new QPushButton(parent));
-  return std::make_unique<FlatPopUpBinding>(*popup, new QComboBox(parent));
+    return std::make_unique<GroupedPopUpBinding>(*popup, new PopUpComboBox(parent));
+  return std::make_unique<FlatPopUpBinding>(*popup, new PopUpComboBox(parent));
 }
 
 }  // namespace platform::uiqt

@@ -33,8 +33,9 @@ class StepperBinding : public Binding {
     const int half = widget()->height() / 2;
     up_->setGeometry(0, 0, width, half);
     down_->setGeometry(0, half, width, widget()->height() - half);
-    up_->setEnabled(model_.valueWraps() || model_.stepperValue() < model_.maxValue());
-    down_->setEnabled(model_.valueWraps() || model_.stepperValue() > model_.minValue());
+    // The model decides by its exact value (a fractional maximum included).
+    up_->setEnabled(model_.canStepUp());
+    down_->setEnabled(model_.canStepDown());
   }
 
  private:

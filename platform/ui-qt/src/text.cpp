@@ -2,13 +2,16 @@
 // than one line, elided where it does not fit; the disabled colour when the
 // model says so),
 // editable fields (QLineEdit whose validator asks the model: typing at the
-// end goes through TextField::insertText and so through the field's
-// formatter, a refusal beeps and keeps the text) and the text view
-// (a read-only QPlainTextEdit, which scrolls itself, inside the scroll
-// view's frame). A secure field's text is shown as bullets, also when it is
-// not editable. Leaving a field that has an editing delegate (Return, or
-// the focus going elsewhere) ends its edit, so the delegate takes the typed
-// text over.
+// end goes through TextField::insertText, any other edit through
+// TextField::replaceText, both through the field's formatter, a refusal
+// beeps and keeps the text) and the text view (a read-only QPlainTextEdit,
+// which scrolls itself, inside the scroll view's frame). A secure field's
+// text is shown as bullets, also when it is not editable. Return in a field
+// is the model's pressReturn (its edit ends, its action is sent); the focus
+// leaving it ends its edit (leaveField), so whoever keeps the value takes
+// the typed text over.
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +19,7 @@
 
 #include "binding.h"
 #include "plain_label.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/application.h"
 #include "platform/ui/formatter.h"
 #include "platform/ui/misc_views.h"
@@ -55,12 +59,15 @@ class LabelBinding : public Binding {
     label_->setFont(qtFont(model_.font()));
     label_->setFullText(QString::fromStdString(model_.stringValue()));
     label_->setAlignment(horizontalAlignment(model_.alignment()) | Qt::AlignTop);
-    // The model's disabled colour is the palette's disabled text.
+    // The model's disabled colour is the palette's disabled text. Both
+    // colours come from the application's palette for labels: the label's
+    // own palette holds the colour written last (the grey, once dimmed).
     const bool dimmed = model_.textColor() == ui::Color::disabledControlTextColor();
+    const QPalette standard = QApplication::palette(label_);
     QPalette palette = label_->palette();
     palette.setColor(
         QPalette::Active, QPalette::WindowText,
-        palette.color(dimmed ? QPalette::Disabled : QPalette::Normal, QPalette::WindowText));
+        standard.color(dimmed ? QPalette::Disabled : QPalette::Normal, QPalette::WindowText));
     palette.setColor(QPalette::Inactive, QPalette::WindowText,
                      palette.color(QPalette::Active, QPalette::WindowText));
     label_->setPalette(palette);
@@ -71,28 +78,70 @@ class LabelBinding : public Binding {
   PlainLabel* label_;
 };
 
+// The edit that turns current into proposed: the stretch of current
+// between their common beginning and common end, and what replaces it.
+// Measured in whole characters (UTF-16 units of Qt, then UTF-8 bytes of the
+// model), so a character is never cut.
+struct Edit {
+  ui::TextRange range;
+  std::string text;
+};
+
+Edit editBetween(const QString& current, const QString& proposed) {
+  qsizetype start = 0;
+  while (start < current.size() && start < proposed.size() && current[start] == proposed[start])
+    ++start;
+  qsizetype end = 0;
+  while (end < current.size() - start && end < proposed.size() - start &&
+         current[current.size() - 1 - end] == proposed[proposed.size() - 1 - end])
+    ++end;
+  // Never between the halves of a surrogate pair.
+  if (start > 0 && current[start - 1].isHighSurrogate()) --start;
+  if (end > 0 && current[current.size() - end].isLowSurrogate()) --end;
+  const auto bytes = [](const QString& text, qsizetype from, qsizetype count) {
+    return static_cast<std::size_t>(text.mid(from, count).toUtf8().size());
+  };
+  return Edit{{bytes(current, 0, start), bytes(current, start, current.size() - start - end)},
+              proposed.mid(start, proposed.size() - start - end).toStdString()};
+}
+
 // Asks the model about every edit: text added at the end is typed into the
-// model (insertText, through its formatter); any other edit is offered to
-// the formatter as a whole. What the model keeps is what the field shows.
+// model (insertText); any other edit (a deletion, a paste, typing over a
+// selection) is the model's replaceText. Both go through the formatter and
+// the field's delegate. What the model keeps is what the field shows.
 class ModelValidator : public QValidator {
  public:
   ModelValidator(ui::TextField& model, QObject* parent) : QValidator(parent), model_(model) {}
 
   State validate(QString& input, int&) const override {
-    const std::string proposed = input.toStdString();
-    const std::string& current = model_.stringValue();
-    if (proposed == current) return Acceptable;
+    const QString current = QString::fromStdString(model_.stringValue());
+    if (input == current) return Acceptable;
     bool taken = false;
     runUserAct(kKeyDownEvent, [&] {
-      if (proposed.size() > current.size() && proposed.compare(0, current.size(), current) == 0) {
-        taken = model_.insertText(std::string_view(proposed).substr(current.size()));
-      } else if (model_.isEditable() && model_.isEnabled()) {
-        const auto& formatter = model_.formatter();
-        taken = formatter == nullptr || formatter->isPartialStringValid(proposed);
-        if (taken) model_.setStringValue(proposed);
+      if (input.size() > current.size() && input.startsWith(current)) {
+        taken = model_.insertText(input.mid(current.size()).toStdString());
+      } else {
+        const Edit edit = editBetween(current, input);
+        taken = model_.replaceText(edit.range, edit.text);
       }
     });
-    return taken && model_.stringValue() == proposed ? Acceptable : Invalid;
+    return taken && QString::fromStdString(model_.stringValue()) == input ? Acceptable : Invalid;
+  }
+
+ private:
+  ui::TextField& model_;
+};
+
+// The focus leaving a field ends its edit in the model.
+class FocusOutFilter : public QObject {
+ public:
+  FocusOutFilter(ui::TextField& model, QObject* parent) : QObject(parent), model_(model) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut && model_.isBeingEdited())
+      runUserAct(kKeyDownEvent, [this] { ui::leaveField(model_); });
+    return false;
   }
 
  private:
@@ -105,11 +154,9 @@ class FieldBinding : public Binding {
       : Binding(model, edit), model_(model), edit_(edit) {
     edit->setValidator(new ModelValidator(model, edit));
     if (secure()) edit->setEchoMode(QLineEdit::Password);
-    if (auto* edited = dynamic_cast<ui::EditedTextField*>(&model)) {
-      QObject::connect(edit, &QLineEdit::editingFinished, edit, [edited] {
-        if (edited->isBeingEdited()) runUserAct(kKeyDownEvent, [edited] { edited->endEditing(); });
-      });
-    }
+    QObject::connect(edit, &QLineEdit::returnPressed, edit,
+                     [this] { act(kKeyDownEvent, [this] { ui::pressReturn(model_); }); });
+    edit->installEventFilter(new FocusOutFilter(model, edit));
   }
 
   // A secret is never put into a label.

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "binding.h"
@@ -51,37 +52,121 @@ QRect ViewRenderer::qtGeometry(const ui::View& view) {
   return QRect(x, y, std::max(0, right - x), std::max(0, bottom - y));
 }
 
-void ViewRenderer::changed(const ui::Object&, std::string_view) { scheduleSync(); }
+void ViewRenderer::changed(const ui::Object& object, std::string_view property) {
+  if (const auto* view = dynamic_cast<const ui::View*>(&object)) {
+    // Views of other trees are not this renderer's concern.
+    if (bindings_.count(view) == 0) return;
+    unsigned& change = changes_[view];
+    change |= property == "subviews" ? Subviews
+              : property == "frame"  ? Frame | Itself
+              : property == "enabled" ? Enabling
+                                      : Itself;
+    scheduleSync();
+    return;
+  }
+  bool shown = false;
+  for (const auto& [view, entry] : bindings_) {
+    if (entry.binding->shows(object)) {
+      changes_[view] |= Itself;
+      shown = true;
+    }
+  }
+  if (shown) scheduleSync();
+}
 
 void ViewRenderer::scheduleSync() {
   if (syncPending_ || syncing_) return;
   syncPending_ = true;
   QTimer::singleShot(0, this, [this] {
-    if (syncPending_) syncNow();
+    if (syncPending_) syncChanged();
   });
 }
 
 void ViewRenderer::syncNow() {
   syncPending_ = false;
+  changes_.clear();
   if (parent_ == nullptr) return;
   syncing_ = true;
   std::map<const ui::View*, bool> seen;
   syncTree(*root_, parent_, seen);
-  // Views that left the tree (or were destroyed) lose their widgets.
-  for (auto it = bindings_.begin(); it != bindings_.end();) {
-    if (seen.count(it->first) == 0 || it->second.view.expired())
-      it = bindings_.erase(it);
-    else
-      ++it;
+  dropBindingsOutside(seen);
+  syncing_ = false;
+  ++syncCount_;
+  if (afterSync_) afterSync_();
+}
+
+void ViewRenderer::syncChanged() {
+  syncPending_ = false;
+  if (parent_ == nullptr) return;
+  syncing_ = true;
+  // Taken first: a binding's sync may make the model report again.
+  const auto changes = std::exchange(changes_, {});
+  bool subviewsChanged = false;
+  for (const auto& [key, change] : changes) {
+    const auto found = bindings_.find(key);
+    if (found == bindings_.end()) continue;
+    const std::shared_ptr<ui::View> view = found->second.view.lock();
+    if (view == nullptr) continue;
+    QWidget* parent = parentWidgetFor(*view);
+    if (parent == nullptr) continue;
+    if ((change & Subviews) != 0) {
+      std::map<const ui::View*, bool> seen;
+      syncTree(*view, parent, seen);
+      subviewsChanged = true;
+      continue;
+    }
+    if (change == Enabling) {
+      // A control enabled or disabled (often dozens at once): only that.
+      if (QWidget* widget = widgetFor(*view)) {
+        const QSignalBlocker blocker(widget);
+        widget->setEnabled(isEnabled(*view));
+        ++syncedViewCount_;
+      }
+      continue;
+    }
+    if (!syncView(*view, parent)) continue;
+    // The subviews' tops are measured from this view's height (y-up).
+    if ((change & Frame) != 0 && !view->isFlipped())
+      for (const auto& subview : view->subviews())
+        if (QWidget* widget = widgetFor(*subview)) widget->setGeometry(qtGeometry(*subview));
+  }
+  if (subviewsChanged) {
+    // Views that left some subtree: what the whole tree no longer holds.
+    std::map<const ui::View*, bool> seen;
+    std::vector<const ui::View*> open{root_.get()};
+    while (!open.empty()) {
+      const ui::View* view = open.back();
+      open.pop_back();
+      seen[view] = true;
+      for (const auto& subview : view->subviews()) open.push_back(subview.get());
+    }
+    dropBindingsOutside(seen);
   }
   syncing_ = false;
   ++syncCount_;
   if (afterSync_) afterSync_();
 }
 
-void ViewRenderer::syncTree(ui::View& view, QWidget* parent,
-                            std::map<const ui::View*, bool>& seen) {
-  seen[&view] = true;
+bool ViewRenderer::isEnabled(const ui::View& view) {
+  const auto* control = dynamic_cast<const ui::Control*>(&view);
+  return control == nullptr || control->isEnabled();
+}
+
+QWidget* ViewRenderer::parentWidgetFor(const ui::View& view) const {
+  if (&view == root_.get()) return parent_;
+  return view.superview() != nullptr ? widgetFor(*view.superview()) : nullptr;
+}
+
+void ViewRenderer::dropBindingsOutside(const std::map<const ui::View*, bool>& seen) {
+  for (auto it = bindings_.begin(); it != bindings_.end();) {
+    if (seen.count(it->first) == 0 || it->second.view.expired())
+      it = bindings_.erase(it);
+    else
+      ++it;
+  }
+}
+
+bool ViewRenderer::syncView(ui::View& view, QWidget* parent) {
   auto found = bindings_.find(&view);
   // A view at a freed view's address is a new view, and a view whose kind
   // of widget changed needs another: both get a new binding.
@@ -97,19 +182,28 @@ void ViewRenderer::syncTree(ui::View& view, QWidget* parent,
   }
   Binding& binding = *found->second.binding;
   QWidget* widget = binding.widget();
-  if (widget == nullptr) return;
-  {
-    const QSignalBlocker blocker(widget);
-    widget->setGeometry(qtGeometry(view));
-    const auto* control = dynamic_cast<const ui::Control*>(&view);
-    widget->setEnabled(control == nullptr || control->isEnabled());
-    widget->setToolTip(QString::fromStdString(view.toolTip()));
-    widget->setLayoutDirection(
-        view.userInterfaceLayoutDirection() == ui::LayoutDirection::RightToLeft ? Qt::RightToLeft
-                                                                                : Qt::LeftToRight);
-    binding.sync();
-    widget->setVisible(!view.isHidden() && binding.visibleWhenNotHidden());
-  }
+  if (widget == nullptr) return false;
+  ++syncedViewCount_;
+  const QSignalBlocker blocker(widget);
+  widget->setGeometry(qtGeometry(view));
+  widget->setEnabled(isEnabled(view));
+  // Qt tells the widget of every tool tip set, even an unchanged one.
+  if (const QString toolTip = QString::fromStdString(view.toolTip()); widget->toolTip() != toolTip)
+    widget->setToolTip(toolTip);
+  widget->setLayoutDirection(view.userInterfaceLayoutDirection() ==
+                                     ui::LayoutDirection::RightToLeft
+                                 ? Qt::RightToLeft
+                                 : Qt::LeftToRight);
+  binding.sync();
+  widget->setVisible(!view.isHidden() && binding.visibleWhenNotHidden());
+  return true;
+}
+
+void ViewRenderer::syncTree(ui::View& view, QWidget* parent,
+                            std::map<const ui::View*, bool>& seen) {
+  seen[&view] = true;
+  if (!syncView(view, parent)) return;
+  QWidget* widget = widgetFor(view);
   for (const auto& subview : view.subviews()) syncTree(*subview, widget, seen);
 }
 

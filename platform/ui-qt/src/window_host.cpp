@@ -26,7 +26,7 @@ WindowHost::WindowHost(std::shared_ptr<ui::Window> window, QWidget* parent)
   setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
   renderer_ = std::make_unique<ViewRenderer>(window_->contentView()->shared_from_this(), this);
   ui::ViewObserver::add(this);
-  syncNow();
+  syncWindowAndSheet();
 }
 
 WindowHost::~WindowHost() {
@@ -35,18 +35,24 @@ WindowHost::~WindowHost() {
 }
 
 void WindowHost::syncNow() {
-  syncScheduled_ = false;
-  syncWindow();
-  syncSheet();
+  syncWindowAndSheet();
   renderer_->syncNow();
   if (sheetRenderer_ != nullptr) sheetRenderer_->syncNow();
 }
 
+void WindowHost::syncWindowAndSheet() {
+  syncScheduled_ = false;
+  syncWindow();
+  syncSheet();
+}
+
+// A change of the window itself (title, level, sheet) touches only the Qt
+// window; the renderers follow the views' changes on their own.
 void WindowHost::changed(const ui::Object& object, std::string_view) {
   if (&object != window_.get() || syncScheduled_) return;
   syncScheduled_ = true;
   QTimer::singleShot(0, this, [this] {
-    if (syncScheduled_) syncNow();
+    if (syncScheduled_) syncWindowAndSheet();
   });
 }
 
@@ -91,7 +97,7 @@ void WindowHost::closeEvent(QCloseEvent* event) {
     event->ignore();
   else
     event->accept();
-  syncNow();
+  syncWindowAndSheet();
 }
 
 }  // namespace platform::uiqt

@@ -120,7 +120,12 @@ void expectWidgetsFollow(const View& view, const Value& d, const ShownView& show
   }
   EXPECT_EQ(w->toolTip().toStdString(), d["toolTip"].stringValue()) << where;
 
-  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+  if (QMenu* menu = popUpMenu(w)) {
+    // A grouped pop-up: a combo box showing the title, opening menus.
+    EXPECT_EQ(qobject_cast<QComboBox*>(w)->currentText().toStdString(), d["title"].stringValue())
+        << where;
+    expectMenuFollows(*menu, d["items"], where);
+  } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
     const auto* items = d["items"].asArray();
     ASSERT_NE(items, nullptr) << where;
     ASSERT_EQ(combo->count(), static_cast<int>(items->size())) << where;
@@ -134,10 +139,6 @@ void expectWidgetsFollow(const View& view, const Value& d, const ShownView& show
       EXPECT_EQ(rows->item(i)->isEnabled(), dumped(item, "enabled")) << where << " " << i;
       EXPECT_EQ(list->isRowHidden(i), dumped(item, "hidden")) << where << " " << i;
     }
-  } else if (QMenu* menu = popUpMenu(w)) {
-    EXPECT_EQ(qobject_cast<QPushButton*>(w)->text().toStdString(), d["title"].stringValue())
-        << where;
-    expectMenuFollows(*menu, d["items"], where);
   } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
     EXPECT_EQ(box->text().toStdString(), d["title"].stringValue()) << where;
     EXPECT_EQ(box->isChecked(), d["state"].intValue() == 1) << where;
@@ -198,7 +199,7 @@ TEST_F(QtPanel, EveryWidgetStandsAtItsViewsFrameWithTheModelsState) {
 // Through the X server: opens the grouped pop-up's menu, moves into the
 // group's submenu and clicks its item, with the keys held (X keysym names)
 // for the click.
-void chooseInMenus(uiqttest::XInput& input, QPushButton& button, long group, long index,
+void chooseInMenus(uiqttest::XInput& input, QComboBox& button, long group, long index,
                    const std::vector<std::string>& held = {}) {
   input.click(button.mapToGlobal(button.rect().center()));
   QMenu* menu = popUpMenu(&button);
@@ -231,7 +232,7 @@ TEST_F(QtPanel, ARealClickOnAnItemOfAGroupedMediaSubmenuChoosesItAsTheHeadlessCh
   PopUpButton& popup = *panel.outlets().mediaTypePopup;
   ShownView shown(*panel.panelView());
   ASSERT_TRUE(shown.exposed);
-  auto* button = qobject_cast<QPushButton*>(shown.widget(&popup));
+  auto* button = qobject_cast<QComboBox*>(shown.widget(&popup));
   ASSERT_NE(button, nullptr);
   ASSERT_NE(popUpMenu(button), nullptr);
 
@@ -258,7 +259,7 @@ TEST_F(QtPanel, ARealClickOnAnItemOfAGroupedMediaSubmenuChoosesItAsTheHeadlessCh
   EXPECT_EQ(dumpText(*panel.panelView()), dumpText(*twin->panelView()));
   EXPECT_EQ(host_->printSettings()->values(), twinHost_->printSettings()->values());
   ASSERT_TRUE(shown.settle());
-  EXPECT_EQ(button->text().toStdString(), popup.title());
+  EXPECT_EQ(button->currentText().toStdString(), popup.title());
 }
 
 TEST_F(QtPanel, ARealClickOnThePanelsPrintPreviewCheckBoxActsAsTheHeadlessClick) {
@@ -293,7 +294,7 @@ TEST_F(QtPanel, ControlShiftAndAltHeldWhileChoosingAMediaTypeSetTheDebugMarking)
   PopUpButton& popup = *panel.outlets().mediaTypePopup;
   ShownView shown(*panel.panelView());
   ASSERT_TRUE(shown.exposed);
-  auto* button = qobject_cast<QPushButton*>(shown.widget(&popup));
+  auto* button = qobject_cast<QComboBox*>(shown.widget(&popup));
   ASSERT_NE(button, nullptr);
   const auto [group, index] = groupedItem(popup, Value(50u));
   ASSERT_GE(index, 0);

@@ -17,6 +17,7 @@
 #include "platform/ui/alert.h"
 #include "platform/ui/application.h"
 #include "platform/ui/formatter.h"
+#include "platform/ui/matrix.h"
 #include "platform/ui/stepper.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/window.h"
@@ -99,6 +100,53 @@ TEST_F(QtRenderer, ARealClickOnACheckBoxRunsItsActionInsideAMouseUpWithTheKeysHe
   box->setEnabled(false);
   ASSERT_TRUE(shown.settle());
   EXPECT_FALSE(widget->isEnabled());
+}
+
+TEST_F(QtRenderer, AChangeSyncsOnlyTheViewsTheModelReportedInItsOwnTree) {
+  // Two trees of three controls, each in a window of its own.
+  struct Tree {
+    std::shared_ptr<View> root = View::make(makeRect(0, 0, 300, 100));
+    std::shared_ptr<Button> box = Button::checkBox("Grayscale", makeRect(20, 60, 200, 18));
+    std::shared_ptr<TextField> label = TextField::labelWithString("Density", makeRect(20, 30, 200, 17));
+    std::shared_ptr<Slider> slider = make<Slider>(makeRect(20, 5, 200, 20));
+    Tree() {
+      root->addSubview(box);
+      root->addSubview(label);
+      root->addSubview(slider);
+    }
+  };
+  Tree clicked, other;
+  ShownView shownClicked(*clicked.root);
+  ShownView shownOther(*other.root);
+  ASSERT_TRUE(shownClicked.exposed && shownOther.exposed);
+  const long before = shownClicked.renderer->syncedViewCount();
+  const long otherBefore = shownOther.renderer->syncedViewCount();
+  const int passes = shownClicked.renderer->syncCount();
+
+  // The click reports the box's state only: one view written, in one window.
+  ASSERT_TRUE(click(*clicked.box));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shownClicked.renderer->syncCount() > passes; }, 5000));
+  EXPECT_EQ(shownClicked.renderer->syncedViewCount() - before, 1);
+  EXPECT_TRUE(qobject_cast<QCheckBox*>(shownClicked.widget(clicked.box.get()))->isChecked());
+  EXPECT_FALSE(shownOther.renderer->syncPending());
+  EXPECT_EQ(shownOther.renderer->syncedViewCount(), otherBefore);
+
+  // A taller root places its subviews again (their tops are measured from
+  // its height): the box's top goes from 100 - 78 = 22 to 120 - 78 = 42.
+  clicked.root->setFrameSize(Size{300, 120});
+  ASSERT_TRUE(shownClicked.settle());
+  EXPECT_EQ(shownClicked.widget(clicked.box.get())->geometry(), QRect(20, 42, 200, 18));
+
+  // A cell's change is its control's: the radio of a disabled cell greys.
+  auto matrix = std::make_shared<Matrix>(makeRect(20, 80, 100, 36), 2, 1);
+  clicked.root->addSubview(matrix);
+  ASSERT_TRUE(shownClicked.settle());
+  matrix->cellAtRow(1, 0)->setEnabled(false);
+  ASSERT_TRUE(shownClicked.settle());
+  const auto radios = shownClicked.widget(matrix.get())->findChildren<QAbstractButton*>();
+  ASSERT_EQ(radios.size(), 2);
+  EXPECT_TRUE(radios[0]->isEnabled());
+  EXPECT_FALSE(radios[1]->isEnabled());
 }
 
 TEST_F(QtRenderer, TypingARefusedCharacterBeepsAndKeepsTheText) {

@@ -31,9 +31,12 @@ View* findInWindow(Window& window, const std::string& id) {
 bool pressReturn(TextField& field) {
   if (!acceptsUserActs(field) || !field.isEditable()) return false;
   ScopedCurrentEvent event(Event{EventType::KeyDown, 0});
+  if (field.isBeingEdited() && !field.endEditing()) return false;
   field.sendAction();
   return true;
 }
+
+bool leaveField(TextField& field) { return !field.isBeingEdited() || field.endEditing(); }
 
 bool enter(TextField& field, std::string_view text) {
   if (!acceptsUserActs(field) || !field.isEditable()) return false;

@@ -22,7 +22,9 @@ double textWidth(std::string_view text, const Font& font) {
 
 // --- Control -------------------------------------------------------------------
 
-Control::Control(Rect frame) : View(frame), cell_(std::make_unique<Cell>()) {}
+Control::Control(Rect frame) : View(frame), cell_(std::make_unique<Cell>()) {
+  cell_->owner_.control = this;
+}
 
 void Control::setAction(std::string selector, Action call) {
   action_ = std::move(selector);
@@ -39,12 +41,16 @@ bool Control::sendAction(Object* sender) {
 }
 
 void Control::setEnabled(bool enabled) {
-  cell_->setEnabled(enabled);
+  // The control's own cell: one change, "enabled", not a cell change too.
+  cell_->enabled_ = enabled;
   ViewObserver::notify(*this, "enabled");
 }
 
 void Control::setCell(std::unique_ptr<Cell> cell) {
-  if (cell != nullptr) cell_ = std::move(cell);
+  if (cell == nullptr) return;
+  cell_ = std::move(cell);
+  cell_->owner_.control = this;
+  ViewObserver::notify(*this, "cell");
 }
 
 long Control::integerValue() const { return static_cast<long>(doubleValue()); }
@@ -58,7 +64,7 @@ double Control::doubleValue() const {
 
 void Control::performClick() {
   assertMainThread();
-  if (isEnabled()) sendAction();
+  if (isEnabled() && !isHiddenOrHasHiddenAncestor()) sendAction();
 }
 
 // --- TextField ---------------------------------------------------------------------
@@ -97,26 +103,50 @@ void TextField::sizeToFit() {
 }
 
 bool TextField::insertText(std::string_view text) {
-  assertMainThread();
-  if (!editable_ || !isEnabled()) return false;
   std::string proposed = stringValue();
   proposed.append(text);
+  return offerEdit(std::move(proposed));
+}
+
+bool TextField::replaceText(TextRange range, std::string_view text) {
+  std::string proposed = stringValue();
+  const std::size_t location = std::min(range.location, proposed.size());
+  proposed.replace(location, std::min(range.length, proposed.size() - location), text);
+  return offerEdit(std::move(proposed));
+}
+
+bool TextField::offerEdit(std::string proposed) {
+  assertMainThread();
+  if (!editable_ || !isEnabled()) return false;
   if (formatter() != nullptr && !formatter()->isPartialStringValid(proposed)) return false;
   setStringValue(std::move(proposed));
+  beingEdited_ = true;
   return true;
 }
 
-bool TextField::typeKeystrokes(std::string_view text) {
+bool TextField::endEditing() {
+  beingEdited_ = false;
+  return true;
+}
+
+void TextField::forEachKeystroke(std::string_view text,
+                                 const std::function<void(std::string_view)>& keystroke) {
   const auto isContinuation = [](char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
   };
-  bool allAccepted = true;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = 1;
     while (i + length < text.size() && isContinuation(text[i + length])) ++length;
-    if (!insertText(text.substr(i, length))) allAccepted = false;
+    keystroke(text.substr(i, length));
     i += length;
   }
+}
+
+bool TextField::typeKeystrokes(std::string_view text) {
+  bool allAccepted = true;
+  forEachKeystroke(text, [&](std::string_view keystroke) {
+    if (!insertText(keystroke)) allAccepted = false;
+  });
   return allAccepted;
 }
 
@@ -200,7 +230,7 @@ void Button::sizeToFit() {
 
 void Button::performClick() {
   assertMainThread();
-  if (!isEnabled()) return;
+  if (!isEnabled() || isHiddenOrHasHiddenAncestor()) return;
   switch (type_) {
     case ButtonType::Switch:
     case ButtonType::PushOnPushOff:
@@ -223,6 +253,7 @@ Matrix::Matrix(Rect frame, int rows, int columns)
     : Control(frame), rows_(std::max(0, rows)), columns_(std::max(0, columns)) {
   for (int i = 0; i < rows_ * columns_; ++i) {
     auto cell = std::make_unique<Cell>();
+    cell->owner_.control = this;
     cell->setImagePosition(CellImagePosition::ImageLeft);
     cells_.push_back(std::move(cell));
   }
@@ -231,6 +262,32 @@ Matrix::Matrix(Rect frame, int rows, int columns)
 Cell* Matrix::cellAtRow(int row, int column) const {
   if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
   return cells_[static_cast<std::size_t>(row * columns_ + column)].get();
+}
+
+void Matrix::setIntercellSpacing(Size spacing) {
+  spacing_ = spacing;
+  ViewObserver::notify(*this, "cellFrames");
+}
+
+void Matrix::setCellSize(Size size) {
+  cellSize_ = size;
+  ViewObserver::notify(*this, "cellFrames");
+}
+
+Size Matrix::cellSize() const {
+  if (cellSize_) return *cellSize_;
+  const auto share = [](double length, int count, double spacing) {
+    return count > 0 ? std::max(0.0, (length - spacing * (count - 1)) / count) : 0.0;
+  };
+  return Size{share(frame().width(), columns_, spacing_.width),
+              share(frame().height(), rows_, spacing_.height)};
+}
+
+Rect Matrix::cellFrameAtRow(int row, int column) const {
+  if (cellAtRow(row, column) == nullptr) return {};
+  const Size size = cellSize();
+  return makeRect(column * (size.width + spacing_.width), row * (size.height + spacing_.height),
+                  size.width, size.height);
 }
 
 Cell* Matrix::cellWithTag(long tag) const {

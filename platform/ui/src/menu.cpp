@@ -194,12 +194,31 @@ void PopUpButton::synchronizeTitleAndSelectedItem() {
   ViewObserver::notify(*this, "title");
 }
 
-void PopUpButton::popUp() {
+bool PopUpButton::popUp() {
   assertMainThread();
+  if (!isEnabled() || isHiddenOrHasHiddenAncestor()) return false;
+  if (tracking_) return true;
+  tracking_ = true;
   NotificationCenter::defaultCenter().post(kPopUpButtonWillPopUpNotification, this);
   menu_->update();
   for (const auto& item : menu_->items())
     if (item->submenu() != nullptr) item->submenu()->update();
+  return true;
+}
+
+void PopUpButton::endTracking(const std::vector<Menu*>& submenus) {
+  tracking_ = false;
+  auto& centre = NotificationCenter::defaultCenter();
+  for (auto it = submenus.rbegin(); it != submenus.rend(); ++it)
+    centre.post(kMenuDidEndTrackingNotification, *it);
+  centre.post(kMenuDidEndTrackingNotification, menu_.get());
+}
+
+bool PopUpButton::dismissMenu() {
+  assertMainThread();
+  if (!tracking_) return false;
+  endTracking({});
+  return true;
 }
 
 bool PopUpButton::holds(const Menu& menu, const MenuItem& item, std::vector<Menu*>& path) const {
@@ -218,7 +237,10 @@ bool PopUpButton::choose(MenuItem& item) {
   assertMainThread();
   if (!isEnabled() || isHiddenOrHasHiddenAncestor()) return false;
   std::vector<Menu*> submenus;
-  if (!holds(*menu_, item, submenus)) return false;
+  if (!holds(*menu_, item, submenus)) {
+    if (tracking_) endTracking({});
+    return false;
+  }
   popUp();
   auto& centre = NotificationCenter::defaultCenter();
   bool chosen = false;
@@ -237,9 +259,7 @@ bool PopUpButton::choose(MenuItem& item) {
     centre.post(kMenuDidChangeItemNotification, owner, userInfo);
     chosen = true;
   }
-  for (auto it = submenus.rbegin(); it != submenus.rend(); ++it)
-    centre.post(kMenuDidEndTrackingNotification, *it);
-  centre.post(kMenuDidEndTrackingNotification, menu_.get());
+  endTracking(submenus);
   return chosen;
 }
 

@@ -38,7 +38,7 @@ void Stepper::setDoubleValue(double value) {
 }
 
 bool Stepper::step(double delta) {
-  if (!isEnabled() || isHidden()) return false;
+  if (!isEnabled() || isHiddenOrHasHiddenAncestor()) return false;
   const double next = value_ + delta;
   if (wraps_ && next > max_) value_ = min_;
   else if (wraps_ && next < min_) value_ = max_;
@@ -50,26 +50,40 @@ bool Stepper::step(double delta) {
 
 bool EditedTextField::typeReplacing(std::string_view text) {
   if (!isEditable() || !isEnabled()) return false;
-  setStringValue("");
-  return typeKeystrokes(text);
+  if (text.empty()) return replaceText({0, stringValue().size()}, "");
+  // The whole text stays selected until a keystroke is taken; the
+  // keystrokes after that are typed at its end.
+  bool selected = true;
+  bool allAccepted = true;
+  forEachKeystroke(text, [&](std::string_view keystroke) {
+    const bool taken = selected ? replaceText({0, stringValue().size()}, keystroke)
+                                : insertText(keystroke);
+    if (taken) selected = false;
+    allAccepted = allAccepted && taken;
+  });
+  return allAccepted;
 }
 
 bool EditedTextField::insertText(std::string_view text) {
   if (!TextField::insertText(text)) return false;
-  beingEdited_ = true;
+  if (delegate_ != nullptr) delegate_->controlTextDidChange(*this, stringValue());
+  return true;
+}
+
+bool EditedTextField::replaceText(TextRange range, std::string_view text) {
+  if (!TextField::replaceText(range, text)) return false;
   if (delegate_ != nullptr) delegate_->controlTextDidChange(*this, stringValue());
   return true;
 }
 
 bool EditedTextField::endEditing() {
-  const bool ended = delegate_ == nullptr || delegate_->controlTextShouldEndEditing(*this);
-  if (ended) beingEdited_ = false;
-  return ended;
+  if (delegate_ != nullptr && !delegate_->controlTextShouldEndEditing(*this)) return false;
+  return TextField::endEditing();
 }
 
 bool endEditingBelow(View& root) {
   bool ended = true;
-  if (auto* field = dynamic_cast<EditedTextField*>(&root); field && field->isBeingEdited())
+  if (auto* field = dynamic_cast<TextField*>(&root); field && field->isBeingEdited())
     ended = field->endEditing();
   for (const auto& subview : root.subviews())
     if (subview != nullptr && !endEditingBelow(*subview)) ended = false;

@@ -2,6 +2,9 @@
 // user's acts and what a disabled or hidden control refuses.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/ui/acts.h"
 #include "platform/ui/application.h"
 #include "platform/ui/formatter.h"
 #include "platform/ui/image.h"
@@ -68,6 +71,80 @@ TEST_F(Controls, RadioMatrixSelectsOneCellAndSkipsDisabledCells) {
   EXPECT_EQ(sent, 2);
 }
 
+TEST_F(Controls, MatrixCellFramesShareTheFrameLessTheSpacingUnlessACellSizeIsSet) {
+  // 38 points, two rows 2 apart: 18 each, the lower row 20 from the top.
+  Matrix matrix(makeRect(10, 10, 248, 38), 2, 1);
+  matrix.setIntercellSpacing(Size{0, 2});
+  EXPECT_EQ(matrix.cellFrameAtRow(0, 0), makeRect(0, 0, 248, 18));
+  EXPECT_EQ(matrix.cellFrameAtRow(1, 0), makeRect(0, 20, 248, 18));
+  // Cells of 16 keep their size: the lower row is 16 + 2 from the top.
+  matrix.setCellSize(Size{120, 16});
+  EXPECT_EQ(matrix.cellFrameAtRow(1, 0), makeRect(0, 18, 120, 16));
+  // Three columns sharing 100 points with 5 between: (100 - 10) / 3 = 30.
+  Matrix row(makeRect(0, 0, 100, 20), 1, 3);
+  row.setIntercellSpacing(Size{5, 0});
+  EXPECT_EQ(row.cellFrameAtRow(0, 2), makeRect(70, 0, 30, 20));
+  EXPECT_EQ(row.cellFrameAtRow(0, 3), Rect{});
+}
+
+TEST_F(Controls, TheModelsOwnClicksRefuseUnderAHiddenAncestor) {
+  auto root = View::make(makeRect(0, 0, 200, 100));
+  auto box = View::make(makeRect(0, 0, 200, 100));
+  root->addSubview(box);
+  int sent = 0;
+  const auto counted = [&](Control& control) {
+    control.setAction("changed:", [&](Object*) { ++sent; });
+    box->addSubview(control.shared_from_this());
+  };
+  auto control = make<Control>(makeRect(0, 0, 20, 20));
+  auto checkBox = Button::checkBox("Grayscale", makeRect(0, 30, 100, 18));
+  auto stepper = make<Stepper>(makeRect(0, 60, 15, 22));
+  counted(*control);
+  counted(*checkBox);
+  counted(*stepper);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"a control's click", [&] { control->performClick(); }},
+      {"a button's click", [&] { checkBox->performClick(); }},
+      {"a stepper's arrow", [&] { EXPECT_FALSE(stepper->clickUp()); }},
+  };
+  root->setHidden(true);
+  for (const Case& c : cases) {
+    c.act();
+    EXPECT_EQ(sent, 0) << c.what;
+  }
+  EXPECT_EQ(checkBox->state(), 0);
+  EXPECT_EQ(stepper->stepperDoubleValue(), 0);
+  // Shown again, each click is taken.
+  root->setHidden(false);
+  for (const Case& c : cases)
+    if (std::string(c.what) != "a stepper's arrow") c.act();
+  EXPECT_TRUE(stepper->clickUp());
+  EXPECT_EQ(sent, 3);
+}
+
+TEST_F(Controls, AStepperDecidesItsArrowsByItsExactValue) {
+  // Steps of 1 up to 2.5: from 2 the value reaches 2.5, where up has
+  // nowhere to go (a truncated 2 would still offer it).
+  Stepper stepper(makeRect(0, 0, 15, 22));
+  stepper.setMaxValue(2.5);
+  stepper.setIntegerValue(2);
+  EXPECT_TRUE(stepper.canStepUp());
+  EXPECT_TRUE(stepper.clickUp());
+  EXPECT_EQ(stepper.stepperDoubleValue(), 2.5);
+  EXPECT_FALSE(stepper.canStepUp());
+  EXPECT_TRUE(stepper.canStepDown());
+  stepper.setMinValue(0.5);
+  stepper.setDoubleValue(0.5);
+  EXPECT_FALSE(stepper.canStepDown());
+  // A value that wraps always moves.
+  stepper.setValueWraps(true);
+  EXPECT_TRUE(stepper.canStepDown());
+}
+
 // A cell that refuses every move past 2, as a panel refuses a quality the
 // media does not allow.
 class RefusingCell : public SliderCell {
@@ -125,6 +202,105 @@ struct KeystrokeRecorder : TextFieldEditingDelegate {
     heard = text.size();
   }
 };
+
+// Digits only, as the panels' number fields take them.
+class DigitsOnly : public Formatter {
+ public:
+  bool isPartialStringValid(std::string_view text) override {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+  }
+};
+
+// Every call of an editing delegate, with the field's text then.
+struct EditRecorder : TextFieldEditingDelegate {
+  std::vector<std::string> calls;
+  bool endAllowed = true;
+  void controlTextDidChange(EditedTextField&, const std::string& text) override {
+    calls.push_back("change " + text);
+  }
+  bool controlTextShouldEndEditing(EditedTextField& field) override {
+    calls.push_back("end " + field.stringValue());
+    return endAllowed;
+  }
+};
+
+TEST_F(Controls, AnEditButTypingAtTheEndIsOneReplacementThroughTheFormatterAndDelegate) {
+  struct Case {
+    const char* what;
+    TextRange range;
+    const char* text;
+    bool taken;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"the whole text typed over", {0, 2}, "7", true, "7"},
+      {"a digit deleted", {1, 1}, "", true, "5"},
+      {"a paste in the middle", {1, 0}, "12", true, "5120"},
+      {"a range past the end, cut at the end", {5, 3}, "9", true, "509"},
+      {"a letter the formatter refuses", {0, 1}, "x", false, "50"},
+  };
+  for (const Case& c : cases) {
+    EditedTextField field(makeRect(0, 0, 60, 22));
+    field.setFormatter(std::make_shared<DigitsOnly>());
+    field.setStringValue("50");
+    EditRecorder recorder;
+    field.setEditingDelegate(&recorder);
+    EXPECT_EQ(field.replaceText(c.range, c.text), c.taken) << c.what;
+    EXPECT_EQ(field.stringValue(), c.after) << c.what;
+    EXPECT_EQ(field.isBeingEdited(), c.taken) << c.what;
+    EXPECT_EQ(recorder.calls, c.taken ? std::vector<std::string>{std::string("change ") + c.after}
+                                      : std::vector<std::string>{})
+        << c.what;
+  }
+}
+
+TEST_F(Controls, TypingOverKeepsTheTextSelectedUntilAKeystrokeIsTaken) {
+  EditedTextField field(makeRect(0, 0, 60, 22));
+  field.setFormatter(std::make_shared<DigitsOnly>());
+  field.setStringValue("50");
+  EditRecorder recorder;
+  field.setEditingDelegate(&recorder);
+  // "x" is refused and leaves "50" selected; "7" replaces it; "5" follows.
+  EXPECT_FALSE(typeOver(field, "x75"));
+  EXPECT_EQ(field.stringValue(), "75");
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"change 7", "change 75"}));
+}
+
+TEST_F(Controls, ReturnAndLeavingAFieldEndItsEditOnceAndReturnSendsTheAction) {
+  auto root = View::make(makeRect(0, 0, 200, 60));
+  auto field = make<EditedTextField>(makeRect(0, 0, 60, 22));
+  root->addSubview(field);
+  EditRecorder recorder;
+  field->setEditingDelegate(&recorder);
+  int sent = 0;
+  field->setAction("changed:", [&](Object*) { ++sent; });
+
+  ASSERT_TRUE(type(*field, "4"));
+  EXPECT_TRUE(pressReturn(*field));
+  EXPECT_TRUE(pressReturn(*field));  // nothing edited since: no end, the action again
+  EXPECT_EQ(sent, 2);
+  ASSERT_TRUE(type(*field, "2"));
+  EXPECT_TRUE(leaveField(*field));
+  EXPECT_TRUE(leaveField(*field));
+  EXPECT_EQ(sent, 2);
+  EXPECT_EQ(recorder.calls,
+            (std::vector<std::string>{"change 4", "end 4", "change 42", "end 42"}));
+
+  // A delegate that keeps the field editing: Return sends nothing.
+  recorder.endAllowed = false;
+  ASSERT_TRUE(type(*field, "1"));
+  EXPECT_FALSE(pressReturn(*field));
+  EXPECT_EQ(sent, 2);
+  EXPECT_TRUE(field->isBeingEdited());
+
+  // A plain field ends its edit too.
+  auto plain = make<TextField>(makeRect(0, 30, 60, 22));
+  root->addSubview(plain);
+  ASSERT_TRUE(type(*plain, "9"));
+  EXPECT_TRUE(plain->isBeingEdited());
+  EXPECT_TRUE(pressReturn(*plain));
+  EXPECT_FALSE(plain->isBeingEdited());
+}
 
 TEST_F(Controls, TypingCutsTextIntoWholeCharactersAndABrokenSequenceWhereItBreaks) {
   // One keystroke per UTF-8 character: a byte and the continuation bytes

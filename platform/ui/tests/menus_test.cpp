@@ -81,6 +81,36 @@ TEST_F(Menus, ChoosingASubmenuItemPostsInThePlatformOrder) {
   EXPECT_EQ(popup_.indexOfSelectedItem(), 0);
 }
 
+TEST_F(Menus, OpeningThenChoosingOrDismissingEndsTrackingOnce) {
+  // Opened, then an item chosen: one will-pop-up for both steps.
+  ASSERT_TRUE(popup_.popUp());
+  EXPECT_TRUE(popup_.isTracking());
+  ASSERT_TRUE(popup_.popUp());  // open already: nothing more
+  ASSERT_TRUE(choose(popup_, *popup_.itemAtIndex(1)));
+  EXPECT_FALSE(popup_.isTracking());
+  EXPECT_EQ(events_, (std::vector<std::string>{
+                         "NSPopUpButtonWillPopUpNotification popup",
+                         "NSMenuWillSendActionNotification menu",
+                         "popup action Glossy",
+                         "NSMenuDidChangeItemNotification menu",
+                         "NSMenuDidEndTrackingNotification menu",
+                     }));
+  // Opened, then dismissed: the pop-up's menu ends tracking, once.
+  events_.clear();
+  ASSERT_TRUE(popup_.popUp());
+  EXPECT_TRUE(popup_.dismissMenu());
+  EXPECT_FALSE(popup_.dismissMenu());
+  EXPECT_EQ(events_, (std::vector<std::string>{
+                         "NSPopUpButtonWillPopUpNotification popup",
+                         "NSMenuDidEndTrackingNotification menu",
+                     }));
+  // A disabled pop-up does not open.
+  events_.clear();
+  popup_.setEnabled(false);
+  EXPECT_FALSE(popup_.popUp());
+  EXPECT_TRUE(events_.empty());
+}
+
 TEST_F(Menus, ChoosingAnOwnItemSelectsItAndSendsThePopUpsAction) {
   ASSERT_TRUE(select(popup_, Value(16)));
   EXPECT_EQ(events_[2], "popup action Glossy");

@@ -10,6 +10,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/drawing.h"
+#include "platform/ui/matrix.h"
 #include "platform/ui/misc_views.h"
 #include "platform/ui/secure_text_field.h"
 #include "platform/ui/stepper.h"
@@ -53,6 +54,10 @@ TEST(ViewObserver, EveryKindOfChangeNamesItsObjectAndProperty) {
   pin->setIdentifier("pin");
   auto custom = std::make_shared<CustomView>(makeRect(200, 40, 60, 60));
   custom->setIdentifier("custom");
+  auto matrix = std::make_shared<Matrix>(makeRect(10, 160, 100, 40), 2, 1);
+  matrix->setIdentifier("matrix");
+  Window options(Size{100, 100});
+  options.setIdentifier("options");
 
   struct Case {
     const char* what;
@@ -101,6 +106,13 @@ TEST(ViewObserver, EveryKindOfChangeNamesItsObjectAndProperty) {
       {"a PIN made read-only", [&] { pin->setEditable(false); }, "pin.editable"},
       {"a custom view to redraw", [&] { custom->setNeedsDisplay(true); }, "custom.needsDisplay"},
       {"animation started", [&] { progress->startAnimation(); }, "progress.animating"},
+      {"a cell disabled", [&] { matrix->cellAtRow(1, 0)->setEnabled(false); }, "matrix.cell"},
+      {"a cell retitled", [&] { matrix->cellAtRow(1, 0)->setTitle("Right"); }, "matrix.cell"},
+      {"a label greyed", [&] { field->setTextColor(Color::disabledControlTextColor()); },
+       "field.textColor"},
+      {"a window retitled", [&] { options.setTitle("Colour"); }, "options.title"},
+      {"a window brought to the front", [&] { options.makeKeyAndOrderFront(); }, "options.visible"},
+      {"a window ordered out", [&] { options.orderOut(); }, "options.visible"},
       {"removed", [&] { box->removeFromSuperview(); }, "root.subviews"},
   };
   for (const auto& c : cases) {

@@ -8,10 +8,16 @@
 // solver stays the only source of geometry.
 //
 // The renderer observes the model (ui::ViewObserver). A change schedules one
-// pass over the tree at the next turn of Qt's event loop that makes widgets
-// for new views, drops those of views that left, and writes frames, hidden,
-// enabled, tool tips, layout direction and each class's own state. Several
-// changes in one turn cost one pass. A user's act on a widget goes to the
+// pass at the next turn of Qt's event loop over the views the model
+// reported changed in this renderer's tree, and only those: it writes their
+// frames, hidden, enabled, tool tips, layout direction and each class's own
+// state; a view whose subviews changed has its subtree walked again (widgets
+// made for new views, those of views that left dropped), and one whose
+// frame changed has its subviews placed again (their tops depend on its
+// height), and one only enabled or disabled has just that written. A
+// change to a menu, menu item or image goes to the views that show it. Changes to views of other trees (another window) cost this
+// renderer nothing. Several changes in one turn cost one pass. syncNow
+// walks the whole tree. A user's act on a widget goes to the
 // model method the headless tests call (performClick, choose, insertText,
 // trackTo) and the pass that follows shows what the model made of it (a
 // vetoed slider move snaps back).
@@ -47,8 +53,16 @@ class ViewRenderer : public QObject, private ui::ViewObserver {
   // Brings every widget to the model's state now, without waiting for the
   // scheduled pass.
   void syncNow();
+  // Makes the scheduled pass (the changed views only) now, when one is
+  // due; benchmarks time it apart from the paints it causes.
+  void syncScheduledNow() {
+    if (syncPending_) syncChanged();
+  }
   // Passes made so far (tests wait for the next one).
   int syncCount() const { return syncCount_; }
+  // The views whose widgets were written so far, each pass counting each
+  // view once (benchmarks and tests compare it with the changes made).
+  long syncedViewCount() const { return syncedViewCount_; }
   bool syncPending() const { return syncPending_; }
   // Called after each pass (a window follows its panel's size).
   void setAfterSync(std::function<void()> afterSync) { afterSync_ = std::move(afterSync); }
@@ -60,7 +74,16 @@ class ViewRenderer : public QObject, private ui::ViewObserver {
  private:
   void changed(const ui::Object& object, std::string_view property) override;
   void scheduleSync();
+  // The scheduled pass: only the views reported changed.
+  void syncChanged();
   void syncTree(ui::View& view, QWidget* parent, std::map<const ui::View*, bool>& seen);
+  // Writes one view's widget (making its binding when it has none or no
+  // longer fits); false when the view has no widget.
+  bool syncView(ui::View& view, QWidget* parent);
+  // Drops the bindings of views that left the tree or were destroyed.
+  void dropBindingsOutside(const std::map<const ui::View*, bool>& seen);
+  QWidget* parentWidgetFor(const ui::View& view) const;
+  static bool isEnabled(const ui::View& view);
 
   std::shared_ptr<ui::View> root_;
   QPointer<QWidget> parent_;
@@ -69,6 +92,12 @@ class ViewRenderer : public QObject, private ui::ViewObserver {
     std::unique_ptr<Binding> binding;
   };
   std::map<const ui::View*, Entry> bindings_;
+  // What changed since the last pass, per view: the view itself, its
+  // subviews (the subtree is walked again), its frame (the subviews are
+  // placed again) or only its enabling (nothing else is written).
+  enum Change : unsigned { Itself = 1, Subviews = 2, Frame = 4, Enabling = 8 };
+  std::map<const ui::View*, unsigned> changes_;
+  long syncedViewCount_ = 0;
   bool syncPending_ = false;
   bool syncing_ = false;
   int syncCount_ = 0;

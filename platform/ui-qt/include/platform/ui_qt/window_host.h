@@ -44,6 +44,7 @@ class WindowHost : public QWidget, private ui::ViewObserver {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void syncWindowAndSheet();
   void changed(const ui::Object& object, std::string_view property) override;
   void syncWindow();
   void syncSheet();

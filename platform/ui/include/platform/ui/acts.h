@@ -21,9 +21,13 @@
 
 namespace platform::ui {
 
-// Return in a text field: editing ends and the field sends its action;
-// false when the field is not editable, disabled or hidden.
+// Return in a text field: the edit in progress ends (TextField::endEditing)
+// and the field sends its action; false when the field is not editable,
+// disabled or hidden, or its edit was kept going (no action then).
 bool pressReturn(TextField& field);
+// The focus leaves the field: the edit in progress, if any, ends; false
+// when it was kept going.
+bool leaveField(TextField& field);
 // Replaces the field's text as a user selecting all of it and typing text,
 // then presses Return; false when any step was refused.
 bool enter(TextField& field, std::string_view text);

@@ -50,38 +50,84 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
+// A cell's visible state (title, state, enabling, alignment, direction,
+// image position, font, size, image) is reported to the ViewObservers as a
+// change "cell" of the control that holds it.
 class Cell {
  public:
   virtual ~Cell() = default;
   virtual std::string className() const { return "Cell"; }
 
   const std::string& title() const { return title_; }
-  void setTitle(std::string title) { title_ = std::move(title); }
+  void setTitle(std::string title) {
+    title_ = std::move(title);
+    changed();
+  }
   long tag() const { return tag_; }
   void setTag(long tag) { tag_ = tag; }
   // 0 off, 1 on, -1 mixed.
   int state() const { return state_; }
-  void setState(int state) { state_ = state; }
+  void setState(int state) {
+    state_ = state;
+    changed();
+  }
   bool isEnabled() const { return enabled_; }
-  void setEnabled(bool enabled) { enabled_ = enabled; }
+  void setEnabled(bool enabled) {
+    enabled_ = enabled;
+    changed();
+  }
   const Value& representedObject() const { return representedObject_; }
   void setRepresentedObject(Value object) { representedObject_ = std::move(object); }
   TextAlignment alignment() const { return alignment_; }
-  void setAlignment(TextAlignment alignment) { alignment_ = alignment; }
+  void setAlignment(TextAlignment alignment) {
+    alignment_ = alignment;
+    changed();
+  }
   WritingDirection baseWritingDirection() const { return writingDirection_; }
   void setBaseWritingDirection(WritingDirection direction) { writingDirection_ = direction; }
   LayoutDirection userInterfaceLayoutDirection() const { return layoutDirection_; }
-  void setUserInterfaceLayoutDirection(LayoutDirection direction) { layoutDirection_ = direction; }
+  void setUserInterfaceLayoutDirection(LayoutDirection direction) {
+    layoutDirection_ = direction;
+    changed();
+  }
   CellImagePosition imagePosition() const { return imagePosition_; }
-  void setImagePosition(CellImagePosition position) { imagePosition_ = position; }
+  void setImagePosition(CellImagePosition position) {
+    imagePosition_ = position;
+    changed();
+  }
   const Font& font() const { return font_; }
-  void setFont(Font font) { font_ = std::move(font); }
+  void setFont(Font font) {
+    font_ = std::move(font);
+    changed();
+  }
   ControlSize controlSize() const { return controlSize_; }
-  void setControlSize(ControlSize size) { controlSize_ = size; }
+  void setControlSize(ControlSize size) {
+    controlSize_ = size;
+    changed();
+  }
   const std::shared_ptr<Image>& image() const { return image_; }
-  void setImage(std::shared_ptr<Image> image) { image_ = std::move(image); }
+  void setImage(std::shared_ptr<Image> image) {
+    image_ = std::move(image);
+    changed();
+  }
 
  private:
+  friend class Control;
+  friend class Matrix;
+  // A change shows as a change "cell" of the control the cell is in (a
+  // renderer follows the control).
+  void changed() const {
+    if (owner_.control != nullptr) ViewObserver::notify(*owner_.control, "cell");
+  }
+
+  // The control the cell is in; a copy of the cell is in none.
+  struct Owner {
+    const Object* control = nullptr;
+    Owner() = default;
+    Owner(const Owner&) {}
+    Owner& operator=(const Owner&) { return *this; }
+  };
+  Owner owner_;
   std::string title_;
   long tag_ = 0;
   int state_ = 0;

@@ -3,6 +3,7 @@
 // sends the matrix's action with the matrix as sender.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/ui/control.h"
@@ -25,6 +26,17 @@ class Matrix : public Control {
   // The cell that is on (radio mode), or null.
   Cell* selectedCell() const;
   int selectedRow() const;
+  // The space between neighbouring cells (width between columns, height
+  // between rows); none unless set.
+  Size intercellSpacing() const { return spacing_; }
+  void setIntercellSpacing(Size spacing);
+  // The size of each cell; unless set, the cells share the matrix's frame
+  // evenly, less the spacing.
+  Size cellSize() const;
+  void setCellSize(Size size);
+  // Where the cell shows, in the matrix's own space measured from its top
+  // left (row 0 is the top row); an empty rectangle outside the matrix.
+  Rect cellFrameAtRow(int row, int column) const;
   // Turns that cell on and the others off (radio mode); false outside.
   bool selectCellAtRow(int row, int column);
   bool selectCellWithTag(long tag);
@@ -38,6 +50,8 @@ class Matrix : public Control {
   int rows_;
   int columns_;
   bool radio_ = true;
+  Size spacing_{0, 0};
+  std::optional<Size> cellSize_;
   std::vector<std::unique_ptr<Cell>> cells_;  // row by row
 };
 

@@ -5,14 +5,16 @@
 // ran; changing an item's title later does not change what the pop-up
 // shows until then.
 //
-// The user's choice (choose) follows the platform's order: the pop-up posts
-// "NSPopUpButtonWillPopUpNotification" (the menus update their automatic
-// enabling), the chosen item, when enabled and shown, becomes the selection
+// The user's choice follows the platform's order: opening the menu (popUp)
+// posts "NSPopUpButtonWillPopUpNotification" (the menus update their
+// automatic enabling and the panels their titles), then either the chosen
+// item (choose), when enabled and shown, becomes the selection
 // if it is one of the pop-up's own items and the action is sent
 // ("NSMenuWillSendActionNotification", then "NSMenuDidChangeItemNotification"
 // of the menu), and menu tracking ends with "NSMenuDidEndTrackingNotification"
 // from the submenu the item is in (when it is in one) and then from the
-// pop-up's menu. Notifications go to the default centre with the pop-up or
+// pop-up's menu; or the menu is dismissed (dismissMenu), which ends tracking
+// from the pop-up's menu. Each opening ends tracking once. Notifications go to the default centre with the pop-up or
 // the menu as sender.
 #pragma once
 
@@ -61,12 +63,20 @@ class PopUpButton : public Control {
 
   // --- the user's acts -------------------------------------------------------
   // Opens the menu: posts the will-pop-up notification and updates the
-  // menus' automatic enabling.
-  void popUp();
-  // Opens the menu, chooses item (one of the pop-up's items or of a submenu)
-  // and ends tracking. False, with tracking still ended, when the item is
-  // disabled, hidden, a submenu holder, or not in the pop-up's menus.
+  // menus' automatic enabling; menu tracking begins. Nothing happens when
+  // the menu is open already; false when the pop-up is disabled or hidden.
+  bool popUp();
+  // Chooses item (one of the pop-up's items or of a submenu) in the open
+  // menu, opening it first when it is not, and ends tracking. False, with
+  // tracking still ended, when the item is disabled, hidden, a submenu
+  // holder, or not in the pop-up's menus; false with nothing done when the
+  // pop-up is disabled or hidden.
   bool choose(MenuItem& item);
+  // The user closes the open menu without choosing: tracking ends. False
+  // when the menu was not open.
+  bool dismissMenu();
+  // The menu is open (between popUp and a choice or a dismissal).
+  bool isTracking() const { return tracking_; }
 
   void setEnabled(bool enabled) override;
   void sizeToFit() override;
@@ -74,11 +84,13 @@ class PopUpButton : public Control {
 
  private:
   bool holds(const Menu& menu, const MenuItem& item, std::vector<Menu*>& path) const;
+  void endTracking(const std::vector<Menu*>& submenus);
 
   std::shared_ptr<Menu> menu_;
   bool pullsDown_ = false;
   std::weak_ptr<MenuItem> selected_;
   std::string shownTitle_;
+  bool tracking_ = false;
 };
 
 }  // namespace platform::ui

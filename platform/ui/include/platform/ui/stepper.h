@@ -35,8 +35,13 @@ class Stepper : public Control {
   double stepperDoubleValue() const { return value_; }
   void setDoubleValue(double value);
 
+  // Whether a click on the up or down arrow would move the value: a value
+  // that wraps always moves, another only while it is short of that end.
+  bool canStepUp() const { return wraps_ || value_ < max_; }
+  bool canStepDown() const { return wraps_ || value_ > min_; }
   // The user clicks the up or down arrow: the value moves (within the
-  // range) and the action is sent; false when disabled or hidden.
+  // range) and the action is sent; false when disabled or hidden (the
+  // stepper or a view it is in).
   bool clickUp() { return step(increment_); }
   bool clickDown() { return step(-increment_); }
 
@@ -67,21 +72,20 @@ class EditedTextField : public TextField {
   TextFieldEditingDelegate* editingDelegate() const { return delegate_; }
   // Not owned.
   void setEditingDelegate(TextFieldEditingDelegate* delegate) { delegate_ = delegate; }
-  // A keystroke; the delegate hears every accepted one.
+  // A keystroke or another edit; the delegate hears every accepted one.
   bool insertText(std::string_view text) override;
+  bool replaceText(TextRange range, std::string_view text) override;
   // The user selects the field's text and types `text` over it keystroke by
-  // keystroke (the formatter may refuse each). False when some keystroke
-  // was refused.
+  // keystroke (the formatter may refuse each): keystrokes replace the
+  // selected whole text (replaceText) until one is taken, the others are
+  // typed at the end. False when some keystroke was refused.
   bool typeReplacing(std::string_view text);
   // The user leaves the field: the delegate takes the text over; false
   // (the delegate refused) keeps it editing.
-  bool endEditing();
-  // The user has typed since editing last ended (the field has an editor).
-  bool isBeingEdited() const { return beingEdited_; }
+  bool endEditing() override;
 
  private:
   TextFieldEditingDelegate* delegate_ = nullptr;
-  bool beingEdited_ = false;
 };
 
 // Ends the edit in progress of every field below root (root included) that

@@ -9,12 +9,25 @@
 //
 // Typing (the user's act) goes through insertText: the text as it would
 // read is first offered to the formatter, and a refusal keeps the field as
-// it was.
+// it was. Every other edit (a paste, a deletion, text typed over a
+// selection) is one call of replaceText, which asks the formatter the same
+// way. An edit starts the field's editing; Return and the focus leaving the
+// field end it (endEditing), so whoever keeps the field's value takes the
+// text over once.
 #pragma once
+
+#include <functional>
 
 #include "platform/ui/control.h"
 
 namespace platform::ui {
+
+// A stretch of a field's text, in bytes of its UTF-8.
+struct TextRange {
+  std::size_t location = 0;
+  std::size_t length = 0;
+  bool operator==(const TextRange&) const = default;
+};
 
 class TextField : public Control {
  public:
@@ -34,7 +47,10 @@ class TextField : public Control {
   bool isBezeled() const { return bezeled_; }
   void setBezeled(bool bezeled) { bezeled_ = bezeled; }
   const Color& textColor() const { return textColor_; }
-  void setTextColor(Color color) { textColor_ = std::move(color); }
+  void setTextColor(Color color) {
+    textColor_ = std::move(color);
+    ViewObserver::notify(*this, "textColor");
+  }
   WritingDirection baseWritingDirection() const { return cell().baseWritingDirection(); }
   void setBaseWritingDirection(WritingDirection d) { cell().setBaseWritingDirection(d); }
 
@@ -52,8 +68,27 @@ class TextField : public Control {
   // takes the character after it along. False when some keystroke was
   // refused; the keystrokes after it are still typed.
   bool typeKeystrokes(std::string_view text);
+  // The user replaces range of the text with text (empty text deletes);
+  // a range past the end is cut at the end. False when the field is not
+  // editable, disabled or the formatter refused; the text is kept then.
+  virtual bool replaceText(TextRange range, std::string_view text);
+  // The user leaves the field (Return, or the focus going elsewhere):
+  // editing ends; false when it was kept going (a delegate refused).
+  virtual bool endEditing();
+  // The user has edited since editing last ended.
+  bool isBeingEdited() const { return beingEdited_; }
+
+ protected:
+  // Calls keystroke with each UTF-8 character of text (a byte and the
+  // continuation bytes after it).
+  static void forEachKeystroke(std::string_view text,
+                               const std::function<void(std::string_view)>& keystroke);
 
  private:
+  // The text after an edit, offered to the formatter; false when refused.
+  bool offerEdit(std::string proposed);
+
+  bool beingEdited_ = false;
   bool editable_ = true;
   bool selectable_ = true;
   bool bezeled_ = true;

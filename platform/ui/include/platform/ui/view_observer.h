@@ -11,7 +11,8 @@
 // "state", "stringValue", "selectedItem", "items", "subviews", "doubleValue",
 // "animating", "string", "image", "toolTip", "layoutDirection",
 // "modalCode", "minValue", "maxValue", "increment", "needsDisplay",
-// "editable", "valueWraps"). Observers are not owned and are called on the
+// "editable", "valueWraps", "textColor", "visible", "cellFrames", and
+// "cell" for any visible change of a control's cell or a matrix's cells). Observers are not owned and are called on the
 // main thread, in the order they were added; with none, a change costs one
 // test.
 #pragma once

@@ -34,10 +34,19 @@ class Window : public Responder {
   // Resizes the content view (origin kept) and lays it out again.
   void setContentSize(Size size);
   const std::string& title() const { return title_; }
-  void setTitle(std::string title) { title_ = std::move(title); }
+  void setTitle(std::string title) {
+    title_ = std::move(title);
+    ViewObserver::notify(*this, "title");
+  }
   bool isVisible() const { return visible_; }
-  void makeKeyAndOrderFront() { visible_ = true; }
-  void orderOut() { visible_ = false; }
+  void makeKeyAndOrderFront() {
+    visible_ = true;
+    ViewObserver::notify(*this, "visible");
+  }
+  void orderOut() {
+    visible_ = false;
+    ViewObserver::notify(*this, "visible");
+  }
   int level() const { return level_; }
   void setLevel(int level) {
     level_ = level;
