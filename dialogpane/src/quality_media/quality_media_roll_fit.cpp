@@ -86,7 +86,7 @@ bool QualityMediaPDE2::measureDocumentOnRoll(const PMRect& paper, const PMRect& 
                                              double* printableOut) {
   double across = 0, along = 0, printable = 0;
   bool lookupFailed = false;
-  if (ticket_->documentPaperID().intValue() != kCustomPaper && ::RunningOn107()) {
+  if (ticket_->documentPaperID().intValue() != kRollFitCustomPaperID && ::RunningOn107()) {
     const auto name = ticket_->pageFormatPaperName();
     QKPaper found{};
     found.width = platform::units::hundredthsFromPointsRounded(paper.right - paper.left);
