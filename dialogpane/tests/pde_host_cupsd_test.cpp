@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "pde_host_fixture.h"
@@ -25,6 +26,23 @@ const std::filesystem::path kGeneratedPPDs = DIALOGPANE_GENERATED_PPD_DIR;
 using dialogpanetest::lineOf;
 using dialogpanetest::occurrences;
 using dialogpanetest::parseOptions;
+
+// The represented objects of the enabled items of the pop-up whose line in a
+// controls dump starts with `head`.
+std::set<int> enabledItemsOf(const std::string& dump, const std::string& head) {
+  std::set<int> values;
+  const std::size_t at = dump.find(head);
+  if (at == std::string::npos) return values;
+  std::istringstream lines(dump.substr(dump.find('\n', at) + 1));
+  std::string line;
+  const std::string object = "representedObject=";
+  while (std::getline(lines, line) && line.find("- \"") != std::string::npos) {
+    const std::size_t value = line.find(object);
+    if (value != std::string::npos && line.find("enabled=true") != std::string::npos)
+      values.insert(std::stoi(line.substr(value + object.size())));
+  }
+  return values;
+}
 
 class PdeHost : public dialogpanetest::PdeHostTest {};
 
@@ -430,6 +448,67 @@ TEST_F(PdeHost, PageProcessingPanelsPrintReachesTheFilter) {
   EXPECT_NE(previewed.out.find("Kelvo%20lumaTRAVE%20Preview"), std::string::npos) << previewed.out;
   EXPECT_NE(previewed.out.find("KLVQStartupPV=2"), std::string::npos) << previewed.out;
   EXPECT_NE(previewed.out.find("KLVQAmountOfExtensionTop="), std::string::npos) << previewed.out;
+}
+
+// The page processing and paper details panels with the borderless A3 page
+// on a roll, beside the bordered A3 page: model 611's glossy roll (50),
+// with what a borderless roll model's PPD adds. On the borderless page
+// banner printing and print centred are no choice; three-sided borderless
+// and the amount of extension (with its tool tip) are; the roll width offers
+// only the rolls 611's media tables allow without margins (3, 6, 19);
+// fitting to the roll only with extension (3); automatic cutting not "Off"
+// (3), in both panels; the roll safety margin is no choice and leaves the
+// summary, as banner printing and print centred leave it for three-sided
+// borderless and the amount of extension.
+TEST_F(PdeHost, ABorderlessPageOnARollNarrowsThePageProcessingAndPaperDetailsChoices) {
+  const auto ppd = root_.path() / "611-borderless.ppd";
+  suitetest::writeTextFile(
+      ppd, suitetest::readTextFile(kGeneratedPPDs / "611-queue.ppd") +
+               suitetest::readTextFile(kFixtures / "kelvo-klv-s1000-pro-borderless-roll.ppdpart"));
+  struct Case {
+    const char* paper;
+    bool borderless;
+    std::set<int> rolls, fits, cuttings;
+  };
+  const Case cases[] = {
+      {"A3", false, {3, 6, 15, 19, 256}, {1, 2}, {1, 2, 3}},
+      {"A3.FullBleed", true, {3, 6, 19}, {1, 3}, {1, 2}},
+  };
+  const std::string tip = "toolTip=\"The amount the print extends beyond the paper edges.\"";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper);
+    auto shown = [&](const char* panel) {
+      return pdeHost({"--ppd", ppd.string(), "--paper", c.paper, "--set", "KLVQMediaType=50",
+                      "--panel", std::string("org.kelvo.vq.print.pde.") + panel, "--dump",
+                      "controls,summary"});
+    };
+    const auto page = shown("PageProcessing");
+    ASSERT_EQ(page.exitStatus, 0) << page.err;
+    const std::string& p = page.out;
+    auto enabled = [](const std::string& line) {
+      return line.find(" enabled=true") != std::string::npos;
+    };
+    EXPECT_EQ(enabled(lineOf(p, "Button #bannerCheckbox ")), !c.borderless) << p;
+    EXPECT_EQ(enabled(lineOf(p, "Button #printCenteredCheckbox ")), !c.borderless) << p;
+    EXPECT_EQ(enabled(lineOf(p, "Button #threeSidedBorderlessCheckbox ")), c.borderless) << p;
+    const std::string slider = lineOf(p, "Slider #amountOfExtensionSlider ");
+    EXPECT_EQ(enabled(slider), c.borderless) << slider;
+    EXPECT_EQ(slider.find(tip) != std::string::npos, c.borderless) << slider;
+    EXPECT_EQ(enabledItemsOf(p, "PopUpButton #rollWidthPopup "), c.rolls) << p;
+    EXPECT_EQ(enabledItemsOf(p, "PopUpButton #rollFitPopup "), c.fits) << p;
+    EXPECT_EQ(enabledItemsOf(p, "PopUpButton #automaticCuttingPopup "), c.cuttings) << p;
+    EXPECT_EQ(p.find("\n  Three-Sided Borderless: Off\n") != std::string::npos, c.borderless);
+    EXPECT_EQ(p.find("\n  Amount of Extension: Medium\n") != std::string::npos, c.borderless);
+    EXPECT_EQ(p.find("\n  Banner Printing: Off\n") != std::string::npos, !c.borderless);
+    EXPECT_EQ(p.find("\n  Print Centered: Off\n") != std::string::npos, !c.borderless);
+
+    const auto details = shown("PaperDetailsKind");
+    ASSERT_EQ(details.exitStatus, 0) << details.err;
+    const std::string& d = details.out;
+    EXPECT_EQ(enabled(lineOf(d, "PopUpButton #rollPaperSafetyMarginButton ")), !c.borderless) << d;
+    EXPECT_EQ(enabledItemsOf(d, "PopUpButton #automaticCuttingPopup "), c.cuttings) << d;
+    EXPECT_EQ(d.find("\n  RollPaperSafetyMgn: 1\n") != std::string::npos, !c.borderless) << d;
+  }
 }
 
 TEST_F(PdeHost, TheAdditionalSettingsPanelKeepsThePINOutOfEveryDump) {

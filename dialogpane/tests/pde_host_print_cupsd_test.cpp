@@ -118,6 +118,16 @@ class PdeHostPrint : public suitetest::PrivateCupsdTest {
     return suitetest::runProcess(arguments, options);
   }
 
+  // Model 611's generated queue PPD with what a borderless roll model's PPD
+  // adds (borderless page sizes, three-sided borderless), whose filter
+  // captures the job's options.
+  void addBorderlessRollQueue(const std::string& queue) {
+    suitetest::PPDVariant variant;
+    variant.append = suitetest::readTextFile(suitetest::ppdFixtureDirectory() /
+                                             "kelvo-klv-s1000-pro-borderless-roll.ppdpart");
+    addCapturedModelQueue(queue, "611", variant);
+  }
+
   int jobsOf(const std::string& queue) {
     cups_job_t* jobs = nullptr;
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
@@ -238,6 +248,119 @@ TEST_F(PdeHostPrint, ARollFitJobLongerThanTheLongestPaperGoesOutCutWhenTheUserAg
   EXPECT_EQ(declined.exitStatus, 1) << declined.err << declined.out;
   EXPECT_NE(declined.out.find("answer: 1001"), std::string::npos) << declined.out;
   EXPECT_EQ(jobsOf("klv_s1000_short"), 1);
+}
+
+// Fitting to the roll with extension (fit mode 3) on model 611's glossy
+// roll (50, borderless by default) with the borderless A3 page. On roll 19,
+// 297 mm, as wide as the page, the fitted paper would come out within 1 mm
+// of the page's own length, so it is made 10 mm longer than the page: 420 +
+// 10 = 430 mm = 1218.90 points, raised to the whole point 1219; the width is
+// the roll's, 297 mm = 841.89 points. The bottom margin grows by what the
+// length grew, 10 mm less a distance under 1 mm: more than 9 mm (900
+// hundredths of a millimetre) above the hardware margin. On roll 6
+// (914.4 mm = 2592 points) nothing is moved: the bottom margin stays the
+// hardware margin of 14.17 points (499.89 hundredths of a millimetre).
+TEST_F(PdeHostPrint, FittingWithExtensionToARollAsWideAsThePageKeepsTenMillimetresClear) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  addBorderlessRollQueue("klv_611_borderless");
+  auto fitted = [&](const char* roll) {
+    return printAndCapture(
+        {"--queue", "klv_611_borderless", "--paper", "A3.FullBleed", "--set", "KLVQMediaType=50",
+         "--panel", "org.kelvo.vq.print.pde.PageProcessing", "--do",
+         std::string("select rollWidthPopup ") + roll, "--do", "select rollFitPopup 3"},
+        *capture);
+  };
+
+  const auto asWide = fitted("19");
+  ASSERT_FALSE(asWide.arrived.empty()) << asWide.report;
+  EXPECT_EQ(asWide.arrived.at("KLVQMarginType"), "1");
+  EXPECT_EQ(asWide.arrived.at("KLVQExpansionType"), "3");
+  EXPECT_EQ(asWide.arrived.at("KLVQCustomMaxOver"), "0");
+  EXPECT_EQ(asWide.arrived.at("PageSize"), "Custom.841.89x1219");
+  EXPECT_EQ(std::stod(asWide.arrived.at("KLVQCorrectOutputHeightSize")), 1219.0);
+  EXPECT_NEAR(std::stod(asWide.arrived.at("KLVQCorrectOutputWidthSize")), 841.89, 0.01);
+  EXPECT_GT(std::stod(asWide.arrived.at("KLVQDstSheetMgnBtm")), 499.89 + 900);
+
+  const auto wider = fitted("6");
+  ASSERT_FALSE(wider.arrived.empty()) << wider.report;
+  EXPECT_EQ(wider.arrived.at("KLVQExpansionType"), "3");
+  EXPECT_EQ(wider.arrived.at("PageSize").rfind("Custom.2592x", 0), 0u)
+      << wider.arrived.at("PageSize");
+  EXPECT_NEAR(std::stod(wider.arrived.at("KLVQDstSheetMgnBtm")), 499.89, 0.01);
+}
+
+// The roll-width checks of a borderless page on model 611's glossy roll
+// (50), whose borderless rolls are 3, 6 and 19 (1117.6, 914.4 and 297 mm).
+// A page as wide as the roll prints; else, when a borderless roll would
+// match the page's width or length, the user may print anyway (A4: 297 mm
+// long, roll 19), or is told that none fits (A2: 420 x 594 mm). With
+// three-sided borderless the page must only not be wider than the roll:
+// that check stands in for the width match. Before either, a page rotated
+// by 90 degrees must not be longer than the roll is wide (A3: 420 mm on
+// roll 19).
+TEST_F(PdeHostPrint, ABorderlessPageOnARollIsCheckedAgainstTheRollsWidth) {
+  addBorderlessRollQueue("klv_611_borderless");
+  const std::string heading = "message: The paper size does not match the roll paper width.";
+  const std::string someRollFits =
+      "informative: Borderless printing needs a roll whose width matches the paper. Do you want "
+      "to continue printing?\n  buttons: [OK] [Cancel]";
+  const std::string noRollFits =
+      "informative: No roll width for borderless printing fits this paper size.\n  buttons: [OK]";
+  const std::string notAvailable =
+      "message: Borderless printing is not available.\n  informative: The page does not fit the "
+      "roll for three-sided borderless printing.\n  buttons: [OK]";
+  const std::string notRotated =
+      "message: The page cannot be rotated by 90 degrees.\n  informative: The page is longer than "
+      "the roll paper width allows when rotated.\n  buttons: [OK]";
+  const char* threeSided = "threeSidedBorderlessCheckbox";
+  const char* rotated = "rotate90DegCheckbox";
+  struct Case {
+    const char* paper;
+    const char* roll;
+    const char* box;  // a check box ticked, or none
+    const char* answer;
+    std::string alert;  // empty: none comes up
+    bool printed;
+  };
+  const Case cases[] = {
+      {"A3.FullBleed", "19", nullptr, "1000", "", true},
+      {"A4.FullBleed", "3", nullptr, "1000", heading + "\n  " + someRollFits, true},
+      {"A4.FullBleed", "3", nullptr, "1001", heading + "\n  " + someRollFits, false},
+      {"A2.FullBleed", "3", nullptr, "1000", heading + "\n  " + noRollFits, false},
+      {"A2.FullBleed", "19", threeSided, "1000", notAvailable, false},
+      {"A3.FullBleed", "19", threeSided, "1000", "", true},
+      {"A4.FullBleed", "3", threeSided, "1000", "", true},
+      {"A3.FullBleed", "19", rotated, "1000", notRotated, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.paper) + " on roll " + c.roll + ", " + (c.box ? c.box : "no box") +
+                 ", answered " + c.answer);
+    std::vector<std::string> arguments = {
+        "--queue", "klv_611_borderless",
+        "--paper", c.paper,
+        "--set",   "KLVQMediaType=50",
+        "--panel", "org.kelvo.vq.print.pde.PageProcessing",
+        "--do",    std::string("select rollWidthPopup ") + c.roll};
+    if (c.box) arguments.insert(arguments.end(), {"--do", std::string("click ") + c.box});
+    arguments.insert(arguments.end(), {"--print", "--answers", c.answer});
+    auto pressed = pdeHost(arguments);
+    EXPECT_EQ(pressed.exitStatus, c.printed ? 0 : 1) << pressed.err << pressed.out;
+    if (c.alert.empty()) {
+      EXPECT_EQ(pressed.out.find("alert:"), std::string::npos) << pressed.out;
+    } else {
+      EXPECT_NE(pressed.out.find(c.alert), std::string::npos) << pressed.out;
+    }
+    EXPECT_EQ(reported(pressed.out, "result") == "printed", c.printed) << pressed.out;
+    if (c.printed) {
+      const auto options = parsedOptions(reported(pressed.out, "options"));
+      ASSERT_TRUE(options.contains("KLVQThreeSidedBorderless")) << pressed.out;
+      EXPECT_EQ(options.at("PageSize"), c.paper);
+      EXPECT_EQ(options.at("KLVQMarginType"), "1");
+      EXPECT_EQ(options.at("KLVQThreeSidedBorderless"), c.box == threeSided ? "True" : "False");
+    }
+  }
+  EXPECT_EQ(jobsOf("klv_611_borderless"), 0);
 }
 
 TEST_F(PdeHostPrint, AWarningThatStopsThePrintSubmitsNothingAndTooFewAnswersAreAUsageError) {

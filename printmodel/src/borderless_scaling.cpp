@@ -9,6 +9,7 @@
 // never written (the earlier one is removed, since the factor is set up on
 // every update).
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -63,6 +64,156 @@ PMRect overhangInPoints(const PMRect& extensionInHundredths) {
 
 bool anySideLarger(const PMRect& a, const PMRect& b) {
   return a.top > b.top || a.left > b.left || a.bottom > b.bottom || a.right > b.right;
+}
+
+// The paper table's record of a paper found by name: the lookup's status,
+// the paper and its margin kind.
+struct DocumentPaperRecord {
+  int found = kQKPaperErrNotFound;
+  QKPaper paper{};
+  std::int16_t kind = 0;
+};
+
+// The paper table's record of the document's paper, looked up by its name
+// on first use and only once.
+class DocumentPaper {
+ public:
+  explicit DocumentPaper(std::optional<std::string> name) : name_(std::move(name)) {}
+  const std::optional<std::string>& name() const { return name_; }
+  // Only for a document that has a paper name.
+  const DocumentPaperRecord& record() {
+    if (!record_) {
+      record_.emplace();
+      record_->found = QKPaperFindWithPaperNameAndPaperRectAndMargin(
+          name_->c_str(), &record_->paper, &record_->kind);
+    }
+    return *record_;
+  }
+
+ private:
+  std::optional<std::string> name_;
+  std::optional<DocumentPaperRecord> record_;
+};
+
+// The document's margins in points: the page format's, except for a named
+// paper on the system version that looks the paper up, whose margins are
+// the guaranteed printable area of that paper (none for a borderless one).
+PMRect documentMarginsOf(const ZEPTicketCategoryA2& ticket, ZEPPrintCapabilities2* model,
+                         DocumentPaper& documentPaper) {
+  PMRect margins{0, 0, 0, 0};
+  if (printmodel::shortValue(ticket.documentPaperID()) == kCustomPaperSizeID || !RunningOn107()) {
+    if (!ticket.pageFormatMargins(&margins)) margins = PMRect{0, 0, 0, 0};
+    return margins;
+  }
+  if (!documentPaper.name()) return margins;
+  const DocumentPaperRecord& d = documentPaper.record();
+  if (d.found != kPCNoErr || d.kind == kQKMarginBorderless || model == nullptr) return margins;
+  const printmodel::NumberList g = model->guaranteedOnPaperForDocumentSettings(
+      d.paper.width, d.paper.height, *documentPaper.name(),
+      Number(static_cast<std::int16_t>(d.paper.ID)));
+  if (g && g->size() >= 4) {
+    const double left = (*g)[0].doubleValue();
+    const double top = (*g)[1].doubleValue();
+    margins.left = toPoints(left);
+    margins.top = toPoints(top);
+    margins.right = toPoints((d.paper.width - (*g)[2].doubleValue()) - left);
+    margins.bottom = toPoints((d.paper.height - (*g)[3].doubleValue()) - top);
+  }
+  return margins;
+}
+
+// The job's record of the destination sheet's margins and the document's
+// size, margins and paper (its size ID, custom for an unknown or oversize
+// paper, and its margin kind), all in 0.01 mm.
+void writeDocumentSettings(ZEPTicketCategoryA2& ticket, const PMRect& margin, const Size& document,
+                           const PMRect& documentMargins, DocumentPaper& documentPaper) {
+  const auto write = [&ticket](double value, const char* key) {
+    ticket.setVQCustomPMPrintSetting(Number(value), key);
+  };
+  write(toHundredthsOfMillimetre(margin.top), "KLVQDstSheetMgnTop");
+  write(toHundredthsOfMillimetre(margin.bottom), "KLVQDstSheetMgnBtm");
+  write(toHundredthsOfMillimetre(margin.left), "KLVQDstSheetMgnLeft");
+  write(toHundredthsOfMillimetre(margin.right), "KLVQDstSheetMgnRight");
+  write(document.height, "KLVQDocumentHeight");
+  write(document.width, "KLVQDocumentWidth");
+  write(toHundredthsOfMillimetre(documentMargins.top), "KLVQDocumentMgnTop");
+  write(toHundredthsOfMillimetre(documentMargins.bottom), "KLVQDocumentMgnBtm");
+  write(toHundredthsOfMillimetre(documentMargins.left), "KLVQDocumentMgnLeft");
+  write(toHundredthsOfMillimetre(documentMargins.right), "KLVQDocumentMgnRight");
+  if (!documentPaper.name()) {
+    write(kCustomPaperSizeID, "KLVQDocumentPaperSize");
+  } else if (const DocumentPaperRecord& d = documentPaper.record();
+             d.found == kQKPaperErrNotFound) {
+    write(kCustomPaperSizeID, "KLVQDocumentPaperSize");
+  } else if (d.found == kPCNoErr) {
+    write(d.kind, "KLVQDocumentPaperMarginType");
+    const bool oversize = d.kind == kQKMarginOversize3mm || d.kind == kQKMarginOversize5mm;
+    write(oversize ? kCustomPaperSizeID : static_cast<double>(d.paper.ID), "KLVQDocumentPaperSize");
+  }
+}
+
+// The sizes a factor is worked out from, in 0.01 mm.
+struct FactorSizes {
+  Size paper;            // the destination paper
+  Size document;         // the document's page
+  Size available;        // the paper less the margins the page may use
+  Size printable;        // the paper less the given margins
+  Size documentContent;  // the document less its own margins
+};
+
+// Writes a ratio or one of its decisions into the job, or nothing.
+using RatioWriter = std::function<void(double value, const char* key)>;
+
+// The factor onto the job's own paper (mapped by name or size) or onto a
+// custom paper clamped to the longest: the ratio that maps the document
+// onto the paper, then the scale of the content within the available area.
+double factorOntoMappedPaper(const FactorSizes& sizes, const Size& hardwareSides, bool sameSize,
+                             double sameSizeFactor, bool borderless, std::int64_t customMaxOver,
+                             const RatioWriter& write) {
+  Size ratio{1, 1};
+  if (!sameSize) {
+    if (borderless && customMaxOver != 2) {
+      ratio = quotient(sizes.paper, sizes.document);
+    } else if (customMaxOver != 2) {
+      ratio = quotient(sizes.available, sizes.document);
+    } else {
+      ratio = quotient(sizes.paper - hardwareSides, sizes.document);
+    }
+  }
+  const bool heightChosen = ratio.width > ratio.height;
+  const double chosen = heightChosen ? ratio.height : ratio.width;
+  write(heightChosen ? 1.0 : 2.0, "KLVQExpandRatioDesition");
+  write(chosen, "KLVQExpandRatio");
+  if (sameSize) {
+    write(1.0, "KLVQScalingFactorDesition");
+    return sameSizeFactor;
+  }
+  const Size scale = quotient(sizes.available, scaled(sizes.documentContent, chosen));
+  const bool heightDecides = scale.height <= scale.width;
+  write(heightDecides ? 1.0 : 2.0, "KLVQScalingFactorDesition");
+  return heightDecides ? scale.height : scale.width;
+}
+
+// The factor onto the roll: none to apply when the document fills the
+// destination as it is; else the ratio of the printable area to the
+// document, then the scale for fitting to the roll's width (expansion 2) or
+// with extension (3), across the roll (along it when rotated).
+double factorOntoRoll(const FactorSizes& sizes, bool fillsAsItIs, bool rotated,
+                      std::int64_t expansionType, const RatioWriter& write) {
+  const Size ratio = fillsAsItIs ? Size{1, 1} : quotient(sizes.printable, sizes.document);
+  const double chosen = rotated ? ratio.height : ratio.width;
+  write(rotated ? 1.0 : 2.0, "KLVQExpandRatioDesition");
+  write(chosen, "KLVQExpandRatio");
+  Size scale{0, 0};
+  if (fillsAsItIs) {
+    scale = Size{1, 1};
+  } else if (expansionType == 2) {
+    scale = quotient(sizes.available, scaled(sizes.documentContent, chosen));
+  } else if (expansionType == 3) {
+    scale = quotient(sizes.available, sizes.printable);
+  }
+  write(rotated ? 1.0 : 2.0, "KLVQScalingFactorDesition");
+  return rotated ? scale.height : scale.width;
 }
 
 }  // namespace
@@ -147,9 +298,7 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
                                                              bool isCalculating) {
   const bool writeAll = doWriteTicketType == 1;
   const bool writeMargins = doWriteTicketType == 1 || doWriteTicketType == 2;
-  const auto writeNumber = [this](double value, const char* key) {
-    setVQCustomPMPrintSetting(Number(value), key);
-  };
+  ZEPPrintCapabilities2* model = printCapabilities_.get();
 
   // Everything is read before anything is written (none of the keys
   // written here is one of those read), each fact once.
@@ -167,58 +316,21 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
   const std::int64_t marginType = vqSettingForKey("KLVQMarginType").intValue();
   const auto amount =
       static_cast<std::int16_t>(vqSettingForKey("KLVQAmountOfExtension").intValue());
-  const auto documentName = pageFormatPaperName();
-  // The paper table's record of the document's paper, looked up once.
-  struct DocumentPaper {
-    int found = kQKPaperErrNotFound;
-    QKPaper record{};
-    std::int16_t kind = 0;
-  };
-  std::optional<DocumentPaper> documentPaperLookup;
-  const auto documentPaper = [&]() -> const DocumentPaper& {
-    if (!documentPaperLookup) {
-      documentPaperLookup.emplace();
-      DocumentPaper& d = *documentPaperLookup;
-      d.found =
-          QKPaperFindWithPaperNameAndPaperRectAndMargin(documentName->c_str(), &d.record, &d.kind);
-    }
-    return *documentPaperLookup;
-  };
+  DocumentPaper documentPaper(pageFormatPaperName());
 
   // 2. The offset of a rotated page whose top margin is not the hardware's.
   const bool offsetApplies = expansionType == 3 && rotated && margin.top != hardware.top;
   const double offset = offsetApplies ? margin.top - hardware.top : 0;
 
-  // 3. The given margins.
+  // 3. and 4. The given margins and the document's.
   const Size givenMargins = sidesOf(margin);
-
-  // 4. The document's margins.
-  PMRect documentMargins{0, 0, 0, 0};
-  if (printmodel::shortValue(documentPaperID()) == kCustomPaperSizeID || !RunningOn107()) {
-    if (!pageFormatMargins(&documentMargins)) documentMargins = PMRect{0, 0, 0, 0};
-  } else if (documentName) {
-    const DocumentPaper& d = documentPaper();
-    if (d.found == kPCNoErr && d.kind != kQKMarginBorderless && printCapabilities_ != nullptr) {
-      const printmodel::NumberList g = printCapabilities_->guaranteedOnPaperForDocumentSettings(
-          d.record.width, d.record.height, *documentName,
-          Number(static_cast<std::int16_t>(d.record.ID)));
-      if (g && g->size() >= 4) {
-        const double left = (*g)[0].doubleValue();
-        const double top = (*g)[1].doubleValue();
-        documentMargins.left = toPoints(left);
-        documentMargins.top = toPoints(top);
-        documentMargins.right = toPoints((d.record.width - (*g)[2].doubleValue()) - left);
-        documentMargins.bottom = toPoints((d.record.height - (*g)[3].doubleValue()) - top);
-      }
-    }
-  }
+  const PMRect documentMargins = documentMarginsOf(*this, model, documentPaper);
 
   // 5. The destination margins the page may use. The model answers the
   // roll's over-margins in 0.01 mm; they become (negative) margins in points.
   const auto negatedRollOverMargins = [&] {
-    return printCapabilities_ != nullptr
-               ? overhangInPoints(printCapabilities_->overMarginRollExtension(amount))
-               : PMRect{0, 0, 0, 0};
+    return model != nullptr ? overhangInPoints(model->overMarginRollExtension(amount))
+                            : PMRect{0, 0, 0, 0};
   };
   PMRect adjusted{0, 0, 0, 0};
   if (expansionType == 2 || expansionType == 4 || customMaxOver != 0) {
@@ -229,105 +341,46 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
   }
 
   // 6. Available and printable sizes.
-  Size available = paperSize - sidesOf(adjusted);
+  FactorSizes sizes{paperSize, document, paperSize - sidesOf(adjusted), paperSize - givenMargins,
+                    document - sidesOf(documentMargins)};
   if (expansionType == 3 && rotated && offsetApplies) {
-    available.height -= toHundredthsOfMillimetre(offset);
+    sizes.available.height -= toHundredthsOfMillimetre(offset);
   }
-  const Size printable = paperSize - givenMargins;
-  const Size documentContent = document - sidesOf(documentMargins);
 
   // 7. Whether the document fills the destination as it is: by the paper's
   // name or size (group X), by the roll's width or size (group Y).
   const bool groupX = expansionType == 4 || customMaxOver != 0;
-  std::optional<std::string> destinationName;
   bool sameSize = false;
   double sameSizeFactor = 1.0;
-  bool fitsTheRoll = false;
-  bool sameSizeShortcut = false;
+  bool fillsAsItIs = false;
   if (groupX) {
-    destinationName = paperName();
-    sameSize = (destinationName && destinationName == documentName) ||
+    const std::optional<std::string> destinationName = paperName();
+    sameSize = (destinationName && destinationName == documentPaper.name()) ||
                isTheSameSizeDocumentAndDestination();
     if (sameSize && marginType == 1) {
-      sameSizeFactor =
-          destinationName && printCapabilities_ != nullptr
-              ? printCapabilities_->borderlessFactor(*destinationName, amount).doubleValue()
-              : 0.0;
+      sameSizeFactor = destinationName && model != nullptr
+                           ? model->borderlessFactor(*destinationName, amount).doubleValue()
+                           : 0.0;
     }
   } else {
-    fitsTheRoll =
+    const bool fitsTheRoll =
         paperWidthEqualToRollWidth(paperID(), vqSettingForKey("KLVQRollPaperWidth"), rotation) &&
         marginType != 1;
-    sameSizeShortcut =
+    const bool sameSizeShortcut =
         isTheSameSizeDocumentAndDestination() && expansionType == 2 && !isCalculating;
+    fillsAsItIs = fitsTheRoll || sameSizeShortcut;
   }
 
   // 8. The margins and the document paper, for the job.
-  if (writeMargins) {
-    writeNumber(toHundredthsOfMillimetre(margin.top), "KLVQDstSheetMgnTop");
-    writeNumber(toHundredthsOfMillimetre(margin.bottom), "KLVQDstSheetMgnBtm");
-    writeNumber(toHundredthsOfMillimetre(margin.left), "KLVQDstSheetMgnLeft");
-    writeNumber(toHundredthsOfMillimetre(margin.right), "KLVQDstSheetMgnRight");
-    writeNumber(document.height, "KLVQDocumentHeight");
-    writeNumber(document.width, "KLVQDocumentWidth");
-    writeNumber(toHundredthsOfMillimetre(documentMargins.top), "KLVQDocumentMgnTop");
-    writeNumber(toHundredthsOfMillimetre(documentMargins.bottom), "KLVQDocumentMgnBtm");
-    writeNumber(toHundredthsOfMillimetre(documentMargins.left), "KLVQDocumentMgnLeft");
-    writeNumber(toHundredthsOfMillimetre(documentMargins.right), "KLVQDocumentMgnRight");
-    if (!documentName) {
-      writeNumber(kCustomPaperSizeID, "KLVQDocumentPaperSize");
-    } else if (const DocumentPaper& d = documentPaper(); d.found == kQKPaperErrNotFound) {
-      writeNumber(kCustomPaperSizeID, "KLVQDocumentPaperSize");
-    } else if (d.found == kPCNoErr) {
-      writeNumber(d.kind, "KLVQDocumentPaperMarginType");
-      const bool oversize = d.kind == kQKMarginOversize3mm || d.kind == kQKMarginOversize5mm;
-      writeNumber(oversize ? kCustomPaperSizeID : static_cast<double>(d.record.ID),
-                  "KLVQDocumentPaperSize");
-    }
-  }
+  if (writeMargins) writeDocumentSettings(*this, margin, document, documentMargins, documentPaper);
 
   // 9. The ratio and the factor.
+  const RatioWriter writeRatio = [this, writeAll](double value, const char* key) {
+    if (writeAll) setVQCustomPMPrintSetting(Number(value), key);
+  };
   if (groupX) {
-    Size ratio{1, 1};
-    if (!sameSize) {
-      if (marginType == 1 && customMaxOver != 2) {
-        ratio = quotient(paperSize, document);
-      } else if (customMaxOver != 2) {
-        ratio = quotient(available, document);
-      } else {
-        ratio = quotient(paperSize - sidesOf(hardware), document);
-      }
-    }
-    const bool heightChosen = ratio.width > ratio.height;
-    const double chosen = heightChosen ? ratio.height : ratio.width;
-    if (writeAll) {
-      writeNumber(heightChosen ? 1.0 : 2.0, "KLVQExpandRatioDesition");
-      writeNumber(chosen, "KLVQExpandRatio");
-    }
-    if (sameSize) {
-      if (writeAll) writeNumber(1.0, "KLVQScalingFactorDesition");
-      return sameSizeFactor;
-    }
-    const Size scale = quotient(available, scaled(documentContent, chosen));
-    const bool heightDecides = scale.height <= scale.width;
-    if (writeAll) writeNumber(heightDecides ? 1.0 : 2.0, "KLVQScalingFactorDesition");
-    return heightDecides ? scale.height : scale.width;
+    return factorOntoMappedPaper(sizes, sidesOf(hardware), sameSize, sameSizeFactor,
+                                 marginType == 1, customMaxOver, writeRatio);
   }
-
-  const Size ratio = fitsTheRoll || sameSizeShortcut ? Size{1, 1} : quotient(printable, document);
-  const double chosen = rotated ? ratio.height : ratio.width;
-  if (writeAll) {
-    writeNumber(rotated ? 1.0 : 2.0, "KLVQExpandRatioDesition");
-    writeNumber(chosen, "KLVQExpandRatio");
-  }
-  Size scale{0, 0};
-  if (fitsTheRoll || sameSizeShortcut) {
-    scale = Size{1, 1};
-  } else if (expansionType == 2) {
-    scale = quotient(available, scaled(documentContent, chosen));
-  } else if (expansionType == 3) {
-    scale = quotient(available, printable);
-  }
-  if (writeAll) writeNumber(rotated ? 1.0 : 2.0, "KLVQScalingFactorDesition");
-  return rotated ? scale.height : scale.width;
+  return factorOntoRoll(sizes, fillsAsItIs, rotated, expansionType, writeRatio);
 }

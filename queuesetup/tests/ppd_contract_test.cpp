@@ -11,14 +11,19 @@
 // and a 5 mm bottom).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/plist.h"
 #include "ppd_expectations.h"
 #include "program_support.h"
+#include "suitetest/fixture_files.h"
+#include "suitetest/ppd_variants.h"
 
 namespace {
 
@@ -398,6 +403,54 @@ TEST(PPDContract, EveryRollNameStatesItsTableWidth) {
     EXPECT_EQ(named, m.rolls);
     // The English name and one in each of the other twenty languages.
     EXPECT_EQ(names, m.rolls.size() * 21);
+  }
+}
+
+// Borderless sizes follow the default medium. Model 611's default medium
+// (the printer-setting medium 200) prints only with margins, so its PPD has
+// no borderless size. With that medium printing without margins too, each
+// size 611's media tables allow without margins gets its borderless name,
+// with the lines the dialog's tests append to 611's queue PPD as a
+// borderless roll model's: every line of that fixture that names a
+// borderless size, as the tool writes it.
+TEST(PPDContract, BorderlessSizesComeWithADefaultMediumThatPrintsWithoutMargins) {
+  suitetest::TempRoot root("queuesetup");
+  const auto sample = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  ASSERT_EQ(sample.exitStatus, 0) << sample.err;
+  EXPECT_EQ(sample.out.find("FullBleed"), std::string::npos);
+
+  const auto install = root.path() / "install";
+  std::filesystem::copy(kInstall, install, std::filesystem::copy_options::recursive);
+  const auto medium = install /
+                      "QKPrinter/Resources/Database/ZEPKLVS1000Pro.db/Contents/Resources/"
+                      "00000000-0000-0000-000F-000000000001.mdx";
+  auto record = platform::readPropertyListFile(medium);
+  ASSERT_TRUE(record.ok()) << record.message();
+  platform::Value changed = *record;
+  // Each colour mode's margin types: 0 (with margins), and now 1 as well.
+  for (platform::Value& mode :
+       *changed.asDictionary()->find("ColorModes")->asDictionary()->find("List")->asArray()) {
+    platform::Array& marginTypes =
+        *mode.asDictionary()->find("Borderless")->asDictionary()->find("List")->asArray();
+    platform::Value borderless = marginTypes.front();
+    borderless.asDictionary()->set("ID", platform::Value(1));
+    marginTypes.push_back(borderless);
+  }
+  ASSERT_TRUE(platform::writePropertyListFile(medium, changed, platform::PlistFormat::Xml).ok());
+  const auto run =
+      runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"}, {{"KELVO_INSTALL_DIR", install.string()}});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+
+  std::set<std::string> written;
+  std::istringstream out(run.out);
+  for (std::string line; std::getline(out, line);) written.insert(line);
+  const std::string fixture = suitetest::readTextFile(
+      suitetest::ppdFixtureDirectory() / "kelvo-klv-s1000-pro-borderless-roll.ppdpart");
+  ASSERT_NE(fixture.find("*PageSize A3.FullBleed/"), std::string::npos);
+  std::istringstream lines(fixture);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("*%", 0) == 0 || line.find("FullBleed") == std::string::npos) continue;
+    EXPECT_TRUE(written.contains(line)) << line;
   }
 }
 

@@ -312,6 +312,14 @@ class QualityMediaPDE2 : public platform::PDEPanel,
   // Steps of the roll-fit custom paper size.
   bool measureDocumentOnRoll(const PMRect& paper, const PMRect& page, bool rotated,
                              double* acrossOut, double* alongOut, double* printableOut);
+  bool rollWidthInPoints(double* width);
+  bool keepClearOfDocumentSize(bool rotated, double across, double along, double* width,
+                               double* height, PMRect* margins);
+  // A fitted paper against the longest custom paper: within it, clamped to
+  // it with the user's consent, or cancelled.
+  enum class OverLength { fits, clamped, cancelled };
+  OverLength clampOverLongPaper(std::int64_t fit, double* height);
+  void growPastRegularSizes(bool rotated, double width, double* height, PMRect* margins);
   void writeCorrectedOutputSize(double width, double height);
 
   // Print time: the settings groups and the checks.

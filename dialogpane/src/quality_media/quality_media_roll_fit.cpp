@@ -86,7 +86,7 @@ bool QualityMediaPDE2::measureDocumentOnRoll(const PMRect& paper, const PMRect& 
                                              double* printableOut) {
   double across = 0, along = 0, printable = 0;
   bool lookupFailed = false;
-  if (ticket_->documentPaperID().intValue() != kCustomPaper && ::RunningOn107()) {
+  if (ticket_->documentPaperID().intValue() != kRollFitCustomPaperID && ::RunningOn107()) {
     const auto name = ticket_->pageFormatPaperName();
     QKPaper found{};
     found.width = platform::units::hundredthsFromPointsRounded(paper.right - paper.left);
@@ -136,6 +136,95 @@ void QualityMediaPDE2::writeCorrectedOutputSize(double width, double height) {
   }
 }
 
+// 5. The roll's width in points: the roll table's width for its ID, or the
+// custom roll width brought into the supply's limits; false when the table
+// fails otherwise.
+bool QualityMediaPDE2::rollWidthInPoints(double* width) {
+  auto setting = [this](const char* key) { return currentSettings_->valueForKey(key); };
+  std::int64_t rollHundredths = 0;
+  const int found =
+      QKRollFindWithQKRollID(shortValue(setting("KLVQRollPaperWidth")), &rollHundredths);
+  if (found == kRollNotFound && rollHundredths == 0) {
+    rollHundredths = printCapabilities_
+                         ->checkOverMaxRollWidthAndUnderMinRollWidth(setting("KLVQCustomRollWidth"))
+                         .intValue();
+  } else if (found != 0) {
+    return false;
+  }
+  *width = calculatePointValueFromMm(rollHundredths);
+  return true;
+}
+
+// 9. Extended fitting keeps clear of the document's own size by 10 mm: a
+// fitted paper as wide as the document (within 1 mm) whose length comes out
+// within 1 mm of the document's is moved 10 mm beyond the document's size,
+// within the longest custom paper, and the margin at the moved edge takes
+// the added amount. True when the size was moved.
+bool QualityMediaPDE2::keepClearOfDocumentSize(bool rotated, double across, double along,
+                                               double* width, double* height, PMRect* margins) {
+  const double d = std::abs(along - *height);
+  if (!(std::abs(across - *width) < kOneMillimetre && d < kOneMillimetre &&
+        !checkOverCustomMaxHeight(*height)))
+    return false;
+  float maxWidth = 0, maxHeight = 0;
+  ticket_->maxPaperSize(&maxWidth, &maxHeight);
+  const bool turned = ticket_->orientation().intValue() == 3;
+  if (rotated) {
+    double added = 0;
+    if (checkOverCustomMaxHeight(*width) || !checkOverCustomMaxHeight(*width + kTenMillimetres))
+      added = across > *width ? kTenMillimetres : kTenMillimetres - d;
+    else
+      added = maxWidth - std::max(across, *width);
+    *width = std::max(across, *width) + added;
+    (turned ? margins->left : margins->right) += added;
+  } else {
+    double added = 0;
+    if (checkOverCustomMaxHeight(*height + kTenMillimetres))
+      added = maxHeight - std::max(along, *height);
+    else
+      added = along > *height ? kTenMillimetres : kTenMillimetres - d;
+    *height = std::max(along, *height) + added;
+    (turned ? margins->top : margins->bottom) += added;
+  }
+  return true;
+}
+
+// 10. A paper longer than the longest custom paper: the user is asked (not
+// in the hidden service mode); accepted, the length is clamped to the
+// longest and the ticket notes it (2 with extended fitting, else 1).
+QualityMediaPDE2::OverLength QualityMediaPDE2::clampOverLongPaper(std::int64_t fit,
+                                                                  double* height) {
+  const long answer = qualityprintdebugFlag_
+                          ? ZEPAlert2::kFirstButton
+                          : (alert_ ? alert_->runAlertIfRollFitCustomPaperIsOverMaxMediaHeight()
+                                    : ZEPAlert2::kNotShown);
+  if (answer != ZEPAlert2::kFirstButton) return OverLength::cancelled;
+  float maxWidth = 0, maxHeight = 0;
+  ticket_->maxPaperSize(&maxWidth, &maxHeight);
+  *height = maxHeight;
+  ticket_->setVQSetting(Value(static_cast<std::int16_t>(fit == 3 ? 2 : 1)), "KLVQCustomMaxOver");
+  return OverLength::clamped;
+}
+
+// 12. A size that equals a regular paper grows until it no longer does (an
+// amount that is not positive could never get there); the margin at the
+// grown edge takes the added length.
+void QualityMediaPDE2::growPastRegularSizes(bool rotated, double width, double* height,
+                                            PMRect* margins) {
+  double addSize = 0;
+  while (ticket_->isTheSameSizeWithSupportedRegularSize(width, *height, &addSize) && addSize > 0 &&
+         std::isfinite(addSize)) {
+    *height += addSize;
+    bool toTop = false;
+    if (rotated)
+      toTop = printCapabilities_->isDefaultMirrorImageMedia(
+                  currentSettings_->valueForKey("KLVQMediaType")) != ticket_->isMirrorMode();
+    else
+      toTop = ticket_->orientation().intValue() == 3;
+    (toTop ? margins->top : margins->bottom) += addSize;
+  }
+}
+
 bool QualityMediaPDE2::calculateRollFitcustomPaperSize(const Value& fitMode, double* customWidth,
                                                        double* customHeight,
                                                        PMRect* outputMargins) {
@@ -163,17 +252,8 @@ bool QualityMediaPDE2::calculateRollFitcustomPaperSize(const Value& fitMode, dou
   // 4. and 5. The hardware margins and the roll's width.
   PMRect hw{};
   ticket_->hwMargins(&hw);
-  std::int64_t rollHundredths = 0;
-  const int found =
-      QKRollFindWithQKRollID(shortValue(setting("KLVQRollPaperWidth")), &rollHundredths);
-  if (found == kRollNotFound && rollHundredths == 0) {
-    rollHundredths = printCapabilities_
-                         ->checkOverMaxRollWidthAndUnderMinRollWidth(setting("KLVQCustomRollWidth"))
-                         .intValue();
-  } else if (found != 0) {
-    return false;
-  }
-  const double rollWidth = calculatePointValueFromMm(rollHundredths);
+  double rollWidth = 0;
+  if (!rollWidthInPoints(&rollWidth)) return false;
 
   // 6. The scale that fits the document's width between the margins. A
   // document without width (a failed paper look-up) has no finite scale:
@@ -215,51 +295,12 @@ bool QualityMediaPDE2::calculateRollFitcustomPaperSize(const Value& fitMode, dou
   }
   if (needed > height) height = needed;
 
-  // 9. Extended fitting keeps clear of the document's own size by 10 mm.
-  float maxWidth = 0, maxHeight = 0;
-  ticket_->maxPaperSize(&maxWidth, &maxHeight);
-  bool adjusted = false;
-  const double d = std::abs(along - height);
-  if (fit == 3 && std::abs(across - width) < kOneMillimetre && d < kOneMillimetre &&
-      !checkOverCustomMaxHeight(height)) {
-    const bool turned = ticket_->orientation().intValue() == 3;
-    if (rotated) {
-      double added = 0;
-      if (checkOverCustomMaxHeight(width) || !checkOverCustomMaxHeight(width + kTenMillimetres))
-        added = across > width ? kTenMillimetres : kTenMillimetres - d;
-      else
-        added = maxWidth - std::max(across, width);
-      width = std::max(across, width) + added;
-      (turned ? margins.left : margins.right) += added;
-    } else {
-      double added = 0;
-      if (checkOverCustomMaxHeight(height + kTenMillimetres))
-        added = maxHeight - std::max(along, height);
-      else
-        added = along > height ? kTenMillimetres : kTenMillimetres - d;
-      height = std::max(along, height) + added;
-      (turned ? margins.top : margins.bottom) += added;
-    }
-    adjusted = true;
-  }
-
-  // 10. Longer than the longest custom paper: ask, and clamp when accepted.
-  bool cancelled = false;
-  bool clamped = false;
-  if (!adjusted && (unboundedLength || checkOverCustomMaxHeight(height))) {
-    const long answer = qualityprintdebugFlag_
-                            ? ZEPAlert2::kFirstButton
-                            : (alert_ ? alert_->runAlertIfRollFitCustomPaperIsOverMaxMediaHeight()
-                                      : ZEPAlert2::kNotShown);
-    if (answer != ZEPAlert2::kFirstButton) {
-      cancelled = true;
-    } else {
-      height = maxHeight;
-      ticket_->setVQSetting(Value(static_cast<std::int16_t>(fit == 3 ? 2 : 1)),
-                            "KLVQCustomMaxOver");
-      clamped = true;
-    }
-  }
+  // 9. and 10. Clear of the document's size, or within the longest paper.
+  const bool adjusted =
+      fit == 3 && keepClearOfDocumentSize(rotated, across, along, &width, &height, &margins);
+  OverLength overLength = OverLength::fits;
+  if (!adjusted && (unboundedLength || checkOverCustomMaxHeight(height)))
+    overLength = clampOverLongPaper(fit, &height);
 
   // 11. Shorter than the shortest.
   if (checkUnderCustomMinHeight(height)) {
@@ -268,25 +309,16 @@ bool QualityMediaPDE2::calculateRollFitcustomPaperSize(const Value& fitMode, dou
     height = minHeight;
   }
 
-  // 12. A size that equals a regular paper grows until it no longer does
-  // (an amount that is not positive could never get there).
-  double addSize = 0;
-  while (ticket_->isTheSameSizeWithSupportedRegularSize(width, height, &addSize) && addSize > 0 &&
-         std::isfinite(addSize)) {
-    height += addSize;
-    bool toTop = false;
-    if (rotated)
-      toTop = printCapabilities_->isDefaultMirrorImageMedia(setting("KLVQMediaType")) !=
-              ticket_->isMirrorMode();
-    else
-      toTop = ticket_->orientation().intValue() == 3;
-    (toTop ? margins.top : margins.bottom) += addSize;
-  }
+  // 12. Not a regular paper's size.
+  growPastRegularSizes(rotated, width, &height, &margins);
 
   // 13. Whole points where that stays within the limit; rotation turns the
   // outputs a quarter.
-  if (cancelled) return false;
-  if (!clamped && height != std::floor(height) && std::ceil(height) < maxHeight)
+  if (overLength == OverLength::cancelled) return false;
+  float maxWidth = 0, maxHeight = 0;
+  ticket_->maxPaperSize(&maxWidth, &maxHeight);
+  if (overLength != OverLength::clamped && height != std::floor(height) &&
+      std::ceil(height) < maxHeight)
     height = std::ceil(height);
   if (rotated) {
     std::swap(width, height);
