@@ -353,7 +353,7 @@ TEST_F(PdeHostPrint, ABorderlessPageOnARollIsCheckedAgainstTheRollsWidth) {
     }
     EXPECT_EQ(reported(pressed.out, "result") == "printed", c.printed) << pressed.out;
     if (c.printed) {
-      const auto options = parsedOptions(reported(pressed.out, "options"));
+      const auto options = parseOptions(reported(pressed.out, "options"));
       ASSERT_TRUE(options.contains("KLVQThreeSidedBorderless")) << pressed.out;
       EXPECT_EQ(options.at("PageSize"), c.paper);
       EXPECT_EQ(options.at("KLVQMarginType"), "1");
