@@ -89,9 +89,17 @@ class PdeHostClearCoat : public dialogpanetest::PdeHostTest {
     ASSERT_TRUE(capture.ok()) << capture.message();
     capture_.emplace(std::move(capture).value());
     ASSERT_TRUE(cupsd_->installFilter(KELVO_TEST_COMMAND_FILTER, kCommandFilter).ok());
+    ASSERT_NO_FATAL_FAILURE(addQueue(suitetest::tableVariant("352-clear-coat"), "tables"));
+    document_ = root_.path() / "document.pdf";
+    suitetest::writeTextFile(document_, "%PDF-1.4\n%%EOF\n");
+  }
+
+  // The queue (added or replaced) on 352's queue PPD with the clear-coat
+  // options, its command tables changed as `tables` says (written into
+  // the folder `name` of the test's root).
+  void addQueue(const suitetest::TableChanges& tables, const std::string& name) {
     suitetest::PPDVariant variant;
-    variant.lines["KLVQNameTblPath"] =
-        suitetest::writeTables(root_.path() / "tables", suitetest::tableVariant("352-clear-coat"));
+    variant.lines["KLVQNameTblPath"] = suitetest::writeTables(root_.path() / name, tables);
     variant.append = std::string(kClearCoatOptions) +
                      "*cupsFilter2: \"application/vnd.cups-command " +
                      "application/vnd.kelvo-command 0 " + kCommandFilter + "\"\n";
@@ -100,8 +108,6 @@ class PdeHostClearCoat : public dialogpanetest::PdeHostTest {
                              suitetest::applyPPDVariant(suitetest::readTextFile(kModel352QueuePPD),
                                                         suitetest::optionsCaptureVariant(variant)));
     ASSERT_TRUE(cupsd_->addQueue(kQueue, ppd, "file:///dev/null").ok());
-    document_ = root_.path() / "document.pdf";
-    suitetest::writeTextFile(document_, "%PDF-1.4\n%%EOF\n");
   }
 
   // The printer's forms reach the queue's PPD as a form-list refresh job
@@ -458,6 +464,11 @@ TEST_F(PdeHostClearCoat, AQualityMediaChangeRaisesTheQualityOrAsksBeforeTheAreaI
 // comes up for the medium; registering a form stands them aside: no
 // warning, and the job goes with the new form's name.
 TEST_F(PdeHostClearCoat, RegisteringAFormPrintsWithoutThePrintTimeChecks) {
+  // A4 (3) also a paper of the lower source, so that the envelope warning
+  // has cause to come up for the A4 job.
+  auto tables = suitetest::tableVariant("352-clear-coat");
+  tables.modelLists[75] = {3};
+  ASSERT_NO_FATAL_FAILURE(addQueue(tables, "tables-a4-below"));
   ASSERT_NO_FATAL_FAILURE(registerForms(registeredForms(3)));
   const std::string envelopeWarning = "Load the envelopes in the lower paper source.";
   struct Case {

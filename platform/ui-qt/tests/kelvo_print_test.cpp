@@ -539,8 +539,9 @@ TEST_F(KelvoPrint, TabVisitsTheHostsControlsThePanelsInKeyViewOrderThenTheButton
   // controls, the panel's controls top to bottom and leading to trailing
   // (the model's key-view loop), Help, Cancel, Print; never a container.
   std::vector<QWidget*> expected;
-  for (const char* name : {"printerPopup", "copiesField", "paperPopup", "orientationPopup",
-                           "duplexPopup", "panelPopup"})
+  for (const char* name : {"printerPopup", "copiesField", "pagesField", "paperPopup",
+                           "destinationPaperPopup", "orientationPopup", "duplexPopup",
+                           "panelPopup"})
     expected.push_back(window.findChild<QWidget*>(name));
   for (platform::ui::View* view : platform::ui::keyViewLoop(renderer->root())) {
     QWidget* widget = renderer->widgetFor(*view);
