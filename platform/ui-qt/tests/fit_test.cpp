@@ -33,17 +33,10 @@ struct Queue {
   std::set<std::string> emptyUntilTheDataIsFixed;
 };
 
-// Printer Options titles (option keywords without a title) wider than the
-// pane's fixed 149-point title column, until the column is as wide as the
-// widest title.
-const std::set<std::string> kTitlesWiderThanTheFixedColumn = {
-    "ExtDDIStapleMarginSupport:", "ExtDDISupportAppType:", "MediaSupplyMenuItem:"};
-
 // Test names and messages show the model, not the bytes.
 void PrintTo(const Queue& queue, std::ostream* out) { *out << queue.model; }
 
 const std::filesystem::path kGeneratedPPDs = UIQT_GENERATED_PPD_DIR;
-const std::filesystem::path kFixturePPDs = UIQT_FIXTURE_PPD_DIR;
 
 class Fit : public uiqttest::InstalledExtensionOnQt, public ::testing::WithParamInterface<Queue> {
  protected:
@@ -64,8 +57,7 @@ class Fit : public uiqttest::InstalledExtensionOnQt, public ::testing::WithParam
       ASSERT_NE(root, nullptr) << where;
       check(*root, where, {});
     }
-    check(dialog->genericPane(), GetParam().model + std::string(" Printer Options"),
-          kTitlesWiderThanTheFixedColumn);
+    check(dialog->genericPane(), GetParam().model + std::string(" Printer Options"), {});
     dialog->cancel();
   }
 };
@@ -91,15 +83,18 @@ TEST_P(Fit, HeadlessEveryShownViewStaysInsideAndEveryListIsFilled) {
 
 INSTANTIATE_TEST_SUITE_P(
     SampleModels, Fit,
-    ::testing::Values(
-        // The grey-scale item (colour mode) and the gamma item (brightness).
-        Queue{"611", kGeneratedPPDs / "611-queue.ppd", {"colorModePopup", "brightnessPopup"}},
-        Queue{"352", kGeneratedPPDs / "352-queue.ppd", {"brightnessPopup"}},
-        Queue{"650", kGeneratedPPDs / "650-queue.ppd", {"colorModePopup"}},
-        // The command tables its PPD names are not in the sample data yet.
-        Queue{"462", kFixturePPDs / "kelvo-klv-p1000.ppd",
-              {"mediaSupplyPopup", "printModePopupButton", "colorModePopup", "brightnessPopup",
-               "previewSamplePopup", "stapleSideRadioButton"}}),
+    ::testing::Values(Queue{"611", kGeneratedPPDs / "611-queue.ppd", {}},
+                      // Model 352's tables offer no gamma (item 34).
+                      Queue{"352", kGeneratedPPDs / "352-queue.ppd", {"brightnessPopup"}},
+                      Queue{"650", kGeneratedPPDs / "650-queue.ppd", {}},
+                      // Model 462's tables offer no gamma and none of the
+                      // paper details' lists yet.
+                      Queue{"462",
+                            kGeneratedPPDs / "462-queue.ppd",
+                            {"brightnessPopup", "dryingTimePageButton", "dryingTimeScanButton",
+                             "headHeightButton", "paperVacuumButton",
+                             "rollPaperSafetyMarginButton", "cutSpeedButton",
+                             "automaticCuttingPopup"}}),
     [](const ::testing::TestParamInfo<Queue>& info) {
       return std::string("Model") + info.param.model;
     });
