@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 
 #include "pde_host_fixture.h"
 #include "platform/core/plist.h"
@@ -17,6 +16,7 @@
 #include "suitetest/command_table_variants.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
+#include "suitetest/pde_host_report.h"
 #include "suitetest/ppd_variants.h"
 
 namespace {
@@ -24,7 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using dialogpanetest::lineOf;
 using dialogpanetest::occurrences;
-using dialogpanetest::parseOptions;
 
 const fs::path kModel352QueuePPD = fs::path(DIALOGPANE_GENERATED_PPD_DIR) / "352-queue.ppd";
 constexpr const char* kQueue = "klv_352";
@@ -67,18 +66,15 @@ platform::Dictionary registeredForms(std::size_t count) {
 // they came up (those of the acts before Print included).
 std::vector<std::string> shownMessages(const std::string& report) {
   std::vector<std::string> messages;
-  std::istringstream lines(report);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("  message: ", 0) == 0) messages.push_back(line.substr(11));
+  for (const auto& modal : suitetest::reportedModals(report)) messages.push_back(modal.message);
   return messages;
 }
 
 // The informative text of the modal whose message is `message`.
 std::string informativeOf(const std::string& report, const std::string& message) {
-  const auto at = report.find("  message: " + message + "\n");
-  if (at == std::string::npos) return {};
-  const std::string line = lineOf(report.substr(report.find('\n', at) + 1), "informative: ");
-  return line.empty() ? line : line.substr(std::string("informative: ").size());
+  for (const auto& modal : suitetest::reportedModals(report))
+    if (modal.message == message) return modal.informative;
+  return {};
 }
 
 class PdeHostClearCoat : public dialogpanetest::PdeHostTest {
@@ -157,7 +153,7 @@ TEST_F(PdeHostClearCoat, TheUserDefinedAreaOnAMediumCoatedByDefault) {
   EXPECT_NE(plain.out.find("Plain Paper cannot be printed with the clear coat area Custom."),
             std::string::npos)
       << plain.out;
-  const auto refused = parseOptions(firstLine(plain.out));
+  const auto refused = suitetest::parseOptionsLine(firstLine(plain.out));
   EXPECT_EQ(refused.at("KLVQClearCoatArea"), "1");
   EXPECT_EQ(refused.at("KLVQClearInkMode"), "0");
 
@@ -168,7 +164,7 @@ TEST_F(PdeHostClearCoat, TheUserDefinedAreaOnAMediumCoatedByDefault) {
   auto noForm = pdeHost(choosingArea3With(
       {"--answers", "1000,1000", "--dump", "options,controls,summary", "--print"}));
   EXPECT_EQ(noForm.exitStatus, 1) << noForm.out << noForm.err;
-  const auto kept = parseOptions(firstLine(noForm.out));
+  const auto kept = suitetest::parseOptionsLine(firstLine(noForm.out));
   EXPECT_EQ(kept.at("KLVQClearCoatArea"), "3");
   EXPECT_EQ(kept.at("KLVQClearCustomMode"), "1");
   EXPECT_EQ(kept.at("KLVQClearInkMode"), "4");  // a form's identifier goes with the job
@@ -341,7 +337,7 @@ TEST_F(PdeHostClearCoat, TheQualityTheUserDefinedAreaNeedsIsRaisedOrTheAreaGoesB
     if (c.asked) {
       EXPECT_EQ(occurrences(shown.out, asked), 1u) << shown.out;
     }
-    const auto options = parseOptions(shown.out.substr(0, shown.out.find('\n')));
+    const auto options = suitetest::parseOptionsLine(shown.out.substr(0, shown.out.find('\n')));
     for (const auto& [option, value] : c.options) EXPECT_EQ(options.at(option), value) << option;
   }
 }
@@ -454,7 +450,7 @@ TEST_F(PdeHostClearCoat, AQualityMediaChangeRaisesTheQualityOrAsksBeforeTheAreaI
         EXPECT_EQ(occurrences(shown.out, asked), 1u) << shown.out;
       }
     }
-    const auto options = parseOptions(shown.out.substr(0, shown.out.find('\n')));
+    const auto options = suitetest::parseOptionsLine(shown.out.substr(0, shown.out.find('\n')));
     for (const auto& [option, value] : c.options) EXPECT_EQ(options.at(option), value) << option;
   }
 }

@@ -25,7 +25,6 @@ const std::filesystem::path kGeneratedPPDs = DIALOGPANE_GENERATED_PPD_DIR;
 
 using dialogpanetest::lineOf;
 using dialogpanetest::occurrences;
-using dialogpanetest::parseOptions;
 
 // The represented objects of the enabled items of the pop-up whose line in a
 // controls dump starts with `head`.
@@ -84,7 +83,7 @@ TEST_F(PdeHost, LoadsTheInstalledBundleForABarePPDAndRefusesWhatItMust) {
   }
   // The refused change changed nothing.
   auto refused = pdeHost({"--ppd", ppd, "--set", "KLVQMediaType=4711", "--dump", "options"});
-  EXPECT_EQ(parseOptions(refused.out)["KLVQMediaType"], "0");
+  EXPECT_EQ(suitetest::parseOptionsLine(refused.out)["KLVQMediaType"], "0");
 }
 
 TEST_F(PdeHost, AMediaChangeReachesTheFilterAndMarksWithoutConflict) {
@@ -105,7 +104,7 @@ TEST_F(PdeHost, AMediaChangeReachesTheFilterAndMarksWithoutConflict) {
   EXPECT_NE(after.out.find("title=\"Sample Glossy Roll\""), std::string::npos);
 
   const std::string line = after.out.substr(0, after.out.find('\n'));
-  const auto options = parseOptions(line);
+  const auto options = suitetest::parseOptionsLine(line);
   ASSERT_EQ(options.at("KLVQMediaType"), "50");
   platform::PrintSettings settings;
   for (const auto& [name, value] : options)
@@ -166,7 +165,7 @@ TEST_F(PdeHost, TheColourAndLayoutPanelsDriveTheJob) {
                          "--do", "select cyanSlider 12.2", "--do", "type magentaNumField 75",
                          "--dump", "options,summary,controls"});
   ASSERT_EQ(colour.exitStatus, 0) << colour.err;
-  const auto options = parseOptions(colour.out.substr(0, colour.out.find('\n')));
+  const auto options = suitetest::parseOptionsLine(colour.out.substr(0, colour.out.find('\n')));
   EXPECT_EQ(options.at("KLVQBalanceC"), "13");  // 12.2 rounds up
   EXPECT_EQ(options.at("KLVQBalanceM"), "50");  // typed 75, clamped
   EXPECT_NE(colour.out.find("Cyan Balance: 13\n"), std::string::npos) << colour.out;
@@ -237,7 +236,7 @@ TEST_F(PdeHost, Model650sColourPanelIsTheNewerLayoutAndItsBrightnessReachesTheFi
   }
   for (const char* absent : {"View #intensitySubView ", "View #brightnessSubView "})
     EXPECT_TRUE(lineOf(shown.out, absent).empty()) << absent;
-  EXPECT_EQ(parseOptions(shown.out.substr(0, shown.out.find('\n'))).at("KLVQBrightness"), "11");
+  EXPECT_EQ(suitetest::parseOptionsLine(shown.out.substr(0, shown.out.find('\n'))).at("KLVQBrightness"), "11");
 
   const auto document = root_.path() / "document.pdf";
   suitetest::writeTextFile(document, "%PDF-1.4\n%%EOF\n");
@@ -521,7 +520,7 @@ TEST_F(PdeHost, TheAdditionalSettingsPanelKeepsThePINOutOfEveryDump) {
   ASSERT_EQ(host.exitStatus, 0) << host.err;
   EXPECT_EQ(host.out.find("4711"), std::string::npos) << host.out;
   EXPECT_NE(host.out.find("SecureTextField #pinTextField"), std::string::npos) << host.out;
-  const auto options = parseOptions(host.out.substr(0, host.out.find('\n')));
+  const auto options = suitetest::parseOptionsLine(host.out.substr(0, host.out.find('\n')));
   EXPECT_EQ(options.at("KLVQPINPrinting"), "True");
   // The job carries the PIN (the printer needs it); the dump shows it masked.
   EXPECT_EQ(options.at("KLVQPINPrintingValue"), "********");
@@ -621,7 +620,7 @@ TEST_F(PdeHost, TypingOverAPrefilledEntryReachesItsTextDelegate) {
     EXPECT_NE(host.out.find(c.summary), std::string::npos) << host.out;
     const auto equals = c.option.find('=');
     const std::string optionsLine = host.out.substr(host.out.rfind('\n', host.out.size() - 2) + 1);
-    EXPECT_EQ(parseOptions(optionsLine)[c.option.substr(0, equals)], c.option.substr(equals + 1))
+    EXPECT_EQ(suitetest::parseOptionsLine(optionsLine)[c.option.substr(0, equals)], c.option.substr(equals + 1))
         << optionsLine;
     EXPECT_FALSE(lineOf(host.out, c.field).empty()) << host.out;
   }

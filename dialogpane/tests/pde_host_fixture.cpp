@@ -32,15 +32,6 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
   return count;
 }
 
-std::map<std::string, std::string> parseOptions(const std::string& line) {
-  cups_option_t* options = nullptr;
-  const int count = cupsParseOptions(line.c_str(), 0, &options);
-  std::map<std::string, std::string> parsed;
-  for (int i = 0; i < count; ++i) parsed[options[i].name] = options[i].value;
-  cupsFreeOptions(count, options);
-  return parsed;
-}
-
 void PdeHostTest::SetUpTestSuite() {
   auto staged = suitetest::SuiteInstall::stage();
   ASSERT_TRUE(staged.ok()) << staged.message();

@@ -22,9 +22,6 @@ std::string lineOf(const std::string& text, const std::string& head);
 // How often `what` occurs in `text`.
 std::size_t occurrences(const std::string& text, const std::string& what);
 
-// An options line ("KEY=VALUE ...") parsed as CUPS parses it.
-std::map<std::string, std::string> parseOptions(const std::string& line);
-
 class PdeHostTest : public suitetest::PrivateCupsdTest {
  protected:
   static void SetUpTestSuite();

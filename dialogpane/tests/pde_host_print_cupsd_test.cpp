@@ -35,7 +35,6 @@ std::unique_ptr<suitetest::SuiteInstall>& printInstall() {
 using suitetest::controlLine;
 using suitetest::reported;
 
-using dialogpanetest::parseOptions;
 
 // Every option the harness reported reaches the filter as it was reported
 // (the orientation is left to the scheduler's mapping).
@@ -106,7 +105,7 @@ class PdeHostPrint : public suitetest::PrivateCupsdTest {
     if (job.empty()) return {};
     auto state = cupsd_->waitForJobState(std::stoi(job), {IPP_JSTATE_COMPLETED});
     EXPECT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
-    return {parseOptions(reported(printed.out, "options")), capture.options(), printed.out};
+    return {suitetest::parseOptionsLine(reported(printed.out, "options")), capture.options(), printed.out};
   }
 
   suitetest::ProcessResult pdeHost(std::vector<std::string> arguments) {
@@ -161,7 +160,7 @@ TEST_F(PdeHostPrint, AnAnsweredWarningLetsTheJobGoWithTheReportedOptions) {
   ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
   // Every option the harness reported reaches the filter as it was
   // reported (the page size and orientation as the scheduler maps them).
-  const auto options = parseOptions(reported(printed.out, "options"));
+  const auto options = suitetest::parseOptionsLine(reported(printed.out, "options"));
   ASSERT_FALSE(options.empty());
   EXPECT_EQ(options.at("PageSize"), "Env10");
   EXPECT_EQ(options.at("KLVQPrintFromPrintDialog"), "1");
@@ -181,7 +180,7 @@ TEST_F(PdeHostPrint, ARollFitJobGoesOutOnTheCustomPaperItWasFittedTo) {
   ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
   EXPECT_EQ(reported(printed.out, "result"), "printed");
   EXPECT_EQ(reported(printed.out, "destination"), "1");
-  const auto options = parseOptions(reported(printed.out, "options"));
+  const auto options = suitetest::parseOptionsLine(reported(printed.out, "options"));
   ASSERT_FALSE(options.empty()) << printed.out;
   EXPECT_EQ(options.at("KLVQFitRollPaperWidth"), "2");
   EXPECT_EQ(options.at("KLVQExpansionType"), "2");
@@ -231,7 +230,7 @@ TEST_F(PdeHostPrint, ARollFitJobLongerThanTheLongestPaperGoesOutCutWhenTheUserAg
       << printed.out;
   EXPECT_NE(printed.out.find("answer: 1000"), std::string::npos) << printed.out;
   EXPECT_EQ(reported(printed.out, "result"), "printed");
-  const auto options = parseOptions(reported(printed.out, "options"));
+  const auto options = suitetest::parseOptionsLine(reported(printed.out, "options"));
   ASSERT_FALSE(options.empty()) << printed.out;
   EXPECT_EQ(options.at("PageSize"), "Custom.1728x2000");
   EXPECT_EQ(options.at("KLVQCustomMaxOver"), "1");  // clamped, fitting mode 2
@@ -353,7 +352,7 @@ TEST_F(PdeHostPrint, ABorderlessPageOnARollIsCheckedAgainstTheRollsWidth) {
     }
     EXPECT_EQ(reported(pressed.out, "result") == "printed", c.printed) << pressed.out;
     if (c.printed) {
-      const auto options = parseOptions(reported(pressed.out, "options"));
+      const auto options = suitetest::parseOptionsLine(reported(pressed.out, "options"));
       ASSERT_TRUE(options.contains("KLVQThreeSidedBorderless")) << pressed.out;
       EXPECT_EQ(options.at("PageSize"), c.paper);
       EXPECT_EQ(options.at("KLVQMarginType"), "1");
@@ -404,7 +403,7 @@ TEST_F(PdeHostPrint, APreviewedJobGoesToThePreviewItemAndNotToTheQueue) {
   ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
   EXPECT_EQ(reported(printed.out, "destination"),
             "5 file:///Library/PDF%20Services/Kelvo%20lumaTRAVE%20Preview");
-  const auto options = parseOptions(reported(printed.out, "options"));
+  const auto options = suitetest::parseOptionsLine(reported(printed.out, "options"));
   EXPECT_EQ(options.at("KLVQStartupPV"), "2");
   EXPECT_EQ(jobsOf("klv_s1000"), 0);
   // The item kept the job in the user's spool (below the test's root).
@@ -415,7 +414,7 @@ TEST_F(PdeHostPrint, APreviewedJobGoesToThePreviewItemAndNotToTheQueue) {
   auto record = platform::readPropertyListFile(kept.front());
   ASSERT_TRUE(record.ok()) << record.message();
   EXPECT_EQ((*record)["PrinterID"].stringValue(), "klv_s1000");
-  EXPECT_EQ(parseOptions((*record)["Options"].stringValue()).at("KLVQStartupPV"), "2");
+  EXPECT_EQ(suitetest::parseOptionsLine((*record)["Options"].stringValue()).at("KLVQStartupPV"), "2");
   std::ifstream pdf(kept.front().parent_path() / "document.pdf");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(pdf), {}), "%PDF-1.4\n%%EOF\n");
 }
@@ -604,7 +603,7 @@ TEST_F(PdeHostPrint, TheBorderlessAmountChosenOnABorderlessSheetReachesTheFilter
   EXPECT_EQ(unknown.exitStatus, 5) << unknown.err;
   EXPECT_NE(unknown.err.find("the printer has no paper \"A0.FullBleed\""), std::string::npos)
       << unknown.err;
-  EXPECT_EQ(parseOptions(unknown.out).at("KLVQMarginType"), "0");
+  EXPECT_EQ(suitetest::parseOptionsLine(unknown.out).at("KLVQMarginType"), "0");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Items 103, 139 and 140: clear coat and fluorescent spot colours.
-#include "items/special_ink_items.h"
+#include "items/clear_and_spot_ink_items.h"
 
 #include "items/item_steps.h"
 #include "shared/option_keys.h"

@@ -12,7 +12,7 @@
 #include "items/paper_source_items.h"
 #include "items/quality_items.h"
 #include "items/roll_items.h"
-#include "items/special_ink_items.h"
+#include "items/clear_and_spot_ink_items.h"
 
 namespace optionhub2 {
 
