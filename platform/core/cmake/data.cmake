@@ -1,10 +1,11 @@
-# Data formats: property lists, strings tables, text encodings and atomic
-# file I/O.
+# Data formats: property lists, strings tables, text encodings, atomic
+# file I/O and pixel buffers.
 list(APPEND PLATFORM_CORE_SOURCES
   src/base64.cpp
   src/binary_plist_check.cpp
   src/file_io.cpp
   src/file_stamp.cpp
+  src/pixel_buffer.cpp
   src/plist.cpp
   src/plist_binary.cpp
   src/plist_xml.cpp
@@ -16,6 +17,7 @@ list(APPEND PLATFORM_CORE_SOURCES
 list(APPEND PLATFORM_CORE_TESTS
   tests/base64_test.cpp
   tests/paper_units_test.cpp
+  tests/pixel_buffer_test.cpp
   tests/file_io_test.cpp
   tests/plist_test.cpp
   tests/strings_table_test.cpp
