@@ -99,6 +99,15 @@ void View::removeFromSuperview() {
   if (parent == nullptr) return;
   // Keeps this view alive while it leaves the vector.
   auto self = shared_from_this();
+  // A first responder leaving the window leaves the focus to the window.
+  if (Window* window = parent->window()) {
+    for (auto* focus = dynamic_cast<View*>(window->firstResponder_); focus != nullptr; focus = focus->superview_) {
+      if (focus == this) {
+        window->firstResponder_ = nullptr;
+        break;
+      }
+    }
+  }
   auto& siblings = parent->subviews_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
   superview_ = nullptr;
@@ -143,8 +152,18 @@ Window::~Window() {
 void Window::setContentView(std::shared_ptr<View> view) {
   if (view == nullptr) return;
   if (contentView_ != nullptr) contentView_->setWindow(nullptr);
+  firstResponder_ = nullptr;
   contentView_ = std::move(view);
   contentView_->setWindow(this);
+}
+
+bool Window::makeFirstResponder(Responder* responder) {
+  if (responder == this) responder = nullptr;
+  if (auto* view = dynamic_cast<View*>(responder); responder != nullptr && (view == nullptr || view->window() != this))
+    return false;
+  firstResponder_ = responder;
+  ViewObserver::notify(*this, "firstResponder");
+  return true;
 }
 
 void Window::setContentSize(Size size) {

@@ -100,3 +100,26 @@ TEST(KeyViewLoop, OnlyShownEnabledControlsTakeTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FirstResponderTest, OnlyAViewOfTheWindowTakesTheFocusAndLeavingReturnsItToTheWindow) {
+  platform::ui::Window window(platform::ui::Size{200, 100});
+  auto box = platform::ui::View::make({{0, 0}, {100, 50}});
+  auto field = platform::ui::make<platform::ui::TextField>(platform::ui::Rect{{10, 10}, {80, 22}});
+  box->addSubview(field);
+  window.contentView()->addSubview(box);
+  EXPECT_EQ(window.firstResponder(), &window);
+
+  platform::ui::Window other(platform::ui::Size{10, 10});
+  EXPECT_FALSE(other.makeFirstResponder(field.get()));
+  EXPECT_EQ(other.firstResponder(), &other);
+
+  EXPECT_TRUE(window.makeFirstResponder(field.get()));
+  EXPECT_EQ(window.firstResponder(), field.get());
+  // Removing an ancestor of the focused field must not leave a dangling focus.
+  box->removeFromSuperview();
+  EXPECT_EQ(window.firstResponder(), &window);
+}
+
+}  // namespace

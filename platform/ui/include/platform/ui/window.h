@@ -53,10 +53,20 @@ class Window : public Responder {
     ViewObserver::notify(*this, "level");
   }
 
+  // --- keyboard focus -------------------------------------------------------
+  // The responder that receives keys and is asked first for actions sent to
+  // no target: the window itself until one of its views is made first
+  // responder.
+  Responder* firstResponder() const { return firstResponder_ ? firstResponder_ : const_cast<Window*>(this); }
+  // Makes responder (a view of this window; null or the window: the window
+  // itself) the first responder; false when refused.
+  virtual bool makeFirstResponder(Responder* responder);
+
   // The sheet attached to the window (sheet.h), or null.
   Window* attachedSheet() const { return sheet_.get(); }
 
  private:
+  friend class View;  // drops a first responder that leaves the window
   friend bool beginSheet(std::shared_ptr<Window>, Window&, std::function<void(long)>);
   friend void endSheet(Window&, long);
   std::shared_ptr<Window> sheet_;
@@ -65,6 +75,7 @@ class Window : public Responder {
   std::shared_ptr<View> contentView_;
   std::string title_;
   bool visible_ = false;
+  Responder* firstResponder_ = nullptr;  // a view of this window, not owned
 };
 
 }  // namespace platform::ui
