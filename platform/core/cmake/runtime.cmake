@@ -1,9 +1,11 @@
 # Runtime of the platform layer: the notification centre, the main loop with
-# its timers and clocks, the condition lock, bundles and plug-ins.
+# its timers and clocks, the condition lock, the operation queue, bundles and
+# plug-ins.
 list(APPEND PLATFORM_CORE_SOURCES
   src/clock.cpp
   src/main_loop.cpp
   src/condition_lock.cpp
+  src/operation_queue.cpp
   src/notification_center.cpp
   src/bundle.cpp
   src/resource_answers.cpp
@@ -12,6 +14,7 @@ list(APPEND PLATFORM_CORE_TESTS
   tests/clock_test.cpp
   tests/main_loop_test.cpp
   tests/condition_lock_test.cpp
+  tests/operation_queue_test.cpp
   tests/notification_center_test.cpp
   tests/bundle_test.cpp
   tests/plugin_test.cpp)

@@ -1,0 +1,139 @@
+// The proof image of the print preview: one rendered page bitmap with the
+// job's colour adjustments (cyan, magenta and yellow balance, contrast,
+// brightness; for monochrome printing the grey or black-and-white conversion
+// and the monochrome tone), which it applies once, just before the bitmap is
+// first drawn, through a table of six 256-entry curves:
+//
+//   curve 0..2  red, green, blue: contrast, brightness, colour balance
+//   curve 3..5  monochrome tone of red, green, blue
+//
+// The curves themselves are colourcurves' builders; this class decides which
+// of them the job's values call for and runs every pixel through the table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "colourcurves/bitmap.h"
+#include "colourcurves/curves.h"
+#include "platform/core/pixel_buffer.h"
+#include "platform/ui/drawing.h"
+#include "platform/ui/geometry.h"
+#include "proofsheet/spot_colour_data.h"
+
+namespace proofsheet {
+
+// The six curves, red, green, blue, then the tone curves of red, green, blue.
+using MCTTInfo = std::array<colourcurves::Curve, 6>;
+
+// Channel masks of the colour curves.
+inline constexpr unsigned kMCTRed = 1, kMCTGreen = 2, kMCTBlue = 4;
+inline constexpr unsigned kMCTAllChannels = kMCTRed | kMCTGreen | kMCTBlue;
+
+// The colour-matching mode for which the adjustments are simulated; with any
+// other mode only the monochrome conversion shows.
+inline constexpr const char* kVendorColorMatching = "AP_VendorColorMatching";
+
+class ZEPPVProofImage {
+ public:
+  ZEPPVProofImage() = default;
+  // Copies hold their own values; use copy() for the preview's copy.
+  ZEPPVProofImage(const ZEPPVProofImage&) = delete;
+  ZEPPVProofImage& operator=(const ZEPPVProofImage&) = delete;
+
+  // A new proof image with the same output profile, matching mode,
+  // monochrome value, type and tones, balances, contrast, brightness and
+  // re-render request; no bitmap, table, job options or spot-colour data.
+  std::unique_ptr<ZEPPVProofImage> copy() const;
+
+  // The rendered page (RGBX8 or RGBA8; a Gray8 bitmap is drawn unadjusted).
+  void setImageData(platform::PixelBuffer image) { imageData_ = std::move(image); }
+  const platform::PixelBuffer& imageData() const { return imageData_; }
+
+  void setOutputProfile(std::optional<std::string> path) { outputProfile_ = std::move(path); }
+  std::optional<std::string> outputProfile() const { return outputProfile_; }
+  void setMatchingMode(std::string mode) { matchingMode_ = std::move(mode); }
+  const std::string& matchingMode() const { return matchingMode_; }
+
+  // 0 colour, 1 monochrome (grey), 3 black and white; other values count as
+  // colour in the pixel pass.
+  void setMonochrome(std::int64_t value) { monochrome_ = value; }
+  void setMonochromeType(std::int64_t value) { monochromeType_ = value; }
+  void setMonochromeToneX(std::int64_t value) { monochromeToneX_ = value; }
+  void setMonochromeToneY(std::int64_t value) { monochromeToneY_ = value; }
+  void setCyanBalance(std::int64_t value) { cyanBalance_ = value; }
+  void setMagentaBalance(std::int64_t value) { magentaBalance_ = value; }
+  void setYellowBalance(std::int64_t value) { yellowBalance_ = value; }
+  void setContrast(std::int64_t value) { contrast_ = value; }
+  void setBrightness(std::int64_t value) { brightness_ = value; }
+  // An absent value is no adjustment.
+  std::optional<std::int64_t> monochrome() const { return monochrome_; }
+  std::optional<std::int64_t> monochromeType() const { return monochromeType_; }
+  std::optional<std::int64_t> monochromeToneX() const { return monochromeToneX_; }
+  std::optional<std::int64_t> monochromeToneY() const { return monochromeToneY_; }
+  std::optional<std::int64_t> cyanBalance() const { return cyanBalance_; }
+  std::optional<std::int64_t> magentaBalance() const { return magentaBalance_; }
+  std::optional<std::int64_t> yellowBalance() const { return yellowBalance_; }
+  std::optional<std::int64_t> contrast() const { return contrast_; }
+  std::optional<std::int64_t> brightness() const { return brightness_; }
+
+  // The re-render request of the page image record.
+  void setBool(bool value) { boolValue_ = value; }
+  bool getBool() const { return boolValue_; }
+
+  // Kept for the page rendering.
+  void setSpotColorData(std::shared_ptr<const ZEPPVSpotColorData> data) {
+    spotColorData_ = std::move(data);
+  }
+  const std::shared_ptr<const ZEPPVSpotColorData>& spotColorData() const { return spotColorData_; }
+  void setSpotColorAreaDisplayMode(std::uint16_t mode) { spotColorReplaceMode_ = mode; }
+  std::uint16_t spotColorAreaDisplayMode() const { return spotColorReplaceMode_; }
+
+  // Applies the adjustments when any is set (the first time only: the pass
+  // clears them), then draws the whole bitmap into rect as one image.
+  // Nothing is drawn without a bitmap.
+  void drawInRect(platform::ui::GraphicsContext& context, platform::ui::Rect rect);
+
+  // The pixel pass: builds the table and gives the bitmap its adjusted copy,
+  // then clears the balances, contrast, brightness and monochrome value.
+  void DrawRectFromColorOption();
+
+  // The curve builders, on the colour curves the channel mask selects.
+  void initMCTTable(unsigned mask);
+  void updateMCTTable(unsigned mask);
+  void updateMCTTableContrast(unsigned mask);
+  void updateMCTTableBrightness(unsigned mask);
+  void updateMCTTableColorBalance(unsigned mask);
+  // All three tone curves, whatever the mask.
+  void updateMCTMonochromeToneTable(unsigned mask);
+  // The intensity curve (the print dialog's colour preview shares it).
+  static void updateMCTTableIntensity(colourcurves::Curve* curve,
+                                      std::optional<double> intensity) {
+    colourcurves::updateMCTTableIntensity(curve, intensity);
+  }
+  const MCTTInfo& mctTable() const { return table_; }
+
+  // Runs every pixel of bitmap through the table (the pass's inner step):
+  // with monochrome 1 or 3 the luminance through a colour curve and then a
+  // tone curve, otherwise each channel through its colour curve.
+  void applyTable(colourcurves::Bitmap& bitmap) const;
+
+ private:
+  bool needsAdjusting() const;
+
+  platform::PixelBuffer imageData_;
+  bool boolValue_ = false;
+  std::optional<std::string> outputProfile_;
+  std::string matchingMode_;
+  MCTTInfo table_{};
+  std::optional<std::int64_t> monochrome_, monochromeType_, monochromeToneX_, monochromeToneY_;
+  std::optional<std::int64_t> cyanBalance_, magentaBalance_, yellowBalance_;
+  std::optional<std::int64_t> contrast_, brightness_;
+  std::shared_ptr<const ZEPPVSpotColorData> spotColorData_;
+  std::uint16_t spotColorReplaceMode_ = 0;
+};
+
+}  // namespace proofsheet
