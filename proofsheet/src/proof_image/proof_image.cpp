@@ -52,11 +52,7 @@ void ZEPPVProofImage::drawInRect(platform::ui::GraphicsContext& context,
                                  platform::ui::Rect rect) {
   if (needsAdjusting()) DrawRectFromColorOption();
   if (imageData_.empty()) return;
-  platform::ui::DrawImage image;
-  image.bitmap = platform::ui::rgbaBitmapOf(imageData_);
-  image.source = platform::ui::makeRect(0, 0, imageData_.width(), imageData_.height());
-  image.destination = rect;
-  context.drawImage(std::move(image));
+  context.drawImage(platform::ui::drawImageOf(imageData_, rect));
 }
 
 void ZEPPVProofImage::DrawRectFromColorOption() {

@@ -2,6 +2,8 @@
 // images keep their pixels in platform::PixelBuffer, while DrawImage takes
 // an RGBA bitmap, so drawing one copies the pixels into that form (RGBX and
 // grey become opaque RGBA).
+//
+// (DrawImage is to hold a PixelBuffer itself, without this copy.)
 #pragma once
 
 #include <cstddef>
@@ -39,6 +41,15 @@ inline std::shared_ptr<const RGBABitmap> rgbaBitmapOf(const platform::PixelBuffe
     }
   }
   return bitmap;
+}
+
+// The whole of pixels drawn into destination.
+inline DrawImage drawImageOf(const platform::PixelBuffer& pixels, Rect destination) {
+  DrawImage image;
+  image.bitmap = rgbaBitmapOf(pixels);
+  image.source = makeRect(0, 0, pixels.width(), pixels.height());
+  image.destination = destination;
+  return image;
 }
 
 }  // namespace platform::ui
