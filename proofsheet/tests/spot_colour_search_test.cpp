@@ -20,12 +20,14 @@ using proofsheet::ZEPPVSpotColorData;
 constexpr double kA4Width = 595.28, kA4Height = 841.89;
 
 // Paints every band white, except the bands listed, which get one pixel of
-// the given colour in their middle row.
+// the given colour in their middle row; or, told to leave bands unpainted,
+// answers no pixels at all (a band that could not be rendered).
 class FakeBandRenderer : public proofsheet::SpotColourBandRenderer {
  public:
   FakeBandRenderer(double width, double height) : box_{width, height} {}
 
   void paintInBand(int band, std::array<std::uint8_t, 3> colour) { painted_[band] = colour; }
+  void leaveBandsUnpainted() { unpainted_ = true; }
 
   std::optional<BoxSize> mediaBoxSize(int page) const override {
     if (page != 0) return std::nullopt;
@@ -37,6 +39,7 @@ class FakeBandRenderer : public proofsheet::SpotColourBandRenderer {
       std::lock_guard lock(mutex_);
       rendered_.push_back(band);
     }
+    if (unpainted_) return {};
     platform::PixelBuffer pixels(band.width, band.height, platform::PixelFormat::RGBX8, 255);
     if (const auto it = painted_.find(band.index); it != painted_.end()) {
       auto row = pixels.mutableRow(band.height / 2);
@@ -52,6 +55,7 @@ class FakeBandRenderer : public proofsheet::SpotColourBandRenderer {
 
  private:
   BoxSize box_;
+  bool unpainted_ = false;
   std::map<int, std::array<std::uint8_t, 3>> painted_;
   mutable std::mutex mutex_;
   mutable std::vector<SpotColourBand> rendered_;
@@ -79,7 +83,9 @@ TEST(SpotColourSearch, AnA4PageIsSearchedInBandsWithinTheBudget) {
       {300, 2479, 3508, 3227, 2, 2479.0 / 595, 3227.0 / 774, 774.48},
   };
   for (const Case& c : cases) {
+    // Only the geometry counts here: no pixels to search.
     FakeBandRenderer renderer(kA4Width, kA4Height);
+    renderer.leaveBandsUnpainted();
     ZEPPVSpotColorData data = allSpotColours();
     std::vector<SpotColourBand> queued;
     data.setBandObserver([&](const SpotColourBand& band) { queued.push_back(band); });
@@ -119,20 +125,23 @@ TEST(SpotColourSearch, ASmallPageIsOneBand) {
 TEST(SpotColourSearch, AnswersWhetherAnyBandHoldsASpotPixel) {
   struct Case {
     const char* what;
+    double width, height;  // points, searched at 300 dpi
     int band;
     std::array<std::uint8_t, 3> colour;
     bool found;
   };
   const Case cases[] = {
-      {"FF5500 in the last band", 4, {255, 85, 0}, true},
-      {"FF00FF at its ranges' corner in a middle band", 2, {247, 8, 247}, true},
-      {"a near miss", 3, {246, 0, 255}, false},
+      // A4: two bands.
+      {"FF5500 in the last band", kA4Width, kA4Height, 1, {255, 85, 0}, true},
+      // One band of 417 × 417 pixels.
+      {"FF00FF at its ranges' corner", 100, 100, 0, {247, 8, 247}, true},
+      {"a near miss", 100, 100, 0, {246, 0, 255}, false},
   };
   for (const Case& c : cases) {
-    FakeBandRenderer renderer(kA4Width, kA4Height);
+    FakeBandRenderer renderer(c.width, c.height);
     renderer.paintInBand(c.band, c.colour);
     ZEPPVSpotColorData data = allSpotColours();
-    EXPECT_EQ(data.isContainSpotColorPixelInPDFPage(renderer, 0, 600), c.found) << c.what;
+    EXPECT_EQ(data.isContainSpotColorPixelInPDFPage(renderer, 0, 300), c.found) << c.what;
   }
 }
 

@@ -35,6 +35,10 @@ struct SpotColourTableRow {
 // The eleven fluorescent spot colours, in the table's order.
 std::span<const SpotColourTableRow> spotColourTable();
 
+// Every table colour has red 255, so no pixel with red at or below this
+// matches any record.
+inline constexpr int kSpotRedFloor = 246;
+
 // One matching record: the row's colours and, per channel, the inclusive
 // range of values that counts as the spot colour.
 struct SpotColorInfo {

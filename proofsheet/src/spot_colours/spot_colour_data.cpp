@@ -24,9 +24,6 @@ constexpr SpotColourTableRow kTable[] = {
 
 // How far a rendered value may stray from the spot colour and still count.
 constexpr int kTolerance = 8;
-// Every table colour has red 255, so no pixel with red at or below this can
-// match: the test skips the records for those.
-constexpr int kRedFloor = 246;
 
 std::uint8_t rangeMin(std::uint8_t value) {
   return static_cast<std::uint8_t>(std::max(0, value - kTolerance));
@@ -60,7 +57,7 @@ void ZEPPVSpotColorData::setSpotColorInfo(const std::vector<std::string>& keys) 
 std::optional<std::size_t> ZEPPVSpotColorData::matchingRecord(std::uint8_t red,
                                                               std::uint8_t green,
                                                               std::uint8_t blue) const {
-  if (red <= kRedFloor) return std::nullopt;
+  if (red <= kSpotRedFloor) return std::nullopt;
   for (std::size_t j = 0; j < records_.size(); ++j) {
     const SpotColorInfo& r = records_[j];
     if (red >= r.redMin && red <= r.redMax && green >= r.greenMin && green <= r.greenMax &&

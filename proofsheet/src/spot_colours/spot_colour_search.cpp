@@ -52,8 +52,11 @@ bool ZEPPVSpotColorData::bandHasSpotColour(const platform::PixelBuffer& pixels, 
       platform::bytesPerPixel(pixels.format()) != 4)
     return false;
   const auto bytes = pixels.bytes();
-  for (std::size_t i = 0; i + 3 < bytes.size(); i += 4)
+  for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+    // Most pixels fail on red alone; the records are tried only for the rest.
+    if (bytes[i] <= kSpotRedFloor) continue;
     if (matchingRecord(bytes[i], bytes[i + 1], bytes[i + 2])) return true;
+  }
   return false;
 }
 
