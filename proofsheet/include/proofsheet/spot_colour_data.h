@@ -73,8 +73,9 @@ class SpotColourBandRenderer {
   virtual std::optional<BoxSize> mediaBoxSize(int page) const = 0;
   // The band's pixels: RGBX8 (or RGBA8) of band.width × band.height, rows top
   // first. Called from the search's worker threads, several at once.
-  // Anything else (an empty buffer on failure) is a band without spot
-  // colours.
+  // Anything else is a band without spot colours: an empty buffer (the band
+  // could not be rendered) or a grey one (no grey lies within a spot
+  // colour's ranges).
   virtual platform::PixelBuffer renderBand(const SpotColourBand& band) const = 0;
 };
 
@@ -118,7 +119,8 @@ class ZEPPVSpotColorData {
                         std::span<std::uint8_t> output, std::uint16_t mode) const;
 
   // True when some pixel of the page rendered at resolution dots per inch
-  // matches a record. Blocks until the search's bands have finished.
+  // matches a record. Blocks until the search's bands have finished; an
+  // exception of the renderer reaches the caller then.
   bool isContainSpotColorPixelInPDFPage(const SpotColourBandRenderer& renderer, int page,
                                         int resolution) const;
 

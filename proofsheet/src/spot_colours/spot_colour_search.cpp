@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 #include "platform/core/operation_queue.h"
 #include "proofsheet/spot_colour_data.h"
@@ -69,10 +68,12 @@ bool ZEPPVSpotColorData::isContainSpotColorPixelInPDFPage(const SpotColourBandRe
 
   // One flag per search: set once by the first band that finds a pixel,
   // read by the queuing loop below and by every band of this search.
-  auto found = std::make_shared<std::atomic<bool>>(false);
+  // The queue is made after it, so its destructor (which waits for the
+  // bands) runs first.
+  std::atomic<bool> found{false};
   platform::OperationQueue queue(concurrency_);
   for (int k = 0; static_cast<std::int64_t>(k) * layout->bandRows < layout->height &&
-                  !found->load();
+                  !found.load();
        ++k) {
     SpotColourBand band;
     band.page = page;
@@ -83,15 +84,15 @@ bool ZEPPVSpotColorData::isContainSpotColorPixelInPDFPage(const SpotColourBandRe
     band.width = static_cast<int>(layout->width);
     band.height = static_cast<int>(layout->bandRows);
     if (bandObserver_) bandObserver_(band);
-    queue.add([this, &renderer, band, found] {
-      if (found->load()) return;
+    queue.add([this, &renderer, band, &found] {
+      if (found.load()) return;
       const platform::PixelBuffer pixels = renderer.renderBand(band);
-      if (found->load()) return;
-      if (bandHasSpotColour(pixels, band.width, band.height)) found->store(true);
+      if (found.load()) return;
+      if (bandHasSpotColour(pixels, band.width, band.height)) found.store(true);
     });
   }
   queue.waitUntilAllOperationsAreFinished();
-  return found->load();
+  return found.load();
 }
 
 }  // namespace proofsheet
