@@ -51,10 +51,12 @@ Result<ColourTransform> ColourTransform::proof(const ColourProfile& source,
   if (cmsGetColorSpace(source.handle()) != spaceOf(format)) {
     return Status::failure("the source profile's colour space does not match the pixels");
   }
-  // Into the output profile's values and back: what the output can show.
-  cmsHPROFILE chain[3] = {source.handle(), output.handle(), source.handle()};
-  cmsHTRANSFORM transform = cmsCreateMultiprofileTransform(
-      chain, 3, lcmsFormat(format), lcmsFormat(format), INTENT_RELATIVE_COLORIMETRIC, 0);
+  // Into the output profile's values and back for the screen (sRGB for
+  // colour, the source's own grey for grey): what the output can show.
+  const ColourProfile screen = format == PixelFormat::RGBX8 ? ColourProfile::sRGB() : source;
+  cmsHTRANSFORM transform = cmsCreateProofingTransform(
+      source.handle(), lcmsFormat(format), screen.handle(), lcmsFormat(format), output.handle(),
+      INTENT_RELATIVE_COLORIMETRIC, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_SOFTPROOFING);
   if (!transform) {
     return Status::failure("Little CMS makes no proof through this profile");
   }

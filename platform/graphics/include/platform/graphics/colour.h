@@ -45,7 +45,8 @@ class ColourTransform {
   static Result<ColourTransform> create(const ColourProfile& from, const ColourProfile& to,
                                         PixelFormat format);
   // A proof for the screen: pixels in `source` (RGB or grey per format) are
-  // taken into the output profile's values and back into `source`.
+  // taken into the output profile's values and back to the screen's, sRGB
+  // for RGBX8 (the source's own grey for Gray8).
   static Result<ColourTransform> proof(const ColourProfile& source, const ColourProfile& output,
                                        PixelFormat format);
 
