@@ -196,7 +196,9 @@ Result<std::vector<std::uint8_t>> PdfWriter::finish() {
   try {
     QPDFWriter writer(impl_->qpdf);
     writer.setOutputMemory();
-    writer.setDeterministicID(true);
+    // Streams that are already compressed (the placed pages' images and
+    // fonts) are copied as they are, not inflated and deflated again.
+    writer.setDecodeLevel(qpdf_dl_none);
     writer.write();
     std::unique_ptr<Buffer> buffer(writer.getBuffer());
     const unsigned char* begin = buffer->getBuffer();
