@@ -8,6 +8,11 @@
 
 #include "platform/graphics/pdf_document.h"
 
+// Fontconfig keeps a pattern for the process when Poppler first looks up a
+// font a document names but does not embed; that is not a leak of the
+// layer's, so the leak checker passes over it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
   platform::GraphicsLimits limits;

@@ -48,9 +48,14 @@ QPDFObjectHandle boxArray(const PdfRect& box) {
 
 struct PdfWriter::Impl {
   QPDF qpdf;
-  // The documents whose pages were placed: their form XObjects read their
-  // content from them when the output is written.
-  std::vector<std::shared_ptr<QPDF>> sources;
+  // The documents whose pages were placed, with the bytes qpdf reads them
+  // from: their form XObjects read their content from them when the output
+  // is written.
+  struct Source {
+    std::shared_ptr<QPDF> qpdf;
+    PdfDocument::Bytes bytes;
+  };
+  std::vector<Source> sources;
   bool pageOpen = false;
   PdfRect mediaBox;
   std::string content;
@@ -179,8 +184,9 @@ Status PdfWriter::drawPage(const PdfDocument& source, int pageIndex) {
     }
     QPDFObjectHandle copied = impl_->qpdf.copyForeignObject(*document.forms[index]);
     auto& sources = impl_->sources;
-    if (std::find(sources.begin(), sources.end(), document.qpdf) == sources.end()) {
-      sources.push_back(document.qpdf);
+    if (std::none_of(sources.begin(), sources.end(),
+                     [&](const Impl::Source& kept) { return kept.qpdf == document.qpdf; })) {
+      sources.push_back({document.qpdf, document.bytes});
     }
     const std::string name = "/Fm" + std::to_string(impl_->formCount++);
     impl_->xobjects.replaceKey(name, copied);
