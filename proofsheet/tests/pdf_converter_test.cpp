@@ -184,3 +184,17 @@ TEST(PdfConverterTest, ASourceThatIsNoPdfGivesAnOutputWithoutPages) {
 
 }  // namespace
 }  // namespace proofsheet
+
+namespace proofsheet {
+namespace {
+
+TEST(PdfConverterTest, TurnsAHundredPageJobWhole) {
+  PdfBuilder builder;
+  for (int page = 0; page < 100; ++page) builder.page({0, 0, 595, 842}).cornerMarkers(20);
+  const PdfDocument output = open(turned(builder.build(), ZEPPVPDFConverter::kReverse));
+  ASSERT_EQ(output.pageCount(), 100);
+  EXPECT_EQ(renderedCorners(output, 99), (std::array<Rgb, 4>{kYellow, kBlue, kGreen, kRed}));
+}
+
+}  // namespace
+}  // namespace proofsheet

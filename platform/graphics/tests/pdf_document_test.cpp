@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <thread>
 
 #include "graphics_test_support.h"
 #include "platform/graphics/pdf_document.h"
@@ -117,6 +119,64 @@ TEST(PdfDocumentTest, APageWithoutAUsableMediaBoxHasNoBoxAndIsNotRendered) {
     EXPECT_FALSE(document.render(page, request)) << page;
   }
   EXPECT_TRUE(document.page(4).hasBox());
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(PdfDocumentTest, AHundredPageJobOpensWithEveryPage) {
+  suitetest::PdfBuilder builder;
+  for (int page = 0; page < 100; ++page) {
+    builder.page({0, 0, 595.0 + page, 842}).text(72, 700, 12, "Page " + std::to_string(page + 1));
+  }
+  PdfDocument document = graphics_test::openPdf(builder.build());
+  ASSERT_EQ(document.pageCount(), 100);
+  EXPECT_EQ(document.page(99).mediaBox, (PdfRect{0, 0, 694, 842}));
+}
+
+TEST(PdfDocumentTest, ThreadsRenderTheSameBytesWithADocumentEach) {
+  const auto bytes = graphics_test::share(suitetest::PdfBuilder()
+                                              .page({0, 0, 200, 100})
+                                              .cornerMarkers(10)
+                                              .text(20, 40, 14, "Proof")
+                                              .strokeLine(0, 0, 200, 100, 2)
+                                              .build());
+  auto renderOnce = [&bytes] {
+    auto document = PdfDocument::open(bytes);
+    EXPECT_TRUE(document) << document.message();
+    auto bitmap = document->render(0, RenderRequest::wholePage(document->page(0), 144, 144));
+    EXPECT_TRUE(bitmap) << bitmap.message();
+    const auto pixels = bitmap->pixels().bytes();
+    return std::vector<std::uint8_t>(pixels.begin(), pixels.end());
+  };
+  std::vector<std::uint8_t> results[4];
+  std::vector<std::thread> threads;
+  for (auto& result : results) {
+    threads.emplace_back([&result, &renderOnce] { result = renderOnce(); });
+  }
+  for (auto& thread : threads) thread.join();
+  const std::vector<std::uint8_t> alone = renderOnce();
+  for (const auto& result : results) {
+    EXPECT_TRUE(result == alone);
+  }
+  // Text and lines were drawn: not every pixel away from the markers is white.
+  EXPECT_NE(std::count(alone.begin(), alone.end(), 255), static_cast<long>(alone.size()));
+}
+
+TEST(BitmapTest, HoldsRgbxOrGreyAndReadsPixelsFromTheBottomLeft) {
+  EXPECT_THROW(Bitmap(2, 2, PixelFormat::RGBA8), std::invalid_argument);
+  EXPECT_THROW(Bitmap(PixelBuffer(1, 1, PixelFormat::RGBA8)), std::invalid_argument);
+  // Rows are stored top row first: the first row is y = 1.
+  Bitmap bitmap(PixelBuffer(1, 2, PixelFormat::RGBX8, {1, 2, 3, 0, 4, 5, 6, 0}));
+  EXPECT_EQ(bitmap.rgbAt(0, 1), (graphics_test::Rgb{1, 2, 3}));
+  EXPECT_EQ(bitmap.rgbAt(0, 0), (graphics_test::Rgb{4, 5, 6}));
+  EXPECT_THROW(bitmap.rgbAt(0, 2), std::out_of_range);
+  // A copy shares the pixels, as a draw list's image does.
+  const Bitmap copy = bitmap;
+  EXPECT_EQ(copy.pixels().bytes().data(), bitmap.pixels().bytes().data());
 }
 
 }  // namespace
