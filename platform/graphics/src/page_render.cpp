@@ -66,6 +66,9 @@ bool fitsInInt(double value) {
          value <= std::numeric_limits<int>::max();
 }
 
+// The most bytes of one band Poppler draws (see renderPage).
+constexpr std::size_t kBandBytes = std::size_t{4} << 20;
+
 poppler::rotation_enum oppositeTurn(int rotate) {
   switch (rotate) {
     case 90: return poppler::rotate_270;
@@ -165,50 +168,68 @@ Result<Bitmap> renderPage(const PdfDocument::Impl& document, int pageIndex,
   renderer.set_render_hint(poppler::page_renderer::text_antialiasing, request.antialias);
   renderer.set_image_format(request.format == PixelFormat::Gray8 ? poppler::image::format_gray8
                                                                   : poppler::image::format_argb32);
-  const poppler::image image = renderer.render_page(
-      &page, 72.0 * kx, 72.0 * ky, static_cast<int>(iMin), static_cast<int>(jMin),
-      static_cast<int>(windowWidth), static_cast<int>(windowHeight), oppositeTurn(boxes.rotate));
-  if (!image.is_valid() || image.width() != static_cast<int>(windowWidth) ||
-      image.height() != static_cast<int>(windowHeight)) {
-    return Status::failure("Poppler could not render page " + std::to_string(pageIndex + 1));
-  }
 
-  // Bitmap pixel (u, v), v counted up from the bottom row.
+  // Bitmap pixel (u, v), v counted up from the bottom row, takes Poppler's
+  // pixel (i, j) of the window; one of u and v moves i, the other j.
   const int bpp = bytesPerPixel(request.format);
-  const std::ptrdiff_t stride = image.bytes_per_row();
   const int iAlongU = pageX.bitmapAxis == 0 ? pageX.sign() : 0;
   const int iAlongV = pageX.bitmapAxis == 1 ? pageX.sign() : 0;
   const int jAlongU = pageY.bitmapAxis == 0 ? -pageY.sign() : 0;
   const int jAlongV = pageY.bitmapAxis == 1 ? -pageY.sign() : 0;
   const auto& uRange = pageX.bitmapAxis == 0 ? alongX : alongY;
   const auto& vRange = pageX.bitmapAxis == 0 ? alongY : alongX;
-  const int u0 = static_cast<int>(uRange.first);
-  const int u1 = static_cast<int>(uRange.last);
-  const int v0 = static_cast<int>(vRange.first);
-  const int v1 = static_cast<int>(vRange.last);
-  const auto iAt = [&](int u, int v) {
-    return static_cast<std::ptrdiff_t>(iAlongU * u + iAlongV * v + i0 - iMin);
-  };
-  const auto jAt = [&](int u, int v) {
-    return static_cast<std::ptrdiff_t>(jAlongU * u + jAlongV * v + j0 - jMin);
-  };
-  const std::ptrdiff_t step = jAlongU * stride + iAlongU * bpp;
-  const auto* source = reinterpret_cast<const std::uint8_t*>(image.const_data());
+  const auto iOffset = static_cast<std::ptrdiff_t>(i0 - iMin);
+  const auto jOffset = static_cast<std::ptrdiff_t>(j0 - jMin);
+  const auto iAt = [&](int u, int v) { return iAlongU * u + iAlongV * v + iOffset; };
+  const auto jAt = [&](int u, int v) { return jAlongU * u + jAlongV * v + jOffset; };
+
+  // Poppler draws the window in bands of rows. A band's buffers (Poppler's
+  // and the copy its C++ interface answers) are small enough to be reused
+  // from band to band; the whole window's would be fresh memory on every
+  // render, whose first touch costs more than going over the page's content
+  // once per band.
+  const int width = static_cast<int>(windowWidth);
+  const int height = static_cast<int>(windowHeight);
+  const int bandRows = std::max(1, static_cast<int>(kBandBytes / (static_cast<std::size_t>(width) * 4)));
   PixelBuffer& pixels = bitmap.mutablePixels();
-  for (int v = v0; v <= v1; ++v) {
-    std::uint8_t* out = pixels.mutableRow(request.height - 1 - v).data() +
-                        static_cast<std::ptrdiff_t>(u0) * bpp;
-    const std::uint8_t* in = source + jAt(u0, v) * stride + iAt(u0, v) * bpp;
-    if (request.format == PixelFormat::Gray8) {
-      for (int u = u0; u <= u1; ++u, in += step) {
-        *out++ = *in;
-      }
-    } else {
-      for (int u = u0; u <= u1; ++u, in += step, out += 4) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-        out[3] = 255;
+  for (int bandTop = 0; bandTop < height; bandTop += bandRows) {
+    const int rows = std::min(bandRows, height - bandTop);
+    const poppler::image band = renderer.render_page(
+        &page, 72.0 * kx, 72.0 * ky, static_cast<int>(iMin), static_cast<int>(jMin) + bandTop, width,
+        rows, oppositeTurn(boxes.rotate));
+    if (!band.is_valid() || band.width() != width || band.height() != rows) {
+      return Status::failure("Poppler could not render page " + std::to_string(pageIndex + 1));
+    }
+    // The bitmap pixels whose j lies in the band: j moves by ±1 along one
+    // bitmap axis, so they are a run along that axis.
+    int u0 = static_cast<int>(uRange.first), u1 = static_cast<int>(uRange.last);
+    int v0 = static_cast<int>(vRange.first), v1 = static_cast<int>(vRange.last);
+    int& runStart = jAlongU != 0 ? u0 : v0;
+    int& runEnd = jAlongU != 0 ? u1 : v1;
+    const int along = jAlongU != 0 ? jAlongU : jAlongV;
+    const auto first = static_cast<std::ptrdiff_t>(bandTop - jOffset) * along;
+    const auto last = static_cast<std::ptrdiff_t>(bandTop + rows - 1 - jOffset) * along;
+    runStart = static_cast<int>(std::max<std::ptrdiff_t>(runStart, std::min(first, last)));
+    runEnd = static_cast<int>(std::min<std::ptrdiff_t>(runEnd, std::max(first, last)));
+
+    const std::ptrdiff_t stride = band.bytes_per_row();
+    const std::ptrdiff_t step = jAlongU * stride + iAlongU * bpp;
+    const auto* source = reinterpret_cast<const std::uint8_t*>(band.const_data());
+    for (int v = v0; v <= v1 && u0 <= u1; ++v) {
+      std::uint8_t* out = pixels.mutableRow(request.height - 1 - v).data() +
+                          static_cast<std::ptrdiff_t>(u0) * bpp;
+      const std::uint8_t* in = source + (jAt(u0, v) - bandTop) * stride + iAt(u0, v) * bpp;
+      if (request.format == PixelFormat::Gray8) {
+        for (int u = u0; u <= u1; ++u, in += step) {
+          *out++ = *in;
+        }
+      } else {
+        for (int u = u0; u <= u1; ++u, in += step, out += 4) {
+          out[0] = in[2];
+          out[1] = in[1];
+          out[2] = in[0];
+          out[3] = 255;
+        }
       }
     }
   }

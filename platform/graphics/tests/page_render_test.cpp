@@ -59,7 +59,8 @@ TEST(PageRenderTest, TurnsAndMirrorsThePageAsTheTransformSays) {
       {"anti-transposed", {0, -1, -1, 0, 100, 200}, 100, 200, {kRed, kBlue, kGreen, kYellow}},
   };
   for (const Case& c : cases) {
-    for (double scale : {1.0, 2.0}) {
+    // At 9 pixels a point the bitmap (1800 × 900, 6.5 MB) is drawn in two bands.
+    for (double scale : {1.0, 2.0, 9.0}) {
       const AffineTransform& t = c.transform;
       const AffineTransform scaled{t.a * scale,  t.b * scale,  t.c * scale,
                                    t.d * scale,  t.tx * scale, t.ty * scale};
