@@ -180,6 +180,15 @@ Status PdfWriter::drawPage(const PdfDocument& source, int pageIndex) {
       QPDFObjectHandle form =
           QPDFPageObjectHelper(document.qpdfPages[index]).getFormXObjectForPage(false);
       form.getDict().replaceKey("/BBox", boxArray(*boxes.mediaBox));
+      // A page of one content stream lends the form its bytes as they are
+      // stored (compressed), instead of qpdf decoding them for the form and
+      // compressing them again.
+      QPDFObjectHandle contents = document.qpdfPages[index].getKey("/Contents");
+      if (contents.isStream()) {
+        QPDFObjectHandle contentDict = contents.getDict();
+        form.replaceStreamData(contents.getRawStreamData(), contentDict.getKey("/Filter"),
+                               contentDict.getKey("/DecodeParms"));
+      }
       document.forms[index] = form;
     }
     QPDFObjectHandle copied = impl_->qpdf.copyForeignObject(*document.forms[index]);
