@@ -47,6 +47,26 @@ TEST(PdfScannerTest, ReportsEachDrawnObjectAndItsEmbeddedProfile) {
   EXPECT_TRUE((*scan)[2].drawnObjects.empty());
 }
 
+TEST(PdfScannerTest, NamesTheColourantOfASeparationImage) {
+  PdfDocument document = openPdf(PdfBuilder()
+                                     .page({0, 0, 100, 100})
+                                     .separationImage({0, 0, 50, 50}, 2, 1, {255, 128}, "Pink",
+                                                      {0xFF, 0x55, 0x00})
+                                     .build());
+  auto scan = PdfScanner::scan(document);
+  ASSERT_TRUE(scan) << scan.message();
+  ASSERT_EQ((*scan)[0].drawnObjects.size(), 1u);
+  const PdfDrawnObject& drawn = (*scan)[0].drawnObjects[0];
+  EXPECT_EQ(drawn.colourSpaceNames, (std::vector<std::string>{"Separation", "Pink", "DeviceRGB"}));
+  EXPECT_EQ(drawn.separationName, "Pink");
+  EXPECT_FALSE(drawn.iccProfile);
+
+  // Drawn through its alternate: a full tint shows FF5500.
+  auto bitmap = document.render(0, RenderRequest::wholePage(document.page(0), 72, 72));
+  ASSERT_TRUE(bitmap) << bitmap.message();
+  EXPECT_EQ(bitmap->rgbAt(10, 25), (graphics_test::Rgb{255, 85, 0}));
+}
+
 TEST(PdfScannerTest, AContentStreamThatCannotBeReadEndsTheWholeScan) {
   const std::vector<std::uint8_t> pixels(3, 0);
   PdfDocument undecodable = openPdf(PdfBuilder()

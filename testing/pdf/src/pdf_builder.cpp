@@ -46,6 +46,20 @@ std::string colourOperands(PdfRgb colour) {
          number(colour.blue / 255.0);
 }
 
+// [/Separation /colourant /DeviceRGB tint]: tint 0 shows white, tint 1 the
+// alternate.
+QPDFObjectHandle separationSpace(QPDF& pdf, const std::string& colourant, PdfRgb alternate) {
+  QPDFObjectHandle tint = QPDFObjectHandle::parse(
+      "<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [" + colourOperands(alternate) +
+      "] /N 1 >>");
+  QPDFObjectHandle space = QPDFObjectHandle::newArray();
+  space.appendItem(QPDFObjectHandle::newName("/Separation"));
+  space.appendItem(QPDFObjectHandle::newName("/" + colourant));
+  space.appendItem(QPDFObjectHandle::newName("/DeviceRGB"));
+  space.appendItem(pdf.makeIndirectObject(tint));
+  return space;
+}
+
 }  // namespace
 
 PdfBuilder::PageSpec& PdfBuilder::current() {
@@ -105,7 +119,23 @@ PdfBuilder& PdfBuilder::image(PdfBox rect, int width, int height, std::vector<st
   }
   PageSpec& page = current();
   const std::string name = "/Im" + std::to_string(page.images.size());
-  page.images.push_back({width, height, std::move(rgb), std::move(iccProfile)});
+  page.images.push_back({width, height, std::move(rgb), std::move(iccProfile), std::nullopt});
+  page.content += "q " + number(rect.x2 - rect.x1) + " 0 0 " + number(rect.y2 - rect.y1) + " " +
+                  number(rect.x1) + " " + number(rect.y1) + " cm " + name + " Do Q\n";
+  return *this;
+}
+
+PdfBuilder& PdfBuilder::separationImage(PdfBox rect, int width, int height,
+                                        std::vector<std::uint8_t> tints,
+                                        const std::string& colourant, PdfRgb alternate) {
+  if (width <= 0 || height <= 0 ||
+      tints.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    throw std::invalid_argument("PdfBuilder::separationImage: width × height bytes wanted");
+  }
+  PageSpec& page = current();
+  const std::string name = "/Im" + std::to_string(page.images.size());
+  ImageSpec spec{width, height, std::move(tints), std::nullopt, std::make_pair(colourant, alternate)};
+  page.images.push_back(std::move(spec));
   page.content += "q " + number(rect.x2 - rect.x1) + " 0 0 " + number(rect.y2 - rect.y1) + " " +
                   number(rect.x1) + " " + number(rect.y1) + " cm " + name + " Do Q\n";
   return *this;
@@ -177,15 +207,8 @@ std::vector<std::uint8_t> PdfBuilder::build() const {
       QPDFObjectHandle spaces = QPDFObjectHandle::newDictionary();
       for (std::size_t i = 0; i < spec.separations.size(); ++i) {
         const SeparationSpec& separation = spec.separations[i];
-        QPDFObjectHandle tint = QPDFObjectHandle::parse(
-            "<< /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [" +
-            colourOperands(separation.alternate) + "] /N 1 >>");
-        QPDFObjectHandle space = QPDFObjectHandle::newArray();
-        space.appendItem(QPDFObjectHandle::newName("/Separation"));
-        space.appendItem(QPDFObjectHandle::newName("/" + separation.colourant));
-        space.appendItem(QPDFObjectHandle::newName("/DeviceRGB"));
-        space.appendItem(pdf.makeIndirectObject(tint));
-        spaces.replaceKey("/CS" + std::to_string(i), space);
+        spaces.replaceKey("/CS" + std::to_string(i),
+                          separationSpace(pdf, separation.colourant, separation.alternate));
       }
       resources.replaceKey("/ColorSpace", spaces);
     }
@@ -201,7 +224,10 @@ std::vector<std::uint8_t> PdfBuilder::build() const {
         dict.replaceKey("/Width", QPDFObjectHandle::newInteger(image.width));
         dict.replaceKey("/Height", QPDFObjectHandle::newInteger(image.height));
         dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-        if (image.iccProfile) {
+        if (image.separation) {
+          dict.replaceKey("/ColorSpace",
+                          separationSpace(pdf, image.separation->first, image.separation->second));
+        } else if (image.iccProfile) {
           QPDFObjectHandle profile = pdf.newStream(
               std::string(image.iccProfile->begin(), image.iccProfile->end()));
           profile.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));

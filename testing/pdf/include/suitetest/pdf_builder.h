@@ -57,6 +57,10 @@ class PdfBuilder {
   // rect; in an ICCBased space with the given profile, or DeviceRGB without.
   PdfBuilder& image(PdfBox rect, int width, int height, std::vector<std::uint8_t> rgb,
                     std::optional<std::vector<std::uint8_t>> iccProfile = std::nullopt);
+  // An image of width × height tints (one byte each, 255 full) in a
+  // Separation colour of this name with a DeviceRGB alternate.
+  PdfBuilder& separationImage(PdfBox rect, int width, int height, std::vector<std::uint8_t> tints,
+                              const std::string& colourant, PdfRgb alternate);
   // A line of Helvetica text at (x, y).
   PdfBuilder& text(double x, double y, double size, const std::string& line);
   PdfBuilder& strokeLine(double x1, double y1, double x2, double y2, double width);
@@ -80,6 +84,8 @@ class PdfBuilder {
     int height = 0;
     std::vector<std::uint8_t> rgb;
     std::optional<std::vector<std::uint8_t>> iccProfile;
+    // For a Separation image: its colourant and alternate.
+    std::optional<std::pair<std::string, PdfRgb>> separation;
   };
   struct SeparationSpec {
     std::string colourant;
