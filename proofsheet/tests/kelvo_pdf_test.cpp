@@ -49,6 +49,23 @@ TEST(KelvoPdfTest, InfoRenderAndRotateAJob) {
   EXPECT_EQ(document->page(0).mediaBox, (platform::PdfRect{0, 0, 842, 595}));
 }
 
+TEST(KelvoPdfTest, TurnsTheSpotColourFixtureIntoAFileQpdfAccepts) {
+  suitetest::TempRoot root;
+  const auto fixture = root.path() / "spot-colours.pdf";
+  const auto made = runProcess({PDF_FIXTURE_PROGRAM, "spot-colours", fixture.string()});
+  ASSERT_EQ(made.exitStatus, 0) << made.err;
+  for (const char* turn : {"left", "right", "half"}) {
+    const auto turned = root.path() / (std::string(turn) + ".pdf");
+    const auto rotate = runProcess({KELVO_PDF_PROGRAM, "rotate", fixture.string(), turn, turned.string()});
+    ASSERT_EQ(rotate.exitStatus, 0) << rotate.err;
+    const auto check = runProcess({QPDF_PROGRAM, "--check", turned.string()});
+    EXPECT_EQ(check.exitStatus, 0) << turn << ": " << check.out << check.err;
+    auto document = platform::PdfDocument::open(turned);
+    ASSERT_TRUE(document) << document.message();
+    EXPECT_EQ(document->pageCount(), 2) << turn;
+  }
+}
+
 TEST(KelvoPdfTest, BadInputFailsWithAMessage) {
   suitetest::TempRoot root;
   const auto notes = root.path() / "notes.txt";
