@@ -1,0 +1,17 @@
+// The limits of the graphics layer, a setting of every document: what is
+// larger is refused with a clear failure instead of exhausting memory.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+struct GraphicsLimits {
+  // The largest PDF opened.
+  std::size_t maxDocumentBytes = std::size_t{1} << 30;
+  // The largest bitmap a render may make, in bytes and in pixels a side.
+  std::size_t maxRenderBytes = std::size_t{1} << 30;
+  int maxRenderSide = 1 << 20;
+};
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+#include "platform/graphics/pdf_document.h"
+
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <climits>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "library_messages.h"
+#include "pdf_document_impl.h"
+#include "platform/core/file_io.h"
+
+namespace platform {
+
+namespace {
+
+// A box as the page writes it, [x1 y1 x2 y2]; nothing when it is missing,
+// not four numbers, empty, negative or not finite.
+std::optional<PdfRect> readBox(QPDFObjectHandle box) {
+  if (!box.isArray() || box.getArrayNItems() != 4) {
+    return std::nullopt;
+  }
+  double values[4];
+  for (int i = 0; i < 4; ++i) {
+    QPDFObjectHandle item = box.getArrayItem(i);
+    if (!item.isNumber()) {
+      return std::nullopt;
+    }
+    values[i] = item.getNumericValue();
+  }
+  const PdfRect rect{values[0], values[1], values[2] - values[0], values[3] - values[1]};
+  if (!rect.isUsable()) {
+    return std::nullopt;
+  }
+  return rect;
+}
+
+PdfPageBoxes readBoxes(QPDFObjectHandle page, const poppler::page& drawnPage) {
+  QPDFPageObjectHelper helper(page);
+  PdfPageBoxes boxes;
+  boxes.mediaBox = readBox(helper.getAttribute("/MediaBox", false));
+  if (!boxes.mediaBox) {
+    return boxes;
+  }
+  // The crop box is cut to the media box, as Poppler draws it.
+  std::optional<PdfRect> crop = readBox(helper.getAttribute("/CropBox", false));
+  if (crop) {
+    crop = intersection(*crop, *boxes.mediaBox);
+  }
+  boxes.cropBox = crop ? *crop : *boxes.mediaBox;
+  std::optional<PdfRect> art = readBox(helper.getAttribute("/ArtBox", false));
+  boxes.artBox = art ? *art : *boxes.cropBox;
+  // Poppler's reading of /Rotate, as it is the one that draws.
+  switch (drawnPage.orientation()) {
+    case poppler::page::landscape: boxes.rotate = 90; break;
+    case poppler::page::upside_down: boxes.rotate = 180; break;
+    case poppler::page::seascape: boxes.rotate = 270; break;
+    case poppler::page::portrait: boxes.rotate = 0; break;
+  }
+  return boxes;
+}
+
+Result<std::unique_ptr<PdfDocument::Impl>> openBytes(PdfDocument::Bytes bytes,
+                                                     const GraphicsLimits& limits) {
+  graphics_detail::silenceLibraryMessages();
+  if (!bytes) {
+    return Status::failure("no PDF bytes");
+  }
+  const std::size_t size = bytes->size();
+  if (size > limits.maxDocumentBytes || size > static_cast<std::size_t>(INT_MAX)) {
+    return Status::failure("the PDF is larger than the limit of " +
+                           std::to_string(limits.maxDocumentBytes) + " bytes");
+  }
+  auto impl = std::make_unique<PdfDocument::Impl>();
+  impl->bytes = bytes;
+  impl->limits = limits;
+  const char* data = reinterpret_cast<const char*>(bytes->data());
+  try {
+    impl->qpdf = std::make_shared<QPDF>();
+    impl->qpdf->setSuppressWarnings(true);
+    impl->qpdf->processMemoryFile("document", data, size);
+    if (impl->qpdf->isEncrypted()) {
+      return Status::failure("the PDF is encrypted");
+    }
+    impl->qpdfPages = impl->qpdf->getAllPages();
+  } catch (const std::exception& error) {
+    return Status::failure(std::string("not a PDF or damaged beyond repair (") + error.what() + ")");
+  }
+  impl->poppler.reset(poppler::document::load_from_raw_data(data, static_cast<int>(size)));
+  if (!impl->poppler) {
+    return Status::failure("not a PDF or damaged beyond repair");
+  }
+  if (impl->poppler->is_locked() || impl->poppler->is_encrypted()) {
+    return Status::failure("the PDF is encrypted");
+  }
+  const int pageCount = impl->poppler->pages();
+  if (pageCount < 0 || static_cast<std::size_t>(pageCount) != impl->qpdfPages.size()) {
+    return Status::failure("damaged beyond repair: its pages cannot be counted");
+  }
+  try {
+    for (int i = 0; i < pageCount; ++i) {
+      std::unique_ptr<poppler::page> page(impl->poppler->create_page(i));
+      if (!page) {
+        return Status::failure("damaged beyond repair: page " + std::to_string(i + 1) +
+                               " cannot be read");
+      }
+      impl->boxes.push_back(readBoxes(impl->qpdfPages[static_cast<std::size_t>(i)], *page));
+      impl->popplerPages.push_back(std::move(page));
+    }
+  } catch (const std::exception& error) {
+    return Status::failure(std::string("damaged beyond repair (") + error.what() + ")");
+  }
+  impl->forms.resize(impl->boxes.size());
+  return impl;
+}
+
+}  // namespace
+
+RenderRequest RenderRequest::wholePage(const PdfPageBoxes& page, double xDpi, double yDpi,
+                                       PixelFormat format) {
+  RenderRequest request;
+  request.format = format;
+  if (!page.cropBox) {
+    return request;
+  }
+  const PdfRect& crop = *page.cropBox;
+  const double sx = xDpi / 72.0;
+  const double sy = yDpi / 72.0;
+  request.width = static_cast<int>(std::lround(std::min(crop.width * sx, double{INT_MAX})));
+  request.height = static_cast<int>(std::lround(std::min(crop.height * sy, double{INT_MAX})));
+  request.transform = AffineTransform::translation(-crop.x, -crop.y)
+                          .then(AffineTransform::scale(sx, sy));
+  return request;
+}
+
+Result<PdfDocument> PdfDocument::open(const std::filesystem::path& path,
+                                      const GraphicsLimits& limits) {
+  Result<Data> contents = readFile(path, limits.maxDocumentBytes);
+  if (!contents) {
+    return Status::failure(contents.message());
+  }
+  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(contents.value()));
+  auto impl = openBytes(std::move(bytes), limits);
+  if (!impl) {
+    return Status::failure(path.string() + ": " + impl.message());
+  }
+  return PdfDocument(std::move(impl.value()));
+}
+
+Result<PdfDocument> PdfDocument::open(Bytes bytes, const GraphicsLimits& limits) {
+  auto impl = openBytes(std::move(bytes), limits);
+  if (!impl) {
+    return impl.status();
+  }
+  return PdfDocument(std::move(impl.value()));
+}
+
+PdfDocument::PdfDocument(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PdfDocument::PdfDocument(PdfDocument&&) noexcept = default;
+PdfDocument& PdfDocument::operator=(PdfDocument&&) noexcept = default;
+PdfDocument::~PdfDocument() = default;
+
+int PdfDocument::pageCount() const { return static_cast<int>(impl_->boxes.size()); }
+
+const PdfPageBoxes& PdfDocument::page(int index) const {
+  if (index < 0 || index >= pageCount()) {
+    throw std::out_of_range("no page " + std::to_string(index));
+  }
+  return impl_->boxes[static_cast<std::size_t>(index)];
+}
+
+const PdfDocument::Bytes& PdfDocument::bytes() const { return impl_->bytes; }
+const GraphicsLimits& PdfDocument::limits() const { return impl_->limits; }
+
+Result<Bitmap> PdfDocument::render(int pageIndex, const RenderRequest& request) const {
+  if (pageIndex < 0 || pageIndex >= pageCount()) {
+    return Status::failure("no page " + std::to_string(pageIndex + 1));
+  }
+  return graphics_detail::renderPage(*impl_, pageIndex, request);
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// What a PdfDocument holds: the shared bytes, Poppler's document and
+// qpdf's view of the same bytes. The writer and the scanner of this library
+// reach qpdf's pages through it.
+#pragma once
+
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/graphics/pdf_document.h"
+
+namespace platform {
+
+struct PdfDocument::Impl {
+  Bytes bytes;
+  GraphicsLimits limits;
+  // Shared with writers that placed its pages: a form XObject copied from it
+  // reads its content from this document when the writer finishes.
+  std::shared_ptr<QPDF> qpdf;
+  std::vector<QPDFObjectHandle> qpdfPages;
+  std::unique_ptr<poppler::document> poppler;
+  std::vector<std::unique_ptr<poppler::page>> popplerPages;
+  std::vector<PdfPageBoxes> boxes;
+  // Each page's form XObject, made on first use by the writer.
+  std::vector<std::optional<QPDFObjectHandle>> forms;
+};
+
+namespace graphics_detail {
+
+// Draws a page of the document as the request asks (see page_render.cpp).
+Result<Bitmap> renderPage(const PdfDocument::Impl& document, int pageIndex,
+                          const RenderRequest& request);
+
+}  // namespace graphics_detail
+
+}  // namespace platform

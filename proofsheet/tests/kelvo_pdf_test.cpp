@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/graphics/pdf_document.h"
+#include "suitetest/pdf_builder.h"
+#include "suitetest/process.h"
+#include "suitetest/temp_root.h"
+
+namespace {
+
+using suitetest::PdfBuilder;
+using suitetest::runProcess;
+
+TEST(KelvoPdfTest, HelpListsTheCommands) {
+  const auto result = runProcess({KELVO_PDF_PROGRAM, "--help"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  for (const char* command : {"info FILE", "render FILE PAGE DPI OUT.png",
+                              "rotate FILE left|right|half OUT.pdf"}) {
+    EXPECT_NE(result.out.find(command), std::string::npos) << command;
+  }
+}
+
+TEST(KelvoPdfTest, InfoRenderAndRotateAJob) {
+  suitetest::TempRoot root;
+  const auto job = root.path() / "job.pdf";
+  PdfBuilder().page({0, 0, 595, 842}).cornerMarkers(20).page({0, 0, 300, 200}).rotate(90).write(job);
+
+  const auto info = runProcess({KELVO_PDF_PROGRAM, "info", job.string()});
+  ASSERT_EQ(info.exitStatus, 0) << info.err;
+  EXPECT_NE(info.out.find("pages: 2"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("page 2: media [0 0 300 200]"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("rotate 90"), std::string::npos) << info.out;
+
+  const auto png = root.path() / "page.png";
+  const auto render = runProcess({KELVO_PDF_PROGRAM, "render", job.string(), "1", "36", png.string()});
+  ASSERT_EQ(render.exitStatus, 0) << render.err;
+  EXPECT_NE(render.out.find("298 x 421"), std::string::npos) << render.out;
+  ASSERT_TRUE(std::filesystem::exists(png));
+
+  const auto turned = root.path() / "turned.pdf";
+  const auto rotate = runProcess({KELVO_PDF_PROGRAM, "rotate", job.string(), "left", turned.string()});
+  ASSERT_EQ(rotate.exitStatus, 0) << rotate.err;
+  const auto check = runProcess({QPDF_PROGRAM, "--check", turned.string()});
+  EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+  auto document = platform::PdfDocument::open(turned);
+  ASSERT_TRUE(document) << document.message();
+  ASSERT_EQ(document->pageCount(), 2);
+  EXPECT_EQ(document->page(0).mediaBox, (platform::PdfRect{0, 0, 842, 595}));
+}
+
+TEST(KelvoPdfTest, TurnsTheSpotColourFixtureIntoAFileQpdfAccepts) {
+  suitetest::TempRoot root;
+  const auto fixture = root.path() / "spot-colours.pdf";
+  const auto made = runProcess({PDF_FIXTURE_PROGRAM, "spot-colours", fixture.string()});
+  ASSERT_EQ(made.exitStatus, 0) << made.err;
+  for (const char* turn : {"left", "right", "half"}) {
+    const auto turned = root.path() / (std::string(turn) + ".pdf");
+    const auto rotate = runProcess({KELVO_PDF_PROGRAM, "rotate", fixture.string(), turn, turned.string()});
+    ASSERT_EQ(rotate.exitStatus, 0) << rotate.err;
+    const auto check = runProcess({QPDF_PROGRAM, "--check", turned.string()});
+    EXPECT_EQ(check.exitStatus, 0) << turn << ": " << check.out << check.err;
+    auto document = platform::PdfDocument::open(turned);
+    ASSERT_TRUE(document) << document.message();
+    EXPECT_EQ(document->pageCount(), 2) << turn;
+  }
+}
+
+TEST(KelvoPdfTest, BadInputFailsWithAMessage) {
+  suitetest::TempRoot root;
+  const auto notes = root.path() / "notes.txt";
+  std::ofstream(notes) << "plain text";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"info", notes.string()}, 1},
+      {{"rotate", notes.string(), "left", (root.path() / "out.pdf").string()}, 1},
+      {{"rotate", notes.string(), "sideways", (root.path() / "out.pdf").string()}, 2},
+      {{"render", notes.string(), "1", "-3", (root.path() / "out.png").string()}, 2},
+      {{"spin"}, 2},
+      {{"info"}, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{KELVO_PDF_PROGRAM};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const auto result = runProcess(argv);
+    EXPECT_EQ(result.exitStatus, c.status) << c.args[0];
+    EXPECT_FALSE(result.err.empty()) << c.args[0];
+  }
+  EXPECT_FALSE(std::filesystem::exists(root.path() / "out.pdf"));
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// kelvo-pdf: looks at PDFs the way the print preview does.
+//
+//   kelvo-pdf info FILE                          pages, boxes and turns
+//   kelvo-pdf render FILE PAGE DPI OUT.png       a page as the preview draws it
+//   kelvo-pdf rotate FILE left|right|half OUT.pdf  every page turned
+//
+// Each command is one function in the table below; the spot-colour search
+// ("spots") joins it as one more row.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/file_io.h"
+#include "platform/graphics/bitmap_png.h"
+#include "platform/graphics/pdf_document.h"
+#include "proofsheet/pdf_converter.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+std::string describe(const std::optional<platform::PdfRect>& box) {
+  if (!box) {
+    return "none";
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, "%g %g %g %g", box->x, box->y, box->maxX(), box->maxY());
+  return text;
+}
+
+std::optional<double> parseNumber(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0') {
+    return std::nullopt;
+  }
+  return value;
+}
+
+int info(const Arguments& args) {
+  auto document = platform::PdfDocument::open(args[0]);
+  if (!document) {
+    std::cerr << "kelvo-pdf: " << document.message() << "\n";
+    return 1;
+  }
+  std::cout << "pages: " << document->pageCount() << "\n";
+  for (int i = 0; i < document->pageCount(); ++i) {
+    const platform::PdfPageBoxes& page = document->page(i);
+    std::cout << "page " << i + 1 << ": media [" << describe(page.mediaBox) << "] crop ["
+              << describe(page.cropBox) << "] art [" << describe(page.artBox)
+              << "] rotate " << page.rotate << "\n";
+  }
+  return 0;
+}
+
+int render(const Arguments& args) {
+  const auto page = parseNumber(args[1]);
+  const auto dpi = parseNumber(args[2]);
+  if (!page || !dpi || *dpi <= 0) {
+    std::cerr << "kelvo-pdf: PAGE is a page number from 1, DPI a positive number\n";
+    return 2;
+  }
+  auto document = platform::PdfDocument::open(args[0]);
+  if (!document) {
+    std::cerr << "kelvo-pdf: " << document.message() << "\n";
+    return 1;
+  }
+  const int index = static_cast<int>(*page) - 1;
+  if (index < 0 || index >= document->pageCount()) {
+    std::cerr << "kelvo-pdf: the document has " << document->pageCount() << " pages\n";
+    return 1;
+  }
+  auto bitmap = document->render(
+      index, platform::RenderRequest::wholePage(document->page(index), *dpi, *dpi));
+  if (!bitmap) {
+    std::cerr << "kelvo-pdf: " << bitmap.message() << "\n";
+    return 1;
+  }
+  if (auto written = platform::writePng(*bitmap, args[3]); !written) {
+    std::cerr << "kelvo-pdf: " << written.message() << "\n";
+    return 1;
+  }
+  std::cout << args[3] << ": " << bitmap->width() << " x " << bitmap->height() << "\n";
+  return 0;
+}
+
+int rotate(const Arguments& args) {
+  using proofsheet::ZEPPVPDFConverter;
+  const std::string& turn = args[1];
+  const int mode = turn == "left"    ? ZEPPVPDFConverter::kLeft
+                   : turn == "right" ? ZEPPVPDFConverter::kRight
+                   : turn == "half"  ? ZEPPVPDFConverter::kReverse
+                                     : 0;
+  if (mode == 0) {
+    std::cerr << "kelvo-pdf: turn left, right or half\n";
+    return 2;
+  }
+  if (auto document = platform::PdfDocument::open(args[0]); !document) {
+    std::cerr << "kelvo-pdf: " << document.message() << "\n";
+    return 1;
+  }
+  auto converter = ZEPPVPDFConverter::initWithURL(args[0]);
+  if (!converter) {
+    std::cerr << "kelvo-pdf: " << args[0] << " cannot be read\n";
+    return 1;
+  }
+  auto answer = converter->createRotateDateWithMode(mode);
+  converter->releaseToConverter();
+  if (!answer || answer->empty()) {
+    std::cerr << "kelvo-pdf: the turned copy could not be made\n";
+    return 1;
+  }
+  if (auto written = platform::writeFileAtomically(args[2], *answer, 0644); !written) {
+    std::cerr << "kelvo-pdf: " << written.message() << "\n";
+    return 1;
+  }
+  std::cout << args[2] << ": " << answer->size() << " bytes\n";
+  return 0;
+}
+
+struct Command {
+  std::string_view name;
+  std::string_view usage;
+  std::size_t arguments;
+  int (*run)(const Arguments&);
+};
+
+constexpr Command kCommands[] = {
+    {"info", "info FILE", 1, info},
+    {"render", "render FILE PAGE DPI OUT.png", 4, render},
+    {"rotate", "rotate FILE left|right|half OUT.pdf", 3, rotate},
+};
+
+void printUsage(std::ostream& out) {
+  out << "usage:\n";
+  for (const Command& command : kCommands) {
+    out << "  kelvo-pdf " << command.usage << "\n";
+  }
+  out << "  kelvo-pdf --help\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    printUsage(std::cerr);
+    return 2;
+  }
+  const std::string_view name = argv[1];
+  if (name == "--help" || name == "-h") {
+    printUsage(std::cout);
+    return 0;
+  }
+  const Arguments args(argv + 2, argv + argc);
+  for (const Command& command : kCommands) {
+    if (command.name == name) {
+      if (args.size() != command.arguments) {
+        std::cerr << "usage: kelvo-pdf " << command.usage << "\n";
+        return 2;
+      }
+      return command.run(args);
+    }
+  }
+  std::cerr << "kelvo-pdf: no command " << name << "\n";
+  printUsage(std::cerr);
+  return 2;
+}
