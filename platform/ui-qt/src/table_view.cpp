@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QToolTip>
 
 #include "binding.h"
 #include "platform/ui_qt/user_events.h"
@@ -105,6 +106,7 @@ class TableBinding : public Binding, public QObject {
 
   void sync() override {
     adapter_->refresh();
+    view_->setAlternatingRowColors(model_.usesAlternatingRowBackgroundColors());
     QHeaderView* header = view_->horizontalHeader();
     const auto& columns = model_.tableColumns();
     for (std::size_t i = 0; i < columns.size(); ++i)
@@ -135,6 +137,30 @@ class TableBinding : public Binding, public QObject {
   // A left click in the rows area is the model's: on a row, or below the
   // rows (which deselects).
   bool eventFilter(QObject*, QEvent* event) override {
+    // A double click on a row is the model's double action; a cell's text
+    // cut short shows whole in a tool tip.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QModelIndex index = view_->indexAt(mouse->position().toPoint());
+      if (mouse->button() == Qt::LeftButton && index.isValid() &&
+          !(adapter_->flags(index) & Qt::ItemIsEditable)) {
+        act(kLeftMouseUpEvent, mouse->modifiers(), [this, index] { model_.doubleClickRow(index.row()); });
+        return true;
+      }
+      return false;
+    }
+    if (event->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(event);
+      const QModelIndex index = view_->indexAt(help->pos());
+      const std::string text =
+          index.isValid() ? model_.expansionToolTip(index.row(), index.column()) : std::string();
+      if (text.empty()) {
+        QToolTip::hideText();
+      } else {
+        QToolTip::showText(help->globalPos(), QString::fromStdString(text), view_);
+      }
+      return true;
+    }
     if (event->type() != QEvent::MouseButtonRelease) return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton) return false;

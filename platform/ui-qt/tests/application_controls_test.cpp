@@ -1,0 +1,105 @@
+// Controls of application windows through the X server: a time typed into
+// a time picker and an item chosen from a combo box's list reach the model
+// as the headless acts do, and leave the same dump.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimeEdit>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/combo_box.h"
+#include "platform/ui/date_picker.h"
+#include "platform/ui/dump.h"
+#include "shown_view.h"
+#include "xvfb_display.h"
+
+namespace {
+
+using namespace platform::ui;
+
+class QtApplicationControls : public uiqttest::QtPlatformTest {};
+
+// A window's content: a time picker and a combo box of zoom ratios.
+struct Panel {
+  std::shared_ptr<View> root = View::make(makeRect(0, 0, 240, 120));
+  std::shared_ptr<DatePicker> picker = make<DatePicker>(makeRect(20, 70, 100, 27));
+  std::shared_ptr<ComboBox> combo = make<ComboBox>(makeRect(20, 20, 120, 26));
+  int actions = 0;
+
+  Panel() {
+    picker->setIdentifier("startTime");
+    picker->setTime(8, 30);
+    picker->setAction("timeChanged:", [this](platform::ui::Object*) { ++actions; });
+    combo->setIdentifier("zoomComboBox");
+    combo->addItems({"25", "50", "100", "200"});
+    combo->setAction("zoomChanged:", [this](platform::ui::Object*) { ++actions; });
+    root->addSubview(picker);
+    root->addSubview(combo);
+  }
+};
+
+// Presses and lets go of one key (an X keysym name).
+void tap(uiqttest::XInput& input, const std::string& key) {
+  input.hold({key});
+  input.release();
+}
+
+TEST_F(QtApplicationControls, ATimeTypedThroughTheServerLeavesTheHeadlessDump) {
+  Panel headless;
+  ASSERT_TRUE(headless.picker->typeTime(22, 5));
+
+  Panel shown;
+  uiqttest::ShownView view(*shown.root);
+  ASSERT_TRUE(view.exposed);
+  auto* edit = qobject_cast<QTimeEdit*>(view.widget(shown.picker.get()));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->time(), QTime(8, 30));
+
+  // Into the hours (the left of the field), then the minutes.
+  uiqttest::XInput input;
+  input.click(edit->mapToGlobal(QPoint(8, edit->height() / 2)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000));
+  for (const char* key : {"2", "2", "0", "5"}) tap(input, key);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return shown.picker->hour() == 22 && shown.picker->minute() == 5; }, 5000))
+      << shown.picker->timeText();
+  ASSERT_TRUE(view.settle());
+  EXPECT_EQ(edit->time(), QTime(22, 5));
+  EXPECT_EQ(dumpText(*shown.picker), dumpText(*headless.picker));
+  EXPECT_GE(shown.actions, 1);
+}
+
+TEST_F(QtApplicationControls, AComboBoxChoiceThroughTheServerLeavesTheHeadlessDump) {
+  Panel headless;
+  ASSERT_TRUE(headless.combo->chooseItem(2));
+
+  Panel shown;
+  uiqttest::ShownView view(*shown.root);
+  ASSERT_TRUE(view.exposed);
+  auto* combo = qobject_cast<QComboBox*>(view.widget(shown.combo.get()));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->count(), 4);
+  EXPECT_TRUE(combo->isEditable());
+
+  // The arrow button at the right end opens the list; a click on "100"
+  // chooses it.
+  uiqttest::XInput input;
+  input.click(combo->mapToGlobal(QPoint(combo->width() - 8, combo->height() / 2)));
+  QAbstractItemView* list = combo->view();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+  const QRect item = list->visualRect(list->model()->index(2, 0));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window(), 5000));
+  input.click(list->viewport()->mapToGlobal(item.center()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown.combo->indexOfSelectedItem() == 2; }, 5000));
+  ASSERT_TRUE(view.settle());
+  EXPECT_EQ(combo->lineEdit()->text(), "100");
+  EXPECT_EQ(shown.actions, 1);
+  EXPECT_EQ(dumpText(*shown.combo), dumpText(*headless.combo));
+}
+
+}  // namespace
