@@ -12,8 +12,11 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QToolTip>
+#include <map>
+#include <memory>
 
 #include "binding.h"
+#include "platform/ui_qt/view_renderer.h"
 #include "platform/ui_qt/user_events.h"
 
 namespace platform::uiqt {
@@ -107,6 +110,7 @@ class TableBinding : public Binding, public QObject {
   void sync() override {
     adapter_->refresh();
     view_->setAlternatingRowColors(model_.usesAlternatingRowBackgroundColors());
+    showCellViews();
     QHeaderView* header = view_->horizontalHeader();
     const auto& columns = model_.tableColumns();
     for (std::size_t i = 0; i < columns.size(); ++i)
@@ -171,9 +175,27 @@ class TableBinding : public Binding, public QObject {
   }
 
  private:
+  // A view-based table's cells: each cell view the delegate gives is shown
+  // by a renderer of its own, its widget the cell's index widget.
+  void showCellViews() {
+    if (model_.delegate() == nullptr) return;
+    const long columns = static_cast<long>(model_.tableColumns().size());
+    for (long row = 0; row < model_.numberOfRows(); ++row) {
+      for (long column = 0; column < columns; ++column) {
+        const std::shared_ptr<ui::View> cell = model_.viewAtColumn(column, row);
+        auto& shown = cellRenderers_[{row, column}];
+        if (cell == nullptr || (shown != nullptr && &shown->root() == cell.get())) continue;
+        shown = std::make_unique<ViewRenderer>(cell, view_->viewport());
+        view_->setIndexWidget(adapter_->index(static_cast<int>(row), static_cast<int>(column)),
+                              shown->rootWidget());
+      }
+    }
+  }
+
   ui::TableView& model_;
   QTableView* view_;
   TableAdapter* adapter_;  // owned by the view
+  std::map<std::pair<long, long>, std::unique_ptr<ViewRenderer>> cellRenderers_;  // (row, column)
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "platform/ui/combo_box.h"
 #include "platform/ui/date_picker.h"
 #include "platform/ui/dump.h"
+#include "platform/ui/table_view.h"
 #include "shown_view.h"
 #include "xvfb_display.h"
 
@@ -100,6 +102,42 @@ TEST_F(QtApplicationControls, AComboBoxChoiceThroughTheServerLeavesTheHeadlessDu
   EXPECT_EQ(combo->lineEdit()->text(), "100");
   EXPECT_EQ(shown.actions, 1);
   EXPECT_EQ(dumpText(*shown.combo), dumpText(*headless.combo));
+}
+
+// A view-based table: each cell shows the view its delegate gave.
+class Swatches : public TableViewDataSource, public TableViewDelegate {
+ public:
+  long numberOfRowsInTableView(TableView&) override { return 2; }
+  platform::Value objectValueForTableColumn(TableView&, const TableColumn&, long) override {
+    return {};
+  }
+  std::shared_ptr<View> viewForTableColumn(TableView&, const TableColumn& column,
+                                           long row) override {
+    auto cell = make<DatePicker>(makeRect(0, 0, column.width(), 20));
+    cell->setTime(static_cast<int>(row) + 9, 0);
+    return cell;
+  }
+};
+
+TEST_F(QtApplicationControls, ATableShowsItsCellViews) {
+  auto root = View::make(makeRect(0, 0, 200, 120));
+  auto table = make<TableView>(makeRect(10, 10, 180, 100));
+  table->addTableColumn(TableColumn("time", "Time", 120));
+  Swatches swatches;
+  table->setDataSource(&swatches);
+  table->setDelegate(&swatches);
+  table->reloadData();
+  root->addSubview(table);
+  uiqttest::ShownView view(*root);
+  ASSERT_TRUE(view.exposed);
+  auto* qtTable = qobject_cast<QTableView*>(view.widget(table.get()));
+  ASSERT_NE(qtTable, nullptr);
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    auto* cell = qobject_cast<QTimeEdit*>(qtTable->indexWidget(qtTable->model()->index(row, 0)));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->time(), QTime(row + 9, 0));
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/control_metrics.h"
+#include "platform/ui/dump.h"
 
 namespace platform::ui {
 
@@ -280,6 +281,16 @@ void TableView::describeInto(platform::Dictionary& out) const {
   Control::describeInto(out);
   if (alternatingRows_) out.set("alternatingRows", Value(true));
   if (!doubleAction_.empty()) out.set("doubleAction", Value(doubleAction_));
+  if (!cellViews_.empty()) {
+    Array cells;
+    for (const auto& [cell, view] : cellViews_) {
+      if (view == nullptr) continue;
+      Dictionary shown{{"row", Value(cell.first)}, {"column", Value(cell.second)}};
+      shown.set("view", dumpValue(*view));
+      cells.push_back(Value(std::move(shown)));
+    }
+    out.set("cellViews", Value(std::move(cells)));
+  }
   Array columns;
   for (const TableColumn& column : columns_) {
     Dictionary c;

@@ -328,6 +328,10 @@ TEST_F(ApplicationControls, ATableDoubleClickAndViewBasedRows) {
   EXPECT_NE(table->viewAtColumn(0, 1), first);
   EXPECT_EQ(table->viewAtColumn(1, 0), nullptr) << "no such column";
   EXPECT_EQ(list.viewsMade, 2);
+  const Value cells = dumpValue(*table)["cellViews"];
+  ASSERT_EQ(cells.asArray()->size(), 2u);
+  EXPECT_EQ(cells[1]["row"], Value(1L));
+  EXPECT_EQ(cells[1]["view"]["identifier"], Value("name"));
   table->reloadData();
   table->viewAtColumn(0, 0);
   table->viewAtColumn(0, 1);
