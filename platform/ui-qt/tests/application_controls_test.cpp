@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QProgressBar>
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTableView>
@@ -13,9 +15,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/box.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/date_picker.h"
 #include "platform/ui/dump.h"
+#include "platform/ui/misc_views.h"
+#include "platform/ui/stepper.h"
 #include "platform/ui/table_view.h"
 #include "shown_view.h"
 #include "xvfb_display.h"
@@ -138,6 +143,46 @@ TEST_F(QtApplicationControls, ATableShowsItsCellViews) {
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->time(), QTime(row + 9, 0));
   }
+}
+
+TEST_F(QtApplicationControls, BoxesProgressAndAFocusedSteppersArrowKeys) {
+  auto root = View::make(makeRect(0, 0, 300, 200));
+  auto titled = make<Box>(makeRect(10, 100, 200, 90));
+  titled->setTitle("Quiet mode");
+  auto line = Box::separator(makeRect(10, 90, 280, 1));
+  auto bar = make<ProgressIndicator>(makeRect(10, 60, 200, 20));
+  bar->setStyle(ProgressIndicatorStyle::Bar);
+  bar->setIndeterminate(false);
+  bar->setDoubleValue(40);
+  auto stepper = make<Stepper>(makeRect(250, 20, 15, 22));
+  stepper->setIntegerValue(3);
+  int steps = 0;
+  stepper->setAction("stepped:", [&](platform::ui::Object*) { ++steps; });
+  for (const auto& view : std::vector<std::shared_ptr<View>>{titled, line, bar, stepper})
+    root->addSubview(view);
+  uiqttest::ShownView view(*root);
+  ASSERT_TRUE(view.exposed);
+
+  auto* group = qobject_cast<QGroupBox*>(view.widget(titled.get()));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->title(), "Quiet mode");
+  auto* separator = qobject_cast<QFrame*>(view.widget(line.get()));
+  ASSERT_NE(separator, nullptr);
+  EXPECT_EQ(separator->frameShape(), QFrame::HLine);
+  auto* progress = qobject_cast<QProgressBar*>(view.widget(bar.get()));
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->value(), 400) << "40 of 0..100 in thousandths";
+
+  // Up twice and Down once through the server: 3 + 1 + 1 - 1.
+  QWidget* arrows = view.widget(stepper.get());
+  ASSERT_NE(arrows, nullptr);
+  arrows->activateWindow();
+  arrows->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return arrows->hasFocus(); }, 5000));
+  uiqttest::XInput input;
+  for (const char* key : {"Up", "Up", "Down"}) tap(input, key);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return steps == 3; }, 5000)) << steps;
+  EXPECT_EQ(stepper->stepperValue(), 4);
 }
 
 }  // namespace
