@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,7 +22,9 @@
 #include <vector>
 
 #include "platform/core/main_loop.h"
+#include "platform/core/file_io.h"
 #include "platform/ipc/message_stream.h"
+#include "platform/ipc/service.h"
 #include "platform/ipc/unix_socket.h"
 
 namespace {
@@ -227,6 +230,58 @@ TEST_F(ApplicationEventsTest, ADeadOwnerIsReplaced) {
   ASSERT_TRUE(sent.ok()) << sent.message();
   deliverUntil(1);
   EXPECT_EQ(delivered_[0], event);
+}
+
+TEST_F(ApplicationEventsTest, ASenderWaitsForAnOwnerThatIsStillStarting) {
+  // The owner has its lock but serves nothing yet.
+  fs::create_directories(runFolder());
+  fs::permissions(runFolder(), fs::perms::owner_all);
+  auto lock = platform::FileLock::tryAcquire(runFolder() / (kBundleID + ".lock"));
+  ASSERT_TRUE(lock.ok()) << lock.message();
+  // The sender, finding no socket, looks at the lock (opens it): seen here.
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, runFolder().c_str(), IN_OPEN), 0);
+
+  const AppEvent event = getURL("file:///late.pdf");
+  platform::Status sent;
+  std::thread sender([&] { sent = ApplicationEvents::send(kBundleID, event, kGenerous); });
+  bool lookedAtLock = false;
+  alignas(inotify_event) char buffer[4096];
+  while (!lookedAtLock) {
+    pollfd readable{watch, POLLIN, 0};
+    ASSERT_EQ(::poll(&readable, 1, 20000), 1) << "the sender never looked at the lock";
+    const ssize_t got = ::read(watch, buffer, sizeof buffer);
+    ASSERT_GT(got, 0);
+    for (ssize_t at = 0; at < got;) {
+      const auto* change = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (change->len > 0 && std::string(change->name) == kBundleID + ".lock") lookedAtLock = true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + change->len);
+    }
+  }
+  ::close(watch);
+
+  // Now the owner serves; the sender's next try reaches it.
+  std::mutex receivedLock;
+  std::vector<AppEvent> received;
+  auto service = platform::Service::listen(
+      socketPath(),
+      [&](platform::Connection&, const std::string& method,
+          const platform::Array& arguments) -> platform::Result<platform::Value> {
+        if (method != "event" || arguments.size() != 1)
+          return platform::Result<platform::Value>::failure("not an event");
+        auto decoded = platform::decodeAppEvent(arguments[0]);
+        if (!decoded) return decoded.status();
+        std::lock_guard guard(receivedLock);
+        received.push_back(*decoded);
+        return platform::Value();
+      });
+  ASSERT_TRUE(service.ok()) << service.message();
+  sender.join();
+  EXPECT_TRUE(sent.ok()) << sent.message();
+  std::lock_guard guard(receivedLock);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], event);
 }
 
 // The bytes of a call of "event" as a sender writes them.
