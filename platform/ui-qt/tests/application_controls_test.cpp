@@ -185,4 +185,50 @@ TEST_F(QtApplicationControls, BoxesProgressAndAFocusedSteppersArrowKeys) {
   EXPECT_EQ(stepper->stepperValue(), 4);
 }
 
+// Names in a table whose double click opens one.
+class Printers : public TableViewDataSource {
+ public:
+  long numberOfRowsInTableView(TableView&) override { return 3; }
+  platform::Value objectValueForTableColumn(TableView&, const TableColumn&, long row) override {
+    return platform::Value("Printer " + std::to_string(row + 1));
+  }
+};
+
+struct PrinterList {
+  Printers printers;
+  std::shared_ptr<View> root = View::make(makeRect(0, 0, 200, 120));
+  std::shared_ptr<TableView> table = make<TableView>(makeRect(10, 10, 180, 100));
+  std::vector<long> opened;
+
+  PrinterList() {
+    table->addTableColumn(TableColumn("name", "Name", 160));
+    table->setDataSource(&printers);
+    table->setDoubleAction("openPrinter:",
+                           [this](platform::ui::Object*) { opened.push_back(table->clickedRow()); });
+    table->reloadData();
+    root->addSubview(table);
+  }
+};
+
+TEST_F(QtApplicationControls, ADoubleClickThroughTheServerLeavesTheHeadlessDump) {
+  PrinterList headless;
+  ASSERT_TRUE(headless.table->doubleClickRow(1));
+
+  PrinterList shown;
+  uiqttest::ShownView view(*shown.root);
+  ASSERT_TRUE(view.exposed);
+  auto* qtTable = qobject_cast<QTableView*>(view.widget(shown.table.get()));
+  ASSERT_NE(qtTable, nullptr);
+  const QPoint row = qtTable->viewport()->mapToGlobal(
+      qtTable->visualRect(qtTable->model()->index(1, 0)).center());
+  uiqttest::XInput input;
+  input.click(row);
+  input.click(row);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.opened.empty(); }, 5000));
+  ASSERT_TRUE(view.settle());
+  EXPECT_EQ(shown.opened, (std::vector<long>{1}));
+  EXPECT_EQ(shown.opened, headless.opened);
+  EXPECT_EQ(dumpText(*shown.table), dumpText(*headless.table));
+}
+
 }  // namespace
