@@ -2,6 +2,7 @@
 # user defaults, and the system facts.
 list(APPEND PLATFORM_CORE_SOURCES
   src/paths.cpp
+  src/user_runtime_dir.cpp
   src/preference_cache.cpp
   src/preference_files.cpp
   src/preferences.cpp
@@ -9,5 +10,6 @@ list(APPEND PLATFORM_CORE_SOURCES
   src/system.cpp)
 list(APPEND PLATFORM_CORE_TESTS
   tests/paths_test.cpp
+  tests/user_runtime_dir_test.cpp
   tests/preferences_test.cpp
   tests/system_test.cpp)

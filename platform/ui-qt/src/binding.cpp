@@ -19,7 +19,7 @@ void Binding::act(int eventType, Qt::KeyboardModifiers modifiers,
 }
 
 std::unique_ptr<Binding> makeBinding(ui::View& view, QWidget* parent) {
-  for (auto* make : {makeButtonBinding, makePopUpBinding, makeTextBinding, makeMiscBinding,
+  for (auto* make : {makeApplicationControlBinding, makeButtonBinding, makePopUpBinding, makeTextBinding, makeMiscBinding,
                      makeStepperBinding, makeCustomViewBinding, makeTableBinding})
     if (auto binding = make(view, parent)) return binding;
   // A plain view (a box of controls): an empty widget its subviews sit in.

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QPointer>
+#include <QValidator>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+#include "platform/ui/text_field.h"
 #include "platform/ui/view.h"
 
 namespace platform::uiqt {
@@ -63,5 +65,11 @@ std::unique_ptr<Binding> makeMiscBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeStepperBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeCustomViewBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeTableBinding(ui::View& view, QWidget* parent);
+// Combo boxes, boxes and time pickers (application_controls.cpp): before
+// the text family, which would take a combo box for a plain field.
+std::unique_ptr<Binding> makeApplicationControlBinding(ui::View& view, QWidget* parent);
+// The validator of text.cpp: every edit of a line edit goes to field's
+// model (insertText or replaceText) and what the model keeps is shown.
+QValidator* makeModelValidator(ui::TextField& field, QObject* parent);
 
 }  // namespace platform::uiqt

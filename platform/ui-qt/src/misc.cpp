@@ -70,6 +70,8 @@ class SliderBinding : public Binding {
   QSlider* slider_;
 };
 
+constexpr int kProgressSteps = 1000;
+
 class ProgressBinding : public Binding {
  public:
   ProgressBinding(ui::ProgressIndicator& model, QProgressBar* bar)
@@ -78,8 +80,11 @@ class ProgressBinding : public Binding {
   }
 
   void sync() override {
-    // Range (0, 0) is Qt's busy indicator.
-    bar_->setRange(0, model_.isIndeterminate() ? 0 : 100);
+    // Range (0, 0) is Qt's busy indicator; a determinate bar shows the
+    // model's fraction in thousandths.
+    bar_->setRange(0, model_.isIndeterminate() ? 0 : kProgressSteps);
+    if (!model_.isIndeterminate())
+      bar_->setValue(static_cast<int>(std::lround(model_.fraction() * kProgressSteps)));
   }
   bool visibleWhenNotHidden() const override {
     return model_.isAnimating() || model_.isDisplayedWhenStopped();

@@ -3,7 +3,9 @@
 // action).
 #include "platform/ui/stepper.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
+#include <functional>
 #include <QWidget>
 
 #include "binding.h"
@@ -11,6 +13,29 @@
 
 namespace platform::uiqt {
 namespace {
+
+// Up and Down become the model's key codes 126 and 125.
+class ArrowKeys : public QObject {
+ public:
+  ArrowKeys(ui::Stepper& model, std::function<void(const std::function<void()>&)> act,
+            QObject* parent)
+      : QObject(parent), model_(model), act_(std::move(act)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
+    const unsigned short code =
+        key == Qt::Key_Up ? ui::Stepper::kUpArrowKeyCode : ui::Stepper::kDownArrowKeyCode;
+    act_([this, code] { model_.keyDown(code); });
+    return true;
+  }
+
+ private:
+  ui::Stepper& model_;
+  std::function<void(const std::function<void()>&)> act_;
+};
 
 class StepperBinding : public Binding {
  public:
@@ -25,6 +50,11 @@ class StepperBinding : public Binding {
                      [this] { act(kLeftMouseUpEvent, [this] { model_.clickUp(); }); });
     QObject::connect(down_, &QToolButton::clicked, box,
                      [this] { act(kLeftMouseUpEvent, [this] { model_.clickDown(); }); });
+    // The arrow keys step it too, once it has the focus (a click or Tab).
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->installEventFilter(new ArrowKeys(model, [this](const std::function<void()>& call) {
+      act(kKeyDownEvent, call);
+    }, box));
   }
 
   void sync() override {

@@ -11,8 +11,12 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QToolTip>
+#include <map>
+#include <memory>
 
 #include "binding.h"
+#include "platform/ui_qt/view_renderer.h"
 #include "platform/ui_qt/user_events.h"
 
 namespace platform::uiqt {
@@ -105,6 +109,8 @@ class TableBinding : public Binding, public QObject {
 
   void sync() override {
     adapter_->refresh();
+    view_->setAlternatingRowColors(model_.usesAlternatingRowBackgroundColors());
+    showCellViews();
     QHeaderView* header = view_->horizontalHeader();
     const auto& columns = model_.tableColumns();
     for (std::size_t i = 0; i < columns.size(); ++i)
@@ -135,6 +141,30 @@ class TableBinding : public Binding, public QObject {
   // A left click in the rows area is the model's: on a row, or below the
   // rows (which deselects).
   bool eventFilter(QObject*, QEvent* event) override {
+    // A double click on a row is the model's double action; a cell's text
+    // cut short shows whole in a tool tip.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QModelIndex index = view_->indexAt(mouse->position().toPoint());
+      if (mouse->button() == Qt::LeftButton && index.isValid() &&
+          !(adapter_->flags(index) & Qt::ItemIsEditable)) {
+        act(kLeftMouseUpEvent, mouse->modifiers(), [this, index] { model_.doubleClickRow(index.row()); });
+        return true;
+      }
+      return false;
+    }
+    if (event->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(event);
+      const QModelIndex index = view_->indexAt(help->pos());
+      const std::string text =
+          index.isValid() ? model_.expansionToolTip(index.row(), index.column()) : std::string();
+      if (text.empty()) {
+        QToolTip::hideText();
+      } else {
+        QToolTip::showText(help->globalPos(), QString::fromStdString(text), view_);
+      }
+      return true;
+    }
     if (event->type() != QEvent::MouseButtonRelease) return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton) return false;
@@ -145,9 +175,27 @@ class TableBinding : public Binding, public QObject {
   }
 
  private:
+  // A view-based table's cells: each cell view the delegate gives is shown
+  // by a renderer of its own, its widget the cell's index widget.
+  void showCellViews() {
+    if (model_.delegate() == nullptr) return;
+    const long columns = static_cast<long>(model_.tableColumns().size());
+    for (long row = 0; row < model_.numberOfRows(); ++row) {
+      for (long column = 0; column < columns; ++column) {
+        const std::shared_ptr<ui::View> cell = model_.viewAtColumn(column, row);
+        auto& shown = cellRenderers_[{row, column}];
+        if (cell == nullptr || (shown != nullptr && &shown->root() == cell.get())) continue;
+        shown = std::make_unique<ViewRenderer>(cell, view_->viewport());
+        view_->setIndexWidget(adapter_->index(static_cast<int>(row), static_cast<int>(column)),
+                              shown->rootWidget());
+      }
+    }
+  }
+
   ui::TableView& model_;
   QTableView* view_;
   TableAdapter* adapter_;  // owned by the view
+  std::map<std::pair<long, long>, std::unique_ptr<ViewRenderer>> cellRenderers_;  // (row, column)
 };
 
 }  // namespace

@@ -197,6 +197,10 @@ class TextViewBinding : public Binding {
 
 }  // namespace
 
+QValidator* makeModelValidator(ui::TextField& model, QObject* parent) {
+  return new ModelValidator(model, parent);
+}
+
 std::unique_ptr<Binding> makeTextBinding(ui::View& view, QWidget* parent) {
   if (auto* field = dynamic_cast<ui::TextField*>(&view)) {
     if (field->isEditable() || dynamic_cast<ui::SecureTextField*>(field) != nullptr)

@@ -283,6 +283,22 @@ Size Matrix::cellSize() const {
               share(frame().height(), rows_, spacing_.height)};
 }
 
+void Matrix::sizeToCells() {
+  const Size cell = cellSize();
+  const auto span = [](int count, double length, double spacing) {
+    return count > 0 ? count * length + (count - 1) * spacing : 0.0;
+  };
+  setFrame(makeRect(frame().minX(), frame().minY(), span(columns_, cell.width, spacing_.width),
+                    span(rows_, cell.height, spacing_.height)));
+}
+
+void Matrix::describeInto(platform::Dictionary& out) const {
+  Control::describeInto(out);
+  const Size cell = cellSize();
+  out.set("cellSize", Value(Array{Value(cell.width), Value(cell.height)}));
+  out.set("intercellSpacing", Value(Array{Value(spacing_.width), Value(spacing_.height)}));
+}
+
 Rect Matrix::cellFrameAtRow(int row, int column) const {
   if (cellAtRow(row, column) == nullptr) return {};
   const Size size = cellSize();

@@ -12,6 +12,7 @@
 // compression resistance 750).
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "linear_program.h"
 #include "platform/ui/application.h"
@@ -187,13 +188,23 @@ class AxisSolver {
     const auto found = std::find(views_.begin(), views_.end(), view);
     return found == views_.end() ? kNone : static_cast<std::size_t>(found - views_.begin());
   }
+  // A view's insets on the axis, from the edge positions are measured
+  // from (leading, top) and from the other one: the variables are those of
+  // its alignment rectangle.
+  std::pair<double, double> insetsOnAxis(const View& view) const {
+    const AlignmentInsets insets = view.alignmentRectInsets();
+    if (axis_ == Axis::Vertical) return {insets.top, insets.bottom};
+    return rtl_ ? std::pair{insets.right, insets.left} : std::pair{insets.left, insets.right};
+  }
   double currentPosition(const View& view) const {
     const Rect f = view.frame();
-    if (axis_ == Axis::Horizontal) return rtl_ ? length_ - f.maxX() : f.minX();
-    return container_.isFlipped() ? f.minY() : length_ - f.maxY();
+    const double start = insetsOnAxis(view).first;
+    if (axis_ == Axis::Horizontal) return (rtl_ ? length_ - f.maxX() : f.minX()) + start;
+    return (container_.isFlipped() ? f.minY() : length_ - f.maxY()) + start;
   }
   double currentSize(const View& view) const {
-    return axis_ == Axis::Horizontal ? view.frame().width() : view.frame().height();
+    const auto [start, end] = insetsOnAxis(view);
+    return (axis_ == Axis::Horizontal ? view.frame().width() : view.frame().height()) - start - end;
   }
   // Adds factor * attribute of view to the row; answers the constant part
   // (times factor) that goes to the other side.
@@ -213,6 +224,10 @@ class AxisSolver {
     return factor * term.constant;
   }
   void apply(View& view, double position, double size) {
+    // From the alignment rectangle back to the frame.
+    const auto [start, end] = insetsOnAxis(view);
+    position -= start;
+    size += start + end;
     Rect f = view.frame();
     if (axis_ == Axis::Horizontal) {
       f.size.width = size;

@@ -37,6 +37,12 @@ void Stepper::setDoubleValue(double value) {
   setStringValue(std::to_string(value_));
 }
 
+bool Stepper::keyDown(unsigned short keyCode) {
+  if (keyCode == kUpArrowKeyCode) return clickUp();
+  if (keyCode == kDownArrowKeyCode) return clickDown();
+  return false;
+}
+
 bool Stepper::step(double delta) {
   if (!isEnabled() || isHiddenOrHasHiddenAncestor()) return false;
   const double next = value_ + delta;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "platform/ui/application.h"
+#include "platform/ui/control_metrics.h"
+#include "platform/ui/dump.h"
 
 namespace platform::ui {
 
@@ -71,6 +73,9 @@ void TableView::sizeLastColumnToFit() {
 
 void TableView::reloadData() {
   assertMainThread();
+  // Cell views shown so far may be reused for the new data.
+  for (auto& [cell, view] : cellViews_) reusableViews_.push_back(std::move(view));
+  cellViews_.clear();
   rows_ = dataSource_ != nullptr ? std::max(0L, dataSource_->numberOfRowsInTableView(*this)) : 0;
   ViewObserver::notify(*this, "rows");
   IndexSet kept;
@@ -214,8 +219,78 @@ bool TableView::editCell(long row, long column, const Value& value) {
   return true;
 }
 
+// --- double clicks, row backgrounds, cell views, expansion tool tips ----------
+
+void TableView::setDoubleAction(std::string selector, Action call) {
+  doubleAction_ = std::move(selector);
+  doubleCall_ = std::move(call);
+}
+
+bool TableView::doubleClickRow(long row) {
+  assertMainThread();
+  if (!usable() || row < 0 || row >= rows_) return false;
+  clickRow(row);
+  clickedRow_ = row;
+  if (doubleCall_) {
+    doubleCall_(this);
+  } else if (target() != nullptr && !doubleAction_.empty()) {
+    target()->tryToPerform(doubleAction_, this);
+  }
+  clickedRow_ = -1;
+  return true;
+}
+
+void TableView::setUsesAlternatingRowBackgroundColors(bool uses) {
+  alternatingRows_ = uses;
+  ViewObserver::notify(*this, "alternatingRows");
+}
+
+std::shared_ptr<View> TableView::viewAtColumn(long column, long row) {
+  assertMainThread();
+  if (delegate_ == nullptr || row < 0 || row >= rows_ || column < 0 ||
+      column >= static_cast<long>(columns_.size()))
+    return nullptr;
+  const auto cell = std::make_pair(row, column);
+  if (const auto found = cellViews_.find(cell); found != cellViews_.end()) return found->second;
+  auto view = delegate_->viewForTableColumn(*this, columns_[static_cast<std::size_t>(column)], row);
+  cellViews_[cell] = view;
+  return view;
+}
+
+std::shared_ptr<View> TableView::makeViewWithIdentifier(std::string_view identifier) {
+  const auto found = std::find_if(reusableViews_.begin(), reusableViews_.end(), [&](const auto& view) {
+    return view != nullptr && view->identifier() == identifier;
+  });
+  if (found == reusableViews_.end()) return nullptr;
+  auto view = std::move(*found);
+  reusableViews_.erase(found);
+  return view;
+}
+
+std::string TableView::expansionToolTip(long row, long column) {
+  if (!expansionToolTips_ || column < 0 || column >= static_cast<long>(columns_.size())) return {};
+  std::string text = displayText(row, column);
+  const ControlMetric insets = ControlMetrics::standard().metric(ControlKind::Label, controlSize());
+  const double needed =
+      Application::shared().textMeasurer().measure(text, font(), 0).width +
+      insets.leadingInset + insets.trailingInset;
+  return needed > columns_[static_cast<std::size_t>(column)].width() ? text : std::string();
+}
+
 void TableView::describeInto(platform::Dictionary& out) const {
   Control::describeInto(out);
+  if (alternatingRows_) out.set("alternatingRows", Value(true));
+  if (!doubleAction_.empty()) out.set("doubleAction", Value(doubleAction_));
+  if (!cellViews_.empty()) {
+    Array cells;
+    for (const auto& [cell, view] : cellViews_) {
+      if (view == nullptr) continue;
+      Dictionary shown{{"row", Value(cell.first)}, {"column", Value(cell.second)}};
+      shown.set("view", dumpValue(*view));
+      cells.push_back(Value(std::move(shown)));
+    }
+    out.set("cellViews", Value(std::move(cells)));
+  }
   Array columns;
   for (const TableColumn& column : columns_) {
     Dictionary c;

@@ -26,6 +26,11 @@
 // With KELVO_ROOT set the XDG variables, HOME and TMPDIR are ignored, so a
 // test's files all stay inside its root.
 //
+// The user's runtime folder (userRuntimeDir, below) holds the sockets and
+// lock files of one user's running programs:
+//
+//   userRuntimeDir()    $XDG_RUNTIME_DIR/kelvo, else <tempDir()>/kelvo-run-<uid>   R/home/run
+//
 // The mapping (prefixes match whole path components, case-sensitively):
 //
 //   original path                               resolves to
@@ -68,6 +73,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/core/result.h"
+
 namespace platform {
 
 // The environment variables that move the folders.
@@ -87,6 +94,13 @@ std::filesystem::path userConfigDir();
 std::filesystem::path userDataDir();
 std::filesystem::path userStateDir();
 std::filesystem::path userCacheDir();
+
+// The user's runtime folder (see above), made with mode 0700 when missing.
+// Since whoever can write in it can put a socket of their own where a
+// program of this user looks for another, it is refused, with an error
+// naming it, when it is a symbolic link, is not a folder, belongs to
+// another user or is open to anyone else (group or other bits set).
+Result<std::filesystem::path> userRuntimeDir();
 
 // Maps an original platform path to this system's path by the table above.
 // Returns an empty path when the path is refused (see Safety).

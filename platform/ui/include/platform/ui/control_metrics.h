@@ -5,6 +5,7 @@
 // renderer draws within the frames they give.
 #pragma once
 
+#include "platform/ui/alignment_insets.h"
 #include "platform/ui/text_measurer.h"
 
 namespace platform::ui {
@@ -19,6 +20,8 @@ enum class ControlKind {
   HelpButton,   // the round help button
   Slider,       // a horizontal slider with tick marks
   ImageButton,  // a borderless button showing only an image
+  ComboBox,     // an editable combo box: a field with its arrow button
+  DatePicker,   // a time picker: a field with a stepper beside it
 };
 
 struct ControlMetric {
@@ -28,6 +31,9 @@ struct ControlMetric {
   double bottomInset = 0;    // below the last line of text
   double height = 0;         // the fixed frame height of a single-line control (0: from the text)
   double width = 0;          // the fixed frame width (0: from the text)
+  // The frame's decoration outside the control's shape, which layout
+  // constraints leave out (alignment_insets.h).
+  AlignmentInsets alignmentInsets;
 };
 
 class ControlMetrics {

@@ -34,6 +34,10 @@ class Matrix : public Control {
   // evenly, less the spacing.
   Size cellSize() const;
   void setCellSize(Size size);
+  // Makes the frame exactly as large as the cells and the spaces between
+  // them (origin kept).
+  void sizeToCells();
+  void describeInto(platform::Dictionary& out) const override;
   // Where the cell shows, in the matrix's own space measured from its top
   // left (row 0 is the top row); an empty rectangle outside the matrix.
   Rect cellFrameAtRow(int row, int column) const;

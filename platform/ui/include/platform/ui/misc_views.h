@@ -31,7 +31,24 @@ class ProgressIndicator : public View {
     ViewObserver::notify(*this, "animating");
   }
 
+  // --- a determinate indicator's value ---------------------------------------
+  // The value lies between the minimum and the maximum (0 and 100 unless
+  // set); a value outside is kept at the nearer end.
+  double doubleValue() const { return value_; }
+  void setDoubleValue(double value);
+  void incrementBy(double delta) { setDoubleValue(value_ + delta); }
+  double minValue() const { return min_; }
+  void setMinValue(double value);
+  double maxValue() const { return max_; }
+  void setMaxValue(double value);
+  // How far the bar is filled, 0 .. 1 (0 for an empty range).
+  double fraction() const;
+  void describeInto(platform::Dictionary& out) const override;
+
  private:
+  double value_ = 0;
+  double min_ = 0;
+  double max_ = 100;
   ProgressIndicatorStyle style_ = ProgressIndicatorStyle::Spinning;
   bool indeterminate_ = true;
   bool displayedWhenStopped_ = true;

@@ -45,6 +45,14 @@ class Stepper : public Control {
   bool clickUp() { return step(increment_); }
   bool clickDown() { return step(-increment_); }
 
+  // --- keys ------------------------------------------------------------------
+  // The up and down arrow keys (key codes 126 and 125) step the value as
+  // the arrows do; false for other keys, which the stepper leaves to
+  // others, and when it is disabled or hidden.
+  static constexpr unsigned short kUpArrowKeyCode = 126;
+  static constexpr unsigned short kDownArrowKeyCode = 125;
+  bool keyDown(unsigned short keyCode);
+
  private:
   bool step(double delta);
   double min_ = 0;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -117,6 +118,12 @@ class TableViewDelegate {
   // After the user clicked a column's header (the sort descriptors already
   // follow the click).
   virtual void didClickTableColumn(TableView&, const TableColumn&) {}
+  // --- view-based rows ---------------------------------------------------
+  // The view that shows a cell of a view-based table (null: the cell
+  // shows its text). A delegate reuses views through makeViewWithIdentifier.
+  virtual std::shared_ptr<View> viewForTableColumn(TableView&, const TableColumn&, long) {
+    return nullptr;
+  }
 };
 
 class TableView : public Control {
@@ -190,6 +197,33 @@ class TableView : public Control {
   // value. False when the cell cannot be edited.
   bool editCell(long row, long column, const Value& value);
 
+  // --- double clicks, row backgrounds, cell views, expansion tool tips --------
+  // The action sent when the user double-clicks a row (the first click
+  // selects it as a single click does); the row is clickedRow() meanwhile.
+  const std::string& doubleAction() const { return doubleAction_; }
+  void setDoubleAction(std::string selector, Action call = {});
+  // The row of the click being handled; -1 outside a click.
+  long clickedRow() const { return clickedRow_; }
+  // The user double-clicks row: false when the table is disabled or
+  // hidden, or row is outside the rows.
+  bool doubleClickRow(long row);
+  bool usesAlternatingRowBackgroundColors() const { return alternatingRows_; }
+  void setUsesAlternatingRowBackgroundColors(bool uses);
+  // The view showing a cell of a view-based table, asked of the delegate
+  // once per cell until the data is reloaded; null for a cell without one.
+  std::shared_ptr<View> viewAtColumn(long column, long row);
+  // A view the table made for the delegate before and no longer shows
+  // (after reloadData), with that identifier; null when there is none.
+  std::shared_ptr<View> makeViewWithIdentifier(std::string_view identifier);
+  // Whether a cell whose text does not fit its column shows all of it in a
+  // tool tip while the pointer rests on it.
+  bool allowsExpansionToolTips() const { return expansionToolTips_; }
+  void setAllowsExpansionToolTips(bool allows) { expansionToolTips_ = allows; }
+  // The cell's whole text when it is cut short in its column (measured in
+  // the table's font inside the label insets) and expansion tool tips are
+  // allowed; empty otherwise.
+  std::string expansionToolTip(long row, long column);
+
   void describeInto(platform::Dictionary& out) const override;
 
  private:
@@ -208,6 +242,14 @@ class TableView : public Control {
   bool allowsMultipleSelection_ = false;
   bool allowsColumnReordering_ = true;
   std::vector<SortDescriptor> sortDescriptors_;
+  // Double clicks, row backgrounds, cell views, expansion tool tips.
+  std::string doubleAction_;
+  Action doubleCall_;
+  long clickedRow_ = -1;
+  bool alternatingRows_ = false;
+  bool expansionToolTips_ = true;
+  std::map<std::pair<long, long>, std::shared_ptr<View>> cellViews_;  // (row, column)
+  std::vector<std::shared_ptr<View>> reusableViews_;
 };
 
 }  // namespace platform::ui

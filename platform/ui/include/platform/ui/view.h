@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/value.h"
+#include "platform/ui/alignment_insets.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/layout_constraint.h"
 #include "platform/ui/object.h"
@@ -96,6 +97,15 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // add their own after their base's.
   virtual void describeInto(platform::Dictionary& out) const;
 
+  // --- alignment rectangles (the solver places these, not frames) ----------
+  // The class's insets from ControlMetrics unless set for this view.
+  virtual AlignmentInsets alignmentRectInsets() const;
+  void setAlignmentRectInsets(AlignmentInsets insets) { alignmentInsets_ = insets; }
+  // Both in the superview's coordinates (a flipped superview has its top at
+  // the lower y).
+  Rect alignmentRectForFrame(Rect frame) const;
+  Rect frameForAlignmentRect(Rect alignmentRect) const;
+
  protected:
   friend class Window;
   void setWindow(Window* window) { window_ = window; }
@@ -112,6 +122,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool translatesMask_ = true;
   std::vector<LayoutConstraint> constraints_;
   LayoutReport layoutReport_;
+  std::optional<AlignmentInsets> alignmentInsets_;  // set for this view
 };
 
 // Makes a view of class T (a View) with its frame: ui::make<TextField>(frame).
