@@ -63,5 +63,7 @@ std::unique_ptr<Binding> makeMiscBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeStepperBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeCustomViewBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeTableBinding(ui::View& view, QWidget* parent);
+// Any view: a widget that replays the view's drawRect (custom_views.cpp).
+std::unique_ptr<Binding> makeDrawingViewBinding(ui::View& view, QWidget* parent);
 
 }  // namespace platform::uiqt
