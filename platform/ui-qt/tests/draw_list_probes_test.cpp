@@ -32,12 +32,14 @@ class Drawing : public View {
   Drawing(Rect frame, bool flipped, std::function<void(GraphicsContext&)> draw)
       : View(frame), flipped_(flipped), draw_(std::move(draw)) {}
   bool isFlipped() const override { return flipped_; }
-  void drawRect(GraphicsContext& context, Rect) override {
+  void drawRect(GraphicsContext& context, Rect dirty) override {
+    lastDirty = dirty;
     context.fillRect(FillRect{bounds(), kWhite});
     draw_(context);
     ++draws;
   }
   int draws = 0;
+  Rect lastDirty;
 
  private:
   bool flipped_;
@@ -251,6 +253,17 @@ TEST_F(DrawListProbes, TextStandsUprightInEitherFlip) {
     // The baseline 10 above the bottom edge: the stem ends there.
     EXPECT_NEAR(bottom, 29, 2) << which;
   }
+}
+
+// Marked rectangles reach Qt: the next paint draws their union only.
+TEST_F(DrawListProbes, OnlyTheMarkedPartIsRepainted) {
+  const int before = widePen_->draws;
+  widePen_->setNeedsDisplay(makeRect(4, 2, 6, 3));
+  widePen_->setNeedsDisplay(makeRect(20, 12, 5, 4));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return widePen_->draws > before; }, 5000));
+  EXPECT_EQ(widePen_->draws, before + 1);
+  EXPECT_EQ(widePen_->lastDirty, makeRect(4, 2, 21, 14));
+  EXPECT_FALSE(widePen_->needsDisplay());
 }
 
 }  // namespace
