@@ -8,8 +8,8 @@
 
 namespace platform::uiqt {
 
-// The image's pixels as a QImage of its own; a null image for a named or
-// drawn image without pixels.
+// The image's pixels as a QImage of its own, a drawn image drawn into one;
+// a null image for a named image without pixels.
 QImage qtImage(const ui::Image& image);
 
 }  // namespace platform::uiqt

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/ui/graphics_context.h"
+#include "platform/ui/image.h"
 #include "platform/ui/view.h"
 #include "shown_view.h"
 #include "xvfb_display.h"
@@ -264,6 +265,25 @@ TEST_F(DrawListProbes, OnlyTheMarkedPartIsRepainted) {
   EXPECT_EQ(widePen_->draws, before + 1);
   EXPECT_EQ(widePen_->lastDirty, makeRect(4, 2, 21, 14));
   EXPECT_FALSE(widePen_->needsDisplay());
+}
+
+class DrawnImageOnQt : public uiqttest::QtPlatformTest {};
+
+// An image drawn by a function shows in an image view as drawn, y up: red
+// in its upper half, blue in its lower half.
+TEST_F(DrawnImageOnQt, AnImageViewShowsItUpright) {
+  auto root = View::make(makeRect(0, 0, 20, 20));
+  auto view = make<ImageView>(makeRect(0, 0, 20, 20));
+  view->setImage(Image::drawn(Size{20, 20}, [](GraphicsContext& c, Rect) {
+    c.fillRect(FillRect{makeRect(0, 10, 20, 10), RGBAColour{1, 0, 0, 1}});
+    c.fillRect(FillRect{makeRect(0, 0, 20, 10), RGBAColour{0, 0, 1, 1}});
+  }));
+  root->addSubview(view);
+  ShownView shown(*root);
+  ASSERT_TRUE(shown.exposed);
+  const QImage painted = shown.widget(view.get())->grab().toImage();
+  EXPECT_EQ(painted.pixel(10, 4), qRgb(255, 0, 0));
+  EXPECT_EQ(painted.pixel(10, 15), qRgb(0, 0, 255));
 }
 
 }  // namespace
