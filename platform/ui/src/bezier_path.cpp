@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 namespace platform::ui {
 
@@ -59,6 +61,46 @@ BezierPath& BezierPath::curveTo(Point control1, Point control2, Point end) {
 
 BezierPath& BezierPath::close() {
   elements_.push_back({Element::Kind::Close, {}});
+  return *this;
+}
+
+BezierPath& BezierPath::appendArc(Point centre, double radius, double startAngle, double endAngle,
+                                  bool clockwise) {
+  // The sweep, in the arc's direction, within one turn (a whole turn when
+  // the angles differ by whole turns).
+  double sweep = endAngle - startAngle;
+  if (!std::isfinite(sweep) || !std::isfinite(radius)) {
+    // Not drawable: the path becomes one that is not finite, which a draw
+    // list drops.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return elements_.empty() ? moveTo({nan, nan}) : lineTo({nan, nan});
+  }
+  sweep = std::fmod(sweep, 360.0);
+  if (sweep == 0 && endAngle != startAngle) sweep = clockwise ? -360 : 360;
+  if (clockwise && sweep > 0) sweep -= 360;
+  if (!clockwise && sweep < 0) sweep += 360;
+  const auto at = [&](double degrees) {
+    const double radians = degrees * std::numbers::pi / 180.0;
+    return Point{centre.x + radius * std::cos(radians), centre.y + radius * std::sin(radians)};
+  };
+  const Point start = at(startAngle);
+  if (elements_.empty() || elements_.back().kind == Element::Kind::Close)
+    moveTo(start);
+  else
+    lineTo(start);
+  const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / 90.0 - 1e-9)));
+  const double step = sweep / segments;
+  // A cubic follows an arc of angle a closely with its control points
+  // 4/3 tan(a / 4) of the radius along the end tangents.
+  const double k = 4.0 / 3.0 * std::tan(step * std::numbers::pi / 180.0 / 4);
+  for (int i = 0; i < segments; ++i) {
+    const double a0 = (startAngle + step * i) * std::numbers::pi / 180.0;
+    const double a1 = (startAngle + step * (i + 1)) * std::numbers::pi / 180.0;
+    const Point p0 = at(startAngle + step * i);
+    const Point p1 = at(startAngle + step * (i + 1));
+    curveTo({p0.x - k * radius * std::sin(a0), p0.y + k * radius * std::cos(a0)},
+            {p1.x + k * radius * std::sin(a1), p1.y - k * radius * std::cos(a1)}, p1);
+  }
   return *this;
 }
 

@@ -285,6 +285,49 @@ TEST(DrawListGeometry, MarkedRectanglesGatherCutToTheBoundsUntilDrawn) {
   EXPECT_EQ(view->dirtyRect(), makeRect(0, 0, 100, 50));
 }
 
+// Arcs: a quarter counter-clockwise is one cubic from (10, 0) to (0, 10)
+// round the origin, its control points 4/3 tan(22.5°) × 10 = 5.5228 along
+// the tangents; clockwise, the same angles go the long way (three
+// quarters, three cubics) and end at the same point.
+TEST(DrawListGeometry, ArcsAreCubicsOfAtMostAQuarterTurn) {
+  BezierPath quarter;
+  quarter.appendArc({0, 0}, 10, 0, 90);
+  ASSERT_EQ(quarter.elements().size(), 2u);
+  EXPECT_EQ(quarter.elements()[0].kind, BezierPath::Element::Kind::MoveTo);
+  const auto& curve = quarter.elements()[1];
+  const std::vector<Point> expected{{10, 5.5228475}, {5.5228475, 10}, {0, 10}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(curve.points[i].x, expected[i].x, 1e-6) << i;
+    EXPECT_NEAR(curve.points[i].y, expected[i].y, 1e-6) << i;
+  }
+
+  BezierPath longWay = BezierPath::line({20, 0}, {10, 0});
+  longWay.appendArc({0, 0}, 10, 0, 90, true);
+  ASSERT_EQ(longWay.elements().size(), 6u);  // move, line, line to the start, 3 cubics
+  EXPECT_EQ(longWay.elements()[2].kind, BezierPath::Element::Kind::LineTo);
+  const Point end = longWay.elements().back().points[2];
+  EXPECT_NEAR(end.x, 0, 1e-9);
+  EXPECT_NEAR(end.y, 10, 1e-9);
+  // Through (0, -10) at the first quarter's end.
+  EXPECT_NEAR(longWay.elements()[3].points[2].x, 0, 1e-9);
+  EXPECT_NEAR(longWay.elements()[3].points[2].y, -10, 1e-9);
+
+  // Angles a whole turn apart: the whole circle, either way round.
+  for (bool clockwise : {false, true}) {
+    BezierPath turn;
+    turn.appendArc({0, 0}, 10, 30, 390, clockwise);
+    EXPECT_EQ(turn.elements().size(), 5u) << clockwise;
+  }
+  // An angle or radius that is not finite makes a path no list draws.
+  for (double bad : {kInfinity, -kInfinity, kNaN}) {
+    BezierPath angle, radius;
+    angle.appendArc({0, 0}, 10, 0, bad);
+    radius.appendArc({0, 0}, bad, 0, 90);
+    EXPECT_FALSE(angle.isFinite()) << bad;
+    EXPECT_FALSE(radius.isFinite()) << bad;
+  }
+}
+
 TEST(DrawListImages, PixelsAreSharedAndDrawnImagesRecordInPlace) {
   platform::PixelBuffer pixels(4, 2, platform::PixelFormat::RGBA8, 0x80);
   const auto picture = Image::fromPixels(pixels);

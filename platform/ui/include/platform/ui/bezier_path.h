@@ -38,6 +38,13 @@ class BezierPath {
   BezierPath& lineTo(Point p);
   BezierPath& curveTo(Point control1, Point control2, Point end);
   BezierPath& close();
+  // The arc of the circle round centre from startAngle to endAngle
+  // (degrees, counter-clockwise from the x axis in y-up coordinates; the
+  // other way round when clockwise), as cubic segments of at most 90
+  // degrees each; a line joins it to the current point, a move starts it
+  // when there is none.
+  BezierPath& appendArc(Point centre, double radius, double startAngle, double endAngle,
+                        bool clockwise = false);
   // Adds another path's elements after this one's.
   BezierPath& append(const BezierPath& other);
 
