@@ -10,7 +10,7 @@
 //    "headlessChanges" is that ratio.
 //  - showing every panel of model 650's dialog in turn (the panel's view
 //    made, shown, its widgets made and painted) beside the same panels made
-//    and shown headless, their custom views' draw lists recorded. Target:
+//    and shown headless, their views' draw lists recorded. Target:
 //    at most 2 times; the counter "headlessPanels" is that ratio.
 //  - a check-box click in one of two open windows (611's colour panel and
 //    its quality/media panel), from the synthetic click to the changed
@@ -21,6 +21,14 @@
 //    Qt click's time is split into the act on the model ("actUs", the
 //    headless click's work again), the renderer's pass ("syncUs") and the
 //    paints ("paintUs"), beside the headless click ("headlessUs").
+//  - 10,000 draw-list primitives of every kind (rectangles, paths filled
+//    and stroked with dashes, images, text, gradients), in groups under a
+//    transform and a clip, replayed with QPainter beside the same calls
+//    made on QPainter directly, into an offscreen image. Target: at most
+//    1.3 times ("bareCalls").
+//  - 60 setNeedsDisplay(rect) on one view of a window of 1,000 views, to
+//    that view repainted, beside repainting that view once. Target: at most
+//    1.5 times ("singleRepaint").
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -43,6 +51,13 @@
 #include "platform/ui/testing.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "platform/ui_qt/view_renderer.h"
+// The draw-list benchmarks'.
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "platform/ui/graphics_context.h"
+#include "platform/ui_qt/draw_list_painter.h"
+#include "platform/ui_qt/qt_text_measurer.h"
 
 namespace {
 
@@ -203,12 +218,10 @@ bool openModel650(Model650Dialog& dialog) {
   return true;
 }
 
-// The headless painting: every custom view of the tree records its draw list.
+// The headless painting: every shown view of the tree records its draw list.
 void recordDrawLists(platform::ui::View& view) {
   if (view.isHidden()) return;
-  if (auto* custom = dynamic_cast<platform::ui::CustomView*>(&view))
-    benchmark::DoNotOptimize(custom->display());
-  for (const auto& subview : view.subviews()) recordDrawLists(*subview);
+  benchmark::DoNotOptimize(view.display());
 }
 
 // Each panel made and shown, then painted: headless into draw lists, or
@@ -414,5 +427,242 @@ void CheckBoxClickInOneOfTwoWindowsBesideHeadlessInTurns(benchmark::State& state
                                        std::chrono::duration<double>(headlessTime).count();
 }
 BENCHMARK(CheckBoxClickInOneOfTwoWindowsBesideHeadlessInTurns)->Unit(benchmark::kMicrosecond);
+
+// --- draw lists -------------------------------------------------------------
+
+// One group of ten primitives: where it is drawn and clipped.
+struct PrimitiveGroup {
+  platform::ui::AffineTransform transform;
+  platform::ui::Rect clip;
+};
+constexpr int kGroups = 1000;
+constexpr int kPerGroup = 10;
+
+PrimitiveGroup groupAt(int g) {
+  const double x = 40.0 * (g % 20), y = 30.0 * ((g / 20) % 20);
+  return {platform::ui::AffineTransform::translation(x, y).concatenating(
+              platform::ui::AffineTransform::rotation(g % 7)),
+          platform::ui::makeRect(0, 0, 36, 26)};
+}
+
+platform::PixelBuffer benchPicture() {
+  platform::PixelBuffer pixels(8, 8, platform::PixelFormat::RGBA8, 0x80);
+  return pixels;
+}
+
+// The 10,000 primitives recorded: each group saved, transformed, clipped,
+// its ten primitives (every kind), restored.
+platform::ui::DrawList recordPrimitives(const platform::PixelBuffer& picture) {
+  using namespace platform::ui;
+  DrawListRecorder recorder;
+  const RGBAColour colour{0.2, 0.4, 0.6, 0.8};
+  const BezierPath ring = BezierPath::circle({12, 12}, 10).append(BezierPath::circle({12, 12}, 5));
+  for (int g = 0; g < kGroups; ++g) {
+    const PrimitiveGroup group = groupAt(g);
+    recorder.save();
+    recorder.concatCTM(group.transform);
+    recorder.clipToRect(group.clip);
+    recorder.fillRect(FillRect{makeRect(1, 1, 10, 8), colour});
+    recorder.fillRect(FillRect{makeRect(12, 1, 10, 8), colour});
+    recorder.fillPath(FillPath{ring, WindingRule::EvenOdd, colour});
+    recorder.fillPath(
+        FillPath{BezierPath::rect(makeRect(2, 2, 20, 12)), WindingRule::NonZero, colour});
+    StrokePath stroke;
+    stroke.path = BezierPath::line({0, 0}, {30, 20});
+    stroke.width = 2;
+    stroke.dash = {4, 2};
+    stroke.colour = colour;
+    recorder.strokePath(stroke);
+    stroke.path = BezierPath::line({0, 20}, {30, 0});
+    stroke.width = 0;
+    recorder.strokePath(stroke);
+    recorder.drawImage(DrawImage{picture, makeRect(0, 0, 8, 8), makeRect(20, 10, 12, 12)});
+    recorder.drawImage(DrawImage{picture, makeRect(0, 0, 8, 8), makeRect(4, 14, 8, 8)});
+    recorder.drawText(DrawText{"Ab", Point{2, 12}, Font{11, false, "system"}, colour});
+    recorder.drawLinearGradient(
+        LinearGradient{{GradientStop{0, colour}, GradientStop{1, RGBAColour{1, 1, 1, 0.5}}},
+                       makeRect(0, 20, 36, 6),
+                       90});
+    recorder.restore();
+  }
+  return recorder.takeDrawList();
+}
+
+// The same primitives as bare QPainter calls, y-up into the image as the
+// replay maps them.
+void paintPrimitivesBare(QPainter& painter, const QTransform& toImage, const QImage& picture) {
+  const QColor colour = QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.8f);
+  QPainterPath ring;
+  ring.setFillRule(Qt::OddEvenFill);
+  ring.addEllipse(QPointF(12, 12), 10, 10);
+  ring.addEllipse(QPointF(12, 12), 5, 5);
+  QPainterPath box;
+  box.addRect(2, 2, 20, 12);
+  QPen dashed(colour, 2);
+  dashed.setDashPattern({2, 1});
+  QPen hairline(colour, 0);
+  hairline.setCosmetic(true);
+  hairline.setDashPattern({4, 2});
+  const QFont font = platform::uiqt::qtFont(platform::ui::Font{11, false, "system"});
+  for (int g = 0; g < kGroups; ++g) {
+    const PrimitiveGroup group = groupAt(g);
+    const QTransform transform = platform::uiqt::qtTransform(group.transform) * toImage;
+    painter.save();
+    painter.setWorldTransform(transform);
+    painter.setClipRect(QRectF(0, 0, 36, 26));
+    painter.fillRect(QRectF(1, 1, 10, 8), colour);
+    painter.fillRect(QRectF(12, 1, 10, 8), colour);
+    painter.fillPath(ring, colour);
+    painter.fillPath(box, colour);
+    painter.strokePath(
+        [] {
+          QPainterPath p;
+          p.moveTo(0, 0);
+          p.lineTo(30, 20);
+          return p;
+        }(),
+        dashed);
+    painter.strokePath(
+        [] {
+          QPainterPath p;
+          p.moveTo(0, 20);
+          p.lineTo(30, 0);
+          return p;
+        }(),
+        hairline);
+    for (const QRectF& destination : {QRectF(20, 10, 12, 12), QRectF(4, 14, 8, 8)}) {
+      painter.save();
+      painter.translate(0, 2 * destination.center().y());
+      painter.scale(1, -1);
+      painter.drawImage(destination, picture, QRectF(0, 0, 8, 8));
+      painter.restore();
+    }
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.translate(0, 24);
+    painter.scale(1, -1);
+    painter.drawText(QPointF(2, 12), QStringLiteral("Ab"));
+    painter.restore();
+    QLinearGradient gradient(QPointF(18, 20), QPointF(18, 26));
+    gradient.setColorAt(0, colour);
+    gradient.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.5));
+    painter.fillRect(QRectF(0, 20, 36, 6), QBrush(gradient));
+    painter.restore();
+  }
+}
+
+void DrawListReplayBesideBareQPainterInTurns(benchmark::State& state) {
+  offscreenApplication();
+  const platform::PixelBuffer picture = benchPicture();
+  const platform::ui::DrawList list = recordPrimitives(picture);
+  const QImage qtPicture = platform::uiqt::qtImage(picture);
+  QImage target(800, 600, QImage::Format_ARGB32_Premultiplied);
+  const QTransform toImage(1, 0, 0, -1, 0, target.height());  // y-up
+  Clock::duration bareTime{}, replayTime{};
+  for (auto _ : state) {
+    target.fill(Qt::white);
+    const auto start = Clock::now();
+    {
+      QPainter painter(&target);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      paintPrimitivesBare(painter, toImage, qtPicture);
+    }
+    const auto bareDone = Clock::now();
+    target.fill(Qt::white);
+    const auto replayStart = Clock::now();
+    {
+      QPainter painter(&target);
+      platform::uiqt::paintDrawList(painter, list, toImage);
+    }
+    replayTime += Clock::now() - replayStart;
+    bareTime += bareDone - start;
+  }
+  state.counters["primitives"] = static_cast<double>(list.size());
+  if (bareTime.count() > 0)
+    state.counters["bareCalls"] = std::chrono::duration<double>(replayTime).count() /
+                                  std::chrono::duration<double>(bareTime).count();
+}
+BENCHMARK(DrawListReplayBesideBareQPainterInTurns)->Unit(benchmark::kMillisecond);
+
+// A view that fills its dirty part and counts its draws.
+class CountingView : public platform::ui::View {
+ public:
+  using View::View;
+  void drawRect(platform::ui::GraphicsContext& context, platform::ui::Rect dirty) override {
+    context.fillRect(platform::ui::FillRect{dirty, {0.3, 0.5, 0.7, 1}});
+    context.strokePath(platform::ui::StrokePath{platform::ui::BezierPath::oval(bounds()),
+                                                1,
+                                                platform::ui::LineCap::Butt,
+                                                platform::ui::LineJoin::Miter,
+                                                {},
+                                                0,
+                                                {}});
+    ++draws;
+  }
+  int draws = 0;
+};
+
+void SixtyDirtyRectsOfOneViewAmongAThousandBesideOneRepaintInTurns(benchmark::State& state) {
+  offscreenApplication();
+  platform::uiqt::QtPlatform qt;
+  // 1,000 views of 20 x 20 in 40 columns and 25 rows; the one marked is
+  // in the middle, 200 x 200 (it covers 100 others' places, drawn over).
+  auto root = platform::ui::View::make(platform::ui::makeRect(0, 0, 800, 500));
+  for (int i = 0; i < 999; ++i)
+    root->addSubview(std::make_shared<CountingView>(
+        platform::ui::makeRect(20.0 * (i % 40), 20.0 * (i / 40), 20, 20)));
+  auto marked = std::make_shared<CountingView>(platform::ui::makeRect(300, 150, 200, 200));
+  root->addSubview(marked);
+  Shown shown;
+  show(shown, *root);
+  QCoreApplication::processEvents();
+  QWidget* widget = shown.renderer->widgetFor(*marked);
+  if (widget == nullptr) {
+    state.SkipWithError("the marked view has no widget");
+    return;
+  }
+  // Waits (bounded by a count, never by time) until the view was drawn again.
+  const auto repainted = [&](int before) {
+    for (int turn = 0; turn < 10000 && marked->draws == before; ++turn) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+    return marked->draws > before;
+  };
+  Clock::duration onceTime{}, marksTime{};
+  long repaintsForMarks = 0, turns = 0;
+  for (auto _ : state) {
+    int before = marked->draws;
+    const auto start = Clock::now();
+    widget->repaint();
+    const auto onceDone = Clock::now();
+    if (marked->draws == before) {
+      state.SkipWithError("the view was not repainted");
+      break;
+    }
+    before = marked->draws;
+    const auto marksStart = Clock::now();
+    for (int k = 0; k < 60; ++k)
+      marked->setNeedsDisplay(platform::ui::makeRect(10 + 3 * (k % 10), 10 + 3 * (k / 10), 4, 4));
+    if (!repainted(before)) {
+      state.SkipWithError("the marked view was not repainted");
+      break;
+    }
+    marksTime += Clock::now() - marksStart;
+    onceTime += onceDone - start;
+    repaintsForMarks += marked->draws - before;
+    ++turns;
+  }
+  if (turns == 0) return;
+  state.counters["drawsFor60Marks"] =
+      static_cast<double>(repaintsForMarks) / static_cast<double>(turns);
+  if (onceTime.count() > 0)
+    state.counters["singleRepaint"] = std::chrono::duration<double>(marksTime).count() /
+                                      std::chrono::duration<double>(onceTime).count();
+}
+BENCHMARK(SixtyDirtyRectsOfOneViewAmongAThousandBesideOneRepaintInTurns)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

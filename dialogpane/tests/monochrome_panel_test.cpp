@@ -20,9 +20,8 @@ struct Pixel {
 std::ostream& operator<<(std::ostream& out, const Pixel& p) {
   return out << "(" << p.r << ", " << p.g << ", " << p.b << ", " << p.a << ")";
 }
-Pixel pixelAt(const RGBABitmap& bitmap, int column, int row) {
-  const std::uint8_t* p =
-      bitmap.bytes.data() + (static_cast<std::size_t>(row) * bitmap.width + column) * 4;
+Pixel pixelAt(const platform::PixelBuffer& bitmap, int column, int row) {
+  const std::uint8_t* p = bitmap.row(row).data() + static_cast<std::size_t>(column) * 4;
   return {p[0], p[1], p[2], p[3]};
 }
 
@@ -59,9 +58,9 @@ TEST_F(MonochromePanel, ValueStaysInTheAreaAndEveryPressSendsTheAction) {
 
 TEST_F(MonochromePanel, WheelBitmaps) {
   ZEPMonochromePanel2 picker(makeRect(0, 0, 200, 100));
-  const RGBABitmap& enabled = *picker.gradientImage();
-  const RGBABitmap& disabled = *picker.gradientDisableImage();
-  ASSERT_EQ(enabled.bytes.size(), 200u * 100u * 4u);
+  const platform::PixelBuffer& enabled = picker.gradientImage();
+  const platform::PixelBuffer& disabled = picker.gradientDisableImage();
+  ASSERT_EQ(enabled.bytes().size(), 200u * 100u * 4u);
   // Column 100 (i = 0), row 49 (j = 0): r = 0, neutral at the level.
   EXPECT_EQ(pixelAt(enabled, 100, 49), (Pixel{128, 128, 128, 255}));
   EXPECT_EQ(pixelAt(disabled, 100, 49), (Pixel{192, 192, 192, 255}));
@@ -73,7 +72,7 @@ TEST_F(MonochromePanel, WheelBitmaps) {
   EXPECT_LT(right.b, 128);
   // Mirrored, the yellow side is on the left.
   const auto mirrored = ZEPMonochromePanel2::createGradientImageRep(128, 1, true);
-  EXPECT_EQ(pixelAt(*mirrored, 0, 49), right);
+  EXPECT_EQ(pixelAt(mirrored, 0, 49), right);
   // The worked channel: V = 0.55 at L = 128: t = -2.475, v = 0.55196,
   // c = 140.75; at L = 192: c = 201.51.
   EXPECT_NEAR(ZEPMonochromePanel2::channelLevel(0.55, 128, 1), 140.75, 0.01);
@@ -81,7 +80,7 @@ TEST_F(MonochromePanel, WheelBitmaps) {
   // Type 2: d sin(pi L / 255) 255 + L: 0.05 x sin(0.50196 pi) x 255 + 128 = 140.75.
   EXPECT_NEAR(ZEPMonochromePanel2::channelLevel(0.55, 128, 2), 140.75, 0.01);
   picker.setImageProcessingType(2);
-  EXPECT_EQ(pixelAt(*picker.gradientImage(), 100, 49), (Pixel{128, 128, 128, 255}));
+  EXPECT_EQ(pixelAt(picker.gradientImage(), 100, 49), (Pixel{128, 128, 128, 255}));
 }
 
 TEST_F(MonochromePanel, DrawListWheelThenCrossHair) {
@@ -90,8 +89,8 @@ TEST_F(MonochromePanel, DrawListWheelThenCrossHair) {
   picker.setValue(Point{150, 25});  // (75, 12.5) in the bounds
   const DrawList list = picker.display();
   ASSERT_EQ(list.size(), 7u);
-  const auto& wheel = std::get<DrawImage>(list[0]);
-  EXPECT_EQ(wheel.bitmap, picker.gradientImage());
+  const auto& wheel = std::get<DrawImage>(list[0].primitive);
+  EXPECT_EQ(wheel.pixels.bytes().data(), picker.gradientImage().bytes().data());
   EXPECT_EQ(wheel.source, makeRect(0, 0, 200, 100));
   EXPECT_EQ(wheel.destination, makeRect(0, 0, 100, 50));
   EXPECT_EQ(wheel.operation, CompositingOperation::SourceOver);
@@ -102,22 +101,30 @@ TEST_F(MonochromePanel, DrawListWheelThenCrossHair) {
                             {{75, 8.5}, {75, 4.5}},
                             {{79, 12.5}, {83, 12.5}}};
   for (int k = 0; k < 4; ++k) {
-    const auto& line = std::get<StrokeLine>(list[static_cast<std::size_t>(1 + k)]);
-    EXPECT_NEAR(line.from.x, ends[k][0].x, 1e-9) << k;
-    EXPECT_NEAR(line.from.y, ends[k][0].y, 1e-9) << k;
-    EXPECT_NEAR(line.to.x, ends[k][1].x, 1e-9) << k;
-    EXPECT_NEAR(line.to.y, ends[k][1].y, 1e-9) << k;
+    const auto& line = std::get<StrokePath>(list[static_cast<std::size_t>(1 + k)].primitive);
+    ASSERT_EQ(line.path.elements().size(), 2u) << k;
+    const Point from = line.path.elements()[0].points[0];
+    const Point to = line.path.elements()[1].points[0];
+    EXPECT_NEAR(from.x, ends[k][0].x, 1e-9) << k;
+    EXPECT_NEAR(from.y, ends[k][0].y, 1e-9) << k;
+    EXPECT_NEAR(to.x, ends[k][1].x, 1e-9) << k;
+    EXPECT_NEAR(to.y, ends[k][1].y, 1e-9) << k;
     EXPECT_EQ(line.width, 1.0);
     EXPECT_EQ(line.colour, (RGBAColour{1, 1, 1, 1}));
   }
-  EXPECT_EQ(std::get<StrokeCircle>(list[5]).radius, 4);
-  EXPECT_EQ(std::get<StrokeCircle>(list[6]).radius, 0.4);
-  EXPECT_EQ(std::get<StrokeCircle>(list[6]).centre, (Point{75, 12.5}));
+  // Circles of radius 4 and 0.4 round (75, 12.5).
+  EXPECT_EQ(std::get<StrokePath>(list[5].primitive).path.controlPointBounds(),
+            makeRect(71, 8.5, 8, 8));
+  const Rect dot = std::get<StrokePath>(list[6].primitive).path.controlPointBounds();
+  EXPECT_NEAR(dot.minX(), 74.6, 1e-9);
+  EXPECT_NEAR(dot.minY(), 12.1, 1e-9);
+  EXPECT_NEAR(dot.width(), 0.8, 1e-9);
 
   picker.setEnabled(false);
   const DrawList pale = picker.display();
   ASSERT_EQ(pale.size(), 1u);
-  EXPECT_EQ(std::get<DrawImage>(pale[0]).bitmap, picker.gradientDisableImage());
+  EXPECT_EQ(std::get<DrawImage>(pale[0].primitive).pixels.bytes().data(),
+            picker.gradientDisableImage().bytes().data());
 }
 
 }  // namespace

@@ -49,8 +49,10 @@ TEST_F(SkeletonPanel, PanelsLoadTheirPicturesByName) {
   show(*spot);
   const auto& swatch = spot->outlets().colours[0].icon->image();
   ASSERT_NE(swatch, nullptr);
-  // The FF00FF swatch inside its grey border: red in the low byte.
-  EXPECT_EQ(swatch->pixels()[17], 0xFFFF00FFu);
+  // The FF00FF swatch inside its grey border: pixel 17 is opaque magenta.
+  const auto pixel = swatch->pixels().bytes().subspan(17 * 4, 4);
+  EXPECT_EQ(std::vector<std::uint8_t>(pixel.begin(), pixel.end()),
+            (std::vector<std::uint8_t>{0xFF, 0x00, 0xFF, 0xFF}));
 
   auto colour = panelOf<ColorOptionBPDE2>("611");
   ASSERT_NE(colour, nullptr);
@@ -80,9 +82,13 @@ TEST_F(SkeletonPanel, PanelsLoadTheirPicturesByName) {
 TEST_F(SkeletonPanel, CachedPicturesFollowChangesToTheirFiles) {
   namespace fs = std::filesystem;
   const fs::path committed = kInstalledData / "QKPrinter/PDEs/Dialogpane.bundle/Contents/Resources";
-  const auto pixelsOf = [](const fs::path& file) {
+  const auto bytesOf = [](const platform::ui::Image& image) {
+    const auto bytes = image.pixels().bytes();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  };
+  const auto pixelsOf = [&](const fs::path& file) {
     auto image = platform::ui::Image::fromTIFFFile(file);
-    return image != nullptr ? image->pixels() : std::vector<std::uint32_t>{};
+    return image != nullptr ? bytesOf(*image) : std::vector<std::uint8_t>{};
   };
   // Two pictures that differ: the minimum icon and the magenta swatch.
   const fs::path first = committed / "Min.tiff", second = committed / "FF00FF.tiff";
@@ -104,7 +110,7 @@ TEST_F(SkeletonPanel, CachedPicturesFollowChangesToTheirFiles) {
 
   const auto decoded = shown();
   ASSERT_NE(decoded, nullptr);
-  EXPECT_EQ(decoded->pixels(), pixelsOf(first));
+  EXPECT_EQ(bytesOf(*decoded), pixelsOf(first));
   EXPECT_EQ(shown(), decoded);  // decoded once
 
   {  // rewritten in place: same file, other content
@@ -114,7 +120,7 @@ TEST_F(SkeletonPanel, CachedPicturesFollowChangesToTheirFiles) {
   }
   dialogpane::pictures::noteDialogOpened();
   ASSERT_NE(shown(), nullptr);
-  EXPECT_EQ(shown()->pixels(), pixelsOf(second));
+  EXPECT_EQ(bytesOf(*shown()), pixelsOf(second));
 
   // The bundle replaced as a whole (as a reinstall does): the folder watched
   // went with the old one; the next dialog looks again.
@@ -122,7 +128,7 @@ TEST_F(SkeletonPanel, CachedPicturesFollowChangesToTheirFiles) {
   makeBundle(first);
   dialogpane::pictures::noteDialogOpened();
   ASSERT_NE(shown(), nullptr);
-  EXPECT_EQ(shown()->pixels(), pixelsOf(first));
+  EXPECT_EQ(bytesOf(*shown()), pixelsOf(first));
 
   fs::remove(folder / "Contents/Resources/dot.tiff");
   dialogpane::pictures::noteDialogOpened();

@@ -13,12 +13,6 @@ using platform::Value;
 
 Value v(int value) { return Value(static_cast<std::int16_t>(value)); }
 
-// Packed as the TIFF reader packs: red in the low byte, alpha high.
-std::uint32_t rgba(int r, int g, int b, int a = 255) {
-  return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 |
-         static_cast<std::uint32_t>(b) << 16 | static_cast<std::uint32_t>(a) << 24;
-}
-
 TEST(SamplePreview, UpdateFlagsCollectChanges) {
   ZEPPreviewType02 view(makeRect(0, 0, 40, 20));
   EXPECT_EQ(view.needsUpdate(), kAllCurves);  // a new view rebuilds everything
@@ -67,20 +61,23 @@ TEST(SamplePreview, DrawingRecoloursThePictureIntoTheBounds) {
 
   // A 2 x 1 picture; cyan balance 50 turns red 128 into 90 (255 x 0.50196^1.5
   // = 90.7), the alpha byte stays.
-  view.setImage(Image::fromPixels(2, 1, {rgba(128, 128, 128, 200), rgba(0, 255, 10)}));
+  view.setImage(Image::fromPixels(platform::PixelBuffer(2, 1, platform::PixelFormat::RGBA8,
+                                                        {128, 128, 128, 200, 0, 255, 10, 255})));
   view.setColorBalanceC(v(50));
   const DrawList list = view.display();
   ASSERT_EQ(list.size(), 1u);
-  const auto* image = std::get_if<DrawImage>(&list.front());
+  const auto* image = std::get_if<DrawImage>(&list.front().primitive);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->destination, makeRect(0, 0, 40, 20));
   EXPECT_EQ(image->source, makeRect(0, 0, 2, 1));
   EXPECT_EQ(image->operation, CompositingOperation::SourceOver);
   EXPECT_EQ(image->fraction, 1.0);
-  EXPECT_EQ(image->bitmap->bytes, (std::vector<std::uint8_t>{90, 128, 128, 200, 0, 255, 10, 255}));
+  const auto bytes = image->pixels.bytes();
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+            (std::vector<std::uint8_t>{90, 128, 128, 200, 0, 255, 10, 255}));
   EXPECT_EQ(view.needsUpdate(), 0u);
   // A redraw for other reasons recolours the picture again with the same curves.
-  EXPECT_EQ(std::get<DrawImage>(view.display().front()).bitmap->bytes[0], 90);
+  EXPECT_EQ(std::get<DrawImage>(view.display().front().primitive).pixels.bytes()[0], 90);
 }
 
 }  // namespace

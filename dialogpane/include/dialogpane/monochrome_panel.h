@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/pixel_buffer.h"
 #include "platform/ui/drawing.h"
 
 class ZEPMonochromePanel2 : public platform::ui::CustomView {
@@ -48,25 +49,24 @@ class ZEPMonochromePanel2 : public platform::ui::CustomView {
   void updateValueWithEvent(const platform::ui::MouseEvent& event);
 
   // The wheel at grey level L for an image-processing type, mirrored or
-  // not: 200 x 100 RGBA pixels, rows top first.
-  static std::shared_ptr<platform::ui::RGBABitmap> createGradientImageRep(
-      double level, std::int64_t imageProcessingType, bool mirrored);
+  // not: 200 x 100 RGBA pixels, rows top first (copies share the pixels).
+  static platform::PixelBuffer createGradientImageRep(double level,
+                                                      std::int64_t imageProcessingType,
+                                                      bool mirrored);
   // One channel's output level for the base value V (offset d = V - 0.5)
   // at grey level L: type 2 d sin(pi L / 255) 255 + L; other types the
   // arc through (0, 0), (0.5, 0.5 + d) and (1, 1) at L / 255, times 255.
   static double channelLevel(double V, double level, std::int64_t imageProcessingType);
-  const std::shared_ptr<platform::ui::RGBABitmap>& gradientImage() const { return gradientImage_; }
-  const std::shared_ptr<platform::ui::RGBABitmap>& gradientDisableImage() const {
-    return gradientDisableImage_;
-  }
+  const platform::PixelBuffer& gradientImage() const { return gradientImage_; }
+  const platform::PixelBuffer& gradientDisableImage() const { return gradientDisableImage_; }
 
  private:
   void createGradientImage();
 
   platform::ui::Point value_;
   platform::ui::Rect area_;
-  std::shared_ptr<platform::ui::RGBABitmap> gradientImage_;
-  std::shared_ptr<platform::ui::RGBABitmap> gradientDisableImage_;
+  platform::PixelBuffer gradientImage_;
+  platform::PixelBuffer gradientDisableImage_;
   platform::ui::Responder* target_ = nullptr;  // not owned
   std::string action_;
   std::function<void(platform::ui::Object*)> actionCall_;

@@ -25,11 +25,11 @@ bool wheelMirrored() {
 // The wheel pictures depend on nothing but their arguments and take 20000
 // tone centres each: they are made once per process and shared by every
 // picker (no one changes a picture once it is made).
-std::shared_ptr<RGBABitmap> sharedGradientImageRep(double level, std::int64_t imageProcessingType,
-                                                   bool mirrored) {
+platform::PixelBuffer sharedGradientImageRep(double level, std::int64_t imageProcessingType,
+                                             bool mirrored) {
   using Key = std::tuple<double, std::int64_t, bool>;
   static std::mutex mutex;
-  static auto* made = new std::map<Key, std::shared_ptr<RGBABitmap>>;  // lives until exit
+  static auto* made = new std::map<Key, platform::PixelBuffer>;  // lives until exit
   const Key key{level, imageProcessingType, mirrored};
   {
     std::lock_guard lock(mutex);
@@ -100,12 +100,11 @@ void ZEPMonochromePanel2::createGradientImage() {
   gradientDisableImage_ = sharedGradientImageRep(192, imageProcessingType_, mirrored);
 }
 
-std::shared_ptr<RGBABitmap> ZEPMonochromePanel2::createGradientImageRep(
-    double level, std::int64_t imageProcessingType, bool mirrored) {
-  auto bitmap = std::make_shared<RGBABitmap>();
-  bitmap->width = kWheelWidth;
-  bitmap->height = kWheelHeight;
-  bitmap->bytes.assign(static_cast<std::size_t>(kWheelWidth * kWheelHeight * 4), 0);
+platform::PixelBuffer ZEPMonochromePanel2::createGradientImageRep(double level,
+                                                                  std::int64_t imageProcessingType,
+                                                                  bool mirrored) {
+  platform::PixelBuffer bitmap(kWheelWidth, kWheelHeight, platform::PixelFormat::RGBA8);
+  const std::span<std::uint8_t> bytes = bitmap.mutableBytes();
   for (int j = -50; j <= 49; ++j) {
     for (int i = -100; i <= 99; ++i) {
       // The wheel's y runs twice as fast as its x: the tone centres' axes
@@ -114,7 +113,7 @@ std::shared_ptr<RGBABitmap> ZEPMonochromePanel2::createGradientImageRep(
       const int column = mirrored ? 99 - i : i + 100;
       const int row = 49 - j;
       std::uint8_t* pixel =
-          bitmap->bytes.data() + (static_cast<std::size_t>(row) * kWheelWidth + column) * 4;
+          bytes.data() + (static_cast<std::size_t>(row) * kWheelWidth + column) * 4;
       pixel[0] = static_cast<std::uint8_t>(channelLevel(base.r, level, imageProcessingType));
       pixel[1] = static_cast<std::uint8_t>(channelLevel(base.g, level, imageProcessingType));
       pixel[2] = static_cast<std::uint8_t>(channelLevel(base.b, level, imageProcessingType));
@@ -128,17 +127,24 @@ void ZEPMonochromePanel2::drawRect(GraphicsContext& context, Rect) {
   const Rect b = bounds();
   const Rect wheel = makeRect(0, 0, kWheelWidth, kWheelHeight);
   const auto& picture = isEnabled_ ? gradientImage_ : gradientDisableImage_;
-  if (picture != nullptr)
+  if (!picture.empty())
     context.drawImage(DrawImage{picture, wheel, b, CompositingOperation::SourceOver, 1.0});
   if (!isEnabled_ || area_.size.width <= 0 || area_.size.height <= 0) return;
   const double cx = (value_.x - area_.origin.x) / area_.size.width * b.size.width;
   const double cy = (value_.y - area_.origin.y) / area_.size.height * b.size.height;
   const RGBAColour white{1, 1, 1, 1};
+  const auto stroke = [&](BezierPath path) {
+    StrokePath command;
+    command.path = std::move(path);
+    command.width = 1.0;
+    command.colour = white;
+    context.strokePath(std::move(command));
+  };
   for (int k = 1; k <= 4; ++k) {  // up, left, down, right
     const double a = k * std::numbers::pi / 2;
-    context.strokeLine(StrokeLine{Point{cx + 4 * std::cos(a), cy + 4 * std::sin(a)},
-                                  Point{cx + 8 * std::cos(a), cy + 8 * std::sin(a)}, 1.0, white});
+    stroke(BezierPath::line(Point{cx + 4 * std::cos(a), cy + 4 * std::sin(a)},
+                            Point{cx + 8 * std::cos(a), cy + 8 * std::sin(a)}));
   }
-  context.strokeCircle(StrokeCircle{Point{cx, cy}, 4, 1.0, white});
-  context.strokeCircle(StrokeCircle{Point{cx, cy}, 0.4, 1.0, white});
+  stroke(BezierPath::circle(Point{cx, cy}, 4));
+  stroke(BezierPath::circle(Point{cx, cy}, 0.4));
 }

@@ -47,22 +47,24 @@ void ZEPPreview2::drawRecoloured(GraphicsContext& context) {
   rebuildCurves(needsUpdate_);
   // The headless image has one representation, which serves either choice
   // (the unit square's device height against 2 would pick first or last).
-  if (image_ != nullptr && !image_->pixels().empty()) {
-    const int width = static_cast<int>(image_->size().width);
-    const int height = static_cast<int>(image_->size().height);
+  // Recoloured as 4-byte pixels: a grey picture is drawn as it is.
+  if (image_ != nullptr && !image_->pixels().empty() &&
+      platform::bytesPerPixel(image_->pixels().format()) != 4) {
+    image_->drawInRect(context, bounds());
+  } else if (image_ != nullptr && !image_->pixels().empty()) {
+    const platform::PixelBuffer& pixels = image_->pixels();
+    const int width = pixels.width();
+    const int height = pixels.height();
     colourcurves::Bitmap bitmap;
     bitmap.width = width;
     bitmap.height = height;
     bitmap.bitsPerPixel = 32;
-    bitmap.bytesPerRow = static_cast<std::size_t>(width) * 4;
-    bitmap.bytes.reserve(bitmap.bytesPerRow * static_cast<std::size_t>(height));
-    for (std::uint32_t pixel : image_->pixels())
-      for (int shift : {0, 8, 16, 24})
-        bitmap.bytes.push_back(static_cast<std::uint8_t>(pixel >> shift));
+    bitmap.bytesPerRow = pixels.rowBytes();
+    bitmap.bytes.assign(pixels.bytes().begin(), pixels.bytes().end());
     recolour(bitmap);
-    auto drawn = std::make_shared<RGBABitmap>(RGBABitmap{width, height, std::move(bitmap.bytes)});
-    context.drawImage(DrawImage{std::move(drawn), makeRect(0, 0, width, height), bounds(),
-                                CompositingOperation::SourceOver, 1.0});
+    context.drawImage(
+        DrawImage{platform::PixelBuffer(width, height, pixels.format(), std::move(bitmap.bytes)),
+                  makeRect(0, 0, width, height), bounds(), CompositingOperation::SourceOver, 1.0});
   }
   setNeedsUpdate(0);
 }

@@ -22,8 +22,9 @@ std::unique_ptr<Binding> makeBinding(ui::View& view, QWidget* parent) {
   for (auto* make : {makeApplicationControlBinding, makeButtonBinding, makePopUpBinding, makeTextBinding, makeMiscBinding,
                      makeStepperBinding, makeCustomViewBinding, makeTableBinding})
     if (auto binding = make(view, parent)) return binding;
-  // A plain view (a box of controls): an empty widget its subviews sit in.
-  return std::make_unique<Binding>(view, new QWidget(parent));
+  // A plain view (a box of controls): a widget its subviews sit in, which
+  // shows what the view's drawRect draws.
+  return makeDrawingViewBinding(view, parent);
 }
 
 }  // namespace platform::uiqt

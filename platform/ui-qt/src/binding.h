@@ -71,5 +71,7 @@ std::unique_ptr<Binding> makeApplicationControlBinding(ui::View& view, QWidget* 
 // The validator of text.cpp: every edit of a line edit goes to field's
 // model (insertText or replaceText) and what the model keeps is shown.
 QValidator* makeModelValidator(ui::TextField& field, QObject* parent);
+// Any view: a widget that replays the view's drawRect (custom_views.cpp).
+std::unique_ptr<Binding> makeDrawingViewBinding(ui::View& view, QWidget* parent);
 
 }  // namespace platform::uiqt

@@ -1,96 +1,52 @@
-// Custom views: a widget that replays the view's draw list with QPainter on
-// every paint and hands the left button's press, drags and release to the
-// view's mouse handlers, in the view's own coordinates.
+// Views that draw: every view's widget replays the draw list of the view's
+// own drawRect over the part Qt repaints, and repaints only the part the
+// view marked (setNeedsDisplay). A custom view's widget also hands the left
+// button's press, drags and release to the view's mouse handlers, in the
+// view's own coordinates.
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QPen>
-#include <variant>
 
 #include "binding.h"
 #include "platform/ui/drawing.h"
+#include "platform/ui_qt/draw_list_painter.h"
 #include "platform/ui_qt/user_events.h"
 
 namespace platform::uiqt {
 namespace {
 
-QColor qtColour(const ui::RGBAColour& colour) {
-  return QColor::fromRgbF(static_cast<float>(colour.r), static_cast<float>(colour.g),
-                          static_cast<float>(colour.b), static_cast<float>(colour.a));
-}
-
-QRectF qtRect(const ui::Rect& rect) {
-  return QRectF(rect.minX(), rect.minY(), rect.width(), rect.height());
-}
-
-// The bitmap as a QImage whose rows run bottom first, so that under a
-// y-up painter it stands upright and a source rectangle counts from its
-// bottom edge, as the view's own coordinates do.
-QImage uprightImage(const ui::RGBABitmap& bitmap, bool flipped) {
-  if (bitmap.width <= 0 || bitmap.height <= 0 ||
-      bitmap.bytes.size() < static_cast<std::size_t>(bitmap.width) * bitmap.height * 4)
-    return {};
-  const QImage image(bitmap.bytes.data(), bitmap.width, bitmap.height, bitmap.width * 4,
-                     QImage::Format_RGBA8888);
-  return flipped ? image.copy() : image.mirrored(false, true);
-}
-
-// Replays one draw list; the painter already maps the view's coordinates.
-class DrawListPainter {
+class DrawingViewWidget : public QWidget {
  public:
-  DrawListPainter(QPainter& painter, bool flipped) : painter_(painter), flipped_(flipped) {}
+  DrawingViewWidget(ui::View& model, QWidget* parent) : QWidget(parent), model_(model) {}
 
-  void operator()(const ui::DrawImage& command) {
-    if (command.bitmap == nullptr) return;
-    const QImage image = uprightImage(*command.bitmap, flipped_);
-    if (image.isNull()) return;
-    painter_.save();
-    painter_.setOpacity(command.fraction);
-    painter_.setCompositionMode(command.operation == ui::CompositingOperation::Copy
-                                    ? QPainter::CompositionMode_Source
-                                    : QPainter::CompositionMode_SourceOver);
-    painter_.drawImage(qtRect(command.destination), image, qtRect(command.source));
-    painter_.restore();
-  }
-  void operator()(const ui::StrokeLine& command) {
-    painter_.setPen(pen(command.colour, command.width));
-    painter_.drawLine(QPointF(command.from.x, command.from.y), QPointF(command.to.x, command.to.y));
-  }
-  void operator()(const ui::StrokeCircle& command) {
-    painter_.setPen(pen(command.colour, command.width));
-    painter_.setBrush(Qt::NoBrush);
-    painter_.drawEllipse(QPointF(command.centre.x, command.centre.y), command.radius,
-                         command.radius);
+  // The view's coordinates into the widget's: a view that is not flipped
+  // counts y upwards from its bottom edge.
+  QTransform viewToWidget() const {
+    return model_.isFlipped() ? QTransform() : QTransform(1, 0, 0, -1, 0, height());
   }
 
- private:
-  static QPen pen(const ui::RGBAColour& colour, double width) {
-    QPen pen(qtColour(colour));
-    pen.setWidthF(width);
-    return pen;
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    const QTransform toWidget = viewToWidget();
+    const QRectF area = toWidget.inverted().mapRect(QRectF(event->rect()));
+    const ui::DrawList list = model_.displayRectIgnoringSubviews(
+        ui::makeRect(area.x(), area.y(), area.width(), area.height()), devicePixelRatioF());
+    if (list.empty()) return;
+    QPainter painter(this);
+    paintDrawList(painter, list, toWidget);
   }
-  QPainter& painter_;
-  bool flipped_;
+
+  ui::View& model_;
 };
 
-class CustomViewWidget : public QWidget {
+class CustomViewWidget : public DrawingViewWidget {
  public:
-  CustomViewWidget(ui::CustomView& model, QWidget* parent) : QWidget(parent), model_(model) {}
+  CustomViewWidget(ui::CustomView& model, QWidget* parent)
+      : DrawingViewWidget(model, parent), custom_(model) {}
   // Runs the view's mouse handlers as a user's act (the binding's).
   std::function<void(int eventType, ui::MouseEvent event)> onMouse;
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    const ui::DrawList list = model_.display(devicePixelRatioF());
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // A view that is not flipped counts y upwards from its bottom edge.
-    if (!model_.isFlipped()) {
-      painter.translate(0, height());
-      painter.scale(1, -1);
-    }
-    DrawListPainter replay(painter, model_.isFlipped());
-    for (const ui::DrawCommand& command : list) std::visit(replay, command);
-  }
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     send(kLeftMouseDownEvent, ui::MouseEvent::Type::Down, event->position());
@@ -106,24 +62,37 @@ class CustomViewWidget : public QWidget {
 
  private:
   void send(int eventType, ui::MouseEvent::Type type, QPointF position) {
-    const double y = model_.isFlipped() ? position.y() : height() - position.y();
+    const double y = custom_.isFlipped() ? position.y() : height() - position.y();
     if (onMouse) onMouse(eventType, ui::MouseEvent{type, ui::Point{position.x(), y}});
   }
-  ui::CustomView& model_;
+  ui::CustomView& custom_;
 };
 
-class CustomViewBinding : public Binding {
+class DrawingViewBinding : public Binding {
+ public:
+  DrawingViewBinding(ui::View& model, DrawingViewWidget* widget)
+      : Binding(model, widget), drawing_(widget) {}
+
+  // The draw list is the view's state: a pass repaints the part it marked.
+  void sync() override {
+    if (!view().needsDisplay()) return;
+    const ui::Rect dirty = view().dirtyRect();
+    const QRectF area = drawing_->viewToWidget().mapRect(
+        QRectF(dirty.minX(), dirty.minY(), dirty.width(), dirty.height()));
+    widget()->update(area.toAlignedRect());
+  }
+
+ private:
+  DrawingViewWidget* drawing_;  // the binding's widget
+};
+
+class CustomViewBinding : public DrawingViewBinding {
  public:
   CustomViewBinding(ui::CustomView& model, CustomViewWidget* widget)
-      : Binding(model, widget), model_(model) {
+      : DrawingViewBinding(model, widget), model_(model) {
     widget->onMouse = [this](int eventType, ui::MouseEvent event) {
       act(eventType, [&] { model_.sendMouseEvent(event); });
     };
-  }
-
-  // The draw list is the view's state: a pass repaints when it asks.
-  void sync() override {
-    if (model_.needsDisplay()) widget()->update();
   }
 
  private:
@@ -136,6 +105,10 @@ std::unique_ptr<Binding> makeCustomViewBinding(ui::View& view, QWidget* parent) 
   if (auto* custom = dynamic_cast<ui::CustomView*>(&view))
     return std::make_unique<CustomViewBinding>(*custom, new CustomViewWidget(*custom, parent));
   return nullptr;
+}
+
+std::unique_ptr<Binding> makeDrawingViewBinding(ui::View& view, QWidget* parent) {
+  return std::make_unique<DrawingViewBinding>(view, new DrawingViewWidget(view, parent));
 }
 
 }  // namespace platform::uiqt

@@ -1,25 +1,28 @@
 #include "image_conversion.h"
 
+#include <QPainter>
+#include <cmath>
+
+#include "platform/ui/graphics_context.h"
+#include "platform/ui_qt/draw_list_painter.h"
+
 namespace platform::uiqt {
 
 QImage qtImage(const ui::Image& image) {
-  const int width = static_cast<int>(image.size().width);
-  const int height = static_cast<int>(image.size().height);
-  const auto& pixels = image.pixels();
-  if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height)
-    return {};
-  QImage converted(width, height, QImage::Format_RGBA8888);
-  for (int y = 0; y < height; ++y) {
-    auto* line = reinterpret_cast<uchar*>(converted.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
-      line[4 * x + 0] = static_cast<uchar>(p & 0xFF);
-      line[4 * x + 1] = static_cast<uchar>((p >> 8) & 0xFF);
-      line[4 * x + 2] = static_cast<uchar>((p >> 16) & 0xFF);
-      line[4 * x + 3] = static_cast<uchar>((p >> 24) & 0xFF);
-    }
+  if (image.isDrawn()) {
+    // Drawn now, at one pixel a point, y up as the drawing counts.
+    const int width = static_cast<int>(std::ceil(image.size().width));
+    const int height = static_cast<int>(std::ceil(image.size().height));
+    QImage drawn(width, height, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    ui::DrawListRecorder recorder;
+    image.drawInRect(recorder, ui::Rect{ui::Point{}, image.size()});
+    QPainter painter(&drawn);
+    paintDrawList(painter, recorder.drawList(), QTransform(1, 0, 0, -1, 0, height));
+    return drawn;
   }
-  return converted;
+  // A copy: the widget keeps it after the image's pixels may have gone.
+  return qtImage(image.pixels()).copy();
 }
 
 }  // namespace platform::uiqt

@@ -8,7 +8,7 @@
 
 namespace platform::uiqt {
 
-// The image's RGBA pixels (red in the low byte, rows top first) as a QImage;
+// The image's pixels as a QImage of its own, a drawn image drawn into one;
 // a null image for a named image without pixels.
 QImage qtImage(const ui::Image& image);
 

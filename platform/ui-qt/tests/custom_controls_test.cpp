@@ -32,9 +32,13 @@ class Sketch : public CustomView {
   using CustomView::CustomView;
   void drawRect(GraphicsContext& context, Rect) override {
     ++draws;
-    context.strokeLine(StrokeLine{Point{10, 10}, Point{90, 10}, 4, colour});
-    auto bitmap = std::make_shared<RGBABitmap>(
-        RGBABitmap{2, 2, {0, 0, 255, 255, 0, 0, 255, 255, 0, 255, 0, 255, 0, 255, 0, 255}});
+    StrokePath stroke;
+    stroke.path = BezierPath::line(Point{10, 10}, Point{90, 10});
+    stroke.width = 4;
+    stroke.colour = colour;
+    context.strokePath(stroke);
+    platform::PixelBuffer bitmap(2, 2, platform::PixelFormat::RGBA8,
+                                 {0, 0, 255, 255, 0, 0, 255, 255, 0, 255, 0, 255, 0, 255, 0, 255});
     context.drawImage(DrawImage{bitmap, makeRect(0, 0, 2, 2), makeRect(60, 30, 20, 20)});
   }
   void mouseDown(const MouseEvent& event) override { events.push_back(event); }

@@ -99,18 +99,12 @@ bool showsSomething(const QImage& image, QRect area, QColor background) {
 
 // Whether a picture has an opaque pixel unlike the background, i.e. one
 // that must show once drawn.
-bool pictureHasContent(const std::vector<std::uint32_t>& packed, QColor background) {
-  for (std::uint32_t p : packed) {
-    if ((p >> 24) < 128) continue;
-    if (differs(qRgb(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF), background)) return true;
-  }
-  return false;
-}
-bool bitmapHasContent(const RGBABitmap& bitmap, QColor background) {
-  for (std::size_t i = 0; i + 3 < bitmap.bytes.size(); i += 4) {
-    if (bitmap.bytes[i + 3] < 128) continue;
-    if (differs(qRgb(bitmap.bytes[i], bitmap.bytes[i + 1], bitmap.bytes[i + 2]), background))
-      return true;
+bool pictureHasContent(const platform::PixelBuffer& pixels, QColor background) {
+  if (pixels.format() != platform::PixelFormat::RGBA8) return false;
+  const auto bytes = pixels.bytes();
+  for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+    if (bytes[i + 3] < 128) continue;
+    if (differs(qRgb(bytes[i], bytes[i + 1], bytes[i + 2]), background)) return true;
   }
   return false;
 }
@@ -158,21 +152,18 @@ class PanelScreenshot : public uiqttest::InstalledExtensionOnQt {
         ++picturesSeen_;
         EXPECT_TRUE(showsSomething(painted, area, background)) << where;
       }
-      if (auto* custom = dynamic_cast<CustomView*>(const_cast<View*>(&view)))
-        expectDrawListShown(*custom, area, painted, background, where);
+      expectDrawListShown(const_cast<View&>(view), area, painted, background, where);
     }
     for (const auto& subview : view.subviews()) expectFollows(*subview, shown, painted, background);
   }
 
   // Each image of the view's draw list shows inside its destination (in the
   // view's own coordinates, y upwards unless the view is flipped).
-  void expectDrawListShown(CustomView& view, QRect area, const QImage& painted, QColor background,
+  void expectDrawListShown(View& view, QRect area, const QImage& painted, QColor background,
                            const std::string& where) {
-    for (const DrawCommand& command : view.display()) {
-      const auto* image = std::get_if<DrawImage>(&command);
-      if (image == nullptr || image->bitmap == nullptr ||
-          !bitmapHasContent(*image->bitmap, background))
-        continue;
+    for (const DrawCommand& command : view.displayRectIgnoringSubviews(view.bounds())) {
+      const auto* image = std::get_if<DrawImage>(&command.primitive);
+      if (image == nullptr || !pictureHasContent(image->pixels, background)) continue;
       ++picturesSeen_;
       const Rect d = image->destination;
       const double top = view.isFlipped() ? d.minY() : area.height() - d.maxY();
@@ -193,18 +184,18 @@ class PanelScreenshot : public uiqttest::InstalledExtensionOnQt {
   // axis runs.
   static void expectDrawnOneToOne(const DrawImage& image, QRect destination, const QImage& painted,
                                   const std::string& where) {
-    const RGBABitmap& bitmap = *image.bitmap;
-    const QSize size(bitmap.width, bitmap.height);
-    if (destination.size() != size || image.source.width() != bitmap.width ||
-        image.source.height() != bitmap.height)
+    const platform::PixelBuffer& bitmap = image.pixels;
+    const QSize size(bitmap.width(), bitmap.height());
+    if (destination.size() != size || image.source.width() != bitmap.width() ||
+        image.source.height() != bitmap.height())
       return;
-    const int x = bitmap.width / 2, y = bitmap.height / 2;
-    const std::size_t at = (static_cast<std::size_t>(y) * bitmap.width + x) * 4;
-    if (bitmap.bytes[at + 3] != 255) return;
+    const int x = bitmap.width() / 2, y = bitmap.height() / 2;
+    const std::uint8_t* at = bitmap.row(y).data() + static_cast<std::size_t>(x) * 4;
+    if (at[3] != 255) return;
     const QRgb shown = painted.pixel(destination.topLeft() + QPoint(x, y));
-    EXPECT_LE(std::abs(qRed(shown) - bitmap.bytes[at]), 2) << where;
-    EXPECT_LE(std::abs(qGreen(shown) - bitmap.bytes[at + 1]), 2) << where;
-    EXPECT_LE(std::abs(qBlue(shown) - bitmap.bytes[at + 2]), 2) << where;
+    EXPECT_LE(std::abs(qRed(shown) - at[0]), 2) << where;
+    EXPECT_LE(std::abs(qGreen(shown) - at[1]), 2) << where;
+    EXPECT_LE(std::abs(qBlue(shown) - at[2]), 2) << where;
   }
 
   int picturesSeen_ = 0;

@@ -1,25 +1,7 @@
-// Custom views: recording drawRect and delivering mouse events.
+// Custom views: delivering mouse events.
 #include "platform/ui/drawing.h"
 
-#include "platform/ui/view_observer.h"
-
 namespace platform::ui {
-
-void CustomView::drawRect(GraphicsContext&, Rect) {}
-
-DrawList CustomView::display(double deviceScale) {
-  GraphicsContext context(deviceScale);
-  drawRect(context, bounds());
-  needsDisplay_ = false;
-  return context.drawList();
-}
-
-void CustomView::setNeedsDisplay(bool needs) {
-  needsDisplay_ = needs;
-  if (!needs) return;
-  if (displayObserver_) displayObserver_();
-  ViewObserver::notify(*this, "needsDisplay");
-}
 
 void CustomView::sendMouseEvent(const MouseEvent& event) {
   switch (event.type) {

@@ -1,10 +1,11 @@
-// Named images and TIFF images (libtiff).
+// Named images, TIFF images (libtiff), images from pixels and drawn images.
+#include "platform/ui/image.h"
+
 #include <tiffio.h>
 
 #include <array>
+#include <cmath>
 #include <string_view>
-
-#include "platform/ui/image.h"
 
 namespace platform::ui {
 
@@ -38,7 +39,15 @@ std::shared_ptr<Image> Image::named(std::string_view name) {
       return image;
     }
   }
-  return nullptr;
+  // The application's own pictures: resources of its bundle.
+  const auto bundle = platform::Bundle::mainBundle();
+  if (!bundle) return nullptr;
+  const std::filesystem::path file(name);
+  const std::string extension = file.extension().string();
+  if (extension == ".tiff" || extension == ".tif")
+    return fromBundle(**bundle, file.stem().string(), extension.substr(1));
+  if (auto image = fromBundle(**bundle, name, "tiff")) return image;
+  return fromBundle(**bundle, name, "tif");
 }
 
 std::shared_ptr<Image> Image::fromTIFFFile(const std::filesystem::path& path) {
@@ -56,10 +65,14 @@ std::shared_ptr<Image> Image::fromTIFFFile(const std::filesystem::path& path) {
   if (width > 0 && height > 0 && static_cast<uint64_t>(width) * height <= kMaxPixels) {
     std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
     if (TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) {
-      image = std::make_shared<Image>();
+      // libtiff packs red in the low byte, alpha in the high one.
+      std::vector<std::uint8_t> bytes;
+      bytes.reserve(raster.size() * 4);
+      for (std::uint32_t pixel : raster)
+        for (int shift : {0, 8, 16, 24}) bytes.push_back(static_cast<std::uint8_t>(pixel >> shift));
+      image = fromPixels(platform::PixelBuffer(static_cast<int>(width), static_cast<int>(height),
+                                               platform::PixelFormat::RGBA8, std::move(bytes)));
       image->name_ = path.stem().string();
-      image->size_ = Size{static_cast<double>(width), static_cast<double>(height)};
-      image->pixels_ = std::move(raster);
     }
   }
   TIFFClose(tiff);
@@ -70,6 +83,44 @@ std::shared_ptr<Image> Image::fromBundle(const platform::Bundle& bundle, std::st
                                          std::string_view type) {
   const auto path = bundle.resourcePath(name, type);
   return path ? fromTIFFFile(*path) : nullptr;
+}
+
+std::shared_ptr<Image> Image::fromPixels(platform::PixelBuffer pixels) {
+  if (pixels.empty()) return nullptr;
+  auto image = std::make_shared<Image>();
+  image->size_ = Size{static_cast<double>(pixels.width()), static_cast<double>(pixels.height())};
+  image->pixels_ = std::move(pixels);
+  return image;
+}
+
+std::shared_ptr<Image> Image::drawn(Size size, DrawingHandler draw) {
+  if (!draw || !std::isfinite(size.width) || !std::isfinite(size.height) || !(size.width > 0) ||
+      !(size.height > 0))
+    return nullptr;
+  auto image = std::make_shared<Image>();
+  image->size_ = size;
+  image->drawingHandler_ = std::move(draw);
+  return image;
+}
+
+void Image::drawInRect(GraphicsContext& context, Rect destination, Rect source,
+                       CompositingOperation operation, double fraction) const {
+  const Rect whole{Point{}, size_};
+  const Rect from = source.width() > 0 && source.height() > 0 ? source : whole;
+  if (!pixels_.empty()) {
+    context.drawImage(DrawImage{pixels_, from, destination, operation, fraction});
+    return;
+  }
+  if (!drawingHandler_) return;
+  // The source part of the image's coordinates mapped onto the destination.
+  context.save();
+  context.clipToRect(destination);
+  context.concatCTM(AffineTransform::translation(destination.minX(), destination.minY()));
+  context.concatCTM(AffineTransform::scale(destination.width() / from.width(),
+                                           destination.height() / from.height()));
+  context.concatCTM(AffineTransform::translation(-from.minX(), -from.minY()));
+  drawingHandler_(context, whole);
+  context.restore();
 }
 
 }  // namespace platform::ui

@@ -365,7 +365,7 @@ TEST_F(Controls, ImagesComeFromTIFFFilesAndTemplateNames) {
   auto picture = Image::fromTIFFFile(PLATFORM_UI_TEST_TIFF);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->size(), (Size{16, 16}));
-  EXPECT_EQ(picture->pixels().size(), 256u);
+  EXPECT_EQ(picture->pixels().width() * picture->pixels().height(), 256);
   EXPECT_EQ(Image::fromTIFFFile("/nonexistent.tiff"), nullptr);
   auto refresh = Image::named("NSImageNameRefreshFreestandingTemplate");
   ASSERT_NE(refresh, nullptr);

@@ -16,6 +16,7 @@
 
 #include "platform/core/value.h"
 #include "platform/ui/alignment_insets.h"
+#include "platform/ui/draw_list.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/layout_constraint.h"
 #include "platform/ui/object.h"
@@ -24,6 +25,7 @@
 namespace platform::ui {
 
 class Window;
+class GraphicsContext;
 
 struct LayoutReport {
   // One text per constraint that could not be satisfied (its description
@@ -123,6 +125,36 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::vector<LayoutConstraint> constraints_;
   LayoutReport layoutReport_;
   std::optional<AlignmentInsets> alignmentInsets_;  // set for this view
+
+  // --- drawing: drawRect, redisplay marks, draw lists (view_drawing.cpp) ---
+ public:
+  // Draws the view's own content into context, in the view's coordinates;
+  // the default draws nothing. `dirty` is the part asked for (what lies
+  // outside it may be skipped; the context is clipped to it).
+  virtual void drawRect(GraphicsContext& context, Rect dirty);
+  // Marks all of the view (true) or nothing (false) as needing drawing.
+  void setNeedsDisplay(bool needs);
+  // Adds rect (the view's coordinates, cut to its bounds) to the part that
+  // needs drawing; a renderer repaints only that part. A rectangle with a
+  // number that is not finite is ignored.
+  void setNeedsDisplay(Rect rect);
+  bool needsDisplay() const { return needsDisplay_; }
+  // The part that needs drawing (all the marked rectangles' union); empty
+  // when none does.
+  Rect dirtyRect() const;
+  // Draws this view and its shown subviews over the view's bounds and
+  // answers the draw list in its window's coordinates (y up from the
+  // content view's lower-left corner); the marks are cleared.
+  DrawList display(double deviceScale = 1.0);
+  // Draws only this view's own content of dirty (its subviews draw their
+  // own) in its own coordinates: what a renderer replays in the view's
+  // widget. Clears the view's mark.
+  DrawList displayRectIgnoringSubviews(Rect dirty, double deviceScale = 1.0);
+
+ private:
+  bool needsDisplay_ = true;
+  bool wholeViewDirty_ = true;  // all of the bounds, whatever they become
+  Rect dirtyRect_;
 };
 
 // Makes a view of class T (a View) with its frame: ui::make<TextField>(frame).
