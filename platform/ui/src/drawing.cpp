@@ -1,4 +1,4 @@
-// Custom views: recording drawRect and delivering mouse events.
+// Custom views: recording drawRect.
 #include "platform/ui/drawing.h"
 
 #include "platform/ui/view_observer.h"
@@ -19,26 +19,6 @@ void CustomView::setNeedsDisplay(bool needs) {
   if (!needs) return;
   if (displayObserver_) displayObserver_();
   ViewObserver::notify(*this, "needsDisplay");
-}
-
-void CustomView::sendMouseEvent(const MouseEvent& event) {
-  switch (event.type) {
-    case MouseEvent::Type::Down:
-      mouseDown(event);
-      break;
-    case MouseEvent::Type::Dragged:
-      mouseDragged(event);
-      break;
-    case MouseEvent::Type::Up:
-      mouseUp(event);
-      break;
-  }
-}
-
-void mouseDrag(CustomView& view, Point down, const std::vector<Point>& drags) {
-  view.sendMouseEvent({MouseEvent::Type::Down, down});
-  for (const Point& p : drags) view.sendMouseEvent({MouseEvent::Type::Dragged, p});
-  view.sendMouseEvent({MouseEvent::Type::Up, drags.empty() ? down : drags.back()});
 }
 
 }  // namespace platform::ui

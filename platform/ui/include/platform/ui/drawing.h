@@ -1,8 +1,8 @@
-// Custom drawing and mouse input of views the widget model does not know:
-// a CustomView's drawRect records what it draws into a GraphicsContext as a
-// draw list (images from RGBA bitmaps, strokes, circles), which tests read
-// and a renderer replays (the Qt renderer with QPainter); its mouse handlers
-// receive the user's presses and drags in the view's own coordinates.
+// Custom drawing of views the widget model does not know: a CustomView's
+// drawRect records what it draws into a GraphicsContext as a draw list
+// (images from RGBA bitmaps, strokes, circles), which tests read and a
+// renderer replays (the Qt renderer with QPainter). Its mouse input comes
+// through the Responder handlers every view has (event.h).
 #pragma once
 
 #include <cstdint>
@@ -73,13 +73,6 @@ class GraphicsContext {
   DrawList list_;
 };
 
-// A press, drag or release of the left mouse button at a point of the view.
-struct MouseEvent {
-  enum class Type { Down, Dragged, Up };
-  Type type = Type::Down;
-  Point location;
-};
-
 class CustomView : public View {
  public:
   using View::View;
@@ -98,18 +91,9 @@ class CustomView : public View {
     displayObserver_ = std::move(observer);
   }
 
-  virtual void mouseDown(const MouseEvent&) {}
-  virtual void mouseDragged(const MouseEvent&) {}
-  virtual void mouseUp(const MouseEvent&) {}
-  // Delivers a user's mouse event to the handler of its type.
-  void sendMouseEvent(const MouseEvent& event);
-
  private:
   bool needsDisplay_ = true;
   std::function<void()> displayObserver_;
 };
-
-// A press at `down`, drags through `drags`, release at the last point.
-void mouseDrag(CustomView& view, Point down, const std::vector<Point>& drags);
 
 }  // namespace platform::ui
