@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include "platform/ui/event.h"
+#include "platform/ui/key_view_loop.h"
 #include "platform/ui_qt/qt_events.h"
 #include "platform/ui_qt/user_events.h"
 #include "platform/ui_qt/window_host.h"
@@ -61,6 +62,8 @@ void WindowHost::showModelFocus() {
 }
 
 bool WindowHost::focusNextPrevChild(bool next) {
+  // A window without a control to focus leaves Tab to Qt.
+  if (ui::keyViewLoop(*window_->contentView()).empty()) return QWidget::focusNextPrevChild(next);
   const int key = next ? Qt::Key_Tab : Qt::Key_Backtab;
   const ui::Event tab = modelKeyEvent(ui::EventType::KeyDown, key,
                                       next ? Qt::NoModifier : Qt::ShiftModifier);
