@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,15 @@ class Board : public CustomView {
   void mouseDown(const Event& e) override { state = "pressed " + at(e); }
   void mouseDragged(const Event& e) override { dragged = " dragged " + at(e); }
   void mouseUp(const Event& e) override { state += dragged + " released " + at(e); }
+  void rightMouseDown(const Event& e) override { others.push_back("right down " + at(e)); }
+  void rightMouseUp(const Event& e) override { others.push_back("right up " + at(e)); }
+  void scrollWheel(const Event& e) override {
+    others.push_back("wheel " + std::to_string(static_cast<int>(e.scrollingDeltaY)) + " " + at(e));
+  }
 
   std::vector<std::string> keys;
   std::string state;
+  std::vector<std::string> others;  // right button and wheel
 
  private:
   std::string at(const Event& e) const { return text(convertFromWindow(*this, e.locationInWindow)); }
@@ -201,6 +208,27 @@ TEST_F(QtWindowEvents, ADragThroughTheXServerLeavesTheHeadlessState) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return board->cursor().shape() == Qt::IBeamCursor; }, 5000));
   input.moveTo(globalAt(*shown.board, QPoint(75, 25)));
   EXPECT_TRUE(QTest::qWaitFor([&] { return board->cursor().shape() == Qt::ArrowCursor; }, 5000));
+}
+
+TEST_F(QtWindowEvents, TheRightButtonAndTheWheelReachTheViewAsHeadless) {
+  Model headless(nullptr);
+  sendMouse(*headless.board, EventType::RightMouseDown, Point{10, 40});
+  sendMouse(*headless.board, EventType::RightMouseUp, Point{10, 40});
+  headless.window->sendEvent(wheelEvent(convertToWindow(*headless.board, Point{30, 20}), 0, -1));
+
+  Model shown(nullptr);
+  show(shown);
+  QWidget* board = host_->renderer().widgetFor(*shown.board);
+  // Widget (10, 10) is the board's (10, 40); (30, 30) its (30, 20). One
+  // notch towards the user (-120 eighths of a degree) scrolls one line down.
+  QTest::mouseClick(board, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+  QWheelEvent wheel(QPointF(30, 30), board->mapToGlobal(QPointF(30, 30)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(board, &wheel);
+  EXPECT_EQ(shown.board->others, headless.board->others);
+  EXPECT_EQ(headless.board->others, (std::vector<std::string>{"right down (10,40)",
+                                                               "right up (10,40)",
+                                                               "wheel -1 (30,20)"}));
 }
 
 TEST_F(QtWindowEvents, QtKeysBecomeThePlatformsCharactersAndCodes) {

@@ -120,6 +120,28 @@ TEST_F(KeyboardFocus, TheDelegateHearsBeginChangeAndEndWithTheMovement) {
   centre.removeObserver(token);
 }
 
+TEST_F(KeyboardFocus, AnEndTheFieldPostsItselfReachesItsDelegate) {
+  // A field that commits on losing the focus posts the end of editing
+  // itself, with the movement it chooses; its delegate hears it as any end.
+  grid();
+  auto& centre = platform::NotificationCenter::defaultCenter();
+  centre.post(kControlTextDidEndEditingNotification, field("b"),
+              platform::Dictionary{{kTextMovementKey, platform::Value(TextMovement::Tab)}});
+  EXPECT_EQ(listening.heard, (std::vector<std::string>{"end b 17"}));
+  // Another field's news, or news after the delegate left, is not heard.
+  field("b")->setDelegate(nullptr);
+  centre.post(kControlTextDidEndEditingNotification, field("b"));
+  centre.post(kControlTextDidChangeNotification, &window);
+  EXPECT_EQ(listening.heard.size(), 1u);
+  // A field that is gone leaves nothing behind to call.
+  auto gone = std::make_shared<TextField>(makeRect(0, 0, 10, 10));
+  const void* goneAddress = gone.get();
+  gone->setDelegate(&listening);
+  gone.reset();
+  centre.post(kControlTextDidChangeNotification, goneAddress);
+  EXPECT_EQ(listening.heard.size(), 1u);
+}
+
 TEST_F(KeyboardFocus, AFieldThatMayNotEndKeepsTheFocus) {
   grid();
   ASSERT_TRUE(window.makeFirstResponder(field("a")));
