@@ -8,6 +8,7 @@
 
 #include "platform/core/system.h"
 #include "platform/ui/application.h"
+#include "platform/ui/event.h"
 
 namespace {
 
@@ -49,10 +50,10 @@ TEST_F(MonochromePanel, ValueStaysInTheAreaAndEveryPressSendsTheAction) {
   mouseDrag(picker, Point{0, 25}, {Point{100, 25}, Point{100, 25}, Point{130, 60}});
   EXPECT_EQ(actions, 4);                         // the press and three drags, moved or not
   EXPECT_EQ(picker.value(), (Point{200, 100}));  // the last drag, clamped
-  picker.sendMouseEvent({MouseEvent::Type::Down, Point{0, 0}});
+  sendMouse(picker, EventType::LeftMouseDown, Point{0, 0});
   EXPECT_EQ(picker.value(), (Point{0, 0}));  // the left edge is area.x
   picker.setEnabled(false);
-  picker.sendMouseEvent({MouseEvent::Type::Down, Point{50, 25}});
+  sendMouse(picker, EventType::LeftMouseDown, Point{50, 25});
   EXPECT_EQ(actions, 6);  // also while disabled
 }
 

@@ -168,7 +168,7 @@ TEST(ColourProofImage, NoPixelsNoRenderingAndAMissingPageStaysWhite) {
   image.makeProofImageWithPDF(&source, 0, makeRect(0, 0, 600, 800), {0.4, 100});
   EXPECT_TRUE(image.imageData().empty());
   EXPECT_TRUE(source.requests.empty());
-  platform::ui::GraphicsContext context;
+  platform::ui::DrawListRecorder context;
   image.drawInRect(context, makeRect(0, 0, 10, 10));
   EXPECT_TRUE(context.drawList().empty());
 
@@ -237,15 +237,16 @@ TEST(ColourProofImage, DrawInRectDrawsTheRenderingScaledIntoTheRectangle) {
   ZEPFLProofImage image;
   image.colorMode = 3;
   image.makeProofImageWithPDF(&source, 0, makeRect(0, 0, 600, 800), {3, 2});
-  platform::ui::GraphicsContext context;
+  platform::ui::DrawListRecorder context;
   image.drawInRect(context, makeRect(5, 6, 300, 200));
   ASSERT_EQ(context.drawList().size(), 1u);
-  const auto& drawn = std::get<platform::ui::DrawImage>(context.drawList()[0]);
+  const auto& drawn = std::get<platform::ui::DrawImage>(context.drawList()[0].primitive);
   EXPECT_EQ(drawn.source, makeRect(0, 0, 3, 2));
   EXPECT_EQ(drawn.destination, makeRect(5, 6, 300, 200));
-  EXPECT_EQ(drawn.bitmap->bytes.size(), 24u);
-  EXPECT_EQ(drawn.bitmap->bytes[0], 40);
-  EXPECT_EQ(drawn.bitmap->bytes[3], 255);
+  // Colour mode 3 renders grey: the draw list holds the grey pixels as they are.
+  EXPECT_EQ(drawn.pixels.format(), platform::PixelFormat::Gray8);
+  EXPECT_EQ(drawn.pixels.bytes().size(), 6u);
+  EXPECT_EQ(drawn.pixels.bytes()[0], 40);
 }
 
 class ColourProofImageProfile : public ::testing::Test {

@@ -40,9 +40,9 @@ std::vector<Rgb> pixelsOf(const PixelBuffer& buffer) {
 }
 
 platform::ui::DrawList draw(ZEPPVProofImage& image) {
-  platform::ui::GraphicsContext context;
+  platform::ui::DrawListRecorder context;
   image.drawInRect(context, platform::ui::makeRect(10, 20, 300, 400));
-  return context.drawList();
+  return context.takeDrawList();
 }
 
 TEST(ProofImage, CopyTakesTheValuesButNotTheBitmapTheSpotDataOrTheDisplayMode) {
@@ -220,8 +220,8 @@ TEST(ProofImage, ThePassClearsTheAdjustmentsSoASecondDrawDoesNotAdjustAgain) {
   const auto list = draw(image);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(pixelsOf(image.imageData()), (std::vector<Rgb>{{21, 32, 32}}));
-  const auto& drawn = std::get<platform::ui::DrawImage>(list[0]);
-  EXPECT_EQ(drawn.bitmap->bytes, (std::vector<std::uint8_t>{21, 32, 32, 255}));
+  const auto& drawn = std::get<platform::ui::DrawImage>(list[0].primitive);
+  EXPECT_EQ(pixelsOf(drawn.pixels), (std::vector<Rgb>{{21, 32, 32}}));
 }
 
 TEST(ProofImage, DrawInRectRecordsTheWholeBitmapOnceAndNothingWithoutOne) {
@@ -229,14 +229,15 @@ TEST(ProofImage, DrawInRectRecordsTheWholeBitmapOnceAndNothingWithoutOne) {
   image.setImageData(rgbxRow({{1, 2, 3}, {4, 5, 6}}));
   const auto list = draw(image);
   ASSERT_EQ(list.size(), 1u);
-  const auto& drawn = std::get<platform::ui::DrawImage>(list[0]);
+  const auto& drawn = std::get<platform::ui::DrawImage>(list[0].primitive);
   EXPECT_EQ(drawn.source, platform::ui::makeRect(0, 0, 2, 1));
   EXPECT_EQ(drawn.destination, platform::ui::makeRect(10, 20, 300, 400));
-  ASSERT_NE(drawn.bitmap, nullptr);
-  EXPECT_EQ(drawn.bitmap->width, 2);
-  EXPECT_EQ(drawn.bitmap->height, 1);
-  // Unadjusted (no value set), opaque.
-  EXPECT_EQ(drawn.bitmap->bytes, (std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255}));
+  EXPECT_EQ(drawn.pixels.width(), 2);
+  EXPECT_EQ(drawn.pixels.height(), 1);
+  EXPECT_EQ(drawn.pixels.format(), PixelFormat::RGBX8);
+  // Unadjusted (no value set), and the image's own pixels, not a copy.
+  EXPECT_EQ(pixelsOf(drawn.pixels), (std::vector<Rgb>{{1, 2, 3}, {4, 5, 6}}));
+  EXPECT_EQ(drawn.pixels.bytes().data(), image.imageData().bytes().data());
 
   ZEPPVProofImage empty;
   empty.setMonochrome(1);

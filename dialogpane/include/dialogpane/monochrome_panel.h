@@ -13,6 +13,7 @@
 
 #include "platform/core/pixel_buffer.h"
 #include "platform/ui/drawing.h"
+#include "platform/ui/event.h"
 
 class ZEPMonochromePanel2 : public platform::ui::CustomView {
  public:
@@ -44,9 +45,9 @@ class ZEPMonochromePanel2 : public platform::ui::CustomView {
   void setAction(std::string selector, std::function<void(platform::ui::Object*)> call);
 
   void drawRect(platform::ui::GraphicsContext& context, platform::ui::Rect dirty) override;
-  void mouseDown(const platform::ui::MouseEvent& event) override { updateValueWithEvent(event); }
-  void mouseDragged(const platform::ui::MouseEvent& event) override { updateValueWithEvent(event); }
-  void updateValueWithEvent(const platform::ui::MouseEvent& event);
+  void mouseDown(const platform::ui::Event& event) override { updateValueWithEvent(event); }
+  void mouseDragged(const platform::ui::Event& event) override { updateValueWithEvent(event); }
+  void updateValueWithEvent(const platform::ui::Event& event);
 
   // The wheel at grey level L for an image-processing type, mirrored or
   // not: 200 x 100 RGBA pixels, rows top first (copies share the pixels).

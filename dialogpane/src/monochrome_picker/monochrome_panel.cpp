@@ -12,6 +12,7 @@
 #include "colourcurves/curves.h"
 #include "dialogshell/shell_helpers.h"
 #include "platform/ui/application.h"
+#include "platform/ui/event.h"
 
 namespace {
 using namespace platform::ui;
@@ -84,11 +85,12 @@ void ZEPMonochromePanel2::setAction(std::string selector, std::function<void(Obj
   actionCall_ = std::move(call);
 }
 
-void ZEPMonochromePanel2::updateValueWithEvent(const MouseEvent& event) {
+void ZEPMonochromePanel2::updateValueWithEvent(const Event& event) {
   const Rect b = bounds();
   if (b.size.width <= 0 || b.size.height <= 0) return;
-  setValue(Point{event.location.x / b.size.width * area_.size.width + area_.origin.x,
-                 event.location.y / b.size.height * area_.size.height + area_.origin.y});
+  const Point location = convertFromWindow(*this, event.locationInWindow);
+  setValue(Point{location.x / b.size.width * area_.size.width + area_.origin.x,
+                 location.y / b.size.height * area_.size.height + area_.origin.y});
   // Sent whether or not the point moved; the owner decides what a disabled
   // picker's action means.
   if (!action_.empty() && actionCall_) actionCall_(this);

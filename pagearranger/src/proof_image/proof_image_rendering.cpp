@@ -5,7 +5,7 @@
 
 #include "colourcurves/curves.h"
 #include "pagearranger/proof_image.h"
-#include "platform/ui/draw_image_pixels.h"
+#include "platform/ui/draw_list.h"
 
 namespace pagearranger {
 
@@ -163,7 +163,9 @@ void ZEPFLProofImage::adjustColours(bool withBalances) {
 void ZEPFLProofImage::drawInRect(platform::ui::GraphicsContext& context,
                                  platform::ui::Rect rect) const {
   if (imageData_.empty()) return;
-  context.drawImage(platform::ui::drawImageOf(imageData_, rect));
+  // The draw list shares the pixels: nothing is copied.
+  context.drawImage(platform::ui::DrawImage{
+      imageData_, platform::ui::makeRect(0, 0, imageData_.width(), imageData_.height()), rect});
 }
 
 }  // namespace pagearranger

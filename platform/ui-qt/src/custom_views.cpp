@@ -1,15 +1,19 @@
 // Views that draw: every view's widget replays the draw list of the view's
 // own drawRect over the part Qt repaints, and repaints only the part the
-// view marked (setNeedsDisplay). A custom view's widget also hands the left
-// button's press, drags and release to the view's mouse handlers, in the
-// view's own coordinates.
+// view marked (setNeedsDisplay). A custom view's widget also hands the mouse
+// buttons, the wheel and (when the view takes the focus) keys to the model
+// as events: through the view's window (Window::sendEvent) when it has one,
+// else to the view's handlers.
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "binding.h"
 #include "platform/ui/drawing.h"
+#include "platform/ui/event.h"
 #include "platform/ui_qt/draw_list_painter.h"
+#include "platform/ui_qt/qt_events.h"
 #include "platform/ui_qt/user_events.h"
 
 namespace platform::uiqt {
@@ -42,28 +46,59 @@ class DrawingViewWidget : public QWidget {
 class CustomViewWidget : public DrawingViewWidget {
  public:
   CustomViewWidget(ui::CustomView& model, QWidget* parent)
-      : DrawingViewWidget(model, parent), custom_(model) {}
-  // Runs the view's mouse handlers as a user's act (the binding's).
-  std::function<void(int eventType, ui::MouseEvent event)> onMouse;
+      : DrawingViewWidget(model, parent), custom_(model) {
+    // Keys reach a view that takes the focus; the window's cursor
+    // rectangles follow the pointer over it.
+    if (model.acceptsFirstResponder()) setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+  }
+  // Runs a user's input on the model as an act (the binding's).
+  std::function<void(const ui::Event& event, Qt::KeyboardModifiers modifiers)> onEvent;
 
  protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    send(kLeftMouseDownEvent, ui::MouseEvent::Type::Down, event->position());
-  }
+  void mousePressEvent(QMouseEvent* event) override { mouse(*event, true, 1); }
+  void mouseDoubleClickEvent(QMouseEvent* event) override { mouse(*event, true, 2); }
+  void mouseReleaseEvent(QMouseEvent* event) override { mouse(*event, false, 1); }
   void mouseMoveEvent(QMouseEvent* event) override {
-    if (!(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
-    send(kLeftMouseDraggedEvent, ui::MouseEvent::Type::Dragged, event->position());
+    int type = ui::EventType::MouseMoved;
+    if (event->buttons() & Qt::LeftButton) type = ui::EventType::LeftMouseDragged;
+    else if (event->buttons() & Qt::RightButton) type = ui::EventType::RightMouseDragged;
+    // Moves without a button are the window's cursor business only.
+    if (type == ui::EventType::MouseMoved) return QWidget::mouseMoveEvent(event);
+    send(ui::mouseEvent(type, inWindow(event->position()), modifierFlags(event->modifiers()), 0),
+         event->modifiers());
   }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-    send(kLeftMouseUpEvent, ui::MouseEvent::Type::Up, event->position());
+  void wheelEvent(QWheelEvent* event) override {
+    // Qt counts eighths of a degree, 120 a notch; the model counts lines.
+    const QPoint delta = event->angleDelta();
+    send(ui::wheelEvent(inWindow(event->position()), delta.x() / 120.0, delta.y() / 120.0,
+                        modifierFlags(event->modifiers())),
+         event->modifiers());
+  }
+  void keyPressEvent(QKeyEvent* event) override { send(modelKeyEvent(*event), event->modifiers()); }
+  void keyReleaseEvent(QKeyEvent* event) override {
+    send(modelKeyEvent(*event), event->modifiers());
   }
 
  private:
-  void send(int eventType, ui::MouseEvent::Type type, QPointF position) {
+  void mouse(QMouseEvent& event, bool down, long clicks) {
+    int type = 0;
+    if (event.button() == Qt::LeftButton)
+      type = down ? ui::EventType::LeftMouseDown : ui::EventType::LeftMouseUp;
+    else if (event.button() == Qt::RightButton)
+      type = down ? ui::EventType::RightMouseDown : ui::EventType::RightMouseUp;
+    if (type == 0) return event.ignore();
+    send(ui::mouseEvent(type, inWindow(event.position()), modifierFlags(event.modifiers()), clicks),
+         event.modifiers());
+  }
+  // A point of the widget in the window's coordinates, through the
+  // model's view (y up unless flipped).
+  ui::Point inWindow(QPointF position) const {
     const double y = custom_.isFlipped() ? position.y() : height() - position.y();
-    if (onMouse) onMouse(eventType, ui::MouseEvent{type, ui::Point{position.x(), y}});
+    return ui::convertToWindow(custom_, ui::Point{position.x(), y});
+  }
+  void send(const ui::Event& event, Qt::KeyboardModifiers modifiers) {
+    if (onEvent) onEvent(event, modifiers);
   }
   ui::CustomView& custom_;
 };
@@ -90,8 +125,8 @@ class CustomViewBinding : public DrawingViewBinding {
  public:
   CustomViewBinding(ui::CustomView& model, CustomViewWidget* widget)
       : DrawingViewBinding(model, widget), model_(model) {
-    widget->onMouse = [this](int eventType, ui::MouseEvent event) {
-      act(eventType, [&] { model_.sendMouseEvent(event); });
+    widget->onEvent = [this](const ui::Event& event, Qt::KeyboardModifiers modifiers) {
+      act(event.type, modifiers, [&] { ui::deliverEvent(model_, event); });
     };
   }
 

@@ -12,6 +12,7 @@
 // the typed text over.
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +22,7 @@
 #include "plain_label.h"
 #include "platform/ui/acts.h"
 #include "platform/ui/application.h"
+#include "platform/ui/event.h"
 #include "platform/ui/formatter.h"
 #include "platform/ui/misc_views.h"
 #include "platform/ui/secure_text_field.h"
@@ -139,8 +141,15 @@ class FocusOutFilter : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::FocusOut && model_.isBeingEdited())
-      runUserAct(kKeyDownEvent, [this] { ui::leaveField(model_); });
+    if (event->type() == QEvent::FocusOut && model_.isBeingEdited()) {
+      // Tab and Shift-Tab out of the field end its editing with their
+      // text movement, anything else (a click elsewhere) with none.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      const int movement = reason == Qt::TabFocusReason       ? ui::TextMovement::Tab
+                           : reason == Qt::BacktabFocusReason ? ui::TextMovement::Backtab
+                                                              : ui::TextMovement::Other;
+      runUserAct(kKeyDownEvent, [this, movement] { model_.endEditingWithMovement(movement); });
+    }
     return false;
   }
 

@@ -27,6 +27,7 @@ WindowHost::WindowHost(std::shared_ptr<ui::Window> window, QWidget* parent)
   renderer_ = std::make_unique<ViewRenderer>(window_->contentView()->shared_from_this(), this);
   ui::ViewObserver::add(this);
   syncWindowAndSheet();
+  connectEvents();
 }
 
 WindowHost::~WindowHost() {

@@ -11,6 +11,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/drawing.h"
+#include "platform/ui/event.h"
 #include "platform/ui/secure_text_field.h"
 #include "platform/ui/stepper.h"
 #include "platform/ui_qt/qt_platform.h"
@@ -41,13 +42,23 @@ class Sketch : public CustomView {
                                  {0, 0, 255, 255, 0, 0, 255, 255, 0, 255, 0, 255, 0, 255, 0, 255});
     context.drawImage(DrawImage{bitmap, makeRect(0, 0, 2, 2), makeRect(60, 30, 20, 20)});
   }
-  void mouseDown(const MouseEvent& event) override { events.push_back(event); }
-  void mouseDragged(const MouseEvent& event) override { events.push_back(event); }
-  void mouseUp(const MouseEvent& event) override { events.push_back(event); }
+  void mouseDown(const Event& event) override { note(event); }
+  void mouseDragged(const Event& event) override { note(event); }
+  void mouseUp(const Event& event) override { note(event); }
 
+  // An event's type and where it was in the view.
+  struct Heard {
+    int type;
+    Point location;
+  };
   RGBAColour colour{1, 0, 0, 1};
   int draws = 0;
-  std::vector<MouseEvent> events;
+  std::vector<Heard> events;
+
+ private:
+  void note(const Event& event) {
+    events.push_back({event.type, convertFromWindow(*this, event.locationInWindow)});
+  }
 };
 
 TEST_F(QtCustomControls, ACustomViewPaintsItsDrawListAndTakesARealDrag) {
@@ -86,13 +97,13 @@ TEST_F(QtCustomControls, ACustomViewPaintsItsDrawListAndTakesARealDrag) {
   input.drag(widget->mapToGlobal(QPoint(10, 40)),
              {widget->mapToGlobal(QPoint(20, 30)), widget->mapToGlobal(QPoint(30, 20))});
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return !sketch->events.empty() && sketch->events.back().type == MouseEvent::Type::Up; },
+      [&] { return !sketch->events.empty() && sketch->events.back().type == EventType::LeftMouseUp; },
       5000));
   const auto& events = sketch->events;
   ASSERT_GE(events.size(), 3u);
-  EXPECT_EQ(events.front().type, MouseEvent::Type::Down);
+  EXPECT_EQ(events.front().type, EventType::LeftMouseDown);
   EXPECT_EQ(events.front().location, (Point{10, 20}));
-  EXPECT_EQ(events[1].type, MouseEvent::Type::Dragged);
+  EXPECT_EQ(events[1].type, EventType::LeftMouseDragged);
   EXPECT_EQ(events.back().location, (Point{30, 40}));
 }
 

@@ -2,7 +2,8 @@
 // pointer and key input through the X server) on a small dialog, and once
 // headless through the model's own acts on its twin. Both dialogs must end
 // alike (the dump and the window's title) after the same actions, the same
-// calls of the field's editing delegate and the same notifications; the
+// calls of the field's editing delegate and the same notifications (a
+// field's begin, change and end of editing are posted too); the
 // counts themselves are worked out by hand from the platform's order of
 // events (a chosen item: will-pop-up, will-send-action, did-change-item and
 // the end of tracking from every menu the item is in).
@@ -349,7 +350,8 @@ TEST_F(Parity, EachActThroughQtEndsAsTheSameActHeadlessOnATwinDialog) {
          ASSERT_TRUE(type(*d.plainField, "12"));
          ASSERT_TRUE(pressReturn(*d.plainField));
        },
-       {1, 0, 0}},
+       // The action; the field's begin, two changes and end of editing.
+       {1, 0, 4}},
       {"overtype and Return in an edited field",
        [](Dialog& d, Person& p) {
          p.clickLeft(d.editedField);
@@ -362,8 +364,9 @@ TEST_F(Parity, EachActThroughQtEndsAsTheSameActHeadlessOnATwinDialog) {
          ASSERT_TRUE(typeOver(*d.editedField, "7"));
          ASSERT_TRUE(pressReturn(*d.editedField));
        },
-       // The text typed over, the end of editing.
-       {1, 2, 0}},
+       // The text typed over, the end of editing (each also posted, after
+       // the begin of editing).
+       {1, 2, 3}},
       {"focus-out",
        [](Dialog& d, Person& p) {
          p.clickLeft(d.editedField);
@@ -376,8 +379,9 @@ TEST_F(Parity, EachActThroughQtEndsAsTheSameActHeadlessOnATwinDialog) {
          ASSERT_TRUE(type(*d.editedField, "3"));
          ASSERT_TRUE(leaveField(*d.editedField));
        },
-       // The keystroke, the end of editing; no action.
-       {0, 2, 0},
+       // The keystroke, the end of editing (each also posted, after the
+       // begin of editing); no action.
+       {0, 2, 3},
        [](Dialog& d, Person& p) { return p.widget(d.plainField).hasFocus(); }},
       {"stepper at a fractional maximum",
        [](Dialog& d, Person& p) { p.click(d.stepper, QPoint(9, 6)); },

@@ -101,4 +101,13 @@ void XInput::release() {
   XSync(d, False);
 }
 
+void XInput::tap(const std::string& key) {
+  auto* d = static_cast<Display*>(display_);
+  const unsigned code = XKeysymToKeycode(d, XStringToKeysym(key.c_str()));
+  if (code == 0) throw std::runtime_error("no key for the keysym " + key);
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  XSync(d, False);
+}
+
 }  // namespace uiqttest

@@ -38,6 +38,11 @@ class XInput {
   void hold(const std::vector<std::string>& keys);
   void release();
 
+  // --- keys typed ---
+  // Presses and releases one key (an X keysym name: "Tab", "Return",
+  // "Down", "a"), with the keys hold() holds.
+  void tap(const std::string& key);
+
  private:
   void* display_;  // Display*
   std::vector<unsigned> held_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/application.h"
+#include "platform/ui/event.h"
 #include "platform/ui/testing.h"
 
 namespace platform::ui {
@@ -30,8 +31,8 @@ View* findInWindow(Window& window, const std::string& id) {
 
 bool pressReturn(TextField& field) {
   if (!acceptsUserActs(field) || !field.isEditable()) return false;
-  ScopedCurrentEvent event(Event{EventType::KeyDown, 0});
-  if (field.isBeingEdited() && !field.endEditing()) return false;
+  ScopedCurrentEvent event(keyEvent(EventType::KeyDown, FunctionKey::Return, KeyCode::Return));
+  if (field.isBeingEdited() && !field.endEditingWithMovement(TextMovement::Return)) return false;
   field.sendAction();
   return true;
 }

@@ -120,12 +120,18 @@ bool TextField::offerEdit(std::string proposed) {
   if (!editable_ || !isEnabled()) return false;
   if (formatter() != nullptr && !formatter()->isPartialStringValid(proposed)) return false;
   setStringValue(std::move(proposed));
+  const bool beginning = !beingEdited_;
   beingEdited_ = true;
+  if (beginning) textDidBeginEditing();
+  textDidChange();
   return true;
 }
 
 bool TextField::endEditing() {
+  if (!beingEdited_) return true;
+  if (!textShouldEndEditing()) return false;
   beingEdited_ = false;
+  textDidEndEditing(endingMovement_);
   return true;
 }
 

@@ -157,15 +157,6 @@ void Window::setContentView(std::shared_ptr<View> view) {
   contentView_->setWindow(this);
 }
 
-bool Window::makeFirstResponder(Responder* responder) {
-  if (responder == this) responder = nullptr;
-  if (auto* view = dynamic_cast<View*>(responder); responder != nullptr && (view == nullptr || view->window() != this))
-    return false;
-  firstResponder_ = responder;
-  ViewObserver::notify(*this, "firstResponder");
-  return true;
-}
-
 void Window::setContentSize(Size size) {
   contentView_->setFrameSize(size);
   contentView_->layoutSubtreeIfNeeded();

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/ui/draw_image_pixels.h"
+#include "platform/ui/draw_list.h"
 
 namespace proofsheet {
 
@@ -52,7 +52,9 @@ void ZEPPVProofImage::drawInRect(platform::ui::GraphicsContext& context,
                                  platform::ui::Rect rect) {
   if (needsAdjusting()) DrawRectFromColorOption();
   if (imageData_.empty()) return;
-  context.drawImage(platform::ui::drawImageOf(imageData_, rect));
+  // The draw list shares the pixels: nothing is copied.
+  context.drawImage(platform::ui::DrawImage{
+      imageData_, platform::ui::makeRect(0, 0, imageData_.width(), imageData_.height()), rect});
 }
 
 void ZEPPVProofImage::DrawRectFromColorOption() {

@@ -43,6 +43,28 @@ class WindowHost : public QWidget, private ui::ViewObserver {
  protected:
   void closeEvent(QCloseEvent* event) override;
 
+  // --- events and keyboard focus (window_host_events.cpp) ---
+  // Tab and Shift-Tab go to the model's window (its key-view loop); Qt's
+  // focus follows the model's first responder.
+  bool focusNextPrevChild(bool next) override;
+  // Return, Enter and Escape no widget took: the window's key equivalents
+  // (default and cancel buttons).
+  void keyPressEvent(QKeyEvent* event) override;
+  // Tool tips and cursors over the window's widgets from the model's
+  // tool-tip and cursor rectangles.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Watches Qt's focus and the widgets' tool-tip and pointer events.
+  void connectEvents();
+  // The model's first responder takes the focus Qt gave a widget of the
+  // window (Qt's focus goes back when the model refuses).
+  void followQtFocus(QWidget* now);
+  // Qt's focus goes to the widget of the model's first responder.
+  void showModelFocus();
+  // A point of a widget of this window in the model window's coordinates.
+  ui::Point modelPoint(const QWidget& widget, QPointF position) const;
+
  private:
   void syncWindowAndSheet();
   void changed(const ui::Object& object, std::string_view property) override;

@@ -52,6 +52,20 @@ struct Event {
   int type = 0;
   std::uint32_t modifierFlags = 0;
   short subtype = EventSubtype::MouseEvent;
+
+  // --- where and what (event.h names the rest of the types) ---
+  // Mouse and wheel events: the pointer in the window's coordinates (y-up).
+  Point locationInWindow{};
+  // Key events: the UTF-8 text the key typed, the same as if no modifier
+  // key were held (Shift kept), and the hardware code (event.h, KeyCode).
+  std::string characters{};
+  std::string charactersIgnoringModifiers{};
+  unsigned short keyCode = 0;
+  // Mouse presses and releases: 1 for a single click, 2 for a double.
+  long clickCount = 0;
+  // Wheel events: the distance turned, in lines (positive: up, left).
+  double scrollingDeltaX = 0;
+  double scrollingDeltaY = 0;
 };
 
 class Application {

@@ -14,6 +14,8 @@
 
 namespace platform::ui {
 
+struct Event;
+
 // Asserts, in builds without NDEBUG, that the caller runs on the main loop's
 // thread (platform::MainLoop::main()).
 void assertMainThread();
@@ -55,6 +57,29 @@ class Responder : public Object {
 
   Responder* nextResponder() const { return nextResponder_; }
   void setNextResponder(Responder* next) { nextResponder_ = next; }
+
+  // --- events and keyboard focus (event.h) ---
+  // One handler per event type; each passes the event on to the responder
+  // after this one (responderAfter) unless a subclass handles it.
+  virtual void mouseDown(const Event& event);
+  virtual void mouseDragged(const Event& event);
+  virtual void mouseUp(const Event& event);
+  virtual void rightMouseDown(const Event& event);
+  virtual void rightMouseDragged(const Event& event);
+  virtual void rightMouseUp(const Event& event);
+  virtual void mouseMoved(const Event& event);
+  virtual void keyDown(const Event& event);
+  virtual void keyUp(const Event& event);
+  virtual void scrollWheel(const Event& event);
+  // Whether the responder takes the keyboard focus when clicked or tabbed to.
+  virtual bool acceptsFirstResponder() const { return false; }
+  // Asked as the responder gains or loses the focus; false refuses (a field
+  // whose delegate keeps its editing going refuses to resign).
+  virtual bool becomeFirstResponder() { return true; }
+  virtual bool resignFirstResponder() { return true; }
+  // The next responder when one is set, else a view's superview, and a
+  // window's content view's window; null at the end of the chain.
+  Responder* responderAfter() const;
 
  private:
   std::map<std::string, Action, std::less<>> actions_;

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "platform/ui/control.h"
+#include "platform/ui/text_field_delegate.h"
 
 namespace platform::ui {
 
@@ -78,6 +79,30 @@ class TextField : public Control {
   // The user has edited since editing last ended.
   bool isBeingEdited() const { return beingEdited_; }
 
+  // --- keys, focus and the editing delegate (event.h, text_field_delegate.h) ---
+  ~TextField() override;
+  // The delegate (not owned) hears the field's begin, change and end
+  // notifications, whoever posts them (a subclass may post the end itself).
+  TextFieldDelegate* delegate() const { return textDelegate_; }
+  void setDelegate(TextFieldDelegate* delegate);
+  // Ends the editing as the user did (TextMovement); the end's
+  // notification and the delegate hear how.
+  bool endEditingWithMovement(int movement);
+  // Typed characters go in at the end, Backspace deletes the last
+  // character, Return ends the editing (TextMovement::Return) and sends the
+  // action; other keys go on down the chain.
+  void keyDown(const Event& event) override;
+  // Leaving the field ends its editing with the movement of the key doing
+  // it (Tab 17, Shift-Tab 18, Return 16, else 0); false when refused.
+  bool resignFirstResponder() override;
+  // The field's own hooks into its editing, for fields that watch it; by
+  // default the three textDid... post their notification and
+  // textShouldEndEditing asks the delegate.
+  virtual void textDidBeginEditing();
+  virtual void textDidChange();
+  virtual bool textShouldEndEditing();
+  virtual void textDidEndEditing(int movement);
+
  protected:
   // Calls keystroke with each UTF-8 character of text (a byte and the
   // continuation bytes after it).
@@ -89,6 +114,9 @@ class TextField : public Control {
   bool offerEdit(std::string proposed);
 
   bool beingEdited_ = false;
+  // --- the editing delegate ---
+  TextFieldDelegate* textDelegate_ = nullptr;
+  int endingMovement_ = 0;  // TextMovement of the end under way
   bool editable_ = true;
   bool selectable_ = true;
   bool bezeled_ = true;

@@ -17,9 +17,11 @@
 #include "platform/core/value.h"
 #include "platform/ui/alignment_insets.h"
 #include "platform/ui/draw_list.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/layout_constraint.h"
 #include "platform/ui/object.h"
+#include "platform/ui/tool_tip_owner.h"
 #include "platform/ui/view_observer.h"
 
 namespace platform::ui {
@@ -107,6 +109,24 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // the lower y).
   Rect alignmentRectForFrame(Rect frame) const;
   Rect frameForAlignmentRect(Rect alignmentRect) const;
+  // --- events: focus, cursor rects, tool-tip rects (event.h, cursor.h) ---
+  // Controls that take the keyboard focus (key_view_loop.h) accept it.
+  bool acceptsFirstResponder() const override;
+  // Names the cursors over parts of the view (addCursorRect); the window
+  // calls it when it first needs them and after
+  // Window::invalidateCursorRectsForView.
+  virtual void resetCursorRects() {}
+  // A rectangle of the view's own coordinates showing cursor.
+  void addCursorRect(Rect rect, std::shared_ptr<Cursor> cursor);
+  void discardCursorRects();
+  // The rectangles, asked for again first when they were invalidated.
+  const std::vector<CursorRect>& cursorRects();
+  // A rectangle whose tip owner words (ToolTipOwner, not owned) with
+  // userData; answers the rectangle's tag.
+  long addToolTipRect(Rect rect, ToolTipOwner* owner, platform::Value userData = {});
+  void removeToolTip(long tag);
+  void removeAllToolTips();
+  const std::vector<ToolTipRect>& toolTipRects() const { return toolTipRects_; }
 
  protected:
   friend class Window;
@@ -155,6 +175,12 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool needsDisplay_ = true;
   bool wholeViewDirty_ = true;  // all of the bounds, whatever they become
   Rect dirtyRect_;
+
+  // --- events: cursor and tool-tip rects ---
+  std::vector<CursorRect> cursorRects_;
+  bool cursorRectsValid_ = false;
+  std::vector<ToolTipRect> toolTipRects_;
+  long nextToolTipTag_ = 1;
 };
 
 // Makes a view of class T (a View) with its frame: ui::make<TextField>(frame).

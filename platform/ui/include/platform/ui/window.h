@@ -12,6 +12,8 @@
 
 namespace platform::ui {
 
+class Button;
+
 // Window levels (the platform's numbers): a higher level stays above the
 // windows of lower ones.
 namespace WindowLevel {
@@ -65,6 +67,47 @@ class Window : public Responder {
   // The sheet attached to the window (sheet.h), or null.
   Window* attachedSheet() const { return sheet_.get(); }
 
+  // --- events and keyboard focus (event.h) ---
+  // Hands an event to its responder with the application's current event
+  // set to it: a mouse press to the view under the pointer (which takes
+  // the focus when it accepts it), the drags and release that follow to the
+  // view pressed, wheel turns and moves to the view under the pointer; a
+  // key first to the window's key equivalents (performKeyEquivalent), then
+  // to the first responder. With a sheet attached keys go to the sheet and
+  // the window takes no mouse event.
+  void sendEvent(const Event& event);
+  // Return or Enter clicks the default button (a field being edited ends
+  // its editing with TextMovement::Return first), Escape the cancel
+  // button; false when the key is none of these or its button is disabled,
+  // hidden or missing.
+  bool performKeyEquivalent(const Event& event);
+  // Tab and Shift-Tab move the focus along the key-view loop; another key
+  // goes on down the chain (nobody left: a beep).
+  void keyDown(const Event& event) override;
+  // The focus moves to the next (previous) view of the content view's
+  // key-view loop, round from the end; false when the loop is empty or the
+  // move was refused.
+  bool selectNextKeyView();
+  bool selectPreviousKeyView();
+  // The button Return clicks: the first of the window whose key
+  // equivalent is Return ("\r"); setDefaultButton gives button (null: none)
+  // that key equivalent and takes it from the one before.
+  Button* defaultButton() const;
+  void setDefaultButton(Button* button);
+  // The button Escape clicks: the first whose key equivalent is Escape,
+  // else the first titled "Cancel".
+  Button* cancelButton() const;
+  // The cursor over a point of the window: that of the innermost cursor
+  // rectangle under it, looking from the view under the point outwards;
+  // null when none (the renderer's default arrow).
+  std::shared_ptr<Cursor> cursorAt(Point inWindow) const;
+  // The tool tip at a point of the window: the first tool-tip rectangle
+  // under it (the view under the point, then its superviews) whose owner
+  // words one, else the tool tip of the innermost view having one.
+  std::string toolTipAt(Point inWindow) const;
+  // view asks for its cursor rectangles again before they are next used.
+  void invalidateCursorRectsForView(View& view);
+
  private:
   friend class View;  // drops a first responder that leaves the window
   friend bool beginSheet(std::shared_ptr<Window>, Window&, std::function<void(long)>);
@@ -76,6 +119,10 @@ class Window : public Responder {
   std::string title_;
   bool visible_ = false;
   Responder* firstResponder_ = nullptr;  // a view of this window, not owned
+
+  // --- events: the views that took the mouse presses ---
+  std::weak_ptr<View> leftMouseView_;
+  std::weak_ptr<View> rightMouseView_;
 };
 
 }  // namespace platform::ui
