@@ -20,7 +20,8 @@ void Binding::act(int eventType, Qt::KeyboardModifiers modifiers,
 
 std::unique_ptr<Binding> makeBinding(ui::View& view, QWidget* parent) {
   for (auto* make : {makeButtonBinding, makePopUpBinding, makeTextBinding, makeMiscBinding,
-                     makeStepperBinding, makeCustomViewBinding, makeTableBinding})
+                     makeStepperBinding, makeCustomViewBinding, makeTableBinding,
+                     makeScrollBinding})
     if (auto binding = make(view, parent)) return binding;
   // A plain view (a box of controls): an empty widget its subviews sit in.
   return std::make_unique<Binding>(view, new QWidget(parent));

@@ -63,5 +63,7 @@ std::unique_ptr<Binding> makeMiscBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeStepperBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeCustomViewBinding(ui::View& view, QWidget* parent);
 std::unique_ptr<Binding> makeTableBinding(ui::View& view, QWidget* parent);
+// geometry: scroll views and their scrollers (scroll_views.cpp).
+std::unique_ptr<Binding> makeScrollBinding(ui::View& view, QWidget* parent);
 
 }  // namespace platform::uiqt
