@@ -66,13 +66,13 @@ void ScrollView::setDocumentView(std::shared_ptr<View> view) {
 }
 
 void ScrollView::setHasVerticalScroller(bool has) {
-  setPart(vertical_, has, [this] {
+  setPart(vertical_, has, [] {
     return platform::ui::make<Scroller>(ScrollerOrientation::Vertical);
   });
 }
 
 void ScrollView::setHasHorizontalScroller(bool has) {
-  setPart(horizontal_, has, [this] {
+  setPart(horizontal_, has, [] {
     return platform::ui::make<Scroller>(ScrollerOrientation::Horizontal);
   });
 }
