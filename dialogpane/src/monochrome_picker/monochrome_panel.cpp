@@ -88,7 +88,7 @@ void ZEPMonochromePanel2::setAction(std::string selector, std::function<void(Obj
 void ZEPMonochromePanel2::updateValueWithEvent(const Event& event) {
   const Rect b = bounds();
   if (b.size.width <= 0 || b.size.height <= 0) return;
-  const Point location = convertFromWindow(*this, event.locationInWindow);
+  const Point location = convertPoint(event.locationInWindow, nullptr);
   setValue(Point{location.x / b.size.width * area_.size.width + area_.origin.x,
                  location.y / b.size.height * area_.size.height + area_.origin.y});
   // Sent whether or not the point moved; the owner decides what a disabled

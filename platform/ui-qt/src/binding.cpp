@@ -19,8 +19,9 @@ void Binding::act(int eventType, Qt::KeyboardModifiers modifiers,
 }
 
 std::unique_ptr<Binding> makeBinding(ui::View& view, QWidget* parent) {
-  for (auto* make : {makeApplicationControlBinding, makeButtonBinding, makePopUpBinding, makeTextBinding, makeMiscBinding,
-                     makeStepperBinding, makeCustomViewBinding, makeTableBinding})
+  for (auto* make : {makeApplicationControlBinding, makeButtonBinding, makePopUpBinding, makeTextBinding,
+                     makeMiscBinding, makeStepperBinding, makeCustomViewBinding, makeTableBinding,
+                     makeScrollBinding})
     if (auto binding = make(view, parent)) return binding;
   // A plain view (a box of controls): a widget its subviews sit in, which
   // shows what the view's drawRect draws.

@@ -73,5 +73,7 @@ std::unique_ptr<Binding> makeApplicationControlBinding(ui::View& view, QWidget* 
 QValidator* makeModelValidator(ui::TextField& field, QObject* parent);
 // Any view: a widget that replays the view's drawRect (custom_views.cpp).
 std::unique_ptr<Binding> makeDrawingViewBinding(ui::View& view, QWidget* parent);
+// geometry: scroll views and their scrollers (scroll_views.cpp).
+std::unique_ptr<Binding> makeScrollBinding(ui::View& view, QWidget* parent);
 
 }  // namespace platform::uiqt

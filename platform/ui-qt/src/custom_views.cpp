@@ -95,7 +95,7 @@ class CustomViewWidget : public DrawingViewWidget {
   // model's view (y up unless flipped).
   ui::Point inWindow(QPointF position) const {
     const double y = custom_.isFlipped() ? position.y() : height() - position.y();
-    return ui::convertToWindow(custom_, ui::Point{position.x(), y});
+    return custom_.convertPointToView(ui::Point{position.x(), y}, nullptr);
   }
   void send(const ui::Event& event, Qt::KeyboardModifiers modifiers) {
     if (onEvent) onEvent(event, modifiers);

@@ -1,6 +1,4 @@
-// Sliders (ticks, the model's veto), progress indicators, image views and
-// scroll views.
-#include <QFrame>
+// Sliders (ticks, the model's veto), progress indicators and image views.
 #include <QLabel>
 #include <QProgressBar>
 #include <QSlider>
@@ -128,11 +126,6 @@ std::unique_ptr<Binding> makeMiscBinding(ui::View& view, QWidget* parent) {
     return std::make_unique<ProgressBinding>(*progress, new QProgressBar(parent));
   if (auto* image = dynamic_cast<ui::ImageView*>(&view))
     return std::make_unique<ImageBinding>(*image, new QLabel(parent));
-  if (dynamic_cast<ui::ScrollView*>(&view) != nullptr) {
-    auto* frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::StyledPanel);
-    return std::make_unique<Binding>(view, frame);
-  }
   return nullptr;
 }
 

@@ -34,8 +34,11 @@ QWidget* ViewRenderer::widgetFor(const ui::View& view) const {
 }
 
 QRect ViewRenderer::qtGeometry(const ui::View& view) {
-  const ui::Rect frame = view.frame();
   const ui::View* superview = view.superview();
+  // geometry: a superview's bounds (scroll position, zoom) move and scale
+  // the frame into the superview's frame units.
+  ui::Rect frame = view.frame();
+  if (superview != nullptr) frame = inSuperviewFrameUnits(frame, *superview);
   double top = frame.minY();
   if (superview == nullptr) {
     top = 0;
@@ -52,13 +55,24 @@ QRect ViewRenderer::qtGeometry(const ui::View& view) {
   return QRect(x, y, std::max(0, right - x), std::max(0, bottom - y));
 }
 
+ui::Rect ViewRenderer::inSuperviewFrameUnits(ui::Rect frame, const ui::View& superview) {
+  const ui::Rect bounds = superview.bounds();
+  const ui::Size size = superview.frame().size;
+  if (bounds == ui::Rect{ui::Point{}, size} || bounds.width() <= 0 || bounds.height() <= 0)
+    return frame;
+  const double sx = size.width / bounds.width();
+  const double sy = size.height / bounds.height();
+  return ui::makeRect((frame.minX() - bounds.minX()) * sx, (frame.minY() - bounds.minY()) * sy,
+                      frame.width() * sx, frame.height() * sy);
+}
+
 void ViewRenderer::changed(const ui::Object& object, std::string_view property) {
   if (const auto* view = dynamic_cast<const ui::View*>(&object)) {
     // Views of other trees are not this renderer's concern.
     if (bindings_.count(view) == 0) return;
     unsigned& change = changes_[view];
     change |= property == "subviews" ? Subviews
-              : property == "frame"  ? Frame | Itself
+              : property == "frame" || property == "bounds" ? Frame | Itself
               : property == "enabled" ? Enabling
                                       : Itself;
     scheduleSync();
@@ -125,8 +139,9 @@ void ViewRenderer::syncChanged() {
       continue;
     }
     if (!syncView(*view, parent)) continue;
-    // The subviews' tops are measured from this view's height (y-up).
-    if ((change & Frame) != 0 && !view->isFlipped())
+    // The subviews' tops are measured from this view's height (y-up) and
+    // its bounds (scroll position, zoom).
+    if ((change & Frame) != 0)
       for (const auto& subview : view->subviews())
         if (QWidget* widget = widgetFor(*subview)) widget->setGeometry(qtGeometry(*subview));
   }

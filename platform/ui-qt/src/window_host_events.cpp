@@ -109,7 +109,7 @@ bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
   // elsewhere.
   static constexpr const char* kModelCursor = "kelvoModelCursor";
   const ui::Point point = modelPoint(*widget, position);
-  const ui::View* hit = ui::viewAtPoint(*window_->contentView(), point);
+  const ui::View* hit = window_->contentView()->hitTest(point);
   const bool underPointer =
       hit != nullptr && viewShowing(*renderer_, renderer_->root(), widget) == hit;
   if (const auto cursor = underPointer ? window_->cursorAt(point) : nullptr) {

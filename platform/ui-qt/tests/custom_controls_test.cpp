@@ -57,7 +57,7 @@ class Sketch : public CustomView {
 
  private:
   void note(const Event& event) {
-    events.push_back({event.type, convertFromWindow(*this, event.locationInWindow)});
+    events.push_back({event.type, convertPoint(event.locationInWindow, nullptr)});
   }
 };
 

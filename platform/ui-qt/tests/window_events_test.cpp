@@ -66,7 +66,7 @@ class Board : public CustomView {
   std::vector<std::string> others;  // right button and wheel
 
  private:
-  std::string at(const Event& e) const { return text(convertFromWindow(*this, e.locationInWindow)); }
+  std::string at(const Event& e) const { return text(convertPoint(e.locationInWindow, nullptr)); }
   std::string dragged;
 };
 
@@ -214,7 +214,7 @@ TEST_F(QtWindowEvents, TheRightButtonAndTheWheelReachTheViewAsHeadless) {
   Model headless(nullptr);
   sendMouse(*headless.board, EventType::RightMouseDown, Point{10, 40});
   sendMouse(*headless.board, EventType::RightMouseUp, Point{10, 40});
-  headless.window->sendEvent(wheelEvent(convertToWindow(*headless.board, Point{30, 20}), 0, -1));
+  headless.window->sendEvent(wheelEvent(headless.board->convertPointToView(Point{30, 20}, nullptr), 0, -1));
 
   Model shown(nullptr);
   show(shown);

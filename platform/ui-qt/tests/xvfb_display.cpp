@@ -82,6 +82,17 @@ void XInput::drag(QPoint from, const std::vector<QPoint>& through) {
   XFlush(d);
 }
 
+void XInput::turnWheel(QPoint global, int notches) {
+  auto* d = static_cast<Display*>(display_);
+  moveTo(global);
+  const unsigned button = notches > 0 ? 4 : 5;
+  for (int i = 0; i < std::abs(notches); ++i) {
+    XTestFakeButtonEvent(d, button, True, CurrentTime);
+    XTestFakeButtonEvent(d, button, False, CurrentTime);
+  }
+  XFlush(d);
+}
+
 void XInput::hold(const std::vector<std::string>& keys) {
   auto* d = static_cast<Display*>(display_);
   for (const auto& key : keys) {

@@ -33,6 +33,9 @@ class XInput {
   // Presses the left button at `from`, moves it through `through` and
   // releases it at the last point.
   void drag(QPoint from, const std::vector<QPoint>& through);
+  // Turns the wheel by notches at a global position: up (away from the
+  // person, X button 4) for positive notches, down (button 5) for negative.
+  void turnWheel(QPoint global, int notches);
   // Holds keys (X keysym names: "Control_L", "Shift_L", "Alt_L") until
   // release().
   void hold(const std::vector<std::string>& keys);

@@ -103,48 +103,6 @@ bool isPointInRect(Point p, const Rect& rect) {
   return p.x >= rect.minX() && p.x < rect.maxX() && p.y >= rect.minY() && p.y < rect.maxY();
 }
 
-// --- window coordinates ----------------------------------------------------------
-
-namespace {
-
-// A point of view's superview's coordinates in view's own (and back: the
-// step is its own inverse but for the origin).
-Point intoView(const View& view, Point inSuperview) {
-  const Rect frame = view.frame();
-  Point p{inSuperview.x - frame.minX(), inSuperview.y - frame.minY()};
-  const bool superFlipped = view.superview() != nullptr && view.superview()->isFlipped();
-  if (superFlipped != view.isFlipped()) p.y = frame.height() - p.y;
-  return p;
-}
-
-Point outOfView(const View& view, Point inView) {
-  const Rect frame = view.frame();
-  const bool superFlipped = view.superview() != nullptr && view.superview()->isFlipped();
-  if (superFlipped != view.isFlipped()) inView.y = frame.height() - inView.y;
-  return Point{inView.x + frame.minX(), inView.y + frame.minY()};
-}
-
-}  // namespace
-
-Point convertFromWindow(const View& view, Point inWindow) {
-  if (view.superview() != nullptr) inWindow = convertFromWindow(*view.superview(), inWindow);
-  return intoView(view, inWindow);
-}
-
-Point convertToWindow(const View& view, Point inView) {
-  for (const View* v = &view; v != nullptr; v = v->superview()) inView = outOfView(*v, inView);
-  return inView;
-}
-
-View* viewAtPoint(View& root, Point inSuperview) {
-  if (root.isHidden() || !isPointInRect(inSuperview, root.frame())) return nullptr;
-  const Point inRoot = intoView(root, inSuperview);
-  const auto& subviews = root.subviews();
-  for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
-    if (View* hit = viewAtPoint(**it, inRoot)) return hit;
-  return &root;
-}
-
 void deliverEvent(View& view, const Event& event) {
   if (Window* window = view.window()) {
     window->sendEvent(event);
@@ -155,7 +113,7 @@ void deliverEvent(View& view, const Event& event) {
 }
 
 void sendMouse(View& view, int type, Point inView, std::uint32_t modifierFlags) {
-  deliverEvent(view, mouseEvent(type, convertToWindow(view, inView), modifierFlags));
+  deliverEvent(view, mouseEvent(type, view.convertPointToView(inView, nullptr), modifierFlags));
 }
 
 void mouseDrag(View& view, Point down, const std::vector<Point>& drags,

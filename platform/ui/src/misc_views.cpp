@@ -1,16 +1,10 @@
-// The scroll view of the printer-information group.
+// Small views: a determinate progress indicator's value.
 #include "platform/ui/misc_views.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace platform::ui {
-
-void ScrollView::setDocumentView(std::shared_ptr<View> view) {
-  if (document_ != nullptr) document_->removeFromSuperview();
-  document_ = view.get();
-  if (view != nullptr) addSubview(std::move(view));
-}
 
 // --- a determinate progress indicator's value ---------------------------------
 

@@ -61,8 +61,12 @@ View::~View() {
 
 void View::setFrame(Rect frame) {
   if (frame == frame_) return;
+  const Size oldBoundsSize = bounds().size;
   frame_ = frame;
   ViewObserver::notify(*this, "frame");
+  // Autoresizing: the subviews follow a new size; a clip view its document.
+  if (autoresizesSubviews_ && bounds().size != oldBoundsSize) resizeSubviewsWithOldSize(oldBoundsSize);
+  if (superview_ != nullptr) superview_->subviewFrameDidChange(*this);
 }
 
 LayoutDirection View::userInterfaceLayoutDirection() const {

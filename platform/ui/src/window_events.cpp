@@ -66,7 +66,7 @@ void Window::sendEvent(const Event& event) {
     target = pressed->lock();
     if (event.type == EventType::LeftMouseUp || event.type == EventType::RightMouseUp)
       pressed->reset();
-  } else if (View* hit = viewAtPoint(*contentView(), event.locationInWindow)) {
+  } else if (View* hit = contentView()->hitTest(event.locationInWindow)) {
     target = hit->shared_from_this();
   }
   if (target == nullptr) return;
@@ -162,9 +162,9 @@ Button* Window::cancelButton() const {
 }
 
 std::shared_ptr<Cursor> Window::cursorAt(Point inWindow) const {
-  for (View* view = viewAtPoint(*contentView(), inWindow); view != nullptr;
+  for (View* view = contentView()->hitTest(inWindow); view != nullptr;
        view = view->superview()) {
-    const Point p = convertFromWindow(*view, inWindow);
+    const Point p = view->convertPoint(inWindow, nullptr);
     const auto& rects = view->cursorRects();
     // The rectangle added last lies on top.
     for (auto it = rects.rbegin(); it != rects.rend(); ++it)
@@ -174,9 +174,9 @@ std::shared_ptr<Cursor> Window::cursorAt(Point inWindow) const {
 }
 
 std::string Window::toolTipAt(Point inWindow) const {
-  View* hit = viewAtPoint(*contentView(), inWindow);
+  View* hit = contentView()->hitTest(inWindow);
   for (View* view = hit; view != nullptr; view = view->superview()) {
-    const Point p = convertFromWindow(*view, inWindow);
+    const Point p = view->convertPoint(inWindow, nullptr);
     for (const ToolTipRect& r : view->toolTipRects()) {
       if (r.owner == nullptr || !isPointInRect(p, r.rect)) continue;
       std::string tip = r.owner->stringForToolTip(*view, r.tag, p, r.userData);

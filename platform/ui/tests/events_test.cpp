@@ -69,7 +69,7 @@ class Listener : public View {
     // The event being handled is the application's current event.
     const Event* current = Application::shared().currentEvent();
     EXPECT_TRUE(current != nullptr && current->type == e.type);
-    log_.push_back({name_, e.type, convertFromWindow(*this, e.locationInWindow)});
+    log_.push_back({name_, e.type, convertPoint(e.locationInWindow, nullptr)});
     return !keeps_;
   }
   std::string name_;
@@ -213,9 +213,9 @@ TEST_F(Events, TheViewUnderThePointerThroughFlippedViews) {
   EXPECT_EQ(log[2].who, "outer");
   EXPECT_EQ(log[2].inView, (Point{15, 25}));
   // A point on a frame's upper edge is outside, on its lower edge inside.
-  EXPECT_EQ(viewAtPoint(*window.contentView(), Point{100, 0}), right.get());
-  EXPECT_EQ(viewAtPoint(*window.contentView(), Point{200, 50}), nullptr);
-  EXPECT_EQ(convertToWindow(*top, Point{5, 7}), (Point{5, 97}));
+  EXPECT_EQ(window.contentView()->hitTest(Point{100, 0}), right.get());
+  EXPECT_EQ(window.contentView()->hitTest(Point{200, 50}), nullptr);
+  EXPECT_EQ(top->convertPointToView(Point{5, 7}, nullptr), (Point{5, 97}));
 }
 
 TEST_F(Events, KeysAndCharactersAsTheyAreTyped) {

@@ -70,6 +70,10 @@ class ViewRenderer : public QObject, private ui::ViewObserver {
   // The rectangle, in Qt coordinates of its superview's widget, of a view's
   // frame.
   static QRect qtGeometry(const ui::View& view);
+  // geometry: frame, a rectangle in superview's bounds, in the units and
+  // origin of superview's frame (unchanged while the bounds are the frame's
+  // size at origin 0).
+  static ui::Rect inSuperviewFrameUnits(ui::Rect frame, const ui::View& superview);
 
  private:
   void changed(const ui::Object& object, std::string_view property) override;

@@ -97,18 +97,6 @@ Event wheelEvent(Point locationInWindow, double deltaX, double deltaY,
 // keyDown for 10, ...); events of other types are dropped.
 void dispatchEvent(Responder& responder, const Event& event);
 
-// --- window coordinates -------------------------------------------------------
-// A stand-in for the views' own conversions: a point of the window (the
-// tree's root, when the view is in no window) in view's coordinates, and
-// back; flipped views count y downwards from their top.
-Point convertFromWindow(const View& view, Point inWindow);
-Point convertToWindow(const View& view, Point inView);
-// The deepest shown view of root's tree under a point of root's
-// superview's (for a window's content view: the window's) coordinates, the
-// last subview first; null when the point is outside root. A point on a
-// frame's lower edge is inside, one on its upper edge outside.
-View* viewAtPoint(View& root, Point inSuperview);
-
 // Whether p lies in rect: a point on its lower edges is inside, one on its
 // upper edges outside.
 bool isPointInRect(Point p, const Rect& rect);

@@ -1,11 +1,12 @@
 // The small views of the printer-information group: a progress indicator,
-// a scroll view and the text view it encloses.
+// and the text view a scroll view (scroll_view.h) encloses.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/ui/control.h"
+#include "platform/ui/scroll_view.h"
 
 namespace platform::ui {
 
@@ -83,21 +84,6 @@ class TextView : public View {
   Font font_;
   TextAlignment alignment_ = TextAlignment::Natural;
   WritingDirection direction_ = WritingDirection::Natural;
-};
-
-class ScrollView : public View {
- public:
-  explicit ScrollView(Rect frame = {}) : View(frame) {}
-  std::string className() const override { return "ScrollView"; }
-  // The enclosed view, which becomes a subview.
-  View* documentView() const { return document_; }
-  void setDocumentView(std::shared_ptr<View> view);
-  bool hasVerticalScroller() const { return verticalScroller_; }
-  void setHasVerticalScroller(bool has) { verticalScroller_ = has; }
-
- private:
-  View* document_ = nullptr;
-  bool verticalScroller_ = true;
 };
 
 }  // namespace platform::ui

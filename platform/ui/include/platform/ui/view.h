@@ -35,6 +35,23 @@ struct LayoutReport {
   std::vector<std::string> unsatisfiable;
 };
 
+// How a view follows its superview's resizing (the platform's bits): which
+// of its margins and sizes may change. Min is the margin at the lower x or
+// y of the superview's coordinates (the top one in a flipped superview).
+namespace Autoresizing {
+inline constexpr unsigned NotSizable = 0;
+inline constexpr unsigned MinXMargin = 1;
+inline constexpr unsigned WidthSizable = 2;
+inline constexpr unsigned MaxXMargin = 4;
+inline constexpr unsigned MinYMargin = 8;
+inline constexpr unsigned HeightSizable = 16;
+inline constexpr unsigned MaxYMargin = 32;
+}  // namespace Autoresizing
+
+// Posted (platform::NotificationCenter, the view as sender) when a view's
+// bounds origin or size changes: a clip view's when it scrolls.
+inline constexpr const char* kViewBoundsDidChangeNotification = "NSViewBoundsDidChangeNotification";
+
 // The size a view asks for by its content; -1 for no size along an axis.
 inline constexpr double kNoIntrinsicMetric = -1;
 
@@ -52,7 +69,6 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   virtual void setFrame(Rect frame);
   void setFrameOrigin(Point origin) { setFrame(Rect{origin, frame_.size}); }
   void setFrameSize(Size size) { setFrame(Rect{frame_.origin, size}); }
-  Rect bounds() const { return Rect{Point{}, frame_.size}; }
   virtual bool isFlipped() const { return false; }
 
   bool isHidden() const { return hidden_; }
@@ -97,6 +113,91 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void layoutSubtreeIfNeeded();
   const LayoutReport& lastLayoutReport() const { return layoutReport_; }
 
+  // --- geometry: bounds, conversions, scrolling, hit testing, autoresizing ---
+  // The bounds are the view's own coordinates: its frame shows the bounds
+  // rectangle, so frame size / bounds size is the zoom (2 shows a bounds
+  // unit as two points). A flipped view's bounds origin is its top-left
+  // corner, another's its bottom-left. Each setter refuses (false, nothing
+  // changes) a zero, negative or non-finite size or scale and a non-finite
+  // origin; a frame resize keeps the zoom.
+  Rect bounds() const;
+  bool setBoundsOrigin(Point origin);
+  bool setBoundsSize(Size size);
+  // Scales the coordinates so that one old unit becomes `size` new units
+  // wide and high: the bounds (origin included) shrink by that factor.
+  bool scaleUnitSquareToSize(Size size);
+  // Whether bounds changes are posted (kViewBoundsDidChangeNotification).
+  bool postsBoundsChangedNotifications() const { return postsBoundsChanges_; }
+  void setPostsBoundsChangedNotifications(bool posts) { postsBoundsChanges_ = posts; }
+
+  // Converts between this view's coordinates and view's (null: the
+  // window's, y-up with the content view's frame in them). Sizes are
+  // scaled only and stay positive; rectangles are normalised.
+  Point convertPoint(Point point, const View* fromView) const;
+  Point convertPointToView(Point point, const View* toView) const;
+  Size convertSize(Size size, const View* fromView) const;
+  Size convertSizeToView(Size size, const View* toView) const;
+  Rect convertRect(Rect rect, const View* fromView) const;
+  Rect convertRectToView(Rect rect, const View* toView) const;
+  // Backing (device pixel) coordinates: the window's, times the window's
+  // backing scale (1 without a window).
+  Point convertPointToBacking(Point point) const;
+  Point convertPointFromBacking(Point point) const;
+  Rect convertRectToBacking(Rect rect) const;
+  Rect convertRectFromBacking(Rect rect) const;
+  double backingScaleFactor() const;
+
+  // The part of the bounds that the superviews do not clip away (the zero
+  // rectangle when none is).
+  Rect visibleRect() const;
+  // Scrolls the nearest enclosing clip view (clip_view.h) so that point of
+  // this view lies at the clip view's bounds origin, as far as the
+  // document allows.
+  void scrollPoint(Point point);
+  // Scrolls the nearest enclosing clip view as little as makes rect (this
+  // view's coordinates) visible; false when nothing moved.
+  bool scrollRectToVisible(Rect rect);
+  // During a drag: when the pointer (window coordinates) lies outside the
+  // nearest enclosing clip view, scrolls it towards the pointer; false when
+  // nothing moved.
+  bool autoscroll(Point locationInWindow);
+  // The deepest shown view under point (the superview's coordinates; the
+  // window's for a view without superview): this view, a descendant, or null.
+  virtual View* hitTest(Point point);
+
+  // How the view follows its superview's resizes (Autoresizing bits; none
+  // by default) and whether it resizes its subviews when its frame changes
+  // size (yes by default).
+  unsigned autoresizingMask() const { return autoresizingMask_; }
+  void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
+  bool autoresizesSubviews() const { return autoresizesSubviews_; }
+  void setAutoresizesSubviews(bool resizes) { autoresizesSubviews_ = resizes; }
+  // Each subview's resizeWithOldSuperviewSize, after a size change.
+  virtual void resizeSubviewsWithOldSize(Size oldBoundsSize);
+  // Moves and sizes the frame after the superview's bounds size changed
+  // from oldSuperviewSize, by the autoresizing mask: along an axis the
+  // change is shared evenly among the flexible margins and size.
+  virtual void resizeWithOldSuperviewSize(Size oldSuperviewSize);
+
+ protected:
+  // A subview's frame changed (a clip view follows its document).
+  virtual void subviewFrameDidChange(View&) {}
+
+ private:
+  // One step of the conversions: between this view's coordinates and its
+  // superview's (the window's for a view without superview).
+  Point toSuperview(Point point) const;
+  Point fromSuperview(Point point) const;
+  Point toWindow(Point point) const;
+  Point fromWindow(Point point) const;
+  void boundsDidChange();
+  Point boundsOrigin_;
+  Size boundsScale_{1, 1};  // frame units per bounds unit
+  bool postsBoundsChanges_ = true;
+  unsigned autoresizingMask_ = Autoresizing::NotSizable;
+  bool autoresizesSubviews_ = true;
+
+ public:
   // Adds the state a dump shows beyond the common one (dump.h); subclasses
   // add their own after their base's.
   virtual void describeInto(platform::Dictionary& out) const;

@@ -64,6 +64,12 @@ class Window : public Responder {
   // itself) the first responder; false when refused.
   virtual bool makeFirstResponder(Responder* responder);
 
+  // --- geometry: the backing store ---------------------------------------------
+  // Device pixels per point (1 headless; a renderer sets the screen's).
+  // Refuses a zero, negative or non-finite factor (false).
+  double backingScaleFactor() const { return backingScaleFactor_; }
+  bool setBackingScaleFactor(double factor);
+
   // The sheet attached to the window (sheet.h), or null.
   Window* attachedSheet() const { return sheet_.get(); }
 
@@ -123,6 +129,7 @@ class Window : public Responder {
   // --- events: the views that took the mouse presses ---
   std::weak_ptr<View> leftMouseView_;
   std::weak_ptr<View> rightMouseView_;
+  double backingScaleFactor_ = 1;  // geometry: device pixels per point
 };
 
 }  // namespace platform::ui
