@@ -18,6 +18,7 @@ void ApplicationRun::addWindow(std::shared_ptr<Window> window) {
 
 void ApplicationRun::finishLaunching() {
   assertMainThread();
+  if (delegate_ != nullptr) delegate_->applicationWillFinishLaunching();
   if (delegate_ != nullptr) delegate_->applicationDidFinishLaunching();
 }
 
@@ -52,7 +53,7 @@ void ApplicationRun::closeWindow(Window& window) {
     terminate();
     if (!terminated_) return;
   }
-  window.orderOut();
+  window.close();
 }
 
 void ApplicationRun::quit() {
@@ -67,6 +68,13 @@ void ApplicationRun::reset() {
   windows_.clear();
   awaitingReply_ = false;
   terminated_ = false;
+}
+
+// --- launching with files ---------------------------------------------------------
+
+bool ApplicationRun::openFile(const std::string& path) {
+  assertMainThread();
+  return delegate_ != nullptr && delegate_->openFile(path);
 }
 
 }  // namespace platform::ui

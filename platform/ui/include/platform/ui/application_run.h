@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/window.h"
@@ -33,6 +34,13 @@ class ApplicationDelegate {
   virtual TerminateReply applicationShouldTerminate() { return TerminateReply::Now; }
   virtual bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
   virtual void applicationWillTerminate() {}
+
+  // --- launching with files (ApplicationRun::openFile) -----------------------------
+  // Before applicationDidFinishLaunching, when the run finishes launching.
+  virtual void applicationWillFinishLaunching() {}
+  // A file to open (the program's argument, or one handed over by another
+  // start); true when it was taken.
+  virtual bool openFile(const std::string& /*path*/) { return false; }
 };
 
 class ApplicationRun {
@@ -64,6 +72,10 @@ class ApplicationRun {
 
   // Back to a new run's state (for tests).
   void reset();
+
+  // --- launching with files -------------------------------------------------------
+  // Hands path to the delegate's openFile; false without a delegate.
+  bool openFile(const std::string& path);
 
  private:
   void quit();

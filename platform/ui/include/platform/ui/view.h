@@ -23,6 +23,9 @@
 namespace platform::ui {
 
 class Window;
+// --- context menus (context_menu.h) -----------------------------------------------
+class Menu;
+struct Event;
 
 struct LayoutReport {
   // One text per constraint that could not be satisfied (its description
@@ -112,6 +115,17 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool translatesMask_ = true;
   std::vector<LayoutConstraint> constraints_;
   LayoutReport layoutReport_;
+
+  // --- context menus (context_menu.h) -----------------------------------------
+ public:
+  // The menu a right click (or a Control-click) shows: by default the one
+  // set with setMenu, none when none was.
+  virtual std::shared_ptr<Menu> menuForEvent(const Event& event);
+  const std::shared_ptr<Menu>& menu() const { return menu_; }
+  void setMenu(std::shared_ptr<Menu> menu) { menu_ = std::move(menu); }
+
+ private:
+  std::shared_ptr<Menu> menu_;
 };
 
 // Makes a view of class T (a View) with its frame: ui::make<TextField>(frame).

@@ -1,0 +1,114 @@
+// The application's main menu as a window's QMenuBar, validated by the
+// responder chain as a menu opens and chosen through the X server; a
+// resizable window's Qt resize as the model's frame; the Qt close asking
+// the window's delegate.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "platform/ui/application.h"
+#include "platform/ui/application_run.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_delegate.h"
+#include "platform/ui_qt/menu_bar.h"
+#include "platform/ui_qt/window_host.h"
+#include "shown_view.h"
+#include "xvfb_display.h"
+
+namespace {
+
+using namespace platform::ui;
+
+class QtMenuBar : public uiqttest::QtPlatformTest {
+ protected:
+  void TearDown() override {
+    ApplicationRun::shared().reset();
+    uiqttest::QtPlatformTest::TearDown();
+  }
+};
+
+class Delegate : public WindowDelegate {
+ public:
+  bool allowClose = false;
+  std::vector<Size> resizes;
+  bool windowShouldClose(Window&) override { return allowClose; }
+  void windowDidResize(Window& window) override { resizes.push_back(window.frame().size); }
+};
+
+QAction* actionTitled(QMenu& menu, const QString& title) {
+  for (QAction* action : menu.actions())
+    if (action->text() == title) return action;
+  return nullptr;
+}
+
+TEST_F(QtMenuBar, aMenuOpenedThroughTheXServerIsValidatedAndItsItemActs) {
+  auto mainMenu = std::make_shared<Menu>("Main");
+  auto edit = std::make_shared<Menu>("Edit");
+  mainMenu->addItemWithTitle("Edit")->setSubmenu(edit);
+  for (auto [title, action] : {std::pair{"Copy", "copy:"}, std::pair{"Cut", "cut:"}})
+    edit->addItemWithTitle(title)->setAction(action);
+  edit->itemAtIndex(0)->setKeyEquivalent("c");
+  Application::shared().setMainMenu(mainMenu);
+
+  auto window = std::make_shared<Window>(Size{300, 200});
+  int copies = 0;
+  // The window has copy: (a station of the walk); nobody has cut:.
+  window->addAction("copy:", [&](Object*) { ++copies; });
+  window->makeKeyAndOrderFront();
+  platform::uiqt::WindowHost host(window);
+  ASSERT_NE(host.menuBar(), nullptr);
+  EXPECT_EQ(platform::uiqt::keySequence(*edit->itemAtIndex(0)), QKeySequence("Ctrl+C"));
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  // The content sits below the bar at the model's size.
+  const int bar = host.menuBar()->sizeHint().height();
+  EXPECT_EQ(host.size(), QSize(300, 200 + bar));
+
+  QMenu* qedit = host.menuBar()->findChild<QMenu*>("Edit");
+  ASSERT_NE(qedit, nullptr);
+  QAction* copy = actionTitled(*qedit, "Copy");
+  QAction* cut = actionTitled(*qedit, "Cut");
+  ASSERT_TRUE(copy != nullptr && cut != nullptr);
+  EXPECT_TRUE(cut->isEnabled());  // not validated yet
+
+  uiqttest::XInput input;
+  const QRect title = host.menuBar()->actionGeometry(qedit->menuAction());
+  input.click(host.menuBar()->mapToGlobal(title.center()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return qedit->isVisible(); }, 5000));
+  EXPECT_TRUE(copy->isEnabled());
+  EXPECT_FALSE(cut->isEnabled());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(qedit));
+  input.click(qedit->mapToGlobal(qedit->actionGeometry(copy).center()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return copies == 1; }, 5000));
+}
+
+TEST_F(QtMenuBar, aResizableWindowsResizeIsTheModelsAndCloseAsksTheDelegate) {
+  auto window = std::make_shared<Window>(Size{300, 200});
+  Delegate delegate;
+  window->setDelegate(&delegate);
+  window->setResizable(true);
+  window->setFrame(makeRect(100, 500, 300, 200), true);
+  window->makeKeyAndOrderFront();
+  platform::uiqt::WindowHost host(window);
+  EXPECT_EQ(host.menuBar(), nullptr);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  host.resize(420, 260);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.resizes.empty(); }, 5000));
+  EXPECT_EQ(delegate.resizes.back(), (Size{420, 260}));
+  // The top stayed: 500 + 200 = 700 = y + 260.
+  EXPECT_EQ(window->frame(), makeRect(100, 440, 420, 260));
+  EXPECT_EQ(window->contentView()->frame().size, (Size{420, 260}));
+
+  host.close();
+  EXPECT_TRUE(window->isVisible());
+  delegate.allowClose = true;
+  host.close();
+  EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
