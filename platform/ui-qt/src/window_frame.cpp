@@ -5,7 +5,9 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/toolbar.h"
 #include "platform/ui_qt/menu_bar.h"
+#include "platform/ui_qt/tool_bar.h"
 #include "platform/ui_qt/window_host.h"
 
 namespace platform::uiqt {
@@ -30,11 +32,20 @@ void adoptPrimaryScreen() {
 QWidget* WindowHost::contentParent() {
   adoptPrimaryScreen();
   std::shared_ptr<ui::Menu> mainMenu = ui::Application::shared().mainMenu();
-  if (mainMenu == nullptr) return this;
-  menuBar_ = makeMenuBar(mainMenu, this);
+  const std::shared_ptr<ui::Toolbar>& toolbar = window_->toolbar();
+  if (mainMenu == nullptr && toolbar == nullptr) return this;
+  if (mainMenu != nullptr) menuBar_ = makeMenuBar(mainMenu, this);
+  if (toolbar != nullptr) toolBar_ = makeToolBar(toolbar, this, [this] { applyModelFrame(); });
   contentArea_ = new QWidget(this);
   contentArea_->setObjectName("contentArea");
   return contentArea_;
+}
+
+int WindowHost::barsHeight() const {
+  int height = menuBar_ != nullptr ? menuBar_->sizeHint().height() : 0;
+  if (toolBar_ != nullptr && window_->toolbar() != nullptr && window_->toolbar()->isVisible())
+    height += toolBar_->sizeHint().height();
+  return height;
 }
 
 void WindowHost::applyModelFrame() {
@@ -42,9 +53,11 @@ void WindowHost::applyModelFrame() {
   const ui::Rect frame = window_->frame();
   const int width = static_cast<int>(frame.size.width);
   const int height = static_cast<int>(frame.size.height);
-  const int barHeight = menuBar_ != nullptr ? menuBar_->sizeHint().height() : 0;
-  if (menuBar_ != nullptr) {
-    menuBar_->setGeometry(0, 0, width, barHeight);
+  const int barHeight = barsHeight();
+  if (contentArea_ != nullptr) {
+    const int menuHeight = menuBar_ != nullptr ? menuBar_->sizeHint().height() : 0;
+    if (menuBar_ != nullptr) menuBar_->setGeometry(0, 0, width, menuHeight);
+    if (toolBar_ != nullptr) toolBar_->setGeometry(0, menuHeight, width, barHeight - menuHeight);
     contentArea_->setGeometry(0, barHeight, width, height);
   }
   if (window_->isResizable()) {
@@ -66,18 +79,15 @@ void WindowHost::applyModelFrame() {
 void WindowHost::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (applyingFrame_ || !window_->isResizable()) return;
-  const int barHeight = menuBar_ != nullptr ? menuBar_->sizeHint().height() : 0;
+  const int barHeight = barsHeight();
   const ui::Rect old = window_->frame();
   const ui::Size size{static_cast<double>(event->size().width()),
                       static_cast<double>(event->size().height() - barHeight)};
   if (size == old.size) return;
-  if (menuBar_ != nullptr) {
-    menuBar_->setGeometry(0, 0, event->size().width(), barHeight);
-    contentArea_->setGeometry(0, barHeight, event->size().width(), event->size().height() - barHeight);
-  }
   // The top stays where it was: y-up, the origin moves down as the window grows.
   window_->setFrame(ui::Rect{ui::Point{old.origin.x, old.origin.y + old.size.height - size.height}, size},
                     true);
+  applyModelFrame();  // the bars and the content take the new width
 }
 
 }  // namespace platform::uiqt

@@ -1,5 +1,6 @@
 // The application's main menu as a window's QMenuBar, validated by the
 // responder chain as a menu opens and chosen through the X server; a
+// window's toolbar as a QToolBar; a
 // resizable window's Qt resize as the model's frame; the Qt close asking
 // the window's delegate.
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "platform/ui/application.h"
 #include "platform/ui/application_run.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/toolbar.h"
+#include "platform/ui/user_act.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_delegate.h"
 #include "platform/ui_qt/menu_bar.h"
@@ -109,6 +112,56 @@ TEST_F(QtMenuBar, aResizableWindowsResizeIsTheModelsAndCloseAsksTheDelegate) {
   delegate.allowClose = true;
   host.close();
   EXPECT_FALSE(window->isVisible());
+}
+
+// The model window's toolbar as a QToolBar: validated items, a click
+// through the X server, hiding it gives its height back to nobody but the
+// window's.
+TEST_F(QtMenuBar, aToolbarsItemsAreValidatedAndClickedAndItHides) {
+  class Items : public ToolbarDelegate {
+   public:
+    std::shared_ptr<ToolbarItem> itemForItemIdentifier(Toolbar&, const std::string& identifier,
+                                                       bool) override {
+      auto item = std::make_shared<ToolbarItem>(identifier);
+      item->setLabel(identifier == "zoomIn" ? "Zoom In" : "Zoom Out");
+      item->setToolTip("tip " + identifier);
+      item->setAction(identifier + ":");
+      return item;
+    }
+    std::vector<std::string> defaultItemIdentifiers(Toolbar&) override { return {"zoomIn", "zoomOut"}; }
+    std::vector<std::string> allowedItemIdentifiers(Toolbar&) override { return {"zoomIn", "zoomOut"}; }
+  } items;
+  auto toolbar = std::make_shared<Toolbar>("Preview");
+  toolbar->setDelegate(&items);
+  auto window = std::make_shared<Window>(Size{300, 200});
+  int zooms = 0;
+  window->addAction("zoomIn:", [&](Object*) { ++zooms; });
+  window->setToolbar(toolbar);
+  window->makeKeyAndOrderFront();
+  { UserAct act; }  // validates: nobody zooms out
+  platform::uiqt::WindowHost host(window);
+  ASSERT_NE(host.toolBar(), nullptr);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  QAction* zoomIn = host.toolBar()->findChild<QAction*>("zoomIn");
+  QAction* zoomOut = host.toolBar()->findChild<QAction*>("zoomOut");
+  ASSERT_TRUE(zoomIn != nullptr && zoomOut != nullptr);
+  EXPECT_EQ(zoomIn->text(), "Zoom In");
+  EXPECT_EQ(zoomIn->toolTip(), "tip zoomIn");
+  EXPECT_TRUE(zoomIn->isEnabled());
+  EXPECT_FALSE(zoomOut->isEnabled());
+  const int withBar = host.height();
+  EXPECT_GT(withBar, 200);
+
+  uiqttest::XInput input;
+  QWidget* button = host.toolBar()->widgetForAction(zoomIn);
+  ASSERT_NE(button, nullptr);
+  input.click(button->mapToGlobal(button->rect().center()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return zooms == 1; }, 5000));
+
+  toolbar->setVisible(false);
+  EXPECT_FALSE(host.toolBar()->isVisible());
+  EXPECT_EQ(host.height(), 200);
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 // placed it (Window::setFrame), and lets the user resize it only when the
 // model window is resizable; a user's resize is the model's setFrame (the
 // delegate hears windowDidResize). With an application main menu, the
-// window carries it as a QMenuBar above the content (menu_bar.h).
+// window carries it as a QMenuBar above the content (menu_bar.h), and the
+// model window's toolbar as a QToolBar below that (tool_bar.h).
 //
 //   platform::uiqt::WindowHost host(delegate->window);
 //   host.show();
@@ -22,6 +23,7 @@
 
 #include <QDialog>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QWidget>
 #include <memory>
 #include <string_view>
@@ -70,6 +72,9 @@ class WindowHost : public QWidget, private ui::ViewObserver {
  public:
   // The window's menu bar (the application's main menu), or null.
   QMenuBar* menuBar() const { return menuBar_; }
+  // The window's tool bar (the model window's toolbar when it had one as
+  // the host was made), or null.
+  QToolBar* toolBar() const { return toolBar_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -80,7 +85,10 @@ class WindowHost : public QWidget, private ui::ViewObserver {
   QWidget* contentParent();
   // Takes the model's size, resizability and (once placed) position.
   void applyModelFrame();
+  // The height of the bars above the content.
+  int barsHeight() const;
   QMenuBar* menuBar_ = nullptr;     // a child of this widget
+  QToolBar* toolBar_ = nullptr;     // a child of this widget
   QWidget* contentArea_ = nullptr;  // a child of this widget, below the bar
   bool applyingFrame_ = false;
 };
