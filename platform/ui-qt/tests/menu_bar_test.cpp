@@ -1,6 +1,6 @@
 // The application's main menu as a window's QMenuBar, validated by the
 // responder chain as a menu opens and chosen through the X server; a
-// window's toolbar as a QToolBar; a
+// window's toolbar as a QToolBar; a context menu as a QMenu; a
 // resizable window's Qt resize as the model's frame; the Qt close asking
 // the window's delegate.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/application_run.h"
+#include "platform/ui/context_menu.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/user_act.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/window_delegate.h"
 #include "platform/ui_qt/menu_bar.h"
 #include "platform/ui_qt/window_host.h"
+#include "show_watch.h"
 #include "shown_view.h"
 #include "xvfb_display.h"
 
@@ -162,6 +164,34 @@ TEST_F(QtMenuBar, aToolbarsItemsAreValidatedAndClickedAndItHides) {
   toolbar->setVisible(false);
   EXPECT_FALSE(host.toolBar()->isVisible());
   EXPECT_EQ(host.height(), 200);
+}
+
+// A right click's menu shown by the Qt presenter: a QMenu at the pointer,
+// validated from the clicked view, an item chosen through the X server.
+TEST_F(QtMenuBar, aContextMenuIsAQMenuWhoseChosenItemActs) {
+  auto window = std::make_shared<Window>(Size{300, 200});
+  auto sheet = View::make(makeRect(0, 0, 300, 200));
+  window->contentView()->addSubview(sheet);
+  auto menu = std::make_shared<Menu>();
+  for (auto [title, action, tag] : {std::tuple{"Paste", "paste:", 1}, std::tuple{"Cut", "cut:", 2}}) {
+    auto item = menu->addItemWithTitle(title);
+    item->setAction(action);
+    item->setTag(tag);
+  }
+  sheet->setMenu(menu);
+  int pastes = 0;
+  sheet->addAction("paste:", [&](Object*) { ++pastes; });
+  window->makeKeyAndOrderFront();
+
+  std::vector<bool> enabling;
+  uiqttest::XInput input;
+  uiqttest::ShowWatch<QMenu> watch([&](QMenu& shown) {
+    for (QAction* action : shown.actions()) enabling.push_back(action->isEnabled());
+    input.click(shown.mapToGlobal(shown.actionGeometry(shown.actions().front()).center()));
+  });
+  EXPECT_TRUE(rightClick(*sheet));
+  EXPECT_EQ(pastes, 1);
+  EXPECT_EQ(enabling, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
