@@ -42,9 +42,13 @@ void ApplicationRun::replyToApplicationShouldTerminate(bool shouldTerminate) {
 
 void ApplicationRun::closeWindow(Window& window) {
   assertMainThread();
-  const bool othersVisible = std::any_of(windows_.begin(), windows_.end(), [&](const auto& w) {
+  bool othersVisible = std::any_of(windows_.begin(), windows_.end(), [&](const auto& w) {
     return w.get() != &window && w->isVisible();
   });
+  // Windows the run does not hold (documents' windows) count too; the
+  // window's own sheet does not.
+  for (const Window* shown : Application::shared().orderedWindows())
+    if (shown != &window && shown != window.attachedSheet()) othersVisible = true;
   if (!othersVisible && delegate_ != nullptr &&
       delegate_->applicationShouldTerminateAfterLastWindowClosed()) {
     // The request to quit comes first, so that a sheet asking about unsaved
@@ -52,8 +56,15 @@ void ApplicationRun::closeWindow(Window& window) {
     // sheet is up, or quitting was cancelled) stays open.
     terminate();
     if (!terminated_) return;
+    window.close();
+    return;
   }
   window.close();
+  // A delegate that answers by what is open (no document left) is asked
+  // again once the window, and with it its document, has gone.
+  if (!othersVisible && delegate_ != nullptr && !terminated_ &&
+      delegate_->applicationShouldTerminateAfterLastWindowClosed())
+    terminate();
 }
 
 void ApplicationRun::quit() {

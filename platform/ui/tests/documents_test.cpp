@@ -177,4 +177,32 @@ TEST_F(Documents, launchingTellsTheDelegateBeforeAndAfterAndHandsItFiles) {
   ApplicationRun::shared().reset();
 }
 
+// A delegate that quits after the last window only when no document is
+// left: closing the last document's window quits, since the document has
+// gone by the time it is asked again.
+TEST_F(Documents, closingTheLastDocumentsWindowQuitsWhenNoDocumentIsLeft) {
+  struct QuitWithoutDocuments : ApplicationDelegate {
+    bool applicationShouldTerminateAfterLastWindowClosed() override {
+      return DocumentController::shared().documents().empty();
+    }
+    TerminateReply applicationShouldTerminate() override {
+      return DocumentController::shared().documents().empty() ? TerminateReply::Now
+                                                              : TerminateReply::Cancel;
+    }
+  } delegate;
+  ApplicationRun::shared().setDelegate(&delegate);
+  auto first = std::make_shared<LayoutDocument>(), second = std::make_shared<LayoutDocument>();
+  for (auto& document : {first, second}) {
+    DocumentController::shared().addDocument(document);
+    document->makeWindowControllers();
+    document->showWindows();
+  }
+  EXPECT_TRUE(first->windowControllers()[0]->window()->performClose());
+  EXPECT_FALSE(ApplicationRun::shared().hasTerminated());
+  EXPECT_TRUE(second->windowControllers()[0]->window()->performClose());
+  EXPECT_TRUE(DocumentController::shared().documents().empty());
+  EXPECT_TRUE(ApplicationRun::shared().hasTerminated());
+  ApplicationRun::shared().reset();
+}
+
 }  // namespace

@@ -67,7 +67,9 @@ class ApplicationRun {
   // The user closes window. When it is the last visible one and the
   // delegate quits after the last window, the application is asked to quit
   // first, and the window stays open while the application does not quit
-  // (a sheet is up, or quitting was cancelled); otherwise it is ordered out.
+  // (a sheet is up, or quitting was cancelled); otherwise it is closed
+  // (Window::close), and a delegate that first said no (it answers by the
+  // documents still open) is asked once more after the close.
   void closeWindow(Window& window);
 
   // Back to a new run's state (for tests).
