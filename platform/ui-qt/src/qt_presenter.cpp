@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "platform/ui/alert.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
+#include "platform/ui_qt/menu_bar.h"
 #include "platform/ui_qt/view_renderer.h"
 
 namespace platform::uiqt {
@@ -119,6 +121,18 @@ long QtPresenter::runModalWindow(ui::Window& window) {
   widget.onClose = nullptr;
   window.orderOut();
   return application.pendingModalCode().value_or(kWindowClosedCode);
+}
+
+// --- context menus ---------------------------------------------------------------------
+
+ui::MenuItem* QtPresenter::popUpContextMenu(ui::Menu& menu, ui::View& /*view*/) {
+  QMenu qmenu;
+  qmenu.setObjectName("contextMenu");
+  // The caller holds the menu while it is shown: a pointer that owns nothing.
+  fillMenu(qmenu, std::shared_ptr<ui::Menu>(std::shared_ptr<ui::Menu>(), &menu), false);
+  QAction* chosen = qmenu.exec(QCursor::pos());
+  if (chosen == nullptr) return nullptr;
+  return reinterpret_cast<ui::MenuItem*>(chosen->data().value<quintptr>());
 }
 
 }  // namespace platform::uiqt

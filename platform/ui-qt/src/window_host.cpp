@@ -24,7 +24,8 @@ WindowHost::WindowHost(std::shared_ptr<ui::Window> window, QWidget* parent)
     : QWidget(parent), window_(std::move(window)) {
   const ui::Size size = window_->contentSize();
   setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
-  renderer_ = std::make_unique<ViewRenderer>(window_->contentView()->shared_from_this(), this);
+  renderer_ = std::make_unique<ViewRenderer>(window_->contentView()->shared_from_this(), contentParent());
+  applyModelFrame();
   ui::ViewObserver::add(this);
   syncWindowAndSheet();
   connectEvents();
@@ -65,6 +66,7 @@ void WindowHost::syncWindow() {
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     if (wasVisible) show();  // changing the flags hides a shown window
   }
+  applyModelFrame();
 }
 
 void WindowHost::syncSheet() {
@@ -91,7 +93,7 @@ void WindowHost::syncSheet() {
 
 void WindowHost::closeEvent(QCloseEvent* event) {
   ui::ApplicationRun& run = ui::ApplicationRun::shared();
-  run.closeWindow(*window_);
+  window_->performClose();
   // The model keeps its window while the application does not quit (a
   // sheet asks first, or quitting was cancelled).
   if (window_->isVisible() && !run.hasTerminated())

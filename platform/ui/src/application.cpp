@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include "platform/ui/alert.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/view_observer.h"
 #include "platform/ui/window.h"
@@ -32,6 +33,8 @@ void Application::reset() {
   measurer_ = std::make_shared<FixedTextMeasurer>();
   currentEvent_.reset();
   runLoop_.reset();
+  // --- actions, the main menu and windows ---
+  setMainMenu(nullptr);
 }
 
 namespace {

@@ -18,6 +18,7 @@ void ApplicationRun::addWindow(std::shared_ptr<Window> window) {
 
 void ApplicationRun::finishLaunching() {
   assertMainThread();
+  if (delegate_ != nullptr) delegate_->applicationWillFinishLaunching();
   if (delegate_ != nullptr) delegate_->applicationDidFinishLaunching();
 }
 
@@ -41,9 +42,13 @@ void ApplicationRun::replyToApplicationShouldTerminate(bool shouldTerminate) {
 
 void ApplicationRun::closeWindow(Window& window) {
   assertMainThread();
-  const bool othersVisible = std::any_of(windows_.begin(), windows_.end(), [&](const auto& w) {
+  bool othersVisible = std::any_of(windows_.begin(), windows_.end(), [&](const auto& w) {
     return w.get() != &window && w->isVisible();
   });
+  // Windows the run does not hold (documents' windows) count too; the
+  // window's own sheet does not.
+  for (const Window* shown : Application::shared().orderedWindows())
+    if (shown != &window && shown != window.attachedSheet()) othersVisible = true;
   if (!othersVisible && delegate_ != nullptr &&
       delegate_->applicationShouldTerminateAfterLastWindowClosed()) {
     // The request to quit comes first, so that a sheet asking about unsaved
@@ -51,8 +56,15 @@ void ApplicationRun::closeWindow(Window& window) {
     // sheet is up, or quitting was cancelled) stays open.
     terminate();
     if (!terminated_) return;
+    window.close();
+    return;
   }
-  window.orderOut();
+  window.close();
+  // A delegate that answers by what is open (no document left) is asked
+  // again once the window, and with it its document, has gone.
+  if (!othersVisible && delegate_ != nullptr && !terminated_ &&
+      delegate_->applicationShouldTerminateAfterLastWindowClosed())
+    terminate();
 }
 
 void ApplicationRun::quit() {
@@ -67,6 +79,13 @@ void ApplicationRun::reset() {
   windows_.clear();
   awaitingReply_ = false;
   terminated_ = false;
+}
+
+// --- launching with files ---------------------------------------------------------
+
+bool ApplicationRun::openFile(const std::string& path) {
+  assertMainThread();
+  return delegate_ != nullptr && delegate_->openFile(path);
 }
 
 }  // namespace platform::ui

@@ -9,6 +9,7 @@
 #include "platform/ui/formatter.h"
 #include "platform/ui/matrix.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/user_act.h"
 
 namespace platform::ui {
 
@@ -33,11 +34,12 @@ void Control::setAction(std::string selector, Action call) {
 
 bool Control::sendAction(Object* sender) {
   if (sender == nullptr) sender = this;
+  UserAct act;
   if (call_) {
     call_(sender);
     return true;
   }
-  return target_ != nullptr && !action_.empty() && target_->tryToPerform(action_, sender);
+  return !action_.empty() && Application::shared().sendAction(action_, target_, sender);
 }
 
 void Control::setEnabled(bool enabled) {

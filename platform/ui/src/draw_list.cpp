@@ -9,8 +9,8 @@ namespace platform::ui {
 namespace {
 
 bool finite(double v) { return std::isfinite(v); }
-bool finite(Point p) { return finite(p.x) && finite(p.y); }
-bool finite(Rect r) { return finite(r.origin) && finite(r.size.width) && finite(r.size.height); }
+bool finite(Point p) { return isFinite(p); }
+bool finite(const Rect& r) { return isFinite(r); }
 bool finite(const RGBAColour& c) {
   return finite(c.r) && finite(c.g) && finite(c.b) && finite(c.a);
 }

@@ -40,7 +40,7 @@ bool MenuItem::sendAction() {
     call_(this);
     return true;
   }
-  return target_ != nullptr && !action_.empty() && target_->tryToPerform(action_, this);
+  return !action_.empty() && Application::shared().sendAction(action_, target_, this);
 }
 
 // --- Menu -------------------------------------------------------------------------------
@@ -105,7 +105,7 @@ void Menu::removeAllItems() {
 void Menu::update() {
   if (!autoenables_) return;
   for (auto& item : items_)
-    if (!item->isSeparatorItem()) item->setEnabled(true);
+    if (!item->isSeparatorItem()) item->setEnabled(item->validate());
 }
 
 // --- PopUpButton -------------------------------------------------------------------------

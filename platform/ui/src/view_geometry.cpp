@@ -15,7 +15,6 @@ namespace platform::ui {
 
 namespace {
 
-bool isFinite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool isPositiveFinite(Size s) {
   return std::isfinite(s.width) && std::isfinite(s.height) && s.width > 0 && s.height > 0;
 }

@@ -17,6 +17,10 @@ class QtPresenter : public ui::Presenter {
   long runModalWindow(ui::Window& window) override;
 
   static constexpr long kWindowClosedCode = -1001;  // the platform's "abort"
+
+  // --- context menus ---------------------------------------------------------------
+  // A QMenu at the pointer, waiting for the choice.
+  ui::MenuItem* popUpContextMenu(ui::Menu& menu, ui::View& view) override;
 };
 
 }  // namespace platform::uiqt

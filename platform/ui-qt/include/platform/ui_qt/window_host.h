@@ -5,15 +5,25 @@
 // window holds it (platform/ui/sheet.h). The sheet's buttons are the
 // model's buttons, so a click ends the sheet through the model.
 //
-// Closing the Qt window is the user's close of the model's window: it goes
-// to the application's run (ApplicationRun::closeWindow), which may ask to
-// quit first and keep the window (a sheet about unsaved changes comes up).
+// Closing the Qt window is the user's close of the model's window
+// (Window::performClose): the window's delegate may refuse, then the
+// application's run (ApplicationRun::closeWindow) may ask to quit first and
+// keep the window (a sheet about unsaved changes comes up).
+//
+// The Qt window takes the model window's size, its position once the model
+// placed it (Window::setFrame), and lets the user resize it only when the
+// model window is resizable; a user's resize is the model's setFrame (the
+// delegate hears windowDidResize). With an application main menu, the
+// window carries it as a QMenuBar above the content (menu_bar.h), and the
+// model window's toolbar as a QToolBar below that (tool_bar.h).
 //
 //   platform::uiqt::WindowHost host(delegate->window);
 //   host.show();
 #pragma once
 
 #include <QDialog>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QWidget>
 #include <memory>
 #include <string_view>
@@ -79,6 +89,30 @@ class WindowHost : public QWidget, private ui::ViewObserver {
   QDialog* sheetDialog_ = nullptr;  // owned by this widget (its Qt parent)
   std::unique_ptr<ViewRenderer> sheetRenderer_;
   bool syncScheduled_ = false;
+
+  // --- the model's frame, resizing and the menu bar (window_frame.cpp) -----------
+ public:
+  // The window's menu bar (the application's main menu), or null.
+  QMenuBar* menuBar() const { return menuBar_; }
+  // The window's tool bar (the model window's toolbar when it had one as
+  // the host was made), or null.
+  QToolBar* toolBar() const { return toolBar_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // The widget the content view's widgets are placed in: the window itself,
+  // or below the menu bar when the application has a main menu.
+  QWidget* contentParent();
+  // Takes the model's size, resizability and (once placed) position.
+  void applyModelFrame();
+  // The height of the bars above the content.
+  int barsHeight() const;
+  QMenuBar* menuBar_ = nullptr;     // a child of this widget
+  QToolBar* toolBar_ = nullptr;     // a child of this widget
+  QWidget* contentArea_ = nullptr;  // a child of this widget, below the bar
+  bool applyingFrame_ = false;
 };
 
 }  // namespace platform::uiqt

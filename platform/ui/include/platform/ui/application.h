@@ -25,6 +25,10 @@ namespace platform::ui {
 class Presenter;
 class Window;
 class ModalSession;
+// --- actions, the main menu and windows (action_dispatch.cpp, window_order.cpp) ---
+class Menu;
+class Object;
+class Responder;
 
 // Modifier flags of the platform.
 namespace ModifierFlag {
@@ -137,6 +141,37 @@ class Application {
   std::optional<Event> currentEvent_;
   std::shared_ptr<platform::MainLoop> runLoop_;
   friend class ModalSession;
+
+  // --- actions, the main menu and windows (action_dispatch.cpp, window_order.cpp) ---
+ public:
+  // Sends the action to target (which asks its next responders when it has
+  // not the action itself); with no target, to the first station of the
+  // responder chain that has it: the key window's first responder, its
+  // superviews, the window, the window's delegate, its window controller,
+  // that controller's document, the application (responder()), the
+  // application's delegate. One user act (user_act.h). False when nobody
+  // performed it.
+  bool sendAction(std::string_view selector, Responder* target, Object* sender);
+  // The responder sendAction would send the action to, or null.
+  Responder* targetForAction(std::string_view selector, Responder* target = nullptr,
+                             Object* sender = nullptr) const;
+  // The application's own station of the chain (actions of the whole
+  // application: "terminate:" asks the application's run to quit).
+  Responder& responder() const;
+
+  // The menu bar's menu: its items hold the submenus shown in the bar.
+  const std::shared_ptr<Menu>& mainMenu() const;
+  void setMainMenu(std::shared_ptr<Menu> menu);
+  // Offers a key to the main menu's key equivalents (Menu::
+  // performKeyEquivalent); true when an item took it.
+  bool performKeyEquivalent(std::string_view characters, std::uint32_t modifierFlags);
+
+  // The visible windows, the front one first.
+  std::vector<Window*> orderedWindows() const;
+  Window* keyWindow() const;
+  Window* windowWithWindowNumber(long number) const;
+  // Every window's update (windowDidUpdate); run at the end of each user act.
+  void updateWindows();
 };
 
 // A running modal session; ends when destroyed.

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/window.h"
@@ -33,6 +34,13 @@ class ApplicationDelegate {
   virtual TerminateReply applicationShouldTerminate() { return TerminateReply::Now; }
   virtual bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
   virtual void applicationWillTerminate() {}
+
+  // --- launching with files (ApplicationRun::openFile) -----------------------------
+  // Before applicationDidFinishLaunching, when the run finishes launching.
+  virtual void applicationWillFinishLaunching() {}
+  // A file to open (the program's argument, or one handed over by another
+  // start); true when it was taken.
+  virtual bool openFile(const std::string& /*path*/) { return false; }
 };
 
 class ApplicationRun {
@@ -59,11 +67,17 @@ class ApplicationRun {
   // The user closes window. When it is the last visible one and the
   // delegate quits after the last window, the application is asked to quit
   // first, and the window stays open while the application does not quit
-  // (a sheet is up, or quitting was cancelled); otherwise it is ordered out.
+  // (a sheet is up, or quitting was cancelled); otherwise it is closed
+  // (Window::close), and a delegate that first said no (it answers by the
+  // documents still open) is asked once more after the close.
   void closeWindow(Window& window);
 
   // Back to a new run's state (for tests).
   void reset();
+
+  // --- launching with files -------------------------------------------------------
+  // Hands path to the delegate's openFile; false without a delegate.
+  bool openFile(const std::string& path);
 
  private:
   void quit();

@@ -5,6 +5,8 @@
 // whose origin is its upper-left corner and whose y grows downwards.
 #pragma once
 
+#include <cmath>
+
 namespace platform::ui {
 
 struct Point {
@@ -40,5 +42,10 @@ inline Rect makeRect(double x, double y, double width, double height) {
 // a cell's. The integer values are the platform's; values other than these
 // two leave layouts that depend on the direction unchanged.
 enum class LayoutDirection : int { LeftToRight = 0, RightToLeft = 1 };
+
+// Whether every number is finite (neither infinite nor NaN).
+inline bool isFinite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+inline bool isFinite(Size s) { return std::isfinite(s.width) && std::isfinite(s.height); }
+inline bool isFinite(const Rect& r) { return isFinite(r.origin) && isFinite(r.size); }
 
 }  // namespace platform::ui

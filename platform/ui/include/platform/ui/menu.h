@@ -3,11 +3,12 @@
 // An item carries a title (or a bold attributed title), a tag, a state, a
 // represented object and optionally a submenu, target and action. Items are
 // enabled one by one only while their menu's automatic enabling is off;
-// with it on (the default), update() enables every item before the menu
-// shows, as the platform's validation does for items whose target answers
-// their action.
+// with it on (the default), update() validates every item before the menu
+// shows (MenuItem::validate): an item sending an action is enabled when a
+// target is found for it and that target agrees.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/core/value.h"
 #include "platform/ui/button.h"
 #include "platform/ui/object.h"
+#include "platform/ui/validation.h"
 #include "platform/ui/view_observer.h"
 
 namespace platform::ui {
@@ -74,7 +76,8 @@ class MenuItem : public Object {
   void setTarget(Responder* target) { target_ = target; }
   const std::string& action() const { return action_; }
   void setAction(std::string selector, Responder::Action call = {});
-  // Sends the item's action with the item as sender; false without one.
+  // Sends the item's action with the item as sender (to no target: along
+  // the responder chain, Application::sendAction); false without one.
   bool sendAction();
 
  private:
@@ -94,6 +97,26 @@ class MenuItem : public Object {
   Responder* target_ = nullptr;  // not owned
   std::string action_;
   Responder::Action call_;
+
+  // --- validation, key equivalents and acts (menu_actions.cpp) ---------------
+ public:
+  // The modifiers the key equivalent needs (Command by default).
+  std::uint32_t keyEquivalentModifierMask() const { return keyEquivalentModifiers_; }
+  void setKeyEquivalentModifierMask(std::uint32_t flags) { keyEquivalentModifiers_ = flags; }
+  // Whether the item may be chosen: an item sending nothing, or calling its
+  // own function, is; one sending an action is when a target is found
+  // (Application::targetForAction) and that target's validateMenuItem says
+  // so. Separators never are.
+  bool validate();
+  // The act of choosing the item: validated first, then (enabled, not
+  // hidden) its action sent as one user act. False when it was refused or
+  // nobody performed the action.
+  bool performAction();
+  // What validation asks of a target.
+  UserInterfaceItem asUserInterfaceItem() { return {action_, tag_, this}; }
+
+ private:
+  std::uint32_t keyEquivalentModifiers_ = 1u << 20;  // ModifierFlag::Command
 };
 
 class Menu : public Object {
@@ -118,8 +141,8 @@ class Menu : public Object {
 
   bool autoenablesItems() const { return autoenables_; }
   void setAutoenablesItems(bool autoenables) { autoenables_ = autoenables; }
-  // With automatic enabling on, enables every item (the platform's
-  // validation of items whose target answers them); otherwise nothing.
+  // With automatic enabling on, enables each item as MenuItem::validate
+  // answers; otherwise nothing.
   void update();
 
   // The menu whose item holds this one as its submenu (not owned).
@@ -131,6 +154,17 @@ class Menu : public Object {
   std::vector<std::shared_ptr<MenuItem>> items_;
   bool autoenables_ = true;
   Menu* supermenu_ = nullptr;
+
+  // --- tags and key equivalents (menu_actions.cpp) ------------------------------
+ public:
+  // The first item of this menu (not its submenus) with the tag, or null.
+  MenuItem* itemWithTag(long tag) const;
+  // The first item with the tag in this menu or, depth first, its submenus.
+  MenuItem* itemWithTagInTree(long tag) const;
+  // The item of this menu or its submenus whose key equivalent is
+  // characters with exactly these modifiers (Shift, Control, Option,
+  // Command) performs its action; true when one did.
+  bool performKeyEquivalent(std::string_view characters, std::uint32_t modifierFlags);
 };
 
 }  // namespace platform::ui

@@ -64,6 +64,16 @@ class NibRegistry {
 
  private:
   std::map<std::pair<std::string, std::string>, Builder, std::less<>> builders_;
+
+  // --- the application's own nibs (window_controller.h) ---------------------------
+ public:
+  // The table window and view controllers load their nibs from unless told
+  // otherwise: the application's bundle identifier.
+  const std::string& mainTable() const { return mainTable_; }
+  void setMainTable(std::string table) { mainTable_ = std::move(table); }
+
+ private:
+  std::string mainTable_;
 };
 
 }  // namespace platform::ui

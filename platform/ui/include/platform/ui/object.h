@@ -12,9 +12,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/validation.h"
+
 namespace platform::ui {
 
 struct Event;
+// --- validation of items (validation.h) ---------------------------------------
+class MenuItem;
 
 // Asserts, in builds without NDEBUG, that the caller runs on the main loop's
 // thread (platform::MainLoop::main()).
@@ -84,6 +88,16 @@ class Responder : public Object {
  private:
   std::map<std::string, Action, std::less<>> actions_;
   Responder* nextResponder_ = nullptr;  // not owned
+
+  // --- validation of the items that send actions (validation.h) ---------------
+ public:
+  // Asked before a menu is shown, for each item whose action this responder
+  // receives: whether it is enabled. It may also tick the item (setState).
+  // By default the answer of validateUserInterfaceItem.
+  virtual bool validateMenuItem(MenuItem& item);
+  // Whether an item (menu or toolbar) sending item.action here is enabled;
+  // yes by default.
+  virtual bool validateUserInterfaceItem(const UserInterfaceItem& /*item*/) { return true; }
 };
 
 }  // namespace platform::ui

@@ -27,6 +27,10 @@ namespace platform::ui {
 
 class Alert;
 class Window;
+// --- context menus (context_menu.h) -----------------------------------------------
+class Menu;
+class MenuItem;
+class View;
 
 class UnexpectedModal : public std::runtime_error {
  public:
@@ -35,7 +39,7 @@ class UnexpectedModal : public std::runtime_error {
 
 // What was presented and how it ended.
 struct Presentation {
-  enum class Kind { Alert, Window };
+  enum class Kind { Alert, Window, Menu };
   Kind kind = Kind::Alert;
   std::string name;  // a window's identifier or title; empty for alerts
   std::string message;
@@ -46,7 +50,7 @@ struct Presentation {
   bool showsHelp = false;
   std::string helpAnchor;
   std::string picture;  // the image name of a window's picture view, if it shows one
-  long result = 0;
+  long result = 0;  // for a menu: the chosen item's tag, -1 when none was chosen
 };
 
 class Presenter {
@@ -56,6 +60,11 @@ class Presenter {
   // Runs the window modally; the application's modal run is open meanwhile
   // and its code is the answer.
   virtual long runModalWindow(Window& window) = 0;
+
+  // --- context menus (context_menu.h) ---------------------------------------------
+  // Shows menu (validated already) over view and answers the item the
+  // user chose, null when the menu was dismissed. The default shows nothing.
+  virtual MenuItem* popUpContextMenu(Menu& /*menu*/, View& /*view*/) { return nullptr; }
 };
 
 class ScriptedPresenter : public Presenter {
@@ -115,7 +124,7 @@ class ScriptedPresenter : public Presenter {
   AlertEntry& expectAlert();
   WindowEntry& expectWindow(std::string name);
   // Entries not used yet.
-  std::size_t pending() const { return script_.size(); }
+  std::size_t pending() const { return script_.size() + menus_.size(); }
   const std::vector<Presentation>& history() const { return history_; }
 
   long runAlert(Alert& alert) override;
@@ -130,6 +139,34 @@ class ScriptedPresenter : public Presenter {
   Entry take(bool alert, const std::string& what);
   std::deque<Entry> script_;
   std::vector<Presentation> history_;
+
+  // --- context menus (context_menu.h) ---------------------------------------------
+ public:
+  class MenuEntry {
+   public:
+    // The user chooses the item with the tag (in the menu or a submenu).
+    MenuEntry& choose(long tag) {
+      tag_ = tag;
+      return *this;
+    }
+    // The user dismisses the menu.
+    MenuEntry& dismiss() {
+      tag_.reset();
+      return *this;
+    }
+
+   private:
+    friend class ScriptedPresenter;
+    std::optional<long> tag_;
+  };
+  // The next context menu shown; menus are answered in their own order. A
+  // menu nobody expected throws UnexpectedModal; an item that is absent,
+  // disabled or hidden cannot be chosen (nothing is chosen).
+  MenuEntry& expectMenu();
+  MenuItem* popUpContextMenu(Menu& menu, View& view) override;
+
+ private:
+  std::deque<MenuEntry> menus_;
 };
 
 }  // namespace platform::ui

@@ -28,6 +28,9 @@ namespace platform::ui {
 
 class Window;
 class GraphicsContext;
+// --- context menus (context_menu.h) -----------------------------------------------
+class Menu;
+struct Event;
 
 struct LayoutReport {
   // One text per constraint that could not be satisfied (its description
@@ -282,6 +285,17 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool cursorRectsValid_ = false;
   std::vector<ToolTipRect> toolTipRects_;
   long nextToolTipTag_ = 1;
+
+  // --- context menus (context_menu.h) -----------------------------------------
+ public:
+  // The menu a right click (or a Control-click) shows: by default the one
+  // set with setMenu, none when none was.
+  virtual std::shared_ptr<Menu> menuForEvent(const Event& event);
+  const std::shared_ptr<Menu>& menu() const { return menu_; }
+  void setMenu(std::shared_ptr<Menu> menu) { menu_ = std::move(menu); }
+
+ private:
+  std::shared_ptr<Menu> menu_;
 };
 
 // Makes a view of class T (a View) with its frame: ui::make<TextField>(frame).

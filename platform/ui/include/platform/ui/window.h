@@ -13,6 +13,10 @@
 namespace platform::ui {
 
 class Button;
+// --- frames, delegates, closing and order (window_order.cpp) ---------------------
+class Toolbar;
+class WindowController;
+class WindowDelegate;
 
 // Window levels (the platform's numbers): a higher level stays above the
 // windows of lower ones.
@@ -43,10 +47,12 @@ class Window : public Responder {
   bool isVisible() const { return visible_; }
   void makeKeyAndOrderFront() {
     visible_ = true;
+    orderedFront(true);
     ViewObserver::notify(*this, "visible");
   }
   void orderOut() {
     visible_ = false;
+    orderedOut();
     ViewObserver::notify(*this, "visible");
   }
   int level() const { return level_; }
@@ -130,6 +136,75 @@ class Window : public Responder {
   std::weak_ptr<View> leftMouseView_;
   std::weak_ptr<View> rightMouseView_;
   double backingScaleFactor_ = 1;  // geometry: device pixels per point
+  // --- frames, delegates, closing and order (window_order.cpp) -----------------
+ public:
+  // The window's number among the application's windows, from 1.
+  long windowNumber() const { return number_.value; }
+  // The frame on the screen, y-up (screen.h); the window's size is its
+  // content's (the model draws no title bar).
+  Rect frame() const { return Rect{frameOrigin_, contentSize()}; }
+  // Moves and resizes the window; a new size lays the content out again
+  // and tells the delegate (windowDidResize). display and animate are the
+  // renderer's business.
+  void setFrame(Rect frame, bool display, bool animate = false);
+  void setFrameTopLeftPoint(Point topLeft);
+  // Whether the frame was placed (setFrame), or is still the default.
+  bool isFramePlaced() const { return framePlaced_; }
+  // Whether the user may resize the window.
+  bool isResizable() const { return resizable_; }
+  void setResizable(bool resizable);
+
+  WindowDelegate* delegate() const { return delegate_; }
+  void setDelegate(WindowDelegate* delegate) { delegate_ = delegate; }
+  // The user's close: the delegate may refuse (windowShouldClose); else the
+  // application's run closes the window (application_run.h). False when
+  // refused or the window stayed open.
+  bool performClose(Object* sender = nullptr);
+  // Closes at once: windowWillClose, ordered out, then the window controller
+  // and its document let go of the window.
+  void close();
+
+  bool isMiniaturized() const { return miniaturized_; }
+  void miniaturize(Object* sender = nullptr);
+  void deminiaturize(Object* sender = nullptr);
+
+  // The key window is the one whose first responder keys and actions sent to
+  // no target go to: the front window shown last with makeKeyAndOrderFront.
+  bool isKeyWindow() const;
+  void makeKeyWindow();
+  void orderFront();
+  // The end of a user act: the delegate hears windowDidUpdate.
+  void update();
+
+  WindowController* windowController() const { return windowController_; }
+  void setWindowController(WindowController* controller) { windowController_ = controller; }
+
+  // The window's toolbar (toolbar.h), validated with each update, or null.
+  const std::shared_ptr<Toolbar>& toolbar() const { return toolbar_; }
+  void setToolbar(std::shared_ptr<Toolbar> toolbar);
+  // Shows the toolbar when hidden, hides it when shown.
+  void toggleToolbarShown(Object* sender = nullptr);
+
+ private:
+  // Registers the window with the application's list while it lives.
+  struct Registration {
+    explicit Registration(Window* window);
+    ~Registration();
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+    Window* window;
+    long value;
+  };
+  void orderedFront(bool makeKey);
+  void orderedOut();
+  Registration number_{this};
+  Point frameOrigin_;
+  bool framePlaced_ = false;
+  bool resizable_ = false;
+  bool miniaturized_ = false;
+  WindowDelegate* delegate_ = nullptr;            // not owned
+  WindowController* windowController_ = nullptr;  // not owned
+  std::shared_ptr<Toolbar> toolbar_;
 };
 
 }  // namespace platform::ui

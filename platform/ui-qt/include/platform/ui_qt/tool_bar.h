@@ -1,0 +1,22 @@
+// A model toolbar (platform/ui/toolbar.h) as a QToolBar: a QAction per item
+// with its label, tool tip, image and enabling (validation sets them, after
+// each user act), the buttons' style from the display mode, shown while the
+// model's toolbar is visible. Triggering an action is the item's act
+// (ui::ToolbarItem::performAction). Items that show a view show their label
+// instead (J: the renderer draws no view inside a toolbar yet).
+#pragma once
+
+#include <QToolBar>
+#include <functional>
+#include <memory>
+
+#include "platform/ui/toolbar.h"
+
+namespace platform::uiqt {
+
+// A tool bar of parent for toolbar; shownChanged runs when the model shows
+// or hides it (the window places its content again).
+QToolBar* makeToolBar(std::shared_ptr<ui::Toolbar> toolbar, QWidget* parent,
+                      std::function<void()> shownChanged);
+
+}  // namespace platform::uiqt

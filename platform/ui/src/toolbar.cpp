@@ -1,0 +1,187 @@
+// Toolbars: items from the delegate, visibility, display mode,
+// customisation and the saved configuration.
+#include "platform/ui/toolbar.h"
+
+#include <algorithm>
+
+#include "platform/ui/application.h"
+#include "platform/ui/user_act.h"
+#include "platform/ui/view_observer.h"
+#include "platform/ui/window.h"
+
+namespace platform::ui {
+
+namespace {
+
+constexpr const char* kIsShownKey = "TB Is Shown";
+constexpr const char* kDisplayModeKey = "TB Display Mode";
+constexpr const char* kItemIdentifiersKey = "TB Item Identifiers";
+
+bool isStandardItem(const std::string& identifier) {
+  return identifier == kToolbarSpaceItemIdentifier || identifier == kToolbarFlexibleSpaceItemIdentifier;
+}
+
+}  // namespace
+
+// --- ToolbarItem ----------------------------------------------------------------------
+
+void ToolbarItem::setLabel(std::string label) {
+  label_ = std::move(label);
+  ViewObserver::notify(*this, "label");
+}
+
+void ToolbarItem::setEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  ViewObserver::notify(*this, "enabled");
+}
+
+void ToolbarItem::validate() {
+  if (action_.empty()) return;
+  Responder* target = Application::shared().targetForAction(action_, target_, this);
+  setEnabled(target != nullptr && target->validateUserInterfaceItem({action_, tag_, this}));
+}
+
+bool ToolbarItem::performAction() {
+  assertMainThread();
+  UserAct act;
+  validate();
+  if (!enabled_ || action_.empty()) return false;
+  return Application::shared().sendAction(action_, target_, this);
+}
+
+// --- Toolbar ----------------------------------------------------------------------------
+
+Toolbar::Toolbar(std::string identifier) : identifier_(std::move(identifier)) {}
+
+platform::UserDefaults& Toolbar::defaults() const {
+  return defaults_ != nullptr ? *defaults_ : platform::UserDefaults::standard();
+}
+
+std::shared_ptr<ToolbarItem> Toolbar::makeItem(const std::string& identifier, bool willBeInserted) {
+  std::shared_ptr<ToolbarItem> item;
+  if (isStandardItem(identifier))
+    item = std::make_shared<ToolbarItem>(identifier);
+  else if (delegate_ != nullptr)
+    item = delegate_->itemForItemIdentifier(*this, identifier, willBeInserted);
+  if (item != nullptr && willBeInserted) item->toolbar_ = this;
+  return item;
+}
+
+void Toolbar::setDelegate(ToolbarDelegate* delegate) {
+  delegate_ = delegate;
+  items_.clear();
+  if (delegate_ == nullptr) return;
+  if (autosaves_ && restoreConfiguration()) return;
+  for (const auto& identifier : delegate_->defaultItemIdentifiers(*this))
+    if (auto item = makeItem(identifier, true)) items_.push_back(std::move(item));
+  ViewObserver::notify(*this, "items");
+}
+
+std::vector<std::string> Toolbar::itemIdentifiers() const {
+  std::vector<std::string> identifiers;
+  for (const auto& item : items_) identifiers.push_back(item->itemIdentifier());
+  return identifiers;
+}
+
+void Toolbar::insertItemWithItemIdentifier(const std::string& identifier, long index) {
+  if (delegate_ == nullptr) return;
+  const auto allowed = delegate_->allowedItemIdentifiers(*this);
+  if (!isStandardItem(identifier) && std::find(allowed.begin(), allowed.end(), identifier) == allowed.end())
+    return;
+  auto item = makeItem(identifier, true);
+  if (item == nullptr) return;
+  index = std::clamp(index, 0L, static_cast<long>(items_.size()));
+  items_.insert(items_.begin() + index, std::move(item));
+  ViewObserver::notify(*this, "items");
+  saveConfiguration();
+}
+
+void Toolbar::removeItemAtIndex(long index) {
+  if (index < 0 || index >= static_cast<long>(items_.size())) return;
+  items_.erase(items_.begin() + index);
+  ViewObserver::notify(*this, "items");
+  saveConfiguration();
+}
+
+void Toolbar::setVisible(bool visible) {
+  visible_ = visible;
+  ViewObserver::notify(*this, "visible");
+  saveConfiguration();
+}
+
+void Toolbar::setDisplayMode(ToolbarDisplayMode mode) {
+  displayMode_ = mode;
+  ViewObserver::notify(*this, "displayMode");
+  saveConfiguration();
+}
+
+void Toolbar::setAutosavesConfiguration(bool autosaves) {
+  autosaves_ = autosaves;
+  if (autosaves_ && delegate_ != nullptr) restoreConfiguration();
+}
+
+void Toolbar::runCustomizationPalette(Object* /*sender*/) {
+  if (!allowsCustomization_) return;
+  customizing_ = true;
+  ViewObserver::notify(*this, "customizing");
+}
+
+void Toolbar::endCustomizationPalette() {
+  if (!customizing_) return;
+  customizing_ = false;
+  ViewObserver::notify(*this, "customizing");
+  saveConfiguration();
+}
+
+void Toolbar::validateVisibleItems() {
+  if (!visible_) return;
+  for (const auto& item : items_) item->validate();
+}
+
+bool Toolbar::restoreConfiguration() {
+  const platform::Value saved = defaults().object(configurationKey());
+  const platform::Dictionary* configuration = saved.asDictionary();
+  if (configuration == nullptr) return false;
+  // Identifiers: a list of texts, each one the delegate allows. Anything
+  // else is a damaged configuration: the default items stay.
+  std::vector<std::string> identifiers;
+  const platform::Array* list = configuration->get(kItemIdentifiersKey).asArray();
+  if (list == nullptr) return false;
+  const auto allowed = delegate_->allowedItemIdentifiers(*this);
+  for (const auto& value : *list) {
+    const std::string* identifier = value.asString();
+    if (identifier == nullptr) return false;
+    if (!isStandardItem(*identifier) && std::find(allowed.begin(), allowed.end(), *identifier) == allowed.end())
+      return false;
+    identifiers.push_back(*identifier);
+  }
+  std::vector<std::shared_ptr<ToolbarItem>> items;
+  for (const auto& identifier : identifiers)
+    if (auto item = makeItem(identifier, true)) items.push_back(std::move(item));
+  items_ = std::move(items);
+  if (const platform::Value& shown = configuration->get(kIsShownKey); shown.isNumber() || shown.isBool())
+    visible_ = shown.isBool() ? *shown.asBool() : shown.intValue() != 0;
+  if (const platform::Value& mode = configuration->get(kDisplayModeKey); mode.isInteger()) {
+    const auto value = mode.intValue();
+    if (value >= 0 && value <= 3) displayMode_ = static_cast<ToolbarDisplayMode>(value);
+  }
+  ViewObserver::notify(*this, "items");
+  ViewObserver::notify(*this, "visible");
+  return true;
+}
+
+void Toolbar::saveConfiguration() const {
+  if (!autosaves_ || customizing_) return;
+  platform::Array identifiers;
+  for (const auto& item : items_) identifiers.emplace_back(item->itemIdentifier());
+  platform::Dictionary configuration;
+  configuration.set(kIsShownKey, platform::Value(visible_ ? 1 : 0));
+  configuration.set(kDisplayModeKey, platform::Value(static_cast<int>(displayMode_)));
+  configuration.set(kItemIdentifiersKey, platform::Value(std::move(identifiers)));
+  // A failed write keeps the configuration of this run; the next start
+  // shows the defaults.
+  (void)defaults().set(configurationKey(), platform::Value(std::move(configuration)));
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,208 @@
+// Window and view controllers with their nibs, documents with their window
+// controllers and undo manager, the document controller's list, and the
+// application delegate's launch and files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/main_loop.h"
+#include "platform/ui/application.h"
+#include "platform/ui/application_run.h"
+#include "platform/ui/document.h"
+#include "platform/ui/nib.h"
+#include "platform/ui/view_controller.h"
+
+namespace {
+
+using namespace platform::ui;
+
+constexpr const char* kTable = "org.kelvo.test.documents";
+
+class LayoutWindowController : public WindowController {
+ public:
+  using WindowController::WindowController;
+  std::vector<std::string> heard;
+
+ protected:
+  void windowDidLoad() override { heard.push_back("windowDidLoad " + window()->identifier()); }
+};
+
+class LayoutDocument : public Document {
+ public:
+  std::string windowNibName() const override { return "LayoutWindow"; }
+  void makeWindowControllers() override {
+    addWindowController(std::make_shared<LayoutWindowController>(windowNibName(), this));
+  }
+  int nibsLoaded = 0;
+};
+
+class Documents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application::shared().reset();
+    ApplicationRun::shared().reset();
+    DocumentController::shared().reset();
+    Application::shared().setRunLoop(loop_);
+    NibRegistry::shared().setMainTable(kTable);
+    NibRegistry::shared().add(kTable, "LayoutWindow", [](Nib& nib, Object* owner) {
+      auto* document = dynamic_cast<LayoutDocument*>(owner);
+      if (document == nullptr) return false;
+      ++document->nibsLoaded;
+      nib.keepTopLevel(nib.window("layoutWindow", Size{640, 480}));
+      return true;
+    });
+    NibRegistry::shared().add(kTable, "Accessory", [](Nib& nib, Object*) {
+      nib.keepTopLevel(nib.make<View>("accessoryView", makeRect(0, 0, 300, 80)));
+      return true;
+    });
+  }
+  void TearDown() override {
+    DocumentController::shared().reset();
+    loop_->runPending();
+    NibRegistry::shared().setMainTable({});
+    Application::shared().reset();
+  }
+  std::shared_ptr<platform::MainLoop> loop_ = std::make_shared<platform::MainLoop>();
+};
+
+TEST_F(Documents, theWindowLoadsOnFirstUseAndShowsTheDocumentsName) {
+  auto document = std::make_shared<LayoutDocument>();
+  document->setDisplayName("Layout 1");
+  document->makeWindowControllers();
+  ASSERT_EQ(document->windowControllers().size(), 1u);
+  auto* controller = dynamic_cast<LayoutWindowController*>(document->windowControllers()[0].get());
+  EXPECT_FALSE(controller->isWindowLoaded());
+  EXPECT_EQ(document->nibsLoaded, 0);
+  document->showWindows();
+  ASSERT_TRUE(controller->isWindowLoaded());
+  Window* window = controller->window();
+  EXPECT_EQ(document->nibsLoaded, 1);
+  EXPECT_EQ(controller->heard, (std::vector<std::string>{"windowDidLoad layoutWindow"}));
+  EXPECT_TRUE(window->isKeyWindow());
+  EXPECT_EQ(window->title(), "Layout 1");
+  EXPECT_EQ(window->windowController(), controller);
+  EXPECT_EQ(window->nextResponder(), controller);
+  EXPECT_EQ(controller->document(), document.get());
+  EXPECT_EQ(controller->nextResponder(), document.get());
+  document->setDisplayName("Layout 2");
+  EXPECT_EQ(window->title(), "Layout 2");
+  controller->window();
+  EXPECT_EQ(document->nibsLoaded, 1);
+  EXPECT_EQ(std::make_shared<Document>()->displayName(), "Untitled");
+}
+
+TEST_F(Documents, aDocumentLeavesTheControllerWithItsLastWindow) {
+  auto& documents = DocumentController::shared();
+  auto first = std::make_shared<LayoutDocument>(), second = std::make_shared<LayoutDocument>();
+  for (auto& document : {first, second}) {
+    documents.addDocument(document);
+    document->makeWindowControllers();
+    document->showWindows();
+  }
+  // A second window of the first document.
+  auto extra = std::make_shared<LayoutWindowController>("LayoutWindow", first.get());
+  first->addWindowController(extra);
+  extra->showWindow();
+  ASSERT_EQ(documents.documents().size(), 2u);
+  EXPECT_EQ(documents.documents()[0], first);
+  EXPECT_EQ(documents.currentDocument(), first.get());
+
+  Window* firstWindow = first->windowControllers()[0]->window();
+  Window* extraWindow = extra->window();
+  firstWindow->close();
+  EXPECT_EQ(documents.documents().size(), 2u);
+  EXPECT_EQ(first->windowControllers().size(), 1u);
+  extraWindow->close();
+  ASSERT_EQ(documents.documents().size(), 1u);
+  EXPECT_EQ(documents.documents()[0], second);
+  EXPECT_EQ(documents.currentDocument(), second.get());
+  // What closed is let go of once the loop turns.
+  std::weak_ptr<LayoutDocument> gone = first;
+  first.reset();
+  extra.reset();
+  EXPECT_FALSE(gone.expired());
+  loop_->runPending();
+  EXPECT_TRUE(gone.expired());
+
+  second->close();
+  EXPECT_TRUE(documents.documents().empty());
+  EXPECT_TRUE(Application::shared().orderedWindows().empty());
+}
+
+TEST_F(Documents, theDocumentsUndoManagerAndEditedState) {
+  LayoutDocument document;
+  document.undoManager().setLevelsOfUndo(5);
+  EXPECT_EQ(document.undoManager().levelsOfUndo(), 5);
+  EXPECT_FALSE(document.isDocumentEdited());
+  document.updateChangeCount(true);
+  EXPECT_TRUE(document.isDocumentEdited());
+}
+
+TEST_F(Documents, aViewControllerLoadsItsViewAndKeepsItsRepresentedObject) {
+  struct Accessory : ViewController {
+    using ViewController::ViewController;
+    void setRepresentedObject(std::shared_ptr<Object> object) override {
+      shown = object != nullptr ? object->identifier() : "";
+      ViewController::setRepresentedObject(std::move(object));
+    }
+    std::string shown;
+  } accessory("Accessory");
+  EXPECT_FALSE(accessory.isViewLoaded());
+  ASSERT_NE(accessory.view(), nullptr);
+  EXPECT_EQ(accessory.view()->identifier(), "accessoryView");
+  auto printInfo = std::make_shared<Object>();
+  printInfo->setIdentifier("printInfo");
+  accessory.setRepresentedObject(printInfo);
+  EXPECT_EQ(accessory.shown, "printInfo");
+  EXPECT_EQ(accessory.representedObject(), printInfo);
+  EXPECT_EQ(ViewController("Missing").view(), nullptr);
+}
+
+TEST_F(Documents, launchingTellsTheDelegateBeforeAndAfterAndHandsItFiles) {
+  struct Delegate : ApplicationDelegate {
+    std::vector<std::string> heard;
+    void applicationWillFinishLaunching() override { heard.push_back("will"); }
+    void applicationDidFinishLaunching() override { heard.push_back("did"); }
+    bool openFile(const std::string& path) override {
+      heard.push_back("open " + path);
+      return !path.empty();
+    }
+  } delegate;
+  EXPECT_FALSE(ApplicationRun::shared().openFile("/tmp/job.pdf"));
+  ApplicationRun::shared().setDelegate(&delegate);
+  ApplicationRun::shared().finishLaunching();
+  EXPECT_TRUE(ApplicationRun::shared().openFile("/tmp/job.pdf"));
+  EXPECT_EQ(delegate.heard, (std::vector<std::string>{"will", "did", "open /tmp/job.pdf"}));
+  ApplicationRun::shared().reset();
+}
+
+// A delegate that quits after the last window only when no document is
+// left: closing the last document's window quits, since the document has
+// gone by the time it is asked again.
+TEST_F(Documents, closingTheLastDocumentsWindowQuitsWhenNoDocumentIsLeft) {
+  struct QuitWithoutDocuments : ApplicationDelegate {
+    bool applicationShouldTerminateAfterLastWindowClosed() override {
+      return DocumentController::shared().documents().empty();
+    }
+    TerminateReply applicationShouldTerminate() override {
+      return DocumentController::shared().documents().empty() ? TerminateReply::Now
+                                                              : TerminateReply::Cancel;
+    }
+  } delegate;
+  ApplicationRun::shared().setDelegate(&delegate);
+  auto first = std::make_shared<LayoutDocument>(), second = std::make_shared<LayoutDocument>();
+  for (auto& document : {first, second}) {
+    DocumentController::shared().addDocument(document);
+    document->makeWindowControllers();
+    document->showWindows();
+  }
+  EXPECT_TRUE(first->windowControllers()[0]->window()->performClose());
+  EXPECT_FALSE(ApplicationRun::shared().hasTerminated());
+  EXPECT_TRUE(second->windowControllers()[0]->window()->performClose());
+  EXPECT_TRUE(DocumentController::shared().documents().empty());
+  EXPECT_TRUE(ApplicationRun::shared().hasTerminated());
+  ApplicationRun::shared().reset();
+}
+
+}  // namespace
