@@ -5,7 +5,11 @@
 //   - that page's soft proof through ColourTransform beside a bare
 //     cmsDoTransform of the same pixels (at most 1.1×);
 //   - a 50-page job turned left by ZEPPVPDFConverter beside qpdf copying
-//     the same pages unchanged (at most 2×).
+//     the same pages unchanged (at most 2×);
+//   - the spot-colour search of an A4 page without spot colours at 600 dpi
+//     (five bands, on the search's own worker threads and on one) beside
+//     one Poppler render of the whole page at 600 dpi with the same hints
+//     (no antialiasing) (at most 1.3×).
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 #include <poppler/cpp/poppler-document.h>
@@ -17,39 +21,42 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/colour.h"
 #include "platform/graphics/pdf_document.h"
 #include "proofsheet/pdf_converter.h"
+#include "proofsheet/pdf_spot_colour_band_renderer.h"
+#include "proofsheet/spot_colour_data.h"
 #include "suitetest/pdf_builder.h"
 
 namespace {
 
 using suitetest::PdfBuilder;
 
-// An A4 page with text, lines, rectangles in three colour spaces and an
-// image.
-suitetest::PdfBuilder& a4Page(PdfBuilder& builder, int number) {
+// An A4 page with text, lines, rectangles in two or three colour spaces
+// (the third a Separation whose alternate is a spot colour) and an image.
+suitetest::PdfBuilder& a4Page(PdfBuilder& builder, int number, bool spotColour = true) {
   builder.page({0, 0, 595, 842}).cornerMarkers(20);
   for (int row = 0; row < 30; ++row) {
     builder.text(60, 780 - row * 22.0, 11,
                  "Page " + std::to_string(number) + ", line " + std::to_string(row) +
                      ": the quick brown fox jumps over the lazy dog");
   }
-  builder.rgbRect({60, 60, 300, 110}, {30, 120, 200})
-      .greyRect({320, 60, 540, 110}, 90)
-      .separationRect({60, 120, 200, 150}, "Pink", {255, 85, 0})
-      .strokeLine(60, 160, 540, 160, 1.5);
+  builder.rgbRect({60, 60, 300, 110}, {30, 120, 200}).greyRect({320, 60, 540, 110}, 90);
+  if (spotColour) builder.separationRect({60, 120, 200, 150}, "Pink", {255, 85, 0});
+  builder.strokeLine(60, 160, 540, 160, 1.5);
   std::vector<std::uint8_t> pixels(64 * 64 * 3);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
   builder.image({360, 120, 540, 300}, 64, 64, pixels);
   return builder;
 }
 
-std::shared_ptr<const std::vector<std::uint8_t>> a4Document(int pages) {
+std::shared_ptr<const std::vector<std::uint8_t>> a4Document(int pages, bool spotColour = true) {
   PdfBuilder builder;
-  for (int page = 1; page <= pages; ++page) a4Page(builder, page);
+  for (int page = 1; page <= pages; ++page) a4Page(builder, page, spotColour);
   return std::make_shared<const std::vector<std::uint8_t>>(builder.build());
 }
 
@@ -157,5 +164,36 @@ void CopyJobWithQpdf(benchmark::State& state) {
   }
 }
 BENCHMARK(CopyJobWithQpdf)->Unit(benchmark::kMillisecond);
+
+constexpr int kSpotResolution = 600;
+
+void SpotColourSearch(benchmark::State& state, std::optional<int> concurrency) {
+  auto document = platform::PdfDocument::open(a4Document(1, false));
+  const proofsheet::PdfSpotColourBandRenderer renderer(std::move(document.value()));
+  proofsheet::ZEPPVSpotColorData data;
+  data.setSpotColorInfo(proofsheet::spotColourTableKeys());
+  data.setConcurrency(concurrency);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(data.isContainSpotColorPixelInPDFPage(renderer, 0, kSpotResolution));
+  }
+}
+BENCHMARK_CAPTURE(SpotColourSearch, own_workers, std::nullopt)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(SpotColourSearch, one_worker, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RenderWholePageBarePoppler(benchmark::State& state) {
+  auto bytes = a4Document(1, false);
+  std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
+      reinterpret_cast<const char*>(bytes->data()), static_cast<int>(bytes->size())));
+  std::unique_ptr<poppler::page> page(document->create_page(0));
+  poppler::page_renderer renderer;
+  renderer.set_image_format(poppler::image::format_argb32);
+  for (auto _ : state) {
+    poppler::image image = renderer.render_page(page.get(), kSpotResolution, kSpotResolution);
+    benchmark::DoNotOptimize(image);
+  }
+}
+BENCHMARK(RenderWholePageBarePoppler)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -180,9 +180,9 @@ TEST(ColourProofImage, NoPixelsNoRenderingAndAMissingPageStaysWhite) {
   image.makeProofImageWithPDF(&source, 1, makeRect(0, 0, 600, 800), {2, 1});
   EXPECT_TRUE(source.requests.empty());
   ASSERT_EQ(image.imageData().width(), 2);
-  EXPECT_EQ(image.imageData().bytes()[0], 255);
+  EXPECT_EQ(image.imageData().pixels().bytes()[0], 255);
   image.makeProofImageWithPDF(nullptr, 0, makeRect(0, 0, 600, 800), {2, 1});
-  EXPECT_EQ(image.imageData().bytes()[0], 255);
+  EXPECT_EQ(image.imageData().pixels().bytes()[0], 255);
 }
 
 TEST(ColourProofImage, TreatmentsByColourMode) {
@@ -226,7 +226,7 @@ TEST(ColourProofImage, TreatmentsByColourMode) {
     const std::size_t bytesPerPixel = c.paint.size() == 4 && image.colorMode != 6 ? 4 : 1;
     const auto width = static_cast<double>(c.paint.size() / bytesPerPixel);
     image.makeProofImageWithPDF(&source, 0, makeRect(0, 0, 600, 800), {width, 1});
-    const auto bytes = image.imageData().bytes();
+    const auto bytes = image.imageData().pixels().bytes();
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), c.expected) << c.what;
   }
 }
@@ -293,11 +293,11 @@ TEST_F(ColourProofImageProfile, ReadOnlyForTheColourModesThatMatchThroughIt) {
     if (c.read) {
       ASSERT_TRUE(image.profileData()) << c.what;
       EXPECT_EQ(*image.profileData(), expected) << c.what;
-      ASSERT_TRUE(image.renderingProfile()) << c.what;
-      EXPECT_EQ(*image.renderingProfile(), expected) << c.what;
+      ASSERT_TRUE(image.imageData().iccProfile()) << c.what;
+      EXPECT_EQ(*image.imageData().iccProfile(), expected) << c.what;
     } else {
       EXPECT_FALSE(image.profileData()) << c.what;
-      EXPECT_FALSE(image.renderingProfile()) << c.what;
+      EXPECT_FALSE(image.imageData().iccProfile()) << c.what;
     }
   }
   // Without a rendering nothing is attached, though the bytes were read.
@@ -307,7 +307,7 @@ TEST_F(ColourProofImageProfile, ReadOnlyForTheColourModesThatMatchThroughIt) {
   image.outputProfile = url;
   image.makeProofImageWithPDF(nullptr, 0, makeRect(0, 0, 600, 800), {0, 0});
   EXPECT_TRUE(image.profileData());
-  EXPECT_FALSE(image.renderingProfile());
+  EXPECT_FALSE(image.imageData().iccProfile());
 }
 
 }  // namespace

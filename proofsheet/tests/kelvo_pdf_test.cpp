@@ -16,7 +16,8 @@ TEST(KelvoPdfTest, HelpListsTheCommands) {
   const auto result = runProcess({KELVO_PDF_PROGRAM, "--help"});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   for (const char* command : {"info FILE", "render FILE PAGE DPI OUT.png",
-                              "rotate FILE left|right|half OUT.pdf"}) {
+                              "rotate FILE left|right|half OUT.pdf",
+                              "spots FILE [--dpi N] [KEY...]"}) {
     EXPECT_NE(result.out.find(command), std::string::npos) << command;
   }
 }
@@ -66,6 +67,31 @@ TEST(KelvoPdfTest, TurnsTheSpotColourFixtureIntoAFileQpdfAccepts) {
   }
 }
 
+TEST(KelvoPdfTest, SpotsAnswersPerPageForTheChosenKeys) {
+  suitetest::TempRoot root;
+  const auto fixture = root.path() / "spot-colours.pdf";
+  const auto made = runProcess({PDF_FIXTURE_PROGRAM, "spot-colours", fixture.string()});
+  ASSERT_EQ(made.exitStatus, 0) << made.err;
+  // Page 1 holds an FF5500 patch beside a near miss; page 2, boxed from
+  // (100, 100), another FF5500 patch.
+  struct Case {
+    std::vector<std::string> options;
+    const char* answer;
+  } cases[] = {
+      {{}, "page 1: YES\npage 2: YES\n"},
+      {{"--dpi", "600", "KLVQFluorescentSpotColorFF5500"}, "page 1: YES\npage 2: YES\n"},
+      {{"KLVQFluorescentSpotColorFF00FF", "--dpi", "72"}, "page 1: NO\npage 2: NO\n"},
+      {{"NoSuchKey"}, "page 1: NO\npage 2: NO\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{KELVO_PDF_PROGRAM, "spots", fixture.string()};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    const auto result = runProcess(argv);
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, c.answer) << testing::PrintToString(c.options);
+  }
+}
+
 TEST(KelvoPdfTest, BadInputFailsWithAMessage) {
   suitetest::TempRoot root;
   const auto notes = root.path() / "notes.txt";
@@ -78,6 +104,10 @@ TEST(KelvoPdfTest, BadInputFailsWithAMessage) {
       {{"rotate", notes.string(), "left", (root.path() / "out.pdf").string()}, 1},
       {{"rotate", notes.string(), "sideways", (root.path() / "out.pdf").string()}, 2},
       {{"render", notes.string(), "1", "-3", (root.path() / "out.png").string()}, 2},
+      {{"spots", notes.string()}, 1},
+      {{"spots", notes.string(), "--dpi", "fine"}, 2},
+      {{"spots", notes.string(), "--dpi"}, 2},
+      {{"spots"}, 2},
       {{"spin"}, 2},
       {{"info"}, 2},
   };

@@ -63,9 +63,7 @@ class FakeBandRenderer : public proofsheet::SpotColourBandRenderer {
 
 ZEPPVSpotColorData allSpotColours() {
   ZEPPVSpotColorData data;
-  std::vector<std::string> keys;
-  for (const auto& row : proofsheet::spotColourTable()) keys.emplace_back(row.key);
-  data.setSpotColorInfo(keys);
+  data.setSpotColorInfo(proofsheet::spotColourTableKeys());
   return data;
 }
 

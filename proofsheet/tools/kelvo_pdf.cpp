@@ -3,12 +3,16 @@
 //   kelvo-pdf info FILE                          pages, boxes and turns
 //   kelvo-pdf render FILE PAGE DPI OUT.png       a page as the preview draws it
 //   kelvo-pdf rotate FILE left|right|half OUT.pdf  every page turned
+//   kelvo-pdf spots FILE [--dpi N] [KEY...]      per page, whether it holds
+//                                                a spot colour (all of the
+//                                                table's unless keys are
+//                                                given; 300 dpi unless set)
 //
-// Each command is one function in the table below; the spot-colour search
-// ("spots") joins it as one more row.
+// Each command is one function in the table below.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +21,8 @@
 #include "platform/graphics/bitmap_png.h"
 #include "platform/graphics/pdf_document.h"
 #include "proofsheet/pdf_converter.h"
+#include "proofsheet/pdf_spot_colour_band_renderer.h"
+#include "proofsheet/spot_colour_data.h"
 
 namespace {
 
@@ -121,17 +127,58 @@ int rotate(const Arguments& args) {
   return 0;
 }
 
+// The preview searches at 600 dpi for jobs printed at 600x600dpi, at 300
+// otherwise.
+constexpr int kDefaultSpotResolution = 300;
+
+int spots(const Arguments& args) {
+  int resolution = kDefaultSpotResolution;
+  std::vector<std::string> keys;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] != "--dpi") {
+      keys.push_back(args[i]);
+      continue;
+    }
+    const auto dpi = i + 1 < args.size() ? parseNumber(args[i + 1]) : std::nullopt;
+    if (!dpi || *dpi < 1 || *dpi > 100000 || *dpi != static_cast<int>(*dpi)) {
+      std::cerr << "kelvo-pdf: --dpi takes a whole number of dots per inch\n";
+      return 2;
+    }
+    resolution = static_cast<int>(*dpi);
+    ++i;
+  }
+  if (keys.empty()) keys = proofsheet::spotColourTableKeys();
+
+  auto document = platform::PdfDocument::open(args[0]);
+  if (!document) {
+    std::cerr << "kelvo-pdf: " << document.message() << "\n";
+    return 1;
+  }
+  const proofsheet::PdfSpotColourBandRenderer renderer(std::move(document.value()));
+  proofsheet::ZEPPVSpotColorData data;
+  data.setSpotColorInfo(keys);
+  for (int page = 0; page < renderer.pageCount(); ++page) {
+    const bool found = data.isContainSpotColorPixelInPDFPage(renderer, page, resolution);
+    std::cout << "page " << page + 1 << ": " << (found ? "YES" : "NO") << "\n";
+  }
+  return 0;
+}
+
+constexpr std::size_t kAnyNumber = std::numeric_limits<std::size_t>::max();
+
 struct Command {
   std::string_view name;
   std::string_view usage;
-  std::size_t arguments;
+  std::size_t minArguments;
+  std::size_t maxArguments;
   int (*run)(const Arguments&);
 };
 
 constexpr Command kCommands[] = {
-    {"info", "info FILE", 1, info},
-    {"render", "render FILE PAGE DPI OUT.png", 4, render},
-    {"rotate", "rotate FILE left|right|half OUT.pdf", 3, rotate},
+    {"info", "info FILE", 1, 1, info},
+    {"render", "render FILE PAGE DPI OUT.png", 4, 4, render},
+    {"rotate", "rotate FILE left|right|half OUT.pdf", 3, 3, rotate},
+    {"spots", "spots FILE [--dpi N] [KEY...]", 1, kAnyNumber, spots},
 };
 
 void printUsage(std::ostream& out) {
@@ -157,7 +204,7 @@ int main(int argc, char** argv) {
   const Arguments args(argv + 2, argv + argc);
   for (const Command& command : kCommands) {
     if (command.name == name) {
-      if (args.size() != command.arguments) {
+      if (args.size() < command.minArguments || args.size() > command.maxArguments) {
         std::cerr << "usage: kelvo-pdf " << command.usage << "\n";
         return 2;
       }

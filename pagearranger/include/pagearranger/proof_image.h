@@ -18,6 +18,7 @@
 
 #include "platform/core/pixel_buffer.h"
 #include "platform/core/value.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/ui/drawing.h"
 #include "platform/ui/geometry.h"
 
@@ -86,10 +87,9 @@ class ZEPFLProofImage {
   // the result. No rendering when the rounded size has no pixels.
   void makeProofImageWithPDF(const ProofPageSource* pdf, int page, platform::ui::Rect clip,
                              platform::ui::Size size);
-  // The current rendering (empty when there is none) and the profile bytes
-  // kept with it.
-  const platform::PixelBuffer& imageData() const { return imageData_; }
-  const std::optional<platform::Data>& renderingProfile() const { return renderingProfile_; }
+  // The current rendering (empty when there is none), which carries the
+  // profile bytes kept with it (Bitmap::iccProfile).
+  const platform::Bitmap& imageData() const { return imageData_; }
 
   // Draws the rendering scaled into rect; nothing when there is none.
   void drawInRect(platform::ui::GraphicsContext& context, platform::ui::Rect rect) const;
@@ -117,9 +117,8 @@ class ZEPFLProofImage {
                    platform::ui::Size size, platform::PixelFormat format);
   void adjustColours(bool withBalances);
 
-  platform::PixelBuffer imageData_;
+  platform::Bitmap imageData_;
   std::optional<platform::Data> profileData_;
-  std::optional<platform::Data> renderingProfile_;
 };
 
 }  // namespace pagearranger

@@ -1,6 +1,7 @@
 // The proof image's rendering: the page drawn so that the clip fills the
 // bitmap, then the treatment of the colour mode.
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "colourcurves/curves.h"
@@ -71,14 +72,14 @@ void ZEPFLProofImage::createImage(const ProofPageSource* pdf, int page, platform
       platform::PixelBuffer rendered = pdf->render(request);
       if (rendered.width() == request.width && rendered.height() == request.height &&
           rendered.format() == format) {
-        imageData_ = std::move(rendered);
+        imageData_ = platform::Bitmap(std::move(rendered));
         return;
       }
     }
   }
   // Nothing drawn: the bitmap stays white.
   try {
-    imageData_ = platform::PixelBuffer(static_cast<int>(width), static_cast<int>(height), format, 255);
+    imageData_ = platform::Bitmap(static_cast<int>(width), static_cast<int>(height), format, 255);
   } catch (const std::invalid_argument&) {
     // Too many bytes for a bitmap: no rendering.
   }
@@ -86,13 +87,13 @@ void ZEPFLProofImage::createImage(const ProofPageSource* pdf, int page, platform
 
 void ZEPFLProofImage::makeProofImageWithPDF(const ProofPageSource* pdf, int page,
                                             platform::ui::Rect clip, platform::ui::Size size) {
-  imageData_ = platform::PixelBuffer();
-  renderingProfile_.reset();
+  imageData_ = platform::Bitmap();
   readProfileData();
   createImage(pdf, page, clip, size,
               rendersGrey() ? platform::PixelFormat::Gray8 : platform::PixelFormat::RGBX8);
   bitmapColorAdjust();
-  if (!imageData_.empty() && profileData_) renderingProfile_ = profileData_;
+  if (!imageData_.empty() && profileData_)
+    imageData_.setIccProfile(std::make_shared<const platform::Data>(*profileData_));
 }
 
 void ZEPFLProofImage::bitmapColorAdjust() {
@@ -124,7 +125,7 @@ void ZEPFLProofImage::bitmapColorAdjust() {
 
 void ZEPFLProofImage::bitmapBlackConversion() {
   if (imageData_.format() != platform::PixelFormat::Gray8) return;
-  for (std::uint8_t& value : imageData_.mutableBytes())
+  for (std::uint8_t& value : imageData_.mutablePixels().mutableBytes())
     if (value != 255) value = 0;
 }
 
@@ -151,7 +152,7 @@ void ZEPFLProofImage::adjustColours(bool withBalances) {
       colourcurves::applySineBrightness(curves[c], static_cast<double>(brightness));
     if (balances[c] != 0) colourcurves::applyColourBalance(curves[c], static_cast<double>(balances[c]));
   }
-  const auto bytes = imageData_.mutableBytes();
+  const auto bytes = imageData_.mutablePixels().mutableBytes();
   if (imageData_.format() == platform::PixelFormat::Gray8) {
     for (std::uint8_t& value : bytes) value = curves[0][value];
     return;
@@ -164,8 +165,9 @@ void ZEPFLProofImage::drawInRect(platform::ui::GraphicsContext& context,
                                  platform::ui::Rect rect) const {
   if (imageData_.empty()) return;
   // The draw list shares the pixels: nothing is copied.
-  context.drawImage(platform::ui::DrawImage{
-      imageData_, platform::ui::makeRect(0, 0, imageData_.width(), imageData_.height()), rect});
+  const platform::PixelBuffer& pixels = imageData_.pixels();
+  context.drawImage(
+      platform::ui::DrawImage{pixels, platform::ui::makeRect(0, 0, pixels.width(), pixels.height()), rect});
 }
 
 }  // namespace pagearranger

@@ -34,6 +34,8 @@ struct SpotColourTableRow {
 };
 // The eleven fluorescent spot colours, in the table's order.
 std::span<const SpotColourTableRow> spotColourTable();
+// The keys of all eleven, in the table's order.
+std::vector<std::string> spotColourTableKeys();
 
 // Every table colour has red 255, so no pixel with red at or below this
 // matches any record.

@@ -36,6 +36,12 @@ std::uint8_t rangeMax(std::uint8_t value) {
 
 std::span<const SpotColourTableRow> spotColourTable() { return kTable; }
 
+std::vector<std::string> spotColourTableKeys() {
+  std::vector<std::string> keys;
+  for (const SpotColourTableRow& row : kTable) keys.emplace_back(row.key);
+  return keys;
+}
+
 void ZEPPVSpotColorData::setSpotColorInfo(const std::vector<std::string>& keys) {
   records_.assign(keys.size(), SpotColorInfo{});
   for (std::size_t i = 0; i < keys.size(); ++i) {
