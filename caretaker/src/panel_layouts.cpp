@@ -178,4 +178,14 @@ Rect VQUtilitySilentModeInformation::buttonRect(std::string_view name) const {
   return rectOf(at({"Button", name}));
 }
 
+// ---- The supply, power and media panels.
+Size VQUtilityICCProfileDLInformation::sheetSize() const {
+  const Point size = pointFromFirstTwo(at({"Sheet", "Size"}));
+  return Size{size.x, size.y};
+}
+Rect VQUtilityPaperAllocationInformation::popUpButtonTextRectAtIndex(std::size_t index) const {
+  const auto* popup = dictionaryOf(element(at({"Popup"}), index));
+  return popup ? rectOf(popup->find("Text")) : Rect{};
+}
+
 }  // namespace caretaker

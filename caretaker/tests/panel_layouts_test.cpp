@@ -112,4 +112,33 @@ TEST(PanelLayouts, RectanglesReadComponentsZeroAndOneAndAbsentEntriesReadZero) {
   EXPECT_EQ(caretaker::VQUtilityInkCartridgeInformation().popUpButtonTextRect(), Rect{});
 }
 
+TEST(SupplyPanelLayouts, ButtonsSheetsAndPopUpsReadTheirEntriesOrZero) {
+  ScratchBundle bundle(
+      {{"ZEPICCProfileDLInfo.plist",
+        plistText(Dictionary{{"Button", Array{rect("10,20", "90,24")}},
+                             {"Image", Dictionary{{"ZEPUtilityDownloadICC", "ICCImage"}}},
+                             {"Sheet", Dictionary{{"Size", "400,150"}}}})},
+       {"ZEPPaperAllocationInfo.plist",
+        plistText(Dictionary{
+            {"Button", Dictionary{{"Apply", rect("1,2", "3,4")}}},
+            {"Popup", Array{Dictionary{{"Origin", "5,6"}, {"Size", "7,8"},
+                                       {"Text", Dictionary{{"Size", "60,17"}}}}}}})}});
+  const caretaker::VQUtilityICCProfileDLInformation icc;
+  EXPECT_EQ(icc.functionButtonRectAtIndex(0), makeRect(10, 20, 90, 24));
+  EXPECT_EQ(icc.functionButtonRectAtIndex(1), Rect{});  // the count of "Button" entries
+  EXPECT_EQ(icc.buttonImage("ZEPUtilityDownloadICC"), "ICCImage");
+  EXPECT_EQ(icc.sheetSize(), (caretaker::Size{400, 150}));
+  EXPECT_EQ(icc.checkBoxOrigin(), caretaker::Point{});  // a "Sheet" without "CheckBox"
+
+  const caretaker::VQUtilityPaperAllocationInformation allocation;
+  EXPECT_EQ(allocation.buttonNamesArray(), (Names{{"Apply"}}));
+  EXPECT_EQ(allocation.buttonRect("Apply"), makeRect(1, 2, 3, 4));
+  EXPECT_EQ(allocation.popUpButtonRectAtIndex(0), makeRect(5, 6, 7, 8));
+  EXPECT_EQ(allocation.popUpButtonTextRectAtIndex(0), makeRect(0, 0, 60, 17));  // Size only
+  EXPECT_EQ(allocation.popUpButtonTextRectAtIndex(1), Rect{});
+  EXPECT_EQ(caretaker::VQUtilityBatteryLevelInformation().batteryImageRectAtIndex(0), Rect{});
+  EXPECT_EQ(caretaker::VQUtilityInkUsageControlInformation().buttonNamesArray(), std::nullopt);
+  EXPECT_EQ(caretaker::VQUtilityRemainingInkLevelSettingInformation().checkBoxRect(), Rect{});
+}
+
 }  // namespace

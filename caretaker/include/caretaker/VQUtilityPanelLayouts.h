@@ -134,4 +134,77 @@ class VQUtilitySilentModeInformation : public VQUtilityLayoutInformation {
   Rect buttonRect(std::string_view name) const;
 };
 
+// ---- The supply, power and media panels.
+
+// Group A: function buttons in the order of the panel's supported
+// functions, with their images, titles and texts. (The media setting class
+// answers only layout: the printer facts come from the window's printer
+// information.)
+class VQUtilityMediaSettingInformation : public VQUtilityFunctionButtonInformation {
+ public:
+  VQUtilityMediaSettingInformation() : VQUtilityFunctionButtonInformation("ZEPMediaSettingInfo") {}
+};
+class VQUtilityChangeInkTankInformation : public VQUtilityFunctionButtonInformation {
+ public:
+  VQUtilityChangeInkTankInformation()
+      : VQUtilityFunctionButtonInformation("ZEPChangeInkTankInfo") {}
+};
+class VQUtilityChangeQKCartridgeInformation : public VQUtilityFunctionButtonInformation {
+ public:
+  VQUtilityChangeQKCartridgeInformation()
+      : VQUtilityFunctionButtonInformation("ZEPChangeQKCartridgeInfo") {}
+};
+class VQUtilityPowerSettingInformation : public VQUtilityFunctionButtonInformation {
+ public:
+  VQUtilityPowerSettingInformation() : VQUtilityFunctionButtonInformation("ZEPPowerSettingInfo") {}
+};
+class VQUtilityRemainingInkLevelSettingInformation : public VQUtilityFunctionButtonInformation {
+ public:
+  VQUtilityRemainingInkLevelSettingInformation()
+      : VQUtilityFunctionButtonInformation("ZEPRemainingInkLevelSettingInfo") {}
+  Rect checkBoxRect() const { return rectOf(at({"CheckBox"})); }
+};
+class VQUtilityICCProfileDLInformation : public VQUtilityFunctionButtonInformation {
+ public:
+  VQUtilityICCProfileDLInformation() : VQUtilityFunctionButtonInformation("ZEPICCProfileDLInfo") {}
+  Size sheetSize() const;
+  Point checkBoxOrigin() const { return pointFromFirstTwo(at({"Sheet", "CheckBox", "Origin"})); }
+};
+
+// Group B: named buttons.
+class VQUtilityNamedButtonInformation : public VQUtilityLayoutInformation {
+ public:
+  Names buttonNamesArray() const { return namesOf(at({"Button"})); }
+  Rect buttonRect(std::string_view name) const { return rectOf(at({"Button", name})); }
+  Rect textRectAtIndex(std::size_t index) const { return rectOf(element(at({"Text"}), index)); }
+
+ protected:
+  using VQUtilityLayoutInformation::VQUtilityLayoutInformation;
+};
+class VQUtilityPaperAllocationInformation : public VQUtilityNamedButtonInformation {
+ public:
+  VQUtilityPaperAllocationInformation()
+      : VQUtilityNamedButtonInformation("ZEPPaperAllocationInfo") {}
+  Rect popUpButtonRectAtIndex(std::size_t index) const {
+    return rectOf(element(at({"Popup"}), index));
+  }
+  Rect popUpButtonTextRectAtIndex(std::size_t index) const;
+};
+class VQUtilityBatteryLevelInformation : public VQUtilityNamedButtonInformation {
+ public:
+  VQUtilityBatteryLevelInformation() : VQUtilityNamedButtonInformation("ZEPBatteryLevelInfo") {}
+  Rect titleRectAtIndex(std::size_t index) const { return rectOf(element(at({"Title"}), index)); }
+  Rect batteryImageRectAtIndex(std::size_t index) const {
+    return rectOf(element(at({"Image"}), index));
+  }
+};
+class VQUtilityInkUsageControlInformation : public VQUtilityNamedButtonInformation {
+ public:
+  VQUtilityInkUsageControlInformation()
+      : VQUtilityNamedButtonInformation("ZEPInkUsageControlInfo") {}
+  Rect checkBoxRectAtIndex(std::size_t index) const {
+    return rectOf(element(at({"CheckBox"}), index));
+  }
+};
+
 }  // namespace caretaker
