@@ -8,13 +8,13 @@ namespace {
 std::string pageKey(std::int64_t page) { return std::to_string(page); }
 }  // namespace
 
-OptionalText VQUtilityFunctionButtonTexts::buttonTitle(Text function) const {
+OptionalText VQUtilityFunctionTexts::buttonTitle(Text function) const {
   return zepLocalizeStringForFunction(function, "Title");
 }
-OptionalText VQUtilityFunctionButtonTexts::buttonText(Text function) const {
+OptionalText VQUtilityFunctionTexts::buttonText(Text function) const {
   return zepLocalizeStringForFunction(function, "Text");
 }
-OptionalText VQUtilityFunctionButtonTexts::guideMessage(Text function) const {
+OptionalText VQUtilityFunctionTexts::guideMessage(Text function) const {
   return zepLocalizeStringForFunction(function, "GuideMsg");
 }
 OptionalText VQUtilityLocalizeCleaning::guideMessage(Text function, std::int64_t page,
@@ -38,13 +38,13 @@ OptionalText VQUtilityLocalizeCleaning::groupTitle(Text function, Text group) co
 OptionalText VQUtilityLocalizeCleaning::groupText(Text function, Text groupTxt) const {
   return zepLocalizeStringForFunction(function, groupTxt);
 }
-OptionalText VQUtilityFunctionButtonTexts::guideOKButtonText(Text function) const {
+OptionalText VQUtilityFunctionTexts::guideOKButtonText(Text function) const {
   return zepLocalizeStringForFunction(function, "GuideBtnOK");
 }
 OptionalText VQUtilityFunctionButtonTexts::guideOKButtonText(Text function, std::int64_t page) const {
   return zepLocalizeStringForFunction(function, pageKey(page), "GuideBtnOK");
 }
-OptionalText VQUtilityFunctionButtonTexts::guideCancelButtonText(Text function) const {
+OptionalText VQUtilityFunctionTexts::guideCancelButtonText(Text function) const {
   return zepLocalizeStringForFunction(function, "GuideBtnCancel");
 }
 OptionalText VQUtilityFunctionButtonTexts::guideInitialCheckButtonText(Text function) const {

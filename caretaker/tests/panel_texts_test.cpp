@@ -70,4 +70,31 @@ TEST(PanelTexts, TwoModelsReadTheirOwnVariantsOfOneList) {
   EXPECT_EQ(caretaker::VQUtilityLocalizeSilentMode(650).startTimeText(), std::nullopt);
 }
 
+TEST(SupplyPanelTexts, OneKeyServesASingleTextOrAListByWhatItsVariantHolds) {
+  ScratchBundle bundle(
+      {{"ZEPLocalizeRemainingInkLevelSettingInfo.plist",
+        plistText(Dictionary{{"ZEPUtilitySetRemainInk",
+                              Dictionary{{"GuideMsg", key("one")},
+                                         {"GuideBtnOK", key(Array{"ok", "later"})},
+                                         {"CheckBox", key("check")}}}})},
+       {"ZEPLocalizeInkUsageControlInfo.plist",
+        plistText(Dictionary{
+            {"ZEPUtilitySaveBlackInk", Dictionary{{"Title", key("save")}}},
+            {"ZEPUtilitySetInkUsageControl", Dictionary{{"BtnOK", key("apply")}}}})},
+       {"ZEPLocalizeBatteryLevelInfo.plist",
+        plistText(Dictionary{{"BatteryLevel", Dictionary{{"BtnUpdate", key("update")}}}})}});
+  const caretaker::VQUtilityLocalizeRemainingInkLevelSetting remaining(462);
+  EXPECT_EQ(remaining.guideMessage("ZEPUtilitySetRemainInk"), "one");
+  EXPECT_EQ(remaining.guideMessages("ZEPUtilitySetRemainInk"), Texts{});  // not a list
+  EXPECT_EQ(remaining.guideOKButtonTexts("ZEPUtilitySetRemainInk"), (Texts{"ok", "later"}));
+  EXPECT_EQ(remaining.guideOKButtonText("ZEPUtilitySetRemainInk"), std::nullopt);  // a list
+  EXPECT_EQ(remaining.checkBoxTitle("ZEPUtilitySetRemainInk"), "check");
+  const caretaker::VQUtilityLocalizeInkUsageControl usage(352);
+  EXPECT_EQ(usage.saveBlackInkTitle(), "save");
+  EXPECT_EQ(usage.okButtonText(), "apply");
+  EXPECT_EQ(usage.useCompositeBlackText(), std::nullopt);
+  EXPECT_EQ(caretaker::VQUtilityLocalizeBatteryLevel(462).updateButtonTitle(), "update");
+  EXPECT_EQ(caretaker::VQUtilityLocalizePaperAllocation(462).errMessage(), std::nullopt);
+}
+
 }  // namespace

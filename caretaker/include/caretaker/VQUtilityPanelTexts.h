@@ -16,22 +16,31 @@ namespace caretaker {
 
 using OptionalText = std::optional<std::string>;
 
-// What the cleaning and test-print panels' texts share: per function F,
-// its button's title and text and its guidance sheets' texts.
-class VQUtilityFunctionButtonTexts : public VQUtilityLocalize {
+// Panels whose texts are asked per function F: its button's title and text
+// and its confirmation sheet's texts.
+class VQUtilityFunctionTexts : public VQUtilityLocalize {
  public:
   OptionalText buttonTitle(Text function) const;
   OptionalText buttonText(Text function) const;
   OptionalText guideMessage(Text function) const;
-  Texts guideExplanations(Text function) const;
-  Texts guideExplanations(Text function, std::int64_t page) const;
   OptionalText guideOKButtonText(Text function) const;
-  OptionalText guideOKButtonText(Text function, std::int64_t page) const;
   OptionalText guideCancelButtonText(Text function) const;
-  OptionalText guideInitialCheckButtonText(Text function) const;
 
  protected:
   using VQUtilityLocalize::VQUtilityLocalize;
+};
+
+// What the cleaning and test-print panels' texts add: paged guidance.
+class VQUtilityFunctionButtonTexts : public VQUtilityFunctionTexts {
+ public:
+  using VQUtilityFunctionTexts::guideOKButtonText;
+  Texts guideExplanations(Text function) const;
+  Texts guideExplanations(Text function, std::int64_t page) const;
+  OptionalText guideOKButtonText(Text function, std::int64_t page) const;
+  OptionalText guideInitialCheckButtonText(Text function) const;
+
+ protected:
+  using VQUtilityFunctionTexts::VQUtilityFunctionTexts;
 };
 
 class VQUtilityLocalizeCleaning : public VQUtilityFunctionButtonTexts {
@@ -180,6 +189,120 @@ class VQUtilityLocalizeMediaSetting : public VQUtilityLocalize {
  public:
   explicit VQUtilityLocalizeMediaSetting(std::int64_t modelID)
       : VQUtilityLocalize(modelID, OwnList{"ZEPLocalizeMediaSettingInfo"}) {}
+  OptionalText localizeCustomStringWithArray(const KeyPath& path) const {
+    return localizeStringWithKeyArray(path);
+  }
+};
+
+// ---- The supply, power and paper panels.
+
+class VQUtilityLocalizePaperSourceSetting : public VQUtilitySettingFunctionTexts {
+ public:
+  explicit VQUtilityLocalizePaperSourceSetting(std::int64_t modelID)
+      : VQUtilitySettingFunctionTexts(modelID, OwnList{"ZEPLocalizePaperSourceSettingInfo"},
+                                      "ZEPUtilitySetPlainPaperFeeder") {}
+  OptionalText message() const { return text("Text"); }
+  Texts itemExtras() const { return texts("ItemExtra"); }
+  Texts radioTitles() const { return texts("Radio"); }
+  OptionalText paperSourceRadioText() const { return text("Title"); }
+};
+
+class VQUtilityLocalizePaperAllocation : public VQUtilitySettingFunctionTexts {
+ public:
+  explicit VQUtilityLocalizePaperAllocation(std::int64_t modelID)
+      : VQUtilitySettingFunctionTexts(modelID, OwnList{"ZEPLocalizePaperAllocationInfo"},
+                                      "ZEPUtilitySetPaperAllocation") {}
+  OptionalText message() const { return text("Text"); }
+  OptionalText title() const { return text("Title"); }
+  OptionalText popupTitle(Text function) const {
+    return zepLocalizeStringForFunction(function, "Title");
+  }
+  OptionalText errMessage() const { return text("Err"); }
+};
+
+class VQUtilityLocalizeChangeInkTank : public VQUtilityFunctionTexts {
+ public:
+  explicit VQUtilityLocalizeChangeInkTank(std::int64_t modelID)
+      : VQUtilityFunctionTexts(modelID, OwnList{"ZEPLocalizeChangeInkTankInfo"}) {}
+};
+
+class VQUtilityLocalizeChangeQKCartridge : public VQUtilityFunctionTexts {
+ public:
+  explicit VQUtilityLocalizeChangeQKCartridge(std::int64_t modelID)
+      : VQUtilityFunctionTexts(modelID, OwnList{"ZEPLocalizeChangeQKCartridgeInfo"}) {}
+};
+
+// One key serves a single text or a list: the variant holds one key for the
+// single form and an array of keys for the list form.
+class VQUtilityLocalizeRemainingInkLevelSetting : public VQUtilityFunctionTexts {
+ public:
+  explicit VQUtilityLocalizeRemainingInkLevelSetting(std::int64_t modelID)
+      : VQUtilityFunctionTexts(modelID, OwnList{"ZEPLocalizeRemainingInkLevelSettingInfo"}) {}
+  Texts guideMessages(Text function) const {
+    return zepLocalizeStringSetForFunction(function, "GuideMsg");
+  }
+  Texts guideExplanations(Text function) const {
+    return zepLocalizeStringSetForFunction(function, "GuideExtra");
+  }
+  Texts guideOKButtonTexts(Text function) const {
+    return zepLocalizeStringSetForFunction(function, "GuideBtnOK");
+  }
+  OptionalText guideDefaultButtonText(Text function) const {
+    return zepLocalizeStringForFunction(function, "BtnDefault");
+  }
+  OptionalText checkBoxTitle(Text function) const {
+    return zepLocalizeStringForFunction(function, "CheckBox");
+  }
+};
+
+class VQUtilityLocalizeBatteryLevel : public VQUtilityLocalize {
+ public:
+  explicit VQUtilityLocalizeBatteryLevel(std::int64_t modelID)
+      : VQUtilityLocalize(modelID, OwnList{"ZEPLocalizeBatteryLevelInfo"}) {}
+  OptionalText updateButtonTitle() const { return text("BtnUpdate"); }
+  OptionalText message() const { return text("Text"); }
+  OptionalText batteryTitle() const { return text("Title"); }
+  OptionalText guideMessage() const { return text("GuideMsg"); }
+
+ private:
+  OptionalText text(std::string_view key) const {
+    return zepLocalizeStringForFunction("BatteryLevel", key);
+  }
+};
+
+// The buttons and sheet of "ZEPUtilitySetInkUsageControl", and the titles
+// and texts of its two choices.
+class VQUtilityLocalizeInkUsageControl : public VQUtilitySettingFunctionTexts {
+ public:
+  explicit VQUtilityLocalizeInkUsageControl(std::int64_t modelID)
+      : VQUtilitySettingFunctionTexts(modelID, OwnList{"ZEPLocalizeInkUsageControlInfo"},
+                                      "ZEPUtilitySetInkUsageControl") {}
+  OptionalText saveBlackInkTitle() const { return choice("ZEPUtilitySaveBlackInk", "Title"); }
+  OptionalText saveBlackInkText() const { return choice("ZEPUtilitySaveBlackInk", "Text"); }
+  OptionalText useCompositeBlackTitle() const {
+    return choice("ZEPUtilityUseCompositeBlack", "Title");
+  }
+  OptionalText useCompositeBlackText() const {
+    return choice("ZEPUtilityUseCompositeBlack", "Text");
+  }
+
+ private:
+  OptionalText choice(std::string_view function, std::string_view key) const {
+    return zepLocalizeStringForFunction(function, key);
+  }
+};
+
+// Its views ask the key-path look-ups of the base class.
+class VQUtilityLocalizePowerSetting : public VQUtilityLocalize {
+ public:
+  explicit VQUtilityLocalizePowerSetting(std::int64_t modelID)
+      : VQUtilityLocalize(modelID, OwnList{"ZEPLocalizePowerSettingInfo"}) {}
+};
+
+class VQUtilityLocalizeICCProfileDL : public VQUtilityLocalize {
+ public:
+  explicit VQUtilityLocalizeICCProfileDL(std::int64_t modelID)
+      : VQUtilityLocalize(modelID, OwnList{"ZEPLocalizeICCProfileDLInfo"}) {}
   OptionalText localizeCustomStringWithArray(const KeyPath& path) const {
     return localizeStringWithKeyArray(path);
   }
