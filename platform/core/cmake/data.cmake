@@ -12,6 +12,7 @@ list(APPEND PLATFORM_CORE_SOURCES
   src/strings_table.cpp
   src/strings_text_parser.cpp
   src/text_encoding.cpp
+  src/text_format.cpp
   src/xml_parser.cpp
   src/xml_tree.cpp)
 list(APPEND PLATFORM_CORE_TESTS
@@ -22,4 +23,5 @@ list(APPEND PLATFORM_CORE_TESTS
   tests/plist_test.cpp
   tests/strings_table_test.cpp
   tests/text_encoding_test.cpp
+  tests/text_format_test.cpp
   tests/xml_tree_test.cpp)

@@ -1,0 +1,116 @@
+// Making a window's information objects costs little more than parsing their
+// lists.
+//
+// The window is model 611's: its printer information, and for each of its
+// panels the layout object and the localisation object the view creator
+// makes. Beside it, in the same run: the same lists (the ones installed;
+// a missing list costs the objects a look-up only) parsed with the
+// platform's property-list reader alone. BM_WindowBesideReader runs both in
+// turns, one of each per iteration, and reports each one's thread CPU time
+// and their ratio (a busy shared machine disturbs them alike).
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "caretaker/VQPrinterInformation.h"
+#include "caretaker/VQUtilityLocalize.h"
+#include "caretaker/VQUtilityPanelLayouts.h"
+#include "caretaker/VQUtilityPrinterModel.h"
+#include "platform/core/bundle.h"
+#include "platform/core/plist.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace caretaker;
+
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The panel's layout object, as the view creator makes it.
+std::unique_ptr<VQUtilityInformation> layoutFor(const std::string& panel) {
+  if (panel == "Cleaning") return std::make_unique<VQUtilityCleaningInformation>();
+  if (panel == "TestPrint") return std::make_unique<VQUtilityTestPrintInformation>();
+  if (panel == "InkLevel") return std::make_unique<VQUtilityInkInformation>();
+  if (panel == "InkCartridge") return std::make_unique<VQUtilityInkCartridgeInformation>();
+  if (panel == "SilentMode") return std::make_unique<VQUtilitySilentModeInformation>();
+  if (panel == "CustomSetting") return std::make_unique<VQUtilityCustomSettingInformation>();
+  if (panel == "PaperSourceSetting")
+    return std::make_unique<VQUtilityPaperSourceSettingInformation>();
+  return std::make_unique<VQUtilityViewInformation>("ZEP" + panel + "Info");
+}
+
+// Every object of the window; the number of lists they loaded.
+std::size_t makeWindowObjects() {
+  // A window opens: the bundle's kept resource answers are confirmed once.
+  platform::Bundle::beginResourceCheckRound();
+  VQUtilityPrinterModel record;
+  record.zep_modelNumber = 611;
+  const VQPrinterInformation information(record);
+  std::size_t loaded = information.information() ? 1 : 0;
+  const VQUtilityLocalize common(information.modelID());
+  loaded += common.information() ? 1 : 0;
+  if (const auto* panels = information.supportPanels()) {
+    for (const auto& panel : *panels) {
+      const std::string name = panel.stringValue();
+      const auto layout = layoutFor(name);
+      const VQUtilityLocalize texts(information.modelID(), "ZEPLocalize" + name + "Info");
+      loaded += (layout->information() ? 1 : 0) + (texts.information() ? 1 : 0);
+    }
+  }
+  return loaded;
+}
+
+// The installed lists among those the window reads.
+std::vector<fs::path> installedLists() {
+  const fs::path resources = fs::path(CARETAKER_BUNDLE_DIR) / "Contents" / "Resources";
+  std::vector<fs::path> lists;
+  for (const char* name : {"611ZEPPrinterInfo.plist", "ZEPLocalizeInfo.plist"})
+    lists.push_back(resources / name);
+  return lists;
+}
+
+std::size_t parseWithTheReader(const std::vector<fs::path>& lists) {
+  std::size_t loaded = 0;
+  for (const auto& list : lists) {
+    auto value = platform::readPropertyListFile(list);
+    loaded += value && value->isDictionary() ? 1 : 0;
+  }
+  return loaded;
+}
+
+void BM_WindowBesideReader(benchmark::State& state) {
+  auto bundle = platform::Bundle::open(CARETAKER_BUNDLE_DIR);
+  if (!bundle) {
+    state.SkipWithError("the application bundle is missing");
+    return;
+  }
+  platform::Bundle::setMainBundle(*bundle);
+  const auto lists = installedLists();
+  double window = 0, reader = 0;
+  for (auto _ : state) {
+    double start = threadSeconds();
+    const std::size_t objects = makeWindowObjects();
+    window += threadSeconds() - start;
+    start = threadSeconds();
+    const std::size_t parsed = parseWithTheReader(lists);
+    reader += threadSeconds() - start;
+    if (objects != parsed) state.SkipWithError("the objects loaded other lists than the reader");
+  }
+  using benchmark::Counter;
+  state.counters["window_us"] = Counter(window * 1e6, Counter::kAvgIterations);
+  state.counters["reader_us"] = Counter(reader * 1e6, Counter::kAvgIterations);
+  state.counters["window_per_reader"] = reader > 0 ? window / reader : 0;
+}
+BENCHMARK(BM_WindowBesideReader)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

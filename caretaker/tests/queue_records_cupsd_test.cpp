@@ -1,0 +1,186 @@
+// Printer model records of real queues under a private scheduler, against
+// the simulated model 611: a queue set up in queue mode over usb, a model
+// 352 queue over socket to the printer's raw port, and a queue made only by
+// "lpadmin -m kelvo-queuesetup:///611", whose PPD has no device URI.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "caretaker/VQPrinterInformation.h"
+#include "caretaker/VQUtilityPrinterModel.h"
+#include "printercore/manual_urls.h"
+#include "servicekit_test/maintenance_chain.h"
+#include "suitetest/ppd_variants.h"
+#include "suitetest/process.h"
+#include "suitetest/scoped_environment.h"
+#include "suitetest/temp_root.h"
+#include "test_bundle.h"
+
+namespace {
+
+using caretaker::printerModelWithQueName;
+using caretaker::VQUtilityPrinterModel;
+
+constexpr const char* kQueueMode611 = "queuemode611";
+constexpr const char* kRaw352 = "raw352";
+constexpr const char* kDriver611 = "driver611";
+
+class QueueRecords : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = new suitetest::TempRoot("caretaker-queues");
+    chain_ = new suitetest::SimPrinterQueue();
+    auto options = servicekit::test::maintenanceChainOptions(CARETAKER_SIM_SCENARIO_611);
+    options.schemes = {"usb"};
+    ASSERT_NO_FATAL_FAILURE(chain_->startPrinterAndScheduler(options));
+    ASSERT_NO_FATAL_FAILURE(chain_->addGeneratedQueue(kQueueMode611, "KLV-S1000 Pro"));
+    const auto queueMode = chain_->setUpQueueFromPrinter(kQueueMode611);
+    ASSERT_EQ(queueMode.exitStatus, 0) << queueMode.err;
+    // Model 352 over the real socket backend to the printer's raw port: its
+    // PPD names that connection, as the queue setup tool writes it.
+    const auto ppd352 = suitetest::writePPDVariant(
+        root_->path(), "raw352.ppd", "kelvo-klv-l6200.ppd",
+        {{{"KLVQDeviceURI", ": \"" + chain_->printer().deviceURI("socket") + "\""}},
+         "*KLVQDEVCDRInfo: -1\n"});
+    ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kRaw352, ppd352, "socket"));
+    ASSERT_NO_FATAL_FAILURE(chain_->addDriverQueue(kDriver611, 611));
+  }
+  static void TearDownTestSuite() {
+    delete chain_;
+    delete root_;
+  }
+  void SetUp() override { caretakertest::useInstalledBundle(); }
+
+  static suitetest::TempRoot* root_;
+  static suitetest::SimPrinterQueue* chain_;
+};
+suitetest::TempRoot* QueueRecords::root_ = nullptr;
+suitetest::SimPrinterQueue* QueueRecords::chain_ = nullptr;
+
+TEST_F(QueueRecords, AQueueModeQueueOverUsbIsSupportedNotSimplexWithMediaUpdates) {
+  const auto lookup = printerModelWithQueName(kQueueMode611);
+  ASSERT_TRUE(lookup.model.has_value()) << lookup.reason << "\n" << chain_->diagnostics();
+  const VQUtilityPrinterModel& model = *lookup.model;
+  EXPECT_EQ(model.zep_queName, kQueueMode611);
+  EXPECT_EQ(model.zep_modelName, "KLV-S1000 Pro");
+  EXPECT_EQ(model.zep_modelNumber, 611);
+  EXPECT_EQ(model.zep_interfaceName, "usb");
+  EXPECT_EQ(model.zep_controlType, "PrinterControlTypeCommandFilter");
+  EXPECT_TRUE(model.zep_ppdFilePath.has_value());
+  EXPECT_FALSE(model.zep_isRemote);
+  EXPECT_FALSE(model.zep_isSimplex);
+  EXPECT_TRUE(model.zep_isMediaUpdateAvailable);
+  EXPECT_TRUE(VQUtilityPrinterModel::printerIsInteractiveWithModelID(
+      model.zep_modelNumber, model.zep_printerURI, model.zep_ppdFilePath));
+  // The queue's PPD has no CD-R value: 1 from system 10.7 on.
+  EXPECT_EQ(caretaker::zepCDRInfoWithPrinterModel(model), 1);
+  EXPECT_EQ(caretaker::zepCDRInfoWithPrinterModel(std::nullopt), 0);
+
+  const caretaker::VQPrinterInformation information(model);
+  EXPECT_EQ(information.modelID(), 611);
+  EXPECT_TRUE(information.isSupportFunction("SilentMode"));
+}
+
+TEST_F(QueueRecords, ASocketQueueToTheRawPortIsSimplex) {
+  const auto lookup = printerModelWithQueName(kRaw352);
+  ASSERT_TRUE(lookup.model.has_value()) << lookup.reason;
+  const VQUtilityPrinterModel& model = *lookup.model;
+  EXPECT_EQ(model.zep_modelNumber, 352);
+  EXPECT_EQ(model.zep_interfaceName, "socket");
+  EXPECT_TRUE(model.zep_isSimplex);
+  EXPECT_FALSE(model.zep_isMediaUpdateAvailable);
+  EXPECT_FALSE(VQUtilityPrinterModel::printerIsInteractiveWithModelID(
+      model.zep_modelNumber, model.zep_printerURI, model.zep_ppdFilePath));
+  {
+    // A CD-R value of -1 reads as 1 from the PPD (10.7 on); before 10.7 the
+    // model's stored value is asked, and none gives 1.
+    suitetest::ScopedEnvironment version("KELVO_OS_VERSION", "10.7.0");
+    EXPECT_EQ(caretaker::zepCDRInfoWithPrinterModel(model), 1);
+  }
+  {
+    suitetest::ScopedEnvironment version("KELVO_OS_VERSION", "10.6.8");
+    EXPECT_EQ(caretaker::zepCDRInfoWithPrinterModel(model), 1);
+  }
+}
+
+TEST_F(QueueRecords, AQueueMadeOnlyByTheDriverHasNoDeviceURIAndSoNoRecord) {
+  const auto lookup = printerModelWithQueName(kDriver611);
+  EXPECT_FALSE(lookup.model.has_value());
+  EXPECT_NE(lookup.reason.find("device URI"), std::string::npos) << lookup.reason;
+  EXPECT_FALSE(printerModelWithQueName("no-such-queue").model.has_value());
+}
+
+// Every help anchor of the installed lists is a topic the manual addresses
+// know, for the model's own queue PPD (the older topics for model 352).
+TEST_F(QueueRecords, EveryHelpAnchorIsAKnownManualTopic) {
+  const std::pair<std::int64_t, const char*> models[] = {
+      {611, kQueueMode611}, {650, kQueueMode611}, {462, kQueueMode611}, {352, kRaw352}};
+  for (const auto& [number, queue] : models) {
+    VQUtilityPrinterModel record;
+    record.zep_modelNumber = number;
+    const caretaker::VQPrinterInformation information(record);
+    ASSERT_TRUE(information.information().has_value()) << number;
+    const auto* help = information.information()->get("ZEPUtilityHelp").asDictionary();
+    ASSERT_NE(help, nullptr) << number;
+    for (const auto& [key, anchor] : *help) {
+      if (key == "BundleName") continue;
+      ASSERT_TRUE(anchor.isString()) << number << " " << key;
+      EXPECT_TRUE(ZEPUtilsCreateWebManualURLString(static_cast<std::int16_t>(number),
+                                                   *anchor.asString(), queue, "en")
+                      .has_value())
+          << number << " " << key << " " << *anchor.asString();
+    }
+  }
+}
+
+// caretaker-info on the three queues, with the application bundle where an
+// installed suite keeps it.
+TEST_F(QueueRecords, TheInfoToolPrintsRecordsPanelsAndTextsOrWhyThereIsNone) {
+  const auto install = root_->makeDirectory("install-for-tool/QKPrinter/Utilities");
+  std::error_code error;
+  std::filesystem::create_directory_symlink(CARETAKER_BUNDLE_DIR, install / "Caretaker.app", error);
+  suitetest::ProcessOptions options;
+  for (const auto& [name, value] : chain_->childEnvironment()) options.environment[name] = value;
+  options.environment["KELVO_INSTALL_DIR"] = (root_->path() / "install-for-tool").string();
+  auto run = [&options](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), CARETAKER_INFO);
+    return suitetest::runProcess(arguments, options);
+  };
+
+  const auto queueMode = run({kQueueMode611, "--lang", "de", "--panel", "Cleaning"});
+  EXPECT_EQ(queueMode.exitStatus, 0) << queueMode.err;
+  for (const char* line : {"model number: 611", "simplex: no", "media updates: yes",
+                           "interactive: yes", "CD-R support: 1", "  SilentMode: Leisemodus",
+                           "texts of Cleaning:", "  Cleaning / MenuItem: Reinigung"})
+    EXPECT_NE(queueMode.out.find(line), std::string::npos) << line << "\n" << queueMode.out;
+
+  const auto raw = run({kRaw352});
+  EXPECT_EQ(raw.exitStatus, 0) << raw.err;
+  EXPECT_NE(raw.out.find("simplex: yes"), std::string::npos) << raw.out;
+  EXPECT_NE(raw.out.find("  InkCartridge: Ink Cartridge"), std::string::npos) << raw.out;
+
+  const auto driver = run({kDriver611});
+  EXPECT_EQ(driver.exitStatus, 1);
+  EXPECT_NE(driver.err.find("device URI"), std::string::npos) << driver.err;
+
+  for (const std::vector<std::string>& usage :
+       {std::vector<std::string>{}, {kRaw352, "--panel"}, {kRaw352, "--colour"},
+        {kRaw352, kQueueMode611}})
+    EXPECT_EQ(run(usage).exitStatus, 2);
+  const auto help = run({"--help"});
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_NE(help.out.find("usage: caretaker-info QUEUE"), std::string::npos);
+}
+
+TEST(PrinterRecord, SchedulerTextsWithControlBytesOrInvalidUtf8GiveNoRecord) {
+  caretakertest::useInstalledBundle();
+  EXPECT_FALSE(caretaker::printerModelWithSelectedPrinter(std::nullopt).has_value());
+  for (const char* makeAndModel : {"Kelvo KLV-S1000\x01 Pro", "Kelvo KLV-S1000 \xff"}) {
+    platform::PrinterDescription printer;
+    printer.id = "queue";
+    printer.makeAndModel = makeAndModel;
+    EXPECT_FALSE(caretaker::printerModelWithSelectedPrinter(printer).has_value());
+  }
+}
+
+}  // namespace
