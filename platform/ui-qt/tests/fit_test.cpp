@@ -84,15 +84,16 @@ TEST_P(Fit, HeadlessEveryShownViewStaysInsideAndEveryListIsFilled) {
 INSTANTIATE_TEST_SUITE_P(
     SampleModels, Fit,
     ::testing::Values(Queue{"611", kGeneratedPPDs / "611-queue.ppd", {}},
-                      // Model 352's tables offer no gamma (item 34).
-                      Queue{"352", kGeneratedPPDs / "352-queue.ppd", {"brightnessPopup"}},
+                      Queue{"352", kGeneratedPPDs / "352-queue.ppd", {}},
                       Queue{"650", kGeneratedPPDs / "650-queue.ppd", {}},
-                      // Model 462's tables offer no gamma and none of the
-                      // paper details' lists yet.
+                      // Model 462's tables offer the drying times, the
+                      // roll safety margin and the cut speed once the
+                      // strings tables name their choices; the queue setup
+                      // tool gives a cut-sheet model below 650 no
+                      // automatic cutting.
                       Queue{"462",
                             kGeneratedPPDs / "462-queue.ppd",
-                            {"brightnessPopup", "dryingTimePageButton", "dryingTimeScanButton",
-                             "headHeightButton", "paperVacuumButton",
+                            {"dryingTimePageButton", "dryingTimeScanButton",
                              "rollPaperSafetyMarginButton", "cutSpeedButton",
                              "automaticCuttingPopup"}}),
     [](const ::testing::TestParamInfo<Queue>& info) {
