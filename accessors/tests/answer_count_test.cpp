@@ -55,11 +55,12 @@ TEST_F(Model352, AnswerCountsOutsideTheRecordAreErrors) {
 }
 
 // The defaults cache keeps the first 50 pairs of the answer. Model 352's
-// tables answer 22: the defaults of its 12 list items, one value for each of
-// its 7 value items (with the defaults media 0, quality 5 and paper size 3:
-// 7 and 8 are 600, 29 to 31 are 30, 5 and 10, 49 is 10, 77 is 0), then its 3
-// model defaults. With 40 more rows (items 200 to 239) the answer has 62:
-// items up to 227 are kept, 228 on are not, and the value is left alone.
+// tables answer 23: the defaults of its 13 list items (the gamma, 34, among
+// them), one value for each of its 7 value items (with the defaults media 0,
+// quality 5 and paper size 3: 7 and 8 are 600, 29 to 31 are 30, 5 and 10,
+// 49 is 10, 77 is 0), then its 3 model defaults. With 40 more rows (items
+// 200 to 239) the answer has 63: items up to 226 are kept, 227 on are not,
+// and the value is left alone.
 TEST_F(Model352, KeepsTheFirstFiftyDefaults) {
   auto accessor = accessorFor(fixturePPD());
   ASSERT_NE(accessor, nullptr);
@@ -72,8 +73,8 @@ TEST_F(Model352, KeepsTheFirstFiftyDefaults) {
   const Case cases[] = {{accessors::kItemRotateData, accessors::kAccessorNoErr, 10},
                         {accessors::kItemPostcardContentsMedia, accessors::kAccessorNoErr, 50},
                         {200, accessors::kAccessorNoErr, 1200},
-                        {227, accessors::kAccessorNoErr, 1227},
-                        {228, accessors::kAccessorNoDefault, -7},
+                        {226, accessors::kAccessorNoErr, 1226},
+                        {227, accessors::kAccessorNoDefault, -7},
                         {239, accessors::kAccessorNoDefault, -7}};
   for (const Case& c : cases) {
     std::int16_t value = -7;

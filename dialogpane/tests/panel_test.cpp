@@ -3,8 +3,11 @@
 // gates, the variant each printer gets, the items of the pop-ups, hidden
 // controls, the height arithmetic, the classic formats with their figures,
 // the media menu's titles, right-to-left mirroring and the system-version
-// branches, masking and the summary, and every text the panel uses.
+// branches, masking and the summary, every text the panel uses, and the
+// newer layouts widened for a translated item wider than its pop-up.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "dialogpane/localized_string.h"
 #include "suitetest/panel_fixture.h"
@@ -155,6 +158,48 @@ TEST_F(Panel, TheRollModel611GetsTheGroupedMenuAndItsTitlesAfterTracking) {
   EXPECT_EQ(panel.currentSettings()->valueForKey("KLVQMediaType").intValue(), 0);
   EXPECT_EQ(popup.itemAtIndex(group)->title(), "Photo Paper");
   EXPECT_EQ(popup.title(), "Plain Paper");
+}
+
+TEST_F(Panel, AnItemWiderThanItsPopUpWidensTheNewerLayoutButNotItsTitles) {
+  // Model 650's roll layout keeps its nib's constraints. In English every
+  // item fits the 268-point pop-ups; in French the widest first-level item,
+  // the print purpose "Couleur d'accompagnement fluorescente", is 37
+  // characters of 6.5 points (the fixed measurer's 13-point text), 240.5,
+  // plus the pop-up's insets 11 and 27: 278.5, 10.5 past 268. The panel
+  // widens by 11 whole points to 431, and the pop-ups, 4 points from its
+  // trailing edge, with it: 431 - 4 - 148 = 279. The titles keep their 149
+  // points, the rows that end short of the edge their widths.
+  const std::string ppd =
+      (std::filesystem::path(DIALOGPANE_GENERATED_PPD_DIR) / "650-queue.ppd").string();
+  struct Case {
+    const char* language;
+    double viewWidth;
+    double popUpWidth;
+  };
+  for (const Case& c : {Case{"en", 420, 268}, Case{"fr", 431, 279}}) {
+    SCOPED_TRACE(c.language);
+    suitetest::ScopedEnvironment languages("LANGUAGE", c.language);
+    suitetest::ScopedEnvironment messages("LC_MESSAGES", c.language);
+    QualityMediaPDE2& panel = qualityMedia(ppd, {}, std::string("650-") + c.language + ".ppd");
+    const auto& o = panel.outlets();
+    EXPECT_EQ(o.qualityMediaView->frame().width(), c.viewWidth);
+    EXPECT_TRUE(o.qualityMediaView->lastLayoutReport().unsatisfiable.empty());
+    for (PopUpButton* popup : {o.mediaTypePopup, o.mediaSupplyPopup, o.printPurposePopup,
+                               o.printModePopupButton, o.colorModePopup}) {
+      ASSERT_NE(popup, nullptr);
+      EXPECT_EQ(popup->frame().minX(), 148) << popup->identifier();
+      EXPECT_EQ(popup->frame().width(), c.popUpWidth) << popup->identifier();
+    }
+    EXPECT_EQ(o.printPurposePopup->itemAtIndex(3)->title(),
+              std::string(c.language) == "fr" ? "Couleur d'accompagnement fluorescente"
+                                              : "Fluorescent Spot Color");
+    for (TextField* title : {static_cast<TextField*>(o.mediaTypeTitle),
+                             static_cast<TextField*>(o.printPurposeTitle),
+                             static_cast<TextField*>(o.printModeTitle)})
+      EXPECT_EQ(title->frame().width(), 149) << title->identifier();
+    EXPECT_EQ(o.printQualitySlider->frame().width(), 217);
+    EXPECT_EQ(o.pq_FineTitle->frame().minX(), 319);
+  }
 }
 
 TEST_F(Panel, RightToLeftMirrorsAndTheSliderFollowsTheSystemVersion) {

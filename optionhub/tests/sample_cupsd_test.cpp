@@ -105,7 +105,8 @@ class Sample : public optionhubtest::SampleTest {
   Options cutSheetModelJob(const std::string& ppd) {
     Options expected;
     fromPPD(expected, ppd, kBothModelsDefaults);
-    fromPPD(expected, ppd, {"KLVQDitherPattern", "KLVQGrayScale", "KLVQStapleSide", "KLVQBanner"});
+    fromPPD(expected, ppd,
+            {"KLVQDitherPattern", "KLVQGrayScale", "KLVQGamma2", "KLVQStapleSide", "KLVQBanner"});
     // Fixed defaults; the model offers the fourth balance, not contrast.
     setAll(
         expected,

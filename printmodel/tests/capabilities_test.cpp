@@ -322,7 +322,7 @@ TEST_F(Capabilities, SupportQueriesFromThePPD) {
   EXPECT_FALSE(made->isHalfToneSupported());
   EXPECT_EQ(made->changeSettingType(), Number(1));
   EXPECT_EQ(made->pdeDuplexPrintingUIType(), Number(1));  // no KLVQDuplexPrinting: system duplex
-  EXPECT_EQ(made->pdePrintQualityUIType(), Number(0));
+  EXPECT_EQ(made->pdePrintQualityUIType(), Number(1));  // 462's PPD has KLVQPrintMode2
   EXPECT_EQ(made->pdeMonochromeUIType(), Number(0));
   EXPECT_TRUE(made->isPageProcessingSupported());  // model 462
   EXPECT_TRUE(made->isMatchingMethodAtQMPanelSupported());

@@ -92,9 +92,10 @@ TEST_F(SettingsCategories, ChangeSettingIDFollowsTheChangeSettingType) {
 }
 
 TEST_F(SettingsCategories, PrintModeKeyAndTheDetailedModesSliders) {
-  auto plain = model();
+  // Model 352's PPD has no KLVQPrintMode2 (462's has).
+  auto plain = model("", "kelvo-klv-l6200.ppd");
   EXPECT_EQ(ZEPSettingsCategoryA2(store_, plain).printModeMappedKey(), "KLVQPrintMode");
-  auto withMode2 = model(pickOneOption("KLVQPrintMode2", {1, 2, 3, 5}, 5));
+  auto withMode2 = model(pickOneOption("KLVQPrintMode2", {1, 2, 3, 5}, 5), "kelvo-klv-l6200.ppd");
   ZEPSettingsCategoryA2 category(store_, withMode2);
   EXPECT_EQ(category.printModeMappedKey(), "KLVQPrintMode2");
 

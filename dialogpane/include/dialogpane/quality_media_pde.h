@@ -253,8 +253,13 @@ class QualityMediaPDE2 : public platform::PDEPanel,
 
   // Layout.
   void adjustViewSizeAndPlaceControls();
+  // A layout that keeps its nib's constraints widens the view by as much
+  // as the widest first-level item of a shown pop-up needs beyond its
+  // frame (a translated text); the titles' 149 points stay.
+  void widenForTheWidestItem();
   void adjustViewDirectionAndPlaceControls();
   void changeLayoutConstraints(bool hidden);
+  bool keepsTheNibsConstraints() const;
 
   // Media menu.
   void updateMediaTitles();

@@ -213,16 +213,20 @@ void newer(Builder& b, QualityMediaOutlets& o, const std::vector<std::string>& u
   for (std::size_t i = 0; i < upper.size(); ++i)
     chain += (i ? "-11-" : "") + std::string("[") + upper[i] + "Title(==17)]";
   b.constrain(chain, false);
+  // The pop-ups are 268 points wide or, when the panel is widened for an
+  // item wider than that (QualityMediaPDE2::widenForTheWidestItem), as
+  // wide as the panel lets them; the titles stay 149 points. The rows that
+  // do not reach the trailing edge keep their widths in a wider panel.
   for (const auto& row : upper)
-    b.constrain("H:|-(-3)-[" + row + "Title(==149)]-2-[" + popupName(row) + "(==268)]-4-|", true);
+    b.constrain("H:|-(-3)-[" + row + "Title(==149)]-2-[" + popupName(row) + "(>=268)]-4-|", true);
   // The detail rows hang from the print mode.
   b.constrain("V:[printModeTitle]-17-[printQualitySlider(==22)]-2-[pq_FastTitle(==14)]" +
                   std::string(withHalftone ? "-5-[halftoneRadioButton(==38)]" : ""),
               false);
-  b.constrain("H:|-(-3)-[printQualityTitle(==149)]-6-[printQualitySlider(==217)]-51-|", true);
-  b.constrain("H:|-122-[pq_FastTitle(==80)]-117-[pq_FineTitle(==80)]-21-|", true);
+  b.constrain("H:|-(-3)-[printQualityTitle(==149)]-6-[printQualitySlider(==217)]-(>=51)-|", true);
+  b.constrain("H:|-122-[pq_FastTitle(==80)]-117-[pq_FineTitle(==80)]-(>=21)-|", true);
   if (withHalftone)
-    b.constrain("H:|-(-3)-[halftoneTitle(==149)]-2-[halftoneRadioButton(==248)]-24-|", true);
+    b.constrain("H:|-(-3)-[halftoneTitle(==149)]-2-[halftoneRadioButton(==248)]-(>=24)-|", true);
   // The lower chain stands on the bottom and keeps 8 points below the print
   // mode when the detail rows are hidden.
   auto rowView = [](const NewerRow& row) { return row.checkBox ? row.name : row.name + "Title"; };
@@ -232,8 +236,8 @@ void newer(Builder& b, QualityMediaOutlets& o, const std::vector<std::string>& u
                   (lower[i].checkBox ? "18" : "17") + ")]";
   b.constrain(lowerChain + "-12-|", false);
   for (const auto& row : lower) {
-    if (row.checkBox) b.constrain("H:|-(150)-[" + row.name + "(==252)]-18-|", true);
-    else b.constrain("H:|-(-3)-[" + row.name + "Title(==149)]-2-[" + popupName(row.name) + "(==268)]-4-|", true);
+    if (row.checkBox) b.constrain("H:|-(150)-[" + row.name + "(==252)]-(>=18)-|", true);
+    else b.constrain("H:|-(-3)-[" + row.name + "Title(==149)]-2-[" + popupName(row.name) + "(>=268)]-4-|", true);
   }
 }
 

@@ -64,6 +64,7 @@ void QualityMediaPDE2::initializeControls() {
   if (o_.printQualitySlider != nullptr)
     if (auto* cell = o_.printQualitySlider->zepCell()) cell->setDelegate(this);
   adjustViewDirectionAndPlaceControls();
+  widenForTheWidestItem();
   adjustViewSizeAndPlaceControls();
   showHideDetailPrintQuality(printModeValue(), false);
   setMediaUpdateIcon();

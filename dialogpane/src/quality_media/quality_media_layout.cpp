@@ -1,8 +1,13 @@
-// QualityMediaPDE2: the layout variant, the view's height, mirroring for
+// QualityMediaPDE2: the layout variant, the view's size, mirroring for
 // right-to-left interfaces and the classic variants' constraints.
+#include <algorithm>
+#include <cmath>
+
 #include "dialogpane/quality_media_pde.h"
 #include "dialogshell/shell_helpers.h"
 #include "platform/ui/application.h"
+#include "platform/ui/control_metrics.h"
+#include "platform/ui/popup_button.h"
 #include "platform/ui/visual_format.h"
 
 namespace {
@@ -44,6 +49,29 @@ void QualityMediaPDE2::adjustViewSizeAndPlaceControls() {
   if (isMSAutoSelectSupported_ && modelID() < 480 && o_.paperFeederText != nullptr) height -= 17;
   panelViewMaxHeight_ = height;
   o_.qualityMediaView->setFrameSize({o_.qualityMediaView->frame().width(), height});
+}
+
+void QualityMediaPDE2::widenForTheWidestItem() {
+  using namespace platform::ui;
+  View* view = o_.qualityMediaView;
+  if (view == nullptr || !keepsTheNibsConstraints()) return;
+  const TextMeasurer& measurer = Application::shared().textMeasurer();
+  double wanted = 0;  // the most a pop-up's widest item needs beyond its frame
+  for (const auto& subview : view->subviews()) {
+    const auto* popup = dynamic_cast<const PopUpButton*>(subview.get());
+    if (popup == nullptr || popup->isHidden()) continue;
+    const ControlMetric inset =
+        ControlMetrics::standard().metric(ControlKind::PopUpButton, popup->controlSize());
+    for (long i = 0; i < popup->numberOfItems(); ++i) {
+      const MenuItem* item = popup->itemAtIndex(i);
+      if (item->isSeparatorItem()) continue;
+      const double width = measurer.lineWidth(item->title(), popup->font()) +
+                           inset.leadingInset + inset.trailingInset;
+      wanted = std::max(wanted, width - popup->frame().width());
+    }
+  }
+  if (wanted <= 0) return;
+  view->setFrameSize({view->frame().width() + std::ceil(wanted), view->frame().height()});
 }
 
 void QualityMediaPDE2::showHideDetailPrintQuality(const Value& printMode, bool shouldResize) {
@@ -126,13 +154,19 @@ void QualityMediaPDE2::adjustViewDirectionAndPlaceControls() {
   }
 }
 
+bool QualityMediaPDE2::keepsTheNibsConstraints() const {
+  // The newer and the roll printers' classic variants keep their nib's
+  // constraints; the printer-information layout never does.
+  const bool infoLayout = printCapabilities_->paperInfoDisplay().intValue() == 1;
+  return !infoLayout && (isNewUIType() || printCapabilities_->isOutputTypeRollSupported());
+}
+
 void QualityMediaPDE2::changeLayoutConstraints(bool hidden) {
   using namespace platform::ui;
   View* view = o_.qualityMediaView;
   if (view == nullptr) return;
+  if (keepsTheNibsConstraints()) return;
   const bool infoLayout = printCapabilities_->paperInfoDisplay().intValue() == 1;
-  // The newer and the roll printers' classic variants keep their nib's constraints.
-  if (!infoLayout && (isNewUIType() || printCapabilities_->isOutputTypeRollSupported())) return;
 
   const ViewsDictionary all{
       {"mediaTypeTitle", o_.mediaTypeTitle},

@@ -36,15 +36,16 @@ TEST_F(CommandContextV1Test, SetUpFillsTheRecordsAndBothListsFromThe352Tables) {
   EXPECT_EQ(info.tableFormatType, 31);
 
   const std::vector<std::pair<int, int>> defaults = {
-      {46, 0},  {20, 1},  {21, 0}, {1, 0},     {35, 0},  {5, 27},  {10, 3},  {19, 0},
-      {3, 5},   {38, 0},  {39, 0}, {17, 2560}, {7, 600}, {8, 600}, {29, 30}, {30, 5},
-      {31, 10}, {49, 10}, {77, 0}, {67, 50},   {73, 0},  {74, 50}};
+      {46, 0},  {20, 1},  {21, 0},  {1, 0},   {35, 0},   {5, 27},  {10, 3},  {19, 0},
+      {3, 5},   {38, 0},  {39, 0},  {17, 2560}, {34, 14}, {7, 600}, {8, 600}, {29, 30},
+      {30, 5},  {31, 10}, {49, 10}, {77, 0},  {67, 50},  {73, 0},  {74, 50}};
   EXPECT_EQ(listPairs(info.defaultList.data(), info.defaultList.size()), defaults);
 
-  // All values of the twelve list items (49 pairs: paper size 10 has 15),
-  // then the 23 of the model lists, the last being (125, 0).
+  // All values of the thirteen list items (51 pairs: paper size 10 has 15,
+  // the gamma 34 two after the halftone 17), then the 23 of the model lists,
+  // the last being (125, 0).
   const auto all = listPairs(info.fullList.data(), info.fullList.size());
-  ASSERT_EQ(all.size(), 72u);
+  ASSERT_EQ(all.size(), 74u);
   EXPECT_EQ(all.front(), std::make_pair(46, 0));
   EXPECT_EQ(all[48], std::make_pair(17, 2816));
   EXPECT_EQ(all.back(), std::make_pair(125, 0));

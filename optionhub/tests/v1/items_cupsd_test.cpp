@@ -134,8 +134,18 @@ TEST_F(V1Items, QualityCartridgeAndColour) {
        {},
        {{"KLVQIntent2", "0"}}},
       {"colour mode 3 is intent 4, not offered", "cut", {}, {}, set(68, 3), 4},
-      // No gamma choices in the PPD.
-      {"gamma without choices", "cut", {}, {}, set(31, 1), 3},
+      // 352's PPD offers the gamma 14 and 22 (KLVQGamma2), as the ticket
+      // values.
+      {"gamma 22 of the two",
+       "cut",
+       {},
+       {},
+       set(31, 22),
+       0,
+       std::nullopt,
+       {},
+       {{"KLVQGamma2", "22"}}},
+      {"gamma 1 is not offered", "cut", {}, {}, set(31, 1), 4},
   });
 }
 

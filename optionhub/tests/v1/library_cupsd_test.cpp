@@ -74,6 +74,7 @@ Options cutSheetJob(const std::string& ppd) {
                           "KLVQDiscTrayForm",
                           "KLVQDitherPattern",
                           "KLVQDuplexSurface",
+                          "KLVQGamma2",
                           "KLVQGrayScale",
                           "KLVQGrayScaleCheckBox",
                           "KLVQHalfToneRadio",

@@ -65,6 +65,9 @@ class LabelBinding : public Binding {
     // colours come from the application's palette for labels: the label's
     // own palette holds the colour written last (the grey, once dimmed).
     const bool dimmed = model_.textColor() == ui::Color::disabledControlTextColor();
+    // Written only when it changed: a pass over dozens of labels whose
+    // colour stayed would otherwise resolve each one's palette again.
+    if (colourWritten_ && dimmed == dimmedWritten_) return;
     const QPalette standard = QApplication::palette(label_);
     QPalette palette = label_->palette();
     palette.setColor(
@@ -73,11 +76,15 @@ class LabelBinding : public Binding {
     palette.setColor(QPalette::Inactive, QPalette::WindowText,
                      palette.color(QPalette::Active, QPalette::WindowText));
     label_->setPalette(palette);
+    colourWritten_ = true;
+    dimmedWritten_ = dimmed;
   }
 
  private:
   ui::TextField& model_;
   PlainLabel* label_;
+  bool colourWritten_ = false;  // the label's colour, as last written
+  bool dimmedWritten_ = false;
 };
 
 // The edit that turns current into proposed: the stretch of current

@@ -10,7 +10,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <set>
 #include <string>
 
@@ -18,6 +20,7 @@
 #include "installed_extension.h"
 #include "platform/printdialog/print_dialog.h"
 #include "shown_view.h"
+#include "suitetest/scoped_environment.h"
 
 namespace {
 
@@ -31,10 +34,15 @@ struct Queue {
   // because the model's sample data lacks their lists for now: the lists
   // are being added to the data, after which this exception goes.
   std::set<std::string> emptyUntilTheDataIsFixed;
+  // The user's language (LANGUAGE), when not the environment's: a longer
+  // translation widens its pop-ups and the panel with them.
+  const char* language = nullptr;
 };
 
 // Test names and messages show the model, not the bytes.
-void PrintTo(const Queue& queue, std::ostream* out) { *out << queue.model; }
+void PrintTo(const Queue& queue, std::ostream* out) {
+  *out << queue.model << (queue.language != nullptr ? std::string(" ") + queue.language : "");
+}
 
 const std::filesystem::path kGeneratedPPDs = UIQT_GENERATED_PPD_DIR;
 
@@ -45,20 +53,28 @@ class Fit : public uiqttest::InstalledExtensionOnQt, public ::testing::WithParam
   // too wide.
   void forEachShownPane(
       const std::function<void(View&, const std::string&, const std::set<std::string>&)>& check) {
+    std::optional<suitetest::ScopedEnvironment> language;
+    if (GetParam().language != nullptr) language.emplace("LANGUAGE", GetParam().language);
     auto opened = platform::PrintDialog::openPPDFile(GetParam().ppd);
     ASSERT_TRUE(opened.ok()) << opened.message();
     auto dialog = std::move(opened).value();
     ASSERT_FALSE(dialog->panels().empty());
     for (std::size_t i = 0; i < dialog->panels().size(); ++i) {
-      const std::string where = GetParam().model + std::string(" ") + dialog->panels()[i].kind;
+      const std::string where = name() + " " + dialog->panels()[i].kind;
       // A panel the extension hides for this printer is not shown.
       if (!dialog->showPanel(i)) continue;
       View* root = dialog->currentPanelView();
       ASSERT_NE(root, nullptr) << where;
       check(*root, where, {});
     }
-    check(dialog->genericPane(), GetParam().model + std::string(" Printer Options"), {});
+    check(dialog->genericPane(), name() + " Printer Options", {});
     dialog->cancel();
+  }
+
+  static std::string name() {
+    std::ostringstream out;
+    PrintTo(GetParam(), &out);
+    return out.str();
   }
 };
 
@@ -84,19 +100,25 @@ TEST_P(Fit, HeadlessEveryShownViewStaysInsideAndEveryListIsFilled) {
 INSTANTIATE_TEST_SUITE_P(
     SampleModels, Fit,
     ::testing::Values(Queue{"611", kGeneratedPPDs / "611-queue.ppd", {}},
-                      // Model 352's tables offer no gamma (item 34).
-                      Queue{"352", kGeneratedPPDs / "352-queue.ppd", {"brightnessPopup"}},
+                      Queue{"352", kGeneratedPPDs / "352-queue.ppd", {}},
                       Queue{"650", kGeneratedPPDs / "650-queue.ppd", {}},
-                      // Model 462's tables offer no gamma and none of the
-                      // paper details' lists yet.
+                      // French, the sample's longest texts (the print
+                      // purposes): the quality/media panel widens for an
+                      // item its pop-ups cannot hold.
+                      Queue{"650", kGeneratedPPDs / "650-queue.ppd", {}, "fr"},
+                      // Model 462's tables offer the drying times, the
+                      // roll safety margin and the cut speed once the
+                      // strings tables name their choices; the queue setup
+                      // tool gives a cut-sheet model below 650 no
+                      // automatic cutting.
                       Queue{"462",
                             kGeneratedPPDs / "462-queue.ppd",
-                            {"brightnessPopup", "dryingTimePageButton", "dryingTimeScanButton",
-                             "headHeightButton", "paperVacuumButton",
+                            {"dryingTimePageButton", "dryingTimeScanButton",
                              "rollPaperSafetyMarginButton", "cutSpeedButton",
                              "automaticCuttingPopup"}}),
     [](const ::testing::TestParamInfo<Queue>& info) {
-      return std::string("Model") + info.param.model;
+      return std::string("Model") + info.param.model +
+             (info.param.language != nullptr ? std::string("In_") + info.param.language : "");
     });
 
 }  // namespace

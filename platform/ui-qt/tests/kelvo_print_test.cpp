@@ -1,8 +1,9 @@
 // kelvo-print against a private scheduler: what it refuses before any
 // window, the screenshot of model 611's dialog as the X server shows it,
 // Print from the window, whose job reaches the capture filter with the
-// options pde-host --print reports for the same queue, and a warning raised
-// by Print whose second button keeps the window open without a job.
+// options pde-host --print reports for the same queue, a warning raised by
+// Print whose second button keeps the window open without a job, and the
+// focus Tab moves seen on the screen.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <functional>
@@ -133,6 +136,32 @@ class KelvoPrint : public suitetest::PrivateCupsdTest {
         std::make_unique<suitetest::ScopedEnvironment>("KELVO_ROOT", root_.path().string()));
     for (const auto& [name, value] : cupsd_->clientEnvironment())
       environment_.push_back(std::make_unique<suitetest::ScopedEnvironment>(name.c_str(), value));
+  }
+
+  // Model 611's fixture as queue klv_s1000, for a window of this process.
+  ::testing::AssertionResult addModel611ForThisProcess() {
+    auto added =
+        cupsd_->addQueue("klv_s1000", kFixtures / "kelvo-klv-s1000-pro.ppd", "file:///dev/null");
+    if (!added.ok()) return ::testing::AssertionFailure() << added.message();
+    pointAtTheTestsScheduler();
+    return ::testing::AssertionSuccess();
+  }
+
+  // Shows the window and waits until it is shown and active, its panel's
+  // widgets brought to the model's state.
+  static ::testing::AssertionResult showActive(kelvoprint::PrintWindow& window) {
+    if (window.dialog() == nullptr)
+      return ::testing::AssertionFailure() << window.notice().toStdString();
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, 10000))
+      return ::testing::AssertionFailure() << "the window was not shown";
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window, 10000))
+      return ::testing::AssertionFailure() << "the window did not become active";
+    if (window.currentRenderer() == nullptr)
+      return ::testing::AssertionFailure() << "no panel is shown";
+    window.currentRenderer()->syncNow();
+    return ::testing::AssertionSuccess();
   }
 
   int jobsOf(const std::string& queue) {
@@ -520,20 +549,11 @@ TEST_F(KelvoPrint, ThePrinterListMarksAQueueNotAcceptingJobsAndAChangeKeepsLands
 }
 
 TEST_F(KelvoPrint, TabVisitsTheHostsControlsThePanelsInKeyViewOrderThenTheButtons) {
-  ASSERT_TRUE(
-      cupsd_->addQueue("klv_s1000", kFixtures / "kelvo-klv-s1000-pro.ppd", "file:///dev/null")
-          .ok());
-  pointAtTheTestsScheduler();
+  ASSERT_TRUE(addModel611ForThisProcess());
   platform::uiqt::QtPlatform qt;
   kelvoprint::PrintWindow window({"klv_s1000"}, "klv_s1000", document());
-  ASSERT_NE(window.dialog(), nullptr) << window.notice().toStdString();
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
+  ASSERT_TRUE(showActive(window));
   auto* renderer = window.currentRenderer();
-  ASSERT_NE(renderer, nullptr);
-  renderer->syncNow();
 
   // What a person meets pressing Tab from the printer pop-up: the host's
   // controls, the panel's controls top to bottom and leading to trailing
@@ -577,6 +597,85 @@ TEST_F(KelvoPrint, TabVisitsTheHostsControlsThePanelsInKeyViewOrderThenTheButton
     return out;
   };
   EXPECT_EQ(names(visited), names(expected));
+  window.dialog()->cancel();
+}
+
+TEST_F(KelvoPrint, TabMovesAFocusIndicationTheScreenShows) {
+  ASSERT_TRUE(addModel611ForThisProcess());
+  platform::uiqt::QtPlatform qt;
+  kelvoprint::PrintWindow window({"klv_s1000"}, "klv_s1000", document());
+  ASSERT_TRUE(showActive(window));
+
+  // A widget's pixels as the X server shows them, once every pending paint
+  // has been flushed to it.
+  auto onScreen = [&window](QWidget* widget) {
+    QApplication::processEvents();
+    const QRect area(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+    return window.screen()
+        ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+        .toImage();
+  };
+  auto nameOf = [](QWidget* widget) {
+    return widget->objectName().toStdString() + ":" + widget->metaObject()->className();
+  };
+  // The looks of the controls Tab reaches, as they are now.
+  auto looks = [&] {
+    std::map<QWidget*, QImage> all;
+    for (QWidget* widget : window.findChildren<QWidget*>())
+      if (widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus) != 0)
+        all[widget] = onScreen(widget);
+    return all;
+  };
+  // Whether widget looks as before, but where another control's frame
+  // overlaps its own (frames are whole pixels, so neighbours may share a
+  // row): there the other's focus indication may show.
+  auto looksAsBefore = [&](QWidget* widget, QImage before, const std::map<QWidget*, QImage>& others) {
+    QImage now = onScreen(widget);
+    const QPoint at = widget->mapTo(&window, QPoint(0, 0));
+    for (const auto& [other, look] : others) {
+      if (other == widget) continue;
+      const QRect overlap = QRect(other->mapTo(&window, QPoint(0, 0)), other->size())
+                                .intersected(QRect(at, widget->size()))
+                                .translated(-at);
+      if (overlap.isEmpty()) continue;
+      QPainter(&now).fillRect(overlap, Qt::black);
+      QPainter(&before).fillRect(overlap, Qt::black);
+    }
+    return now == before;
+  };
+  // Round the Tab loop from the printer pop-up: each control the focus
+  // reaches looks different on screen from just before, and once the focus
+  // has gone on it looks as before it had it (the default button keeps its
+  // emphasis, which Qt's style also gives a focused button).
+  QWidget* first = window.findChild<QWidget*>("printerPopup");
+  ASSERT_NE(first, nullptr);
+  first->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == first; }));
+  std::map<QWidget*, QImage> now = looks();
+  std::map<QWidget*, QImage> beforeFocus;  // each control's look before it had the focus
+  std::set<QWidget*> visited = {first};
+  QWidget* current = first;
+  for (;;) {
+    QTest::keyClick(current, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != current; }))
+        << "Tab from " << nameOf(current) << " went nowhere";
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr) << "Tab from " << nameOf(current);
+    ASSERT_EQ(now.count(next), 1u) << nameOf(next) << " was not shown before";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(next) != now[next]; }, 2000))
+        << nameOf(next) << " shows no focus";
+    const auto* button = qobject_cast<QPushButton*>(current);
+    if (beforeFocus.count(current) != 0 && !(button != nullptr && button->isDefault())) {
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return looksAsBefore(current, beforeFocus[current], now); }, 2000))
+          << nameOf(current) << " still looks focused after Tab";
+    }
+    beforeFocus[next] = now[next];
+    if (!visited.insert(next).second) break;
+    now = looks();
+    current = next;
+  }
+  EXPECT_GT(visited.size(), 10u);
   window.dialog()->cancel();
 }
 
