@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/core/notification_center.h"
+#include "platform/ui/event.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -120,6 +121,14 @@ TEST(ScrollView, TheWheelScrollsWithinTheDocument) {
   p.scrollView->scrollWheel(0, -1e6);
   EXPECT_EQ(p.scrollY(), 432);
   EXPECT_EQ(p.vertical().doubleValue(), 1);
+}
+
+TEST(ScrollView, AWheelEventOverAPageReachesTheScrollViewAndScrollsTenPointsALine) {
+  Pages p;
+  // Over the first page: the page and the document pass the wheel on to
+  // the enclosing scroll view.
+  p.window.sendEvent(wheelEvent(Point{50, 100}, 0, -2));
+  EXPECT_EQ(p.scrollY(), 20);
 }
 
 TEST(ScrollView, ScrollRectToVisibleAndAutoscrollMoveAsLittleAsShowsTheTarget) {
