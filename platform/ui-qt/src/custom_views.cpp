@@ -23,10 +23,17 @@ class DrawingViewWidget : public QWidget {
  public:
   DrawingViewWidget(ui::View& model, QWidget* parent) : QWidget(parent), model_(model) {}
 
-  // The view's coordinates into the widget's: a view that is not flipped
-  // counts y upwards from its bottom edge.
+  // The view's coordinates into the widget's (the frame's size, y down):
+  // the bounds origin at the widget's corner, scaled by the view's zoom; a
+  // view that is not flipped counts y upwards from its bottom edge.
   QTransform viewToWidget() const {
-    return model_.isFlipped() ? QTransform() : QTransform(1, 0, 0, -1, 0, height());
+    const ui::Rect frame = model_.frame();
+    const ui::Rect bounds = model_.bounds();
+    const double sx = bounds.width() > 0 ? frame.width() / bounds.width() : 1;
+    const double sy = bounds.height() > 0 ? frame.height() / bounds.height() : 1;
+    const double dx = -bounds.minX() * sx;
+    if (model_.isFlipped()) return QTransform(sx, 0, 0, sy, dx, -bounds.minY() * sy);
+    return QTransform(sx, 0, 0, -sy, dx, height() + bounds.minY() * sy);
   }
 
  protected:

@@ -32,15 +32,20 @@ Rect unionOf(Rect a, Rect b) {
 }
 
 // The view's coordinates into its superview's (a root's into its
-// window's, which are y-up): the frame's origin is the corner nearest the
-// superview's origin, and y turns over inside the frame when one of the two
-// is flipped and the other is not.
+// window's, which are y-up): the bounds origin moves to the frame's corner
+// nearest the superview's origin, the zoom (frame size over bounds size)
+// scales, and y turns over inside the frame when one of the two is flipped
+// and the other is not. The same map as View::convertPoint's.
 AffineTransform toSuperview(const View& view) {
   const Rect frame = view.frame();
+  const Rect bounds = view.bounds();
+  const double sx = bounds.width() > 0 ? frame.width() / bounds.width() : 1;
+  const double sy = bounds.height() > 0 ? frame.height() / bounds.height() : 1;
+  const double tx = frame.minX() - bounds.minX() * sx;
   const bool superviewFlipped = view.superview() != nullptr && view.superview()->isFlipped();
   if (view.isFlipped() != superviewFlipped)
-    return AffineTransform{1, 0, 0, -1, frame.minX(), frame.maxY()};
-  return AffineTransform::translation(frame.minX(), frame.minY());
+    return AffineTransform{sx, 0, 0, -sy, tx, frame.maxY() + bounds.minY() * sy};
+  return AffineTransform{sx, 0, 0, sy, tx, frame.minY() - bounds.minY() * sy};
 }
 
 // The view's coordinates into its window's: y up from the lower-left

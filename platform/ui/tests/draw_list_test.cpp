@@ -103,6 +103,28 @@ TEST(DrawListGeometry, SubviewsDrawInWindowCoordinatesInsideTheirSuperviewsClip)
   EXPECT_FALSE(inner->needsDisplay());
 }
 
+// A view zoomed 2x (bounds 50 x 50 in a 100 x 100 frame at (10, 20))
+// scrolled to bounds origin (5, 5): its point (5, 5) is the frame's corner,
+// (10, 20) in the window, and a 10-point square covers 20 points there,
+// flipped or not, as the view's own conversions say.
+TEST(DrawListGeometry, ABoundsOriginAndZoomMoveAndScaleWhatTheViewDraws) {
+  for (const bool flipped : {false, true}) {
+    auto root = std::make_shared<Sketch>(makeRect(0, 0, 200, 200));
+    auto zoomed = sketch(makeRect(10, 20, 100, 100), flipped, makeRect(5, 5, 10, 10));
+    root->addSubview(zoomed);
+    ASSERT_TRUE(zoomed->setBoundsSize(Size{50, 50}));
+    ASSERT_TRUE(zoomed->setBoundsOrigin(Point{5, 5}));
+
+    const DrawList list = root->display();
+    ASSERT_EQ(list.size(), 1u);
+    const Point a = list[0].ctm.apply(Point{5, 5});
+    const Point b = list[0].ctm.apply(Point{15, 15});
+    const Rect drawn = makeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    EXPECT_EQ(drawn, zoomed->convertRectToView(makeRect(5, 5, 10, 10), nullptr)) << flipped;
+    EXPECT_EQ(drawn, flipped ? makeRect(10, 100, 20, 20) : makeRect(10, 20, 20, 20)) << flipped;
+  }
+}
+
 TEST(DrawListGeometry, SaveAndRestoreBringBackTransformClipAndAntialiasing) {
   DrawListRecorder recorder;
   const FillRect unit{makeRect(0, 0, 1, 1), {}};
