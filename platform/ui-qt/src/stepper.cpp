@@ -28,7 +28,7 @@ class ArrowKeys : public QObject {
     if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
     const unsigned short code =
         key == Qt::Key_Up ? ui::Stepper::kUpArrowKeyCode : ui::Stepper::kDownArrowKeyCode;
-    act_([this, code] { model_.keyDown(code); });
+    act_([this, code] { model_.stepForKey(code); });
     return true;
   }
 

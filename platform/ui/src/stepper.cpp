@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/event.h"
 #include "platform/ui/view_observer.h"
 
 namespace platform::ui {
@@ -37,10 +38,14 @@ void Stepper::setDoubleValue(double value) {
   setStringValue(std::to_string(value_));
 }
 
-bool Stepper::keyDown(unsigned short keyCode) {
+bool Stepper::stepForKey(unsigned short keyCode) {
   if (keyCode == kUpArrowKeyCode) return clickUp();
   if (keyCode == kDownArrowKeyCode) return clickDown();
   return false;
+}
+
+void Stepper::keyDown(const Event& event) {
+  if (!stepForKey(event.keyCode)) Control::keyDown(event);
 }
 
 bool Stepper::step(double delta) {

@@ -5,6 +5,8 @@
 // figure is worked out by hand.
 #include <gtest/gtest.h>
 
+#include "platform/ui/event.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -368,14 +370,17 @@ TEST_F(ApplicationControls, AStepperStepsOnTheArrowKeys) {
   int handled = 0;
   for (const Key& key : keys) {
     SCOPED_TRACE(key.code);
-    EXPECT_EQ(stepper.keyDown(key.code), key.handled);
+    EXPECT_EQ(stepper.stepForKey(key.code), key.handled);
     EXPECT_EQ(stepper.stepperValue(), key.value);
     handled += key.handled ? 1 : 0;
   }
   EXPECT_EQ(log.count, handled);
+  // As a key event (what the window sends its first responder).
+  stepper.keyDown(keyEvent(EventType::KeyDown, 0xF700, Stepper::kUpArrowKeyCode));
+  EXPECT_EQ(stepper.stepperValue(), 7);
   stepper.setEnabled(false);
-  EXPECT_FALSE(stepper.keyDown(126));
-  EXPECT_EQ(stepper.stepperValue(), 6);
+  EXPECT_FALSE(stepper.stepForKey(126));
+  EXPECT_EQ(stepper.stepperValue(), 7);
 }
 
 }  // namespace

@@ -51,7 +51,9 @@ class Stepper : public Control {
   // others, and when it is disabled or hidden.
   static constexpr unsigned short kUpArrowKeyCode = 126;
   static constexpr unsigned short kDownArrowKeyCode = 125;
-  bool keyDown(unsigned short keyCode);
+  bool stepForKey(unsigned short keyCode);
+  // A key event: the arrows step, other keys go on up the responder chain.
+  void keyDown(const Event& event) override;
 
  private:
   bool step(double delta);
