@@ -52,6 +52,7 @@ class Stepper : public Control {
   static constexpr unsigned short kUpArrowKeyCode = 126;
   static constexpr unsigned short kDownArrowKeyCode = 125;
   bool keyDown(unsigned short keyCode);
+  using Control::keyDown;  // the key events the window hands over
 
  private:
   bool step(double delta);
