@@ -13,11 +13,14 @@
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combo_box.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/dump.h"
 #include "platform/ui/event.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/popup_button.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/table_view.h"
+#include "platform/ui/tool_tip_owner.h"
 #include "platform/ui/toolbar.h"
 
 namespace {
@@ -40,6 +43,8 @@ class Canvas : public View {
  public:
   Canvas(Rect frame, std::vector<std::string>& log) : View(frame), log_(log) {}
   bool acceptsFirstResponder() const override { return true; }
+  // A crosshair over the lower left quarter.
+  void resetCursorRects() override { addCursorRect(makeRect(0, 0, 50, 50), Cursor::crosshairCursor()); }
   void mouseDown(const Event& e) override { note("down", e); }
   void mouseDragged(const Event& e) override { note("dragged", e); }
   void mouseUp(const Event& e) override { note("up", e); }
@@ -179,6 +184,65 @@ class Acts : public ::testing::Test {
   Items items_{handler_};
   std::shared_ptr<View> later_;
 };
+
+// --- the window's dump ---------------------------------------------------------
+
+class CornerTip : public ToolTipOwner {
+ public:
+  std::string stringForToolTip(View&, long, Point, const Value&) override { return "corner"; }
+};
+
+TEST_F(Acts, theWindowsDumpShowsFocusToolbarMenusBoundsAndRects) {
+  View& canvas = *window_->contentView()->viewWithIdentifier("canvas");
+  canvas.setBoundsOrigin(Point{10, 20});
+  CornerTip tip;
+  const long tag = canvas.addToolTipRect(makeRect(10, 20, 5, 5), &tip, Value("corner"));
+  ASSERT_TRUE(performAct(*window_, "key canvas x"));
+
+  const Value dump = dumpWindowValue(*window_);
+  const auto& d = *dump.asDictionary();
+  EXPECT_EQ(d.get("firstResponder"), Value("canvas"));
+  const auto& toolbar = *d.get("toolbar").asDictionary();
+  EXPECT_EQ(toolbar.get("identifier"), Value("ActsToolbar"));
+  EXPECT_EQ(toolbar.get("shown"), Value(true));
+  ASSERT_EQ(toolbar.get("items").asArray()->size(), 2u);
+  EXPECT_EQ((*toolbar.get("items").asArray())[1].asDictionary()->get("identifier"), Value("zoomOut"));
+  // View > Grid (tag 12, performed by its target) and Rulers (tag 13,
+  // performed by nobody: disabled once validated).
+  Application::shared().mainMenu()->itemWithTagInTree(13)->menu()->update();
+  const Value menu = dumpWindowValue(*window_).asDictionary()->get("mainMenu");
+  const auto& view = *(*menu.asArray())[0].asDictionary();
+  EXPECT_EQ(view.get("title"), Value("View"));
+  const auto& items = *view.get("submenu").asArray();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].asDictionary()->get("tag"), Value(12L));
+  EXPECT_EQ(items[0].asDictionary()->get("enabled"), Value(true));
+  EXPECT_EQ(items[1].asDictionary()->get("tag"), Value(13L));
+  EXPECT_EQ(items[1].asDictionary()->get("enabled"), Value(false));
+
+  // The canvas: bounds apart from its frame, its context menu, the tool-tip
+  // and cursor rectangles; a view whose bounds are its frame's size shows
+  // none.
+  const Value canvasDump = dumpValue(canvas);
+  const auto& c = *canvasDump.asDictionary();
+  EXPECT_EQ(c.get("frame"), Value(platform::Array{Value(220L), Value(10L), Value(100L), Value(100L)}));
+  EXPECT_EQ(c.get("bounds"), Value(platform::Array{Value(10L), Value(20L), Value(100L), Value(100L)}));
+  EXPECT_EQ((*c.get("menu").asArray())[0].asDictionary()->get("tag"), Value(7L));
+  const auto& tipRect = *(*c.get("toolTipRects").asArray())[0].asDictionary();
+  EXPECT_EQ(tipRect.get("rect"), Value(platform::Array{Value(10L), Value(20L), Value(5L), Value(5L)}));
+  EXPECT_EQ(tipRect.get("tag"), Value(tag));
+  EXPECT_EQ(tipRect.get("userData"), Value("corner"));
+  const auto& cursorRect = *(*c.get("cursorRects").asArray())[0].asDictionary();
+  EXPECT_EQ(cursorRect.get("rect"), Value(platform::Array{Value(0L), Value(0L), Value(50L), Value(50L)}));
+  EXPECT_EQ(cursorRect.get("cursor"), Value("crosshair"));
+  EXPECT_EQ(dumpValue(*later_).asDictionary()->find("bounds"), nullptr);
+
+  const std::string text = dumpWindowText(*window_);
+  for (const char* line : {"firstResponder=\"canvas\"", "toolbar #ActsToolbar shown=true",
+                           "- identifier=\"zoomIn\"", "- \"Grid\" tag=12", "bounds=[10,20,100,100]",
+                           "  menu:\n", "- \"Paste\" tag=7"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
 
 TEST_F(Acts, eachActTakesTheModelsOwnPath) {
   struct Case {
