@@ -3,7 +3,7 @@
 // changes brings the sheet up as a window-modal dialog whose buttons reach
 // the model; every shown text fits its frame in the font Qt draws it with
 // (fit_check.h). The test program runs on an Xvfb of its own
-// (suitetest::XvfbDisplay).
+// (suitetest::applicationOnXvfb).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,7 +20,7 @@
 #include "platform/ui_qt/qt_platform.h"
 #include "platform/ui_qt/window_host.h"
 #include "relayconfig_fixture.h"
-#include "suitetest/xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace relayconfig::testing {
 namespace {
@@ -28,25 +28,10 @@ namespace {
 using platform::uiqt::ViewRenderer;
 using platform::uiqt::WindowHost;
 
-// The test program's X server, for its tests' one application.
-std::unique_ptr<suitetest::XvfbDisplay> xvfb;
-QApplication* qtApplication = nullptr;
-
 class RelayconfigOnScreen : public RelayconfigTest {
  protected:
-  static void SetUpTestSuite() {
-    xvfb = std::make_unique<suitetest::XvfbDisplay>("1024x768x24");
-    ::setenv("DISPLAY", xvfb->name().c_str(), 1);
-    static int argc = 1;
-    static char name[] = "relayconfig_qt_tests";
-    static char* argv[] = {name, nullptr};
-    qtApplication = new QApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete qtApplication;
-    qtApplication = nullptr;
-    xvfb.reset();
-  }
+  // The test program's one application on its own X server.
+  static void SetUpTestSuite() { suitetest::applicationOnXvfb("1024x768x24"); }
   void SetUp() override {
     qt_.emplace();
     launch();

@@ -23,7 +23,7 @@
 #include "platform/ui/stepper.h"
 #include "platform/ui/table_view.h"
 #include "shown_view.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ struct Panel {
 };
 
 // Presses and lets go of one key (an X keysym name).
-void tap(uiqttest::XInput& input, const std::string& key) {
+void tap(suitetest::XInput& input, const std::string& key) {
   input.hold({key});
   input.release();
 }
@@ -68,7 +68,7 @@ TEST_F(QtApplicationControls, ATimeTypedThroughTheServerLeavesTheHeadlessDump) {
   EXPECT_EQ(edit->time(), QTime(8, 30));
 
   // Into the hours (the left of the field), then the minutes.
-  uiqttest::XInput input;
+  suitetest::XInput input;
   input.click(edit->mapToGlobal(QPoint(8, edit->height() / 2)));
   ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000));
   for (const char* key : {"2", "2", "0", "5"}) tap(input, key);
@@ -95,7 +95,7 @@ TEST_F(QtApplicationControls, AComboBoxChoiceThroughTheServerLeavesTheHeadlessDu
 
   // The arrow button at the right end opens the list; a click on "100"
   // chooses it.
-  uiqttest::XInput input;
+  suitetest::XInput input;
   input.click(combo->mapToGlobal(QPoint(combo->width() - 8, combo->height() / 2)));
   QAbstractItemView* list = combo->view();
   ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
@@ -179,7 +179,7 @@ TEST_F(QtApplicationControls, BoxesProgressAndAFocusedSteppersArrowKeys) {
   arrows->activateWindow();
   arrows->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return arrows->hasFocus(); }, 5000));
-  uiqttest::XInput input;
+  suitetest::XInput input;
   for (const char* key : {"Up", "Up", "Down"}) tap(input, key);
   ASSERT_TRUE(QTest::qWaitFor([&] { return steps == 3; }, 5000)) << steps;
   EXPECT_EQ(stepper->stepperValue(), 4);
@@ -221,7 +221,7 @@ TEST_F(QtApplicationControls, ADoubleClickThroughTheServerLeavesTheHeadlessDump)
   ASSERT_NE(qtTable, nullptr);
   const QPoint row = qtTable->viewport()->mapToGlobal(
       qtTable->visualRect(qtTable->model()->index(1, 0)).center());
-  uiqttest::XInput input;
+  suitetest::XInput input;
   input.click(row);
   input.click(row);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.opened.empty(); }, 5000));

@@ -12,7 +12,7 @@
 #include "suitetest/panel_fixture.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "shown_view.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ suitetest::PPDVariant withMonochromePicker() {
 class QtColourPicker : public dialogpanetest::Panel {
  protected:
   void SetUp() override {
-    uiqttest::applicationOnXvfb();
+    suitetest::applicationOnXvfb();
     Panel::SetUp();
     qt_.emplace();
   }
@@ -79,7 +79,7 @@ TEST_F(QtColourPicker, TheWheelIsPaintedAndARealDragStoresThePointsAxes) {
   // y runs down from the top, 100 - 20 = 80. The value area is the bounds
   // with the neutral point at its centre, so X = 160 - 100 = 60 and
   // Y = 20 - 50 = -30; a point of the user's own is monochrome type 4.
-  uiqttest::XInput input;
+  suitetest::XInput input;
   input.drag(widget->mapToGlobal(QPoint(100, 50)),
              {widget->mapToGlobal(QPoint(130, 65)), widget->mapToGlobal(QPoint(160, 80))});
   ASSERT_TRUE(QTest::qWaitFor([&] { return stored("KLVQMonochromeXAxis") == 60; }, 5000));

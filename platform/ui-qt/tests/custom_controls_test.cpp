@@ -16,7 +16,7 @@
 #include "platform/ui/stepper.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "shown_view.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST_F(QtCustomControls, ACustomViewPaintsItsDrawListAndTakesARealDrag) {
   EXPECT_EQ(widget->grab().toImage().pixel(50, 50), QColor(Qt::blue).rgba());
 
   // A drag from widget (10, 40) to (30, 20): view (10, 20) to (30, 40).
-  uiqttest::XInput input;
+  suitetest::XInput input;
   input.drag(widget->mapToGlobal(QPoint(10, 40)),
              {widget->mapToGlobal(QPoint(20, 30)), widget->mapToGlobal(QPoint(30, 20))});
   ASSERT_TRUE(QTest::qWaitFor(
@@ -139,7 +139,7 @@ TEST_F(QtCustomControls, StepperArrowsAreTheModelsAndASecureFieldShowsBullets) {
   QToolButton* down = up == arrows[0] ? arrows[1] : arrows[0];
   EXPECT_FALSE(down->isEnabled());  // at the minimum, 0
 
-  uiqttest::XInput input;
+  suitetest::XInput input;
   input.click(up->mapToGlobal(up->rect().center()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return actions == 1; }, 5000));
   EXPECT_EQ(stepper->stepperValue(), 1);

@@ -18,7 +18,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/view.h"
 #include "shown_view.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "suitetest/scoped_environment.h"
 #include "suitetest/suite_install.h"
 #include "suitetest/temp_root.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace uiqttest {
 
@@ -24,7 +24,7 @@ class InstalledExtensionOnQt : public ::testing::Test {
     std::string failure;
     const suitetest::SuiteInstall* install = suitetest::SuiteInstall::stagedForProgram(&failure);
     ASSERT_NE(install, nullptr) << failure;
-    applicationOnXvfb();
+    suitetest::applicationOnXvfb();
     platform::ui::Application::shared().reset();
     installFolder_.emplace("KELVO_INSTALL_DIR", install->folder().string());
     stateRoot_.emplace("KELVO_ROOT", root_.path().string());

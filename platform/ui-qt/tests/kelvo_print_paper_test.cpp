@@ -27,7 +27,7 @@
 #include "suitetest/scoped_environment.h"
 #include "suitetest/suite_install.h"
 #include "suitetest/temp_root.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 // A namespace of its own: the test program is compiled in batches.
 namespace paper_settings_test {
@@ -43,7 +43,7 @@ class KelvoPrintPaper : public suitetest::PrivateCupsdTest {
     std::string failure;
     install_ = suitetest::SuiteInstall::stagedForProgram(&failure);
     ASSERT_NE(install_, nullptr) << failure;
-    uiqttest::applicationOnXvfb();
+    suitetest::applicationOnXvfb();
     PrivateCupsdTest::SetUp();
     auto capture = suitetest::OptionsCapture::install(*cupsd_);
     ASSERT_TRUE(capture.ok()) << capture.message();
@@ -127,7 +127,7 @@ class KelvoPrintPaper : public suitetest::PrivateCupsdTest {
     auto* print = window.findChild<QPushButton*>("printButton");
     EXPECT_TRUE(print != nullptr && print->isEnabled());
     if (print == nullptr) return {};
-    uiqttest::XInput input;
+    suitetest::XInput input;
     uiqttest::ShowWatch<QMessageBox> notices([&](QMessageBox& box) {
       for (QAbstractButton* button : box.buttons())
         if (box.buttonRole(button) != QMessageBox::HelpRole) {

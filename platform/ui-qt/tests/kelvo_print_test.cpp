@@ -39,7 +39,7 @@
 #include "suitetest/scoped_environment.h"
 #include "suitetest/suite_install.h"
 #include "suitetest/temp_root.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ class KelvoPrint : public suitetest::PrivateCupsdTest {
     std::string failure;
     install_ = suitetest::SuiteInstall::stagedForProgram(&failure);
     ASSERT_NE(install_, nullptr) << failure;
-    uiqttest::applicationOnXvfb();  // DISPLAY names the test's own X server
+    suitetest::applicationOnXvfb();  // DISPLAY names the test's own X server
     PrivateCupsdTest::SetUp();
   }
 
@@ -180,7 +180,7 @@ class KelvoPrint : public suitetest::PrivateCupsdTest {
   };
   Answered pressAndAnswerTheAlert(kelvoprint::PrintWindow& window, const char* button) {
     Answered answered;
-    uiqttest::XInput input;
+    suitetest::XInput input;
     uiqttest::ShowWatch<QMessageBox> watch([&](QMessageBox& box) {
       if (!answered.text.isEmpty()) return;
       answered.text = box.text();
@@ -332,7 +332,7 @@ TEST_F(KelvoPrint, PrintSendsTheOptionsPdeHostPrintReportsForTheSameQueue) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
   auto* print = window.findChild<QPushButton*>("printButton");
   ASSERT_NE(print, nullptr);
-  uiqttest::XInput input;
+  suitetest::XInput input;
   input.click(print->mapToGlobal(print->rect().center()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.jobID().has_value(); }, 10000));
 
@@ -392,7 +392,7 @@ TEST_F(KelvoPrint, AWarningOfPrintAnsweredByItsSecondButtonKeepsTheWindowOpenAnd
   // The warning runs its own modal loop inside the click on Print: the
   // watch answers it from within that loop once it is shown, clicking its
   // second button through the X server as a person would.
-  uiqttest::XInput input;
+  suitetest::XInput input;
   QString warning;
   QStringList buttons;
   uiqttest::ShowWatch<QMessageBox> watch([&](QMessageBox& box) {
@@ -836,7 +836,7 @@ TEST_F(KelvoPrint, ARefusalBeforeAnyWindowIsShownInAMessageBox) {
   ASSERT_TRUE(refusal.has_value());
   QString text;
   QString informative;
-  uiqttest::XInput input;
+  suitetest::XInput input;
   uiqttest::ShowWatch<QMessageBox> watch([&](QMessageBox& box) {
     text = box.text();
     informative = box.informativeText();

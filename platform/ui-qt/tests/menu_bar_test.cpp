@@ -22,7 +22,7 @@
 #include "platform/ui_qt/window_host.h"
 #include "show_watch.h"
 #include "shown_view.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST_F(QtMenuBar, aMenuOpenedThroughTheXServerIsValidatedAndItsItemActs) {
   ASSERT_TRUE(copy != nullptr && cut != nullptr);
   EXPECT_TRUE(cut->isEnabled());  // not validated yet
 
-  uiqttest::XInput input;
+  suitetest::XInput input;
   const QRect title = host.menuBar()->actionGeometry(qedit->menuAction());
   input.click(host.menuBar()->mapToGlobal(title.center()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return qedit->isVisible(); }, 5000));
@@ -155,7 +155,7 @@ TEST_F(QtMenuBar, aToolbarsItemsAreValidatedAndClickedAndItHides) {
   const int withBar = host.height();
   EXPECT_GT(withBar, 200);
 
-  uiqttest::XInput input;
+  suitetest::XInput input;
   QWidget* button = host.toolBar()->widgetForAction(zoomIn);
   ASSERT_NE(button, nullptr);
   input.click(button->mapToGlobal(button->rect().center()));
@@ -184,7 +184,7 @@ TEST_F(QtMenuBar, aContextMenuIsAQMenuWhoseChosenItemActs) {
   window->makeKeyAndOrderFront();
 
   std::vector<bool> enabling;
-  uiqttest::XInput input;
+  suitetest::XInput input;
   uiqttest::ShowWatch<QMenu> watch([&](QMenu& shown) {
     for (QAction* action : shown.actions()) enabling.push_back(action->isEnabled());
     input.click(shown.mapToGlobal(shown.actionGeometry(shown.actions().front()).center()));

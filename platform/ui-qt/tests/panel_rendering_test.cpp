@@ -29,7 +29,7 @@
 #include "platform/ui_qt/qt_platform.h"
 #include "shown_view.h"
 #include "widget_geometry.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ using uiqttest::ShownView;
 class QtPanel : public dialogpanetest::Panel {
  protected:
   void SetUp() override {
-    uiqttest::applicationOnXvfb();
+    suitetest::applicationOnXvfb();
     Panel::SetUp();
     qt_.emplace();
   }
@@ -199,7 +199,7 @@ TEST_F(QtPanel, EveryWidgetStandsAtItsViewsFrameWithTheModelsState) {
 // Through the X server: opens the grouped pop-up's menu, moves into the
 // group's submenu and clicks its item, with the keys held (X keysym names)
 // for the click.
-void chooseInMenus(uiqttest::XInput& input, QComboBox& button, long group, long index,
+void chooseInMenus(suitetest::XInput& input, QComboBox& button, long group, long index,
                    const std::vector<std::string>& held = {}) {
   input.click(button.mapToGlobal(button.rect().center()));
   QMenu* menu = popUpMenu(&button);
@@ -251,7 +251,7 @@ TEST_F(QtPanel, ARealClickOnAnItemOfAGroupedMediaSubmenuChoosesItAsTheHeadlessCh
       kMenuWillSendActionNotification, nullptr,
       [&](const platform::Notification&) { ++actionsSent; }, this);
 
-  uiqttest::XInput input;
+  suitetest::XInput input;
   chooseInMenus(input, *button, group, index);
   ASSERT_TRUE(QTest::qWaitFor([&] { return actionsSent == 1; }, 5000));
   centre.removeObservers(this);
@@ -279,7 +279,7 @@ TEST_F(QtPanel, ARealClickOnThePanelsPrintPreviewCheckBoxActsAsTheHeadlessClick)
   ASSERT_NE(twin, nullptr);
   ASSERT_TRUE(click(*twin->outlets().printPreviewCheckbox));
 
-  uiqttest::XInput input;
+  suitetest::XInput input;
   input.click(widget->mapToGlobal(QPoint(8, widget->height() / 2)));
   ASSERT_TRUE(QTest::qWaitFor([&] { return box.state() == 1; }, 5000));
   // The panel made of the click what the headless click made of it.
@@ -300,7 +300,7 @@ TEST_F(QtPanel, ControlShiftAndAltHeldWhileChoosingAMediaTypeSetTheDebugMarking)
   ASSERT_GE(index, 0);
   ASSERT_TRUE(panel.debugFlag().isNull());
 
-  uiqttest::XInput input;
+  suitetest::XInput input;
   // Ctrl stands for Command: the three keys of the hidden marking.
   chooseInMenus(input, *button, group, index, {"Control_L", "Shift_L", "Alt_L"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return panel.debugFlag() == Value(50u); }, 5000));

@@ -32,7 +32,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui_qt/window_host.h"
 #include "shown_view.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace {
 
@@ -194,12 +194,12 @@ class Person {
   void typeKeys(const std::string& digits) {
     for (const char digit : digits) press({std::string(1, digit)});
   }
-  uiqttest::XInput& input() { return input_; }
+  suitetest::XInput& input() { return input_; }
   WindowHost& host() const { return host_; }
 
  private:
   WindowHost& host_;
-  uiqttest::XInput input_;
+  suitetest::XInput input_;
 };
 
 bool waitUntil(const std::function<bool()>& condition) {

@@ -24,7 +24,7 @@
 #include "platform/ui_qt/qt_platform.h"
 #include "show_watch.h"
 #include "shown_view.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST_F(QtRenderer, ARealClickOnACheckBoxRunsItsActionInsideAMouseUpWithTheKeysHe
   // y-up: the box's top is 100 - (40 + 18) = 42 from the window's top.
   EXPECT_EQ(widget->geometry(), QRect(20, 42, 200, 18));
 
-  uiqttest::XInput input;
+  suitetest::XInput input;
   input.click(widget->mapToGlobal(QPoint(8, 9)));
   ASSERT_TRUE(QTest::qWaitFor([&] { return modifiers.size() == 1; }, 5000));
   EXPECT_EQ(box->state(), 1);
@@ -243,7 +243,7 @@ TEST_F(QtRenderer, AnAlertWaitsAnswersByButtonOrderKeepsItsHelpAndRunsModalPanel
   // button is then clicked through the X server at the next firing of a
   // timer of the modal-panel mode, so the alert ends only if such timers
   // run while it is up.
-  uiqttest::XInput input;
+  suitetest::XInput input;
   bool answerDue = false;
   uiqttest::ShowWatch<QMessageBox> watch([&](QMessageBox& box) {
     if (help.shown == 0) {
@@ -276,7 +276,7 @@ TEST_F(QtRenderer, AModalWindowRunsUntilItsButtonStopsTheRun) {
   auto ok = Button::pushButton("OK", makeRect(150, 10, 80, 32));
   ok->setAction("ok:", [](Object*) { Application::shared().stopModalWithCode(1); });
   window.contentView()->addSubview(ok);
-  uiqttest::XInput input;
+  suitetest::XInput input;
   uiqttest::ShowWatch<QWidget> watch(
       [&](QWidget& shown) {
         for (auto* button : shown.findChildren<QPushButton*>())

@@ -13,7 +13,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/scroll_view.h"
 #include "shown_view.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST_F(QtScrollView, TheKnobDraggedAndTheWheelScrollTheModelAndTheDocumentFollow
   // The knob dragged far below the bar: the end, exactly.
   const QRect knob = knobOf(*bar);
   ASSERT_FALSE(knob.isEmpty());
-  uiqttest::XInput input;
+  suitetest::XInput input;
   input.drag(bar->mapToGlobal(knob.center()),
              {bar->mapToGlobal(knob.center() + QPoint(0, 40)),
               bar->mapToGlobal(QPoint(knob.center().x(), 1000))});

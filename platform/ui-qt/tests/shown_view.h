@@ -13,7 +13,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "platform/ui_qt/view_renderer.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace uiqttest {
 
@@ -46,7 +46,7 @@ struct ShownView {
 class QtPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    applicationOnXvfb();
+    suitetest::applicationOnXvfb();
     platform::ui::Application::shared().reset();
     qt_.emplace();
   }

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "shown_view.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST_F(QtTableView, RealClicksSelectRowsAndAHeaderClickSortsKeepingTheSelection)
   const auto centreOf = [&](int row) {
     return view->viewport()->mapToGlobal(view->visualRect(cells->index(row, 0)).center());
   };
-  uiqttest::XInput input;
+  suitetest::XInput input;
   input.click(centreOf(0));  // oak
   ASSERT_TRUE(QTest::qWaitFor([&] { return names.selectionChanges == 1; }, 5000));
   input.hold({"Control_L"});

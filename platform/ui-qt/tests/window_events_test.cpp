@@ -23,7 +23,7 @@
 #include "platform/ui_qt/qt_events.h"
 #include "platform/ui_qt/window_host.h"
 #include "shown_view.h"
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST_F(QtWindowEvents, TabShiftTabReturnAndArrowsThroughTheXServer) {
   Heard heard;
   Model model(&heard);
   show(model);
-  uiqttest::XInput input;
+  suitetest::XInput input;
   input.click(globalAt(*model.field("a"), QPoint(10, 10)));
   ASSERT_TRUE(focusedOn(model, "a"));
   input.tap("5");
@@ -190,7 +190,7 @@ TEST_F(QtWindowEvents, ADragThroughTheXServerLeavesTheHeadlessState) {
 
   Model shown(nullptr);
   show(shown);
-  uiqttest::XInput input;
+  suitetest::XInput input;
   input.drag(globalAt(*shown.board, QPoint(10, 10)),
              {globalAt(*shown.board, QPoint(20, 20)), globalAt(*shown.board, QPoint(30, 30))});
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown.board->state.find("released") != std::string::npos; },

@@ -6,13 +6,17 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/ui/application.h"
 #include "platform/ui/button.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/image.h"
 #include "platform/ui/matrix.h"
 #include "platform/ui/misc_views.h"
 #include "platform/ui/popup_button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/toolbar.h"
+#include "platform/ui/window.h"
 
 namespace platform::ui {
 
@@ -33,6 +37,7 @@ Value itemsValue(const Menu& menu) {
   for (const auto& item : menu.items()) {
     Dictionary d;
     d.set("title", Value(item->title()));
+    if (item->tag() != 0) d.set("tag", Value(item->tag()));
     if (item->isSeparatorItem()) d.set("separator", Value(true));
     if (!item->attributedTitle().text.empty())
       d.set("bold", Value(item->attributedTitle().bold));
@@ -139,6 +144,19 @@ std::string inlineText(const Value& v) {
   return out.str();
 }
 
+// A menu's items, one line each, submenus indented below their item.
+void writeItems(std::ostream& out, const Value& list, int level) {
+  for (const auto& item : *list.asArray()) {
+    const Dictionary& i = *item.asDictionary();
+    out << std::string(static_cast<std::size_t>(level) * 2, ' ') << "- "
+        << inlineText(i.get("title"));
+    for (const auto& e : i)
+      if (e.key != "title" && e.key != "submenu") out << ' ' << e.key << '=' << inlineText(e.value);
+    out << '\n';
+    if (const Value* sub = i.find("submenu")) writeItems(out, *sub, level + 1);
+  }
+}
+
 void writeText(std::ostream& out, const Value& view, int depth) {
   const Dictionary& d = *view.asDictionary();
   const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
@@ -146,23 +164,16 @@ void writeText(std::ostream& out, const Value& view, int depth) {
   if (const Value* id = d.find("identifier")) out << " #" << id->stringValue();
   for (const auto& e : d) {
     if (e.key == "class" || e.key == "identifier" || e.key == "subviews" || e.key == "items" ||
-        e.key == "constraints" || e.key == "unsatisfiable")
+        e.key == "menu" || e.key == "constraints" || e.key == "unsatisfiable")
       continue;
     out << ' ' << e.key << '=' << inlineText(e.value);
   }
   out << '\n';
-  std::function<void(const Value&, int)> items = [&](const Value& list, int level) {
-    for (const auto& item : *list.asArray()) {
-      const Dictionary& i = *item.asDictionary();
-      out << std::string(static_cast<std::size_t>(level) * 2, ' ') << "- "
-          << inlineText(i.get("title"));
-      for (const auto& e : i)
-        if (e.key != "title" && e.key != "submenu") out << ' ' << e.key << '=' << inlineText(e.value);
-      out << '\n';
-      if (const Value* sub = i.find("submenu")) items(*sub, level + 1);
-    }
-  };
-  if (const Value* list = d.find("items")) items(*list, depth + 1);
+  if (const Value* list = d.find("items")) writeItems(out, *list, depth + 1);
+  if (const Value* list = d.find("menu")) {
+    out << indent << "  menu:\n";
+    writeItems(out, *list, depth + 2);
+  }
   for (const char* key : {"constraints", "unsatisfiable"})
     if (const Value* list = d.find(key))
       for (const auto& c : *list->asArray())
@@ -234,7 +245,36 @@ Value dumpValue(const View& view) {
     d.set("animating", Value(progress->isAnimating()));
     d.set("displayedWhenStopped", Value(progress->isDisplayedWhenStopped()));
   }
+  // Bounds apart from the frame: a scrolled or zoomed view.
+  if (const Rect bounds = view.bounds(); bounds != Rect{Point{}, view.frame().size})
+    d.set("bounds", frameValue(bounds));
   view.describeInto(d);
+  if (view.menu() != nullptr) d.set("menu", itemsValue(*view.menu()));
+  if (!view.toolTipRects().empty()) {
+    Array rects;
+    for (const auto& tip : view.toolTipRects()) {
+      Dictionary t;
+      t.set("rect", frameValue(tip.rect));
+      t.set("tag", Value(tip.tag));
+      if (!tip.userData.isNull()) t.set("userData", tip.userData);
+      rects.push_back(Value(std::move(t)));
+    }
+    d.set("toolTipRects", Value(std::move(rects)));
+  }
+  // The cursor rectangles as the window would ask for them: made first
+  // when they were invalidated (View::resetCursorRects).
+  if (const auto& cursors = const_cast<View&>(view).cursorRects(); !cursors.empty()) {
+    Array rects;
+    for (const auto& cursor : cursors) {
+      Dictionary c;
+      c.set("rect", frameValue(cursor.rect));
+      if (cursor.cursor != nullptr)
+        c.set("cursor", Value(cursor.cursor->systemName().empty() ? std::string("image")
+                                                                  : cursor.cursor->systemName()));
+      rects.push_back(Value(std::move(c)));
+    }
+    d.set("cursorRects", Value(std::move(rects)));
+  }
   if (!view.constraints().empty()) {
     Array sources;
     for (const auto& c : view.constraints()) {
@@ -255,6 +295,67 @@ Value dumpValue(const View& view) {
     d.set("subviews", Value(std::move(subviews)));
   }
   return Value(std::move(d));
+}
+
+Value dumpWindowValue(const Window& window) {
+  Dictionary d;
+  d.set("title", Value(window.title()));
+  d.set("windowNumber", Value(window.windowNumber()));
+  d.set("frame", frameValue(window.frame()));
+  if (!window.isVisible()) d.set("visible", Value(false));
+  // The first responder by its identifier, else its class ("Window" when
+  // the window itself has the focus).
+  Responder* first = window.firstResponder();
+  const auto* firstView = dynamic_cast<const View*>(first);
+  d.set("firstResponder", Value(firstView != nullptr && !firstView->identifier().empty()
+                                    ? firstView->identifier()
+                                    : first->className()));
+  if (const auto& toolbar = window.toolbar()) {
+    Dictionary t;
+    t.set("identifier", Value(toolbar->toolbarIdentifier()));
+    t.set("shown", Value(toolbar->isVisible()));
+    Array items;
+    for (const auto& item : toolbar->items()) {
+      Dictionary i;
+      i.set("identifier", Value(item->itemIdentifier()));
+      if (!item->label().empty()) i.set("label", Value(item->label()));
+      if (!item->toolTip().empty()) i.set("toolTip", Value(item->toolTip()));
+      if (!item->action().empty()) i.set("action", Value(item->action()));
+      i.set("enabled", Value(item->isEnabled()));
+      items.push_back(Value(std::move(i)));
+    }
+    t.set("items", Value(std::move(items)));
+    d.set("toolbar", Value(std::move(t)));
+  }
+  if (const auto& menu = Application::shared().mainMenu()) d.set("mainMenu", itemsValue(*menu));
+  d.set("contentView", dumpValue(*window.contentView()));
+  return Value(std::move(d));
+}
+
+std::string dumpWindowText(const Window& window) {
+  const Value value = dumpWindowValue(window);
+  const Dictionary& d = *value.asDictionary();
+  std::ostringstream out;
+  out << "Window " << inlineText(d.get("title"));
+  for (const char* key : {"windowNumber", "frame", "visible", "firstResponder"})
+    if (const Value* v = d.find(key)) out << ' ' << key << '=' << inlineText(*v);
+  out << '\n';
+  if (const Value* toolbar = d.find("toolbar")) {
+    const Dictionary& t = *toolbar->asDictionary();
+    out << "toolbar #" << t.get("identifier").stringValue() << " shown=" << inlineText(t.get("shown"))
+        << '\n';
+    for (const auto& item : *t.get("items").asArray()) {
+      out << "  -";
+      for (const auto& e : *item.asDictionary()) out << ' ' << e.key << '=' << inlineText(e.value);
+      out << '\n';
+    }
+  }
+  if (const Value* menu = d.find("mainMenu")) {
+    out << "mainMenu\n";
+    writeItems(out, *menu, 1);
+  }
+  writeText(out, d.get("contentView"), 0);
+  return out.str();
 }
 
 std::string dumpText(const View& root) {

@@ -1,15 +1,33 @@
 // Acts on a window as a user would, named by text, for programs that take
 // them on their command line ("--do") and for tests:
 //
-//   click ID          a click on the control (a button of an attached sheet too)
-//   type ID TEXT      TEXT typed at the end of the field
-//   enter ID TEXT     the field's text replaced by TEXT, then Return
-//   return ID         Return in the field (editing ends, the action is sent)
-//   up ID, down ID    a click on the stepper's upper or lower arrow
+//   click ID [MODS]      a click on the control with the keys held; on another
+//                        view a press and release at its centre (Window::sendEvent)
+//   rightclick ID [MODS] the view's context menu, answered by the presenter
+//   drag ID X,Y X,Y... [MODS]  a press at the first point (the view's own
+//                        coordinates), drags through the others, the release
+//                        at the last, through the window
+//   key ID NAME [MODS]   the view takes the focus, then the window the key:
+//                        Return, Enter, Tab, Escape, Backspace, Delete, Up,
+//                        Down, Left, Right, or one character
+//   choose ID ITEM       a combo box's item (index or text), a pop-up's (title)
+//   select ID VALUE      the pop-up item or matrix cell carrying the value
+//   row ID N [MODS]      a click on a table's row (0 the first)
+//   doubleclick ID N     a double click on a table's row (its double action)
+//   type ID TEXT         TEXT typed at the end of the field
+//   enter ID TEXT        the field's text replaced by TEXT, then Return
+//   return ID            Return in the field (editing ends, the action is sent)
+//   up ID, down ID       a click on the stepper's upper or lower arrow
+//   menu TAG             the main menu's item with the tag (submenus too)
+//   toolbar ID           a click on the window's toolbar item
+//   wait ID [SECONDS]    the main loop runs until the view is there and shown
+//                        (10 seconds at most unless told)
 //
-// The control is looked for in the window's attached sheet first, then in
-// the window. Every act goes through the model's own methods (testing.h),
-// so a disabled or hidden control refuses it.
+// MODS are keys joined by "+": shift, control, option, command. The view
+// is looked for in the window's attached sheet first, then in the window.
+// Every act goes through the model's own methods (testing.h, Window,
+// MenuItem::performAction, ToolbarItem::performAction), so a disabled or
+// hidden control, an item nobody performs and a refused focus refuse it.
 #pragma once
 
 #include <string_view>
@@ -35,7 +53,7 @@ bool enter(TextField& field, std::string_view text);
 bool clickArrow(Stepper& stepper, bool up);
 
 // Performs one act of the list above; fails, naming the act, for an unknown
-// verb, a missing control and an act the control refused.
+// verb, a malformed act, a missing view or item and an act the model refused.
 Status performAct(Window& window, std::string_view act);
 
 }  // namespace platform::ui

@@ -1,25 +1,24 @@
 // The test process's QApplication on an X server of its own
-// (suitetest::XvfbDisplay); real pointer and key events through the X
-// server (XTest).
+// (suitetest::XvfbDisplay), and real pointer and key events sent through
+// that server (XTest), as a person's.
 #pragma once
 
 #include <QApplication>
 #include <QPoint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "suitetest/xvfb_display.h"
 
-namespace uiqttest {
+namespace suitetest {
 
 // The process's display and application, made on first use: DISPLAY is set
-// to the process's Xvfb and QApplication runs on the xcb platform. Both
-// live until the test program's last test is done (Qt allows one
-// application per process).
-QApplication& applicationOnXvfb();
+// to the process's Xvfb (one screen of the given size, the first call's)
+// and QApplication runs on the xcb platform. Both live until the test
+// program's last test is done (Qt allows one application per process).
+QApplication& applicationOnXvfb(const std::string& screen = "1280x1024x24");
 
-// Pointer and keyboard input sent through the X server, as a person's.
+// Pointer and keyboard input sent through the X server.
 class XInput {
  public:
   XInput();
@@ -30,6 +29,10 @@ class XInput {
   void moveTo(QPoint global);
   // Presses and releases the left button at a global position.
   void click(QPoint global);
+  // Two clicks at a global position, as one double click.
+  void doubleClick(QPoint global);
+  // Presses and releases the right button (X button 3) at a global position.
+  void rightClick(QPoint global);
   // Presses the left button at `from`, moves it through `through` and
   // releases it at the last point.
   void drag(QPoint from, const std::vector<QPoint>& through);
@@ -45,10 +48,14 @@ class XInput {
   // Presses and releases one key (an X keysym name: "Tab", "Return",
   // "Down", "a"), with the keys hold() holds.
   void tap(const std::string& key);
+  // Types text of letters and digits, one tap each (a space as the
+  // "space" key); other characters throw, as tap does for an unknown key.
+  void type(const std::string& text);
 
  private:
+  void pressButton(unsigned button, QPoint global);
   void* display_;  // Display*
   std::vector<unsigned> held_;
 };
 
-}  // namespace uiqttest
+}  // namespace suitetest

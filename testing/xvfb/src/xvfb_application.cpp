@@ -1,8 +1,7 @@
-#include "xvfb_display.h"
+#include "suitetest/xvfb_application.h"
 
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -10,7 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-namespace uiqttest {
+namespace suitetest {
 
 namespace {
 
@@ -31,18 +30,18 @@ XvfbEnvironment* environment = nullptr;
 
 }  // namespace
 
-QApplication& applicationOnXvfb() {
+QApplication& applicationOnXvfb(const std::string& screen) {
   if (environment == nullptr) {
     // gtest owns the environment and tears it down after the last test.
     environment =
         static_cast<XvfbEnvironment*>(::testing::AddGlobalTestEnvironment(new XvfbEnvironment));
   }
   if (environment->application == nullptr) {
-    environment->display = std::make_unique<suitetest::XvfbDisplay>();
+    environment->display = std::make_unique<XvfbDisplay>(screen);
     setenv("DISPLAY", environment->display->name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     static int argc = 1;
-    static char name[] = "platform_ui_qt_tests";
+    static char name[] = "suite_tests_on_xvfb";
     static char* argv[] = {name, nullptr};
     environment->application = std::make_unique<QApplication>(argc, argv);
   }
@@ -64,13 +63,22 @@ void XInput::moveTo(QPoint global) {
   XFlush(d);
 }
 
-void XInput::click(QPoint global) {
+void XInput::pressButton(unsigned button, QPoint global) {
   auto* d = static_cast<Display*>(display_);
   moveTo(global);
-  XTestFakeButtonEvent(d, 1, True, CurrentTime);
-  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XTestFakeButtonEvent(d, button, True, CurrentTime);
+  XTestFakeButtonEvent(d, button, False, CurrentTime);
   XFlush(d);
 }
+
+void XInput::click(QPoint global) { pressButton(1, global); }
+
+void XInput::doubleClick(QPoint global) {
+  pressButton(1, global);
+  pressButton(1, global);
+}
+
+void XInput::rightClick(QPoint global) { pressButton(3, global); }
 
 void XInput::drag(QPoint from, const std::vector<QPoint>& through) {
   auto* d = static_cast<Display*>(display_);
@@ -96,7 +104,8 @@ void XInput::turnWheel(QPoint global, int notches) {
 void XInput::hold(const std::vector<std::string>& keys) {
   auto* d = static_cast<Display*>(display_);
   for (const auto& key : keys) {
-    const unsigned code = XKeysymToKeycode(d, XStringToKeysym(key.c_str()));
+    const KeySym symbol = XStringToKeysym(key.c_str());
+    const unsigned code = symbol == NoSymbol ? 0 : XKeysymToKeycode(d, symbol);
     if (code == 0) continue;
     XTestFakeKeyEvent(d, code, True, CurrentTime);
     held_.push_back(code);
@@ -114,11 +123,18 @@ void XInput::release() {
 
 void XInput::tap(const std::string& key) {
   auto* d = static_cast<Display*>(display_);
-  const unsigned code = XKeysymToKeycode(d, XStringToKeysym(key.c_str()));
+  // An unknown name is NoSymbol, which the server maps to some key of its
+  // own: refused before that.
+  const KeySym symbol = XStringToKeysym(key.c_str());
+  const unsigned code = symbol == NoSymbol ? 0 : XKeysymToKeycode(d, symbol);
   if (code == 0) throw std::runtime_error("no key for the keysym " + key);
   XTestFakeKeyEvent(d, code, True, CurrentTime);
   XTestFakeKeyEvent(d, code, False, CurrentTime);
   XSync(d, False);
 }
 
-}  // namespace uiqttest
+void XInput::type(const std::string& text) {
+  for (const char c : text) tap(c == ' ' ? std::string("space") : std::string(1, c));
+}
+
+}  // namespace suitetest
