@@ -64,11 +64,15 @@ void XInput::moveTo(QPoint global) {
   XFlush(d);
 }
 
-void XInput::click(QPoint global) {
+void XInput::click(QPoint global) { pressAndRelease(global, 1); }
+
+void XInput::rightClick(QPoint global) { pressAndRelease(global, 3); }
+
+void XInput::pressAndRelease(QPoint global, unsigned button) {
   auto* d = static_cast<Display*>(display_);
   moveTo(global);
-  XTestFakeButtonEvent(d, 1, True, CurrentTime);
-  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XTestFakeButtonEvent(d, button, True, CurrentTime);
+  XTestFakeButtonEvent(d, button, False, CurrentTime);
   XFlush(d);
 }
 

@@ -30,6 +30,8 @@ class XInput {
   void moveTo(QPoint global);
   // Presses and releases the left button at a global position.
   void click(QPoint global);
+  // The same with the right button (X button 3).
+  void rightClick(QPoint global);
   // Presses the left button at `from`, moves it through `through` and
   // releases it at the last point.
   void drag(QPoint from, const std::vector<QPoint>& through);
@@ -47,6 +49,8 @@ class XInput {
   void tap(const std::string& key);
 
  private:
+  void pressAndRelease(QPoint global, unsigned button);
+
   void* display_;  // Display*
   std::vector<unsigned> held_;
 };
