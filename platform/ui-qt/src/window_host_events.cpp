@@ -36,7 +36,10 @@ void WindowHost::connectEvents() {
 }
 
 ui::Point WindowHost::modelPoint(const QWidget& widget, QPointF position) const {
-  const QPointF here = widget.mapTo(this, position);
+  // The content sits below the menu bar and toolbar when the window has
+  // them; through the screen, since a bar's widgets are not inside it.
+  const QWidget* content = contentArea_ != nullptr ? contentArea_ : this;
+  const QPointF here = content->mapFromGlobal(widget.mapToGlobal(position));
   return ui::Point{here.x(), window_->contentSize().height - here.y()};
 }
 

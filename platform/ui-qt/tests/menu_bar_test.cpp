@@ -17,6 +17,7 @@
 #include "platform/ui/context_menu.h"
 #include "platform/ui/drawing.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/user_act.h"
 #include "platform/ui/window.h"
@@ -198,16 +199,23 @@ TEST_F(QtMenuBar, aContextMenuIsAQMenuWhoseChosenItemActs) {
 }
 
 // A right click through the X server on the widget of any view shows the
-// model's menu once, as a QMenu: on a plain control's (a button: the menu
-// of the view above it) as on a custom view's (its own, the press handed
-// to the model by the view's widget).
+// model's menu once, as a QMenu: on a plain control's (a button's own; a
+// label's: the menu of the view above it) as on a custom view's (its own,
+// the press handed to the model by the view's widget). The window has a
+// menu bar: the content's points start below it.
 TEST_F(QtMenuBar, aRightClickOnAnyViewsWidgetShowsTheModelsMenuOnce) {
+  auto mainMenu = std::make_shared<Menu>("Main");
+  mainMenu->addItemWithTitle("Edit")->setSubmenu(std::make_shared<Menu>("Edit"));
+  Application::shared().setMainMenu(mainMenu);
   auto window = std::make_shared<Window>(Size{300, 200});
   auto sheet = View::make(makeRect(0, 0, 300, 200));
   window->contentView()->addSubview(sheet);
   auto button = std::make_shared<Button>(makeRect(20, 150, 100, 24));
   button->setTitle("Apply");
   sheet->addSubview(button);
+  auto label = TextField::labelWithString("Margins");
+  label->setFrame(makeRect(20, 100, 100, 20));
+  sheet->addSubview(label);
   auto board = std::make_shared<CustomView>(makeRect(150, 20, 120, 100));
   sheet->addSubview(board);
   std::vector<std::string> acted;
@@ -219,11 +227,13 @@ TEST_F(QtMenuBar, aRightClickOnAnyViewsWidgetShowsTheModelsMenuOnce) {
     return menu;
   };
   sheet->setMenu(markMenu("sheet"));
+  button->setMenu(markMenu("button"));
   board->setMenu(markMenu("board"));
   window->makeKeyAndOrderFront();
   platform::uiqt::WindowHost host(window);
   host.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  ASSERT_NE(host.menuBar(), nullptr);
 
   uiqttest::XInput input;
   int shown = 0;
@@ -231,8 +241,8 @@ TEST_F(QtMenuBar, aRightClickOnAnyViewsWidgetShowsTheModelsMenuOnce) {
     ++shown;
     input.click(menu.mapToGlobal(menu.actionGeometry(menu.actions().front()).center()));
   });
-  const std::vector<std::pair<View*, std::string>> cases = {{button.get(), "sheet"},
-                                                            {board.get(), "board"}};
+  const std::vector<std::pair<View*, std::string>> cases = {
+      {button.get(), "button"}, {label.get(), "sheet"}, {board.get(), "board"}};
   for (const auto& [view, owner] : cases) {
     SCOPED_TRACE(owner);
     acted.clear();
