@@ -4,6 +4,7 @@
 // buttons, the wheel and (when the view takes the focus) keys to the model
 // as events: through the view's window (Window::sendEvent) when it has one,
 // else to the view's handlers.
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -82,6 +83,9 @@ class CustomViewWidget : public DrawingViewWidget {
                         modifierFlags(event->modifiers())),
          event->modifiers());
   }
+  // The right press went to the model, which showed the view's menu: Qt's
+  // request for one that follows the press stops here.
+  void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
   void keyPressEvent(QKeyEvent* event) override { send(modelKeyEvent(*event), event->modifiers()); }
   void keyReleaseEvent(QKeyEvent* event) override {
     send(modelKeyEvent(*event), event->modifiers());

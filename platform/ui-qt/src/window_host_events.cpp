@@ -1,10 +1,13 @@
-// A hosted window's keyboard focus, key equivalents, tool tips and cursors:
-// the model decides, Qt shows.
+// A hosted window's keyboard focus, key equivalents, context menus, tool
+// tips and cursors: the model decides, Qt shows.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QToolTip>
 
+#include "platform/ui/context_menu.h"
+#include "platform/ui/drawing.h"
 #include "platform/ui/event.h"
 #include "platform/ui/key_view_loop.h"
 #include "platform/ui_qt/qt_events.h"
@@ -33,7 +36,10 @@ void WindowHost::connectEvents() {
 }
 
 ui::Point WindowHost::modelPoint(const QWidget& widget, QPointF position) const {
-  const QPointF here = widget.mapTo(this, position);
+  // The content sits below the menu bar and toolbar when the window has
+  // them; through the screen, since a bar's widgets are not inside it.
+  const QWidget* content = contentArea_ != nullptr ? contentArea_ : this;
+  const QPointF here = content->mapFromGlobal(widget.mapToGlobal(position));
   return ui::Point{here.x(), window_->contentSize().height - here.y()};
 }
 
@@ -88,12 +94,35 @@ void WindowHost::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
+bool WindowHost::showModelContextMenu(QWidget& widget, const QContextMenuEvent& event) {
+  if (event.reason() != QContextMenuEvent::Mouse) return false;
+  // A custom view's widget hands its presses to the model itself (the
+  // right press has shown the menu already).
+  if (dynamic_cast<ui::CustomView*>(viewShowing(*renderer_, renderer_->root(), &widget)) !=
+      nullptr)
+    return false;
+  const ui::Event press = ui::mouseEvent(ui::EventType::RightMouseDown,
+                                         modelPoint(widget, event.pos()),
+                                         modifierFlags(event.modifiers()));
+  ui::View* hit = window_->contentView()->hitTest(press.locationInWindow);
+  if (hit == nullptr) return false;
+  auto outcome = ui::ContextMenuOutcome::NoMenu;
+  runUserAct(press.type, event.modifiers(),
+             [&] { outcome = ui::showContextMenuAbove(*hit, press); });
+  if (outcome == ui::ContextMenuOutcome::NoMenu) return false;
+  renderer_->syncNow();
+  return true;
+}
+
 bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
-  if (type != QEvent::ToolTip && type != QEvent::MouseMove && type != QEvent::Enter)
+  if (type != QEvent::ToolTip && type != QEvent::MouseMove && type != QEvent::Enter &&
+      type != QEvent::ContextMenu)
     return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != this) return false;
+  if (type == QEvent::ContextMenu)
+    return showModelContextMenu(*widget, *static_cast<QContextMenuEvent*>(event));
   if (type == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
     const std::string tip = window_->toolTipAt(modelPoint(*widget, help->pos()));

@@ -1,6 +1,7 @@
 // The application's main menu as a window's QMenuBar, validated by the
 // responder chain as a menu opens and chosen through the X server; a
-// window's toolbar as a QToolBar; a context menu as a QMenu; a
+// window's toolbar as a QToolBar; a context menu as a QMenu, also from a
+// right click on any view's widget through the X server; a
 // resizable window's Qt resize as the model's frame; the Qt close asking
 // the window's delegate.
 #include <gtest/gtest.h>
@@ -12,8 +13,11 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/application_run.h"
+#include "platform/ui/button.h"
 #include "platform/ui/context_menu.h"
+#include "platform/ui/drawing.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/user_act.h"
 #include "platform/ui/window.h"
@@ -192,6 +196,66 @@ TEST_F(QtMenuBar, aContextMenuIsAQMenuWhoseChosenItemActs) {
   EXPECT_TRUE(rightClick(*sheet));
   EXPECT_EQ(pastes, 1);
   EXPECT_EQ(enabling, (std::vector<bool>{true, false}));
+}
+
+// A right click through the X server on the widget of any view shows the
+// model's menu once, as a QMenu: on a plain control's (a button's own; a
+// label's: the menu of the view above it) as on a custom view's (its own,
+// the press handed to the model by the view's widget). The window has a
+// menu bar: the content's points start below it.
+TEST_F(QtMenuBar, aRightClickOnAnyViewsWidgetShowsTheModelsMenuOnce) {
+  auto mainMenu = std::make_shared<Menu>("Main");
+  mainMenu->addItemWithTitle("Edit")->setSubmenu(std::make_shared<Menu>("Edit"));
+  Application::shared().setMainMenu(mainMenu);
+  auto window = std::make_shared<Window>(Size{300, 200});
+  auto sheet = View::make(makeRect(0, 0, 300, 200));
+  window->contentView()->addSubview(sheet);
+  auto button = std::make_shared<Button>(makeRect(20, 150, 100, 24));
+  button->setTitle("Apply");
+  sheet->addSubview(button);
+  auto label = TextField::labelWithString("Margins");
+  label->setFrame(makeRect(20, 100, 100, 20));
+  sheet->addSubview(label);
+  auto board = std::make_shared<CustomView>(makeRect(150, 20, 120, 100));
+  sheet->addSubview(board);
+  std::vector<std::string> acted;
+  const auto markMenu = [&](const std::string& owner) {
+    auto menu = std::make_shared<Menu>();
+    auto mark = menu->addItemWithTitle("Mark");
+    mark->setTag(1);
+    mark->setAction("mark:", [&acted, owner](Object*) { acted.push_back(owner); });
+    return menu;
+  };
+  sheet->setMenu(markMenu("sheet"));
+  button->setMenu(markMenu("button"));
+  board->setMenu(markMenu("board"));
+  window->makeKeyAndOrderFront();
+  platform::uiqt::WindowHost host(window);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  ASSERT_NE(host.menuBar(), nullptr);
+
+  suitetest::XInput input;
+  int shown = 0;
+  uiqttest::ShowWatch<QMenu> watch([&](QMenu& menu) {
+    ++shown;
+    input.click(menu.mapToGlobal(menu.actionGeometry(menu.actions().front()).center()));
+  });
+  const std::vector<std::pair<View*, std::string>> cases = {
+      {button.get(), "button"}, {label.get(), "sheet"}, {board.get(), "board"}};
+  for (const auto& [view, owner] : cases) {
+    SCOPED_TRACE(owner);
+    acted.clear();
+    shown = 0;
+    QWidget* widget = host.renderer().widgetFor(*view);
+    ASSERT_NE(widget, nullptr);
+    input.rightClick(widget->mapToGlobal(widget->rect().center()));
+    // A second menu for the same click would come up inside this wait,
+    // straight after the first one's item acted.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !acted.empty(); }, 5000));
+    EXPECT_EQ(acted, (std::vector<std::string>{owner}));
+    EXPECT_EQ(shown, 1);
+  }
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ void ApplicationRun::addWindow(std::shared_ptr<Window> window) {
 void ApplicationRun::finishLaunching() {
   assertMainThread();
   if (delegate_ != nullptr) delegate_->applicationWillFinishLaunching();
+  // What arrived while the application started (application events another
+  // start handed over, queued on the main loop) is delivered now: after the
+  // delegate is ready for it, before it hears that launching is done.
+  Application::shared().runLoop().runPending();
   if (delegate_ != nullptr) delegate_->applicationDidFinishLaunching();
 }
 

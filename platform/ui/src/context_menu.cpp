@@ -24,27 +24,44 @@ void updateTree(Menu& menu) {
 
 std::shared_ptr<Menu> View::menuForEvent(const Event& /*event*/) { return menu_; }
 
-bool popUpContextMenu(View& view, const Event& event) {
+bool opensContextMenu(const Event& event) {
+  return event.type == EventType::RightMouseDown ||
+         (event.type == EventType::LeftMouseDown &&
+          (event.modifierFlags & ModifierFlag::Control) != 0);
+}
+
+ContextMenuOutcome showContextMenu(View& view, const Event& event) {
   assertMainThread();
-  const bool opensMenu = event.type == kRightMouseDownEvent ||
-                         (event.type == EventType::LeftMouseDown &&
-                          (event.modifierFlags & ModifierFlag::Control) != 0);
-  if (!opensMenu || view.isHiddenOrHasHiddenAncestor()) return false;
+  if (!opensContextMenu(event) || view.isHiddenOrHasHiddenAncestor())
+    return ContextMenuOutcome::NoMenu;
   UserAct act;
   ScopedCurrentEvent current(event);
   std::shared_ptr<Menu> menu = view.menuForEvent(event);
-  if (menu == nullptr) return false;
+  if (menu == nullptr) return ContextMenuOutcome::NoMenu;
   // Items sent to no target go first to the clicked view, then along its
   // window's chain.
   ScopedChainStart start(view);
   updateTree(*menu);
   MenuItem* chosen = Application::shared().presenter().popUpContextMenu(*menu, view);
-  return chosen != nullptr && chosen->performAction();
+  return chosen != nullptr && chosen->performAction() ? ContextMenuOutcome::Performed
+                                                      : ContextMenuOutcome::Dismissed;
+}
+
+ContextMenuOutcome showContextMenuAbove(View& pressed, const Event& event) {
+  for (View* view = &pressed; view != nullptr; view = view->superview())
+    if (const ContextMenuOutcome outcome = showContextMenu(*view, event);
+        outcome != ContextMenuOutcome::NoMenu)
+      return outcome;
+  return ContextMenuOutcome::NoMenu;
+}
+
+bool popUpContextMenu(View& view, const Event& event) {
+  return showContextMenu(view, event) == ContextMenuOutcome::Performed;
 }
 
 bool rightClick(View& view, std::uint32_t modifierFlags) {
   Event event;
-  event.type = kRightMouseDownEvent;
+  event.type = EventType::RightMouseDown;
   event.modifierFlags = modifierFlags;
   return popUpContextMenu(view, event);
 }

@@ -1,12 +1,14 @@
 // A window's events and keyboard focus: which responder each event goes
-// to, the key-view loop, the default and cancel buttons, and the cursor
+// to (context menus and key equivalents first), the key-view loop, the default and cancel buttons, and the cursor
 // and tool tip at a point.
 #include <functional>
 
 #include "platform/ui/button.h"
+#include "platform/ui/context_menu.h"
 #include "platform/ui/event.h"
 #include "platform/ui/key_view_loop.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/user_act.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {
@@ -24,6 +26,19 @@ Button* findButton(View& root, const std::function<bool(const Button&)>& matches
   for (const auto& sub : root.subviews())
     if (Button* found = findButton(*sub, matches)) return found;
   return nullptr;
+}
+
+// A key press's key equivalents. With Command held the main menu's come
+// first (a window's own answer only Return and Escape); without it the
+// window's default and cancel buttons come before the menu's bare keys.
+bool performKeyEquivalents(Window& window, const Event& event) {
+  const auto mainMenu = [&] {
+    return Application::shared().performKeyEquivalent(event.charactersIgnoringModifiers,
+                                                      event.modifierFlags);
+  };
+  if ((event.modifierFlags & ModifierFlag::Command) != 0)
+    return mainMenu() || window.performKeyEquivalent(event);
+  return window.performKeyEquivalent(event) || mainMenu();
 }
 
 }  // namespace
@@ -45,10 +60,13 @@ bool Window::makeFirstResponder(Responder* responder) {
 }
 
 void Window::sendEvent(const Event& event) {
+  // Each event the user makes is one act: what it registers for undo is one
+  // group, and the windows update (toolbars validate) once it is handled.
+  const UserAct act;
   if (isKeyEventType(event.type)) {
     if (Window* sheet = attachedSheet()) return sheet->sendEvent(event);
     const ScopedCurrentEvent current(event);
-    if (event.type == EventType::KeyDown && performKeyEquivalent(event)) return;
+    if (event.type == EventType::KeyDown && performKeyEquivalents(*this, event)) return;
     dispatchEvent(*firstResponder(), event);
     return;
   }
@@ -70,6 +88,11 @@ void Window::sendEvent(const Event& event) {
     target = hit->shared_from_this();
   }
   if (target == nullptr) return;
+  // A press that asks for a menu shows the menu instead, when the view or
+  // one above it has one.
+  if (opensContextMenu(event) &&
+      showContextMenuAbove(*target, event) != ContextMenuOutcome::NoMenu)
+    return;
   if (event.type == EventType::LeftMouseDown) {
     leftMouseView_ = target;
     if (target.get() != firstResponder_ && target->acceptsFirstResponder())

@@ -3,15 +3,18 @@
 // application delegate's launch and files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/core/main_loop.h"
+#include "platform/ipc/application_events.h"
 #include "platform/ui/application.h"
 #include "platform/ui/application_run.h"
 #include "platform/ui/document.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/view_controller.h"
+#include "suitetest/temp_root.h"
 
 namespace {
 
@@ -159,21 +162,58 @@ TEST_F(Documents, aViewControllerLoadsItsViewAndKeepsItsRepresentedObject) {
   EXPECT_EQ(ViewController("Missing").view(), nullptr);
 }
 
+// An application delegate noting what it hears of launching and files.
+struct LaunchListener : ApplicationDelegate {
+  std::vector<std::string> heard;
+  void applicationWillFinishLaunching() override { heard.push_back("will"); }
+  void applicationDidFinishLaunching() override { heard.push_back("did"); }
+  bool openFile(const std::string& path) override {
+    heard.push_back("open " + path);
+    return !path.empty();
+  }
+};
+
 TEST_F(Documents, launchingTellsTheDelegateBeforeAndAfterAndHandsItFiles) {
-  struct Delegate : ApplicationDelegate {
-    std::vector<std::string> heard;
-    void applicationWillFinishLaunching() override { heard.push_back("will"); }
-    void applicationDidFinishLaunching() override { heard.push_back("did"); }
-    bool openFile(const std::string& path) override {
-      heard.push_back("open " + path);
-      return !path.empty();
-    }
-  } delegate;
+  LaunchListener delegate;
   EXPECT_FALSE(ApplicationRun::shared().openFile("/tmp/job.pdf"));
   ApplicationRun::shared().setDelegate(&delegate);
   ApplicationRun::shared().finishLaunching();
   EXPECT_TRUE(ApplicationRun::shared().openFile("/tmp/job.pdf"));
   EXPECT_EQ(delegate.heard, (std::vector<std::string>{"will", "did", "open /tmp/job.pdf"}));
+  ApplicationRun::shared().reset();
+}
+
+// A file handed over by another start before this one finished launching
+// waits on the main loop; the delegate is told of it once it is ready for
+// files and before it hears that launching is done.
+TEST_F(Documents, filesHandedOverBeforeLaunchArriveBetweenWillAndDidFinishLaunching) {
+  const suitetest::TempRoot root("kelvo-launch");
+  LaunchListener delegate;
+  ApplicationRun::shared().setDelegate(&delegate);
+  const std::string bundleID = "org.kelvo.test.launching";
+  platform::ApplicationEvents::Options options;
+  options.loop = loop_.get();
+  auto claimed = platform::ApplicationEvents::claim(
+      bundleID,
+      [](const platform::AppEvent& event) {
+        const auto file = event.params.find(platform::kDirectObjectKeyword);
+        if (file != event.params.end())
+          ApplicationRun::shared().openFile(
+              std::string(file->second.bytes.begin(), file->second.bytes.end()));
+      },
+      options);
+  ASSERT_TRUE(claimed.ok()) << claimed.message();
+
+  const platform::AppEvent openDocument{
+      platform::fourCharCode("aevt"),
+      platform::fourCharCode("odoc"),
+      {{platform::kDirectObjectKeyword, platform::EventDescriptor::text("/tmp/job.pdf")}}};
+  // Answers once the event is queued on the loop, which has not run yet.
+  ASSERT_TRUE(platform::ApplicationEvents::send(bundleID, openDocument, std::chrono::seconds(20)).ok());
+  EXPECT_TRUE(delegate.heard.empty());
+
+  ApplicationRun::shared().finishLaunching();
+  EXPECT_EQ(delegate.heard, (std::vector<std::string>{"will", "open /tmp/job.pdf", "did"}));
   ApplicationRun::shared().reset();
 }
 

@@ -1,6 +1,8 @@
 // Events through a window: each type to its handler, unhandled ones down
 // the responder chain, mouse presses to the view under the pointer and
-// what follows a press to the view pressed; cursor and tool-tip rectangles.
+// what follows a press to the view pressed; context menus and key
+// equivalents before the views; each event one user act; cursor and
+// tool-tip rectangles.
 #include "platform/ui/event.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/presenter.h"
+#include "platform/ui/undo_manager.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -183,6 +189,142 @@ TEST_F(Events, DragsAndTheReleaseGoToTheViewPressed) {
                                        {"right", 3, {50, 50}},
                                        {"right", 7, {-80, 20}},
                                        {"right", 4, {-80, 20}}}));
+}
+
+// A right press, or a left press with Control, shows the menu of the view
+// pressed or the nearest view above it with one, and the press goes no
+// further; without a menu above, the press reaches the views as before.
+TEST_F(Events, MenuPressesShowTheContextMenuOfTheViewOrTheNearestAboveInstead) {
+  build();
+  auto script = std::make_shared<ScriptedPresenter>();
+  Application::shared().setPresenter(script);
+  std::vector<std::string> performed;
+  auto menu = std::make_shared<Menu>();
+  auto mark = menu->addItemWithTitle("Mark");
+  mark->setTag(1);
+  mark->setAction("mark:", [&](Object*) { performed.push_back("mark"); });
+  outer->setMenu(menu);
+
+  struct Case {
+    const char* what;
+    Event event;
+    bool chooses;                     // the script chooses "Mark"
+    std::vector<Heard> heard;         // by the views (none when the menu shows)
+    std::vector<std::string> acted;   // the menu's actions
+  };
+  const Point overInner{15, 15}, overRight{150, 50};
+  const std::vector<Case> cases = {
+      {"right press over inner: outer's menu", mouseEvent(EventType::RightMouseDown, overInner),
+       true, {}, {"mark"}},
+      {"Control press over inner, dismissed",
+       mouseEvent(EventType::LeftMouseDown, overInner, ModifierFlag::Control), false, {}, {}},
+      {"Command press is a press",
+       mouseEvent(EventType::LeftMouseDown, overInner, ModifierFlag::Command), false,
+       {{"inner", 1, {5, 5}}, {"outer", 1, {15, 15}}, {"tail", 1, {}}}, {}},
+      {"right press over right: no menu above it",
+       mouseEvent(EventType::RightMouseDown, overRight), false, {{"right", 3, {50, 50}}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    performed.clear();
+    const bool menuShows = c.heard.empty();
+    if (menuShows) {
+      auto& entry = script->expectMenu();
+      if (c.chooses) entry.choose(1);
+    }
+    const std::size_t shownBefore = script->history().size();
+    window.sendEvent(c.event);
+    EXPECT_EQ(log, c.heard);
+    EXPECT_EQ(performed, c.acted);
+    EXPECT_EQ(script->history().size() - shownBefore, menuShows ? 1U : 0U);
+  }
+  // The dismissed Control press did not move the focus; the plain press did.
+  EXPECT_EQ(window.firstResponder(), inner.get());
+}
+
+// A key press goes to the key equivalents before the first responder: with
+// Command the main menu's; without, the window's default button first,
+// then the main menu's bare keys.
+TEST_F(Events, KeyEquivalentsComeBeforeTheFirstResponder) {
+  build();
+  window.makeFirstResponder(inner.get());
+  std::vector<std::string> acted;
+  auto mainMenu = std::make_shared<Menu>();
+  auto edit = mainMenu->addItemWithTitle("Edit");
+  edit->setSubmenu(std::make_shared<Menu>());
+  auto copy = edit->submenu()->addItemWithTitle("Copy");
+  copy->setKeyEquivalent("c");
+  copy->setKeyEquivalentModifierMask(ModifierFlag::Command);
+  copy->setAction("copy:", [&](Object*) { acted.push_back("copy"); });
+  auto reflow = edit->submenu()->addItemWithTitle("Reflow");
+  reflow->setKeyEquivalent("\r");
+  reflow->setKeyEquivalentModifierMask(0);  // a bare key
+  reflow->setAction("reflow:", [&](Object*) { acted.push_back("reflow"); });
+  Application::shared().setMainMenu(mainMenu);
+  auto ok = std::make_shared<Button>(makeRect(120, 10, 60, 20));
+  ok->setTitle("OK");
+  ok->setAction("ok:", [&](Object*) { acted.push_back("OK"); });
+  window.contentView()->addSubview(ok);
+  window.setDefaultButton(ok.get());
+
+  struct Case {
+    const char* what;
+    Event event;
+    std::vector<std::string> acted;
+    bool innerHears;
+  };
+  const std::vector<Case> cases = {
+      {"Command-C: the menu's Copy", keyEvent(EventType::KeyDown, 'c', 8, ModifierFlag::Command),
+       {"copy"}, false},
+      {"C alone: typed", keyEvent(EventType::KeyDown, 'c', 8), {}, true},
+      {"Return: the default button", keyEvent(EventType::KeyDown, FunctionKey::Return, KeyCode::Return),
+       {"OK"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    acted.clear();
+    log.clear();
+    window.sendEvent(c.event);
+    EXPECT_EQ(acted, c.acted);
+    EXPECT_EQ(!log.empty() && log.front().who == "inner", c.innerHears);
+  }
+  // Without a default button Return is the menu's.
+  window.setDefaultButton(nullptr);
+  acted.clear();
+  window.sendEvent(keyEvent(EventType::KeyDown, FunctionKey::Return, KeyCode::Return));
+  EXPECT_EQ(acted, (std::vector<std::string>{"reflow"}));
+}
+
+// Each event through the window is one user act: what its handler registers
+// is one undo group, even when several events come in one turn of the loop.
+TEST_F(Events, EachEventIsOneUserActAndOneUndoGroup) {
+  class Marker : public View {
+   public:
+    Marker(UndoManager& undo, std::vector<int>& marks) : View(makeRect(0, 0, 50, 50)), undo_(undo), marks_(marks) {}
+    void mouseDown(const Event&) override {
+      // Two registrations per press: the mark and its colour.
+      const int mark = static_cast<int>(marks_.size()) + 1;
+      marks_.push_back(mark);
+      undo_.registerUndo(this, [this] { marks_.pop_back(); });
+      undo_.registerUndo(this, [] {});
+    }
+
+   private:
+    UndoManager& undo_;
+    std::vector<int>& marks_;
+  };
+  UndoManager undo;
+  std::vector<int> marks;
+  window.contentView()->addSubview(std::make_shared<Marker>(undo, marks));
+  window.sendEvent(mouseEvent(EventType::LeftMouseDown, Point{10, 10}));
+  window.sendEvent(mouseEvent(EventType::LeftMouseDown, Point{20, 20}));
+  ASSERT_EQ(marks, (std::vector<int>{1, 2}));
+  undo.undo();
+  EXPECT_EQ(marks, (std::vector<int>{1}));
+  ASSERT_TRUE(undo.canUndo());
+  undo.undo();
+  EXPECT_TRUE(marks.empty());
 }
 
 TEST_F(Events, AViewThatLeavesDuringAPressGetsNoMoreOfIt) {

@@ -61,7 +61,8 @@ class WindowHost : public QWidget, private ui::ViewObserver {
   // (default and cancel buttons).
   void keyPressEvent(QKeyEvent* event) override;
   // Tool tips and cursors over the window's widgets from the model's
-  // tool-tip and cursor rectangles.
+  // tool-tip and cursor rectangles; a right click on any view's widget
+  // shows the model's context menu.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -74,6 +75,10 @@ class WindowHost : public QWidget, private ui::ViewObserver {
   void showModelFocus();
   // A point of a widget of this window in the model window's coordinates.
   ui::Point modelPoint(const QWidget& widget, QPointF position) const;
+  // Qt's context-menu request from a right click on widget: the model's
+  // menu of the view under the pointer or one above it; false when the
+  // model has none (the widget's own menu, a text field's, may show).
+  bool showModelContextMenu(QWidget& widget, const QContextMenuEvent& event);
 
  private:
   void syncWindowAndSheet();

@@ -56,6 +56,9 @@ class ApplicationRun {
   void addWindow(std::shared_ptr<Window> window);
   const std::vector<std::shared_ptr<Window>>& windows() const { return windows_; }
 
+  // Tells the delegate applicationWillFinishLaunching, runs the work
+  // pending on the main loop (application events that arrived before
+  // launch), then tells it applicationDidFinishLaunching.
   void finishLaunching();
   // A request to quit: asks the delegate, then quits, stays or waits for the
   // reply. Nothing once the application has quit or while a reply is awaited.

@@ -10,13 +10,25 @@
 #include <cstdint>
 
 #include "platform/ui/application.h"
+#include "platform/ui/event.h"
 #include "platform/ui/view.h"
 
 namespace platform::ui {
 
-// The platform's right-mouse-down event type (a stand-in until the event
-// types list it).
-inline constexpr int kRightMouseDownEvent = 3;
+// Whether event asks for a context menu: a right-mouse-down, or a
+// left-mouse-down with Control held.
+bool opensContextMenu(const Event& event);
+
+// How showing a view's context menu ended.
+enum class ContextMenuOutcome {
+  NoMenu,     // not a menu event, a hidden view, or the view has no menu
+  Dismissed,  // shown, nothing chosen (or the chosen item did not act)
+  Performed,  // an item was chosen and performed its action
+};
+ContextMenuOutcome showContextMenu(View& view, const Event& event);
+// The menu of the view pressed, or else of the nearest superview that has
+// one (the press would pass up to it); NoMenu when none above has one.
+ContextMenuOutcome showContextMenuAbove(View& pressed, const Event& event);
 
 // Shows view's menu for the event (a right-mouse-down, or a left-mouse-down
 // with Control); true when an item was chosen and performed its action.

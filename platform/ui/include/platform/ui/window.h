@@ -83,10 +83,14 @@ class Window : public Responder {
   // Hands an event to its responder with the application's current event
   // set to it: a mouse press to the view under the pointer (which takes
   // the focus when it accepts it), the drags and release that follow to the
-  // view pressed, wheel turns and moves to the view under the pointer; a
-  // key first to the window's key equivalents (performKeyEquivalent), then
-  // to the first responder. With a sheet attached keys go to the sheet and
-  // the window takes no mouse event.
+  // view pressed, wheel turns and moves to the view under the pointer. A
+  // right press, or a left press with Control, shows the context menu of
+  // the view pressed or the nearest superview with one (context_menu.h)
+  // and goes no further. A key press goes first to the key equivalents
+  // (with Command: the main menu's, then the window's performKeyEquivalent;
+  // without: the window's, then the main menu's), then to the first
+  // responder. With a sheet attached keys go to the sheet and the window
+  // takes no mouse event. Each event is one user act (user_act.h).
   void sendEvent(const Event& event);
   // Return or Enter clicks the default button (a field being edited ends
   // its editing with TextMovement::Return first), Escape the cancel
