@@ -108,6 +108,30 @@ Rect rectFromDictionary(const platform::Dictionary* node) {
   return rect;
 }
 
+Point pointFromFirstTwo(const platform::Value* text) {
+  const auto string = stringOf(text);
+  if (!string || string->empty()) return {};
+  const auto components = geometryComponents(*string);
+  return Point{components[0], components.size() > 1 ? components[1] : 0.0};
+}
+
+Size sizeFromFirstTwo(const platform::Value* text) {
+  const Point both = pointFromFirstTwo(text);
+  return Size{both.x, both.y};
+}
+
+Rect rectFromFirstTwo(const platform::Value* entry) {
+  const auto* node = dictionaryOf(entry);
+  if (node == nullptr) return {};
+  return Rect{pointFromFirstTwo(node->find("Origin")), sizeFromFirstTwo(node->find("Size"))};
+}
+
+const platform::Value* elementAt(const platform::Value* array, std::size_t index) {
+  const auto* items = array ? array->asArray() : nullptr;
+  if (items == nullptr || index >= items->size()) return nullptr;
+  return &(*items)[index];
+}
+
 Rect VQUtilityViewInformation::frameWithObjectKeyArray(
     const std::optional<std::vector<std::string>>& keys) const {
   Rect result;

@@ -3,29 +3,6 @@
 
 namespace caretaker {
 
-Point VQUtilityLayoutInformation::pointFromFirstTwo(const platform::Value* text) {
-  const auto string = stringOf(text);
-  if (!string || string->empty()) return {};
-  // Components 0 and 1 only; a text with fewer reads the missing one as 0.
-  const auto components = geometryComponents(*string);
-  return Point{components[0], components.size() > 1 ? components[1] : 0.0};
-}
-
-Rect VQUtilityLayoutInformation::rectOf(const platform::Value* entry) {
-  const auto* node = dictionaryOf(entry);
-  if (node == nullptr) return {};
-  const Point origin = pointFromFirstTwo(node->find("Origin"));
-  const Point size = pointFromFirstTwo(node->find("Size"));
-  return Rect{origin, Size{size.x, size.y}};
-}
-
-const platform::Value* VQUtilityLayoutInformation::element(const platform::Value* array,
-                                                           std::size_t index) {
-  const auto* items = array ? array->asArray() : nullptr;
-  if (items == nullptr || index >= items->size()) return nullptr;
-  return &(*items)[index];
-}
-
 Names VQUtilityLayoutInformation::namesOf(const platform::Value* dictionary) {
   const auto* node = dictionaryOf(dictionary);
   if (node == nullptr) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "list_values.h"
 #include "printercore/model.h"
 #include "text_compare.h"
 
@@ -27,10 +28,6 @@ bool arrayHolds(const platform::Array* array, std::string_view name, bool ignori
   return false;
 }
 
-std::optional<std::string> stringCopy(const platform::Value* value) {
-  if (auto text = stringOf(value)) return std::string(*text);
-  return std::nullopt;
-}
 }  // namespace
 
 std::string printerInfoResourceName(std::int64_t modelNumber) {
@@ -99,7 +96,7 @@ bool VQPrinterInformation::isSupportCommandFileFilter() const {
 }
 
 std::optional<std::string> VQPrinterInformation::helpAnchor(std::string_view key) const {
-  return stringCopy(valueAt({"ZEPUtilityHelp", key}));
+  return stringCopyOf(valueAt({"ZEPUtilityHelp", key}));
 }
 
 const std::vector<std::string_view>& VQPrinterInformation::aboutInkRegions() {
@@ -140,7 +137,7 @@ const platform::Value* VQPrinterInformation::functionValue(std::string_view pane
 }
 
 std::optional<std::string> VQPrinterInformation::quietModeLayoutType() const {
-  return stringCopy(valueAt({"SilentMode", "Type"}));
+  return stringCopyOf(valueAt({"SilentMode", "Type"}));
 }
 
 std::int32_t VQPrinterInformation::quietModeDefault(Text function) const {

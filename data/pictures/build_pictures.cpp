@@ -1,5 +1,5 @@
-// pictures-build: draws the dialog extension's guide pictures from a plain
-// description (pictures.txt) and writes each as an RGBA TIFF, or with
+// pictures-build: draws the suite's pictures (guide pictures, icons, marks) from a plain
+// description (pictures.txt, caretaker.txt) and writes each as an RGBA TIFF, or with
 // --check compares the pictures already in the folder with what the
 // description draws (exit 1 naming the first that differs or is missing).
 //

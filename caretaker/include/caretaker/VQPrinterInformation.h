@@ -10,11 +10,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "caretaker/VQUtilityInformation.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_measurer.h"
 
 namespace caretaker {
 
@@ -109,12 +112,204 @@ class VQPrinterInformation : public VQUtilityInformation {
   bool isSupportLocalizedENMedia(Text function) const;
   bool isSupportGeneralPresetWithFunction(Text function) const;
 
+  // ---- Maintenance: cleaning, test print and head alignment.
+  // Rectangles and sizes here read components 0 and 1 of their texts, a
+  // colour components 0 to 2 (see VQUtilityInformation.h).
+  const platform::Array* cleaningSupportFunctions() const;
+  const platform::Array* cleaningGroups(Text function) const;
+  // "Default" as stored (a group name, or for check-box sheets a dictionary).
+  const platform::Value* cleaningGroupDefaultWithFunction(Text function) const;
+  bool isDefaultCleaningRadioTypeWithFunction(Text function, Text group) const;
+  std::optional<std::string> cleaningSheetTypeWithFunction(Text function) const;
+  bool cleaningHasCustomTextWithFunction(Text function) const;
+  bool cleaningNeedNozzleCheck(Text function) const;
+  bool cleaningInterlockingRemainingInklevelWithFunction(Text function) const;
+  bool cleaningExtraBtnHideWithType(Text function) const;
+  std::optional<std::string> platenCleaningBMP() const;
+  std::optional<std::string> sheetCleaningBMP() const;
+  std::optional<std::string> rollerCleaningType() const;
+  // Without an option the roller dictionary's own "Page" / "Number"; with one
+  // ("ManualFeederRollerCleaning") that option's.
+  std::int32_t rollerCleaningSheetCountWithOption(Text option) const;
+  std::int32_t rollerCleaningQKLNumberWithOption(Text option) const;
+  const platform::Array* rollerCleaningSelectFeederRadioArray() const;
+  std::optional<std::string> rollerCleaningDefaultFeeder() const;
+  std::optional<std::string> rollerCleaningManualFeeder() const;
+
+  const platform::Array* testPrintSupportFunctions() const;
+  bool testPrintNeedCleaning(Text function) const;
+  bool testPrintIsHiddenWhenSimplexWithFunction(Text function) const;
+  std::optional<std::string> nozzleCheckPatternType() const;
+  // The cartridge type's pattern pages when the list has them, else "Normal".
+  const platform::Dictionary* nozzleCheckPatternPageDictionaryWithcartridgeType(
+      Text cartridgeType) const;
+  // entry: "OK" or "NG".
+  std::optional<std::string> nozzleCheckPatternBMP(Text entry, Text cartridgeType) const;
+  bool updatePrintNumber() const;
+  // The sheets of a test-print function: "ZEPUtilityNozzleCheck" has its
+  // own node under TestPrint, every other function (an alignment kind) its
+  // node under the head alignment.
+  const platform::Array* testPrintFeederSheetSelectableFeederArrayWithFunction(
+      Text function) const;
+  const platform::Value* testPrintFeederSheetDefaultFeederWithFunction(Text function) const;
+  const platform::Array* testPrintInkCartridgeSheetSelectableCartridgeArrayWithFunction(
+      Text function) const;
+  const platform::Value* testPrintInkCartridgeSheetDefaultCartridgeWithFunction(
+      Text function) const;
+  // Only for the nozzle check and the automatic and manual alignments.
+  const platform::Dictionary* testPrintSelectMediaSheetInfoWithFunction(Text function) const;
+
+  const platform::Array* headAlignmentSupportFunctions() const;
+  bool headAlignmentFunctionType(Text kind) const;
+  std::optional<std::string> headAlignmentCustomTypeWithFunctionType(Text kind) const;
+  std::optional<std::string> regiRequestSupportTypeWithFunction(Text kind) const;
+  bool headAlignmentManualExtraBtnHideWithAlignmentType(Text kind) const;
+  bool headAlignmentManualCancelBtnHide() const;
+  bool headAlignmentPTHInvalidShiftKey() const;
+  bool firstRegiFlag() const;
+  bool headAlignmentSemiAuto() const;
+  std::optional<std::string> testPrintFroDType() const;
+  bool feederGuidance() const;
+  // Pages run from 1; a kind without the cartridge type's page list uses
+  // "Normal"; a page outside 1 to the count is no page.
+  std::int64_t headAlignmentManualSheetCountWithAlignmentType(Text kind,
+                                                              Text cartridgeType) const;
+  const platform::Dictionary* headAlignmentPageDictionaryWithPage(std::int64_t page, Text kind,
+                                                                  Text cartridgeType) const;
+  // The manual alignment's "Normal" page; YES without such a page.
+  bool bandRegiCancelBtnHideWithPage(std::int64_t page) const;
+
+  // Page geometry (page, kind, cartridge type address a page as above).
+  Size headAlignmentSheetSize(std::int64_t page, Text kind, Text cartridgeType) const;
+  std::optional<std::vector<std::string>> headAlignmentSheetColumnsWithPage(
+      std::int64_t page, Text kind, Text cartridgeType) const;
+  // "Small" and "Minimum" ignoring case; anything else regular.
+  platform::ui::ControlSize headAlignmentSheetControlSizeWithPage(std::int64_t page, Text kind,
+                                                                  Text cartridgeType) const;
+  std::optional<std::vector<std::string>> headAlignmentSheetArrayWithHorizontalLine(
+      std::int64_t page, Text kind, Text cartridgeType) const;
+  Rect headAlignmentSheetHorizontalLineRectWithLineName(Text lineName, std::int64_t page,
+                                                        Text kind, Text cartridgeType) const;
+  Rect headAlignmentSheetCaptionRect(std::int64_t page, std::int64_t index, Text kind,
+                                     Text cartridgeType) const;
+  Rect headAlignmentSheetBorderRect(std::int64_t page, Text kind, Text cartridgeType) const;
+  std::int32_t headAlignmentSheetSliderType(std::int64_t page, Text column, Text kind,
+                                            Text cartridgeType) const;
+  std::optional<Colour> headAlignmentSheetColor(std::int64_t page, Text column, Text kind,
+                                                Text cartridgeType) const;
+  Rect headAlignmentSheetSliderRect(std::int64_t page, Text column, Text kind,
+                                    Text cartridgeType) const;
+  Rect headAlignmentSheetTextFieldRect(std::int64_t page, Text column, Text kind,
+                                       Text cartridgeType) const;
+  std::int32_t headAlignmentSheetSettingDefault(std::int64_t page, Text column, Text kind,
+                                                Text cartridgeType) const;
+  std::int32_t headAlignmentSheetSettingMax(std::int64_t page, Text column, Text kind,
+                                            Text cartridgeType) const;
+  std::int32_t headAlignmentSheetSettingMin(std::int64_t page, Text column, Text kind,
+                                            Text cartridgeType) const;
+  bool headAlignmentSheetNeedScaleCharacter(std::int64_t page, Text column, Text kind,
+                                            Text cartridgeType) const;
+  std::int32_t headAlignmentSheetRectCenterLine(std::int64_t page, Text column, Text kind,
+                                                Text cartridgeType) const;
+  double headAlignmentSheetHeightMagnification(std::int64_t page, Text column, Text kind,
+                                               Text cartridgeType) const;
+  std::int32_t headAlignmentSheetAlphaPattern(std::int64_t page, Text column, Text kind,
+                                              Text cartridgeType) const;
+  bool simpleHeadAlignmentPatternHide(std::int64_t page, Text column, Text kind,
+                                      Text cartridgeType) const;
+
+  // ---- Supplies and settings: ink, cartridges, ink detection, battery,
+  // power and custom settings.
+  using ImagePointer = std::shared_ptr<platform::ui::Image>;
+  std::optional<std::vector<std::string>> inkLevelSupportInkNames() const;
+  const platform::Dictionary* inkLevelSupportInk(Text ink) const;
+  std::optional<std::string> inkDisplayNameWithColorName(Text ink) const;
+  std::optional<std::string> inkTankImageTypeWithColorName(Text ink) const;
+  // The TIFF resource named by the ink's "Image" (extension "tif"), and the
+  // same name followed by "Glass"; one point per pixel.
+  ImagePointer inkTankImageWithColorName(Text ink) const;
+  ImagePointer inkTankGlassImageWithColorName(Text ink) const;
+  // The first three components of every colour text.
+  std::optional<std::vector<Colour>> inkColorArrayWithColorName(Text ink) const;
+  std::int64_t inkSpaceFromPreviousInktankWithColorName(Text ink) const;
+  double inkMagnification() const;  // 1.0 when absent
+  std::int32_t inkSpace() const;    // 10 when absent
+  bool inkGradation() const;
+  bool aboutInkBtnHide() const;
+  // The named images "Caution" (1), "Question" (2), "Stop" (3) of a
+  // status's integer value; none for other values and no status.
+  static ImagePointer inkIconWithIconStatus(const platform::Value* status);
+  const platform::Dictionary* inkLevelSupportWasteInks() const;
+  const platform::Dictionary* wasteInkDicWithName(Text waste) const;
+  std::optional<std::string> wasteInkDisplayNameWithName(Text waste) const;
+  static ImagePointer wasteInkIconWithIconStatus(const platform::Value* status);
+  // Only texts of exactly three components; empty without "Color", none for
+  // a waste ink the list does not hold.
+  std::optional<std::vector<Colour>> wasteInkColorArrayWithName(Text waste) const;
+  static ImagePointer wasteInkStatusImageWithStatus(std::int64_t status);
+
+  const platform::Array* inkCartridgeSupportFunctions() const;
+  std::int64_t inkCartridgeDefault(Text function) const;
+  // "index0" to "index3"; 0 for another index.
+  std::int32_t inkCartridgeType(Text function, std::int64_t index) const;
+  // The pop-up position whose "indexN" holds the cartridge type, in the
+  // dictionary's own key order; 0 when none does.
+  std::int64_t popUpIndexWithInkCartridgeType(std::int64_t cartridgeType) const;
+
+  const platform::Array* remainingInkLevelSupportFunctions() const;
+  std::optional<std::string> resetInkCounterSheetType() const;
+  bool resetInkCounterIsInterlocking() const;
+  bool resetInkCounterIsSupportSimplex() const;
+  bool supportSetInkDetection() const;
+  std::int64_t setInkDetectionDefault() const;
+  bool inkDetectionIsSupportSimplex() const;
+  std::optional<std::string> inkDetectionType() const;
+  const platform::Array* inkDetectionRadioItems() const;
+
+  const platform::Dictionary* supportBatteryLevel(Text level) const;
+  ImagePointer batteryImageWithLevel(Text level) const;
+  // "LOW" gives "Caution", "OUT" "Stop" (exact).
+  static ImagePointer batteryStatusImageWithStatusString(Text status);
+
+  const platform::Array* powerSettingSupportFunctions() const;
+  bool autoPowerSettingIsSupportFunctions(Text function) const;
+  const platform::Array* autoPowerSettingPopupItemsWithFunction(Text function) const;
+  std::uint64_t autoPowerSettingDefaultIndexPowerPanelWithFunction(Text function) const;
+  std::int64_t autoPowerSettingPopupIndexWithMinutes(std::int64_t minutes, Text function) const;
+  std::int64_t autoPowerSettingsPopUpMinutesWithIndex(std::int64_t index, Text function) const;
+
+  const platform::Dictionary* customSettingFunctions() const;
+  const platform::Array* customSettingSupportFunctions() const;
+  std::optional<std::vector<std::string>> customSettingSupportCheckBoxes() const;
+  bool customSettingSupportFunc(Text function) const;
+  std::int32_t customSettingDefault(Text function) const;
+  std::int32_t customSettingMax(Text function) const;
+  std::int32_t customSettingMin(Text function) const;
+  bool customSettingInvisible(Text function) const;
+  bool customSettingPmSave() const;
+  bool isSupportPMSettingFunction() const;
+  bool supportAutoPowerOff() const;
+  // table: "CustomSetting" (the custom setting's automatic power-off) or one
+  // of the power panel's "ZEPUtilityAutoPowerOff", "ZEPUtilityAutoPowerOn",
+  // "ZEPUtilityAutoPowerOffBattery".
+  std::int64_t autoPowerPopUpMinutesWithIndex(std::int64_t index, Text table) const;
+  std::int64_t autoPowerPopUpIndexWithMinutes(std::int64_t minutes, Text table) const;
+  std::int64_t autoPowerOffBatteryPopUpMinutesWithIndex(std::int64_t index) const;
+  std::int64_t autoPowerOffBatteryPopUpIndexWithMinutes(std::int64_t minutes) const;
+
  protected:
   // A panel's "ZEPUtilitySupportFunction" array.
   const platform::Array* supportFunctionsOf(std::string_view panel) const;
   // The value at panel / function / key, none for a missing function.
   const platform::Value* functionValue(std::string_view panel, Text function,
                                        std::string_view key) const;
+  // A test-print function's node (see the sheets above).
+  const platform::Dictionary* testPrintFunctionNode(Text function) const;
+  // The value at column / key of a page's column; none without the page.
+  const platform::Value* columnValue(std::int64_t page, Text column, Text kind,
+                                     Text cartridgeType, std::string_view key) const;
+  // The "Popup" list of an automatic-power table named as above.
+  const platform::Array* autoPowerPopup(Text table) const;
 
  private:
   void loadModelList(std::int64_t modelNumber);

@@ -13,6 +13,7 @@
 // rectangle a dictionary {"Origin": point, "Size": size}, a colour "r,g,b".
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,5 +107,17 @@ class VQUtilityViewInformation : public VQUtilityInformation {
 // The frame a rectangle dictionary gives: origin and size read separately,
 // a missing half zero.
 Rect rectFromDictionary(const platform::Dictionary* node);
+
+// The readers of the lists that take x and y (or width and height) from
+// components 0 and 1 only, whatever follows: "1,2,3" is (1, 2); a missing
+// component, a value that is not a string and a missing value read 0.
+Point pointFromFirstTwo(const platform::Value* text);
+Size sizeFromFirstTwo(const platform::Value* text);
+// A rectangle entry {"Origin", "Size"} read that way; zero when the entry is
+// not a dictionary.
+Rect rectFromFirstTwo(const platform::Value* entry);
+// The element at index of an array value; none outside the array or for a
+// value that is not an array.
+const platform::Value* elementAt(const platform::Value* array, std::size_t index);
 
 }  // namespace caretaker

@@ -29,10 +29,14 @@ class VQUtilityLayoutInformation : public VQUtilityInformation {
   explicit VQUtilityLayoutInformation(std::string_view resourceName) { loadList(resourceName); }
 
   // x and y (or width and height) from components 0 and 1.
-  static Point pointFromFirstTwo(const platform::Value* text);
-  static Rect rectOf(const platform::Value* entry);
+  static Point pointFromFirstTwo(const platform::Value* text) {
+    return caretaker::pointFromFirstTwo(text);
+  }
+  static Rect rectOf(const platform::Value* entry) { return rectFromFirstTwo(entry); }
   // The element at index of an array value; none outside the array.
-  static const platform::Value* element(const platform::Value* array, std::size_t index);
+  static const platform::Value* element(const platform::Value* array, std::size_t index) {
+    return elementAt(array, index);
+  }
   static Names namesOf(const platform::Value* dictionary);
   // The value at a path from the root (dictionary steps only).
   const platform::Value* at(std::initializer_list<std::string_view> keys) const {

@@ -28,6 +28,10 @@ struct Answers {
   std::unordered_map<std::string, KeptAnswer> kept;
   // 0: no round was ever begun, so every use confirms its answer.
   std::uint64_t round = 0;
+  // The stamps read in the current round, each path once: the answers of one
+  // bundle share its few folders, so a round asks the file system once per
+  // folder, not once per answer. Emptied when a round begins.
+  std::unordered_map<std::string, FileStamp> stampsThisRound;
 };
 
 Answers& answers() {
@@ -61,10 +65,17 @@ bool settled(const Stamped& stamped) {
   return true;
 }
 
-// Whether the stamped paths are as they were.
-bool unchanged(const Stamped& stamped) {
+// Whether the stamped paths are as they were. Within a round each path is
+// read once (all.mutex held); before the first round, every time.
+bool unchanged(Answers& all, const Stamped& stamped) {
   for (const auto& [path, stamp] : stamped) {
-    if (fileStampOf(path.string()) != stamp) return false;
+    if (all.round == 0) {
+      if (fileStampOf(path.string()) != stamp) return false;
+      continue;
+    }
+    auto [seen, isNew] = all.stampsThisRound.try_emplace(path.string());
+    if (isNew) seen->second = fileStampOf(path.string());
+    if (seen->second != stamp) return false;
   }
   return true;
 }
@@ -80,7 +91,7 @@ std::optional<std::filesystem::path> answer(
     if (auto found = all.kept.find(key); found != all.kept.end()) {
       KeptAnswer& kept = found->second;
       if (all.round != 0 && kept.confirmedInRound == all.round) return kept.path;
-      if (unchanged(kept.stamped)) {
+      if (unchanged(all, kept.stamped)) {
         kept.confirmedInRound = all.round;
         return kept.path;
       }
@@ -102,6 +113,7 @@ void beginCheckRound() {
   Answers& all = answers();
   std::lock_guard lock(all.mutex);
   ++all.round;
+  all.stampsThisRound.clear();
 }
 
 }  // namespace platform::resource_answers

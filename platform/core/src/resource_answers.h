@@ -6,7 +6,7 @@
 // in a folder changes its time; a folder replaced as a whole changes its
 // inode; an absent folder is stood for by its nearest existing ancestor,
 // where making it adds an entry) and is confirmed against them at most once
-// per check round
+// per check round, each folder read once per round
 // (Bundle::beginResourceCheckRound). Folders changed in the last seconds are
 // not trusted (a change within the file system's clock tick after the check
 // would go unseen), so such answers are not kept. The print dialog begins a

@@ -240,6 +240,40 @@ TEST(BundleLocalizations, UserLanguagesMatchedAgainstFolders) {
   }
 }
 
+// Answers over the same folders share one reading of each folder per round:
+// a change seen by the first answer of a round is seen by the others too,
+// and what a round read is not carried into the next.
+TEST_F(BundleTest, KeptAnswersOfOneFolderAllSeeItsChangeInTheNextRound) {
+  root.environment().set("LANGUAGE", "en");
+  root.environment().set("LANG", "en_US.UTF-8");
+  const fs::path folder =
+      makeBundle("Shared.bundle", {{"CFBundleIdentifier", "org.kelvo.test.shared"}});
+  const fs::path resources = folder / "Contents" / "Resources";
+  fs::create_directories(resources / "en.lproj");
+  write(resources / "first.plist", "old");
+  write(resources / "second.plist", "old");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(resources / "en.lproj", old);
+  fs::last_write_time(resources, old);
+  auto bundle = Bundle::open(folder);
+  ASSERT_TRUE(bundle) << bundle.message();
+  auto lookUp = [&](const char* name) {
+    const auto found = (*bundle)->resourcePath(name, "plist");
+    return found ? fs::relative(*found, resources).string() : std::string();
+  };
+  for (int round = 0; round < 2; ++round) {
+    Bundle::beginResourceCheckRound();
+    EXPECT_EQ(lookUp("first"), "first.plist");
+    EXPECT_EQ(lookUp("second"), "second.plist");
+  }
+  write(resources / "en.lproj/first.plist", "new");
+  write(resources / "en.lproj/second.plist", "new");
+  fs::last_write_time(resources / "en.lproj", old - std::chrono::hours(1));
+  Bundle::beginResourceCheckRound();
+  EXPECT_EQ(lookUp("first"), "en.lproj/first.plist");
+  EXPECT_EQ(lookUp("second"), "en.lproj/second.plist");
+}
+
 TEST_F(BundleTest, OpenRefusesWhatIsNotABundle) {
   write(root.path() / "NoInfo.bundle" / "Contents" / "Resources" / "x.txt", "x");
   write(root.path() / "Garbled.bundle" / "Contents" / "Info.plist", "<plist><dict><key>");
