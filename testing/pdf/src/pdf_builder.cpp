@@ -62,7 +62,7 @@ QPDFObjectHandle separationSpace(QPDF& pdf, const std::string& colourant, PdfRgb
 
 }  // namespace
 
-PdfBuilder::PageSpec& PdfBuilder::current() {
+PdfBuilder::PlannedPage& PdfBuilder::current() {
   if (pages_.empty()) {
     throw std::logic_error("PdfBuilder: start a page first");
   }
@@ -104,7 +104,7 @@ PdfBuilder& PdfBuilder::greyRect(PdfBox rect, int grey) {
 
 PdfBuilder& PdfBuilder::separationRect(PdfBox rect, const std::string& colourant,
                                        PdfRgb alternate) {
-  PageSpec& page = current();
+  PlannedPage& page = current();
   const std::string name = "/CS" + std::to_string(page.separations.size());
   page.separations.push_back({colourant, alternate});
   page.content += name + " cs 1 scn " + rectOperands(rect) + " re f\n";
@@ -117,7 +117,7 @@ PdfBuilder& PdfBuilder::image(PdfBox rect, int width, int height, std::vector<st
       rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
     throw std::invalid_argument("PdfBuilder::image: width × height × 3 bytes wanted");
   }
-  PageSpec& page = current();
+  PlannedPage& page = current();
   const std::string name = "/Im" + std::to_string(page.images.size());
   page.images.push_back({width, height, std::move(rgb), std::move(iccProfile), std::nullopt});
   page.content += "q " + number(rect.x2 - rect.x1) + " 0 0 " + number(rect.y2 - rect.y1) + " " +
@@ -132,17 +132,17 @@ PdfBuilder& PdfBuilder::separationImage(PdfBox rect, int width, int height,
       tints.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     throw std::invalid_argument("PdfBuilder::separationImage: width × height bytes wanted");
   }
-  PageSpec& page = current();
+  PlannedPage& page = current();
   const std::string name = "/Im" + std::to_string(page.images.size());
-  ImageSpec spec{width, height, std::move(tints), std::nullopt, std::make_pair(colourant, alternate)};
-  page.images.push_back(std::move(spec));
+  PlannedImage planned{width, height, std::move(tints), std::nullopt, std::make_pair(colourant, alternate)};
+  page.images.push_back(std::move(planned));
   page.content += "q " + number(rect.x2 - rect.x1) + " 0 0 " + number(rect.y2 - rect.y1) + " " +
                   number(rect.x1) + " " + number(rect.y1) + " cm " + name + " Do Q\n";
   return *this;
 }
 
 PdfBuilder& PdfBuilder::text(double x, double y, double size, const std::string& line) {
-  PageSpec& page = current();
+  PlannedPage& page = current();
   page.usesFont = true;
   std::string escaped;
   for (char c : line) {
@@ -161,7 +161,7 @@ PdfBuilder& PdfBuilder::strokeLine(double x1, double y1, double x2, double y2, d
 }
 
 PdfBuilder& PdfBuilder::cornerMarkers(double size) {
-  PageSpec& page = current();
+  PlannedPage& page = current();
   QPDFObjectHandle box = QPDFObjectHandle::parse(page.mediaBox);
   const double x1 = box.getArrayItem(0).getNumericValue();
   const double y1 = box.getArrayItem(1).getNumericValue();
@@ -194,28 +194,28 @@ std::vector<std::uint8_t> PdfBuilder::build() const {
   pdf.setSuppressWarnings(true);
   pdf.emptyPDF();
   QPDFPageDocumentHelper document(pdf);
-  for (const PageSpec& spec : pages_) {
+  for (const PlannedPage& planned : pages_) {
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-    if (spec.usesFont) {
+    if (planned.usesFont) {
       QPDFObjectHandle font = QPDFObjectHandle::parse(
           "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
       QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
       fonts.replaceKey("/F1", pdf.makeIndirectObject(font));
       resources.replaceKey("/Font", fonts);
     }
-    if (!spec.separations.empty()) {
+    if (!planned.separations.empty()) {
       QPDFObjectHandle spaces = QPDFObjectHandle::newDictionary();
-      for (std::size_t i = 0; i < spec.separations.size(); ++i) {
-        const SeparationSpec& separation = spec.separations[i];
+      for (std::size_t i = 0; i < planned.separations.size(); ++i) {
+        const PlannedSeparation& separation = planned.separations[i];
         spaces.replaceKey("/CS" + std::to_string(i),
                           separationSpace(pdf, separation.colourant, separation.alternate));
       }
       resources.replaceKey("/ColorSpace", spaces);
     }
-    if (!spec.images.empty()) {
+    if (!planned.images.empty()) {
       QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
-      for (std::size_t i = 0; i < spec.images.size(); ++i) {
-        const ImageSpec& image = spec.images[i];
+      for (std::size_t i = 0; i < planned.images.size(); ++i) {
+        const PlannedImage& image = planned.images[i];
         QPDFObjectHandle stream = pdf.newStream(
             std::string(image.rgb.begin(), image.rgb.end()));
         QPDFObjectHandle dict = stream.getDict();
@@ -242,17 +242,17 @@ std::vector<std::uint8_t> PdfBuilder::build() const {
       }
       resources.replaceKey("/XObject", xobjects);
     }
-    QPDFObjectHandle contents = pdf.newStream(spec.content);
-    if (spec.undecodable) {
+    QPDFObjectHandle contents = pdf.newStream(planned.content);
+    if (planned.undecodable) {
       contents.replaceStreamData("this is no deflated data", QPDFObjectHandle::newName("/FlateDecode"),
                                  QPDFObjectHandle::newNull());
     }
     QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
     page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-    page.replaceKey("/MediaBox", QPDFObjectHandle::parse(spec.mediaBox));
-    if (spec.cropBox) page.replaceKey("/CropBox", QPDFObjectHandle::parse(boxText(*spec.cropBox)));
-    if (spec.artBox) page.replaceKey("/ArtBox", QPDFObjectHandle::parse(boxText(*spec.artBox)));
-    if (spec.rotate != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(spec.rotate));
+    page.replaceKey("/MediaBox", QPDFObjectHandle::parse(planned.mediaBox));
+    if (planned.cropBox) page.replaceKey("/CropBox", QPDFObjectHandle::parse(boxText(*planned.cropBox)));
+    if (planned.artBox) page.replaceKey("/ArtBox", QPDFObjectHandle::parse(boxText(*planned.artBox)));
+    if (planned.rotate != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(planned.rotate));
     page.replaceKey("/Resources", resources);
     page.replaceKey("/Contents", contents);
     document.addPage(QPDFPageObjectHelper(page), false);

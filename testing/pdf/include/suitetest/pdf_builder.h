@@ -79,7 +79,7 @@ class PdfBuilder {
   void write(const std::filesystem::path& path) const;
 
  private:
-  struct ImageSpec {
+  struct PlannedImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgb;
@@ -87,24 +87,24 @@ class PdfBuilder {
     // For a Separation image: its colourant and alternate.
     std::optional<std::pair<std::string, PdfRgb>> separation;
   };
-  struct SeparationSpec {
+  struct PlannedSeparation {
     std::string colourant;
     PdfRgb alternate;
   };
-  struct PageSpec {
+  struct PlannedPage {
     std::string mediaBox;
     std::optional<PdfBox> cropBox;
     std::optional<PdfBox> artBox;
     int rotate = 0;
     std::string content;
-    std::vector<ImageSpec> images;
-    std::vector<SeparationSpec> separations;
+    std::vector<PlannedImage> images;
+    std::vector<PlannedSeparation> separations;
     bool usesFont = false;
     bool undecodable = false;
   };
-  PageSpec& current();
+  PlannedPage& current();
 
-  std::vector<PageSpec> pages_;
+  std::vector<PlannedPage> pages_;
   bool encrypted_ = false;
 };
 
