@@ -42,8 +42,14 @@ inline constexpr std::uint32_t Command = 1u << 20;
 namespace EventType {
 inline constexpr int LeftMouseDown = 1;
 inline constexpr int LeftMouseUp = 2;
+inline constexpr int RightMouseDown = 3;
+inline constexpr int RightMouseUp = 4;
+inline constexpr int MouseMoved = 5;
 inline constexpr int LeftMouseDragged = 6;
+inline constexpr int RightMouseDragged = 7;
 inline constexpr int KeyDown = 10;
+inline constexpr int KeyUp = 11;
+inline constexpr int ScrollWheel = 22;
 }  // namespace EventType
 namespace EventSubtype {
 inline constexpr short MouseEvent = 0;

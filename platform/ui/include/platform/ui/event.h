@@ -25,16 +25,6 @@ namespace platform::ui {
 class Responder;
 class View;
 
-// The event types application.h does not name (the platform's numbers).
-namespace EventType {
-inline constexpr int RightMouseDown = 3;
-inline constexpr int RightMouseUp = 4;
-inline constexpr int MouseMoved = 5;
-inline constexpr int RightMouseDragged = 7;
-inline constexpr int KeyUp = 11;
-inline constexpr int ScrollWheel = 22;
-}  // namespace EventType
-
 // The characters of keys that type no text (the platform's private-use
 // code points) and of the control keys.
 namespace FunctionKey {
