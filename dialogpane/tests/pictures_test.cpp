@@ -18,6 +18,7 @@
 
 namespace {
 
+using dialogpanetest::kInstalledData;
 using dialogpanetest::SkeletonPanel;
 
 TEST_F(SkeletonPanel, CommittedPicturesAreThoseTheBuilderMakes) {

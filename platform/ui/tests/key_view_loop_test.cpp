@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/popup_button.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/window.h"
 
 namespace {
 
