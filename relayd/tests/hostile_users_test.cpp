@@ -442,12 +442,15 @@ TEST_F(HostileLocalUsers, AgentCallLinesAreLoggedAtALimitedRate) {
   constexpr double kPerSecond = 5;
   constexpr std::uint8_t kRounds = 4;
   constexpr std::size_t kCallsPerRound = 250;
+  // The limiter fills from the daemon's start and lines keep coming until
+  // the log is read: the time allowed runs from before the start to after
+  // the reading, so the bound holds however slowly the machine runs.
+  const auto started = std::chrono::steady_clock::now();
   DaemonFixture daemon;
   ASSERT_TRUE(daemon.start());
   const std::string socket = agentServiceSocketPath().string();
   const std::string otherUsersName(1000, 'v');
   const std::size_t logStart = daemon.logSize();
-  const auto started = std::chrono::steady_clock::now();
   // Rounds of calls sent at once, each round's answers read before the
   // next; reports how many of each round were refused as not permitted
   // (calls beyond the 16 a connection serves at once are refused as too
@@ -481,11 +484,11 @@ TEST_F(HostileLocalUsers, AgentCallLinesAreLoggedAtALimitedRate) {
     ASSERT_TRUE(refused) << "status " << caller.finish() << "\n" << daemon.log();
     notPermitted += *refused;
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_EQ(caller.finish(), 0);
 
   const std::string during = daemon.log(logStart);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const std::size_t lines = static_cast<std::size_t>(std::count(during.begin(), during.end(), '\n'));
   EXPECT_LE(lines, kBurst + kPerSecond * seconds + 1) << "in " << seconds << " s:\n" << during;
 
