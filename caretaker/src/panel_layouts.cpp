@@ -122,33 +122,33 @@ Rect VQUtilityPaperSourceSettingInformation::textRectAtIndex(std::size_t index) 
 }
 
 // ---- SilentMode.
-std::string VQUtilitySilentModeInformation::sectionForSpecification(
-    std::int64_t specification) const {
+std::string VQUtilitySilentModeInformation::sectionForFeatureLevel(
+    std::int64_t featureLevel) const {
   constexpr std::int64_t kFirstNumberedSection = 20113;
-  if (specification < kFirstNumberedSection) return "Default";
-  const std::string numbered = std::to_string(specification);
+  if (featureLevel < kFirstNumberedSection) return "Default";
+  const std::string numbered = std::to_string(featureLevel);
   if (dictionaryOf(at({numbered})) != nullptr) return numbered;
   return std::to_string(kFirstNumberedSection);
 }
-Rect VQUtilitySilentModeInformation::messageRectWithSpecification(std::int64_t specification,
+Rect VQUtilitySilentModeInformation::messageRectWithFeatureLevel(std::int64_t featureLevel,
                                                                   std::string_view key) const {
-  return rectOf(at({sectionForSpecification(specification), "Message", key}));
+  return rectOf(at({sectionForFeatureLevel(featureLevel), "Message", key}));
 }
-Rect VQUtilitySilentModeInformation::radioButtonRectWithSpecification(
-    std::int64_t specification) const {
-  return rectOf(at({sectionForSpecification(specification), "Radio"}));
+Rect VQUtilitySilentModeInformation::radioButtonRectWithFeatureLevel(
+    std::int64_t featureLevel) const {
+  return rectOf(at({sectionForFeatureLevel(featureLevel), "Radio"}));
 }
 Rect VQUtilitySilentModeInformation::titleRectAtIndex(std::size_t index,
-                                                      std::int64_t specification) const {
-  return rectOf(element(at({sectionForSpecification(specification), "Title"}), index));
+                                                      std::int64_t featureLevel) const {
+  return rectOf(element(at({sectionForFeatureLevel(featureLevel), "Title"}), index));
 }
-Names VQUtilitySilentModeInformation::datePickerArrayWithSpecification(
-    std::int64_t specification) const {
-  return namesOf(at({sectionForSpecification(specification), "DatePicker"}));
+Names VQUtilitySilentModeInformation::datePickerArrayWithFeatureLevel(
+    std::int64_t featureLevel) const {
+  return namesOf(at({sectionForFeatureLevel(featureLevel), "DatePicker"}));
 }
 Rect VQUtilitySilentModeInformation::datePickerRect(std::string_view name,
-                                                    std::int64_t specification) const {
-  return rectOf(at({sectionForSpecification(specification), "DatePicker", name}));
+                                                    std::int64_t featureLevel) const {
+  return rectOf(at({sectionForFeatureLevel(featureLevel), "DatePicker", name}));
 }
 Names VQUtilitySilentModeInformation::buttonNamesArray() const { return namesOf(at({"Button"})); }
 Rect VQUtilitySilentModeInformation::buttonRect(std::string_view name) const {

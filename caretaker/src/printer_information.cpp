@@ -72,7 +72,7 @@ std::int32_t VQPrinterInformation::modelID() const {
   return value ? value->int32Value() : 0;
 }
 
-std::int64_t VQPrinterInformation::printerSpecification() const {
+std::int64_t VQPrinterInformation::printerFeatureLevel() const {
   const auto* value = valueAt({"ZEPUtilityPrinterSpecification"});
   return value ? value->intValue() : 0;
 }

@@ -28,7 +28,7 @@ Dictionary silentSection(const char* radioOrigin) {
                     {"Message", Dictionary{{"Note", rect("20,10", "300,34")}}}};
 }
 
-TEST(SilentModeLayout, TheSpecificationChoosesTheSection) {
+TEST(SilentModeLayout, TheFeatureLevelChoosesTheSection) {
   ScratchBundle bundle({{"ZEPSilentModeInfo.plist",
                          plistText(Dictionary{{"Default", silentSection("1,1")},
                                               {"20113", silentSection("2,2")},
@@ -36,24 +36,24 @@ TEST(SilentModeLayout, TheSpecificationChoosesTheSection) {
                                               {"Button", Dictionary{{"Apply", rect("9,9", "80,24")}}}})}});
   const caretaker::VQUtilitySilentModeInformation layout;
   struct Case {
-    std::int64_t specification;
+    std::int64_t featureLevel;
     const char* section;
     double radioX;
   };
   const Case cases[] = {{20112, "Default", 1}, {-5, "Default", 1}, {20113, "20113", 2},
                         {20200, "20200", 3},   {20160, "20113", 2}};
   for (const auto& c : cases) {
-    EXPECT_EQ(layout.sectionForSpecification(c.specification), c.section) << c.specification;
-    EXPECT_EQ(layout.radioButtonRectWithSpecification(c.specification),
+    EXPECT_EQ(layout.sectionForFeatureLevel(c.featureLevel), c.section) << c.featureLevel;
+    EXPECT_EQ(layout.radioButtonRectWithFeatureLevel(c.featureLevel),
               makeRect(c.radioX, c.radioX, 200, 40))
-        << c.specification;
+        << c.featureLevel;
   }
   EXPECT_EQ(layout.titleRectAtIndex(0, 20113), makeRect(20, 100, 150, 17));
   EXPECT_EQ(layout.titleRectAtIndex(1, 20113), Rect{});  // one past the end
-  EXPECT_EQ(layout.datePickerArrayWithSpecification(20112), (Names{{"Start"}}));
+  EXPECT_EQ(layout.datePickerArrayWithFeatureLevel(20112), (Names{{"Start"}}));
   EXPECT_EQ(layout.datePickerRect("Start", 20200), makeRect(30, 60, 80, 24));
-  EXPECT_EQ(layout.messageRectWithSpecification(20112, "Note"), makeRect(20, 10, 300, 34));
-  EXPECT_EQ(layout.messageRectWithSpecification(20112, "Other"), Rect{});
+  EXPECT_EQ(layout.messageRectWithFeatureLevel(20112, "Note"), makeRect(20, 10, 300, 34));
+  EXPECT_EQ(layout.messageRectWithFeatureLevel(20112, "Other"), Rect{});
   EXPECT_EQ(layout.buttonNamesArray(), (Names{{"Apply"}}));
   EXPECT_EQ(layout.buttonRect("Apply"), makeRect(9, 9, 80, 24));
 }

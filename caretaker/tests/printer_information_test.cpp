@@ -39,7 +39,7 @@ TEST(PrinterInformation, AModelWithoutAListGetsEveryAbsentAnswer) {
     EXPECT_EQ(info.supportPanels(), nullptr);
     for (std::string_view panel : caretaker::kKnownPanels) EXPECT_FALSE(info.isSupportFunction(panel));
     EXPECT_EQ(info.numberOfAccountID(), 1);
-    EXPECT_EQ(info.printerSpecification(), 0);
+    EXPECT_EQ(info.printerFeatureLevel(), 0);
     EXPECT_EQ(info.modelID(), 0);
     EXPECT_FALSE(info.isSupportCommandFileFilter());
     EXPECT_FALSE(info.helpTopPageAnchor().has_value());
@@ -101,7 +101,7 @@ class SmallList : public ::testing::Test {
 
 TEST_F(SmallList, TopLevelKeysReadWithTheirValueKinds) {
   EXPECT_EQ(info_.modelID(), 1234);
-  EXPECT_EQ(info_.printerSpecification(), 20113);
+  EXPECT_EQ(info_.printerFeatureLevel(), 20113);
   ASSERT_NE(info_.supportPanels(), nullptr);
   EXPECT_EQ(info_.supportPanels()->size(), 3u);
   EXPECT_TRUE(info_.isSupportCommandFileFilter());
@@ -145,11 +145,11 @@ TEST_F(SmallList, SmallSettingsPanelsAnswerTheirPathsOrTheirDefaults) {
 }
 
 // The installed lists: the rows chosen for the views' branches.
-TEST(InstalledModelLists, NameKnownPanelsWithTheirSpecifications) {
+TEST(InstalledModelLists, NameKnownPanelsWithTheirFeatureLevels) {
   caretakertest::useInstalledBundle();
   struct Row {
     std::int64_t model;
-    std::int64_t specification;
+    std::int64_t featureLevel;
     std::vector<std::string> panels;
   };
   const Row rows[] = {
@@ -169,7 +169,7 @@ TEST(InstalledModelLists, NameKnownPanelsWithTheirSpecifications) {
   for (const auto& row : rows) {
     VQPrinterInformation info(recordFor(row.model));
     EXPECT_EQ(info.modelID(), row.model);
-    EXPECT_EQ(info.printerSpecification(), row.specification) << row.model;
+    EXPECT_EQ(info.printerFeatureLevel(), row.featureLevel) << row.model;
     ASSERT_NE(info.supportPanels(), nullptr) << row.model;
     std::vector<std::string> panels;
     for (const auto& panel : *info.supportPanels()) {

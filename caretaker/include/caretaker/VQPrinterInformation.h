@@ -58,7 +58,9 @@ class VQPrinterInformation : public VQUtilityInformation {
 
   // Model facts.
   std::int32_t modelID() const;
-  std::int64_t printerSpecification() const;
+  // The feature level the model list gives ("ZEPUtilityPrinterSpecification",
+  // such as 20143); 0 when absent.
+  std::int64_t printerFeatureLevel() const;
   const platform::Array* supportPanels() const;
   bool isSupportFunction(Text panelName) const;  // ignoring case
   bool supportPaperSourceSetting() const;         // exact

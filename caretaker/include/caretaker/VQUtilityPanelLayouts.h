@@ -123,17 +123,17 @@ class VQUtilityPaperSourceSettingInformation : public VQUtilityLayoutInformation
   Rect textRectAtIndex(std::size_t index) const;
 };
 
-// The section is chosen by the printer specification: "Default" below 20113,
+// The section is chosen by the printer's feature level: "Default" below 20113,
 // else the number in decimal, or "20113" when the list lacks that section.
 class VQUtilitySilentModeInformation : public VQUtilityLayoutInformation {
  public:
   VQUtilitySilentModeInformation() : VQUtilityLayoutInformation("ZEPSilentModeInfo") {}
-  std::string sectionForSpecification(std::int64_t specification) const;
-  Rect messageRectWithSpecification(std::int64_t specification, std::string_view key) const;
-  Rect radioButtonRectWithSpecification(std::int64_t specification) const;
-  Rect titleRectAtIndex(std::size_t index, std::int64_t specification) const;
-  Names datePickerArrayWithSpecification(std::int64_t specification) const;
-  Rect datePickerRect(std::string_view name, std::int64_t specification) const;
+  std::string sectionForFeatureLevel(std::int64_t featureLevel) const;
+  Rect messageRectWithFeatureLevel(std::int64_t featureLevel, std::string_view key) const;
+  Rect radioButtonRectWithFeatureLevel(std::int64_t featureLevel) const;
+  Rect titleRectAtIndex(std::size_t index, std::int64_t featureLevel) const;
+  Names datePickerArrayWithFeatureLevel(std::int64_t featureLevel) const;
+  Rect datePickerRect(std::string_view name, std::int64_t featureLevel) const;
   Names buttonNamesArray() const;
   Rect buttonRect(std::string_view name) const;
 };
