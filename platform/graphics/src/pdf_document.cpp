@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,27 @@
 namespace platform {
 
 namespace {
+
+// Poppler builds its process-wide settings (the encodings and character maps
+// of poppler-data) when a document opens while none is open, and drops them
+// when the last one closes, so documents opened one after another rebuilt them
+// each time: about a millisecond an open, a hundred times the open itself. A
+// one-page document held for the life of the process keeps them built once.
+void keepPopplerSettingsBuilt() {
+  static constexpr char kOnePage[] =
+      "%PDF-1.4\n"
+      "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+      "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+      "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] >>\nendobj\n"
+      "xref\n0 4\n"
+      "0000000000 65535 f \n"
+      "0000000009 00000 n \n"
+      "0000000058 00000 n \n"
+      "0000000115 00000 n \n"
+      "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n182\n%%EOF\n";
+  static const std::unique_ptr<poppler::document> keeper(
+      poppler::document::load_from_raw_data(kOnePage, static_cast<int>(sizeof kOnePage - 1)));
+}
 
 // A box as the page writes it, [x1 y1 x2 y2]; nothing when it is missing,
 // not four numbers, empty, negative or not finite.
@@ -88,6 +110,7 @@ Result<std::unique_ptr<PdfDocument::Impl>> openBytes(PdfDocument::Bytes bytes,
   } catch (const std::exception& error) {
     return Status::failure(std::string("not a PDF or damaged beyond repair (") + error.what() + ")");
   }
+  keepPopplerSettingsBuilt();
   impl->poppler.reset(poppler::document::load_from_raw_data(data, static_cast<int>(size)));
   if (!impl->poppler) {
     return Status::failure("not a PDF or damaged beyond repair");
