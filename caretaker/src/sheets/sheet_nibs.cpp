@@ -54,7 +54,9 @@ bool buildGuidanceSheet(ui::Nib& nib, ui::Object* owner) {
   outlets.window = window;
   outlets.printerImage = printerImageView(nib, "zep_printerImage", 92);
   outlets.messageField = label(nib, "zep_messageField", ui::makeRect(92, 139, 368, 17));
-  outlets.informativeField = label(nib, "zep_informativeField", ui::makeRect(92, 64, 368, 67));
+  // Its bottom above the image's: a sheet that places controls below the
+  // lower of the two (the feeder selection sheet) places them below the image.
+  outlets.informativeField = label(nib, "zep_informativeField", ui::makeRect(92, 100, 368, 31));
   outlets.extraButton = pushButton(nib, "zep_extraButton", "", 20, controller, "extraButtonClick:");
   outlets.extra2Button =
       pushButton(nib, "zep_extra2Button", "", 116, controller, "extra2ButtonClick:");

@@ -10,6 +10,8 @@
 
 #include "../test_bundle.h"
 #include "caretaker/GuidanceSheetController.h"
+#include "caretaker/sheet_nibs.h"
+#include "platform/ui/nib.h"
 #include "platform/ui/sheet.h"
 #include "platform/ui/testing.h"
 #include "sheet_test_support.h"
@@ -290,6 +292,23 @@ TEST_F(GuidanceSheet, WithoutAMainWindowNothingIsShownAndADestroyedSheetLeavesIt
   sheet.reset();
   EXPECT_EQ(mainWindow->attachedSheet(), nullptr);
   EXPECT_TRUE(receiver.ends.empty());
+}
+
+TEST_F(GuidanceSheet, TheNibsAreBuildersOfTheApplicationsTableForTheirControllersOnly) {
+  caretaker::registerSheetNibs();
+  auto& registry = platform::ui::NibRegistry::shared();
+  EXPECT_TRUE(registry.contains(caretaker::kSheetNibTable, "GuidanceSheet"));
+  EXPECT_TRUE(registry.contains(caretaker::kSheetNibTable, "NotificationSheet"));
+  platform::ui::Object stranger;
+  EXPECT_FALSE(registry.loadNibNamed(caretaker::kSheetNibTable, "GuidanceSheet", &stranger));
+  EXPECT_FALSE(registry.loadNibNamed(caretaker::kSheetNibTable, "NotificationSheet", &stranger));
+
+  GuidanceSheetController sheet;
+  ASSERT_NE(sheet.window(), nullptr);
+  EXPECT_EQ(sheet.window()->windowController(), &sheet);
+  EXPECT_EQ(sheet.zep_okButton()->target(), &sheet);
+  EXPECT_EQ(sheet.zep_okButton()->action(), "closeSheetWithOK:");
+  EXPECT_EQ(sheet.zep_extra2Button()->action(), "extra2ButtonClick:");
 }
 
 }  // namespace

@@ -54,11 +54,12 @@ TEST_F(SelectFeederSheet, ThreeItemsMakeAColumnThreeCellsAndTwoGapsHighBelowTheT
   EXPECT_EQ(matrix.frame().size, (platform::ui::Size{100, 66}));
   EXPECT_EQ(matrix.cellAtRow(1, 0)->title(), "Front feeder");
   EXPECT_EQ(*matrix.cellAtRow(2, 0)->representedObject().asString(), "Roll");
-  // Image shown, texts 368 wide at 92: message 20..39, informative 49..68,
-  // matrix 8 below it at the informative text's leading edge, OK 8 below.
-  const double height = 20 + 19 + 10 + 19 + 8 + 66 + 8 + 32 + 20;
+  // Image shown, 20 to 84 from the top; texts 368 wide at 92. In the nib
+  // the image reaches lower than the informative text: the matrix is 8
+  // below the image, at the informative text's leading edge; OK 8 below.
+  const double height = 20 + 64 + 8 + 66 + 8 + 32 + 20;
   EXPECT_EQ(sheet->window()->contentSize(), (platform::ui::Size{480, height}));
-  EXPECT_EQ(matrix.frame(), makeRect(92, height - 142, 100, 66));
+  EXPECT_EQ(matrix.frame(), makeRect(92, height - 158, 100, 66));
   EXPECT_EQ(sheet->zep_messageField()->stringValue(), "Select the feeder.");
   EXPECT_EQ(sheet->zep_extraButton()->title(), "Help");
   EXPECT_TRUE(sheet->window()->contentView()->lastLayoutReport().unsatisfiable.empty());
@@ -68,10 +69,10 @@ TEST_F(SelectFeederSheet, ALabelPutsTheColumnBesideIt) {
   auto sheet = make({"Rear", "Front"}, "Front", "Feeder:");
   Matrix& matrix = matrixOf(*sheet);
   const platform::ui::TextField& label = *sheet->radioLabel();
-  // "Feeder:" 7 x 6.5 + 4 = 49.5 x 17, 8 below the informative text (68
-  // from the top) at the image's leading edge; the column 8 right of it.
+  // "Feeder:" 7 x 6.5 + 4 = 49.5 x 17, 8 below the image (84 from the top)
+  // at its leading edge; the column 8 right of it.
   const double height = sheet->window()->contentSize().height;
-  EXPECT_EQ(label.frame(), makeRect(20, height - 76 - 17, 49.5, 17));
+  EXPECT_EQ(label.frame(), makeRect(20, height - 92 - 17, 49.5, 17));
   EXPECT_EQ(matrix.frame().minX(), 20 + 49.5 + 8);
   EXPECT_EQ(matrix.frame().maxY(), label.frame().maxY());
   EXPECT_EQ(matrix.selectedRow(), 1);
