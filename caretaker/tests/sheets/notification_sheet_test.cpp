@@ -68,10 +68,9 @@ TEST_F(NotificationSheet, AShortMessageKeepsTheDefaultHeightAndShrinksOverAProgr
 }
 
 TEST_F(NotificationSheet, ALongMessageGrowsTheField) {
-  // 60 characters in 304 points (308 less the insets): 50 a line, two lines: 30 + 2.
-  const std::string message(60, 'x');
-  sheet->showSheet(message.substr(0, 30) + " " + message.substr(0, 29), 2, platform::Value());
-  // "xxx... (30) xxx... (29)": 30 + 1 + 29 = 60 characters = 360 > 304: two lines.
+  // Two words of 30 and 29 characters: 360 points, more than the 304 of a
+  // line (308 less the insets): two lines, 30 + 2, the default height.
+  sheet->showSheet(std::string(30, 'x') + " " + std::string(29, 'x'), 2, platform::Value());
   EXPECT_EQ(sheet->zep_messageField()->frame().height(), 32);
   sheet->showSheet("One\nTwo\nThree", 2, platform::Value());
   // Three lines: 45 + 2 = 47 > 32; 20 + 47 + 8 + 32 + 20.
