@@ -58,7 +58,8 @@ double measureControls() {
   message->setFont(ui::Font::boldSystemFont(13));
   auto informative = ui::TextField::labelWithString(kInformative);
   double sum = message->fittedHeight(368) + informative->fittedHeight(368);
-  for (const char* title : kTitles) sum += ui::Button::pushButton(title)->intrinsicContentSize().width;
+  for (const char* title : kTitles)
+    sum += ui::Button::pushButton(title)->intrinsicContentSize().width;
   return sum;
 }
 

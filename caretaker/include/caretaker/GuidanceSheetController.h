@@ -197,10 +197,9 @@ class GuidanceSheetController : public platform::ui::WindowController {
   // A matrix of radio cells kept under key ("Radio" without one); the
   // default cell is selected. The spacing is not used.
   std::shared_ptr<platform::ui::Matrix> createRadioWithFrame(platform::ui::Rect frame,
-                                                             bool radioMode, int rows,
-                                                             int columns, double space,
-                                                             int defaultRow, int defaultColumn,
-                                                             const Text& key);
+                                                             bool radioMode, int rows, int columns,
+                                                             double space, int defaultRow,
+                                                             int defaultColumn, const Text& key);
   void addRadioText(const std::string& text, int row, int column);
   void addControlObject(std::shared_ptr<platform::ui::View> control, const Text& key);
 

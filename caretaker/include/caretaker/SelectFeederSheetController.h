@@ -38,25 +38,31 @@ class SelectFeederSheetController : public GuidanceSheetController {
   SelectFeederSheetController(std::optional<platform::Dictionary> messageDictionary,
                               std::optional<platform::Dictionary> buttonTitleDictionary,
                               std::vector<std::string> radioRepresentationArray,
-                              platform::Dictionary radioTitleDictionary,
-                              Text defaultRepresentation, Text returnKey, Text radioLabelString);
+                              platform::Dictionary radioTitleDictionary, Text defaultRepresentation,
+                              Text returnKey, Text radioLabelString);
   // The shorter forms: the second argument is the item-title dictionary; no
   // message or button-title dictionaries.
   SelectFeederSheetController(std::vector<std::string> radioRepresentationArray,
-                              platform::Dictionary radioTitleDictionary,
-                              Text defaultRepresentation, Text returnKey);
+                              platform::Dictionary radioTitleDictionary, Text defaultRepresentation,
+                              Text returnKey);
   SelectFeederSheetController(std::vector<std::string> radioRepresentationArray,
-                              platform::Dictionary radioTitleDictionary,
-                              Text defaultRepresentation, Text returnKey, Text radioTitle);
+                              platform::Dictionary radioTitleDictionary, Text defaultRepresentation,
+                              Text returnKey, Text radioTitle);
   std::string className() const override { return "SelectFeederSheetController"; }
 
   // --- fields ----------------------------------------------------------------------
-  const std::optional<platform::Dictionary>& zep_buttonTitleDictionary() const { return buttonTitles_; }
-  void setZep_buttonTitleDictionary(std::optional<platform::Dictionary> d) { buttonTitles_ = std::move(d); }
+  const std::optional<platform::Dictionary>& zep_buttonTitleDictionary() const {
+    return buttonTitles_;
+  }
+  void setZep_buttonTitleDictionary(std::optional<platform::Dictionary> d) {
+    buttonTitles_ = std::move(d);
+  }
   const std::optional<platform::Dictionary>& zep_messageDictionary() const { return messages_; }
   void setZep_messageDictionary(std::optional<platform::Dictionary> d) { messages_ = std::move(d); }
   const std::vector<std::string>& zep_radioRepresentationArray() const { return items_; }
-  void setZep_radioRepresentationArray(std::vector<std::string> items) { items_ = std::move(items); }
+  void setZep_radioRepresentationArray(std::vector<std::string> items) {
+    items_ = std::move(items);
+  }
   const Text& zep_radioDefaultRepresantation() const { return defaultItem_; }
   void setZep_radioDefaultRepresantation(Text item) { defaultItem_ = std::move(item); }
   const platform::Dictionary& zep_radioTitleDictionary() const { return itemTitles_; }

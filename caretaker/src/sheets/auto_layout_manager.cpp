@@ -31,7 +31,15 @@ void VQUtilityAutoLayoutManager::autoLayoutMarginWithItem(ui::View* view,
   view->setTranslatesAutoresizingMaskIntoConstraints(false);
   ui::View* container = view->superview();
   if (container == nullptr) return;
-  addTo(*container, ui::LayoutConstraint{view, attribute, relation, container, attribute, 1, value, platform::ui::kLayoutPriorityRequired, {}});
+  addTo(*container, ui::LayoutConstraint{view,
+                                         attribute,
+                                         relation,
+                                         container,
+                                         attribute,
+                                         1,
+                                         value,
+                                         platform::ui::kLayoutPriorityRequired,
+                                         {}});
 }
 
 void VQUtilityAutoLayoutManager::autoLayoutSpaceWithItem(ui::View* view, ui::View* other,
@@ -43,7 +51,15 @@ void VQUtilityAutoLayoutManager::autoLayoutSpaceWithItem(ui::View* view, ui::Vie
   other->setTranslatesAutoresizingMaskIntoConstraints(false);
   ui::View* container = view->superview();
   if (container == nullptr) return;
-  addTo(*container, ui::LayoutConstraint{view, attribute, relation, other, attribute, 1, value, platform::ui::kLayoutPriorityRequired, {}});
+  addTo(*container, ui::LayoutConstraint{view,
+                                         attribute,
+                                         relation,
+                                         other,
+                                         attribute,
+                                         1,
+                                         value,
+                                         platform::ui::kLayoutPriorityRequired,
+                                         {}});
 }
 
 void VQUtilityAutoLayoutManager::autoLayoutWithViewDictionary(const ui::ViewsDictionary& views,
@@ -66,13 +82,15 @@ ui::Rect VQUtilityAutoLayoutManager::alignmentCurrentRectWithView(const ui::View
 void VQUtilityAutoLayoutManager::fixCurrentWidthWithView(ui::View* view) {
   if (view == nullptr) return;
   const double width = alignmentCurrentRectWithView(view).width();
-  autoLayoutWithViewDictionary({{"view", view}}, std::string("[view(==") + sheets::number(width) + ")]");
+  autoLayoutWithViewDictionary({{"view", view}},
+                               std::string("[view(==") + sheets::number(width) + ")]");
 }
 
 void VQUtilityAutoLayoutManager::fixCurrentHeightWithView(ui::View* view) {
   if (view == nullptr) return;
   const double height = alignmentCurrentRectWithView(view).height();
-  autoLayoutWithViewDictionary({{"view", view}}, std::string("V:[view(==") + sheets::number(height) + ")]");
+  autoLayoutWithViewDictionary({{"view", view}},
+                               std::string("V:[view(==") + sheets::number(height) + ")]");
 }
 
 void VQUtilityAutoLayoutManager::fixCurrentAlignmentRectWithView(ui::View* view) {

@@ -61,8 +61,7 @@ GuidanceSheetController::~GuidanceSheetController() {
 
 void GuidanceSheetController::registerActions() {
   addAction("closeSheetWithOK:", [this](ui::Object* sender) { closeSheetWithOK(sender); });
-  addAction("closeSheetWithCancel:",
-            [this](ui::Object* sender) { closeSheetWithCancel(sender); });
+  addAction("closeSheetWithCancel:", [this](ui::Object* sender) { closeSheetWithCancel(sender); });
   addAction("extraButtonClick:", [this](ui::Object* sender) { extraButtonClick(sender); });
   addAction("extra2ButtonClick:", [this](ui::Object* sender) { extra2ButtonClick(sender); });
 }
@@ -89,8 +88,7 @@ ui::View* GuidanceSheetController::contentView() const {
   return sheetWindow_ != nullptr ? sheetWindow_->contentView() : nullptr;
 }
 
-void GuidanceSheetController::setEndGuidance(GuidanceEndReceiver* receiver,
-                                             EndSelector selector) {
+void GuidanceSheetController::setEndGuidance(GuidanceEndReceiver* receiver, EndSelector selector) {
   endReceiver_ = receiver;
   endSelector_ = std::move(selector);
 }
@@ -215,7 +213,8 @@ std::optional<ui::TextAlignment> alignmentNamed(const GuidanceSheetController::T
 
 std::shared_ptr<ui::TextField> plainLabel(ui::Rect frame, const std::string& text) {
   auto label = ui::TextField::labelWithString(text, frame);
-  label->setFont(ui::Font::systemFont(ui::Font::systemFontSizeForControlSize(ui::ControlSize::Regular)));
+  label->setFont(
+      ui::Font::systemFont(ui::Font::systemFontSizeForControlSize(ui::ControlSize::Regular)));
   label->setControlSize(ui::ControlSize::Regular);
   return label;
 }
@@ -275,14 +274,14 @@ std::shared_ptr<ui::Matrix> GuidanceSheetController::createRadioWithFrame(
 
 void GuidanceSheetController::addRadioText(const std::string& text, int row, int column) {
   auto found = controls_.find("Radio");
-  auto* matrix = found != controls_.end() ? dynamic_cast<ui::Matrix*>(found->second.get()) : nullptr;
+  auto* matrix =
+      found != controls_.end() ? dynamic_cast<ui::Matrix*>(found->second.get()) : nullptr;
   if (matrix == nullptr) return;
   if (ui::Cell* cell = matrix->cellAtRow(row, column)) cell->setTitle(text);
   matrix->sizeToCells();
 }
 
-void GuidanceSheetController::addControlObject(std::shared_ptr<ui::View> control,
-                                               const Text& key) {
+void GuidanceSheetController::addControlObject(std::shared_ptr<ui::View> control, const Text& key) {
   if (control == nullptr || !key) return;
   if (ui::View* content = contentView()) content->addSubview(control);
   controls_[*key] = std::move(control);

@@ -100,10 +100,8 @@ double GuidanceSheetController::applyButtonConstraints() {
   if (okButton_ != nullptr) {
     okButton_->setTitle(okTitle_.value_or(""));
     okWidth = fixButtonWidth(*okButton_, true);
-    Layout::autoLayoutWithViewDictionary({{"okButton", okButton_.get()}},
-                                         "[okButton]-(20)-|");
-    Layout::autoLayoutWithViewDictionary({{"okButton", okButton_.get()}},
-                                         "V:[okButton]-(20)-|");
+    Layout::autoLayoutWithViewDictionary({{"okButton", okButton_.get()}}, "[okButton]-(20)-|");
+    Layout::autoLayoutWithViewDictionary({{"okButton", okButton_.get()}}, "V:[okButton]-(20)-|");
   }
   double cancelWidth = 0;
   if (cancelButton_ != nullptr) {
@@ -134,8 +132,8 @@ void GuidanceSheetController::preparePrinterImage() {
 
 void GuidanceSheetController::prepareMessageWithString(const Text& text, double width) {
   if (!text || messageField_ == nullptr) return;
-  messageField_->setFont(ui::Font::boldSystemFont(
-      ui::Font::systemFontSizeForControlSize(ui::ControlSize::Regular)));
+  messageField_->setFont(
+      ui::Font::boldSystemFont(ui::Font::systemFontSizeForControlSize(ui::ControlSize::Regular)));
   messageField_->setStringValue(*text);
   const double height = std::trunc(sheets::fittedHeightWithin640(*messageField_, width) + 2);
   messageField_->setFrame(ui::makeRect(0, 0, width, height));
@@ -177,9 +175,8 @@ void GuidanceSheetController::zepApplyMessageHorizontalConstraints_PrinterImageI
     Layout::autoLayoutWithViewDictionary({{"messageField", messageField_.get()}},
                                          "|-(20)-[messageField]-(20)-|");
   if (informative_)
-    Layout::autoLayoutWithViewDictionary(
-        {{"informativeField", informativeField_.get()}},
-        "|-(20)-[informativeField]-(20)-|");
+    Layout::autoLayoutWithViewDictionary({{"informativeField", informativeField_.get()}},
+                                         "|-(20)-[informativeField]-(20)-|");
 }
 
 void GuidanceSheetController::zepApplyMessageHorizontalConstraints_PrinterImageIsNotHide() {
@@ -271,7 +268,8 @@ void GuidanceSheetController::zepApplyMessage_ButtonVerticalConstraints_PrinterI
   const double imageHeight = printerImage_ != nullptr ? printerImage_->frame().height() : 0;
   if (informative_ && informativeField_ != nullptr) {
     double textHeight = informativeField_->frame().height();
-    if (message_) textHeight += (messageField_ != nullptr ? messageField_->frame().height() : 0) + kTextGap;
+    if (message_)
+      textHeight += (messageField_ != nullptr ? messageField_->frame().height() : 0) + kTextGap;
     if (textHeight >= imageHeight)
       okButtonBelow("informativeField", informativeField_.get(), okButton_.get());
     else

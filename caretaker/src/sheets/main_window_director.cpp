@@ -1,6 +1,5 @@
 // A main window's director, reached through the window's controller.
 #include "caretaker/MainWindowDirector.h"
-
 #include "platform/ui/window.h"
 #include "platform/ui/window_controller.h"
 

@@ -139,10 +139,8 @@ void NotificationSheetController::zepRemoveConstraintsWithView(ui::View* view) {
 
 void NotificationSheetController::zepApplyButtonConstraints() {
   Layout::fixCurrentAlignmentRectWithView(button_.get());
-  Layout::autoLayoutWithViewDictionary({{"button", button_.get()}},
-                                       "[button]-(20)-|");
-  Layout::autoLayoutWithViewDictionary({{"button", button_.get()}},
-                                       "V:[button]-(20)-|");
+  Layout::autoLayoutWithViewDictionary({{"button", button_.get()}}, "[button]-(20)-|");
+  Layout::autoLayoutWithViewDictionary({{"button", button_.get()}}, "V:[button]-(20)-|");
 }
 
 double NotificationSheetController::placeImageAndMessage(const std::string& message) {
@@ -156,8 +154,9 @@ double NotificationSheetController::placeImageAndMessage(const std::string& mess
     Layout::autoLayoutSpaceWithItem(messageField_.get(), printerImageView_.get(),
                                     ui::LayoutAttribute::Top, ui::LayoutRelation::Equal, 0);
   }
-  Layout::autoLayoutWithViewDictionary({{"messageField", messageField_.get()}},
-                                       std::string("[messageField(==") + sheets::number(width) + ")]-(20)-|");
+  Layout::autoLayoutWithViewDictionary(
+      {{"messageField", messageField_.get()}},
+      std::string("[messageField(==") + sheets::number(width) + ")]-(20)-|");
   messageField_->setStringValue(message);
   // Each message starts from the nib's rectangle: a taller earlier message
   // leaves nothing behind.
@@ -169,8 +168,9 @@ void NotificationSheetController::zepApplyMessageConstraintsWithMessage(
     const std::string& message) {
   const double fitted = placeImageAndMessage(message);
   const double height = std::max(fitted, defaultTextRect_.height());
-  Layout::autoLayoutWithViewDictionary({{"messageField", messageField_.get()}},
-                                       std::string("V:[messageField(>=") + sheets::number(height) + ")]");
+  Layout::autoLayoutWithViewDictionary(
+      {{"messageField", messageField_.get()}},
+      std::string("V:[messageField(>=") + sheets::number(height) + ")]");
   Layout::autoLayoutWithViewDictionary(
       {{"messageField", messageField_.get()}, {"button", button_.get()}},
       "V:[messageField]-[button]");
@@ -181,8 +181,9 @@ void NotificationSheetController::zepApplyMessageConstraintsWithMessage(
   const double fitted = placeImageAndMessage(message);
   const ui::View* field = messageField_.get();
   const double height = field->alignmentRectForFrame(ui::makeRect(0, 0, 0, fitted)).height();
-  Layout::autoLayoutWithViewDictionary({{"messageField", messageField_.get()}},
-                                       std::string("V:[messageField(>=") + sheets::number(height) + ")]");
+  Layout::autoLayoutWithViewDictionary(
+      {{"messageField", messageField_.get()}},
+      std::string("V:[messageField(>=") + sheets::number(height) + ")]");
   Layout::autoLayoutWithViewDictionary(
       {{"messageField", messageField_.get()}, {"progress", progress}},
       "V:[messageField]-(8)-[progress(==20)]");
@@ -198,7 +199,8 @@ void NotificationSheetController::zepPrepareButtonMessageWithSheetType(long type
   const VQUtilityLocalize localize(directorModelIDOfWindow(mainWindow_));
   const bool acknowledges = type == kTypeError;
   button_->setTitle(
-      localize.localizeStringWithKeyArray({"NotificationSheet", acknowledges ? "BtnOK" : "BtnCancel"})
+      localize
+          .localizeStringWithKeyArray({"NotificationSheet", acknowledges ? "BtnOK" : "BtnCancel"})
           .value_or(""));
   sheetWindow_->setDefaultButton(acknowledges ? button_.get() : nullptr);
 }

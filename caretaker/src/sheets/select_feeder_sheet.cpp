@@ -51,17 +51,15 @@ SelectFeederSheetController::SelectFeederSheetController(
     std::vector<std::string> radioRepresentationArray, platform::Dictionary radioTitleDictionary,
     Text defaultRepresentation, Text returnKey)
     : SelectFeederSheetController(std::nullopt, std::nullopt, std::move(radioRepresentationArray),
-                                  std::move(radioTitleDictionary),
-                                  std::move(defaultRepresentation), std::move(returnKey),
-                                  std::nullopt) {}
+                                  std::move(radioTitleDictionary), std::move(defaultRepresentation),
+                                  std::move(returnKey), std::nullopt) {}
 
 SelectFeederSheetController::SelectFeederSheetController(
     std::vector<std::string> radioRepresentationArray, platform::Dictionary radioTitleDictionary,
     Text defaultRepresentation, Text returnKey, Text radioTitle)
     : SelectFeederSheetController(std::nullopt, std::nullopt, std::move(radioRepresentationArray),
-                                  std::move(radioTitleDictionary),
-                                  std::move(defaultRepresentation), std::move(returnKey),
-                                  std::move(radioTitle)) {}
+                                  std::move(radioTitleDictionary), std::move(defaultRepresentation),
+                                  std::move(returnKey), std::move(radioTitle)) {}
 
 void SelectFeederSheetController::zepPrepareCommonUI() {
   if (buttonTitles_) {
@@ -150,8 +148,9 @@ void SelectFeederSheetController::awakeFromNib() {
 void SelectFeederSheetController::didEndGuide(ui::Window* mainWindow, long code,
                                               platform::Dictionary* context) {
   const auto found = zep_controlsDictionary().find(kMatrixKey);
-  const auto* matrix =
-      found != zep_controlsDictionary().end() ? dynamic_cast<ui::Matrix*>(found->second.get()) : nullptr;
+  const auto* matrix = found != zep_controlsDictionary().end()
+                           ? dynamic_cast<ui::Matrix*>(found->second.get())
+                           : nullptr;
   const ui::Cell* chosen = matrix != nullptr ? matrix->selectedCell() : nullptr;
   if (chosen != nullptr && !chosen->representedObject().isNull() && context != nullptr) {
     context->set(returnKey_.value_or(""), chosen->representedObject());

@@ -47,12 +47,11 @@ bool touchesContainerBottom(const ui::LayoutConstraint& c, const ui::View* conta
 
 // Whether a constraint other than its size and its tie to the bottom places
 // view vertically.
-bool placedAboveBottom(const std::vector<ui::LayoutConstraint>& constraints,
-                       const ui::View* view, const ui::View* container) {
+bool placedAboveBottom(const std::vector<ui::LayoutConstraint>& constraints, const ui::View* view,
+                       const ui::View* container) {
   for (const auto& c : constraints) {
     if (c.first != view && c.second != view) continue;
-    if (!isVertical(c.firstAttribute) || c.firstAttribute == ui::LayoutAttribute::Height)
-      continue;
+    if (!isVertical(c.firstAttribute) || c.firstAttribute == ui::LayoutAttribute::Height) continue;
     if (touchesContainerBottom(c, container)) continue;
     return true;
   }

@@ -22,7 +22,6 @@ double fittedHeightWithin640(const platform::ui::TextField& field, double width)
 // views above it keep the distances they have to the top. The window keeps
 // its height when lowest is missing or nothing but the bottom places it
 // vertically.
-void fitWindowToConstraints(platform::ui::Window& window, double width,
-                            platform::ui::View* lowest);
+void fitWindowToConstraints(platform::ui::Window& window, double width, platform::ui::View* lowest);
 
 }  // namespace caretaker::sheets

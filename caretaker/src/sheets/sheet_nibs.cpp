@@ -64,8 +64,7 @@ bool buildGuidanceSheet(ui::Nib& nib, ui::Object* owner) {
   outlets.cancelButton =
       pushButton(nib, "zep_cancelButton", "Cancel", 278, controller, "closeSheetWithCancel:");
   outlets.okButton = pushButton(nib, "zep_okButton", "OK", 374, controller, "closeSheetWithOK:");
-  for (const std::shared_ptr<ui::View>& view :
-       std::initializer_list<std::shared_ptr<ui::View>>{
+  for (const std::shared_ptr<ui::View>& view : std::initializer_list<std::shared_ptr<ui::View>>{
            outlets.printerImage, outlets.messageField, outlets.informativeField,
            outlets.extraButton, outlets.extra2Button, outlets.cancelButton, outlets.okButton})
     content.addSubview(view);

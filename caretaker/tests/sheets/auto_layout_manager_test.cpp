@@ -31,7 +31,8 @@ struct Container {
 TEST(AutoLayoutManager, FixingTheCurrentRectFixesTheAlignmentSizeNotTheFrame) {
   Container c;
   auto field = c.add("field", makeRect(10, 10, 100, 30));
-  field->setAlignmentRectInsets(platform::ui::AlignmentInsets{0, 1, 2, 3});  // top, left, bottom, right
+  field->setAlignmentRectInsets(
+      platform::ui::AlignmentInsets{0, 1, 2, 3});  // top, left, bottom, right
   EXPECT_EQ(VQUtilityAutoLayoutManager::alignmentCurrentRectWithView(field.get()),
             makeRect(11, 12, 96, 28));
   VQUtilityAutoLayoutManager::fixCurrentAlignmentRectWithView(field.get());
@@ -53,8 +54,8 @@ TEST(AutoLayoutManager, FormatsAndSingleConstraintsPlaceViewsInTheirContainer) {
   VQUtilityAutoLayoutManager::autoLayoutMarginWithItem(image.get(), LayoutAttribute::Top,
                                                        LayoutRelation::Equal, 20);
   // Constant 0 and the top attribute: the tops align.
-  VQUtilityAutoLayoutManager::autoLayoutSpaceWithItem(message.get(), image.get(),
-                                                      LayoutAttribute::Top, LayoutRelation::Equal, 0);
+  VQUtilityAutoLayoutManager::autoLayoutSpaceWithItem(
+      message.get(), image.get(), LayoutAttribute::Top, LayoutRelation::Equal, 0);
   c.root->layoutSubtreeIfNeeded();
   EXPECT_TRUE(c.root->lastLayoutReport().unsatisfiable.empty());
   // y-up: 20 below the top of 200 is a top edge at 180.
@@ -75,9 +76,8 @@ TEST(AutoLayoutManager, NothingIsAddedWithoutViewsFormatOrContainer) {
   VQUtilityAutoLayoutManager::autoLayoutWithViewDictionary({{"view", inside.get()}}, "|-[other]");
   VQUtilityAutoLayoutManager::autoLayoutMarginWithItem(nullptr, LayoutAttribute::Top,
                                                        LayoutRelation::Equal, 0);
-  VQUtilityAutoLayoutManager::autoLayoutMarginWithItem(inside.get(),
-                                                       LayoutAttribute::NotAnAttribute,
-                                                       LayoutRelation::Equal, 0);
+  VQUtilityAutoLayoutManager::autoLayoutMarginWithItem(
+      inside.get(), LayoutAttribute::NotAnAttribute, LayoutRelation::Equal, 0);
   VQUtilityAutoLayoutManager::autoLayoutSpaceWithItem(inside.get(), nullptr, LayoutAttribute::Top,
                                                       LayoutRelation::Equal, 0);
   VQUtilityAutoLayoutManager::fixCurrentAlignmentRectWithView(nullptr);

@@ -66,10 +66,10 @@ TEST_F(GuidanceSheet, ImageHiddenTextsAndButtonsStandAtTheirDistances) {
   // The formats name the views of their dictionaries.
   std::vector<std::string> sources;
   for (const auto& c : sheet->window()->contentView()->constraints()) sources.push_back(c.source);
-  for (const char* format : {"|-(20)-[messageField]-(20)-|", "V:|-(20)-[text]",
-                             "V:[messageField]-(10)-[informativeField]",
-                             "V:[informativeField]-[okButton]", "[cancelButton]-(10)-[okButton]",
-                             "[extraButton]-(>=10)-[cancelButton]", "[view(==380)]"})
+  for (const char* format :
+       {"|-(20)-[messageField]-(20)-|", "V:|-(20)-[text]",
+        "V:[messageField]-(10)-[informativeField]", "V:[informativeField]-[okButton]",
+        "[cancelButton]-(10)-[okButton]", "[extraButton]-(>=10)-[cancelButton]", "[view(==380)]"})
     EXPECT_NE(std::find(sources.begin(), sources.end(), format), sources.end()) << format;
 }
 
@@ -167,9 +167,9 @@ TEST_F(GuidanceSheet, FourButtonsAndTheHelpBezel) {
   sheet->hideGuidance();
 
   // Bezel 9: the help button, untitled whatever the title, 21 wide.
-  auto help = show(std::make_shared<GuidanceSheetController>(
-      true, Size{480, 200}, "Clean the heads?", std::nullopt, "OK", "Cancel", "Help", 9,
-      std::nullopt));
+  auto help = show(std::make_shared<GuidanceSheetController>(true, Size{480, 200},
+                                                             "Clean the heads?", std::nullopt, "OK",
+                                                             "Cancel", "Help", 9, std::nullopt));
   EXPECT_EQ(help->zep_extraButton()->title(), "");
   EXPECT_EQ(help->zep_extraButton()->bezelStyle(), platform::ui::BezelStyle::HelpButton);
   EXPECT_EQ(help->zep_extraButton()->frame().width(), 21);
@@ -189,8 +189,7 @@ TEST_F(GuidanceSheet, EachButtonEndsWithItsCodeAndTheExtraButtonsFollowTheirRule
       {"extra on the head alignment panel", "zep_extraButton", "ZEPUtilityHeadAlignment", 3, 0},
       {"extra on another panel opens the help", "zep_extraButton", "ZEPUtilityCleaning",
        std::nullopt, 1},
-      {"extra without a panel name does nothing", "zep_extraButton", std::nullopt, std::nullopt,
-       0},
+      {"extra without a panel name does nothing", "zep_extraButton", std::nullopt, std::nullopt, 0},
       {"second extra", "zep_extra2Button", std::nullopt, 4, 0},
   };
   for (const Case& c : cases) {
@@ -245,8 +244,7 @@ TEST_F(GuidanceSheet, ExtraButtonsWithTheirOwnActionsKeepTheSheetOpen) {
 
 TEST_F(GuidanceSheet, HidingEndsTheSheetWithoutTheEndTarget) {
   auto sheet = show(std::make_shared<GuidanceSheetController>(
-      true, Size{420, 200}, "Clean?", std::nullopt, "OK", "Cancel", std::nullopt, 0,
-      std::nullopt));
+      true, Size{420, 200}, "Clean?", std::nullopt, "OK", "Cancel", std::nullopt, 0, std::nullopt));
   sheet->hideGuidance();
   EXPECT_EQ(mainWindow->attachedSheet(), nullptr);
   EXPECT_FALSE(sheet->window()->isVisible());
@@ -286,8 +284,7 @@ TEST_F(GuidanceSheet, WithoutAMainWindowNothingIsShownAndADestroyedSheetLeavesIt
   EXPECT_FALSE(lonely->window()->isVisible());
 
   auto sheet = show(std::make_shared<GuidanceSheetController>(
-      true, Size{420, 200}, "Clean?", std::nullopt, "OK", "Cancel", std::nullopt, 0,
-      std::nullopt));
+      true, Size{420, 200}, "Clean?", std::nullopt, "OK", "Cancel", std::nullopt, 0, std::nullopt));
   ASSERT_NE(mainWindow->attachedSheet(), nullptr);
   sheet.reset();
   EXPECT_EQ(mainWindow->attachedSheet(), nullptr);

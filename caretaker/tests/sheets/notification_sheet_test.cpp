@@ -53,7 +53,8 @@ TEST_F(NotificationSheet, AShortMessageKeepsTheDefaultHeightAndShrinksOverAProgr
   EXPECT_EQ(sheet->zep_button()->frame(), makeRect(314, 20, 86, 32));
   EXPECT_TRUE(sheet->window()->contentView()->lastLayoutReport().unsatisfiable.empty());
 
-  // With the bar: the message 17; 8, bar 20, 8, button 32, 20: 20 + 17 + 8 + 20 + 8 + 32 + 20 = 125.
+  // With the bar: the message 17; 8, bar 20, 8, button 32, 20: 20 + 17 + 8 + 20 + 8 + 32 + 20 =
+  // 125.
   auto* bar = sheet->addProgressIndicator();
   EXPECT_EQ(bar->frame(), makeRect(0, 0, 420, 20));
   EXPECT_TRUE(bar->isIndeterminate());
@@ -131,10 +132,10 @@ TEST_F(NotificationSheet, TheButtonTitleIsLocalisedForTheDirectorsModel) {
         {"LocalizeType", platform::Dictionary{{"V611", "611"}}},
         {"LocalizeKey", platform::Dictionary{{"DEFAULT", "PlainCancel"}, {"V611", forModel}}}});
   };
-  ScratchBundle bundle({{"ZEPLocalizeInfo.plist",
-                         plistText(platform::Dictionary{
-                             {"NotificationSheet",
-                              platform::Dictionary{{"BtnCancel", entry("StopCancel")}}}})}});
+  ScratchBundle bundle(
+      {{"ZEPLocalizeInfo.plist",
+        plistText(platform::Dictionary{
+            {"NotificationSheet", platform::Dictionary{{"BtnCancel", entry("StopCancel")}}}})}});
   sheet->showSheet("Status", 1, platform::Value());
   EXPECT_EQ(sheet->zep_button()->title(), "PlainCancel");  // no director: model 0
   sheet->hideSheet();

@@ -88,10 +88,18 @@ TEST_F(SelectFeederSheet, TheChosenItemIsReturnedUnderTheReturnKey) {
     std::optional<std::string> returned;  // none: no context
   };
   const Case cases[] = {
-      {"no default: the first item, even on Cancel", {"Rear", "Front"}, std::nullopt,
-       "zep_cancelButton", 2, "Rear"},
+      {"no default: the first item, even on Cancel",
+       {"Rear", "Front"},
+       std::nullopt,
+       "zep_cancelButton",
+       2,
+       "Rear"},
       {"the default item", {"Rear", "Front"}, "Front", "zep_okButton", 1, "Front"},
-      {"a default matching no item selects none", {"Rear", "Front"}, "Manual", "zep_okButton", 1,
+      {"a default matching no item selects none",
+       {"Rear", "Front"},
+       "Manual",
+       "zep_okButton",
+       1,
        std::nullopt},
       {"no items", {}, std::nullopt, "zep_okButton", 1, std::nullopt},
   };
@@ -99,8 +107,8 @@ TEST_F(SelectFeederSheet, TheChosenItemIsReturnedUnderTheReturnKey) {
     SCOPED_TRACE(c.what);
     receiver = RecordingReceiver{};
     auto sheet = make(c.items, c.defaultItem, std::nullopt);
-    platform::ui::click(*platform::ui::find<platform::ui::Button>(*sheet->window()->contentView(),
-                                                                   c.button));
+    platform::ui::click(
+        *platform::ui::find<platform::ui::Button>(*sheet->window()->contentView(), c.button));
     ASSERT_EQ(receiver.ends.size(), 1u);
     EXPECT_EQ(receiver.ends[0].code, c.code);
     EXPECT_EQ(receiver.ends[0].hadContext, c.returned.has_value());

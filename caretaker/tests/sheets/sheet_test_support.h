@@ -48,8 +48,8 @@ class RecordingReceiver : public caretaker::GuidanceEndReceiver {
   std::optional<std::string> panelNameString() const override { return panelName; }
   void initialCheckHelpOpen() override { ++helpOpened; }
   void record(long code, const platform::Dictionary* context) {
-    ends.push_back(SheetEnd{code, context != nullptr,
-                            context != nullptr ? *context : platform::Dictionary{}});
+    ends.push_back(
+        SheetEnd{code, context != nullptr, context != nullptr ? *context : platform::Dictionary{}});
   }
 };
 

@@ -33,9 +33,9 @@ namespace {
 using caretaker::GuidanceSheetController;
 using caretaker::NotificationSheetController;
 using caretaker::SelectFeederSheetController;
+using platform::ui::Size;
 using platform::uiqt::ViewRenderer;
 using platform::uiqt::WindowHost;
-using platform::ui::Size;
 
 const std::filesystem::path kScreenshots = CARETAKER_SCREENSHOT_DIR;
 
@@ -113,9 +113,8 @@ TEST_F(SheetsOnScreen, GuidanceSheetWithTheImageAndFourButtons) {
   sheet.okButtonSetDefault();
   sheet.setHiddenExtra2Button(false);
   long code = 0;
-  sheet.setEndGuidance(nullptr, [&](GuidanceSheetController& s, platform::Dictionary*) {
-    code = s.returnCode();
-  });
+  sheet.setEndGuidance(
+      nullptr, [&](GuidanceSheetController& s, platform::Dictionary*) { code = s.returnCode(); });
   sheet.showGuidance();
   checkShownSheet("caretaker-guidance-image-four-buttons", "zep_okButton");
   EXPECT_EQ(code, 1);
