@@ -95,6 +95,10 @@ class NotificationSheetController : public platform::ui::WindowController {
                                              platform::ui::ProgressIndicator* progress);
   void zepPrepareButtonMessageWithSheetType(long type);
 
+ protected:
+  // The registry's nib, or the built-in one when that gives no window.
+  void loadWindow() override;
+
  private:
   // Steps 1 to 3 of both layouts: the image, the message field's top,
   // width and trailing edge; the message set; its fitted height + 2.

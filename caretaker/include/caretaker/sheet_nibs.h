@@ -11,10 +11,19 @@
 //                        cancelJob:, owned by a NotificationSheetController.
 //
 // The printer image is the main bundle's image "Printer" (none when the
-// bundle lacks it: the image view stays empty).
+// bundle lacks it: the image view stays empty). A controller whose nib
+// cannot be loaded from the registry (its builder replaced by one that
+// fails, say) builds the built-in one, so the sheet still shows.
 #pragma once
 
 #include <suite/vendor.h>
+
+#include <string_view>
+
+namespace platform::ui {
+class Nib;
+class Object;
+}  // namespace platform::ui
 
 namespace caretaker {
 
@@ -24,5 +33,14 @@ inline constexpr const char kNotificationSheetNibName[] = "NotificationSheet";
 
 // Registers both builders; once per process, later calls do nothing.
 void registerSheetNibs();
+
+// The built-in builders (the ones registerSheetNibs registers); false for
+// an owner of another class.
+bool buildGuidanceSheetNib(platform::ui::Nib& nib, platform::ui::Object* owner);
+bool buildNotificationSheetNib(platform::ui::Nib& nib, platform::ui::Object* owner);
+// Builds the built-in nib `name` for owner and awakes its objects and then
+// the owner, as the registry's loading does; false for an unknown name or
+// an owner of another class.
+bool loadBuiltInSheetNib(std::string_view name, platform::ui::Object& owner);
 
 }  // namespace caretaker

@@ -80,6 +80,8 @@ void GuidanceSheetController::connectOutlets(Outlets outlets) {
 
 void GuidanceSheetController::loadWindow() {
   ui::WindowController::loadWindow();
+  // The registry's nib gave no window: the built-in one still shows.
+  if (sheetWindow_ == nullptr) loadBuiltInSheetNib(kGuidanceSheetNibName, *this);
   if (sheetWindow_ == nullptr) return;
   sheets::fitWindowToConstraints(*sheetWindow_, maxSheetSize().width, okButton_.get());
 }

@@ -44,6 +44,11 @@ NotificationSheetController::~NotificationSheetController() {
     ui::endSheet(*mainWindow_, 0);
 }
 
+void NotificationSheetController::loadWindow() {
+  ui::WindowController::loadWindow();
+  if (sheetWindow_ == nullptr) loadBuiltInSheetNib(kNotificationSheetNibName, *this);
+}
+
 void NotificationSheetController::connectOutlets(Outlets outlets) {
   sheetWindow_ = outlets.window;
   printerImageView_ = std::move(outlets.printerImageView);

@@ -45,7 +45,9 @@ std::shared_ptr<ui::Button> pushButton(ui::Nib& nib, const char* outlet, const c
   return button;
 }
 
-bool buildGuidanceSheet(ui::Nib& nib, ui::Object* owner) {
+}  // namespace
+
+bool buildGuidanceSheetNib(ui::Nib& nib, ui::Object* owner) {
   auto* controller = dynamic_cast<GuidanceSheetController*>(owner);
   if (controller == nullptr) return false;
   auto window = nib.window("window", kGuidanceSheetSize);
@@ -72,7 +74,7 @@ bool buildGuidanceSheet(ui::Nib& nib, ui::Object* owner) {
   return true;
 }
 
-bool buildNotificationSheet(ui::Nib& nib, ui::Object* owner) {
+bool buildNotificationSheetNib(ui::Nib& nib, ui::Object* owner) {
   auto* controller = dynamic_cast<NotificationSheetController*>(owner);
   if (controller == nullptr) return false;
   auto window = nib.window("window", kNotificationSheetSize);
@@ -89,15 +91,24 @@ bool buildNotificationSheet(ui::Nib& nib, ui::Object* owner) {
   return true;
 }
 
-}  // namespace
-
 void registerSheetNibs() {
   static std::once_flag once;
   std::call_once(once, [] {
     auto& registry = ui::NibRegistry::shared();
-    registry.add(kSheetNibTable, kGuidanceSheetNibName, buildGuidanceSheet);
-    registry.add(kSheetNibTable, kNotificationSheetNibName, buildNotificationSheet);
+    registry.add(kSheetNibTable, kGuidanceSheetNibName, buildGuidanceSheetNib);
+    registry.add(kSheetNibTable, kNotificationSheetNibName, buildNotificationSheetNib);
   });
+}
+
+bool loadBuiltInSheetNib(std::string_view name, ui::Object& owner) {
+  ui::Nib nib;
+  const bool built = name == kGuidanceSheetNibName       ? buildGuidanceSheetNib(nib, &owner)
+                     : name == kNotificationSheetNibName ? buildNotificationSheetNib(nib, &owner)
+                                                         : false;
+  if (!built) return false;
+  for (const auto& object : nib.created()) object->awakeFromNib();
+  owner.awakeFromNib();
+  return true;
 }
 
 }  // namespace caretaker

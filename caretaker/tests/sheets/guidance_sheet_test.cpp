@@ -10,6 +10,7 @@
 
 #include "../test_bundle.h"
 #include "caretaker/GuidanceSheetController.h"
+#include "caretaker/NotificationSheetController.h"
 #include "caretaker/sheet_nibs.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/sheet.h"
@@ -306,6 +307,34 @@ TEST_F(GuidanceSheet, TheNibsAreBuildersOfTheApplicationsTableForTheirController
   EXPECT_EQ(sheet.zep_okButton()->target(), &sheet);
   EXPECT_EQ(sheet.zep_okButton()->action(), "closeSheetWithOK:");
   EXPECT_EQ(sheet.zep_extra2Button()->action(), "extra2ButtonClick:");
+}
+
+TEST_F(GuidanceSheet, ASheetWhoseNibCannotBeLoadedBuildsTheBuiltInOne) {
+  caretaker::registerSheetNibs();
+  auto& registry = platform::ui::NibRegistry::shared();
+  const auto failing = [](platform::ui::Nib&, platform::ui::Object*) { return false; };
+  registry.add(caretaker::kSheetNibTable, "GuidanceSheet", failing);
+  registry.add(caretaker::kSheetNibTable, "NotificationSheet", failing);
+  auto sheet = show(std::make_shared<GuidanceSheetController>(
+      true, Size{420, 200}, "Clean the heads?", "It takes about a minute.", "OK", "Cancel",
+      std::nullopt, 0, std::nullopt));
+  caretaker::NotificationSheetController status(mainWindow.get());
+  registry.add(caretaker::kSheetNibTable, "GuidanceSheet", caretaker::buildGuidanceSheetNib);
+  registry.add(caretaker::kSheetNibTable, "NotificationSheet",
+               caretaker::buildNotificationSheetNib);
+
+  // Laid out as from the registered nib (the first test's frames).
+  ASSERT_EQ(mainWindow->attachedSheet(), sheet->window());
+  EXPECT_EQ(contentSize(*sheet), (Size{420, 128}));
+  EXPECT_EQ(sheet->zep_okButton()->frame(), makeRect(314, 20, 86, 32));
+  platform::ui::click(*sheet->zep_okButton());
+  ASSERT_EQ(receiver.ends.size(), 1u);
+  EXPECT_EQ(receiver.ends[0].code, 1);
+
+  ASSERT_NE(status.window(), nullptr);
+  EXPECT_EQ(status.zep_defaultTextRect(), makeRect(92, 72, 308, 32));
+  status.showSheet("Cleaning.", 1, platform::Value());
+  EXPECT_TRUE(status.zep_isShown());
 }
 
 }  // namespace
