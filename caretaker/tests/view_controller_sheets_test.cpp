@@ -133,8 +133,8 @@ TEST_F(FunctionViewSheets, TheRemoveQueueAlertNeedsAWindowAndClosesItWhateverThe
   PanelView loose(model611());
   loose.showRemoveQueueSheet();  // no window: nothing, no crash
 
-  // Without printer information: the default texts (model 0); a missing
-  // text is empty.
+  // Without printer information: the default texts (model 0); "gone" is
+  // not in the string table, so the key itself shows.
   PanelView panel(nullptr);
   auto window = windowFor(panel);
   panel.showRemoveQueueSheet();
@@ -144,6 +144,21 @@ TEST_F(FunctionViewSheets, TheRemoveQueueAlertNeedsAWindowAndClosesItWhateverThe
             "gone");
   platform::ui::endSheet(*window, 1001);
   EXPECT_FALSE(window->isVisible());
+
+  // A list without the texts: the sheet shows all the same, its texts empty.
+  ScratchBundle empty({{"ZEPLocalizeInfo.plist", plistText(Dictionary{})}});
+  PanelView bare(nullptr);
+  auto bareWindow = windowFor(bare);
+  bare.showRemoveQueueSheet();
+  Window* sheet = bareWindow->attachedSheet();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(find<platform::ui::TextField>(*sheet->contentView(), "alertMessage")->stringValue(),
+            "");
+  auto* ok = find<platform::ui::Button>(*sheet->contentView(), "alertButton1000");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->title(), "");
+  platform::ui::click(*ok);
+  EXPECT_FALSE(bareWindow->isVisible());
 }
 
 TEST_F(FunctionViewSheets, TheSimplexGuidanceIsAModelFreeOkOnlySheetOnTheMainWindow) {
