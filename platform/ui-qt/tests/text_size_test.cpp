@@ -116,6 +116,43 @@ TEST_P(LabelText, ShowsThePlainTextInTheLinesItsFrameHolds) {
   EXPECT_LE(needed.height(), widget->height());
 }
 
+// A label as high as its fitted height under Qt's fonts shows its whole
+// text; measured against a smaller bounding height (the 640 points of the
+// utility's sheets, a function view's height) it is that high and shows
+// the text's beginning, elided.
+TEST_F(TextSize, AFittedHeightHoldsTheWholeTextUpToItsBoundingHeight) {
+  const std::string text =
+      "The print head is cleaned with ink from every cartridge; this takes a few minutes.";
+  const double width = 150;
+  auto root = View::make(makeRect(0, 0, 2 * width + 30, 400));
+  auto whole = TextField::labelWithString(text, makeRect(10, 10, width, 0));
+  auto bounded = TextField::labelWithString(text, makeRect(width + 20, 10, width, 0));
+  const double needed = whole->fittedHeight(width, 640);
+  ASSERT_GT(needed, 2 * 17) << "the text takes several lines at this width";
+  EXPECT_EQ(whole->fittedHeight(width), needed);
+  EXPECT_EQ(bounded->fittedHeight(width, 17), 17);
+  whole->setFrameSize({width, needed});
+  bounded->setFrameSize({width, bounded->fittedHeight(width, 17)});
+  root->addSubview(whole);
+  root->addSubview(bounded);
+  ShownView shown(*root);
+  ASSERT_TRUE(shown.exposed);
+  ASSERT_TRUE(shown.settle());
+  auto* wholeWidget = qobject_cast<QLabel*>(shown.widget(whole.get()));
+  auto* boundedWidget = qobject_cast<QLabel*>(shown.widget(bounded.get()));
+  ASSERT_NE(wholeWidget, nullptr);
+  ASSERT_NE(boundedWidget, nullptr);
+  EXPECT_EQ(wholeWidget->text(), QString::fromStdString(text));
+  EXPECT_TRUE(wholeWidget->wordWrap());
+  const QFontMetricsF metrics(wholeWidget->font());
+  const QRectF drawn = metrics.boundingRect(QRectF(0, 0, wholeWidget->width(), 1e6),
+                                            int(Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop),
+                                            wholeWidget->text());
+  EXPECT_LE(drawn.height(), wholeWidget->height());
+  EXPECT_EQ(boundedWidget->height(), 17);
+  EXPECT_TRUE(boundedWidget->text().endsWith(QChar(0x2026)));
+}
+
 std::string repeated(const std::string& word, int times) {
   std::string text;
   for (int i = 0; i < times; ++i) text += word;

@@ -82,13 +82,13 @@ std::shared_ptr<TextField> TextField::labelWithString(std::string text, Rect fra
   return label;
 }
 
-double TextField::fittedHeight(double width) const {
+double TextField::fittedHeight(double width, double boundingHeight) const {
   const ControlMetric m = ControlMetrics::standard().metric(
       bezeled_ ? ControlKind::TextField : ControlKind::Label, controlSize());
   const double textWidthAvailable = std::max(1.0, width - m.leadingInset - m.trailingInset);
   const Size text =
       Application::shared().textMeasurer().measure(stringValue(), font(), textWidthAvailable);
-  return text.height + m.topInset + m.bottomInset;
+  return std::max(0.0, std::min(text.height + m.topInset + m.bottomInset, boundingHeight));
 }
 
 Size TextField::intrinsicContentSize() const {

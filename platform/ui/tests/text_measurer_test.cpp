@@ -77,4 +77,31 @@ TEST(TextField, LabelsFitTheirTextWithinTheirInsets) {
   EXPECT_EQ(label->fittedHeight(108.5), 14);
 }
 
+// A fitted height is measured against a bounding height (the 640 points of
+// the utility's sheets, a function view's height): a text that needs more
+// is cut at it, one that needs less keeps its own height.
+TEST(TextField, FittedHeightsStopAtTheBoundingHeight) {
+  platform::ui::Application::shared().reset();
+  auto label = platform::ui::TextField::labelWithString("aaaa aaaa aaaa aaaa");
+  label->setFont(Font::systemFont(11));
+  struct Case {
+    double width;
+    double boundingHeight;
+    double height;
+  };
+  // 104 points: two 14-point lines (28); 108.5: one line; 30 points (26 of
+  // text, 22 for "aaaa"): a word a line, four lines (56).
+  const Case cases[] = {
+      {104, 640, 28}, {104, 28, 28}, {104, 27.5, 27.5}, {104, 14, 14}, {104, 0, 0},
+      {104, -5, 0},   {108.5, 640, 14}, {108.5, 10, 10}, {30, 640, 56}, {30, 50, 50},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(label->fittedHeight(c.width, c.boundingHeight), c.height)
+        << c.width << " in " << c.boundingHeight;
+  // Without a bounding height a long text keeps its whole height: 2 of 300
+  // characters a line at 16 points of text, 300 lines.
+  label->setStringValue(std::string(300, 'a') + " " + std::string(300, 'a'));
+  EXPECT_EQ(label->fittedHeight(20), 300 * 14);
+}
+
 }  // namespace

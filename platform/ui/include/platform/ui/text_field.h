@@ -3,9 +3,10 @@
 //
 // A label measures its text with the application's TextMeasurer inside the
 // label insets of ControlMetrics: sizeToFit makes it as wide as its longest
-// line and as high as its lines; fittedHeight(width) is the height its text
-// needs at that width (measured against a bounding height of 10000 points,
-// so any text fits).
+// line and as high as its lines; fittedHeight(width, boundingHeight) is the
+// height its text needs at that width, no more than the bounding height (a
+// text taller than that is cut there, as a cell sized for those bounds
+// shows it). Without a bounding height any text fits (10000 points).
 //
 // Typing (the user's act) goes through insertText: the text as it would
 // read is first offered to the formatter, and a refusal keeps the field as
@@ -55,8 +56,10 @@ class TextField : public Control {
   WritingDirection baseWritingDirection() const { return cell().baseWritingDirection(); }
   void setBaseWritingDirection(WritingDirection d) { cell().setBaseWritingDirection(d); }
 
-  // The height the text needs at width (frame width, insets included).
-  double fittedHeight(double width) const;
+  // The height the text needs at width (frame width, insets included), at
+  // most boundingHeight (never below 0).
+  static constexpr double kUnboundedHeight = 10000;
+  double fittedHeight(double width, double boundingHeight = kUnboundedHeight) const;
   void sizeToFit() override;
   Size intrinsicContentSize() const override;
 
