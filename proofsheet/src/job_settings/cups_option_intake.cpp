@@ -103,7 +103,11 @@ bool ZEPPVCupsOption::previewOption(const std::optional<std::string>& printerID)
   auto path = platform::copyPrinterPPDPath(*printerID);
   if (!path.ok()) return false;
   platform::ppd::File ppd = platform::ppd::open(path->c_str());
-  return ppd != nullptr && platform::ppd::findAttr(ppd.get(), kPreviewKeyword, nullptr) != nullptr;
+  // The keyword stands as an attribute or, in the queue setup tool's PPDs,
+  // as an option of its own.
+  return ppd != nullptr &&
+         (platform::ppd::findAttr(ppd.get(), kPreviewKeyword, nullptr) != nullptr ||
+          platform::ppd::findOption(ppd.get(), kPreviewKeyword) != nullptr);
 }
 
 void ZEPPVCupsOption::centerCheck(const JobOptionDictionary& options) {

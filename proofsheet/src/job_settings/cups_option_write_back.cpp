@@ -256,6 +256,7 @@ bool ZEPPVCupsOption::submitPrintFile(std::string* failure) {
   auto job = platform::PMPrinterSubmitJob(*printer_, printSettings_, pageFormat.get(), *path,
                                           "application/pdf");
   if (!job.ok()) return *failure = job.message(), false;
+  submittedJobID_ = *job;
   return true;
 }
 

@@ -196,6 +196,8 @@ class ZEPPVCupsOption {
   std::shared_ptr<platform::PageFormat> pageFormatSetValue(const platform::PdfRect& rect);
   std::shared_ptr<platform::PageFormat> getPmPaper();
   static bool runningOn109();
+  // The job the scheduler took for the last print(); nullopt before one.
+  std::optional<int> submittedJobID() const { return submittedJobID_; }
   // The window's print file (fails when the user's temporary folder is
   // refused).
   platform::Result<std::filesystem::path> printFilePath() const;
@@ -366,6 +368,7 @@ class ZEPPVCupsOption {
   Text mediaSupply_, paperInfoIsSuggested_, startFitRollPaperWidth_, customRollWidth_, mirrorMode_;
   std::vector<std::string> availableFluorescenceSpotColorKeyList_;
   std::vector<std::int64_t> mediaSupplyList_;
+  std::optional<int> submittedJobID_;
 };
 
 }  // namespace proofsheet
