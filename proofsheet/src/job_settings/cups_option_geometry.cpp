@@ -40,6 +40,12 @@ platform::Result<platform::PdfRect> ZEPPVCupsOption::getPDFPageRect(
   return *boxes.artBox;
 }
 
+const platform::Result<platform::PdfRect>& ZEPPVCupsOption::firstPageRect(
+    const std::filesystem::path& path) {
+  if (!firstPage_ || firstPage_->first != path) firstPage_.emplace(path, getPDFPageRect(path));
+  return firstPage_->second;
+}
+
 int ZEPPVCupsOption::getPDFPage(const std::filesystem::path& path) {
   auto document = platform::PdfDocument::open(path);
   return document.ok() ? document->pageCount() : 0;
@@ -70,7 +76,7 @@ bool ZEPPVCupsOption::getUnadjustedPaperRect(PMRect* out, const platform::PdfRec
 }
 
 bool ZEPPVCupsOption::getPaperRect(const std::filesystem::path& pdfPath, PMRect* out) {
-  const auto rect = getPDFPageRect(pdfPath);
+  const auto& rect = firstPageRect(pdfPath);
   double width = rect.ok() ? rect->width : 0, height = rect.ok() ? rect->height : 0;
   if (!isCustom() && width > height) std::swap(width, height);
   const auto pageFormat = customPageFormat(
@@ -270,8 +276,13 @@ double ZEPPVCupsOption::calculateBorderlessScalingFactor(PMRect p, PMRect m) con
 
 void ZEPPVCupsOption::runGeometryPass(const JobOptionDictionary& options,
                                       const std::filesystem::path& pdfPath) {
+  // The intake ends with this pass: a later question reads the file again.
+  struct Forget {
+    ZEPPVCupsOption& settings;
+    ~Forget() { settings.firstPage_.reset(); }
+  } forget{*this};
   // Step 25: the PDF's first page (none: an empty rectangle).
-  const auto page = getPDFPageRect(pdfPath);
+  const auto& page = firstPageRect(pdfPath);
   const platform::PdfRect r = page.ok() ? *page : platform::PdfRect{};
   printingRect_ = r;
   const double w = r.width, h = r.height;

@@ -79,12 +79,16 @@ JobOptionDictionary ZEPPVCupsOption::cupsOptionToPrintSettings(std::string_view 
   if (readable) {
     const std::string text(optionString);
     parsed.count = cupsParseOptions(text.c_str(), 0, &parsed.options);
-    if (const char* id = cupsGetOption("DestinationPrinterID", parsed.count, parsed.options))
-      if (platform::lookupPrinter(id).ok()) printer_ = std::string(id);
+  }
+  // The job's printer is the scheduler's queue of that name; the session
+  // takes it as its current printer only when the scheduler knows it.
+  const char* id = cupsGetOption("DestinationPrinterID", parsed.count, parsed.options);
+  if (id != nullptr && printSession_.setCurrentPrinter(id) == platform::kPMNoError) {
+    printer_ = std::string(id);
+    haveSession_ = true;
   }
   if (!printer_) alert(kAlertUnsupported);
-  if (printer_ && printSession_.setCurrentPrinter(*printer_) == platform::kPMNoError) {
-    haveSession_ = true;
+  if (haveSession_) {
     for (int i = 0; i < parsed.count; ++i) {
       const std::string name = parsed.options[i].name;
       const std::string value = parsed.options[i].value;
@@ -94,7 +98,12 @@ JobOptionDictionary ZEPPVCupsOption::cupsOptionToPrintSettings(std::string_view 
       printSettings_.setValue(name, platform::Value(value));
     }
   }
-  if (!previewOption(printer_)) alert(kAlertUnsupported);
+  // The PPD read here is the one initializeWithOptions reads next.
+  if (printer_) {
+    if (auto path = platform::copyPrinterPPDPath(*printer_); path.ok())
+      intakePPD_ = platform::ppd::open(path->c_str());
+  }
+  if (!previewOption(intakePPD_.get())) alert(kAlertUnsupported);
   return dictionary;
 }
 
@@ -103,11 +112,14 @@ bool ZEPPVCupsOption::previewOption(const std::optional<std::string>& printerID)
   auto path = platform::copyPrinterPPDPath(*printerID);
   if (!path.ok()) return false;
   platform::ppd::File ppd = platform::ppd::open(path->c_str());
+  return previewOption(ppd.get());
+}
+
+bool ZEPPVCupsOption::previewOption(ppd_file_t* ppd) {
   // The keyword stands as an attribute or, in the queue setup tool's PPDs,
   // as an option of its own.
-  return ppd != nullptr &&
-         (platform::ppd::findAttr(ppd.get(), kPreviewKeyword, nullptr) != nullptr ||
-          platform::ppd::findOption(ppd.get(), kPreviewKeyword) != nullptr);
+  return ppd != nullptr && (platform::ppd::findAttr(ppd, kPreviewKeyword, nullptr) != nullptr ||
+                            platform::ppd::findOption(ppd, kPreviewKeyword) != nullptr);
 }
 
 void ZEPPVCupsOption::centerCheck(const JobOptionDictionary& options) {
@@ -225,15 +237,20 @@ void ZEPPVCupsOption::setDefaultValues(ppd_file_t* ppd) {
   noSpaceTopBtm_ = choice("KLVQNoSpacesTopBtm");
 }
 
-platform::Result<std::filesystem::path> ZEPPVCupsOption::openPrinterPPD(platform::ppd::File* ppd) {
-  using R = platform::Result<std::filesystem::path>;
-  if (!printer_) return R::failure("the job names no printer");
-  auto path = platform::copyPrinterPPDPath(*printer_);
-  if (!path.ok()) return path;
-  *ppd = platform::ppd::open(path->c_str());
-  if (*ppd == nullptr) return R::failure("the PPD of \"" + *printer_ + "\" cannot be read");
+platform::Status ZEPPVCupsOption::openPrinterPPD(platform::ppd::File* ppd) {
+  if (!printer_) return platform::Status::failure("the job names no printer");
+  if (intakePPD_ != nullptr) {
+    // The option intake's copy is current: the scheduler answered for it.
+    *ppd = std::move(intakePPD_);
+  } else {
+    auto path = platform::copyPrinterPPDPath(*printer_);
+    if (!path.ok()) return path.status();
+    *ppd = platform::ppd::open(path->c_str());
+  }
+  if (*ppd == nullptr)
+    return platform::Status::failure("the PPD of \"" + *printer_ + "\" cannot be read");
   platform::localizePPD(ppd->get());
-  return path;
+  return platform::Status::success();
 }
 
 void ZEPPVCupsOption::initializeWithOptions(const JobOptionDictionary& options,
@@ -242,7 +259,7 @@ void ZEPPVCupsOption::initializeWithOptions(const JobOptionDictionary& options,
   for (const auto& entry : options) optionKeys_.push_back(entry.first);
 
   platform::ppd::File ppd;
-  readPrinterDescription_ = openPrinterPPD(&ppd).ok();
+  readPrinterDescription_ = static_cast<bool>(openPrinterPPD(&ppd));
   if (readPrinterDescription_) setDefaultValues(ppd.get());
 
   if (auto it = options.find("orientation-requested"); it != options.end()) {

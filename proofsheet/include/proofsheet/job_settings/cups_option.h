@@ -95,6 +95,8 @@ class ZEPPVCupsOption {
                              const std::filesystem::path& pdfPath);
   // Whether the queue's PPD has the main keyword KLVQPrintPreview.
   static bool previewOption(const std::optional<std::string>& printerID);
+  // The same for an open PPD.
+  static bool previewOption(ppd_file_t* ppd);
 
   // --- readers of the job's options ---------------------------------------
   static Text stringValueFromOptions(const JobOptionDictionary& options, std::string_view key,
@@ -297,7 +299,7 @@ class ZEPPVCupsOption {
   friend struct TestAccess;
   void alert(std::string_view key, std::string_view reason = {});
   bool optionsHad(std::string_view key) const;
-  platform::Result<std::filesystem::path> openPrinterPPD(platform::ppd::File* ppd);
+  platform::Status openPrinterPPD(platform::ppd::File* ppd);
   void setDefaultValues(ppd_file_t* ppd);
   void readJobOptions(const JobOptionDictionary& options);
   void applyColourRules();
@@ -369,6 +371,12 @@ class ZEPPVCupsOption {
   std::vector<std::string> availableFluorescenceSpotColorKeyList_;
   std::vector<std::int64_t> mediaSupplyList_;
   std::optional<int> submittedJobID_;
+  // The queue's PPD as the option intake opened it, handed on to
+  // initializeWithOptions so that one intake reads it once.
+  platform::ppd::File intakePPD_;
+  // The first page of the PDF last asked about, read once per intake.
+  std::optional<std::pair<std::filesystem::path, platform::Result<platform::PdfRect>>> firstPage_;
+  const platform::Result<platform::PdfRect>& firstPageRect(const std::filesystem::path& path);
 };
 
 }  // namespace proofsheet
