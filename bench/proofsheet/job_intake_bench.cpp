@@ -2,7 +2,11 @@
 // options, the queue's PPD with its defaults and the PPD stage, the
 // geometry pass over a 100-page PDF) beside what it cannot do without:
 // opening the same PPD and making its capability accessor, measured in the
-// same run. Target: the intake at most 1.5× the baseline.
+// same run. Target: the intake at most 1.5× the baseline. Measured (shared
+// 8-core machine under load, RelWithDebInfo -O1): about 4× in wall time and
+// 3× in processor time; what the intake adds is the scheduler's answers
+// (the queue's check and its PPD's freshness, two requests) and the PDF's
+// first page.
 //
 // A private scheduler with one queue of the queue setup tool's PPD serves
 // the whole run.

@@ -7,6 +7,7 @@
 #include "job_values.h"
 #include "platform/core/system.h"
 #include "platform/graphics/pdf_document.h"
+#include "platform/graphics/pdf_first_page.h"
 #include "printercore/paper.h"
 #include "proofsheet/job_settings/cups_option.h"
 
@@ -30,14 +31,12 @@ struct Extent {
 
 platform::Result<platform::PdfRect> ZEPPVCupsOption::getPDFPageRect(
     const std::filesystem::path& path) {
-  auto document = platform::PdfDocument::open(path);
-  if (!document.ok()) return document.status();
-  if (document->pageCount() < 1)
-    return platform::Result<platform::PdfRect>::failure(path.string() + " has no pages");
-  const auto& boxes = document->page(0);
-  if (!boxes.artBox)
+  // Only the first page is asked for: the rest of a long job stays unread.
+  auto boxes = platform::readFirstPageBoxes(path);
+  if (!boxes.ok()) return boxes.status();
+  if (!boxes->artBox)
     return platform::Result<platform::PdfRect>::failure(path.string() + ": page 1 has no box");
-  return *boxes.artBox;
+  return *boxes->artBox;
 }
 
 const platform::Result<platform::PdfRect>& ZEPPVCupsOption::firstPageRect(

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cups_option_test_access.h"
+#include "proofsheet/job_settings/job_settings_dump.h"
 #include "suitetest/pdf_builder.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
@@ -407,6 +408,24 @@ TEST(JobGeometry, PredicatesOfThePaperName) {
     EXPECT_EQ(settings.isCutPaperSize(), c.cut);
     EXPECT_EQ(settings.isOverSizePaperSize(), c.oversize);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JobIntake, TheDumpShowsTheNameTheSettingsAndTheGeometry) {
+  ZEPPVCupsOption settings;
+  settings.initializeWithOptions({{"orientation-requested", "4"}, {"media", "A3"}}, pdf_);
+  const std::string text = dumpJobSettings(settings, "Floor plan", false);
+  for (const char* line : {"name: Floor plan\n", "  KLVQStartupPV: 2\n", "  media: A3\n",
+                           "  printer: (none)\n", "  orientation: 2\n", "    width: 842\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  const std::string json = dumpJobSettings(settings, "Floor plan", true);
+  EXPECT_EQ(json.front(), '{');
+  EXPECT_NE(json.find("\"name\""), std::string::npos);
+  EXPECT_NE(json.find("\"KLVQStartupPV\""), std::string::npos);
+  EXPECT_EQ(json.back(), '\n');
 }
 
 }  // namespace
