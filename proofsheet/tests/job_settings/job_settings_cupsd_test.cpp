@@ -205,6 +205,35 @@ TEST_F(JobSettingsQueues, PrintSendsThePrintFileWithTheWrittenKeysFromTheFirstPa
   EXPECT_EQ(capture_->document(), suitetest::readTextFile(*printFile));
 }
 
+TEST_F(JobSettingsQueues, PrintFittingTheRollSendsACustomPaperAndKeepsTheProfileInTheSettings) {
+  RecordingHost host;
+  ZEPPVCupsOption settings(&host);
+  intake(settings,
+         "DestinationPrinterID=r611 media=A4 KLVQFitRollPaperWidth=2 KLVQColorMatchingMode=1 "
+         "AP_ColorMatchingMode=AP_ApplicationColorMatching");
+  ASSERT_TRUE(host.alerts.empty());
+  settings.setWindowNum(3);
+  settings.setSrcICCProfilePath("/profiles/source.icc");
+  auto printFile = settings.printFilePath();
+  ASSERT_TRUE(printFile.ok()) << printFile.message();
+  suitetest::PdfBuilder().page({0, 0, 500, 700}).write(*printFile);
+
+  ASSERT_TRUE(settings.print()) << (host.alerts.empty() ? "" : host.alerts[0].second);
+  ASSERT_TRUE(settings.submittedJobID().has_value());
+  auto state = cupsd_->waitForJobState(*settings.submittedJobID(), {IPP_JSTATE_COMPLETED});
+  ASSERT_TRUE(state.ok()) << state.message();
+  const auto options = capture_->options();
+  // The first page's size as a custom paper, in points.
+  ASSERT_EQ(options.count("PageSize"), 1u);
+  EXPECT_EQ(options.at("PageSize"), "Custom.500x700");
+  // The profile stays in the print settings; a job's options carry no dictionary.
+  EXPECT_EQ(options.count("PMCustomProfileDictionaryStr"), 0u);
+  auto profiles = settings.printSettings().getValue("PMCustomProfileDictionaryStr");
+  ASSERT_TRUE(profiles.ok() && profiles->has_value());
+  EXPECT_EQ((**profiles)["r611"].stringValue(), "/profiles/source.icc");
+  EXPECT_EQ(options.count("page-ranges"), 0u);
+}
+
 TEST_F(JobSettingsQueues, APrintThatCannotGoKeepsTheWindowAndSaysWhy) {
   enum class PrintFile { None, NotAPdf, FivePages };
   struct Case {
