@@ -2,11 +2,12 @@
 // options, the queue's PPD with its defaults and the PPD stage, the
 // geometry pass over a 100-page PDF) beside what it cannot do without:
 // opening the same PPD and making its capability accessor, measured in the
-// same run. Target: the intake at most 1.5× the baseline. Measured (shared
-// 8-core machine under load, RelWithDebInfo -O1): about 4× in wall time and
-// 3× in processor time; what the intake adds is the scheduler's answers
-// (the queue's check and its PPD's freshness, two requests) and the PDF's
-// first page.
+// same run. Target: the intake at most 1.5× the baseline. Measured on the
+// shared 8-core machine under a load of about 25 (RelWithDebInfo -O1):
+// 2.9× in processor time (6.2 ms against 2.1 ms) and 4 to 7× in wall
+// time. What the intake adds is the scheduler's answers (the queue's check
+// and its PPD's freshness, two requests, whose wall time is the scheduler
+// process's turn on a loaded machine) and the PDF's first page.
 //
 // A private scheduler with one queue of the queue setup tool's PPD serves
 // the whole run.
