@@ -139,6 +139,23 @@ TEST_F(JobSettingsQueues, APrinterWithoutPreviewOrAQueueGoneIsUnsupported) {
     EXPECT_EQ(host.alerts[0].first, kAlertUnsupported);
   }
   {
+    SCOPED_TRACE("a queue without a PPD");
+    const auto added =
+        suitetest::runProcess({"lpadmin", "-p", "raw", "-E", "-v", "file:///dev/null"});
+    ASSERT_EQ(added.exitStatus, 0) << added.err;
+    RecordingHost host;
+    ZEPPVCupsOption settings(&host);
+    intake(settings, "DestinationPrinterID=raw media=A4 orientation-requested=4");
+    ASSERT_EQ(host.alerts.size(), 1u);
+    EXPECT_EQ(host.alerts[0].first, kAlertUnsupported);
+    // The job's values and the geometry still count, without the PPD's.
+    EXPECT_FALSE(settings.readPrinterDescription());
+    EXPECT_FALSE(settings.hasAccessor());
+    EXPECT_EQ(settings.orientation(), 2);
+    EXPECT_EQ(settingText(settings, "KLVQStartupPV"), Text("2"));
+    EXPECT_DOUBLE_EQ(settings.documentPaperRect().width, 842);
+  }
+  {
     SCOPED_TRACE("a deleted queue");
     const auto deleted = suitetest::runProcess({"lpadmin", "-x", "r650"});
     ASSERT_EQ(deleted.exitStatus, 0) << deleted.err;
