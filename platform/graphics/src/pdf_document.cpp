@@ -12,6 +12,7 @@
 #include "library_messages.h"
 #include "pdf_document_impl.h"
 #include "platform/core/file_io.h"
+#include "platform/graphics/pdf_first_page.h"
 
 namespace platform {
 
@@ -59,7 +60,8 @@ std::optional<PdfRect> readBox(QPDFObjectHandle box) {
   return rect;
 }
 
-PdfPageBoxes readBoxes(QPDFObjectHandle page, const poppler::page& drawnPage) {
+// The media, crop and art boxes of a page (its rotation left at 0).
+PdfPageBoxes readPageBoxes(QPDFObjectHandle page) {
   QPDFPageObjectHelper helper(page);
   PdfPageBoxes boxes;
   boxes.mediaBox = readBox(helper.getAttribute("/MediaBox", false));
@@ -74,12 +76,28 @@ PdfPageBoxes readBoxes(QPDFObjectHandle page, const poppler::page& drawnPage) {
   boxes.cropBox = crop ? *crop : *boxes.mediaBox;
   std::optional<PdfRect> art = readBox(helper.getAttribute("/ArtBox", false));
   boxes.artBox = art ? *art : *boxes.cropBox;
+  return boxes;
+}
+
+PdfPageBoxes readBoxes(QPDFObjectHandle page, const poppler::page& drawnPage) {
+  PdfPageBoxes boxes = readPageBoxes(page);
+  if (!boxes.mediaBox) {
+    return boxes;
+  }
   // Poppler's reading of /Rotate, as it is the one that draws.
   switch (drawnPage.orientation()) {
-    case poppler::page::landscape: boxes.rotate = 90; break;
-    case poppler::page::upside_down: boxes.rotate = 180; break;
-    case poppler::page::seascape: boxes.rotate = 270; break;
-    case poppler::page::portrait: boxes.rotate = 0; break;
+    case poppler::page::landscape:
+      boxes.rotate = 90;
+      break;
+    case poppler::page::upside_down:
+      boxes.rotate = 180;
+      break;
+    case poppler::page::seascape:
+      boxes.rotate = 270;
+      break;
+    case poppler::page::portrait:
+      boxes.rotate = 0;
+      break;
   }
   return boxes;
 }
@@ -108,7 +126,8 @@ Result<std::unique_ptr<PdfDocument::Impl>> openBytes(PdfDocument::Bytes bytes,
     }
     impl->qpdfPages = impl->qpdf->getAllPages();
   } catch (const std::exception& error) {
-    return Status::failure(std::string("not a PDF or damaged beyond repair (") + error.what() + ")");
+    return Status::failure(std::string("not a PDF or damaged beyond repair (") + error.what() +
+                           ")");
   }
   keepPopplerSettingsBuilt();
   impl->poppler.reset(poppler::document::load_from_raw_data(data, static_cast<int>(size)));
@@ -153,8 +172,8 @@ RenderRequest RenderRequest::wholePage(const PdfPageBoxes& page, double xDpi, do
   const double sy = yDpi / 72.0;
   request.width = static_cast<int>(std::lround(std::min(crop.width * sx, double{INT_MAX})));
   request.height = static_cast<int>(std::lround(std::min(crop.height * sy, double{INT_MAX})));
-  request.transform = AffineTransform::translation(-crop.x, -crop.y)
-                          .then(AffineTransform::scale(sx, sy));
+  request.transform =
+      AffineTransform::translation(-crop.x, -crop.y).then(AffineTransform::scale(sx, sy));
   return request;
 }
 
@@ -202,6 +221,48 @@ Result<Bitmap> PdfDocument::render(int pageIndex, const RenderRequest& request) 
     return Status::failure("no page " + std::to_string(pageIndex + 1));
   }
   return graphics_detail::renderPage(*impl_, pageIndex, request);
+}
+
+Result<PdfPageBoxes> readFirstPageBoxes(const std::filesystem::path& path,
+                                        const GraphicsLimits& limits) {
+  graphics_detail::silenceLibraryMessages();
+  Result<Data> contents = readFile(path, limits.maxDocumentBytes);
+  if (!contents) {
+    return Status::failure(contents.message());
+  }
+  const auto failed = [&](const std::string& why) {
+    return Status::failure(path.string() + ": " + why);
+  };
+  try {
+    QPDF qpdf;
+    qpdf.setSuppressWarnings(true);
+    const Data& bytes = contents.value();
+    qpdf.processMemoryFile(path.c_str(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (qpdf.isEncrypted()) {
+      return failed("encrypted");
+    }
+    // Down the page tree's first branches to its first leaf; a tree deeper
+    // than any real one (or a loop) is damage.
+    QPDFObjectHandle node = qpdf.getRoot().getKey("/Pages");
+    for (int depth = 0; depth < 64 && node.isDictionary(); ++depth) {
+      QPDFObjectHandle kids = node.getKey("/Kids");
+      if (!kids.isArray()) {
+        PdfPageBoxes boxes = readPageBoxes(node);
+        QPDFObjectHandle rotate = QPDFPageObjectHelper(node).getAttribute("/Rotate", false);
+        if (rotate.isInteger()) {
+          boxes.rotate = static_cast<int>(((rotate.getIntValue() % 360) + 360) % 360 / 90 * 90);
+        }
+        return boxes;
+      }
+      if (kids.getArrayNItems() < 1) {
+        break;
+      }
+      node = kids.getArrayItem(0);
+    }
+    return failed("has no page");
+  } catch (const std::exception& error) {
+    return failed(std::string("damaged beyond repair (") + error.what() + ")");
+  }
 }
 
 }  // namespace platform

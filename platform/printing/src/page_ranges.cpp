@@ -3,6 +3,7 @@
 #include "platform/printing/page_ranges.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
 
 #include "platform/printing/print_settings_values.h"
@@ -78,6 +79,64 @@ std::vector<PageRange> PMGetPageRanges(const PrintSettings& settings) {
     return {};
   auto ranges = parsePageRanges(*stored.asString());
   return ranges.ok() ? *ranges : std::vector<PageRange>{};
+}
+
+namespace {
+
+// The stored ranges, else those of a "page-ranges" entry.
+std::vector<PageRange> jobPageRanges(const PrintSettings& settings) {
+  if (auto stored = PMGetPageRanges(settings); !stored.empty()) return stored;
+  Value option;
+  if (PMPrintSettingsGetValue(settings, kPageRangesOption, &option) != kPMNoError ||
+      !option.isString())
+    return {};
+  auto ranges = parsePageRanges(*option.asString());
+  return ranges.ok() ? *ranges : std::vector<PageRange>{};
+}
+
+constexpr auto kLastPageNumber = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
+
+// Pages first to last as the job's one range; last kPMPrintAllPages runs
+// to the end (the greatest page number a range holds).
+PMStatus setFirstAndLastPage(PrintSettings& settings, std::uint32_t first, std::uint32_t last) {
+  if (first == 0 || first > kLastPageNumber || last == 0 ||
+      (last != kPMPrintAllPages && (last > kLastPageNumber || last < first)))
+    return kPMValueOutOfRange;
+  // The plain entry would otherwise be read again once the ranges go.
+  PMPrintSettingsRemoveValue(settings, kPageRangesOption);
+  if (first == 1 && last == kPMPrintAllPages) return PMSetPageRanges(settings, {});
+  const int end = static_cast<int>(last == kPMPrintAllPages ? kLastPageNumber : last);
+  return PMSetPageRanges(settings, {{static_cast<int>(first), end}});
+}
+
+}  // namespace
+
+PMStatus PMGetFirstPage(const PrintSettings& settings, std::uint32_t* first) {
+  if (first == nullptr) return kPMInvalidParameter;
+  const auto ranges = jobPageRanges(settings);
+  *first = ranges.empty() ? 1 : static_cast<std::uint32_t>(ranges.front().first);
+  return kPMNoError;
+}
+
+PMStatus PMGetLastPage(const PrintSettings& settings, std::uint32_t* last) {
+  if (last == nullptr) return kPMInvalidParameter;
+  const auto ranges = jobPageRanges(settings);
+  const auto end =
+      ranges.empty() ? kLastPageNumber : static_cast<std::uint32_t>(ranges.back().last);
+  *last = end == kLastPageNumber ? kPMPrintAllPages : end;
+  return kPMNoError;
+}
+
+PMStatus PMSetFirstPage(PrintSettings& settings, std::uint32_t first) {
+  std::uint32_t last = kPMPrintAllPages;
+  PMGetLastPage(settings, &last);
+  return setFirstAndLastPage(settings, first, last);
+}
+
+PMStatus PMSetLastPage(PrintSettings& settings, std::uint32_t last) {
+  std::uint32_t first = 1;
+  PMGetFirstPage(settings, &first);
+  return setFirstAndLastPage(settings, first, last);
 }
 
 }  // namespace platform

@@ -12,11 +12,13 @@ namespace suitetest {
 platform::Result<OptionsCapture> OptionsCapture::install(PrivateCupsd& cupsd) {
   const std::filesystem::path captured = cupsd.outputDirectory() / "options";
   const std::filesystem::path filter = cupsd.root() / kOptionsCaptureFilter;
+  const std::string document = captured.string() + "-document";
   writeTextFile(filter,
                 "#!/bin/sh\n"
-                "printf '%s' \"$5\" >" +
-                    captured.string() + ".part\n" + "mv " + captured.string() + ".part " +
-                    captured.string() + "\n" + "cat \"${6:--}\" >/dev/null\n",
+                "cat \"${6:--}\" >" +
+                    document + ".part\n" + "mv " + document + ".part " + document + "\n" +
+                    "printf '%s' \"$5\" >" + captured.string() + ".part\n" + "mv " +
+                    captured.string() + ".part " + captured.string() + "\n",
                 0755);
   if (auto installed = cupsd.installFilter(filter); !installed.ok()) return installed;
   return OptionsCapture(captured);
@@ -26,6 +28,12 @@ std::string OptionsCapture::text() const {
   std::error_code error;
   if (!std::filesystem::exists(file_, error)) return {};
   return readTextFile(file_);
+}
+
+std::string OptionsCapture::document() const {
+  std::error_code error;
+  if (!std::filesystem::exists(documentFile(), error)) return {};
+  return readTextFile(documentFile());
 }
 
 std::map<std::string, std::string> parseOptionsLine(const std::string& line) {

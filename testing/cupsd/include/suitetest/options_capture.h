@@ -9,8 +9,10 @@
 //   std::map<std::string, std::string> options = capture->options();
 //
 // The filter writes its options argument (the fifth) to a file of the
-// scheduler's output folder, whole (written aside, then renamed), and
-// swallows the document; each job replaces the previous job's options.
+// scheduler's output folder, whole (written aside, then renamed), and keeps
+// the document it was given beside it the same way (written before the
+// options, so a test that sees the options sees the document); each job
+// replaces the previous job's options and document.
 #pragma once
 
 #include <filesystem>
@@ -51,9 +53,13 @@ class OptionsCapture {
   std::map<std::string, std::string> options() const;
   // The options argument as the filter received it.
   std::string text() const;
+  // The document of the last job as the filter received it (empty before
+  // any job).
+  std::string document() const;
 
  private:
   explicit OptionsCapture(std::filesystem::path file) : file_(std::move(file)) {}
+  std::filesystem::path documentFile() const { return file_.string() + "-document"; }
   std::filesystem::path file_;
 };
 

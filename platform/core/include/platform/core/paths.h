@@ -31,6 +31,12 @@
 //
 //   userRuntimeDir()    $XDG_RUNTIME_DIR/kelvo, else <tempDir()>/kelvo-run-<uid>   R/home/run
 //
+// The user's temporary folder (userTemporaryDir, below) holds the files one
+// user's programs write for a moment and hand on (the print preview's print
+// file, for one), where no other user can read or replace them:
+//
+//   userTemporaryDir()  <tempDir()>/kelvo-<uid>                              R/tmp/kelvo-<uid>
+//
 // The mapping (prefixes match whole path components, case-sensitively):
 //
 //   original path                               resolves to
@@ -101,6 +107,11 @@ std::filesystem::path userCacheDir();
 // naming it, when it is a symbolic link, is not a folder, belongs to
 // another user or is open to anyone else (group or other bits set).
 Result<std::filesystem::path> userRuntimeDir();
+
+// The user's temporary folder (see above), made with mode 0700 when missing
+// and refused, with an error naming it, on the same grounds as the runtime
+// folder: a link, not a folder, another user's, or open to anyone else.
+Result<std::filesystem::path> userTemporaryDir();
 
 // Maps an original platform path to this system's path by the table above.
 // Returns an empty path when the path is refused (see Safety).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,11 @@
 namespace platform {
 
 inline constexpr const char* kPMPageRangesKey = "com.apple.print.PrintSettings.PMPageRanges";
+// The IPP option the ranges travel as; a job's options put into print
+// settings as they came from the scheduler may carry it as a plain entry.
+inline constexpr const char* kPageRangesOption = "page-ranges";
+// The last page of a job that prints to its end.
+inline constexpr std::uint32_t kPMPrintAllPages = 0xFFFFFFFF;
 
 // More ranges than a job may carry: the scheduler's request would grow
 // without need.
@@ -42,5 +48,19 @@ std::string pageRangesText(const std::vector<PageRange>& ranges);
 PMStatus PMSetPageRanges(PrintSettings& settings, const std::vector<PageRange>& ranges);
 // The ranges stored; an empty list for all pages.
 std::vector<PageRange> PMGetPageRanges(const PrintSettings& settings);
+
+// The job's first and last page: the first page of its first range and the
+// last page of its last range, read from the stored ranges or, without
+// them, from a "page-ranges" entry; 1 and kPMPrintAllPages for a job of all
+// pages (also when the text there is no page range).
+PMStatus PMGetFirstPage(const PrintSettings& settings, std::uint32_t* first);
+PMStatus PMGetLastPage(const PrintSettings& settings, std::uint32_t* last);
+// Make the job print from `first` to its last page, or from its first page
+// to `last` (kPMPrintAllPages: to the end), stored as one range and so sent
+// as "page-ranges"; pages 1 to the end remove the ranges. A page 0, a page
+// beyond the page numbers a range holds, or a first page after the last
+// answers kPMValueOutOfRange with nothing changed.
+PMStatus PMSetFirstPage(PrintSettings& settings, std::uint32_t first);
+PMStatus PMSetLastPage(PrintSettings& settings, std::uint32_t last);
 
 }  // namespace platform

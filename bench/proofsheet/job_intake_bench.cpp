@@ -1,0 +1,108 @@
+// The preview's intake of a job for a queue of model 611 (the job's
+// options, the queue's PPD with its defaults and the PPD stage, the
+// geometry pass over a 100-page PDF) beside what it cannot do without:
+// opening the same PPD and making its capability accessor, measured in the
+// same run. Target: the intake at most 1.5× the baseline. Measured on the
+// shared 8-core machine under a load of about 25 (RelWithDebInfo -O1):
+// 2.9× in processor time (6.2 ms against 2.1 ms) and 4 to 7× in wall
+// time. What the intake adds is the scheduler's answers (the queue's check
+// and its PPD's freshness, two requests, whose wall time is the scheduler
+// process's turn on a loaded machine) and the PDF's first page.
+//
+// A private scheduler with one queue of the queue setup tool's PPD serves
+// the whole run.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "accessors/common_accessor_factory.h"
+#include "platform/core/paths.h"
+#include "platform/printing/cups_ppd.h"
+#include "platform/printing/printers.h"
+#include "proofsheet/job_settings/cups_option.h"
+#include "suitetest/pdf_builder.h"
+#include "suitetest/private_cupsd.h"
+#include "suitetest/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kQueue = "intake_bench";
+constexpr std::int16_t kModel = 611;
+
+struct Scheduler {
+  std::unique_ptr<suitetest::PrivateCupsd> cupsd;
+  fs::path pdf;
+  std::string problem;
+};
+
+Scheduler& scheduler() {
+  static Scheduler made = [] {
+    Scheduler s;
+    const fs::path install = fs::path(PROOFSHEET_BENCH_SOURCE_ROOT) / "data/install";
+    ::setenv(platform::kInstallDirEnvironmentVariable, install.c_str(), 1);
+    auto cupsd = suitetest::PrivateCupsd::start();
+    if (!cupsd.ok()) {
+      s.problem = cupsd.message();
+      return s;
+    }
+    s.cupsd = std::move(cupsd).value();
+    suitetest::ProcessOptions options;
+    options.environment[platform::kInstallDirEnvironmentVariable] = install.string();
+    const auto tool =
+        suitetest::runProcess({PROOFSHEET_BENCH_QUEUESETUP, "-ppdgen", "KLV-S1000 Pro"}, options);
+    const fs::path written = s.cupsd->root() / "bench.ppd";
+    std::ofstream(written) << tool.out;
+    if (tool.exitStatus != 0 || !s.cupsd->addQueue(kQueue, written, "file:///dev/null").ok()) {
+      s.problem = "the queue could not be set up";
+      return s;
+    }
+    suitetest::PdfBuilder pages;
+    for (int page = 0; page < 100; ++page)
+      pages.page({0, 0, 595, 842}).text(72, 720, 12, "Page " + std::to_string(page + 1));
+    s.pdf = s.cupsd->root() / "job.pdf";
+    pages.write(s.pdf);
+    return s;
+  }();
+  return made;
+}
+
+void Intake(benchmark::State& state) {
+  Scheduler& s = scheduler();
+  if (s.cupsd == nullptr) return state.SkipWithError(s.problem.c_str());
+  const std::string optionString = std::string("DestinationPrinterID=") + kQueue +
+                                   " media=A4 orientation-requested=3 KLVQMarginType=0 copies=1";
+  for (auto _ : state) {
+    proofsheet::ZEPPVCupsOption settings;
+    const auto options = settings.cupsOptionToPrintSettings(optionString);
+    settings.centerCheck(options);
+    settings.rotateCheck(options);
+    settings.noTBSpaceCheck(options);
+    settings.initializeWithOptions(options, s.pdf);
+    if (!settings.hasAccessor()) return state.SkipWithError("the intake made no accessor");
+    benchmark::DoNotOptimize(settings.documentPageRect());
+  }
+}
+
+void PPDAndAccessor(benchmark::State& state) {
+  Scheduler& s = scheduler();
+  if (s.cupsd == nullptr) return state.SkipWithError(s.problem.c_str());
+  auto path = platform::copyPrinterPPDPath(kQueue);
+  if (!path.ok()) return state.SkipWithError(path.message().c_str());
+  for (auto _ : state) {
+    platform::ppd::File ppd = platform::ppd::open(path->c_str());
+    auto accessor = CommonAccessorFactory::newInstance(kModel, ppd.get());
+    if (accessor == nullptr) return state.SkipWithError("no accessor");
+    benchmark::DoNotOptimize(accessor.get());
+  }
+}
+
+BENCHMARK(PPDAndAccessor)->Unit(benchmark::kMillisecond);
+BENCHMARK(Intake)->Unit(benchmark::kMillisecond);
+
+}  // namespace
