@@ -252,6 +252,13 @@ TEST_F(CaretakerLaunches, ProgramsRunningAloneNeitherClaimNorHandOver) {
   EXPECT_EQ(alone.exitStatus, 0) << alone.err;
   EXPECT_NE(alone.out.find("main window: raw352"), std::string::npos) << alone.out;
   EXPECT_NE(alone.out.find("text=\"Queue: raw352\""), std::string::npos) << alone.out;
+  const fs::path picture = root_.path() / "raw352.png";
+  const auto pictured = run({"--queue", kRaw352, "--screenshot", picture.string()});
+  EXPECT_EQ(pictured.exitStatus, 0) << pictured.err;
+  EXPECT_EQ(readFile(picture).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  const auto closed = run({"--queue", kRaw352, "--do", "close"});
+  EXPECT_EQ(closed.exitStatus, 0) << closed.err;
+  EXPECT_NE(closed.out.find("closed main window raw352\n"), std::string::npos) << closed.out;
   EXPECT_EQ(owner->out().size(), 2u) << "the running one heard nothing";
 }
 
