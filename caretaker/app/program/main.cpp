@@ -77,7 +77,9 @@ struct Program {
     windows.setLauncher(&launcher);
     platform::ui::ApplicationRun::shared().setDelegate(&launcher);
   }
-  ~Program() { platform::ui::ApplicationRun::shared().setDelegate(nullptr); }
+  // The run lets go of the delegate and the windows while the
+  // application's window list, which each window leaves, still exists.
+  ~Program() { platform::ui::ApplicationRun::shared().reset(); }
 
   void launch(const platform::AppEvent& event) {
     for (const platform::AppEvent& own : caretaker::ownLaunchEvents(event))

@@ -144,17 +144,17 @@ std::optional<LaunchInformation> parsePaperAllocationLaunch(const AppEvent& even
                                                             LaunchPrinters& printers) {
   const EventDescriptor* list = parameter(event, platform::kDirectObjectKeyword);
   if (list == nullptr || !isList(*list)) return std::nullopt;
-  const std::string utf8 = lowercase("utf8"), text = lowercase("TEXT"), number = lowercase("long");
   std::optional<std::string> queueName;
   std::int32_t cdrSupport = 0;
   for (const EventDescriptor& item : list->list) {
+    // This form's item types are compared case-insensitively.
     const std::string type = lowercase(platform::fourCharCodeText(item.type));
-    if (type == utf8 || type == text) {
+    if (type == "utf8" || type == "text") {
       EventDescriptor asText = item;
-      asText.type = kUTF8TextType;  // compared case-insensitively, read as text
+      asText.type = kUTF8TextType;
       queueName = queueNameOf(asText);
       if (!queueName) return std::nullopt;
-    } else if (type == number) {
+    } else if (type == "long") {
       const auto value = descriptorNumber(item);
       if (!value) return std::nullopt;
       cdrSupport = static_cast<std::int32_t>(*value);
