@@ -7,6 +7,7 @@
 
 #include "caretaker/app/VQUtilityLauncher.h"
 #include "caretaker/app/launch_events.h"
+#include "caretaker/app/stand_in_windows.h"
 #include "launch_fixtures.h"
 #include "platform/core/clock.h"
 #include "platform/ui/application.h"
@@ -229,6 +230,51 @@ TEST_F(Launcher, ThePrinterListHandsItsChoiceOver) {
 
 TEST_F(Launcher, TheApplicationQuitsAfterItsLastWindow) {
   EXPECT_TRUE(launcher_.applicationShouldTerminateAfterLastWindowClosed());
+}
+
+}  // namespace
+}  // namespace caretakertest
+
+namespace caretakertest {
+namespace {
+
+// The stand-in windows as the program uses them: each names its queue,
+// reports its closing to the launcher, and the application quits after the
+// last one.
+TEST(LauncherWithStandInWindows, ClosingWindowsLeavesTheLauncherAndTheLastOneQuits) {
+  Application::shared().reset();
+  ApplicationRun::shared().reset();
+  std::vector<std::string> announced;
+  std::vector<std::string> onScreen;
+  caretaker::StandInWindows windows({[] { return std::vector<std::string>{"q611", "q352"}; },
+                                     [&](const std::string& line) { announced.push_back(line); },
+                                     [&](const std::shared_ptr<platform::ui::Window>& window) {
+                                       onScreen.push_back(window->title());
+                                     }});
+  FakeLaunchPrinters printers{{{"q611", kURI611, true, "KLV-S1000 Pro", 1},
+                               {"q352", "socket://192.0.2.7:9100", true, "KLV-L6200", 3}}};
+  caretaker::VQUtilityLauncher launcher(windows, printers);
+  windows.setLauncher(&launcher);
+  ApplicationRun::shared().setDelegate(&launcher);
+  launcher.handleAppEvent(queueEvent("q611"));
+  ApplicationRun::shared().finishLaunching();
+  launcher.handleAppEvent(queueEvent("q352"));
+  EXPECT_EQ(onScreen, (std::vector<std::string>{"q611", "q352"}));
+  ASSERT_EQ(launcher.windowEntries().size(), 2u);
+  platform::ui::Window& first = launcher.windowEntries()[0].windowController->window();
+  platform::ui::Window& second = launcher.windowEntries()[1].windowController->window();
+
+  ApplicationRun::shared().closeWindow(first);
+  ASSERT_EQ(launcher.windowEntries().size(), 1u);
+  EXPECT_EQ(launcher.windowEntries()[0].queueName, "q352");
+  EXPECT_FALSE(ApplicationRun::shared().hasTerminated());
+  ApplicationRun::shared().closeWindow(second);
+  EXPECT_TRUE(ApplicationRun::shared().hasTerminated()) << "quit after the last window";
+  EXPECT_EQ(announced, (std::vector<std::string>{
+                           "make main window q611 at (first) debug 0 cdr 1", "show main window q611",
+                           "make main window q352 at (first) debug 0 cdr 3", "show main window q352",
+                           "closed main window q611", "closed main window q352"}));
+  ApplicationRun::shared().reset();
 }
 
 }  // namespace
