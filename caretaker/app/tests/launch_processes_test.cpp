@@ -14,7 +14,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "caretaker/app/launch_events.h"
 #include "sim_queues.h"
+#include "suitetest/scoped_environment.h"
 #include "suitetest/event_wait.h"
 #include "suitetest/process.h"
 #include "suitetest/temp_root.h"
@@ -228,6 +230,34 @@ TEST_F(CaretakerLaunches, ALaterLaunchIsHandedToTheRunningOne) {
                                  "show main window raw352", "show main window queuemode611",
                                  "change function queuemode611 to SilentMode"}));
   EXPECT_FALSE(owner->ended());
+}
+
+TEST_F(CaretakerLaunches, AnOversizedOrMalformedEventIsRefusedAndShowsNothing) {
+  auto owner = start({"--queue", kQueue611}, "owner");
+  ASSERT_TRUE(owner->waitForLine("show main window queuemode611")) << owner->err();
+  // This process looks for the utility where the owner serves (its root).
+  suitetest::ScopedEnvironment root("KELVO_ROOT", root_.path().string());
+  suitetest::ScopedEnvironment runtime("XDG_RUNTIME_DIR", std::nullopt);
+  const std::string bundleID = caretaker::caretakerBundleIdentifier();
+  ASSERT_TRUE(platform::ApplicationEvents::isRunning(bundleID));
+  platform::AppEvent oversized{caretaker::kCoreEventClass, caretaker::kOpenApplicationEvent, {}};
+  oversized.params[caretaker::kPrinterKeyword] =
+      platform::EventDescriptor::text(std::string(platform::kMaxApplicationEventBytes, 'q'));
+  EXPECT_FALSE(platform::ApplicationEvents::send(bundleID, oversized, std::chrono::seconds(5)).ok());
+  // A list of more items than any launch has.
+  platform::AppEvent manyItems{caretaker::kCoreEventClass, caretaker::kOpenApplicationEvent, {}};
+  manyItems.params[platform::kDirectObjectKeyword] = platform::EventDescriptor::ofList(
+      std::vector<platform::EventDescriptor>(platform::kMaxDescriptorItems + 1,
+                                             platform::EventDescriptor::text(kRaw352)));
+  EXPECT_FALSE(platform::ApplicationEvents::send(bundleID, manyItems, std::chrono::seconds(5)).ok());
+  // The utility goes on and takes the next launch.
+  const auto next = run({"--queue", kRaw352});
+  EXPECT_EQ(next.exitStatus, 0) << next.err;
+  ASSERT_TRUE(owner->waitForLine("show main window raw352")) << owner->err();
+  EXPECT_EQ(owner->out(), (Lines{"make main window queuemode611 at (first) debug 0 cdr 1",
+                                 "show main window queuemode611",
+                                 "make main window raw352 at (first) debug 0 cdr 1",
+                                 "show main window raw352"}));
 }
 
 TEST_F(CaretakerLaunches, TwoLaunchesAtOnceEndAsOneUtilityWithBoth) {
