@@ -260,6 +260,18 @@ TEST_F(CaretakerLaunches, AnOversizedOrMalformedEventIsRefusedAndShowsNothing) {
                                  "show main window raw352"}));
 }
 
+TEST_F(CaretakerLaunches, AfterTheUtilityHasGoneTheNextStartIsTheUtility) {
+  auto gone = start({"--queue", kQueue611}, "gone");
+  ASSERT_TRUE(gone->waitForLine("show main window queuemode611")) << gone->err();
+  gone->end();  // its socket stays behind
+  auto next = start({"--queue", kRaw352}, "next");
+  ASSERT_TRUE(next->waitForLine("show main window raw352")) << next->err();
+  EXPECT_FALSE(next->ended());
+  const auto handedOver = run({"--queue", kQueue611});
+  EXPECT_EQ(handedOver.exitStatus, 0) << handedOver.err;
+  EXPECT_TRUE(next->waitForLine("show main window queuemode611")) << next->err();
+}
+
 TEST_F(CaretakerLaunches, TwoLaunchesAtOnceEndAsOneUtilityWithBoth) {
   auto first = start({"--queue", kQueue611}, "first");
   auto second = start({"--queue", kRaw352}, "second");
