@@ -1,7 +1,5 @@
 // Printer model records of real queues under a private scheduler, against
-// the simulated model 611: a queue set up in queue mode over usb, a model
-// 352 queue over socket to the printer's raw port, and a queue made only by
-// "lpadmin -m kelvo-queuesetup:///611", whose PPD has no device URI.
+// the simulated model 611 (sim_queues.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +8,7 @@
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "printercore/manual_urls.h"
 #include "servicekit_test/maintenance_chain.h"
-#include "suitetest/ppd_variants.h"
+#include "sim_queues.h"
 #include "suitetest/process.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
@@ -21,29 +19,17 @@ namespace {
 using caretaker::printerModelWithQueName;
 using caretaker::VQUtilityPrinterModel;
 
-constexpr const char* kQueueMode611 = "queuemode611";
-constexpr const char* kRaw352 = "raw352";
-constexpr const char* kDriver611 = "driver611";
+using caretakertest::kDriver611;
+using caretakertest::kQueueMode611;
+using caretakertest::kRaw352;
 
 class QueueRecords : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     root_ = new suitetest::TempRoot("caretaker-queues");
     chain_ = new suitetest::SimPrinterQueue();
-    auto options = servicekit::test::maintenanceChainOptions(CARETAKER_SIM_SCENARIO_611);
-    options.schemes = {"usb"};
-    ASSERT_NO_FATAL_FAILURE(chain_->startPrinterAndScheduler(options));
-    ASSERT_NO_FATAL_FAILURE(chain_->addGeneratedQueue(kQueueMode611, "KLV-S1000 Pro"));
-    const auto queueMode = chain_->setUpQueueFromPrinter(kQueueMode611);
-    ASSERT_EQ(queueMode.exitStatus, 0) << queueMode.err;
-    // Model 352 over the real socket backend to the printer's raw port: its
-    // PPD names that connection, as the queue setup tool writes it.
-    const auto ppd352 = suitetest::writePPDVariant(
-        root_->path(), "raw352.ppd", "kelvo-klv-l6200.ppd",
-        {{{"KLVQDeviceURI", ": \"" + chain_->printer().deviceURI("socket") + "\""}},
-         "*KLVQDEVCDRInfo: -1\n"});
-    ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kRaw352, ppd352, "socket"));
-    ASSERT_NO_FATAL_FAILURE(chain_->addDriverQueue(kDriver611, 611));
+    ASSERT_NO_FATAL_FAILURE(
+        caretakertest::startSchedulerWithQueues(*chain_, CARETAKER_SIM_SCENARIO_611, root_->path()));
   }
   static void TearDownTestSuite() {
     delete chain_;

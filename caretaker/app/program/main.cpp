@@ -1,0 +1,194 @@
+// Caretaker: the printer utility a person starts. See --help.
+#include <QApplication>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/app/VQUtilityLauncher.h"
+#include "caretaker/app/launch_events.h"
+#include "caretaker/app/single_instance.h"
+#include "caretaker/app/stand_in_windows.h"
+#include "platform/core/bundle.h"
+#include "platform/core/paths.h"
+#include "platform/printing/printers.h"
+#include "platform/ui/acts.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dump.h"
+#include "platform/ui_qt/qt_platform.h"
+#include "screen.h"
+
+namespace {
+
+constexpr const char* kApplicationBundle =
+    "/Library/Printers/Kelvo/QKPrinter/Utilities/Caretaker.app";
+
+constexpr int kExitNothingShown = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNoDisplay = 3;
+
+void useApplicationBundle() {
+  if (platform::Bundle::mainBundle()) return;
+  if (auto bundle = platform::Bundle::open(platform::resolvePath(kApplicationBundle)))
+    platform::Bundle::setMainBundle(*bundle);
+}
+
+// The scheduler's queues that are printers of the suite (the printer list).
+std::vector<std::string> suiteQueueNames() {
+  std::vector<std::string> names;
+  auto printers = platform::copyPrinterList();
+  if (!printers) return names;
+  for (const platform::PrinterDescription& printer : *printers)
+    if (caretaker::printerModelWithSelectedPrinter(printer)) names.push_back(printer.id);
+  return names;
+}
+
+void announce(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+// The window acts and pictures are about: the key window, else the front one.
+std::shared_ptr<platform::ui::Window> frontWindow() {
+  auto& application = platform::ui::Application::shared();
+  platform::ui::Window* front = application.keyWindow();
+  if (front == nullptr && !application.orderedWindows().empty())
+    front = application.orderedWindows().front();
+  if (front == nullptr) return nullptr;
+  for (const auto& window : platform::ui::ApplicationRun::shared().windows())
+    if (window.get() == front) return window;
+  return nullptr;
+}
+
+bool anyWindowShown() { return !platform::ui::Application::shared().orderedWindows().empty(); }
+
+struct Program {
+  std::unique_ptr<caretaker::LaunchPrinters> printers = caretaker::makeSchedulerLaunchPrinters();
+  std::optional<caretaker::ScreenWindows> screen;
+  caretaker::StandInWindows windows{caretaker::StandInWindows::Options{
+      suiteQueueNames, announce,
+      [this](const std::shared_ptr<platform::ui::Window>& window) {
+        if (screen) screen->show(window);
+      }}};
+  caretaker::VQUtilityLauncher launcher{windows, *printers};
+
+  Program() {
+    windows.setLauncher(&launcher);
+    platform::ui::ApplicationRun::shared().setDelegate(&launcher);
+  }
+  // The run lets go of the delegate and the windows while the
+  // application's window list, which each window leaves, still exists.
+  ~Program() { platform::ui::ApplicationRun::shared().reset(); }
+
+  void launch(const platform::AppEvent& event) {
+    for (const platform::AppEvent& own : caretaker::ownLaunchEvents(event))
+      launcher.handleAppEvent(own);
+    platform::ui::ApplicationRun::shared().finishLaunching();
+  }
+};
+
+// --do, --dump, --screenshot: the process alone.
+int runAlone(const caretaker::CaretakerCommandLine& line, int argc, char** argv) {
+  std::optional<QApplication> qtApplication;
+  std::optional<platform::uiqt::QtPlatform> qtPlatform;
+  if (line.screenshot) {
+    if (!caretaker::hasDisplay()) {
+      std::fprintf(stderr, "Caretaker: no display: set DISPLAY to take a picture of the window\n");
+      return kExitNoDisplay;
+    }
+    qtApplication.emplace(argc, argv);
+    qtPlatform.emplace();
+  }
+  Program program;
+  program.launch(line.event);
+  platform::ui::ApplicationRun& run = platform::ui::ApplicationRun::shared();
+  for (const std::string& act : line.acts) {
+    auto window = frontWindow();
+    if (run.hasTerminated() || window == nullptr) {
+      std::fprintf(stderr, "Caretaker: no window is open for \"%s\"\n", act.c_str());
+      return 1;
+    }
+    if (act == "close") {
+      run.closeWindow(*window);
+    } else if (auto done = platform::ui::performAct(*window, act); !done) {
+      std::fprintf(stderr, "Caretaker: %s\n", done.message().c_str());
+      return 1;
+    }
+  }
+  if (line.dump) {
+    for (const auto& entry : program.launcher.windowEntries())
+      std::printf("main window: %s (model %s, %s)\n", entry.queueName.c_str(),
+                  entry.modelName.c_str(), entry.deviceURI.c_str());
+    for (platform::ui::Window* window : platform::ui::Application::shared().orderedWindows())
+      std::printf("%s", platform::ui::dumpWindowText(*window).c_str());
+    if (!program.launcher.nothingShownReason().empty())
+      std::printf("nothing shown: %s\n", program.launcher.nothingShownReason().c_str());
+  }
+  if (line.screenshot) {
+    program.screen.emplace();
+    auto window = frontWindow();
+    if (window == nullptr || !program.screen->screenshot(window, *line.screenshot)) {
+      std::fprintf(stderr, "Caretaker: no picture of a window written to %s\n",
+                   line.screenshot->c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// The first process of the user runs the utility; a later one hands its
+// launch over.
+int runShared(const caretaker::CaretakerCommandLine& line, int argc, char** argv) {
+  // Made once this process is the owner; ended after the windows.
+  std::optional<QApplication> qtApplication;
+  std::optional<platform::uiqt::QtPlatform> qtPlatform;
+  Program program;
+  auto claim = caretaker::claimOrForward(
+      caretaker::caretakerBundleIdentifier(),
+      [&program](const platform::AppEvent& event) { program.launcher.handleAppEvent(event); },
+      line.event);
+  if (!claim) {
+    std::fprintf(stderr, "Caretaker: %s\n", claim.message().c_str());
+    return 1;
+  }
+  if (claim->forwarded()) return 0;
+  if (!caretaker::hasDisplay()) {
+    std::fprintf(stderr, "Caretaker: no display: set DISPLAY to the X display to show the windows on\n");
+    return kExitNoDisplay;
+  }
+  qtApplication.emplace(argc, argv);
+  qtPlatform.emplace();
+  program.screen.emplace();
+  platform::ui::ApplicationRun& run = platform::ui::ApplicationRun::shared();
+  run.setQuitHandler([] { QApplication::quit(); });
+  program.launch(line.event);
+  if (!anyWindowShown()) {
+    // Without a window there is nothing to quit from: say why and end.
+    std::fprintf(stderr, "Caretaker: nothing to show: %s\n",
+                 program.launcher.nothingShownReason().empty()
+                     ? "the launch opened no window"
+                     : program.launcher.nothingShownReason().c_str());
+    return kExitNothingShown;
+  }
+  if (!run.hasTerminated()) QApplication::exec();
+  run.setQuitHandler(nullptr);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  auto line = caretaker::parseCaretakerCommandLine(arguments);
+  if (!line) {
+    std::fprintf(stderr, "Caretaker: %s\n%s", line.message().c_str(), caretaker::kCaretakerUsage);
+    return kExitUsage;
+  }
+  if (line->help) {
+    std::fputs(caretaker::kCaretakerUsage, stdout);
+    return 0;
+  }
+  useApplicationBundle();
+  return line->runsAlone() ? runAlone(*line, argc, argv) : runShared(*line, argc, argv);
+}

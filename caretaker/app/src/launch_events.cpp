@@ -1,0 +1,189 @@
+// The command line's launch events.
+#include "caretaker/app/launch_events.h"
+
+#include <suite/vendor.h>
+
+#include <charconv>
+#include <cstring>
+
+#include "platform/core/plist.h"
+
+namespace caretaker {
+
+using platform::AppEvent;
+using platform::EventDescriptor;
+using platform::Result;
+
+const char kCaretakerUsage[] =
+    "usage: Caretaker [LAUNCH] [--do ACT]... [--dump] [--screenshot FILE.png] [--help]\n"
+    "\n"
+    "The printer utility: one main window per print queue, or the printer list.\n"
+    "One Caretaker runs per user; a later start hands its launch to it and exits 0.\n"
+    "\n"
+    "LAUNCH (at most one form; without one, the printer list):\n"
+    "  --queue NAME                     the queue's main window\n"
+    "  --queue NAME --request CODE      an application request (CODE: SLMD, MDUP,\n"
+    "                                   APWR or another four-character code)\n"
+    "      [--prdt-record]              sent as the printer parameter's record\n"
+    "  --paper-allocation NAME [--cdr N]  the queue's window at PaperAllocation\n"
+    "  --master-setup URI CODE          master setup for the queue of device URI\n"
+    "                                   (CODE: UPLT, UATR, UMNR or UDFR)\n"
+    "  --reopen                         what a click on the running utility does\n"
+    "\n"
+    "Running alone (no other Caretaker is asked, none is told):\n"
+    "  --do ACT              acts on the front window after the launch, in order\n"
+    "                        (\"click ID\", \"choose ID TITLE\", \"row ID N\", \"close\", ...)\n"
+    "  --dump                prints the open windows and what the launch asked for\n"
+    "  --screenshot FILE.png shows the front window, writes its picture and quits\n"
+    "  --help                this text\n"
+    "\n"
+    "Each window the launch shows is announced on standard output.\n"
+    "Exit status: 0 done (or handed over), 1 nothing to show or an act refused,\n"
+    "2 usage, 3 no display.\n";
+
+std::string caretakerBundleIdentifier() { return SUITE_VENDOR_PREFIX ".VQPrinterUtility"; }
+
+EventDescriptor typeCodeDescriptor(FourCharCode code) {
+  EventDescriptor descriptor;
+  descriptor.type = kTypeCodeType;
+  descriptor.bytes.resize(sizeof code);
+  std::memcpy(descriptor.bytes.data(), &code, sizeof code);
+  return descriptor;
+}
+
+std::optional<std::uint32_t> descriptorNumber(const EventDescriptor& descriptor) {
+  std::uint32_t number = 0;
+  if (descriptor.bytes.size() != sizeof number || !descriptor.record.empty() ||
+      !descriptor.list.empty())
+    return std::nullopt;
+  std::memcpy(&number, descriptor.bytes.data(), sizeof number);
+  return number;
+}
+
+std::optional<FourCharCode> parseFourCharCode(std::string_view text) {
+  if (text.size() != 4) return std::nullopt;
+  for (char c : text)
+    if (c < 0x20 || c > 0x7E) return std::nullopt;
+  char code[5] = {text[0], text[1], text[2], text[3], '\0'};
+  return fourCharCode(code);
+}
+
+namespace {
+
+AppEvent openEvent() { return AppEvent{kCoreEventClass, kOpenApplicationEvent, {}}; }
+
+EventDescriptor bytesOf(FourCharCode type, std::string_view text) {
+  EventDescriptor descriptor;
+  descriptor.type = type;
+  descriptor.bytes.assign(text.begin(), text.end());
+  return descriptor;
+}
+
+Result<EventDescriptor> masterSetupProperties(const std::string& uri) {
+  auto bytes = platform::serializePropertyList(
+      platform::Value(platform::Dictionary{{std::string(kPrinterURIKey), platform::Value(uri)}}),
+      platform::PlistFormat::Binary);
+  if (!bytes) return bytes.status();
+  EventDescriptor descriptor;
+  descriptor.type = kPropertyListType;
+  descriptor.bytes = std::move(bytes).value();
+  return descriptor;
+}
+
+}  // namespace
+
+Result<CaretakerCommandLine> parseCaretakerCommandLine(std::span<const std::string> arguments) {
+  using Parsed = Result<CaretakerCommandLine>;
+  CaretakerCommandLine line;
+  std::optional<std::string> queue, request, paperQueue, cdr, masterURI, masterCode;
+  bool prdtRecord = false, reopen = false;
+  int forms = 0;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const auto value = [&](std::optional<std::string>& into) {
+      if (i + 1 >= arguments.size()) return false;
+      into = arguments[++i];
+      return true;
+    };
+    bool ok = true;
+    if (argument == "--help") {
+      line.help = true;
+    } else if (argument == "--queue") {
+      ok = value(queue);
+      ++forms;
+    } else if (argument == "--request") {
+      ok = value(request);
+    } else if (argument == "--prdt-record") {
+      prdtRecord = true;
+    } else if (argument == "--paper-allocation") {
+      ok = value(paperQueue);
+      ++forms;
+    } else if (argument == "--cdr") {
+      ok = value(cdr);
+    } else if (argument == "--master-setup") {
+      ok = value(masterURI) && value(masterCode);
+      ++forms;
+    } else if (argument == "--reopen") {
+      reopen = true;
+      ++forms;
+    } else if (argument == "--do") {
+      std::optional<std::string> act;
+      ok = value(act);
+      if (ok) line.acts.push_back(*act);
+    } else if (argument == "--dump") {
+      line.dump = true;
+    } else if (argument == "--screenshot") {
+      std::optional<std::string> file;
+      ok = value(file);
+      if (ok) line.screenshot = *file;
+    } else {
+      return Parsed::failure("unknown argument \"" + argument + "\"");
+    }
+    if (!ok) return Parsed::failure(argument + " needs a value");
+  }
+  if (forms > 1) return Parsed::failure("give at most one launch form");
+  if (request && !queue) return Parsed::failure("--request needs --queue");
+  if (prdtRecord && !request) return Parsed::failure("--prdt-record needs --request");
+  if (cdr && !paperQueue) return Parsed::failure("--cdr needs --paper-allocation");
+
+  AppEvent event = openEvent();
+  if (queue && request) {
+    const auto code = parseFourCharCode(*request);
+    if (!code) return Parsed::failure("--request takes a four-character code, not \"" + *request + "\"");
+    const EventDescriptor record = EventDescriptor::ofRecord(
+        {{kQueueNameKey, bytesOf(kUTF8TextType, *queue)}, {kRequestTypeKey, typeCodeDescriptor(*code)}});
+    event.params[prdtRecord ? kPrinterKeyword : platform::kDirectObjectKeyword] = record;
+  } else if (queue) {
+    event.params[kPrinterKeyword] = EventDescriptor::text(*queue);
+  } else if (paperQueue) {
+    std::vector<EventDescriptor> items{EventDescriptor::text(*paperQueue)};
+    if (cdr) {
+      std::int32_t number = 0;
+      const char* end = cdr->data() + cdr->size();
+      const auto [at, error] = std::from_chars(cdr->data(), end, number);
+      if (cdr->empty() || error != std::errc() || at != end)
+        return Parsed::failure("--cdr takes a 32-bit number, not \"" + *cdr + "\"");
+      items.push_back(EventDescriptor::int32(number));
+    }
+    event.params[platform::kDirectObjectKeyword] = EventDescriptor::ofList(std::move(items));
+  } else if (masterURI) {
+    const auto code = parseFourCharCode(*masterCode);
+    if (!code) return Parsed::failure("--master-setup takes a four-character code, not \"" + *masterCode + "\"");
+    auto properties = masterSetupProperties(*masterURI);
+    if (!properties) return properties.status();
+    event.params[kMasterSetupKeyword] = EventDescriptor::ofList(
+        {std::move(properties).value(), EventDescriptor::int32(static_cast<std::int32_t>(*code))});
+  } else if (reopen) {
+    event.eventID = kReopenApplicationEvent;
+    event.params[kFrontKeyword] = EventDescriptor{kTrueType, {}, {}, {}};
+  }
+  line.event = std::move(event);
+  return line;
+}
+
+std::vector<AppEvent> ownLaunchEvents(const AppEvent& event) {
+  if (event.eventID == kReopenApplicationEvent) return {openEvent(), event};
+  return {event};
+}
+
+}  // namespace caretaker

@@ -1,0 +1,317 @@
+// Every launch form end to end: the installed Caretaker (from the staged
+// install of the build) under a private scheduler whose queues are the
+// simulated printer's, drawn by Qt's offscreen platform. A first process
+// shows what its launch asks; a later one hands its launch over and exits
+// 0; two started at once end as one owner with both launches. The tests
+// wait for what the processes write and for their ends, never for a pause.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "caretaker/app/launch_events.h"
+#include "sim_queues.h"
+#include "suitetest/scoped_environment.h"
+#include "suitetest/event_wait.h"
+#include "suitetest/process.h"
+#include "suitetest/temp_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+using caretakertest::kDriver611;
+using caretakertest::kRaw352;
+constexpr const char* kQueue611 = caretakertest::kQueueMode611;
+constexpr auto kLimit = std::chrono::seconds(60);
+
+std::string readFile(const fs::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+Lines linesOf(const std::string& text) {
+  Lines lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// One Caretaker process left running, its output in files of its own.
+class RunningCaretaker {
+ public:
+  RunningCaretaker(const fs::path& program, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, const fs::path& folder)
+      : folder_(folder) {
+    fs::create_directories(folder_);
+    const int out = ::open((folder_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = ::open((folder_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::vector<std::string> argv{program.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    suitetest::SpawnOptions options;
+    options.environment = environment;
+    options.stdoutFd = out;
+    options.stderrFd = err;
+    const auto spawned = suitetest::spawnProcess(argv, options);
+    ::close(out);
+    ::close(err);
+    pid_ = spawned.pid;
+    EXPECT_GT(pid_, 0) << spawned.error;
+    if (pid_ > 0) endWatch_ = std::make_unique<suitetest::ProcessEndWatch>(pid_);
+  }
+  ~RunningCaretaker() { end(); }
+
+  Lines out() const { return linesOf(readFile(folder_ / "out")); }
+  std::string err() const { return readFile(folder_ / "err"); }
+  bool ended() const { return endWatch_ == nullptr || endWatch_->ended(); }
+  int endWatchFd() const { return endWatch_ ? endWatch_->fd() : -1; }
+
+  // Waits until its output holds line (or it ended, or the deadline).
+  bool waitForLine(const std::string& line) {
+    suitetest::FolderWatch watch(folder_);
+    const auto deadline = suitetest::deadlineIn(kLimit);
+    for (;;) {
+      const Lines lines = out();
+      if (std::find(lines.begin(), lines.end(), line) != lines.end()) return true;
+      if (ended() || !suitetest::waitForReadable({watch.fd(), endWatchFd()}, deadline)) break;
+      watch.drain();
+    }
+    const Lines lines = out();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  // Waits for its end; the exit status (-1 on time-out).
+  int waitForExit() {
+    if (pid_ <= 0) return -1;
+    if (!endWatch_->waitForEnd(suitetest::deadlineIn(kLimit))) return -1;
+    return reap();
+  }
+  // Ends it by its process ID.
+  void end() {
+    if (pid_ <= 0) return;
+    if (!ended()) ::kill(pid_, SIGTERM);
+    endWatch_->waitForEnd(suitetest::deadlineIn(kLimit));
+    reap();
+  }
+
+ private:
+  int reap() {
+    int status = 0;
+    const pid_t pid = std::exchange(pid_, -1);
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  fs::path folder_;
+  pid_t pid_ = -1;
+  std::unique_ptr<suitetest::ProcessEndWatch> endWatch_;
+};
+
+class CaretakerLaunches : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    chain_ = new suitetest::SimPrinterQueue();
+    ppdRoot_ = new suitetest::TempRoot("caretaker-launch-ppd");
+    ASSERT_NO_FATAL_FAILURE(caretakertest::startSchedulerWithQueues(
+        *chain_, CARETAKER_SIM_SCENARIO_611, ppdRoot_->path()));
+  }
+  static void TearDownTestSuite() {
+    delete chain_;
+    delete ppdRoot_;
+  }
+
+  // The installed program, in its application bundle.
+  fs::path program() const {
+    return chain_->install().folder() / "QKPrinter/Utilities/Caretaker.app/Contents/Linux/Caretaker";
+  }
+  // The variables of a Caretaker of this test: the scheduler's, the
+  // install's, a runtime folder of this test's own, Qt's offscreen platform.
+  std::vector<std::string> environment() const {
+    std::map<std::string, std::optional<std::string>> changes;
+    for (const auto& [name, value] : chain_->childEnvironment()) changes[name] = value;
+    changes["KELVO_ROOT"] = root_.path().string();
+    changes["QT_QPA_PLATFORM"] = "offscreen";
+    changes["XDG_RUNTIME_DIR"] = std::nullopt;
+    changes["DISPLAY"] = std::nullopt;
+    return suitetest::environmentWith(changes);
+  }
+  std::unique_ptr<RunningCaretaker> start(const std::vector<std::string>& arguments,
+                                          const std::string& name) const {
+    return std::make_unique<RunningCaretaker>(program(), arguments, environment(), root_.path() / name);
+  }
+  // A Caretaker run to its end.
+  suitetest::ProcessResult run(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> argv{program().string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::map<std::string, std::optional<std::string>> changes;
+    for (const std::string& entry : environment()) {
+      const auto equals = entry.find('=');
+      changes[entry.substr(0, equals)] = entry.substr(equals + 1);
+    }
+    changes["XDG_RUNTIME_DIR"] = std::nullopt;
+    changes["DISPLAY"] = std::nullopt;
+    return suitetest::runProcess(argv, {.environment = changes});
+  }
+
+  suitetest::TempRoot root_{"caretaker-launch"};
+  static suitetest::SimPrinterQueue* chain_;
+  static suitetest::TempRoot* ppdRoot_;
+};
+suitetest::SimPrinterQueue* CaretakerLaunches::chain_ = nullptr;
+suitetest::TempRoot* CaretakerLaunches::ppdRoot_ = nullptr;
+
+TEST_F(CaretakerLaunches, AFirstProcessShowsWhatEachLaunchFormAsks) {
+  // The raw port's URI names one queue (the usb one is the driver queue's too).
+  const std::string uri352 = chain_->printer().deviceURI("socket");
+  const struct {
+    std::vector<std::string> arguments;
+    Lines shown;
+  } cases[] = {
+      {{}, {"show printer list"}},
+      {{"--queue", "no-such-queue"}, {"show printer list"}},
+      {{"--queue", kQueue611},
+       {"make main window queuemode611 at (first) debug 0 cdr 1", "show main window queuemode611"}},
+      {{"--queue", kQueue611, "--request", "APWR"},
+       {"make main window queuemode611 at PowerSetting debug 0 cdr 1",
+        "show main window queuemode611", "start auto power queuemode611"}},
+      {{"--queue", kQueue611, "--request", "MDUP", "--prdt-record"},
+       {"make main window queuemode611 at MediaSetting debug 0 cdr 1",
+        "show main window queuemode611", "start media update queuemode611 (new window)"}},
+      {{"--paper-allocation", kRaw352, "--cdr", "2"},
+       {"make main window raw352 at PaperAllocation debug 0 cdr 2", "show main window raw352"}},
+      {{"--master-setup", uri352, "UATR"},
+       {"make main window raw352 at TestPrint debug 0 cdr 1", "show main window raw352",
+        "start master setup raw352 function 2"}},
+      {{"--master-setup", uri352, "UPLT"}, {"show master-setup printer list KLV-L6200"}},
+      {{"--reopen"}, {"show printer list"}},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += a + " ";
+    auto caretaker = start(c.arguments, "case" + std::to_string(index++));
+    ASSERT_TRUE(caretaker->waitForLine(c.shown.back())) << shown << "\n" << caretaker->err();
+    EXPECT_EQ(caretaker->out(), c.shown) << shown;
+    EXPECT_FALSE(caretaker->ended()) << shown << ": it runs until its window closes";
+    caretaker->end();
+  }
+}
+
+TEST_F(CaretakerLaunches, AFirstProcessThatShowsNothingSaysWhyAndEnds) {
+  // The driver's own queue names no connection: no printer the utility supports.
+  const auto result = run({"--queue", kDriver611});
+  EXPECT_EQ(result.exitStatus, 1) << result.err;
+  EXPECT_NE(result.err.find("nothing to show"), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
+TEST_F(CaretakerLaunches, ALaterLaunchIsHandedToTheRunningOne) {
+  auto owner = start({"--queue", kQueue611}, "owner");
+  ASSERT_TRUE(owner->waitForLine("show main window queuemode611")) << owner->err();
+
+  const auto forwarded = run({"--paper-allocation", kRaw352});
+  EXPECT_EQ(forwarded.exitStatus, 0) << forwarded.err;
+  EXPECT_EQ(forwarded.out, "") << "the owner shows it";
+  ASSERT_TRUE(owner->waitForLine("show main window raw352")) << owner->err();
+
+  // The open queue's window comes forward; no second window is made.
+  const auto again = run({"--queue", kQueue611, "--request", "SLMD"});
+  EXPECT_EQ(again.exitStatus, 0) << again.err;
+  ASSERT_TRUE(owner->waitForLine("change function queuemode611 to SilentMode")) << owner->err();
+  EXPECT_EQ(owner->out(), (Lines{"make main window queuemode611 at (first) debug 0 cdr 1",
+                                 "show main window queuemode611",
+                                 "make main window raw352 at PaperAllocation debug 0 cdr 0",
+                                 "show main window raw352", "show main window queuemode611",
+                                 "change function queuemode611 to SilentMode"}));
+  EXPECT_FALSE(owner->ended());
+}
+
+TEST_F(CaretakerLaunches, AnOversizedOrMalformedEventIsRefusedAndShowsNothing) {
+  auto owner = start({"--queue", kQueue611}, "owner");
+  ASSERT_TRUE(owner->waitForLine("show main window queuemode611")) << owner->err();
+  // This process looks for the utility where the owner serves (its root).
+  suitetest::ScopedEnvironment root("KELVO_ROOT", root_.path().string());
+  suitetest::ScopedEnvironment runtime("XDG_RUNTIME_DIR", std::nullopt);
+  const std::string bundleID = caretaker::caretakerBundleIdentifier();
+  ASSERT_TRUE(platform::ApplicationEvents::isRunning(bundleID));
+  platform::AppEvent oversized{caretaker::kCoreEventClass, caretaker::kOpenApplicationEvent, {}};
+  oversized.params[caretaker::kPrinterKeyword] =
+      platform::EventDescriptor::text(std::string(platform::kMaxApplicationEventBytes, 'q'));
+  EXPECT_FALSE(platform::ApplicationEvents::send(bundleID, oversized, std::chrono::seconds(5)).ok());
+  // A list of more items than any launch has.
+  platform::AppEvent manyItems{caretaker::kCoreEventClass, caretaker::kOpenApplicationEvent, {}};
+  manyItems.params[platform::kDirectObjectKeyword] = platform::EventDescriptor::ofList(
+      std::vector<platform::EventDescriptor>(platform::kMaxDescriptorItems + 1,
+                                             platform::EventDescriptor::text(kRaw352)));
+  EXPECT_FALSE(platform::ApplicationEvents::send(bundleID, manyItems, std::chrono::seconds(5)).ok());
+  // The utility goes on and takes the next launch.
+  const auto next = run({"--queue", kRaw352});
+  EXPECT_EQ(next.exitStatus, 0) << next.err;
+  ASSERT_TRUE(owner->waitForLine("show main window raw352")) << owner->err();
+  EXPECT_EQ(owner->out(), (Lines{"make main window queuemode611 at (first) debug 0 cdr 1",
+                                 "show main window queuemode611",
+                                 "make main window raw352 at (first) debug 0 cdr 1",
+                                 "show main window raw352"}));
+}
+
+TEST_F(CaretakerLaunches, AfterTheUtilityHasGoneTheNextStartIsTheUtility) {
+  auto gone = start({"--queue", kQueue611}, "gone");
+  ASSERT_TRUE(gone->waitForLine("show main window queuemode611")) << gone->err();
+  gone->end();  // its socket stays behind
+  auto next = start({"--queue", kRaw352}, "next");
+  ASSERT_TRUE(next->waitForLine("show main window raw352")) << next->err();
+  EXPECT_FALSE(next->ended());
+  const auto handedOver = run({"--queue", kQueue611});
+  EXPECT_EQ(handedOver.exitStatus, 0) << handedOver.err;
+  EXPECT_TRUE(next->waitForLine("show main window queuemode611")) << next->err();
+}
+
+TEST_F(CaretakerLaunches, TwoLaunchesAtOnceEndAsOneUtilityWithBoth) {
+  auto first = start({"--queue", kQueue611}, "first");
+  auto second = start({"--queue", kRaw352}, "second");
+  // One hands its launch to the other and ends.
+  ASSERT_TRUE(suitetest::waitForReadable({first->endWatchFd(), second->endWatchFd()},
+                                         suitetest::deadlineIn(kLimit)));
+  ASSERT_NE(first->ended(), second->ended()) << first->err() << second->err();
+  auto& handedOver = first->ended() ? first : second;
+  auto& owner = first->ended() ? second : first;
+  EXPECT_EQ(handedOver->waitForExit(), 0) << handedOver->err();
+  EXPECT_TRUE(handedOver->out().empty());
+  EXPECT_TRUE(owner->waitForLine("show main window queuemode611")) << owner->err();
+  EXPECT_TRUE(owner->waitForLine("show main window raw352")) << owner->err();
+}
+
+TEST_F(CaretakerLaunches, ProgramsRunningAloneNeitherClaimNorHandOver) {
+  auto owner = start({"--queue", kQueue611}, "owner");
+  ASSERT_TRUE(owner->waitForLine("show main window queuemode611")) << owner->err();
+  const auto alone = run({"--queue", kRaw352, "--dump"});
+  EXPECT_EQ(alone.exitStatus, 0) << alone.err;
+  EXPECT_NE(alone.out.find("main window: raw352"), std::string::npos) << alone.out;
+  EXPECT_NE(alone.out.find("text=\"Queue: raw352\""), std::string::npos) << alone.out;
+  const fs::path picture = root_.path() / "raw352.png";
+  const auto pictured = run({"--queue", kRaw352, "--screenshot", picture.string()});
+  EXPECT_EQ(pictured.exitStatus, 0) << pictured.err;
+  EXPECT_EQ(readFile(picture).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  const auto closed = run({"--queue", kRaw352, "--do", "close"});
+  EXPECT_EQ(closed.exitStatus, 0) << closed.err;
+  EXPECT_NE(closed.out.find("closed main window raw352\n"), std::string::npos) << closed.out;
+  EXPECT_EQ(owner->out().size(), 2u) << "the running one heard nothing";
+}
+
+TEST_F(CaretakerLaunches, AnUnsafeRuntimeFolderIsNamedAndRefused) {
+  const fs::path folder = root_.path() / "home/run";
+  fs::create_directories(folder);
+  ::chmod(folder.c_str(), 0777);
+  const auto result = run({"--queue", kQueue611});
+  EXPECT_EQ(result.exitStatus, 1) << result.err;
+  EXPECT_NE(result.err.find(folder.string()), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("open to other users"), std::string::npos) << result.err;
+}
+
+}  // namespace
