@@ -28,6 +28,9 @@ class SampleView : public platform::ui::CustomView {
   std::string className() const override { return "SampleView"; }
   // The page's top-left corner is its origin, as on paper.
   bool isFlipped() const override { return true; }
+  // A click gives it the keyboard focus, so the menus' key equivalents
+  // reach the window from the page.
+  bool acceptsFirstResponder() const override { return true; }
 
   // The heading: what the view shows of its document.
   const std::string& heading() const { return heading_; }

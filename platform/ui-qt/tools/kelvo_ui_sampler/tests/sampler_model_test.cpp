@@ -150,6 +150,21 @@ TEST_F(Sampler, zoomsAndMarkersAreUndoneAndRedoneThroughMenuToolbarAndPage) {
     // The rulers measure the page at its zoom.
     EXPECT_EQ(front().windowController()->scrollView().horizontalRulerView()->zoom(), step.zoom);
   }
+  // The menus' key equivalents, typed with the page holding the focus.
+  struct Key {
+    const char* act;
+    double zoom;
+  };
+  for (const Key& key : {Key{"key sampleView + command", 1},          // Zoom In
+                         Key{"key sampleView z command", 0.75},       // Undo
+                         Key{"key sampleView z shift+command", 1},    // Redo
+                         Key{"key sampleView - command", 0.75},       // Zoom Out
+                         Key{"key sampleView 0 command", 1},          // Actual Size
+                         Key{"key sampleView + option", 1}}) {        // no such item
+    SCOPED_TRACE(key.act);
+    ASSERT_TRUE(ui::performAct(frontWindow(), key.act).ok());
+    EXPECT_EQ(page().zoom(), key.zoom);
+  }
   ASSERT_TRUE(ui::performAct(frontWindow(), "click sampleView").ok());
   ASSERT_EQ(page().markers().size(), 1u);
   // The centre of the page, wherever the zoom puts it on the screen.
