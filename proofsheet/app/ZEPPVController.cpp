@@ -32,6 +32,10 @@ bool toolbarIsHidden() {
   return shown != nullptr && shown->isNumber() && shown->intValue() == 0;
 }
 
+// The request to quit ('aevt' 'quit'), asked as the Quit item asks.
+constexpr platform::FourCharCode kCoreEventClass = platform::fourCharCode("aevt");
+constexpr platform::FourCharCode kQuitEvent = platform::fourCharCode("quit");
+
 std::string menuKey(long tag) { return "MB_" + std::to_string(tag); }
 
 // The leading integer of a text ("2", "3 " -> 3; "abc" -> 0).
@@ -125,7 +129,7 @@ void ZEPPVController::claimEventSocket() {
   auto claimed = platform::ApplicationEvents::claim(
       kProofsheetBundleID,
       [alive](const platform::AppEvent& event) {
-        if (auto controller = alive.lock()) (*controller)->handleGetURLEvent(event);
+        if (auto controller = alive.lock()) (*controller)->handleApplicationEvent(event);
       },
       options);
   if (!claimed.ok() || *claimed == nullptr) {
@@ -156,6 +160,14 @@ void ZEPPVController::getNewJobNotification(const platform::Dictionary& userInfo
   if (object == nullptr || !object->isString()) return;
   if (auto job = withAcceptedPdf(handOverFromNotificationObject(object->stringValue())))
     checkPrinterAndPost(*job);
+}
+
+void ZEPPVController::handleApplicationEvent(const platform::AppEvent& event) {
+  if (event.eventClass == kCoreEventClass && event.eventID == kQuitEvent) {
+    platform::ui::ApplicationRun::shared().terminate();
+    return;
+  }
+  handleGetURLEvent(event);
 }
 
 void ZEPPVController::handleGetURLEvent(const platform::AppEvent& event) {

@@ -11,7 +11,8 @@
 //                 knows its notification will be heard
 //
 // The event socket is the application's claim on its bundle identifier: a
-// second instance whose claim fails ends at once.
+// second instance whose claim fails ends at once. The socket also takes
+// 'aevt' 'quit', a request to quit (asked like the Quit menu item).
 #pragma once
 
 #include <cstdint>
@@ -73,6 +74,9 @@ class ZEPPVController : public platform::ui::Responder, public platform::ui::App
   bool openFile(const std::string& path) override { return !path.empty(); }
   bool applicationShouldOpenUntitledFile() const { return false; }
 
+  // An event on the event socket (on the main loop): 'aevt' 'quit' asks to
+  // quit; others go to handleGetURLEvent.
+  void handleApplicationEvent(const platform::AppEvent& event);
   // The run-time hand-overs (on the main loop).
   void getNewJobNotification(const platform::Dictionary& userInfo);
   void handleGetURLEvent(const platform::AppEvent& event);
