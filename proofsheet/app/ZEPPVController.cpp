@@ -206,6 +206,9 @@ void ZEPPVController::notified(const platform::Notification& notification) {
   std::unique_ptr<JobSettings> settings = options_.makeJobSettings();
   if (settings == nullptr) return;
   const platform::Dictionary options = settings->cupsOptionToPrintSettings(job->options);
+  // Reading the job may ask the application to quit (an unsupported printer
+  // confirmed); granted, that ends the intake at once.
+  if (platform::ui::ApplicationRun::shared().hasTerminated()) return;
   settings->centerCheck(options);
   settings->rotateCheck(options);
   settings->noTBSpaceCheck(options);

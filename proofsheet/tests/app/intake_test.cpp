@@ -9,11 +9,13 @@
 #include <fstream>
 #include <mutex>
 
+#include "ZEPPVAlert.h"
 #include "ZEPPVBundle.h"
 #include "ZEPPVController.h"
 #include "ZEPPVDocument.h"
 #include "ZEPPVPDFScanner.h"
 #include "handover.h"
+#include "platform/core/bundle.h"
 #include "platform/core/paths.h"
 #include "platform/core/preferences.h"
 #include "platform/graphics/pdf_document.h"
@@ -41,8 +43,12 @@ class FakeJobSettings final : public proofsheet::JobSettings {
     return id == "q611" || id == "q650" || id == "q352";
   }
   bool previewOption() override { return printer_ == "q611" || printer_ == "q650"; }
+  // "QuitWhileReading=1" asks the application to quit, as reading a job
+  // for an unsupported printer does once its alert is confirmed.
   platform::Dictionary cupsOptionToPrintSettings(const std::string& options) override {
-    return proofsheet::parseCupsOptions(options);
+    platform::Dictionary parsed = proofsheet::parseCupsOptions(options);
+    if (parsed.find("QuitWhileReading") != nullptr) ApplicationRun::shared().terminate();
+    return parsed;
   }
   void centerCheck(const platform::Dictionary&) override {}
   void rotateCheck(const platform::Dictionary&) override {}
@@ -310,6 +316,32 @@ TEST_F(ProofsheetIntake, QuittingAsksOnlyWhileDocumentsAreOpen) {
   EXPECT_FALSE(documents().front()->isDocumentEdited());
 }
 
+TEST_F(ProofsheetIntake, AQuitGrantedWhileAJobIsReadEndsItsIntake) {
+  bool quit = false;
+  ApplicationRun::shared().setQuitHandler([&] { quit = true; });
+  launch({10, 15, 0}, {"Proofsheet", "x", "Quitting", "DestinationPrinterID=q611 QuitWhileReading=1",
+                       spoolJob("job-1").string()});
+  EXPECT_TRUE(quit);
+  EXPECT_TRUE(DocumentController::shared().documents().empty());
+  EXPECT_TRUE(takenIn_.empty());
+}
+
+TEST_F(ProofsheetIntake, RightToLeftLayoutPutsTheRadioButtonsOnTheRight) {
+  Application::shared().setUserInterfaceLayoutDirection(platform::ui::LayoutDirection::RightToLeft);
+  launch({11, 0, 0});
+  postNewJob(object("RTL", "DestinationPrinterID=q611", spoolJob("job-1")));
+  waitForDocuments(1);
+  auto document = documents().front();
+  for (platform::ui::Matrix* matrix : {document->unitMatrix_, document->iccProfileMatrix_}) {
+    ASSERT_NE(matrix, nullptr);
+    for (const auto& cell : matrix->cells()) {
+      EXPECT_EQ(cell->imagePosition(), platform::ui::CellImagePosition::ImageRight);
+      EXPECT_EQ(cell->alignment(), platform::ui::TextAlignment::Right);
+    }
+  }
+  EXPECT_EQ(document->unitLabel_->alignment(), platform::ui::TextAlignment::Left);
+}
+
 TEST_F(ProofsheetIntake, TheToolbarItemReadsShowOnlyWhenTheSavedToolbarIsHidden) {
   struct Case {
     std::optional<platform::Dictionary> configuration;
@@ -333,6 +365,30 @@ TEST_F(ProofsheetIntake, TheToolbarItemReadsShowOnlyWhenTheSavedToolbarIsHidden)
     EXPECT_EQ(controller.mainMenu_->itemWithTag(400)->title(), "MB_400");
     controllers_.clear();
   }
+}
+
+// With the application's bundle, titles come from its strings table and
+// "%@" takes the application's name.
+TEST_F(ProofsheetIntake, TheMenuAndTheAlertsReadTheApplicationsStrings) {
+  auto bundle = platform::Bundle::open(PROOFSHEET_BUNDLE_DIR);
+  ASSERT_TRUE(bundle.ok()) << bundle.message();
+  platform::Bundle::setMainBundle(*bundle);
+  ZEPPVController& controller = launch({11, 0, 0});
+  EXPECT_EQ(controller.mainMenu_->itemWithTagInTree(106)->title(), "Quit Proofsheet");
+  EXPECT_EQ(controller.mainMenu_->itemWithTagInTree(407)->title(), "Hide Toolbar");
+  EXPECT_EQ(controller.mainMenu_->itemWithTag(200)->title(), "File");
+  presenter_->expectAlert().answer(1000);
+  EXPECT_EQ(proofsheet::ZEPPVAlert::showAlert("AL_MSG_QUIT", true, true), 1000);
+  presenter_->expectAlert().answer(1000);
+  proofsheet::ZEPPVAlert::showAlert("As it stands", false, false);
+  platform::Bundle::setMainBundle(nullptr);
+  ASSERT_EQ(presenter_->history().size(), 2u);
+  EXPECT_EQ(presenter_->history()[0].message, "Print Preview");
+  EXPECT_EQ(presenter_->history()[0].informative,
+            "Print previews are open. Quit anyway? Their jobs will not be printed.");
+  EXPECT_EQ(presenter_->history()[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
+  EXPECT_EQ(presenter_->history()[1].informative, "As it stands");
+  EXPECT_EQ(presenter_->history()[1].buttons, (std::vector<std::string>{"OK"}));
 }
 
 TEST_F(ProofsheetIntake, ApplicationColourMatchingScansTheSpoolFileBeforeDeletingIt) {
