@@ -1,17 +1,25 @@
 // Pressing Print in pde-host with the installed extension against queues of
 // a private scheduler: the job and its options reach the filter as the
 // harness reports them; a warning that stops the print submits nothing; a
-// job routed to the print preview goes to the preview item, not the queue;
+// job routed to the print preview goes to the preview item, not the queue,
+// and the item hands it to the running preview;
 // the spot colour and borderless panels, set as a user sets them, give the
 // job their options.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <suite/vendor.h>
 
+#include <condition_variable>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <sstream>
 
 #include "pde_host_fixture.h"
+#include "platform/core/main_loop.h"
 #include "platform/core/plist.h"
+#include "platform/ipc/application_events.h"
+#include "platform/ipc/distributed_notifications.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
 #include "suitetest/pde_host_report.h"
@@ -396,9 +404,30 @@ TEST_F(PdeHostPrint, AWarningThatStopsThePrintSubmitsNothingAndTooFewAnswersAreA
   EXPECT_EQ(jobsOf("klv_l6200_hdd"), 0);
 }
 
+// The test stands in for a running print preview: it serves the preview's
+// event socket and observes its new-job notification, so the item hands
+// the job over to it (and starts no preview of its own).
 TEST_F(PdeHostPrint, APreviewedJobGoesToThePreviewItemAndNotToTheQueue) {
   addQueue("klv_s1000", "kelvo-klv-s1000-pro.ppd",
            suitetest::pickOneOption("KLVQPrintPreviewChkBox", {0, 1}, 1), false);
+  platform::MainLoop loop;
+  auto preview = platform::ApplicationEvents::claim(
+      SUITE_VENDOR_PREFIX ".Proofsheet", [](const platform::AppEvent&) {},
+      {.loop = &loop, .reportProblem = {}});
+  ASSERT_TRUE(preview.ok() && *preview != nullptr) << preview.message();
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<std::string> objects;
+  auto observer = platform::DistributedNotificationObserver::observe(
+      "tQXPreviewNewJobNotification",
+      [&](const std::string&, const platform::Dictionary& info, const platform::NotificationSender&) {
+        std::lock_guard lock(mutex);
+        const platform::Value* object = info.find("object");
+        objects.push_back(object != nullptr ? object->stringValue() : std::string());
+        arrived.notify_all();
+      });
+  ASSERT_TRUE(observer.ok()) << observer.message();
+
   auto printed = pdeHost({"--queue", "klv_s1000", "--print", "--submit", document_.string()});
   ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
   EXPECT_EQ(reported(printed.out, "destination"),
@@ -415,8 +444,24 @@ TEST_F(PdeHostPrint, APreviewedJobGoesToThePreviewItemAndNotToTheQueue) {
   ASSERT_TRUE(record.ok()) << record.message();
   EXPECT_EQ((*record)["PrinterID"].stringValue(), "klv_s1000");
   EXPECT_EQ(suitetest::parseOptionsLine((*record)["Options"].stringValue()).at("KLVQStartupPV"), "2");
-  std::ifstream pdf(kept.front().parent_path() / "document.pdf");
+  const fs::path jobFolder = kept.front().parent_path();
+  std::ifstream pdf(jobFolder / "document.pdf");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(pdf), {}), "%PDF-1.4\n%%EOF\n");
+
+  // ... and handed it over once: "<job folder>\n<name>\n<options>\n<PDF>",
+  // the options naming the printer.
+  std::unique_lock lock(mutex);
+  ASSERT_TRUE(arrived.wait_for(lock, std::chrono::seconds(30), [&] { return !objects.empty(); }));
+  ASSERT_EQ(objects.size(), 1u);
+  std::vector<std::string> lines;
+  std::istringstream object(objects.front());
+  for (std::string line; std::getline(object, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u) << objects.front();
+  EXPECT_EQ(lines[0], jobFolder.string());
+  const auto handed = suitetest::parseOptionsLine(lines[2]);
+  EXPECT_EQ(handed.at("DestinationPrinterID"), "klv_s1000");
+  EXPECT_EQ(handed.at("KLVQStartupPV"), "2");
+  EXPECT_EQ(lines[3], (jobFolder / "document.pdf").string());
 }
 
 TEST_F(PdeHostPrint, AJobForTheHardDiskCarriesItsTitleAndBoxAndAPINJobItsPIN) {
