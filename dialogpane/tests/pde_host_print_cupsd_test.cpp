@@ -7,23 +7,17 @@
 // job their options.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
-#include <suite/vendor.h>
 
-#include <condition_variable>
 #include <fstream>
 #include <map>
-#include <mutex>
-#include <sstream>
 
 #include "pde_host_fixture.h"
-#include "platform/core/main_loop.h"
 #include "platform/core/plist.h"
-#include "platform/ipc/application_events.h"
-#include "platform/ipc/distributed_notifications.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
 #include "suitetest/pde_host_report.h"
 #include "suitetest/ppd_variants.h"
+#include "suitetest/stand_in_preview.h"
 #include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/process.h"
 #include "suitetest/suite_install.h"
@@ -410,23 +404,8 @@ TEST_F(PdeHostPrint, AWarningThatStopsThePrintSubmitsNothingAndTooFewAnswersAreA
 TEST_F(PdeHostPrint, APreviewedJobGoesToThePreviewItemAndNotToTheQueue) {
   addQueue("klv_s1000", "kelvo-klv-s1000-pro.ppd",
            suitetest::pickOneOption("KLVQPrintPreviewChkBox", {0, 1}, 1), false);
-  platform::MainLoop loop;
-  auto preview = platform::ApplicationEvents::claim(
-      SUITE_VENDOR_PREFIX ".Proofsheet", [](const platform::AppEvent&) {},
-      {.loop = &loop, .reportProblem = {}});
-  ASSERT_TRUE(preview.ok() && *preview != nullptr) << preview.message();
-  std::mutex mutex;
-  std::condition_variable arrived;
-  std::vector<std::string> objects;
-  auto observer = platform::DistributedNotificationObserver::observe(
-      "tQXPreviewNewJobNotification",
-      [&](const std::string&, const platform::Dictionary& info, const platform::NotificationSender&) {
-        std::lock_guard lock(mutex);
-        const platform::Value* object = info.find("object");
-        objects.push_back(object != nullptr ? object->stringValue() : std::string());
-        arrived.notify_all();
-      });
-  ASSERT_TRUE(observer.ok()) << observer.message();
+  auto preview = suitetest::StandInPreview::start();
+  ASSERT_TRUE(preview.ok()) << preview.message();
 
   auto printed = pdeHost({"--queue", "klv_s1000", "--print", "--submit", document_.string()});
   ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
@@ -450,12 +429,9 @@ TEST_F(PdeHostPrint, APreviewedJobGoesToThePreviewItemAndNotToTheQueue) {
 
   // ... and handed it over once: "<job folder>\n<name>\n<options>\n<PDF>",
   // the options naming the printer.
-  std::unique_lock lock(mutex);
-  ASSERT_TRUE(arrived.wait_for(lock, std::chrono::seconds(30), [&] { return !objects.empty(); }));
+  const auto objects = (*preview)->waitForJobs(1, std::chrono::seconds(30));
   ASSERT_EQ(objects.size(), 1u);
-  std::vector<std::string> lines;
-  std::istringstream object(objects.front());
-  for (std::string line; std::getline(object, line);) lines.push_back(line);
+  const auto lines = suitetest::StandInPreview::linesOf(objects.front());
   ASSERT_EQ(lines.size(), 4u) << objects.front();
   EXPECT_EQ(lines[0], jobFolder.string());
   const auto handed = suitetest::parseOptionsLine(lines[2]);

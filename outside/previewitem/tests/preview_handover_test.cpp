@@ -7,13 +7,10 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <mutex>
 
-#include "platform/core/main_loop.h"
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
-#include "platform/ipc/application_events.h"
-#include "platform/ipc/distributed_notifications.h"
+#include "suitetest/stand_in_preview.h"
 #include "suitetest/temp_root.h"
 
 namespace {
@@ -62,28 +59,14 @@ TEST_F(PreviewItemHandOverAt11, FailsWhenNoPreviewCanBeStarted) {
 // A preview that answers on its event socket: the item posts once; a
 // record over the notification limit cannot go.
 TEST_F(PreviewItemHandOverAt11, PostsOnceToTheRunningPreview) {
-  platform::MainLoop loop;
-  auto events = platform::ApplicationEvents::claim(
-      previewitem::kPreviewBundleID, [](const platform::AppEvent&) {}, {.loop = &loop, .reportProblem = {}});
-  ASSERT_TRUE(events.ok() && *events != nullptr);
-  std::mutex mutex;
-  std::vector<std::string> objects;
-  auto observer = platform::DistributedNotificationObserver::observe(
-      previewitem::kNewJobNotification,
-      [&](const std::string&, const platform::Dictionary& info, const platform::NotificationSender&) {
-        std::lock_guard lock(mutex);
-        objects.push_back(info.find("object")->stringValue());
-        loop.stop();
-      });
-  ASSERT_TRUE(observer.ok()) << observer.message();
-
+  auto preview = suitetest::StandInPreview::start();
+  ASSERT_TRUE(preview.ok()) << preview.message();
   ASSERT_TRUE(previewitem::handOver(job_).ok());
-  loop.runUntil([&] { std::lock_guard lock(mutex); return !objects.empty(); }, std::chrono::seconds(30));
+  EXPECT_EQ((*preview)->waitForJobs(1, std::chrono::seconds(30)),
+            std::vector<std::string>{previewitem::notificationObject(job_)});
   previewitem::HandOver huge = job_;
   huge.options.assign(61 * 1024, 'x');
   EXPECT_FALSE(previewitem::handOver(huge).ok());
-  std::lock_guard lock(mutex);
-  EXPECT_EQ(objects, std::vector<std::string>{previewitem::notificationObject(job_)});
 }
 
 }  // namespace
