@@ -1,7 +1,8 @@
 // Pressing Print in pde-host with the installed extension against queues of
 // a private scheduler: the job and its options reach the filter as the
 // harness reports them; a warning that stops the print submits nothing; a
-// job routed to the print preview goes to the preview item, not the queue;
+// job routed to the print preview goes to the preview item, not the queue,
+// and the item hands it to the running preview;
 // the spot colour and borderless panels, set as a user sets them, give the
 // job their options.
 #include <cups/cups.h>
@@ -16,6 +17,7 @@
 #include "suitetest/options_capture.h"
 #include "suitetest/pde_host_report.h"
 #include "suitetest/ppd_variants.h"
+#include "suitetest/stand_in_preview.h"
 #include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/process.h"
 #include "suitetest/suite_install.h"
@@ -396,9 +398,15 @@ TEST_F(PdeHostPrint, AWarningThatStopsThePrintSubmitsNothingAndTooFewAnswersAreA
   EXPECT_EQ(jobsOf("klv_l6200_hdd"), 0);
 }
 
+// The test stands in for a running print preview: it serves the preview's
+// event socket and observes its new-job notification, so the item hands
+// the job over to it (and starts no preview of its own).
 TEST_F(PdeHostPrint, APreviewedJobGoesToThePreviewItemAndNotToTheQueue) {
   addQueue("klv_s1000", "kelvo-klv-s1000-pro.ppd",
            suitetest::pickOneOption("KLVQPrintPreviewChkBox", {0, 1}, 1), false);
+  auto preview = suitetest::StandInPreview::start();
+  ASSERT_TRUE(preview.ok()) << preview.message();
+
   auto printed = pdeHost({"--queue", "klv_s1000", "--print", "--submit", document_.string()});
   ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
   EXPECT_EQ(reported(printed.out, "destination"),
@@ -415,8 +423,21 @@ TEST_F(PdeHostPrint, APreviewedJobGoesToThePreviewItemAndNotToTheQueue) {
   ASSERT_TRUE(record.ok()) << record.message();
   EXPECT_EQ((*record)["PrinterID"].stringValue(), "klv_s1000");
   EXPECT_EQ(suitetest::parseOptionsLine((*record)["Options"].stringValue()).at("KLVQStartupPV"), "2");
-  std::ifstream pdf(kept.front().parent_path() / "document.pdf");
+  const fs::path jobFolder = kept.front().parent_path();
+  std::ifstream pdf(jobFolder / "document.pdf");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(pdf), {}), "%PDF-1.4\n%%EOF\n");
+
+  // ... and handed it over once: "<job folder>\n<name>\n<options>\n<PDF>",
+  // the options naming the printer.
+  const auto objects = (*preview)->waitForJobs(1, std::chrono::seconds(30));
+  ASSERT_EQ(objects.size(), 1u);
+  const auto lines = suitetest::StandInPreview::linesOf(objects.front());
+  ASSERT_EQ(lines.size(), 4u) << objects.front();
+  EXPECT_EQ(lines[0], jobFolder.string());
+  const auto handed = suitetest::parseOptionsLine(lines[2]);
+  EXPECT_EQ(handed.at("DestinationPrinterID"), "klv_s1000");
+  EXPECT_EQ(handed.at("KLVQStartupPV"), "2");
+  EXPECT_EQ(lines[3], (jobFolder / "document.pdf").string());
 }
 
 TEST_F(PdeHostPrint, AJobForTheHardDiskCarriesItsTitleAndBoxAndAPINJobItsPIN) {

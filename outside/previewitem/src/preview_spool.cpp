@@ -50,9 +50,9 @@ platform::Result<fs::path> keepJob(const Job& job) {
                                    std::to_string(::getpid()) + "-" + std::to_string(sequence++));
   if (::mkdir(folder.c_str(), 0700) != 0) return R::failure("cannot create " + folder.string());
   std::error_code error;
-  fs::copy_file(job.pdf, folder / "document.pdf", error);
+  fs::copy_file(job.pdf, folder / kSpooledPdfName, error);
   if (!error)
-    fs::permissions(folder / "document.pdf", fs::perms::owner_read | fs::perms::owner_write, error);
+    fs::permissions(folder / kSpooledPdfName, fs::perms::owner_read | fs::perms::owner_write, error);
   if (error) {
     fs::remove_all(folder, error);
     return R::failure("cannot copy " + job.pdf.string() + " into the spool");
@@ -60,7 +60,7 @@ platform::Result<fs::path> keepJob(const Job& job) {
   const platform::Value record(platform::Dictionary{{"Title", platform::Value(job.title)},
                                                     {"Options", platform::Value(job.options)},
                                                     {"PrinterID", platform::Value(job.printerID)},
-                                                    {"PDF", platform::Value("document.pdf")}});
+                                                    {"PDF", platform::Value(kSpooledPdfName)}});
   if (auto written = platform::writePropertyListFile(folder / "job.plist", record,
                                                      platform::PlistFormat::Xml, 0600);
       !written) {

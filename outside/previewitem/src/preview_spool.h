@@ -14,6 +14,9 @@
 
 namespace previewitem {
 
+// The job's PDF in its folder.
+inline constexpr const char* kSpooledPdfName = "document.pdf";
+
 struct Job {
   std::string title;
   std::string options;  // cupsParseOptions syntax

@@ -33,8 +33,11 @@ class PreviewItem : public ::testing::Test {
 TEST_F(PreviewItem, KeepsTheJobInAFolderOnlyItsUserCanRead) {
   const fs::path pdf = root_.path() / "in.pdf";
   std::ofstream(pdf) << "%PDF-1.4\n% a page\n%%EOF\n";
+  // No print preview is installed in this root: the hand-over fails and the
+  // job stays in the spool.
   auto kept = run({"Report 1", "KLVQStartupPV=2 PageSize=A4", pdf.string(), "klv_s1000"});
-  ASSERT_EQ(kept.exitStatus, 0) << kept.err;
+  ASSERT_EQ(kept.exitStatus, 1) << kept.err;
+  EXPECT_NE(kept.err.find("the job stays in the spool"), std::string::npos) << kept.err;
   const fs::path folder(kept.out.substr(0, kept.out.find('\n')));
   EXPECT_EQ(folder.parent_path(), previewitem::spoolFolder());
   EXPECT_EQ(modeOf(folder.parent_path()), 0700u);

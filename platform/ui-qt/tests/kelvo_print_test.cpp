@@ -37,6 +37,7 @@
 #include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/process.h"
 #include "suitetest/scoped_environment.h"
+#include "suitetest/stand_in_preview.h"
 #include "suitetest/suite_install.h"
 #include "suitetest/temp_root.h"
 #include "suitetest/xvfb_application.h"
@@ -778,6 +779,9 @@ TEST_F(KelvoPrint, DocumentsArriveConvertedByTheSchedulerAndAnArchiveIsRefused) 
 TEST_F(KelvoPrint, PreviewTickedSendsNoJobAndSaysWhereTheJobIsKept) {
   captureQueue611();
   pointAtTheTestsScheduler();
+  // A print preview that runs: the item hands the job to it and starts none.
+  auto runningPreview = suitetest::StandInPreview::start();
+  ASSERT_TRUE(runningPreview.ok()) << runningPreview.message();
   platform::uiqt::QtPlatform qt;
   kelvoprint::PrintWindow window({"klv_s1000"}, "klv_s1000", document());
   ASSERT_NE(window.dialog(), nullptr) << window.notice().toStdString();
@@ -797,6 +801,9 @@ TEST_F(KelvoPrint, PreviewTickedSendsNoJobAndSaysWhereTheJobIsKept) {
       alert.informative.mid(QString("Nothing was printed. The job is kept in ").size()).chopped(1);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.toStdString()) / "job.plist"))
       << folder.toStdString();
+  const auto handedOver = (*runningPreview)->waitForJobs(1, std::chrono::seconds(30));
+  ASSERT_EQ(handedOver.size(), 1u);
+  EXPECT_EQ(suitetest::StandInPreview::linesOf(handedOver.front()).front(), folder.toStdString());
   EXPECT_EQ(jobsOf("klv_s1000"), 0);
   EXPECT_FALSE(window.jobID().has_value());
   EXPECT_TRUE(window.isVisible());

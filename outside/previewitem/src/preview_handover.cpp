@@ -1,0 +1,135 @@
+// Handing a kept job over to the print preview (preview_handover.h).
+#include "preview_handover.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/file_io.h"
+#include "platform/core/paths.h"
+#include "platform/core/system.h"
+#include "platform/core/value.h"
+#include "platform/ipc/application_events.h"
+#include "platform/ipc/distributed_notifications.h"
+
+extern char** environ;
+
+namespace previewitem {
+
+namespace {
+
+constexpr platform::FourCharCode kGetURL = platform::fourCharCode("GURL");
+
+bool notificationGeneration() { return platform::osVersionIsAtLeast(11, 0, 0); }
+
+// Starts Proofsheet with arguments (the program first), detached in a
+// session of its own, its standard files on /dev/null so nothing of the
+// item waits for it.
+platform::Status startPreview(const std::vector<std::string>& arguments) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int error = posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0)
+    return platform::Status::failure("cannot start " + arguments[0] + ": " + std::strerror(error));
+  return platform::Status::success();
+}
+
+// Whether a Proofsheet serves its event socket: it takes a probe ('aevt'
+// 'oapp', which it ignores).
+bool previewAnswers() {
+  if (!platform::ApplicationEvents::isRunning(kPreviewBundleID)) return false;
+  const platform::AppEvent probe{platform::fourCharCode("aevt"), platform::fourCharCode("oapp"), {}};
+  return platform::ApplicationEvents::send(kPreviewBundleID, probe, std::chrono::seconds(1)).ok();
+}
+
+// The per-user lock that lets one item at a time start Proofsheet.
+platform::Result<platform::FileLock> launchLock(std::chrono::milliseconds wait) {
+  auto runtime = platform::userRuntimeDir();
+  if (!runtime.ok()) return platform::Result<platform::FileLock>::failure(runtime.message());
+  auto folder = platform::OpenFolder::open(*runtime);
+  if (!folder.ok()) return platform::Result<platform::FileLock>::failure(folder.message());
+  return platform::FileLock::acquireWithin(*folder, std::string(kPreviewBundleID) + ".launch.lock",
+                                           0600, wait);
+}
+
+platform::Status notify(const HandOver& job, const HandOverSettings& settings) {
+  if (!previewAnswers()) {
+    auto lock = launchLock(settings.answerTimeout);
+    if (!lock.ok()) return platform::Status::failure(lock.message());
+    if (!previewAnswers()) {
+      if (auto started = startPreview({platform::resolvePath(kPreviewProgram).string()});
+          !started.ok())
+        return started;
+      platform::Sleeper sleeper(settings.clock);
+      const auto deadline = settings.clock->deadlineAfter(settings.answerTimeout);
+      while (!previewAnswers()) {
+        if (settings.clock->now() >= deadline)
+          return platform::Status::failure("the print preview did not answer in time");
+        sleeper.sleepFor(settings.pollInterval);
+      }
+    }
+  }
+  auto reached = platform::postDistributedNotification(
+      kNewJobNotification, {{"object", platform::Value(notificationObject(job))}});
+  if (!reached.ok()) return platform::Status::failure(reached.message());
+  if (*reached == 0) return platform::Status::failure("no print preview observed the job");
+  return platform::Status::success();
+}
+
+platform::Status sendOrStart(const HandOver& job, const HandOverSettings& settings) {
+  using platform::EventDescriptor;
+  const platform::AppEvent event{kGetURL,
+                                 kGetURL,
+                                 {{platform::fourCharCode("cldn"), EventDescriptor::text(job.name)},
+                                  {platform::fourCharCode("clop"), EventDescriptor::text(job.options)},
+                                  {platform::fourCharCode("clpt"), EventDescriptor::text(job.pdf.string())}}};
+  auto lock = launchLock(settings.answerTimeout);
+  if (!lock.ok()) return platform::Status::failure(lock.message());
+  if (platform::ApplicationEvents::isRunning(kPreviewBundleID))
+    return platform::ApplicationEvents::send(kPreviewBundleID, event, settings.answerTimeout);
+  return startPreview({platform::resolvePath(kPreviewProgram).string(), job.jobFolder.string(),
+                       job.name, job.options, job.pdf.string()});
+}
+
+}  // namespace
+
+std::string handedOverOptions(const std::string& options, const std::string& printerID) {
+  return options + (options.empty() ? "" : " ") + "DestinationPrinterID=" + printerID;
+}
+
+std::string oneLineName(const std::string& name) {
+  std::string line = name;
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  return line;
+}
+
+std::string notificationObject(const HandOver& job) {
+  return job.jobFolder.string() + "\n" + job.name + "\n" + job.options + "\n" + job.pdf.string();
+}
+
+void useItemDefaultOSVersion() {
+  const char* named = std::getenv(platform::kOSVersionEnvironmentVariable);
+  if (named == nullptr || !platform::OSVersion::parse(named)) platform::setOSVersion({11, 0, 0});
+}
+
+platform::Status handOver(const HandOver& job, const HandOverSettings& settings) {
+  return notificationGeneration() ? notify(job, settings) : sendOrStart(job, settings);
+}
+
+}  // namespace previewitem

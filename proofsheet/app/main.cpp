@@ -1,0 +1,180 @@
+// Proofsheet: the print preview application, headless until its window
+// comes. See --help.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ZEPPVController.h"
+#include "ZEPPVDocument.h"
+#include "document_dump.h"
+#include "handover.h"
+#include "platform/ui/alert.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dump.h"
+#include "platform/ui/presenter.h"
+#include "standin_job_settings.h"
+
+namespace {
+
+constexpr const char kUsage[] =
+    "usage: Proofsheet [--dump documents] [--json] [--jobs N] [--answers LIST] [--help]\n"
+    "                  [PROGRAM-DATA NAME OPTIONS PDF]\n"
+    "\n"
+    "The print preview: takes print jobs that the preview's PDF-workflow item\n"
+    "hands over and makes one preview document of each. From system version 11.0\n"
+    "on (KELVO_OS_VERSION, 11.0.0 unless set) jobs come by the notification\n"
+    "\"tQXPreviewNewJobNotification\"; before it the first job comes by the four\n"
+    "arguments after the options (with the program, exactly five) and further\n"
+    "jobs by the event 'GURL'. Only a PDF in a job folder of your preview spool\n"
+    "is taken; it is deleted with its folder once read. One instance runs per\n"
+    "user: another start ends at once.\n"
+    "\n"
+    "  --dump documents  prints each document once its job is taken in\n"
+    "  --json            prints dumps and alerts as JSON, one object a line\n"
+    "  --jobs N          ends after the N-th document without asking\n"
+    "  --answers LIST    answers the alerts in order (comma-separated button\n"
+    "                    codes, 1000 the first button); OK once the list is used up\n"
+    "  --help            this text\n"
+    "\n"
+    "Alerts are printed as they come (\"alert: KEY -> CODE\").\n"
+    "Exit status: 0 quit, 1 ended at once (a hand-over by arguments that is\n"
+    "not complete or not in the spool, another instance running, no event\n"
+    "socket), 2 usage.\n";
+
+struct Request {
+  bool dumpDocuments = false;
+  bool json = false;
+  long jobs = 0;
+  std::vector<long> answers;
+  std::vector<std::string> handOverArguments;
+};
+
+std::optional<std::vector<long>> parseAnswers(std::string_view list) {
+  std::vector<long> answers;
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    const std::string item(list.substr(0, comma));
+    char* end = nullptr;
+    const long code = std::strtol(item.c_str(), &end, 10);
+    if (item.empty() || *end != '\0') return std::nullopt;
+    answers.push_back(code);
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return answers;
+}
+
+// Answers alerts from the list and prints each.
+class AnswersPresenter final : public platform::ui::Presenter {
+ public:
+  AnswersPresenter(std::vector<long> answers, bool json)
+      : answers_(std::move(answers)), json_(json) {}
+  long runAlert(platform::ui::Alert& alert) override {
+    long answer = used_ < answers_.size() ? answers_[used_++] : platform::ui::Alert::FirstButton;
+    const long buttons = static_cast<long>(alert.buttons().size());
+    if (answer < 1000 || answer >= 1000 + std::max(buttons, 1L)) answer = 1000;
+    if (json_) {
+      std::printf("%s\n", platform::ui::toJSON(platform::Value(platform::Dictionary{
+                                                   {"alert", platform::Value(alert.informativeText())},
+                                                   {"answer", platform::Value(answer)}}))
+                              .c_str());
+    } else {
+      std::printf("alert: %s -> %ld\n", alert.informativeText().c_str(), answer);
+    }
+    std::fflush(stdout);
+    return answer;
+  }
+  long runModalWindow(platform::ui::Window&) override { return platform::ui::Alert::FirstButton; }
+
+ private:
+  std::vector<long> answers_;
+  std::size_t used_ = 0;
+  bool json_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Request request;
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "documents") {
+      request.dumpDocuments = true;
+      ++i;
+    } else if (arg == "--json") {
+      request.json = true;
+    } else if (arg == "--jobs" && i + 1 < argc) {
+      char* end = nullptr;
+      request.jobs = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || request.jobs < 1) {
+        std::fprintf(stderr, "Proofsheet: --jobs takes a count of 1 or more\n%s", kUsage);
+        return 2;
+      }
+    } else if (arg == "--answers" && i + 1 < argc) {
+      auto answers = parseAnswers(argv[++i]);
+      if (!answers) {
+        std::fprintf(stderr, "Proofsheet: --answers takes button codes such as 1000,1001\n%s",
+                     kUsage);
+        return 2;
+      }
+      request.answers = std::move(*answers);
+    } else if (arg.starts_with("--")) {
+      std::fprintf(stderr, "Proofsheet: unknown argument \"%s\"\n%s", argv[i], kUsage);
+      return 2;
+    } else {
+      break;
+    }
+  }
+  // The hand-over's arguments: the program and what follows the options.
+  request.handOverArguments.emplace_back(argv[0]);
+  for (; i < argc; ++i) request.handOverArguments.emplace_back(argv[i]);
+
+  proofsheet::useApplicationDefaultOSVersion();
+  platform::ui::Application& application = platform::ui::Application::shared();
+  application.setHeadless(true);
+  application.setPresenter(std::make_shared<AnswersPresenter>(request.answers, request.json));
+  platform::MainLoop& loop = application.runLoop();
+
+  bool endedAtOnce = false;
+  bool done = false;
+  long takenIn = 0;
+  proofsheet::ControllerOptions options;
+  options.makeJobSettings = proofsheet::StandInJobSettings::make;
+  options.arguments = request.handOverArguments;
+  options.endAtOnce = [&] {
+    endedAtOnce = true;
+    done = true;
+  };
+  options.documentTakenIn = [&](proofsheet::ZEPPVDocument& document) {
+    ++takenIn;
+    if (request.dumpDocuments) {
+      std::printf("%s", proofsheet::dumpDocument(document, takenIn, request.json).c_str());
+      std::fflush(stdout);
+    }
+    if (request.jobs > 0 && takenIn >= request.jobs) done = true;
+  };
+  platform::ui::ApplicationRun::shared().setQuitHandler([&] { done = true; });
+
+  int status = 0;
+  {
+    proofsheet::ZEPPVController controller(std::move(options));
+    if (!controller.launch()) {
+      std::fprintf(stderr, "Proofsheet: the main menu could not be built\n");
+      return 1;
+    }
+    loop.runUntil([&] { return done; });
+    // A scan still running hands its end back to this loop.
+    loop.runUntil([] { return proofsheet::ZEPPVDocument::runningScans() == 0; });
+    status = endedAtOnce ? 1 : 0;
+    platform::ui::DocumentController::shared().reset();
+    platform::ui::ApplicationRun::shared().reset();
+  }
+  return status;
+}

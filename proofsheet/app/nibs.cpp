@@ -1,0 +1,158 @@
+// The preview's nibs as code.
+//
+// "MainMenu" (owner ZEPPVController): the main menu, its items known by tag;
+// localizedMenu titles them from the strings table ("MB_<tag>"):
+//   100 the application  101 About, 102 Configuration, 103 Hide, 104 Hide
+//                        Others, 105 Show All, 106 Quit (terminate:)
+//   200 File             201 Close (performClose:), 202 Print (runPrint:)
+//   300 Edit             301 Undo, 302 Redo, 303 Cut, 304 Copy, 305 Paste,
+//                        306 Select All
+//   400 View             401 Zoom In, 402 Zoom Out, 403 Actual Size,
+//                        404 Show Rulers, 407 Show or Hide Toolbar (title
+//                        "MB_408" while the toolbar is hidden), 409
+//                        Customize Toolbar
+//   500 Window           501 Minimize, 502 Zoom, 503 Bring All to Front
+//   600 Help             601 the application's help
+//
+// "Preview" (owner ZEPPVDocument): the preview window with its window
+// controller, and the configuration panel (unit: tags 0 millimetres, 1
+// inches; ICC profile: tags 0 automatic, 1 a chosen profile).
+#include <mutex>
+
+#include "ZEPPVBundle.h"
+#include "ZEPPVController.h"
+#include "ZEPPVDocument.h"
+#include "platform/ui/application.h"
+#include "platform/ui/nib.h"
+
+namespace proofsheet {
+
+namespace {
+namespace preview_nibs {
+
+using namespace platform::ui;
+
+struct MenuEntry {
+  long tag;
+  const char* title;
+  const char* action;  // empty: none
+};
+
+struct TopMenu {
+  long tag;
+  const char* title;
+  std::vector<MenuEntry> items;
+};
+
+const std::vector<TopMenu>& mainMenuEntries() {
+  static const std::vector<TopMenu> menus{
+      {100, "Proofsheet",
+       {{101, "About %@", ""},
+        {102, "Configuration...", "showConfiguration:"},
+        {103, "Hide %@", "hide:"},
+        {104, "Hide Others", "hideOtherApplications:"},
+        {105, "Show All", "unhideAllApplications:"},
+        {106, "Quit %@", "terminate:"}}},
+      {200, "File", {{201, "Close", "performClose:"}, {202, "Print...", "runPrint:"}}},
+      {300,
+       "Edit",
+       {{301, "Undo", "undo:"},
+        {302, "Redo", "redo:"},
+        {303, "Cut", "cut:"},
+        {304, "Copy", "copy:"},
+        {305, "Paste", "paste:"},
+        {306, "Select All", "selectAll:"}}},
+      {400,
+       "View",
+       {{401, "Zoom In", "zoomIn:"},
+        {402, "Zoom Out", "zoomOut:"},
+        {403, "Actual Size", "zoomActualSize:"},
+        {404, "Show Rulers", "toggleRuler:"},
+        {407, "Hide Toolbar", "toggleToolbarShown:"},
+        {409, "Customize Toolbar...", "runToolbarCustomizationPalette:"}}},
+      {500,
+       "Window",
+       {{501, "Minimize", "performMiniaturize:"},
+        {502, "Zoom", "performZoom:"},
+        {503, "Bring All to Front", "arrangeInFront:"}}},
+      {600, "Help", {{601, "%@ Help", "showHelp:"}}},
+  };
+  return menus;
+}
+
+bool buildMainMenu(Nib& nib, Object* owner) {
+  auto* controller = dynamic_cast<ZEPPVController*>(owner);
+  if (controller == nullptr) return false;
+  auto mainMenu = nib.make<Menu>("mainMenu_", "MainMenu");
+  for (const TopMenu& top : mainMenuEntries()) {
+    auto item = mainMenu->addItemWithTitle(top.title);
+    item->setTag(top.tag);
+    auto submenu = std::make_shared<Menu>(top.title);
+    for (const MenuEntry& entry : top.items) {
+      auto subitem = submenu->addItemWithTitle(entry.title);
+      subitem->setTag(entry.tag);
+      if (*entry.action != '\0') subitem->setAction(entry.action);
+    }
+    item->setSubmenu(std::move(submenu));
+  }
+  nib.keepTopLevel(mainMenu);
+  controller->mainMenu_ = mainMenu;
+  Application::shared().setMainMenu(mainMenu);
+  return true;
+}
+
+std::shared_ptr<Matrix> radioMatrix(Nib& nib, std::string outlet, Rect frame) {
+  auto matrix = nib.make<Matrix>(std::move(outlet), frame, 2, 1);
+  matrix->setRadioMode(true);
+  for (int row = 0; row < 2; ++row) matrix->cellAtRow(row, 0)->setTag(row);
+  return matrix;
+}
+
+bool buildPreview(Nib& nib, Object* owner) {
+  auto* document = dynamic_cast<ZEPPVDocument*>(owner);
+  if (document == nullptr) return false;
+  auto window = nib.window("window", Size{900, 700});
+  auto controller = std::make_shared<ZEPPVWindowController>(window);
+
+  auto panel = nib.window("configPanel_", Size{320, 150});
+  auto unitLabel = nib.make<TextField>("unitLabel_", Rect{{20, 110}, {120, 17}});
+  auto unitMatrix = radioMatrix(nib, "unitMatrix_", Rect{{150, 90}, {150, 40}});
+  auto iccLabel = nib.make<TextField>("colorMatchingIccProfileField_", Rect{{20, 50}, {120, 17}});
+  auto iccMatrix = radioMatrix(nib, "iccProfileMatrix_", Rect{{150, 30}, {150, 40}});
+  for (const auto& label : {unitLabel, iccLabel}) {
+    label->setEditable(false);
+    label->setBezeled(false);
+    label->setAlignment(TextAlignment::Right);
+  }
+  unitMatrix->setTarget(document);
+  unitMatrix->setAction("selectunitMode:");
+  iccMatrix->setTarget(document);
+  iccMatrix->setAction("selectIccProfileMode:");
+  for (const auto& view : std::initializer_list<std::shared_ptr<View>>{unitLabel, unitMatrix,
+                                                                      iccLabel, iccMatrix})
+    panel->contentView()->addSubview(view);
+
+  document->previewWindow_ = window;
+  document->configPanel_ = panel;
+  document->unitLabel_ = unitLabel.get();
+  document->unitMatrix_ = unitMatrix.get();
+  document->colorMatchingIccProfileField_ = iccLabel.get();
+  document->iccProfileMatrix_ = iccMatrix.get();
+  document->controller = controller.get();
+  document->addWindowController(controller);
+  return true;
+}
+
+}  // namespace preview_nibs
+}  // namespace
+
+void registerProofsheetNibs() {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    platform::ui::NibRegistry& registry = platform::ui::NibRegistry::shared();
+    registry.add(kProofsheetBundleID, "MainMenu", preview_nibs::buildMainMenu);
+    registry.add(kProofsheetBundleID, "Preview", preview_nibs::buildPreview);
+  });
+}
+
+}  // namespace proofsheet

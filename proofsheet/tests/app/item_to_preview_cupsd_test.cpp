@@ -1,0 +1,133 @@
+// From the preview's PDF-workflow item to Proofsheet, as separate
+// processes against a private scheduler whose queues q611 (its PPD has
+// KLVQPrintPreview) and q352 (without) the jobs name.
+#include <gtest/gtest.h>
+#include <suite/vendor.h>
+#include <sys/wait.h>
+
+#include <fstream>
+
+#include "platform/core/paths.h"
+#include "platform/ipc/application_events.h"
+#include "suitetest/event_wait.h"
+#include "suitetest/pdf_builder.h"
+#include "suitetest/private_cupsd_fixture.h"
+#include "suitetest/process.h"
+#include "suitetest/temp_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kBundleID = SUITE_VENDOR_PREFIX ".Proofsheet";
+
+class ItemToPreview : public suitetest::PrivateCupsdTest {
+ protected:
+  void SetUp() override {
+    PrivateCupsdTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(cupsd_->addQueue("q611", PREVIEW_PPD, "file:///dev/null"));
+    // The same printer without the preview.
+    std::ifstream in(PREVIEW_PPD);
+    std::ofstream out(root_.path() / "no-preview.ppd");
+    for (std::string line; std::getline(in, line);)
+      if (line.find("KLVQPrintPreview") == std::string::npos) out << line << "\n";
+    out.close();
+    ASSERT_TRUE(cupsd_->addQueue("q352", root_.path() / "no-preview.ppd", "file:///dev/null"));
+    pdf_ = root_.path() / "report.pdf";
+    suitetest::PdfBuilder().page({0, 0, 595, 842}).page({0, 0, 595, 842}).write(pdf_);
+    runtime_ = platform::userRuntimeDir().value();
+  }
+  void TearDown() override {
+    // Whatever Proofsheet the item started is asked to quit (it confirms by
+    // itself) and waited for: its event socket goes as it ends.
+    if (platform::ApplicationEvents::isRunning(kBundleID)) {
+      suitetest::FolderWatch watch(runtime_);
+      platform::ApplicationEvents::send(
+          kBundleID, {platform::fourCharCode("aevt"), platform::fourCharCode("quit"), {}}, 10s);
+      EXPECT_TRUE(suitetest::waitUntil([&] { return !fs::exists(eventSocket()); }, watch,
+                                       suitetest::deadlineIn(30s)));
+    }
+  }
+
+  std::map<std::string, std::optional<std::string>> environment(const char* osVersion) const {
+    return {{"KELVO_ROOT", root_.path().string()},
+            {"KELVO_INSTALL_DIR", PREVIEW_INSTALL_DIR},
+            {"KELVO_OS_VERSION", osVersion ? std::optional<std::string>(osVersion) : std::nullopt}};
+  }
+  suitetest::ProcessResult item(const std::string& title, const std::string& printer,
+                                const char* osVersion = nullptr) {
+    return suitetest::runProcess({PREVIEW_ITEM_PROGRAM, title, "PageSize=A4", pdf_.string(), printer},
+                                 {.environment = environment(osVersion)});
+  }
+  fs::path eventSocket() const { return runtime_ / (std::string(kBundleID) + ".events"); }
+  static fs::path spool() { return platform::resolvePath("~/Library/Caches/Kelvo/PreviewSpool"); }
+  static fs::path jobFolderOf(const suitetest::ProcessResult& result) {
+    return fs::path(result.out.substr(0, result.out.find('\n')));
+  }
+  // Waits until the spool holds no job folder.
+  bool spoolEmpties() {
+    suitetest::FolderWatch watch(spool());
+    return suitetest::waitUntil([] { return fs::is_empty(spool()); }, watch,
+                                suitetest::deadlineIn(30s));
+  }
+
+  suitetest::TempRoot root_;
+  fs::path pdf_;
+  fs::path runtime_;
+};
+
+TEST_F(ItemToPreview, At11TwoJobsReachOneRunningPreviewAsTwoDocuments) {
+  const fs::path dump = root_.path() / "proofsheet.out";
+  fs::create_directories(runtime_);
+  suitetest::FolderWatch socketWatch(runtime_);
+  const suitetest::Spawned preview = suitetest::spawnProcess(
+      {PROOFSHEET_PROGRAM, "--dump", "documents", "--jobs", "2"},
+      {.environment = suitetest::environmentWith(environment(nullptr)), .outputFile = dump});
+  ASSERT_GT(preview.pid, 0) << preview.error;
+  ASSERT_TRUE(suitetest::waitUntil([&] { return fs::exists(eventSocket()); }, socketWatch,
+                                   suitetest::deadlineIn(30s)));
+
+  const auto first = item("Report\nfinal", "q611");
+  EXPECT_EQ(first.exitStatus, 0) << first.err;
+  const auto second = item("Poster", "q611");
+  EXPECT_EQ(second.exitStatus, 0) << second.err;
+
+  int status = 0;
+  ASSERT_EQ(::waitpid(preview.pid, &status, 0), preview.pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ifstream in(dump);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("document 1:\n  name: Report final\n  pages: 2\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("document 2:\n  name: Poster\n  pages: 2\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("document 3:"), std::string::npos) << text;
+  EXPECT_NE(text.find("spoolDeleted: yes"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(spool()));
+}
+
+// The preview the item starts has no output to read: what shows is that it
+// runs and that it empties the spool, of a job it drops (after
+// "AL_MSG_UNSUPPORTED", answered OK) as of one it takes.
+TEST_F(ItemToPreview, At11TheItemStartsThePreviewWhenNoneRuns) {
+  const auto dropped = item("Unsupported", "q352");
+  ASSERT_EQ(dropped.exitStatus, 0) << dropped.err;
+  EXPECT_TRUE(platform::ApplicationEvents::isRunning(kBundleID));
+  EXPECT_TRUE(spoolEmpties());
+  const auto taken = item("Taken", "q611");
+  ASSERT_EQ(taken.exitStatus, 0) << taken.err;
+  EXPECT_TRUE(spoolEmpties());
+}
+
+TEST_F(ItemToPreview, Before11TheFirstJobGoesByArgumentsAndTheNextByEvent) {
+  const auto first = item("First", "q611", "10.15.0");
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  EXPECT_TRUE(spoolEmpties());
+  // The started preview serves its event socket from its start on.
+  EXPECT_TRUE(platform::ApplicationEvents::isRunning(kBundleID));
+  const auto second = item("Second", "q611", "10.15.0");
+  ASSERT_EQ(second.exitStatus, 0) << second.err;
+  EXPECT_TRUE(spoolEmpties());
+}
+
+}  // namespace
