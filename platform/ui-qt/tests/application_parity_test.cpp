@@ -272,6 +272,8 @@ struct Row {
   std::function<void(Sheet&, Person&)> throughX;
   // The twin's log after the headless act, worked out by hand.
   std::string log;
+  // More of the twin's state after it, worked out by hand.
+  std::function<void(const Sheet&)> check = [](const Sheet&) {};
 };
 
 class ApplicationParity : public uiqttest::QtPlatformTest {
@@ -360,7 +362,10 @@ TEST_F(ApplicationParity, EachActThroughTheXServerLeavesTheDumpTheSameActLeavesH
          p.focus(*find<TextField>(*shown.window->contentView(), "a"), QPoint(10, 12));
          p.input().tap("Tab");
        },
-       ""},
+       "",
+       [](const Sheet& twin) {
+         EXPECT_EQ(twin.window->firstResponder(), find(*twin.window->contentView(), "b"));
+       }},
       {"Return on the default button",
        [](Sheet& twin) { perform(twin, "key a Return"); },
        [](Sheet& shown, Person& p) {
@@ -379,7 +384,11 @@ TEST_F(ApplicationParity, EachActThroughTheXServerLeavesTheDumpTheSameActLeavesH
                         {bar.mapToGlobal(knob.center() + QPoint(0, 40)),
                          bar.mapToGlobal(QPoint(knob.center().x(), 1000))});
        },
-       ""},
+       "",
+       // The last 120 of the page's 600 points show.
+       [](const Sheet& twin) {
+         EXPECT_EQ(twin.scroll->documentVisibleRect(), makeRect(0, 480, 100, 120));
+       }},
       {"wheel over the page",
        [](Sheet& twin) {
          // A notch towards the person: three lines down, over the page's
@@ -390,7 +399,11 @@ TEST_F(ApplicationParity, EachActThroughTheXServerLeavesTheDumpTheSameActLeavesH
        [](Sheet& shown, Person& p) {
          p.input().turnWheel(p.at(*shown.page, QPoint(50, 60)), -1);
        },
-       ""},
+       "",
+       // 3 lines of 10 points down the page from its top.
+       [](const Sheet& twin) {
+         EXPECT_EQ(twin.scroll->documentVisibleRect(), makeRect(0, 30, 100, 120));
+       }},
       {"combo box item",
        [](Sheet& twin) {
          press(twin, *twin.combo);
@@ -439,6 +452,7 @@ TEST_F(ApplicationParity, EachActThroughTheXServerLeavesTheDumpTheSameActLeavesH
     const std::string before = twin.dump();
     row.headless(twin);
     EXPECT_EQ(twin.log->stringValue(), row.log);
+    row.check(twin);
     EXPECT_NE(twin.dump(), before) << "the headless act changed nothing";
 
     WindowHost host(shown.window);
