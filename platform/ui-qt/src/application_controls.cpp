@@ -4,11 +4,13 @@
 // separator) and time pickers (QTimeEdit showing hours and minutes; a time
 // the user sets goes to the model's typeTime).
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTime>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include "binding.h"
 #include "platform/ui/acts.h"
@@ -90,6 +92,21 @@ class BoxBinding : public Binding {
   bool separatorShown_;
 };
 
+// Selects the section of a time edit the user clicked in, once the click
+// has placed the caret.
+class SectionSelector : public QObject {
+ public:
+  explicit SectionSelector(QTimeEdit* edit) : QObject(edit), edit_(edit) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease)
+      QTimer::singleShot(0, edit_, [edit = edit_] { edit->setSelectedSection(edit->currentSection()); });
+    return false;
+  }
+
+ private:
+  QTimeEdit* edit_;  // the parent
+};
+
 class DatePickerBinding : public Binding {
  public:
   DatePickerBinding(ui::DatePicker& model, QTimeEdit* edit)
@@ -98,6 +115,10 @@ class DatePickerBinding : public Binding {
     QObject::connect(edit, &QTimeEdit::timeChanged, edit, [this](QTime time) {
       act(kKeyDownEvent, [this, time] { model_.typeTime(time.hour(), time.minute()); });
     });
+    // A click into the time selects the hours or the minutes clicked, so
+    // that digits typed replace them: Qt would put a caret there, where a
+    // digit makes no time and is dropped.
+    if (auto* text = edit->findChild<QLineEdit*>()) text->installEventFilter(new SectionSelector(edit));
   }
 
   void sync() override {

@@ -4,6 +4,7 @@
 // buttons, the wheel and (when the view takes the focus) keys to the model
 // as events: through the view's window (Window::sendEvent) when it has one,
 // else to the view's handlers.
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -19,6 +20,11 @@
 
 namespace platform::uiqt {
 namespace {
+
+bool isModifierKey(int key) {
+  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+         key == Qt::Key_AltGr || key == Qt::Key_Meta || key == Qt::Key_CapsLock;
+}
 
 class DrawingViewWidget : public QWidget {
  public:
@@ -77,17 +83,24 @@ class CustomViewWidget : public DrawingViewWidget {
          event->modifiers());
   }
   void wheelEvent(QWheelEvent* event) override {
-    // Qt counts eighths of a degree, 120 a notch; the model counts lines.
-    const QPoint delta = event->angleDelta();
-    send(ui::wheelEvent(inWindow(event->position()), delta.x() / 120.0, delta.y() / 120.0,
+    // Qt counts eighths of a degree, 120 a notch; the model counts lines,
+    // as many a notch as Qt scrolls (a scroll view's own widget too).
+    const QPointF lines = QPointF(event->angleDelta()) / 120.0 * QApplication::wheelScrollLines();
+    send(ui::wheelEvent(inWindow(event->position()), lines.x(), lines.y(),
                         modifierFlags(event->modifiers())),
          event->modifiers());
   }
   // The right press went to the model, which showed the view's menu: Qt's
   // request for one that follows the press stops here.
   void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
-  void keyPressEvent(QKeyEvent* event) override { send(modelKeyEvent(*event), event->modifiers()); }
+  // A modifier key alone types nothing: the keys it changes carry it in
+  // their modifier flags.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (isModifierKey(event->key())) return QWidget::keyPressEvent(event);
+    send(modelKeyEvent(*event), event->modifiers());
+  }
   void keyReleaseEvent(QKeyEvent* event) override {
+    if (isModifierKey(event->key())) return QWidget::keyReleaseEvent(event);
     send(modelKeyEvent(*event), event->modifiers());
   }
 

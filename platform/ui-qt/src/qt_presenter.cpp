@@ -2,6 +2,7 @@
 // event loop.
 #include "platform/ui_qt/qt_presenter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
@@ -130,7 +131,14 @@ ui::MenuItem* QtPresenter::popUpContextMenu(ui::Menu& menu, ui::View& /*view*/) 
   qmenu.setObjectName("contextMenu");
   // The caller holds the menu while it is shown: a pointer that owns nothing.
   fillMenu(qmenu, std::shared_ptr<ui::Menu>(std::shared_ptr<ui::Menu>(), &menu), false);
-  QAction* chosen = qmenu.exec(QCursor::pos());
+  // At the pointer; a menu the keyboard asked for (a press without a
+  // click, window_host_keys.cpp) at the focused widget.
+  QPoint at = QCursor::pos();
+  const ui::Event* asking = ui::Application::shared().currentEvent();
+  if (QWidget* focused = QApplication::focusWidget();
+      asking != nullptr && asking->clickCount == 0 && focused != nullptr)
+    at = focused->mapToGlobal(focused->rect().center());
+  QAction* chosen = qmenu.exec(at);
   if (chosen == nullptr) return nullptr;
   return reinterpret_cast<ui::MenuItem*>(chosen->data().value<quintptr>());
 }

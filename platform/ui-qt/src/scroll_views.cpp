@@ -3,6 +3,7 @@
 // trackTo. The clip view is a plain widget (Qt clips its children to it)
 // and the document's widget sits where the clip view's bounds put it
 // (ViewRenderer::qtGeometry); rulers are custom views painting their marks.
+#include <QApplication>
 #include <QFrame>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -18,9 +19,6 @@ namespace {
 
 // The platform's scroll-wheel event type (the model's acts run inside it).
 constexpr int kScrollWheelEvent = ui::EventType::ScrollWheel;
-// Points scrolled per notch of a wheel (Qt's 120 eighths of a degree):
-// three lines.
-constexpr double kPointsPerNotch = 3 * ui::ScrollView::kPointsPerWheelLine;
 // The Qt scroll bar runs over whole steps; 0 … 1 is spread over these.
 constexpr int kScrollerSteps = 10000;
 
@@ -47,9 +45,12 @@ class ScrollViewBinding : public Binding {
     widget->onWheel = [this](QWheelEvent* event) {
       // Pixel deltas (touchpads) are points already; notches are not.
       const QPoint pixels = event->pixelDelta();
+      // A notch (Qt's 120 eighths of a degree) scrolls Qt's lines.
+      const double pointsPerNotch =
+          QApplication::wheelScrollLines() * ui::ScrollView::kPointsPerWheelLine;
       const QPointF delta = !pixels.isNull()
                                 ? QPointF(pixels)
-                                : QPointF(event->angleDelta()) / 120.0 * kPointsPerNotch;
+                                : QPointF(event->angleDelta()) / 120.0 * pointsPerNotch;
       act(kScrollWheelEvent, event->modifiers(),
           [&] { model_.scrollWheel(delta.x(), delta.y()); });
     };

@@ -1,6 +1,7 @@
 // Model windows as Qt windows, their sheets as window-modal dialogs.
 #include "platform/ui_qt/window_host.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
 
@@ -32,6 +33,10 @@ WindowHost::WindowHost(std::shared_ptr<ui::Window> window, QWidget* parent)
 }
 
 WindowHost::~WindowHost() {
+  // Qt tells of the focus leaving the window's widgets while its QWidget
+  // part is destroyed, when this object is a WindowHost no more.
+  disconnect(qApp, nullptr, this, nullptr);
+  qApp->removeEventFilter(this);
   ui::ViewObserver::remove(this);
   sheetRenderer_.reset();
 }

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QToolTip>
 
 #include "platform/ui/context_menu.h"
@@ -45,6 +46,13 @@ ui::Point WindowHost::modelPoint(const QWidget& widget, QPointF position) const 
 
 void WindowHost::followQtFocus(QWidget* now) {
   if (now == nullptr || (now != this && !isAncestorOf(now)) || now->window() != this) return;
+  // Qt focuses a widget on a press of any button; the model's right press
+  // shows a menu and moves no focus: Qt's focus goes back (once the press
+  // is handled).
+  if ((QGuiApplication::mouseButtons() & Qt::RightButton) != 0) {
+    QTimer::singleShot(0, this, [this] { showModelFocusOrWindow(); });
+    return;
+  }
   ui::View* view = viewShowing(*renderer_, renderer_->root(), now);
   if (view == nullptr || view == window_->firstResponder()) return;
   runUserAct(ui::EventType::LeftMouseDown, [&] {
@@ -79,21 +87,6 @@ bool WindowHost::focusNextPrevChild(bool next) {
   return true;
 }
 
-void WindowHost::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)
-    return QWidget::keyPressEvent(event);
-  const ui::Event modelEvent = modelKeyEvent(*event);
-  bool taken = false;
-  runUserAct(modelEvent.type, event->modifiers(), [&] {
-    const ui::ScopedCurrentEvent current(modelEvent);
-    taken = window_->performKeyEquivalent(modelEvent);
-  });
-  if (!taken) return QWidget::keyPressEvent(event);
-  renderer_->syncNow();
-  event->accept();
-}
-
 bool WindowHost::showModelContextMenu(QWidget& widget, const QContextMenuEvent& event) {
   if (event.reason() != QContextMenuEvent::Mouse) return false;
   // A custom view's widget hands its presses to the model itself (the
@@ -115,6 +108,7 @@ bool WindowHost::showModelContextMenu(QWidget& widget, const QContextMenuEvent& 
 }
 
 bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
+  if (const std::optional<bool> handled = filterKeysAndActivation(watched, event)) return *handled;
   const auto type = event->type();
   if (type != QEvent::ToolTip && type != QEvent::MouseMove && type != QEvent::Enter &&
       type != QEvent::ContextMenu)

@@ -6,12 +6,11 @@
 
 #include <QApplication>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "platform/ui/application.h"
 #include "platform/ui/scroll_view.h"
+#include "scroll_bar_knob.h"
 #include "shown_view.h"
 #include "suitetest/xvfb_application.h"
 
@@ -27,22 +26,6 @@ class FlippedPages : public View {
   using View::View;
   bool isFlipped() const override { return true; }
 };
-
-// The knob's rectangle in the scroll bar, as its style draws it.
-QRect knobOf(QScrollBar& bar) {
-  QStyleOptionSlider option;
-  option.initFrom(&bar);
-  option.orientation = bar.orientation();
-  option.minimum = bar.minimum();
-  option.maximum = bar.maximum();
-  option.sliderPosition = bar.sliderPosition();
-  option.sliderValue = bar.value();
-  option.singleStep = bar.singleStep();
-  option.pageStep = bar.pageStep();
-  option.subControls = QStyle::SC_All;
-  return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
-                                     &bar);
-}
 
 TEST_F(QtScrollView, TheKnobDraggedAndTheWheelScrollTheModelAndTheDocumentFollows) {
   // A window 215 x 200: the scroll view (115 x 200, a vertical scroller)
@@ -68,7 +51,7 @@ TEST_F(QtScrollView, TheKnobDraggedAndTheWheelScrollTheModelAndTheDocumentFollow
   EXPECT_EQ(shown.widget(document.get())->geometry(), QRect(0, 0, 100, 632));
 
   // The knob dragged far below the bar: the end, exactly.
-  const QRect knob = knobOf(*bar);
+  const QRect knob = uiqttest::knobOf(*bar);
   ASSERT_FALSE(knob.isEmpty());
   suitetest::XInput input;
   input.drag(bar->mapToGlobal(knob.center()),

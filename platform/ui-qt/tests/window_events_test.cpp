@@ -214,13 +214,15 @@ TEST_F(QtWindowEvents, TheRightButtonAndTheWheelReachTheViewAsHeadless) {
   Model headless(nullptr);
   sendMouse(*headless.board, EventType::RightMouseDown, Point{10, 40});
   sendMouse(*headless.board, EventType::RightMouseUp, Point{10, 40});
-  headless.window->sendEvent(wheelEvent(headless.board->convertPointToView(Point{30, 20}, nullptr), 0, -1));
+  headless.window->sendEvent(wheelEvent(headless.board->convertPointToView(Point{30, 20}, nullptr), 0, -3));
 
   Model shown(nullptr);
   show(shown);
   QWidget* board = host_->renderer().widgetFor(*shown.board);
   // Widget (10, 10) is the board's (10, 40); (30, 30) its (30, 20). One
-  // notch towards the user (-120 eighths of a degree) scrolls one line down.
+  // notch towards the user (-120 eighths of a degree) scrolls Qt's three
+  // lines (wheelScrollLines) down.
+  ASSERT_EQ(QApplication::wheelScrollLines(), 3);
   QTest::mouseClick(board, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
   QWheelEvent wheel(QPointF(30, 30), board->mapToGlobal(QPointF(30, 30)), QPoint(), QPoint(0, -120),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -228,7 +230,7 @@ TEST_F(QtWindowEvents, TheRightButtonAndTheWheelReachTheViewAsHeadless) {
   EXPECT_EQ(shown.board->others, headless.board->others);
   EXPECT_EQ(headless.board->others, (std::vector<std::string>{"right down (10,40)",
                                                                "right up (10,40)",
-                                                               "wheel -1 (30,20)"}));
+                                                               "wheel -3 (30,20)"}));
 }
 
 TEST_F(QtWindowEvents, QtKeysBecomeThePlatformsCharactersAndCodes) {

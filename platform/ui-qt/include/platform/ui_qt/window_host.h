@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/ui/view_observer.h"
@@ -57,9 +58,6 @@ class WindowHost : public QWidget, private ui::ViewObserver {
   // Tab and Shift-Tab go to the model's window (its key-view loop); Qt's
   // focus follows the model's first responder.
   bool focusNextPrevChild(bool next) override;
-  // Return, Enter and Escape no widget took: the window's key equivalents
-  // (default and cancel buttons).
-  void keyPressEvent(QKeyEvent* event) override;
   // Tool tips and cursors over the window's widgets from the model's
   // tool-tip and cursor rectangles; a right click on any view's widget
   // shows the model's context menu.
@@ -79,6 +77,21 @@ class WindowHost : public QWidget, private ui::ViewObserver {
   // menu of the view under the pointer or one above it; false when the
   // model has none (the widget's own menu, a text field's, may show).
   bool showModelContextMenu(QWidget& widget, const QContextMenuEvent& event);
+
+  // --- keys before the widgets, the key window (window_host_keys.cpp) -----------
+  // The events of the window's widgets the model takes before they do:
+  // Return, Enter and Escape (the window's key equivalents: the default and
+  // cancel buttons come before a field's own Return), the Menu key and
+  // Shift+F10 (the focused view's context menu); and Qt's activation of the
+  // window, which makes the model's window key and puts Qt's focus where the
+  // model's is. The event's outcome, or nullopt when it is none of these.
+  std::optional<bool> filterKeysAndActivation(QObject* watched, QEvent* event);
+  // The context menu of the model's first responder (or a view above it)
+  // for a right press at its centre; false when none has a menu.
+  bool showFocusedViewsMenu();
+  // Qt's focus on the widget of the model's first responder, or on the
+  // window itself when the model's window has the focus.
+  void showModelFocusOrWindow();
 
  private:
   void syncWindowAndSheet();
