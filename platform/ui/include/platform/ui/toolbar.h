@@ -28,6 +28,8 @@
 namespace platform::ui {
 
 class Toolbar;
+class ToolbarCustomizationSheet;
+class Window;
 
 class ToolbarItem : public Object {
  public:
@@ -144,14 +146,34 @@ class Toolbar : public Object {
   void setAutosavesConfiguration(bool autosaves);
   void setUserDefaults(platform::UserDefaults* defaults) { defaults_ = defaults; }
 
-  // The customisation sheet: while it runs, the user inserts and removes
-  // items (the methods above); ending it saves the configuration.
+  // The customisation sheet: while it runs, the user inserts, removes and
+  // moves items and picks the display mode (the methods of this class);
+  // ending it saves the configuration. On a toolbar of a window it is a
+  // sheet of that window (toolbar_customization.h).
   void runCustomizationPalette(Object* sender = nullptr);
   bool customizationPaletteIsRunning() const { return customizing_; }
   void endCustomizationPalette();
 
   // Every item's validate (after each user act, through its window).
   void validateVisibleItems();
+
+  // --- customisation: moving, the defaults again, the sheet ----------------
+  ~Toolbar() override;
+  // Moves the item at from to index to (clamped); nothing when from is
+  // out of range.
+  void moveItem(long from, long to);
+  // The delegate's default items again.
+  void useDefaultItems();
+  // The window showing the toolbar (Window::setToolbar sets it; not owned).
+  Window* window() const { return window_; }
+  void setWindow(Window* window) { window_ = window; }
+  // The sheet while the palette runs on a window, else null.
+  ToolbarCustomizationSheet* customizationSheet() const { return sheet_.get(); }
+
+ private:
+  Window* window_ = nullptr;
+  std::unique_ptr<ToolbarCustomizationSheet> sheet_;
+  std::unique_ptr<ToolbarCustomizationSheet> retiredSheet_;  // the last one ended
 
  private:
   std::shared_ptr<ToolbarItem> makeItem(const std::string& identifier, bool willBeInserted);
