@@ -2,9 +2,12 @@
 #include "platform/ui_qt/tool_bar.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QPixmap>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <vector>
 
@@ -39,6 +42,7 @@ class ToolBarFollower : public QObject, private ui::ViewObserver {
   ToolBarFollower(QToolBar& bar, std::shared_ptr<ui::Toolbar> toolbar, std::function<void()> shownChanged)
       : QObject(&bar), bar_(bar), toolbar_(std::move(toolbar)), shownChanged_(std::move(shownChanged)) {
     ui::ViewObserver::add(this);
+    bar_.installEventFilter(this);
     rebuild();
   }
   ~ToolBarFollower() override { ui::ViewObserver::remove(this); }
@@ -70,8 +74,91 @@ class ToolBarFollower : public QObject, private ui::ViewObserver {
       action->setEnabled(item->isEnabled());
       actions_.push_back({action, item.get()});
     }
+    addOverflowButton();
     bar_.setToolButtonStyle(buttonStyle(toolbar_->displayMode()));
     bar_.setVisible(toolbar_->isVisible());
+    fitItems();
+  }
+
+  // --- the items that do not fit: an overflow menu at the end -------------
+  // Qt's own extension would show an item's view there; the overflow menu
+  // shows what the model gives a menu: a view item's menu form.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &bar_ && event->type() == QEvent::Resize) fitItems();
+    return false;
+  }
+
+  void addOverflowButton() {
+    auto* button = new QToolButton(&bar_);
+    button->setObjectName("toolbarOverflow");
+    button->setText(QStringLiteral("\u00BB"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    overflowMenu_ = new QMenu(button);
+    button->setMenu(overflowMenu_);
+    QObject::connect(overflowMenu_, &QMenu::aboutToShow, this, [this] { fillOverflowMenu(); });
+    overflowAction_ = bar_.addWidget(button);
+    overflowAction_->setObjectName("toolbarOverflow");
+  }
+
+  // Shows the items, in order, up to the first that does not fit the
+  // bar's width; that one and those after it go to the overflow menu.
+  void fitItems() {
+    if (overflowAction_ == nullptr) return;
+    const int spacing = bar_.layout() != nullptr ? std::max(0, bar_.layout()->spacing()) : 0;
+    const QMargins margins = bar_.layout() != nullptr ? bar_.layout()->contentsMargins() : QMargins();
+    const int available = bar_.width() - margins.left() - margins.right();
+    const auto widthOf = [&](QAction* action) {
+      const QWidget* widget = bar_.widgetForAction(action);
+      // A view's holder has a fixed size and no size hint.
+      return (widget != nullptr ? widget->sizeHint().expandedTo(widget->minimumSize()).width() : 0) + spacing;
+    };
+    std::vector<QAction*> items;
+    int needed = 0;
+    for (QAction* action : bar_.actions())
+      if (action != overflowAction_) {
+        items.push_back(action);
+        needed += widthOf(action);
+      }
+    const bool overflows = needed > available;
+    int room = overflows ? available - widthOf(overflowAction_) : available;
+    bool fits = true;
+    for (QAction* action : items) {
+      room -= widthOf(action);
+      fits = fits && room >= 0;
+      action->setVisible(fits);
+    }
+    overflowAction_->setVisible(overflows);
+  }
+
+  void fillOverflowMenu() {
+    qDeleteAll(overflowMenu_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+    overflowMenu_->clear();
+    for (const auto& [action, shown] : actions_) {
+      if (action->isVisible()) continue;
+      const auto found = std::find_if(toolbar_->items().begin(), toolbar_->items().end(),
+                                      [&](const auto& item) { return item.get() == shown; });
+      if (found == toolbar_->items().end()) continue;
+      const std::shared_ptr<ui::ToolbarItem>& item = *found;
+      const QString label = QString::fromStdString(item->label());
+      const std::shared_ptr<ui::MenuItem>& form = item->menuFormRepresentation();
+      if (item->view() != nullptr && form != nullptr && form->submenu() != nullptr) {
+        fillMenu(*overflowMenu_->addMenu(label), form->submenu(), true);
+        continue;
+      }
+      QAction* entry = overflowMenu_->addAction(label);
+      entry->setObjectName(action->objectName());
+      if (item->view() != nullptr && form != nullptr) {
+        QObject::connect(entry, &QAction::triggered, entry, [weak = std::weak_ptr<ui::MenuItem>(form)] {
+          if (auto chosen = weak.lock()) chosen->performAction();
+        });
+        continue;
+      }
+      // A view item without a menu form has nothing to do in a menu.
+      entry->setEnabled(item->view() == nullptr && item->isEnabled());
+      QObject::connect(entry, &QAction::triggered, entry, [weak = std::weak_ptr<ui::ToolbarItem>(item)] {
+        if (auto clicked = weak.lock()) clicked->performAction();
+      });
+    }
   }
 
   // At the next turn of Qt's loop: the model is telling its observers now,
@@ -151,6 +238,8 @@ class ToolBarFollower : public QObject, private ui::ViewObserver {
   std::vector<std::unique_ptr<ViewRenderer>> renderers_;  // of the items' views
   std::vector<QMenu*> menus_;  // of the menu forms (children of the bar)
   bool rebuildPending_ = false;
+  QAction* overflowAction_ = nullptr;  // the overflow button's, of the bar
+  QMenu* overflowMenu_ = nullptr;      // a child of the overflow button
 };
 
 }  // namespace

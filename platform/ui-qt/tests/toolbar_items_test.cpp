@@ -1,6 +1,6 @@
 // Toolbars in Qt under the process's Xvfb: an item's view shows its widgets
 // in the tool bar at its size held within the item's minimum and maximum,
-// its menu form when only labels show; the customisation sheet is a
+// its menu form when only labels show and in the overflow menu; the customisation sheet is a
 // window-modal dialog whose buttons, clicked through the X server, change
 // the toolbar.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "platform/ui/button.h"
 #include "platform/ui/menu.h"
@@ -99,6 +100,28 @@ TEST_F(QtToolbars, ViewItemsShowTheirViewsWithinTheirLimitsAndTheirMenuFormsAsLa
     EXPECT_TRUE(field->isVisible()) << view.identifier;
   }
   EXPECT_EQ(toolbar->items()[0]->view()->frame().width(), 150);
+
+  // A bar too narrow for the zoom field: it and the items after it go to
+  // the overflow menu, the zoom item as its menu form's submenu.
+  bar->setGeometry(0, 0, 120, 50);
+  QAction* overflow = actionNamed(*bar, "toolbarOverflow");
+  ASSERT_NE(overflow, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return overflow->isVisible(); }, 5000));
+  EXPECT_FALSE(actionNamed(*bar, "zoom")->isVisible());
+  EXPECT_FALSE(actionNamed(*bar, "help")->isVisible());
+  QMenu* more = qobject_cast<QToolButton*>(bar->widgetForAction(overflow))->menu();
+  emit more->aboutToShow();
+  QStringList entries;
+  for (QAction* entry : more->actions()) entries << entry->text();
+  EXPECT_EQ(entries, (QStringList{"Zoom", "narrow", "help"}));
+  ASSERT_NE(more->actions()[0]->menu(), nullptr);
+  more->actions()[0]->menu()->actions()[1]->trigger();
+  EXPECT_EQ(delegate.zoom, 100);
+  EXPECT_FALSE(more->actions()[1]->isEnabled()) << "a view without a menu form";
+  // Wide again: every item shows, the overflow button does not.
+  bar->setGeometry(0, 0, 600, 50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !overflow->isVisible(); }, 5000));
+  EXPECT_TRUE(actionNamed(*bar, "zoom")->isVisible());
 
   // Labels only: the zoom item is a button with its label opening the menu
   // form's submenu; choosing there is the form's item's act.

@@ -6,6 +6,9 @@
 // widgets (a renderer of its own) at the view's size held within the
 // item's minimum and maximum size; when only labels show, it shows its
 // menu form instead: a button with its label opening the form's submenu.
+// Items from the first that does not fit the bar's width on go to an
+// overflow menu at its end ("toolbarOverflow"): a view item as its menu
+// form, another as its label, whose choice is the item's act.
 // Changed items or display mode are shown at the next turn of Qt's loop.
 #pragma once
 
