@@ -133,7 +133,9 @@ class ToolBarFollower : public QObject, private ui::ViewObserver {
   void fillOverflowMenu() {
     qDeleteAll(overflowMenu_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
     overflowMenu_->clear();
-    for (const auto& [action, shown] : actions_) {
+    for (const auto& pair : actions_) {
+      QAction* action = pair.first;
+      const ui::ToolbarItem* shown = pair.second;
       if (action->isVisible()) continue;
       const auto found = std::find_if(toolbar_->items().begin(), toolbar_->items().end(),
                                       [&](const auto& item) { return item.get() == shown; });
