@@ -13,6 +13,8 @@
 #include "platform/ui/drawing.h"
 #include "platform/ui/event.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/window.h"
+#include "platform/ui_qt/window_host.h"
 #include "shown_view.h"
 #include "suitetest/xvfb_application.h"
 
@@ -52,28 +54,37 @@ class Patch : public CustomView {
   bool flipped_;
 };
 
+// The root (y up) 300 x 240 holds at (10, 0) a scroll view 200 x 200
+// without scrollers: its clip view fills it. The flipped document, 400 x
+// 400, is scaled 2x (bounds 200 x 200) and scrolled so that the clip view's
+// bounds start at (20, 40). In the document, a y-up patch at (30, 40)
+// 60 x 30 scaled 1.5x (bounds 40 x 20), holding a flipped patch at (10, 5)
+// 20 x 10.
+struct ZoomedScene {
+  explicit ZoomedScene(View& root) {
+    auto scrollView = make<ScrollView>(makeRect(10, 0, 200, 200));
+    EXPECT_TRUE(document->scaleUnitSquareToSize(Size{2, 2}));
+    EXPECT_TRUE(outer->scaleUnitSquareToSize(Size{1.5, 1.5}));
+    outer->addSubview(inner);
+    document->addSubview(outer);
+    scrollView->setDocumentView(document);
+    root.addSubview(scrollView);
+    scrollView->contentView()->scrollToPoint(Point{20, 40});
+    EXPECT_EQ(scrollView->contentView()->bounds().origin, (Point{20, 40}));
+  }
+  std::shared_ptr<FlippedView> document = make<FlippedView>(makeRect(0, 0, 400, 400));
+  std::shared_ptr<Patch> outer = std::make_shared<Patch>(makeRect(30, 40, 60, 30), kBlue, false);
+  std::shared_ptr<Patch> inner = std::make_shared<Patch>(makeRect(10, 5, 20, 10), kRed, true);
+};
+
 class QtNestedZoom : public uiqttest::QtPlatformTest {};
 
 TEST_F(QtNestedZoom, AViewInsideAZoomedViewDrawsAndTakesClicksWhereTheModelPutsIt) {
-  // The root (y up) 300 x 240 holds at (10, 0) a scroll view 200 x 200
-  // without scrollers: its clip view fills it. The flipped document,
-  // 400 x 400, is scaled 2x (bounds 200 x 200) and scrolled so that the
-  // clip view's bounds start at (20, 40).
   auto root = View::make(makeRect(0, 0, 300, 240));
-  auto scrollView = make<ScrollView>(makeRect(10, 0, 200, 200));
-  auto document = make<FlippedView>(makeRect(0, 0, 400, 400));
-  ASSERT_TRUE(document->scaleUnitSquareToSize(Size{2, 2}));
-  // In the document, a y-up patch at (30, 40) 60 x 30 scaled 1.5x (bounds
-  // 40 x 20), holding a flipped patch at (10, 5) 20 x 10.
-  auto outer = std::make_shared<Patch>(makeRect(30, 40, 60, 30), kBlue, false);
-  ASSERT_TRUE(outer->scaleUnitSquareToSize(Size{1.5, 1.5}));
-  auto inner = std::make_shared<Patch>(makeRect(10, 5, 20, 10), kRed, true);
-  outer->addSubview(inner);
-  document->addSubview(outer);
-  scrollView->setDocumentView(document);
-  root->addSubview(scrollView);
-  scrollView->contentView()->scrollToPoint(Point{20, 40});
-  ASSERT_EQ(scrollView->contentView()->bounds().origin, (Point{20, 40}));
+  ZoomedScene scene(*root);
+  const auto& document = scene.document;
+  const auto& outer = scene.outer;
+  const auto& inner = scene.inner;
 
   // By hand, the window's pixels (y down from the root's top, 240 high):
   //   inner x 10..30 -> outer 30 + 1.5x = 45..75 -> clip 2x = 90..150
@@ -155,6 +166,30 @@ TEST_F(QtNestedZoom, AViewInsideAZoomedViewDrawsAndTakesClicksWhereTheModelPutsI
   ASSERT_TRUE(document->scaleUnitSquareToSize(Size{0.5, 0.5}));
   ASSERT_TRUE(shown.settle());
   EXPECT_EQ(inWindow(*inner), QRect(35, 48, 30, 15));
+}
+
+TEST_F(QtNestedZoom, InAWindowTheModelsHitTestPicksTheViewAQtClickReaches) {
+  // The same scene as a window's content: the click goes to the window
+  // (Window::sendEvent), whose hitTest picks the view; the pixels are the
+  // content's, as above.
+  auto window = std::make_shared<Window>(Size{300, 240});
+  ZoomedScene scene(*window->contentView());
+  platform::uiqt::WindowHost host(window);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 10000));
+  QWidget* content = host.renderer().rootWidget();
+  suitetest::XInput input;
+  const struct {
+    QPoint pixel;
+    Patch* expected;
+    const char* at;
+  } clicks[] = {{{110, 110}, scene.inner.get(), "10.000000,5.000000"},
+                {{65, 110}, scene.outer.get(), "5.000000,10.000000"}};
+  for (const auto& click : clicks) {
+    input.click(content->mapToGlobal(click.pixel));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !click.expected->presses.empty(); }, 5000)) << click.at;
+    EXPECT_EQ(click.expected->presses, std::vector<std::string>{click.at});
+  }
 }
 
 }  // namespace
