@@ -30,12 +30,6 @@ Qt::ToolButtonStyle buttonStyle(ui::ToolbarDisplayMode mode) {
   return Qt::ToolButtonTextUnderIcon;
 }
 
-// One length of an item's view held within the item's limits (0: none).
-double withinLimits(double length, double min, double max) {
-  if (max > 0) length = std::min(length, max);
-  return std::max(length, min);
-}
-
 // Keeps a QToolBar in step with its model toolbar while both live.
 class ToolBarFollower : public QObject, private ui::ViewObserver {
  public:
@@ -184,14 +178,10 @@ class ToolBarFollower : public QObject, private ui::ViewObserver {
     return action;
   }
 
-  // The item's view, rendered at its own size held within the item's
-  // minimum and maximum: the toolbar sizes the view (the model's frame
-  // follows), as a superview would.
+  // The item's view, rendered at its frame's size (which the model holds
+  // within the item's minimum and maximum).
   QAction* addView(ui::ToolbarItem& item) {
     ui::View& view = *item.view();
-    const ui::Size size{withinLimits(view.frame().width(), item.minSize().width, item.maxSize().width),
-                        withinLimits(view.frame().height(), item.minSize().height, item.maxSize().height)};
-    view.setFrame(ui::Rect{ui::Point{}, size});
     auto* holder = new QWidget(&bar_);
     holder->setFixedSize(ViewRenderer::qtGeometry(view).size());
     renderers_.push_back(std::make_unique<ViewRenderer>(item.view(), holder));

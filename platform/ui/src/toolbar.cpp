@@ -33,6 +33,33 @@ void ToolbarItem::setLabel(std::string label) {
   ViewObserver::notify(*this, "label");
 }
 
+void ToolbarItem::setView(std::shared_ptr<View> view) {
+  view_ = std::move(view);
+  holdViewWithinLimits();
+}
+
+void ToolbarItem::setMinSize(Size size) {
+  minSize_ = size;
+  holdViewWithinLimits();
+}
+
+void ToolbarItem::setMaxSize(Size size) {
+  maxSize_ = size;
+  holdViewWithinLimits();
+}
+
+void ToolbarItem::holdViewWithinLimits() {
+  if (view_ == nullptr) return;
+  const auto within = [](double length, double min, double max) {
+    if (max > 0) length = std::min(length, max);
+    return std::max(length, min);
+  };
+  const Size now = view_->frame().size;
+  const Size held{within(now.width, minSize_.width, maxSize_.width),
+                  within(now.height, minSize_.height, maxSize_.height)};
+  if (held != now) view_->setFrameSize(held);
+}
+
 void ToolbarItem::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;

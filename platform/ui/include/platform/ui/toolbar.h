@@ -47,13 +47,15 @@ class ToolbarItem : public Object {
   const std::shared_ptr<Image>& image() const { return image_; }
   void setImage(std::shared_ptr<Image> image) { image_ = std::move(image); }
   // An item may show a view (a combo box) instead of an image, between a
-  // minimum and a maximum size, and a menu item when only labels show.
+  // minimum and a maximum size, and a menu item when only labels show. The
+  // view's frame size is held within the limits (a zero length of the
+  // maximum: no maximum along it) whenever the view or a limit is set.
   const std::shared_ptr<View>& view() const { return view_; }
-  void setView(std::shared_ptr<View> view) { view_ = std::move(view); }
+  void setView(std::shared_ptr<View> view);
   Size minSize() const { return minSize_; }
-  void setMinSize(Size size) { minSize_ = size; }
+  void setMinSize(Size size);
   Size maxSize() const { return maxSize_; }
-  void setMaxSize(Size size) { maxSize_ = size; }
+  void setMaxSize(Size size);
   const std::shared_ptr<MenuItem>& menuFormRepresentation() const { return menuForm_; }
   void setMenuFormRepresentation(std::shared_ptr<MenuItem> item) { menuForm_ = std::move(item); }
   long tag() const { return tag_; }
@@ -78,6 +80,7 @@ class ToolbarItem : public Object {
 
  private:
   friend class Toolbar;
+  void holdViewWithinLimits();
   std::string itemIdentifier_;
   std::string label_;
   std::string paletteLabel_;
