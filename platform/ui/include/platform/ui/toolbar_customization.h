@@ -18,6 +18,7 @@
 // choose(item of the pop-up's menu).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
