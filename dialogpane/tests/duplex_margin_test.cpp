@@ -195,7 +195,7 @@ TEST_F(DuplexMarginPanel, FormatterAndStepperKeepTheEntryInRange) {
   EXPECT_FALSE(o.stapleMarginNumField->typeReplacing("0.55"));
   // An empty entry changes nothing.
   panel->currentSettings()->setValue(Value(0.5f), "KLVQStapleMargin");
-  panel->controlTextDidChange(*o.stapleMarginNumField, "");
+  ASSERT_TRUE(o.stapleMarginNumField->typeReplacing(""));
   EXPECT_FLOAT_EQ(panel->currentSettings()->valueForKey("KLVQStapleMargin").doubleValue(), 0.5);
   // The stepper goes by tenths of an inch and stops at 1.2.
   panel->willShow();

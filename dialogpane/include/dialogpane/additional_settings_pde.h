@@ -39,7 +39,7 @@ struct AdditionalSettingsOutlets {
 };
 
 class AdditionalSettingsPDE : public dialogpane::PanelSkeleton,
-                              public platform::ui::TextFieldEditingDelegate {
+                              public platform::ui::TextFieldDelegate {
  public:
   static constexpr dialogpane::PanelConstants kConstants{
       "AdditionalSettingsPDE", "AdditionalSettingsKind", 300, "PDG_ADDSETTINGS"};
@@ -59,8 +59,8 @@ class AdditionalSettingsPDE : public dialogpane::PanelSkeleton,
   void requestDocumentTitle(Object* sender);
   void requestBoxNumber(Object* sender);
   void requestPinPrinting(Object* sender);
-  void controlTextDidChange(platform::ui::EditedTextField& field, const std::string& text) override;
-  bool controlTextShouldEndEditing(platform::ui::EditedTextField& field) override;
+  void controlTextDidChange(platform::ui::TextField& field) override;
+  bool controlTextShouldEndEditing(platform::ui::TextField& field) override;
 
   AdditionalSettingsOutlets& outlets() { return o_; }
   const AdditionalSettingsOutlets& outlets() const { return o_; }

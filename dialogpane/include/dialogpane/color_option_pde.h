@@ -100,7 +100,7 @@ struct ColorLayoutFacts {
 std::string colorOptionNibName(const ColorLayoutFacts& facts);
 
 class ColorOptionBPDE2 : public dialogpane::PanelSkeleton,
-                         public platform::ui::TextFieldEditingDelegate {
+                         public platform::ui::TextFieldDelegate {
  public:
   static constexpr dialogpane::PanelConstants kConstants{"ColorOptionBPDE2", "ColorOptionKind", 2,
                                                          "PDG_COLOR_OP"};
@@ -138,8 +138,8 @@ class ColorOptionBPDE2 : public dialogpane::PanelSkeleton,
   void requestMonochromePanel(Object* sender);
 
   // The number fields' editing.
-  void controlTextDidChange(platform::ui::EditedTextField& field, const std::string& text) override;
-  bool controlTextShouldEndEditing(platform::ui::EditedTextField& field) override;
+  void controlTextDidChange(platform::ui::TextField& field) override;
+  bool controlTextShouldEndEditing(platform::ui::TextField& field) override;
 
   ColorOptionOutlets& outlets() { return o_; }
   const ColorOptionOutlets& outlets() const { return o_; }

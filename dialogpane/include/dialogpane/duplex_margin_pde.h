@@ -41,7 +41,7 @@ struct DuplexMarginOutlets {
 };
 
 class DuplexMarginPDE2 : public dialogpane::PanelSkeleton,
-                         public platform::ui::TextFieldEditingDelegate {
+                         public platform::ui::TextFieldDelegate {
  public:
   // The title number is chosen per printer (panelName).
   static constexpr dialogpane::PanelConstants kConstants{"DuplexMarginPDE2", "DuplexMarginKind", 7,
@@ -66,8 +66,8 @@ class DuplexMarginPDE2 : public dialogpane::PanelSkeleton,
   void requestNewPrintArea(Object* sender);
   void requestNewStapleSide(Object* sender);
   void requestNewStapleMarginStepper(Object* sender);
-  void controlTextDidChange(platform::ui::EditedTextField& field, const std::string& text) override;
-  bool controlTextShouldEndEditing(platform::ui::EditedTextField& field) override;
+  void controlTextDidChange(platform::ui::TextField& field) override;
+  bool controlTextShouldEndEditing(platform::ui::TextField& field) override;
 
   DuplexMarginOutlets& outlets() { return o_; }
   const DuplexMarginOutlets& outlets() const { return o_; }

@@ -61,7 +61,7 @@ struct PageProcessingOutlets {
 std::int64_t customRollWidthInHundredths(double shown, bool metric);
 
 class PageProcessingPDE : public dialogpane::PanelSkeleton,
-                          public platform::ui::TextFieldEditingDelegate {
+                          public platform::ui::TextFieldDelegate {
  public:
   static constexpr dialogpane::PanelConstants kConstants{"PageProcessingPDE", "PageProcessing", 89,
                                                          "PDG_PAGE_EFFECT"};
@@ -94,8 +94,8 @@ class PageProcessingPDE : public dialogpane::PanelSkeleton,
   void requestNewStapleMarginStepper(Object* sender);
 
   // --- the custom roll width entry's delegate ----------------------------------------------
-  void controlTextDidChange(platform::ui::EditedTextField& field, const std::string& text) override;
-  bool controlTextShouldEndEditing(platform::ui::EditedTextField& field) override;
+  void controlTextDidChange(platform::ui::TextField& field) override;
+  bool controlTextShouldEndEditing(platform::ui::TextField& field) override;
 
   PageProcessingOutlets& outlets() { return o_; }
   const PageProcessingOutlets& outlets() const { return o_; }

@@ -67,7 +67,7 @@ void AdditionalSettingsPDE::initializePanelControls() {
     field->setTarget(this);
     field->setAction("requestDocumentTitle:",
                      [this](Object* sender) { requestDocumentTitle(sender); });
-    field->setEditingDelegate(this);
+    field->setDelegate(this);
     const std::string title =
         ticket_
             ->correctedStringWithByte(ticket_->vqStringSettingForKey("KLVQDocumentTitle"),
@@ -108,7 +108,7 @@ void AdditionalSettingsPDE::didInitializeControls() {
         printCapabilities_->optionNameForKey("KLVQPINPrinting").value_or(""));
   }
   if (o_.pinTextField != nullptr) {
-    o_.pinTextField->setEditingDelegate(this);
+    o_.pinTextField->setDelegate(this);
     o_.pinTextField->setStringValue("");
   }
   if (o_.pinTitle != nullptr)
@@ -254,7 +254,7 @@ void AdditionalSettingsPDE::correctDocumentTitle() {
     field->setStringValue(*corrected);
 }
 
-void AdditionalSettingsPDE::controlTextDidChange(EditedTextField& field, const std::string&) {
+void AdditionalSettingsPDE::controlTextDidChange(TextField& field) {
   if (&field == o_.documentTitleTextField) {
     correctDocumentTitle();
     currentSettings_->setStringValue(Value(field.stringValue()), "KLVQDocumentTitle");
@@ -266,7 +266,7 @@ void AdditionalSettingsPDE::controlTextDidChange(EditedTextField& field, const s
   ticket_->updateFromCurrentSettings();
 }
 
-bool AdditionalSettingsPDE::controlTextShouldEndEditing(EditedTextField& field) {
+bool AdditionalSettingsPDE::controlTextShouldEndEditing(TextField& field) {
   if (&field == o_.documentTitleTextField) {
     correctDocumentTitle();
     currentSettings_->setStringValue(Value(field.stringValue()), "KLVQDocumentTitle");

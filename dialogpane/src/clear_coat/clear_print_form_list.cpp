@@ -97,7 +97,7 @@ void ClearPrintPDE2::selectFormRows(const RowIndexes& rows) {
 
 void ClearPrintPDE2::initializeFormNameField() {
   if (auto* field = dynamic_cast<platform::ui::EditedTextField*>(o_.formNameField))
-    field->setEditingDelegate(this);
+    field->setDelegate(this);
   if (o_.formNameTitle != nullptr)
     o_.formNameTitle->setStringValue(
         dialogpane::titleLabel(printCapabilities_->optionNameForKey("KLVQClearFormName")));
@@ -470,8 +470,8 @@ void ClearPrintPDE2::deleteFormWithCFF(platform::ui::Object*) {
 
 // --- the name field ---------------------------------------------------------------------------
 
-void ClearPrintPDE2::controlTextDidChange(platform::ui::EditedTextField& field,
-                                          const std::string& typed) {
+void ClearPrintPDE2::controlTextDidChange(platform::ui::TextField& field) {
+  const std::string typed = field.stringValue();
   TableView* table = o_.formTableView;
   if (table != nullptr) {
     if (typed.empty()) {
@@ -490,7 +490,7 @@ void ClearPrintPDE2::controlTextDidChange(platform::ui::EditedTextField& field,
   if (clearFormNameLength(typed) > kFormNameLength) deleteLastString();
 }
 
-bool ClearPrintPDE2::controlTextShouldEndEditing(platform::ui::EditedTextField& field) {
+bool ClearPrintPDE2::controlTextShouldEndEditing(platform::ui::TextField& field) {
   const std::string& text = field.stringValue();
   const std::size_t first = text.find_first_not_of(" \t");
   const std::size_t last = text.find_last_not_of(" \t");

@@ -83,7 +83,7 @@ struct ClearPrintOutlets {
 class ClearPrintPDE2 : public dialogpane::PanelSkeleton,
                        public platform::ui::TableViewDataSource,
                        public platform::ui::TableViewDelegate,
-                       public platform::ui::TextFieldEditingDelegate {
+                       public platform::ui::TextFieldDelegate {
  public:
   static constexpr dialogpane::PanelConstants kConstants{"ClearPrintPDE2", "ClearPrintKind", 67,
                                                          "PDG_CLEAR"};
@@ -173,8 +173,8 @@ class ClearPrintPDE2 : public dialogpane::PanelSkeleton,
                            const platform::ui::TableColumn& column) override;
   // The name field's delegate: a typed name selects the form of that name;
   // editing ends with blanks and tabs trimmed.
-  void controlTextDidChange(platform::ui::EditedTextField& field, const std::string& text) override;
-  bool controlTextShouldEndEditing(platform::ui::EditedTextField& field) override;
+  void controlTextDidChange(platform::ui::TextField& field) override;
+  bool controlTextShouldEndEditing(platform::ui::TextField& field) override;
   // Cuts the name field to its first kFormNameLength characters.
   void deleteLastString();
   const std::vector<std::shared_ptr<ZEPClearForm2>>& formArray() const { return formArray_; }

@@ -73,7 +73,7 @@ void ColorOptionBPDE2::initializeSliderRow(ColorRow which) {
     return;
   const RowData& data = dataOf(which);
   if (row.numField != nullptr) {
-    row.numField->setEditingDelegate(this);
+    row.numField->setDelegate(this);
     row.numField->setFormatter(ZEPNumberFieldFormatter2::initWithFormat(false, true, 3, false));
   }
   if (row.slider != nullptr) {
@@ -133,7 +133,7 @@ void ColorOptionBPDE2::initializeMonochromePanel() {
                            Axis{o_.monochromeNumFieldY, o_.monochromeToneYAxisStepper,
                                 o_.monochromeNumFieldYTitle, 3, 50, 85}}) {
     if (axis.field != nullptr) {
-      axis.field->setEditingDelegate(this);
+      axis.field->setDelegate(this);
       axis.field->setFormatter(
           ZEPNumberFieldFormatter2::initWithFormat(false, true, axis.maxLength, false));
     }
@@ -417,7 +417,8 @@ void ColorOptionBPDE2::setXYMonochromeAxisForUserSettings() {
 
 // --- typed values ----------------------------------------------------------------------
 
-void ColorOptionBPDE2::controlTextDidChange(EditedTextField& field, const std::string& text) {
+void ColorOptionBPDE2::controlTextDidChange(TextField& field) {
+  const std::string text = field.stringValue();
   if (text.empty() || text == "-") return;
   std::string key;
   bool axis = false, xAxis = false;
@@ -439,7 +440,7 @@ void ColorOptionBPDE2::controlTextDidChange(EditedTextField& field, const std::s
   updateUI();
 }
 
-bool ColorOptionBPDE2::controlTextShouldEndEditing(EditedTextField& field) {
+bool ColorOptionBPDE2::controlTextShouldEndEditing(TextField& field) {
   ticket_->updateFromCurrentSettings();
   for (std::size_t r = 0; r < kColorRowCount; ++r)
     if (o_.rows[r].numField == &field)

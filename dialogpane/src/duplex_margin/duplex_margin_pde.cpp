@@ -147,7 +147,7 @@ void DuplexMarginPDE2::initializeStapleSideRadioButton() {
 
 void DuplexMarginPDE2::initializeStapleMarginNumField() {
   if (o_.stapleMarginNumField != nullptr) {
-    o_.stapleMarginNumField->setEditingDelegate(this);
+    o_.stapleMarginNumField->setDelegate(this);
     // Whole millimetres (two digits), or inches with a decimal point (three
     // characters: "1.2").
     o_.stapleMarginNumField->setFormatter(
@@ -338,7 +338,8 @@ void DuplexMarginPDE2::requestNewStapleMarginStepper(Object* sender) {
 
 // --- the staple margin entry ----------------------------------------------------------------
 
-void DuplexMarginPDE2::controlTextDidChange(EditedTextField& field, const std::string& text) {
+void DuplexMarginPDE2::controlTextDidChange(TextField& field) {
+  const std::string text = field.stringValue();
   if (text.empty()) return;
   const double typed = numberOfText(text);
   const double max = maxMargin();
@@ -357,7 +358,7 @@ void DuplexMarginPDE2::controlTextDidChange(EditedTextField& field, const std::s
   ticket_->updateFromCurrentSettings();
 }
 
-bool DuplexMarginPDE2::controlTextShouldEndEditing(EditedTextField& field) {
+bool DuplexMarginPDE2::controlTextShouldEndEditing(TextField& field) {
   ticket_->updateFromCurrentSettings();
   field.setStringValue(formatStapleMargin(
       currentSettings_->valueForKey("KLVQStapleMargin").doubleValue(), useMetricSystem_));

@@ -143,7 +143,8 @@ void PageProcessingPDE::requestNewcustomRollWidthStepper(Object* sender) {
   ticket_->updateFromCurrentSettings();
 }
 
-void PageProcessingPDE::controlTextDidChange(EditedTextField& field, const std::string& text) {
+void PageProcessingPDE::controlTextDidChange(TextField& field) {
+  const std::string text = field.stringValue();
   if (&field == o_.stapleMarginNumField) {
     stapleMarginTextDidChange(text);
     return;
@@ -156,7 +157,7 @@ void PageProcessingPDE::controlTextDidChange(EditedTextField& field, const std::
   ticket_->updateFromCurrentSettings();
 }
 
-bool PageProcessingPDE::controlTextShouldEndEditing(EditedTextField& field) {
+bool PageProcessingPDE::controlTextShouldEndEditing(TextField& field) {
   if (&field == o_.stapleMarginNumField) {
     ticket_->updateFromCurrentSettings();
     showStapleMargin(currentSettings_->valueForKey("KLVQStapleMargin").doubleValue());

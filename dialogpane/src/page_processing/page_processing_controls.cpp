@@ -163,7 +163,7 @@ Value PageProcessingPDE::customPaperInfo() const {
 }
 
 void PageProcessingPDE::initializeCustomRollWidthNumField() {
-  if (o_.customRollWidthNumField != nullptr) o_.customRollWidthNumField->setEditingDelegate(this);
+  if (o_.customRollWidthNumField != nullptr) o_.customRollWidthNumField->setDelegate(this);
   if (o_.customRollWidthTitle != nullptr)
     o_.customRollWidthTitle->setStringValue(
         dialogpane::titleLabel(text("KLVQPDETitle", kCustomWidthTitle)));

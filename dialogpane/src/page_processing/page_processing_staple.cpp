@@ -55,7 +55,7 @@ void PageProcessingPDE::initializeStapleControls() {
     o_.stapleSideTitle->setStringValue(
         dialogpane::titleLabel(printCapabilities_->optionNameForKey("KLVQStapleSide")));
   if (o_.stapleMarginNumField != nullptr) {
-    o_.stapleMarginNumField->setEditingDelegate(this);
+    o_.stapleMarginNumField->setDelegate(this);
     o_.stapleMarginNumField->setFormatter(ZEPNumberFieldFormatter2::initWithFormat(
         !useMetricSystem_, false, useMetricSystem_ ? 2 : 3, true));
   }

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include "binding.h"
+#include "view_pixels.h"
 #include "platform/ui/drawing.h"
 #include "platform/ui/event.h"
 #include "platform/ui_qt/draw_list_painter.h"
@@ -30,18 +31,11 @@ class DrawingViewWidget : public QWidget {
  public:
   DrawingViewWidget(ui::View& model, QWidget* parent) : QWidget(parent), model_(model) {}
 
-  // The view's coordinates into the widget's (the frame's size, y down):
-  // the bounds origin at the widget's corner, scaled by the view's zoom; a
-  // view that is not flipped counts y upwards from its bottom edge.
-  QTransform viewToWidget() const {
-    const ui::Rect frame = model_.frame();
-    const ui::Rect bounds = model_.bounds();
-    const double sx = bounds.width() > 0 ? frame.width() / bounds.width() : 1;
-    const double sy = bounds.height() > 0 ? frame.height() / bounds.height() : 1;
-    const double dx = -bounds.minX() * sx;
-    if (model_.isFlipped()) return QTransform(sx, 0, 0, sy, dx, -bounds.minY() * sy);
-    return QTransform(sx, 0, 0, -sy, dx, height() + bounds.minY() * sy);
-  }
+  // The view's coordinates into the widget's pixels: the bounds origin at
+  // the widget's corner, scaled by the view's zoom and its superviews'
+  // (nested zooms multiply); a view that is not flipped counts y upwards
+  // from its bottom edge.
+  QTransform viewToWidget() const { return uiqt::viewToWidget(model_); }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -115,11 +109,12 @@ class CustomViewWidget : public DrawingViewWidget {
     send(ui::mouseEvent(type, inWindow(event.position()), modifierFlags(event.modifiers()), clicks),
          event.modifiers());
   }
-  // A point of the widget in the window's coordinates, through the
-  // model's view (y up unless flipped).
+  // A point of the widget in the window's coordinates: back through the
+  // view's coordinates (its own and its superviews' zooms, scroll positions
+  // and flips), as the model converts them.
   ui::Point inWindow(QPointF position) const {
-    const double y = custom_.isFlipped() ? position.y() : height() - position.y();
-    return custom_.convertPointToView(ui::Point{position.x(), y}, nullptr);
+    const QPointF inView = viewToWidget().inverted().map(position);
+    return custom_.convertPointToView(ui::Point{inView.x(), inView.y()}, nullptr);
   }
   void send(const ui::Event& event, Qt::KeyboardModifiers modifiers) {
     if (onEvent) onEvent(event, modifiers);

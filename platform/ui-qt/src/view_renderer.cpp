@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "binding.h"
+#include "view_pixels.h"
 #include "platform/ui/control.h"
 #include "platform/ui_qt/user_events.h"
 
@@ -34,36 +35,20 @@ QWidget* ViewRenderer::widgetFor(const ui::View& view) const {
 }
 
 QRect ViewRenderer::qtGeometry(const ui::View& view) {
+  // Both rectangles in the tree's pixels, edges rounded there: a widget
+  // lies where every superview's bounds (scroll position, zoom) put it.
+  const QRect frame = pixelFrame(view);
   const ui::View* superview = view.superview();
-  // geometry: a superview's bounds (scroll position, zoom) move and scale
-  // the frame into the superview's frame units.
-  ui::Rect frame = view.frame();
-  if (superview != nullptr) frame = inSuperviewFrameUnits(frame, *superview);
-  double top = frame.minY();
-  if (superview == nullptr) {
-    top = 0;
-  } else if (!superview->isFlipped()) {
-    top = superview->frame().height() - frame.maxY();
-  }
-  const double left = superview == nullptr ? 0 : frame.minX();
-  // Whole pixels: edges rounded, so neighbours that touch in the model
-  // touch on the screen.
-  const int x = static_cast<int>(std::lround(left));
-  const int y = static_cast<int>(std::lround(top));
-  const int right = static_cast<int>(std::lround(left + frame.width()));
-  const int bottom = static_cast<int>(std::lround(top + frame.height()));
-  return QRect(x, y, std::max(0, right - x), std::max(0, bottom - y));
+  return superview == nullptr ? frame : frame.translated(-pixelFrame(*superview).topLeft());
 }
 
-ui::Rect ViewRenderer::inSuperviewFrameUnits(ui::Rect frame, const ui::View& superview) {
-  const ui::Rect bounds = superview.bounds();
-  const ui::Size size = superview.frame().size;
-  if (bounds == ui::Rect{ui::Point{}, size} || bounds.width() <= 0 || bounds.height() <= 0)
-    return frame;
-  const double sx = size.width / bounds.width();
-  const double sy = size.height / bounds.height();
-  return ui::makeRect((frame.minX() - bounds.minX()) * sx, (frame.minY() - bounds.minY()) * sy,
-                      frame.width() * sx, frame.height() * sy);
+void ViewRenderer::placeSubviews(const ui::View& view) {
+  for (const auto& subview : view.subviews()) {
+    QWidget* widget = widgetFor(*subview);
+    if (widget == nullptr) continue;
+    widget->setGeometry(qtGeometry(*subview));
+    placeSubviews(*subview);
+  }
 }
 
 void ViewRenderer::changed(const ui::Object& object, std::string_view property) {
@@ -139,11 +124,9 @@ void ViewRenderer::syncChanged() {
       continue;
     }
     if (!syncView(*view, parent)) continue;
-    // The subviews' tops are measured from this view's height (y-up) and
-    // its bounds (scroll position, zoom).
-    if ((change & Frame) != 0)
-      for (const auto& subview : view->subviews())
-        if (QWidget* widget = widgetFor(*subview)) widget->setGeometry(qtGeometry(*subview));
+    // The subviews' tops are measured from this view's height (y-up), and
+    // its bounds (scroll position, zoom) move and scale every view below.
+    if ((change & Frame) != 0) placeSubviews(*view);
   }
   if (subviewsChanged) {
     // Views that left some subtree: what the whole tree no longer holds.

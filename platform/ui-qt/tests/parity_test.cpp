@@ -40,11 +40,11 @@ using namespace platform::ui;
 using platform::uiqt::WindowHost;
 
 // Counts every call of the editing delegate.
-class CountingDelegate : public TextFieldEditingDelegate {
+class CountingDelegate : public TextFieldDelegate {
  public:
   explicit CountingDelegate(int& calls) : calls_(calls) {}
-  void controlTextDidChange(EditedTextField&, const std::string&) override { ++calls_; }
-  bool controlTextShouldEndEditing(EditedTextField&) override {
+  void controlTextDidChange(TextField&) override { ++calls_; }
+  bool controlTextShouldEndEditing(TextField&) override {
     ++calls_;
     return true;
   }
@@ -99,7 +99,7 @@ struct Dialog {
     auto edited = make<EditedTextField>(makeRect(140, 240, 100, 22));
     counted(*edited, "editedField");
     edited->setStringValue("50");
-    edited->setEditingDelegate(&delegate);
+    edited->setDelegate(&delegate);
     editedField = edited.get();
     content.addSubview(edited);
 

@@ -172,10 +172,10 @@ TEST_F(QtRenderer, TypingARefusedCharacterBeepsAndKeepsTheText) {
 }
 
 // Records the ends of a field's edits.
-class EndsRecorder : public TextFieldEditingDelegate {
+class EndsRecorder : public TextFieldDelegate {
  public:
-  void controlTextDidChange(EditedTextField&, const std::string&) override {}
-  bool controlTextShouldEndEditing(EditedTextField& field) override {
+  void controlTextDidChange(TextField&) override {}
+  bool controlTextShouldEndEditing(TextField& field) override {
     ends.push_back(field.stringValue());
     return true;
   }
@@ -186,7 +186,7 @@ TEST_F(QtRenderer, LeavingAFieldEndsItsEditOnce) {
   auto root = View::make(makeRect(0, 0, 200, 60));
   auto field = make<EditedTextField>(makeRect(10, 20, 100, 22));
   EndsRecorder recorder;
-  field->setEditingDelegate(&recorder);
+  field->setDelegate(&recorder);
   root->addSubview(field);
   ShownView shown(*root);
   ASSERT_TRUE(shown.exposed);

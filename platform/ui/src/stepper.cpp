@@ -75,20 +75,10 @@ bool EditedTextField::typeReplacing(std::string_view text) {
   return allAccepted;
 }
 
-bool EditedTextField::insertText(std::string_view text) {
-  if (!TextField::insertText(text)) return false;
-  if (delegate_ != nullptr) delegate_->controlTextDidChange(*this, stringValue());
-  return true;
-}
-
-bool EditedTextField::replaceText(TextRange range, std::string_view text) {
-  if (!TextField::replaceText(range, text)) return false;
-  if (delegate_ != nullptr) delegate_->controlTextDidChange(*this, stringValue());
-  return true;
-}
-
 bool EditedTextField::endEditing() {
-  if (delegate_ != nullptr && !delegate_->controlTextShouldEndEditing(*this)) return false;
+  // A field being edited asks in TextField::endEditing.
+  if (!isBeingEdited() && delegate() != nullptr && !delegate()->controlTextShouldEndEditing(*this))
+    return false;
   return TextField::endEditing();
 }
 

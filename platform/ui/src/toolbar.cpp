@@ -3,8 +3,11 @@
 #include "platform/ui/toolbar.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/application.h"
+#include "platform/ui/sheet.h"
+#include "platform/ui/toolbar_customization.h"
 #include "platform/ui/user_act.h"
 #include "platform/ui/view_observer.h"
 #include "platform/ui/window.h"
@@ -30,6 +33,33 @@ void ToolbarItem::setLabel(std::string label) {
   ViewObserver::notify(*this, "label");
 }
 
+void ToolbarItem::setView(std::shared_ptr<View> view) {
+  view_ = std::move(view);
+  holdViewWithinLimits();
+}
+
+void ToolbarItem::setMinSize(Size size) {
+  minSize_ = size;
+  holdViewWithinLimits();
+}
+
+void ToolbarItem::setMaxSize(Size size) {
+  maxSize_ = size;
+  holdViewWithinLimits();
+}
+
+void ToolbarItem::holdViewWithinLimits() {
+  if (view_ == nullptr) return;
+  const auto within = [](double length, double min, double max) {
+    if (max > 0) length = std::min(length, max);
+    return std::max(length, min);
+  };
+  const Size now = view_->frame().size;
+  const Size held{within(now.width, minSize_.width, maxSize_.width),
+                  within(now.height, minSize_.height, maxSize_.height)};
+  if (held != now) view_->setFrameSize(held);
+}
+
 void ToolbarItem::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
@@ -53,6 +83,8 @@ bool ToolbarItem::performAction() {
 // --- Toolbar ----------------------------------------------------------------------------
 
 Toolbar::Toolbar(std::string identifier) : identifier_(std::move(identifier)) {}
+
+Toolbar::~Toolbar() = default;
 
 platform::UserDefaults& Toolbar::defaults() const {
   return defaults_ != nullptr ? *defaults_ : platform::UserDefaults::standard();
@@ -104,6 +136,27 @@ void Toolbar::removeItemAtIndex(long index) {
   saveConfiguration();
 }
 
+void Toolbar::moveItem(long from, long to) {
+  const long count = static_cast<long>(items_.size());
+  if (from < 0 || from >= count) return;
+  to = std::clamp(to, 0L, count - 1);
+  if (to == from) return;
+  auto item = items_[from];
+  items_.erase(items_.begin() + from);
+  items_.insert(items_.begin() + to, std::move(item));
+  ViewObserver::notify(*this, "items");
+  saveConfiguration();
+}
+
+void Toolbar::useDefaultItems() {
+  if (delegate_ == nullptr) return;
+  // The delegate's items as a new delegate's, then kept.
+  const bool autosaves = std::exchange(autosaves_, false);
+  setDelegate(delegate_);
+  autosaves_ = autosaves;
+  saveConfiguration();
+}
+
 void Toolbar::setVisible(bool visible) {
   visible_ = visible;
   ViewObserver::notify(*this, "visible");
@@ -122,7 +175,14 @@ void Toolbar::setAutosavesConfiguration(bool autosaves) {
 }
 
 void Toolbar::runCustomizationPalette(Object* /*sender*/) {
-  if (!allowsCustomization_) return;
+  if (!allowsCustomization_ || customizing_) return;
+  if (window_ != nullptr && delegate_ != nullptr) {
+    auto sheet = std::make_unique<ToolbarCustomizationSheet>(*this, [this] { endCustomizationPalette(); });
+    // The window's sheet ends through the sheet's Done button (or
+    // endCustomizationPalette); the completion has nothing left to do.
+    if (!beginSheet(sheet->window(), *window_, nullptr)) return;
+    sheet_ = std::move(sheet);
+  }
   customizing_ = true;
   ViewObserver::notify(*this, "customizing");
 }
@@ -130,6 +190,12 @@ void Toolbar::runCustomizationPalette(Object* /*sender*/) {
 void Toolbar::endCustomizationPalette() {
   if (!customizing_) return;
   customizing_ = false;
+  if (sheet_ != nullptr) {
+    if (window_ != nullptr && window_->attachedSheet() == sheet_->window().get()) endSheet(*window_, 0);
+    // The sheet's Done button may be what runs now: the sheet is kept
+    // until the next one ends or the toolbar goes.
+    retiredSheet_ = std::move(sheet_);
+  }
   ViewObserver::notify(*this, "customizing");
   saveConfiguration();
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/ui/application.h"
+#include "platform/ui/toolbar.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
 
@@ -151,6 +152,8 @@ Window::Window(Size contentSize) : contentView_(View::make(Rect{Point{}, content
 
 Window::~Window() {
   if (contentView_ != nullptr) contentView_->setWindow(nullptr);
+  // A toolbar shown elsewhere later runs its sheet on no window of ours.
+  if (toolbar_ != nullptr) toolbar_->setWindow(nullptr);
 }
 
 void Window::setContentView(std::shared_ptr<View> view) {

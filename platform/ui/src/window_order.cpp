@@ -110,7 +110,9 @@ void Window::update() {
 }
 
 void Window::setToolbar(std::shared_ptr<Toolbar> toolbar) {
+  if (toolbar_ != nullptr) toolbar_->setWindow(nullptr);
   toolbar_ = std::move(toolbar);
+  if (toolbar_ != nullptr) toolbar_->setWindow(this);
   ViewObserver::notify(*this, "toolbar");
 }
 

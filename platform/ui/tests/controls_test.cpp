@@ -194,10 +194,11 @@ TEST_F(Controls, TypingGoesThroughTheFormatterAndRefusalsBeep) {
 }
 
 // Each keystroke's text, as the field's editing delegate hears it.
-struct KeystrokeRecorder : TextFieldEditingDelegate {
+struct KeystrokeRecorder : TextFieldDelegate {
   std::vector<std::string> keystrokes;
   std::size_t heard = 0;
-  void controlTextDidChange(EditedTextField&, const std::string& text) override {
+  void controlTextDidChange(TextField& field) override {
+    const std::string text = field.stringValue();
     keystrokes.push_back(text.substr(heard));
     heard = text.size();
   }
@@ -212,13 +213,14 @@ class DigitsOnly : public Formatter {
 };
 
 // Every call of an editing delegate, with the field's text then.
-struct EditRecorder : TextFieldEditingDelegate {
+struct EditRecorder : TextFieldDelegate {
   std::vector<std::string> calls;
   bool endAllowed = true;
-  void controlTextDidChange(EditedTextField&, const std::string& text) override {
+  void controlTextDidChange(TextField& field) override {
+    const std::string text = field.stringValue();
     calls.push_back("change " + text);
   }
-  bool controlTextShouldEndEditing(EditedTextField& field) override {
+  bool controlTextShouldEndEditing(TextField& field) override {
     calls.push_back("end " + field.stringValue());
     return endAllowed;
   }
@@ -244,7 +246,7 @@ TEST_F(Controls, AnEditButTypingAtTheEndIsOneReplacementThroughTheFormatterAndDe
     field.setFormatter(std::make_shared<DigitsOnly>());
     field.setStringValue("50");
     EditRecorder recorder;
-    field.setEditingDelegate(&recorder);
+    field.setDelegate(&recorder);
     EXPECT_EQ(field.replaceText(c.range, c.text), c.taken) << c.what;
     EXPECT_EQ(field.stringValue(), c.after) << c.what;
     EXPECT_EQ(field.isBeingEdited(), c.taken) << c.what;
@@ -259,7 +261,7 @@ TEST_F(Controls, TypingOverKeepsTheTextSelectedUntilAKeystrokeIsTaken) {
   field.setFormatter(std::make_shared<DigitsOnly>());
   field.setStringValue("50");
   EditRecorder recorder;
-  field.setEditingDelegate(&recorder);
+  field.setDelegate(&recorder);
   // "x" is refused and leaves "50" selected; "7" replaces it; "5" follows.
   EXPECT_FALSE(typeOver(field, "x75"));
   EXPECT_EQ(field.stringValue(), "75");
@@ -271,7 +273,7 @@ TEST_F(Controls, ReturnAndLeavingAFieldEndItsEditOnceAndReturnSendsTheAction) {
   auto field = make<EditedTextField>(makeRect(0, 0, 60, 22));
   root->addSubview(field);
   EditRecorder recorder;
-  field->setEditingDelegate(&recorder);
+  field->setDelegate(&recorder);
   int sent = 0;
   field->setAction("changed:", [&](Object*) { ++sent; });
 
@@ -334,7 +336,7 @@ TEST_F(Controls, TypingCutsTextIntoWholeCharactersAndABrokenSequenceWhereItBreak
       EditedTextField field(makeRect(0, 0, 60, 22));
       field.setStringValue(over ? "prefilled" : "");
       KeystrokeRecorder recorder;  // from an empty text: typing over empties the field first
-      field.setEditingDelegate(&recorder);
+      field.setDelegate(&recorder);
       ASSERT_TRUE(over ? typeOver(field, c.text) : type(field, c.text));
       EXPECT_EQ(recorder.keystrokes, c.keystrokes) << (over ? "typed over" : "typed");
       EXPECT_EQ(field.stringValue(), c.text);

@@ -10,9 +10,10 @@ namespace {
 
 using namespace platform::ui;
 
-struct EditingRecorder : TextFieldEditingDelegate {
+struct EditingRecorder : TextFieldDelegate {
   std::vector<std::string> heard;
-  void controlTextDidChange(EditedTextField&, const std::string& text) override {
+  void controlTextDidChange(TextField& field) override {
+    const std::string text = field.stringValue();
     heard.push_back(text);
   }
 };
@@ -23,7 +24,7 @@ TEST(SecureTextField, TheDelegateHearsTheTextAndDumpsOnlyItsLength) {
   field->setIdentifier("pinTextField");
   root.addSubview(field);
   EditingRecorder recorder;
-  field->setEditingDelegate(&recorder);
+  field->setDelegate(&recorder);
   ASSERT_TRUE(field->typeReplacing("4711"));
   EXPECT_EQ(recorder.heard, (std::vector<std::string>{"4", "47", "471", "4711"}));
   EXPECT_EQ(field->stringValue(), "4711");

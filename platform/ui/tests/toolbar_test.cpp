@@ -132,4 +132,31 @@ TEST_F(Toolbars, itemsToNoTargetAreValidatedAfterEachAct) {
   EXPECT_FALSE(toolbar->items()[1]->performAction());
 }
 
+TEST_F(Toolbars, anItemsViewIsHeldWithinTheItemsMinimumAndMaximumSize) {
+  struct Case {
+    const char* what;
+    Size frame, min, max, held;
+  };
+  const Case cases[] = {
+      {"too wide: the maximum", {300, 22}, {80, 22}, {150, 22}, {150, 22}},
+      {"too narrow: the minimum", {40, 22}, {80, 22}, {0, 0}, {80, 22}},
+      {"within: as it is", {100, 22}, {80, 22}, {150, 22}, {100, 22}},
+      {"too low, no maximum height", {100, 10}, {80, 22}, {150, 0}, {100, 22}},
+  };
+  for (const Case& c : cases) {
+    // Limits set after the view and before it alike.
+    ToolbarItem viewFirst("zoom");
+    viewFirst.setView(View::make(Rect{{5, 5}, c.frame}));
+    viewFirst.setMinSize(c.min);
+    viewFirst.setMaxSize(c.max);
+    EXPECT_EQ(viewFirst.view()->frame().size, c.held) << c.what;
+    EXPECT_EQ(viewFirst.view()->frame().origin, (Point{5, 5})) << c.what;
+    ToolbarItem limitsFirst("zoom");
+    limitsFirst.setMinSize(c.min);
+    limitsFirst.setMaxSize(c.max);
+    limitsFirst.setView(View::make(Rect{{0, 0}, c.frame}));
+    EXPECT_EQ(limitsFirst.view()->frame().size, c.held) << c.what;
+  }
+}
+
 }  // namespace

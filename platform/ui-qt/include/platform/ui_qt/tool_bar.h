@@ -2,8 +2,14 @@
 // with its label, tool tip, image and enabling (validation sets them, after
 // each user act), the buttons' style from the display mode, shown while the
 // model's toolbar is visible. Triggering an action is the item's act
-// (ui::ToolbarItem::performAction). Items that show a view show their label
-// instead (J: the renderer draws no view inside a toolbar yet).
+// (ui::ToolbarItem::performAction). An item with a view shows the view's
+// widgets (a renderer of its own) at the view's size held within the
+// item's minimum and maximum size; when only labels show, it shows its
+// menu form instead: a button with its label opening the form's submenu.
+// Items from the first that does not fit the bar's width on go to an
+// overflow menu at its end ("toolbarOverflow"): a view item as its menu
+// form, another as its label, whose choice is the item's act.
+// Changed items or display mode are shown at the next turn of Qt's loop.
 #pragma once
 
 #include <QToolBar>

@@ -4,8 +4,11 @@
 // Each model view gets one widget (binding.h says which), a child of its
 // superview's widget, placed at the model's frame: frames are y-up, so a
 // view's top in Qt is its superview's height minus its frame's maxY, unless
-// the superview is flipped. There is no Qt layout: the model's constraint
-// solver stays the only source of geometry.
+// the superview is flipped; the bounds of every superview above (scroll
+// positions, zooms nested at any depth) move and scale it as the model's
+// conversions do, so a view draws and takes clicks where the model's
+// hitTest finds it. There is no Qt layout: the model's constraint solver
+// stays the only source of geometry.
 //
 // The renderer observes the model (ui::ViewObserver). A change schedules one
 // pass at the next turn of Qt's event loop over the views the model
@@ -13,8 +16,8 @@
 // frames, hidden, enabled, tool tips, layout direction and each class's own
 // state; a view whose subviews changed has its subtree walked again (widgets
 // made for new views, those of views that left dropped), and one whose
-// frame changed has its subviews placed again (their tops depend on its
-// height), and one only enabled or disabled has just that written. A
+// frame or bounds changed has the views below it placed again (their tops
+// depend on its height, their places and sizes on its zoom), and one only enabled or disabled has just that written. A
 // change to a menu, menu item or image goes to the views that show it. Changes to views of other trees (another window) cost this
 // renderer nothing. Several changes in one turn cost one pass. syncNow
 // walks the whole tree. A user's act on a widget goes to the
@@ -68,12 +71,9 @@ class ViewRenderer : public QObject, private ui::ViewObserver {
   void setAfterSync(std::function<void()> afterSync) { afterSync_ = std::move(afterSync); }
 
   // The rectangle, in Qt coordinates of its superview's widget, of a view's
-  // frame.
+  // frame: where the bounds of all its superviews (scroll positions and
+  // zooms, at any depth) put it, in whole pixels.
   static QRect qtGeometry(const ui::View& view);
-  // geometry: frame, a rectangle in superview's bounds, in the units and
-  // origin of superview's frame (unchanged while the bounds are the frame's
-  // size at origin 0).
-  static ui::Rect inSuperviewFrameUnits(ui::Rect frame, const ui::View& superview);
 
  private:
   void changed(const ui::Object& object, std::string_view property) override;
@@ -87,6 +87,9 @@ class ViewRenderer : public QObject, private ui::ViewObserver {
   // Drops the bindings of views that left the tree or were destroyed.
   void dropBindingsOutside(const std::map<const ui::View*, bool>& seen);
   QWidget* parentWidgetFor(const ui::View& view) const;
+  // Places the widgets of every view below view again (after its frame or
+  // bounds changed).
+  void placeSubviews(const ui::View& view);
   static bool isEnabled(const ui::View& view);
 
   std::shared_ptr<ui::View> root_;

@@ -4,9 +4,10 @@
 // A Stepper holds an integer between its minimum and maximum; the user's
 // arrow clicks (increment, decrement) move it by the increment and send the
 // action. At an end the value stops there, or, for a stepper whose value
-// wraps, goes round to the other end. An EditedTextField tells its editing delegate of every
-// keystroke (with the text of its field editor) and of the end of editing, as a text field's
-// delegate is told.
+// wraps, goes round to the other end. An EditedTextField is a text field
+// whose text the user can select and type over; its delegate
+// (TextFieldDelegate, text_field_delegate.h) hears every accepted
+// keystroke and is asked before the editing ends.
 #pragma once
 
 #include <string>
@@ -66,36 +67,20 @@ class Stepper : public Control {
 
 class EditedTextField;
 
-class TextFieldEditingDelegate {
- public:
-  virtual ~TextFieldEditingDelegate() = default;
-  // After each accepted keystroke; text is the field editor's text.
-  virtual void controlTextDidChange(EditedTextField& field, const std::string& text) = 0;
-  // Editing ends (the user leaves the field); false keeps it editing.
-  virtual bool controlTextShouldEndEditing(EditedTextField&) { return true; }
-};
-
 class EditedTextField : public TextField {
  public:
   using TextField::TextField;
   std::string className() const override { return "EditedTextField"; }
-  TextFieldEditingDelegate* editingDelegate() const { return delegate_; }
-  // Not owned.
-  void setEditingDelegate(TextFieldEditingDelegate* delegate) { delegate_ = delegate; }
-  // A keystroke or another edit; the delegate hears every accepted one.
-  bool insertText(std::string_view text) override;
-  bool replaceText(TextRange range, std::string_view text) override;
   // The user selects the field's text and types `text` over it keystroke by
   // keystroke (the formatter may refuse each): keystrokes replace the
   // selected whole text (replaceText) until one is taken, the others are
   // typed at the end. False when some keystroke was refused.
   bool typeReplacing(std::string_view text);
-  // The user leaves the field: the delegate takes the text over; false
-  // (the delegate refused) keeps it editing.
+  // The user leaves the field. Its delegate is asked
+  // (controlTextShouldEndEditing) even when nothing was typed, so a value a
+  // program put in is checked as a typed one is; false (refused) keeps it
+  // editing.
   bool endEditing() override;
-
- private:
-  TextFieldEditingDelegate* delegate_ = nullptr;
 };
 
 // Ends the edit in progress of every field below root (root included) that

@@ -28,6 +28,8 @@
 namespace platform::ui {
 
 class Toolbar;
+class ToolbarCustomizationSheet;
+class Window;
 
 class ToolbarItem : public Object {
  public:
@@ -45,13 +47,15 @@ class ToolbarItem : public Object {
   const std::shared_ptr<Image>& image() const { return image_; }
   void setImage(std::shared_ptr<Image> image) { image_ = std::move(image); }
   // An item may show a view (a combo box) instead of an image, between a
-  // minimum and a maximum size, and a menu item when only labels show.
+  // minimum and a maximum size, and a menu item when only labels show. The
+  // view's frame size is held within the limits (a zero length of the
+  // maximum: no maximum along it) whenever the view or a limit is set.
   const std::shared_ptr<View>& view() const { return view_; }
-  void setView(std::shared_ptr<View> view) { view_ = std::move(view); }
+  void setView(std::shared_ptr<View> view);
   Size minSize() const { return minSize_; }
-  void setMinSize(Size size) { minSize_ = size; }
+  void setMinSize(Size size);
   Size maxSize() const { return maxSize_; }
-  void setMaxSize(Size size) { maxSize_ = size; }
+  void setMaxSize(Size size);
   const std::shared_ptr<MenuItem>& menuFormRepresentation() const { return menuForm_; }
   void setMenuFormRepresentation(std::shared_ptr<MenuItem> item) { menuForm_ = std::move(item); }
   long tag() const { return tag_; }
@@ -76,6 +80,7 @@ class ToolbarItem : public Object {
 
  private:
   friend class Toolbar;
+  void holdViewWithinLimits();
   std::string itemIdentifier_;
   std::string label_;
   std::string paletteLabel_;
@@ -144,14 +149,34 @@ class Toolbar : public Object {
   void setAutosavesConfiguration(bool autosaves);
   void setUserDefaults(platform::UserDefaults* defaults) { defaults_ = defaults; }
 
-  // The customisation sheet: while it runs, the user inserts and removes
-  // items (the methods above); ending it saves the configuration.
+  // The customisation sheet: while it runs, the user inserts, removes and
+  // moves items and picks the display mode (the methods of this class);
+  // ending it saves the configuration. On a toolbar of a window it is a
+  // sheet of that window (toolbar_customization.h).
   void runCustomizationPalette(Object* sender = nullptr);
   bool customizationPaletteIsRunning() const { return customizing_; }
   void endCustomizationPalette();
 
   // Every item's validate (after each user act, through its window).
   void validateVisibleItems();
+
+  // --- customisation: moving, the defaults again, the sheet ----------------
+  ~Toolbar() override;
+  // Moves the item at from to index to (clamped); nothing when from is
+  // out of range.
+  void moveItem(long from, long to);
+  // The delegate's default items again.
+  void useDefaultItems();
+  // The window showing the toolbar (Window::setToolbar sets it; not owned).
+  Window* window() const { return window_; }
+  void setWindow(Window* window) { window_ = window; }
+  // The sheet while the palette runs on a window, else null.
+  ToolbarCustomizationSheet* customizationSheet() const { return sheet_.get(); }
+
+ private:
+  Window* window_ = nullptr;
+  std::unique_ptr<ToolbarCustomizationSheet> sheet_;
+  std::unique_ptr<ToolbarCustomizationSheet> retiredSheet_;  // the last one ended
 
  private:
   std::shared_ptr<ToolbarItem> makeItem(const std::string& identifier, bool willBeInserted);
