@@ -31,16 +31,13 @@ std::shared_ptr<GuidanceSheetController> GuidanceSheetControllerPresenter::showG
   if (request.okButtonIsDefault) sheet->okButtonSetDefault();
   if (request.hiddenExtraButton) sheet->setHiddenExtraButton(true);
   if (request.hiddenCancelButton) sheet->setHiddenCancelButton(true);
-  // The end target may release the sheet (the view keeps it until then), so
-  // the call holds the sheet and its own copy of the target: neither goes
-  // away under it.
+  // The end target may release the sheet, and with it this selector, while
+  // it runs: the call runs on a copy of the target of its own.
   auto didEnd = std::make_shared<const std::function<void(GuidanceSheetController*, long)>>(
       std::move(request.didEnd));
-  std::weak_ptr<GuidanceSheetController> weakSheet = sheet;
   sheet->setEndGuidance(request.endReceiver,
-                        [didEnd, weakSheet](GuidanceSheetController& ended, platform::Dictionary*) {
+                        [didEnd](GuidanceSheetController& ended, platform::Dictionary*) {
                           const auto target = didEnd;
-                          const auto keep = weakSheet.lock();
                           if (*target) (*target)(&ended, ended.returnCode());
                         });
   sheet->showGuidance();

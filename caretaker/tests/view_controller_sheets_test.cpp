@@ -72,6 +72,7 @@ class FunctionViewSheets : public ::testing::Test {
  protected:
   void SetUp() override { Application::shared().reset(); }
   void TearDown() override {
+    windows_.clear();
     GuidanceSheetPresenter::setCurrent(nullptr);
     Application::shared().reset();
   }
@@ -84,14 +85,17 @@ class FunctionViewSheets : public ::testing::Test {
     return std::make_shared<VQPrinterInformation>(record);
   }
 
-  // A window showing the panel's function view.
-  static std::shared_ptr<Window> windowFor(PanelView& panel) {
+  // A window showing the panel's function view. The fixture keeps it until
+  // the test's views are gone: a main window outlives its views and sheets.
+  std::shared_ptr<Window> windowFor(PanelView& panel) {
     auto window = std::make_shared<Window>(platform::ui::Size{500, 400});
     window->contentView()->addSubview(panel.zep_functionView());
     window->makeKeyAndOrderFront();
+    windows_.push_back(window);
     return window;
   }
 
+  std::vector<std::shared_ptr<Window>> windows_;
   suitetest::ScopedEnvironment language_{"LANGUAGE", "en"};
   ScratchBundle bundle_{
       {{"ZEPLocalizeInfo.plist",
