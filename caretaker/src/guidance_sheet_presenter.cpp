@@ -1,7 +1,7 @@
-// The process-wide guidance sheet presenter and its stand-in, an alert
-// sheet.
+// The process-wide guidance sheet presenter and the one that shows a
+// GuidanceSheetController.
+#include "caretaker/GuidanceSheetController.h"
 #include "caretaker/GuidanceSheetPresenter.h"
-#include "platform/ui/sheet.h"
 
 namespace caretaker {
 
@@ -12,26 +12,36 @@ GuidanceSheetPresenter* installedPresenter = nullptr;
 }  // namespace
 
 GuidanceSheetPresenter& GuidanceSheetPresenter::current() {
-  static AlertGuidanceSheetPresenter standIn;
-  return installedPresenter != nullptr ? *installedPresenter : standIn;
+  static GuidanceSheetControllerPresenter sheetPresenter;
+  return installedPresenter != nullptr ? *installedPresenter : sheetPresenter;
 }
 
 void GuidanceSheetPresenter::setCurrent(GuidanceSheetPresenter* presenter) {
   installedPresenter = presenter;
 }
 
-std::shared_ptr<GuidanceSheetController> AlertGuidanceSheetPresenter::showGuidance(
+std::shared_ptr<GuidanceSheetController> GuidanceSheetControllerPresenter::showGuidance(
     GuidanceSheetRequest request) {
-  if (request.mainWindow == nullptr) return nullptr;
-  auto alert = std::make_shared<platform::ui::Alert>();
-  alert->setMessageText(request.messageString.value_or(""));
-  alert->setInformativeText(request.informativeString.value_or(""));
-  alert->addButtonWithTitle(request.okButtonTitle.value_or(""));
-  // The alert's first button (1000) is the sheet's OK button: code 1.
-  beginSheetModalForWindow(alert, *request.mainWindow, [didEnd = std::move(request.didEnd)](long) {
-    if (didEnd) didEnd(nullptr, 1);
-  });
-  return nullptr;
+  auto sheet = std::make_shared<GuidanceSheetController>(
+      request.hidePrinterImage, request.sheetSize, std::move(request.messageString),
+      std::move(request.informativeString), std::move(request.okButtonTitle),
+      std::move(request.cancelButtonTitle), std::move(request.extraButtonTitle),
+      request.extraBezelStyle, std::move(request.extra2ButtonTitle));
+  sheet->setZep_mainWindow(request.mainWindow);
+  if (request.okButtonIsDefault) sheet->okButtonSetDefault();
+  if (request.hiddenExtraButton) sheet->setHiddenExtraButton(true);
+  if (request.hiddenCancelButton) sheet->setHiddenCancelButton(true);
+  // The end target may release the sheet, and with it this selector, while
+  // it runs: the call runs on a copy of the target of its own.
+  auto didEnd = std::make_shared<const std::function<void(GuidanceSheetController*, long)>>(
+      std::move(request.didEnd));
+  sheet->setEndGuidance(request.endReceiver,
+                        [didEnd](GuidanceSheetController& ended, platform::Dictionary*) {
+                          const auto target = didEnd;
+                          if (*target) (*target)(&ended, ended.returnCode());
+                        });
+  sheet->showGuidance();
+  return sheet;
 }
 
 }  // namespace caretaker

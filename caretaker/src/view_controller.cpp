@@ -57,6 +57,7 @@ void ViewController::showSimplexAlert() {
   request.okButtonTitle = localize.localizeStringWithKeyArray({"NotificationSheet", "BtnOK"});
   request.extraBezelStyle = 0;
   request.mainWindow = window_;
+  request.endReceiver = this;
   request.okButtonIsDefault = true;
   request.hiddenExtraButton = true;
   request.hiddenCancelButton = true;

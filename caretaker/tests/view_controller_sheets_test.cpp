@@ -2,6 +2,7 @@
 // whose texts tell the model variants apart (model 611 has its own).
 #include <gtest/gtest.h>
 
+#include "caretaker/GuidanceSheetController.h"
 #include "caretaker/GuidanceSheetPresenter.h"
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/ViewController.h"
@@ -71,6 +72,7 @@ class FunctionViewSheets : public ::testing::Test {
  protected:
   void SetUp() override { Application::shared().reset(); }
   void TearDown() override {
+    windows_.clear();
     GuidanceSheetPresenter::setCurrent(nullptr);
     Application::shared().reset();
   }
@@ -83,14 +85,17 @@ class FunctionViewSheets : public ::testing::Test {
     return std::make_shared<VQPrinterInformation>(record);
   }
 
-  // A window showing the panel's function view.
-  static std::shared_ptr<Window> windowFor(PanelView& panel) {
+  // A window showing the panel's function view. The fixture keeps it until
+  // the test's views are gone: a main window outlives its views and sheets.
+  std::shared_ptr<Window> windowFor(PanelView& panel) {
     auto window = std::make_shared<Window>(platform::ui::Size{500, 400});
     window->contentView()->addSubview(panel.zep_functionView());
     window->makeKeyAndOrderFront();
+    windows_.push_back(window);
     return window;
   }
 
+  std::vector<std::shared_ptr<Window>> windows_;
   suitetest::ScopedEnvironment language_{"LANGUAGE", "en"};
   ScratchBundle bundle_{
       {{"ZEPLocalizeInfo.plist",
@@ -181,6 +186,7 @@ TEST_F(FunctionViewSheets, TheSimplexGuidanceIsAModelFreeOkOnlySheetOnTheMainWin
   EXPECT_EQ(request.extra2ButtonTitle, std::nullopt);
   EXPECT_EQ(request.extraBezelStyle, 0u);
   EXPECT_EQ(request.mainWindow, window.get());
+  EXPECT_EQ(request.endReceiver, &panel) << "the view answers the extra button";
   EXPECT_TRUE(request.okButtonIsDefault);
   EXPECT_TRUE(request.hiddenCancelButton);
   EXPECT_TRUE(request.hiddenExtraButton);
@@ -190,29 +196,107 @@ TEST_F(FunctionViewSheets, TheSimplexGuidanceIsAModelFreeOkOnlySheetOnTheMainWin
   EXPECT_EQ(panel.ended.front().second, 1);
 }
 
-TEST_F(FunctionViewSheets, TheStandInShowsTheSimplexGuidanceAsAnAlertSheetEndingWithOk) {
+TEST_F(FunctionViewSheets, TheSimplexGuidanceIsTheGuidanceSheetWithOnlyItsOkButton) {
   PanelView panel(model611());
   auto window = windowFor(panel);
   panel.setZep_window(window.get());
   panel.showSimplexAlert();
-  Window* sheet = window->attachedSheet();
-  ASSERT_NE(sheet, nullptr);
-  EXPECT_EQ(find<platform::ui::TextField>(*sheet->contentView(), "alertMessage")->stringValue(),
-            "Not over this connection.");
-  auto* ok = find<platform::ui::Button>(*sheet->contentView(), "alertButton1000");
-  ASSERT_NE(ok, nullptr);
-  EXPECT_EQ(ok->title(), "OK");
-  EXPECT_TRUE(panel.ended.empty());
-  platform::ui::click(*ok);
-  ASSERT_EQ(panel.ended.size(), 1u);
-  EXPECT_EQ(panel.ended.front().first, nullptr);
-  EXPECT_EQ(panel.ended.front().second, 1);
-  EXPECT_TRUE(window->isVisible()) << "the simplex guidance leaves the window open";
+  const std::shared_ptr<GuidanceSheetController> sheet = panel.zep_guidanceSheet();
+  ASSERT_NE(sheet, nullptr) << "the view keeps the sheet while it is shown";
+  ASSERT_EQ(window->attachedSheet(), sheet->window());
+  EXPECT_TRUE(sheet->isShown());
+  EXPECT_EQ(sheet->zep_mainWindow(), window.get());
 
-  // Without a main window nothing is shown.
+  // Model 0's message, the printer image shown, no informative text.
+  EXPECT_FALSE(sheet->zep_printerImage()->isHidden());
+  ASSERT_NE(sheet->zep_messageField()->superview(), nullptr);
+  EXPECT_EQ(sheet->zep_messageField()->stringValue(), "Not over this connection.");
+  EXPECT_EQ(sheet->zep_informativeField()->superview(), nullptr);
+  // OK alone, titled by model 0's list, is the default button.
+  EXPECT_EQ(sheet->zep_okButton()->title(), "OK");
+  EXPECT_FALSE(sheet->zep_okButton()->isHidden());
+  EXPECT_EQ(sheet->window()->defaultButton(), sheet->zep_okButton());
+  EXPECT_TRUE(sheet->zep_cancelButton()->isHidden());
+  EXPECT_TRUE(sheet->zep_extraButton()->isHidden());
+
+  EXPECT_TRUE(panel.ended.empty());
+  platform::ui::click(*sheet->zep_okButton());
+  ASSERT_EQ(panel.ended.size(), 1u);
+  EXPECT_EQ(panel.ended.front().first, sheet.get());
+  EXPECT_EQ(panel.ended.front().second, 1);
+  EXPECT_EQ(window->attachedSheet(), nullptr);
+  EXPECT_TRUE(window->isVisible()) << "the simplex guidance leaves the window open";
+}
+
+// A view that lets its sheet go when it ends, as the panels do.
+class ReleasingPanelView : public PanelView {
+ public:
+  using PanelView::PanelView;
+  void simplexAlertDidEnd(GuidanceSheetController* sheet, long returnCode) override {
+    PanelView::simplexAlertDidEnd(sheet, returnCode);
+    setZep_guidanceSheet(nullptr);
+  }
+};
+
+TEST_F(FunctionViewSheets, TheSimplexGuidanceMayBeReleasedWhenItEndsAndNeedsAMainWindow) {
+  ReleasingPanelView panel(model611());
+  auto window = windowFor(panel);
+  panel.setZep_window(window.get());
+  panel.showSimplexAlert();
+  ASSERT_NE(panel.zep_guidanceSheet(), nullptr);
+  platform::ui::Button* ok = panel.zep_guidanceSheet()->zep_okButton();
+  platform::ui::click(*ok);  // the sheet goes away during its own end
+  ASSERT_EQ(panel.ended.size(), 1u);
+  EXPECT_EQ(panel.ended.front().second, 1);
+  EXPECT_EQ(panel.zep_guidanceSheet(), nullptr);
+  EXPECT_EQ(window->attachedSheet(), nullptr);
+
+  // Without a main window the sheet is made but not shown; it never ends.
   PanelView loose(model611());
   loose.showSimplexAlert();
+  ASSERT_NE(loose.zep_guidanceSheet(), nullptr);
+  EXPECT_FALSE(loose.zep_guidanceSheet()->isShown());
   EXPECT_TRUE(loose.ended.empty());
+}
+
+TEST_F(FunctionViewSheets, TheInstalledTextsOfBothSheetsShowInEnglishAndGerman) {
+  caretakertest::useInstalledBundle();
+  struct Case {
+    const char* language;
+    const char* removeQueue;
+    const char* simplex;
+  };
+  const Case cases[] = {
+      {"en", "The print queue is no longer available. This window will close.",
+       "This function is not available over the printer's current connection."},
+      {"de", "Die Druckwarteschlange ist nicht mehr verfügbar. Dieses Fenster wird geschlossen.",
+       "Diese Funktion ist über die aktuelle Verbindung des Druckers nicht verfügbar."}};
+  for (const Case& c : cases) {
+    suitetest::ScopedEnvironment language("LANGUAGE", c.language);
+    PanelView panel(model611());
+    auto window = windowFor(panel);
+    panel.setZep_window(window.get());
+
+    panel.showSimplexAlert();
+    const std::shared_ptr<GuidanceSheetController> sheet = panel.zep_guidanceSheet();
+    ASSERT_NE(sheet, nullptr) << c.language;
+    EXPECT_EQ(sheet->zep_messageField()->stringValue(), c.simplex) << c.language;
+    EXPECT_EQ(sheet->zep_okButton()->title(), "OK") << c.language;
+    platform::ui::click(*sheet->zep_okButton());
+    ASSERT_EQ(panel.ended.size(), 1u) << c.language;
+
+    panel.showRemoveQueueSheet();
+    Window* alert = window->attachedSheet();
+    ASSERT_NE(alert, nullptr) << c.language;
+    EXPECT_EQ(find<platform::ui::TextField>(*alert->contentView(), "alertMessage")->stringValue(),
+              c.removeQueue)
+        << c.language;
+    auto* ok = find<platform::ui::Button>(*alert->contentView(), "alertButton1000");
+    ASSERT_NE(ok, nullptr) << c.language;
+    EXPECT_EQ(ok->title(), "OK") << c.language;
+    platform::ui::click(*ok);
+    EXPECT_FALSE(window->isVisible()) << c.language;
+  }
 }
 
 TEST_F(FunctionViewSheets, JobTitlesAreTheModelsTexts) {

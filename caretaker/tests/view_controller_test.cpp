@@ -300,8 +300,8 @@ TEST_F(FunctionView, RowsStartTwentyBelowTheTopThenButtonPlusTenLowerOrUnderTheM
   }
   const auto formats = sources(panel.root());
   for (const char* format :
-       {"H:|-(20)-[button]", "H:[view(==32)]", "V:[view(==32)]", "H:[button]-(10)-[titleField]",
-        "V:[titleField][messageField]", "H:[view(==56)]", "V:[view(==17)]", "V:[view(==34)]"})
+       {"H:|-(20)-[button]", "[view(==32)]", "V:[view(==32)]", "H:[button]-(10)-[titleField]",
+        "V:[titleField][messageField]", "[view(==56)]", "V:[view(==17)]", "V:[view(==34)]"})
     EXPECT_TRUE(holds(formats, format)) << format;
 }
 
@@ -314,7 +314,7 @@ TEST_F(FunctionView, ARowFixesTheButtonsAlignmentSizeNotItsFrame) {
                                                            nullptr, nullptr, nullptr),
             29 + 10);
   const auto formats = sources(panel.root());
-  EXPECT_TRUE(holds(formats, "H:[view(==28)]"));
+  EXPECT_TRUE(holds(formats, "[view(==28)]"));
   EXPECT_TRUE(holds(formats, "V:[view(==29)]"));
   EXPECT_TRUE(holds(formats, "H:|-(22)-[button]"));
 }
@@ -385,6 +385,7 @@ class MainWindow : public platform::ui::WindowController, public caretaker::Main
   }
   Rect zep_defaultWindowRect() const override { return windowRect_; }
   Rect zep_defaultViewRect() const override { return viewRect_; }
+  caretaker::DirectorLink* zep_director() const override { return nullptr; }
 
  private:
   Rect windowRect_, viewRect_;

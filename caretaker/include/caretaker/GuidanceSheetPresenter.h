@@ -3,10 +3,8 @@
 // makes the sheet, attaches it to the main window and calls back when the
 // sheet ends.
 //
-// The presenter in use is process-wide. Until the guidance sheet
-// controller's own presenter is installed, a stand-in shows the settings as
-// an alert sheet: the message, the informative text and the OK button (code
-// 1 when pressed); it makes no GuidanceSheetController.
+// The presenter in use is process-wide: GuidanceSheetControllerPresenter,
+// which shows a GuidanceSheetController, unless tests install their own.
 #pragma once
 
 #include <functional>
@@ -23,6 +21,7 @@ class Window;
 namespace caretaker {
 
 class GuidanceSheetController;
+class GuidanceEndReceiver;
 
 // A guidance sheet's settings, in the order a creator gives them: the long
 // initialiser's arguments, then the main window, the default button, the
@@ -39,11 +38,14 @@ struct GuidanceSheetRequest {
   std::optional<std::string> extra2ButtonTitle;
 
   platform::ui::Window* mainWindow = nullptr;  // not owned
+  // What the sheet's extra button asks for its panel name and the
+  // initial-check help (the creating view; not owned, outlives the sheet).
+  GuidanceEndReceiver* endReceiver = nullptr;
   bool okButtonIsDefault = false;
   bool hiddenCancelButton = false;
   bool hiddenExtraButton = false;
-  // The end target: the sheet (null from the stand-in) and the code it
-  // ended with (1 OK, 2 Cancel, 3 and 4 the extra buttons).
+  // The end target: the sheet and the code it ended with (1 OK, 2 Cancel,
+  // 3 and 4 the extra buttons).
   std::function<void(GuidanceSheetController* sheet, long returnCode)> didEnd;
 };
 
@@ -51,19 +53,23 @@ class GuidanceSheetPresenter {
  public:
   virtual ~GuidanceSheetPresenter() = default;
   // Shows the sheet; the sheet controller when one was made (the caller
-  // keeps it while the sheet is shown), else null.
+  // keeps it while the sheet is shown and may release it when it ends),
+  // else null.
   virtual std::shared_ptr<GuidanceSheetController> showGuidance(GuidanceSheetRequest request) = 0;
 
-  // The presenter in use (the stand-in unless another was installed).
+  // The presenter in use (GuidanceSheetControllerPresenter unless another
+  // was installed).
   static GuidanceSheetPresenter& current();
-  // Installs presenter (not owned; null: the stand-in again).
+  // Installs presenter (not owned; null: GuidanceSheetControllerPresenter
+  // again).
   static void setCurrent(GuidanceSheetPresenter* presenter);
 };
 
-// The stand-in: an alert sheet on the main window with the message, the
-// informative text and one button titled with the OK title; nothing without
-// a main window or when it has a sheet already.
-class AlertGuidanceSheetPresenter : public GuidanceSheetPresenter {
+// The guidance sheet itself: made with the long initialiser, given its
+// main window, OK made the default button when asked, the Cancel and extra
+// buttons hidden when asked, the end target called with the sheet and its
+// return code, and shown (nothing is shown without a main window).
+class GuidanceSheetControllerPresenter : public GuidanceSheetPresenter {
  public:
   std::shared_ptr<GuidanceSheetController> showGuidance(GuidanceSheetRequest request) override;
 };

@@ -16,7 +16,7 @@
 // message while one is shown), 1 when the button ends it. The button's
 // title comes from the localisation list "ZEPLocalizeInfo" ("NotificationSheet"
 // / "BtnOK" or "BtnCancel") for the model ID of the main window's director
-// (MainWindowDirector.h; 0 without one).
+// (WindowLinks.h; 0 without one).
 #pragma once
 
 #include <cstdint>

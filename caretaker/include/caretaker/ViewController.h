@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "caretaker/GuidanceEndReceiver.h"
 #include "caretaker/VQPrinterInformation.h"
 #include "caretaker/VQUtilityInformation.h"
 #include "caretaker/VQUtilityLocalize.h"
@@ -44,7 +45,7 @@ namespace caretaker {
 
 class GuidanceSheetController;
 
-class ViewController {
+class ViewController : public GuidanceEndReceiver {
  public:
   using Text = std::optional<std::string_view>;
   using View = platform::ui::View;
@@ -56,7 +57,7 @@ class ViewController {
   ViewController(std::shared_ptr<VQUtilityInformation> viewInfo,
                  std::shared_ptr<VQPrinterInformation> printerInfo,
                  std::shared_ptr<VQUtilityLocalize> localize, View* mainView);
-  virtual ~ViewController();
+  ~ViewController() override;
   ViewController(const ViewController&) = delete;
   ViewController& operator=(const ViewController&) = delete;
 
@@ -114,9 +115,9 @@ class ViewController {
   // A request handed over by another panel; nothing here.
   virtual void zepHandleEvent(const platform::Notification* /*event*/) {}
   // The name a guidance sheet's extra button asks for; none here.
-  virtual std::optional<std::string> panelNameString() const { return std::nullopt; }
+  std::optional<std::string> panelNameString() const override { return std::nullopt; }
   // Opens the initial-check help; nothing here.
-  virtual void initialCheckHelpOpen() {}
+  void initialCheckHelpOpen() override {}
   // The simplex guidance sheet ended; nothing here.
   virtual void simplexAlertDidEnd(GuidanceSheetController* /*sheet*/, long /*returnCode*/) {}
 

@@ -1,7 +1,11 @@
-// What the function views (and the sheets they open) ask of the main
-// window they live in: the window controller's default layout and the
+// What the function views and the sheets they open ask of the main window
+// they live in: the main window controller's default layout and its
 // director's answers. The main window controller and the director
 // implement these; tests implement them with fixed answers.
+//
+// A view is given its director (ViewController::setZep_director); a sheet
+// reaches it through its main window's controller (directorOfWindow).
+// Without a director the answers are model ID 0 and not remote.
 #pragma once
 
 #include <cstdint>
@@ -9,21 +13,15 @@
 #include "platform/core/notification_center.h"
 #include "platform/ui/geometry.h"
 
+namespace platform::ui {
+class Window;
+}
+
 namespace caretaker {
 
 class ViewController;
 
-// The main window controller, reached as the window controller of a
-// function view's window: the frames its window and the box that shows the
-// function views had as first loaded.
-class MainWindowLink {
- public:
-  virtual ~MainWindowLink() = default;
-  virtual platform::ui::Rect zep_defaultWindowRect() const = 0;
-  virtual platform::ui::Rect zep_defaultViewRect() const = 0;
-};
-
-// The window's director as a view sees it.
+// The director of a print queue's main window as views and sheets see it.
 class DirectorLink {
  public:
   virtual ~DirectorLink() = default;
@@ -37,6 +35,24 @@ class DirectorLink {
   // Remote (as above) and not simplex: its status can be read back.
   virtual bool printerIsRemoteInteractive() const = 0;
 };
+
+// The main window controller, reached as the window controller of a
+// function view's or a sheet's main window: the frames its window and the
+// box that shows the function views had as first loaded, and its director.
+class MainWindowLink {
+ public:
+  virtual ~MainWindowLink() = default;
+  virtual platform::ui::Rect zep_defaultWindowRect() const = 0;
+  virtual platform::ui::Rect zep_defaultViewRect() const = 0;
+  // The window's director (not owned); null while it has none.
+  virtual DirectorLink* zep_director() const = 0;
+};
+
+// The main window controller of window; null when the window or its
+// controller is missing or the controller is no main window controller.
+MainWindowLink* mainWindowLinkOf(const platform::ui::Window* window);
+// The director of window's main window controller; null without one.
+DirectorLink* directorOfWindow(const platform::ui::Window* window);
 
 // The answers when there is no director: model ID 0, not remote.
 inline std::int32_t modelIDOf(const DirectorLink* director) {

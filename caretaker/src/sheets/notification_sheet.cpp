@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "caretaker/MainWindowDirector.h"
 #include "caretaker/NotificationSheetController.h"
 #include "caretaker/VQUtilityAutoLayoutManager.h"
 #include "caretaker/VQUtilityLocalize.h"
+#include "caretaker/WindowLinks.h"
 #include "caretaker/sheet_nibs.h"
 #include "platform/ui/sheet.h"
 #include "platform/ui/text_measurer.h"
@@ -201,7 +201,7 @@ void NotificationSheetController::zepApplyMessageConstraintsWithMessage(
 }
 
 void NotificationSheetController::zepPrepareButtonMessageWithSheetType(long type) {
-  const VQUtilityLocalize localize(directorModelIDOfWindow(mainWindow_));
+  const VQUtilityLocalize localize(modelIDOf(directorOfWindow(mainWindow_)));
   const bool acknowledges = type == kTypeError;
   button_->setTitle(
       localize

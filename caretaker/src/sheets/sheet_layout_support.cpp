@@ -67,7 +67,7 @@ std::string number(double value) {
 }
 
 double fittedHeightWithin640(const ui::TextField& field, double width) {
-  return std::min(field.fittedHeight(width), kMeasuringBound);
+  return field.fittedHeight(width, kMeasuringBound);
 }
 
 void fitWindowToConstraints(ui::Window& window, double width, ui::View* lowest) {

@@ -12,23 +12,38 @@
 #include <vector>
 
 #include "caretaker/GuidanceEndReceiver.h"
-#include "caretaker/MainWindowDirector.h"
+#include "caretaker/WindowLinks.h"
 #include "platform/core/value.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_controller.h"
 
 namespace caretakertest {
 
-// A main window's controller whose director holds model `modelID`.
-class DirectorWindowController : public platform::ui::WindowController,
-                                 public caretaker::MainWindowDirector {
+// A director with fixed answers: model `modelID`, a local queue.
+class FixedDirector : public caretaker::DirectorLink {
  public:
-  DirectorWindowController(std::shared_ptr<platform::ui::Window> window, std::int64_t modelID)
-      : platform::ui::WindowController(std::move(window)), modelID_(modelID) {}
-  std::int64_t directorModelID() const override { return modelID_; }
+  explicit FixedDirector(std::int32_t modelID) : modelID_(modelID) {}
+  void notify(const platform::Notification*, caretaker::ViewController&) override {}
+  std::int32_t modelID() const override { return modelID_; }
+  bool printerIsRemote_10_7() const override { return false; }
+  bool printerIsRemoteInteractive() const override { return false; }
 
  private:
-  std::int64_t modelID_;
+  std::int32_t modelID_;
+};
+
+// A main window's controller whose director holds model `modelID`.
+class DirectorWindowController : public platform::ui::WindowController,
+                                 public caretaker::MainWindowLink {
+ public:
+  DirectorWindowController(std::shared_ptr<platform::ui::Window> window, std::int32_t modelID)
+      : platform::ui::WindowController(std::move(window)), director_(modelID) {}
+  platform::ui::Rect zep_defaultWindowRect() const override { return {}; }
+  platform::ui::Rect zep_defaultViewRect() const override { return {}; }
+  caretaker::DirectorLink* zep_director() const override { return &director_; }
+
+ private:
+  mutable FixedDirector director_;
 };
 
 // One end of a sheet as the end target saw it.
