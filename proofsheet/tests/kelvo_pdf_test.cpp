@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "platform/graphics/pdf_document.h"
@@ -86,8 +87,13 @@ TEST(KelvoPdfTest, SpotsAnswersPerPageForTheChosenKeys) {
   for (const Case& c : cases) {
     std::vector<std::string> argv{KELVO_PDF_PROGRAM, "spots", fixture.string()};
     argv.insert(argv.end(), c.options.begin(), c.options.end());
-    const auto result = runProcess(argv);
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    // A search at 600 dpi renders a page in many bands on every processor;
+    // under the sanitizers on a loaded two-core machine that can take more
+    // than the default minute, which only guards against a hang.
+    suitetest::ProcessOptions options;
+    options.timeLimit = std::chrono::minutes(4);
+    const auto result = runProcess(argv, options);
+    ASSERT_EQ(result.exitStatus, 0) << result.err << (result.timedOut ? " (stopped: time limit)" : "");
     EXPECT_EQ(result.out, c.answer) << testing::PrintToString(c.options);
   }
 }
