@@ -77,12 +77,18 @@ class VQPrinterNotifier : public std::enable_shared_from_this<VQPrinterNotifier>
   // (re-tested every 0.1 s by a timer of the loop). Nothing runs when the
   // notifier goes away first.
   void stopNotificationThen(std::function<void()> then);
+  // The window is closing: sets the cancelled flag, ends a stop loop's
+  // wait at once, drops the pending message and later statuses and hides
+  // the sheet. Main loop.
+  void stopAndCancel();
 
   // ---- Fields.
   bool zep_isCancelled() const { return cancelled_.load(); }
   void setZep_isCancelled(bool cancelled) { cancelled_.store(cancelled); }
   NotificationSheetController& zep_sheetController() { return *sheet_; }
   bool timerSetting() const { return timerSetting_; }
+  // The state below (a snapshot), for diagnostics and tests.
+  int notifierState() const { return state_.condition(); }
 
   // States of the notifier's condition lock.
   static constexpr int kIdle = 0;
@@ -114,6 +120,8 @@ class VQPrinterNotifier : public std::enable_shared_from_this<VQPrinterNotifier>
   std::optional<TimePoint> notifiedTime_;
   std::shared_ptr<platform::Timer> displayTimer_;
   bool timerPending_ = false;
+  // The wait of a running stop loop, so that stopAndCancel can end it.
+  std::shared_ptr<platform::Sleeper> stopSleeper_;
 
   std::optional<platform::Dictionary> defaultStatus_;
   std::optional<platform::Dictionary> currentStatus_;

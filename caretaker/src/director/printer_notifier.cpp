@@ -3,10 +3,10 @@
 #include <chrono>
 #include <string>
 
+#include "../text_compare.h"
 #include "caretaker/VQPrinterNotifier.h"
 #include "servicekit/Servicekit2.h"
 #include "servicekit/servicekit_keys.h"
-#include "../text_compare.h"
 
 namespace caretaker {
 
@@ -63,10 +63,9 @@ VQPrinterNotifier::VQPrinterNotifier(CancelJob cancelJob, bool timerSetting,
       sheet_(targetWindow != nullptr ? std::make_unique<NotificationSheetController>(targetWindow)
                                      : std::make_unique<NotificationSheetController>()) {
   // The sheet is ours and goes before us: its end handler may keep `this`.
-  sheet_->setEndNotification(
-      [this](NotificationSheetController& sheet, platform::Dictionary*) {
-        endNotificationSheet(sheet);
-      });
+  sheet_->setEndNotification([this](NotificationSheetController& sheet, platform::Dictionary*) {
+    endNotificationSheet(sheet);
+  });
 }
 
 VQPrinterNotifier::~VQPrinterNotifier() {
@@ -125,11 +124,11 @@ void VQPrinterNotifier::setStatus(const platform::Dictionary& info) {
     if (notifiedTime_ && now - *notifiedTime_ <= kMinimumDisplayTime) {
       displayNow = false;
       std::weak_ptr<VQPrinterNotifier> weak = weak_from_this();
-      displayTimer_ = loop_.scheduleTimer(
-          kMinimumDisplayTime - (now - *notifiedTime_), false, platform::RunLoopMode::Default,
-          [weak](platform::Timer&) {
-            if (auto self = weak.lock()) self->zepPrinterNotifierNotifyStatus();
-          });
+      displayTimer_ = loop_.scheduleTimer(kMinimumDisplayTime - (now - *notifiedTime_), false,
+                                          platform::RunLoopMode::Default, [weak](platform::Timer&) {
+                                            if (auto self = weak.lock())
+                                              self->zepPrinterNotifierNotifyStatus();
+                                          });
       timerPending_ = true;
     }
   }
@@ -219,9 +218,22 @@ void VQPrinterNotifier::endNotificationSheet(NotificationSheetController& sheet)
 }
 
 void VQPrinterNotifier::markStopped() {
-  if (state_.condition() == kStopped) return;
-  state_.lockWhenCondition(kIdle);
-  state_.unlockWithCondition(kStopped);
+  // Waits out a status being posted. stopAndCancel may mark the notifier
+  // stopped meanwhile, so the wait for idle is re-tested in short steps
+  // rather than left waiting for an idle that would never come.
+  constexpr auto kRecheck = 10ms;
+  for (;;) {
+    state_.lock();
+    if (state_.condition() != kPosting) {
+      state_.unlockWithCondition(kStopped);
+      return;
+    }
+    state_.unlock();
+    if (state_.lockWhenCondition(kIdle, state_.clock().deadlineAfter(kRecheck))) {
+      state_.unlockWithCondition(kStopped);
+      return;
+    }
+  }
 }
 
 bool VQPrinterNotifier::stopPass(TimePoint began, bool& timeWasUp) {
@@ -247,12 +259,31 @@ bool VQPrinterNotifier::stopPass(TimePoint began, bool& timeWasUp) {
 }
 
 bool VQPrinterNotifier::stopNotification() {
-  platform::Sleeper sleeper(std::shared_ptr<const platform::Clock>(
+  // The loop outlives its notifiers: the clock is borrowed, not owned.
+  auto sleeper = std::make_shared<platform::Sleeper>(std::shared_ptr<const platform::Clock>(
       std::shared_ptr<const platform::Clock>{}, &loop_.clock()));
+  {
+    std::lock_guard lock(timeMutex_);
+    stopSleeper_ = sleeper;
+  }
   const TimePoint began = loop_.clock().now();
   bool timeWasUp = false;
-  while (!stopPass(began, timeWasUp)) sleeper.sleepFor(kStopStep);
+  while (!stopPass(began, timeWasUp)) sleeper->sleepFor(kStopStep);
+  std::lock_guard lock(timeMutex_);
+  if (stopSleeper_ == sleeper) stopSleeper_.reset();
   return timeWasUp;
+}
+
+void VQPrinterNotifier::stopAndCancel() {
+  setZep_isCancelled(true);
+  {
+    std::lock_guard lock(timeMutex_);
+    if (stopSleeper_) stopSleeper_->cancel();
+    invalidateDisplayTimer();
+  }
+  state_.lock();
+  state_.unlockWithCondition(kStopped);
+  sheet_->hideSheet();
 }
 
 void VQPrinterNotifier::stopNotificationThen(std::function<void()> then) {

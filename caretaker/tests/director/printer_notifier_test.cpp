@@ -64,7 +64,8 @@ class PrinterNotifier : public SheetTest {
   int cancels = 0;
 };
 
-TEST_F(PrinterNotifier, ThreeStatusesWithinAFifthOfASecondShowTheFirstAtOnceAndTheThirdHalfASecondLater) {
+TEST_F(PrinterNotifier,
+       ThreeStatusesWithinAFifthOfASecondShowTheFirstAtOnceAndTheThirdHalfASecondLater) {
   post(started("First"));
   EXPECT_EQ(shown(), "First");
   advance(100ms);
