@@ -9,6 +9,8 @@
 
 #include "../sheets/sheet_test_support.h"
 #include "caretaker/VQUtilityDirector.h"
+#include "caretaker/VQUtilityPanelLayouts.h"
+#include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/VQUtilityViewCreator.h"
 #include "servicekit/Servicekit2.h"
 #include "servicekit/servicekit_keys.h"
@@ -114,6 +116,45 @@ class Director : public SheetTest {
   FakeWindowController windowController{mainWindow.get()};
   std::optional<std::string> latestAction;
 };
+
+TEST_F(Director, TheViewCreatorKnowsEveryPanelByItsExactName) {
+  using caretaker::VQUtilityViewCreator;
+  const char* panels[] = {"Cleaning",
+                          "TestPrint",
+                          "InkLevel",
+                          "InkCartridge",
+                          "SilentMode",
+                          "CustomSetting",
+                          "PaperSourceSetting",
+                          "PaperAllocation",
+                          "ChangeInkTank",
+                          "ChangeQKCartridge",
+                          "RemainingInkLevelSetting",
+                          "BatteryLevel",
+                          "InkUsageControl",
+                          "PowerSetting",
+                          "ICCProfileDL",
+                          "MediaSetting",
+                          "AccountSetting",
+                          "MediaInformation"};
+  for (const char* panel : panels) {
+    SCOPED_TRACE(panel);
+    EXPECT_NE(VQUtilityViewCreator::viewInformationWithPanel(panel, "611"), nullptr);
+    EXPECT_NE(VQUtilityViewCreator::localizeInformationWithPanel(panel, 611), nullptr);
+  }
+  for (const char* other : {"cleaning", "Cleaning ", "", "Maintenance"}) {
+    SCOPED_TRACE(other);
+    EXPECT_EQ(VQUtilityViewCreator::viewInformationWithPanel(other, "611"), nullptr);
+    EXPECT_EQ(VQUtilityViewCreator::localizeInformationWithPanel(other, 611), nullptr);
+  }
+  // A panel with classes of its own gets them, not the generic ones.
+  EXPECT_NE(dynamic_cast<caretaker::VQUtilityLocalizeCleaning*>(
+                VQUtilityViewCreator::localizeInformationWithPanel("Cleaning", 611).get()),
+            nullptr);
+  EXPECT_NE(dynamic_cast<caretaker::VQUtilityCleaningInformation*>(
+                VQUtilityViewCreator::viewInformationWithPanel("Cleaning", "611").get()),
+            nullptr);
+}
 
 TEST_F(Director, TheNotificationNameIsThePrefixAndTheQueueAndTheViewsAreMadePerPanel) {
   Log log;
