@@ -8,18 +8,19 @@
 
 #include "ZEPPVController.h"
 #include "ZEPPVDocument.h"
+#include "cups_option_job_settings.h"
 #include "document_dump.h"
 #include "handover.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/presenter.h"
-#include "standin_job_settings.h"
+#include "proofsheet/job_settings/job_settings_dump.h"
 
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: Proofsheet [--dump documents] [--json] [--jobs N] [--answers LIST] [--help]\n"
+    "usage: Proofsheet [--dump documents|jobsettings] [--json] [--jobs N] [--answers LIST] [--help]\n"
     "                  [PROGRAM-DATA NAME OPTIONS PDF]\n"
     "\n"
     "The print preview: takes print jobs that the preview's PDF-workflow item\n"
@@ -32,6 +33,8 @@ constexpr const char kUsage[] =
     "user: another start ends at once.\n"
     "\n"
     "  --dump documents  prints each document once its job is taken in\n"
+    "  --dump jobsettings  prints what was read of each job (its name, options,\n"
+    "                    printer values and geometry) once its document is taken in\n"
     "  --json            prints dumps and alerts as JSON, one object a line\n"
     "  --jobs N          ends after the N-th document without asking\n"
     "  --answers LIST    answers the alerts in order (comma-separated button\n"
@@ -45,6 +48,7 @@ constexpr const char kUsage[] =
 
 struct Request {
   bool dumpDocuments = false;
+  bool dumpJobSettings = false;
   bool json = false;
   long jobs = 0;
   std::vector<long> answers;
@@ -108,6 +112,9 @@ int main(int argc, char** argv) {
     if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "documents") {
       request.dumpDocuments = true;
       ++i;
+    } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "jobsettings") {
+      request.dumpJobSettings = true;
+      ++i;
     } else if (arg == "--json") {
       request.json = true;
     } else if (arg == "--jobs" && i + 1 < argc) {
@@ -146,7 +153,7 @@ int main(int argc, char** argv) {
   bool done = false;
   long takenIn = 0;
   proofsheet::ControllerOptions options;
-  options.makeJobSettings = proofsheet::StandInJobSettings::make;
+  options.makeJobSettings = proofsheet::CupsOptionJobSettings::make;
   options.arguments = request.handOverArguments;
   options.endAtOnce = [&] {
     endedAtOnce = true;
@@ -156,6 +163,15 @@ int main(int argc, char** argv) {
     ++takenIn;
     if (request.dumpDocuments) {
       std::printf("%s", proofsheet::dumpDocument(document, takenIn, request.json).c_str());
+      std::fflush(stdout);
+    }
+    if (request.dumpJobSettings) {
+      // The program makes only CupsOptionJobSettings (above).
+      const auto& settings =
+          static_cast<const proofsheet::CupsOptionJobSettings&>(document.cupsOption());
+      std::printf("%s", proofsheet::dumpJobSettings(settings.cupsOption(), document.documentName(),
+                                                    request.json)
+                            .c_str());
       std::fflush(stdout);
     }
     if (request.jobs > 0 && takenIn >= request.jobs) done = true;
