@@ -47,7 +47,9 @@ class CupsOptionJobSettings final : public JobSettings {
     srcProfDesc_ = description;
   }
   std::optional<std::string> srcProfDesc() const override { return srcProfDesc_; }
-  void setAppMatchingMode(const std::string& mode) override { cupsOption_.setAppMatchingMode(mode); }
+  void setAppMatchingMode(const std::string& mode) override {
+    cupsOption_.setAppMatchingMode(mode);
+  }
   bool isFluorescenceSpotColor() const override { return cupsOption_.isFluorescenceSpotColor(); }
 
  private:

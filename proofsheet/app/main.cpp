@@ -20,8 +20,8 @@
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: Proofsheet [--dump documents|jobsettings] [--json] [--jobs N] [--answers LIST] [--help]\n"
-    "                  [PROGRAM-DATA NAME OPTIONS PDF]\n"
+    "usage: Proofsheet [--dump documents|jobsettings] [--json] [--jobs N]\n"
+    "                  [--answers LIST] [--help] [PROGRAM-DATA NAME OPTIONS PDF]\n"
     "\n"
     "The print preview: takes print jobs that the preview's PDF-workflow item\n"
     "hands over and makes one preview document of each. From system version 11.0\n"
@@ -33,8 +33,9 @@ constexpr const char kUsage[] =
     "user: another start ends at once.\n"
     "\n"
     "  --dump documents  prints each document once its job is taken in\n"
-    "  --dump jobsettings  prints what was read of each job (its name, options,\n"
-    "                    printer values and geometry) once its document is taken in\n"
+    "  --dump jobsettings\n"
+    "                    prints what was read of each document's job: its name,\n"
+    "                    print settings, printer values and geometry\n"
     "  --json            prints dumps and alerts as JSON, one object a line\n"
     "  --jobs N          ends after the N-th document without asking\n"
     "  --answers LIST    answers the alerts in order (comma-separated button\n"
@@ -80,10 +81,11 @@ class AnswersPresenter final : public platform::ui::Presenter {
     const long buttons = static_cast<long>(alert.buttons().size());
     if (answer < 1000 || answer >= 1000 + std::max(buttons, 1L)) answer = 1000;
     if (json_) {
-      std::printf("%s\n", platform::ui::toJSON(platform::Value(platform::Dictionary{
-                                                   {"alert", platform::Value(alert.informativeText())},
-                                                   {"answer", platform::Value(answer)}}))
-                              .c_str());
+      std::printf("%s\n",
+                  platform::ui::toJSON(platform::Value(platform::Dictionary{
+                                           {"alert", platform::Value(alert.informativeText())},
+                                           {"answer", platform::Value(answer)}}))
+                      .c_str());
     } else {
       std::printf("alert: %s -> %ld\n", alert.informativeText().c_str(), answer);
     }

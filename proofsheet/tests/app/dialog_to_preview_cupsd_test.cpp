@@ -32,7 +32,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr const char* kBundleID = SUITE_VENDOR_PREFIX ".Proofsheet";
-const fs::path kInstalledProofsheet = "QKPrinter/Utilities/Proofsheet.app/Contents/Linux/Proofsheet";
+const fs::path kInstalledProofsheet =
+    "QKPrinter/Utilities/Proofsheet.app/Contents/Linux/Proofsheet";
 
 std::string readAll(const fs::path& path) {
   std::ifstream in(path);
@@ -112,14 +113,15 @@ TEST_F(DialogToPreview, PreviewJobsOfThe611QueueAreReadByTheOnePreviewTheItemSta
     const auto printed = pdeHost({"--queue", "q611", "--do", "click printPreviewCheckbox",
                                   "--print", "--submit", document.string()});
     ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
-    ASSERT_NE(printed.out.find("\ndestination: 5 file:///Library/PDF%20Services/"), std::string::npos)
+    ASSERT_NE(printed.out.find("\ndestination: 5 file:///Library/PDF%20Services/"),
+              std::string::npos)
         << printed.out;
     reports += printed.out;
   }
   // The dump is moved into place once the started Proofsheet has ended
   // (--jobs 2: after the second document).
-  ASSERT_TRUE(suitetest::waitUntil([&] { return fs::exists(dump_); }, watch,
-                                   suitetest::deadlineIn(60s)))
+  ASSERT_TRUE(
+      suitetest::waitUntil([&] { return fs::exists(dump_); }, watch, suitetest::deadlineIn(60s)))
       << reports << readAll(dump_.string() + ".part");
   const std::string text = readAll(dump_);
   SCOPED_TRACE(text);
@@ -145,20 +147,15 @@ TEST_F(DialogToPreview, PreviewJobsOfThe611QueueAreReadByTheOnePreviewTheItemSta
       const char* key;
       double value;
     };
-    for (const Expected& e : {Expected{"printingRect", "width", 595},
-                              Expected{"printingRect", "height", 842},
-                              Expected{"documentPaperRect", "x", -8.5},
-                              Expected{"documentPaperRect", "y", -8.5},
-                              Expected{"documentPaperRect", "width", 595},
-                              Expected{"documentPaperRect", "height", 842},
-                              Expected{"documentPageRect", "x", 0},
-                              Expected{"documentPageRect", "y", 0},
-                              Expected{"documentPageRect", "width", 578},
-                              Expected{"documentPageRect", "height", 819.33},
-                              Expected{"hardwareMargins", "top", 8.5},
-                              Expected{"hardwareMargins", "left", 8.5},
-                              Expected{"hardwareMargins", "bottom", 14.17},
-                              Expected{"hardwareMargins", "right", 8.5}})
+    for (const Expected& e :
+         {Expected{"printingRect", "width", 595}, Expected{"printingRect", "height", 842},
+          Expected{"documentPaperRect", "x", -8.5}, Expected{"documentPaperRect", "y", -8.5},
+          Expected{"documentPaperRect", "width", 595}, Expected{"documentPaperRect", "height", 842},
+          Expected{"documentPageRect", "x", 0}, Expected{"documentPageRect", "y", 0},
+          Expected{"documentPageRect", "width", 578},
+          Expected{"documentPageRect", "height", 819.33}, Expected{"hardwareMargins", "top", 8.5},
+          Expected{"hardwareMargins", "left", 8.5}, Expected{"hardwareMargins", "bottom", 14.17},
+          Expected{"hardwareMargins", "right", 8.5}})
       // The PPD's margins are kept as floats.
       EXPECT_NEAR(geometryValue(dump, e.group, e.key), e.value, 1e-4) << e.group << " " << e.key;
   }
