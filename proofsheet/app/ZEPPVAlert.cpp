@@ -3,6 +3,7 @@
 
 #include "platform/core/bundle.h"
 #include "platform/ui/alert.h"
+#include "platform/ui/application_run.h"
 
 namespace proofsheet {
 
@@ -19,6 +20,25 @@ long ZEPPVAlert::showAlert(const std::string& text, bool needLocalize, bool hasC
   alert.addButtonWithTitle(localizedString("AL_BTN_OK"));
   if (hasCancel) alert.addButtonWithTitle(localizedString("AL_BTN_CANCEL"));
   return alert.runModal();
+}
+
+int ZEPPVAlertHost::showAlert(std::string_view key, std::string_view reason) {
+  // A granted request to end ends the intake at once, as the platform's
+  // terminate ended the process: what the job settings would still say is
+  // not shown.
+  if (platform::ui::ApplicationRun::shared().hasTerminated()) return kAlertFirstButton;
+  std::string text = proofsheet::localizedString(key);
+  if (!reason.empty()) text += "\n" + std::string(reason);
+  return static_cast<int>(ZEPPVAlert::showAlert(text, false, false));
+}
+
+void ZEPPVAlertHost::requestTerminate() { platform::ui::ApplicationRun::shared().terminate(); }
+
+std::string ZEPPVAlertHost::localizedString(std::string_view key) {
+  // Without a strings table the key comes back; the job settings then use
+  // their own wording.
+  std::string text = proofsheet::localizedString(key);
+  return text == key ? std::string() : text;
 }
 
 }  // namespace proofsheet

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "proofsheet/job_settings/job_settings_host.h"
+
 namespace proofsheet {
 
 // The text of key in the application's default strings table; the key
@@ -17,6 +19,17 @@ class ZEPPVAlert {
   // and, with hasCancel, "AL_BTN_CANCEL". Runs modally; answers the button's
   // code (1000 for OK).
   static long showAlert(const std::string& text, bool needLocalize, bool hasCancel);
+};
+
+// What a job's settings ask of the application: their alerts shown as
+// ZEPPVAlert shows them (the reason, when there is one, on a line of its
+// own below the key's text), the request to end through the application's
+// quit rules, and the localized strings of the bundle.
+class ZEPPVAlertHost final : public JobSettingsHost {
+ public:
+  int showAlert(std::string_view key, std::string_view reason) override;
+  void requestTerminate() override;
+  std::string localizedString(std::string_view key) override;
 };
 
 }  // namespace proofsheet

@@ -207,8 +207,12 @@ void ZEPPVController::notified(const platform::Notification& notification) {
   if (settings == nullptr) return;
   const platform::Dictionary options = settings->cupsOptionToPrintSettings(job->options);
   // Reading the job may ask the application to quit (an unsupported printer
-  // confirmed); granted, that ends the intake at once.
-  if (platform::ui::ApplicationRun::shared().hasTerminated()) return;
+  // confirmed); granted, that ends the intake at once, and the dropped job
+  // leaves nothing in the spool.
+  if (platform::ui::ApplicationRun::shared().hasTerminated()) {
+    removeSpooledJob(job->pdfPath);
+    return;
+  }
   settings->centerCheck(options);
   settings->rotateCheck(options);
   settings->noTBSpaceCheck(options);

@@ -1,8 +1,7 @@
 // What the preview asks of a job's settings (ZEPPVCupsOption: the job's
 // options, its printer and PPD, its geometry). The intake and the document
 // call only this interface; the program chooses the implementation through
-// a JobSettingsFactory (standin_job_settings.h until the full job settings
-// are wired in).
+// a JobSettingsFactory (cups_option_job_settings.h; tests use doubles).
 #pragma once
 
 #include <cstdint>

@@ -8,19 +8,20 @@
 
 #include "ZEPPVController.h"
 #include "ZEPPVDocument.h"
+#include "cups_option_job_settings.h"
 #include "document_dump.h"
 #include "handover.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/presenter.h"
-#include "standin_job_settings.h"
+#include "proofsheet/job_settings/job_settings_dump.h"
 
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: Proofsheet [--dump documents] [--json] [--jobs N] [--answers LIST] [--help]\n"
-    "                  [PROGRAM-DATA NAME OPTIONS PDF]\n"
+    "usage: Proofsheet [--dump documents|jobsettings] [--json] [--jobs N]\n"
+    "                  [--answers LIST] [--help] [PROGRAM-DATA NAME OPTIONS PDF]\n"
     "\n"
     "The print preview: takes print jobs that the preview's PDF-workflow item\n"
     "hands over and makes one preview document of each. From system version 11.0\n"
@@ -32,6 +33,9 @@ constexpr const char kUsage[] =
     "user: another start ends at once.\n"
     "\n"
     "  --dump documents  prints each document once its job is taken in\n"
+    "  --dump jobsettings\n"
+    "                    prints what was read of each document's job: its name,\n"
+    "                    print settings, printer values and geometry\n"
     "  --json            prints dumps and alerts as JSON, one object a line\n"
     "  --jobs N          ends after the N-th document without asking\n"
     "  --answers LIST    answers the alerts in order (comma-separated button\n"
@@ -45,6 +49,7 @@ constexpr const char kUsage[] =
 
 struct Request {
   bool dumpDocuments = false;
+  bool dumpJobSettings = false;
   bool json = false;
   long jobs = 0;
   std::vector<long> answers;
@@ -76,10 +81,11 @@ class AnswersPresenter final : public platform::ui::Presenter {
     const long buttons = static_cast<long>(alert.buttons().size());
     if (answer < 1000 || answer >= 1000 + std::max(buttons, 1L)) answer = 1000;
     if (json_) {
-      std::printf("%s\n", platform::ui::toJSON(platform::Value(platform::Dictionary{
-                                                   {"alert", platform::Value(alert.informativeText())},
-                                                   {"answer", platform::Value(answer)}}))
-                              .c_str());
+      std::printf("%s\n",
+                  platform::ui::toJSON(platform::Value(platform::Dictionary{
+                                           {"alert", platform::Value(alert.informativeText())},
+                                           {"answer", platform::Value(answer)}}))
+                      .c_str());
     } else {
       std::printf("alert: %s -> %ld\n", alert.informativeText().c_str(), answer);
     }
@@ -107,6 +113,9 @@ int main(int argc, char** argv) {
     }
     if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "documents") {
       request.dumpDocuments = true;
+      ++i;
+    } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "jobsettings") {
+      request.dumpJobSettings = true;
       ++i;
     } else if (arg == "--json") {
       request.json = true;
@@ -146,7 +155,7 @@ int main(int argc, char** argv) {
   bool done = false;
   long takenIn = 0;
   proofsheet::ControllerOptions options;
-  options.makeJobSettings = proofsheet::StandInJobSettings::make;
+  options.makeJobSettings = proofsheet::CupsOptionJobSettings::make;
   options.arguments = request.handOverArguments;
   options.endAtOnce = [&] {
     endedAtOnce = true;
@@ -156,6 +165,15 @@ int main(int argc, char** argv) {
     ++takenIn;
     if (request.dumpDocuments) {
       std::printf("%s", proofsheet::dumpDocument(document, takenIn, request.json).c_str());
+      std::fflush(stdout);
+    }
+    if (request.dumpJobSettings) {
+      // The program makes only CupsOptionJobSettings (above).
+      const auto& settings =
+          static_cast<const proofsheet::CupsOptionJobSettings&>(document.cupsOption());
+      std::printf("%s", proofsheet::dumpJobSettings(settings.cupsOption(), document.documentName(),
+                                                    request.json)
+                            .c_str());
       std::fflush(stdout);
     }
     if (request.jobs > 0 && takenIn >= request.jobs) done = true;

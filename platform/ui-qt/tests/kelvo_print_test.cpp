@@ -794,11 +794,11 @@ TEST_F(KelvoPrint, PreviewTickedSendsNoJobAndSaysWhereTheJobIsKept) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
   const auto alert = pressAndAnswerTheAlert(window, "printButton");
 
-  EXPECT_EQ(alert.text, "Print Preview is not available yet.");
-  EXPECT_TRUE(alert.informative.startsWith("Nothing was printed. The job is kept in "))
-      << alert.informative.toStdString();
-  const QString folder =
-      alert.informative.mid(QString("Nothing was printed. The job is kept in ").size()).chopped(1);
+  EXPECT_EQ(alert.text, "The job went to the print preview.");
+  const QString where =
+      "Nothing was printed yet: print it from the print preview, which takes the job from ";
+  EXPECT_TRUE(alert.informative.startsWith(where)) << alert.informative.toStdString();
+  const QString folder = alert.informative.mid(where.size()).chopped(1);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.toStdString()) / "job.plist"))
       << folder.toStdString();
   const auto handedOver = (*runningPreview)->waitForJobs(1, std::chrono::seconds(30));

@@ -14,8 +14,10 @@
 #include "ZEPPVController.h"
 #include "ZEPPVDocument.h"
 #include "ZEPPVPDFScanner.h"
+#include "cups_option_job_settings.h"
 #include "handover.h"
 #include "platform/core/bundle.h"
+#include "platform/core/notification_center.h"
 #include "platform/core/paths.h"
 #include "platform/core/preferences.h"
 #include "platform/graphics/pdf_document.h"
@@ -389,6 +391,34 @@ TEST_F(ProofsheetIntake, TheMenuAndTheAlertsReadTheApplicationsStrings) {
   EXPECT_EQ(presenter_->history()[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
   EXPECT_EQ(presenter_->history()[1].informative, "As it stands");
   EXPECT_EQ(presenter_->history()[1].buttons, (std::vector<std::string>{"OK"}));
+}
+
+// The job settings of the program show their alerts through ZEPPVAlert: a
+// print that cannot be made (here: the window's print file is missing)
+// says why and posts no "CloseWindow", so the window and its file stay.
+// Once a request to end was granted, they say nothing more.
+TEST_F(ProofsheetIntake, TheJobSettingsAlertThroughZEPPVAlertAndAFailedPrintKeepsTheWindow) {
+  proofsheet::CupsOptionJobSettings settings;
+  settings.cupsOption().setWindowNum(7);
+  int closeWindowPosts = 0;
+  const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      proofsheet::kCloseWindowNotification, nullptr,
+      [&](const platform::Notification&) { ++closeWindowPosts; });
+  presenter_->expectAlert().answer(1000);
+  EXPECT_FALSE(settings.cupsOption().print());
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
+  EXPECT_EQ(closeWindowPosts, 0);
+  ASSERT_EQ(presenter_->history().size(), 1u);
+  const std::string& shown = presenter_->history()[0].informative;
+  EXPECT_EQ(shown.rfind("AL_MSG_PRINT_FAILED\n", 0), 0u) << shown;
+  EXPECT_NE(shown.find("is missing"), std::string::npos) << shown;
+  EXPECT_EQ(presenter_->history()[0].buttons.size(), 1u);
+
+  proofsheet::ZEPPVAlertHost host;
+  ApplicationRun::shared().terminate();  // no documents: granted
+  ASSERT_TRUE(ApplicationRun::shared().hasTerminated());
+  EXPECT_EQ(host.showAlert(proofsheet::kAlertUnsupported, ""), proofsheet::kAlertFirstButton);
+  EXPECT_EQ(presenter_->history().size(), 1u);
 }
 
 TEST_F(ProofsheetIntake, ApplicationColourMatchingScansTheSpoolFileBeforeDeletingIt) {

@@ -1,5 +1,5 @@
 // The program Proofsheet as its users run it: its usage, an argument
-// hand-over before 11.0 that ends at once or becomes a document it dumps.
+// hand-over before 11.0 that ends at once or is dropped for want of a printer.
 #include <gtest/gtest.h>
 
 #include "handover.h"
@@ -60,14 +60,17 @@ TEST_F(ProofsheetProgram, Before11AWrongArgumentHandOverEndsAtOnceAndDeletesNoth
   EXPECT_TRUE(fs::exists(outside));
 }
 
-TEST_F(ProofsheetProgram, Before11TheArgumentJobIsDumpedAndItsSpoolRemoved) {
+// A job whose options name no printer is not the preview's: one
+// "AL_MSG_UNSUPPORTED", answered OK, ends the program (it has no document)
+// before the job's settings say more, and the dropped job leaves the spool.
+// (A job of a preview queue becomes a document: ItemToPreview, with a
+// scheduler.)
+TEST_F(ProofsheetProgram, Before11AnArgumentJobWithoutAPrinterIsDroppedAfterOneAlert) {
   const fs::path pdf = spoolJob();
   auto result = run({"--dump", "documents", "--json", "--jobs", "1", pdf.parent_path().string(),
                      "Quarterly", "copies=1 orientation-requested=3", pdf.string()});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(result.out.find("{\"document\":1,\"name\":\"Quarterly\",\"pages\":3,"), 0u) << result.out;
-  EXPECT_NE(result.out.find("\"orientationRequested\":3,"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("\"spoolDeleted\":true"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out, "{\"alert\":\"AL_MSG_UNSUPPORTED\",\"answer\":1000}\n");
   EXPECT_FALSE(fs::exists(pdf.parent_path()));
 }
 
