@@ -262,12 +262,21 @@ TEST_F(PaperDetailsPanel, Model462GetsEveryRowAndTheCutSheetTwins) {
   ASSERT_NE(panel, nullptr);
   show(*panel);
   const auto& o = panel->outlets();
-  // Nib "PaperDetails": all eleven rows, 11 * 40 + 20 = 460 high.
+  // Nib "PaperDetails": all eleven rows, 11 * 40 + 20 = 460 high. No roll,
+  // so no automatic cutting in the PPD: its row, the last, is hidden and the
+  // view loses its bottom row (420 high). Cut speed, the row above, moves
+  // from 460 - 10 - 10 * 40 + 10 = 60 down to 20; drying time (page), the
+  // third row, from 460 - 10 - 3 * 40 + 10 = 340 to 300.
   ASSERT_NE(o.headHeightButton, nullptr);
   ASSERT_NE(o.cancelMarginRegCheckbox, nullptr);
   ASSERT_NE(o.automaticCuttingPopup, nullptr);
   EXPECT_FALSE(o.clearCoatAreaButton->isHidden());
-  EXPECT_EQ(o.paperDetailsView->frame().size.height, 460);
+  EXPECT_TRUE(o.automaticCuttingPopup->isHidden());
+  EXPECT_TRUE(o.automaticCuttingTitle->isHidden());
+  EXPECT_FALSE(o.cutSpeedButton->isHidden());
+  EXPECT_EQ(o.paperDetailsView->frame().size.height, 420);
+  EXPECT_EQ(o.cutSpeedButton->frame().origin.y, 20);
+  EXPECT_EQ(o.dryingTimePageButton->frame().origin.y, 300);
 
   // No roll output: the cut-sheet lines and no roll lines; 462's command
   // tables propose no clear-coat area (item 77 answers 0), so the area the
@@ -285,6 +294,25 @@ TEST_F(PaperDetailsPanel, Model462GetsEveryRowAndTheCutSheetTwins) {
   EXPECT_EQ(jobValue("KLVQCancelMarginRegulation"), Value("1"));
   EXPECT_EQ(jobValue("KLVQCancelMgnRegChkBox"), Value("0"));
   EXPECT_EQ(o.cancelMarginRegCheckbox->state(), 0);
+}
+
+TEST_F(PaperDetailsPanel, Model462WithAutomaticCuttingKeepsItsLastRow) {
+  suitetest::PPDVariant variant = paperHandling();
+  variant.append += option("KLVQAutomaticCutting", "Automatic Cutting", {1, 2, 3});
+  auto panel = panelOf462(variant);
+  ASSERT_NE(panel, nullptr);
+  show(*panel);
+  const auto& o = panel->outlets();
+  // No clear-coat area in the fixture: the top row goes (460 - 40 = 420),
+  // the rows below stay where the nib put them: automatic cutting, the last,
+  // at 460 - 10 - 11 * 40 + 10 = 20, cut speed at 60.
+  ASSERT_NE(o.automaticCuttingPopup, nullptr);
+  EXPECT_TRUE(o.clearCoatAreaButton->isHidden());
+  EXPECT_FALSE(o.automaticCuttingPopup->isHidden());
+  EXPECT_EQ(o.automaticCuttingPopup->numberOfItems(), 3);
+  EXPECT_EQ(o.paperDetailsView->frame().size.height, 420);
+  EXPECT_EQ(o.automaticCuttingPopup->frame().origin.y, 20);
+  EXPECT_EQ(o.cutSpeedButton->frame().origin.y, 60);
 }
 
 TEST_F(PaperDetailsPanel, RightToLeftMirrorsLabelsBoxesAndPopups) {

@@ -1,7 +1,8 @@
 // The paper details panel's six nibs, as data: each lists its rows top
 // down, a row being a labelled pop-up or a check box, 40 points high. The
 // calibration and clear-coat rows come first, so the view shortened for a
-// hidden one loses its top.
+// hidden one loses its top; automatic cutting, where a nib has it, comes
+// last, and the panel moves the rows above down when it hides that one.
 //
 //   PaperDetails    (models 462, 463) every row
 //   PaperDetailsA   roll printers: drying times, unidirectional, safety

@@ -123,14 +123,27 @@ void PaperDetailsPDE::adjustViewSizeAndPlaceControls() {
   // A row whose option has no default is not the printer's: hidden, and the
   // view loses its height.
   auto hideWithoutDefault = [&](const char* key, ZEPTextField2* title, PopUpButton* popup) {
-    if (!printCapabilities_->defValueForKey(key).isNull() || title == nullptr) return;
+    if (!printCapabilities_->defValueForKey(key).isNull() || title == nullptr) return false;
     title->setHidden(true);
     if (popup != nullptr) popup->setHidden(true);
     cut += kRowHeight;
+    return true;
   };
+  // The calibration and clear-coat rows stand at the top, so the shortened
+  // view simply loses its top.
   hideWithoutDefault("KLVQClearCoatArea", o_.clearCoatAreaTitle, o_.clearCoatAreaButton);
   hideWithoutDefault("KLVQCalibrationSetting", o_.calibrationSettingTitle,
                      o_.calibrationSettingButton);
+  // The automatic-cutting row stands at the bottom: a printer without the
+  // option (a cut-sheet model of the "PaperDetails" nib) would otherwise show
+  // an empty pop-up there. The rows above move down into its place.
+  if (hideWithoutDefault("KLVQAutomaticCutting", o_.automaticCuttingTitle,
+                         o_.automaticCuttingPopup)) {
+    for (const auto& subview : o_.paperDetailsView->subviews()) {
+      const Point origin = subview->frame().origin;
+      subview->setFrameOrigin(Point{origin.x, origin.y - kRowHeight});
+    }
+  }
   const Size size = o_.paperDetailsView->frame().size;
   o_.paperDetailsView->setFrameSize(Size{size.width, size.height - cut});
 }

@@ -106,16 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // purposes): the quality/media panel widens for an
                       // item its pop-ups cannot hold.
                       Queue{"650", kGeneratedPPDs / "650-queue.ppd", {}, "fr"},
-                      // Model 462's tables offer the drying times, the
-                      // roll safety margin and the cut speed once the
-                      // strings tables name their choices; the queue setup
-                      // tool gives a cut-sheet model below 650 no
-                      // automatic cutting.
-                      Queue{"462",
-                            kGeneratedPPDs / "462-queue.ppd",
-                            {"dryingTimePageButton", "dryingTimeScanButton",
-                             "rollPaperSafetyMarginButton", "cutSpeedButton",
-                             "automaticCuttingPopup"}}),
+                      // Model 462, a cut-sheet model below 650, has no
+                      // automatic cutting: the paper details panel hides
+                      // that row.
+                      Queue{"462", kGeneratedPPDs / "462-queue.ppd", {}}),
     [](const ::testing::TestParamInfo<Queue>& info) {
       return std::string("Model") + info.param.model +
              (info.param.language != nullptr ? std::string("In_") + info.param.language : "");
