@@ -165,7 +165,10 @@ void VQUtilityWindowController::showNotSupportPrinterFunctionsSheet() {
 }
 
 void VQUtilityWindowController::windowWillClose(ui::Window&) {
-  if (closed_) closed_(model_.zep_queName.value_or(""), model_.zep_modelName.value_or(""));
+  // The owner may let go of the controller when told: call a copy with
+  // copies, and touch nothing after.
+  if (const Closed closed = closed_)
+    closed(model_.zep_queName.value_or(""), model_.zep_modelName.value_or(""));
 }
 
 }  // namespace caretaker

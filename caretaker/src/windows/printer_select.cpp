@@ -137,6 +137,7 @@ void VQUtilityPrinterSelect::awakeFromNib() {
       {kMargin, tableBottom},
       {kContentSize.width - 2 * kMargin, kContentSize.height - kMargin - tableBottom}});
   scroll->setHasVerticalScroller(true);
+  table_->setFrame(ui::Rect{{0, 0}, scroll->frame().size});
   scroll->setDocumentView(table_);
   window_->contentView()->addSubview(scroll);
   window_->contentView()->addSubview(cancelButton_);
@@ -223,10 +224,10 @@ void VQUtilityPrinterSelect::maintenanceBtnClick() {
   // Closed by the program, not the user: the application does not quit
   // here for want of a window, the main windows open when told.
   window_->close();
-  if (!reported_) {
-    reported_ = true;
-    if (closed_.ok) closed_.ok(chosen, debugMode);
-  }
+  if (reported_) return;
+  reported_ = true;
+  // The owner may drop the list when told: call a copy, touch nothing after.
+  if (const auto ok = closed_.ok) ok(chosen, debugMode);
 }
 
 void VQUtilityPrinterSelect::showPrinterAlertDialogWithKey(std::string_view key) {
@@ -275,7 +276,7 @@ void VQUtilityPrinterSelect::windowWillClose(ui::Window&) {
   isMaintenance_ = false;
   if (accepted || reported_) return;
   reported_ = true;
-  if (closed_.cancel) closed_.cancel();
+  if (const auto cancel = closed_.cancel) cancel();  // a copy, as above
 }
 
 // ---- the master-setup list
