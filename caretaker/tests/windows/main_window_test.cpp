@@ -89,7 +89,15 @@ TEST_F(MainWindowTest, ALocalPrinterOffersItsListLessPDRAndMediaPanels) {
   const ui::Rect popUp = controller->popUpButton().frame();
   EXPECT_EQ(popUp.minX(), 36);
   EXPECT_EQ(controller->window()->contentSize().height - popUp.maxY(), 6);
-  EXPECT_GE(popUp.size.width, 180);
+  // The widest fitted width of its titles, one at a time, or the nib's 180.
+  double widest = 180;
+  for (const std::string& title : controller->popUpButton().itemTitles()) {
+    ui::PopUpButton single(ui::Rect{{0, 0}, {180, 26}});
+    single.addItemWithTitle(title);
+    single.sizeToFit();
+    widest = std::max(widest, single.frame().size.width);
+  }
+  EXPECT_EQ(popUp.size.width, widest);
   for (long i = 0; i < controller->popUpButton().numberOfItems(); ++i)
     EXPECT_EQ(controller->popUpButton().itemAtIndex(i)->tag(), i);
 }
