@@ -267,9 +267,9 @@ TEST_F(FunctionViewSheets, TheInstalledTextsOfBothSheetsShowInEnglishAndGerman) 
     const char* simplex;
   };
   const Case cases[] = {
-      {"en", "The print queue is no longer available. This window will close.",
+      {"en", "The print queue of this printer is no longer available.",
        "This function is not available over the printer's current connection."},
-      {"de", "Die Druckwarteschlange ist nicht mehr verfügbar. Dieses Fenster wird geschlossen.",
+      {"de", "Die Druckwarteschlange dieses Druckers ist nicht mehr verfügbar.",
        "Diese Funktion ist über die aktuelle Verbindung des Druckers nicht verfügbar."}};
   for (const Case& c : cases) {
     suitetest::ScopedEnvironment language("LANGUAGE", c.language);

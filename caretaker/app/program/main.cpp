@@ -9,7 +9,7 @@
 #include "caretaker/app/VQUtilityLauncher.h"
 #include "caretaker/app/launch_events.h"
 #include "caretaker/app/single_instance.h"
-#include "caretaker/app/stand_in_windows.h"
+#include "caretaker/windows/utility_window_factory.h"
 #include "platform/core/bundle.h"
 #include "platform/core/paths.h"
 #include "platform/printing/printers.h"
@@ -34,16 +34,6 @@ void useApplicationBundle() {
     platform::Bundle::setMainBundle(*bundle);
 }
 
-// The scheduler's queues that are printers of the suite (the printer list).
-std::vector<std::string> suiteQueueNames() {
-  std::vector<std::string> names;
-  auto printers = platform::copyPrinterList();
-  if (!printers) return names;
-  for (const platform::PrinterDescription& printer : *printers)
-    if (caretaker::printerModelWithSelectedPrinter(printer)) names.push_back(printer.id);
-  return names;
-}
-
 void announce(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
@@ -66,9 +56,9 @@ bool anyWindowShown() { return !platform::ui::Application::shared().orderedWindo
 struct Program {
   std::unique_ptr<caretaker::LaunchPrinters> printers = caretaker::makeSchedulerLaunchPrinters();
   std::optional<caretaker::ScreenWindows> screen;
-  caretaker::StandInWindows windows{caretaker::StandInWindows::Options{
-      suiteQueueNames, announce,
-      [this](const std::shared_ptr<platform::ui::Window>& window) {
+  caretaker::UtilityWindows windows{caretaker::UtilityWindows::Options{
+      caretaker::PrinterSelectEnvironment::system(), caretaker::MainWindowFunctionsMaker(),
+      announce, [this](const std::shared_ptr<platform::ui::Window>& window) {
         if (screen) screen->show(window);
       }}};
   caretaker::VQUtilityLauncher launcher{windows, *printers};

@@ -293,7 +293,9 @@ TEST_F(CaretakerLaunches, ProgramsRunningAloneNeitherClaimNorHandOver) {
   const auto alone = run({"--queue", kRaw352, "--dump"});
   EXPECT_EQ(alone.exitStatus, 0) << alone.err;
   EXPECT_NE(alone.out.find("main window: raw352"), std::string::npos) << alone.out;
-  EXPECT_NE(alone.out.find("text=\"Queue: raw352\""), std::string::npos) << alone.out;
+  // The queue's main window with its function pop-up.
+  EXPECT_NE(alone.out.find("Window \"raw352\""), std::string::npos) << alone.out;
+  EXPECT_NE(alone.out.find("PopUpButton #zep_popUpButton"), std::string::npos) << alone.out;
   const fs::path picture = root_.path() / "raw352.png";
   const auto pictured = run({"--queue", kRaw352, "--screenshot", picture.string()});
   EXPECT_EQ(pictured.exitStatus, 0) << pictured.err;
