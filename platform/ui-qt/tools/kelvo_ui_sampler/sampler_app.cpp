@@ -17,7 +17,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-struct ItemSpec {
+struct MenuEntry {
   const char* title;
   long tag;
   const char* action;
@@ -26,15 +26,15 @@ struct ItemSpec {
 };
 
 std::shared_ptr<ui::MenuItem> submenuItem(const std::string& title,
-                                          std::initializer_list<ItemSpec> items) {
+                                          std::initializer_list<MenuEntry> items) {
   auto menu = std::make_shared<ui::Menu>(title);
-  for (const ItemSpec& spec : items) {
-    auto item = std::make_shared<ui::MenuItem>(spec.title);
-    item->setTag(spec.tag);
+  for (const MenuEntry& entry : items) {
+    auto item = std::make_shared<ui::MenuItem>(entry.title);
+    item->setTag(entry.tag);
     // No target: sent along the responder chain from the key window.
-    item->setAction(spec.action);
-    item->setKeyEquivalent(spec.key);
-    item->setKeyEquivalentModifierMask(spec.modifiers);
+    item->setAction(entry.action);
+    item->setKeyEquivalent(entry.key);
+    item->setKeyEquivalentModifierMask(entry.modifiers);
     menu->addItem(item);
   }
   auto holder = std::make_shared<ui::MenuItem>(title);
