@@ -23,6 +23,7 @@
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/dialog_printer.h"
 #include "platform/ui/alert.h"
+#include "platform/ui/nib.h"
 #include "platform/ui/table_view.h"
 #include "printercore/forms.h"
 #include "printercore/ppd.h"
