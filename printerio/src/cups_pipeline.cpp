@@ -17,7 +17,7 @@
 #include <climits>
 #include <cstring>
 
-#include "sigpipe_block.h"
+#include "platform/core/sigpipe_block.h"
 
 namespace printerio {
 
@@ -180,7 +180,7 @@ ZEPIOStatus TZEPIOBackend::Write(const char* buffer, std::uint64_t* length, std:
       int error = 0;
       {
         // A backend that has gone must not end this process.
-        SigpipeBlock noSigpipe;
+        platform::SigpipeBlock noSigpipe;
         n = ::write(STDOUT_FILENO, buffer + written,
                     std::min<std::uint64_t>(offered - written, PIPE_BUF));
         error = errno;

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "sigpipe_block.h"
+#include "platform/core/sigpipe_block.h"
 
 namespace printerio {
 
@@ -37,7 +37,7 @@ std::string MacRomanText(const char* bytes, std::size_t length) {
 // process: libcups writes the request with write(), so SIGPIPE is held off
 // meanwhile (the failed write then comes back as a time-out).
 cups_sc_status_t Exchange(cups_sc_command_t command, char* answer, int* length, double timeout) {
-  SigpipeBlock noSigpipe;
+  platform::SigpipeBlock noSigpipe;
   return cupsSideChannelDoRequest(command, answer, length, timeout);
 }
 
@@ -172,7 +172,7 @@ ZEPIOStatus TZEPIOBackend::IOBackendSNMPGet(const char* identifier, char* buffer
   buffer[0] = '\0';
   if (CheckCancelFlag()) return kSNMPCancelled;
   {
-    SigpipeBlock noSigpipe;  // the backend may have gone (see Exchange)
+    platform::SigpipeBlock noSigpipe;  // the backend may have gone (see Exchange)
     if (cupsSideChannelWrite(CUPS_SC_CMD_SNMP_GET, CUPS_SC_STATUS_NONE, identifier,
                              static_cast<int>(std::strlen(identifier) + 1), timeout) != 0) {
       return kSNMPNoExchange;

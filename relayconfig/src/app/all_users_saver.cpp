@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../writer/all_users_request.h"
+#include "platform/core/sigpipe_block.h"
 
 namespace relayconfig {
 
@@ -60,6 +61,10 @@ platform::Result<Outcome> runWithInput(const std::vector<std::string>& argv,
     return platform::Result<Outcome>::failure(std::strerror(errno));
   }
   std::size_t written = 0;
+  // A writer (or pkexec) that ended before reading, as when the
+  // authentication is dismissed at once, closes the pipe: the write then
+  // fails with EPIPE instead of ending the application with SIGPIPE.
+  const platform::SigpipeBlock noSigpipe;
   while (written < input.size()) {
     const ssize_t n = ::write(in[1], input.data() + written, input.size() - written);
     if (n < 0 && errno == EINTR) continue;

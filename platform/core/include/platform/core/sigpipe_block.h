@@ -1,7 +1,8 @@
-// Writes to a backend's channels without risking the host process: when the
-// backend has gone, a write to its data pipe or side-channel socket raises
-// SIGPIPE, whose default action ends the whole process (and libcups writes
-// the side channel with plain write()). While a SigpipeBlock lives, SIGPIPE
+// Writes to a pipe or socket whose reader may have gone, without risking the
+// process: such a write raises SIGPIPE, whose default action ends the whole
+// process (a backend's data pipe and side channel, which libcups writes with
+// plain write(); a helper program that ended before reading its input).
+// While a SigpipeBlock lives, SIGPIPE
 // is blocked in the calling thread only, so the write fails with EPIPE
 // instead; a SIGPIPE that the write left pending is consumed before the
 // thread's mask is restored. A SIGPIPE that was already pending before is
@@ -14,7 +15,7 @@
 #include <cerrno>
 #include <ctime>
 
-namespace printerio {
+namespace platform {
 
 class SigpipeBlock {
  public:
@@ -49,4 +50,4 @@ class SigpipeBlock {
   bool pendingBefore_ = false;
 };
 
-}  // namespace printerio
+}  // namespace platform
