@@ -13,6 +13,28 @@
 // layer's, so the leak checker passes over it.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
+// Poppler's process-wide settings and the font look-up (fontconfig reads its
+// caches) are made once, on the first document and the first text drawn with
+// a font it does not embed; on a loaded machine that can take seconds, which
+// belong to no input, so a one-line page is drawn before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static constexpr char kOneLine[] =
+      "%PDF-1.4\n"
+      "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+      "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+      "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 72 72] /Contents 4 0 R"
+      " /Resources << /Font << /F1 5 0 R >> >> >> endobj\n"
+      "4 0 obj << /Length 32 >> stream\nBT /F1 24 Tf 8 30 Td (Kelvo) Tj ET\nendstream endobj\n"
+      "5 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n"
+      "trailer << /Root 1 0 R >>\n%%EOF\n";
+  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(kOneLine,
+                                                                 kOneLine + sizeof kOneLine - 1);
+  if (auto document = platform::PdfDocument::open(bytes)) {
+    (void)document->render(0, {.width = 8, .height = 8});
+  }
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
   platform::GraphicsLimits limits;
