@@ -58,8 +58,8 @@ class VQPrinterInformation : public VQUtilityInformation {
 
   // Model facts.
   std::int32_t modelID() const;
-  // The feature level the model list gives ("ZEPUtilityPrinterSpecification",
-  // such as 20143); 0 when absent.
+  // The feature level the model list gives at its top level (a number such
+  // as 20143); 0 when absent.
   std::int64_t printerFeatureLevel() const;
   const platform::Array* supportPanels() const;
   bool isSupportFunction(Text panelName) const;  // ignoring case

@@ -133,14 +133,14 @@ std::int64_t ZEPPVCupsOption::getScalingFactorDesition() const {
 }
 
 PaperSpec ZEPPVCupsOption::currentPaperSpec() const {
-  PaperSpec spec;
-  spec.width = documentPaperRectLaidOut_.width;
-  spec.height = documentPaperRectLaidOut_.height;
+  PaperSpec paper;
+  paper.width = documentPaperRectLaidOut_.width;
+  paper.height = documentPaperRectLaidOut_.height;
   const auto set = [&](double top, double bottom, double left, double right) {
-    spec.topMargin = static_cast<float>(top);
-    spec.bottomMargin = static_cast<float>(bottom);
-    spec.leftMargin = static_cast<float>(left);
-    spec.rightMargin = static_cast<float>(right);
+    paper.topMargin = static_cast<float>(top);
+    paper.bottomMargin = static_cast<float>(bottom);
+    paper.leftMargin = static_cast<float>(left);
+    paper.rightMargin = static_cast<float>(right);
   };
   if (integerOf(mappingType_) == 2) {
     if (doubleOf(scalingFactor_) != 1) {
@@ -154,7 +154,7 @@ PaperSpec ZEPPVCupsOption::currentPaperSpec() const {
   } else {
     set(getDocumentMgnTop(), getDocumentMgnBtm(), getDocumentMgnLeft(), getDocumentMgnRight());
   }
-  return spec;
+  return paper;
 }
 
 bool ZEPPVCupsOption::isTheSameSizeDocumentAndDestination() const {
