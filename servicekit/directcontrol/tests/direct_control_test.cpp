@@ -398,9 +398,13 @@ TEST_F(DirectControl, OneRequestRunsAtATime) {
   receiver().waitForRelay();
 
   // A media update waiting for the helper's authorization: the cancel ends it.
+  // The update above asked for an authorization too: wait for this one's.
+  const auto functions = helper_->functions();
+  const auto authorizationsBefore =
+      static_cast<std::size_t>(std::count(functions.begin(), functions.end(), "authorization"));
   helper_->hold("authorization");
   ASSERT_TRUE(kit_->updateMedia());
-  ASSERT_TRUE(helper_->waitForCalls("authorization", 1));
+  ASSERT_TRUE(helper_->waitForCalls("authorization", authorizationsBefore + 1));
   ASSERT_NO_FATAL_FAILURE(refusesEveryOther("ZEPUtilityUpdateMedia"));
   kit_->cancelJob();
   EXPECT_TRUE(kit_->cleaning(std::nullopt));
