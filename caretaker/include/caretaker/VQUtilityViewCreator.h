@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "caretaker/VQPrinterInformation.h"
@@ -24,6 +26,19 @@ namespace caretaker {
 
 class VQUtilityViewCreator {
  public:
+  // Makes one panel's view controller from what the director hands it.
+  using ViewControllerMaker = std::function<std::shared_ptr<ViewController>(
+      std::shared_ptr<VQUtilityInformation> viewInfo,
+      std::shared_ptr<VQPrinterInformation> printerInfo,
+      std::shared_ptr<servicekit::Servicekit2> maintenance,
+      std::shared_ptr<VQUtilityLocalize> localize, platform::ui::View* mainView)>;
+
+  // The function view libraries (cleaning, test print, ink, settings) are
+  // registered by the program at start, so the director does not link
+  // them. A later registration for a panel replaces the earlier one; an
+  // empty maker removes it.
+  static void registerViewController(const std::string& panel, ViewControllerMaker maker);
+
   // The panel's layout list; the model name is not used.
   static std::shared_ptr<VQUtilityInformation> viewInformationWithPanel(std::string_view panel,
                                                                         std::string_view model);

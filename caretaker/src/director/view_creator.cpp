@@ -1,5 +1,7 @@
 // The view creator's table: panel name -> layout list, texts, view class.
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "caretaker/VQUtilityPanelLayouts.h"
@@ -77,7 +79,27 @@ const PanelClasses* classesOf(std::string_view panel) {
   return nullptr;
 }
 
+struct RegisteredViewControllers {
+  std::mutex lock;
+  std::map<std::string, VQUtilityViewCreator::ViewControllerMaker, std::less<>> makers;
+};
+
+RegisteredViewControllers& registeredViewControllers() {
+  static RegisteredViewControllers registered;
+  return registered;
+}
+
 }  // namespace
+
+void VQUtilityViewCreator::registerViewController(const std::string& panel,
+                                                  ViewControllerMaker maker) {
+  auto& registered = registeredViewControllers();
+  std::lock_guard lock(registered.lock);
+  if (maker)
+    registered.makers[panel] = std::move(maker);
+  else
+    registered.makers.erase(panel);
+}
 
 std::shared_ptr<VQUtilityInformation> VQUtilityViewCreator::viewInformationWithPanel(
     std::string_view panel, std::string_view /*model*/) {
@@ -92,13 +114,20 @@ std::shared_ptr<VQUtilityLocalize> VQUtilityViewCreator::localizeInformationWith
 }
 
 std::shared_ptr<ViewController> VQUtilityViewCreator::viewControllerWithPanel(
-    std::string_view /*panel*/, std::shared_ptr<VQUtilityInformation> /*viewInfo*/,
-    std::shared_ptr<VQPrinterInformation> /*printerInfo*/,
-    std::shared_ptr<servicekit::Servicekit2> /*maintenance*/,
-    std::shared_ptr<VQUtilityLocalize> /*localize*/, platform::ui::View* /*mainView*/) {
-  // The function views (cleaning, test print, ink, settings) join this
-  // table as they become part of the program; until then no panel has one.
-  return nullptr;
+    std::string_view panel, std::shared_ptr<VQUtilityInformation> viewInfo,
+    std::shared_ptr<VQPrinterInformation> printerInfo,
+    std::shared_ptr<servicekit::Servicekit2> maintenance,
+    std::shared_ptr<VQUtilityLocalize> localize, platform::ui::View* mainView) {
+  ViewControllerMaker maker;
+  {
+    auto& registered = registeredViewControllers();
+    std::lock_guard lock(registered.lock);
+    const auto found = registered.makers.find(panel);
+    if (found == registered.makers.end()) return nullptr;  // not part of this program
+    maker = found->second;
+  }
+  return maker(std::move(viewInfo), std::move(printerInfo), std::move(maintenance),
+               std::move(localize), mainView);
 }
 
 }  // namespace caretaker

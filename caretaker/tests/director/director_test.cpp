@@ -156,6 +156,35 @@ TEST_F(Director, TheViewCreatorKnowsEveryPanelByItsExactName) {
             nullptr);
 }
 
+// Function view libraries register their makers; the creator hands each
+// maker what the director gave it and answers nothing for other panels.
+TEST_F(Director, TheViewCreatorMakesOnlyRegisteredFunctionViews) {
+  using caretaker::VQUtilityViewCreator;
+  platform::ui::View mainView;
+  const auto localize = VQUtilityViewCreator::localizeInformationWithPanel("Cleaning", 611);
+  platform::ui::View* seenMainView = nullptr;
+  std::shared_ptr<caretaker::VQUtilityLocalize> seenLocalize;
+  VQUtilityViewCreator::registerViewController(
+      "Cleaning", [&](auto, auto, auto, std::shared_ptr<caretaker::VQUtilityLocalize> texts,
+                      platform::ui::View* view) {
+        seenLocalize = texts;
+        seenMainView = view;
+        return std::shared_ptr<caretaker::ViewController>();
+      });
+  VQUtilityViewCreator::viewControllerWithPanel("Cleaning", nullptr, nullptr, nullptr, localize,
+                                                &mainView);
+  EXPECT_EQ(seenMainView, &mainView);
+  EXPECT_EQ(seenLocalize, localize);
+  seenMainView = nullptr;
+  VQUtilityViewCreator::viewControllerWithPanel("TestPrint", nullptr, nullptr, nullptr, localize,
+                                                &mainView);
+  EXPECT_EQ(seenMainView, nullptr) << "an unregistered panel reached another panel's maker";
+  VQUtilityViewCreator::registerViewController("Cleaning", nullptr);
+  VQUtilityViewCreator::viewControllerWithPanel("Cleaning", nullptr, nullptr, nullptr, localize,
+                                                &mainView);
+  EXPECT_EQ(seenMainView, nullptr) << "a removed maker was still used";
+}
+
 TEST_F(Director, TheNotificationNameIsThePrefixAndTheQueueAndTheViewsAreMadePerPanel) {
   Log log;
   auto director = makeDirector("kelvo611", log);
