@@ -3,15 +3,12 @@
 // to 1 and disables the area pop-up's third item, while a queue of this
 // scheduler keeps area 3. Whether a queue is remote is the scheduler's own
 // printer type (the remote bit of printer-type, which the dialog's printer
-// reads from the scheduler); a private scheduler cannot browse another
-// computer's queues, so the bit is set in the queues it saved while it is
-// stopped, and it loads them again.
+// reads from the scheduler), set by the private scheduler's
+// markQueueRemote.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
-#include <sstream>
 
 #include "clear_coat/clear_print_pde.h"
 #include "dialogpane/maintenance.h"
@@ -30,29 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets the remote bit in the saved printer type of one queue.
-void markQueueRemote(const fs::path& printersConf, const std::string& queue) {
-  std::istringstream in(suitetest::readTextFile(printersConf));
-  std::ostringstream out;
-  std::string line;
-  bool inQueue = false, marked = false;
-  const std::regex type(R"(^Type (\d+)$)");
-  while (std::getline(in, line)) {
-    if (line == "<Printer " + queue + ">" || line == "<DefaultPrinter " + queue + ">")
-      inQueue = true;
-    else if (line == "</Printer>" || line == "</DefaultPrinter>")
-      inQueue = false;
-    std::smatch match;
-    if (inQueue && std::regex_match(line, match, type)) {
-      line = "Type " + std::to_string(std::stoul(match[1]) | CUPS_PRINTER_REMOTE);
-      marked = true;
-    }
-    out << line << "\n";
-  }
-  EXPECT_TRUE(marked) << "no saved type for " << queue;
-  suitetest::writeTextFile(printersConf, out.str());
-}
 
 class ClearCoatOnARemoteQueue : public suitetest::PrivateCupsdTest {
  protected:
@@ -81,9 +55,8 @@ TEST_F(ClearCoatOnARemoteQueue, KeepsNoUserDefinedArea) {
                userDefined));
   ASSERT_TRUE(cupsd_->addQueue("klv_local", ppd, "file:///dev/null").ok());
   ASSERT_TRUE(cupsd_->addQueue("klv_shared", ppd, "file:///dev/null").ok());
-  ASSERT_TRUE(cupsd_->stop().ok());
-  markQueueRemote(cupsd_->root() / "conf/printers.conf", "klv_shared");
-  ASSERT_TRUE(cupsd_->restart().ok()) << cupsd_->errorLogText();
+  const auto shared = cupsd_->markQueueRemote("klv_shared");
+  ASSERT_TRUE(shared.ok()) << shared.message() << cupsd_->errorLogText();
   // The panel asks no printer here.
   dialogpane::setMaintenanceMaker(nullptr);
 

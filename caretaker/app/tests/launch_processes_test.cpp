@@ -10,15 +10,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "caretaker/app/launch_events.h"
 #include "sim_queues.h"
-#include "suitetest/scoped_environment.h"
 #include "suitetest/event_wait.h"
 #include "suitetest/process.h"
+#include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
 namespace {
@@ -76,16 +78,23 @@ class RunningCaretaker {
 
   // Waits until its output holds line (or it ended, or the deadline).
   bool waitForLine(const std::string& line) {
+    return waitForOutput([&line](const Lines& lines) {
+      return std::find(lines.begin(), lines.end(), line) != lines.end();
+    });
+  }
+  // Waits until its output has count lines or more.
+  bool waitForLineCount(std::size_t count) {
+    return waitForOutput([count](const Lines& lines) { return lines.size() >= count; });
+  }
+  bool waitForOutput(const std::function<bool(const Lines&)>& holds) {
     suitetest::FolderWatch watch(folder_);
     const auto deadline = suitetest::deadlineIn(kLimit);
     for (;;) {
-      const Lines lines = out();
-      if (std::find(lines.begin(), lines.end(), line) != lines.end()) return true;
+      if (holds(out())) return true;
       if (ended() || !suitetest::waitForReadable({watch.fd(), endWatchFd()}, deadline)) break;
       watch.drain();
     }
-    const Lines lines = out();
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
+    return holds(out());
   }
   // Waits for its end; the exit status (-1 on time-out).
   int waitForExit() {
@@ -166,13 +175,15 @@ class CaretakerLaunches : public ::testing::Test {
 suitetest::SimPrinterQueue* CaretakerLaunches::chain_ = nullptr;
 suitetest::TempRoot* CaretakerLaunches::ppdRoot_ = nullptr;
 
-TEST_F(CaretakerLaunches, AFirstProcessShowsWhatEachLaunchFormAsks) {
+// Each launch form and what the utility shows for it.
+struct LaunchForm {
+  std::vector<std::string> arguments;
+  Lines shown;
+};
+std::vector<LaunchForm> launchForms(const suitetest::SimPrinterQueue& chain) {
   // The raw port's URI names one queue (the usb one is the driver queue's too).
-  const std::string uri352 = chain_->printer().deviceURI("socket");
-  const struct {
-    std::vector<std::string> arguments;
-    Lines shown;
-  } cases[] = {
+  const std::string uri352 = chain.printer().deviceURI("socket");
+  return {
       {{}, {"show printer list"}},
       {{"--queue", "no-such-queue"}, {"show printer list"}},
       {{"--queue", kQueue611},
@@ -191,10 +202,18 @@ TEST_F(CaretakerLaunches, AFirstProcessShowsWhatEachLaunchFormAsks) {
       {{"--master-setup", uri352, "UPLT"}, {"show master-setup printer list KLV-L6200"}},
       {{"--reopen"}, {"show printer list"}},
   };
+}
+
+std::string joined(const std::vector<std::string>& arguments) {
+  std::string text;
+  for (const std::string& a : arguments) text += a + " ";
+  return text;
+}
+
+TEST_F(CaretakerLaunches, AFirstProcessShowsWhatEachLaunchFormAsks) {
   int index = 0;
-  for (const auto& c : cases) {
-    std::string shown;
-    for (const std::string& a : c.arguments) shown += a + " ";
+  for (const LaunchForm& c : launchForms(*chain_)) {
+    const std::string shown = joined(c.arguments);
     auto caretaker = start(c.arguments, "case" + std::to_string(index++));
     ASSERT_TRUE(caretaker->waitForLine(c.shown.back())) << shown << "\n" << caretaker->err();
     EXPECT_EQ(caretaker->out(), c.shown) << shown;
@@ -230,6 +249,41 @@ TEST_F(CaretakerLaunches, ALaterLaunchIsHandedToTheRunningOne) {
                                  "show main window raw352", "show main window queuemode611",
                                  "change function queuemode611 to SilentMode"}));
   EXPECT_FALSE(owner->ended());
+}
+
+TEST_F(CaretakerLaunches, EveryLaunchFormHandedToTheRunningUtilityShowsWhatItAsks) {
+  int index = 0;
+  for (const LaunchForm& c : launchForms(*chain_)) {
+    const std::string shown = joined(c.arguments);
+    // The running utility shows a main window of the queue the launch does
+    // not name, so that the launch makes what a first process would.
+    const bool names611 = std::any_of(c.shown.begin(), c.shown.end(), [](const std::string& line) {
+      return line.find(kQueue611) != std::string::npos;
+    });
+    const std::string ownQueue = names611 ? kRaw352 : kQueue611;
+    auto owner = start({"--queue", ownQueue}, "owner" + std::to_string(index++));
+    const Lines ownLines{"make main window " + ownQueue + " at (first) debug 0 cdr 1",
+                         "show main window " + ownQueue};
+    ASSERT_TRUE(owner->waitForLine(ownLines.back())) << shown << "\n" << owner->err();
+
+    const auto handedOver = run(c.arguments);
+    EXPECT_EQ(handedOver.exitStatus, 0) << shown << handedOver.err;
+    EXPECT_EQ(handedOver.out, "") << shown << ": the running utility shows it";
+    // A later launch marks where this one's lines end: the running
+    // utility's own window comes forward.
+    const auto marker = run({"--queue", ownQueue});
+    EXPECT_EQ(marker.exitStatus, 0) << marker.err;
+
+    Lines expected = ownLines;
+    // A reopen while a window is shown brings no new window.
+    if (c.arguments != std::vector<std::string>{"--reopen"})
+      expected.insert(expected.end(), c.shown.begin(), c.shown.end());
+    expected.push_back("show main window " + ownQueue);
+    ASSERT_TRUE(owner->waitForLineCount(expected.size())) << shown << "\n" << owner->err();
+    EXPECT_EQ(owner->out(), expected) << shown;
+    EXPECT_FALSE(owner->ended()) << shown;
+    owner->end();
+  }
 }
 
 TEST_F(CaretakerLaunches, AnOversizedOrMalformedEventIsRefusedAndShowsNothing) {

@@ -7,12 +7,12 @@
 
 #include "caretaker/app/VQUtilityLauncher.h"
 #include "caretaker/app/launch_events.h"
-#include "caretaker/app/stand_in_windows.h"
 #include "launch_fixtures.h"
 #include "platform/core/clock.h"
 #include "platform/ui/application.h"
 #include "platform/ui/application_run.h"
 #include "platform/ui/sheet.h"
+#include "stand_in_windows.h"
 
 namespace caretakertest {
 namespace {

@@ -1,6 +1,7 @@
 // The program's windows with the launcher: a choice in the printer list
 // opens the queue's main window (the launcher drops the list while it
-// reports), and closing the last main window leaves the launcher and quits.
+// reports), closing the last main window leaves the launcher and quits, and
+// a launch while the list's alert is up keeps that alert.
 #include <gtest/gtest.h>
 
 #include "../test_bundle.h"
@@ -9,7 +10,9 @@
 #include "launch_fixtures.h"
 #include "platform/ui/application.h"
 #include "platform/ui/application_run.h"
+#include "platform/ui/button.h"
 #include "platform/ui/testing.h"
+#include "platform/ui/text_field.h"
 #include "suitetest/ppd_variants.h"
 #include "suitetest/temp_root.h"
 
@@ -19,6 +22,27 @@ using namespace caretakertest;
 
 using platform::ui::Application;
 using platform::ui::ApplicationRun;
+
+// The program's windows on a system whose queues are `printers`, each with
+// the record `printerModel` gives; every function is offered, no developer
+// folder, no keys held; each announced line goes to `announced`.
+caretaker::UtilityWindows::Options windowsOptions(
+    std::vector<platform::PrinterDescription> printers,
+    std::function<
+        std::optional<caretaker::VQUtilityPrinterModel>(const platform::PrinterDescription&)>
+        printerModel,
+    std::vector<std::string>& announced) {
+  caretaker::UtilityWindows::Options options;
+  options.environment.printers = [printers] { return printers; };
+  options.environment.printerModel = std::move(printerModel);
+  options.environment.supportsFunction = [](const caretaker::VQUtilityPrinterModel&) {
+    return true;
+  };
+  options.environment.hasDeveloperFolder = [] { return false; };
+  options.environment.modifierFlags = [] { return 0u; };
+  options.announce = [&announced](const std::string& line) { announced.push_back(line); };
+  return options;
+}
 
 TEST(UtilityWindows, AChoiceOpensTheMainWindowAndTheLastCloseQuits) {
   caretakertest::useInstalledBundle();
@@ -32,27 +56,21 @@ TEST(UtilityWindows, AChoiceOpensTheMainWindowAndTheLastCloseQuits) {
   FakeQueue queue{"q611", kURI611, true, "KLV-S1000 Pro", 1};
   FakeLaunchPrinters printers{{queue}};
 
-  caretaker::UtilityWindows::Options options;
-  options.environment.printers = [] {
-    platform::PrinterDescription printer;
-    printer.id = "q611";
-    printer.info = "Studio 611";
-    printer.deviceURI = kURI611;
-    printer.makeAndModel = "Kelvo KLV-S1000 Pro";
-    return std::vector<platform::PrinterDescription>{printer};
-  };
-  options.environment.printerModel = [&](const platform::PrinterDescription&) {
-    caretaker::VQUtilityPrinterModel model = modelOf(queue, 1);
-    model.zep_ppdFilePath = ppd;
-    model.zep_printerName = "Studio 611";
-    return std::optional<caretaker::VQUtilityPrinterModel>(model);
-  };
-  options.environment.supportsFunction = [](const caretaker::VQUtilityPrinterModel&) { return true; };
-  options.environment.hasDeveloperFolder = [] { return false; };
-  options.environment.modifierFlags = [] { return 0u; };
+  platform::PrinterDescription printer;
+  printer.id = "q611";
+  printer.info = "Studio 611";
+  printer.deviceURI = kURI611;
+  printer.makeAndModel = "Kelvo KLV-S1000 Pro";
   std::vector<std::string> announced;
-  options.announce = [&](const std::string& line) { announced.push_back(line); };
-  caretaker::UtilityWindows windows(std::move(options));
+  caretaker::UtilityWindows windows(windowsOptions(
+      {printer},
+      [&](const platform::PrinterDescription&) {
+        caretaker::VQUtilityPrinterModel model = modelOf(queue, 1);
+        model.zep_ppdFilePath = ppd;
+        model.zep_printerName = "Studio 611";
+        return std::optional<caretaker::VQUtilityPrinterModel>(model);
+      },
+      announced));
   caretaker::VQUtilityLauncher launcher(windows, printers);
   windows.setLauncher(&launcher);
   ApplicationRun::shared().setDelegate(&launcher);
@@ -77,6 +95,48 @@ TEST(UtilityWindows, AChoiceOpensTheMainWindowAndTheLastCloseQuits) {
   EXPECT_EQ(announced, (std::vector<std::string>{
                            "show printer list", "make main window q611 at (first) debug 0 cdr 1",
                            "show main window q611", "closed main window q611"}));
+  ApplicationRun::shared().reset();
+}
+
+TEST(UtilityWindows, ASecondLaunchWhileTheNoPrinterAlertIsUpKeepsTheFirstAlert) {
+  caretakertest::useInstalledBundle();
+  Application::shared().reset();
+  ApplicationRun::shared().reset();
+  FakeLaunchPrinters printers{{}};
+  // A system without a queue of the suite.
+  std::vector<std::string> announced;
+  caretaker::UtilityWindows windows(windowsOptions(
+      {},
+      [](const platform::PrinterDescription&) {
+        return std::optional<caretaker::VQUtilityPrinterModel>();
+      },
+      announced));
+  caretaker::VQUtilityLauncher launcher(windows, printers);
+  windows.setLauncher(&launcher);
+  ApplicationRun::shared().setDelegate(&launcher);
+
+  launcher.handleAppEvent(openEvent());
+  ApplicationRun::shared().finishLaunching();
+  ASSERT_NE(launcher.printerList(), nullptr);
+  platform::ui::Window& list = launcher.printerList()->window();
+  platform::ui::Window* alert = list.attachedSheet();
+  ASSERT_NE(alert, nullptr);
+  auto* message =
+      platform::ui::find<platform::ui::TextField>(*alert->contentView(), "alertMessage");
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->stringValue(), "No printer that this utility supports is set up.");
+
+  // The second launch asks for the alert again: the window holds one sheet,
+  // so the first alert stays and the second is dropped.
+  launcher.handleAppEvent(openEvent());
+  EXPECT_EQ(announced, (std::vector<std::string>{"show printer list", "alert ZEPQueueNone",
+                                                 "show printer list", "alert ZEPQueueNone"}));
+  ASSERT_EQ(list.attachedSheet(), alert);
+  EXPECT_EQ(message->stringValue(), "No printer that this utility supports is set up.");
+  // One press of its button ends it; no second alert follows.
+  ASSERT_TRUE(platform::ui::click(
+      *platform::ui::find<platform::ui::Button>(*alert->contentView(), "alertButton1000")));
+  EXPECT_EQ(list.attachedSheet(), nullptr);
   ApplicationRun::shared().reset();
 }
 

@@ -20,11 +20,14 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <vector>
 
 #include "loopback_port.h"
 #include "scheduler_events.h"
 #include "suitetest/event_wait.h"
+#include "suitetest/fixture_files.h"
 #include "suitetest/process.h"
 
 namespace suitetest {
@@ -381,6 +384,33 @@ Status PrivateCupsd::restart() {
   if (Status s = stop(); !s) return s;
   if (Status s = launch(); !s) return s;
   return waitUntilReady();
+}
+
+Status PrivateCupsd::markQueueRemote(std::string_view queue) {
+  if (Status s = stop(); !s) return s;
+  const fs::path printersConf = root_ / "conf/printers.conf";
+  std::istringstream in(readTextFile(printersConf));
+  std::ostringstream out;
+  const std::regex savedType(R"(^Type (\d+)$)");
+  bool inQueue = false, marked = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "<Printer " + std::string(queue) + ">" ||
+        line == "<DefaultPrinter " + std::string(queue) + ">")
+      inQueue = true;
+    else if (line == "</Printer>" || line == "</DefaultPrinter>")
+      inQueue = false;
+    std::smatch match;
+    if (inQueue && std::regex_match(line, match, savedType)) {
+      line = "Type " + std::to_string(std::stoul(match[1]) | CUPS_PRINTER_REMOTE);
+      marked = true;
+    }
+    out << line << "\n";
+  }
+  if (marked) writeTextFile(printersConf, out.str(), 0600);
+  if (Status s = launch(); !s) return s;
+  if (Status s = waitUntilReady(); !s) return s;
+  if (!marked) return Status::failure("no saved printer type for " + std::string(queue));
+  return Status();
 }
 
 PrivateCupsd::~PrivateCupsd() {

@@ -228,6 +228,29 @@ TEST(PrivateCupsd, PointsClientsOfThisProcessAndItsChildrenAtItself) {
   EXPECT_STREQ(cupsServer(), cupsd->socketPath().c_str());
 }
 
+TEST(PrivateCupsd, AQueueMarkedRemoteIsAnotherComputersQueueAfterTheRestart) {
+  auto cupsd = startOrFail();
+  ASSERT_TRUE(cupsd);
+  for (const char* queue : {"local", "shared"})
+    ASSERT_TRUE(cupsd->addQueue(queue, kCommandPpd, "file:///dev/null").ok());
+  const auto marked = cupsd->markQueueRemote("shared");
+  ASSERT_TRUE(marked.ok()) << marked.message() << cupsd->errorLogText();
+  EXPECT_TRUE(cupsd->running());
+  for (const auto& [queue, remote] : {std::pair{"local", false}, std::pair{"shared", true}}) {
+    auto attributes = cupsd->printerAttributes(queue);
+    ASSERT_TRUE(attributes.ok()) << queue << ": " << attributes.message();
+    ASSERT_EQ((*attributes)["printer-type"].size(), 1u) << queue;
+    const unsigned long type = std::stoul((*attributes)["printer-type"].front());
+    EXPECT_EQ((type & CUPS_PRINTER_REMOTE) != 0, remote) << queue << " type " << type;
+  }
+  // A queue the scheduler never saved is named; the scheduler runs on.
+  const auto unknown = cupsd->markQueueRemote("nowhere");
+  EXPECT_FALSE(unknown.ok());
+  EXPECT_NE(unknown.message().find("nowhere"), std::string::npos) << unknown.message();
+  EXPECT_TRUE(cupsd->running());
+  EXPECT_TRUE(cupsd->printerAttributes("local").ok());
+}
+
 TEST(PrivateCupsd, NamesThatWouldEscapeTheirFolderAreRefused) {
   auto cupsd = startOrFail();
   ASSERT_TRUE(cupsd);

@@ -67,10 +67,22 @@ void SimPrinterQueue::startPrinterAndScheduler(const SimPrinterQueueOptions& opt
   }
 }
 
+SimPrinter* SimPrinterQueue::startAnotherPrinter(const std::filesystem::path& scenario,
+                                                 std::string_view address) {
+  EXPECT_TRUE(printer_) << "startPrinterAndScheduler first";
+  if (!printer_) return nullptr;
+  auto printer = SimPrinter::start(scenario, {printer_->busFolder(), std::string(address)});
+  EXPECT_TRUE(printer.ok()) << printer.message();
+  if (!printer.ok()) return nullptr;
+  otherPrinters_.push_back(std::move(printer).value());
+  return otherPrinters_.back().get();
+}
+
 void SimPrinterQueue::addPrinterQueue(std::string_view queue, const std::filesystem::path& ppd,
-                                      std::string_view scheme) {
+                                      std::string_view scheme, const SimPrinter* printer) {
   ASSERT_TRUE(printer_ && cupsd_) << "startPrinterAndScheduler first";
-  const auto added = cupsd_->addQueue(queue, ppd, printer_->deviceURI(scheme));
+  const SimPrinter& target = printer != nullptr ? *printer : *printer_;
+  const auto added = cupsd_->addQueue(queue, ppd, target.deviceURI(scheme));
   ASSERT_TRUE(added.ok()) << queue << ": " << added.message() << "\n" << cupsd_->errorLogText();
 }
 
@@ -83,13 +95,14 @@ ProcessResult SimPrinterQueue::runQueueSetup(std::vector<std::string> arguments)
   return runProcess(arguments, options);
 }
 
-void SimPrinterQueue::addGeneratedQueue(std::string_view queue, std::string_view modelName) {
+void SimPrinterQueue::addGeneratedQueue(std::string_view queue, std::string_view modelName,
+                                        const SimPrinter* printer) {
+  const SimPrinter& target = printer != nullptr ? *printer : *printer_;
   const auto generated = runQueueSetup({"-ppdgen", std::string(modelName)});
   ASSERT_EQ(generated.exitStatus, 0) << generated.err;
-  const std::filesystem::path ppd =
-      printer_->workFolder() / (std::string(queue) + "-generated.ppd");
+  const std::filesystem::path ppd = target.workFolder() / (std::string(queue) + "-generated.ppd");
   writeTextFile(ppd, generated.out);
-  ASSERT_NO_FATAL_FAILURE(addPrinterQueue(queue, ppd));
+  ASSERT_NO_FATAL_FAILURE(addPrinterQueue(queue, ppd, "usb", &target));
 }
 
 void SimPrinterQueue::addDriverQueue(std::string_view queue, int modelID, std::string_view scheme) {
@@ -101,11 +114,13 @@ void SimPrinterQueue::addDriverQueue(std::string_view queue, int modelID, std::s
 }
 
 ProcessResult SimPrinterQueue::setUpQueueFromPrinter(std::string_view queue,
-                                                     std::string_view scheme) {
+                                                     std::string_view scheme,
+                                                     const SimPrinter* printer) {
+  const SimPrinter& target = printer != nullptr ? *printer : *printer_;
   const ProcessResult run =
-      runQueueSetup({printer_->deviceURI(scheme), cupsd_->storedPpdPath(queue).string()});
+      runQueueSetup({target.deviceURI(scheme), cupsd_->storedPpdPath(queue).string()});
   if (run.exitStatus != 0) return run;
-  const std::filesystem::path ppd = printer_->workFolder() / (std::string(queue) + "-queue.ppd");
+  const std::filesystem::path ppd = target.workFolder() / (std::string(queue) + "-queue.ppd");
   writeTextFile(ppd, run.out);
   const auto installed = runProcess({"lpadmin", "-p", std::string(queue), "-P", ppd.string()});
   EXPECT_EQ(installed.exitStatus, 0) << installed.err << cupsd_->errorLogText();

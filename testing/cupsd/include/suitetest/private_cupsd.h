@@ -91,6 +91,12 @@ class PrivateCupsd {
   // listeners: it loads the queues it saved when it stopped, so a test may
   // change the saved queues (conf/printers.conf) in between.
   platform::Status restart();
+  // Makes a queue a shared queue of another computer as the scheduler and
+  // its clients see it (the remote bit of its printer-type): a private
+  // scheduler cannot browse another computer's queues, so it is stopped,
+  // the bit is set in the queue's saved printer type (conf/printers.conf)
+  // and the scheduler is started again, loading the queue so.
+  platform::Status markQueueRemote(std::string_view queue);
   bool running() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
 

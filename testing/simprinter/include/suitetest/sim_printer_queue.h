@@ -72,16 +72,28 @@ class SimPrinterQueue {
   // and installs the backend, filters and driver asked for; call with
   // ASSERT_NO_FATAL_FAILURE.
   void startPrinterAndScheduler(const SimPrinterQueueOptions& options);
+  // Starts another simulated printer on the chain's bus, so that the
+  // scheduler's backend reaches it too (usb by its serial number); it stops
+  // with the chain. Null (and a test failure) when it does not start.
+  // `address`: another loopback address than the scenario's, keeping its
+  // network ports apart from the first printer's.
+  SimPrinter* startAnotherPrinter(const std::filesystem::path& scenario,
+                                  std::string_view address = {});
+
+  // The queue functions below reach `printer` when given (one of
+  // startAnotherPrinter's), else the chain's first printer.
+
   // Adds a queue with this PPD whose device URI reaches the printer through
   // the backend installed as `scheme`; call with ASSERT_NO_FATAL_FAILURE.
   void addPrinterQueue(std::string_view queue, const std::filesystem::path& ppd,
-                       std::string_view scheme = "usb");
+                       std::string_view scheme = "usb", const SimPrinter* printer = nullptr);
 
   // Runs the installed queue setup tool with the install's environment.
   ProcessResult runQueueSetup(std::vector<std::string> arguments) const;
   // A queue whose PPD the installed tool wrote from the model's name
   // (-ppdgen); call with ASSERT_NO_FATAL_FAILURE.
-  void addGeneratedQueue(std::string_view queue, std::string_view modelName);
+  void addGeneratedQueue(std::string_view queue, std::string_view modelName,
+                         const SimPrinter* printer = nullptr);
   // A queue set up by the tool's driver program from the model's ID, as
   // "lpadmin -m kelvo-queuesetup:///<model ID>" does; call with
   // ASSERT_NO_FATAL_FAILURE.
@@ -89,7 +101,8 @@ class SimPrinterQueue {
   // The queue set up again in queue mode, by the documented recipe: the tool
   // with the queue's device URI and the PPD the scheduler stored; its output
   // is installed (lpadmin -P) only on exit 0. The tool's run.
-  ProcessResult setUpQueueFromPrinter(std::string_view queue, std::string_view scheme = "usb");
+  ProcessResult setUpQueueFromPrinter(std::string_view queue, std::string_view scheme = "usb",
+                                      const SimPrinter* printer = nullptr);
 
   // A PPD's text with its profile lines (*cupsICCProfile) naming the staged
   // install instead of /Library/Printers/Kelvo/, as the queue setup tool
@@ -112,6 +125,8 @@ class SimPrinterQueue {
   // Declared first, so they are restored after everything else has gone.
   std::vector<std::unique_ptr<ScopedEnvironment>> thisProcessEnvironment_;
   std::unique_ptr<SimPrinter> printer_;
+  // Printers on printer_'s bus, stopped before it.
+  std::vector<std::unique_ptr<SimPrinter>> otherPrinters_;
   std::unique_ptr<SuiteInstall> install_;  // null unless installSuite
   std::unique_ptr<PrivateCupsd> cupsd_;
   std::map<std::string, std::string> environment_;

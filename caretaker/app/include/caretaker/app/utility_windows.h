@@ -1,7 +1,7 @@
 // The windows the launcher opens, as the launcher sees them. The main
 // window (one per print queue, with its functions) and the printer list
-// implement these; until they exist, stand_in_windows.h records what was
-// asked and shows a plain window.
+// implement these (caretaker/windows/utility_window_factory.h); the
+// launcher's tests use stand-ins that record what was asked.
 #pragma once
 
 #include <memory>

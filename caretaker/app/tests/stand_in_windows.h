@@ -1,7 +1,7 @@
-// Stand-ins for the utility's windows until the printer list and the main
-// window exist: each records what the launcher asked of it (asks(), and one
-// line to announce() per window shown) and shows a plain window that names
-// its queue, or the printer list's queues.
+// Stand-ins for the utility's windows in the launcher's tests: each records
+// what the launcher asked of it (asks(), and one line to announce() per
+// window shown) and shows a plain window that names its queue, or the
+// printer list's queues.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,5 @@
 // The stand-in windows of the utility.
-#include "caretaker/app/stand_in_windows.h"
+#include "stand_in_windows.h"
 
 #include "caretaker/app/VQUtilityLauncher.h"
 #include "platform/ui/application_run.h"
