@@ -62,16 +62,33 @@ class PostedStatuses {
   platform::ScopedObserver observer_;
 };
 
-// The messages of the statuses before the end, each once while it stays
-// the same.
-std::vector<std::string> postedMessages(const std::vector<platform::Dictionary>& statuses) {
+// The messages of the statuses before the end, in order.
+std::vector<std::string> messagesBeforeTheEnd(const std::vector<platform::Dictionary>& statuses) {
   std::vector<std::string> messages;
   for (const platform::Dictionary& status : statuses) {
     if ((status.get(servicekit::ZEPPMStatusCodeKey).intValue() & kZEPPMStatusEnded) != 0) break;
-    const std::string message = status.get(servicekit::ZEPUtilityStatusMessage).stringValue();
-    if (messages.empty() || messages.back() != message) messages.push_back(message);
+    messages.push_back(status.get(servicekit::ZEPUtilityStatusMessage).stringValue());
   }
   return messages;
+}
+
+// The messages, each once while it stays the same.
+std::vector<std::string> changesOf(const std::vector<std::string>& messages) {
+  std::vector<std::string> changes;
+  for (const std::string& message : messages)
+    if (changes.empty() || changes.back() != message) changes.push_back(message);
+  return changes;
+}
+
+// The messages that came in two statuses in a row: each stayed the latest
+// for a whole status period, longer than a message is held back.
+std::vector<std::string> messagesThatStayed(const std::vector<std::string>& messages) {
+  std::vector<std::string> stayed;
+  for (std::size_t i = 1; i < messages.size(); ++i)
+    if (messages[i] == messages[i - 1] &&
+        std::find(stayed.begin(), stayed.end(), messages[i]) == stayed.end())
+      stayed.push_back(messages[i]);
+  return stayed;
 }
 
 // Whether every entry of part is found in whole, in the same order.
@@ -112,22 +129,26 @@ TEST_F(UtilityEndToEnd, ACleaningShowsItsStartTextAndProgressThenEndsTheSheetAnd
   EXPECT_NE(std::find(codes.begin(), codes.end(), kZEPPMStatusProgress), codes.end());
   EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusEnded), 1);
 
-  // The sheet: up with the start text, then the progress messages in the
-  // order they came (each kept up a while, so a message soon replaced may
-  // be skipped, but the last one is shown), then hidden; the view told of
-  // the end once, after the sheet had gone.
+  // The sheet: up from the start text to the end, showing the progress
+  // messages in the order they came (each held up a while, so a message
+  // soon replaced may be skipped, but not one that stayed, nor the last
+  // one), then hidden; the view told of the end once, after the sheet had
+  // gone.
   const std::vector<std::string>& sheet = window.sheetStates();
   ASSERT_GE(sheet.size(), 3u) << testing::PrintToString(sheet);
   EXPECT_EQ(sheet.front(), kHidden);
   EXPECT_EQ(sheet.back(), kHidden);
+  EXPECT_EQ(std::count(sheet.begin(), sheet.end(), std::string(kHidden)), 2)
+      << testing::PrintToString(sheet);
   const std::vector<std::string> shown(sheet.begin() + 1, sheet.end() - 1);
-  const std::vector<std::string> messages = postedMessages(posted.statuses());
+  const std::vector<std::string> messages = messagesBeforeTheEnd(posted.statuses());
+  const std::string seen =
+      testing::PrintToString(shown) + " of " + testing::PrintToString(messages);
   EXPECT_EQ(shown.front(), kCleaningStartText);
-  EXPECT_TRUE(isInOrderWithin(shown, messages))
-      << testing::PrintToString(shown) << " within " << testing::PrintToString(messages);
-  EXPECT_EQ(shown.back(), messages.back()) << "the last progress message is shown before the end";
-  EXPECT_GE(shown.size(), 2u) << "the sheet followed the progress: "
-                              << testing::PrintToString(messages);
+  EXPECT_TRUE(isInOrderWithin(shown, changesOf(messages))) << seen;
+  EXPECT_EQ(shown.back(), messages.back()) << "the last message is shown before the end: " << seen;
+  for (const std::string& stayed : messagesThatStayed(messages))
+    EXPECT_NE(std::find(shown.begin(), shown.end(), stayed), shown.end()) << stayed << ": " << seen;
   ASSERT_EQ(window.view().heard().size(), 1u);
   EXPECT_EQ(window.view().heard()[0].code, kZEPPMStatusEnded);
   EXPECT_FALSE(window.view().heard()[0].sheetAttached) << "the sheet ends before the view hears";
