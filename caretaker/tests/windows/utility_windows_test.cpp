@@ -44,6 +44,20 @@ caretaker::UtilityWindows::Options windowsOptions(
   return options;
 }
 
+// The launcher with the program's windows, wired as the program wires
+// them, after the first launch (an open event without parameters).
+struct LaunchedUtility {
+  LaunchedUtility(caretaker::UtilityWindows::Options options, caretaker::LaunchPrinters& printers)
+      : windows(std::move(options)), launcher(windows, printers) {
+    windows.setLauncher(&launcher);
+    ApplicationRun::shared().setDelegate(&launcher);
+    launcher.handleAppEvent(openEvent());
+    ApplicationRun::shared().finishLaunching();
+  }
+  caretaker::UtilityWindows windows;
+  caretaker::VQUtilityLauncher launcher;
+};
+
 TEST(UtilityWindows, AChoiceOpensTheMainWindowAndTheLastCloseQuits) {
   caretakertest::useInstalledBundle();
   Application::shared().reset();
@@ -62,21 +76,17 @@ TEST(UtilityWindows, AChoiceOpensTheMainWindowAndTheLastCloseQuits) {
   printer.deviceURI = kURI611;
   printer.makeAndModel = "Kelvo KLV-S1000 Pro";
   std::vector<std::string> announced;
-  caretaker::UtilityWindows windows(windowsOptions(
-      {printer},
-      [&](const platform::PrinterDescription&) {
-        caretaker::VQUtilityPrinterModel model = modelOf(queue, 1);
-        model.zep_ppdFilePath = ppd;
-        model.zep_printerName = "Studio 611";
-        return std::optional<caretaker::VQUtilityPrinterModel>(model);
-      },
-      announced));
-  caretaker::VQUtilityLauncher launcher(windows, printers);
-  windows.setLauncher(&launcher);
-  ApplicationRun::shared().setDelegate(&launcher);
-
-  launcher.handleAppEvent(openEvent());
-  ApplicationRun::shared().finishLaunching();
+  LaunchedUtility utility(windowsOptions(
+                              {printer},
+                              [&](const platform::PrinterDescription&) {
+                                caretaker::VQUtilityPrinterModel model = modelOf(queue, 1);
+                                model.zep_ppdFilePath = ppd;
+                                model.zep_printerName = "Studio 611";
+                                return std::optional<caretaker::VQUtilityPrinterModel>(model);
+                              },
+                              announced),
+                          printers);
+  caretaker::VQUtilityLauncher& launcher = utility.launcher;
   ASSERT_NE(launcher.printerList(), nullptr);
   platform::ui::Window& list = launcher.printerList()->window();
   auto* table = platform::ui::find<platform::ui::TableView>(*list.contentView(), "SelectTableView");
@@ -105,18 +115,14 @@ TEST(UtilityWindows, ASecondLaunchWhileTheNoPrinterAlertIsUpKeepsTheFirstAlert) 
   FakeLaunchPrinters printers{{}};
   // A system without a queue of the suite.
   std::vector<std::string> announced;
-  caretaker::UtilityWindows windows(windowsOptions(
-      {},
-      [](const platform::PrinterDescription&) {
-        return std::optional<caretaker::VQUtilityPrinterModel>();
-      },
-      announced));
-  caretaker::VQUtilityLauncher launcher(windows, printers);
-  windows.setLauncher(&launcher);
-  ApplicationRun::shared().setDelegate(&launcher);
-
-  launcher.handleAppEvent(openEvent());
-  ApplicationRun::shared().finishLaunching();
+  LaunchedUtility utility(windowsOptions(
+                              {},
+                              [](const platform::PrinterDescription&) {
+                                return std::optional<caretaker::VQUtilityPrinterModel>();
+                              },
+                              announced),
+                          printers);
+  caretaker::VQUtilityLauncher& launcher = utility.launcher;
   ASSERT_NE(launcher.printerList(), nullptr);
   platform::ui::Window& list = launcher.printerList()->window();
   platform::ui::Window* alert = list.attachedSheet();
