@@ -5,12 +5,16 @@
 // closing stops the director's status work.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../test_bundle.h"
 #include "caretaker/LaunchRequestViews.h"
 #include "caretaker/VQUtilityViewCreator.h"
 #include "caretaker/windows/window_director.h"
 #include "platform/ui/application_run.h"
 #include "servicekit/Servicekit2.h"
+#include "suitetest/scoped_environment.h"
+#include "suitetest/temp_root.h"
 
 namespace {
 
@@ -25,6 +29,7 @@ constexpr double kViewHeight = 520;
 // A function view of the tests' own: it records its set-ups and the
 // requests it takes, and fits the window on each set-up as real views do.
 class FittingView : public caretaker::ViewController,
+                    public caretaker::MediaUpdateStarter,
                     public caretaker::AutoPowerSettingStarter,
                     public caretaker::MasterSetUpAlignmentStarter {
  public:
@@ -41,6 +46,9 @@ class FittingView : public caretaker::ViewController,
     log_.push_back(panel_ + " setup");
     functionViewFit();
   }
+  void startMediaUpdateWithIsNewLaunch(bool isNewLaunch) override {
+    log_.push_back(panel_ + (isNewLaunch ? " media update (new window)" : " media update"));
+  }
   void startAutoPowerSetting() override { log_.push_back(panel_ + " auto power"); }
   void startMasterSetUpAlignmentWithFunction(int function) override {
     log_.push_back(panel_ + " master setup " + std::to_string(function));
@@ -53,12 +61,16 @@ class FittingView : public caretaker::ViewController,
   std::shared_ptr<servicekit::Servicekit2> madeWith_;
 };
 
+// "InkLevel" stays unregistered: its panel shows no function view.
+// "MediaSetting" is offered only with the developer folder.
+constexpr const char* kRegisteredPanels[] = {"Cleaning", "TestPrint", "PowerSetting",
+                                             "MediaSetting"};
+
 class MainWindowDirector : public ::testing::Test {
  protected:
   void SetUp() override {
     caretakertest::useInstalledBundle();
-    // "InkLevel" stays unregistered: its panel shows no function view.
-    for (const char* panel : {"Cleaning", "TestPrint", "PowerSetting"}) {
+    for (const char* panel : kRegisteredPanels) {
       VQUtilityViewCreator::registerViewController(
           panel, [this, panel](auto, auto, std::shared_ptr<servicekit::Servicekit2> maintenance,
                                auto, ui::View* mainView) {
@@ -69,7 +81,7 @@ class MainWindowDirector : public ::testing::Test {
     }
   }
   void TearDown() override {
-    for (const char* panel : {"Cleaning", "TestPrint", "PowerSetting"})
+    for (const char* panel : kRegisteredPanels)
       VQUtilityViewCreator::registerViewController(panel, nullptr);
     ui::ApplicationRun::shared().reset();
   }
@@ -97,6 +109,7 @@ class MainWindowDirector : public ::testing::Test {
     return view != nullptr && shown.size() == 1 && shown.front() == view->zep_functionView();
   }
 
+  suitetest::TempRoot root_{"caretaker-window-director"};
   std::vector<std::string> log_;
   std::map<std::string, FittingView*> views_;
 };
@@ -175,6 +188,18 @@ TEST_F(MainWindowDirector, LaunchRequestsReachThePanelsViewWhenItTakesThem) {
   window->startMediaUpdateWithIsNewLaunch(true);
   EXPECT_EQ(log_,
             (std::vector<std::string>{"PowerSetting auto power", "TestPrint master setup 3"}));
+}
+
+TEST_F(MainWindowDirector, AMediaUpdateRequestReachesTheMediaSettingViewWhenItIsOffered) {
+  suitetest::ScopedEnvironment version("KELVO_OS_VERSION", "10.7.0");
+  std::filesystem::create_directories(caretaker::developerFolderPath());
+  auto window = make("q611");
+  ASSERT_EQ(views_.count("MediaSetting"), 1u);
+  log_.clear();
+  window->startMediaUpdateWithIsNewLaunch(true);
+  window->startMediaUpdateWithIsNewLaunch(false);
+  EXPECT_EQ(log_, (std::vector<std::string>{"MediaSetting media update (new window)",
+                                            "MediaSetting media update"}));
 }
 
 TEST_F(MainWindowDirector, ClosingTheWindowStopsTheDirectorsStatusWork) {
