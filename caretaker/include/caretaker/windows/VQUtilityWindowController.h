@@ -112,7 +112,9 @@ class VQUtilityWindowController : public platform::ui::WindowController,
 
  private:
   void zepSetDebugParameterWithPrinterModel();
-  void awakeFromNib();
+  // Builds the window's content; called once by the constructor (there is
+  // no nib to load it from).
+  void awakeFromNib() override;
   long zepMainWindowPopUpButtonWithStartIndex();
   bool isGuarded() const;
   void changeTo(long tag);
