@@ -141,12 +141,13 @@ void VQUtilityLauncher::removeHelpMenuItem(const std::string& modelName) {
   if (menu == nullptr) return;
   for (const WindowEntry& entry : windowEntries_)
     if (entry.modelName == modelName) return;  // another window of the model stays
-  const long index = menu->indexOfItemWithRepresentedObject(platform::Value(modelName));
-  if (index < 0) return;
-  // The menu has no single removal: keep the others.
+  const ui::MenuItem* gone =
+      menu->itemAtIndex(menu->indexOfItemWithRepresentedObject(platform::Value(modelName)));
+  if (gone == nullptr) return;
+  // The menu has no single removal: it is filled again with the others.
   std::vector<std::shared_ptr<ui::MenuItem>> kept;
   for (const auto& item : menu->items())
-    if (item.get() != menu->itemAtIndex(index)) kept.push_back(item);
+    if (item.get() != gone) kept.push_back(item);
   menu->removeAllItems();
   for (auto& item : kept) menu->addItem(std::move(item));
 }
