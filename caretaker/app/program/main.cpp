@@ -57,7 +57,7 @@ struct Program {
   std::unique_ptr<caretaker::LaunchPrinters> printers = caretaker::makeSchedulerLaunchPrinters();
   std::optional<caretaker::ScreenWindows> screen;
   caretaker::UtilityWindows windows{caretaker::UtilityWindows::Options{
-      caretaker::PrinterSelectEnvironment::system(), caretaker::MainWindowFunctionsMaker(),
+      caretaker::PrinterSelectEnvironment::system(), caretaker::windowDirectorMaker(),
       announce, [this](const std::shared_ptr<platform::ui::Window>& window) {
         if (screen) screen->show(window);
       }}};

@@ -13,6 +13,7 @@ using platform::ui::TerminateReply;
 VQUtilityLauncher::VQUtilityLauncher(UtilityWindowFactory& windows, LaunchPrinters& printers)
     : windows_(windows), printers_(printers) {
   windowEntries_.reserve(128);
+  prepareMainMenuItem();
 }
 
 VQUtilityLauncher::~VQUtilityLauncher() {
@@ -190,6 +191,7 @@ std::shared_ptr<UtilityMainWindow> VQUtilityLauncher::showMainWindow(
       nothingShownReason_ = "the window of queue \"" + queueName + "\" could not be made";
       return nullptr;
     }
+    addHelpMenuItem(model);
     windowEntries_.push_back(WindowEntry{model.zep_modelName.value_or(""),
                                          model.zep_printerURI.value_or(""), queueName, controller});
     isNew = true;
@@ -200,7 +202,7 @@ std::shared_ptr<UtilityMainWindow> VQUtilityLauncher::showMainWindow(
 }
 
 void VQUtilityLauncher::removeMainWindowWithQueueName(const std::string& queueName,
-                                                      const std::string& /*modelName*/) {
+                                                      const std::string& modelName) {
   const auto entry = std::find_if(windowEntries_.begin(), windowEntries_.end(),
                                   [&](const WindowEntry& e) { return e.queueName == queueName; });
   if (entry == windowEntries_.end()) return;
@@ -208,6 +210,7 @@ void VQUtilityLauncher::removeMainWindowWithQueueName(const std::string& queueNa
   const std::shared_ptr<UtilityMaintenance> maintenance = entry->windowController->maintenanceObject();
   windowEntries_.erase(entry);
   if (wasOnly) stopHelperToolOf(maintenance);
+  removeHelpMenuItem(modelName);
 }
 
 void VQUtilityLauncher::printerSelectWindowClose(const std::vector<VQUtilityPrinterModel>& chosen,

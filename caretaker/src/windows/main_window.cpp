@@ -30,11 +30,13 @@ VQUtilityWindowController::VQUtilityWindowController(VQUtilityPrinterModel model
                                                      int debugMode,
                                                      const MainWindowFunctionsMaker& makeFunctions,
                                                      Closed closed)
-    : model_(std::move(model)),
+    : platform::ui::WindowController("MainWindow"),
+      model_(std::move(model)),
       startFunction_(std::move(startFunction)),
       debugMode_(debugMode),
       closed_(std::move(closed)) {
   window_ = std::make_shared<ui::Window>(kMainContentSize);
+  setWindow(window_);
   if (debugMode_ == kDebugModeUserInterfaceCheck) zepSetDebugParameterWithPrinterModel();
   information_ = std::make_unique<VQPrinterInformation>(model_);
   if (makeFunctions) functions_ = makeFunctions(model_, *window_, debugMode_);
@@ -47,6 +49,10 @@ VQUtilityWindowController::VQUtilityWindowController(VQUtilityPrinterModel model
 VQUtilityWindowController::~VQUtilityWindowController() {
   window_->setDelegate(nullptr);
   while (!mainBox_->subviews().empty()) mainBox_->subviews().back()->removeFromSuperview();
+}
+
+DirectorLink* VQUtilityWindowController::zep_director() const {
+  return functions_ ? functions_->director() : nullptr;
 }
 
 void VQUtilityWindowController::zepSetDebugParameterWithPrinterModel() {
@@ -67,6 +73,9 @@ void VQUtilityWindowController::awakeFromNib() {
   popUpButton_ = std::make_shared<ui::PopUpButton>(ui::Rect{
       {kPopUpLeading, kMainContentSize.height - kPopUpTop - kNibPopUpSize.height}, kNibPopUpSize});
   popUpButton_->setIdentifier("zep_popUpButton");
+  // A window fitted to a function view keeps the pop-up at its top and
+  // gives the box the difference.
+  popUpButton_->setAutoresizingMask(ui::Autoresizing::MinYMargin);
   popUpButton_->setAction("selectView:", [this](ui::Object*) {
     if (ui::MenuItem* item = popUpButton_->selectedItem()) selectView(item->tag());
   });
@@ -74,8 +83,11 @@ void VQUtilityWindowController::awakeFromNib() {
   mainBox_ = std::make_shared<ui::Box>(
       ui::Rect{{kBoxMargin, kBoxMargin}, {kMainContentSize.width - 2 * kBoxMargin, boxTop - kBoxMargin}});
   mainBox_->setIdentifier("zep_mainBox");
+  mainBox_->setAutoresizingMask(ui::Autoresizing::WidthSizable | ui::Autoresizing::HeightSizable);
   window_->contentView()->addSubview(popUpButton_);
   window_->contentView()->addSubview(mainBox_);
+  defaultWindowRect_ = window_->frame();
+  defaultViewRect_ = mainBox_->frame();
 
   const long startIndex = zepMainWindowPopUpButtonWithStartIndex();
   const std::string startPanel =
@@ -84,6 +96,7 @@ void VQUtilityWindowController::awakeFromNib() {
           : std::string();
   if (functions_) {
     functions_->prepareViews(*mainBox_, popUpFunctions_);
+    functions_->prepareNotifier();
     functions_->changePanel(*mainBox_, startPanel);
   }
 }
@@ -165,6 +178,7 @@ void VQUtilityWindowController::showNotSupportPrinterFunctionsSheet() {
 }
 
 void VQUtilityWindowController::windowWillClose(ui::Window&) {
+  if (functions_) functions_->windowWillClose();
   // The owner may let go of the controller when told: call a copy with
   // copies, and touch nothing after.
   if (const Closed closed = closed_)

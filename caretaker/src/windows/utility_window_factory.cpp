@@ -3,11 +3,24 @@
 
 #include "caretaker/app/VQUtilityLauncher.h"
 #include "platform/ui/application_run.h"
+#include "servicekit/Servicekit2.h"
 
 namespace caretaker {
 namespace {
 
 namespace ui = platform::ui;
+
+// A main window's maintenance object as the quit flow asks it; it keeps the
+// object, which the launcher may hold after the window is gone.
+class WindowMaintenance : public UtilityMaintenance {
+ public:
+  explicit WindowMaintenance(std::shared_ptr<servicekit::Servicekit2> kit) : kit_(std::move(kit)) {}
+  bool isRunningHelperTool() override { return servicekit::Servicekit2::isRunningHelperTool(); }
+  void terminateHelperTool() override { kit_->terminateHelperTool(); }
+
+ private:
+  std::shared_ptr<servicekit::Servicekit2> kit_;
+};
 
 class MainWindow : public UtilityMainWindow {
  public:
@@ -47,8 +60,13 @@ class MainWindow : public UtilityMainWindow {
     owner_.record("start master setup " + queueName_ + " function " + std::to_string(function));
     controller_.startMasterSetUpAlignmentWithFunction(function);
   }
-  // The director holds the maintenance object; not reachable from here yet.
-  std::shared_ptr<UtilityMaintenance> maintenanceObject() override { return nullptr; }
+  // The director's maintenance object; none without a director.
+  std::shared_ptr<UtilityMaintenance> maintenanceObject() override {
+    MainWindowFunctions* functions = controller_.functions();
+    auto kit = functions != nullptr ? functions->maintenance() : nullptr;
+    if (!kit) return nullptr;
+    return std::make_shared<WindowMaintenance>(std::move(kit));
+  }
 
  private:
   const UtilityWindows& owner_;

@@ -1,16 +1,21 @@
 // The program's windows with the launcher: a choice in the printer list
 // opens the queue's main window (the launcher drops the list while it
-// reports), closing the last main window leaves the launcher and quits, and
-// a launch while the list's alert is up keeps that alert.
+// reports), closing the last main window leaves the launcher and quits, a
+// launch while the list's alert is up keeps that alert, and an application
+// request reaches the view of the window's own director.
 #include <gtest/gtest.h>
 
 #include "../test_bundle.h"
+#include "caretaker/LaunchRequestViews.h"
+#include "caretaker/VQUtilityViewCreator.h"
 #include "caretaker/app/VQUtilityLauncher.h"
+#include "caretaker/app/launch_events.h"
 #include "caretaker/windows/utility_window_factory.h"
 #include "launch_fixtures.h"
 #include "platform/ui/application.h"
 #include "platform/ui/application_run.h"
 #include "platform/ui/button.h"
+#include "platform/ui/sheet.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/text_field.h"
 #include "suitetest/ppd_variants.h"
@@ -143,6 +148,70 @@ TEST(UtilityWindows, ASecondLaunchWhileTheNoPrinterAlertIsUpKeepsTheFirstAlert) 
   ASSERT_TRUE(platform::ui::click(
       *platform::ui::find<platform::ui::Button>(*alert->contentView(), "alertButton1000")));
   EXPECT_EQ(list.attachedSheet(), nullptr);
+  ApplicationRun::shared().reset();
+}
+
+// The tests' power setting view: it records its set-ups and the auto power
+// requests it takes.
+class PowerView : public caretaker::ViewController, public caretaker::AutoPowerSettingStarter {
+ public:
+  PowerView(std::vector<std::string>& log, platform::ui::View* mainView)
+      : ViewController(nullptr, nullptr, nullptr, mainView), log_(log) {
+    setZep_functionView(platform::ui::View::make(mainView->bounds()));
+  }
+  void setupView() override { log_.push_back("setup"); }
+  void startAutoPowerSetting() override { log_.push_back("auto power"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// The fake queues' records as model 611's.
+class Model611Printers : public FakeLaunchPrinters {
+ public:
+  using FakeLaunchPrinters::FakeLaunchPrinters;
+  std::optional<caretaker::VQUtilityPrinterModel> printerModel(
+      const platform::PrinterDescription& printer) override {
+    auto model = FakeLaunchPrinters::printerModel(printer);
+    if (model) model->zep_modelNumber = 611;
+    return model;
+  }
+};
+
+TEST(UtilityWindows, AnAutoPowerRequestReachesThePowerViewOnlyWithoutASheet) {
+  caretakertest::useInstalledBundle();
+  Application::shared().reset();
+  ApplicationRun::shared().reset();
+  std::vector<std::string> log;
+  caretaker::VQUtilityViewCreator::registerViewController(
+      "PowerSetting", [&log](auto, auto, auto, auto, platform::ui::View* mainView) {
+        return std::make_shared<PowerView>(log, mainView);
+      });
+  Model611Printers printers{{FakeQueue{"q611", kURI611, true, "KLV-S1000 Pro", 1}}};
+  caretaker::UtilityWindows windows{caretaker::UtilityWindows::Options{}};
+  caretaker::VQUtilityLauncher launcher(windows, printers);
+  windows.setLauncher(&launcher);
+  ApplicationRun::shared().setDelegate(&launcher);
+  const AppEvent request = openEvent(
+      {{platform::kDirectObjectKeyword, requestRecord("q611", caretaker::kAutoPowerRequest)}});
+
+  // A new window at the power setting, whose view opens its auto power sheet.
+  launcher.handleAppEvent(request);
+  ApplicationRun::shared().finishLaunching();
+  ASSERT_EQ(launcher.windowEntries().size(), 1u);
+  EXPECT_EQ(log, (std::vector<std::string>{"setup", "auto power"}));
+  // Again while a sheet is up: the window is shown, nothing more.
+  log.clear();
+  platform::ui::Window& window = launcher.windowEntries()[0].windowController->window();
+  auto sheet = std::make_shared<platform::ui::Alert>();
+  sheet->addButtonWithTitle("OK");
+  ASSERT_TRUE(platform::ui::beginSheetModalForWindow(sheet, window, [](long) {}));
+  launcher.handleAppEvent(request);
+  EXPECT_EQ(log, std::vector<std::string>{});
+  // The window's maintenance object is its director's.
+  EXPECT_NE(launcher.windowEntries()[0].windowController->maintenanceObject(), nullptr);
+
+  caretaker::VQUtilityViewCreator::registerViewController("PowerSetting", nullptr);
   ApplicationRun::shared().reset();
 }
 

@@ -2,7 +2,13 @@
 // "MainWindow", built in code): a pop-up of the functions (panels) the
 // printer offers on this connection and a box that shows the current
 // function's view. The function views come from the window's functions
-// object (the director); without one the box stays empty.
+// object (the director, window_director.h); without one the box stays
+// empty.
+//
+// The controller is its window's window controller: function views and
+// their sheets reach it (and through it the director) from their window
+// (WindowLinks.h), and fit the window to their height against the frames
+// the window and the box had when it was built.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +21,16 @@
 
 #include "caretaker/VQPrinterInformation.h"
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/WindowLinks.h"
 #include "platform/ui/box.h"
 #include "platform/ui/popup_button.h"
 #include "platform/ui/window.h"
+#include "platform/ui/window_controller.h"
 #include "platform/ui/window_delegate.h"
+
+namespace servicekit {
+class Servicekit2;
+}
 
 namespace caretaker {
 
@@ -29,6 +41,8 @@ class MainWindowFunctions {
   // Before the first panel: the box content and the offered panels.
   virtual void prepareViews(platform::ui::View& boxContent,
                             const std::vector<std::string>& panels) = 0;
+  // After the views: the status sheet's notifier.
+  virtual void prepareNotifier() {}
   // Shows the panel's view in the box content (an unknown panel: none).
   virtual void changePanel(platform::ui::View& boxContent, const std::string& panel) = 0;
   // The maintenance object reports a job running on the printer.
@@ -38,6 +52,13 @@ class MainWindowFunctions {
   virtual void startMediaUpdate(bool isNewLaunch) = 0;
   virtual void startAutoPowerSetting() = 0;
   virtual void startMasterSetUpAlignment(int function) = 0;
+  // The window is closing: running status work stops, the queue's
+  // notifications are no longer heard.
+  virtual void windowWillClose() {}
+  // What the views and the launcher reach through the window: the director
+  // and the queue's maintenance object (none: null).
+  virtual DirectorLink* director() const { return nullptr; }
+  virtual std::shared_ptr<servicekit::Servicekit2> maintenance() const { return nullptr; }
 };
 
 // Makes a window's functions object; none (or an empty maker) gives a main
@@ -45,7 +66,9 @@ class MainWindowFunctions {
 using MainWindowFunctionsMaker = std::function<std::unique_ptr<MainWindowFunctions>(
     const VQUtilityPrinterModel& model, platform::ui::Window& window, int debugMode)>;
 
-class VQUtilityWindowController : public platform::ui::WindowDelegate {
+class VQUtilityWindowController : public platform::ui::WindowController,
+                                  public platform::ui::WindowDelegate,
+                                  public MainWindowLink {
  public:
   // Told when the window closes: queue name and model name.
   using Closed = std::function<void(const std::string& queueName, const std::string& modelName)>;
@@ -55,6 +78,8 @@ class VQUtilityWindowController : public platform::ui::WindowDelegate {
                             Closed closed);
   ~VQUtilityWindowController() override;
 
+  // The window (the platform controller's window() gives the same one as
+  // a plain pointer).
   const std::shared_ptr<platform::ui::Window>& window() const { return window_; }
   platform::ui::PopUpButton& popUpButton() const { return *popUpButton_; }
   platform::ui::View& boxContent() const { return *mainBox_; }
@@ -62,6 +87,13 @@ class VQUtilityWindowController : public platform::ui::WindowDelegate {
   long currentPopUpTag() const { return currentPopUpTag_; }
   const VQUtilityPrinterModel& printerModel() const { return model_; }
   const VQPrinterInformation& printerInformation() const { return *information_; }
+  // The functions object (the director); null without one.
+  MainWindowFunctions* functions() const { return functions_.get(); }
+
+  // ---- MainWindowLink: the frames as built, the director.
+  platform::ui::Rect zep_defaultWindowRect() const override { return defaultWindowRect_; }
+  platform::ui::Rect zep_defaultViewRect() const override { return defaultViewRect_; }
+  DirectorLink* zep_director() const override;
 
   // Shows the window; with no function to offer, the not-supported sheet.
   void showWindow();
@@ -80,7 +112,9 @@ class VQUtilityWindowController : public platform::ui::WindowDelegate {
 
  private:
   void zepSetDebugParameterWithPrinterModel();
-  void awakeFromNib();
+  // Builds the window's content; called once by the constructor (there is
+  // no nib to load it from).
+  void awakeFromNib() override;
   long zepMainWindowPopUpButtonWithStartIndex();
   bool isGuarded() const;
   void changeTo(long tag);
@@ -96,6 +130,8 @@ class VQUtilityWindowController : public platform::ui::WindowDelegate {
   std::shared_ptr<platform::ui::Box> mainBox_;
   std::vector<std::string> popUpFunctions_;
   long currentPopUpTag_ = 0;
+  platform::ui::Rect defaultWindowRect_;
+  platform::ui::Rect defaultViewRect_;
 };
 
 }  // namespace caretaker

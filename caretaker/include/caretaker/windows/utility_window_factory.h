@@ -10,6 +10,7 @@
 #include "caretaker/app/utility_windows.h"
 #include "caretaker/windows/VQUtilityPrinterSelect.h"
 #include "caretaker/windows/VQUtilityWindowController.h"
+#include "caretaker/windows/window_director.h"
 
 namespace caretaker {
 
@@ -20,8 +21,9 @@ class UtilityWindows : public UtilityWindowFactory {
   struct Options {
     // What the printer list asks of the system.
     PrinterSelectEnvironment environment = PrinterSelectEnvironment::system();
-    // The main windows' functions objects (the director); empty: none.
-    MainWindowFunctionsMaker functions;
+    // The main windows' functions objects: each window's director; empty:
+    // none.
+    MainWindowFunctionsMaker functions = windowDirectorMaker();
     // Told one line for each thing the launcher asks ("show main window
     // q611"), the program's record of its launches.
     std::function<void(const std::string&)> announce;

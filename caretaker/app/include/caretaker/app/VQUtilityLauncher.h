@@ -10,6 +10,12 @@
 // event is acted on once, in order. Reopen events and every event after
 // launching are acted on at once.
 //
+// Menus: the launcher sets the application's main menu (items told apart by
+// tag, titled from the application's texts). Its Help menu (tag 300) holds
+// one entry per printer model that has a main window open, which opens the
+// model's web manual for that window's queue; a language the manual lacks
+// shows the help alert instead.
+//
 // Quitting: when the last main window closes, or when the application is
 // asked to quit with windows open, a maintenance object whose helper tool
 // runs is told to stop it, and the answer to the quit waits: a timer on the
@@ -18,16 +24,19 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "caretaker/VQPrinterInformation.h"
 #include "caretaker/app/launch_information.h"
 #include "caretaker/app/utility_windows.h"
 #include "platform/core/clock.h"
 #include "platform/core/main_loop.h"
 #include "platform/ui/application_run.h"
+#include "platform/ui/menu.h"
 
 namespace caretaker {
 
@@ -52,7 +61,10 @@ class VQUtilityLauncher : public platform::ui::ApplicationDelegate {
     std::shared_ptr<UtilityMainWindow> windowController;  // "ZEPUtilityWindowController"
   };
 
-  // Neither is owned; both outlive the launcher.
+  // The main menu's item that holds the Help submenu.
+  static constexpr long kHelpMenuTag = 300;
+
+  // Neither is owned; both outlive the launcher. Sets the main menu.
   VQUtilityLauncher(UtilityWindowFactory& windows, LaunchPrinters& printers);
   ~VQUtilityLauncher() override;
 
@@ -84,6 +96,17 @@ class VQUtilityLauncher : public platform::ui::ApplicationDelegate {
                                 bool isMasterSetupList, int debugMode);
   void printerSelectCanceled();
 
+  // --- help (launcher_menus.cpp) ---
+  // Application localisation name -> language code of the web manual.
+  static const std::map<std::string, std::string, std::less<>>& webManualLanguageDictionary();
+  // Opens the manual page of the anchor for the information's model and
+  // queue in the application's first preferred localisation; the help alert
+  // when there is no page (a localisation outside the table among others).
+  void showHelpWithHelpAnchor(const std::optional<std::string>& anchor,
+                              const VQPrinterInformation& information);
+  // The Help submenu of the main menu; null when the menu has none.
+  platform::ui::Menu* helpMenu() const;
+
   // The quit rule: whether the application may end now.
   bool canTerminateWithMaintenance(const std::shared_ptr<UtilityMaintenance>& maintenance,
                                    std::optional<platform::Clock::TimePoint> terminateDate) const;
@@ -107,6 +130,12 @@ class VQUtilityLauncher : public platform::ui::ApplicationDelegate {
   void mainWindowLaunch(const LaunchInformation& information,
                         const std::optional<std::string>& startFunction);
   void masterSetupPrinterListLaunch(const VQUtilityPrinterModel& model);
+  // The main menu's titles; the Help entries of the models with a window.
+  void prepareMainMenuItem();
+  void addHelpMenuItem(const VQUtilityPrinterModel& model);
+  // Only when no main window of the model is left.
+  void removeHelpMenuItem(const std::string& modelName);
+  void zepShowHelpAlert();
   // Asks the maintenance object to stop its helper tool, if it runs.
   void stopHelperToolOf(const std::shared_ptr<UtilityMaintenance>& maintenance);
   void requestApplicationTerminate();
