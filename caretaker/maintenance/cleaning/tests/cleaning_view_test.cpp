@@ -67,6 +67,19 @@ TEST_F(CleaningView, ThePanelHasAButtonPerFunctionWithItsActionAndTitle) {
       {"ZEPUtilityPlatenCleaning", "inkPlatenCleaning:"},
       {"ZEPUtilitySheetCleaning", "doSheetCleaning:"}};
   EXPECT_EQ(buttons, expected);
+  // Rows of the 64-point buttons: title 17 and message 40 high (57) fit
+  // the button's 64 + 10, so each row is 74 lower, the first 20 below the
+  // top; the panel 40 + 4 x 74 high.
+  auto& panel = *view->zep_functionView();
+  panel.layoutSubtreeIfNeeded();
+  EXPECT_TRUE(panel.lastLayoutReport().unsatisfiable.empty());
+  EXPECT_EQ(panel.frame().height(), 336);
+  for (std::size_t row = 0; row < 4; ++row) {
+    const auto frame = view->functionButtons()[row]->frame();
+    EXPECT_EQ(frame.size, (platform::ui::Size{64, 64}));
+    EXPECT_EQ(frame.minX(), 20);
+    EXPECT_EQ(panel.frame().height() - frame.maxY(), 20 + 74.0 * static_cast<double>(row));
+  }
   EXPECT_EQ(view->zep_rollerCleaningName(), "Roller Cleaning");
   EXPECT_EQ(view->zep_platenCleaningName(), "Platen Cleaning");
   ASSERT_NE(view->functionButtons()[0]->image(), nullptr) << "the button's picture";
