@@ -11,6 +11,7 @@
 #include "cleaning_fixture.h"
 #include "platform/core/main_loop.h"
 #include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
+#include "servicekit/framework/VQPrinterReceiverHandler.h"
 #include "servicekit/servicekit_keys.h"
 
 namespace cleaningtest {
@@ -331,6 +332,43 @@ TEST_F(CleaningView, PlatenAndSheetCleaningSendTheirRequestsAfterTheirPictures) 
   view->doSheetCleaning();
   clickOK(*view);
   EXPECT_EQ(waitForRequests(2).back(), request("ZEPUtilitySheetCleaning", "Sheet Cleaning"));
+}
+
+TEST_F(CleaningView, ARollerCleaningsHistoryEntryOfAnotherKindEndsSilentlyOrReadsAsZero) {
+  // The history's latest entry, as the end of a completed page finds it:
+  // its parameters missing or of another kind, its count of another kind,
+  // negative or huge. The count is read as an integer (none: 0).
+  const struct {
+    const char* what;
+    platform::Value param;
+    std::optional<std::int32_t> nextPage;  // none: no sheet
+  } cases[] = {
+      {"no parameters", platform::Value(), std::nullopt},
+      {"parameters as text", platform::Value("ZEPUtilityCleaningCount=2"), std::nullopt},
+      {"parameters as a list", platform::Value(Array{1, 2}), std::nullopt},
+      {"no count", platform::Value(Dictionary{}), 1},
+      {"the count as text", platform::Value(Dictionary{{"ZEPUtilityCleaningCount", "2"}}), 3},
+      {"the count as a list", platform::Value(Dictionary{{"ZEPUtilityCleaningCount", Array{2}}}), 1},
+      {"a huge count", platform::Value(Dictionary{{"ZEPUtilityCleaningCount", 1LL << 40}}),
+       std::nullopt},
+      {"the last page", platform::Value(Dictionary{{"ZEPUtilityCleaningCount", 3}}), std::nullopt},
+  };
+  auto view = makeView({.model = 650});
+  view->rollerCleaning();
+  clickOK(*view);  // Roll1
+  clickOK(*view);  // page 1
+  waitForRequests(1);
+  ASSERT_TRUE(kit_->isPrinterDone());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kit_->receiver().printerUpdateHistory("ZEPUtilityRollerCleaning", c.param);
+    view->update(endedNotification());
+    EXPECT_EQ(view->zep_guidanceSheet() != nullptr, c.nextPage.has_value());
+    if (c.nextPage) {
+      EXPECT_EQ(view->zep_currentPage(), *c.nextPage);
+      clickCancel(*view);
+    }
+  }
 }
 
 TEST_F(CleaningView, ARequestThatDidNotCompleteEndsTheFlow) {
