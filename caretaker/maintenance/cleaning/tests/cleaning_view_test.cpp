@@ -371,6 +371,36 @@ TEST_F(CleaningView, ARollerCleaningsHistoryEntryOfAnotherKindEndsSilentlyOrRead
   }
 }
 
+// A director that records what the view passes on.
+class RecordingDirector : public caretaker::DirectorLink {
+ public:
+  void notify(const platform::Notification* event, ViewController&) override {
+    passedOn.push_back(event != nullptr);
+  }
+  std::int32_t modelID() const override { return 650; }
+  bool printerIsRemote_10_7() const override { return false; }
+  bool printerIsRemoteInteractive() const override { return false; }
+  std::vector<bool> passedOn;  // with a notification or without
+};
+
+TEST_F(CleaningView, AFinishedPlatenCleaningIsPassedOnAndARollerCleaningIsNot) {
+  RecordingDirector director;
+  auto view = makeView({.model = 650});
+  view->setZep_director(&director);
+  view->rollerCleaning();
+  clickOK(*view);  // Roll1
+  clickOK(*view);  // page 1
+  waitForRequests(1);
+  view->update(endedNotification());
+  EXPECT_TRUE(director.passedOn.empty());
+  clickCancel(*view);  // page 2
+  view->inkPlatenCleaning();
+  clickOK(*view);
+  waitForRequests(2);
+  view->update(endedNotification());
+  EXPECT_EQ(director.passedOn, std::vector<bool>{true});
+}
+
 TEST_F(CleaningView, ARequestThatDidNotCompleteEndsTheFlow) {
   // The printer refuses: the job is aborted; no next page follows.
   system_->setScript([](int) {
@@ -524,22 +554,61 @@ TEST_F(CleaningWithDirector, ANozzleChecksCallForACleaningOpensTheCleaningSheet)
 TEST_F(CleaningWithDirector, CancelForgetsTheNozzleCheckChoiceOnlyOnSimplexPrintersAndOnlyForHeadCleanings) {
   const struct {
     const char* what;
+    std::int64_t model;
     bool simplex;
-    std::function<void(CleaningViewController&)> start;
+    std::function<void(CleaningTest&, CleaningViewController&)> cancel;
     int resets;
   } cases[] = {
-      {"cleaning, simplex", true, [](CleaningViewController& v) { v.cleaning(); }, 1},
-      {"cleaning, not simplex", false, [](CleaningViewController& v) { v.cleaning(); }, 0},
-      {"deep cleaning, simplex", true, [](CleaningViewController& v) { v.deepCleaning(); }, 1},
-      {"system cleaning, simplex", true, [](CleaningViewController& v) { v.systemCleaning(); }, 1},
-      {"platen cleaning, simplex", true, [](CleaningViewController& v) { v.inkPlatenCleaning(); },
+      {"cleaning, simplex", 352, true,
+       [](CleaningTest& t, CleaningViewController& v) {
+         v.cleaning();
+         t.clickCancelOf(v);
+       },
+       1},
+      {"cleaning, not simplex", 352, false,
+       [](CleaningTest& t, CleaningViewController& v) {
+         v.cleaning();
+         t.clickCancelOf(v);
+       },
+       0},
+      {"deep cleaning, simplex", 352, true,
+       [](CleaningTest& t, CleaningViewController& v) {
+         v.deepCleaning();
+         t.clickCancelOf(v);
+       },
+       1},
+      {"system cleaning, simplex", 352, true,
+       [](CleaningTest& t, CleaningViewController& v) {
+         v.systemCleaning();
+         t.clickCancelOf(v);
+       },
+       1},
+      {"system cleaning's confirmation, simplex", 352, true,
+       [](CleaningTest& t, CleaningViewController& v) {
+         v.systemCleaning();
+         t.clickOKOf(v);
+         t.clickCancelOf(v);
+       },
+       1},
+      {"platen cleaning, simplex", 650, true,
+       [](CleaningTest& t, CleaningViewController& v) {
+         v.inkPlatenCleaning();
+         t.clickCancelOf(v);
+       },
+       0},
+      {"a roller cleaning's page, simplex", 650, true,
+       [](CleaningTest& t, CleaningViewController& v) {
+         v.rollerCleaning();
+         t.clickOKOf(v);  // the feeder
+         t.clickCancelOf(v);
+       },
        0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_NO_FATAL_FAILURE(makeDirector(352, c.simplex));
-    c.start(*cleaning);
-    clickCancel(*cleaning);
+    ASSERT_NO_FATAL_FAILURE(makeDirector(c.model, c.simplex));
+    c.cancel(*this, *cleaning);
+    EXPECT_EQ(cleaning->zep_guidanceSheet(), nullptr);
     EXPECT_EQ(testPrint->resets, c.resets);
     director.reset();
   }
