@@ -64,13 +64,6 @@ class CleaningTest : public ::testing::Test {
   // Clicks OK (it must be enabled) or Cancel of the view's sheet.
   void clickOK(caretaker::CleaningViewController& view);
   void clickCancel(caretaker::CleaningViewController& view);
-
- public:
-  // The same for tables of cases.
-  void clickOKOf(caretaker::CleaningViewController& view) { clickOK(view); }
-  void clickCancelOf(caretaker::CleaningViewController& view) { clickCancel(view); }
-
- protected:
   // Waits for the next request's job to end and returns all sent so far.
   std::vector<SentRequest> waitForRequests(std::size_t count);
   std::vector<SentRequest> sentRequests() const;

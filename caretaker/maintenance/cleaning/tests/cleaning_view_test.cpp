@@ -552,62 +552,31 @@ TEST_F(CleaningWithDirector, ANozzleChecksCallForACleaningOpensTheCleaningSheet)
 }
 
 TEST_F(CleaningWithDirector, CancelForgetsTheNozzleCheckChoiceOnlyOnSimplexPrintersAndOnlyForHeadCleanings) {
+  using Start = void (CleaningViewController::*)(platform::ui::Object*);
   const struct {
     const char* what;
     std::int64_t model;
     bool simplex;
-    std::function<void(CleaningTest&, CleaningViewController&)> cancel;
+    Start start;
+    int oksBeforeCancel;  // sheets passed with OK before the one cancelled
     int resets;
   } cases[] = {
-      {"cleaning, simplex", 352, true,
-       [](CleaningTest& t, CleaningViewController& v) {
-         v.cleaning();
-         t.clickCancelOf(v);
-       },
-       1},
-      {"cleaning, not simplex", 352, false,
-       [](CleaningTest& t, CleaningViewController& v) {
-         v.cleaning();
-         t.clickCancelOf(v);
-       },
-       0},
-      {"deep cleaning, simplex", 352, true,
-       [](CleaningTest& t, CleaningViewController& v) {
-         v.deepCleaning();
-         t.clickCancelOf(v);
-       },
-       1},
-      {"system cleaning, simplex", 352, true,
-       [](CleaningTest& t, CleaningViewController& v) {
-         v.systemCleaning();
-         t.clickCancelOf(v);
-       },
-       1},
+      {"cleaning, simplex", 352, true, &CleaningViewController::cleaning, 0, 1},
+      {"cleaning, not simplex", 352, false, &CleaningViewController::cleaning, 0, 0},
+      {"deep cleaning, simplex", 352, true, &CleaningViewController::deepCleaning, 0, 1},
+      {"system cleaning, simplex", 352, true, &CleaningViewController::systemCleaning, 0, 1},
       {"system cleaning's confirmation, simplex", 352, true,
-       [](CleaningTest& t, CleaningViewController& v) {
-         v.systemCleaning();
-         t.clickOKOf(v);
-         t.clickCancelOf(v);
-       },
-       1},
-      {"platen cleaning, simplex", 650, true,
-       [](CleaningTest& t, CleaningViewController& v) {
-         v.inkPlatenCleaning();
-         t.clickCancelOf(v);
-       },
-       0},
-      {"a roller cleaning's page, simplex", 650, true,
-       [](CleaningTest& t, CleaningViewController& v) {
-         v.rollerCleaning();
-         t.clickOKOf(v);  // the feeder
-         t.clickCancelOf(v);
-       },
+       &CleaningViewController::systemCleaning, 1, 1},
+      {"platen cleaning, simplex", 650, true, &CleaningViewController::inkPlatenCleaning, 0, 0},
+      {"a roller cleaning's page, simplex", 650, true, &CleaningViewController::rollerCleaning, 1,
        0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_NO_FATAL_FAILURE(makeDirector(c.model, c.simplex));
-    c.cancel(*this, *cleaning);
+    (cleaning->*c.start)(nullptr);
+    for (int i = 0; i < c.oksBeforeCancel; ++i) ASSERT_NO_FATAL_FAILURE(clickOK(*cleaning));
+    ASSERT_NO_FATAL_FAILURE(clickCancel(*cleaning));
     EXPECT_EQ(cleaning->zep_guidanceSheet(), nullptr);
     EXPECT_EQ(testPrint->resets, c.resets);
     director.reset();
