@@ -19,6 +19,7 @@
 #include "servicekit_test/maintenance_chain.h"
 #include "servicekit_test/notification_log.h"
 #include "sim_queues.h"
+#include "suitetest/process.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 #include "test_bundle.h"
@@ -48,6 +49,7 @@ class QueueView {
         std::make_shared<caretaker::VQUtilityLocalizeCleaning>(model), window->contentView());
     view->setZep_window(window.get());
     view->setZep_printerMaintenance(kit);
+    window->contentView()->addSubview(view->zep_functionView());
   }
   GuidanceSheetController& sheet() const { return *view->zep_guidanceSheet(); }
   void ok() const {
@@ -221,6 +223,24 @@ TEST_F(CleaningsOnThePrinter, ARollerCleaningTheXMLPrinterRefusesEndsAfterItsFir
   queue.view->update(platform::Notification{queue.log.name(), queue.kit.get(), {}});
   EXPECT_EQ(queue.view->zep_guidanceSheet(), nullptr);
   EXPECT_EQ(queue.view->zep_currentPage(), 1);
+}
+
+TEST_F(CleaningsOnThePrinter, AQueueRemovedMidFlowGivesTheRemoveQueueAlert) {
+  constexpr const char* kGone = "gone611";
+  ASSERT_NO_FATAL_FAILURE(chain_->addGeneratedQueue(kGone, "KLV-S1000 Pro"));
+  const auto queueMode = chain_->setUpQueueFromPrinter(kGone);
+  ASSERT_EQ(queueMode.exitStatus, 0) << queueMode.err;
+  QueueView queue(record(kGone), 611);
+  queue.view->cleaning();
+  ASSERT_NO_FATAL_FAILURE(queue.ok());
+  ASSERT_TRUE(queue.log.waitForCount(servicekit::kZEPPMStatusEnded, 1)) << chain_->diagnostics();
+  // The queue goes before the view hears of the request's end.
+  const auto removed = suitetest::runProcess({"lpadmin", "-x", kGone});
+  ASSERT_EQ(removed.exitStatus, 0) << removed.err;
+  EXPECT_FALSE(queue.kit->isPrinterIDValid());
+  queue.view->update(platform::Notification{queue.log.name(), queue.kit.get(), {}});
+  EXPECT_NE(queue.window->attachedSheet(), nullptr) << "the remove-queue alert";
+  EXPECT_EQ(queue.view->zep_guidanceSheet(), nullptr);
 }
 
 // Model 462 against its own printer.
