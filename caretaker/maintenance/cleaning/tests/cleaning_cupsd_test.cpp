@@ -273,5 +273,56 @@ TEST_F(Model462Cleaning, TheDefaultGroupReachesThePrinterAfterThePlainSheet) {
   EXPECT_TRUE(queue.kit->isPrinterDone());
 }
 
+// Model 405 (framed text), whose printer carries out roller cleanings:
+// the three pages of a roller cleaning, each sent when the previous one's
+// job has ended, each logged by the printer.
+TEST(Model405RollerCleaning, EachOfThreePagesReachesThePrinterWithItsCount) {
+  suitetest::ScopedEnvironment language{"LANGUAGE", "en"};
+  suitetest::SimPrinterQueue chain;
+  auto options = servicekit::test::maintenanceChainOptions(CARETAKER_SIM_SCENARIO_405);
+  options.schemes = {"usb"};
+  ASSERT_NO_FATAL_FAILURE(chain.startPrinterAndScheduler(options));
+  ASSERT_NO_FATAL_FAILURE(chain.addDriverQueue("kelvo405", 405));
+  const auto queueMode = chain.setUpQueueFromPrinter("kelvo405");
+  ASSERT_EQ(queueMode.exitStatus, 0) << queueMode.err;
+  caretakertest::useInstalledBundle();
+  // The utility has no model list for 405: the view takes model 650's
+  // roller cleaning (three pages), on the printer's general feeder and
+  // without a cleaning number.
+  VQUtilityPrinterModel model;
+  model.zep_queName = "kelvo405";
+  model.zep_modelNumber = 650;
+  model.zep_controlType = "PrinterControlTypeCommandFilter";
+  QueueView queue(model, 405);
+  auto information = queue.view->zep_printerInformation();
+  platform::Dictionary list = *information->information();
+  platform::Dictionary cleaning = *list.get("Cleaning").asDictionary();
+  cleaning.set("ZEPUtilityRollerCleaning",
+               platform::Dictionary{{"Type", "ZEPUtilitySelectFeeder"},
+                                    {"Page", 3},
+                                    {"SelectFeederRollerCleaning",
+                                     platform::Dictionary{{"Radio", platform::Array{"ZEPUtilityFeeder_General"}},
+                                                          {"Default", "ZEPUtilityFeeder_General"}}}});
+  list.set("Cleaning", cleaning);
+  information->setInformation(list);
+
+  queue.view->rollerCleaning();
+  ASSERT_NO_FATAL_FAILURE(queue.ok());  // the general feeder
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(chain.printer().mark("page" + std::to_string(page)).ok());
+    ASSERT_NO_FATAL_FAILURE(queue.ok());
+    auto seen = chain.printer().waitFor("request=ZEPUtilityRollerCleaning", 60s);
+    ASSERT_TRUE(seen.ok()) << seen.message() << chain.diagnostics();
+    EXPECT_NE(seen->find("text=\"ROLLERCLEAN=GEN\""), std::string::npos) << *seen;
+    ASSERT_NO_FATAL_FAILURE(queue.endOfRequest(static_cast<std::size_t>(page)));
+    EXPECT_TRUE(queue.kit->isPrinterDone());
+    EXPECT_EQ(queue.kit->printerHistoryParamAtIndex(0),
+              platform::Value(platform::Dictionary{{"ZEPUtilityCleaningCount", page},
+                                                   {"ZEPUtilityCleaningNumber", 0}}));
+  }
+  EXPECT_EQ(queue.view->zep_guidanceSheet(), nullptr) << "three pages and no more";
+}
+
 }  // namespace cleaning_end_to_end
 }  // namespace
