@@ -203,6 +203,24 @@ TEST_F(CleaningsOnThePrinter, Model352sCleaningAndSystemCleaningOverTheSimplexQu
   EXPECT_EQ(queue.kit->printerHistoryActionAtIndex(0), "ZEPUtilitySystemCleaning");
 }
 
+TEST_F(CleaningsOnThePrinter, ASystemCleaningTiedToTheInkNoticeReadsThePrintersSettingFirst) {
+  // Model 352's system cleaning on the 611 queue, which can answer: the
+  // status request with the set 2, then the sheet with the printer's ink
+  // notice setting (model-611.plist: M 1, on).
+  VQUtilityPrinterModel model = record(caretakertest::kQueueMode611);
+  ASSERT_FALSE(model.zep_isSimplex);
+  model.zep_modelNumber = 352;
+  QueueView queue(model, 611);
+  queue.view->systemCleaning();
+  EXPECT_EQ(queue.view->zep_guidanceSheet(), nullptr);
+  EXPECT_EQ(queue.kit->printerHistoryParamAtIndex(0),
+            platform::Value(platform::Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 2}}));
+  ASSERT_NO_FATAL_FAILURE(queue.endOfRequest(1));
+  auto* radio = dynamic_cast<caretaker::CleaningRadioTypeSheetController*>(&queue.sheet());
+  ASSERT_NE(radio, nullptr);
+  EXPECT_EQ(radio->remainingInkValue()->stringValue(), "On");
+}
+
 TEST_F(CleaningsOnThePrinter, ARollerCleaningTheXMLPrinterRefusesEndsAfterItsFirstPage) {
   // Model 650's roller cleaning on the 611 queue: the printer takes XML
   // commands, for which no roller cleaning is built. The job does not
