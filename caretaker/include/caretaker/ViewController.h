@@ -120,6 +120,10 @@ class ViewController : public GuidanceEndReceiver {
   void initialCheckHelpOpen() override {}
   // The simplex guidance sheet ended; nothing here.
   virtual void simplexAlertDidEnd(GuidanceSheetController* /*sheet*/, long /*returnCode*/) {}
+  // Forgets the feeder and ink cartridge chosen for a nozzle check (the
+  // test print view's; the cleaning view asks for it when a cleaning is
+  // cancelled on a simplex printer); nothing here.
+  virtual void resetSelectedInfo() {}
 
   // ---- Control factories. Frames in the function view's coordinates.
   // A label of width at origin, high enough for the text at that width
