@@ -41,11 +41,7 @@ MediaInformationController::MediaInformationController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView),
-      mainView_(mainView) {
-  setZep_functionView(
-      platform::ui::View::make(Rect{{0, 0}, mainView != nullptr ? mainView->frame().size
-                                                                : platform::ui::Size{}}));
+    : MediaPanel(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
   zepCreateUI();
 }
 
@@ -58,20 +54,6 @@ MediaInformationController::~MediaInformationController() {
   }
   for (const auto& field : {sizeField_, typeField_, remainField_})
     if (field) field->removeAllToolTips();
-}
-
-DirectorLink* MediaInformationController::director() const {
-  if (zep_director() != nullptr) return zep_director();
-  return mainView_ != nullptr ? directorOfWindow(mainView_->window()) : nullptr;
-}
-
-MediaMaintenance& MediaInformationController::maintenance() {
-  if (!injectedMaintenance_ &&
-      (!mediaMaintenance_ || maintenanceUsed_ != zep_printerMaintenance())) {
-    maintenanceUsed_ = zep_printerMaintenance();
-    mediaMaintenance_ = mediaMaintenanceOf(maintenanceUsed_);
-  }
-  return *mediaMaintenance_;
 }
 
 std::string MediaInformationController::text(std::initializer_list<const char*> path) const {
@@ -234,9 +216,7 @@ void MediaInformationController::update(const platform::Notification& notificati
     showRemoveQueueSheet();
     return;
   }
-  const DirectorLink* link = director();
-  const bool cancelled = link != nullptr && link->isStatusRequestCancelled();
-  if (kit.isPrinterDone() && !cancelled) {
+  if (kit.isPrinterDone() && !statusRequestCancelled()) {
     const auto action = kit.lastAction();
     // Another request's end leaves the list as it is.
     if (!action || *action != "ZEPUtilityUpdatePrinterStatus") return;

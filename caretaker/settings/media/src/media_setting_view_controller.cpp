@@ -38,11 +38,7 @@ MediaSettingViewController::MediaSettingViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView),
-      mainView_(mainView) {
-  setZep_functionView(
-      platform::ui::View::make(Rect{{0, 0}, mainView != nullptr ? mainView->frame().size
-                                                                : platform::ui::Size{}}));
+    : MediaPanel(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
   zepCreateUI();
 }
 
@@ -50,27 +46,6 @@ void MediaSettingViewController::setHelpOpener(HelpOpener opener) {
   auto& slot = helpOpenerSlot();
   std::lock_guard lock(slot.lock);
   slot.opener = std::move(opener);
-}
-
-DirectorLink* MediaSettingViewController::director() const {
-  if (zep_director() != nullptr) return zep_director();
-  return mainView_ != nullptr ? directorOfWindow(mainView_->window()) : nullptr;
-}
-
-MediaMaintenance& MediaSettingViewController::maintenance() {
-  // The director sets the maintenance object after creation: the interface
-  // follows the object set now, unless a test gave its own.
-  if (!injectedMaintenance_ &&
-      (!mediaMaintenance_ || maintenanceUsed_ != zep_printerMaintenance())) {
-    maintenanceUsed_ = zep_printerMaintenance();
-    mediaMaintenance_ = mediaMaintenanceOf(maintenanceUsed_);
-  }
-  return *mediaMaintenance_;
-}
-
-bool MediaSettingViewController::statusRequestCancelled() const {
-  const DirectorLink* link = director();
-  return link != nullptr && link->isStatusRequestCancelled();
 }
 
 // ---- The rows.

@@ -7,16 +7,15 @@
 
 #include <memory>
 
-#include "caretaker/ViewController.h"
+#include "caretaker/settings/MediaPanel.h"
 #include "caretaker/settings/media_information_fields.h"
-#include "caretaker/settings/media_maintenance.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/tool_tip_owner.h"
 
 namespace caretaker {
 
-class MediaInformationController : public ViewController,
+class MediaInformationController : public MediaPanel,
                                    public platform::ui::TableViewDataSource,
                                    public platform::ui::TableViewDelegate,
                                    public platform::ui::ToolTipOwner {
@@ -64,16 +63,8 @@ class MediaInformationController : public ViewController,
   TextField* zep_mediaTypeField() const { return typeField_.get(); }
   TextField* zep_mediaRemainField() const { return remainField_.get(); }
 
-  // What the view asks of the maintenance object; by default the one the
-  // director set. Tests give scripted answers.
-  void setMediaMaintenance(std::unique_ptr<MediaMaintenance> maintenance) {
-    mediaMaintenance_ = std::move(maintenance);
-    injectedMaintenance_ = mediaMaintenance_ != nullptr;
-  }
 
  private:
-  DirectorLink* director() const;
-  MediaMaintenance& maintenance();
   std::string text(std::initializer_list<const char*> path) const;
   void zepCreateUI();
   void zepPrepareTableView();
@@ -83,7 +74,6 @@ class MediaInformationController : public ViewController,
   void zepUpdateUI();
   void zepUpdateMediaField();
 
-  View* mainView_ = nullptr;
   platform::Value mediaInfoArray_;
   std::shared_ptr<platform::ui::TableView> tableView_;
   std::shared_ptr<platform::ui::ScrollView> scrollView_;
@@ -91,9 +81,6 @@ class MediaInformationController : public ViewController,
   Button* applyButton_ = nullptr;
   std::shared_ptr<TextField> sizeLabel_, widthLabel_, typeLabel_, remainLabel_;
   std::shared_ptr<TextField> sizeField_, typeField_, remainField_;
-  std::unique_ptr<MediaMaintenance> mediaMaintenance_;
-  std::shared_ptr<servicekit::Servicekit2> maintenanceUsed_;
-  bool injectedMaintenance_ = false;
 };
 
 }  // namespace caretaker

@@ -14,13 +14,12 @@
 #include <optional>
 #include <string>
 
-#include "caretaker/ViewController.h"
-#include "caretaker/settings/media_maintenance.h"
+#include "caretaker/settings/MediaPanel.h"
 #include "caretaker/settings/media_setting_chain.h"
 
 namespace caretaker {
 
-class MediaSettingViewController : public ViewController {
+class MediaSettingViewController : public MediaPanel {
  public:
   static constexpr const char* kUpdateFunction = "ZEPUtilityUpdateMediaSetting";
   static constexpr const char* kCorrectFunction = "ZEPUtilityCorrectMediaSetting";
@@ -52,12 +51,6 @@ class MediaSettingViewController : public ViewController {
   // The rows' function names in the order shown.
   const std::vector<std::string>& shownFunctions() const { return shownFunctions_; }
 
-  // What the view asks of the maintenance object; by default the one the
-  // director set. Tests give scripted answers.
-  void setMediaMaintenance(std::unique_ptr<MediaMaintenance> maintenance) {
-    mediaMaintenance_ = std::move(maintenance);
-    injectedMaintenance_ = mediaMaintenance_ != nullptr;
-  }
   // Opens a help anchor for the printer (the application's help); none set:
   // nothing opens.
   using HelpOpener =
@@ -65,8 +58,6 @@ class MediaSettingViewController : public ViewController {
   static void setHelpOpener(HelpOpener opener);
 
  private:
-  DirectorLink* director() const;
-  MediaMaintenance& maintenance();
   void zepCreateUI();
   // Shows one sheet of the chain; onOK runs when it ends with OK, onOther
   // with any other code.
@@ -75,18 +66,13 @@ class MediaSettingViewController : public ViewController {
   void afterUpdateCheck();
   void afterUpdate();
   void afterCorrection();
-  bool statusRequestCancelled() const;
   // The model's three media flags for the function, as the requests take them.
   platform::Dictionary modelFlags(const char* function) const;
   void openHelp(const std::optional<std::string>& anchor) const;
 
   bool isNewLaunch_ = false;
-  View* mainView_ = nullptr;
   Button* helpButton_ = nullptr;
   std::vector<std::string> shownFunctions_;
-  std::unique_ptr<MediaMaintenance> mediaMaintenance_;
-  std::shared_ptr<servicekit::Servicekit2> maintenanceUsed_;
-  bool injectedMaintenance_ = false;
 };
 
 }  // namespace caretaker
