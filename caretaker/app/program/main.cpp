@@ -10,6 +10,7 @@
 #include "caretaker/app/launch_events.h"
 #include "caretaker/app/single_instance.h"
 #include "caretaker/maintenance/CleaningViewController.h"
+#include "caretaker/settings/media_views.h"
 #include "caretaker/windows/utility_window_factory.h"
 #include "platform/core/bundle.h"
 #include "platform/core/paths.h"
@@ -66,6 +67,7 @@ struct Program {
 
   Program() {
     caretaker::registerCleaningViews();
+    caretaker::registerMediaViews();
     windows.setLauncher(&launcher);
     platform::ui::ApplicationRun::shared().setDelegate(&launcher);
   }

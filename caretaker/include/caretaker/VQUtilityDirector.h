@@ -104,7 +104,7 @@ class VQUtilityDirector : public DirectorLink,
   // ---- Any thread.
   // A status notification of the queue.
   void update(const platform::Notification& notification);
-  bool isStatusRequestCancelled() const;
+  bool isStatusRequestCancelled() const override;
 
   // ---- DirectorLink.
   std::int32_t modelID() const override;

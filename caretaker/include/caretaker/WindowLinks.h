@@ -34,6 +34,8 @@ class DirectorLink {
   virtual bool printerIsRemote_10_7() const = 0;
   // Remote (as above) and not simplex: its status can be read back.
   virtual bool printerIsRemoteInteractive() const = 0;
+  // The user cancelled the status sheet of the request that ended last.
+  virtual bool isStatusRequestCancelled() const { return false; }
 };
 
 // The main window controller, reached as the window controller of a
