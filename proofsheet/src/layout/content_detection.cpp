@@ -17,8 +17,6 @@ using job_values::integerOf;
 // One pixel per millimetre.
 constexpr double kMillimetresPerPoint = 25.4 / 72;
 
-double hundredthsToPoints(double hundredths) { return hundredths * 72 / 2540; }
-
 bool usable(double value) { return std::isfinite(value) && value != 0; }
 
 // The page drawn into a rectangle R as the printer places it: p maps to
@@ -37,10 +35,10 @@ std::optional<PrinterPlacement> printerPlacement(const ZEPPVCupsOption& job, con
   const double dT = job.getDocumentMgnTop(), dB = job.getDocumentMgnBtm();
   const double dL = job.getDocumentMgnLeft(), dR = job.getDocumentMgnRight();
   const bool roll = job.checkRollPaper();
-  const double sT = roll ? 0 : hundredthsToPoints(job.getDocumentDstMgnTop());
-  const double sB = roll ? 0 : hundredthsToPoints(job.getDocumentDstMgnBtm());
-  const double sL = hundredthsToPoints(job.getDocumentDstMgnLeft());
-  const double sR = hundredthsToPoints(job.getDocumentDstMgnRight());
+  const double sT = roll ? 0 : hundredthsOfMmToPoints(job.getDocumentDstMgnTop());
+  const double sB = roll ? 0 : hundredthsOfMmToPoints(job.getDocumentDstMgnBtm());
+  const double sL = hundredthsOfMmToPoints(job.getDocumentDstMgnLeft());
+  const double sR = hundredthsOfMmToPoints(job.getDocumentDstMgnRight());
   const bool borderless = integerOf(job.getNoMarginPrint()) == 1;
   const std::int64_t rollFit = integerOf(job.getRollFit());
 
@@ -64,14 +62,14 @@ std::optional<PrinterPlacement> printerPlacement(const ZEPPVCupsOption& job, con
   } else if (SF > 1 && job.mappingType() == "2") {
     sx = SF * R.width() / Pw;
     sy = SF * R.height() / Ph;
-    const double dw = hundredthsToPoints(job.getDocumentWidth() - job.documentMgnLeft() -
+    const double dw = hundredthsOfMmToPoints(job.getDocumentWidth() - job.documentMgnLeft() -
                                          job.documentMgnRight());
-    const double dh = hundredthsToPoints(job.getDocumentHeight() - job.documentMgnTop() -
+    const double dh = hundredthsOfMmToPoints(job.getDocumentHeight() - job.documentMgnTop() -
                                          job.documentMgnBtm());
-    const double eL = hundredthsToPoints(job.documentMgnLeft()) * ER;
-    const double eR = hundredthsToPoints(job.documentMgnRight()) * ER;
-    const double eT = hundredthsToPoints(job.documentMgnTop()) * ER;
-    const double eB = hundredthsToPoints(job.documentMgnBtm()) * ER;
+    const double eL = hundredthsOfMmToPoints(job.documentMgnLeft()) * ER;
+    const double eR = hundredthsOfMmToPoints(job.documentMgnRight()) * ER;
+    const double eT = hundredthsOfMmToPoints(job.documentMgnTop()) * ER;
+    const double eB = hundredthsOfMmToPoints(job.documentMgnBtm()) * ER;
     double V = 0, Hw = 0, X0 = 0, Y0 = 0;
     if (job.getScalingFactorDesition() == 1) {  // the height governs
       V = Ph - (sT + eT + sB + eB);
@@ -120,7 +118,7 @@ std::vector<Rect> unprintableBands(const ZEPPVCupsOption& job, const Rect& R, do
   const double SF = ZEPPVCupsOption::doubleValueFromString(job.getScalingFactor());
   const PMRect hw = job.hwMarginSize();
   const double cB = job.cutPaperMargins().bottom;
-  const double sB = hundredthsToPoints(job.getDocumentDstMgnBtm());
+  const double sB = hundredthsOfMmToPoints(job.getDocumentDstMgnBtm());
   using platform::ui::makeRect;
   const Rect top = makeRect(0, Ph - hw.top, R.width(), hw.top);
   const Rect left = makeRect(0, 0, hw.left, R.height());

@@ -44,6 +44,19 @@ struct proofsheet::ZEPPVCupsOption::TestAccess {
   JOB_SETTINGS_FIELD(optionKeys)
   JOB_SETTINGS_FIELD(profilePath)
   JOB_SETTINGS_FIELD(profileId)
+  JOB_SETTINGS_FIELD(documentPaperRectLaidOut)
+  JOB_SETTINGS_FIELD(maxCustomPaperHeight)
+  JOB_SETTINGS_FIELD(minCustomPaperHeight)
+  JOB_SETTINGS_FIELD(hamidashiryoTop)
+  JOB_SETTINGS_FIELD(hamidashiryoBtm)
+  JOB_SETTINGS_FIELD(hamidashiryoLeft)
+  JOB_SETTINGS_FIELD(hamidashiryoRight)
+  JOB_SETTINGS_FIELD(autoCutValue)
+  JOB_SETTINGS_FIELD(orientation)
+  JOB_SETTINGS_FIELD(mirrorMedia)
+  JOB_SETTINGS_FIELD(advancedMargin)
+  JOB_SETTINGS_FIELD(outPutOrderStr)
+  JOB_SETTINGS_FIELD(printingRect)
 #undef JOB_SETTINGS_FIELD
   static void setDefaultValues(O& o, ppd_file_t* ppd) { o.setDefaultValues(ppd); }
   static void runPPDStage(O& o, const JobOptionDictionary& options, ppd_file_t* ppd) {

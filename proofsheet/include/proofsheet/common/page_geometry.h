@@ -34,6 +34,9 @@ enum RotationCode : std::int64_t {
 // The value as the layout keeps it: a 32-bit float.
 inline double roundedToFloat(double value) { return static_cast<double>(static_cast<float>(value)); }
 
+// Hundredths of a millimetre (the job's lengths) in points.
+inline double hundredthsOfMmToPoints(double hundredths) { return hundredths * 72 / 2540; }
+
 // Whether the code turns the page by a quarter (width and height exchange).
 bool isQuarterTurn(std::int64_t code);
 // The size as the page shows it turned by `code`.
