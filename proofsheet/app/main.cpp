@@ -16,11 +16,12 @@
 #include "platform/ui/dump.h"
 #include "platform/ui/presenter.h"
 #include "proofsheet/job_settings/job_settings_dump.h"
+#include "proofsheet/layout/layout_dump.h"
 
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: Proofsheet [--dump documents|jobsettings] [--json] [--jobs N]\n"
+    "usage: Proofsheet [--dump documents|jobsettings|layout] [--json] [--jobs N]\n"
     "                  [--answers LIST] [--help] [PROGRAM-DATA NAME OPTIONS PDF]\n"
     "\n"
     "The print preview: takes print jobs that the preview's PDF-workflow item\n"
@@ -36,6 +37,8 @@ constexpr const char kUsage[] =
     "  --dump jobsettings\n"
     "                    prints what was read of each document's job: its name,\n"
     "                    print settings, printer values and geometry\n"
+    "  --dump layout     prints each document's layout: its papers, the pages'\n"
+    "                    rectangles and transforms, cut lines and content boxes\n"
     "  --json            prints dumps and alerts as JSON, one object a line\n"
     "  --jobs N          ends after the N-th document without asking\n"
     "  --answers LIST    answers the alerts in order (comma-separated button\n"
@@ -50,6 +53,7 @@ constexpr const char kUsage[] =
 struct Request {
   bool dumpDocuments = false;
   bool dumpJobSettings = false;
+  bool dumpLayout = false;
   bool json = false;
   long jobs = 0;
   std::vector<long> answers;
@@ -117,6 +121,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "jobsettings") {
       request.dumpJobSettings = true;
       ++i;
+    } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "layout") {
+      request.dumpLayout = true;
+      ++i;
     } else if (arg == "--json") {
       request.json = true;
     } else if (arg == "--jobs" && i + 1 < argc) {
@@ -173,6 +180,12 @@ int main(int argc, char** argv) {
           static_cast<const proofsheet::CupsOptionJobSettings&>(document.cupsOption());
       std::printf("%s", proofsheet::dumpJobSettings(settings.cupsOption(), document.documentName(),
                                                     request.json)
+                            .c_str());
+      std::fflush(stdout);
+    }
+    if (request.dumpLayout) {
+      std::printf("%s", proofsheet::dumpLayout(document.previewData(), document.documentName(),
+                                               request.json)
                             .c_str());
       std::fflush(stdout);
     }

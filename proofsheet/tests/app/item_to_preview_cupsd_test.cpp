@@ -106,6 +106,36 @@ TEST_F(ItemToPreview, At11TwoJobsReachOneRunningPreviewAsTwoDocuments) {
   EXPECT_TRUE(fs::is_empty(spool()));
 }
 
+// The layout a job's document makes: one page record per page of the
+// spooled PDF in order, each placed (a draw rectangle of the page's A4 size
+// at the job's own size), and no number that is not finite.
+TEST_F(ItemToPreview, At11TheDocumentLaysTheJobOut) {
+  const fs::path dump = root_.path() / "layout.out";
+  fs::create_directories(runtime_);
+  suitetest::FolderWatch socketWatch(runtime_);
+  const suitetest::Spawned preview = suitetest::spawnProcess(
+      {PROOFSHEET_PROGRAM, "--dump", "layout", "--jobs", "1"},
+      {.environment = suitetest::environmentWith(environment(nullptr)), .outputFile = dump});
+  ASSERT_GT(preview.pid, 0) << preview.error;
+  ASSERT_TRUE(suitetest::waitUntil([&] { return fs::exists(eventSocket()); }, socketWatch,
+                                   suitetest::deadlineIn(30s)));
+  const auto job = item("Report", "q611");
+  EXPECT_EQ(job.exitStatus, 0) << job.err;
+  int status = 0;
+  ASSERT_EQ(::waitpid(preview.pid, &status, 0), preview.pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ifstream in(dump);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text.rfind("layout: Report\n", 0), 0u) << text;
+  EXPECT_NE(text.find("  page 1: source 1; angle 0; mirror 0; drawRect 0 0 595 842;"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  page 2: source 2;"), std::string::npos) << text;
+  EXPECT_EQ(text.find("  page 3:"), std::string::npos) << text;
+  EXPECT_NE(text.find("  paper 2: rect "), std::string::npos) << text;
+  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+  EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+}
+
 // The preview the item starts has no output to read: what shows is that it
 // runs and that it empties the spool, of a job it drops (after
 // "AL_MSG_UNSUPPORTED", answered OK) as of one it takes.
