@@ -59,13 +59,4 @@ void ZEPPVImageData::setRequestImage(const ZEPPVProofImage* image) {
   requestImage_ = image ? image->copy() : nullptr;
 }
 
-// The page's bitmap comes with the preview window's proof rendering; until
-// then a page view shows the paper and the frames only.
-void ZEPPVImageData::drawPreviewWithView(platform::ui::GraphicsContext&, const Rect&) {}
-void ZEPPVImageData::drawPageClipPreviewWithView(platform::ui::GraphicsContext& context,
-                                                 const Rect& rect) {
-  drawPreviewWithView(context, rect);
-}
-void ZEPPVImageData::releaseImageWithView(platform::ui::GraphicsContext&, const Rect&) {}
-
 }  // namespace proofsheet

@@ -112,7 +112,7 @@ Transform ZEPPVPageData::getAffineTransform() {
 }
 
 void ZEPPVPageData::drawPageWithView(platform::ui::GraphicsContext* context, const Rect& dirty,
-                                     bool clip) {
+                                     bool clip, const PageViewState* view) {
   if (!context || !previewImage_) return;
   context->save();
   const Transform transform = getAffineTransform();
@@ -133,12 +133,12 @@ void ZEPPVPageData::drawPageWithView(platform::ui::GraphicsContext* context, con
 
   if (intersects(drawRect_, dirty)) {
     if (clip) {
-      previewImage_->drawPageClipPreviewWithView(*context, upright);
+      previewImage_->drawPageClipPreviewWithView(*context, upright, view);
     } else {
-      previewImage_->drawPreviewWithView(*context, upright);
+      previewImage_->drawPreviewWithView(*context, upright, view);
     }
   } else {
-    previewImage_->releaseImageWithView(*context, upright);
+    previewImage_->releaseImageWithView(*context, upright, view);
   }
   context->restore();
 }

@@ -22,6 +22,27 @@ class ZEPPVCupsOption;
 class ZEPPVProofImage;
 class ZEPPVSpotColorData;
 
+// What the bitmap upkeep asks of the page view that shows a page.
+struct PageViewState {
+  // The scroll view's visible part, in the page view's coordinates.
+  Rect visibleRect;
+  // Window units per view unit (the zoom).
+  double windowScale = 1;
+};
+
+// A bitmap of a page as the upkeep asks the proof image for it: its pixel
+// size (each side at most kLargestBitmapSide), the part of the page it
+// shows (the page's own coordinates) and its resolution (dots per inch).
+struct BitmapRequest {
+  Size pixels;
+  Rect clip;
+  std::int64_t resolution = 72;
+};
+inline constexpr double kLargestBitmapSide = 32767;
+// A bitmap covers the visible part and this much more on every side
+// (window units), so that scrolling within it needs no new bitmap.
+inline constexpr double kBitmapMargin = 1000;
+
 // A PDF as the layout holds it: opened once over the job's bytes and shared
 // by every page record.
 using PdfRepresentation = std::shared_ptr<const platform::PdfDocument>;
@@ -93,13 +114,23 @@ class ZEPPVImageData {
   std::optional<platform::Bitmap> createGrayImageForContentRect(int columns, int rows,
                                                                const Transform& transform) const;
 
+  // --- the page's bitmap (image_upkeep.cpp) ---------------------------------------
   // Drawing into a page view, with `rect` the page's upright extent in its
   // draw rectangle: the page's bitmap (kept up to date first), the same
   // clipped to the page rectangle, and the bitmap freed when the page is far
-  // off the screen.
-  void drawPreviewWithView(platform::ui::GraphicsContext& context, const Rect& rect);
-  void drawPageClipPreviewWithView(platform::ui::GraphicsContext& context, const Rect& rect);
-  void releaseImageWithView(platform::ui::GraphicsContext& context, const Rect& rect);
+  // off the screen. Without a view's state the visible part is `rect` at
+  // one window unit a view unit.
+  void drawPreviewWithView(platform::ui::GraphicsContext& context, const Rect& rect,
+                           const PageViewState* view = nullptr);
+  void drawPageClipPreviewWithView(platform::ui::GraphicsContext& context, const Rect& rect,
+                                   const PageViewState* view = nullptr);
+  void releaseImageWithView(platform::ui::GraphicsContext& context, const Rect& rect,
+                            const PageViewState* view = nullptr);
+  // The bitmap's request: none without a bitmap.
+  const std::optional<BitmapRequest>& pageImage() const { return pageImage_; }
+  // How many bitmaps were asked for so far.
+  int bitmapsMade() const { return bitmapsMade_; }
+  std::int64_t imageResolution() const { return imageResolution_; }
 
   // For the layout's trimming, and the tests: the content rectangle as it is
   // stored.
@@ -107,6 +138,13 @@ class ZEPPVImageData {
   const Size& fitToSize() const { return fitToSize_; }
 
  private:
+  void updateWithView(const Rect& rect, const PageViewState* view);
+  void makeBitmap(const Rect& rect, const Rect& visible, double windowScale,
+                  std::int64_t resolution);
+  void updatePageImageWithSize(Size pixels, const Rect& clip);
+  // The view's visible part in the coordinates of `rect`.
+  Rect getVisibleRectWithView(const PageViewState& view) const;
+
   Rect paperRect_;
   Rect pageRect_;
   PdfRepresentation pdfRep_;
@@ -116,6 +154,11 @@ class ZEPPVImageData {
   std::int64_t pageImageMode_ = 0;
   std::unique_ptr<ZEPPVProofImage> requestImage_;
   Rect imageClipRect_;
+  std::optional<BitmapRequest> pageImage_;
+  int bitmapsMade_ = 0;
+  std::int64_t currentPageImageMode_ = 0;
+  std::int64_t imageResolution_ = 0;
+  std::uint16_t currentSpotColorAreaDisplayMode_ = 0;
   bool variableResolution_ = false;
   bool isKeepImage_ = true;
   bool updateImage_ = false;

@@ -112,8 +112,10 @@ class ZEPPVPageData {
   // goes back to 1 afterwards.
   Transform getAffineTransform();
   // Draws the page into the context when the draw rectangle meets `dirty`,
-  // else lets the image data free its bitmap.
-  void drawPageWithView(platform::ui::GraphicsContext* context, const Rect& dirty, bool clip);
+  // else lets the image data free its bitmap; `view` is the page view's
+  // state the bitmap upkeep reads (none: the page as a whole).
+  void drawPageWithView(platform::ui::GraphicsContext* context, const Rect& dirty, bool clip,
+                        const PageViewState* view = nullptr);
 
  private:
   void askForRedraw() const;
