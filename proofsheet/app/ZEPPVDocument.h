@@ -104,6 +104,13 @@ class ZEPPVDocument : public platform::ui::Document,
 
   bool isShowSpotColorNotExistsAlertMessage() const;
 
+  // Prints the job as laid out: the job's rotation, centring and blank
+  // values written back, the print file written by the layout's current
+  // page record, then submitted. A print file that cannot be written shows
+  // "AL_MSG_PRINT_FAILED" with the reason; answers whether the scheduler
+  // took the job.
+  bool printLaidOutJob();
+
   // Told (on the main loop) once the job is taken in completely.
   void setTakenInHandler(std::function<void(ZEPPVDocument&)> handler) {
     takenIn_ = std::move(handler);

@@ -57,6 +57,11 @@ struct proofsheet::ZEPPVCupsOption::TestAccess {
   JOB_SETTINGS_FIELD(advancedMargin)
   JOB_SETTINGS_FIELD(outPutOrderStr)
   JOB_SETTINGS_FIELD(printingRect)
+  JOB_SETTINGS_FIELD(documentPageRect)
+  JOB_SETTINGS_FIELD(choiceNames)
+  JOB_SETTINGS_FIELD(thresholdMargin)
+  JOB_SETTINGS_FIELD(safeMargin)
+  JOB_SETTINGS_FIELD(minCustomPaperWidth)
 #undef JOB_SETTINGS_FIELD
   static void setDefaultValues(O& o, ppd_file_t* ppd) { o.setDefaultValues(ppd); }
   static void runPPDStage(O& o, const JobOptionDictionary& options, ppd_file_t* ppd) {

@@ -2,6 +2,8 @@
 // redraw requests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -24,6 +26,17 @@ inline PdfRepresentation pageWithInk(double width, double height,
   builder.page({0, 0, width, height});
   if (ink) builder.greyRect(*ink, 0);
   return openRep(builder.build());
+}
+
+// The transforms agree to a millionth in the matrix and a ten-thousandth of
+// a point in the translation.
+inline void expectTransform(const Transform& expected, const Transform& actual) {
+  EXPECT_NEAR(expected.a, actual.a, 1e-6);
+  EXPECT_NEAR(expected.b, actual.b, 1e-6);
+  EXPECT_NEAR(expected.c, actual.c, 1e-6);
+  EXPECT_NEAR(expected.d, actual.d, 1e-6);
+  EXPECT_NEAR(expected.tx, actual.tx, 1e-4);
+  EXPECT_NEAR(expected.ty, actual.ty, 1e-4);
 }
 
 class CountingDocument : public PreviewPageDocument {

@@ -38,15 +38,6 @@ ZEPPVVirtualPaper rollPaper(ZEPPVCupsOption& job, double width, std::int64_t mod
   return paper;
 }
 
-void expectTransform(const Transform& expected, const Transform& actual) {
-  EXPECT_NEAR(expected.a, actual.a, 1e-6);
-  EXPECT_NEAR(expected.b, actual.b, 1e-6);
-  EXPECT_NEAR(expected.c, actual.c, 1e-6);
-  EXPECT_NEAR(expected.d, actual.d, 1e-6);
-  EXPECT_NEAR(expected.tx, actual.tx, 1e-4);
-  EXPECT_NEAR(expected.ty, actual.ty, 1e-4);
-}
-
 TEST(VirtualPaper, WithoutARecordThePaperKeepsTheIdentityAndA4) {
   ZEPPVVirtualPaper paper(Size{600, 800});
   paper.setLeftMargin(1);
@@ -108,7 +99,7 @@ TEST(VirtualPaper, FittingToTheRollScalesAcrossTheRoll) {
     paper.setFitMode(2);
     paper.setIsCenterPrint(c.centre);
     paper.setPageData(record.get());
-    expectTransform(c.expected, paper.affineTransform());
+    test::expectTransform(c.expected, paper.affineTransform());
     EXPECT_NEAR(c.drawSize.width, paper.requestDrawSize().width, 1e-3);
     EXPECT_NEAR(c.drawSize.height, paper.requestDrawSize().height, 1e-3);
     // The section is as long as the page drawn, at most maxH.

@@ -7,16 +7,41 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/core/result.h"
+#include "platform/graphics/pdf_writer.h"
 #include "platform/printing/pm_rect.h"
 #include "platform/ui/graphics_context.h"
 #include "proofsheet/common/page_geometry.h"
 #include "proofsheet/layout/ZEPPVImageData.h"
 
 namespace proofsheet {
+
+// How the print file lays the job's pages out (print_file.cpp): the same
+// media box and page transform for every page.
+struct PrintFilePlan {
+  // 3 borderless fit to the roll width, 2 fit to the roll width, other
+  // values the job's own size.
+  std::int64_t mode = 0;
+  platform::PdfRect mediaBox;
+  // Concatenated before each page (identity: none).
+  Transform pageTransform;
+  // Mode 2: the page moved by this inside its white rectangle.
+  Point contentShift;
+  // The turned preview copy is drawn instead of the spool's bytes.
+  bool fromPreviewCopy = false;
+  // Roll-fit modes: the output length, the regular-size extension added,
+  // and whether the length was capped at the maximum or raised to the
+  // minimum.
+  double length = 0;
+  double extension = 0;
+  bool capped = false;
+  bool raised = false;
+};
 
 // What a page record asks of its preview document.
 class PreviewPageDocument {
@@ -106,6 +131,20 @@ class ZEPPVPageData {
 
   PreviewPageDocument* document() const { return document_; }
   ZEPPVImageData* previewImage() const { return previewImage_.get(); }
+
+  // --- the print file (print_file.cpp) ---------------------------------------------------
+  // Writes the print file of the job, "<window number>Kelvo lumaTRAVE
+  // Preview.pdf" in the user's temporary folder (atomically), and in the
+  // roll-fit modes the output size and scaling into the job's settings.
+  // Fails, writing no file, when the job's numbers give no finite page.
+  platform::Result<std::filesystem::path> pdfSave(ZEPPVCupsOption& job);
+  // The layout of the print file (and, in the roll-fit modes, the settings
+  // written before drawing); nothing when the numbers give no finite page.
+  std::optional<PrintFilePlan> planPrintFile(ZEPPVCupsOption& job);
+  // Whether the output size (points) is a regular paper of the printer
+  // within the threshold, and the extension (points) that makes it none.
+  bool isTheSameSizeWithSupportedRegularSize(const ZEPPVCupsOption& job, double width,
+                                             double length, double* addSize) const;
 
   // --- drawing ---------------------------------------------------------------------------
   // The transform from the upright page into the draw rectangle; the rate
