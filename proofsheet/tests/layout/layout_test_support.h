@@ -13,6 +13,10 @@
 
 namespace proofsheet::test {
 
+// A4 in points.
+inline constexpr double kA4Width = 595.2755905511812;
+inline constexpr double kA4Height = 841.8897637795276;
+
 inline PdfRepresentation openRep(const std::vector<std::uint8_t>& pdf) {
   auto document = platform::PdfDocument::open(std::make_shared<const std::vector<std::uint8_t>>(pdf));
   if (!document) throw std::runtime_error(document.message());

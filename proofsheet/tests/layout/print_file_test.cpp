@@ -34,8 +34,8 @@ namespace {
 
 using test::Access;
 
-constexpr double kA4Width = 595.2755905511812;
-constexpr double kA4Height = 841.8897637795276;
+using test::kA4Height;
+using test::kA4Width;
 constexpr double kRoll = 61000 * 72.0 / 2540;
 constexpr double kS = (kRoll - 20) / kA4Width;
 
