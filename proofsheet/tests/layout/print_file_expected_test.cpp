@@ -13,15 +13,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "cups_option_test_access.h"
-#include "layout_test_support.h"
+#include "print_file_fixture.h"
 #include "proofsheet/layout/ZEPPVData.h"
 #include "suitetest/temp_root.h"
 
 namespace proofsheet {
 namespace {
 
-using test::Access;
 
 using test::kA4Height;
 using test::kA4Width;
@@ -150,18 +148,7 @@ TEST(PrintFileExpected, TheFixtureJobsPrintAsWorkedOutByHand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ZEPPVCupsOption job;
-    Access::cutStr(job) = "2";
-    Access::rollFit(job) = c.fit;
-    Access::rollPaperWidth(job) = "256";
-    Access::customRollWidth(job) = "61000";
-    Access::noMarginStr(job) = "0";
-    Access::hwMarginSize(job) = PMRect{10, 10, 10, 10};
-    Access::documentPaperRectLaidOut(job) = platform::PdfRect{0, 0, kA4Width, kA4Height};
-    Access::documentPageRect(job) = platform::PdfRect{0, 0, kA4Width, kA4Height};
-    Access::printingRect(job) = c.landscapeRect ? platform::PdfRect{0, 0, kA4Height, kA4Width}
-                                                : platform::PdfRect{0, 0, kA4Width, kA4Height};
-    Access::maxCustomPaperHeight(job) = 100000;
-    if (c.mirror) Access::mirrorMedia(job) = "2";
+    test::setUpA4RollJob(job, c.fit, c.mirror, c.landscapeRect);
     suitetest::PdfBuilder builder;
     for (int i = 0; i < 2; ++i) builder.page({0, 0, kA4Width, kA4Height}).cornerMarkers(20);
     ZEPPVData model;

@@ -23,8 +23,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
-#include "cups_option_test_access.h"
-#include "layout_test_support.h"
+#include "print_file_fixture.h"
 #include "platform/core/paths.h"
 #include "proofsheet/layout/ZEPPVData.h"
 #include "suitetest/temp_root.h"
@@ -40,19 +39,7 @@ constexpr double kRoll = 61000 * 72.0 / 2540;
 constexpr double kS = (kRoll - 20) / kA4Width;
 
 struct Fixture {
-  explicit Fixture(const char* fit, bool mirror = false) {
-    Access::cutStr(job) = "2";
-    Access::rollFit(job) = fit;
-    Access::rollPaperWidth(job) = "256";
-    Access::customRollWidth(job) = "61000";
-    Access::noMarginStr(job) = "0";
-    Access::hwMarginSize(job) = PMRect{10, 10, 10, 10};
-    Access::documentPaperRectLaidOut(job) = platform::PdfRect{0, 0, kA4Width, kA4Height};
-    Access::documentPageRect(job) = platform::PdfRect{0, 0, kA4Width, kA4Height};
-    Access::printingRect(job) = platform::PdfRect{0, 0, kA4Width, kA4Height};
-    Access::maxCustomPaperHeight(job) = 100000;
-    if (mirror) Access::mirrorMedia(job) = "2";
-  }
+  explicit Fixture(const char* fit, bool mirror = false) { test::setUpA4RollJob(job, fit, mirror); }
   // Lays the job out and answers the record the print file is written by.
   ZEPPVPageData& laidOut(int pages = 1) {
     suitetest::PdfBuilder builder;
