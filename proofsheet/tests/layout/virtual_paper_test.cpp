@@ -44,7 +44,7 @@ TEST(VirtualPaper, WithoutARecordThePaperKeepsTheIdentityAndA4) {
   EXPECT_EQ(nullptr, paper.setPageData(nullptr));
   EXPECT_EQ(Transform{}, paper.affineTransform());
   EXPECT_EQ(kA4Size, paper.requestDrawSize());
-  EXPECT_EQ(Rect(Point{}, kA4Size), paper.calculationContentRect());
+  EXPECT_EQ((Rect{Point{}, kA4Size}), paper.calculationContentRect());
 }
 
 TEST(VirtualPaper, ABorderlessSheetGrowsByItsDeviceMargins) {
