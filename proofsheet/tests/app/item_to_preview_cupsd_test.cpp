@@ -136,6 +136,31 @@ TEST_F(ItemToPreview, At11TheDocumentLaysTheJobOut) {
   EXPECT_EQ(text.find("nan"), std::string::npos) << text;
 }
 
+// --do print: the document's print file is written from its layout and
+// submitted to the job's queue (the scheduler's first job), with no
+// print-failure alert.
+TEST_F(ItemToPreview, At11DoPrintSubmitsTheLaidOutJob) {
+  const fs::path output = root_.path() / "print.out";
+  fs::create_directories(runtime_);
+  suitetest::FolderWatch socketWatch(runtime_);
+  const suitetest::Spawned preview = suitetest::spawnProcess(
+      {PROOFSHEET_PROGRAM, "--do", "print", "--json", "--answers", "1000", "--jobs", "1"},
+      {.environment = suitetest::environmentWith(environment(nullptr)), .outputFile = output});
+  ASSERT_GT(preview.pid, 0) << preview.error;
+  ASSERT_TRUE(suitetest::waitUntil([&] { return fs::exists(eventSocket()); }, socketWatch,
+                                   suitetest::deadlineIn(30s)));
+  const auto job = item("Report", "q611");
+  EXPECT_EQ(job.exitStatus, 0) << job.err;
+  int status = 0;
+  ASSERT_EQ(::waitpid(preview.pid, &status, 0), preview.pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ifstream in(output);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text.find("AL_MSG_PRINT_FAILED"), std::string::npos) << text;
+  auto submitted = cupsd_->jobAttributes(1);
+  EXPECT_TRUE(submitted.ok()) << submitted.message() << text;
+}
+
 // The preview the item starts has no output to read: what shows is that it
 // runs and that it empties the spool, of a job it drops (after
 // "AL_MSG_UNSUPPORTED", answered OK) as of one it takes.
