@@ -41,6 +41,7 @@ std::string labelText(std::string_view key) {
 
 ZEPPVDocument::ZEPPVDocument()
     : unitMode_(isMetric() ? 0 : 1), previewData_(std::make_unique<ZEPPVData>()) {
+  previewData_->initializeFromDocument(&pageHost_);
   addAction("showConfiguration:", [this](Object*) { showConfiguration(); });
   addAction("selectunitMode:", [this](Object*) { selectunitMode(); });
   addAction("selectIccProfileMode:", [this](Object*) { selectIccProfileMode(); });
@@ -62,7 +63,6 @@ void ZEPPVDocument::makeWindowControllers() { ZEPPVBundle::loadNibNamed(windowNi
 
 void ZEPPVDocument::awakeFromNib() {
   Document::awakeFromNib();
-  previewData_->initializeFromDocument(*this);
   loadConfiguration();
   localizedConfiguration();
   setDisplayName(documentName_);
@@ -99,14 +99,29 @@ void ZEPPVDocument::localizedConfiguration() {
   }
 }
 
+namespace {
+
+platform::PdfDocument::Bytes fileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return nullptr;
+  return std::make_shared<const platform::Data>(std::istreambuf_iterator<char>(file),
+                                                std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
 void ZEPPVDocument::readPrintDataFromPath(const std::string& path) {
   if (path.empty()) return;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    printData_.reset();
-    return;
-  }
-  printData_ = platform::Data(std::istreambuf_iterator<char>(file), {});
+  printData_ = fileBytes(path);
+}
+
+PMRect ZEPPVDocument::PageHost::hwMarginSize() const {
+  const HardwareMargins margins = document_.cupsOption().hwMarginSize();
+  return PMRect{margins.top, margins.left, margins.bottom, margins.right};
+}
+
+ZEPPVCupsOption* ZEPPVDocument::PageHost::jobOptions() const {
+  return document_.cupsOption().layoutOptions();
 }
 
 void ZEPPVDocument::updateView() {
@@ -160,7 +175,10 @@ void ZEPPVDocument::saveConfiguration() const {
 }
 
 void ZEPPVDocument::addPDF(const fs::path& pdf) {
-  previewData_->AddPDF(pdf, *cupsOption_);
+  // The layout prints the spool's bytes: those the intake read, else read
+  // here, before the spool file goes.
+  previewData_->AddPDF(printData_ ? printData_ : fileBytes(pdf.string()),
+                       cupsOption_->layoutOptions());
   const bool scan = cupsOption_->isApplicationColorMatchingMode();
   if (scan) {
     ++scansRunning;
@@ -174,7 +192,7 @@ void ZEPPVDocument::addPDF(const fs::path& pdf) {
   } else {
     deleteSpoolFile(pdf);
   }
-  previewData_->updateFromCupsOption(*cupsOption_);
+  previewData_->updateFromCupsOption(cupsOption_->layoutOptions());
   if (controller != nullptr) {
     controller->reloadView();
     controller->initializeZoomRatio();
@@ -219,5 +237,20 @@ bool ZEPPVDocument::isShowSpotColorNotExistsAlertMessage() const {
 }
 
 int ZEPPVDocument::runningScans() { return scansRunning.load(); }
+
+bool ZEPPVDocument::printLaidOutJob() {
+  ZEPPVCupsOption* job = cupsOption_->layoutOptions();
+  ZEPPVPageData* record = previewData_->pageData();
+  const auto failed = [](const std::string& reason) {
+    ZEPPVAlert::showAlert(localizedString("AL_MSG_PRINT_FAILED") + "\n" + reason, false, false);
+    return false;
+  };
+  if (job == nullptr || record == nullptr) return failed("The job has no pages to print");
+  job->setRotateValueToPrintSettings(std::to_string(job->getRotate()));
+  job->setCenteringValueToPrintSettings(job->getCenterPrintStr());
+  job->setNoTBSpaceValueToPrintSettings(job->getNoTBSpaceStr());
+  if (auto file = record->pdfSave(*job); !file.ok()) return failed(file.message());
+  return job->print();
+}
 
 }  // namespace proofsheet

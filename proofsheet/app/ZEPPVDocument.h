@@ -62,9 +62,10 @@ class ZEPPVDocument : public platform::ui::Document,
   double minCustomPaperHeight() const { return minCustomPaperHeight_; }
   void setOrientationRequested(std::int64_t value) { orientationRequested_ = value; }
   std::int64_t orientationRequestedValue() const { return orientationRequested_; }
-  // The file's bytes; none for an empty path or an unreadable file.
+  // The file's bytes, read once and shared by the layout's page records;
+  // none for an empty path or an unreadable file.
   void readPrintDataFromPath(const std::string& path);
-  const std::optional<platform::Data>& printData() const { return printData_; }
+  const platform::PdfDocument::Bytes& printData() const { return printData_; }
   void setDocumentName(std::string name) { documentName_ = std::move(name); }
   const std::string& documentName() const { return documentName_; }
 
@@ -103,6 +104,13 @@ class ZEPPVDocument : public platform::ui::Document,
 
   bool isShowSpotColorNotExistsAlertMessage() const;
 
+  // Prints the job as laid out: the job's rotation, centring and blank
+  // values written back, the print file written by the layout's current
+  // page record, then submitted. A print file that cannot be written shows
+  // "AL_MSG_PRINT_FAILED" with the reason; answers whether the scheduler
+  // took the job.
+  bool printLaidOutJob();
+
   // Told (on the main loop) once the job is taken in completely.
   void setTakenInHandler(std::function<void(ZEPPVDocument&)> handler) {
     takenIn_ = std::move(handler);
@@ -122,6 +130,19 @@ class ZEPPVDocument : public platform::ui::Document,
   platform::ui::Matrix* iccProfileMatrix_ = nullptr;
 
  private:
+  // What the layout's page records ask of the document.
+  class PageHost : public PreviewPageDocument {
+   public:
+    explicit PageHost(ZEPPVDocument& document) : document_(document) {}
+    void updateView() override { document_.updateView(); }
+    PMRect hwMarginSize() const override;
+    std::optional<std::string> isKeepImage() const override { return document_.isKeepImage(); }
+    ZEPPVCupsOption* jobOptions() const override;
+
+   private:
+    ZEPPVDocument& document_;
+  };
+
   void deleteSpoolFile(const std::filesystem::path& pdf);
 
   std::unique_ptr<JobSettings> cupsOption_;
@@ -135,7 +156,8 @@ class ZEPPVDocument : public platform::ui::Document,
   double minCustomPaperHeight_ = 0;
   bool imageKeep_ = true;
   std::unique_ptr<ZEPPVData> previewData_;
-  std::optional<platform::Data> printData_;
+  platform::PdfDocument::Bytes printData_;
+  PageHost pageHost_{*this};
   std::int64_t orientationRequested_ = 0;
   int iccProfileMode_ = 0;
   std::atomic<bool> spoolDeleted_{false};

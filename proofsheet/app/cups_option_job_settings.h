@@ -51,6 +51,7 @@ class CupsOptionJobSettings final : public JobSettings {
     cupsOption_.setAppMatchingMode(mode);
   }
   bool isFluorescenceSpotColor() const override { return cupsOption_.isFluorescenceSpotColor(); }
+  ZEPPVCupsOption* layoutOptions() override { return &cupsOption_; }
 
  private:
   // Declared before the settings, which keep a pointer to it.

@@ -15,6 +15,8 @@
 
 namespace proofsheet {
 
+class ZEPPVCupsOption;
+
 // The printer's hardware margins, points.
 struct HardwareMargins {
   double top = 0;
@@ -61,6 +63,11 @@ class JobSettings {
   virtual void setAppMatchingMode(const std::string& mode) = 0;
   // Whether the job prints fluorescent spot colours.
   virtual bool isFluorescenceSpotColor() const = 0;
+
+  // --- layout -----------------------------------------------------------------------------
+  // The full settings the preview's layout model reads and writes its flags
+  // into; none: the job is not laid out.
+  virtual ZEPPVCupsOption* layoutOptions() { return nullptr; }
 };
 
 using JobSettingsFactory = std::function<std::unique_ptr<JobSettings>()>;

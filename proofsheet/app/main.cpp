@@ -16,12 +16,14 @@
 #include "platform/ui/dump.h"
 #include "platform/ui/presenter.h"
 #include "proofsheet/job_settings/job_settings_dump.h"
+#include "proofsheet/layout/layout_dump.h"
 
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: Proofsheet [--dump documents|jobsettings] [--json] [--jobs N]\n"
-    "                  [--answers LIST] [--help] [PROGRAM-DATA NAME OPTIONS PDF]\n"
+    "usage: Proofsheet [--dump documents|jobsettings|layout] [--do print] [--json]\n"
+    "                  [--jobs N] [--answers LIST] [--help]\n"
+    "                  [PROGRAM-DATA NAME OPTIONS PDF]\n"
     "\n"
     "The print preview: takes print jobs that the preview's PDF-workflow item\n"
     "hands over and makes one preview document of each. From system version 11.0\n"
@@ -36,6 +38,10 @@ constexpr const char kUsage[] =
     "  --dump jobsettings\n"
     "                    prints what was read of each document's job: its name,\n"
     "                    print settings, printer values and geometry\n"
+    "  --dump layout     prints each document's layout: its papers, the pages'\n"
+    "                    rectangles and transforms, cut lines and content boxes\n"
+    "  --do print        prints each document's job as laid out (its print file\n"
+    "                    written, then sent to its queue)\n"
     "  --json            prints dumps and alerts as JSON, one object a line\n"
     "  --jobs N          ends after the N-th document without asking\n"
     "  --answers LIST    answers the alerts in order (comma-separated button\n"
@@ -50,6 +56,8 @@ constexpr const char kUsage[] =
 struct Request {
   bool dumpDocuments = false;
   bool dumpJobSettings = false;
+  bool dumpLayout = false;
+  bool doPrint = false;
   bool json = false;
   long jobs = 0;
   std::vector<long> answers;
@@ -117,6 +125,12 @@ int main(int argc, char** argv) {
     } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "jobsettings") {
       request.dumpJobSettings = true;
       ++i;
+    } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "layout") {
+      request.dumpLayout = true;
+      ++i;
+    } else if (arg == "--do" && i + 1 < argc && std::string_view(argv[i + 1]) == "print") {
+      request.doPrint = true;
+      ++i;
     } else if (arg == "--json") {
       request.json = true;
     } else if (arg == "--jobs" && i + 1 < argc) {
@@ -176,6 +190,13 @@ int main(int argc, char** argv) {
                             .c_str());
       std::fflush(stdout);
     }
+    if (request.dumpLayout) {
+      std::printf("%s", proofsheet::dumpLayout(document.previewData(), document.documentName(),
+                                               request.json)
+                            .c_str());
+      std::fflush(stdout);
+    }
+    if (request.doPrint) document.printLaidOutJob();
     if (request.jobs > 0 && takenIn >= request.jobs) done = true;
   };
   platform::ui::ApplicationRun::shared().setQuitHandler([&] { done = true; });

@@ -1,9 +1,9 @@
-// The parts of a preview document that the preview's window and layout
-// build: the preview data model (ZEPPVData) and the window controller
-// (ZEPPVWindowController). The document already calls them where the
-// preview's flow needs them; their work (the pages laid out on virtual
-// paper, the page views, the toolbar) comes with the preview window, so the
-// bodies here are empty apart from the state the document itself reads.
+// The parts of a preview document that the preview's window builds: the
+// window controller (ZEPPVWindowController). The document already calls it
+// where the preview's flow needs it; its work (the page views, the toolbar)
+// comes with the preview window, so the bodies here are empty apart from
+// the state the document itself reads. The layout model (ZEPPVData) is
+// proofsheet_layout's.
 #pragma once
 
 #include <atomic>
@@ -11,19 +11,12 @@
 #include <memory>
 
 #include "platform/ui/window_controller.h"
+#include "proofsheet/layout/ZEPPVData.h"
 
 namespace proofsheet {
 
 class JobSettings;
 class ZEPPVDocument;
-
-class ZEPPVData {
- public:
-  void initializeFromDocument(ZEPPVDocument& /*document*/) {}
-  void AddPDF(const std::filesystem::path& /*pdf*/, JobSettings& /*settings*/) {}
-  void updateFromCupsOption(JobSettings& /*settings*/) {}
-  bool containFluorescenceSpotColor() const { return false; }
-};
 
 class ZEPPVWindowController : public platform::ui::WindowController {
  public:

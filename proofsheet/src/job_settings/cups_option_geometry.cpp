@@ -165,13 +165,18 @@ bool ZEPPVCupsOption::isTheSameSizeDocumentAndDestination() const {
 
 // --- rolls --------------------------------------------------------------------
 
-std::optional<double> ZEPPVCupsOption::rollWidthOf(const Text& rollID) const {
+std::optional<double> ZEPPVCupsOption::rollWidthOfRoll(const Text& rollID,
+                                                      const Text& customRollWidth) {
   std::int64_t width = 0;
   const int found = QKRollFindWithQKRollID(static_cast<std::int16_t>(integerOf(rollID)), &width);
   if (found == 0) return static_cast<double>(width);
   // Not among the catalogue rolls: the custom roll, of the job's custom width.
-  if (found == -29001 && width == 0) return static_cast<double>(integerOf(customRollWidth_));
+  if (found == -29001 && width == 0) return static_cast<double>(integerOf(customRollWidth));
   return std::nullopt;
+}
+
+std::optional<double> ZEPPVCupsOption::rollWidthOf(const Text& rollID) const {
+  return rollWidthOfRoll(rollID, customRollWidth_);
 }
 
 bool ZEPPVCupsOption::paperWidthEqualToRollWidth(const Text& paperID, const Text& rollWidthID,

@@ -62,6 +62,29 @@ class ItemToPreview : public suitetest::PrivateCupsdTest {
                                  {.environment = environment(osVersion)});
   }
   fs::path eventSocket() const { return runtime_ / (std::string(kBundleID) + ".events"); }
+  // Runs Proofsheet with `arguments` for one job the item hands it for
+  // queue q611 and answers what it printed once it ended (exit status 0).
+  std::string previewOfOneJob(std::vector<std::string> arguments, const std::string& title) {
+    const fs::path output = root_.path() / "preview.out";
+    fs::create_directories(runtime_);
+    suitetest::FolderWatch socketWatch(runtime_);
+    arguments.insert(arguments.begin(), PROOFSHEET_PROGRAM);
+    arguments.insert(arguments.end(), {"--jobs", "1"});
+    const suitetest::Spawned preview = suitetest::spawnProcess(
+        arguments,
+        {.environment = suitetest::environmentWith(environment(nullptr)), .outputFile = output});
+    EXPECT_GT(preview.pid, 0) << preview.error;
+    if (preview.pid <= 0) return {};
+    EXPECT_TRUE(suitetest::waitUntil([&] { return fs::exists(eventSocket()); }, socketWatch,
+                                     suitetest::deadlineIn(30s)));
+    const auto job = item(title, "q611");
+    EXPECT_EQ(job.exitStatus, 0) << job.err;
+    int status = 0;
+    EXPECT_EQ(::waitpid(preview.pid, &status, 0), preview.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(output);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
   static fs::path spool() { return platform::resolvePath("~/Library/Caches/Kelvo/PreviewSpool"); }
   static fs::path jobFolderOf(const suitetest::ProcessResult& result) {
     return fs::path(result.out.substr(0, result.out.find('\n')));
@@ -104,6 +127,32 @@ TEST_F(ItemToPreview, At11TwoJobsReachOneRunningPreviewAsTwoDocuments) {
   EXPECT_EQ(text.find("document 3:"), std::string::npos) << text;
   EXPECT_NE(text.find("spoolDeleted: yes"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(spool()));
+}
+
+// The layout a job's document makes: one page record per page of the
+// spooled PDF in order, each placed (a draw rectangle of the page's A4 size
+// at the job's own size), and no number that is not finite.
+TEST_F(ItemToPreview, At11TheDocumentLaysTheJobOut) {
+  const std::string text = previewOfOneJob({"--dump", "layout"}, "Report");
+  EXPECT_EQ(text.rfind("layout: Report\n", 0), 0u) << text;
+  EXPECT_NE(text.find("  page 1: source 1; angle 0; mirror 0; drawRect 0 0 595 842;"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  page 2: source 2;"), std::string::npos) << text;
+  EXPECT_EQ(text.find("  page 3:"), std::string::npos) << text;
+  EXPECT_NE(text.find("  paper 2: rect "), std::string::npos) << text;
+  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+  EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+}
+
+// --do print: the document's print file is written from its layout and
+// submitted to the job's queue (the scheduler's first job), with no
+// print-failure alert.
+TEST_F(ItemToPreview, At11DoPrintSubmitsTheLaidOutJob) {
+  const std::string text =
+      previewOfOneJob({"--do", "print", "--json", "--answers", "1000"}, "Report");
+  EXPECT_EQ(text.find("AL_MSG_PRINT_FAILED"), std::string::npos) << text;
+  auto submitted = cupsd_->jobAttributes(1);
+  EXPECT_TRUE(submitted.ok()) << submitted.message() << text;
 }
 
 // The preview the item starts has no output to read: what shows is that it

@@ -72,6 +72,7 @@ struct PaperSpec {
   float bottomMargin = 0;
   float leftMargin = 0;
   float rightMargin = 0;
+  bool operator==(const PaperSpec&) const = default;
 };
 
 // The eleven fluorescent spot-colour keys, in their family's order.
@@ -170,6 +171,9 @@ class ZEPPVCupsOption {
   bool paperWidthEqualToRollWidth(const Text& paperID, const Text& rollWidthID,
                                   std::int64_t rotate90State) const;
   double calculateBorderlessScalingFactor(PMRect paper, PMRect margin) const;
+  // The width of a roll (hundredths of mm): the catalogue's for its ID, the
+  // custom width given for the custom roll; nullopt when unknown.
+  static std::optional<double> rollWidthOfRoll(const Text& rollID, const Text& customRollWidth);
 
   // --- write-back ---------------------------------------------------------
   void setCenteringValueToPrintSettings(const Text& text);
@@ -216,6 +220,10 @@ class ZEPPVCupsOption {
   const Text& getAutoCut() const { return autoCutValue_; }
   const Text& getNoMarginPrint() const { return noMarginStr_; }
   const Text& pdeEnable() const { return pdeEnable_; }
+  // The expansion settings: no job option or PPD value sets them.
+  std::int64_t getExpansion() const { return expansionValue_; }
+  std::int64_t getExpansionMethod() const { return expansionMethodValue_; }
+  std::int64_t getExpansionRate() const { return expansionRateValue_; }
   const Text& getRollFit() const { return rollFit_; }
   void setRollFitMode(Text mode) { rollFit_ = std::move(mode); }
   const Text& getStartFitRollPaperWidth() const { return startFitRollPaperWidth_; }
@@ -245,6 +253,18 @@ class ZEPPVCupsOption {
   const Text& copies() const { return copies_; }
   const Text& resolution() const { return resolution_; }
   const Text& getRollPaperWidth() const { return rollPaperWidth_; }
+  // The roll width (points) the preview's settings snapshot keeps here.
+  double getRollPaperwidth() const { return rollPaperwidthValue_; }
+  void setRollPaperWidth(double width) { rollPaperwidthValue_ = width; }
+  // Flags the preview's layout keeps here for the banner placement: the
+  // records up to the first with content are empty, only one record has
+  // content, the record with content is the last one.
+  bool isCutEmptyRect() const { return isCutEmptyRect_; }
+  void setCutEmptyRect(bool flag) { isCutEmptyRect_ = flag; }
+  bool isOnlyDataObject() const { return isOnlyDataObject_; }
+  void setOnlyDataObject(bool flag) { isOnlyDataObject_ = flag; }
+  bool isLastDataObject() const { return isLastDataObject_; }
+  void setLastDataObject(bool flag) { isLastDataObject_ = flag; }
   const std::vector<std::string>& getRollPapers() const { return choiceRollPapers_; }
   const std::vector<std::string>& getRollPapersList() const { return choiceRollPapersList_; }
   const std::vector<std::string>& availableFluorescenceSpotColorKeyList() const {
@@ -346,6 +366,8 @@ class ZEPPVCupsOption {
   Text monochrome_, monochromeType_, monochromeToneX_, monochromeToneY_, noMarginStr_;
   std::vector<std::string> choiceRollPapers_, choiceRollPapersList_;
   double rollPaperwidthValue_ = 0;
+  std::int64_t expansionValue_ = 0, expansionMethodValue_ = 0, expansionRateValue_ = 0;
+  bool isCutEmptyRect_ = false, isOnlyDataObject_ = false, isLastDataObject_ = false;
   std::int64_t rotateState_ = 1;
   platform::PdfRect documentPageRect_, documentPaperRectLaidOut_, printingRect_;
   PMRect hwMarginSize_{0, 0, 0, 0};

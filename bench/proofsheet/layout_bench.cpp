@@ -1,0 +1,125 @@
+// The preview's layout and print file beside the bare libraries under
+// them, in pairs measured in the same run:
+//   - the print file of a 100-page job fitted to the roll (pdfSave) beside
+//     qpdf copying the same 100 pages unchanged into a file (target: at
+//     most 2×);
+//   - the layout of 100 pages with their content boxes (AddPDF, which
+//     measures each page, and the rebuild) beside Poppler rendering those
+//     pages in grey at 25.4 dpi alone (at most 1.3×).
+#include <benchmark/benchmark.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cups_option_test_access.h"
+#include "platform/core/paths.h"
+#include "proofsheet/layout/ZEPPVData.h"
+#include "suitetest/pdf_builder.h"
+#include "suitetest/temp_root.h"
+
+namespace {
+
+using proofsheet::ZEPPVCupsOption;
+using Access = ZEPPVCupsOption::TestAccess;
+
+constexpr int kJobPages = 100;
+constexpr double kA4Width = 595.2755905511812;
+constexpr double kA4Height = 841.8897637795276;
+
+std::shared_ptr<const std::vector<std::uint8_t>> job() {
+  suitetest::PdfBuilder builder;
+  for (int page = 1; page <= kJobPages; ++page) {
+    builder.page({0, 0, kA4Width, kA4Height}).cornerMarkers(20);
+    for (int row = 0; row < 30; ++row)
+      builder.text(60, 780 - row * 22.0, 11,
+                   "Page " + std::to_string(page) + ", line " + std::to_string(row) +
+                       ": the quick brown fox jumps over the lazy dog");
+    builder.rgbRect({60, 60, 300, 110}, {30, 120, 200}).strokeLine(60, 160, 540, 160, 1.5);
+  }
+  return std::make_shared<const std::vector<std::uint8_t>>(builder.build());
+}
+
+// A4 pages on the 610 mm roll, fitted to its width.
+void rollFitJob(ZEPPVCupsOption& options) {
+  Access::cutStr(options) = "2";
+  Access::rollFit(options) = "2";
+  Access::rollPaperWidth(options) = "256";
+  Access::customRollWidth(options) = "61000";
+  Access::noMarginStr(options) = "0";
+  Access::hwMarginSize(options) = PMRect{10, 10, 10, 10};
+  Access::documentPaperRectLaidOut(options) = platform::PdfRect{0, 0, kA4Width, kA4Height};
+  Access::documentPageRect(options) = platform::PdfRect{0, 0, kA4Width, kA4Height};
+  Access::printingRect(options) = platform::PdfRect{0, 0, kA4Width, kA4Height};
+  Access::maxCustomPaperHeight(options) = 100000;
+}
+
+void PdfSaveRollFit(benchmark::State& state) {
+  suitetest::TempRoot root("kelvo-layout-bench");
+  const auto bytes = job();
+  ZEPPVCupsOption options;
+  rollFitJob(options);
+  proofsheet::ZEPPVData model;
+  model.AddPDF(bytes, &options);
+  model.updateFromCupsOption(&options);
+  for (auto _ : state) {
+    auto file = model.pageData()->pdfSave(options);
+    if (!file.ok()) state.SkipWithError(file.message().c_str());
+  }
+}
+BENCHMARK(PdfSaveRollFit)->Unit(benchmark::kMillisecond);
+
+void CopyPagesWithQpdf(benchmark::State& state) {
+  suitetest::TempRoot root("kelvo-layout-bench");
+  const auto bytes = job();
+  const std::string path = (root.path() / "copy.pdf").string();
+  for (auto _ : state) {
+    QPDF source;
+    source.processMemoryFile("job", reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    QPDF copy;
+    copy.emptyPDF();
+    QPDFPageDocumentHelper pages(copy);
+    for (auto& page : QPDFPageDocumentHelper(source).getAllPages()) pages.addPage(page, false);
+    QPDFWriter writer(copy, path.c_str());
+    writer.write();
+  }
+}
+BENCHMARK(CopyPagesWithQpdf)->Unit(benchmark::kMillisecond);
+
+void LayoutWithContentBoxes(benchmark::State& state) {
+  const auto bytes = job();
+  for (auto _ : state) {
+    ZEPPVCupsOption options;
+    rollFitJob(options);
+    proofsheet::ZEPPVData model;
+    model.AddPDF(bytes, &options);
+    model.updateFromCupsOption(&options);
+    benchmark::DoNotOptimize(model.pageData());
+  }
+}
+BENCHMARK(LayoutWithContentBoxes)->Unit(benchmark::kMillisecond);
+
+void RenderGreyBarePoppler(benchmark::State& state) {
+  const auto bytes = job();
+  std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
+      reinterpret_cast<const char*>(bytes->data()), static_cast<int>(bytes->size())));
+  poppler::page_renderer renderer;
+  renderer.set_image_format(poppler::image::format_gray8);
+  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+  for (auto _ : state) {
+    for (int index = 0; index < document->pages(); ++index) {
+      std::unique_ptr<poppler::page> page(document->create_page(index));
+      poppler::image image = renderer.render_page(page.get(), 25.4, 25.4);
+      benchmark::DoNotOptimize(image);
+    }
+  }
+}
+BENCHMARK(RenderGreyBarePoppler)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The bitmap that shows a page on the screen: made only for the visible
+// part of the page and 1000 window units around it, at the resolution the
+// view shows it (72 dpi without variable resolution), each side at most
+// 32767 pixels; kept while the view scrolls within that margin and freed
+// when the page moves out of it unless it is to be kept. The pixels are the
+// proof image's; here the requests are made and kept.
+#include <algorithm>
+#include <cmath>
+
+#include "job_values.h"
+#include "proofsheet/job_settings/cups_option.h"
+#include "proofsheet/layout/ZEPPVImageData.h"
+#include "proofsheet/proof_image.h"
+
+namespace proofsheet {
+
+using job_values::integerOf;
+
+namespace {
+
+std::optional<Transform> inverseOf(const Transform& t) {
+  const double determinant = t.determinant();
+  if (determinant == 0 || !std::isfinite(determinant)) return std::nullopt;
+  const double a = t.d / determinant, b = -t.b / determinant;
+  const double c = -t.c / determinant, d = t.a / determinant;
+  return Transform{a, b, c, d, -(a * t.tx + c * t.ty), -(b * t.tx + d * t.ty)};
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+  return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() &&
+         inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
+}
+
+}  // namespace
+
+Rect ZEPPVImageData::getVisibleRectWithView(const PageViewState& view) const {
+  const auto toPage = inverseOf(toBaseView_.concatenating(toPageView_));
+  if (!toPage) return {};
+  return mappedBounds(*toPage, standardized(view.visibleRect));
+}
+
+void ZEPPVImageData::updateWithView(const Rect& rect, const PageViewState* view) {
+  const Rect& source = sourceRect();
+  if (isEmpty(source) || isEmpty(rect)) return;
+  bool makeNew = !pageImage_ || pageImageMode_ != currentPageImageMode_;
+  const double windowScale = view ? view->windowScale : 1;
+  std::int64_t resolution = 72;
+  Rect visible = rect;
+  if (variableResolution_ && view) {
+    const double shown = rect.width() * 72 / source.width();
+    const double inWindow = std::ceil(shown * windowScale);
+    if (!std::isfinite(inWindow) || inWindow < 1) return;
+    resolution = static_cast<std::int64_t>(std::min(inWindow, 1e6));
+    visible = getVisibleRectWithView(*view);
+  }
+  if (resolution != imageResolution_) makeNew = true;
+  if (!makeNew) {
+    const Rect part = visiblePartOfPage(rect, visible, source);
+    const bool inside = contains(imageClipRect_, part);
+    if (inside && requestImage_ && requestImage_->getBool() && pageImage_) {
+      // The template changed: the same part again with its settings.
+      requestImage_->setBool(false);
+      updateImage_ = true;
+    } else if (inside && spotColorAreaDisplayMode_ == currentSpotColorAreaDisplayMode_) {
+      return;
+    }
+  }
+  makeBitmap(rect, visible, windowScale, resolution);
+}
+
+void ZEPPVImageData::makeBitmap(const Rect& rect, const Rect& visible, double windowScale,
+                                std::int64_t resolution) {
+  pageImage_.reset();
+  imageResolution_ = resolution;
+  currentPageImageMode_ = pageImageMode_;
+  currentSpotColorAreaDisplayMode_ = spotColorAreaDisplayMode_;
+  const double margin = kBitmapMargin / windowScale;
+  imageClipRect_ = visiblePartOfPage(rect, outset(visible, margin, margin), sourceRect());
+  const double dotsPerPoint = static_cast<double>(resolution) / 72;
+  updatePageImageWithSize(
+      Size{imageClipRect_.width() * dotsPerPoint, imageClipRect_.height() * dotsPerPoint},
+      imageClipRect_);
+}
+
+void ZEPPVImageData::updatePageImageWithSize(Size pixels, const Rect& clip) {
+  pageImage_.reset();
+  if (!requestImage_) return;
+  pageImage_ = BitmapRequest{Size{std::min(pixels.width, kLargestBitmapSide),
+                                  std::min(pixels.height, kLargestBitmapSide)},
+                             clip, imageResolution_};
+  ++bitmapsMade_;
+}
+
+void ZEPPVImageData::drawPreviewWithView(platform::ui::GraphicsContext&, const Rect& rect,
+                                         const PageViewState* view) {
+  updateWithView(rect, view);
+  // The bitmap's pixels, and so its drawing, are the proof image's.
+}
+
+void ZEPPVImageData::drawPageClipPreviewWithView(platform::ui::GraphicsContext& context,
+                                                 const Rect& rect, const PageViewState* view) {
+  context.save();
+  if (pageImageMode_ == 0 && paperRect_.width() > 0 && paperRect_.height() > 0) {
+    double sx = rect.width() / paperRect_.width(), sy = rect.height() / paperRect_.height();
+    if (cupsOption_ && integerOf(cupsOption_->getRollFit()) != 1) {
+      PMRect hw = cupsOption_->hwMarginSize();
+      if (noMargin_ == 1) hw = PMRect{0, 0, 0, 0};
+      sx = (rect.width() - hw.left - hw.right) / paperRect_.width();
+      sy = (rect.height() - hw.top - hw.bottom) / paperRect_.height();
+    }
+    context.clipToRect(platform::ui::makeRect(pageRect_.minX() * sx, pageRect_.minY() * sy,
+                                              pageRect_.width() * sx, pageRect_.height() * sy));
+  }
+  drawPreviewWithView(context, rect, view);
+  context.restore();
+}
+
+void ZEPPVImageData::releaseImageWithView(platform::ui::GraphicsContext&, const Rect& rect,
+                                          const PageViewState* view) {
+  if (isKeepImage_ || !pageImage_) return;
+  const double windowScale = view ? view->windowScale : 1;
+  const Rect visible = view ? getVisibleRectWithView(*view) : rect;
+  const double margin = kBitmapMargin / windowScale;
+  if (!intersects(rect, outset(visible, margin, margin))) pageImage_.reset();
+}
+
+}  // namespace proofsheet
