@@ -10,6 +10,7 @@
 #include "caretaker/app/launch_events.h"
 #include "caretaker/app/single_instance.h"
 #include "caretaker/maintenance/CleaningViewController.h"
+#include "caretaker/settings/MediaSettingViewController.h"
 #include "caretaker/settings/media_views.h"
 #include "caretaker/windows/utility_window_factory.h"
 #include "platform/core/bundle.h"
@@ -68,6 +69,16 @@ struct Program {
   Program() {
     caretaker::registerCleaningViews();
     caretaker::registerMediaViews();
+    // The function views' help buttons open the manual as the Help menu does.
+    caretaker::CleaningViewController::setHelpOpener(
+        [this](const std::optional<std::string>& anchor,
+               const caretaker::VQPrinterInformation& printer) {
+          launcher.showHelpWithHelpAnchor(anchor, printer);
+        });
+    caretaker::MediaSettingViewController::setHelpOpener(
+        [this](const std::string& anchor, const caretaker::VQPrinterInformation& printer) {
+          launcher.showHelpWithHelpAnchor(anchor, printer);
+        });
     windows.setLauncher(&launcher);
     platform::ui::ApplicationRun::shared().setDelegate(&launcher);
   }

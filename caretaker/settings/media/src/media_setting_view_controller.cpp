@@ -280,10 +280,11 @@ void MediaSettingViewController::zepShowCorrectMediaHelp() {
 }
 
 void MediaSettingViewController::openHelp(const std::optional<std::string>& anchor) const {
-  if (!anchor) return;
+  const VQPrinterInformation* printer = zep_printerInformation().get();
+  if (!anchor || printer == nullptr) return;
   auto& slot = helpOpenerSlot();
   std::lock_guard lock(slot.lock);
-  if (slot.opener) slot.opener(*anchor, zep_printerInformation().get());
+  if (slot.opener) slot.opener(*anchor, *printer);
 }
 
 }  // namespace caretaker

@@ -334,7 +334,7 @@ TEST_F(MediaSetting, StatusOfAnotherRequestChangesNothingAndALostQueueShowsTheRe
 TEST_F(MediaSetting, TheHelpButtonOpensTheRowsHelpAnchor) {
   std::vector<std::string> opened;
   MediaSettingViewController::setHelpOpener(
-      [&](const std::string& anchor, const caretaker::VQPrinterInformation*) {
+      [&](const std::string& anchor, const caretaker::VQPrinterInformation&) {
         opened.push_back(anchor);
       });
   auto local = makeView(650, false);
@@ -352,6 +352,17 @@ TEST_F(MediaSetting, TheProgramsRegistrationMakesThePanel) {
       nullptr, nullptr,
       caretaker::VQUtilityViewCreator::localizeInformationWithPanel("MediaSetting", 650), nullptr);
   EXPECT_NE(dynamic_cast<MediaSettingViewController*>(view.get()), nullptr);
+}
+
+// The launcher's 'MDUP' request reaches the panel through the director as
+// a media update starter: it opens the update check.
+TEST_F(MediaSetting, TheMediaUpdateRequestStartsTheUpdateCheck) {
+  auto view = makeView(650, false);
+  auto* starter = dynamic_cast<caretaker::MediaUpdateStarter*>(view.get());
+  ASSERT_NE(starter, nullptr);
+  starter->startMediaUpdateWithIsNewLaunch(true);
+  EXPECT_EQ(shownSheet(*view), kCheckText);
+  EXPECT_TRUE(view->zep_isNewLaunch());
 }
 
 }  // namespace

@@ -14,12 +14,13 @@
 #include <optional>
 #include <string>
 
+#include "caretaker/LaunchRequestViews.h"
 #include "caretaker/settings/MediaPanel.h"
 #include "caretaker/settings/media_setting_chain.h"
 
 namespace caretaker {
 
-class MediaSettingViewController : public MediaPanel {
+class MediaSettingViewController : public MediaPanel, public MediaUpdateStarter {
  public:
   static constexpr const char* kUpdateFunction = "ZEPUtilityUpdateMediaSetting";
   static constexpr const char* kCorrectFunction = "ZEPUtilityCorrectMediaSetting";
@@ -36,6 +37,10 @@ class MediaSettingViewController : public MediaPanel {
   // lists the update function (remote or not), then remembers whether the
   // window was opened for it.
   void startCheckMediaUpdateWithIsNewLaunch(bool newWindow);
+  // The launcher's 'MDUP' request, handed on by the window's director.
+  void startMediaUpdateWithIsNewLaunch(bool isNewLaunch) override {
+    startCheckMediaUpdateWithIsNewLaunch(isNewLaunch);
+  }
 
   // ---- Row and help actions.
   void zepCheckUpdateMediaSetting();
@@ -54,7 +59,7 @@ class MediaSettingViewController : public MediaPanel {
   // Opens a help anchor for the printer (the application's help); none set:
   // nothing opens.
   using HelpOpener =
-      std::function<void(const std::string& anchor, const VQPrinterInformation* printer)>;
+      std::function<void(const std::string& anchor, const VQPrinterInformation& printer)>;
   static void setHelpOpener(HelpOpener opener);
 
  private:
