@@ -282,7 +282,15 @@ void TestPrintViewController::zepUpdateMediaSelectionWithNotificaiton(
   if (!kit->isPrinterDone()) return;
   const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director());
   if (director != nullptr && director->isStatusRequestCancelled()) return;
-  if (kit->printerHistoryActionAtIndex(0) != servicekit::ZEPUtilityUpdatePrinterStatus) return;
+  const auto action = kit->printerHistoryActionAtIndex(0);
+  // The nozzle check printed on the chosen media ends on its result sheet
+  // as any nozzle check does; without this the media route would never
+  // show it.
+  if (action == kNozzleCheck && testPrintFunction_ == kNozzleCheck) {
+    zepNozzleCheckResult();
+    return;
+  }
+  if (action != servicekit::ZEPUtilityUpdatePrinterStatus) return;
   if (testPrintFunction_ != kNozzleCheck && testPrintFunction_ != kFeedAdjustment) return;
   const platform::Value parameters = kit->printerHistoryParamAtIndex(0);
   const platform::Dictionary* d = parameters.asDictionary();

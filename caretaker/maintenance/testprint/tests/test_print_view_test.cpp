@@ -145,6 +145,9 @@ TEST_F(TestPrintView, TheMediaRouteAsksForStatus32AndSendsTheChosenInput) {
   media->closeSheetWithOK();
   EXPECT_EQ(kit->requests.back(), "nozzleCheckWithInputBin 2 50");
   EXPECT_EQ(kit->requests[kit->requests.size() - 2], "title ZEPUtilityNozzleCheck/Title");
+  // The printed check ends on the result sheet.
+  finished(kNozzle);
+  EXPECT_NE(sheetAs<NozzleCheckFinishingSheetController>(), nullptr);
 }
 
 TEST_F(TestPrintView, TheFeedAdjustmentAlwaysTakesTheMediaRoute) {
