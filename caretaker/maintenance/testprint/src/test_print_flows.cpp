@@ -380,8 +380,4 @@ void TestPrintViewController::endInkQualityAlignmentGuidance(GuidanceSheetContro
   if (TestPrintMaintenance* kit = maintenance()) kit->agitation();
 }
 
-// ---- Head alignment (its flows join later; the button records the choice).
-
-void TestPrintViewController::headAlignment() { testPrintFunction_ = kHeadAlignment; }
-
 }  // namespace caretaker::testprint

@@ -56,6 +56,7 @@ bool Servicekit2TestPrintMaintenance::isPrinterIDValid() { return kit_->isPrinte
 bool Servicekit2TestPrintMaintenance::isRegiRequestSupported() {
   return kit_->isRegiRequestSupported();
 }
+platform::Value Servicekit2TestPrintMaintenance::regiRequest() { return kit_->regiRequest(); }
 bool Servicekit2TestPrintMaintenance::isFeederAvailable(const Text& commandKey, const Text& type) {
   return kit_->isFeederAvailable(commandKey, type);
 }

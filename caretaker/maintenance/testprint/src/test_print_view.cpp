@@ -148,9 +148,11 @@ void TestPrintViewController::update(const platform::Notification& notification)
 bool TestPrintViewController::takesMediaRoute() const {
   if (testPrintFunction_ == kFeedAdjustment) return true;
   if (zep_printerInformation() == nullptr) return false;
-  // The head alignment asks for its alignment type's sheet.
+  // The head alignment (and an unset function) asks for its alignment
+  // type's sheet.
   const OptionalText function =
-      testPrintFunction_ == kHeadAlignment ? alignmentType_ : testPrintFunction_;
+      testPrintFunction_ == kHeadAlignment || !testPrintFunction_ ? alignmentType_
+                                                                  : testPrintFunction_;
   return function && zep_printerInformation()->testPrintSelectMediaSheetInfoWithFunction(function);
 }
 
@@ -168,8 +170,8 @@ void TestPrintViewController::zepUpdateWithNotificaiton(const platform::Notifica
   if (!action) return;
   if (*action == servicekit::ZEPUtilityUpdatePrinterStatus) {
     cartridgeType_ = kit->cartridgeType();
-    // An unset function counts as the head alignment here.
-    if (testPrintFunction_ == kNozzleCheck) {
+    // An unset function counts as the nozzle check here.
+    if (testPrintFunction_ == kNozzleCheck || !testPrintFunction_) {
       feeder_ = std::nullopt;
       const platform::Value settings = kit->maintenanceSettings();
       if (const platform::Dictionary* d = settings.asDictionary()) {
@@ -183,6 +185,10 @@ void TestPrintViewController::zepUpdateWithNotificaiton(const platform::Notifica
           feeder_ = debugFeeder;
       }
       zepNozzleCheckGuidance();
+    } else if (testPrintFunction_ == kHeadAlignment) {
+      const platform::Value parameters = kit->printerHistoryParamAtIndex(0);
+      if (const platform::Dictionary* d = parameters.asDictionary())
+        zepHeadAlignmentStatusAnswer(*d);
     }
     return;
   }
@@ -190,9 +196,12 @@ void TestPrintViewController::zepUpdateWithNotificaiton(const platform::Notifica
     zepNozzleCheckResult();
     return;
   }
-  if (*action == kHeadAlignment || *action == "ZEPUtilitySetHeadAlignment" ||
-      *action == "ZEPUtilityPthPattern")
-    return;  // the head alignment's own steps
+  if (*action == kHeadAlignment) {
+    zepHeadAlignmentFinished();
+    return;
+  }
+  if (*action == "ZEPUtilitySetHeadAlignment" || *action == "ZEPUtilityPthPattern")
+    return;  // the value sheet's and the PTH pattern's steps
   // Anything else may belong to another view: the director decides.
   notifyEvent(&notification);
 }

@@ -71,11 +71,13 @@ std::shared_ptr<caretaker::VQPrinterInformation> printerInformation(const Dictio
                                                                     bool simplex,
                                                                     bool commandFilter,
                                                                     std::int64_t featureLevel,
-                                                                    bool remote) {
+                                                                    bool remote,
+                                                                    std::optional<std::string> ppdPath) {
   caretaker::VQUtilityPrinterModel model;
   model.zep_modelNumber = 611;
   model.zep_isSimplex = simplex;
   model.zep_isRemote = remote;
+  model.zep_ppdFilePath = std::move(ppdPath);
   if (commandFilter) model.zep_controlType = std::string(caretaker::kPrinterControlTypeCommandFilter);
   auto info = std::make_shared<caretaker::VQPrinterInformation>(model);
   info->setInformation(Dictionary{{"ID", 611},

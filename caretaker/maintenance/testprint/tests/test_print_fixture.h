@@ -15,6 +15,7 @@
 #include "caretaker/VQPrinterInformation.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
+#include "caretaker/WindowLinks.h"
 #include "caretaker/testprint/TestPrintMaintenance.h"
 #include "platform/core/value.h"
 #include "platform/ui/window.h"
@@ -36,6 +37,7 @@ class RecordingMaintenance : public caretaker::testprint::TestPrintMaintenance {
   bool totalAvailable = false;
   std::uint64_t total = 0;
   bool regiSupported = false;
+  platform::Value regi;
   bool feederAvailable = false;
 
   void setJobTitle(const Text& title) override { log("title", {title}); }
@@ -84,6 +86,7 @@ class RecordingMaintenance : public caretaker::testprint::TestPrintMaintenance {
   bool isPrinterDone() override { return printerDone; }
   bool isPrinterIDValid() override { return idValid; }
   bool isRegiRequestSupported() override { return regiSupported; }
+  platform::Value regiRequest() override { return regi; }
   bool isFeederAvailable(const Text&, const Text&) override { return feederAvailable; }
   Text printerHistoryActionAtIndex(std::size_t index) override {
     return index == 0 ? action : std::nullopt;
@@ -108,13 +111,30 @@ platform::Dictionary dictionaryEntry(const platform::Dictionary& keys);
 // The model list with the given TestPrint section.
 std::shared_ptr<caretaker::VQPrinterInformation> printerInformation(
     const platform::Dictionary& testPrint, bool simplex, bool commandFilter,
-    std::int64_t featureLevel = 20143, bool remote = false);
+    std::int64_t featureLevel = 20143, bool remote = false,
+    std::optional<std::string> ppdPath = std::nullopt);
 // The TestPrint texts every flow asks for.
 std::shared_ptr<caretaker::VQUtilityLocalizeTestPrint> testPrintTexts();
 std::shared_ptr<caretaker::VQUtilityTestPrintInformation> testPrintLayout();
 
 // A grey uncompressed TIFF of the given size, as bytes.
 std::string tiffOfSize(int width, int height);
+
+// A director with fixed answers that records what the view reports.
+class RecordingDirector : public caretaker::DirectorLink {
+ public:
+  explicit RecordingDirector(bool remoteInteractive) : remoteInteractive_(remoteInteractive) {}
+  void notify(const platform::Notification* event, caretaker::ViewController&) override {
+    notified.push_back(event ? std::optional(*event) : std::nullopt);
+  }
+  std::int32_t modelID() const override { return 611; }
+  bool printerIsRemote_10_7() const override { return remoteInteractive_; }
+  bool printerIsRemoteInteractive() const override { return remoteInteractive_; }
+  std::vector<std::optional<platform::Notification>> notified;
+
+ private:
+  bool remoteInteractive_;
+};
 
 class MainWindowTest : public ::testing::Test {
  protected:

@@ -35,21 +35,6 @@ using Strings = std::vector<std::string>;
 
 constexpr const char* kNozzle = "ZEPUtilityNozzleCheck";
 
-class RecordingDirector : public caretaker::DirectorLink {
- public:
-  explicit RecordingDirector(bool remoteInteractive) : remoteInteractive_(remoteInteractive) {}
-  void notify(const Notification* event, ViewController&) override {
-    notified.push_back(event ? std::optional(*event) : std::nullopt);
-  }
-  std::int32_t modelID() const override { return 611; }
-  bool printerIsRemote_10_7() const override { return remoteInteractive_; }
-  bool printerIsRemoteInteractive() const override { return remoteInteractive_; }
-  std::vector<std::optional<Notification>> notified;
-
- private:
-  bool remoteInteractive_;
-};
-
 Dictionary mediaRouteSection() {
   return Dictionary{{"ZEPUtilitySupportFunction",
                      Array{kNozzle, "ZEPUtilityFeedAdjustment", "ZEPUtilityInkQuality"}},

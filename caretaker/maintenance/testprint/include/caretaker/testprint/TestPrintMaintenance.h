@@ -51,6 +51,7 @@ class TestPrintMaintenance {
   virtual bool isPrinterDone() = 0;
   virtual bool isPrinterIDValid() = 0;
   virtual bool isRegiRequestSupported() = 0;
+  virtual platform::Value regiRequest() = 0;
   virtual bool isFeederAvailable(const Text& commandKey, const Text& type) = 0;
   virtual Text printerHistoryActionAtIndex(std::size_t index) = 0;
   virtual platform::Value printerHistoryParamAtIndex(std::size_t index) = 0;
@@ -84,6 +85,7 @@ class Servicekit2TestPrintMaintenance : public TestPrintMaintenance {
   bool isPrinterDone() override;
   bool isPrinterIDValid() override;
   bool isRegiRequestSupported() override;
+  platform::Value regiRequest() override;
   bool isFeederAvailable(const Text& commandKey, const Text& type) override;
   Text printerHistoryActionAtIndex(std::size_t index) override;
   platform::Value printerHistoryParamAtIndex(std::size_t index) override;

@@ -79,6 +79,10 @@ class TestPrintViewController : public ViewController {
   void resetSelectedInfo();
 
   // ---- State (read by tests and the alignment flows).
+  const OptionalText& zep_alignmentType() const { return alignmentType_; }
+  std::int64_t zep_pthFlag() const { return pthFlag_; }
+  std::int64_t zep_currentPage() const { return currentPage_; }
+  bool zep_shiftFlag() const { return shiftFlag_; }
   const OptionalText& zep_testPrintFunction() const { return testPrintFunction_; }
   const OptionalText& zep_feeder() const { return feeder_; }
   const OptionalText& zep_cartridgeType() const { return cartridgeType_; }
@@ -130,6 +134,22 @@ class TestPrintViewController : public ViewController {
 
   // Ink quality.
   void endInkQualityAlignmentGuidance(GuidanceSheetController& sheet);
+
+  // Head alignment (test_print_head_alignment.cpp).
+  std::string zepHeadAlignmentType() const;
+  void zepHeadAlignment();
+  void zepHeadAlignmentStatusAnswer(const platform::Dictionary& parameters);
+  void alignmentRRFWithReceiverObject();
+  void setPthFlagSupportFirstRegiWithAlignmentType(const OptionalText& type);
+  void setRemotePthFlagWithAlignmentType(const OptionalText& type);
+  bool isFirstAlignmentDone() const;
+  bool isLocalQueue() const;
+  bool isNeedWritingFirstRegiSettingsOnPPD();
+  void zepTestPrintHeadAlignmentWithPage(std::int64_t page);
+  void endHeadAlignmentGuidance(GuidanceSheetController& sheet);
+  void zepHeadAlignmentFinished();
+  // The developer's override of a printer answer in debug mode 2.
+  OptionalText debugString(const char* type) const;
 
   // Shared steps.
   TestPrintMaintenance* maintenance();
