@@ -4,7 +4,9 @@
 // input (signs inside, other digits, direction marks, a megabyte).
 #include <gtest/gtest.h>
 
+#include "caretaker/testprint/AlignmentTextField.h"
 #include "caretaker/testprint/HeadAlignmentFormatter.h"
+#include "platform/ui/text_field_delegate.h"
 #include "platform/ui/application.h"
 
 namespace testprinttest {
@@ -118,6 +120,33 @@ TEST(HeadAlignmentFormatter, TheFinalCheck) {
       EXPECT_EQ(*value, platform::Value(c.text)) << "the text itself";
     }
   }
+}
+
+}  // namespace
+}  // namespace testprinttest
+
+namespace testprinttest {
+namespace {
+
+// The value sheet hears the field's end of editing whenever it loses the
+// focus, marked as a resign rather than a text movement.
+class EndRecorder : public platform::ui::TextFieldDelegate {
+ public:
+  void controlTextDidEndEditing(platform::ui::TextField&, const platform::Dictionary& info) override {
+    ends.push_back(info);
+  }
+  std::vector<platform::Dictionary> ends;
+};
+
+TEST(AlignmentTextField, LeavingTheFieldAlwaysEndsItsEditingForTheDelegate) {
+  caretaker::testprint::AlignmentTextField field;
+  EndRecorder recorder;
+  field.setDelegate(&recorder);
+  EXPECT_TRUE(field.resignFirstResponder());
+  ASSERT_EQ(recorder.ends.size(), 1u);
+  EXPECT_EQ(recorder.ends[0].get("resignResponder").intValue(), 17);
+  EXPECT_EQ(recorder.ends[0].find(platform::ui::kTextMovementKey), nullptr);
+  field.setDelegate(nullptr);
 }
 
 }  // namespace
