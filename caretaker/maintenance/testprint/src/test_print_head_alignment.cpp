@@ -3,6 +3,7 @@
 // printer's first alignment, and the paged alignment prints with their
 // guidance sheets. The decisions themselves are in head_alignment_rules.cpp.
 #include "caretaker/GuidanceSheetController.h"
+#include "caretaker/SelectFeederSheetController.h"
 #include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/testprint/TestPrintViewController.h"
@@ -108,8 +109,13 @@ void TestPrintViewController::zepHeadAlignmentStatusAnswer(const platform::Dicti
     if (auto debugFeeder = debugString("Feeder"); debugFeeder && !debugFeeder->empty())
       feeder_ = debugFeeder;
   }
-  // The alignment check and the semi-automatic variant start from the
-  // check guide, which is not part of this view yet: page 1 in every case.
+  // An automatic alignment's check asked for the feeder first. (The
+  // semi-automatic variant is not part of this view yet: page 1.)
+  if (alignmentType_ == kAutoAlignment && autoPrintAlignmentFlag_) {
+    autoPrintAlignmentFlag_ = false;
+    zepTestPrintPrintHeadAlignmentWithPage(1);
+    return;
+  }
   zepTestPrintHeadAlignmentWithPage(1);
 }
 
@@ -220,9 +226,15 @@ void TestPrintViewController::zepTestPrintHeadAlignmentWithPage(std::int64_t pag
 void TestPrintViewController::endHeadAlignmentGuidance(GuidanceSheetController& sheet) {
   setZep_guidanceSheet(nullptr);
   const long code = sheet.returnCode();
-  // Cancel ends the flow; the extra button (code 3) asks for the alignment
-  // check, whose guide this view does not offer yet.
-  if (code == 2 || code == 3) return;
+  if (code == 2) return;
+  // The extra button: the alignment check.
+  if (code == 3) {
+    if (isLocalSimplexPrinter())
+      zepSimplexHeadAlignmentCheckButtonDidClicked();
+    else
+      zepHeadAlignmentCheckButtonDidClicked();
+    return;
+  }
   TestPrintMaintenance* kit = maintenance();
   if (kit == nullptr) return;
   OptionalText option;
@@ -235,6 +247,135 @@ void TestPrintViewController::endHeadAlignmentGuidance(GuidanceSheetController& 
   const bool toPPD = alignmentType_ && !manual && isNeedWritingFirstRegiSettingsOnPPD();
   kit->headAlignment(alignmentType_, static_cast<std::int32_t>(currentPage_), feeder_,
                      std::nullopt, option, toPPD);
+}
+
+// ---- Alignment check.
+
+void TestPrintViewController::sendHeadAlignmentCheck(const char* titleWord) {
+  // The check's job title, filled on first use.
+  if (!printHeadAlignmentName_)
+    printHeadAlignmentName_ =
+        text({kHeadAlignment, titleWord, kHeadAlignment, "GuideBtnPrintAlignment"});
+  if (isCommandFilterQueue()) setJobTitle(printHeadAlignmentName_);
+  if (TestPrintMaintenance* kit = maintenance()) kit->headAlignmentCheck(feeder_);
+}
+
+namespace {
+const char* checkTitleWord(const std::optional<std::string>& type) {
+  if (type == kManualAlignment) return "Manual";
+  return type == kAutoAlignment ? "Auto" : "SimpleAuto";
+}
+}  // namespace
+
+void TestPrintViewController::zepHeadAlignmentCheckButtonDidClicked() {
+  TestPrintMaintenance* kit = maintenance();
+  const auto* info = zep_printerInformation().get();
+  if (kit == nullptr || info == nullptr) return;
+  if (kit->isFeederAvailable(std::string("ZEPUtilityHeadAlignmentCheck"), std::nullopt)) {
+    if (alignmentType_ == kManualAlignment) {
+      zepTestPrintPrintHeadAlignmentWithPage(1);
+    } else if (alignmentType_ == kAutoAlignment) {
+      if (isCommandFilterQueue()) setJobTitle(getStatusJobName());
+      autoPrintAlignmentFlag_ = true;
+      kit->updatePrinterStatusWithRequests(kStatusFeeder);
+    }
+    return;
+  }
+  if (info->feederGuidance()) {
+    zepTestPrintPrintHeadAlignmentWithPage(1);
+    return;
+  }
+  feeder_ = kGeneralFeeder;
+  sendHeadAlignmentCheck(checkTitleWord(alignmentType_));
+}
+
+void TestPrintViewController::zepSimplexHeadAlignmentCheckButtonDidClicked() {
+  const auto* info = zep_printerInformation().get();
+  if (info == nullptr) return;
+  const platform::Array* feeders =
+      info->testPrintFeederSheetSelectableFeederArrayWithFunction("ZEPUtilityHeadAlignmentCheck");
+  if (feeders != nullptr && feeders->size() > 1) {
+    zepPrintHeadAlignmentSelectFeederWithFeederArray(*feeders);
+    return;
+  }
+  feeder_ = kGeneralFeeder;
+  if (info->feederGuidance())
+    zepTestPrintPrintHeadAlignmentWithPage(1);
+  else
+    sendHeadAlignmentCheck(checkTitleWord(alignmentType_));
+}
+
+void TestPrintViewController::zepPrintHeadAlignmentSelectFeederWithFeederArray(
+    const platform::Array& feeders) {
+  constexpr const char* kCheck = "ZEPUtilityPrintHeadAlignment";
+  platform::Dictionary messages, titles;
+  auto put = [](platform::Dictionary& d, const char* key, const OptionalText& value) {
+    if (value) d.set(key, *value);
+  };
+  put(messages, SelectFeederSheetController::kMessageKey,
+      text({kHeadAlignment, "Auto", kCheck, "SelectFeederSheet", "GuideMsg"}));
+  put(messages, SelectFeederSheetController::kInformativeKey,
+      text({kHeadAlignment, "Auto", kCheck, "SelectFeederSheet", "GuideExtra"}));
+  put(titles, SelectFeederSheetController::kOKTitleKey, text({kHeadAlignment, "Auto", kCheck, "GuideBtnOK"}));
+  put(titles, SelectFeederSheetController::kCancelTitleKey,
+      text({kHeadAlignment, "Auto", kCheck, "GuideBtnCancel"}));
+  const auto radioTitles =
+      zep_localizeInformation() != nullptr
+          ? zep_localizeInformation()->localizeStringDicWithKeyArray(
+                {kHeadAlignment, "Auto", kCheck, "SelectFeederSheet", "Radio"})
+          : std::nullopt;
+  std::vector<std::string> items;
+  for (const platform::Value& v : feeders)
+    if (v.isString()) items.push_back(*v.asString());
+  const platform::Value* defaultFeeder =
+      zep_printerInformation()->testPrintFeederSheetDefaultFeederWithFunction(kManualAlignment);
+  auto sheet = std::make_shared<SelectFeederSheetController>(
+      messages, titles, items, radioTitles.value_or(platform::Dictionary{}),
+      defaultFeeder != nullptr && defaultFeeder->isString() ? std::optional(*defaultFeeder->asString())
+                                                             : std::nullopt,
+      std::string("ZEPUtilityHeadAlignmentCheck"), std::nullopt);
+  sheet->setZep_mainWindow(zep_window());
+  sheet->okButtonSetDefault();
+  sheet->setHiddenExtraButton(true);
+  showSheet(sheet, [this](GuidanceSheetController& s, platform::Dictionary* context) {
+    setZep_guidanceSheet(nullptr);
+    if (s.returnCode() != 1) return;
+    const platform::Value* chosen =
+        context != nullptr ? context->find("ZEPUtilityHeadAlignmentCheck") : nullptr;
+    if (chosen != nullptr && chosen->isString()) feeder_ = *chosen->asString();
+    zepTestPrintPrintHeadAlignmentWithPage(1);
+  });
+}
+
+void TestPrintViewController::zepTestPrintPrintHeadAlignmentWithPage(std::int64_t page) {
+  const auto word = typeWord(alignmentType_);
+  auto path = [&](std::initializer_list<std::string> tail) {
+    VQUtilityLocalize::KeyPath keys{kHeadAlignment};
+    if (word) {
+      keys.push_back(*word);
+      keys.insert(keys.end(), tail);
+    }
+    return keys;
+  };
+  // The message is the text for the current paper source; none without one.
+  OptionalText message;
+  if (zep_localizeInformation() != nullptr)
+    if (auto byFeeder = zep_localizeInformation()->localizeStringDicWithKeyArray(
+            path({"ZEPUtilityPrintHeadAlignment", std::to_string(page), "GuideMsg"})))
+      if (const platform::Value* entry = feeder_ ? byFeeder->find(*feeder_) : nullptr;
+          entry != nullptr && entry->isString())
+        message = *entry->asString();
+  auto sheet = makeSheet(message, std::nullopt,
+                         text(path({"ZEPUtilityPrintHeadAlignment", "GuideBtnOK"})),
+                         text(path({"ZEPUtilityPrintHeadAlignment", "GuideBtnCancel"})),
+                         std::nullopt);
+  sheet->okButtonSetDefault();
+  sheet->setHiddenExtraButton(true);
+  showSheet(sheet, [this](GuidanceSheetController& s, platform::Dictionary*) {
+    setZep_guidanceSheet(nullptr);
+    if (s.returnCode() != 1) return;
+    sendHeadAlignmentCheck(alignmentType_ == kManualAlignment ? "Manual" : "Auto");
+  });
 }
 
 void TestPrintViewController::zepHeadAlignmentFinished() {

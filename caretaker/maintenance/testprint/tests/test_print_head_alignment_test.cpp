@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "caretaker/GuidanceSheetController.h"
+#include "caretaker/SelectFeederSheetController.h"
 #include "caretaker/testprint/TestPrintViewController.h"
 #include "caretaker/testprint/head_alignment_rules.h"
 #include "platform/ui/application.h"
@@ -51,7 +52,11 @@ Dictionary alignmentTexts() {
         "ZEPUtilityPthPattern", entry(std::string(word) + "/1/GuideMsg/Pth"));
     inner.set("GuideBtnCancel", entry("GuideBtnCancel"));
     inner.set("GuideBtnPrintAlignment", entry("GuideBtnPrintAlignment"));
-    root.set(word, Dictionary{{kHead, inner}});
+    Dictionary check{{"GuideBtnOK", entry("CheckOK")}, {"GuideBtnCancel", entry("CheckCancel")},
+                     {"1", Dictionary{{"GuideMsg", dictionaryEntry(Dictionary{
+                                                       {"ZEPUtilityFeeder_General", "check/General"},
+                                                       {"Rear", "check/Rear"}})}}}};
+    root.set(word, Dictionary{{kHead, inner}, {"ZEPUtilityPrintHeadAlignment", check}});
   }
   return Dictionary{{kHead, root}};
 }
@@ -202,6 +207,61 @@ TEST_F(HeadAlignment, ShiftCountsOnlyWhereTheStepIsWorkedOut) {
   EXPECT_EQ(view->zep_pthFlag(), 0);
   sheet()->closeSheetWithCancel();
   platform::ui::Application::shared().setCurrentEvent(std::nullopt);
+}
+
+TEST_F(HeadAlignment, TheGuidesExtraButtonPrintsTheAlignmentCheck) {
+  // No feeder to ask for and no feeder guidance: the check goes out on the
+  // general feeder under the check's title.
+  make(alignmentSection(Array{kAutoAlignment}, false), false, true);
+  view->headAlignment();
+  ASSERT_NE(sheet(), nullptr);
+  sheet()->extraButtonClick();
+  EXPECT_EQ(kit->requests, (Strings{"title GuideBtnPrintAlignment",
+                                    "headAlignmentCheck ZEPUtilityFeeder_General"}));
+}
+
+TEST_F(HeadAlignment, AnAutomaticCheckAsksForTheFeederThenShowsItsGuide) {
+  kit->feederAvailable = true;
+  make(alignmentSection(Array{kAutoAlignment}, false), false, false);
+  kit->settings = Dictionary{{"ZEPUtilityPlainPaperFeeder", "Rear"}};
+  view->headAlignment();
+  EXPECT_EQ(kit->sent(), (Strings{"status 2"}));
+  finished(servicekit::ZEPUtilityUpdatePrinterStatus,
+           Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 2}});
+  ASSERT_NE(sheet(), nullptr);
+  EXPECT_EQ(view->zep_feeder(), "Rear");
+  sheet()->extraButtonClick();
+  EXPECT_EQ(kit->sent().back(), "status 2");
+  EXPECT_TRUE(view->zep_autoPrintAlignmentFlag());
+  finished(servicekit::ZEPUtilityUpdatePrinterStatus,
+           Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 2}});
+  ASSERT_NE(sheet(), nullptr);
+  EXPECT_EQ(sheet()->zep_messageString(), "check/Rear");
+  EXPECT_FALSE(view->zep_autoPrintAlignmentFlag());
+  sheet()->closeSheetWithOK();
+  EXPECT_EQ(kit->sent().back(), "headAlignmentCheck Rear");
+}
+
+TEST_F(HeadAlignment, ASimplexPrinterChoosesTheCheckFeederOnItsSheet) {
+  Dictionary section = alignmentSection(Array{kManualAlignment}, false);
+  section.find(kHead)->asDictionary()->set(
+      "ZEPUtilityHeadAlignmentCheck",
+      Dictionary{{"SelectFeederSheet", Dictionary{{"Radio", Array{"ZEPUtilityFeeder_General", "Rear"}}}}});
+  make(section, true, false);
+  view->headAlignment();
+  ASSERT_NE(sheet(), nullptr);
+  sheet()->extraButtonClick();
+  auto* feeders = dynamic_cast<caretaker::SelectFeederSheetController*>(sheet());
+  ASSERT_NE(feeders, nullptr);
+  auto* matrix = dynamic_cast<platform::ui::Matrix*>(
+      feeders->zep_controlsDictionary().at(caretaker::SelectFeederSheetController::kMatrixKey).get());
+  ASSERT_NE(matrix, nullptr);
+  matrix->selectCellAtRow(1, 0);
+  feeders->closeSheetWithOK();
+  ASSERT_NE(sheet(), nullptr);
+  EXPECT_EQ(sheet()->zep_messageString(), "check/Rear");
+  sheet()->closeSheetWithOK();
+  EXPECT_EQ(kit->sent(), (Strings{"headAlignmentCheck Rear"}));
 }
 
 TEST_F(HeadAlignment, AJobThatDidNotCompleteEndsTheFlow) {

@@ -148,6 +148,12 @@ class TestPrintViewController : public ViewController {
   void zepTestPrintHeadAlignmentWithPage(std::int64_t page);
   void endHeadAlignmentGuidance(GuidanceSheetController& sheet);
   void zepHeadAlignmentFinished();
+  // The alignment check.
+  void zepHeadAlignmentCheckButtonDidClicked();
+  void zepSimplexHeadAlignmentCheckButtonDidClicked();
+  void zepPrintHeadAlignmentSelectFeederWithFeederArray(const platform::Array& feeders);
+  void zepTestPrintPrintHeadAlignmentWithPage(std::int64_t page);
+  void sendHeadAlignmentCheck(const char* titleWord);
   // The developer's override of a printer answer in debug mode 2.
   OptionalText debugString(const char* type) const;
 
