@@ -144,3 +144,42 @@ TEST_F(TestPrintData, EveryNamedPictureExists) {
 
 }  // namespace
 }  // namespace testprinttest
+
+namespace testprinttest {
+namespace {
+
+// The installed head-alignment texts: model 611's manual alignment (two
+// types listed, no custom setting) opens its first page with the paper
+// source's text, in English and German.
+TEST_F(TestPrintData, TheHeadAlignmentGuideShowsTheInstalledTexts) {
+  struct Case {
+    const char* language;
+    const char* message;
+    const char* informativeStart;
+  };
+  const Case cases[] = {{"en", "Print page 1 of the manual alignment pattern?", "Load plain paper"},
+                        {"de", "Seite 1 des manuellen Ausrichtungsmusters drucken?",
+                         "Legen Sie Normalpapier ein"}};
+  for (const Case& c : cases) {
+    suitetest::ScopedEnvironment chosen("LANGUAGE", c.language);
+    auto kit = std::make_shared<RecordingMaintenance>();
+    TestPrintViewController view(VQUtilityViewCreator::viewInformationWithPanel("TestPrint", ""),
+                                 installedModel(611),
+                                 VQUtilityViewCreator::localizeInformationWithPanel("TestPrint", 611),
+                                 mainWindow->contentView());
+    view.setMaintenance(kit);
+    view.setZep_window(mainWindow.get());
+    view.headAlignment();
+    EXPECT_EQ(view.zep_alignmentType(), "ZEPUtilityHeadAlignment_Manual");
+    ASSERT_NE(view.zep_guidanceSheet(), nullptr) << c.language;
+    EXPECT_EQ(view.zep_guidanceSheet()->zep_messageString(), c.message);
+    EXPECT_EQ(view.zep_guidanceSheet()->zep_informativeString().value_or("").rfind(
+                  c.informativeStart, 0),
+              0u)
+        << view.zep_guidanceSheet()->zep_informativeString().value_or("(none)");
+    view.zep_guidanceSheet()->closeSheetWithCancel();
+  }
+}
+
+}  // namespace
+}  // namespace testprinttest
