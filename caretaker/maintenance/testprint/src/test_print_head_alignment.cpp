@@ -18,9 +18,6 @@ namespace caretaker::testprint {
 namespace {
 
 constexpr std::uint32_t kShiftModifier = 1u << 17;
-constexpr std::int32_t kStatusFeeder = 2;
-constexpr std::int32_t kStatusRegiRequest = 4;
-constexpr const char* kPthOption = "ZEPUtilityPthPattern";
 constexpr unsigned long kPushButtonBezelStyle = 1;
 
 // The key-path word of an alignment type: Manual for none or manual.

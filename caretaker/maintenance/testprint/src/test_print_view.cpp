@@ -157,7 +157,10 @@ bool TestPrintViewController::takesMediaRoute() const {
 }
 
 void TestPrintViewController::zepUpdateWithNotificaiton(const platform::Notification& notification) {
-  if (masterSetUpFlag_) return;  // the master-setup alignment has its own routing
+  if (masterSetUpFlag_) {
+    updateMasterSetUp(notification);
+    return;
+  }
   TestPrintMaintenance* kit = maintenance();
   printerDone_ = kit->isPrinterDone();
   const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director());

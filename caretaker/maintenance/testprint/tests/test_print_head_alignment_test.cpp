@@ -46,6 +46,11 @@ Dictionary alignmentTexts() {
       for (const char* k : {"GuideMsg", "GuideBtnOK"})
         pageTexts.set(k, entry(std::string(word) + "/" + page + "/" + k));
       pageTexts.set("GuideExtra", entry(std::string(word) + "/" + page + "/GuideExtra"));
+      pageTexts.set("MasterSetup",
+                    Dictionary{{"GuideMsg", entry(std::string(word) + "/" + page + "/Master")},
+                               {"GuideExtra", dictionaryEntry(Dictionary{
+                                                  {"ZEPUtilityFeeder_General", "master/General"}})},
+                               {"GuideBtnOK", entry("MasterOK")}});
       inner.set(page, pageTexts);
     }
     inner.find("1")->asDictionary()->find("GuideMsg")->asDictionary()->set(
@@ -262,6 +267,64 @@ TEST_F(HeadAlignment, ASimplexPrinterChoosesTheCheckFeederOnItsSheet) {
   EXPECT_EQ(sheet()->zep_messageString(), "check/Rear");
   sheet()->closeSheetWithOK();
   EXPECT_EQ(kit->sent(), (Strings{"headAlignmentCheck Rear"}));
+}
+
+TEST_F(HeadAlignment, AnAutomaticMasterSetupPrintsItsPageAndClosesTheWindow) {
+  make(alignmentSection(Array{kAutoAlignment, kManualAlignment}, false), false, false);
+  mainWindow->makeKeyAndOrderFront();
+  view->startMasterSetUpAlignment(2);
+  EXPECT_TRUE(view->zep_masterSetUPFlag());
+  ASSERT_NE(sheet(), nullptr);
+  EXPECT_EQ(sheet()->zep_messageString(), "Auto/1/Master");
+  sheet()->closeSheetWithOK();
+  EXPECT_EQ(kit->sent(), (Strings{"headAlignment ZEPUtilityHeadAlignment_Auto 1 "
+                                  "ZEPUtilityFeeder_General - - 0"}));
+  // A page that did not complete starts again at page 1.
+  kit->printerDone = false;
+  finished(kHead, Dictionary{{"ZEPUtilityHeadAlignmentPage", 1}});
+  ASSERT_NE(sheet(), nullptr);
+  EXPECT_TRUE(mainWindow->isVisible());
+  sheet()->closeSheetWithOK();
+  kit->printerDone = true;
+  finished(kHead, Dictionary{{"ZEPUtilityHeadAlignmentPage", 1}});
+  EXPECT_FALSE(mainWindow->isVisible());
+}
+
+TEST_F(HeadAlignment, TheMasterSetupRequestChoosesTheType) {
+  struct Case {
+    std::int64_t request;
+    Array types;
+    const char* type;
+  };
+  const Case cases[] = {{2, Array{kManualAlignment}, kAutoAlignment},
+                        {3, Array{kAutoAlignment}, kManualAlignment},
+                        {1, Array{kAutoAlignment, kManualAlignment}, kAutoAlignment},
+                        {4, Array{kManualAlignment}, kManualAlignment}};
+  for (const Case& c : cases) {
+    make(alignmentSection(c.types, false), false, false);
+    view->startMasterSetUpAlignment(c.request);
+    EXPECT_EQ(view->zep_alignmentType(), c.type) << c.request;
+    ASSERT_NE(sheet(), nullptr);
+    sheet()->closeSheetWithCancel();
+  }
+  // Neither type offered: the type stays as it was (none), and the
+  // request for the printer's alignment request still goes out.
+  kit->regiSupported = true;
+  make(alignmentSection(Array{}, false), false, false);
+  view->startMasterSetUpAlignment(1);
+  EXPECT_EQ(view->zep_alignmentType(), std::nullopt);
+  EXPECT_EQ(kit->sent().back(), "status 4");
+}
+
+TEST_F(HeadAlignment, CancellingAMasterSetupPageClosesTheWindow) {
+  make(alignmentSection(Array{kManualAlignment}, false), false, false);
+  mainWindow->makeKeyAndOrderFront();
+  view->startMasterSetUpAlignment(3);
+  ASSERT_NE(sheet(), nullptr);
+  EXPECT_EQ(sheet()->zep_informativeString(), "master/General");
+  sheet()->closeSheetWithCancel();
+  EXPECT_FALSE(mainWindow->isVisible());
+  EXPECT_TRUE(kit->sent().empty());
 }
 
 TEST_F(HeadAlignment, AJobThatDidNotCompleteEndsTheFlow) {

@@ -309,6 +309,31 @@ TEST_F(TestPrintView, ARemovedQueueStopsTheRouting) {
   EXPECT_TRUE(director->notified.empty());
 }
 
+TEST_F(TestPrintView, HistoryOfAnotherKindEndsTheStepSilently) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> action;
+    platform::Value params;
+  };
+  const Case cases[] = {
+      {"no action", std::nullopt, Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 32}}},
+      {"parameters missing", servicekit::ZEPUtilityUpdatePrinterStatus, platform::Value()},
+      {"parameters not a dictionary", servicekit::ZEPUtilityUpdatePrinterStatus, Array{32}},
+      {"the request as text", servicekit::ZEPUtilityUpdatePrinterStatus,
+       Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, "32"}}},
+      {"another request", servicekit::ZEPUtilityUpdatePrinterStatus,
+       Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 1}}}};
+  for (const Case& c : cases) {
+    make(mediaRouteSection(), false, false);
+    view->nozzleCheck();
+    kit->action = c.action;
+    kit->params = c.params;
+    view->update(Notification{"n", kit.get(), Dictionary{}});
+    EXPECT_EQ(sheet(), nullptr) << c.what;
+    EXPECT_TRUE(director->notified.empty()) << c.what;
+  }
+}
+
 TEST_F(TestPrintView, TheHelpButtonOpensTheNozzleCheckPageFromItsFeatureLevelOn) {
   std::vector<std::string> opened;
   TestPrintViewController::setHelpOpener(

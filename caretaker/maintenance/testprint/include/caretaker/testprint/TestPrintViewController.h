@@ -78,6 +78,12 @@ class TestPrintViewController : public ViewController {
   // simplex printer (the Cleaning view calls it too).
   void resetSelectedInfo();
 
+  // Master setup: runs the head alignment of request 2 (automatic), 3
+  // (manual) or 1 and 4 (the model's automatic, else its manual type) and
+  // closes the main window at its end or on Cancel.
+  void startMasterSetUpAlignment(std::int64_t request);
+  bool zep_masterSetUPFlag() const { return masterSetUpFlag_; }
+
   // ---- State (read by tests and the alignment flows).
   const OptionalText& zep_alignmentType() const { return alignmentType_; }
   std::int64_t zep_pthFlag() const { return pthFlag_; }
@@ -154,6 +160,12 @@ class TestPrintViewController : public ViewController {
   void zepPrintHeadAlignmentSelectFeederWithFeederArray(const platform::Array& feeders);
   void zepTestPrintPrintHeadAlignmentWithPage(std::int64_t page);
   void sendHeadAlignmentCheck(const char* titleWord);
+  // Master setup (test_print_master_setup.cpp).
+  void updateMasterSetUp(const platform::Notification& notification);
+  void zepMasterSetUpAlignmentWithPage(std::int64_t page);
+  void zepMasterSetUpAlignmentFroD();
+  void zepMasterSetUpStatusAnswer(const platform::Dictionary& parameters);
+  void closeMainWindow();
   // The developer's override of a printer answer in debug mode 2.
   OptionalText debugString(const char* type) const;
 

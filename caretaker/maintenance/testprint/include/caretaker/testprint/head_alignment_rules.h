@@ -21,6 +21,12 @@ namespace caretaker::testprint {
 inline constexpr const char* kAutoAlignment = "ZEPUtilityHeadAlignment_Auto";
 inline constexpr const char* kManualAlignment = "ZEPUtilityHeadAlignment_Manual";
 inline constexpr const char* kSimpleAutoAlignment = "ZEPUtilityHeadAlignment_SimpleAuto";
+// The option of a first page that prints the PTH pattern too.
+inline constexpr const char* kPthOption = "ZEPUtilityPthPattern";
+// Status requests of the alignment: the feeder setting, the printer's
+// alignment request.
+inline constexpr std::int32_t kStatusFeeder = 2;
+inline constexpr std::int32_t kStatusRegiRequest = 4;
 
 // The model's only type when it lists exactly one; else the custom
 // setting "ZEPUtilitySetAlignHeadsManually": missing or 1 is manual, any
