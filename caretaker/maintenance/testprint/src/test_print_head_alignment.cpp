@@ -49,6 +49,22 @@ std::string TestPrintViewController::zepHeadAlignmentType() const {
                              info != nullptr && info->headAlignmentFunctionType(kSimpleAutoAlignment));
 }
 
+TestPrintViewController::OptionalText TestPrintViewController::plainPaperFeeder(
+    bool withDebugOverride) const {
+  OptionalText feeder;
+  if (TestPrintMaintenance* kit = maintenance()) {
+    const platform::Value settings = kit->maintenanceSettings();
+    if (const platform::Dictionary* d = settings.asDictionary())
+      if (const platform::Value* plain = d->find("ZEPUtilityPlainPaperFeeder");
+          plain != nullptr && plain->isString())
+        feeder = *plain->asString();
+  }
+  if (withDebugOverride)
+    if (auto debugFeeder = debugString("Feeder"); debugFeeder && !debugFeeder->empty())
+      feeder = debugFeeder;
+  return feeder;
+}
+
 TestPrintViewController::OptionalText TestPrintViewController::debugString(const char* type) const {
   const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director());
   if (director == nullptr || director->zep_debugMode() != 2) return std::nullopt;
@@ -97,15 +113,7 @@ void TestPrintViewController::zepHeadAlignmentStatusAnswer(const platform::Dicti
   const platform::Value* requested = parameters.find(servicekit::ZEPUtilityUpdatePrinterStatus);
   const std::int64_t bits = requested != nullptr && requested->isNumber() ? requested->intValue() : 0;
   if ((bits & kStatusRegiRequest) != 0) alignmentRRFWithReceiverObject();
-  if ((bits & kStatusFeeder) != 0) {
-    feeder_ = std::nullopt;
-    const platform::Value settings = maintenance()->maintenanceSettings();
-    if (const platform::Dictionary* d = settings.asDictionary())
-      if (const platform::Value* plain = d->find("ZEPUtilityPlainPaperFeeder"); plain && plain->isString())
-        feeder_ = *plain->asString();
-    if (auto debugFeeder = debugString("Feeder"); debugFeeder && !debugFeeder->empty())
-      feeder_ = debugFeeder;
-  }
+  if ((bits & kStatusFeeder) != 0) feeder_ = plainPaperFeeder(true);
   // An automatic alignment's check asked for the feeder first. (The
   // semi-automatic variant is not part of this view yet: page 1.)
   if (alignmentType_ == kAutoAlignment && autoPrintAlignmentFlag_) {

@@ -54,14 +54,7 @@ void TestPrintViewController::zepMasterSetUpStatusAnswer(const platform::Diction
   const platform::Value* requested = parameters.find(servicekit::ZEPUtilityUpdatePrinterStatus);
   const std::int64_t bits = requested != nullptr && requested->isNumber() ? requested->intValue() : 0;
   if ((bits & kStatusRegiRequest) != 0) alignmentRRFWithReceiverObject();
-  if ((bits & kStatusFeeder) != 0) {
-    feeder_ = std::nullopt;
-    const platform::Value settings = maintenance()->maintenanceSettings();
-    if (const platform::Dictionary* d = settings.asDictionary())
-      if (const platform::Value* plain = d->find("ZEPUtilityPlainPaperFeeder");
-          plain != nullptr && plain->isString())
-        feeder_ = *plain->asString();
-  }
+  if ((bits & kStatusFeeder) != 0) feeder_ = plainPaperFeeder(false);
 }
 
 void TestPrintViewController::updateMasterSetUp(const platform::Notification& /*notification*/) {

@@ -175,18 +175,7 @@ void TestPrintViewController::zepUpdateWithNotificaiton(const platform::Notifica
     cartridgeType_ = kit->cartridgeType();
     // An unset function counts as the nozzle check here.
     if (testPrintFunction_ == kNozzleCheck || !testPrintFunction_) {
-      feeder_ = std::nullopt;
-      const platform::Value settings = kit->maintenanceSettings();
-      if (const platform::Dictionary* d = settings.asDictionary()) {
-        const platform::Value* plain = d->find("ZEPUtilityPlainPaperFeeder");
-        if (plain != nullptr && plain->isString()) feeder_ = *plain->asString();
-      }
-      if (director != nullptr && director->zep_debugMode() == 2) {
-        if (auto debugFeeder = debugStringWithType(director->zep_printerModel().zep_modelNumber,
-                                                   "Feeder");
-            debugFeeder && !debugFeeder->empty())
-          feeder_ = debugFeeder;
-      }
+      feeder_ = plainPaperFeeder(true);
       zepNozzleCheckGuidance();
     } else if (testPrintFunction_ == kHeadAlignment) {
       const platform::Value parameters = kit->printerHistoryParamAtIndex(0);

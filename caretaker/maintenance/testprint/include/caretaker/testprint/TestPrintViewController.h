@@ -166,11 +166,19 @@ class TestPrintViewController : public ViewController {
   void zepMasterSetUpAlignmentFroD();
   void zepMasterSetUpStatusAnswer(const platform::Dictionary& parameters);
   void closeMainWindow();
+  // The printer's plain-paper feeder setting ("ZEPUtilityPlainPaperFeeder"
+  // of its settings); with the override, the developer's "Feeder" text in
+  // debug mode 2 when not empty.
+  OptionalText plainPaperFeeder(bool withDebugOverride) const;
   // The developer's override of a printer answer in debug mode 2.
   OptionalText debugString(const char* type) const;
 
   // Shared steps.
   TestPrintMaintenance* maintenance();
+  // (The forwarder over the base's maintenance object is made on first use.)
+  TestPrintMaintenance* maintenance() const {
+    return const_cast<TestPrintViewController*>(this)->maintenance();
+  }
   const VQUtilityLocalizeTestPrint* texts() const;
   const VQUtilityTestPrintInformation* layout() const;
   OptionalText text(const VQUtilityLocalize::KeyPath& path) const;
