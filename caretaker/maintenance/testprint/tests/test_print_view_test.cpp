@@ -72,6 +72,12 @@ class TestPrintView : public MainWindowTest {
     view->update(Notification{"n", kit.get(), Dictionary{}});
   }
   GuidanceSheetController* sheet() const { return view->zep_guidanceSheet().get(); }
+  // A new main window for the next case; the view and its sheets go
+  // first, as in the program, where the window outlives its views.
+  void freshWindow() {
+    view.reset();
+    mainWindow = std::make_shared<platform::ui::Window>(platform::ui::Size{640, 480});
+  }
   template <typename T>
   T* sheetAs() const {
     return dynamic_cast<T*>(sheet());
@@ -167,7 +173,7 @@ TEST_F(TestPrintView, AMediaErrorShowsItsAlertInsteadOfARequest) {
                         {5, false, "Unknown"}};
   for (const Case& c : cases) {
     kit->requests.clear();
-    mainWindow = std::make_shared<platform::ui::Window>(platform::ui::Size{640, 480});
+    freshWindow();
     make(mediaRouteSection(), false, false, false, c.remote);
     view->nozzleCheck();
     kit->media = Array{Dictionary{{"input", Dictionary{{"INPUTBINID", 1}}},
@@ -244,7 +250,7 @@ TEST_F(TestPrintView, TheResultSheetsAnswerThatAsksForACleaning) {
   const Case cases[] = {{"ImageLess", 2, true}, {"ImageLess", 1, false}, {nullptr, 1, true},
                         {nullptr, 2, false}};
   for (const Case& c : cases) {
-    mainWindow = std::make_shared<platform::ui::Window>(platform::ui::Size{640, 480});
+    freshWindow();
     make(simplexSection(c.type), false, false);
     finished(kNozzle);
     auto* result = sheetAs<NozzleCheckFinishingSheetController>();
@@ -346,7 +352,7 @@ TEST_F(TestPrintView, TheHelpButtonOpensTheNozzleCheckPageFromItsFeatureLevelOn)
   };
   for (const Case& c : {Case{20152, "INITIAL"}, Case{20153, "NOZZLE"}}) {
     opened.clear();
-    mainWindow = std::make_shared<platform::ui::Window>(platform::ui::Size{640, 480});
+    freshWindow();
     director = std::make_unique<RecordingDirector>(false);
     view = std::make_shared<TestPrintViewController>(
         testPrintLayout(), printerInformation(simplexSection(nullptr), false, false, c.featureLevel),
