@@ -12,6 +12,8 @@
 #include "caretaker/maintenance/CleaningViewController.h"
 #include "caretaker/settings/MediaSettingViewController.h"
 #include "caretaker/settings/media_views.h"
+#include "caretaker/testprint/TestPrintViewController.h"
+#include "caretaker/testprint/register.h"
 #include "caretaker/windows/utility_window_factory.h"
 #include "platform/core/bundle.h"
 #include "platform/core/paths.h"
@@ -77,6 +79,12 @@ struct Program {
         });
     caretaker::MediaSettingViewController::setHelpOpener(
         [this](const std::string& anchor, const caretaker::VQPrinterInformation& printer) {
+          launcher.showHelpWithHelpAnchor(anchor, printer);
+        });
+    caretaker::testprint::registerTestPrintViews();
+    caretaker::testprint::TestPrintViewController::setHelpOpener(
+        [this](const std::optional<std::string>& anchor,
+               const caretaker::VQPrinterInformation& printer) {
           launcher.showHelpWithHelpAnchor(anchor, printer);
         });
     windows.setLauncher(&launcher);

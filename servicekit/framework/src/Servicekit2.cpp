@@ -158,6 +158,9 @@ bool Servicekit2::isRegiRequestSupported() { return receiver_->isRegiRequestSupp
 bool Servicekit2::isFeederAvailable(std::int32_t feeder, std::int32_t type) {
   return receiver_->isFeederAvailable(feeder, type);
 }
+bool Servicekit2::isFeederAvailable(const Text& commandKey, const Text& type) {
+  return receiver_->isFeederAvailable(commandKey, type);
+}
 platform::Value Servicekit2::inkLevels() { return receiver_->inkLevels(); }
 platform::Value Servicekit2::wasteInkLevels() { return receiver_->wasteInkLevels(); }
 platform::Value Servicekit2::mediaParametersArray() { return receiver_->mediaParametersArray(); }

@@ -237,6 +237,24 @@ TEST_F(Dispatcher, OnAQueueOfAnotherDriverTheDirectReceiverServesTheRule) {
   EXPECT_EQ(kit->receiver().existingReceiverPC2()->printerController(), nullptr);
 }
 
+// The utility's alignment flows ask for a feeder by command key and
+// alignment type; no receiver knows one, on either path.
+TEST_F(Dispatcher, AFeederByCommandKeyIsAvailableOnNeitherPath) {
+  struct Case {
+    const char* queue;
+    std::optional<std::string> key, type;
+  };
+  const Case cases[] = {
+      {kDriverQueue, "ZEPUtilityHeadAlignment", "ZEPUtilityHeadAlignment_Auto"},
+      {kDriverQueue, "ZEPUtilityHeadAlignmentCheck", std::nullopt},
+      {kForeignQueue, "ZEPUtilityHeadAlignment", "ZEPUtilityHeadAlignment_Manual"},
+      {kForeignQueue, std::nullopt, std::nullopt}};
+  for (const Case& c : cases) {
+    auto kit = Servicekit2::initWithQueName(c.queue, 611, 0);
+    EXPECT_FALSE(kit->isFeederAvailable(c.key, c.type)) << c.queue << " " << c.key.value_or("-");
+  }
+}
+
 // A queue deleted after the object was made: its PPD is gone, so the rule
 // picks the direct-control receiver, which refuses every request with one
 // 0x9000 without a message; the CUPS receiver's own requests do the same

@@ -143,6 +143,12 @@ class Servicekit2 {
   bool isMaintenanceInfoSupported();
   bool isRegiRequestSupported();
   bool isFeederAvailable(std::int32_t feeder, std::int32_t type);
+  // The form the utility's alignment flows ask: a command key
+  // ("ZEPUtilityHeadAlignment", "ZEPUtilityHeadAlignmentCheck") and an
+  // alignment type or nothing. Neither receiver knows a feeder by command
+  // key: the command path answers NO, and on the direct path the command
+  // creator answers NO for every key.
+  bool isFeederAvailable(const Text& commandKey, const Text& type);
   // Values of the CUPS command-job receiver.
   platform::Value inkLevels();
   platform::Value wasteInkLevels();

@@ -182,6 +182,10 @@ class VQPrinterReceiverHandler {
   bool isFeederAvailable(std::int32_t feeder, std::int32_t type) {
     return receiverByRule().isFeederAvailable(feeder, type);
   }
+  bool isFeederAvailable(const std::optional<std::string>& commandKey,
+                         const std::optional<std::string>& type) {
+    return receiverByRule().isFeederAvailable(commandKey, type);
+  }
 
   // --- values of the CUPS receiver -----------------------------------------------------------
   platform::Value inkLevels();

@@ -148,6 +148,12 @@ class VQPrinterRequestReceiver2 {
   virtual bool isMaintenanceInfoSupported() { return false; }
   virtual bool isRegiRequestSupported() { return false; }
   virtual bool isFeederAvailable(std::int32_t /*feeder*/, std::int32_t /*type*/) { return false; }
+  // By command key and alignment type: no receiver knows one (the direct
+  // path's command creator answers NO to every key).
+  bool isFeederAvailable(const std::optional<std::string>& /*commandKey*/,
+                         const std::optional<std::string>& /*type*/) {
+    return false;
+  }
   virtual bool isDiskSupported() { return false; }
   virtual bool isMarkerAttributeExists() { return false; }
   virtual platform::Value serverPPDSettings() { return platform::Dictionary{}; }

@@ -1,0 +1,391 @@
+// The test-print view's head alignment: the alignment type, the start with
+// its optional status query (feeder, alignment request), the PTH step of a
+// printer's first alignment, and the paged alignment prints with their
+// guidance sheets. The decisions themselves are in head_alignment_rules.cpp.
+#include "caretaker/GuidanceSheetController.h"
+#include "caretaker/SelectFeederSheetController.h"
+#include "caretaker/VQUtilityDirector.h"
+#include "caretaker/VQUtilityPPDManager.h"
+#include "caretaker/testprint/TestPrintViewController.h"
+#include "caretaker/testprint/head_alignment_rules.h"
+#include "caretaker/windows/ui_check_overrides.h"
+#include "platform/core/system.h"
+#include "platform/ui/application.h"
+#include "servicekit/servicekit_keys.h"
+
+namespace caretaker::testprint {
+
+namespace {
+
+constexpr std::uint32_t kShiftModifier = 1u << 17;
+constexpr unsigned long kPushButtonBezelStyle = 1;
+
+// The key-path word of an alignment type: Manual for none or manual.
+std::optional<std::string> typeWord(const std::optional<std::string>& type) {
+  if (!type || *type == kManualAlignment) return std::string("Manual");
+  if (*type == kSimpleAutoAlignment) return std::string("SimpleAuto");
+  if (*type == kAutoAlignment) return std::string("Auto");
+  return std::nullopt;
+}
+
+}  // namespace
+
+// ---- Start.
+
+void TestPrintViewController::headAlignment() {
+  alignmentType_ = zepHeadAlignmentType();
+  testPrintFunction_ = kHeadAlignment;
+  autoPrintAlignmentFlag_ = false;
+  zepHeadAlignment();
+}
+
+std::string TestPrintViewController::zepHeadAlignmentType() const {
+  // The Custom Setting view, which keeps the user's choice, is not part of
+  // the program yet: its dictionary is empty.
+  const platform::Dictionary customSettings;
+  const auto* info = zep_printerInformation().get();
+  return chooseAlignmentType(info != nullptr ? info->headAlignmentSupportFunctions() : nullptr,
+                             customSettings,
+                             info != nullptr && info->headAlignmentFunctionType(kSimpleAutoAlignment));
+}
+
+TestPrintViewController::OptionalText TestPrintViewController::plainPaperFeeder(
+    bool withDebugOverride) const {
+  OptionalText feeder;
+  if (TestPrintMaintenance* kit = maintenance()) {
+    const platform::Value settings = kit->maintenanceSettings();
+    if (const platform::Dictionary* d = settings.asDictionary())
+      if (const platform::Value* plain = d->find("ZEPUtilityPlainPaperFeeder");
+          plain != nullptr && plain->isString())
+        feeder = *plain->asString();
+  }
+  if (withDebugOverride)
+    if (auto debugFeeder = debugString("Feeder"); debugFeeder && !debugFeeder->empty())
+      feeder = debugFeeder;
+  return feeder;
+}
+
+TestPrintViewController::OptionalText TestPrintViewController::debugString(const char* type) const {
+  const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director());
+  if (director == nullptr || director->zep_debugMode() != 2) return std::nullopt;
+  return debugStringWithType(director->zep_printerModel().zep_modelNumber, type);
+}
+
+void TestPrintViewController::zepHeadAlignment() {
+  TestPrintMaintenance* kit = maintenance();
+  const auto* info = zep_printerInformation().get();
+  if (kit == nullptr || info == nullptr) return;
+  const OptionalText type = alignmentType_;
+  const bool regi = kit->isRegiRequestSupported();
+  const bool first = info->firstRegiFlag();
+  const platform::ui::Event* event = platform::ui::Application::shared().currentEvent();
+  shiftFlag_ = !info->headAlignmentPTHInvalidShiftKey() && event != nullptr &&
+               (event->modifierFlags & kShiftModifier) != 0;
+
+  if (isLocalSimplexPrinter()) {
+    if (regi || first) setPthFlagSupportFirstRegiWithAlignmentType(type);
+    feeder_ = kGeneralFeeder;
+    zepTestPrintHeadAlignmentWithPage(1);
+    return;
+  }
+  std::int32_t value = 0;
+  if (kit->isFeederAvailable(std::string(kHeadAlignment), type))
+    value = kStatusFeeder;
+  else
+    feeder_ = kGeneralFeeder;
+  if (regi) {
+    value |= kStatusRegiRequest;
+  } else if (first) {
+    if (printerIsRemoteInteractive(zep_director()))
+      setRemotePthFlagWithAlignmentType(type);
+    else
+      setPthFlagSupportFirstRegiWithAlignmentType(type);
+  }
+  if (value == 0) {
+    zepTestPrintHeadAlignmentWithPage(1);
+    return;
+  }
+  if (isCommandFilterQueue()) setJobTitle(getStatusJobName());
+  kit->updatePrinterStatusWithRequests(value);
+}
+
+void TestPrintViewController::zepHeadAlignmentStatusAnswer(const platform::Dictionary& parameters) {
+  const platform::Value* requested = parameters.find(servicekit::ZEPUtilityUpdatePrinterStatus);
+  const std::int64_t bits = requested != nullptr && requested->isNumber() ? requested->intValue() : 0;
+  if ((bits & kStatusRegiRequest) != 0) alignmentRRFWithReceiverObject();
+  if ((bits & kStatusFeeder) != 0) feeder_ = plainPaperFeeder(true);
+  // An automatic alignment's check asked for the feeder first. (The
+  // semi-automatic variant is not part of this view yet: page 1.)
+  if (alignmentType_ == kAutoAlignment && autoPrintAlignmentFlag_) {
+    autoPrintAlignmentFlag_ = false;
+    zepTestPrintPrintHeadAlignmentWithPage(1);
+    return;
+  }
+  zepTestPrintHeadAlignmentWithPage(1);
+}
+
+void TestPrintViewController::alignmentRRFWithReceiverObject() {
+  std::optional<RegiRequest> request;
+  if (const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director());
+      director != nullptr && director->zep_debugMode() == 2)
+    request = debugRegiRequest(debugString("RRF"));
+  else
+    request = regiRequestFrom(maintenance()->regiRequest());
+  if (!request) return;
+  const AlignmentStep step = stepForRegiRequest(alignmentType_.value_or(""), *request, shiftFlag_);
+  pthFlag_ = step.pthFlag;
+  if (step.alignmentType) alignmentType_ = step.alignmentType;
+}
+
+// ---- First alignment and PTH step.
+
+bool TestPrintViewController::isLocalQueue() const {
+  const auto* info = zep_printerInformation().get();
+  return info != nullptr && !info->isRemote() && info->interface() != "smb";
+}
+
+bool TestPrintViewController::isFirstAlignmentDone() const {
+  // From 10.7 the queue's PPD records the first alignment; before it the
+  // per-printer settings would, which this view does not keep yet (read:
+  // not done).
+  if (!platform::osVersionIsAtLeast(10, 7)) return false;
+  const auto* info = zep_printerInformation().get();
+  if (info == nullptr || !info->ppdFilePath()) return false;
+  const auto saved =
+      VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILFirstRegi", *info->ppdFilePath());
+  return saved.has_value() && *saved != 0;
+}
+
+void TestPrintViewController::setPthFlagSupportFirstRegiWithAlignmentType(const OptionalText& type) {
+  pthFlag_ = 0;
+  if (!type) return;
+  const AlignmentStep step =
+      stepForFirstAlignment(type, isFirstAlignmentDone(), isLocalQueue(), shiftFlag_);
+  pthFlag_ = step.pthFlag;
+  if (step.alignmentType) alignmentType_ = step.alignmentType;
+}
+
+void TestPrintViewController::setRemotePthFlagWithAlignmentType(const OptionalText& type) {
+  pthFlag_ = remoteStep(type, shiftFlag_);
+}
+
+bool TestPrintViewController::isNeedWritingFirstRegiSettingsOnPPD() {
+  TestPrintMaintenance* kit = maintenance();
+  const auto* info = zep_printerInformation().get();
+  if (kit == nullptr || info == nullptr || !platform::osVersionIsAtLeast(10, 7)) return false;
+  return (kit->isRegiRequestSupported() || info->firstRegiFlag()) && isLocalQueue() &&
+         !isFirstAlignmentDone();
+}
+
+// ---- Page guide.
+
+void TestPrintViewController::zepTestPrintHeadAlignmentWithPage(std::int64_t page) {
+  currentPage_ = page;
+  const auto word = typeWord(alignmentType_);
+  const std::string number = std::to_string(page);
+  auto path = [&](std::initializer_list<std::string> tail) {
+    VQUtilityLocalize::KeyPath keys{kHeadAlignment};
+    if (word) {
+      keys.push_back(*word);
+      keys.insert(keys.end(), tail);
+    }
+    return keys;
+  };
+  auto messagePath = path({kHeadAlignment, number, "GuideMsg"});
+  auto informativePath = path({kHeadAlignment, number, "GuideExtra"});
+  if (page == 1 && pthFlag_ != 0) {
+    messagePath.push_back(kPthOption);
+    informativePath.push_back(kPthOption);
+  }
+  const bool manual = !alignmentType_ || *alignmentType_ == kManualAlignment;
+  OptionalText informative;
+  if (page != 1 || !manual || pthFlag_ == 3) {
+    informative = text(informativePath);
+  } else if (zep_localizeInformation() != nullptr) {
+    // Manual page 1: the text for the paper source.
+    if (auto byFeeder = zep_localizeInformation()->localizeStringDicWithKeyArray(informativePath))
+      if (const platform::Value* entry = feeder_ ? byFeeder->find(*feeder_) : nullptr;
+          entry != nullptr && entry->isString())
+        informative = *entry->asString();
+  }
+  auto sheet = makeSheet(text(messagePath), informative,
+                         text(path({kHeadAlignment, number, "GuideBtnOK"})),
+                         text(path({kHeadAlignment, "GuideBtnCancel"})),
+                         text(path({kHeadAlignment, "GuideBtnPrintAlignment"})));
+  sheet->setExtraBezelStyleNumber(kPushButtonBezelStyle);
+  sheet->okButtonSetDefault();
+  const auto* info = zep_printerInformation().get();
+  if (page < 2) {
+    if (info != nullptr && info->headAlignmentManualExtraBtnHideWithAlignmentType(alignmentType_))
+      sheet->setHiddenExtraButton(true);
+  } else {
+    sheet->setHiddenExtraButton(true);
+    if (info != nullptr && info->bandRegiCancelBtnHideWithPage(page))
+      sheet->setHiddenCancelButton(info->headAlignmentManualCancelBtnHide());
+  }
+  showSheet(sheet, [this](GuidanceSheetController& s, platform::Dictionary*) {
+    endHeadAlignmentGuidance(s);
+  });
+}
+
+void TestPrintViewController::endHeadAlignmentGuidance(GuidanceSheetController& sheet) {
+  setZep_guidanceSheet(nullptr);
+  const long code = sheet.returnCode();
+  if (code == 2) return;
+  // The extra button: the alignment check.
+  if (code == 3) {
+    if (isLocalSimplexPrinter())
+      zepSimplexHeadAlignmentCheckButtonDidClicked();
+    else
+      zepHeadAlignmentCheckButtonDidClicked();
+    return;
+  }
+  TestPrintMaintenance* kit = maintenance();
+  if (kit == nullptr) return;
+  OptionalText option;
+  if (pthFlag_ == 1 || pthFlag_ == 2) {
+    option = kPthOption;
+    pthFlag_ = 0;
+  }
+  if (isCommandFilterQueue()) setJobTitle(headAlignmentName_);
+  const bool manual = alignmentType_ && *alignmentType_ == kManualAlignment;
+  const bool toPPD = alignmentType_ && !manual && isNeedWritingFirstRegiSettingsOnPPD();
+  kit->headAlignment(alignmentType_, static_cast<std::int32_t>(currentPage_), feeder_,
+                     std::nullopt, option, toPPD);
+}
+
+// ---- Alignment check.
+
+void TestPrintViewController::sendHeadAlignmentCheck(const char* titleWord) {
+  // The check's job title, filled on first use.
+  if (!printHeadAlignmentName_)
+    printHeadAlignmentName_ =
+        text({kHeadAlignment, titleWord, kHeadAlignment, "GuideBtnPrintAlignment"});
+  if (isCommandFilterQueue()) setJobTitle(printHeadAlignmentName_);
+  if (TestPrintMaintenance* kit = maintenance()) kit->headAlignmentCheck(feeder_);
+}
+
+namespace {
+const char* checkTitleWord(const std::optional<std::string>& type) {
+  if (type == kManualAlignment) return "Manual";
+  return type == kAutoAlignment ? "Auto" : "SimpleAuto";
+}
+}  // namespace
+
+void TestPrintViewController::zepHeadAlignmentCheckButtonDidClicked() {
+  TestPrintMaintenance* kit = maintenance();
+  const auto* info = zep_printerInformation().get();
+  if (kit == nullptr || info == nullptr) return;
+  if (kit->isFeederAvailable(std::string("ZEPUtilityHeadAlignmentCheck"), std::nullopt)) {
+    if (alignmentType_ == kManualAlignment) {
+      zepTestPrintPrintHeadAlignmentWithPage(1);
+    } else if (alignmentType_ == kAutoAlignment) {
+      if (isCommandFilterQueue()) setJobTitle(getStatusJobName());
+      autoPrintAlignmentFlag_ = true;
+      kit->updatePrinterStatusWithRequests(kStatusFeeder);
+    }
+    return;
+  }
+  if (info->feederGuidance()) {
+    zepTestPrintPrintHeadAlignmentWithPage(1);
+    return;
+  }
+  feeder_ = kGeneralFeeder;
+  sendHeadAlignmentCheck(checkTitleWord(alignmentType_));
+}
+
+void TestPrintViewController::zepSimplexHeadAlignmentCheckButtonDidClicked() {
+  const auto* info = zep_printerInformation().get();
+  if (info == nullptr) return;
+  const platform::Array* feeders =
+      info->testPrintFeederSheetSelectableFeederArrayWithFunction("ZEPUtilityHeadAlignmentCheck");
+  if (feeders != nullptr && feeders->size() > 1) {
+    zepPrintHeadAlignmentSelectFeederWithFeederArray(*feeders);
+    return;
+  }
+  feeder_ = kGeneralFeeder;
+  if (info->feederGuidance())
+    zepTestPrintPrintHeadAlignmentWithPage(1);
+  else
+    sendHeadAlignmentCheck(checkTitleWord(alignmentType_));
+}
+
+void TestPrintViewController::zepPrintHeadAlignmentSelectFeederWithFeederArray(
+    const platform::Array& feeders) {
+  constexpr const char* kCheck = "ZEPUtilityPrintHeadAlignment";
+  platform::Dictionary messages, titles;
+  auto put = [](platform::Dictionary& d, const char* key, const OptionalText& value) {
+    if (value) d.set(key, *value);
+  };
+  put(messages, SelectFeederSheetController::kMessageKey,
+      text({kHeadAlignment, "Auto", kCheck, "SelectFeederSheet", "GuideMsg"}));
+  put(messages, SelectFeederSheetController::kInformativeKey,
+      text({kHeadAlignment, "Auto", kCheck, "SelectFeederSheet", "GuideExtra"}));
+  put(titles, SelectFeederSheetController::kOKTitleKey, text({kHeadAlignment, "Auto", kCheck, "GuideBtnOK"}));
+  put(titles, SelectFeederSheetController::kCancelTitleKey,
+      text({kHeadAlignment, "Auto", kCheck, "GuideBtnCancel"}));
+  const auto radioTitles =
+      zep_localizeInformation() != nullptr
+          ? zep_localizeInformation()->localizeStringDicWithKeyArray(
+                {kHeadAlignment, "Auto", kCheck, "SelectFeederSheet", "Radio"})
+          : std::nullopt;
+  std::vector<std::string> items;
+  for (const platform::Value& v : feeders)
+    if (v.isString()) items.push_back(*v.asString());
+  const platform::Value* defaultFeeder =
+      zep_printerInformation()->testPrintFeederSheetDefaultFeederWithFunction(kManualAlignment);
+  auto sheet = std::make_shared<SelectFeederSheetController>(
+      messages, titles, items, radioTitles.value_or(platform::Dictionary{}),
+      defaultFeeder != nullptr && defaultFeeder->isString() ? std::optional(*defaultFeeder->asString())
+                                                             : std::nullopt,
+      std::string("ZEPUtilityHeadAlignmentCheck"), std::nullopt);
+  sheet->setZep_mainWindow(zep_window());
+  sheet->okButtonSetDefault();
+  sheet->setHiddenExtraButton(true);
+  showSheet(sheet, [this](GuidanceSheetController& s, platform::Dictionary* context) {
+    setZep_guidanceSheet(nullptr);
+    if (s.returnCode() != 1) return;
+    const platform::Value* chosen =
+        context != nullptr ? context->find("ZEPUtilityHeadAlignmentCheck") : nullptr;
+    if (chosen != nullptr && chosen->isString()) feeder_ = *chosen->asString();
+    zepTestPrintPrintHeadAlignmentWithPage(1);
+  });
+}
+
+void TestPrintViewController::zepTestPrintPrintHeadAlignmentWithPage(std::int64_t page) {
+  const auto word = typeWord(alignmentType_);
+  auto path = [&](std::initializer_list<std::string> tail) {
+    VQUtilityLocalize::KeyPath keys{kHeadAlignment};
+    if (word) {
+      keys.push_back(*word);
+      keys.insert(keys.end(), tail);
+    }
+    return keys;
+  };
+  // The message is the text for the current paper source; none without one.
+  OptionalText message;
+  if (zep_localizeInformation() != nullptr)
+    if (auto byFeeder = zep_localizeInformation()->localizeStringDicWithKeyArray(
+            path({"ZEPUtilityPrintHeadAlignment", std::to_string(page), "GuideMsg"})))
+      if (const platform::Value* entry = feeder_ ? byFeeder->find(*feeder_) : nullptr;
+          entry != nullptr && entry->isString())
+        message = *entry->asString();
+  auto sheet = makeSheet(message, std::nullopt,
+                         text(path({"ZEPUtilityPrintHeadAlignment", "GuideBtnOK"})),
+                         text(path({"ZEPUtilityPrintHeadAlignment", "GuideBtnCancel"})),
+                         std::nullopt);
+  sheet->okButtonSetDefault();
+  sheet->setHiddenExtraButton(true);
+  showSheet(sheet, [this](GuidanceSheetController& s, platform::Dictionary*) {
+    setZep_guidanceSheet(nullptr);
+    if (s.returnCode() != 1) return;
+    sendHeadAlignmentCheck(alignmentType_ == kManualAlignment ? "Manual" : "Auto");
+  });
+}
+
+void TestPrintViewController::zepHeadAlignmentFinished() {
+  // Manual and simple-automatic values are entered on the value sheet,
+  // which is not part of this view yet; automatic alignments end here.
+}
+
+}  // namespace caretaker::testprint

@@ -1,0 +1,301 @@
+// The test-print view: its buttons, the routing of status notifications,
+// the hand-over from the director and the steps every flow shares. The
+// nozzle check, media route, feed adjustment and ink quality are in
+// test_print_flows.cpp.
+#include <mutex>
+
+#include "caretaker/GuidanceSheetController.h"
+#include "caretaker/VQUtilityDirector.h"
+#include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/windows/ui_check_overrides.h"
+#include "caretaker/testprint/TestPrintViewController.h"
+#include "servicekit/Servicekit2.h"
+#include "servicekit/servicekit_keys.h"
+
+namespace caretaker::testprint {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr double kEmptyPanelHeight = 40;
+constexpr const char* kRequestKey = "ZEPJUtilityRequest";
+
+struct HelpOpenerSlot {
+  std::mutex lock;
+  TestPrintViewController::HelpOpener opener;
+};
+HelpOpenerSlot& helpOpenerSlot() {
+  static HelpOpenerSlot slot;
+  return slot;
+}
+
+}  // namespace
+
+TestPrintViewController::TestPrintViewController(std::shared_ptr<VQUtilityInformation> viewInfo,
+                                                 std::shared_ptr<VQPrinterInformation> printerInfo,
+                                                 std::shared_ptr<VQUtilityLocalize> localize,
+                                                 View* mainView)
+    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView),
+      helpActions_(std::make_shared<ui::Responder>()) {
+  helpActions_->addAction("initialCheckHelpOpen", [this](ui::Object*) { initialCheckHelpOpen(); });
+  helpActions_->addAction("nozzleCheckInitialCheckHelpOpen",
+                          [this](ui::Object*) { nozzleCheckInitialCheckHelpOpen(); });
+  const ui::Rect frame = mainView != nullptr ? mainView->frame() : ui::Rect{};
+  setZep_functionView(View::make(ui::Rect{{0, 0}, frame.size}));
+  createUI();
+}
+
+TestPrintViewController::~TestPrintViewController() = default;
+
+void TestPrintViewController::setHelpOpener(HelpOpener opener) {
+  auto& slot = helpOpenerSlot();
+  std::lock_guard lock(slot.lock);
+  slot.opener = std::move(opener);
+}
+
+// ---- Building the view.
+
+void TestPrintViewController::createUI() {
+  View* functionView = zep_functionView().get();
+  const platform::Array* functions =
+      zep_printerInformation() != nullptr ? zep_printerInformation()->testPrintSupportFunctions()
+                                          : nullptr;
+  const auto* layoutInfo = layout();
+  const auto* textInfo = texts();
+  double height = kEmptyPanelHeight;
+  View* prevButton = nullptr;
+  TextField* prevTitle = nullptr;
+  TextField* prevText = nullptr;
+  std::size_t index = 0;
+  for (const platform::Value& entry : functions != nullptr ? *functions : platform::Array{}) {
+    const std::size_t i = index++;
+    if (!entry.isString() || layoutInfo == nullptr || textInfo == nullptr) continue;
+    const std::string function = *entry.asString();
+    const auto imageName = layoutInfo->buttonImage(function);
+    Button* button = buttonToViewWithFrame(layoutInfo->functionButtonRectAtIndex(i),
+                                           imageName ? ui::Image::named(*imageName) : nullptr,
+                                           nullptr);
+    const auto title = textInfo->buttonTitle(function);
+    const auto message = textInfo->buttonText(function);
+    TextField* titleField =
+        makeTextFieldWithFrame(layoutInfo->buttonTitleRectAtIndex(i), title, std::nullopt);
+    TextField* textField = makeTextFieldWithFrame(layoutInfo->textRectAtIndex(i), message,
+                                                  std::nullopt, nullptr, 0);
+    std::string selector;
+    std::function<void()> action;
+    if (function == kNozzleCheck) {
+      nozzleCheckName_ = title;
+      selector = "nozzleCheck:";
+      action = [this] { nozzleCheck(); };
+    } else if (function == kHeadAlignment) {
+      headAlignmentName_ = title;
+      selector = "headAlignment:";
+      action = [this] { headAlignment(); };
+    } else if (function == kInkQuality) {
+      inkQualityName_ = title;
+      selector = "inkQuality:";
+      action = [this] { inkQuality(); };
+    } else if (function == kFeedAdjustment) {
+      feedAdjustmentName_ = title;
+      selector = "zepFeedAjustment:";
+      action = [this] { zepFeedAjustment(); };
+    }
+    // An unknown function keeps its row, without an action.
+    if (button != nullptr && action)
+      button->setAction(selector, [action](ui::Object*) { action(); });
+    height += applyFunctionButtonConstraintsWithButton(button, titleField, textField, prevButton,
+                                                       prevTitle, prevText);
+    prevButton = button;
+    prevTitle = titleField;
+    prevText = textField;
+  }
+  if (functionView != nullptr) {
+    const ui::Rect frame = functionView->frame();
+    functionView->setFrame(ui::Rect{frame.origin, ui::Size{frame.width(), height}});
+  }
+}
+
+void TestPrintViewController::setupView() { functionViewFit(); }
+
+// ---- Terms.
+
+bool TestPrintViewController::isLocalSimplexPrinter() const {
+  return zep_printerInformation() != nullptr && zep_printerInformation()->isSimplex() &&
+         !printerIsRemoteInteractive(zep_director());
+}
+
+bool TestPrintViewController::isCommandFilterQueue() const {
+  return zep_printerInformation() != nullptr &&
+         zep_printerInformation()->controlType() == kPrinterControlTypeCommandFilter;
+}
+
+// ---- Routing.
+
+void TestPrintViewController::update(const platform::Notification& notification) {
+  TestPrintMaintenance* kit = maintenance();
+  if (kit == nullptr) return;
+  if (!kit->isPrinterIDValid()) {
+    showRemoveQueueSheet();
+    return;
+  }
+  if (takesMediaRoute())
+    zepUpdateMediaSelectionWithNotificaiton(notification);
+  else
+    zepUpdateWithNotificaiton(notification);
+}
+
+bool TestPrintViewController::takesMediaRoute() const {
+  if (testPrintFunction_ == kFeedAdjustment) return true;
+  if (zep_printerInformation() == nullptr) return false;
+  // The head alignment (and an unset function) asks for its alignment
+  // type's sheet.
+  const OptionalText function =
+      testPrintFunction_ == kHeadAlignment || !testPrintFunction_ ? alignmentType_
+                                                                  : testPrintFunction_;
+  return function && zep_printerInformation()->testPrintSelectMediaSheetInfoWithFunction(function);
+}
+
+void TestPrintViewController::zepUpdateWithNotificaiton(const platform::Notification& notification) {
+  if (masterSetUpFlag_) {
+    updateMasterSetUp(notification);
+    return;
+  }
+  TestPrintMaintenance* kit = maintenance();
+  printerDone_ = kit->isPrinterDone();
+  const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director());
+  if (!printerDone_ || (director != nullptr && director->isStatusRequestCancelled())) {
+    resetSelectedInfo();
+    autoPrintAlignmentFlag_ = false;
+    return;
+  }
+  const OptionalText action = kit->printerHistoryActionAtIndex(0);
+  if (!action) return;
+  if (*action == servicekit::ZEPUtilityUpdatePrinterStatus) {
+    cartridgeType_ = kit->cartridgeType();
+    // An unset function counts as the nozzle check here.
+    if (testPrintFunction_ == kNozzleCheck || !testPrintFunction_) {
+      feeder_ = plainPaperFeeder(true);
+      zepNozzleCheckGuidance();
+    } else if (testPrintFunction_ == kHeadAlignment) {
+      const platform::Value parameters = kit->printerHistoryParamAtIndex(0);
+      if (const platform::Dictionary* d = parameters.asDictionary())
+        zepHeadAlignmentStatusAnswer(*d);
+    }
+    return;
+  }
+  if (*action == kNozzleCheck) {
+    zepNozzleCheckResult();
+    return;
+  }
+  if (*action == kHeadAlignment) {
+    zepHeadAlignmentFinished();
+    return;
+  }
+  if (*action == "ZEPUtilitySetHeadAlignment" || *action == "ZEPUtilityPthPattern")
+    return;  // the value sheet's and the PTH pattern's steps
+  // Anything else may belong to another view: the director decides.
+  notifyEvent(&notification);
+}
+
+// ---- Hand-over.
+
+void TestPrintViewController::zepHandleEvent(const platform::Notification* event) {
+  // The maintenance object's own notification (the port stands in for it
+  // in tests).
+  const void* own = maintenance_ != nullptr ? static_cast<const void*>(maintenance_.get())
+                                            : static_cast<const void*>(zep_printerMaintenance().get());
+  if (event != nullptr && own != nullptr && event->sender == own) {
+    update(*event);
+    return;
+  }
+  const platform::Value* request = event != nullptr ? event->userInfo.find(kRequestKey) : nullptr;
+  if (request == nullptr || (request->isString() && *request->asString() == kNozzleCheck))
+    nozzleCheck();
+}
+
+void TestPrintViewController::resetSelectedInfo() {
+  selectedFeeder_ = std::nullopt;
+  selectedCartridge_ = std::nullopt;
+}
+
+// ---- Help.
+
+void TestPrintViewController::openHelp(const OptionalText& anchor) const {
+  HelpOpener opener;
+  {
+    auto& slot = helpOpenerSlot();
+    std::lock_guard lock(slot.lock);
+    opener = slot.opener;
+  }
+  if (opener && zep_printerInformation() != nullptr) opener(anchor, *zep_printerInformation());
+}
+
+void TestPrintViewController::initialCheckHelpOpen() {
+  if (zep_printerInformation() != nullptr)
+    openHelp(zep_printerInformation()->initialCheckHelpAnchor());
+}
+
+void TestPrintViewController::nozzleCheckInitialCheckHelpOpen() {
+  if (zep_printerInformation() != nullptr)
+    openHelp(zep_printerInformation()->nozzleCheckInitialCheckHelpAnchor());
+}
+
+// ---- Shared steps.
+
+TestPrintMaintenance* TestPrintViewController::maintenance() {
+  if (maintenance_ != nullptr) return maintenance_.get();
+  const auto& kit = zep_printerMaintenance();
+  if (kit == nullptr) return nullptr;
+  if (kitOfMaintenance_ != kit.get()) {
+    kitMaintenance_ = std::make_shared<Servicekit2TestPrintMaintenance>(kit);
+    kitOfMaintenance_ = kit.get();
+  }
+  return kitMaintenance_.get();
+}
+
+const VQUtilityLocalizeTestPrint* TestPrintViewController::texts() const {
+  return dynamic_cast<const VQUtilityLocalizeTestPrint*>(zep_localizeInformation().get());
+}
+
+const VQUtilityTestPrintInformation* TestPrintViewController::layout() const {
+  return dynamic_cast<const VQUtilityTestPrintInformation*>(zep_viewInformation().get());
+}
+
+TestPrintViewController::OptionalText TestPrintViewController::text(
+    const VQUtilityLocalize::KeyPath& path) const {
+  return zep_localizeInformation() != nullptr
+             ? zep_localizeInformation()->localizeStringWithKeyArray(path)
+             : std::nullopt;
+}
+
+std::shared_ptr<GuidanceSheetController> TestPrintViewController::makeSheet(
+    OptionalText message, OptionalText informative, OptionalText okTitle,
+    OptionalText cancelTitle, OptionalText extraTitle) {
+  auto sheet = std::make_shared<GuidanceSheetController>(
+      false, ui::Size{}, std::move(message), std::move(informative), std::move(okTitle),
+      std::move(cancelTitle), std::move(extraTitle), 0, std::nullopt);
+  sheet->setZep_mainWindow(zep_window());
+  return sheet;
+}
+
+void TestPrintViewController::showSheet(
+    const std::shared_ptr<GuidanceSheetController>& sheet,
+    std::function<void(GuidanceSheetController&, platform::Dictionary*)> end) {
+  sheet->setZep_mainWindow(zep_window());
+  // The end handlers clear the current sheet first; the ended sheet stays
+  // alive until the next one ends, since its end is still running.
+  sheet->setEndGuidance(this, [this, end = std::move(end)](GuidanceSheetController& s,
+                                                          platform::Dictionary* context) {
+    if (zep_guidanceSheet().get() == &s) endedSheet_ = zep_guidanceSheet();
+    end(s, context);
+  });
+  sheet->showGuidance();
+  setZep_guidanceSheet(sheet);
+}
+
+void TestPrintViewController::setJobTitle(const OptionalText& title) {
+  if (TestPrintMaintenance* kit = maintenance()) kit->setJobTitle(title);
+}
+
+}  // namespace caretaker::testprint

@@ -1,0 +1,171 @@
+// The test-print panel under Xvfb, laid out with Qt's fonts: the view of
+// model 611 in its main window, the media sheet, and both variants of the
+// nozzle-check result sheet as window-modal dialogs, each drawn (pictures
+// in the build folder's "screenshots"), every text fitting its frame, and
+// ended by a real click on its button.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <set>
+
+#include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/VQUtilityViewCreator.h"
+#include "caretaker/testprint/NozzleCheckFinishingSheetController.h"
+#include "caretaker/testprint/SelectMediaTypeRadioSheetController.h"
+#include "caretaker/testprint/TestPrintViewController.h"
+#include "fit_check.h"
+#include "platform/ui_qt/qt_platform.h"
+#include "platform/ui_qt/window_host.h"
+#include "suitetest/scoped_environment.h"
+#include "suitetest/xvfb_application.h"
+#include "test_bundle.h"
+
+namespace testprinttest {
+namespace {
+
+using caretaker::GuidanceSheetController;
+using caretaker::VQUtilityViewCreator;
+using caretaker::testprint::NozzleCheckFinishingSheetController;
+using caretaker::testprint::SelectMediaTypeRadioSheetController;
+using caretaker::testprint::TestPrintViewController;
+using platform::uiqt::ViewRenderer;
+using platform::uiqt::WindowHost;
+
+const std::filesystem::path kScreenshots = CARETAKER_SCREENSHOT_DIR;
+
+std::shared_ptr<caretaker::VQPrinterInformation> installedModel(std::int64_t model) {
+  caretaker::VQUtilityPrinterModel record;
+  record.zep_modelNumber = model;
+  return std::make_shared<caretaker::VQPrinterInformation>(record);
+}
+
+// A picture with more than two colours: drawn controls and text.
+void expectDrawnAndSave(const QImage& picture, const char* name) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < picture.height(); y += 3)
+    for (int x = 0; x < picture.width(); x += 3) colours.insert(picture.pixel(x, y));
+  EXPECT_GT(colours.size(), 2u) << name;
+  std::filesystem::create_directories(kScreenshots);
+  EXPECT_TRUE(picture.save(QString::fromStdString((kScreenshots / name).string() + ".png")));
+}
+
+class TestPrintOnScreen : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { suitetest::applicationOnXvfb("1024x768x24"); }
+  void SetUp() override {
+    caretakertest::useInstalledBundle();
+    qt_.emplace();
+    mainWindow = std::make_shared<platform::ui::Window>(platform::ui::Size{640, 480});
+    mainWindow->setTitle("Printer");
+    host_ = std::make_unique<WindowHost>(mainWindow);
+    host_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
+  }
+  void TearDown() override {
+    host_.reset();
+    qt_.reset();
+  }
+
+  // The attached sheet as a dialog: drawn, its texts fitting, photographed
+  // as name.png; then a click on the button `end` must end it.
+  void checkSheetAndClick(const char* name, const char* end) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() != nullptr; }, 5000));
+    host_->syncNow();
+    QDialog* dialog = host_->sheetDialog();
+    ViewRenderer& renderer = *host_->sheetRenderer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !renderer.syncPending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    platform::ui::Window& sheet = *mainWindow->attachedSheet();
+    uiqttest::FitCheck check(
+        [&renderer](const platform::ui::View& view) { return renderer.widgetFor(view); });
+    check.checkTree(*sheet.contentView(), name);
+    expectDrawnAndSave(dialog->grab().toImage(), name);
+    auto* button = qobject_cast<QPushButton*>(
+        renderer.widgetFor(*sheet.contentView()->viewWithIdentifier(end)));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() == nullptr; }, 5000));
+  }
+
+  suitetest::ScopedEnvironment language_{"LANGUAGE", "en"};
+  std::optional<platform::uiqt::QtPlatform> qt_;
+  std::shared_ptr<platform::ui::Window> mainWindow;
+  std::unique_ptr<WindowHost> host_;
+};
+
+TEST_F(TestPrintOnScreen, TheViewOfModel611) {
+  auto view = std::make_shared<TestPrintViewController>(
+      VQUtilityViewCreator::viewInformationWithPanel("TestPrint", ""), installedModel(611),
+      VQUtilityViewCreator::localizeInformationWithPanel("TestPrint", 611),
+      mainWindow->contentView());
+  mainWindow->contentView()->addSubview(view->zep_functionView());
+  view->zep_functionView()->layoutSubtreeIfNeeded();
+  host_->syncNow();
+  EXPECT_EQ(view->zep_functionView()->subviews().size(), 9u);
+  uiqttest::FitCheck check([this](const platform::ui::View& v) {
+    return host_->renderer().widgetFor(v);
+  });
+  check.checkTree(*view->zep_functionView(), "caretaker-testprint-611");
+  expectDrawnAndSave(host_->grab().toImage(), "caretaker-testprint-611");
+}
+
+TEST_F(TestPrintOnScreen, TheMediaSheetReportsTheClickedInput) {
+  const platform::Value media = platform::Array{
+      platform::Dictionary{
+          {"input", platform::Dictionary{{"Message", "Sheet Feeder"}, {"INPUTBINID", "1"},
+                                         {"INPUTBINTYPE", 2}}},
+          {"type", platform::Dictionary{{"Message", "Plain Paper"}, {"MediaID16", 0}}},
+          {"size", platform::Dictionary{{"Message", "A4"}}}},
+      platform::Dictionary{
+          {"input", platform::Dictionary{{"Message", "Upper Roll"}, {"INPUTBINID", "2"},
+                                         {"INPUTBINTYPE", 1}}},
+          {"type", platform::Dictionary{{"Message", "Sample Glossy Roll"}, {"MediaID16", 50}}},
+          {"wid", "610mm"}}};
+  SelectMediaTypeRadioSheetController sheet(
+      VQUtilityViewCreator::localizeInformationWithPanel("TestPrint", 611),
+      "ZEPUtilityNozzleCheck", media);
+  sheet.setZep_mainWindow(mainWindow.get());
+  sheet.okButtonSetDefault();
+  platform::Dictionary reported;
+  sheet.setEndGuidance(nullptr, [&](GuidanceSheetController&, platform::Dictionary* context) {
+    if (context != nullptr) reported = *context;
+  });
+  sheet.showGuidance();
+  sheet.zep_matrix()->selectCellAtRow(1, 0);
+  checkSheetAndClick("caretaker-testprint-media", "zep_okButton");
+  EXPECT_EQ(reported.get("INPUTBINID"), platform::Value("2"));
+  EXPECT_EQ(reported.get("MediaID16"), platform::Value(50));
+}
+
+TEST_F(TestPrintOnScreen, BothVariantsOfTheResultSheet) {
+  struct Case {
+    std::int64_t model;
+    bool imageLess;
+    std::int64_t printNumber;
+    const char* name;
+  };
+  for (const Case& c : {Case{611, false, 51, "caretaker-testprint-result-pattern"},
+                        Case{650, true, -1, "caretaker-testprint-result-imageless"}}) {
+    NozzleCheckFinishingSheetController sheet(
+        nullptr, installedModel(c.model),
+        VQUtilityViewCreator::localizeInformationWithPanel("TestPrint", c.model), std::nullopt,
+        c.imageLess, c.printNumber);
+    sheet.setZep_mainWindow(mainWindow.get());
+    sheet.cancelButtonSetDefault();
+    long code = 0;
+    sheet.setEndGuidance(nullptr,
+                         [&](GuidanceSheetController& s, platform::Dictionary*) { code = s.returnCode(); });
+    sheet.showGuidance();
+    checkSheetAndClick(c.name, "zep_cancelButton");
+    EXPECT_EQ(code, 2) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace testprinttest
