@@ -19,13 +19,13 @@
 // Main thread only.
 #pragma once
 
-#include "caretaker/LaunchRequestViews.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "caretaker/LaunchRequestViews.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/ViewController.h"
