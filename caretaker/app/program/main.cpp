@@ -9,6 +9,7 @@
 #include "caretaker/app/VQUtilityLauncher.h"
 #include "caretaker/app/launch_events.h"
 #include "caretaker/app/single_instance.h"
+#include "caretaker/supplies/supply_views.h"
 #include "caretaker/windows/utility_window_factory.h"
 #include "platform/core/bundle.h"
 #include "platform/core/paths.h"
@@ -64,6 +65,7 @@ struct Program {
   caretaker::VQUtilityLauncher launcher{windows, *printers};
 
   Program() {
+    caretaker::registerSupplyViews();
     windows.setLauncher(&launcher);
     platform::ui::ApplicationRun::shared().setDelegate(&launcher);
   }
