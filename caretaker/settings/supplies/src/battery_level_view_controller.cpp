@@ -22,9 +22,7 @@ BatteryLevelViewController::BatteryLevelViewController(
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
     : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const platform::ui::Size size =
-      mainView != nullptr ? mainView->frame().size : platform::ui::Size{};
-  setZep_functionView(std::make_shared<BatteryLevelView>(Rect{{0, 0}, size}));
+  setZep_functionView(newFunctionView<BatteryLevelView>(mainView));
   zepCreateUI();
 }
 

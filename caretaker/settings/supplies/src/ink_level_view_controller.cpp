@@ -54,9 +54,7 @@ InkLevelViewController::InkLevelViewController(std::shared_ptr<VQUtilityInformat
                                                View* mainView)
     : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
   setZep_printerMaintenance(std::move(maintenance));
-  const platform::ui::Size size =
-      mainView != nullptr ? mainView->frame().size : platform::ui::Size{};
-  setZep_functionView(std::make_shared<View>(Rect{{0, 0}, size}));
+  setZep_functionView(newFunctionView(mainView));
   zepCreateUI();
 }
 

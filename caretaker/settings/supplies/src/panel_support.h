@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "caretaker/VQUtilityDirector.h"
@@ -21,6 +22,14 @@ inline constexpr std::string_view kStatusAction = "ZEPUtilityUpdatePrinterStatus
 inline bool rightToLeftInterface() {
   return platform::ui::Application::shared().userInterfaceLayoutDirection() ==
          platform::ui::LayoutDirection::RightToLeft;
+}
+
+// A panel's function view: at the origin, the size of the main view.
+template <class FunctionView = platform::ui::View>
+std::shared_ptr<FunctionView> newFunctionView(const platform::ui::View* mainView) {
+  const platform::ui::Size size =
+      mainView != nullptr ? mainView->frame().size : platform::ui::Size{};
+  return std::make_shared<FunctionView>(platform::ui::Rect{{0, 0}, size});
 }
 
 // The director's answers; without a director: debug mode 0, not cancelled.

@@ -3,6 +3,7 @@
 
 #include "caretaker/VQUtilityViewCreator.h"
 #include "caretaker/supplies/BatteryLevelViewController.h"
+#include "caretaker/supplies/ChangeGuideViewControllers.h"
 #include "caretaker/supplies/InkLevelViewController.h"
 
 namespace caretaker {
@@ -24,6 +25,24 @@ void registerSupplyViews() {
          std::shared_ptr<servicekit::Servicekit2> /*maintenance*/,
          std::shared_ptr<VQUtilityLocalize> localize, platform::ui::View* mainView) {
         return std::make_shared<supplies::BatteryLevelViewController>(
+            std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView);
+      });
+  VQUtilityViewCreator::registerViewController(
+      "ChangeInkTank",
+      [](std::shared_ptr<VQUtilityInformation> viewInfo,
+         std::shared_ptr<VQPrinterInformation> printerInfo,
+         std::shared_ptr<servicekit::Servicekit2> /*maintenance*/,
+         std::shared_ptr<VQUtilityLocalize> localize, platform::ui::View* mainView) {
+        return std::make_shared<supplies::ChangeInkTankViewController>(
+            std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView);
+      });
+  VQUtilityViewCreator::registerViewController(
+      "ChangeQKCartridge",
+      [](std::shared_ptr<VQUtilityInformation> viewInfo,
+         std::shared_ptr<VQPrinterInformation> printerInfo,
+         std::shared_ptr<servicekit::Servicekit2> /*maintenance*/,
+         std::shared_ptr<VQUtilityLocalize> localize, platform::ui::View* mainView) {
+        return std::make_shared<supplies::ChangeQKCartridgeViewController>(
             std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView);
       });
 }
