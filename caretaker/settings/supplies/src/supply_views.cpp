@@ -4,6 +4,7 @@
 #include "caretaker/VQUtilityViewCreator.h"
 #include "caretaker/supplies/BatteryLevelViewController.h"
 #include "caretaker/supplies/ChangeGuideViewControllers.h"
+#include "caretaker/supplies/InkCartridgeViewController.h"
 #include "caretaker/supplies/InkLevelViewController.h"
 
 namespace caretaker {
@@ -43,6 +44,15 @@ void registerSupplyViews() {
          std::shared_ptr<servicekit::Servicekit2> /*maintenance*/,
          std::shared_ptr<VQUtilityLocalize> localize, platform::ui::View* mainView) {
         return std::make_shared<supplies::ChangeQKCartridgeViewController>(
+            std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView);
+      });
+  VQUtilityViewCreator::registerViewController(
+      "InkCartridge",
+      [](std::shared_ptr<VQUtilityInformation> viewInfo,
+         std::shared_ptr<VQPrinterInformation> printerInfo,
+         std::shared_ptr<servicekit::Servicekit2> /*maintenance*/,
+         std::shared_ptr<VQUtilityLocalize> localize, platform::ui::View* mainView) {
+        return std::make_shared<supplies::InkCartridgeViewController>(
             std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView);
       });
 }

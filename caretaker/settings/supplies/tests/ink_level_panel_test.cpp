@@ -3,15 +3,13 @@
 // printer's status entries.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "caretaker/VQPrinterInformation.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/supplies/InkLevelViewController.h"
 #include "platform/ui/application.h"
+#include "supplies_test_support.h"
 #include "test_bundle.h"
 
 namespace {
@@ -22,12 +20,6 @@ using caretakertest::plistText;
 using caretakertest::ScratchBundle;
 using platform::Array;
 using platform::Dictionary;
-
-std::string installedList(const char* name) {
-  std::ifstream in(std::string(CARETAKER_BUNDLE_DIR) + "/Contents/Resources/" + name,
-                   std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 Dictionary inkSection(bool withWaste) {
   Dictionary section{
@@ -50,9 +42,9 @@ std::unique_ptr<ScratchBundle> bundleWith(std::int64_t featureLevel, bool withWa
        plistText(Dictionary{{"ID", 611},
                             {"ZEPUtilityPrinterSpecification", featureLevel},
                             {"InkLevel", inkSection(withWaste)}})},
-      {"ZEPInkInfo.plist", installedList("ZEPInkInfo.plist")},
-      {"ZEPLocalizeInkInfo.plist", installedList("ZEPLocalizeInkInfo.plist")},
-      {"Caution.tiff", installedList("Caution.tiff")}});
+      {"ZEPInkInfo.plist", suppliestest::installedResource("ZEPInkInfo.plist")},
+      {"ZEPLocalizeInkInfo.plist", suppliestest::installedResource("ZEPLocalizeInkInfo.plist")},
+      {"Caution.tiff", suppliestest::installedResource("Caution.tiff")}});
 }
 
 std::unique_ptr<InkLevelViewController> panel(platform::ui::View& mainView) {
