@@ -6,9 +6,14 @@
 // edge, and the low ink's tool tip in the words of the queue's PPD.
 #include <gtest/gtest.h>
 
+#include "caretaker/GuidanceSheetPresenter.h"
 #include "caretaker/VQPrinterInformation.h"
+#include "caretaker/VQUtilityPPDManager.h"
+#include "caretaker/VQUtilityPanelLayouts.h"
+#include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/VQUtilityViewCreator.h"
+#include "caretaker/supplies/InkCartridgeViewController.h"
 #include "caretaker/supplies/InkLevelViewController.h"
 #include "caretaker/supplies/supply_views.h"
 #include "platform/ui/application.h"
@@ -144,6 +149,52 @@ TEST_F(InkLevelUnderCupsd, ShownThePanelAsksForInksAndWasteAndDrawsTheirLevels) 
   EXPECT_TRUE(barWidths(inks).empty());
   EXPECT_TRUE(barWidths(waste).empty());
   EXPECT_TRUE(inks.toolTipRects().empty());
+}
+
+class ConfirmingPresenter : public caretaker::GuidanceSheetPresenter {
+ public:
+  std::shared_ptr<caretaker::GuidanceSheetController> showGuidance(
+      caretaker::GuidanceSheetRequest request) override {
+    if (request.didEnd) request.didEnd(nullptr, 1);  // OK
+    return nullptr;
+  }
+};
+
+// The cartridge panel's choice, confirmed, goes into the scheduler's PPD of
+// the queue, and a panel made afterwards shows it. (The panel of model
+// 352's list on the 611 queue: the queue's PPD and its command filter are
+// what the choice goes through.)
+TEST_F(InkLevelUnderCupsd, AConfirmedCartridgeChoiceIsKeptInTheQueuesPPD) {
+  ConfirmingPresenter confirm;
+  caretaker::GuidanceSheetPresenter::setCurrent(&confirm);
+  const auto cartridgePanel = [&](const std::shared_ptr<servicekit::Servicekit2>& kit) {
+    auto lookup = caretaker::printerModelWithQueName(caretakertest::kQueueMode611);
+    EXPECT_TRUE(lookup.model.has_value()) << lookup.reason;
+    lookup.model->zep_modelNumber = 352;
+    auto panel = std::make_unique<caretaker::supplies::InkCartridgeViewController>(
+        std::make_shared<caretaker::VQUtilityInkCartridgeInformation>(),
+        std::make_shared<caretaker::VQPrinterInformation>(*lookup.model),
+        std::make_shared<caretaker::VQUtilityLocalizeCartridge>(352), window_->contentView());
+    panel->setZep_printerMaintenance(kit);
+    return panel;
+  };
+  window_ = std::make_shared<platform::ui::Window>(platform::ui::Size{480, 300});
+  auto kit = servicekit::Servicekit2::initWithQueName(caretakertest::kQueueMode611, 611, 0);
+  servicekit::test::NotificationLog log;
+  log.attach(*kit);
+  auto first = cartridgePanel(kit);
+  EXPECT_EQ(first->zep_cartridgePopUp()->indexOfSelectedItem(), 2) << "the default first";
+  first->zep_cartridgePopUp()->selectItemAtIndex(1);  // type 1
+  first->applySettings();
+  ASSERT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain_->diagnostics();
+  caretaker::GuidanceSheetPresenter::setCurrent(nullptr);
+
+  auto again = cartridgePanel(nullptr);
+  EXPECT_EQ(caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey(
+                "KLVQUTILCartridgeSetting", again->zep_printerInformation()->ppdFilePath()),
+            1)
+      << chain_->diagnostics();
+  EXPECT_EQ(again->zep_cartridgePopUp()->indexOfSelectedItem(), 1);
 }
 
 }  // namespace
