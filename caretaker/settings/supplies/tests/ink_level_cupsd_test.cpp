@@ -140,15 +140,17 @@ TEST_F(InkLevelUnderCupsd, ShownThePanelAsksForInksAndWasteAndDrawsTheirLevels) 
   // 611 (20143) has no EID button.
   EXPECT_EQ(panel->zep_EIDButton(), nullptr);
 
-  // A notification of a request that did not end leaves both columns empty.
+  // A notification while the next request runs (not done: a job through
+  // the scheduler and the printer takes far longer than this) leaves both
+  // columns empty rather than showing the old levels.
   log.clear();
   panel->updateInkLevel();
-  kit->cancelJob();
   ASSERT_FALSE(kit->isPrinterDone());
   panel->update(platform::Notification{log.name(), kit.get(), {}});
   EXPECT_TRUE(barWidths(inks).empty());
   EXPECT_TRUE(barWidths(waste).empty());
   EXPECT_TRUE(inks.toolTipRects().empty());
+  EXPECT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain_->diagnostics();
 }
 
 class ConfirmingPresenter : public caretaker::GuidanceSheetPresenter {
