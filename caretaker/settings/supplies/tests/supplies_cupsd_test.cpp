@@ -1,21 +1,29 @@
-// The ink level panel of a model 611 queue against the simulated printer
-// under a private scheduler: the panel asks for inks and waste ink
+// The supply panels of a model 611 queue against the simulated printer
+// under a private scheduler. The ink level panel asks for inks and waste ink
 // (request 17), and its tanks show what the printer reported: bars of the
 // levels (model-611.plist: C 80, M 65, Y 40, K 12, waste 20 -> 187, 152,
 // 93, 28 and 46 points: level x 234 / 100, truncated), each with its soft
-// edge, and the low ink's tool tip in the words of the queue's PPD.
+// edge, and the low ink's tool tip in the words of the queue's PPD. The
+// cartridge choice goes into the queue's PPD; the battery of debug mode 2
+// comes from the check file.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "caretaker/GuidanceSheetPresenter.h"
 #include "caretaker/VQPrinterInformation.h"
+#include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/VQUtilityViewCreator.h"
+#include "caretaker/supplies/BatteryLevelViewController.h"
 #include "caretaker/supplies/InkCartridgeViewController.h"
 #include "caretaker/supplies/InkLevelViewController.h"
 #include "caretaker/supplies/supply_views.h"
+#include "platform/core/main_loop.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
 #include "printercore/manual_urls.h"
@@ -53,7 +61,7 @@ std::size_t softEdges(InkLevelView& view) {
   return count;
 }
 
-class InkLevelUnderCupsd : public ::testing::Test {
+class SuppliesUnderCupsd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     root_ = new suitetest::TempRoot("caretaker-ink");
@@ -94,10 +102,10 @@ class InkLevelUnderCupsd : public ::testing::Test {
   static suitetest::TempRoot* root_;
   static suitetest::SimPrinterQueue* chain_;
 };
-suitetest::TempRoot* InkLevelUnderCupsd::root_ = nullptr;
-suitetest::SimPrinterQueue* InkLevelUnderCupsd::chain_ = nullptr;
+suitetest::TempRoot* SuppliesUnderCupsd::root_ = nullptr;
+suitetest::SimPrinterQueue* SuppliesUnderCupsd::chain_ = nullptr;
 
-TEST_F(InkLevelUnderCupsd, ShownThePanelAsksForInksAndWasteAndDrawsTheirLevels) {
+TEST_F(SuppliesUnderCupsd, ShownThePanelAsksForInksAndWasteAndDrawsTheirLevels) {
   auto kit = servicekit::Servicekit2::initWithQueName(caretakertest::kQueueMode611, 611, 0);
   servicekit::test::NotificationLog log;
   log.attach(*kit);
@@ -166,7 +174,7 @@ class ConfirmingPresenter : public caretaker::GuidanceSheetPresenter {
 // the queue, and a panel made afterwards shows it. (The panel of model
 // 352's list on the 611 queue: the queue's PPD and its command filter are
 // what the choice goes through.)
-TEST_F(InkLevelUnderCupsd, AConfirmedCartridgeChoiceIsKeptInTheQueuesPPD) {
+TEST_F(SuppliesUnderCupsd, AConfirmedCartridgeChoiceIsKeptInTheQueuesPPD) {
   ConfirmingPresenter confirm;
   caretaker::GuidanceSheetPresenter::setCurrent(&confirm);
   const auto cartridgePanel = [&](const std::shared_ptr<servicekit::Servicekit2>& kit) {
@@ -197,6 +205,71 @@ TEST_F(InkLevelUnderCupsd, AConfirmedCartridgeChoiceIsKeptInTheQueuesPPD) {
             1)
       << chain_->diagnostics();
   EXPECT_EQ(again->zep_cartridgePopUp()->indexOfSelectedItem(), 1);
+}
+
+class OneWindow : public caretaker::DirectedWindowController {
+ public:
+  explicit OneWindow(platform::ui::Window* window) : window_(window) {}
+  platform::ui::Window* directorWindow() const override { return window_; }
+
+ private:
+  platform::ui::Window* window_;
+};
+
+// No path reports a battery; debug mode 2 (the user-interface check) takes
+// it from the check file: the status request completes without being sent
+// and the panel draws the overriding level and status.
+TEST_F(SuppliesUnderCupsd, TheCheckModesBatteryComesFromTheOverrideFile) {
+  const std::filesystem::path folder = caretaker::developerFolderPath();
+  ASSERT_FALSE(folder.empty());
+  const bool hadFolder = std::filesystem::exists(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path overrides = folder / "ZEPUICheck_611.txt";
+  ASSERT_FALSE(std::filesystem::exists(overrides)) << "a check file of someone else";
+  std::ofstream(overrides) << "BatteryLevel=35;BatteryStatus=LOW";
+  // The check file goes again whatever the test finds.
+  struct Cleanup {
+    std::filesystem::path file, folder;
+    bool removeFolder;
+    ~Cleanup() {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+      if (removeFolder) std::filesystem::remove(folder, ignored);
+    }
+  } cleanup{overrides, folder, !hadFolder};
+
+  auto kit = servicekit::Servicekit2::initWithQueName(caretakertest::kQueueMode611, 611, 2);
+  servicekit::test::NotificationLog log;
+  window_ = std::make_shared<platform::ui::Window>(platform::ui::Size{480, 300});
+  OneWindow windowController(window_.get());
+  const auto lookup = caretaker::printerModelWithQueName(caretakertest::kQueueMode611);
+  ASSERT_TRUE(lookup.model.has_value()) << lookup.reason;
+  caretaker::VQUtilityDirector::Parts parts;
+  parts.maintenance = [kit](auto&&...) { return kit; };
+  auto director = caretaker::VQUtilityDirector::make(*lookup.model, &windowController, 2, parts);
+  log.attach(*kit);
+  caretaker::supplies::BatteryLevelViewController panel(
+      caretaker::VQUtilityViewCreator::viewInformationWithPanel("BatteryLevel", ""),
+      std::make_shared<caretaker::VQPrinterInformation>(*lookup.model),
+      caretaker::VQUtilityViewCreator::localizeInformationWithPanel("BatteryLevel", 611),
+      window_->contentView());
+  panel.setZep_printerMaintenance(kit);
+  panel.setZep_director(director.get());
+
+  panel.setupView();
+  ASSERT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain_->diagnostics();
+  EXPECT_EQ(kit->printerHistoryParamAtIndex(0),
+            platform::Value(platform::Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 8}}));
+  panel.update(platform::Notification{log.name(), kit.get(), log.received().back()});
+  const auto& shown = panel.batteryView()->batteryInformation();
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->status, "LOW");
+  EXPECT_EQ(shown->level, 35);
+  EXPECT_NE(shown->statusImage, nullptr) << "the caution sign";
+  EXPECT_FALSE(panel.zep_titleField()->isHidden());
+  EXPECT_TRUE(panel.zep_noBatteryMessageField()->isHidden());
+
+  director->windowWillClose();
 }
 
 }  // namespace
