@@ -3,12 +3,18 @@
 // printer's status entries.
 #include <gtest/gtest.h>
 
+#include "caretaker/GuidanceSheetController.h"
 #include "caretaker/VQPrinterInformation.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/supplies/InkLevelViewController.h"
 #include "platform/ui/application.h"
+#include "platform/ui/window.h"
+#include "printercore/manual_urls.h"
+#include "suitetest/ppd_variants.h"
+#include "suitetest/scoped_environment.h"
+#include "suitetest/temp_root.h"
 #include "supplies_test_support.h"
 #include "test_bundle.h"
 
@@ -165,6 +171,99 @@ TEST_F(InkLevelPanel, TheToolTipIsWordedByTheController) {
   EXPECT_EQ(controller->stringForToolTip(mainView_, 1, {}, data),
             "\u200F\u202AT01K\u202C : Ink is running low.");
   EXPECT_EQ(controller->stringForToolTip(mainView_, 1, {}, platform::Value()), "");
+}
+
+// Model 462 (20112: the EID layout with its button) on a queue whose PPD
+// holds PDR 11. The EID sheet's guide is the translation filled with the
+// OK title twice, never read as a printf format; its show-once box, ticked
+// and confirmed, leads to the purchase page at once next time.
+class EIDSheet : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::ui::Application::shared().setHeadless(true); }
+  void TearDown() override { platform::ui::Application::shared().reset(); }
+
+  std::unique_ptr<InkLevelViewController> panel() {
+    caretaker::VQUtilityPrinterModel record;
+    record.zep_modelNumber = 462;
+    record.zep_modelName = "KLV-P400 Mobile";
+    record.zep_ppdFilePath =
+        suitetest::writePPDVariant(root_.path(), "eid.ppd", "kelvo-klv-s1000-pro.ppd",
+                                   {{{"KLVQDEVPDRInfo", ": 11"}}})
+            .string();
+    auto made = std::make_unique<InkLevelViewController>(
+        std::make_shared<caretaker::VQUtilityInkInformation>(),
+        std::make_shared<caretaker::VQPrinterInformation>(record),
+        std::make_shared<caretaker::VQUtilityLocalizeInk>(462), nullptr, window_.contentView());
+    window_.contentView()->addSubview(made->zep_functionView());
+    made->setZep_window(&window_);
+    return made;
+  }
+  void withGuide(const std::string& guide) {
+    bundle_.reset();  // its end restores the installed bundle
+    bundle_ = std::make_unique<ScratchBundle>(std::map<std::string, std::string>{
+        {"462ZEPPrinterInfo.plist", suppliestest::installedResource("462ZEPPrinterInfo.plist")},
+        {"ZEPInkInfo.plist", suppliestest::installedResource("ZEPInkInfo.plist")},
+        {"ZEPLocalizeInkInfo.plist", suppliestest::installedResource("ZEPLocalizeInkInfo.plist")},
+        {"English.lproj/Localizable.strings",
+         "\"ZEPInkEIDGuide\" = \"" + guide + "\";\n\"ZEPInkEIDBtnOK\" = \"Go\";\n"}});
+  }
+
+  suitetest::TempRoot root_{"caretaker-eid"};
+  suitetest::ScopedEnvironment language_{"LANGUAGE", "en"};
+  std::unique_ptr<ScratchBundle> bundle_;
+  platform::ui::Window window_{platform::ui::Size{480, 300}};
+};
+
+TEST_F(EIDSheet, TheGuideIsFilledNotFormatted) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Click %@, then %@ again.", "Click Go, then Go again."},
+      {"Second %2$@, first %1$@.", "Second Go, first Go."},
+      {"%d %s %n %x %@", "%d %s %n %x Go"},
+      {"100%% sure: %@", "100% sure: Go"},
+  };
+  for (const auto& [guide, shown] : cases) {
+    SCOPED_TRACE(guide);
+    withGuide(guide);
+    auto controller = panel();
+    ASSERT_NE(controller->zep_EIDButton(), nullptr);
+    controller->setupView();
+    EXPECT_FALSE(controller->zep_EIDButton()->isHidden()) << "the PPD holds a PDR number";
+    controller->zep_EIDButton()->performClick();
+    auto sheet = controller->zep_guidanceSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->zep_informativeString(), shown);
+    sheet->closeSheetWithCancel();
+    EXPECT_TRUE(platform::ui::Application::shared().openedURLs().empty());
+  }
+}
+
+TEST_F(EIDSheet, TheShowOnceChoiceLeadsStraightToThePurchasePage) {
+  caretakertest::useInstalledBundle();
+  auto controller = panel();
+  EXPECT_EQ(controller->zep_pdrInformation(), 11);
+  controller->showEIDSheet();
+  auto sheet = controller->zep_guidanceSheet();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(sheet->isShown());
+  auto box = std::dynamic_pointer_cast<platform::ui::Button>(
+      sheet->zep_controlsDictionary().at("CheckBox"));
+  ASSERT_NE(box, nullptr);
+  box->setState(1);
+  sheet->closeSheetWithOK();
+  const auto& opened = platform::ui::Application::shared().openedURLs();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(
+      opened[0].rfind("https://" + ZEPUtilsManualRedirectHost() + "/go.cgi?FNC=EID2&RES=B&", 0), 0u)
+      << opened[0];
+  EXPECT_NE(opened[0].find("&DEV=KLV-P400+Mobile&"), std::string::npos) << opened[0];
+  EXPECT_NE(opened[0].find("&resid=CA&"), std::string::npos) << opened[0];
+  EXPECT_TRUE(controller->checkBoxShowOnceValueFromContainer());
+
+  // Next time: no sheet, the page at once.
+  auto next = panel();
+  next->showEIDSheet();
+  EXPECT_EQ(next->zep_guidanceSheet(), nullptr);
+  EXPECT_EQ(platform::ui::Application::shared().openedURLs().size(), 2u);
 }
 
 }  // namespace
