@@ -1,11 +1,14 @@
 // Model 611's ink panel and model 462's battery under Xvfb, drawn by Qt:
 // the tank column with the simulated printer's levels (C 80, M 65, Y 40,
-// K 12 and the waste box 20) shows each ink's colour up to its bar's end,
-// and the pictures are written to the build folder's "screenshots".
+// K 12 and the waste box 20) shows each ink's colour up to its bar's end and
+// the low ink's tool tip where the pointer rests on its tank; the pictures
+// are written to the build folder's "screenshots".
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <memory>
@@ -120,6 +123,17 @@ TEST_F(SuppliesOnScreen, ModelSixElevensTanksShowTheirLevels) {
               QColor(255, 255, 255));
   }
   EXPECT_EQ(colourAt(picture, *window, waste, {tankX + 3 + 23, 7.5}), QColor(96, 96, 96));
+
+  // The pointer resting on K's tank (the last row: widget y = 69 - 7).
+  QWidget* tanks = host_->renderer().widgetFor(inks);
+  ASSERT_NE(tanks, nullptr);
+  const QPoint onBlack(static_cast<int>(tankX) + 50, static_cast<int>(inks.frame().height()) - 7);
+  QHelpEvent rest(QEvent::ToolTip, onBlack, tanks->mapToGlobal(onBlack));
+  QApplication::sendEvent(tanks, &rest);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [] { return QToolTip::text() == "T01K : Ink is running low. Prepare a new ink tank."; },
+      5000))
+      << QToolTip::text().toStdString();
 }
 
 TEST_F(SuppliesOnScreen, ModelFourSixtyTwosBatteryIsDrawn) {
