@@ -148,17 +148,17 @@ TEST_F(SuppliesUnderCupsd, ShownThePanelAsksForInksAndWasteAndDrawsTheirLevels) 
   // 611 (20143) has no EID button.
   EXPECT_EQ(panel->zep_EIDButton(), nullptr);
 
-  // A notification while the next request runs (not done: a job through
-  // the scheduler and the printer takes far longer than this) leaves both
-  // columns empty rather than showing the old levels.
-  log.clear();
-  panel->updateInkLevel();
-  ASSERT_FALSE(kit->isPrinterDone());
-  panel->update(platform::Notification{log.name(), kit.get(), {}});
+  // A notification of the queue whose request has not ended (a second
+  // maintenance object of the queue that has finished nothing yet) leaves
+  // both columns empty rather than showing the old levels.
+  auto unfinished = servicekit::Servicekit2::initWithQueName(caretakertest::kQueueMode611, 611, 0);
+  ASSERT_TRUE(unfinished->isPrinterIDValid());
+  ASSERT_FALSE(unfinished->isPrinterDone());
+  panel->setZep_printerMaintenance(unfinished);
+  panel->update(platform::Notification{log.name(), unfinished.get(), {}});
   EXPECT_TRUE(barWidths(inks).empty());
   EXPECT_TRUE(barWidths(waste).empty());
   EXPECT_TRUE(inks.toolTipRects().empty());
-  EXPECT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain_->diagnostics();
 }
 
 class ConfirmingPresenter : public caretaker::GuidanceSheetPresenter {
