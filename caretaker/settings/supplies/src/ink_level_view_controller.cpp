@@ -104,7 +104,7 @@ void InkLevelViewController::makeAboutButton(Rect frame) {
 }
 
 void InkLevelViewController::zepCreateUI() {
-  if (zep_functionView() == nullptr) return;
+  if (zep_functionView() == nullptr || zep_printerInformation() == nullptr) return;
   if (isEIDLayout())
     zepCreateButton_EID(zep_functionView()->frame());
   else
@@ -277,7 +277,7 @@ void InkLevelViewController::setupView() {
 
 void InkLevelViewController::updateInkLevel() {
   const auto& maintenance = zep_printerMaintenance();
-  if (maintenance == nullptr) return;
+  if (maintenance == nullptr || zep_printerInformation() == nullptr) return;
   if (zep_printerInformation()->controlType() == kCommandFilter)
     maintenance->setJobTitle(getStatusJobName());
   const auto* wasteInks = zep_printerInformation()->inkLevelSupportWasteInks();
@@ -300,7 +300,7 @@ void InkLevelViewController::clearTanks() {
 
 void InkLevelViewController::update(const platform::Notification& notification) {
   servicekit::Servicekit2* maintenance = maintenanceForStatus(*this, notification);
-  if (maintenance == nullptr) return;
+  if (maintenance == nullptr || zep_printerInformation() == nullptr) return;
   const bool aboutHidden = !zepAboutButtonEnabled();
   if (aboutInkButton_ != nullptr) aboutInkButton_->setHidden(aboutHidden);
   if (messageField_ != nullptr) messageField_->setHidden(aboutHidden);
