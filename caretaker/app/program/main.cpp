@@ -14,6 +14,7 @@
 #include "caretaker/settings/media_views.h"
 #include "caretaker/testprint/TestPrintViewController.h"
 #include "caretaker/testprint/register.h"
+#include "caretaker/supplies/supply_views.h"
 #include "caretaker/windows/utility_window_factory.h"
 #include "platform/core/bundle.h"
 #include "platform/core/paths.h"
@@ -87,6 +88,7 @@ struct Program {
                const caretaker::VQPrinterInformation& printer) {
           launcher.showHelpWithHelpAnchor(anchor, printer);
         });
+    caretaker::registerSupplyViews();
     windows.setLauncher(&launcher);
     platform::ui::ApplicationRun::shared().setDelegate(&launcher);
   }

@@ -1,0 +1,103 @@
+// The change panels: function rows and their guide sheets.
+#include "caretaker/GuidanceSheetPresenter.h"
+#include "caretaker/VQUtilityPanelLayouts.h"
+#include "caretaker/VQUtilityPanelTexts.h"
+#include "caretaker/supplies/ChangeGuideViewControllers.h"
+#include "panel_support.h"
+#include "text_compare.h"
+
+namespace caretaker::supplies {
+
+namespace {
+constexpr std::string_view kChangeBlack = "ZEPUtilityChangeBlackInkTank";
+constexpr std::string_view kChangeColour = "ZEPUtilityChangeColorInkTank";
+constexpr std::string_view kChangeAllColours = "ZEPUtilityChangeAllColorInkTank";
+constexpr std::string_view kChangeCartridge = "ZEPUtilityChangeCartridge";
+}  // namespace
+
+ChangeGuideViewController::ChangeGuideViewController(
+    std::shared_ptr<VQUtilityInformation> viewInfo,
+    std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
+    View* mainView)
+    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
+  setZep_functionView(newFunctionView(mainView));
+}
+
+void ChangeGuideViewController::createUI(
+    const platform::Array* functions,
+    const std::function<std::optional<std::string>(const std::string&)>& guideOf) {
+  if (functions == nullptr) return;
+  const auto* layout =
+      dynamic_cast<const VQUtilityFunctionButtonInformation*>(zep_viewInformation().get());
+  const auto* texts = dynamic_cast<const VQUtilityFunctionTexts*>(zep_localizeInformation().get());
+  for (std::size_t i = 0; i < functions->size(); ++i) {
+    const std::string* function = (*functions)[i].asString();
+    if (function == nullptr) continue;
+    const auto imageName = layout ? layout->buttonImage(*function) : std::nullopt;
+    const auto guide = guideOf(*function);
+    Button* button = buttonToViewWithFrame(
+        layout ? layout->functionButtonRectAtIndex(i) : platform::ui::Rect{},
+        imageName ? platform::ui::Image::named(*imageName) : nullptr, nullptr);
+    if (button == nullptr) continue;
+    if (guide) {
+      button->setAction("changeGuide:",
+                        [this, guide = *guide](platform::ui::Object*) { showChangeGuide(guide); });
+    }
+    buttons_.push_back(button);
+    makeTextFieldWithFrame(layout ? layout->buttonTitleRectAtIndex(i) : platform::ui::Rect{},
+                           texts ? texts->buttonTitle(*function) : std::nullopt, std::nullopt);
+    makeTextFieldWithFrame(layout ? layout->textRectAtIndex(i) : platform::ui::Rect{},
+                           texts ? texts->buttonText(*function) : std::nullopt, std::nullopt);
+  }
+}
+
+void ChangeGuideViewController::showChangeGuide(const std::string& function) {
+  const auto* texts = dynamic_cast<const VQUtilityFunctionTexts*>(zep_localizeInformation().get());
+  GuidanceSheetRequest request;
+  request.hidePrinterImage = true;
+  request.messageString = texts ? texts->guideMessage(function) : std::nullopt;
+  request.okButtonTitle = texts ? texts->guideOKButtonText(function) : std::nullopt;
+  request.cancelButtonTitle = texts ? texts->guideCancelButtonText(function) : std::nullopt;
+  request.mainWindow = zep_window();
+  request.endReceiver = this;
+  request.okButtonIsDefault = true;
+  request.hiddenExtraButton = true;
+  request.didEnd = [this](GuidanceSheetController*, long) { setZep_guidanceSheet(nullptr); };
+  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+}
+
+ChangeInkTankViewController::ChangeInkTankViewController(
+    std::shared_ptr<VQUtilityInformation> viewInfo,
+    std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
+    View* mainView)
+    : ChangeGuideViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                                mainView) {
+  createUI(zep_printerInformation() ? zep_printerInformation()->changeInkTankSupportFunctions()
+                                    : nullptr,
+           [](const std::string& function) { return guideOfFunction(function); });
+}
+
+std::string ChangeInkTankViewController::guideOfFunction(const std::string& function) {
+  if (equalIgnoringCase(function, kChangeBlack)) return std::string(kChangeBlack);
+  if (equalIgnoringCase(function, kChangeColour)) return std::string(kChangeColour);
+  return std::string(kChangeAllColours);
+}
+
+ChangeQKCartridgeViewController::ChangeQKCartridgeViewController(
+    std::shared_ptr<VQUtilityInformation> viewInfo,
+    std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
+    View* mainView)
+    : ChangeGuideViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                                mainView) {
+  createUI(zep_printerInformation() ? zep_printerInformation()->changeQKCartridgeSupportFunctions()
+                                    : nullptr,
+           [](const std::string& function) { return guideOfFunction(function); });
+}
+
+std::optional<std::string> ChangeQKCartridgeViewController::guideOfFunction(
+    const std::string& function) {
+  if (equalIgnoringCase(function, kChangeCartridge)) return std::string(kChangeCartridge);
+  return std::nullopt;
+}
+
+}  // namespace caretaker::supplies

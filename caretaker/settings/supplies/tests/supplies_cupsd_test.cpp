@@ -1,0 +1,275 @@
+// The supply panels of a model 611 queue against the simulated printer
+// under a private scheduler. The ink level panel asks for inks and waste ink
+// (request 17), and its tanks show what the printer reported: bars of the
+// levels (model-611.plist: C 80, M 65, Y 40, K 12, waste 20 -> 187, 152,
+// 93, 28 and 46 points: level x 234 / 100, truncated), each with its soft
+// edge, and the low ink's tool tip in the words of the queue's PPD. The
+// cartridge choice goes into the queue's PPD; the battery of debug mode 2
+// comes from the check file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "caretaker/GuidanceSheetPresenter.h"
+#include "caretaker/VQPrinterInformation.h"
+#include "caretaker/VQUtilityDirector.h"
+#include "caretaker/VQUtilityPPDManager.h"
+#include "caretaker/VQUtilityPanelLayouts.h"
+#include "caretaker/VQUtilityPanelTexts.h"
+#include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/VQUtilityViewCreator.h"
+#include "caretaker/supplies/BatteryLevelViewController.h"
+#include "caretaker/supplies/InkCartridgeViewController.h"
+#include "caretaker/supplies/InkLevelViewController.h"
+#include "caretaker/supplies/supply_views.h"
+#include "platform/core/main_loop.h"
+#include "platform/ui/application.h"
+#include "platform/ui/window.h"
+#include "printercore/manual_urls.h"
+#include "servicekit/Servicekit2.h"
+#include "servicekit_test/maintenance_chain.h"
+#include "servicekit_test/notification_log.h"
+#include "sim_queues.h"
+#include "suitetest/scoped_environment.h"
+#include "suitetest/temp_root.h"
+#include "test_bundle.h"
+
+namespace {
+
+using caretaker::supplies::InkLevelView;
+using caretaker::supplies::InkLevelViewController;
+using platform::ui::FillRect;
+using platform::ui::LinearGradient;
+
+// The bars drawn (every fill but the white tanks), left to right.
+std::vector<double> barWidths(InkLevelView& view) {
+  std::vector<double> widths;
+  for (const auto& command : view.display())
+    if (const auto* fill = std::get_if<FillRect>(&command.primitive);
+        fill != nullptr && fill->colour != platform::ui::RGBAColour{1, 1, 1, 1})
+      widths.push_back(fill->rect.width());
+  return widths;
+}
+
+std::size_t softEdges(InkLevelView& view) {
+  std::size_t count = 0;
+  for (const auto& command : view.display())
+    if (const auto* edge = std::get_if<LinearGradient>(&command.primitive);
+        edge != nullptr && edge->rect.width() == 10)
+      ++count;
+  return count;
+}
+
+class SuppliesUnderCupsd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = new suitetest::TempRoot("caretaker-ink");
+    chain_ = new suitetest::SimPrinterQueue();
+    ASSERT_NO_FATAL_FAILURE(caretakertest::startSchedulerWithQueues(
+        *chain_, CARETAKER_SIM_SCENARIO_611, root_->path()));
+  }
+  static void TearDownTestSuite() {
+    delete chain_;
+    delete root_;
+  }
+  void SetUp() override {
+    caretakertest::useInstalledBundle();
+    caretaker::registerSupplyViews();
+    platform::ui::Application::shared().setHeadless(true);
+  }
+  void TearDown() override { platform::ui::Application::shared().reset(); }
+
+  // The panel as the view creator makes it for the queue, in a window.
+  std::shared_ptr<caretaker::ViewController> makePanel(
+      const std::shared_ptr<servicekit::Servicekit2>& kit) {
+    const auto lookup = caretaker::printerModelWithQueName(caretakertest::kQueueMode611);
+    EXPECT_TRUE(lookup.model.has_value()) << lookup.reason << chain_->diagnostics();
+    if (!lookup.model) return nullptr;
+    auto printer = std::make_shared<caretaker::VQPrinterInformation>(*lookup.model);
+    window_ = std::make_shared<platform::ui::Window>(platform::ui::Size{480, 300});
+    auto panel = caretaker::VQUtilityViewCreator::viewControllerWithPanel(
+        "InkLevel", caretaker::VQUtilityViewCreator::viewInformationWithPanel("InkLevel", ""),
+        printer, kit,
+        caretaker::VQUtilityViewCreator::localizeInformationWithPanel("InkLevel", 611),
+        window_->contentView());
+    if (panel != nullptr) window_->contentView()->addSubview(panel->zep_functionView());
+    return panel;
+  }
+
+  suitetest::ScopedEnvironment language_{"LANGUAGE", "en"};
+  std::shared_ptr<platform::ui::Window> window_;
+  static suitetest::TempRoot* root_;
+  static suitetest::SimPrinterQueue* chain_;
+};
+suitetest::TempRoot* SuppliesUnderCupsd::root_ = nullptr;
+suitetest::SimPrinterQueue* SuppliesUnderCupsd::chain_ = nullptr;
+
+TEST_F(SuppliesUnderCupsd, ShownThePanelAsksForInksAndWasteAndDrawsTheirLevels) {
+  auto kit = servicekit::Servicekit2::initWithQueName(caretakertest::kQueueMode611, 611, 0);
+  servicekit::test::NotificationLog log;
+  log.attach(*kit);
+  auto made = makePanel(kit);
+  auto* panel = dynamic_cast<InkLevelViewController*>(made.get());
+  ASSERT_NE(panel, nullptr) << "the registered maker makes the ink level panel";
+  ASSERT_NE(panel->zep_inkLevelView(), nullptr);
+  ASSERT_NE(panel->zep_maintenanceView(), nullptr) << "611 lists a waste ink";
+
+  panel->setupView();
+  ASSERT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain_->diagnostics();
+  EXPECT_EQ(kit->printerHistoryParamAtIndex(0),
+            platform::Value(platform::Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 17}}));
+  platform::Notification ended{log.name(), kit.get(), log.received().back()};
+  panel->update(ended);
+
+  InkLevelView& inks = *panel->zep_inkLevelView();
+  InkLevelView& waste = *panel->zep_maintenanceView();
+  EXPECT_EQ(barWidths(inks), (std::vector<double>{187, 152, 93, 28})) << chain_->diagnostics();
+  EXPECT_EQ(softEdges(inks), 4u);
+  EXPECT_EQ(barWidths(waste), (std::vector<double>{46}));
+  EXPECT_EQ(softEdges(waste), 1u);
+
+  // The pointer resting on K's tank (row 3) in the window.
+  ASSERT_EQ(inks.toolTipRects().size(), 4u);
+  const auto tank = inks.toolTipRects()[3].rect;
+  const auto inWindow = inks.convertPointToView(
+      {tank.minX() + tank.width() / 2, tank.minY() + tank.height() / 2}, nullptr);
+  EXPECT_EQ(window_->toolTipAt(inWindow), "T01K : Ink is running low. Prepare a new ink tank.");
+
+  // The queue's PPD names the head region "EU": the about button is shown
+  // and opens the region's ink page.
+  ASSERT_NE(panel->zep_aboutInkButton(), nullptr);
+  EXPECT_FALSE(panel->zep_aboutInkButton()->isHidden());
+  panel->zep_aboutInkButton()->performClick();
+  const auto expected = ZEPUtilsCreateWebManualInkInfoURLString(611, "17749", "en");
+  ASSERT_TRUE(expected.has_value());
+  EXPECT_NE(expected->find("HRI=EU"), std::string::npos) << *expected;
+  EXPECT_EQ(platform::ui::Application::shared().openedURLs(), std::vector<std::string>{*expected});
+  // 611 (20143) has no EID button.
+  EXPECT_EQ(panel->zep_EIDButton(), nullptr);
+
+  // A notification of the queue whose request has not ended (a second
+  // maintenance object of the queue that has finished nothing yet) leaves
+  // both columns empty rather than showing the old levels.
+  auto unfinished = servicekit::Servicekit2::initWithQueName(caretakertest::kQueueMode611, 611, 0);
+  ASSERT_TRUE(unfinished->isPrinterIDValid());
+  ASSERT_FALSE(unfinished->isPrinterDone());
+  panel->setZep_printerMaintenance(unfinished);
+  panel->update(platform::Notification{log.name(), unfinished.get(), {}});
+  EXPECT_TRUE(barWidths(inks).empty());
+  EXPECT_TRUE(barWidths(waste).empty());
+  EXPECT_TRUE(inks.toolTipRects().empty());
+}
+
+class ConfirmingPresenter : public caretaker::GuidanceSheetPresenter {
+ public:
+  std::shared_ptr<caretaker::GuidanceSheetController> showGuidance(
+      caretaker::GuidanceSheetRequest request) override {
+    if (request.didEnd) request.didEnd(nullptr, 1);  // OK
+    return nullptr;
+  }
+};
+
+// The cartridge panel's choice, confirmed, goes into the scheduler's PPD of
+// the queue, and a panel made afterwards shows it. (The panel of model
+// 352's list on the 611 queue: the queue's PPD and its command filter are
+// what the choice goes through.)
+TEST_F(SuppliesUnderCupsd, AConfirmedCartridgeChoiceIsKeptInTheQueuesPPD) {
+  ConfirmingPresenter confirm;
+  caretaker::GuidanceSheetPresenter::setCurrent(&confirm);
+  const auto cartridgePanel = [&](const std::shared_ptr<servicekit::Servicekit2>& kit) {
+    auto lookup = caretaker::printerModelWithQueName(caretakertest::kQueueMode611);
+    EXPECT_TRUE(lookup.model.has_value()) << lookup.reason;
+    lookup.model->zep_modelNumber = 352;
+    auto panel = std::make_unique<caretaker::supplies::InkCartridgeViewController>(
+        std::make_shared<caretaker::VQUtilityInkCartridgeInformation>(),
+        std::make_shared<caretaker::VQPrinterInformation>(*lookup.model),
+        std::make_shared<caretaker::VQUtilityLocalizeCartridge>(352), window_->contentView());
+    panel->setZep_printerMaintenance(kit);
+    return panel;
+  };
+  window_ = std::make_shared<platform::ui::Window>(platform::ui::Size{480, 300});
+  auto kit = servicekit::Servicekit2::initWithQueName(caretakertest::kQueueMode611, 611, 0);
+  servicekit::test::NotificationLog log;
+  log.attach(*kit);
+  auto first = cartridgePanel(kit);
+  EXPECT_EQ(first->zep_cartridgePopUp()->indexOfSelectedItem(), 2) << "the default first";
+  first->zep_cartridgePopUp()->selectItemAtIndex(1);  // type 1
+  first->applySettings();
+  ASSERT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain_->diagnostics();
+  caretaker::GuidanceSheetPresenter::setCurrent(nullptr);
+
+  auto again = cartridgePanel(nullptr);
+  EXPECT_EQ(caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey(
+                "KLVQUTILCartridgeSetting", again->zep_printerInformation()->ppdFilePath()),
+            1)
+      << chain_->diagnostics();
+  EXPECT_EQ(again->zep_cartridgePopUp()->indexOfSelectedItem(), 1);
+}
+
+class OneWindow : public caretaker::DirectedWindowController {
+ public:
+  explicit OneWindow(platform::ui::Window* window) : window_(window) {}
+  platform::ui::Window* directorWindow() const override { return window_; }
+
+ private:
+  platform::ui::Window* window_;
+};
+
+// No path reports a battery; debug mode 2 (the user-interface check) takes
+// it from the check file: the status request completes without being sent
+// and the panel draws the overriding level and status.
+TEST_F(SuppliesUnderCupsd, TheCheckModesBatteryComesFromTheOverrideFile) {
+  const std::filesystem::path folder = caretaker::developerFolderPath();
+  ASSERT_FALSE(folder.empty());
+  const bool hadFolder = std::filesystem::exists(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path overrides = folder / "ZEPUICheck_611.txt";
+  ASSERT_FALSE(std::filesystem::exists(overrides)) << "a check file of someone else";
+  std::ofstream(overrides) << "BatteryLevel=35;BatteryStatus=LOW";
+  // The check file goes again whatever the test finds.
+  struct Cleanup {
+    std::filesystem::path file, folder;
+    bool removeFolder;
+    ~Cleanup() {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+      if (removeFolder) std::filesystem::remove(folder, ignored);
+    }
+  } cleanup{overrides, folder, !hadFolder};
+
+  auto kit = servicekit::Servicekit2::initWithQueName(caretakertest::kQueueMode611, 611, 2);
+  servicekit::test::NotificationLog log;
+  window_ = std::make_shared<platform::ui::Window>(platform::ui::Size{480, 300});
+  OneWindow windowController(window_.get());
+  const auto lookup = caretaker::printerModelWithQueName(caretakertest::kQueueMode611);
+  ASSERT_TRUE(lookup.model.has_value()) << lookup.reason;
+  caretaker::VQUtilityDirector::Parts parts;
+  parts.maintenance = [kit](auto&&...) { return kit; };
+  auto director = caretaker::VQUtilityDirector::make(*lookup.model, &windowController, 2, parts);
+  log.attach(*kit);
+  caretaker::supplies::BatteryLevelViewController panel(
+      caretaker::VQUtilityViewCreator::viewInformationWithPanel("BatteryLevel", ""),
+      std::make_shared<caretaker::VQPrinterInformation>(*lookup.model),
+      caretaker::VQUtilityViewCreator::localizeInformationWithPanel("BatteryLevel", 611),
+      window_->contentView());
+  panel.setZep_printerMaintenance(kit);
+  panel.setZep_director(director.get());
+
+  panel.setupView();
+  ASSERT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain_->diagnostics();
+  EXPECT_EQ(kit->printerHistoryParamAtIndex(0),
+            platform::Value(platform::Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 8}}));
+  panel.update(platform::Notification{log.name(), kit.get(), log.received().back()});
+  const auto& shown = panel.batteryView()->batteryInformation();
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->status, "LOW");
+  EXPECT_EQ(shown->level, 35);
+  EXPECT_NE(shown->statusImage, nullptr) << "the caution sign";
+  EXPECT_FALSE(panel.zep_titleField()->isHidden());
+  EXPECT_TRUE(panel.zep_noBatteryMessageField()->isHidden());
+
+  director->windowWillClose();
+}
+
+}  // namespace
