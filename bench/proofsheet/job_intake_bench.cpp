@@ -2,12 +2,17 @@
 // options, the queue's PPD with its defaults and the PPD stage, the
 // geometry pass over a 100-page PDF) beside what it cannot do without:
 // opening the same PPD and making its capability accessor, measured in the
-// same run. Target: the intake at most 1.5× the baseline. Measured on the
-// shared 8-core machine under a load of about 25 (RelWithDebInfo -O1):
-// 2.9× in processor time (6.2 ms against 2.1 ms) and 4 to 7× in wall
-// time. What the intake adds is the scheduler's answers (the queue's check
-// and its PPD's freshness, two requests, whose wall time is the scheduler
-// process's turn on a loaded machine) and the PDF's first page.
+// same run. Target: the intake at most 1.5× the baseline. What the intake
+// adds is the scheduler's answers (the queue's check, a Get-Printer-
+// Attributes of the eight attributes a printer's description reads, and
+// its PPD's freshness, a conditional GET over a kept connection), the
+// PDF's first page and the PPD's translations. Measured on the shared
+// 8-core machine under a load of 12 to 26 (RelWithDebInfo -O1), processor
+// time: 1.3 to 2.3× (4.3 to 5.9 ms against 2.1 to 3.8 ms; the baseline's
+// own time moves by half between runs at that load); wall time 8 to 12 ms
+// against 16 to 17 ms before the queue's check and the PPD's freshness
+// were narrowed (they were cupsGetNamedDest, every attribute, and
+// cupsGetPPD3, an IPP request and a new connection per fetch).
 //
 // A private scheduler with one queue of the queue setup tool's PPD serves
 // the whole run.

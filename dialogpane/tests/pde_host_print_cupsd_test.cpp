@@ -440,6 +440,46 @@ TEST_F(PdeHostPrint, APreviewedJobGoesToThePreviewItemAndNotToTheQueue) {
   EXPECT_EQ(lines[3], (jobFolder / "document.pdf").string());
 }
 
+// The preview box chosen as the generic pane chooses an option (--set),
+// over the PPD's default either way: the quality/media panel takes the
+// choice into its own settings, so Print routes by it (the box on: the
+// preview's item, no job in the queue; off: the queue).
+TEST_F(PdeHostPrint, ThePreviewBoxSetFromOutsideThePanelRoutesTheJob) {
+  auto preview = suitetest::StandInPreview::start();
+  ASSERT_TRUE(preview.ok()) << preview.message();
+  struct Case {
+    const char* queue;
+    int ppdDefault;
+    const char* set;
+    const char* destination;
+    int queuedJobs;
+    const char* startup;
+  };
+  const Case cases[] = {
+      {"klv_box_on", 0, "KLVQPrintPreviewChkBox=1",
+       "5 file:///Library/PDF%20Services/Kelvo%20lumaTRAVE%20Preview", 0, "2"},
+      {"klv_box_off", 1, "KLVQPrintPreviewChkBox=0", "1", 1, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queue);
+    addQueue(c.queue, "kelvo-klv-s1000-pro.ppd",
+             suitetest::pickOneOption("KLVQPrintPreviewChkBox", {0, 1}, c.ppdDefault), false);
+    auto printed =
+        pdeHost({"--queue", c.queue, "--set", c.set, "--print", "--submit", document_.string()});
+    ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
+    EXPECT_EQ(reported(printed.out, "destination"), c.destination);
+    const auto options = suitetest::parseOptionsLine(reported(printed.out, "options"));
+    EXPECT_EQ(options.at("KLVQStartupPV"), c.startup);
+    EXPECT_EQ(jobsOf(c.queue), c.queuedJobs);
+  }
+  // The previewed job reached the preview, naming its printer.
+  const auto objects = (*preview)->waitForJobs(1, std::chrono::seconds(30));
+  ASSERT_EQ(objects.size(), 1u);
+  const auto lines = suitetest::StandInPreview::linesOf(objects.front());
+  ASSERT_EQ(lines.size(), 4u) << objects.front();
+  EXPECT_EQ(suitetest::parseOptionsLine(lines[2]).at("DestinationPrinterID"), "klv_box_on");
+}
+
 TEST_F(PdeHostPrint, AJobForTheHardDiskCarriesItsTitleAndBoxAndAPINJobItsPIN) {
   auto capture = suitetest::OptionsCapture::install(*cupsd_);
   ASSERT_TRUE(capture.ok()) << capture.message();

@@ -138,6 +138,11 @@ Status PrintDialog::setOption(std::string_view keyword, std::string_view choice)
     if (std::find(keys.begin(), keys.end(), keyword) == keys.end()) continue;
     tag(i, "PPDOptionKeyValueDidChange");
     panels_[i].panel->PPDOptionKeyValueDidChange(keyword, choice);
+    // A panel acts on the few keys it watches there and keeps its own
+    // settings of the others, which it writes back over the job; re-read
+    // from the job as after a preset, it keeps the new choice instead.
+    tag(i, "restoreValuesAndReturnError");
+    panels_[i].panel->restoreValuesAndReturnError();
   }
   return {};
 }

@@ -98,7 +98,10 @@ TEST_F(Host, CallsThePanelsInTheDocumentedOrder) {
                                    "test.first.panelView", "test.first.willShow",
                                    "test.first.shouldHide", "test.second.panelView",
                                    "test.second.willShow",
+                                   // The outside change: the panel listing the key.
                                    "test.first.PPDOptionKeyValueDidChange",
+                                   "test.first.restoreValuesAndReturnError",
+                                   // The preset.
                                    "test.first.saveValuesAndReturnError",
                                    "test.second.saveValuesAndReturnError",
                                    "test.first.restoreValuesAndReturnError",

@@ -1,17 +1,23 @@
 // A queue's PPD, fetched from the scheduler into a local file.
 //
-// libcups fetches it (cupsGetPPD3): over HTTP from the scheduler, which serves
-// a queue's PPD to any client, or, when the scheduler is on this machine and
-// its stored PPD is readable here, as a link to that file. Either way the
-// suite keeps a private copy of its own in the user's cache, so the file it
-// hands out does not change under the caller when the queue is modified.
+// The scheduler serves a queue's PPD to any client at /printers/<queue>.ppd;
+// the suite asks for it there over a connection each thread keeps, only "if
+// modified since" its copy was fetched. Whatever that way does not answer (a
+// class, whose PPD is a member's; a scheduler that refuses or went away) goes
+// libcups's way (cupsGetPPD3), which first asks the scheduler where the queue
+// lives and then downloads over a new connection, or links the scheduler's
+// own file when it is on this machine and readable here. Either way the suite
+// keeps a private copy of its own in the user's cache, so the file it hands
+// out does not change under the caller when the queue is modified.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,26 +43,85 @@ struct FetchedFile {
   }
 };
 
-// Reads the whole file, following the link libcups may have made.
-Result<std::vector<std::uint8_t>> readFetched(const char* path) {
+// Reads what is left of an open file.
+Result<std::vector<std::uint8_t>> readAll(int fd, const std::string& name) {
   using R = Result<std::vector<std::uint8_t>>;
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return R::failure(std::string("cannot read ") + path + ": " + std::strerror(errno));
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[65536];
   for (;;) {
     const ssize_t got = ::read(fd, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > kMaxPPDBytes) {
-      ::close(fd);
-      return R::failure(std::string("cannot read ") + path +
+      return R::failure("cannot read " + name +
                         (got < 0 ? std::string(": ") + std::strerror(errno) : ": too large"));
     }
     if (got == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + got);
   }
+  return bytes;
+}
+
+// Reads the whole file, following the link libcups may have made.
+Result<std::vector<std::uint8_t>> readFetched(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return Result<std::vector<std::uint8_t>>::failure(std::string("cannot read ") + path + ": " +
+                                                      std::strerror(errno));
+  auto bytes = readAll(fd, path);
   ::close(fd);
   return bytes;
+}
+
+// This thread's connection to the default scheduler, made again when the
+// scheduler libcups is to use changed (CUPS_SERVER, cupsSetServer, the
+// port or the encryption) or the connection failed.
+class KeptConnection {
+ public:
+  KeptConnection() = default;
+  KeptConnection(const KeptConnection&) = delete;
+  KeptConnection& operator=(const KeptConnection&) = delete;
+  ~KeptConnection() { drop(); }
+
+  http_t* get() {
+    const std::string server = cupsServer();
+    const int port = ippPort();
+    const http_encryption_t encryption = cupsEncryption();
+    if (http_ != nullptr && (server != server_ || port != port_ || encryption != encryption_))
+      drop();
+    if (http_ == nullptr) {
+      http_ = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, encryption, 1, 30000, nullptr);
+      server_ = server;
+      port_ = port;
+      encryption_ = encryption;
+    }
+    return http_;
+  }
+
+  void drop() {
+    if (http_ != nullptr) httpClose(http_);
+    http_ = nullptr;
+  }
+
+ private:
+  http_t* http_ = nullptr;
+  std::string server_;
+  int port_ = 0;
+  http_encryption_t encryption_ = HTTP_ENCRYPTION_IF_REQUESTED;
+};
+
+thread_local KeptConnection keptConnection;
+
+// The queue's PPD on the scheduler's web server (the name percent-encoded).
+std::string ppdResource(const std::string& printerID) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s.ppd", printerID.c_str());
+  char scheme[32], user[256], host[256], resource[HTTP_MAX_URI];
+  int port = 0;
+  if (httpSeparateURI(HTTP_URI_CODING_NONE, uri, scheme, sizeof scheme, user, sizeof user, host,
+                      sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
+    return {};
+  return resource;
 }
 
 // Where the private copy of a queue's PPD lives; made when missing.
@@ -76,9 +141,54 @@ enum class FetchOutcome { Written, NotModified };
 // changed after that time. A changed (or first) PPD is written to target,
 // whose modification time becomes startedAt (when the fetch began), so that
 // a later process can ask about its copy as this one would.
+// Writes a fetched PPD as the copy, dated when its fetch began.
+Result<FetchOutcome> keepFetched(const std::string& printerID,
+                                 Result<std::vector<std::uint8_t>> bytes,
+                                 const std::filesystem::path& target, time_t startedAt) {
+  using R = Result<FetchOutcome>;
+  if (!bytes.ok()) return R::failure(bytes.message());
+  if (bytes->empty()) return R::failure("empty PPD for printer \"" + printerID + "\"");
+  if (Status written = writeFileAtomically(target, *bytes, 0600); !written) return R(written);
+  const struct timespec times[2] = {{startedAt, 0}, {startedAt, 0}};
+  ::utimensat(AT_FDCWD, target.c_str(), times, 0);  // a copy without it is only fetched again
+  return FetchOutcome::Written;
+}
+
+// The scheduler's own answer for the queue's PPD over the kept connection;
+// nullopt when it gives none (libcups's way is taken then).
+std::optional<Result<FetchOutcome>> fetchDirectly(const std::string& printerID, time_t modified,
+                                                  const std::filesystem::path& target,
+                                                  time_t startedAt) {
+  const std::string resource = ppdResource(printerID);
+  http_t* http = keptConnection.get();
+  if (resource.empty() || http == nullptr) return std::nullopt;
+  // The download lands in memory first: only a whole PPD replaces the copy.
+  const int fd = ::memfd_create("ppd", MFD_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  httpClearFields(http);
+  if (modified != 0) httpSetField(http, HTTP_FIELD_IF_MODIFIED_SINCE, httpGetDateString(modified));
+  const http_status_t status = cupsGetFd(http, resource.c_str(), fd);
+  std::optional<Result<FetchOutcome>> outcome;
+  if (status == HTTP_STATUS_NOT_MODIFIED) {
+    outcome = FetchOutcome::NotModified;
+  } else if (status == HTTP_STATUS_OK && ::lseek(fd, 0, SEEK_SET) == 0) {
+    outcome = keepFetched(printerID, readAll(fd, "the PPD of \"" + printerID + "\""), target,
+                          startedAt);
+  } else if (status == HTTP_STATUS_ERROR) {
+    keptConnection.drop();  // made again next time
+  }
+  ::close(fd);
+  return outcome;
+}
+
+// Asks the scheduler for the queue's PPD; with *modified non-zero only when it
+// changed after that time. A changed (or first) PPD is written to target,
+// whose modification time becomes startedAt (when the fetch began), so that
+// a later process can ask about its copy as this one would.
 Result<FetchOutcome> fetchInto(const std::string& printerID, time_t* modified,
                                const std::filesystem::path& target, time_t startedAt) {
   using R = Result<FetchOutcome>;
+  if (auto direct = fetchDirectly(printerID, *modified, target, startedAt)) return *direct;
   FetchedFile fetched;  // empty: libcups makes a temporary file and names it here
   const http_status_t status =
       ppd::fetchPrinterPPD(printerID.c_str(), modified, fetched.path, sizeof fetched.path);
@@ -91,13 +201,7 @@ Result<FetchOutcome> fetchInto(const std::string& printerID, time_t* modified,
     return R::failure("no PPD for printer \"" + printerID + "\" (HTTP status " +
                       std::to_string(static_cast<int>(status)) + ")");
   }
-  auto bytes = readFetched(fetched.path);
-  if (!bytes.ok()) return R::failure(bytes.message());
-  if (bytes->empty()) return R::failure("empty PPD for printer \"" + printerID + "\"");
-  if (Status written = writeFileAtomically(target, *bytes, 0600); !written) return R(written);
-  const struct timespec times[2] = {{startedAt, 0}, {startedAt, 0}};
-  ::utimensat(AT_FDCWD, target.c_str(), times, 0);  // a copy without it is only fetched again
-  return FetchOutcome::Written;
+  return keepFetched(printerID, readFetched(fetched.path), target, startedAt);
 }
 
 // When the fetch of the copy in the cache began (its modification time); 0

@@ -4,6 +4,7 @@
 #include <cups/cups.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace platform {
@@ -20,6 +21,13 @@ std::string destOption(const cups_dest_t& dest, const char* name) {
   return value != nullptr ? std::string(value) : std::string();
 }
 
+// A state the scheduler does not report, or one out of range, is idle.
+PrinterState stateOf(long state) {
+  if (state == 4) return PrinterState::Processing;
+  if (state == 5) return PrinterState::Stopped;
+  return PrinterState::Idle;
+}
+
 PrinterDescription describe(const cups_dest_t& dest) {
   PrinterDescription printer;
   printer.id = dest.name != nullptr ? dest.name : "";
@@ -32,11 +40,40 @@ PrinterDescription describe(const cups_dest_t& dest) {
   char* end = nullptr;
   const unsigned long bits = type.empty() ? 0 : std::strtoul(type.c_str(), &end, 10);
   printer.remote = (bits & CUPS_PRINTER_REMOTE) != 0;
-  // A state the scheduler does not report, or one out of range, is idle.
-  const std::string state = destOption(dest, "printer-state");
-  if (state == "4") printer.state = PrinterState::Processing;
-  if (state == "5") printer.state = PrinterState::Stopped;
+  printer.state = stateOf(std::strtol(destOption(dest, "printer-state").c_str(), &end, 10));
   printer.acceptingJobs = destOption(dest, "printer-is-accepting-jobs") != "false";
+  return printer;
+}
+
+// The attributes describe() reads from a Get-Printer-Attributes answer.
+constexpr const char* kDescribedAttributes[] = {
+    "printer-name",           "printer-info",  "printer-location", "device-uri",
+    "printer-make-and-model", "printer-type",  "printer-state",    "printer-is-accepting-jobs"};
+
+struct IppDeleter {
+  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+
+std::string textAttribute(ipp_t* ipp, const char* name) {
+  const char* value = ippGetString(ippFindAttribute(ipp, name, IPP_TAG_ZERO), 0, nullptr);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+// The same description from a Get-Printer-Attributes answer: the values
+// cupsGetNamedDest would have turned into the destination's options.
+PrinterDescription describe(ipp_t* answer) {
+  PrinterDescription printer;
+  printer.id = textAttribute(answer, "printer-name");
+  printer.info = textAttribute(answer, "printer-info");
+  printer.location = textAttribute(answer, "printer-location");
+  printer.deviceURI = textAttribute(answer, "device-uri");
+  printer.makeAndModel = textAttribute(answer, "printer-make-and-model");
+  const int bits = ippGetInteger(ippFindAttribute(answer, "printer-type", IPP_TAG_ENUM), 0);
+  printer.remote = (bits & CUPS_PRINTER_REMOTE) != 0;
+  printer.state = stateOf(ippGetInteger(ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM), 0));
+  if (ipp_attribute_t* accepting =
+          ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+    printer.acceptingJobs = ippGetBoolean(accepting, 0) != 0;
   return printer;
 }
 
@@ -72,22 +109,30 @@ Result<std::vector<PrinterDescription>> copyPrinterList() {
 }
 
 Result<PrinterDescription> lookupPrinter(std::string_view printerID) {
-  if (!isValidPrinterID(printerID)) {
-    return Result<PrinterDescription>::failure("not a valid printer ID");
-  }
+  using R = Result<PrinterDescription>;
+  if (!isValidPrinterID(printerID)) return R::failure("not a valid printer ID");
   const std::string name(printerID);
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
-  if (dest == nullptr) {
-    return Result<PrinterDescription>::failure("no printer \"" + name +
-                                               "\": " + cupsLastErrorString());
-  }
-  std::unique_ptr<cups_dest_t, DestsDeleter> owned(dest, DestsDeleter{1});
-  // cupsGetNamedDest falls back to the default destination for a null name
-  // only; still make sure the answer is the queue that was asked for.
-  if (dest->name == nullptr || name != dest->name) {
-    return Result<PrinterDescription>::failure("no printer \"" + name + "\"");
-  }
-  return describe(*dest);
+  // One Get-Printer-Attributes for just the attributes a description reads:
+  // cupsGetNamedDest would ask for every attribute of a destination and read
+  // the lpoptions files, and libcups reads an IPP answer a field at a time,
+  // so the smaller answer is the quicker one (a job's intake asks this first).
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", name.c_str());
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(kDescribedAttributes)), nullptr,
+                kDescribedAttributes);
+  std::unique_ptr<ipp_t, IppDeleter> response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+  if (response == nullptr || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+    return R::failure("no printer \"" + name + "\": " + cupsLastErrorString());
+  // The scheduler answers for the queue it was asked about; still make sure.
+  if (textAttribute(response.get(), "printer-name") != name)
+    return R::failure("no printer \"" + name + "\"");
+  return describe(response.get());
 }
 
 }  // namespace platform

@@ -43,6 +43,9 @@ bool Control::sendAction(Object* sender) {
 }
 
 void Control::setEnabled(bool enabled) {
+  // Panels set every control again after each change: only a real change
+  // is reported (a renderer syncs and repaints what it hears of).
+  if (cell_->enabled_ == enabled) return;
   // The control's own cell: one change, "enabled", not a cell change too.
   cell_->enabled_ = enabled;
   ViewObserver::notify(*this, "enabled");

@@ -164,6 +164,8 @@ void PopUpButton::selectItemAtIndex(long index) {
     return;
   }
   const auto& item = menu_->items()[static_cast<std::size_t>(index)];
+  // Choosing the item already chosen (and shown) is no change.
+  if (selected_.lock() == item && shownTitle_ == item->title()) return;
   selected_ = item;
   shownTitle_ = item->title();
   // A pop-up marks its selected item with a check mark.

@@ -29,13 +29,22 @@ void Stepper::setValueWraps(bool wraps) {
 }
 
 void Stepper::setIntegerValue(long value) {
+  const double before = value_;
   value_ = std::clamp(static_cast<double>(value), min_, max_);
-  setStringValue(std::to_string(static_cast<long>(value_)));
+  showValue(std::to_string(static_cast<long>(value_)), before);
 }
 
 void Stepper::setDoubleValue(double value) {
+  const double before = value_;
   value_ = std::clamp(value, min_, max_);
-  setStringValue(std::to_string(value_));
+  showValue(std::to_string(value_), before);
+}
+
+void Stepper::showValue(std::string text, double before) {
+  // The arrows follow the exact value, which may move under the same text
+  // (2 to 2.5 shows "2" both times): that is a change too.
+  if (text == stringValue() && value_ != before) ViewObserver::notify(*this, "stringValue");
+  setStringValue(std::move(text));
 }
 
 bool Stepper::stepForKey(unsigned short keyCode) {
@@ -50,11 +59,12 @@ void Stepper::keyDown(const Event& event) {
 
 bool Stepper::step(double delta) {
   if (!isEnabled() || isHiddenOrHasHiddenAncestor()) return false;
+  const double before = value_;
   const double next = value_ + delta;
   if (wraps_ && next > max_) value_ = min_;
   else if (wraps_ && next < min_) value_ = max_;
   else value_ = std::clamp(next, min_, max_);
-  setStringValue(std::to_string(static_cast<long>(value_)));
+  showValue(std::to_string(static_cast<long>(value_)), before);
   sendAction(this);
   return true;
 }

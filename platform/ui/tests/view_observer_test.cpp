@@ -134,6 +134,63 @@ TEST(ViewObserver, EveryKindOfChangeNamesItsObjectAndProperty) {
   Application::shared().reset();
 }
 
+// Panels set every control again after each change; what is set as it
+// already was is no change, and an observer (a renderer that syncs and
+// repaints what it hears of) is told nothing. A stepper whose exact value
+// moves under the same text has changed (its arrows follow the value).
+TEST(ViewObserver, ASetterGivenWhatTheViewAlreadyHasReportsNothing) {
+  Application::shared().reset();
+  auto box = Button::checkBox("Grayscale", makeRect(10, 10, 100, 18));
+  box->setState(1);
+  auto popup = std::make_shared<PopUpButton>(makeRect(10, 40, 150, 22));
+  popup->addItemsWithTitles({"Plain", "Glossy"});
+  popup->selectItemAtIndex(1);
+  auto slider = std::make_shared<Slider>(makeRect(10, 70, 150, 22));
+  slider->sliderCell().setMaxValue(10);
+  slider->setDoubleValue(4);
+  auto field = std::make_shared<TextField>(makeRect(10, 100, 80, 22));
+  field->setStringValue("12");
+  field->setTextColor(Color::disabledControlTextColor());
+  auto stepper = std::make_shared<Stepper>(makeRect(100, 100, 15, 22));
+  stepper->setMaxValue(2.5);
+  stepper->setIntegerValue(2);
+
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    const char* expected;  // a change the observer hears; null: none at all
+  };
+  const Case cases[] = {
+      {"a check box's state again", [&] { box->setState(1); }, nullptr},
+      {"enabled again", [&] { box->setEnabled(true); }, nullptr},
+      {"the chosen item again", [&] { popup->selectItemAtIndex(1); }, nullptr},
+      {"a slider's value again", [&] { slider->setDoubleValue(4); }, nullptr},
+      {"a field's text again", [&] { field->setStringValue("12"); }, nullptr},
+      {"a label's colour again",
+       [&] { field->setTextColor(Color::disabledControlTextColor()); },
+       nullptr},
+      {"a stepper's value again", [&] { stepper->setIntegerValue(2); }, nullptr},
+      // The changes themselves are still told.
+      {"a check box's state", [&] { box->setState(0); }, ".state"},
+      {"disabled", [&] { box->setEnabled(false); }, ".enabled"},
+      {"another item", [&] { popup->selectItemAtIndex(0); }, ".selectedItem"},
+      {"a slider moved", [&] { slider->setDoubleValue(5); }, ".doubleValue"},
+      {"a field's new text", [&] { field->setStringValue("13"); }, ".stringValue"},
+      {"a stepper's up arrow from 2 to its maximum 2.5 (\"2\" both times)",
+       [&] { EXPECT_TRUE(stepper->clickUp()); },
+       ".stringValue"},
+  };
+  for (const auto& c : cases) {
+    Recorder recorder;
+    c.set();
+    if (c.expected == nullptr)
+      EXPECT_TRUE(recorder.seen.empty()) << c.what << ": " << testing::PrintToString(recorder.seen);
+    else
+      EXPECT_TRUE(recorder.saw(c.expected)) << c.what << ": " << testing::PrintToString(recorder.seen);
+  }
+  Application::shared().reset();
+}
+
 TEST(ViewObserver, AnObserverRemovedIsToldNothingMore) {
   Recorder recorder;
   ViewObserver::remove(&recorder);

@@ -19,9 +19,11 @@
 //              not shown); P's panelView (the first time), then willShow
 //   outside    an option changed by the generic pane or the harness: marked
 //   change     through the host (marking contract of ppd_marking.h), then
-//              PPDOptionKeyValueDidChange to each panel listing the key, in
-//              order. A change an extension makes itself through the host
-//              callback is not echoed back to any panel.
+//              PPDOptionKeyValueDidChange, then restoreValuesAndReturnError
+//              (the panel's own settings take the new choice) to each panel
+//              listing the key, in order. A change an extension makes
+//              itself through the host callback is not echoed back to any
+//              panel.
 //   preset     saveValuesAndReturnError on every panel, the preset's values
 //              loaded, restoreValuesAndReturnError on every panel
 //   paper,     the print settings or page format updated first, then the

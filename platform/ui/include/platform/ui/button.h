@@ -69,7 +69,9 @@ class Button : public Control {
   const AttributedTitle& attributedTitle() const { return attributedTitle_; }
   void setAttributedTitle(AttributedTitle title);
   int state() const { return cell().state(); }
+  // The state it has already is no change and is not reported.
   void setState(int state) {
+    if (cell().state() == state) return;
     cell().setState(state);
     ViewObserver::notify(*this, "state");
   }

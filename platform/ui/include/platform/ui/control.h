@@ -163,7 +163,9 @@ class Control : public View {
   // Replaces the cell (a custom cell class); the control keeps it.
   virtual void setCell(std::unique_ptr<Cell> cell);
   const std::string& stringValue() const { return stringValue_; }
+  // A value equal to the one shown is no change and is not reported.
   virtual void setStringValue(std::string value) {
+    if (value == stringValue_) return;
     stringValue_ = std::move(value);
     ViewObserver::notify(*this, "stringValue");
   }

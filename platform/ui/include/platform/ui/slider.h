@@ -64,9 +64,12 @@ class Slider : public Control {
   // Only slider cells are taken; another cell leaves the slider as it was.
   void setCell(std::unique_ptr<Cell> cell) override;
   double value() const { return sliderCell().doubleValue(); }
+  // A value that leaves the knob where it is is no change and is not
+  // reported.
   void setDoubleValue(double value) {
+    const double before = sliderCell().doubleValue();
     sliderCell().setDoubleValue(value);
-    ViewObserver::notify(*this, "doubleValue");
+    if (sliderCell().doubleValue() != before) ViewObserver::notify(*this, "doubleValue");
   }
   void setIntegerValue(long value) { setDoubleValue(static_cast<double>(value)); }
   long numberOfTickMarks() const { return sliderCell().numberOfTickMarks(); }

@@ -58,6 +58,8 @@ class Stepper : public Control {
 
  private:
   bool step(double delta);
+  // Shows the new value's text; before: the value it replaced.
+  void showValue(std::string text, double before);
   double min_ = 0;
   double max_ = 59;
   double increment_ = 1;

@@ -49,7 +49,9 @@ class TextField : public Control {
   bool isBezeled() const { return bezeled_; }
   void setBezeled(bool bezeled) { bezeled_ = bezeled; }
   const Color& textColor() const { return textColor_; }
+  // The colour it has already is no change and is not reported.
   void setTextColor(Color color) {
+    if (color == textColor_) return;
     textColor_ = std::move(color);
     ViewObserver::notify(*this, "textColor");
   }
