@@ -212,8 +212,12 @@ Result<std::vector<std::uint8_t>> PdfWriter::finish() {
     QPDFWriter writer(impl_->qpdf);
     writer.setOutputMemory();
     // Streams that are already compressed (the placed pages' images and
-    // fonts) are copied as they are, not inflated and deflated again.
+    // fonts) are copied as they are, not inflated and deflated again; the
+    // writer's own page streams are a few dozen bytes each, which deflate
+    // would not shrink but whose compressor set-up per stream cost most of
+    // the writing time.
     writer.setDecodeLevel(qpdf_dl_none);
+    writer.setCompressStreams(false);
     writer.write();
     std::unique_ptr<Buffer> buffer(writer.getBuffer());
     const unsigned char* begin = buffer->getBuffer();
