@@ -17,6 +17,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dump.h"
 #include "platform/ui_qt/qt_platform.h"
+#include "printer_settings/register_views.h"
 #include "screen.h"
 
 namespace {
@@ -64,6 +65,7 @@ struct Program {
   caretaker::VQUtilityLauncher launcher{windows, *printers};
 
   Program() {
+    caretaker::registerPrinterSettingViews();
     windows.setLauncher(&launcher);
     platform::ui::ApplicationRun::shared().setDelegate(&launcher);
   }

@@ -1,0 +1,23 @@
+// The printer-settings panels the program offers, registered with the view
+// creator by name.
+#include "printer_settings/register_views.h"
+
+#include "caretaker/VQUtilityViewCreator.h"
+#include "printer_settings/CustomSettingViewController.h"
+
+namespace caretaker {
+
+void registerPrinterSettingViews() {
+  VQUtilityViewCreator::registerViewController(
+      "CustomSetting",
+      [](std::shared_ptr<VQUtilityInformation> viewInfo,
+         std::shared_ptr<VQPrinterInformation> printerInfo,
+         std::shared_ptr<servicekit::Servicekit2> /*maintenance*/,
+         std::shared_ptr<VQUtilityLocalize> localize,
+         platform::ui::View* mainView) -> std::shared_ptr<ViewController> {
+        return std::make_shared<settings::CustomSettingViewController>(
+            std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView);
+      });
+}
+
+}  // namespace caretaker
