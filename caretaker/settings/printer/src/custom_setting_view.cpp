@@ -32,15 +32,11 @@ using platform::ui::Slider;
 using platform::ui::TextField;
 using platform::ui::View;
 
-// Status request bit: the printer's settings.
-constexpr std::int32_t kSettingsRequest = 2;
 // Gaps of the panel's layout, in points.
 constexpr double kTopMargin = 20;
 constexpr double kBlockGap = 10;
-constexpr double kIndent = 12;
 constexpr double kScaleTextGap = 8;
 constexpr double kBottomMargin = 20;
-constexpr long kCancelCode = 2;
 
 // The four guide switches have no control of their own on this panel.
 bool isShownAsCheckBox(std::string_view function) {
@@ -161,7 +157,7 @@ void CustomSettingViewController::zepCreateUI() {
   const auto labelBeside = [&](TextField* field, double titleX, const PopUpButton& row,
                                double rowTop, Rect rect) {
     const double top = rowTop + (row.frame().height() - field->frame().height()) / 2;
-    layoutDown.place(*field, std::max(rect.origin.x, titleX + kIndent), top);
+    layoutDown.place(*field, std::max(rect.origin.x, titleX + kLabelIndent), top);
   };
 
   // Auto power.
@@ -193,7 +189,7 @@ void CustomSettingViewController::zepCreateUI() {
         if (box != nullptr) {
           const double boxTop = rowTop + (control->frame().height() - box->frame().height()) / 2;
           layoutDown.place(*box, std::max(rects.autoPowerButtonRectAtIndex(0).origin.x,
-                                          titleX + kIndent),
+                                          titleX + kLabelIndent),
                            boxTop);
           controls_[std::string(kSetAutoPowerOff)] =
               box->shared_from_this();
@@ -207,7 +203,7 @@ void CustomSettingViewController::zepCreateUI() {
       const Rect rect = rects.autoPowerButtonRectAtIndex(1);
       Button* box = checkBox(text(words ? words->autoPowerOnTitle() : std::nullopt), rect, {});
       if (box != nullptr) {
-        layoutDown.place(*box, std::max(rect.origin.x, titleX + kIndent),
+        layoutDown.place(*box, std::max(rect.origin.x, titleX + kLabelIndent),
                          layoutDown.bottom + kBlockGap);
         controls_[std::string(kSetAutoPowerOn)] =
             box->shared_from_this();
@@ -387,7 +383,7 @@ void CustomSettingViewController::setupView() {
     if (kit != nullptr) {
       if (printer->controlType() == kPrinterControlTypeCommandFilter)
         kit->setJobTitle(getStatusJobName());
-      kit->updatePrinterStatusWithRequests(kSettingsRequest);
+      kit->updatePrinterStatusWithRequests(kStatusRequestSettings);
     }
   } else if (printerIsRemote_10_7(director) || printerDependent) {
     // As soon as the main loop is free: the panel is on screen first.
@@ -468,7 +464,7 @@ void CustomSettingViewController::applyButtonDidClicked() {
 
 void CustomSettingViewController::zepEndApplySettingGuidance(long returnCode) {
   setZep_guidanceSheet(nullptr);
-  if (returnCode == kCancelCode) return;
+  if (returnCode == kGuidanceCancelCode) return;
   reservation_ = settingsDictionary();
   const auto& kit = zep_printerMaintenance();
   if (kit == nullptr) return;
@@ -522,7 +518,7 @@ void CustomSettingViewController::confirmRiskySwitch(std::string_view function) 
   request.hiddenExtraButton = true;
   request.didEnd = [this, box](GuidanceSheetController*, long code) {
     setZep_guidanceSheet(nullptr);
-    if (code == kCancelCode) box->setState(0);
+    if (code == kGuidanceCancelCode) box->setState(0);
   };
   setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
 }

@@ -4,6 +4,7 @@
 // command filter keeps the applied values under ("KLVQUTILDryLevel").
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,13 @@ inline constexpr std::string_view kSetCustomSettings = "ZEPUtilitySetCustomSetti
 // The panel: its shared per-printer object, its auto power table and its
 // notification suffix.
 inline constexpr std::string_view kCustomSettingTable = "CustomSetting";
+
+// What the settings panels share: the Cancel code of a guidance sheet, the
+// status request bit of the printer's settings, the indent of a row's
+// label from its block.
+inline constexpr long kGuidanceCancelCode = 2;
+inline constexpr std::int32_t kStatusRequestSettings = 2;
+inline constexpr double kLabelIndent = 12;
 
 // One row of the function key table.
 struct CustomSettingKey {
