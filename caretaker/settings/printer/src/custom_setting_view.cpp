@@ -153,11 +153,16 @@ void CustomSettingViewController::zepCreateUI() {
                                           action ? "action" : "", std::move(action));
     return box;
   };
-  // A label centred on its pop-up's row, indented from the block's title.
-  const auto labelBeside = [&](TextField* field, double titleX, const PopUpButton& row,
-                               double rowTop, Rect rect) {
-    const double top = rowTop + (row.frame().height() - field->frame().height()) / 2;
-    layoutDown.place(*field, std::max(rect.origin.x, titleX + kLabelIndent), top);
+  // A row of a label (or check box) and its pop-up: the label indented
+  // from the block's title, the pop-up at its layout position or right of
+  // the label when the label runs longer, the label centred on the pop-up.
+  const auto popUpRow = [&](View& labelView, Rect labelRect, double titleX, PopUpButton& control,
+                            double popupX, double rowTop) {
+    const double labelX = std::max(labelRect.origin.x, titleX + kLabelIndent);
+    const double x = std::max(popupX, labelX + labelView.frame().width() + kScaleTextGap);
+    layoutDown.place(control, x, rowTop);
+    layoutDown.place(labelView, labelX,
+                     rowTop + (control.frame().height() - labelView.frame().height()) / 2);
   };
 
   // Auto power.
@@ -167,32 +172,25 @@ void CustomSettingViewController::zepCreateUI() {
     layoutDown.place(*title, titleX, layoutDown.nextTop());
     const double titleBottom = layoutDown.bottom;
     PopUpButton* acPopup = nullptr;
-    double acTop = 0;
     if (offered(kSetAutoPowerOff)) {
       const double rowTop = titleBottom + kBlockGap;
       if (printer->supportAutoPowerOff()) {
         const Rect rect = rects.popupRectAtIndex(1);
         auto control = popup(kSetAutoPowerOff, rect);
-        layoutDown.place(*control, rect.origin.x, rowTop);
-        labelBeside(label(text(words ? words->autoPowerOffTitle() : std::nullopt)), titleX,
-                    *control, rowTop, rects.popuUpTitleRectAtIndex(1));
+        popUpRow(*label(text(words ? words->autoPowerOffTitle() : std::nullopt)),
+                 rects.popuUpTitleRectAtIndex(1), titleX, *control, rect.origin.x, rowTop);
         controls_[std::string(kSetAutoPowerOff)] = control;
         acPopup = control.get();
-        acTop = rowTop;
       } else {
         const Rect rect = rects.popupRectAtIndex(0);
         auto control = popup(kSetAutoPowerOff, rect);
-        layoutDown.place(*control, rect.origin.x, rowTop);
         Button* box = checkBox(text(words ? words->autoPowerOffTitle() : std::nullopt),
                                rects.autoPowerButtonRectAtIndex(0),
                                [this](platform::ui::Object*) { autoPowerOffAction(); });
         if (box != nullptr) {
-          const double boxTop = rowTop + (control->frame().height() - box->frame().height()) / 2;
-          layoutDown.place(*box, std::max(rects.autoPowerButtonRectAtIndex(0).origin.x,
-                                          titleX + kLabelIndent),
-                           boxTop);
-          controls_[std::string(kSetAutoPowerOff)] =
-              box->shared_from_this();
+          popUpRow(*box, rects.autoPowerButtonRectAtIndex(0), titleX, *control, rect.origin.x,
+                   rowTop);
+          controls_[std::string(kSetAutoPowerOff)] = box->shared_from_this();
         }
         controls_[std::string(kSetAutoPower)] = control;
       }
@@ -205,20 +203,18 @@ void CustomSettingViewController::zepCreateUI() {
       if (box != nullptr) {
         layoutDown.place(*box, std::max(rect.origin.x, titleX + kLabelIndent),
                          layoutDown.bottom + kBlockGap);
-        controls_[std::string(kSetAutoPowerOn)] =
-            box->shared_from_this();
+        controls_[std::string(kSetAutoPowerOn)] = box->shared_from_this();
       }
     }
     if (offered(kSetAutoPowerOffBattery)) {
+      // Under the AC pop-up with its left edge, else under the block.
       const Rect rect = rects.popupRectAtIndex(2);
       auto control = popup(kSetAutoPowerOffBattery, rect);
-      const double rowTop = acPopup != nullptr ? acTop + acPopup->frame().height() + kBlockGap
-                                               : layoutDown.bottom + kBlockGap;
       const double x = acPopup != nullptr ? acPopup->frame().origin.x : rect.origin.x;
-      layoutDown.place(*control, x, std::max(rowTop, layoutDown.bottom + kBlockGap));
-      labelBeside(label(text(words ? words->autoPowerOffTitleForFunction(kSetAutoPowerOffBattery)
-                                   : std::nullopt)),
-                  titleX, *control, layoutDown.placed.back().top, rects.popuUpTitleRectAtIndex(2));
+      popUpRow(*label(text(words ? words->autoPowerOffTitleForFunction(kSetAutoPowerOffBattery)
+                                 : std::nullopt)),
+               rects.popuUpTitleRectAtIndex(2), titleX, *control, x,
+               layoutDown.bottom + kBlockGap);
       controls_[std::string(kSetAutoPowerOffBattery)] = control;
     }
   }
