@@ -17,6 +17,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "platform/ui_qt/window_host.h"
+#include "printer_settings/PowerSettingViewController.h"
 #include "printer_settings/SilentModeViewController.h"
 #include "printer_settings/register_views.h"
 #include "settings_test_support.h"
@@ -118,6 +119,36 @@ TEST_F(PrinterSettingsOnScreen, QuietModeTimeRowClickedEnablesBothPickers) {
 TEST_F(PrinterSettingsOnScreen, QuietModeMessageLayout) {
   ASSERT_NO_FATAL_FAILURE(show("SilentMode", 650));
   checkDrawn("caretaker-silent-mode-650");
+}
+
+TEST_F(PrinterSettingsOnScreen, PowerPanelAndItsAutoPowerSheets) {
+  ASSERT_NO_FATAL_FAILURE(show("PowerSetting", 611));
+  checkDrawn("caretaker-power-setting-611");
+  for (const auto& [model, name] : {std::pair{611, "caretaker-auto-power-611"},
+                                    std::pair{462, "caretaker-auto-power-462"}}) {
+    SCOPED_TRACE(name);
+    caretaker::settings::AutoPowerSheetController sheet(
+        printersettingstest::printerOfModel(model),
+        caretaker::VQUtilityViewCreator::localizeInformationWithPanel("PowerSetting", model),
+        platform::Dictionary{});
+    sheet.setZep_mainWindow(window_.get());
+    sheet.showGuidance();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() != nullptr; }, 5000));
+    host_->syncNow();
+    ViewRenderer& renderer = *host_->sheetRenderer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !renderer.syncPending(); }, 5000));
+    for (const auto& view : sheet.window()->contentView()->subviews()) {
+      if (view->isHidden()) continue;
+      QWidget* widget = renderer.widgetFor(*view);
+      ASSERT_NE(widget, nullptr) << view->className();
+      EXPECT_EQ(widget->geometry(), ViewRenderer::qtGeometry(*view)) << view->className();
+    }
+    const QImage picture = host_->sheetDialog()->grab().toImage();
+    std::filesystem::create_directories(kScreenshots);
+    EXPECT_TRUE(picture.save(QString::fromStdString((kScreenshots / name).string() + ".png")));
+    sheet.closeSheetWithCancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() == nullptr; }, 5000));
+  }
 }
 
 }  // namespace printer_settings_on_screen
