@@ -4,6 +4,7 @@
 
 #include "caretaker/VQUtilityViewCreator.h"
 #include "printer_settings/CustomSettingViewController.h"
+#include "printer_settings/ICCProfileDLViewController.h"
 #include "printer_settings/PowerSettingViewController.h"
 #include "printer_settings/SilentModeViewController.h"
 
@@ -38,6 +39,16 @@ void registerPrinterSettingViews() {
          std::shared_ptr<VQUtilityLocalize> localize,
          platform::ui::View* mainView) -> std::shared_ptr<ViewController> {
         return std::make_shared<settings::PowerSettingViewController>(
+            std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView);
+      });
+  VQUtilityViewCreator::registerViewController(
+      "ICCProfileDL",
+      [](std::shared_ptr<VQUtilityInformation> viewInfo,
+         std::shared_ptr<VQPrinterInformation> printerInfo,
+         std::shared_ptr<servicekit::Servicekit2> /*maintenance*/,
+         std::shared_ptr<VQUtilityLocalize> localize,
+         platform::ui::View* mainView) -> std::shared_ptr<ViewController> {
+        return std::make_shared<settings::ICCProfileDLViewController>(
             std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView);
       });
 }
