@@ -116,6 +116,18 @@ TEST_F(PrinterSettingsOnScreen, QuietModeTimeRowClickedEnablesBothPickers) {
   checkDrawn("caretaker-silent-mode-611-range");
 }
 
+TEST_F(PrinterSettingsOnScreen, PaperSourceInkUsageAndICCProfilePanels) {
+  for (const auto& [panel, model, name] :
+       {std::tuple{"PaperSourceSetting", 352, "caretaker-paper-source-352"},
+        std::tuple{"InkUsageControl", 352, "caretaker-ink-usage-352"},
+        std::tuple{"ICCProfileDL", 611, "caretaker-icc-profile-611"}}) {
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(show(panel, model));
+    checkDrawn(name);
+    host_.reset();
+  }
+}
+
 TEST_F(PrinterSettingsOnScreen, QuietModeMessageLayout) {
   ASSERT_NO_FATAL_FAILURE(show("SilentMode", 650));
   checkDrawn("caretaker-silent-mode-650");
