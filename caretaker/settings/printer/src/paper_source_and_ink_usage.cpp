@@ -26,8 +26,6 @@ constexpr std::string_view kPaperSourceKeyword = "KLVQUTILPaperSourceSetting";
 constexpr std::string_view kPaperSourceSetting = "PaperSourceSetting";
 constexpr std::string_view kLongLifeKeyword = "KLVQUTILLLMode";
 constexpr std::string_view kEmergencyKeyword = "KLVQUTILEMGMode";
-constexpr double kEdge = 20;
-constexpr double kSpacing = 8;  // standard spacing between neighbours
 
 std::optional<std::string_view> ppdPathOf(const VQPrinterInformation& printer) {
   const auto& path = printer.ppdFilePath();
@@ -129,7 +127,7 @@ void PaperSourceSettingViewController::zepCreateUI() {
   addButtons(*this, rects, words, defaultButton_, applyButton_,
              [this](ui::Object*) { defaultsButtonClick(); },
              [this](ui::Object*) { applySettings(); });
-  const double width = root.frame().width() - 2 * kEdge;
+  const double width = root.frame().width() - 2 * kPanelEdge;
   ui::TextField* upper = wrappingLabel(*this, width, words ? words->message() : std::nullopt);
   const auto extras = words ? words->itemExtras() : std::vector<std::string>{};
   ui::TextField* lower = wrappingLabel(
@@ -149,14 +147,14 @@ void PaperSourceSettingViewController::zepCreateUI() {
   matrix_->sizeToCells();
   root.addSubview(matrix_);
 
-  const double lowerTop = kEdge + upper->frame().height() + kSpacing;
-  const double rowTop = lowerTop + lower->frame().height() + kSpacing;
-  placeFromTop(root, *upper, kEdge, kEdge);
-  placeFromTop(root, *lower, kEdge, lowerTop);
-  const double titleX = kEdge + kLabelIndent;
+  const double lowerTop = kPanelEdge + upper->frame().height() + kStandardSpacing;
+  const double rowTop = lowerTop + lower->frame().height() + kStandardSpacing;
+  placeFromTop(root, *upper, kPanelEdge, kPanelEdge);
+  placeFromTop(root, *lower, kPanelEdge, lowerTop);
+  const double titleX = kPanelEdge + kLabelIndent;
   placeFromTop(root, *title, titleX, rowTop);
-  placeFromTop(root, *matrix_, titleX + title->frame().width() + kSpacing, rowTop);
-  applySettingButtonConstraintsWithApplyButton(applyButton_, defaultButton_, kEdge, kEdge);
+  placeFromTop(root, *matrix_, titleX + title->frame().width() + kStandardSpacing, rowTop);
+  applySettingButtonConstraintsWithApplyButton(applyButton_, defaultButton_, kPanelEdge, kPanelEdge);
   defaultsButtonClick();
 }
 
@@ -296,7 +294,7 @@ void InkUsageControlViewController::zepCreateUI() {
   addButtons(*this, rects, words, defaultButton_, applyButton_,
              [this](ui::Object*) { defaultsButtonClick(); },
              [this](ui::Object*) { applySettings(); });
-  const double width = root.frame().width() - 2 * kEdge;
+  const double width = root.frame().width() - 2 * kPanelEdge;
   saveBlackInk_ = checkBoxToViewWithFrame(rects ? rects->checkBoxRectAtIndex(0) : ui::Rect{},
                                           words ? words->saveBlackInkTitle() : std::nullopt,
                                           nullptr);
@@ -309,17 +307,17 @@ void InkUsageControlViewController::zepCreateUI() {
   saveBlackInk_->setIdentifier("ZEPUtilitySaveBlackInk");
   compositeBlack_->setIdentifier("ZEPUtilityUseCompositeBlack");
 
-  double top = kEdge;
+  double top = kPanelEdge;
   for (View* view : {static_cast<View*>(saveBlackInk_), static_cast<View*>(blackText)}) {
-    placeFromTop(root, *view, kEdge, top);
-    top += view->frame().height() + kSpacing;
+    placeFromTop(root, *view, kPanelEdge, top);
+    top += view->frame().height() + kStandardSpacing;
   }
-  top += kEdge - kSpacing;
+  top += kPanelEdge - kStandardSpacing;
   for (View* view : {static_cast<View*>(compositeBlack_), static_cast<View*>(compositeText)}) {
-    placeFromTop(root, *view, kEdge, top);
-    top += view->frame().height() + kSpacing;
+    placeFromTop(root, *view, kPanelEdge, top);
+    top += view->frame().height() + kStandardSpacing;
   }
-  applySettingButtonConstraintsWithApplyButton(applyButton_, defaultButton_, kEdge, kEdge);
+  applySettingButtonConstraintsWithApplyButton(applyButton_, defaultButton_, kPanelEdge, kPanelEdge);
   if (platform::osVersionIsAtLeast(10, 7))
     loadInkSavingFromPPD();
   else

@@ -4,6 +4,7 @@
 
 #include "caretaker/VQUtilityViewCreator.h"
 #include "printer_settings/CustomSettingViewController.h"
+#include "printer_settings/AccountSettingViewController.h"
 #include "printer_settings/ICCProfileDLViewController.h"
 #include "printer_settings/PaperSourceAndInkUsage.h"
 #include "printer_settings/PowerSettingViewController.h"
@@ -62,6 +63,8 @@ void registerPrinterSettingViews() {
       "PaperSourceSetting", makerOf<settings::PaperSourceSettingViewController>());
   VQUtilityViewCreator::registerViewController(
       "InkUsageControl", makerOf<settings::InkUsageControlViewController>());
+  VQUtilityViewCreator::registerViewController(
+      "AccountSetting", makerOf<settings::AccountSettingViewController>());
   VQUtilityViewCreator::registerViewController(
       "ICCProfileDL",
       [](std::shared_ptr<VQUtilityInformation> viewInfo,

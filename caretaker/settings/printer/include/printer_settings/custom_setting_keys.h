@@ -34,6 +34,10 @@ inline constexpr std::string_view kCustomSettingTable = "CustomSetting";
 inline constexpr long kGuidanceCancelCode = 2;
 inline constexpr std::int32_t kStatusRequestSettings = 2;
 inline constexpr double kLabelIndent = 12;
+// The margin of a panel's controls to its edges, and the standard spacing
+// between neighbouring controls.
+inline constexpr double kPanelEdge = 20;
+inline constexpr double kStandardSpacing = 8;
 
 // One row of the function key table.
 struct CustomSettingKey {
