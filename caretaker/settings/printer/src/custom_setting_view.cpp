@@ -304,6 +304,11 @@ void CustomSettingViewController::zepCreateUI() {
     }
   }
 
+  // Named by their function keys, for the acts of "Caretaker --do".
+  for (const auto& [key, control] : controls_) control->setIdentifier(key);
+  if (sendButton_ != nullptr) sendButton_->setIdentifier("Send");
+  if (defaultButton_ != nullptr) defaultButton_->setIdentifier("Default");
+
   Rect frame = root->frame();
   frame.size.height = layoutDown.bottom + kBlockGap + buttonHeight + kBottomMargin;
   root->setFrame(frame);
