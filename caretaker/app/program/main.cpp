@@ -23,6 +23,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dump.h"
 #include "platform/ui_qt/qt_platform.h"
+#include "printer_settings/register_views.h"
 #include "screen.h"
 
 namespace {
@@ -89,6 +90,7 @@ struct Program {
           launcher.showHelpWithHelpAnchor(anchor, printer);
         });
     caretaker::registerSupplyViews();
+    caretaker::registerPrinterSettingViews();
     windows.setLauncher(&launcher);
     platform::ui::ApplicationRun::shared().setDelegate(&launcher);
   }

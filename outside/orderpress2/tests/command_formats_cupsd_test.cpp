@@ -157,7 +157,7 @@ TEST_F(CommandFormatsUnderCupsd, XmlModelAsleepRunsEachCommand) {
     EXPECT_TRUE(printerLogged(op)) << op;
   auto silent = printer_->ctl("GET setting.J");
   ASSERT_TRUE(silent.ok()) << silent.message();
-  EXPECT_EQ(*silent, "OK 2");
+  EXPECT_EQ(*silent, "OK 1");  // on
   expectPrinterStateCameBack();
 }
 

@@ -133,12 +133,12 @@ TEST_F(Model405QueueUnderCupsd, EachFramedFunctionReachesThePrinterAndItsJobEnds
        {kLine + "\"POWEROFF=60\" request=ZEPUtilitySetAutoPowerOff",
         kLine + "\"POWERON=OFF\" request=ZEPUtilitySetAutoPowerOn"},
        {{"B", "60"}, {"A", "0"}}},
-      // The scenario's quiet mode is 1 (off) from 22:00 to 06:00.
+      // The scenario's quiet mode is 0 (off) from 2200 to 0600.
       {"ZEPUtilitySetSilentMode ZEPUtilitySetSilentSetting=ZEPUtilitySettingTime "
        "ZEPUtilitySilentStartTime=2300 ZEPUtilitySilentEndTime=0500\n",
        {kLine + "\"QUIET=TIMER\" request=ZEPUtilitySetSilentSetting",
         kLine + "\"QUIETTIME=23000500\" request=ZEPUtilitySetSilentSetting"},
-       {{"J", "3"}, {"KS", "23:00"}, {"KE", "05:00"}}},
+       {{"J", "2"}, {"KS", "2300"}, {"KE", "0500"}}},
       // The scenario's dry level is 2, its ink detection 1 (on).
       {"ZEPUtilitySetCustomSettings ZEPUtilitySetDryLevel=4\n",
        {kLine + "\"DRYLEVEL=4\" request=ZEPUtilitySetDryLevel"},

@@ -148,12 +148,21 @@ void Printer::runUnit(int link, const Unit& unit, InputParser& parser, Millis no
   answers.push_back(answerDocument(*command, reply));
 }
 
+namespace {
+// A SETSILENT= line's value as setting J: ON 1, OFF 0, a number as it is.
+std::string silentModeOfLine(const std::string& value) {
+  if (value == "ON") return "1";
+  if (value == "OFF") return "0";
+  return value;
+}
+}  // namespace
+
 void Printer::runFramedLine(int link, const std::string& line, Millis now) {
   for (std::string_view fixed : kFixedFramedLines) {
     if (line.starts_with(fixed)) {
       // The clock's digits change with every run; golden logs mask them.
       log_.event(link, "qkl-line", {{"text", line}});
-      if (line.starts_with("SETSILENT=")) set("setting.J", line.substr(10));
+      if (line.starts_with("SETSILENT=")) set("setting.J", silentModeOfLine(line.substr(10)));
       return;
     }
   }
@@ -190,14 +199,14 @@ void Printer::runFramedCommand(const FramedCommand& command, Millis now) {
     set("setting.A", selector);
   } else if (request == "ZEPUtilitySetSilentSetting") {
     if (selector == "ZEPUtilitySilentTime" && command.argument.size() == 8) {
-      set("setting.KS", command.argument.substr(0, 2) + ":" + command.argument.substr(2, 2));
-      set("setting.KE", command.argument.substr(4, 2) + ":" + command.argument.substr(6, 2));
+      set("setting.KS", command.argument.substr(0, 4));
+      set("setting.KE", command.argument.substr(4, 4));
     } else if (selector == "ZEPUtilitySettingOff") {
-      set("setting.J", "1");
+      set("setting.J", "0");
     } else if (selector == "ZEPUtilitySettingOn") {
-      set("setting.J", "2");
+      set("setting.J", "1");
     } else if (selector == "ZEPUtilitySettingTime") {
-      set("setting.J", "3");
+      set("setting.J", "2");
     }
   } else if (request == "ZEPUtilitySetDryLevel") {
     set("setting.E", command.argument);
@@ -396,20 +405,23 @@ Printer::Reply Printer::runCommand(int link, const Command& command, InputParser
 
 // The device settings a SetConfiguration changes: automatic power-off
 // (mode and minutes) is setting B, automatic power-on A, the silent mode J
-// (1 off, 2 on, 3 by time) with its hours in KS and KE ("22:00").
+// (0 off, 1 on, 2 by time) with its hours in KS and KE as four digits
+// ("2200"), the form the utility reads.
 void Printer::applyConfiguration(const std::map<std::string, std::string>& params) {
   auto param = [&](const char* name) -> std::optional<std::string> {
     const auto found = params.find(name);
     return found == params.end() ? std::nullopt : std::optional(found->second);
   };
-  auto clock = [](const std::string& hhmm) {
-    return hhmm.size() == 4 ? hhmm.substr(0, 2) + ":" + hhmm.substr(2) : hhmm;
+  // "22:00" as "2200"; four digits stay as they are.
+  auto clock = [](std::string hhmm) {
+    std::erase(hhmm, ':');
+    return hhmm;
   };
   if (const auto mode = param("autopoweroff.mode"))
     set("setting.B", *mode == "ON" ? param("autopoweroff.time").value_or("0") : "0");
   if (const auto mode = param("autopoweron")) set("setting.A", *mode == "ON" ? "1" : "0");
   if (const auto mode = param("silentmode.mode")) {
-    set("setting.J", *mode == "time" ? "3" : *mode == "on" || *mode == "ON" ? "2" : "1");
+    set("setting.J", *mode == "time" ? "2" : *mode == "on" || *mode == "ON" ? "1" : "0");
     if (const auto start = param("silentmode.starttime")) set("setting.KS", clock(*start));
     if (const auto end = param("silentmode.endtime")) set("setting.KE", clock(*end));
   }

@@ -93,8 +93,11 @@ TEST_F(PrinterTest, FramedTextPrinterReadsItsCommandsInsideAPrintJob) {
   framedText.family = "QKL";
   printer_ = std::make_unique<Printer>(framedText, log_, workdir_);
   send(1, command("StartJob", "print", "<tolm:jobID>00000002</tolm:jobID>"), 0);
-  send(1, std::string("\x1b@\x1b[K\x02\x00\x00\x1fQKLSTART\nSETSILENT=2\nQKLEND\n", 37), 10);
-  EXPECT_EQ(printer_->get("setting.J"), "2");
+  // Its quiet mode as the utility reads it: ON 1, OFF 0.
+  send(1, std::string("\x1b@\x1b[K\x02\x00\x00\x1fQKLSTART\nSETSILENT=ON\nQKLEND\n", 38), 10);
+  EXPECT_EQ(printer_->get("setting.J"), "1");
+  send(1, std::string("\x1b@\x1b[K\x02\x00\x00\x1fQKLSTART\nSETSILENT=OFF\nQKLEND\n", 39), 15);
+  EXPECT_EQ(printer_->get("setting.J"), "0");
   send(1, command("EndJob", "print", "<tolm:jobID>00000101</tolm:jobID>"), 20);
   EXPECT_EQ(field("JST"), "4");
 }
@@ -119,8 +122,9 @@ TEST_F(PrinterTest, FramedTextCommandsActAsTheirXmlCounterparts) {
            Case{"TESTPRINT=NOZZLE,GEN", "page.cur", "1", true},
            Case{"TESTPRINT=ALIGNMANUAL,BIN1,PAGE2", "page.cur", "1", true},
            Case{"ROLLERCLEAN=GEN", "ink.C.level", "80", true},
-           Case{"QUIET=TIMER", "setting.J", "3", false},
-           Case{"QUIETTIME=21300715", "setting.KE", "07:15", false},
+           Case{"QUIET=TIMER", "setting.J", "2", false},
+           Case{"QUIETTIME=21300715", "setting.KS", "2130", false},
+           Case{"QUIETTIME=21300715", "setting.KE", "0715", false},
            Case{"POWEROFF=OFF", "setting.B", "0", false},
            Case{"DRYLEVEL=3", "setting.E", "3", false},
            Case{"INKDETECT=OFF", "setting.M", "0", false},
@@ -276,13 +280,21 @@ TEST_F(PrinterTest, SetConfigurationChangesTheDeviceSettings) {
                "<tolm:endtime>0600</tolm:endtime></tolm:silentmode>"),
        0);
   EXPECT_EQ(kit_->responseForCommand("SetConfiguration"), platform::Value("OK"));
-  EXPECT_EQ(field("MST"), "B=30,A=0,J=3,KS=22:00,KE=06:00");
+  // Quiet mode 0 off, 1 on, 2 by time; its hours as four digits.
+  EXPECT_EQ(field("MST"), "B=30,A=0,J=2,KS=2200,KE=0600");
   send(1,
        command("SetConfiguration", "device",
                "<tolm:autopoweroff><tolm:mode>OFF</tolm:mode><tolm:time>30</tolm:time>"
                "</tolm:autopoweroff><tolm:silentmode><tolm:mode>off</tolm:mode></tolm:silentmode>"),
        0);
-  EXPECT_EQ(field("MST"), "B=0,A=0,J=1,KS=22:00,KE=06:00");
+  EXPECT_EQ(field("MST"), "B=0,A=0,J=0,KS=2200,KE=0600");
+  // On, and hours sent with a colon.
+  send(1,
+       command("SetConfiguration", "device",
+               "<tolm:silentmode><tolm:mode>ON</tolm:mode><tolm:starttime>22:30</tolm:starttime>"
+               "<tolm:endtime>0615</tolm:endtime></tolm:silentmode>"),
+       0);
+  EXPECT_EQ(field("MST"), "B=0,A=0,J=1,KS=2230,KE=0615");
 }
 
 TEST_F(PrinterTest, AsleepPrinterWakesForAJobAfterItsWakeTime) {

@@ -132,12 +132,11 @@ TEST_F(CommandJobsUnderCupsd, AnInkLevelRequestHoldsThePrintersInks) {
             Value(Dictionary{{ZEPUtilityUpdatePrinterStatus, 1}}));
 }
 
-// The printer's settings (model-611.plist: A 1, B 30, D 17239, E 2, J 1,
-// the silent hours KS 22:00 and KE 06:00, M 1). The command filter cannot
-// put a time into a reason keyword (":" may not stand in one): it leaves the
-// silent hours out and counts the six settings it writes, which the
-// receiver reads as the settings views name them (D 17239: the paper gap
-// is on).
+// The printer's settings (model-611.plist: A 1, B 30, D 17239, E 2, J 0,
+// the silent hours KS 2200 and KE 0600, M 1). The command filter writes
+// the eight settings as reason keywords, which the receiver reads as the
+// settings views name them (D 17239: the paper gap is on; the silent hours
+// as text).
 TEST_F(CommandJobsUnderCupsd, ASettingsRequestHoldsThePrintersSettings) {
   ASSERT_NO_FATAL_FAILURE(start());
   kit_->updatePrinterStatusWithRequests(kStatusRequestPrinterSettings);
@@ -147,7 +146,9 @@ TEST_F(CommandJobsUnderCupsd, ASettingsRequestHoldsThePrintersSettings) {
                                                           {ZEPUtilityAutoPowerOff, 30},
                                                           {ZEPUtilityPaperGap, 1},
                                                           {ZEPUtilityDryLevel, 2},
-                                                          {ZEPUtilitySilentMode, 1},
+                                                          {ZEPUtilitySilentMode, 0},
+                                                          {ZEPUtilitySilentStartTime, "2200"},
+                                                          {ZEPUtilitySilentEndTime, "0600"},
                                                           {ZEPUtilityInkDetection, 1}}))
       << chain_.diagnostics();
 }

@@ -120,7 +120,7 @@ TEST(ReasonsFromTheWriter, ParseBackIntoWhatTheLargePrinterReported) {
   EXPECT_EQ(lists.wasteInks[0], Value(Dictionary{{"pos", 1}, {"level", 20}}));
 
   // Settings: the sample printer reports A 1, B 30, C 0, D 17239, E 2, F 1,
-  // G 1, H 1, I 0, J 3, L 1, M 1 and the silent hours 22:00 and 06:00. The
+  // G 1, H 1, I 0, J 2, L 1, M 1 and the silent hours 22:00 and 06:00. The
   // writer cannot put a time into a keyword (":" may not stand in one) and
   // leaves those out; K has no name of its own.
   const Dictionary& reported = *(*scenario)["Settings"].asDictionary();
@@ -135,7 +135,7 @@ TEST(ReasonsFromTheWriter, ParseBackIntoWhatTheLargePrinterReported) {
                                     {ZEPUtilityAutoAgitation, 1},
                                     {ZEPUtilityPlainPaperFeeder, "ZEPUtilityFeeder_Bin1"},
                                     {ZEPUtilityPreventPaperJam, 0},
-                                    {ZEPUtilitySilentMode, 3},
+                                    {ZEPUtilitySilentMode, 2},
                                     {ZEPUtilityPreventDoubleFeed, 1},
                                     {ZEPUtilityInkDetection, 1}};
   EXPECT_EQ(lists.settings, expectedSettings);

@@ -130,19 +130,19 @@ TEST_P(SettersUnderCupsd, EachSetterChangesThePrintersSetting) {
        [](Servicekit2& k) { return k.setSilentMode(true); },
        kSilent,
        {"silentmode.mode=ON"},
-       {{"J", "2"}},
+       {{"J", "1"}},
        false},
       {"silent mode off",
        [](Servicekit2& k) { return k.setSilentMode(false); },
        kSilent,
        {"silentmode.mode=OFF"},
-       {{"J", "1"}},
+       {{"J", "0"}},
        false},
       {"silent hours",
        [](Servicekit2& k) { return k.setSilentMode("ZEPUtilitySettingTime", "2330", "0515"); },
        kSilent,
        {"silentmode.mode=time", "silentmode.starttime=2330", "silentmode.endtime=0515"},
-       {{"J", "3"}, {"KS", "23:30"}, {"KE", "05:15"}},
+       {{"J", "2"}, {"KS", "2330"}, {"KE", "0515"}},
        false},
       {"silent mode on by its setting",
        [](Servicekit2& k) {
@@ -150,7 +150,7 @@ TEST_P(SettersUnderCupsd, EachSetterChangesThePrintersSetting) {
        },
        kSilent,
        {"silentmode.mode=ON"},
-       {{"J", "2"}},
+       {{"J", "1"}},
        false},
       {"automatic power-off after 60 minutes",
        [](Servicekit2& k) {
@@ -318,7 +318,7 @@ TEST_F(DirectPathUnderCupsd, TheDriverProgramRunsASetter) {
       {SERVICEKIT_TOOL, "--timeout", "120", kQueue, "setSilentMode", "YES"}, options);
   EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("0x0004 ended"), std::string::npos) << run.out;
-  EXPECT_EQ(setting("J"), "OK 2");
+  EXPECT_EQ(setting("J"), "OK 1");  // on
   const auto help = suitetest::runProcess({SERVICEKIT_TOOL, "--help"});
   for (const char* request : {"setCustomSettings", "setAutoPowerSettings", "setPlainPaperFeeder",
                               "setInkDetection", "resetInkCounter", "setHeadAlignment",

@@ -1,0 +1,219 @@
+// The account settings panel: a message, one labelled input field per
+// account ID of the model, and Apply.
+#include <algorithm>
+
+#include "caretaker/GuidanceSheetPresenter.h"
+#include "caretaker/VQUtilityPPDManager.h"
+#include "platform/core/system.h"
+#include "platform/ui/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_field.h"
+#include "printer_settings/AccountSettingViewController.h"
+#include "printer_settings/custom_setting_keys.h"
+#include "servicekit/Servicekit2.h"
+
+namespace caretaker::settings {
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr std::string_view kAccountFunction = "ZEPUtilityAccountSetting";
+constexpr std::size_t kLongestAccountID = 20;
+constexpr double kRowGap = 10;
+constexpr double kInputHeight = 22;
+
+// The number of UTF-16 units of UTF-8 text (4-byte sequences take two).
+std::size_t utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) == 0x80) continue;  // continuation byte
+    units += c >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
+}  // namespace
+
+bool isAcceptableAccountID(std::string_view text) {
+  if (text.empty()) return true;
+  if (utf16Length(text) > kLongestAccountID) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
+}
+
+AccountSettingViewController::AccountSettingViewController(
+    std::shared_ptr<VQUtilityInformation> viewInfo,
+    std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
+    View* mainView)
+    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
+  const ui::Rect mainFrame = mainView != nullptr ? mainView->frame() : ui::Rect{};
+  setZep_functionView(View::make(ui::Rect{{0, 0}, mainFrame.size}));
+  zepCreateUI();
+}
+
+AccountSettingViewController::~AccountSettingViewController() {
+  for (Row& row : rows_)
+    if (row.inputField != nullptr) row.inputField->setDelegate(nullptr);
+}
+
+void AccountSettingViewController::zepCreateUI() {
+  View& root = *zep_functionView();
+  const auto& words = zep_localizeInformation();
+  const auto text = [&words](std::vector<std::string> path) {
+    return words != nullptr ? words->localizeStringWithKeyArray(path) : std::nullopt;
+  };
+  const double width = root.frame().width() - 2 * kPanelEdge;
+  auto message = textFieldWithfixedWidth(width, {0, 0}, text({std::string(kAccountFunction), "Message"}));
+  root.addSubview(message);
+
+  const auto* layout = dynamic_cast<const VQUtilityViewInformation*>(zep_viewInformation().get());
+  const ui::Rect applyRect =
+      layout != nullptr ? layout->frameWithObjectKeyArray(std::vector<std::string>{"Button", "Apply"})
+                        : ui::Rect{};
+  auto apply = ui::Button::pushButton(text({std::string(kAccountFunction), "BtnOK"}).value_or(""),
+                                      applyRect);
+  apply->setBezelStyle(ui::BezelStyle::Rounded);
+  apply->setIdentifier("Apply");
+  apply->setAction("zepSendSettings", [this](ui::Object*) { zepSendSettings(); });
+  root.addSubview(apply);
+  applyButton_ = apply.get();
+
+  const auto& printer = zep_printerInformation();
+  const std::int64_t count = printer != nullptr ? printer->numberOfAccountID() : 0;
+  std::vector<ui::TextField*> labels;
+  double labelWidth = 0;
+  for (std::int64_t i = 0; i < count; ++i) {
+    auto label = ui::TextField::labelWithString(
+        text({std::string(kAccountFunction), "Label", std::to_string(i)}).value_or("") + ":");
+    label->sizeToFit();
+    root.addSubview(label);
+    labelWidth = std::max(labelWidth, label->frame().width());
+    labels.push_back(label.get());
+    auto input = std::make_shared<ui::TextField>(ui::Rect{{0, 0}, {0, kInputHeight}});
+    input->setEditable(true);
+    input->setAlignment(ui::TextAlignment::Natural);
+    input->setIdentifier("AccountID" + std::to_string(i));
+    input->setDelegate(this);
+    root.addSubview(input);
+    rows_.push_back(Row{input.get(), std::string()});
+  }
+
+  // Laid out from the top: the message, then the rows; the labels end at
+  // one right edge, the fields start at one left edge and reach the right.
+  const double buttonRow = applyRect.height() + kPanelEdge;
+  const double height =
+      buttonRow + kRowGap + message->frame().height() + kPanelEdge + 32.0 * static_cast<double>(count);
+  ui::Rect frame = root.frame();
+  frame.size.height = std::max(height, kPanelEdge * 2 + buttonRow);
+  root.setFrame(frame);
+  const auto placeTop = [&](View& view, double x, double top) {
+    ui::Rect viewFrame = view.frame();
+    viewFrame.origin = {x, frame.height() - top - viewFrame.height()};
+    view.setFrame(viewFrame);
+  };
+  placeTop(*message, kPanelEdge, kPanelEdge);
+  double top = kPanelEdge + message->frame().height() + kRowGap;
+  const double fieldX = kPanelEdge + labelWidth + kStandardSpacing;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    ui::TextField& input = *rows_[i].inputField;
+    input.setFrameSize({frame.width() - kStandardSpacing - fieldX, kInputHeight});
+    placeTop(input, fieldX, top);
+    placeTop(*labels[i], fieldX - kStandardSpacing - labels[i]->frame().width(),
+             top + (kInputHeight - labels[i]->frame().height()) / 2);
+    top += kInputHeight + kRowGap;
+  }
+  applySettingButtonConstraintsWithApplyButton(applyButton_, nullptr, kPanelEdge, kPanelEdge);
+}
+
+std::optional<std::string> AccountSettingViewController::zepUserName() {
+  const auto user = platform::consoleUser();
+  if (!user || user->name.empty() || user->name == "loginwindow") return std::nullopt;
+  return user->name;
+}
+
+std::optional<std::vector<std::string>> AccountSettingViewController::zepLoadAccountIDArray() const {
+  const auto user = zepUserName();
+  const auto& printer = zep_printerInformation();
+  if (!user || printer == nullptr) return std::nullopt;
+  const auto& ppd = printer->ppdFilePath();
+  return VQUtilityPPDManager::accountIDArrayWithUserID(
+      *user, ppd ? std::optional<std::string_view>(*ppd) : std::nullopt);
+}
+
+std::vector<std::string> AccountSettingViewController::zepAccountIDArray() const {
+  std::vector<std::string> ids;
+  for (const Row& row : rows_) ids.push_back(row.accountID);
+  return ids;
+}
+
+void AccountSettingViewController::zepUpdateUI() {
+  for (Row& row : rows_)
+    if (row.inputField != nullptr && row.inputField->stringValue() != row.accountID)
+      row.inputField->setStringValue(row.accountID);
+}
+
+void AccountSettingViewController::setupView() {
+  const auto ids = zepLoadAccountIDArray();
+  if (ids && ids->size() == rows_.size()) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i].accountID = (*ids)[i];
+  } else if (!ids) {
+    for (Row& row : rows_) row.accountID.clear();
+  }
+  functionViewFit();
+  zepUpdateUI();
+}
+
+void AccountSettingViewController::update(const platform::Notification& notification) {
+  ViewController::update(notification);
+  const auto& kit = zep_printerMaintenance();
+  if (kit != nullptr && !kit->isPrinterIDValid()) showRemoveQueueSheet();
+}
+
+void AccountSettingViewController::controlTextDidChange(ui::TextField& field) {
+  const std::string text = field.stringValue();
+  if (isAcceptableAccountID(text)) {
+    for (Row& row : rows_)
+      if (row.inputField == &field) row.accountID = text;
+  } else {
+    ui::Application::shared().beep();
+  }
+  // A refused keystroke leaves the field at once.
+  zepUpdateUI();
+}
+
+void AccountSettingViewController::zepSendSettings() {
+  const auto& words = zep_localizeInformation();
+  GuidanceSheetRequest request;
+  if (words != nullptr) {
+    request.messageString = words->localizeStringWithKeyArray({std::string(kAccountFunction), "GuideMsg"});
+    request.okButtonTitle = words->localizeStringWithKeyArray({std::string(kAccountFunction), "GuideBtnOK"});
+    request.cancelButtonTitle =
+        words->localizeStringWithKeyArray({std::string(kAccountFunction), "GuideBtnCancel"});
+  }
+  request.mainWindow = zep_window();
+  request.endReceiver = this;
+  request.okButtonIsDefault = true;
+  request.hiddenExtraButton = true;
+  request.didEnd = [this](GuidanceSheetController*, long code) { endApplyAccountIDGuidance(code); };
+  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+}
+
+void AccountSettingViewController::endApplyAccountIDGuidance(long returnCode) {
+  setZep_guidanceSheet(nullptr);
+  if (returnCode != 1) return;
+  const auto user = zepUserName();
+  const auto& kit = zep_printerMaintenance();
+  if (!user || kit == nullptr) return;  // nobody at the console: nothing is sent
+  const std::vector<std::string> ids = zepAccountIDArray();
+  if (ids.size() == 1) {
+    kit->setAccountID(ids[0], *user);
+  } else if (ids.size() > 1) {
+    platform::Array array;
+    for (const std::string& id : ids) array.push_back(platform::Value(id));
+    kit->setAccountIDArray(platform::Value(std::move(array)), *user);
+  }
+}
+
+}  // namespace caretaker::settings
