@@ -12,6 +12,7 @@
 #include <string>
 
 #include "caretaker/GuidanceSheetController.h"
+#include "caretaker/LaunchRequestViews.h"
 #include "caretaker/ViewController.h"
 #include "platform/core/value.h"
 
@@ -55,7 +56,7 @@ class AutoPowerSheetController : public GuidanceSheetController {
   std::shared_ptr<platform::ui::PopUpButton> offPopUp_, onPopUp_, batteryPopUp_;
 };
 
-class PowerSettingViewController : public ViewController {
+class PowerSettingViewController : public ViewController, public AutoPowerSettingStarter {
  public:
   PowerSettingViewController(std::shared_ptr<VQUtilityInformation> viewInfo,
                              std::shared_ptr<VQPrinterInformation> printerInfo,
@@ -74,6 +75,8 @@ class PowerSettingViewController : public ViewController {
   void autoPowerSetting();
   // An 'APWR' launch: the same as a press of the auto power button.
   void startFromAppAutoPowerSetting() { autoPowerSetting(); }
+  // The launcher's 'APWR' request, handed on by the window's director.
+  void startAutoPowerSetting() override { startFromAppAutoPowerSetting(); }
 
   void showAutoPowerSettingSheet();
   void showInteractiveAutoPowerSettingSheetWithSettingDic(platform::Dictionary settings);
