@@ -28,6 +28,8 @@ class MenuFollower : public QObject, private ui::ViewObserver {
   ~MenuFollower() override { ui::ViewObserver::remove(this); }
 
   void follow(QAction* action, const ui::MenuItem* item) { actions_.push_back({action, item}); }
+  // Whether the model menu still holds the items this QMenu was filled with.
+  bool holdsFilledItems() const { return filled_ == menu_->items(); }
 
  private:
   void changed(const ui::Object& object, std::string_view) override {
@@ -35,6 +37,7 @@ class MenuFollower : public QObject, private ui::ViewObserver {
       if (item == &object) syncAction(*action, *item);
   }
   std::shared_ptr<ui::Menu> menu_;  // keeps the items alive
+  std::vector<std::shared_ptr<ui::MenuItem>> filled_ = menu_->items();
   std::vector<std::pair<QAction*, const ui::MenuItem*>> actions_;
 };
 
@@ -51,8 +54,12 @@ QKeySequence keySequence(const ui::MenuItem& item) {
   return QKeySequence(text + QString::fromStdString(item.keyEquivalent()).toUpper());
 }
 
-void fillMenu(QMenu& qmenu, std::shared_ptr<ui::Menu> menu, bool performs) {
+namespace {
+
+// One QAction (or submenu) per model item, followed while both live.
+void fillItems(QMenu& qmenu, const std::shared_ptr<ui::Menu>& menu, bool performs) {
   auto* follower = new MenuFollower(qmenu, menu);
+  follower->setObjectName("menuFollower");
   for (const auto& item : menu->items()) {
     if (item->isSeparatorItem()) {
       qmenu.addSeparator();
@@ -74,8 +81,23 @@ void fillMenu(QMenu& qmenu, std::shared_ptr<ui::Menu> menu, bool performs) {
                          if (auto chosen = weak.lock()) chosen->performAction();
                        });
   }
-  // Validated each time it is about to show.
-  QObject::connect(&qmenu, &QMenu::aboutToShow, &qmenu, [menu] { menu->update(); });
+}
+
+}  // namespace
+
+void fillMenu(QMenu& qmenu, std::shared_ptr<ui::Menu> menu, bool performs) {
+  fillItems(qmenu, menu, performs);
+  // Validated each time it is about to show; items added to or removed
+  // from the model since (a menu listing what is open) are filled anew.
+  QObject::connect(&qmenu, &QMenu::aboutToShow, &qmenu, [&qmenu, menu, performs] {
+    menu->update();
+    auto* follower = qmenu.findChild<MenuFollower*>("menuFollower", Qt::FindDirectChildrenOnly);
+    if (follower != nullptr && follower->holdsFilledItems()) return;
+    delete follower;
+    for (QMenu* sub : qmenu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) sub->deleteLater();
+    qmenu.clear();
+    fillItems(qmenu, menu, performs);
+  });
 }
 
 QMenuBar* makeMenuBar(std::shared_ptr<ui::Menu> mainMenu, QWidget* parent) {

@@ -95,6 +95,38 @@ TEST_F(QtMenuBar, aMenuOpenedThroughTheXServerIsValidatedAndItsItemActs) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return copies == 1; }, 5000));
 }
 
+// A menu whose model gains or loses items after the bar was made (the
+// utility's Help menu lists the models with a window open) shows the
+// model's items when it next opens, and the new items act.
+TEST_F(QtMenuBar, itemsAddedOrRemovedInTheModelShowWhenTheMenuNextOpens) {
+  auto help = std::make_shared<Menu>("Help");
+  help->addItemWithTitle("Utility Help");
+  QMenu qhelp;
+  platform::uiqt::fillMenu(qhelp, help, true);
+  ASSERT_EQ(qhelp.actions().size(), 1);
+
+  int opened = 0;
+  auto added = help->addItemWithTitle("Model 611 Help");
+  added->setAction("showModelHelp:", [&](Object*) { ++opened; });
+  emit qhelp.aboutToShow();
+  ASSERT_EQ(qhelp.actions().size(), 2);
+  QAction* model = actionTitled(qhelp, "Model 611 Help");
+  ASSERT_NE(model, nullptr);
+  model->trigger();
+  EXPECT_EQ(opened, 1);
+  // The kept entries still follow their model items.
+  help->itemAtIndex(0)->setTitle("Caretaker Help");
+  EXPECT_NE(actionTitled(qhelp, "Caretaker Help"), nullptr);
+
+  // The model menu has no single removal: it is filled again without it.
+  auto first = help->items().front();
+  help->removeAllItems();
+  help->addItem(first);
+  emit qhelp.aboutToShow();
+  EXPECT_EQ(qhelp.actions().size(), 1);
+  EXPECT_EQ(actionTitled(qhelp, "Model 611 Help"), nullptr);
+}
+
 TEST_F(QtMenuBar, aResizableWindowsResizeIsTheModelsAndCloseAsksTheDelegate) {
   auto window = std::make_shared<Window>(Size{300, 200});
   Delegate delegate;
