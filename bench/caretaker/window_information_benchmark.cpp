@@ -18,8 +18,8 @@
 
 #include "caretaker/VQPrinterInformation.h"
 #include "caretaker/VQUtilityLocalize.h"
-#include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/VQUtilityViewCreator.h"
 #include "platform/core/bundle.h"
 #include "platform/core/plist.h"
 
@@ -34,47 +34,30 @@ double threadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The panel's layout object, as the view creator makes it.
-std::unique_ptr<VQUtilityInformation> layoutFor(const std::string& panel) {
-  if (panel == "Cleaning") return std::make_unique<VQUtilityCleaningInformation>();
-  if (panel == "TestPrint") return std::make_unique<VQUtilityTestPrintInformation>();
-  if (panel == "InkLevel") return std::make_unique<VQUtilityInkInformation>();
-  if (panel == "InkCartridge") return std::make_unique<VQUtilityInkCartridgeInformation>();
-  if (panel == "SilentMode") return std::make_unique<VQUtilitySilentModeInformation>();
-  if (panel == "CustomSetting") return std::make_unique<VQUtilityCustomSettingInformation>();
-  if (panel == "PaperSourceSetting")
-    return std::make_unique<VQUtilityPaperSourceSettingInformation>();
-  return std::make_unique<VQUtilityViewInformation>("ZEP" + panel + "Info");
-}
-
-// Every object of the window; the number of lists they loaded.
-std::size_t makeWindowObjects() {
+// Every object of the window, as the view creator makes them; the lists
+// they loaded (each object reads its own).
+std::vector<fs::path> makeWindowObjects() {
   // A window opens: the bundle's kept resource answers are confirmed once.
   platform::Bundle::beginResourceCheckRound();
   VQUtilityPrinterModel record;
   record.zep_modelNumber = 611;
   const VQPrinterInformation information(record);
-  std::size_t loaded = information.information() ? 1 : 0;
+  std::vector<fs::path> loaded;
+  auto note = [&loaded](const VQUtilityInformation* object) {
+    if (object != nullptr && object->information() && object->path())
+      loaded.emplace_back(*object->path());
+  };
+  note(&information);
   const VQUtilityLocalize common(information.modelID());
-  loaded += common.information() ? 1 : 0;
+  note(&common);
   if (const auto* panels = information.supportPanels()) {
     for (const auto& panel : *panels) {
       const std::string name = panel.stringValue();
-      const auto layout = layoutFor(name);
-      const VQUtilityLocalize texts(information.modelID(), "ZEPLocalize" + name + "Info");
-      loaded += (layout->information() ? 1 : 0) + (texts.information() ? 1 : 0);
+      note(VQUtilityViewCreator::viewInformationWithPanel(name, "611").get());
+      note(VQUtilityViewCreator::localizeInformationWithPanel(name, information.modelID()).get());
     }
   }
   return loaded;
-}
-
-// The installed lists among those the window reads.
-std::vector<fs::path> installedLists() {
-  const fs::path resources = fs::path(CARETAKER_BUNDLE_DIR) / "Contents" / "Resources";
-  std::vector<fs::path> lists;
-  for (const char* name : {"611ZEPPrinterInfo.plist", "ZEPLocalizeInfo.plist"})
-    lists.push_back(resources / name);
-  return lists;
 }
 
 std::size_t parseWithTheReader(const std::vector<fs::path>& lists) {
@@ -93,11 +76,13 @@ void BM_WindowBesideReader(benchmark::State& state) {
     return;
   }
   platform::Bundle::setMainBundle(*bundle);
-  const auto lists = installedLists();
+  // The installed lists among those the window reads (a missing list costs
+  // the objects a look-up only).
+  const auto lists = makeWindowObjects();
   double window = 0, reader = 0;
   for (auto _ : state) {
     double start = threadSeconds();
-    const std::size_t objects = makeWindowObjects();
+    const std::size_t objects = makeWindowObjects().size();
     window += threadSeconds() - start;
     start = threadSeconds();
     const std::size_t parsed = parseWithTheReader(lists);

@@ -262,9 +262,14 @@ TEST_F(CaretakerLaunches, EveryLaunchFormHandedToTheRunningUtilityShowsWhatItAsk
     });
     const std::string ownQueue = names611 ? kRaw352 : kQueue611;
     auto owner = start({"--queue", ownQueue}, "owner" + std::to_string(index++));
-    const Lines ownLines{"make main window " + ownQueue + " at (first) debug 0 cdr 1",
-                         "show main window " + ownQueue};
-    ASSERT_TRUE(owner->waitForLine(ownLines.back())) << shown << "\n" << owner->err();
+    ASSERT_TRUE(owner->waitForLine("show main window " + ownQueue)) << shown << "\n"
+                                                                    << owner->err();
+    // The window's CD-R answer is the queue's PPD's: the panels shown in
+    // earlier rounds asked the printer, which stored its own answer there.
+    const std::string ownMake = "make main window " + ownQueue + " at (first) debug 0 cdr ";
+    ASSERT_FALSE(owner->out().empty());
+    ASSERT_EQ(owner->out().front().rfind(ownMake, 0), 0u) << owner->out().front();
+    const Lines ownLines{owner->out().front(), "show main window " + ownQueue};
 
     const auto handedOver = run(c.arguments);
     EXPECT_EQ(handedOver.exitStatus, 0) << shown << handedOver.err;
