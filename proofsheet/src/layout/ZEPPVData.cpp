@@ -76,9 +76,9 @@ void ZEPPVData::AddPDF(platform::PdfDocument::Bytes spool, ZEPPVCupsOption* opti
 
   const PdfRepresentation preview = previewCopy(spool, printing, orientation);
   if (!preview) return;
-  const Rect pageRect = platform::ui::makeRect(
-      paper.leftMargin, paper.bottomMargin, paper.width - paper.leftMargin - paper.rightMargin,
-      paper.height - paper.bottomMargin - paper.topMargin);
+  const Rect pageRect = platform::ui::makeRect(paper.leftMargin, paper.bottomMargin,
+                                               paper.width - paper.leftMargin - paper.rightMargin,
+                                               paper.height - paper.bottomMargin - paper.topMargin);
   const int count = preview->pageCount();
   const bool reverse = options->getOutPutOrder() == "Reverse";
   for (int n = 0; n < count; ++n) {
@@ -171,7 +171,7 @@ bool ZEPPVData::isBorderless() const {
 std::unique_ptr<ZEPPVVirtualPaper> ZEPPVData::createVirtualPaperFromCupsOption(
     ZEPPVCupsOption* options) const {
   if (!settings_ || !options) return nullptr;
-  const PaperSpec& spec = currentPaperSpec_;
+  const PaperSpec& current = currentPaperSpec_;
   std::unique_ptr<ZEPPVVirtualPaper> paper;
   const auto setMargins = [&](float top, float left, float bottom, float right) {
     paper->setTopMargin(top);
@@ -186,7 +186,7 @@ std::unique_ptr<ZEPPVVirtualPaper> ZEPPVData::createVirtualPaperFromCupsOption(
       setMargins(0, 0, 0, 0);
       paper->setAdvancedMargin(0);
     } else {
-      setMargins(spec.topMargin, spec.leftMargin, spec.bottomMargin, spec.rightMargin);
+      setMargins(current.topMargin, current.leftMargin, current.bottomMargin, current.rightMargin);
       const std::int64_t safety = settings_->advancedMargin();
       if (safety == 4) paper->setAdvancedMargin(kSafetyMarginOfChoice4);
       if (safety == 1 || safety == 2)
@@ -195,13 +195,13 @@ std::unique_ptr<ZEPPVVirtualPaper> ZEPPVData::createVirtualPaperFromCupsOption(
     paper->setMinPaperSize(Size{options->minCustomPaperWidth(), options->minCustomPaperHeight()});
     paper->setMaxPaperSize(Size{options->maxCustomPaperWidth(), options->maxCustomPaperHeight()});
   } else {
-    paper = std::make_unique<ZEPPVVirtualPaper>(Size{spec.width, spec.height});
-    setMargins(spec.topMargin, spec.leftMargin, spec.bottomMargin, spec.rightMargin);
+    paper = std::make_unique<ZEPPVVirtualPaper>(Size{current.width, current.height});
+    setMargins(current.topMargin, current.leftMargin, current.bottomMargin, current.rightMargin);
   }
-  paper->setDeviceTopMargin(spec.topMargin);
-  paper->setDeviceLeftMargin(spec.leftMargin);
-  paper->setDeviceBottomMargin(spec.bottomMargin);
-  paper->setDeviceRightMargin(spec.rightMargin);
+  paper->setDeviceTopMargin(current.topMargin);
+  paper->setDeviceLeftMargin(current.leftMargin);
+  paper->setDeviceBottomMargin(current.bottomMargin);
+  paper->setDeviceRightMargin(current.rightMargin);
   return paper;
 }
 
@@ -263,10 +263,10 @@ void ZEPPVData::setOutPutPaper(ZEPPVVirtualPaper& paper) const {
   Size outputPage = s.outputPageRect().size;
   if (s.expansionMethod() == 2) {
     const double rate = static_cast<double>(s.expansionRate()) / 100;
-    const PaperSpec& spec = currentPaperSpec_;
-    output = Size{spec.width * rate, spec.height * rate};
-    outputPage = Size{std::max(0.0, output.width - spec.leftMargin - spec.rightMargin),
-                      std::max(0.0, output.height - spec.topMargin - spec.bottomMargin)};
+    const PaperSpec& current = currentPaperSpec_;
+    output = Size{current.width * rate, current.height * rate};
+    outputPage = Size{std::max(0.0, output.width - current.leftMargin - current.rightMargin),
+                      std::max(0.0, output.height - current.topMargin - current.bottomMargin)};
   }
   if (s.paperType() == 1 && s.mappingType() == "2" && !isBorderless() && output == outputPage) {
     const PaperSpec& out = s.outPaperSpec();
@@ -338,11 +338,16 @@ std::int64_t ZEPPVData::currentPageDataMode() const {
 std::int64_t ZEPPVData::currentPageDataAngle() const {
   if (!settings_) return kUpright;
   switch (settings_->direction()) {
-    case 0: return kQuarterClockwise;
-    case 1: return kHalfTurn;
-    case 2: return kQuarterAnticlockwise;
-    case 3: return kUpright;
-    default: return settings_->rotate() == 2 ? kQuarterClockwise : kUpright;
+    case 0:
+      return kQuarterClockwise;
+    case 1:
+      return kHalfTurn;
+    case 2:
+      return kQuarterAnticlockwise;
+    case 3:
+      return kUpright;
+    default:
+      return settings_->rotate() == 2 ? kQuarterClockwise : kUpright;
   }
 }
 
@@ -408,19 +413,18 @@ void ZEPPVData::drawPage(platform::ui::GraphicsContext& context, std::int64_t pa
     return;
   }
   const bool cutter = settings_->autoCut() == 2;
-  float lastLine = paperObjects_.empty()
-                       ? 0
-                       : static_cast<float>(paperObjects_.front()->paperRect().origin.y);
+  float lastLine =
+      paperObjects_.empty() ? 0 : static_cast<float>(paperObjects_.front()->paperRect().origin.y);
   for (const auto& paper : paperObjects_) {
-    paper->drawPageDataWithView(context, rect,
-                                cutter ? std::nullopt
-                                       : std::optional<platform::ui::RGBAColour>(kTranslucentWhite));
+    paper->drawPageDataWithView(
+        context, rect,
+        cutter ? std::nullopt : std::optional<platform::ui::RGBAColour>(kTranslucentWhite));
     if (!cutter && !isEmpty(paper->paperRect())) drawCutLines(context, *paper, lastLine);
   }
 }
 
-void ZEPPVData::drawCutLines(platform::ui::GraphicsContext& context,
-                             const ZEPPVVirtualPaper& paper, float& lastLine) const {
+void ZEPPVData::drawCutLines(platform::ui::GraphicsContext& context, const ZEPPVVirtualPaper& paper,
+                             float& lastLine) const {
   // Base (window) units into the view's: the lines keep their screen size.
   const Transform ctm = context.ctm();
   const double k = std::max({std::fabs(ctm.a), std::fabs(ctm.b), 0.00001});
@@ -451,10 +455,11 @@ void ZEPPVData::drawCutLines(platform::ui::GraphicsContext& context,
 void ZEPPVData::drawBase(platform::ui::GraphicsContext& context, const Rect& rect) {
   if (!isBorderless()) return;
   if (settings_->paperType() == 1) {
-    for (const auto& paper : paperObjects_) paper->drawPageDataWithView(context, rect, kBaseOverhang);
+    for (const auto& paper : paperObjects_)
+      paper->drawPageDataWithView(context, rect, kBaseOverhang);
   } else if (currentPage_ >= 0 && currentPage_ < static_cast<std::int64_t>(paperObjects_.size())) {
     paperObjects_[static_cast<std::size_t>(currentPage_)]->drawPageDataWithView(context, rect,
-                                                                              kBaseOverhang);
+                                                                                kBaseOverhang);
   }
 }
 

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kGuidance = "ZEPUtilityNozzleCheckGuidance";
 constexpr std::int32_t kStatusBitMedia = 0x20;
 constexpr std::int64_t kErrNoMedia = 2;
-// Models from this specification on have the nozzle check's own help page.
+// Models from this feature level on have the nozzle check's own help page.
 constexpr std::int64_t kNozzleCheckHelpSpecification = 20153;
 
 std::vector<std::string> stringsOf(const platform::Array& array) {
