@@ -1,5 +1,6 @@
 // Caretaker: the printer utility a person starts. See --help.
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -128,6 +129,11 @@ int runAlone(const caretaker::CaretakerCommandLine& line, int argc, char** argv)
     }
     if (act == "close") {
       run.closeWindow(*window);
+      // Quitting may be answered later (while the privileged helper stops):
+      // the answer comes on the main loop.
+      if (run.isAwaitingTerminateReply())
+        platform::ui::Application::shared().runLoop().runUntil(
+            [&run] { return !run.isAwaitingTerminateReply(); }, std::chrono::seconds(10));
     } else if (auto done = platform::ui::performAct(*window, act); !done) {
       std::fprintf(stderr, "Caretaker: %s\n", done.message().c_str());
       return 1;

@@ -285,7 +285,15 @@ TEST_F(CaretakerLaunches, EveryLaunchFormHandedToTheRunningUtilityShowsWhatItAsk
       expected.insert(expected.end(), c.shown.begin(), c.shown.end());
     expected.push_back("show main window " + ownQueue);
     ASSERT_TRUE(owner->waitForLineCount(expected.size())) << shown << "\n" << owner->err();
-    EXPECT_EQ(owner->out(), expected) << shown;
+    // The 611 queue's CD-R answer is its PPD's, which the printer's status
+    // answers update once panels have been shown: compared without it.
+    auto withoutCdrOf611 = [](Lines lines) {
+      const std::string made = std::string("make main window ") + kQueue611 + " ";
+      for (std::string& line : lines)
+        if (line.rfind(made, 0) == 0) line = line.substr(0, line.rfind(" cdr "));
+      return lines;
+    };
+    EXPECT_EQ(withoutCdrOf611(owner->out()), withoutCdrOf611(expected)) << shown;
     EXPECT_FALSE(owner->ended()) << shown;
     owner->end();
   }

@@ -105,6 +105,12 @@ TEST(UtilityWindows, AChoiceOpensTheMainWindowAndTheLastCloseQuits) {
   EXPECT_FALSE(ApplicationRun::shared().hasTerminated());
 
   ApplicationRun::shared().closeWindow(launcher.windowEntries()[0].windowController->window());
+  // While a privileged helper runs (another program's, on a shared
+  // machine) the launcher answers the quit on its main loop.
+  if (ApplicationRun::shared().isAwaitingTerminateReply())
+    Application::shared().runLoop().runUntil(
+        [] { return !ApplicationRun::shared().isAwaitingTerminateReply(); },
+        std::chrono::seconds(10));
   EXPECT_TRUE(launcher.windowEntries().empty());
   EXPECT_TRUE(ApplicationRun::shared().hasTerminated());
   EXPECT_EQ(announced, (std::vector<std::string>{

@@ -2,6 +2,7 @@
 #include "platform/ui/application_run.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/application.h"
 
@@ -41,7 +42,11 @@ void ApplicationRun::replyToApplicationShouldTerminate(bool shouldTerminate) {
   assertMainThread();
   if (!awaitingReply_) return;
   awaitingReply_ = false;
-  if (shouldTerminate) quit();
+  std::weak_ptr<Window> closing = std::exchange(closingWhenTerminated_, {});
+  if (!shouldTerminate) return;
+  quit();
+  // The last window whose close asked to quit closes with the yes.
+  if (auto window = closing.lock()) window->close();
 }
 
 void ApplicationRun::closeWindow(Window& window) {
@@ -59,6 +64,11 @@ void ApplicationRun::closeWindow(Window& window) {
     // changes still has its window; a window the application keeps (the
     // sheet is up, or quitting was cancelled) stays open.
     terminate();
+    if (awaitingReply_) {
+      // Answered later: the window closes when the answer is yes.
+      for (const auto& held : windows_)
+        if (held.get() == &window) closingWhenTerminated_ = held;
+    }
     if (!terminated_) return;
     window.close();
     return;
@@ -83,6 +93,7 @@ void ApplicationRun::reset() {
   windows_.clear();
   awaitingReply_ = false;
   terminated_ = false;
+  closingWhenTerminated_.reset();
 }
 
 // --- launching with files ---------------------------------------------------------

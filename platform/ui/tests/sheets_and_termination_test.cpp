@@ -111,6 +111,7 @@ TEST_F(Termination, ClosingTheLastWindowAsksToQuitAndKeepsTheWindowWhileRefused)
   EXPECT_TRUE(second->isVisible());
   run.replyToApplicationShouldTerminate(true);
   EXPECT_TRUE(run.hasTerminated());
+  EXPECT_FALSE(second->isVisible()) << "the yes that came later left the window open";
 
   run.reset();
   run.setDelegate(&delegate);

@@ -89,6 +89,9 @@ class ApplicationRun {
   std::vector<std::shared_ptr<Window>> windows_;
   bool awaitingReply_ = false;
   bool terminated_ = false;
+  // The last window, when closing it asked to quit and the delegate
+  // answers later.
+  std::weak_ptr<Window> closingWhenTerminated_;
 };
 
 }  // namespace platform::ui
