@@ -238,6 +238,9 @@ class GuidanceSheetController : public platform::ui::WindowController {
   std::shared_ptr<platform::ui::Button> okButton_, cancelButton_, extraButton_, extra2Button_;
   // Ending without the end target (hideGuidance).
   bool hiding_ = false;
+  // Begun on the main window and not ended yet: only then does the sheet
+  // look at its main window when it goes (an ended sheet may outlive it).
+  bool attached_ = false;
   // Lets a sheet's end that comes after the controller went away do nothing.
   std::shared_ptr<GuidanceSheetController*> alive_;
 };

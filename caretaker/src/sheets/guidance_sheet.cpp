@@ -55,7 +55,7 @@ GuidanceSheetController::~GuidanceSheetController() {
   // A sheet still attached is taken off its window; its end finds no
   // controller any more and does nothing.
   *alive_ = nullptr;
-  if (isShown()) ui::endSheet(*mainWindow_, 0);
+  if (attached_ && isShown()) ui::endSheet(*mainWindow_, 0);
   if (sheetWindow_ != nullptr) sheetWindow_->update();
 }
 
@@ -141,6 +141,7 @@ void GuidanceSheetController::showGuidance() {
     auto self = alive.lock();
     if (self == nullptr || *self == nullptr) return;
     GuidanceSheetController& sheet = **self;
+    sheet.attached_ = false;
     if (sheet.hiding_) {
       sheet.hiding_ = false;
       sheet.sheetWindow_->orderOut();
@@ -148,7 +149,10 @@ void GuidanceSheetController::showGuidance() {
     }
     sheet.didEndGuide(mainWindow, code, &sheet.guideInfo_);
   });
-  if (begun) sheetWindow_->makeKeyAndOrderFront();
+  if (begun) {
+    attached_ = true;
+    sheetWindow_->makeKeyAndOrderFront();
+  }
 }
 
 void GuidanceSheetController::hideGuidance() {
