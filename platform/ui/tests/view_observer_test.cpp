@@ -12,6 +12,7 @@
 #include "platform/ui/drawing.h"
 #include "platform/ui/matrix.h"
 #include "platform/ui/misc_views.h"
+#include "platform/ui/presenter.h"
 #include "platform/ui/secure_text_field.h"
 #include "platform/ui/stepper.h"
 #include "platform/ui/testing.h"

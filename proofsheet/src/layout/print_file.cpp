@@ -5,6 +5,7 @@
 // width, kept between the roll's minimum and maximum length, lengthened
 // past any regular paper size the printer would take it for) and written
 // into the job's settings with the scaling the printer needs.
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "caretaker/GuidanceSheetController.h"
 #include "caretaker/VQPrinterInformation.h"
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/VQUtilityViewCreator.h"
