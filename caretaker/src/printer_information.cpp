@@ -73,7 +73,7 @@ std::int32_t VQPrinterInformation::modelID() const {
 }
 
 std::int64_t VQPrinterInformation::printerFeatureLevel() const {
-  const auto* value = valueAt({"ZEPUtilityPrinterSpecification"});
+  const auto* value = valueAt({kFeatureLevelKey});
   return value ? value->intValue() : 0;
 }
 

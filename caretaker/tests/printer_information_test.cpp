@@ -1,11 +1,10 @@
 // The printer information over small lists and over the installed model
 // lists.
-#include "caretaker/VQPrinterInformation.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "caretaker/VQPrinterInformation.h"
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "test_bundle.h"
 
@@ -37,7 +36,8 @@ TEST(PrinterInformation, AModelWithoutAListGetsEveryAbsentAnswer) {
     VQPrinterInformation info(recordFor(number));
     EXPECT_FALSE(info.information().has_value()) << number;
     EXPECT_EQ(info.supportPanels(), nullptr);
-    for (std::string_view panel : caretaker::kKnownPanels) EXPECT_FALSE(info.isSupportFunction(panel));
+    for (std::string_view panel : caretaker::kKnownPanels)
+      EXPECT_FALSE(info.isSupportFunction(panel));
     EXPECT_EQ(info.numberOfAccountID(), 1);
     EXPECT_EQ(info.printerFeatureLevel(), 0);
     EXPECT_EQ(info.modelID(), 0);
@@ -74,24 +74,26 @@ TEST(PrinterInformation, IdentityComesFromTheRecordOrTheGivenValues) {
 class SmallList : public ::testing::Test {
  protected:
   static Dictionary list() {
-    Dictionary help{{"TopPageAnchor", "Top"}, {"AboutInkJPAnchor", "JP"},
-                    {"AboutInkOTHAnchor", "OTH"}, {"AboutInkRGXT7_LATINAnchor", "Latin"}};
+    Dictionary help{{"TopPageAnchor", "Top"},
+                    {"AboutInkJPAnchor", "JP"},
+                    {"AboutInkOTHAnchor", "OTH"},
+                    {"AboutInkRGXT7_LATINAnchor", "Latin"}};
     return Dictionary{
         {"ID", "1234"},  // a numeric string
-        {"ZEPUtilityPrinterSpecification", 20113.0},
+        {caretaker::VQPrinterInformation::kFeatureLevelKey, 20113.0},
         {"ZEPUtilitySupportPanel", Array{"Cleaning", "paperSourceSetting", 7}},
         {"SupportCF", "Yes"},
         {"ZEPUtilityHelp", help},
-        {"SilentMode",
-         Dictionary{{"Type", "Silent20113"},
-                    {"ZEPUtilitySetSilentMode", Dictionary{{"Default", 2}}}}},
+        {"SilentMode", Dictionary{{"Type", "Silent20113"},
+                                  {"ZEPUtilitySetSilentMode", Dictionary{{"Default", 2}}}}},
         {"InkUsageControl", Dictionary{{"ZEPUtilitySaveBlackInk", Dictionary{{"Default", "1"}}},
                                        {"ZEPUtilityUseCompositeBlack", "not a dictionary"}}},
         {"AccountSetting", Dictionary{{"ZEPUtilityNumberOfAccounting", 3}}},
         {"MediaSetting",
-         Dictionary{{"ZEPUtilitySupportFunction", Array{"ZEPUtilityUpdateMediaSetting"}},
-                    {"ZEPUtilityUpdateMediaSetting",
-                     Dictionary{{"Preset", true}, {"LocalizedENMedia", 0}, {"GeneralPreset", "t"}}}}},
+         Dictionary{
+             {"ZEPUtilitySupportFunction", Array{"ZEPUtilityUpdateMediaSetting"}},
+             {"ZEPUtilityUpdateMediaSetting",
+              Dictionary{{"Preset", true}, {"LocalizedENMedia", 0}, {"GeneralPreset", "t"}}}}},
         {"PaperAllocation", Dictionary{{"ZEPUtilitySupportFunction", "not an array"}}},
     };
   }
@@ -153,15 +155,22 @@ TEST(InstalledModelLists, NameKnownPanelsWithTheirFeatureLevels) {
     std::vector<std::string> panels;
   };
   const Row rows[] = {
-      {611, 20143, {"Cleaning", "TestPrint", "InkLevel", "MediaInformation", "CustomSetting",
-                    "SilentMode", "PowerSetting", "MediaSetting", "ICCProfileDL", "AccountSetting"}},
-      {650, 20160, {"Cleaning", "TestPrint", "InkLevel", "MediaInformation", "ChangeQKCartridge",
-                    "CustomSetting", "SilentMode", "MediaSetting", "AccountSetting"}},
-      {352, 20100, {"Cleaning", "TestPrint", "InkLevel", "InkCartridge",
-                    "RemainingInkLevelSetting", "PaperSourceSetting", "InkUsageControl",
-                    "SilentMode"}},
-      {462, 20112, {"Cleaning", "TestPrint", "InkLevel", "BatteryLevel", "ChangeInkTank",
-                    "RemainingInkLevelSetting", "PowerSetting", "PaperAllocation"}},
+      {611,
+       20143,
+       {"Cleaning", "TestPrint", "InkLevel", "MediaInformation", "CustomSetting", "SilentMode",
+        "PowerSetting", "MediaSetting", "ICCProfileDL", "AccountSetting"}},
+      {650,
+       20160,
+       {"Cleaning", "TestPrint", "InkLevel", "MediaInformation", "ChangeQKCartridge",
+        "CustomSetting", "SilentMode", "MediaSetting", "AccountSetting"}},
+      {352,
+       20100,
+       {"Cleaning", "TestPrint", "InkLevel", "InkCartridge", "RemainingInkLevelSetting",
+        "PaperSourceSetting", "InkUsageControl", "SilentMode"}},
+      {462,
+       20112,
+       {"Cleaning", "TestPrint", "InkLevel", "BatteryLevel", "ChangeInkTank",
+        "RemainingInkLevelSetting", "PowerSetting", "PaperAllocation"}},
   };
   const std::vector<std::string_view> known(std::begin(caretaker::kKnownPanels),
                                             std::end(caretaker::kKnownPanels));

@@ -39,6 +39,10 @@ class VQPrinterInformation : public VQUtilityInformation {
  public:
   using Text = std::optional<std::string_view>;
 
+  // The model list's key of the printer's feature level (a number such as
+  // 20143), as the installed lists spell it.
+  static constexpr const char* kFeatureLevelKey = "ZEPUtilityPrinterSpecification";
+
   explicit VQPrinterInformation(const VQUtilityPrinterModel& model);
   // The model ID is derived from the model name (0 for a name Printercore
   // does not know); no PPD path.

@@ -37,8 +37,9 @@ std::function<void(Dictionary&)> functionKey(std::string function, std::string k
                                              platform::Value value) {
   return [function, key, value](Dictionary& list) {
     Dictionary cleaning = *list.get("Cleaning").asDictionary();
-    Dictionary entry = cleaning.get(function).isDictionary() ? *cleaning.get(function).asDictionary()
-                                                             : Dictionary{};
+    Dictionary entry = cleaning.get(function).isDictionary()
+                           ? *cleaning.get(function).asDictionary()
+                           : Dictionary{};
     entry.set(key, value);
     cleaning.set(function, entry);
     list.set("Cleaning", cleaning);
@@ -61,7 +62,8 @@ using CleaningView = CleaningTest;
 TEST_F(CleaningView, ThePanelHasAButtonPerFunctionWithItsActionAndTitle) {
   auto view = makeView({.model = 650});
   std::vector<std::pair<std::string, std::string>> buttons;
-  for (auto* button : view->functionButtons()) buttons.emplace_back(button->identifier(), button->action());
+  for (auto* button : view->functionButtons())
+    buttons.emplace_back(button->identifier(), button->action());
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"ZEPUtilityCleaning", "cleaning:"},
       {"ZEPUtilityRollerCleaning", "rollerCleaning:"},
@@ -97,10 +99,10 @@ TEST_F(CleaningView, AnEmptyListGivesAPanelOfForty_AnUnknownKeyAButtonWithoutAct
   EXPECT_EQ(none->zep_functionView()->frame().height(), 40);
   EXPECT_EQ(none->zep_functionView()->frame().width(), 640);
 
-  auto other = makeView({.change = topLevel(
-                             "Cleaning", Dictionary{{"ZEPUtilitySupportFunction",
-                                                     Array{"ZEPUtilityAgitation",
-                                                           "ZEPUtilityDeepCleaning"}}})});
+  auto other = makeView(
+      {.change = topLevel("Cleaning",
+                          Dictionary{{"ZEPUtilitySupportFunction",
+                                      Array{"ZEPUtilityAgitation", "ZEPUtilityDeepCleaning"}}})});
   ASSERT_EQ(other->functionButtons().size(), 2u);
   EXPECT_EQ(other->functionButtons()[0]->action(), "");
   EXPECT_EQ(other->functionButtons()[1]->action(), "deepCleaning:");
@@ -117,9 +119,10 @@ TEST_F(CleaningView, ACleaningWithoutGroupsOrTypeSendsTheDefaultGroupUnderItsTit
   EXPECT_EQ(sheet->zep_messageField()->stringValue(), "Clean the print head?");
   clickOK(*view);
   EXPECT_EQ(view->zep_guidanceSheet(), nullptr);
-  EXPECT_EQ(waitForRequests(1),
-            std::vector{request("ZEPUtilityCleaning ZEPUtilityCleaningGroupType=ZEPUtilityCleaning_All",
-                                "Cleaning")});
+  EXPECT_EQ(
+      waitForRequests(1),
+      std::vector{request("ZEPUtilityCleaning ZEPUtilityCleaningGroupType=ZEPUtilityCleaning_All",
+                          "Cleaning")});
 }
 
 TEST_F(CleaningView, TheJobTitleGoesOnlyToCommandFilterQueues) {
@@ -142,10 +145,10 @@ TEST_F(CleaningView, ARadioCleaningSendsTheChosenGroupAndNothingWithoutOne) {
   sheet->zep_extraButton()->performClick();
   EXPECT_EQ(helpAnchors_, std::vector<std::optional<std::string>>{"PDG_INITIAL"});
   clickOK(*view);
-  EXPECT_EQ(waitForRequests(1),
-            std::vector{request(
-                "ZEPUtilityCleaning ZEPUtilityCleaningGroupType=ZEPUtilityCleaning_Group2",
-                "Cleaning")});
+  EXPECT_EQ(
+      waitForRequests(1),
+      std::vector{request(
+          "ZEPUtilityCleaning ZEPUtilityCleaningGroupType=ZEPUtilityCleaning_Group2", "Cleaning")});
 
   // No default and nothing chosen: OK sends nothing.
   auto noDefault = makeView({.change = functionKey("ZEPUtilityCleaning", "Default", "none")});
@@ -170,7 +173,7 @@ TEST_F(CleaningView, ADeepCleaningIsConfirmedFromLevel20111AndItsHelpChangesAt20
     SCOPED_TRACE(c.level);
     helpAnchors_.clear();
     auto view = makeView(
-        {.change = both(topLevel("ZEPUtilityPrinterSpecification", c.level),
+        {.change = both(topLevel(caretaker::VQPrinterInformation::kFeatureLevelKey, c.level),
                         [](Dictionary& list) {
                           Dictionary help = *list.get("ZEPUtilityHelp").asDictionary();
                           help.set("InitialCheckDeepAnchor", "PDG_DEEP");
@@ -195,15 +198,17 @@ TEST_F(CleaningView, ADeepCleaningIsConfirmedFromLevel20111AndItsHelpChangesAt20
     ++sent;
     const auto requests = waitForRequests(sent);
     ASSERT_EQ(requests.size(), sent);
-    EXPECT_EQ(requests.back(),
-              request("ZEPUtilityDeepCleaning ZEPUtilityCleaningGroupType=ZEPUtilityCleaning_Group1_3",
-                      "Deep Cleaning"));
+    EXPECT_EQ(
+        requests.back(),
+        request("ZEPUtilityDeepCleaning ZEPUtilityCleaningGroupType=ZEPUtilityCleaning_Group1_3",
+                "Deep Cleaning"));
   }
 }
 
 TEST_F(CleaningView, ADeepCleaningConfirmationWithoutAGroupAsksForAllColours) {
   // 352's deep cleaning has no groups; from 20111 it is confirmed.
-  auto view = makeView({.model = 352, .change = topLevel("ZEPUtilityPrinterSpecification", 20111)});
+  auto view = makeView(
+      {.model = 352, .change = topLevel(caretaker::VQPrinterInformation::kFeatureLevelKey, 20111)});
   view->deepCleaning();
   ASSERT_NE(sheetAs<CleaningOpeningSheetController>(*view), nullptr);
   clickOK(*view);
@@ -278,8 +283,8 @@ TEST_F(CleaningView, ARollerCleaningSendsOnePagePerSheetWithTheSameNumber) {
                                    "ZEPUtilityCleaningNumber=1",
                                    "Roller Cleaning"));
     EXPECT_EQ(kit_->printerHistoryParamAtIndex(0),
-              platform::Value(Dictionary{{"ZEPUtilityCleaningCount", page},
-                                         {"ZEPUtilityCleaningNumber", 1}}));
+              platform::Value(
+                  Dictionary{{"ZEPUtilityCleaningCount", page}, {"ZEPUtilityCleaningNumber", 1}}));
     view->update(endedNotification());
   }
   EXPECT_EQ(view->zep_guidanceSheet(), nullptr) << "three pages and no more";
@@ -291,7 +296,9 @@ TEST_F(CleaningView, ARollerCleaningOnTheManualFeederAsksForEachManualSheet) {
   auto* feeders = dynamic_cast<caretaker::SelectFeederSheetController*>(sheet(*view));
   ASSERT_NE(feeders, nullptr);
   auto* matrix = dynamic_cast<platform::ui::Matrix*>(
-      feeders->zep_controlsDictionary().at(caretaker::SelectFeederSheetController::kMatrixKey).get());
+      feeders->zep_controlsDictionary()
+          .at(caretaker::SelectFeederSheetController::kMatrixKey)
+          .get());
   ASSERT_NE(matrix, nullptr);
   EXPECT_EQ(matrix->cellAtRow(2, 0)->title(), "Manual feed");
   matrix->clickCell(2, 0);
@@ -312,8 +319,8 @@ TEST_F(CleaningView, ARollerCleaningOnTheManualFeederAsksForEachManualSheet) {
                                    "ZEPUtilityCleaningNumber=2",
                                    "Roller Cleaning"));
     EXPECT_EQ(kit_->printerHistoryParamAtIndex(0),
-              platform::Value(Dictionary{{"ZEPUtilityCleaningCount", page},
-                                         {"ZEPUtilityCleaningNumber", 2}}));
+              platform::Value(
+                  Dictionary{{"ZEPUtilityCleaningCount", page}, {"ZEPUtilityCleaningNumber", 2}}));
     view->update(endedNotification());
   }
   EXPECT_EQ(view->zep_guidanceSheet(), nullptr);
@@ -324,7 +331,8 @@ TEST_F(CleaningView, PlatenAndSheetCleaningSendTheirRequestsAfterTheirPictures) 
   view->inkPlatenCleaning();
   ASSERT_NE(sheetAs<caretaker::PlatenOpeningSheetController>(*view), nullptr);
   clickOK(*view);
-  EXPECT_EQ(waitForRequests(1), std::vector{request("ZEPUtilityPlatenCleaning", "Platen Cleaning")});
+  EXPECT_EQ(waitForRequests(1),
+            std::vector{request("ZEPUtilityPlatenCleaning", "Platen Cleaning")});
   view->doSheetCleaning();
   ASSERT_NE(sheetAs<caretaker::SheetCleaningSheetController>(*view), nullptr);
   clickCancel(*view);
@@ -348,7 +356,8 @@ TEST_F(CleaningView, ARollerCleaningsHistoryEntryOfAnotherKindEndsSilentlyOrRead
       {"parameters as a list", platform::Value(Array{1, 2}), std::nullopt},
       {"no count", platform::Value(Dictionary{}), 1},
       {"the count as text", platform::Value(Dictionary{{"ZEPUtilityCleaningCount", "2"}}), 3},
-      {"the count as a list", platform::Value(Dictionary{{"ZEPUtilityCleaningCount", Array{2}}}), 1},
+      {"the count as a list", platform::Value(Dictionary{{"ZEPUtilityCleaningCount", Array{2}}}),
+       1},
       {"a huge count", platform::Value(Dictionary{{"ZEPUtilityCleaningCount", 1LL << 40}}),
        std::nullopt},
       {"the last page", platform::Value(Dictionary{{"ZEPUtilityCleaningCount", 3}}), std::nullopt},
@@ -441,7 +450,8 @@ TEST_F(CleaningView, AHandOverStartsTheCleaningUnlessItAsksForSomethingElse) {
        platform::Notification{"n", this, Dictionary{{"ZEPJUtilityRequest", "ZEPUtilityCleaning"}}},
        true},
       {"another request",
-       platform::Notification{"n", this, Dictionary{{"ZEPJUtilityRequest", "ZEPUtilityNozzleCheck"}}},
+       platform::Notification{"n", this,
+                              Dictionary{{"ZEPJUtilityRequest", "ZEPUtilityNozzleCheck"}}},
        false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -499,9 +509,8 @@ class CleaningWithDirector : public CleaningTest {
         return stand;
       }
       return std::make_shared<CleaningViewController>(
-          std::dynamic_pointer_cast<caretaker::VQUtilityCleaningInformation>(viewInfo),
-          printerInfo, std::dynamic_pointer_cast<caretaker::VQUtilityLocalizeCleaning>(localize),
-          mainView);
+          std::dynamic_pointer_cast<caretaker::VQUtilityCleaningInformation>(viewInfo), printerInfo,
+          std::dynamic_pointer_cast<caretaker::VQUtilityLocalizeCleaning>(localize), mainView);
     };
     director = caretaker::VQUtilityDirector::make(model, &windowController, 0, parts, loop, center);
     director->prepareViews(mainWindow_->contentView(), {"Cleaning", "TestPrint"});
@@ -551,7 +560,8 @@ TEST_F(CleaningWithDirector, ANozzleChecksCallForACleaningOpensTheCleaningSheet)
   EXPECT_NE(sheetAs<CleaningRadioTypeSheetController>(*cleaning), nullptr);
 }
 
-TEST_F(CleaningWithDirector, CancelForgetsTheNozzleCheckChoiceOnlyOnSimplexPrintersAndOnlyForHeadCleanings) {
+TEST_F(CleaningWithDirector,
+       CancelForgetsTheNozzleCheckChoiceOnlyOnSimplexPrintersAndOnlyForHeadCleanings) {
   using Start = void (CleaningViewController::*)(platform::ui::Object*);
   const struct {
     const char* what;

@@ -23,7 +23,7 @@ constexpr const char* kGuidance = "ZEPUtilityNozzleCheckGuidance";
 constexpr std::int32_t kStatusBitMedia = 0x20;
 constexpr std::int64_t kErrNoMedia = 2;
 // Models from this feature level on have the nozzle check's own help page.
-constexpr std::int64_t kNozzleCheckHelpSpecification = 20153;
+constexpr std::int64_t kNozzleCheckHelpFeatureLevel = 20153;
 
 std::vector<std::string> stringsOf(const platform::Array& array) {
   std::vector<std::string> out;
@@ -83,7 +83,7 @@ void TestPrintViewController::configureNozzleCheckExtraButton(GuidanceSheetContr
     return;
   }
   const bool older = zep_printerInformation() != nullptr &&
-                     zep_printerInformation()->printerFeatureLevel() < kNozzleCheckHelpSpecification;
+                     zep_printerInformation()->printerFeatureLevel() < kNozzleCheckHelpFeatureLevel;
   sheet.setExtraTarget(helpActions_.get());
   sheet.setExtraSelector(older ? "initialCheckHelpOpen" : "nozzleCheckInitialCheckHelpOpen");
 }
@@ -120,8 +120,8 @@ void TestPrintViewController::endNozzleCheckGuidance(GuidanceSheetController& sh
   if (isCommandFilterQueue()) setJobTitle(nozzleCheckName_);
   const platform::Array* cartridges =
       zep_printerInformation() != nullptr
-          ? zep_printerInformation()->testPrintInkCartridgeSheetSelectableCartridgeArrayWithFunction(
-                kNozzleCheck)
+          ? zep_printerInformation()
+                ->testPrintInkCartridgeSheetSelectableCartridgeArrayWithFunction(kNozzleCheck)
           : nullptr;
   if (isLocalSimplexPrinter() && cartridges != nullptr && cartridges->size() >= 2) {
     if (!selectedCartridge_) {
@@ -142,18 +142,19 @@ void TestPrintViewController::zepNozzleCheckPatternSelectFeederWithFeederArray(
   auto put = [](platform::Dictionary& d, const char* key, const OptionalText& value) {
     if (value) d.set(key, *value);
   };
-  put(messages, SelectFeederSheetController::kMessageKey, text({kNozzleCheck, kGuidance, "GuideMsg"}));
+  put(messages, SelectFeederSheetController::kMessageKey,
+      text({kNozzleCheck, kGuidance, "GuideMsg"}));
   if (!noExtra)
     put(messages, SelectFeederSheetController::kInformativeKey,
         text({kNozzleCheck, "SelectFeederSheet", "GuideExtra"}));
-  put(titles, SelectFeederSheetController::kOKTitleKey, text({kNozzleCheck, kGuidance, "GuideBtnOK"}));
+  put(titles, SelectFeederSheetController::kOKTitleKey,
+      text({kNozzleCheck, kGuidance, "GuideBtnOK"}));
   put(titles, SelectFeederSheetController::kCancelTitleKey,
       text({kNozzleCheck, kGuidance, "GuideBtnCancel"}));
-  const auto radioTitles =
-      zep_localizeInformation() != nullptr
-          ? zep_localizeInformation()->localizeStringDicWithKeyArray(
-                {kNozzleCheck, "SelectFeederSheet", "Radio"})
-          : std::nullopt;
+  const auto radioTitles = zep_localizeInformation() != nullptr
+                               ? zep_localizeInformation()->localizeStringDicWithKeyArray(
+                                     {kNozzleCheck, "SelectFeederSheet", "Radio"})
+                               : std::nullopt;
   const platform::Value* defaultFeeder =
       zep_printerInformation()->testPrintFeederSheetDefaultFeederWithFunction(kNozzleCheck);
   auto sheet = std::make_shared<SelectFeederSheetController>(
@@ -197,7 +198,8 @@ void TestPrintViewController::zepNozzleCheckPatternSelectInkCartridgeWithCartrid
                                      {kNozzleCheck, kSheet, "Radio"})
                                : std::nullopt;
   const platform::Value* defaultCartridge =
-      zep_printerInformation()->testPrintInkCartridgeSheetDefaultCartridgeWithFunction(kNozzleCheck);
+      zep_printerInformation()->testPrintInkCartridgeSheetDefaultCartridgeWithFunction(
+          kNozzleCheck);
   auto sheet = std::make_shared<SelectFeederSheetController>(
       messages, titles, stringsOf(cartridges), radioTitles.value_or(platform::Dictionary{}),
       stringOf(defaultCartridge), std::string(kNozzleCheck), text({kNozzleCheck, kSheet, "Title"}));
@@ -273,7 +275,8 @@ void TestPrintViewController::endNozzleCheckFinishing(GuidanceSheetController& s
 
 void TestPrintViewController::zepStartMediaRoute() {
   if (isLocalSimplexPrinter()) return;
-  if (TestPrintMaintenance* kit = maintenance()) kit->updatePrinterStatusWithRequests(kMediaStatusRequest);
+  if (TestPrintMaintenance* kit = maintenance())
+    kit->updatePrinterStatusWithRequests(kMediaStatusRequest);
 }
 
 void TestPrintViewController::zepUpdateMediaSelectionWithNotificaiton(
@@ -305,7 +308,7 @@ void TestPrintViewController::zepUpdateMediaSelectionWithNotificaiton(
 void TestPrintViewController::zepMediaSelectionSheetWithMediaParamArray(
     const platform::Value& media) {
   auto sheet = std::make_shared<SelectMediaTypeRadioSheetController>(zep_localizeInformation(),
-                                                                      testPrintFunction_, media);
+                                                                     testPrintFunction_, media);
   sheet->setZep_mainWindow(zep_window());
   sheet->okButtonSetDefault();
   showSheet(sheet, [this](GuidanceSheetController& s, platform::Dictionary* context) {

@@ -67,25 +67,23 @@ void text(Dictionary& root, std::initializer_list<std::string> path) {
 
 }  // namespace
 
-std::shared_ptr<caretaker::VQPrinterInformation> printerInformation(const Dictionary& testPrint,
-                                                                    bool simplex,
-                                                                    bool commandFilter,
-                                                                    std::int64_t featureLevel,
-                                                                    bool remote,
-                                                                    std::optional<std::string> ppdPath) {
+std::shared_ptr<caretaker::VQPrinterInformation> printerInformation(
+    const Dictionary& testPrint, bool simplex, bool commandFilter, std::int64_t featureLevel,
+    bool remote, std::optional<std::string> ppdPath) {
   caretaker::VQUtilityPrinterModel model;
   model.zep_modelNumber = 611;
   model.zep_isSimplex = simplex;
   model.zep_isRemote = remote;
   model.zep_ppdFilePath = std::move(ppdPath);
-  if (commandFilter) model.zep_controlType = std::string(caretaker::kPrinterControlTypeCommandFilter);
+  if (commandFilter)
+    model.zep_controlType = std::string(caretaker::kPrinterControlTypeCommandFilter);
   auto info = std::make_shared<caretaker::VQPrinterInformation>(model);
-  info->setInformation(Dictionary{{"ID", 611},
-                                  {"ZEPUtilityPrinterSpecification", featureLevel},
-                                  {"ZEPUtilityHelp",
-                                   Dictionary{{"InitialCheckAnchor", "INITIAL"},
-                                              {"InitialCheckNozzleAnchor", "NOZZLE"}}},
-                                  {"TestPrint", testPrint}});
+  info->setInformation(Dictionary{
+      {"ID", 611},
+      {caretaker::VQPrinterInformation::kFeatureLevelKey, featureLevel},
+      {"ZEPUtilityHelp",
+       Dictionary{{"InitialCheckAnchor", "INITIAL"}, {"InitialCheckNozzleAnchor", "NOZZLE"}}},
+      {"TestPrint", testPrint}});
   return info;
 }
 
@@ -109,8 +107,8 @@ std::shared_ptr<caretaker::VQUtilityLocalizeTestPrint> testPrintTexts() {
     text(root, {n, "ZEPUtilityCheckNozzleCheckPattern", k});
   }
   put(root, {n, "ZEPUtilityNozzleCheckGuidance", "GuideExtra"},
-      dictionaryEntry(Dictionary{{"ZEPUtilityFeeder_General", "extra/General"},
-                                 {"Rear", "extra/Rear"}}));
+      dictionaryEntry(
+          Dictionary{{"ZEPUtilityFeeder_General", "extra/General"}, {"Rear", "extra/Rear"}}));
   for (const char* number : {"1", "2", "3"})
     put(root, {n, "ZEPUtilityCheckNozzleCheckPattern", "GuideExtra", number},
         dictionaryEntry(Dictionary{{"Normal", std::string("pattern") + number + "/Normal"},
@@ -129,16 +127,15 @@ std::shared_ptr<caretaker::VQUtilityLocalizeTestPrint> testPrintTexts() {
 
 std::shared_ptr<caretaker::VQUtilityTestPrintInformation> testPrintLayout() {
   auto rects = [](double y) {
-    return platform::Array{Dictionary{{"Origin", "20," + std::to_string(y)}, {"Size", "64,64"}},
-                           Dictionary{{"Origin", "20," + std::to_string(y - 80)},
-                                      {"Size", "64,64"}},
-                           Dictionary{{"Origin", "20," + std::to_string(y - 160)},
-                                      {"Size", "64,64"}},
-                           Dictionary{{"Origin", "20," + std::to_string(y - 240)},
-                                      {"Size", "64,64"}}};
+    return platform::Array{
+        Dictionary{{"Origin", "20," + std::to_string(y)}, {"Size", "64,64"}},
+        Dictionary{{"Origin", "20," + std::to_string(y - 80)}, {"Size", "64,64"}},
+        Dictionary{{"Origin", "20," + std::to_string(y - 160)}, {"Size", "64,64"}},
+        Dictionary{{"Origin", "20," + std::to_string(y - 240)}, {"Size", "64,64"}}};
   };
   auto layout = std::make_shared<caretaker::VQUtilityTestPrintInformation>();
-  layout->setInformation(Dictionary{{"Button", rects(300)}, {"Title", rects(340)}, {"Text", rects(320)}});
+  layout->setInformation(
+      Dictionary{{"Button", rects(300)}, {"Title", rects(340)}, {"Text", rects(320)}});
   return layout;
 }
 

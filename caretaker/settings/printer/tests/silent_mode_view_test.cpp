@@ -56,8 +56,9 @@ class SilentModeView : public ::testing::Test {
       std::shared_ptr<caretaker::VQPrinterInformation> printer) {
     return std::dynamic_pointer_cast<SilentModeViewController>(
         caretaker::VQUtilityViewCreator::viewControllerWithPanel(
-            "SilentMode", caretaker::VQUtilityViewCreator::viewInformationWithPanel("SilentMode", ""),
-            printer, nullptr,
+            "SilentMode",
+            caretaker::VQUtilityViewCreator::viewInformationWithPanel("SilentMode", ""), printer,
+            nullptr,
             caretaker::VQUtilityViewCreator::localizeInformationWithPanel("SilentMode",
                                                                           printer->modelID()),
             mainView_.get()));
@@ -66,8 +67,9 @@ class SilentModeView : public ::testing::Test {
   static std::string modelList(std::optional<std::string> type, int defaultValue) {
     Dictionary silent{{"ZEPUtilitySetSilentMode", Dictionary{{"Default", defaultValue}}}};
     if (type) silent.set("Type", *type);
-    return plistText(Dictionary{
-        {"ID", 611}, {"ZEPUtilityPrinterSpecification", 20143}, {"SilentMode", silent}});
+    return plistText(Dictionary{{"ID", 611},
+                                {caretaker::VQPrinterInformation::kFeatureLevelKey, 20143},
+                                {"SilentMode", silent}});
   }
   static std::string times(const SilentModeViewController& view) {
     return view.zep_startTimePicker()->timeText() + "-" + view.zep_endTimePicker()->timeText();
@@ -141,33 +143,28 @@ TEST_F(SilentModeView, ThePrinterAndAServerSelectTheirRows) {
       {"printer off", std::nullopt, Dictionary{{"ZEPUtilitySilentMode", 0}}, 0, "21:00-07:00"},
       {"printer on", std::nullopt, Dictionary{{"ZEPUtilitySilentMode", 1}}, 1, "21:00-07:00"},
       // The printer's own times, without conversion.
-      {"printer range",
-       std::nullopt,
+      {"printer range", std::nullopt,
        Dictionary{{"ZEPUtilitySilentMode", 2},
                   {"ZEPUtilitySilentStartTime", "2230"},
                   {"ZEPUtilitySilentEndTime", "0615"}},
-       2,
-       "22:30-06:15"},
+       2, "22:30-06:15"},
       // Out of range: the pickers keep their times.
-      {"printer bad time",
-       std::nullopt,
+      {"printer bad time", std::nullopt,
        Dictionary{{"ZEPUtilitySilentMode", 2},
                   {"ZEPUtilitySilentStartTime", "2561"},
                   {"ZEPUtilitySilentEndTime", "0615"}},
-       2,
-       "22:30-06:15"},
+       2, "22:30-06:15"},
       {"server off", Dictionary{{"KLVQUTILSilentMode", 1}}, std::nullopt, 0, "22:30-06:15"},
       // UTC times from the server.
       {"server range",
        Dictionary{{"KLVQUTILSilentMode", 2},
                   {"KLVQUTILSilentStartTime", "2100"},
                   {"KLVQUTILSilentEndTime", "0500"}},
-       std::nullopt,
-       2,
-       "23:00-07:00"},
+       std::nullopt, 2, "23:00-07:00"},
   };
   for (const Case& c : cases) {
-    view->zepApplyStatusSettings(c.server ? &*c.server : nullptr, c.printer ? &*c.printer : nullptr);
+    view->zepApplyStatusSettings(c.server ? &*c.server : nullptr,
+                                 c.printer ? &*c.printer : nullptr);
     EXPECT_EQ(view->zep_radioButton()->selectedRow(), c.row) << c.name;
     EXPECT_EQ(view->zep_mSilentModeValue(), c.row + 1) << c.name;
     EXPECT_EQ(times(*view), c.times) << c.name;

@@ -46,7 +46,7 @@ std::unique_ptr<ScratchBundle> bundleWith(std::int64_t featureLevel, bool withWa
   return std::make_unique<ScratchBundle>(std::map<std::string, std::string>{
       {"611ZEPPrinterInfo.plist",
        plistText(Dictionary{{"ID", 611},
-                            {"ZEPUtilityPrinterSpecification", featureLevel},
+                            {caretaker::VQPrinterInformation::kFeatureLevelKey, featureLevel},
                             {"InkLevel", inkSection(withWaste)}})},
       {"ZEPInkInfo.plist", suppliestest::installedResource("ZEPInkInfo.plist")},
       {"ZEPLocalizeInkInfo.plist", suppliestest::installedResource("ZEPLocalizeInkInfo.plist")},
