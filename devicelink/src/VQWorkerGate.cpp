@@ -17,7 +17,13 @@ bool VQWorkerGate::enter() {
   --waiting_;
   if (cancelGeneration_ != generation) return false;
   busy_ = true;
+  bodyFinished_ = false;
   return true;
+}
+
+void VQWorkerGate::finishWork() {
+  std::lock_guard lock(mutex_);
+  bodyFinished_ = true;
 }
 
 void VQWorkerGate::leave() {
@@ -35,7 +41,7 @@ void VQWorkerGate::cancel() {
 
 bool VQWorkerGate::isWorking() const {
   std::lock_guard lock(mutex_);
-  return busy_;
+  return busy_ && !bodyFinished_;
 }
 
 int VQWorkerGate::waiting() const {

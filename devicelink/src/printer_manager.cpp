@@ -131,6 +131,8 @@ bool VQPrinterManager::runInFrame(const Worker& worker, bool refreshForms) {
   if (refreshForms && isCommandFilter() && controlInfo_->updatesFile())
     zepPrinterUpdatePPDFormList(modelID_);
   const bool result = worker();
+  // Whoever hears the end below and asks whether the printer works hears no.
+  gate_.finishWork();
   if (isController()) {
     notifier_->stopNotification();
     notifier_->unlockNotification();

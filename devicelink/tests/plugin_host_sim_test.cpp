@@ -101,6 +101,25 @@ TEST_F(PluginHostAgainstSimulator, AStatusRefreshRunsUntilCancelled) {
             1);
 }
 
+// The end notification is posted on the worker's thread as it finishes:
+// an observer that asks at that moment already hears the printer is idle.
+TEST_F(PluginHostAgainstSimulator, WhoeverHearsTheEndFindsThePrinterIdle) {
+  ASSERT_TRUE(printer_->mark().ok());
+  std::optional<bool> workingAtTheEnd;
+  auto observer = platform::NotificationCenter::defaultCenter().addObserver(
+      kFrameworkName, nullptr, [&](const platform::Notification& n) {
+        std::lock_guard lock(mutex_);
+        if (n.userInfo.empty() && !workingAtTheEnd) workingAtTheEnd = plugin_->isPrinterWorking();
+      });
+  plugin_->printerUpdatePopHeader();
+  const bool ended = waitForEnd();
+  platform::NotificationCenter::defaultCenter().removeObserver(observer);
+  ASSERT_TRUE(ended) << printerLog();
+  std::lock_guard lock(mutex_);
+  ASSERT_TRUE(workingAtTheEnd.has_value());
+  EXPECT_FALSE(*workingAtTheEnd);
+}
+
 // Model 611's XML command set has no head alignment document: the
 // request ends by itself with an error notification, then the end
 // notification; the printer's job was opened and closed.

@@ -69,5 +69,22 @@ TEST(WorkerGate, ACancelReleasesWaitingWorkersUntilTheNextRequest) {
   gate.leave();
 }
 
+// A worker whose body returned is no longer working, yet the next worker
+// waits until it leaves (its end is announced in between).
+TEST(WorkerGate, AFinishedWorkerIsIdleButStillHoldsTheGate) {
+  VQWorkerGate gate;
+  gate.acceptRequest();
+  ASSERT_TRUE(gate.enter());
+  gate.finishWork();
+  EXPECT_FALSE(gate.isWorking());
+  auto next = std::async(std::launch::async, [&] { return gate.enter(); });
+  ASSERT_TRUE(gate.waitForWaiting(1, kGateWait));
+  gate.leave();
+  ASSERT_EQ(next.wait_for(kGateWait), std::future_status::ready);
+  EXPECT_TRUE(next.get());
+  EXPECT_TRUE(gate.isWorking());
+  gate.leave();
+}
+
 }  // namespace
 }  // namespace devicelink

@@ -156,9 +156,14 @@ std::vector<AutoSetupLanguage> AutoSetupReadPPDLanguages(ppd_file_t* ppd, std::s
     if (end == std::string::npos) end = value.size();
     const std::string_view word(value.data() + start, end - start);
     if (!word.empty()) {
+      // A language listed twice is written once: a second copy of its
+      // translations would only repeat every line.
       for (const AutoSetupLanguage& language : kAutoSetupLanguages)
         if (word == language.code) {
-          languages.push_back(language);
+          const bool listed = std::any_of(
+              languages.begin(), languages.end(),
+              [&](const AutoSetupLanguage& l) { return std::strcmp(l.code, language.code) == 0; });
+          if (!listed) languages.push_back(language);
           break;
         }
     }

@@ -301,6 +301,31 @@ TEST(QueuesetupProgram, QueueModeWritesTheDeviceURIFromTheOldPPDsModel) {
   EXPECT_NE(run.out.find(generated.out.substr(block)), std::string::npos);
 }
 
+// An old PPD that lists a language twice gets it once in the new PPD:
+// one word in "cupsLanguages" and one line per translation.
+TEST(QueuesetupProgram, QueueModeWritesALanguageListedTwiceOnce) {
+  suitetest::TempRoot root("queuesetup");
+  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-L6200"});
+  ASSERT_EQ(generated.exitStatus, 0);
+  const std::string languages = "*cupsLanguages: \"";
+  std::string old = generated.out;
+  const auto at = old.find(languages);
+  ASSERT_NE(at, std::string::npos);
+  old.insert(at + languages.size(), "fr fr ");
+  const auto run =
+      runQueuesetup(root, {"smb://printer/queue", writeFile(root, "old.ppd", old).string()});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const std::string rearTray = "*fr.KLVQMediaSupply 27/Rear Tray: \"\"\n";
+  const auto first = run.out.find(rearTray);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(run.out.find(rearTray, first + 1), std::string::npos);
+  const auto listAt = run.out.find(languages) + languages.size();
+  std::istringstream words(run.out.substr(listAt, run.out.find('"', listAt) - listAt));
+  int french = 0;
+  for (std::string word; words >> word;) french += word == "fr";
+  EXPECT_EQ(french, 1);
+}
+
 // Text inside a quoted value of the old PPD is not a line of it, though a
 // search line by line meets it: a marker there does not start the copied
 // reason block, and a translation there that libcups would refuse as a line

@@ -8,6 +8,11 @@
 // (they return false and do not touch the printer) and refuses workers that
 // enter before the next request is accepted; the running worker is not
 // affected here (its job is cancelled through the job manager).
+//
+// A worker whose body has returned calls finishWork() before it announces
+// its end: from then on the printer is no longer working, though the gate
+// stays closed until leave(), so whoever hears the end and asks sees it idle
+// while the next worker still cannot start before the end is out.
 #pragma once
 
 #include <chrono>
@@ -23,6 +28,8 @@ class VQWorkerGate {
   void acceptRequest();
   // Waits for the running worker; false when a cancel came first.
   bool enter();
+  // The running worker's body returned; it still holds the gate.
+  void finishWork();
   void leave();
   void cancel();
   bool isWorking() const;
@@ -36,6 +43,7 @@ class VQWorkerGate {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   bool busy_ = false;
+  bool bodyFinished_ = false;
   bool cancelled_ = false;
   std::uint64_t cancelGeneration_ = 0;
   int waiting_ = 0;
