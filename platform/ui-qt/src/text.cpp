@@ -181,10 +181,13 @@ class FieldBinding : public Binding {
   void sync() override {
     const QString text = QString::fromStdString(model_.stringValue());
     if (edit_->text() != text) edit_->setText(text);
+    // QLineEdit repaints on every alignment or frame set, even an unchanged
+    // one: only a change is passed on.
     edit_->setFont(qtFont(model_.font()));
-    edit_->setAlignment(horizontalAlignment(model_.alignment()) | Qt::AlignVCenter);
-    edit_->setFrame(model_.isBezeled());
-    edit_->setReadOnly(!model_.isEditable());
+    const Qt::Alignment alignment = horizontalAlignment(model_.alignment()) | Qt::AlignVCenter;
+    if (edit_->alignment() != alignment) edit_->setAlignment(alignment);
+    if (edit_->hasFrame() != model_.isBezeled()) edit_->setFrame(model_.isBezeled());
+    if (edit_->isReadOnly() == model_.isEditable()) edit_->setReadOnly(!model_.isEditable());
   }
 
  private:
