@@ -51,7 +51,7 @@ class ComboBoxBinding : public Binding {
     const QString text = QString::fromStdString(model_.stringValue());
     if (combo_->lineEdit()->text() != text) combo_->lineEdit()->setText(text);
     combo_->lineEdit()->setReadOnly(!model_.isEditable());
-    combo_->setFont(qtFont(model_.font()));
+    setFontIfChanged(*combo_, qtFont(model_.font()));
   }
 
  private:
@@ -124,7 +124,7 @@ class DatePickerBinding : public Binding {
   void sync() override {
     const QTime time(model_.hour(), model_.minute());
     if (edit_->time() != time) edit_->setTime(time);
-    edit_->setFont(qtFont(model_.font()));
+    setFontIfChanged(*edit_, qtFont(model_.font()));
   }
 
  private:

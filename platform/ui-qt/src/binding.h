@@ -3,6 +3,7 @@
 // writes the model's state into the widget on each pass of the renderer.
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QValidator>
 #include <QWidget>
@@ -51,6 +52,13 @@ class Binding {
   QPointer<QWidget> widget_;
   std::function<void()> afterAct_;
 };
+
+// Gives widget font unless it shows that font already. Qt sends a
+// font-change event for an equal font set anew, and a combo box answers it
+// by building its whole list popup.
+inline void setFontIfChanged(QWidget& widget, const QFont& font) {
+  if (widget.font() != font) widget.setFont(font);
+}
 
 // The binding for view's class, its widget a child of parent.
 std::unique_ptr<Binding> makeBinding(ui::View& view, QWidget* parent);

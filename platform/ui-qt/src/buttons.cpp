@@ -83,7 +83,7 @@ class ButtonBinding : public Binding {
       button_->setText(QString::fromStdString(model_.title()));
       QFont font = qtFont(model_.font());
       font.setBold(model_.attributedTitle().bold && !model_.attributedTitle().text.empty());
-      button_->setFont(font);
+      setFontIfChanged(*button_, font);
     }
     if (look_ == Look::Disclosure)
       static_cast<QToolButton*>(button_)->setArrowType(model_.state() == 1 ? Qt::DownArrow
@@ -141,7 +141,7 @@ class MatrixBinding : public Binding {
       button->setGeometry(left, top, static_cast<int>(std::lround(frame.maxX())) - left,
                           static_cast<int>(std::lround(frame.maxY())) - top);
       button->setText(QString::fromStdString(cell->title()));
-      button->setFont(qtFont(cell->font()));
+      setFontIfChanged(*button, qtFont(cell->font()));
       button->setEnabled(cell->isEnabled());
       button->setChecked(cell->state() == 1);
     }

@@ -6,6 +6,7 @@
 // (the panels may retitle items then, which the menu shows), choosing a row
 // or an action is PopUpButton::choose, closing it without a choice is
 // PopUpButton::dismissMenu, as the headless tests do.
+#include <algorithm>
 #include <QComboBox>
 #include <QIcon>
 #include <QListView>
@@ -134,7 +135,13 @@ class FlatPopUpBinding : public PopUpBinding {
       rows_->clear();
       for (std::size_t i = 0; i < items.size(); ++i) rows_->appendRow(new QStandardItem);
     }
-    auto* list = qobject_cast<QListView*>(combo_->view());
+    // The combo box makes its list view (a whole popup window) on first
+    // ask: it is asked only when a row is to be hidden or was hidden before.
+    const bool anyHidden = std::any_of(items.begin(), items.end(),
+                                       [](const auto& item) { return item->isHidden(); });
+    QListView* list = nullptr;
+    if (anyHidden || rowsHidden_) list = qobject_cast<QListView*>(combo_->view());
+    rowsHidden_ = anyHidden;
     for (std::size_t i = 0; i < items.size(); ++i) {
       const ui::MenuItem& item = *items[i];
       QStandardItem* row = rows_->item(static_cast<int>(i));
@@ -154,7 +161,7 @@ class FlatPopUpBinding : public PopUpBinding {
       }
       if (list != nullptr) list->setRowHidden(static_cast<int>(i), item.isHidden());
     }
-    combo_->setFont(qtFont(model_.font()));
+    setFontIfChanged(*combo_, qtFont(model_.font()));
     combo_->setCurrentIndex(static_cast<int>(model_.indexOfSelectedItem()));
   }
 
@@ -163,6 +170,7 @@ class FlatPopUpBinding : public PopUpBinding {
 
  private:
   QStandardItemModel* rows_;
+  bool rowsHidden_ = false;
 };
 
 class GroupedPopUpBinding : public PopUpBinding {
@@ -187,7 +195,7 @@ class GroupedPopUpBinding : public PopUpBinding {
       combo_->addItem(QString());
     }
     combo_->setItemText(0, QString::fromStdString(model_.title()));
-    combo_->setFont(qtFont(model_.font()));
+    setFontIfChanged(*combo_, qtFont(model_.font()));
     // The menus are made again only when their shape changed (items added,
     // removed, given or losing a submenu), and not while the person has them
     // open; otherwise the actions take the items' state in place.

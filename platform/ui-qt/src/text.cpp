@@ -58,7 +58,7 @@ class LabelBinding : public Binding {
   bool stillFits() const override { return !model_.isEditable(); }
 
   void sync() override {
-    label_->setFont(qtFont(model_.font()));
+    setFontIfChanged(*label_, qtFont(model_.font()));
     label_->setFullText(QString::fromStdString(model_.stringValue()));
     label_->setAlignment(horizontalAlignment(model_.alignment()) | Qt::AlignTop);
     // The model's disabled colour is the palette's disabled text. Both
@@ -183,7 +183,7 @@ class FieldBinding : public Binding {
     if (edit_->text() != text) edit_->setText(text);
     // QLineEdit repaints on every alignment or frame set, even an unchanged
     // one: only a change is passed on.
-    edit_->setFont(qtFont(model_.font()));
+    setFontIfChanged(*edit_, qtFont(model_.font()));
     const Qt::Alignment alignment = horizontalAlignment(model_.alignment()) | Qt::AlignVCenter;
     if (edit_->alignment() != alignment) edit_->setAlignment(alignment);
     if (edit_->hasFrame() != model_.isBezeled()) edit_->setFrame(model_.isBezeled());
@@ -206,7 +206,7 @@ class TextViewBinding : public Binding {
     const QString text = QString::fromStdString(model_.string());
     if (edit_->toPlainText() != text) edit_->setPlainText(text);
     edit_->setReadOnly(!model_.isEditable());
-    edit_->setFont(qtFont(model_.font()));
+    setFontIfChanged(*edit_, qtFont(model_.font()));
   }
 
  private:
