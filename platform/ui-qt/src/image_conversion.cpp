@@ -21,8 +21,12 @@ QImage qtImage(const ui::Image& image) {
     paintDrawList(painter, recorder.drawList(), QTransform(1, 0, 0, -1, 0, height));
     return drawn;
   }
-  // A copy: the widget keeps it after the image's pixels may have gone.
-  return qtImage(image.pixels()).copy();
+  // A copy of its own (the widget keeps it after the image's pixels may
+  // have gone), in the format Qt paints and makes pixmaps from, so that a
+  // pixmap made of it takes the pixels as they are.
+  const QImage wrapped = qtImage(image.pixels());
+  if (wrapped.format() == QImage::Format_ARGB32_Premultiplied) return wrapped.copy();
+  return wrapped.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace platform::uiqt

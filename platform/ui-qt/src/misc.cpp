@@ -104,11 +104,10 @@ class ImageBinding : public Binding {
     const auto& image = model_.image();
     if (image.get() == shown_) return;
     shown_ = image.get();
-    const QImage converted = image != nullptr ? qtImage(*image) : QImage();
-    label_->setPixmap(converted.isNull()
-                          ? QPixmap()
-                          : QPixmap::fromImage(converted).scaled(
-                                label_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QImage converted = image != nullptr ? qtImage(*image) : QImage();
+    if (!converted.isNull() && converted.size() != label_->size())
+      converted = converted.scaled(label_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    label_->setPixmap(converted.isNull() ? QPixmap() : QPixmap::fromImage(std::move(converted)));
   }
 
  private:

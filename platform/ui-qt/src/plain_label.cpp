@@ -23,9 +23,12 @@ QString withLineSeparators(QString text) {
 // elided.
 QString fitToLines(const QString& text, const QFont& font, double width, int maxLines) {
   const QFontMetricsF metrics(font);
+  // Most labels hold one line that fits: one measure, no layout.
+  const bool oneLine = !text.contains('\n') && !text.contains('\r') &&
+                       !text.contains(QChar::LineSeparator);
+  if (oneLine && metrics.horizontalAdvance(text) <= width) return text;
   if (maxLines <= 1) {
     const QString firstLine = withLineSeparators(text).section(QChar::LineSeparator, 0, 0);
-    if (firstLine == text && metrics.horizontalAdvance(text) <= width) return text;
     return metrics.elidedText(firstLine, Qt::ElideRight, width);
   }
   const QString laidOut = withLineSeparators(text);
