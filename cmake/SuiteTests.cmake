@@ -1,17 +1,16 @@
 # GoogleTest programs and how CTest runs them.
 
 # How CTest runs the GoogleTest programs: "test", one process per test, so
-# that a crash names its test; or "suite", one process per test suite, the
-# default of the sanitizer build, where every process pays the sanitizer
-# runtime's start-up and leak check at exit (on two processors the sanitizer
-# tests took 86 processor seconds as one process per test, 46 as one per
-# suite; on machines where the start-up costs more the gap is wider).
-if(SUITE_SANITIZE)
-  set(suite_default_test_processes suite)
-else()
-  set(suite_default_test_processes test)
-endif()
-set(SUITE_TEST_PROCESSES ${suite_default_test_processes} CACHE STRING
+# that a crash names its test without reading its output; or "suite", one
+# process per test suite, the default, since every process pays the start-up
+# of the suite's libraries and data (the 170 dialog panel tests took 55
+# processor seconds as one process per test, 10 as one process) and, in the
+# sanitizer build, the sanitizer runtime's start-up and leak check at exit.
+# A crash in a suite still names its test: GoogleTest prints each test's
+# name as it starts. The programs of tests labelled "slow" keep one process
+# per test: each of their tests runs long, so that the start-up costs little,
+# and CTest spreads them over the processors.
+set(SUITE_TEST_PROCESSES suite CACHE STRING
     "One CTest test per GoogleTest test (test) or per test suite (suite)")
 set_property(CACHE SUITE_TEST_PROCESSES PROPERTY STRINGS test suite)
 # Test programs that carry one of these labels are left out of the build
@@ -107,7 +106,7 @@ function(suite_add_tests target)
   # no faster to run.
   target_compile_options(${target} PRIVATE -O0)
   suite_use_gtest_pch(${target})
-  if(SUITE_TEST_PROCESSES STREQUAL "suite")
+  if(SUITE_TEST_PROCESSES STREQUAL "suite" AND NOT "slow" IN_LIST T_LABELS)
     suite_discover_test_suites(${target} ${T_PREFIX} ${T_TIMEOUT} "${T_LABELS}")
     return()
   endif()
