@@ -504,6 +504,8 @@ TEST(PageContainerRoll, scrollingTellsTheSource) {
   auto source = roll(Size{600, 2000});
   Window window(source, /*rulers=*/true);
   source->calls.clear();
+  window.container->displayRectIgnoringSubviews(window.container->visibleRect());
+  ASSERT_FALSE(window.container->needsDisplay());
   window.clip().scrollToPoint(Point{0, 300});
   EXPECT_NE(std::find(source->calls.begin(), source->calls.end(), "scrolled"), source->calls.end());
   EXPECT_TRUE(window.container->needsDisplay());

@@ -194,6 +194,27 @@ TEST_F(PageContainerOnScreen, aRollJobOn611ComesOffTheRollPicture) {
   const int beside = grey(image, {paper.left() - 10.5, ruler.top() + 0.5});
   const int over = grey(image, {paper.left() + 10.5, ruler.top() + 0.5});
   EXPECT_LT(beside + 50, over) << "shaded " << beside << ", over the paper " << over;
+
+  // At 100 % (the whole roll fitted is shorter than the window) and
+  // scrolled down by the wheel, the picture is drawn again where the
+  // visible bottom now is: the same rows of the window, over other paper.
+  container_->setZoomRatio(100);
+  container_->zoomUpdate();
+  ASSERT_TRUE(shown_->settle());
+  ASSERT_GT(container_->frame().height(), scrollView_->contentView()->frame().height());
+  suitetest::XInput input;
+  const platform::ui::Point before = scrollView_->contentView()->bounds().origin;
+  input.turnWheel(shown_->window->mapToGlobal(clip.center().toPoint()), -3);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return scrollView_->contentView()->bounds().origin.y > before.y; }, 5000));
+  ASSERT_TRUE(shown_->settle());
+  const QImage scrolled = grab();
+  savePicture(scrolled, "roll-611-scrolled.png");
+  const QRectF moved = pixelsOf(*container_, container_->roolImageRect());
+  EXPECT_NEAR(moved.top(), picture.top(), 1);
+  // The roll is wider than the window now: probed in the clip view's middle.
+  EXPECT_NEAR(grey(scrolled, {clip.center().x(), moved.top() + 24.5}), 181, 4);
+  EXPECT_EQ(grey(scrolled, {clip.center().x(), moved.top() - 3.5}), 255);
 }
 
 TEST_F(PageContainerOnScreen, aCutSheetJobOn650ShowsTheNextSheetWhenScrolledPastOne) {
