@@ -90,8 +90,8 @@ std::shared_ptr<TableSource> roll(Size paper) {
 // A page scroll view of 1000 x 800 points without scrollers (its clip
 // view is as large) holding the container; with rulers when asked (each
 // 16 points thick, taken from the clip view).
-struct Window {
-  explicit Window(std::shared_ptr<BaseViewPageSource> source, bool rulers = false) {
+struct PageWindow {
+  explicit PageWindow(std::shared_ptr<BaseViewPageSource> source, bool rulers = false) {
     if (rulers) scrollView->awakeFromNib();
     scrollView->setDocumentView(container);
     container->awakeFromNib();
@@ -126,7 +126,7 @@ TEST(PageContainerZoom, aRatioIsClampedToTheLimits) {
     double asked, expected;
   } cases[] = {{5, 10}, {2000, 1600}, {10, 10}, {1600, 1600}, {150, 150}};
   for (const auto& c : cases) {
-    Window window(cutSheets(1, Size{100, 200}));
+    PageWindow window(cutSheets(1, Size{100, 200}));
     window.container->setZoomRatio(c.asked);
     EXPECT_NEAR(window.container->zoomRatio(), c.expected, 1e-9) << c.asked;
     // The ratio is the frame's scale of the bounds.
@@ -144,7 +144,7 @@ TEST(PageContainerZoom, theZoomCommandsStepBy50AndTheViewClamps) {
   } cases[] = {{"out", 40, 10}, {"out", 60, 10}, {"out", 11, 10}, {"out", 100, 50},
                {"in", 100, 150}, {"in", 380, 400}, {"in", 400, 400}};
   for (const auto& c : cases) {
-    Window window(cutSheets(1, Size{100, 200}));
+    PageWindow window(cutSheets(1, Size{100, 200}));
     window.container->setMinZoomRatio(1);
     window.container->setMaxZoomRatio(400);
     window.container->setZoomRatio(c.from);
@@ -188,7 +188,7 @@ TEST(PageContainerZoom, theFitModesFitTheZoomBaseIntoTheClipView) {
     source->type = kRollPaper;
     source->draws = true;
     source->zoomBase = c.zoomBase;
-    Window window(source);
+    PageWindow window(source);
     // The one-off fit of the window's initial zoom: the mode, then free.
     window.container->setZoomModeFlag(c.mode);
     window.container->zoomUpdate();
@@ -196,7 +196,7 @@ TEST(PageContainerZoom, theFitModesFitTheZoomBaseIntoTheClipView) {
     window.container->zoomUpdate();
     EXPECT_NEAR(window.container->zoomRatio(), c.expected, 1e-6) << c.name;
   }
-  Window window(roll(Size{kA4Width, kA4Height}));
+  PageWindow window(roll(Size{kA4Width, kA4Height}));
   window.container->setZoomModeFlag(2);
   window.container->zoomUpdate();
   EXPECT_NEAR(window.container->zoomRatio(), 79.6, 0.05);
@@ -227,7 +227,7 @@ TEST(PageContainerZoom, theFrameAndBoundsOriginKeepTheMarginsRoundThePages) {
     auto source = cutSheets(3, Size{100, 200});
     source->margin = c.margin;
     source->trans = c.trans;
-    Window window(source);
+    PageWindow window(source);
     window.container->setZoomRatio(c.zoom);
     window.container->zoomUpdate();
     EXPECT_EQ(window.container->frame().size, c.frame) << c.name;
@@ -259,7 +259,7 @@ TEST(PageContainerPages, pageViewsFollowOneAnotherWithTheirGap) {
     source->draws = c.draws;
     source->type = c.type;
     source->direction = c.direction;
-    Window window(source);
+    PageWindow window(source);
     const auto pages = window.container->pageViews();
     ASSERT_EQ(pages.size(), c.origins.size()) << c.name;
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -275,7 +275,7 @@ TEST(PageContainerPages, pageViewsFollowOneAnotherWithTheirGap) {
 }
 
 TEST(PageContainerPages, anEmptySourceHasNoPagesNoPaperAndNoRulerClient) {
-  Window window(std::make_shared<TableSource>(), /*rulers=*/true);
+  PageWindow window(std::make_shared<TableSource>(), /*rulers=*/true);
   EXPECT_TRUE(window.container->pageViews().empty());
   EXPECT_EQ(window.container->containRect(), Rect{});
   EXPECT_EQ(window.container->roolContentRect(), Rect{});
@@ -290,7 +290,7 @@ TEST(PageContainerPages, fewerPagesRemoveTheLastViewsAndMoveTheRulerClient) {
   } cases[] = {{4, 0}, {2, 0}, {1, 1}};
   for (const auto& c : cases) {
     auto source = cutSheets(5, Size{100, 200});
-    Window window(source, /*rulers=*/true);
+    PageWindow window(source, /*rulers=*/true);
     auto pages = window.container->pageViews();
     ASSERT_EQ(pages.size(), 5u);
     EXPECT_EQ(window.container->rulerClient(), pages[0]);
@@ -306,7 +306,7 @@ TEST(PageContainerPages, fewerPagesRemoveTheLastViewsAndMoveTheRulerClient) {
     EXPECT_EQ(window.scrollView->horizontalRulerView()->clientView(), expected);
   }
   auto source = cutSheets(2, Size{100, 200});
-  Window window(source, /*rulers=*/true);
+  PageWindow window(source, /*rulers=*/true);
   source->pages = 0;
   window.container->reloadData();
   EXPECT_EQ(window.container->rulerClient(), nullptr);
@@ -333,7 +333,7 @@ TEST(PageContainerPages, aPageViewDrawsAsItsPaperTypeSays) {
     auto source = cutSheets(1, Size{600, 2000});
     source->draws = c.draws;
     source->type = c.type;
-    Window window(source);
+    PageWindow window(source);
     ZEPPVPageView* page = window.container->pageViews().at(0);
     source->calls.clear();
     const DrawList list = page->displayRectIgnoringSubviews(dirty);
@@ -369,7 +369,7 @@ TEST(PageContainerRoll, thePictureStaysTwelvePointsAboveTheVisibleBottom) {
     Point scrolledTo;  // the clip view's bounds origin
   } cases[] = {{100, {0, 0}}, {100, {0, 500}}, {200, {0, 1000}}};
   for (const auto& c : cases) {
-    Window window(roll(Size{600, 2000}));
+    PageWindow window(roll(Size{600, 2000}));
     window.container->setZoomRatio(c.zoom);
     window.container->zoomUpdate();
     window.clip().scrollToPoint(c.scrolledTo);
@@ -391,7 +391,7 @@ TEST(PageContainerRoll, theContainerDrawsGreyShadowPaperAndThePicture) {
   // 770 - 60 = 710 and the paper is cut there: (0, 0, 600, 710).
   auto source = roll(Size{600, 2000});
   source->drawsBase = true;
-  Window window(source);
+  PageWindow window(source);
   ZEPPVBaseView& container = *window.container;
   auto pixel = [](std::uint8_t grey) {
     return platform::ui::Image::fromPixels(
@@ -448,7 +448,7 @@ TEST(PageContainerRoll, noMarkerWithinTenScreenPointsOfThePapersEnd) {
     auto source = roll(Size{600, 2000});
     source->cuts = cuts;
     source->cutType = 1;
-    Window window(source);
+    PageWindow window(source);
     window.container->setZoomRatio(c.zoom);
     window.container->zoomUpdate();
     window.container->setCutlineImages(
@@ -482,7 +482,7 @@ TEST(PageContainerRoll, theCutLineTypeChoosesTheMarker) {
     auto source = roll(Size{600, 2000});
     source->cuts = c.cuts;
     source->cutType = c.type;
-    Window window(source);
+    PageWindow window(source);
     const auto marker = [](std::uint8_t grey) {
       return platform::ui::Image::fromPixels(
           platform::PixelBuffer(20, 20, platform::PixelFormat::RGBA8, grey));
@@ -502,7 +502,7 @@ TEST(PageContainerRoll, theCutLineTypeChoosesTheMarker) {
 
 TEST(PageContainerRoll, scrollingTellsTheSource) {
   auto source = roll(Size{600, 2000});
-  Window window(source, /*rulers=*/true);
+  PageWindow window(source, /*rulers=*/true);
   source->calls.clear();
   window.container->displayRectIgnoringSubviews(window.container->visibleRect());
   ASSERT_FALSE(window.container->needsDisplay());
@@ -514,7 +514,7 @@ TEST(PageContainerRoll, scrollingTellsTheSource) {
 // --- rulers ----------------------------------------------------------------------------------
 
 TEST(PageScrollViewRulers, theUnitsAndRulersOfThePageScrollView) {
-  Window window(cutSheets(1, Size{100, 200}), /*rulers=*/true);
+  PageWindow window(cutSheets(1, Size{100, 200}), /*rulers=*/true);
   const struct {
     const char* name;
     double points;
@@ -553,7 +553,7 @@ TEST(PageScrollViewRulers, theRulersMeasureThePageAndShadeWhatLiesBeyond) {
     double horizontalStart, verticalStart;
   } cases[] = {{"at the top", {0, 0}, 442, 30}, {"page at the start", {0, 30}, 442, 0}};
   for (const auto& c : cases) {
-    Window window(cutSheets(1, Size{100, 1000}), /*rulers=*/true);
+    PageWindow window(cutSheets(1, Size{100, 1000}), /*rulers=*/true);
     window.clip().scrollToPoint(c.scrolledTo);
     ASSERT_EQ(window.clip().bounds().origin, c.scrolledTo);
     auto* horizontal = dynamic_cast<ZEPCOMLayoutRulerView*>(window.scrollView->horizontalRulerView());
@@ -586,7 +586,7 @@ TEST(PageScrollViewRulers, theRulersMeasureThePageAndShadeWhatLiesBeyond) {
 }
 
 TEST(PageScrollViewRulers, aRulerWithoutClientShadesNothing) {
-  Window window(std::make_shared<TableSource>(), /*rulers=*/true);
+  PageWindow window(std::make_shared<TableSource>(), /*rulers=*/true);
   auto* ruler = window.scrollView->horizontalRulerView();
   ASSERT_EQ(ruler->clientView(), nullptr);
   const DrawList list = ruler->displayRectIgnoringSubviews(ruler->bounds());
