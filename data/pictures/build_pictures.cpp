@@ -12,6 +12,10 @@
 //   face X Y W H        a sheet printed side down: light grey, hatched
 //   arrow X1 Y1 X2 Y2   the feed direction: a thick blue line with a head
 //   cross X Y W H       a red cross: what must not be done
+//   rect X Y W H C      a rectangle filled with colour C
+//   line X1 Y1 X2 Y2 N C  a line N pixels thick in colour C
+//   ring CX CY R N C    a circle of radius R round (CX, CY), its line N thick
+//   disc CX CY R C      a filled circle
 // and these fill the whole picture (colours as RRGGBB), for icons and swatches:
 //   solid C             one colour
 //   frame C B N         colour C inside a border of N pixels of colour B; C
@@ -224,6 +228,31 @@ void drawShape(Picture& p, const std::string& kind, std::istringstream& args) {
     args >> x >> y >> w >> h;
     p.line(x, y, x + w, y + h, 3, kRed);
     p.line(x + w, y, x, y + h, 3, kRed);
+  } else if (kind == "rect") {
+    std::string c;
+    args >> x >> y >> w >> h >> c;
+    if (!args.fail()) p.fill(x, y, w, h, rgbaOf(colourOf(c)));
+  } else if (kind == "line") {
+    int x2 = 0, y2 = 0, n = 0;
+    std::string c;
+    args >> x >> y >> x2 >> y2 >> n >> c;
+    if (!args.fail()) p.line(x, y, x2, y2, n, rgbaOf(colourOf(c)));
+  } else if (kind == "ring" || kind == "disc") {
+    double cx = 0, cy = 0, r = 0, n = 0;
+    std::string c;
+    args >> cx >> cy >> r;
+    if (kind == "ring") args >> n;
+    args >> c;
+    if (!args.fail()) {
+      const auto colour = rgbaOf(colourOf(c));
+      // Pixel centres within the ring's line (or the disc).
+      for (int j = 0; j < p.height; ++j) {
+        for (int i = 0; i < p.width; ++i) {
+          const double d = std::hypot(i + 0.5 - cx, j + 0.5 - cy);
+          if (kind == "disc" ? d <= r : std::abs(d - r) <= n / 2) p.set(i, j, colour);
+        }
+      }
+    }
   } else {
     throw std::runtime_error(p.name + ": unknown shape \"" + kind + "\"");
   }

@@ -1,0 +1,51 @@
+// The preview model (ZEPPVData) as the page container's page source: it
+// answers every question of BaseViewPageSource. The model is the
+// document's; it must outlive the source.
+#pragma once
+
+#include "proofsheet/common/page_zoom.h"
+#include "proofsheet/layout/ZEPPVData.h"
+
+namespace proofsheet {
+
+class ZEPPVDataPageSource : public BaseViewPageSource {
+ public:
+  explicit ZEPPVDataPageSource(ZEPPVData& model) : model_(model) {}
+  ZEPPVData& model() const { return model_; }
+
+  std::optional<std::int64_t> numberOfPagesInBaseView(platform::ui::View&) override {
+    return model_.numberOfPagesInBaseView();
+  }
+  std::optional<std::int64_t> paperDirectionInBaseView(platform::ui::View&) override {
+    return model_.paperDirectionInBaseView();
+  }
+  std::optional<Size> paperSizeInBaseView(platform::ui::View&) override {
+    return model_.paperSizeInBaseView();
+  }
+  std::optional<Size> zoomBaseSizeInBaseView(platform::ui::View&) override {
+    return model_.zoomBaseSizeInBaseView();
+  }
+  std::optional<std::int64_t> paperType() override { return model_.paperType(); }
+  bool drawsPages() const override { return true; }
+  void drawPage(platform::ui::View&, std::int64_t page, Rect dirty,
+                platform::ui::GraphicsContext& context) override {
+    model_.drawPage(context, page, dirty);
+  }
+  bool drawsOnBaseView() const override { return true; }
+  void drawBaseView(platform::ui::View&, Rect dirty, platform::ui::GraphicsContext& context) override {
+    model_.drawBase(context, dirty);
+  }
+  std::optional<std::int64_t> marginType() override { return model_.marginType(); }
+  std::optional<Point> transPoint() override { return model_.transPoint(); }
+  std::optional<std::vector<float>> cutlinePositions() override { return model_.cutlinePositions(); }
+  std::optional<std::int64_t> cutlineType() override { return model_.cutlineType(); }
+  bool updateCurrentPageWithView(platform::ui::View&) override {
+    model_.updateCurrentPageWithView();
+    return true;
+  }
+
+ private:
+  ZEPPVData& model_;
+};
+
+}  // namespace proofsheet

@@ -1,0 +1,129 @@
+// The page container's shared zoom: the ratio as the frame-to-bounds scale,
+// the size corrections and the rulers' client.
+#include "proofsheet/common/page_zoom.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/scroll_view.h"
+
+namespace proofsheet {
+
+using platform::ui::ScrollView;
+using platform::ui::View;
+
+namespace {
+
+ScrollView* enclosingScrollView(const View& view) {
+  for (View* ancestor = view.superview(); ancestor != nullptr; ancestor = ancestor->superview())
+    if (auto* scrollView = dynamic_cast<ScrollView*>(ancestor)) return scrollView;
+  return nullptr;
+}
+
+Rect unionOf(const Rect& a, const Rect& b) {
+  const double minX = std::min(a.minX(), b.minX()), minY = std::min(a.minY(), b.minY());
+  const double maxX = std::max(a.maxX(), b.maxX()), maxY = std::max(a.maxY(), b.maxY());
+  return platform::ui::makeRect(minX, minY, maxX - minX, maxY - minY);
+}
+
+}  // namespace
+
+double zoomInRatio(double current) { return current + kZoomStep; }
+
+double zoomOutRatio(double current) { return std::max(current - kZoomStep, kLowestZoomStep); }
+
+std::optional<double> askedZoomRatio(double current, double asked) {
+  if (!std::isfinite(asked) || !std::isfinite(current)) return std::nullopt;
+  const double ratio = std::max(asked, kLowestZoomStep);
+  const auto rounded = [](double r) { return static_cast<long long>(r + 0.5); };
+  if (rounded(ratio) == rounded(current)) return std::nullopt;
+  return ratio;
+}
+
+double ZEPCOMBaseView::zoomRatio() const {
+  const double boundsWidth = bounds().width();
+  return boundsWidth > 0 ? frame().width() * 100 / boundsWidth : 100;
+}
+
+void ZEPCOMBaseView::setZoomRatio(double ratio) {
+  const Rect visible = visibleRect();
+  ratio = std::max(ratio, minZoomRatio_);
+  ratio = std::min(ratio, maxZoomRatio_);
+  if (setBoundsSize(frame().size)) scaleUnitSquareToSize(Size{ratio / 100, ratio / 100});
+  scrollRectToVisible(visible);
+  currentScrollPoint(visibleRect().origin);
+}
+
+void ZEPCOMBaseView::zoomUpdate() {
+  currentScrollPoint(visibleRect().origin);
+  if (zoomMode_ == 1 || zoomMode_ == 2) {
+    boundsCorrection();
+    sizeCorrectionFromMinSize();
+  } else {
+    sizeCorrectionFromSubviews();
+  }
+  setNeedsDisplay(true);
+}
+
+void ZEPCOMBaseView::setRulerClient(View* client) {
+  ScrollView* scrollView = enclosingScrollView(*this);
+  if (scrollView == nullptr) return;
+  for (auto* ruler : {scrollView->horizontalRulerView(), scrollView->verticalRulerView()}) {
+    if (ruler == nullptr) continue;
+    ruler->setClientView(client);
+    ruler->setNeedsDisplay(true);
+  }
+}
+
+View* ZEPCOMBaseView::rulerClient() const {
+  const ScrollView* scrollView = enclosingScrollView(*this);
+  if (scrollView == nullptr || scrollView->verticalRulerView() == nullptr) return nullptr;
+  return scrollView->verticalRulerView()->clientView();
+}
+
+Rect ZEPCOMBaseView::containRect() const {
+  const auto& pages = subviews();
+  if (pages.empty()) return {};
+  Rect all = pages.front()->frame();
+  for (const auto& page : pages) all = unionOf(all, page->frame());
+  return all;
+}
+
+double ZEPCOMBaseView::horizontalMarginSum() const {
+  return horizontalAlignment_ == 2 ? 2 * margins_.left : margins_.left + margins_.right;
+}
+
+double ZEPCOMBaseView::verticalMarginSum() const {
+  return verticalAlignment_ == 2 ? 2 * margins_.top : margins_.top + margins_.bottom;
+}
+
+void ZEPCOMBaseView::sizeCorrectionFromSubviews() {
+  const Rect inWindow = convertRectToView(containRect(), nullptr);
+  minWidth_ = inWindow.width() + horizontalMarginSum();
+  minHeight_ = inWindow.height() + verticalMarginSum();
+  resize();
+  originCorrection();
+}
+
+void ZEPCOMBaseView::sizeCorrectionFromMinSize() {
+  const Rect pages = containRect();
+  minWidth_ = minZoomRatio_ * pages.width() / 100 + horizontalMarginSum();
+  minHeight_ = minZoomRatio_ * pages.height() / 100 + verticalMarginSum();
+  // Along the axis the pages follow each other, they all show at the
+  // current zoom.
+  const Rect inWindow = convertRectToView(pages, nullptr);
+  if (paperDirection_ == 0) {
+    minHeight_ = verticalMarginSum() + inWindow.height();
+  } else {
+    minWidth_ = horizontalMarginSum() + inWindow.width();
+  }
+  resize();
+  originCorrection();
+}
+
+void ZEPCOMBaseView::resizeWithOldSuperviewSize(Size oldSuperviewSize) {
+  View::resizeWithOldSuperviewSize(oldSuperviewSize);
+  zoomUpdate();
+}
+
+}  // namespace proofsheet
