@@ -748,7 +748,10 @@ TEST_F(KelvoPrint, DocumentsArriveConvertedByTheSchedulerAndAnArchiveIsRefused) 
     ASSERT_NE(window.dialog(), nullptr) << window.notice().toStdString();
     ASSERT_TRUE(window.print());
     ASSERT_TRUE(window.jobID().has_value());
-    auto state = cupsd_->waitForJobState(*window.jobID(), {IPP_JSTATE_COMPLETED});
+    // The scheduler's conversion (Ghostscript for PostScript) takes several
+    // seconds alone and far longer on a loaded machine.
+    auto state = cupsd_->waitForJobState(*window.jobID(), {IPP_JSTATE_COMPLETED},
+                                         std::chrono::seconds(90));
     ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
     auto attributes = cupsd_->jobAttributes(*window.jobID());
     ASSERT_TRUE(attributes.ok()) << attributes.message();
