@@ -158,7 +158,9 @@ void ZEPFLAPPController::notified(const platform::Notification& notification) {
 
 platform::ui::Document* ZEPFLAPPController::searchLayoutDocument() const {
   for (const auto& document : platform::ui::DocumentController::shared().documents())
-    if (dynamic_cast<LayoutJobReceiver*>(document.get()) != nullptr) return document.get();
+    if (document->className() == kLayoutDocumentClassName &&
+        dynamic_cast<LayoutJobReceiver*>(document.get()) != nullptr)
+      return document.get();
   return nullptr;
 }
 

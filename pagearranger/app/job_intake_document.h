@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pagearranger/app/ZEPFLAPPController.h"
 #include "pagearranger/app/layout_job_receiver.h"
 #include "platform/ui/document.h"
 
@@ -14,7 +15,7 @@ namespace pagearranger {
 
 class JobIntakeDocument : public platform::ui::Document, public LayoutJobReceiver {
  public:
-  std::string className() const override { return "ZEPFLLayoutDocument"; }
+  std::string className() const override { return kLayoutDocumentClassName; }
   void makeWindowControllers() override {}
   void autoLayout() override {}
   // A file that is no PDF, is damaged or too large adds no pages; it is

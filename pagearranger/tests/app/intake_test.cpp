@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -34,12 +35,13 @@ using pagearranger::ZEPFLAPPController;
 class NotingLayoutDocument : public platform::ui::Document, public pagearranger::LayoutJobReceiver {
  public:
   explicit NotingLayoutDocument(std::vector<std::string>& heard) : heard_(heard) {}
+  std::string className() const override { return pagearranger::kLayoutDocumentClassName; }
   void makeWindowControllers() override { heard_.push_back("makeWindowControllers"); }
   void autoLayout() override {
     // The document is in the document controller and its windows shown.
-    heard_.push_back("autoLayout with " +
-                     std::to_string(platform::ui::DocumentController::shared().documents().size()) +
-                     " document");
+    const auto& open = platform::ui::DocumentController::shared().documents();
+    const bool added = std::any_of(open.begin(), open.end(), [this](const auto& d) { return d.get() == this; });
+    heard_.push_back(added ? "autoLayout, added" : "autoLayout, not added");
   }
   void addPDF(const std::string& path) override {
     heard_.push_back("addPDF " + path);
@@ -104,14 +106,20 @@ class LayoutIntake : public ::testing::Test {
 TEST_F(LayoutIntake, TwoJobsGiveOneDocumentTheFirstMadeAndLaidOutBeforeItsPages) {
   const fs::path first = job(folder_ / "first.pdf");
   const fs::path second = job(folder_ / "second.pdf");
+  // A document of another kind is no layout document.
+  auto other = std::make_shared<platform::ui::Document>();
+  platform::ui::DocumentController::shared().addDocument(other);
   ZEPFLAPPController& controller = launch({first.string()});
   EXPECT_FALSE(endedAtOnce_);
   EXPECT_TRUE(controller.openFile(second.string()));
   EXPECT_EQ(documentsMade_, 1);
-  EXPECT_EQ(documents(), 1u);
-  EXPECT_EQ(heard_, (std::vector<std::string>{"makeWindowControllers", "autoLayout with 1 document",
+  EXPECT_EQ(documents(), 2u);
+  EXPECT_NE(controller.searchLayoutDocument(), other.get());
+  EXPECT_EQ(heard_, (std::vector<std::string>{"makeWindowControllers", "autoLayout, added",
                                               "addPDF " + first.string(), "addPDF " + second.string()}));
   EXPECT_NE(controller.searchLayoutDocument(), nullptr);
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_FALSE(fs::exists(second));
 }
 
 // Only a regular file of this user inside the user's temporary folder, by
@@ -200,7 +208,7 @@ TEST_F(LayoutIntake, TheLaunchsFileComesBeforeOpenDocumentsEventsAndAListOpensEa
         [this, event] { controller_->handleApplicationEvent(event); });
   ASSERT_EQ(controller_->launch(), ZEPFLAPPController::Launch::Running);
   EXPECT_FALSE(endedAtOnce_);
-  EXPECT_EQ(heard_, (std::vector<std::string>{"makeWindowControllers", "autoLayout with 1 document",
+  EXPECT_EQ(heard_, (std::vector<std::string>{"makeWindowControllers", "autoLayout, added",
                                               "addPDF " + launched.string(), "addPDF " + a.string(),
                                               "addPDF " + b.string()}));
 }

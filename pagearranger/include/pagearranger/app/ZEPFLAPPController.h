@@ -36,6 +36,8 @@ inline constexpr const char* kFreeLayoutNotification = "FreeLayout";
 inline constexpr const char* kPdfURLKey = "pdfURL";
 // The saved configuration of the layout window's toolbar.
 inline constexpr const char* kToolbarConfigurationKey = "NSToolbar Configuration LayoutToolbar";
+// The class name of the layout document.
+inline constexpr const char* kLayoutDocumentClassName = "ZEPFLLayoutDocument";
 
 struct ControllerOptions {
   // Makes the layout document.
@@ -86,8 +88,8 @@ class ZEPFLAPPController : public platform::ui::Responder, public platform::ui::
   // "FreeLayout": the job into the layout document, made first when there
   // is none.
   void notified(const platform::Notification& notification);
-  // The first document of the document controller that is a layout
-  // document, or null.
+  // The first document of the document controller whose class name is
+  // "ZEPFLLayoutDocument" (and that takes jobs), or null.
   platform::ui::Document* searchLayoutDocument() const;
   // An event on the event socket: 'odoc' opens its files (one text, or a
   // list of texts), 'quit' asks to quit; others are ignored.
