@@ -10,11 +10,10 @@
 #include "job_intake_document.h"
 #include "pagearranger/app/ZEPFLAPPController.h"
 #include "platform/core/main_loop.h"
-#include "platform/ui/alert.h"
+#include "platform/ui/answer_list_presenter.h"
 #include "platform/ui/application.h"
 #include "platform/ui/document.h"
 #include "platform/ui/dump.h"
-#include "platform/ui/presenter.h"
 
 namespace {
 
@@ -49,21 +48,6 @@ struct Request {
   std::vector<std::string> files;
 };
 
-std::optional<std::vector<long>> parseAnswers(std::string_view list) {
-  std::vector<long> answers;
-  while (!list.empty()) {
-    const std::size_t comma = list.find(',');
-    const std::string item(list.substr(0, comma));
-    char* end = nullptr;
-    const long code = std::strtol(item.c_str(), &end, 10);
-    if (item.empty() || *end != '\0') return std::nullopt;
-    answers.push_back(code);
-    if (comma == std::string_view::npos) break;
-    list.remove_prefix(comma + 1);
-  }
-  return answers;
-}
-
 void printLine(bool json, const platform::Dictionary& fields, const std::string& text) {
   if (json)
     std::printf("%s\n", platform::ui::toJSON(platform::Value(fields)).c_str());
@@ -72,26 +56,6 @@ void printLine(bool json, const platform::Dictionary& fields, const std::string&
   std::fflush(stdout);
 }
 
-// Answers alerts from the list and prints each.
-class AnswersPresenter final : public platform::ui::Presenter {
- public:
-  AnswersPresenter(std::vector<long> answers, bool json) : answers_(std::move(answers)), json_(json) {}
-  long runAlert(platform::ui::Alert& alert) override {
-    long answer = used_ < answers_.size() ? answers_[used_++] : platform::ui::Alert::FirstButton;
-    const long buttons = std::max(static_cast<long>(alert.buttons().size()), 1L);
-    if (answer < 1000 || answer >= 1000 + buttons) answer = 1000;
-    printLine(json_,
-              {{"alert", platform::Value(alert.informativeText())}, {"answer", platform::Value(answer)}},
-              "alert: " + alert.informativeText() + " -> " + std::to_string(answer));
-    return answer;
-  }
-  long runModalWindow(platform::ui::Window&) override { return platform::ui::Alert::FirstButton; }
-
- private:
-  std::vector<long> answers_;
-  std::size_t used_ = 0;
-  bool json_;
-};
 
 // Hands the files to the running instance; 0 when every one went.
 int handToRunningInstance(const std::vector<std::string>& files) {
@@ -133,7 +97,7 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (arg == "--answers" && i + 1 < argc) {
-      auto answers = parseAnswers(argv[++i]);
+      auto answers = platform::ui::parseAnswerList(argv[++i]);
       if (!answers) {
         std::fprintf(stderr, "Pagearranger: --answers takes button codes such as 1000,1001\n%s", kUsage);
         return 2;
@@ -148,8 +112,9 @@ int main(int argc, char** argv) {
   }
 
   platform::MainLoop& loop = platform::MainLoop::main();
+  platform::ui::Application::shared().setHeadless(true);
   platform::ui::Application::shared().setPresenter(
-      std::make_shared<AnswersPresenter>(request.answers, request.json));
+      std::make_shared<platform::ui::AnswerListPresenter>(request.answers, request.json));
   bool endedAtOnce = false;
   long jobsTaken = 0;
   std::weak_ptr<pagearranger::JobIntakeDocument> document;
