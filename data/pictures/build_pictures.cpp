@@ -16,6 +16,8 @@
 //   line X1 Y1 X2 Y2 N C  a line N pixels thick in colour C
 //   ring CX CY R N C    a circle of radius R round (CX, CY), its line N thick
 //   disc CX CY R C      a filled circle
+//   resize X1 Y1 X2 Y2  a pointer for resizing: a black line with a head at
+//                       both ends
 // and these fill the whole picture (colours as RRGGBB), for icons and swatches:
 //   solid C             one colour
 //   frame C B N         colour C inside a border of N pixels of colour B; C
@@ -224,6 +226,15 @@ void drawShape(Picture& p, const std::string& kind, std::istringstream& args) {
     const double angle = std::atan2(y2 - y, x2 - x);
     for (double turn : {2.6, -2.6})
       p.line(x2, y2, x2 + 8 * std::cos(angle + turn), y2 + 8 * std::sin(angle + turn), 3, kBlue);
+  } else if (kind == "resize") {
+    int x2 = 0, y2 = 0;
+    args >> x >> y >> x2 >> y2;
+    p.line(x, y, x2, y2, 1, kBlack);
+    const double angle = std::atan2(y2 - y, x2 - x);
+    for (double turn : {2.4, -2.4}) {
+      p.line(x2, y2, x2 + 4 * std::cos(angle + turn), y2 + 4 * std::sin(angle + turn), 1, kBlack);
+      p.line(x, y, x - 4 * std::cos(angle + turn), y - 4 * std::sin(angle + turn), 1, kBlack);
+    }
   } else if (kind == "cross") {
     args >> x >> y >> w >> h;
     p.line(x, y, x + w, y + h, 3, kRed);

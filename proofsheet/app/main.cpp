@@ -11,10 +11,8 @@
 #include "cups_option_job_settings.h"
 #include "document_dump.h"
 #include "handover.h"
-#include "platform/ui/alert.h"
+#include "platform/ui/answer_list_presenter.h"
 #include "platform/ui/application.h"
-#include "platform/ui/dump.h"
-#include "platform/ui/presenter.h"
 #include "proofsheet/job_settings/job_settings_dump.h"
 #include "proofsheet/layout/layout_dump.h"
 
@@ -64,50 +62,6 @@ struct Request {
   std::vector<std::string> handOverArguments;
 };
 
-std::optional<std::vector<long>> parseAnswers(std::string_view list) {
-  std::vector<long> answers;
-  while (!list.empty()) {
-    const std::size_t comma = list.find(',');
-    const std::string item(list.substr(0, comma));
-    char* end = nullptr;
-    const long code = std::strtol(item.c_str(), &end, 10);
-    if (item.empty() || *end != '\0') return std::nullopt;
-    answers.push_back(code);
-    if (comma == std::string_view::npos) break;
-    list.remove_prefix(comma + 1);
-  }
-  return answers;
-}
-
-// Answers alerts from the list and prints each.
-class AnswersPresenter final : public platform::ui::Presenter {
- public:
-  AnswersPresenter(std::vector<long> answers, bool json)
-      : answers_(std::move(answers)), json_(json) {}
-  long runAlert(platform::ui::Alert& alert) override {
-    long answer = used_ < answers_.size() ? answers_[used_++] : platform::ui::Alert::FirstButton;
-    const long buttons = static_cast<long>(alert.buttons().size());
-    if (answer < 1000 || answer >= 1000 + std::max(buttons, 1L)) answer = 1000;
-    if (json_) {
-      std::printf("%s\n",
-                  platform::ui::toJSON(platform::Value(platform::Dictionary{
-                                           {"alert", platform::Value(alert.informativeText())},
-                                           {"answer", platform::Value(answer)}}))
-                      .c_str());
-    } else {
-      std::printf("alert: %s -> %ld\n", alert.informativeText().c_str(), answer);
-    }
-    std::fflush(stdout);
-    return answer;
-  }
-  long runModalWindow(platform::ui::Window&) override { return platform::ui::Alert::FirstButton; }
-
- private:
-  std::vector<long> answers_;
-  std::size_t used_ = 0;
-  bool json_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,7 +95,7 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (arg == "--answers" && i + 1 < argc) {
-      auto answers = parseAnswers(argv[++i]);
+      auto answers = platform::ui::parseAnswerList(argv[++i]);
       if (!answers) {
         std::fprintf(stderr, "Proofsheet: --answers takes button codes such as 1000,1001\n%s",
                      kUsage);
@@ -162,7 +116,8 @@ int main(int argc, char** argv) {
   proofsheet::useApplicationDefaultOSVersion();
   platform::ui::Application& application = platform::ui::Application::shared();
   application.setHeadless(true);
-  application.setPresenter(std::make_shared<AnswersPresenter>(request.answers, request.json));
+  application.setPresenter(
+      std::make_shared<platform::ui::AnswerListPresenter>(request.answers, request.json));
   platform::MainLoop& loop = application.runLoop();
 
   bool endedAtOnce = false;

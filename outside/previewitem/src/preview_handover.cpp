@@ -1,12 +1,7 @@
 // Handing a kept job over to the print preview (preview_handover.h).
 #include "preview_handover.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/core/file_io.h"
@@ -14,9 +9,8 @@
 #include "platform/core/system.h"
 #include "platform/core/value.h"
 #include "platform/ipc/application_events.h"
+#include "platform/ipc/application_launch.h"
 #include "platform/ipc/distributed_notifications.h"
-
-extern char** environ;
 
 namespace previewitem {
 
@@ -26,26 +20,10 @@ constexpr platform::FourCharCode kGetURL = platform::fourCharCode("GURL");
 
 bool notificationGeneration() { return platform::osVersionIsAtLeast(11, 0, 0); }
 
-// Starts Proofsheet with arguments (the program first), detached in a
-// session of its own, its standard files on /dev/null so nothing of the
-// item waits for it.
+// Starts Proofsheet with arguments (the program first), detached.
 platform::Status startPreview(const std::vector<std::string>& arguments) {
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-    posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int error = posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  posix_spawnattr_destroy(&attributes);
-  if (error != 0)
-    return platform::Status::failure("cannot start " + arguments[0] + ": " + std::strerror(error));
+  auto started = platform::startDetached(arguments);
+  if (!started.ok()) return platform::Status::failure(started.message());
   return platform::Status::success();
 }
 
@@ -59,12 +37,7 @@ bool previewAnswers() {
 
 // The per-user lock that lets one item at a time start Proofsheet.
 platform::Result<platform::FileLock> launchLock(std::chrono::milliseconds wait) {
-  auto runtime = platform::userRuntimeDir();
-  if (!runtime.ok()) return platform::Result<platform::FileLock>::failure(runtime.message());
-  auto folder = platform::OpenFolder::open(*runtime);
-  if (!folder.ok()) return platform::Result<platform::FileLock>::failure(folder.message());
-  return platform::FileLock::acquireWithin(*folder, std::string(kPreviewBundleID) + ".launch.lock",
-                                           0600, wait);
+  return platform::acquireLaunchLock(kPreviewBundleID, wait);
 }
 
 platform::Status notify(const HandOver& job, const HandOverSettings& settings) {

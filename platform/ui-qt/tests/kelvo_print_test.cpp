@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -346,6 +347,48 @@ TEST_F(KelvoPrint, PrintSendsTheOptionsPdeHostPrintReportsForTheSameQueue) {
   }
 }
 
+// The PDF menu offers the items installed in "/Library/PDF Services";
+// choosing one hands the document to it as Print does for destination 5
+// ("<item> TITLE OPTIONS PDF PRINTER-ID"), nothing goes to the queue, and
+// the window closes.
+TEST_F(KelvoPrint, ThePdfMenuHandsTheDocumentToTheChosenItemInsteadOfTheQueue) {
+  ASSERT_TRUE(addModel611ForThisProcess());
+  const std::string item = "Kelvo lumaTRAVE Free Layout";
+  const auto items = install_->folder() / "PDF Services";
+  std::filesystem::create_directories(items);
+  const auto ran = root_.path() / "ran";
+  suitetest::writeTextFile(items / item,
+                           "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + ran.string() + "'\n");
+  std::filesystem::permissions(items / item, std::filesystem::perms::owner_all);
+
+  platform::uiqt::QtPlatform qt;
+  const auto pdf = document();
+  kelvoprint::PrintWindow window({"klv_s1000"}, "klv_s1000", pdf);
+  ASSERT_TRUE(showActive(window));
+  auto* menu = window.findChild<QMenu*>("pdfMenu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(window.findChild<QPushButton*>("pdfButton")->isEnabled());
+  QAction* chosen = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text().toStdString() == item) chosen = action;
+  ASSERT_NE(chosen, nullptr);
+  chosen->trigger();
+
+  EXPECT_EQ(window.handedToItem(), item);
+  EXPECT_EQ(window.result(), QDialog::Accepted);
+  EXPECT_FALSE(window.jobID().has_value());
+  const std::string arguments = suitetest::readTextFile(ran);
+  std::vector<std::string> lines;
+  std::istringstream in(arguments);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u) << arguments;
+  EXPECT_EQ(lines[0], "document.pdf");
+  EXPECT_NE(lines[1].find("PageSize="), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2], pdf.string());
+  EXPECT_EQ(lines[3], "klv_s1000");
+  EXPECT_EQ(jobsOf("klv_s1000"), 0);
+}
+
 TEST_F(KelvoPrint, AWarningOfPrintAnsweredByItsSecondButtonKeepsTheWindowOpenAndSubmitsNothing) {
   const std::string text =
       withLongStripPaper(suitetest::readTextFile(kFixtures / "kelvo-klv-s1000-pro.ppd"));
@@ -558,7 +601,8 @@ TEST_F(KelvoPrint, TabVisitsTheHostsControlsThePanelsInKeyViewOrderThenTheButton
 
   // What a person meets pressing Tab from the printer pop-up: the host's
   // controls, the panel's controls top to bottom and leading to trailing
-  // (the model's key-view loop), Help, Cancel, Print; never a container.
+  // (the model's key-view loop), Help, the PDF menu (when an item is
+  // installed), Cancel, Print; never a container.
   std::vector<QWidget*> expected;
   for (const char* name : {"printerPopup", "copiesField", "pagesField", "paperPopup",
                            "destinationPaperPopup", "orientationPopup", "duplexPopup",
@@ -576,7 +620,7 @@ TEST_F(KelvoPrint, TabVisitsTheHostsControlsThePanelsInKeyViewOrderThenTheButton
     }
     expected.push_back(widget);
   }
-  for (const char* name : {"helpButton", "cancelButton", "printButton"})
+  for (const char* name : {"helpButton", "pdfButton", "cancelButton", "printButton"})
     expected.push_back(window.findChild<QWidget*>(name));
   std::erase_if(expected, [](QWidget* w) { return w == nullptr || !w->isEnabled(); });
   ASSERT_GT(expected.size(), 10u);

@@ -5,6 +5,7 @@
 
 #include "harness.h"
 #include "platform/core/main_loop.h"
+#include "platform/printdialog/workflow_items.h"
 #include "platform/ui/stepper.h"
 #include "platform/ui/testing.h"
 
@@ -42,6 +43,9 @@ std::pair<std::string, std::string> split(const std::string& text) {
 
 Status runStep(platform::PrintDialog& dialog, const Step& step, bool& refused) {
   switch (step.kind) {
+    case Step::Kind::Workflow:
+      // A name no item has is a usage error: the installed ones are named.
+      return platform::chooseWorkflowItem(dialog, step.text);
     case Step::Kind::Set: {
       const auto equals = step.text.find('=');
       if (equals == std::string::npos || equals == 0)

@@ -25,7 +25,7 @@ inline constexpr int kRefused = 5;  // the dialog refused a --set, a paper or --
 
 // One step of the command line, in the order given.
 struct Step {
-  enum class Kind { Set, Paper, DestinationPaper, CustomPaper, Pages, Duplex, Do, Preset };
+  enum class Kind { Set, Paper, DestinationPaper, CustomPaper, Pages, Duplex, Do, Preset, Workflow };
   Kind kind;
   std::string text;
 };

@@ -15,7 +15,7 @@ void printUsage(std::FILE* to) {
       "usage: pde-host (--ppd FILE | --queue NAME) [--extension BUNDLE] [--lang LL]\n"
       "                [--panel KIND|N] [--set KEY=CHOICE]... [--paper NAME]\n"
       "                [--destination-paper NAME] [--custom-paper WxH] [--pages RANGES]\n"
-      "                [--duplex 1|2|3]\n"
+      "                [--duplex 1|2|3] [--workflow NAME]\n"
       "                [--do ACT]... [--dump KINDS] [--json] [--interactive]\n"
       "                [--preset KEY=VALUE]... [--answers CODE,CODE,...]\n"
       "                [--print [--submit FILE.pdf]]\n"
@@ -30,6 +30,8 @@ void printUsage(std::FILE* to) {
       "                    printer's limits (288x432: 4 x 6 inches)\n"
       "  --pages RANGES    the pages to print, e.g. 1-3,5 (\"\" for all)\n"
       "  --duplex MODE     1 one-sided, 2 long edge, 3 short edge\n"
+      "  --workflow NAME   the job goes to the PDF-workflow item NAME of \"/Library/PDF Services\"\n"
+      "                    (destination 5 at its location; Print runs it with the PDF)\n"
       "  --do ACT          \"click ID\", \"select ID VALUE\" (a table's VALUE is the number\n"
       "                    of the row clicked, 0 the first), \"type ID TEXT\" (typed at\n"
       "                    the end), \"replace ID TEXT\" (typed over the field's text),\n"
@@ -122,7 +124,8 @@ platform::Result<Request> parseArguments(int argc, char** argv) {
                                                       "--do",        "--dump",
                                                       "--submit",    "--answers",
                                                       "--preset",    "--destination-paper",
-                                                      "--custom-paper", "--pages"};
+                                                      "--custom-paper", "--pages",
+                                                      "--workflow"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
       return R::failure("unknown argument \"" + std::string(arg) + "\"");
     auto given = value(arg);
@@ -153,6 +156,8 @@ platform::Result<Request> parseArguments(int argc, char** argv) {
       request.steps.push_back({Step::Kind::Do, *given});
     else if (arg == "--preset")
       request.steps.push_back({Step::Kind::Preset, *given});
+    else if (arg == "--workflow")
+      request.steps.push_back({Step::Kind::Workflow, *given});
     else if (arg == "--submit")
       request.submit = *given;
     else if (arg == "--answers") {

@@ -147,5 +147,9 @@ int main(int argc, char** argv) {
     std::cout << "job " << *job << "\n";
     return kelvoprint::kPrinted;
   }
+  if (const auto& item = window.handedToItem()) {
+    std::cout << "handed to \"" << *item << "\"\n";
+    return kelvoprint::kPrinted;
+  }
   return kelvoprint::kCancelled;
 }

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -59,6 +60,8 @@ PrintWindow::PrintWindow(std::vector<std::string> printers, const std::string& c
   summaryGrid_ = new QGridLayout(summaryPage_);
   helpButton_ = new QPushButton("Help");
   helpButton_->setObjectName("helpButton");
+  pdfButton_ = new QPushButton("PDF");
+  pdfButton_->setObjectName("pdfButton");
   cancelButton_ = new QPushButton("Cancel");
   cancelButton_->setObjectName("cancelButton");
   printButton_ = new QPushButton("Print");
@@ -76,6 +79,7 @@ PrintWindow::PrintWindow(std::vector<std::string> printers, const std::string& c
   addPaperRows(*settings);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(helpButton_);
+  buttons->addWidget(pdfButton_);
   buttons->addStretch();
   buttons->addWidget(cancelButton_);
   buttons->addWidget(printButton_);
@@ -113,8 +117,10 @@ PrintWindow::PrintWindow(std::vector<std::string> printers, const std::string& c
   connect(printButton_, &QPushButton::clicked, this, [this] { print(); });
 
   fillPrinterList();
+  fillWorkflowMenu();
   if (printers_.empty()) {
     printButton_->setEnabled(false);
+    pdfButton_->setEnabled(false);
     helpButton_->setEnabled(false);
     applyTabOrder();
     return;
@@ -187,11 +193,13 @@ void PrintWindow::openPrinter(const std::string& name, const std::optional<Choic
   panelBox_->clear();
   if (!opened) {
     printButton_->setEnabled(false);
+    pdfButton_->setEnabled(false);
     applyTabOrder();
     return;
   }
   dialog_ = std::move(opened).value();
   printButton_->setEnabled(true);
+  pdfButton_->setEnabled(pdfButton_->menu() != nullptr && !pdfButton_->menu()->isEmpty());
   if (carried) {
     carryOver(*carried);
   } else if (change) {
@@ -309,8 +317,15 @@ bool PrintWindow::print() {
     tellAboutRefusal(outcome.message);
     return false;
   }
-  const bool previewed =
-      outcome.status == Status::Printed && outcome.destinationType == platform::kPMDestinationProcessPDF;
+  const bool handedToItem = outcome.status == Status::Printed &&
+                            outcome.destinationType == platform::kPMDestinationProcessPDF;
+  // An item of the PDF menu took the job: done, as with a job submitted.
+  if (handedToItem && chosenItem_) {
+    handedToItem_ = chosenItem_;
+    accept();
+    return true;
+  }
+  const bool previewed = handedToItem;
   if (outcome.status == Status::Failed || previewed) {
     if (previewed)
       tellAboutPreview(outcome.workflowItemOutput);

@@ -3,7 +3,8 @@
 // with the panels of the extension its PPD names (each by its panel name,
 // over the rendered panel view), the generic pane and, last, the summary;
 // the host's own settings (paper, orientation, two-sided, copies); Help,
-// Cancel and Print.
+// the PDF menu (the PDF-workflow items installed in "/Library/PDF
+// Services"), Cancel and Print.
 //
 // The window is a modal session (exec()), resizable; it grows to show each
 // panel whole, as far as the screen allows, and added height goes to the
@@ -60,6 +61,12 @@ class PrintWindow : public QDialog {
   void choosePanel(int index);
   bool print();
   int summaryIndex() const;
+  // The PDF menu's act (print_window_workflow.cpp): the job goes to the
+  // installed PDF-workflow item name (destination 5 at its location) and
+  // Print runs it; the window closes once the item took the job.
+  bool printToWorkflowItem(const std::string& name);
+  // The item that took the job, if one did.
+  const std::optional<std::string>& handedToItem() const { return handedToItem_; }
 
   // The window's controls in Tab order (the panel's by the model's key-view
   // loop), as set after each change.
@@ -88,6 +95,8 @@ class PrintWindow : public QDialog {
   void growToShowPanel();
   void tellAboutRefusal(const std::string& message);
   void tellAboutPreview(const std::string& keptIn);
+  // The PDF menu's items, filled once (print_window_workflow.cpp).
+  void fillWorkflowMenu();
 
   // The host's paper and page settings (print_window_paper.cpp): the
   // pages, the paper with a custom size in the locale's unit, and the
@@ -109,6 +118,9 @@ class PrintWindow : public QDialog {
   std::map<int, QWidget*> pages_;
   int current_ = -1;
   std::optional<int> jobID_;
+  std::optional<std::string> handedToItem_;
+  // The PDF menu's choice while its Print runs.
+  std::optional<std::string> chosenItem_;
 
   QComboBox* printerBox_;
   QLabel* notice_;
@@ -131,6 +143,7 @@ class PrintWindow : public QDialog {
   QGridLayout* summaryGrid_;
   QString summaryShown_;
   QPushButton* helpButton_;
+  QPushButton* pdfButton_;
   QPushButton* cancelButton_;
   QPushButton* printButton_;
 };

@@ -1,6 +1,6 @@
 // The print window's keyboard order and its size: Tab through the host's
 // controls, the panel's controls in the model's key-view loop, then Help,
-// Cancel and Print; the window grows to show the panel chosen whole.
+// the PDF menu, Cancel and Print; the window grows to show the panel chosen whole.
 #include <QComboBox>
 #include <QLayout>
 #include <QPushButton>
@@ -53,7 +53,7 @@ std::vector<QWidget*> PrintWindow::tabOrder() const {
         order.push_back(target);
     }
   }
-  order.insert(order.end(), {helpButton_, cancelButton_, printButton_});
+  order.insert(order.end(), {helpButton_, pdfButton_, cancelButton_, printButton_});
   return order;
 }
 

@@ -1,0 +1,163 @@
+// Pagearranger: the free layout application, headless until its window
+// comes. See --help.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "job_intake_document.h"
+#include "pagearranger/app/ZEPFLAPPController.h"
+#include "platform/core/main_loop.h"
+#include "platform/ui/answer_list_presenter.h"
+#include "platform/ui/application.h"
+#include "platform/ui/document.h"
+#include "platform/ui/dump.h"
+
+namespace {
+
+constexpr const char kUsage[] =
+    "usage: Pagearranger [--dump jobs] [--json] [--jobs N] [--answers LIST] [--help]\n"
+    "                    [FILE...]\n"
+    "\n"
+    "The free layout application: takes the print jobs that the layout's PDF-workflow\n"
+    "item hands over (the files of its start, then open-documents events 'odoc') and\n"
+    "puts every job's pages into one layout document. Only a PDF that is a file of\n"
+    "yours inside your temporary folder is taken; it is deleted once read. Started\n"
+    "without such a file it ends at once. One instance runs per user: another start\n"
+    "hands its files to it and ends.\n"
+    "\n"
+    "  --dump jobs       prints each job once taken: its number, the pages it added\n"
+    "                    and the pages of the document\n"
+    "  --json            prints the dump and the alerts as JSON, one object a line\n"
+    "  --jobs N          ends after the N-th job without asking\n"
+    "  --answers LIST    answers the alerts in order (comma-separated button codes,\n"
+    "                    1000 the first button); OK once the list is used up\n"
+    "  --help            this text\n"
+    "\n"
+    "Alerts are printed as they come (\"alert: KEY-TEXT -> CODE\").\n"
+    "Exit status: 0 quit (or the files handed to the running instance), 1 ended at\n"
+    "once (no job taken, the files not handed on, no event socket), 2 usage.\n";
+
+struct Request {
+  bool dumpJobs = false;
+  bool json = false;
+  long jobs = 0;
+  std::vector<long> answers;
+  std::vector<std::string> files;
+};
+
+void printLine(bool json, const platform::Dictionary& fields, const std::string& text) {
+  if (json)
+    std::printf("%s\n", platform::ui::toJSON(platform::Value(fields)).c_str());
+  else
+    std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+
+// Hands the files to the running instance; 0 when every one went.
+int handToRunningInstance(const std::vector<std::string>& files) {
+  std::vector<std::string> absolute;
+  for (const std::string& file : files)
+    absolute.push_back(std::filesystem::absolute(file).lexically_normal().string());
+  for (const platform::AppEvent& event : pagearranger::openDocumentsEvents(absolute)) {
+    if (auto sent = platform::ApplicationEvents::send(pagearranger::kPagearrangerBundleID, event,
+                                                      std::chrono::seconds(10));
+        !sent.ok()) {
+      std::fprintf(stderr, "Pagearranger: the files were not handed to the running instance: %s\n",
+                   sent.message().c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Request request;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "jobs") {
+      request.dumpJobs = true;
+      ++i;
+    } else if (arg == "--json") {
+      request.json = true;
+    } else if (arg == "--jobs" && i + 1 < argc) {
+      char* end = nullptr;
+      request.jobs = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || request.jobs < 1) {
+        std::fprintf(stderr, "Pagearranger: --jobs takes a count of 1 or more\n%s", kUsage);
+        return 2;
+      }
+    } else if (arg == "--answers" && i + 1 < argc) {
+      auto answers = platform::ui::parseAnswerList(argv[++i]);
+      if (!answers) {
+        std::fprintf(stderr, "Pagearranger: --answers takes button codes such as 1000,1001\n%s", kUsage);
+        return 2;
+      }
+      request.answers = std::move(*answers);
+    } else if (arg.starts_with("--")) {
+      std::fprintf(stderr, "Pagearranger: unknown argument \"%s\"\n%s", argv[i], kUsage);
+      return 2;
+    } else {
+      request.files.emplace_back(arg);
+    }
+  }
+
+  platform::MainLoop& loop = platform::MainLoop::main();
+  platform::ui::Application::shared().setHeadless(true);
+  platform::ui::Application::shared().setPresenter(
+      std::make_shared<platform::ui::AnswerListPresenter>(request.answers, request.json));
+  bool endedAtOnce = false;
+  long jobsTaken = 0;
+  std::weak_ptr<pagearranger::JobIntakeDocument> document;
+
+  pagearranger::ControllerOptions options;
+  options.launchFiles = request.files;
+  options.makeLayoutDocument = [&document] {
+    auto made = std::make_shared<pagearranger::JobIntakeDocument>();
+    document = made;
+    return made;
+  };
+  options.endAtOnce = [&] {
+    endedAtOnce = true;
+    loop.stop();
+  };
+  options.jobTaken = [&](const std::string&) {
+    ++jobsTaken;
+    if (request.dumpJobs) {
+      const auto taken = document.lock();
+      const int pages = taken != nullptr ? taken->jobPages().back() : 0;
+      const int total = taken != nullptr ? taken->pageCount() : 0;
+      printLine(request.json,
+                {{"job", platform::Value(jobsTaken)},
+                 {"pages", platform::Value(pages)},
+                 {"documentPages", platform::Value(total)},
+                 {"documents", platform::Value(static_cast<long>(
+                                   platform::ui::DocumentController::shared().documents().size()))}},
+                "job " + std::to_string(jobsTaken) + ": " + std::to_string(pages) + " pages, " +
+                    std::to_string(total) + " in the document");
+    }
+    if (request.jobs > 0 && jobsTaken >= request.jobs) loop.stop();
+  };
+  platform::ui::ApplicationRun::shared().setQuitHandler([&loop] { loop.stop(); });
+
+  int status = 0;
+  {
+    pagearranger::ZEPFLAPPController controller(std::move(options));
+    if (controller.launch() == pagearranger::ZEPFLAPPController::Launch::AnotherInstance)
+      return handToRunningInstance(request.files);
+    loop.run();
+    status = endedAtOnce ? 1 : 0;
+    // The documents go before the application object.
+    platform::ui::DocumentController::shared().reset();
+  }
+  return status;
+}

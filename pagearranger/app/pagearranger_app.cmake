@@ -1,0 +1,25 @@
+# Included by pagearranger/CMakeLists.txt (paths relative to pagearranger/).
+# The application Pagearranger (app/): the start-up and job intake of the
+# free layout application, its menus, cursors and alert, installed as
+# "/Library/Printers/Kelvo/QKPrinter/Utilities/Pagearranger.app/Contents/Linux/Pagearranger".
+add_library(pagearranger_app STATIC app/intake_path.cpp app/ZEPFLAlert.cpp app/layout_menus.cpp app/ZEPFLAPPController.cpp app/job_intake_document.cpp)
+target_include_directories(pagearranger_app PUBLIC include PRIVATE app)
+target_link_libraries(pagearranger_app PUBLIC platform_core platform_ui platform_ipc platform_graphics suite_vendor)
+set(PAGEARRANGER_BUNDLE_DIR "QKPrinter/Utilities/Pagearranger.app/Contents/Linux")
+add_executable(Pagearranger app/main.cpp)
+target_link_libraries(Pagearranger PRIVATE pagearranger_app)
+set_target_properties(Pagearranger PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/install/${PAGEARRANGER_BUNDLE_DIR}")
+suite_install_bundle_binary(Pagearranger DESTINATION "${PAGEARRANGER_BUNDLE_DIR}")
+
+# The intake, menus, texts and cursors in process; the program as processes;
+# the print dialog through the item to the program against a private scheduler.
+suite_add_tests(pagearranger_app_tests PREFIX pagearranger SOURCES tests/app/intake_test.cpp LIBS pagearranger_app suitetest_support)
+target_compile_definitions(pagearranger_app_tests PRIVATE PAGEARRANGER_BUNDLE_DIR="${CMAKE_SOURCE_DIR}/data/install/QKPrinter/Utilities/Pagearranger.app")
+suite_add_tests(pagearranger_program_tests PREFIX pagearranger SOURCES tests/app/program_test.cpp LIBS pagearranger_app suitetest_pdf suitetest_support)
+target_compile_definitions(pagearranger_program_tests PRIVATE PAGEARRANGER_PROGRAM="$<TARGET_FILE:Pagearranger>")
+add_dependencies(pagearranger_program_tests Pagearranger)
+if(TARGET pde-host AND TARGET layoutitem)
+  suite_add_tests(pagearranger_workflow_cupsd_tests PREFIX pagearranger SOURCES tests/app/workflow_to_layout_cupsd_test.cpp LIBS pagearranger_app suitetest_cupsd suitetest_pdf suitetest_support LABELS cupsd)
+  target_compile_definitions(pagearranger_workflow_cupsd_tests PRIVATE PDE_HOST_PROGRAM="$<TARGET_FILE:pde-host>" LAYOUT_INSTALL_DIR="${CMAKE_BINARY_DIR}/install" LAYOUT_TEST_PPD="${CMAKE_SOURCE_DIR}/queuesetup/tests/expected/611-queue.ppd")
+  add_dependencies(pagearranger_workflow_cupsd_tests pde-host layoutitem Pagearranger)
+endif()

@@ -1,0 +1,32 @@
+// The PDF-workflow items a print dialog offers: the programs installed in
+// "/Library/PDF Services" of the path table (the print preview's and the
+// free layout's items). Choosing one makes the dialog's job go to it: the
+// session's destination becomes 5 (PDF workflow) at the item's location,
+// a file URL of its original path, and Print runs the item as
+// "<item> TITLE OPTIONS PDF PRINTER-ID" (print_dialog.h).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/result.h"
+#include "platform/printdialog/print_dialog.h"
+
+namespace platform {
+
+// The folder of the items, as the platform names it.
+inline constexpr const char* kPDFServicesFolder = "/Library/PDF Services";
+
+// The names of the installed items (executable regular files, links
+// followed), sorted; none when the folder is missing.
+std::vector<std::string> installedWorkflowItems();
+
+// The job of dialog goes to the installed item name; a failure naming the
+// installed items when there is no such item, and nothing changes then.
+Status chooseWorkflowItem(PrintDialog& dialog, std::string_view name);
+
+// The job of dialog goes to its printer again (destination 1).
+void choosePrinterDestination(PrintDialog& dialog);
+
+}  // namespace platform
