@@ -51,10 +51,11 @@ bool ZEPPVProofImage::needsAdjusting() const {
 void ZEPPVProofImage::drawInRect(platform::ui::GraphicsContext& context,
                                  platform::ui::Rect rect) {
   if (needsAdjusting()) DrawRectFromColorOption();
-  if (imageData_.empty()) return;
+  const platform::PixelBuffer& pixels = screenImage();
+  if (pixels.empty()) return;
   // The draw list shares the pixels: nothing is copied.
   context.drawImage(platform::ui::DrawImage{
-      imageData_, platform::ui::makeRect(0, 0, imageData_.width(), imageData_.height()), rect});
+      pixels, platform::ui::makeRect(0, 0, pixels.width(), pixels.height()), rect});
 }
 
 void ZEPPVProofImage::DrawRectFromColorOption() {
@@ -72,6 +73,7 @@ void ZEPPVProofImage::DrawRectFromColorOption() {
     applyTable(bitmap);
     imageData_ = platform::PixelBuffer(bitmap.width, bitmap.height, imageData_.format(),
                                        std::move(bitmap.bytes));
+    screenImage_ = {};
   }
   // Applied once per rendering.
   cyanBalance_.reset();
