@@ -176,6 +176,35 @@ class ZEPPVProofImage {
   void applyTable(colourcurves::Bitmap& bitmap) const;
 
  private:
+  // Calls walk(adjust), where walk calls adjust(r, g, b) on every pixel's
+  // colour bytes and adjust runs them through the table: with monochrome 1
+  // or 3 the luminance through a colour curve and then a tone curve,
+  // otherwise each channel through its colour curve.
+  template <class Walk>
+  void applyTableWith(Walk&& walk) const {
+    const auto& t = table_;
+    if (monochrome_ && (*monochrome_ == 1 || *monochrome_ == 3)) {
+      walk([&t](std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+        const double luminance = kLumaRed * r + kLumaGreen * g + kLumaBlue * b;
+        const auto y = static_cast<std::uint8_t>(static_cast<unsigned>(luminance) & 0xFF);
+        r = t[3][t[0][y]];
+        g = t[4][t[1][y]];
+        b = t[5][t[2][y]];
+      });
+    } else {
+      walk([&t](std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+        r = t[0][r];
+        g = t[1][g];
+        b = t[2][b];
+      });
+    }
+  }
+  // Luminance weights of the grey conversion: 4899, 9617 and 1868 / 16384.
+  static constexpr double kLumaRed = 0.29901123046875;
+  static constexpr double kLumaGreen = 0.58697509765625;
+  static constexpr double kLumaBlue = 0.114013671875;
+
+ private:
   bool needsAdjusting() const;
 
   platform::PixelBuffer imageData_;

@@ -67,15 +67,18 @@ Rect ZEPPVProofImage::getDrawRecWithPDF(const platform::PdfDocument* pdf, std::i
 
 platform::Bitmap ZEPPVProofImage::drawPDF(const platform::PdfDocument* pdf, std::int64_t page,
                                           int width, int height, Rect R, bool antialias) const {
-  platform::Bitmap white(width, height, platform::PixelFormat::RGBX8, 255);
-  if (!isPage(pdf, page)) return white;
+  // Made only when nothing is drawn: a bitmap is megabytes to fill.
+  const auto white = [width, height] {
+    return platform::Bitmap(width, height, platform::PixelFormat::RGBX8, 255);
+  };
+  if (!isPage(pdf, page)) return white();
   const platform::PdfRect media = *pdf->page(static_cast<int>(page)).mediaBox;
   const double Bw = media.width, Bh = media.height;
   const ProofJobOptions job = jobOptions_.value_or(ProofJobOptions{});
   const PagePlacement placed = placePageInRect(job, R, Bw, Bh);
   if (!std::isfinite(placed.sx) || !std::isfinite(placed.sy) || !std::isfinite(placed.tx) ||
       !std::isfinite(placed.ty) || placed.sx == 0 || placed.sy == 0)
-    return white;
+    return white();
 
   platform::RenderRequest request;
   request.width = width;
@@ -85,7 +88,7 @@ platform::Bitmap ZEPPVProofImage::drawPDF(const platform::PdfDocument* pdf, std:
   request.transform = platform::AffineTransform{placed.sx, 0, 0, placed.sy, placed.sx * placed.tx,
                                                 placed.sy * placed.ty};
   auto rendered = pdf->render(static_cast<int>(page), request);
-  if (!rendered) return white;
+  if (!rendered) return white();
   platform::Bitmap bitmap = std::move(rendered).value();
   // The bands are in page units over the media box placed onto R.
   const double kx = R.size.width / Bw, ky = R.size.height / Bh;

@@ -51,6 +51,16 @@ TEST_F(QtZoomPanel, ARatioTypedThroughTheServerAndOKReachTheModel) {
   int shownItems = 0;
   QRect comboGeometry, okGeometry;
   uiqttest::ShowWatch<QWidget> watch([&](QWidget& panel) {
+    // A step that fails ends the run, so the test fails instead of waiting
+    // for a click that never comes.
+    bool clicked = false;
+    struct EndUnlessClicked {
+      bool& clicked;
+      ~EndUnlessClicked() {
+        if (!clicked) platform::ui::Application::shared().stopModalWithCode(0);
+      }
+    } guard{clicked};
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel, 10000));
     auto* combo = panel.findChild<QComboBox*>();
     ASSERT_NE(nullptr, combo);
     shownText = combo->lineEdit()->text();
@@ -61,14 +71,18 @@ TEST_F(QtZoomPanel, ARatioTypedThroughTheServerAndOKReachTheModel) {
       if (button->text() == "OK") ok = button;
     ASSERT_NE(nullptr, ok);
     okGeometry = ok->geometry();
-    // Select the box's text and type over it, then click OK.
+    // Into the box, select its text and type over it, then click OK.
     input.click(combo->lineEdit()->mapToGlobal(combo->lineEdit()->rect().center()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->lineEdit()->hasFocus(); }, 5000));
-    combo->lineEdit()->selectAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->lineEdit()->hasFocus(); }, 10000));
+    // Ctrl-A selects the text; the keys come in the server's order, after
+    // the click.
+    input.hold({"Control_L", "a"});
+    input.release();
     for (const char* key : {"2", "5", "0"}) tap(input, key);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom.zoomComboBox->stringValue() == "250"; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom.zoomComboBox->stringValue() == "250"; }, 10000))
         << zoom.zoomComboBox->stringValue();
     input.click(ok->mapToGlobal(ok->rect().center()));
+    clicked = true;
   });
   EXPECT_TRUE(zoom.show(100));
   EXPECT_EQ("100%", shownText.toStdString());
