@@ -3,6 +3,7 @@
 
 #include "job_values.h"
 #include "proofsheet/job_settings/cups_option.h"
+#include "proofsheet/proof_image.h"
 
 namespace proofsheet {
 
@@ -39,6 +40,26 @@ ProofJobOptions proofJobOptionsOf(const ZEPPVCupsOption& job) {
   o.hardwareRight = hardware.right;
   o.cutPaperBottom = job.cutPaperMargins().bottom;
   return o;
+}
+
+std::unique_ptr<ZEPPVProofImage> proofTemplateOfJob(const ZEPPVCupsOption& job) {
+  auto image = std::make_unique<ZEPPVProofImage>();
+  image->setOutputProfile(job.getProfilePath());
+  image->setMatchingMode(job.getColorSync().value_or(""));
+  const auto set = [](const Text& text, void (ZEPPVProofImage::*setter)(std::int64_t),
+                      ZEPPVProofImage& target) {
+    if (text) (target.*setter)(job_values::integerOf(text));
+  };
+  set(job.getMonochrome(), &ZEPPVProofImage::setMonochrome, *image);
+  set(job.getMonochromeType(), &ZEPPVProofImage::setMonochromeType, *image);
+  set(job.getMonochromeToneX(), &ZEPPVProofImage::setMonochromeToneX, *image);
+  set(job.getMonochromeToneY(), &ZEPPVProofImage::setMonochromeToneY, *image);
+  set(job.getCyan(), &ZEPPVProofImage::setCyanBalance, *image);
+  set(job.getMagenta(), &ZEPPVProofImage::setMagentaBalance, *image);
+  set(job.getYellow(), &ZEPPVProofImage::setYellowBalance, *image);
+  set(job.getContrast(), &ZEPPVProofImage::setContrast, *image);
+  set(job.getBrightness(), &ZEPPVProofImage::setBrightness, *image);
+  return image;
 }
 
 }  // namespace proofsheet

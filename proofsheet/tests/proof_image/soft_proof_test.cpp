@@ -10,9 +10,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cups_option_test_access.h"
 #include "layout_test_support.h"
 #include "platform/core/file_io.h"
+#include "proofsheet/job_settings/cups_option.h"
 #include "proofsheet/proof_image.h"
+#include "proofsheet/proof_job_options.h"
 #include "suitetest/temp_root.h"
 
 namespace proofsheet {
@@ -144,6 +147,31 @@ TEST_F(SoftProof, AnOutputProfileThatCannotBeReadAsAnRGBProfileMeansGenericRGB) 
       EXPECT_EQ(written, fs::last_write_time(path));
     }
   }
+}
+
+TEST_F(SoftProof, TheJobsProfilePathReachesThePageBitmapThroughItsTemplate) {
+  const fs::path profile = root_.path() / "linear.icc";
+  writeLinearSRGBProfile(profile);
+  ZEPPVCupsOption job;
+  test::Access::profilePath(job) = profile.string();
+  test::Access::colorSync(job) = "AP_VendorColorMatching";
+  test::Access::contrast(job) = "50";
+  const auto proofTemplate = proofTemplateOfJob(job);
+  EXPECT_EQ(profile.string(), proofTemplate->outputProfile());
+  EXPECT_EQ("AP_VendorColorMatching", proofTemplate->matchingMode());
+  EXPECT_EQ(50, proofTemplate->contrast());
+  EXPECT_FALSE(proofTemplate->cyanBalance());  // the job has none
+
+  // The adjustments then work on the output profile's values: contrast 50
+  // takes mid grey's 55 to 127.5 (55/127.5)^2 = 23.7.
+  auto image = ZEPPVImageData::initWithPDFRep(grey_, 0);
+  image->setRequestImage(proofTemplate.get());
+  image->setCupsOption(&job);
+  platform::ui::DrawListRecorder recorder;
+  image->drawPreviewWithView(recorder, makeRect(0, 0, 40, 20));
+  ASSERT_TRUE(image->pageProofImage());
+  ASSERT_TRUE(image->pageProofImage()->bitmapProfile());
+  expectGrey(23, platform::Bitmap(image->pageProofImage()->imageData()).rgbAt(20, 10), "bitmap");
 }
 
 }  // namespace
