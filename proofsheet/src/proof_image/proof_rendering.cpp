@@ -1,6 +1,7 @@
 // The proof image's rendering: the clip of the page drawn into a bitmap of
 // the asked size as the print path places it, in the output profile's
 // colours when soft proof is on, or showing only the spot-colour areas.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
