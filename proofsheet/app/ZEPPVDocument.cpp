@@ -14,6 +14,7 @@
 #include "platform/core/preferences.h"
 #include "platform/core/system.h"
 #include "platform/ui/application.h"
+#include "proofsheet/proof_job_options.h"
 
 namespace proofsheet {
 
@@ -122,6 +123,13 @@ PMRect ZEPPVDocument::PageHost::hwMarginSize() const {
 
 ZEPPVCupsOption* ZEPPVDocument::PageHost::jobOptions() const {
   return document_.cupsOption().layoutOptions();
+}
+
+const ZEPPVProofImage* ZEPPVDocument::PageHost::imageProperty() const {
+  const ZEPPVCupsOption* job = jobOptions();
+  if (job == nullptr) return nullptr;
+  imageProperty_ = proofTemplateOfJob(*job);
+  return imageProperty_.get();
 }
 
 void ZEPPVDocument::updateView() {

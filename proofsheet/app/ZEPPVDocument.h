@@ -21,6 +21,7 @@
 #include "platform/ui/matrix.h"
 #include "platform/ui/text_field.h"
 #include "preview_parts.h"
+#include "proofsheet/proof_image.h"
 
 namespace proofsheet {
 
@@ -138,9 +139,12 @@ class ZEPPVDocument : public platform::ui::Document,
     PMRect hwMarginSize() const override;
     std::optional<std::string> isKeepImage() const override { return document_.isKeepImage(); }
     ZEPPVCupsOption* jobOptions() const override;
+    // Made anew from the job's settings at each ask.
+    const ZEPPVProofImage* imageProperty() const override;
 
    private:
     ZEPPVDocument& document_;
+    mutable std::unique_ptr<ZEPPVProofImage> imageProperty_;
   };
 
   void deleteSpoolFile(const std::filesystem::path& pdf);

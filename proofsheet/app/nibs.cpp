@@ -17,6 +17,8 @@
 // "Preview" (owner ZEPPVDocument): the preview window with its window
 // controller, and the configuration panel (unit: tags 0 millimetres, 1
 // inches; ICC profile: tags 0 automatic, 1 a chosen profile).
+//
+// "Zoom" (owner ZEPPVZoom): the zoom panel (proofsheet/window/zoom_panel.h).
 #include <mutex>
 
 #include "ZEPPVBundle.h"
@@ -24,6 +26,7 @@
 #include "ZEPPVDocument.h"
 #include "platform/ui/application.h"
 #include "platform/ui/nib.h"
+#include "proofsheet/window/zoom_panel.h"
 
 namespace proofsheet {
 
@@ -152,6 +155,7 @@ void registerProofsheetNibs() {
     platform::ui::NibRegistry& registry = platform::ui::NibRegistry::shared();
     registry.add(kProofsheetBundleID, "MainMenu", preview_nibs::buildMainMenu);
     registry.add(kProofsheetBundleID, "Preview", preview_nibs::buildPreview);
+    registerZoomNib(kProofsheetBundleID);
   });
 }
 

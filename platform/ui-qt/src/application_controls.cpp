@@ -39,6 +39,13 @@ class ComboBoxBinding : public Binding {
   }
 
   void sync() override {
+    // Showing the model's state is no edit: QComboBox rewrites the edit text
+    // when items or the current index change (an empty box takes its first
+    // item, index -1 clears it), and the validator would hand that to the
+    // model as typing, wiping a text that is no item.
+    QLineEdit* edit = combo_->lineEdit();
+    const QValidator* validator = edit->validator();
+    edit->setValidator(nullptr);
     QStringList items;
     for (const std::string& item : model_.items()) items << QString::fromStdString(item);
     if (shownItems_ != items) {
@@ -49,7 +56,8 @@ class ComboBoxBinding : public Binding {
     combo_->setMaxVisibleItems(static_cast<int>(model_.numberOfVisibleItems()));
     combo_->setCurrentIndex(static_cast<int>(model_.indexOfSelectedItem()));
     const QString text = QString::fromStdString(model_.stringValue());
-    if (combo_->lineEdit()->text() != text) combo_->lineEdit()->setText(text);
+    if (edit->text() != text) edit->setText(text);
+    edit->setValidator(validator);
     combo_->lineEdit()->setReadOnly(!model_.isEditable());
     setFontIfChanged(*combo_, qtFont(model_.font()));
   }

@@ -9,6 +9,12 @@
 //
 // The curves themselves are colourcurves' builders; this class decides which
 // of them the job's values call for and runs every pixel through the table.
+//
+// The bitmap is rendered (proof_rendering.cpp) as the print path places the
+// page on the paper (proof_page_placement.h). With soft proof on (an output
+// profile that reads as an RGB ICC profile) its pixels hold the output
+// profile's values, and drawInRect shows them converted back to sRGB; it
+// can also show the fluorescent spot-colour areas alone.
 #pragma once
 
 #include <array>
@@ -20,8 +26,12 @@
 #include "colourcurves/bitmap.h"
 #include "colourcurves/curves.h"
 #include "platform/core/pixel_buffer.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/colour.h"
+#include "platform/graphics/pdf_document.h"
 #include "platform/ui/drawing.h"
 #include "platform/ui/geometry.h"
+#include "proofsheet/proof_page_placement.h"
 #include "proofsheet/spot_colour_data.h"
 
 namespace proofsheet {
@@ -32,6 +42,10 @@ using MCTTInfo = std::array<colourcurves::Curve, 6>;
 // Channel masks of the colour curves.
 inline constexpr unsigned kMCTRed = 1, kMCTGreen = 2, kMCTBlue = 4;
 inline constexpr unsigned kMCTAllChannels = kMCTRed | kMCTGreen | kMCTBlue;
+
+// The largest output profile read for soft proof; a larger file is no
+// profile and the bitmap stays in generic RGB.
+inline constexpr std::size_t kMaxOutputProfileBytes = std::size_t{16} << 20;
 
 // The colour-matching mode for which the adjustments are simulated; with any
 // other mode only the monochrome conversion shows.
@@ -50,7 +64,11 @@ class ZEPPVProofImage {
   std::unique_ptr<ZEPPVProofImage> copy() const;
 
   // The rendered page (RGBX8 or RGBA8; a Gray8 bitmap is drawn unadjusted).
-  void setImageData(platform::PixelBuffer image) { imageData_ = std::move(image); }
+  void setImageData(platform::PixelBuffer image) {
+    imageData_ = std::move(image);
+    bitmapProfile_.reset();
+    screenImage_ = {};
+  }
   const platform::PixelBuffer& imageData() const { return imageData_; }
 
   void setOutputProfile(std::optional<std::string> path) { outputProfile_ = std::move(path); }
@@ -92,10 +110,46 @@ class ZEPPVProofImage {
   void setSpotColorAreaDisplayMode(std::uint16_t mode) { spotColorReplaceMode_ = mode; }
   std::uint16_t spotColorAreaDisplayMode() const { return spotColorReplaceMode_; }
 
+  // The job's placement values (none: the media box scaled onto the draw
+  // rectangle).
+  void setJobOptions(std::optional<ProofJobOptions> options) { jobOptions_ = std::move(options); }
+  const std::optional<ProofJobOptions>& jobOptions() const { return jobOptions_; }
+
+  // --- rendering (proof_rendering.cpp) ----------------------------------------
+  // Renders `clip` (page points) of the page (from 0) into a new bitmap of
+  // `size` pixels (each side rounded: plus a half, truncated); no bitmap
+  // when a side rounds to nothing. A page that cannot be drawn leaves the
+  // bitmap white.
+  void makeProofImageWithPDF(const platform::PdfDocument* pdf, std::int64_t page,
+                             platform::ui::Rect clip, platform::ui::Size size);
+  // The rectangle, in bitmap pixels (y up from the bottom-left corner), onto
+  // which the page's art box is drawn so that clip fills the bitmap; zero
+  // without a page.
+  static platform::ui::Rect getDrawRecWithPDF(const platform::PdfDocument* pdf, std::int64_t page,
+                                              platform::ui::Rect clip, platform::ui::Size size);
+  // The page placed into R of a white bitmap of width × height in device
+  // RGB, and the white bands painted; the bitmap stays white when the page
+  // cannot be drawn.
+  platform::Bitmap drawPDF(const platform::PdfDocument* pdf, std::int64_t page, int width,
+                           int height, platform::ui::Rect R, bool antialias) const;
+  // The same, antialiasing off, with every pixel that is not a spot colour
+  // turned white (the spot-colour area display's rewrite).
+  platform::Bitmap drawPDFwithSpotColorApplied(const platform::PdfDocument* pdf,
+                                               std::int64_t page, int width, int height,
+                                               platform::ui::Rect R) const;
+  // The output profile the bitmap's pixels are in (soft proof), or none
+  // (generic RGB, shown as it is).
+  const std::optional<platform::ColourProfile>& bitmapProfile() const { return bitmapProfile_; }
+  // The output profile read for soft proof: an RGB ICC profile of at most
+  // kMaxOutputProfileBytes, only read; none for anything else.
+  static std::optional<platform::ColourProfile> readOutputProfile(const std::string& path);
+
   // Applies the adjustments when any is set (the first time only: the pass
-  // clears them), then draws the whole bitmap into rect as one image.
-  // Nothing is drawn without a bitmap.
+  // clears them), then draws the whole bitmap into rect as one image, in
+  // sRGB for the screen. Nothing is drawn without a bitmap.
   void drawInRect(platform::ui::GraphicsContext& context, platform::ui::Rect rect);
+  // The pixels drawInRect puts into the draw list.
+  const platform::PixelBuffer& screenImage();
 
   // The pixel pass: builds the table and gives the bitmap its adjusted copy,
   // then clears the balances, contrast, brightness and monochrome value.
@@ -122,9 +176,43 @@ class ZEPPVProofImage {
   void applyTable(colourcurves::Bitmap& bitmap) const;
 
  private:
+  // Calls walk(adjust), where walk calls adjust(r, g, b) on every pixel's
+  // colour bytes and adjust runs them through the table: with monochrome 1
+  // or 3 the luminance through a colour curve and then a tone curve,
+  // otherwise each channel through its colour curve.
+  template <class Walk>
+  void applyTableWith(Walk&& walk) const {
+    const auto& t = table_;
+    if (monochrome_ && (*monochrome_ == 1 || *monochrome_ == 3)) {
+      walk([&t](std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+        const double luminance = kLumaRed * r + kLumaGreen * g + kLumaBlue * b;
+        const auto y = static_cast<std::uint8_t>(static_cast<unsigned>(luminance) & 0xFF);
+        r = t[3][t[0][y]];
+        g = t[4][t[1][y]];
+        b = t[5][t[2][y]];
+      });
+    } else {
+      walk([&t](std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+        r = t[0][r];
+        g = t[1][g];
+        b = t[2][b];
+      });
+    }
+  }
+  // Luminance weights of the grey conversion: 4899, 9617 and 1868 / 16384.
+  static constexpr double kLumaRed = 0.29901123046875;
+  static constexpr double kLumaGreen = 0.58697509765625;
+  static constexpr double kLumaBlue = 0.114013671875;
+
+ private:
   bool needsAdjusting() const;
 
   platform::PixelBuffer imageData_;
+  // The output profile imageData_ is in, and imageData_ converted to sRGB
+  // (made when first drawn).
+  std::optional<platform::ColourProfile> bitmapProfile_;
+  platform::PixelBuffer screenImage_;
+  std::optional<ProofJobOptions> jobOptions_;
   bool boolValue_ = false;
   std::optional<std::string> outputProfile_;
   std::string matchingMode_;

@@ -3,7 +3,8 @@
 // view shows it (72 dpi without variable resolution), each side at most
 // 32767 pixels; kept while the view scrolls within that margin and freed
 // when the page moves out of it unless it is to be kept. The pixels are the
-// proof image's; here the requests are made and kept.
+// proof image's (rendered by it from the template's copy); here the
+// requests are made and kept.
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +12,7 @@
 #include "proofsheet/job_settings/cups_option.h"
 #include "proofsheet/layout/ZEPPVImageData.h"
 #include "proofsheet/proof_image.h"
+#include "proofsheet/proof_job_options.h"
 
 namespace proofsheet {
 
@@ -71,6 +73,7 @@ void ZEPPVImageData::updateWithView(const Rect& rect, const PageViewState* view)
 void ZEPPVImageData::makeBitmap(const Rect& rect, const Rect& visible, double windowScale,
                                 std::int64_t resolution) {
   pageImage_.reset();
+  pageProofImage_.reset();
   imageResolution_ = resolution;
   currentPageImageMode_ = pageImageMode_;
   currentSpotColorAreaDisplayMode_ = spotColorAreaDisplayMode_;
@@ -84,17 +87,41 @@ void ZEPPVImageData::makeBitmap(const Rect& rect, const Rect& visible, double wi
 
 void ZEPPVImageData::updatePageImageWithSize(Size pixels, const Rect& clip) {
   pageImage_.reset();
+  pageProofImage_.reset();
   if (!requestImage_) return;
   pageImage_ = BitmapRequest{Size{std::min(pixels.width, kLargestBitmapSide),
                                   std::min(pixels.height, kLargestBitmapSide)},
                              clip, imageResolution_};
   ++bitmapsMade_;
+  auto image = requestImage_->copy();
+  if (cupsOption_) image->setJobOptions(proofJobOptionsOf(*cupsOption_));
+  if (spotColorData_) {
+    image->setSpotColorData(spotColorData_);
+    image->setSpotColorAreaDisplayMode(spotColorAreaDisplayMode_);
+  }
+  image->makeProofImageWithPDF(pdfRep_.get(), drawPage_, clip, pageImage_->pixels);
+  pageProofImage_ = std::move(image);
 }
 
-void ZEPPVImageData::drawPreviewWithView(platform::ui::GraphicsContext&, const Rect& rect,
+void ZEPPVImageData::drawPreviewWithView(platform::ui::GraphicsContext& context, const Rect& rect,
                                          const PageViewState* view) {
   updateWithView(rect, view);
-  // The bitmap's pixels, and so its drawing, are the proof image's.
+  if (!pageProofImage_) return;
+  const Rect& source = sourceRect();
+  // The job's hardware margins, none when printing at the page's own size
+  // or borderless.
+  PMRect hw{0, 0, 0, 0};
+  if (cupsOption_ && integerOf(cupsOption_->getRollFit()) != 1 &&
+      integerOf(cupsOption_->getNoMarginPrint()) != 1)
+    hw = cupsOption_->hwMarginSize();
+  const double sx = (rect.width() - hw.left - hw.right) / source.width();
+  const double sy = (rect.height() - hw.top - hw.bottom) / source.height();
+  if (!std::isfinite(sx) || !std::isfinite(sy)) return;
+  context.save();
+  context.concatCTM(Transform::scale(sx, sy));
+  context.concatCTM(Transform::translation(-source.minX(), -source.minY()));
+  pageProofImage_->drawInRect(context, imageClipRect_);
+  context.restore();
 }
 
 void ZEPPVImageData::drawPageClipPreviewWithView(platform::ui::GraphicsContext& context,
@@ -121,7 +148,10 @@ void ZEPPVImageData::releaseImageWithView(platform::ui::GraphicsContext&, const 
   const double windowScale = view ? view->windowScale : 1;
   const Rect visible = view ? getVisibleRectWithView(*view) : rect;
   const double margin = kBitmapMargin / windowScale;
-  if (!intersects(rect, outset(visible, margin, margin))) pageImage_.reset();
+  if (!intersects(rect, outset(visible, margin, margin))) {
+    pageImage_.reset();
+    pageProofImage_.reset();
+  }
 }
 
 }  // namespace proofsheet

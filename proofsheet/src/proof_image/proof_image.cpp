@@ -2,7 +2,6 @@
 #include "proofsheet/proof_image.h"
 
 #include <cmath>
-#include <vector>
 
 #include "platform/ui/draw_list.h"
 
@@ -11,11 +10,6 @@ namespace proofsheet {
 namespace {
 
 bool isNonZero(const std::optional<std::int64_t>& value) { return value && *value != 0; }
-
-// Luminance weights of the grey conversion: 4899, 9617 and 1868 / 16384.
-constexpr double kLumaRed = 0.29901123046875;
-constexpr double kLumaGreen = 0.58697509765625;
-constexpr double kLumaBlue = 0.114013671875;
 
 template <class F>
 void forSelectedCurves(MCTTInfo& table, unsigned mask, F&& f) {
@@ -51,27 +45,25 @@ bool ZEPPVProofImage::needsAdjusting() const {
 void ZEPPVProofImage::drawInRect(platform::ui::GraphicsContext& context,
                                  platform::ui::Rect rect) {
   if (needsAdjusting()) DrawRectFromColorOption();
-  if (imageData_.empty()) return;
+  const platform::PixelBuffer& pixels = screenImage();
+  if (pixels.empty()) return;
   // The draw list shares the pixels: nothing is copied.
   context.drawImage(platform::ui::DrawImage{
-      imageData_, platform::ui::makeRect(0, 0, imageData_.width(), imageData_.height()), rect});
+      pixels, platform::ui::makeRect(0, 0, pixels.width(), pixels.height()), rect});
 }
 
 void ZEPPVProofImage::DrawRectFromColorOption() {
   table_ = MCTTInfo{};
-  if (!imageData_.empty()) {
-    // The adjusted pixels go into a copy, so whoever else holds the render
-    // keeps it unchanged.
-    colourcurves::Bitmap bitmap;
-    bitmap.width = imageData_.width();
-    bitmap.height = imageData_.height();
-    bitmap.bytesPerRow = imageData_.rowBytes();
-    bitmap.bitsPerPixel = 8 * platform::bytesPerPixel(imageData_.format());
-    bitmap.bytes.assign(imageData_.bytes().begin(), imageData_.bytes().end());
+  const int pixelBytes = platform::bytesPerPixel(imageData_.format());
+  if (!imageData_.empty() && pixelBytes == 4) {
     updateMCTTable(kMCTAllChannels);
-    applyTable(bitmap);
-    imageData_ = platform::PixelBuffer(bitmap.width, bitmap.height, imageData_.format(),
-                                       std::move(bitmap.bytes));
+    // Adjusted in place; a buffer someone else still holds (an earlier
+    // draw list) is copied first, so they keep the render unchanged.
+    const auto bytes = imageData_.mutableBytes();
+    applyTableWith([bytes](const auto& adjust) {
+      for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) adjust(bytes[i], bytes[i + 1], bytes[i + 2]);
+    });
+    screenImage_ = {};
   }
   // Applied once per rendering.
   cyanBalance_.reset();
@@ -83,22 +75,7 @@ void ZEPPVProofImage::DrawRectFromColorOption() {
 }
 
 void ZEPPVProofImage::applyTable(colourcurves::Bitmap& bitmap) const {
-  const auto& t = table_;
-  if (monochrome_ && (*monochrome_ == 1 || *monochrome_ == 3)) {
-    colourcurves::forEachPixel(bitmap, [&t](std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
-      const double luminance = kLumaRed * r + kLumaGreen * g + kLumaBlue * b;
-      const auto y = static_cast<std::uint8_t>(static_cast<unsigned>(luminance) & 0xFF);
-      r = t[3][t[0][y]];
-      g = t[4][t[1][y]];
-      b = t[5][t[2][y]];
-    });
-  } else {
-    colourcurves::forEachPixel(bitmap, [&t](std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
-      r = t[0][r];
-      g = t[1][g];
-      b = t[2][b];
-    });
-  }
+  applyTableWith([&bitmap](const auto& adjust) { colourcurves::forEachPixel(bitmap, adjust); });
 }
 
 void ZEPPVProofImage::initMCTTable(unsigned mask) {

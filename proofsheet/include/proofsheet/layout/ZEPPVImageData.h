@@ -128,6 +128,8 @@ class ZEPPVImageData {
                             const PageViewState* view = nullptr);
   // The bitmap's request: none without a bitmap.
   const std::optional<BitmapRequest>& pageImage() const { return pageImage_; }
+  // The bitmap itself: the template's copy rendered for the request.
+  const ZEPPVProofImage* pageProofImage() const { return pageProofImage_.get(); }
   // How many bitmaps were asked for so far.
   int bitmapsMade() const { return bitmapsMade_; }
   std::int64_t imageResolution() const { return imageResolution_; }
@@ -155,6 +157,7 @@ class ZEPPVImageData {
   std::unique_ptr<ZEPPVProofImage> requestImage_;
   Rect imageClipRect_;
   std::optional<BitmapRequest> pageImage_;
+  std::unique_ptr<ZEPPVProofImage> pageProofImage_;
   int bitmapsMade_ = 0;
   std::int64_t currentPageImageMode_ = 0;
   std::int64_t imageResolution_ = 0;

@@ -1,0 +1,85 @@
+// The proof image's share of showing page 50 of a 100-page job at 100 %
+// beside Poppler rendering that page alone, in the same run (target: at most
+// 1.2×):
+//   - ProofImagePage50: the page's image data drawn into a page view at one
+//     window unit a view unit (72 dpi): the proof image renders the page as
+//     the print path places it, runs the colour adjustments' pixel pass
+//     (contrast 10, vendor colour matching) and records the draw list;
+//   - RenderPage50BarePoppler: Poppler's page renderer drawing the same page
+//     at 72 dpi, antialiased, with no placement, adjustment or draw list.
+// Measured (RelWithDebInfo -O1, a shared 8-core machine under load): 48 ms
+// beside 45 ms CPU, 1.05× (runs between 1.02× and 1.08×). The pixel pass
+// adjusts the bitmap in place and the white fallback bitmap is made only
+// when nothing is drawn: before, their two extra 2 MB buffers made 1.75×.
+#include <benchmark/benchmark.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/pdf_document.h"
+#include "platform/ui/graphics_context.h"
+#include "proofsheet/layout/ZEPPVImageData.h"
+#include "proofsheet/proof_image.h"
+#include "suitetest/pdf_builder.h"
+
+namespace {
+
+constexpr int kJobPages = 100;
+constexpr int kShownPage = 49;  // page 50
+constexpr double kA4Width = 595.2755905511812;
+constexpr double kA4Height = 841.8897637795276;
+
+std::shared_ptr<const std::vector<std::uint8_t>> job() {
+  suitetest::PdfBuilder builder;
+  for (int page = 1; page <= kJobPages; ++page) {
+    builder.page({0, 0, kA4Width, kA4Height}).cornerMarkers(20);
+    for (int row = 0; row < 30; ++row)
+      builder.text(60, 780 - row * 22.0, 11,
+                   "Page " + std::to_string(page) + ", line " + std::to_string(row) +
+                       ": the quick brown fox jumps over the lazy dog");
+    builder.rgbRect({60, 60, 300, 110}, {30, 120, 200}).strokeLine(60, 160, 540, 160, 1.5);
+  }
+  return std::make_shared<const std::vector<std::uint8_t>>(builder.build());
+}
+
+void ProofImagePage50(benchmark::State& state) {
+  auto document = platform::PdfDocument::open(job());
+  if (!document) return state.SkipWithError(document.message().c_str());
+  const auto rep = std::make_shared<const platform::PdfDocument>(std::move(document.value()));
+  proofsheet::ZEPPVProofImage adjustments;
+  adjustments.setMatchingMode(proofsheet::kVendorColorMatching);
+  adjustments.setContrast(10);
+  const auto page = platform::ui::makeRect(0, 0, kA4Width, kA4Height);
+  const proofsheet::PageViewState view{page, 1};
+  for (auto _ : state) {
+    auto image = proofsheet::ZEPPVImageData::initWithPDFRep(rep, kShownPage);
+    image->setRequestImage(&adjustments);
+    image->setVariableResolution(true);
+    platform::ui::DrawListRecorder recorder;
+    image->drawPreviewWithView(recorder, page, &view);
+    auto list = recorder.takeDrawList();
+    if (list.size() != 1) return state.SkipWithError("the page was not drawn");
+    benchmark::DoNotOptimize(list);
+  }
+}
+BENCHMARK(ProofImagePage50)->Unit(benchmark::kMillisecond);
+
+void RenderPage50BarePoppler(benchmark::State& state) {
+  const auto bytes = job();
+  std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
+      reinterpret_cast<const char*>(bytes->data()), static_cast<int>(bytes->size())));
+  poppler::page_renderer renderer;
+  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+  for (auto _ : state) {
+    std::unique_ptr<poppler::page> page(document->create_page(kShownPage));
+    poppler::image image = renderer.render_page(page.get(), 72, 72);
+    benchmark::DoNotOptimize(image);
+  }
+}
+BENCHMARK(RenderPage50BarePoppler)->Unit(benchmark::kMillisecond);
+
+}  // namespace
