@@ -11,6 +11,7 @@
 #include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/VQUtilityViewCreator.h"
+#include "platform/core/system.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/date_picker.h"
@@ -24,6 +25,7 @@
 #include "printer_settings/PowerSettingViewController.h"
 #include "printer_settings/SilentModeViewController.h"
 #include "printer_settings/register_views.h"
+#include "printercore/settings.h"
 #include "servicekit/Servicekit2.h"
 #include "servicekit_test/maintenance_chain.h"
 #include "servicekit_test/notification_log.h"
@@ -338,6 +340,43 @@ TEST_F(PrinterSettingsUnderCupsd, AccountIDsAreStoredForTheConsoleUser) {
   again->setupView();
   EXPECT_EQ(again->zep_accountIDInfoArray()[0].inputField->stringValue(), "AB12");
   EXPECT_EQ(again->zep_accountIDInfoArray()[1].inputField->stringValue(), "cd34");
+}
+
+// On a system before 10.7 Apply sends the settings without the PPD-save
+// flag: the printer takes 120 minutes, the scheduler's PPD keeps what it
+// had, and the panel keeps the applied values in the shared per-printer
+// object "CustomSetting".
+TEST_F(PrinterSettingsUnderCupsd, LegacyApplyKeepsTheSharedObjectNotThePPD) {
+  struct LegacySystem {
+    LegacySystem() { platform::setOSVersion({10, 6, 8}); }
+    ~LegacySystem() { platform::resetOSVersion(); }
+  } legacy;
+  auto kit = Servicekit2::initWithQueName(kQueue, 611, 0);
+  log_.attach(*kit);
+  auto view = panel(kit);
+  ASSERT_NE(view, nullptr);
+  view->setupView();
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  const auto ppd = record().zep_ppdFilePath;
+  ASSERT_TRUE(ppd);
+  const auto ppdBefore =
+      caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILAutoPowerOff", *ppd);
+
+  auto* minutes = control<PopUpButton>(*view, "ZEPUtilitySetAutoPowerOff");
+  ASSERT_NE(minutes, nullptr);
+  minutes->selectItemAtIndex(4);  // 120 minutes
+  view->zep_sendButton()->performClick();
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  EXPECT_EQ(setting("B"), "OK 120");
+  EXPECT_EQ(caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILAutoPowerOff",
+                                                                      *record().zep_ppdFilePath),
+            ppdBefore);
+  const auto uri = VQPrinterInformation(record()).deviceURI();
+  ASSERT_TRUE(uri);
+  const platform::Value shared =
+      QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(611, *uri, "CustomSetting");
+  ASSERT_NE(shared.asDictionary(), nullptr) << "nothing stored for " << *uri;
+  EXPECT_EQ(shared.asDictionary()->get("AutoPowerOff"), platform::Value("120"));
 }
 
 // Power off from the power panel reaches the printer: it goes off. (Last:
