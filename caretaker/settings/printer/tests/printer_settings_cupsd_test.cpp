@@ -29,7 +29,10 @@
 #include "servicekit/Servicekit2.h"
 #include "servicekit_test/maintenance_chain.h"
 #include "servicekit_test/notification_log.h"
+#include "suitetest/fixture_files.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/scoped_environment.h"
+#include "suitetest/temp_root.h"
 #include "test_bundle.h"
 
 namespace {
@@ -59,6 +62,21 @@ class OKPresenter : public GuidanceSheetPresenter {
     return nullptr;
   }
   int shown = 0;
+};
+
+// Answers as the director of a main window of the printer's queue does.
+class QueueDirector : public caretaker::DirectorLink {
+ public:
+  explicit QueueDirector(const VQPrinterInformation& printer)
+      : model_(printer.modelID()), remote_(printer.isRemote()), simplex_(printer.isSimplex()) {}
+  void notify(const platform::Notification*, caretaker::ViewController&) override {}
+  std::int32_t modelID() const override { return model_; }
+  bool printerIsRemote_10_7() const override { return remote_; }
+  bool printerIsRemoteInteractive() const override { return remote_ && !simplex_; }
+
+ private:
+  std::int32_t model_;
+  bool remote_, simplex_;
 };
 
 class PrinterSettingsUnderCupsd : public ::testing::Test {
@@ -340,6 +358,39 @@ TEST_F(PrinterSettingsUnderCupsd, AccountIDsAreStoredForTheConsoleUser) {
   again->setupView();
   EXPECT_EQ(again->zep_accountIDInfoArray()[0].inputField->stringValue(), "AB12");
   EXPECT_EQ(again->zep_accountIDInfoArray()[1].inputField->stringValue(), "cd34");
+}
+
+// A queue of another computer: its PPD is not read at set-up (the model's
+// default shows), and the status answer brings the server's settings in;
+// prevent paper jam, which the printer does not report, comes from there.
+TEST_F(PrinterSettingsUnderCupsd, RemoteQueueTakesTheServersSettings) {
+  constexpr const char* kRemote = "settingsremote611";
+  suitetest::TempRoot folder("settings-remote-ppd");
+  const auto ppd = folder.path() / "remote611.ppd";
+  suitetest::writeTextFile(
+      ppd, suitetest::applyPPDVariant(
+               suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueue)),
+               {{{"KLVQUTILPreventPaperJam", std::nullopt}}, "*KLVQUTILPreventPaperJam: 1\n"}));
+  auto& cupsd = chain_->cupsd();
+  ASSERT_TRUE(cupsd.addQueue(kRemote, ppd, chain_->printer().deviceURI("usb")).ok());
+  const auto marked = cupsd.markQueueRemote(kRemote);
+  ASSERT_TRUE(marked.ok()) << marked.message() << cupsd.errorLogText();
+
+  auto kit = Servicekit2::initWithQueName(kRemote, 611, 0);
+  log_.attach(*kit);
+  auto view = panel(kit, "CustomSetting", kRemote);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->zep_printerInformation()->isRemote());
+  QueueDirector director(*view->zep_printerInformation());
+  view->setZep_director(&director);
+  auto* jam = control<Button>(*view, "ZEPUtilitySetPreventPaperJam");
+  ASSERT_NE(jam, nullptr);
+  view->setupView();
+  EXPECT_EQ(jam->state(), 0) << "the model's default: the PPD is not read";
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  EXPECT_EQ(jam->state(), 1);
+  EXPECT_EQ(view->zep_customSettingDictionary().get("ZEPUtilitySetPreventPaperJam"),
+            platform::Value(1));
 }
 
 // On a system before 10.7 Apply sends the settings without the PPD-save
