@@ -27,6 +27,7 @@
 #include "printer_settings/register_views.h"
 #include "printercore/settings.h"
 #include "servicekit/Servicekit2.h"
+#include "servicekit/framework/VQPrinterReceiverHandler.h"
 #include "servicekit_test/maintenance_chain.h"
 #include "servicekit_test/notification_log.h"
 #include "suitetest/fixture_files.h"
@@ -391,6 +392,56 @@ TEST_F(PrinterSettingsUnderCupsd, RemoteQueueTakesTheServersSettings) {
   EXPECT_EQ(jam->state(), 1);
   EXPECT_EQ(view->zep_customSettingDictionary().get("ZEPUtilitySetPreventPaperJam"),
             platform::Value(1));
+}
+
+// A model 611 queue with another driver's PPD (its PC file name does not
+// begin with KLVQ) takes the direct path: Apply reaches the printer and
+// writes nothing into the scheduler's PPD, and account IDs are refused
+// there, nothing stored.
+TEST_F(PrinterSettingsUnderCupsd, DirectPathAppliesWithoutPPDWritesAndRefusesAccountIDs) {
+  using caretaker::settings::AccountSettingViewController;
+  constexpr const char* kForeign = "settingsforeign611";
+  // The queue-mode PPD (it names the printer) with another PC file name
+  // and no applied values.
+  suitetest::TempRoot folder("settings-foreign-ppd");
+  const auto foreignPPD = folder.path() / "foreign611.ppd";
+  suitetest::writeTextFile(
+      foreignPPD,
+      suitetest::applyPPDVariant(suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueue)),
+                                 {{{"PCFileName", ": \"GENKLV1.PPD\""},
+                                   {"KLVQUTILAutoPowerOff", std::nullopt},
+                                   {"KLVQUTILAccountID00", std::nullopt},  // the stored IDs' block
+                                   {"KLVQUTILAccountID01", std::nullopt}}}));
+  ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kForeign, foreignPPD));
+  auto kit = Servicekit2::initWithQueName(kForeign, 611, 0);
+  log_.attach(*kit);
+  ASSERT_FALSE(kit->receiver().usesCommandJobs());
+
+  auto view = panel(kit, "CustomSetting", kForeign);
+  ASSERT_NE(view, nullptr);
+  auto* minutes = control<PopUpButton>(*view, "ZEPUtilitySetAutoPowerOff");
+  ASSERT_NE(minutes, nullptr);
+  minutes->selectItemAtIndex(1);  // 15 minutes
+  view->zep_sendButton()->performClick();
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  EXPECT_EQ(setting("B"), "OK 15");
+  const auto stored = chain_->cupsd().storedPpdPath(kForeign);
+  EXPECT_EQ(caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILAutoPowerOff",
+                                                                      stored.string()),
+            std::nullopt);
+
+  const passwd* self = getpwuid(geteuid());
+  ASSERT_NE(self, nullptr);
+  const std::string user = self->pw_name;
+  suitetest::ScopedEnvironment console("KELVO_CONSOLE_USER", user);
+  platform::Array ids{platform::Value("AB12"), platform::Value("cd34")};
+  EXPECT_FALSE(kit->setAccountIDArray(platform::Value(ids), user));
+  auto accounts = panel<AccountSettingViewController>(kit, "AccountSetting", kForeign);
+  ASSERT_NE(accounts, nullptr);
+  accounts->zep_accountIDInfoArray()[0].inputField->typeKeystrokes("AB12");
+  accounts->zep_applyButton()->performClick();
+  EXPECT_EQ(caretaker::VQUtilityPPDManager::accountIDArrayWithUserID(user, stored.string()),
+            std::nullopt);
 }
 
 // On a system before 10.7 Apply sends the settings without the PPD-save
