@@ -19,6 +19,7 @@
 #include "platform/ui/popup_button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/window.h"
 #include "printer_settings/AccountSettingViewController.h"
 #include "printer_settings/CustomSettingViewController.h"
 #include "printer_settings/PaperSourceAndInkUsage.h"
@@ -479,6 +480,36 @@ TEST_F(PrinterSettingsUnderCupsd, LegacyApplyKeepsTheSharedObjectNotThePPD) {
       QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(611, *uri, "CustomSetting");
   ASSERT_NE(shared.asDictionary(), nullptr) << "nothing stored for " << *uri;
   EXPECT_EQ(shared.asDictionary()->get("AutoPowerOff"), platform::Value("120"));
+}
+
+// An 'APWR' launch on a duplex queue asks the printer first: the auto power
+// sheet opens with its answer (the printer's auto power off set to 30
+// first, whatever ran before), and OK with 60 minutes, confirmed, reaches
+// the printer.
+TEST_F(PrinterSettingsUnderCupsd, AutoPowerSheetOpensFromThePrintersAnswer) {
+  using caretaker::settings::AutoPowerSheetController;
+  using caretaker::settings::PowerSettingViewController;
+  ASSERT_TRUE(chain_->printer().ctl("SET setting.B 30").ok());
+  auto kit = Servicekit2::initWithQueName(kQueue, 611, 0);
+  log_.attach(*kit);
+  auto view = panel<PowerSettingViewController>(kit, "PowerSetting");
+  ASSERT_NE(view, nullptr);
+  platform::ui::Window window(platform::ui::Size{640, 480});
+  view->setZep_window(&window);
+  view->startFromAppAutoPowerSetting();
+  EXPECT_EQ(view->zep_guidanceSheet(), nullptr) << "no sheet before the printer answers";
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  auto* sheet = dynamic_cast<AutoPowerSheetController*>(view->zep_guidanceSheet().get());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->zep_settingDictionary().get("ZEPUtilityAutoPowerOff"), platform::Value(30));
+  ASSERT_NE(sheet->zep_autoPowerOffPopUp(), nullptr);
+  EXPECT_EQ(sheet->zep_autoPowerOffPopUp()->titleOfSelectedItem(), "30 minutes");
+
+  sheet->zep_autoPowerOffPopUp()->selectItemAtIndex(3);  // 60 minutes
+  sheet->closeSheetWithOK();
+  EXPECT_EQ(presenter_.shown, 1) << "the apply question";
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  EXPECT_EQ(setting("B"), "OK 60");
 }
 
 // Power off from the power panel reaches the printer: it goes off. (Last:
