@@ -164,6 +164,22 @@ class PrinterSettingsUnderCupsd : public ::testing::Test {
                : dynamic_cast<Control*>(found->second.get());
   }
 
+  // Apply of the custom panel with the auto power off pop-up at index,
+  // confirmed, to the request's end.
+  void applyAutoPowerOff(CustomSettingViewController& view, int index) {
+    auto* minutes = control<PopUpButton>(view, "ZEPUtilitySetAutoPowerOff");
+    ASSERT_NE(minutes, nullptr);
+    minutes->selectItemAtIndex(index);
+    view.zep_sendButton()->performClick();
+    ASSERT_NO_FATAL_FAILURE(finishRequest(view));
+  }
+  // The name of the user this test runs as (whose jobs the command filter
+  // keeps account IDs for).
+  static std::string thisUser() {
+    const passwd* self = getpwuid(geteuid());
+    return self != nullptr ? self->pw_name : std::string();
+  }
+
   suitetest::ScopedEnvironment language_{"LANGUAGE", "en"};
   OKPresenter presenter_;
   servicekit::test::NotificationLog log_;
@@ -336,9 +352,8 @@ TEST_F(PrinterSettingsUnderCupsd, PaperSourceBin2GoesOutAsASettingJob) {
 // stores the list in the scheduler's PPD, and the panel shows it again.
 TEST_F(PrinterSettingsUnderCupsd, AccountIDsAreStoredForTheConsoleUser) {
   using caretaker::settings::AccountSettingViewController;
-  const passwd* self = getpwuid(geteuid());
-  ASSERT_NE(self, nullptr);
-  const std::string user = self->pw_name;
+  const std::string user = thisUser();
+  ASSERT_FALSE(user.empty());
   suitetest::ScopedEnvironment console("KELVO_CONSOLE_USER", user);
   auto kit = Servicekit2::initWithQueName(kQueue, 611, 0);
   log_.attach(*kit);
@@ -420,20 +435,15 @@ TEST_F(PrinterSettingsUnderCupsd, DirectPathAppliesWithoutPPDWritesAndRefusesAcc
 
   auto view = panel(kit, "CustomSetting", kForeign);
   ASSERT_NE(view, nullptr);
-  auto* minutes = control<PopUpButton>(*view, "ZEPUtilitySetAutoPowerOff");
-  ASSERT_NE(minutes, nullptr);
-  minutes->selectItemAtIndex(1);  // 15 minutes
-  view->zep_sendButton()->performClick();
-  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  ASSERT_NO_FATAL_FAILURE(applyAutoPowerOff(*view, 1));  // 15 minutes
   EXPECT_EQ(setting("B"), "OK 15");
   const auto stored = chain_->cupsd().storedPpdPath(kForeign);
   EXPECT_EQ(caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILAutoPowerOff",
                                                                       stored.string()),
             std::nullopt);
 
-  const passwd* self = getpwuid(geteuid());
-  ASSERT_NE(self, nullptr);
-  const std::string user = self->pw_name;
+  const std::string user = thisUser();
+  ASSERT_FALSE(user.empty());
   suitetest::ScopedEnvironment console("KELVO_CONSOLE_USER", user);
   platform::Array ids{platform::Value("AB12"), platform::Value("cd34")};
   EXPECT_FALSE(kit->setAccountIDArray(platform::Value(ids), user));
@@ -465,11 +475,7 @@ TEST_F(PrinterSettingsUnderCupsd, LegacyApplyKeepsTheSharedObjectNotThePPD) {
   const auto ppdBefore =
       caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILAutoPowerOff", *ppd);
 
-  auto* minutes = control<PopUpButton>(*view, "ZEPUtilitySetAutoPowerOff");
-  ASSERT_NE(minutes, nullptr);
-  minutes->selectItemAtIndex(4);  // 120 minutes
-  view->zep_sendButton()->performClick();
-  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  ASSERT_NO_FATAL_FAILURE(applyAutoPowerOff(*view, 4));  // 120 minutes
   EXPECT_EQ(setting("B"), "OK 120");
   EXPECT_EQ(caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILAutoPowerOff",
                                                                       *record().zep_ppdFilePath),
