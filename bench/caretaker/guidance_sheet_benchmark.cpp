@@ -10,7 +10,6 @@
 // iteration, and reports each one's thread CPU time and their ratio (a busy
 // shared machine disturbs them alike).
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <memory>
 #include <string>
@@ -21,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/window.h"
+#include "side_by_side.h"
 
 namespace {
 
@@ -31,12 +31,6 @@ const std::string kMessage = "Clean the print heads?";
 const std::string kInformative =
     "Cleaning uses some ink. It takes about a minute, during which the printer cannot print.";
 const char* const kTitles[] = {"Clean", "Cancel", "Help", "Nozzle Check"};
-
-double threadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // The sheet opened and closed again; its OK button's height (never 0).
 double openSheet(ui::Window& mainWindow) {
@@ -73,17 +67,14 @@ void BM_GuidanceSheetBesideControls(benchmark::State& state) {
   ui::Window mainWindow(ui::Size{640, 480});
   double sheet = 0, controls = 0;
   for (auto _ : state) {
-    double start = threadSeconds();
+    double start = caretakerbench::threadSeconds();
     benchmark::DoNotOptimize(openSheet(mainWindow));
-    sheet += threadSeconds() - start;
-    start = threadSeconds();
+    sheet += caretakerbench::threadSeconds() - start;
+    start = caretakerbench::threadSeconds();
     benchmark::DoNotOptimize(measureControls());
-    controls += threadSeconds() - start;
+    controls += caretakerbench::threadSeconds() - start;
   }
-  using benchmark::Counter;
-  state.counters["sheet_us"] = Counter(sheet * 1e6, Counter::kAvgIterations);
-  state.counters["controls_us"] = Counter(controls * 1e6, Counter::kAvgIterations);
-  state.counters["sheet_per_controls"] = controls > 0 ? sheet / controls : 0;
+  caretakerbench::reportSideBySide(state, "sheet", sheet, "controls", controls);
 }
 BENCHMARK(BM_GuidanceSheetBesideControls)->Unit(benchmark::kMicrosecond);
 

@@ -9,7 +9,6 @@
 // turns, one of each per iteration, and reports each one's thread CPU time
 // and their ratio (a busy shared machine disturbs them alike).
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <filesystem>
 #include <memory>
@@ -22,17 +21,12 @@
 #include "caretaker/VQUtilityViewCreator.h"
 #include "platform/core/bundle.h"
 #include "platform/core/plist.h"
+#include "side_by_side.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace caretaker;
-
-double threadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // Every object of the window, as the view creator makes them; the lists
 // they loaded (each object reads its own).
@@ -81,18 +75,15 @@ void BM_WindowBesideReader(benchmark::State& state) {
   const auto lists = makeWindowObjects();
   double window = 0, reader = 0;
   for (auto _ : state) {
-    double start = threadSeconds();
+    double start = caretakerbench::threadSeconds();
     const std::size_t objects = makeWindowObjects().size();
-    window += threadSeconds() - start;
-    start = threadSeconds();
+    window += caretakerbench::threadSeconds() - start;
+    start = caretakerbench::threadSeconds();
     const std::size_t parsed = parseWithTheReader(lists);
-    reader += threadSeconds() - start;
+    reader += caretakerbench::threadSeconds() - start;
     if (objects != parsed) state.SkipWithError("the objects loaded other lists than the reader");
   }
-  using benchmark::Counter;
-  state.counters["window_us"] = Counter(window * 1e6, Counter::kAvgIterations);
-  state.counters["reader_us"] = Counter(reader * 1e6, Counter::kAvgIterations);
-  state.counters["window_per_reader"] = reader > 0 ? window / reader : 0;
+  caretakerbench::reportSideBySide(state, "window", window, "reader", reader);
 }
 BENCHMARK(BM_WindowBesideReader)->Unit(benchmark::kMicrosecond);
 

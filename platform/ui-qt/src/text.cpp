@@ -6,7 +6,9 @@
 // TextField::replaceText, both through the field's formatter, a refusal
 // beeps and keeps the text) and the text view (a read-only QPlainTextEdit,
 // which scrolls itself, inside the scroll view's frame). A secure field's
-// text is shown as bullets, also when it is not editable. Return in a field
+// text is shown as bullets, also when it is not editable. A field that takes
+// the Roman input sources only asks the input methods for Latin text
+// (Qt::ImhLatinOnly). Return in a field
 // is the model's pressReturn (its edit ends, its action is sent); the focus
 // leaving it ends its edit (leaveField), so whoever keeps the value takes
 // the typed text over.
@@ -188,6 +190,12 @@ class FieldBinding : public Binding {
     if (edit_->alignment() != alignment) edit_->setAlignment(alignment);
     if (edit_->hasFrame() != model_.isBezeled()) edit_->setFrame(model_.isBezeled());
     if (edit_->isReadOnly() == model_.isEditable()) edit_->setReadOnly(!model_.isEditable());
+    // Only the Latin hint is the model's: a secure field's echo mode sets
+    // hints of its own (hidden, sensitive text), which stay.
+    const bool romanOnly = model_.allowedInputSources() == ui::InputSources::RomanOnly;
+    const Qt::InputMethodHints hints = edit_->inputMethodHints();
+    if (hints.testFlag(Qt::ImhLatinOnly) != romanOnly)
+      edit_->setInputMethodHints(hints ^ Qt::ImhLatinOnly);
   }
 
  private:

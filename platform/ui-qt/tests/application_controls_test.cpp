@@ -1,13 +1,14 @@
 // Controls of application windows through the X server: a time typed into
 // a time picker and an item chosen from a combo box's list reach the model
-// as the headless acts do, and leave the same dump.
+// as the headless acts do, and leave the same dump; a field's input sources
+// reach the input methods.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QProgressBar>
-#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -20,6 +21,7 @@
 #include "platform/ui/date_picker.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/misc_views.h"
+#include "platform/ui/secure_text_field.h"
 #include "platform/ui/stepper.h"
 #include "platform/ui/table_view.h"
 #include "shown_view.h"
@@ -107,6 +109,48 @@ TEST_F(QtApplicationControls, AComboBoxChoiceThroughTheServerLeavesTheHeadlessDu
   EXPECT_EQ(combo->lineEdit()->text(), "100");
   EXPECT_EQ(shown.actions, 1);
   EXPECT_EQ(dumpText(*shown.combo), dumpText(*headless.combo));
+}
+
+// What an input method reads of a field (its hints): Latin text only when
+// the field takes the Roman input sources only; a secure field keeps its
+// own hidden-text hint beside it; a change after showing reaches the widget.
+TEST_F(QtApplicationControls, AFieldOfRomanInputSourcesAsksInputMethodsForLatinText) {
+  struct Case {
+    const char* name;
+    bool secure;
+    InputSources sources;
+    bool latinOnly;
+  };
+  const Case cases[] = {
+      {"plain field", false, InputSources::Any, false},
+      {"Roman-only field", false, InputSources::RomanOnly, true},
+      {"secure field", true, InputSources::Any, false},
+      {"Roman-only secure field", true, InputSources::RomanOnly, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto root = View::make(makeRect(0, 0, 200, 60));
+    const Rect frame = makeRect(10, 20, 100, 22);
+    std::shared_ptr<TextField> field =
+        c.secure ? std::shared_ptr<TextField>(make<SecureTextField>(frame))
+                 : make<TextField>(frame);
+    field->setAllowedInputSources(c.sources);
+    root->addSubview(field);
+    uiqttest::ShownView shown(*root);
+    ASSERT_TRUE(shown.exposed);
+    auto* edit = qobject_cast<QLineEdit*>(shown.widget(field.get()));
+    ASSERT_NE(edit, nullptr);
+    const auto hints = [edit] {
+      return Qt::InputMethodHints(edit->inputMethodQuery(Qt::ImHints).toInt());
+    };
+    EXPECT_EQ(hints().testFlag(Qt::ImhLatinOnly), c.latinOnly);
+    EXPECT_EQ(hints().testFlag(Qt::ImhHiddenText), c.secure);
+
+    field->setAllowedInputSources(c.latinOnly ? InputSources::Any : InputSources::RomanOnly);
+    ASSERT_TRUE(shown.settle());
+    EXPECT_EQ(hints().testFlag(Qt::ImhLatinOnly), !c.latinOnly);
+    EXPECT_EQ(hints().testFlag(Qt::ImhHiddenText), c.secure);
+  }
 }
 
 // A view-based table: each cell shows the view its delegate gave.

@@ -218,6 +218,8 @@ Value dumpValue(const View& view) {
       d.set("alignment", Value(alignmentName(field->alignment())));
       if (field->textColor() != Color::controlTextColor())
         d.set("textColor", Value(field->textColor().name));
+      if (field->allowedInputSources() == InputSources::RomanOnly)
+        d.set("inputSources", Value("roman"));
     } else if (const auto* matrix = dynamic_cast<const Matrix*>(control)) {
       Array cells;
       for (const auto& cell : matrix->cells()) {

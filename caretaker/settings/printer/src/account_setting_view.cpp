@@ -94,6 +94,9 @@ void AccountSettingViewController::zepCreateUI() {
     auto input = std::make_shared<ui::TextField>(ui::Rect{{0, 0}, {0, kInputHeight}});
     input->setEditable(true);
     input->setAlignment(ui::TextAlignment::Natural);
+    // IDs are Latin letters and digits: no input method of another script
+    // is offered while the field is edited.
+    input->setAllowedInputSources(ui::InputSources::RomanOnly);
     input->setIdentifier("AccountID" + std::to_string(i));
     input->setDelegate(this);
     root.addSubview(input);

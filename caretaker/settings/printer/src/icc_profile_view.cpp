@@ -8,7 +8,6 @@
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "platform/core/bundle.h"
-#include "platform/core/main_loop.h"
 #include "platform/core/text_format.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
@@ -165,6 +164,7 @@ void ICCProfileDLViewController::zepShowIccProfileDLSheet() {
   box->sizeToFit();
   if (rects != nullptr) box->setFrameOrigin(rects->checkBoxOrigin());
 
+  endedSheet_.reset();
   sheet_ = std::make_shared<GuidanceSheetController>(
       true, rects ? rects->sheetSize() : ui::Size{}, std::nullopt, informative, ok, cancel, box);
   sheet_->setZep_mainWindow(zep_window());
@@ -194,9 +194,7 @@ void ICCProfileDLViewController::endICCSheet(GuidanceSheetController& sheet) {
     }
     openICCProfileDLSite();
   }
-  // The sheet goes once its end has run.
-  auto ended = std::move(sheet_);
-  platform::MainLoop::main().post([ended] {});
+  endedSheet_ = std::move(sheet_);
 }
 
 // ---- The page.

@@ -33,8 +33,12 @@ TEST(AccountIDs, AcceptedTexts) {
       {"ab cd", false},
       {" ", false},
       {"ab-cd", false},
-      {"caf\xc3\xa9", false},  // a letter outside a-z
-      {"\xef\xbc\xa1", false},  // a full-width A
+      {"caf\xc3\xa9", false},                   // a letter outside a-z
+      {"\xef\xbc\xa1", false},                  // a full-width A
+      {"\xef\xbc\x91", false},                  // a full-width 1
+      {std::string("\xd0\xb0") + "bc", false},  // a Cyrillic a before Latin letters
+      {"ab\tc", false},
+      {std::string(19, 'z') + "\xc3\xa9", false},  // 20 characters, the last not Latin a-z
   };
   for (const Case& c : cases) EXPECT_EQ(isAcceptableAccountID(c.text), c.accepted) << c.text;
 }
@@ -66,6 +70,9 @@ TEST_F(AccountSettingView, ARefusedKeystrokeOrPasteBeepsAndLeavesTheField) {
   ASSERT_EQ(view->zep_accountIDInfoArray().size(), 2u);  // model 611: two IDs
   platform::ui::TextField& first = *view->zep_accountIDInfoArray()[0].inputField;
   auto& app = platform::ui::Application::shared();
+  // The fields take the Roman input sources only.
+  for (const auto& row : view->zep_accountIDInfoArray())
+    EXPECT_EQ(row.inputField->allowedInputSources(), platform::ui::InputSources::RomanOnly);
 
   EXPECT_TRUE(first.typeKeystrokes(std::string(20, 'a')));
   EXPECT_EQ(view->zep_accountIDInfoArray()[0].accountID, std::string(20, 'a'));

@@ -1,26 +1,40 @@
-// The printer-settings panels end to end: a model 611 queue set up in queue
-// mode under a private scheduler, the simulated printer behind it, the
-// panel asking the printer and applying through the command filter, and
-// the scheduler's PPD read back.
+// The printer-settings panels end to end: model 611, 650 and 352 queues set
+// up in queue mode under a private scheduler, the simulated printers behind
+// them (each on a loopback address of its own), the panels asking the
+// printer and applying through the command filter, and the scheduler's PPD
+// read back.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "caretaker/GuidanceSheetPresenter.h"
 #include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/VQUtilityViewCreator.h"
+#include "platform/core/system.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/date_picker.h"
 #include "platform/ui/matrix.h"
 #include "platform/ui/popup_button.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/window.h"
+#include "printer_settings/AccountSettingViewController.h"
 #include "printer_settings/CustomSettingViewController.h"
+#include "printer_settings/PaperSourceAndInkUsage.h"
+#include "printer_settings/PowerSettingViewController.h"
 #include "printer_settings/SilentModeViewController.h"
 #include "printer_settings/register_views.h"
+#include "printercore/settings.h"
 #include "servicekit/Servicekit2.h"
+#include "servicekit/framework/VQPrinterReceiverHandler.h"
 #include "servicekit_test/maintenance_chain.h"
 #include "servicekit_test/notification_log.h"
+#include "suitetest/fixture_files.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/scoped_environment.h"
+#include "suitetest/temp_root.h"
 #include "test_bundle.h"
 
 namespace {
@@ -38,6 +52,8 @@ using platform::ui::Slider;
 using servicekit::Servicekit2;
 
 constexpr const char* kQueue = "settings611";
+constexpr const char* kQueue650 = "settings650";
+constexpr const char* kQueue352 = "settings352";
 
 // Answers every sheet with OK at once.
 class OKPresenter : public GuidanceSheetPresenter {
@@ -50,6 +66,21 @@ class OKPresenter : public GuidanceSheetPresenter {
   int shown = 0;
 };
 
+// Answers as the director of a main window of the printer's queue does.
+class QueueDirector : public caretaker::DirectorLink {
+ public:
+  explicit QueueDirector(const VQPrinterInformation& printer)
+      : model_(printer.modelID()), remote_(printer.isRemote()), simplex_(printer.isSimplex()) {}
+  void notify(const platform::Notification*, caretaker::ViewController&) override {}
+  std::int32_t modelID() const override { return model_; }
+  bool printerIsRemote_10_7() const override { return remote_; }
+  bool printerIsRemoteInteractive() const override { return remote_ && !simplex_; }
+
+ private:
+  std::int32_t model_;
+  bool remote_, simplex_;
+};
+
 class PrinterSettingsUnderCupsd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -57,11 +88,30 @@ class PrinterSettingsUnderCupsd : public ::testing::Test {
     auto options = servicekit::test::maintenanceChainOptions(CARETAKER_SIM_SCENARIO_611);
     options.schemes = {"usb"};
     ASSERT_NO_FATAL_FAILURE(chain_->startPrinterAndScheduler(options));
-    ASSERT_NO_FATAL_FAILURE(chain_->addGeneratedQueue(kQueue, "KLV-S1000 Pro"));
-    const auto queueMode = chain_->setUpQueueFromPrinter(kQueue);
-    ASSERT_EQ(queueMode.exitStatus, 0) << queueMode.err;
+    // The other printers on loopback addresses of their own, so that their
+    // ports are their own.
+    printer650_ = chain_->startAnotherPrinter(CARETAKER_SIM_SCENARIO_650, "127.0.0.2");
+    ASSERT_NE(printer650_, nullptr);
+    printer352_ = chain_->startAnotherPrinter(CARETAKER_SIM_SCENARIO_352, "127.0.0.3");
+    ASSERT_NE(printer352_, nullptr);
+    const struct {
+      const char* queue;
+      const char* modelName;
+      const suitetest::SimPrinter* printer;
+    } queues[] = {{kQueue, "KLV-S1000 Pro", nullptr},
+                  {kQueue650, "KLV-T1000 Pro", printer650_},
+                  {kQueue352, "KLV-L6200", printer352_}};
+    for (const auto& q : queues) {
+      ASSERT_NO_FATAL_FAILURE(chain_->addGeneratedQueue(q.queue, q.modelName, q.printer));
+      const auto queueMode = chain_->setUpQueueFromPrinter(q.queue, "usb", q.printer);
+      ASSERT_EQ(queueMode.exitStatus, 0) << q.queue << ": " << queueMode.err;
+    }
   }
-  static void TearDownTestSuite() { delete chain_; }
+  static void TearDownTestSuite() {
+    delete chain_;
+    chain_ = nullptr;
+    printer650_ = printer352_ = nullptr;
+  }
   void SetUp() override {
     caretakertest::useInstalledBundle();
     platform::ui::Application::shared().reset();
@@ -74,25 +124,25 @@ class PrinterSettingsUnderCupsd : public ::testing::Test {
   }
 
   // The queue's record as the utility reads it.
-  static VQUtilityPrinterModel record() {
-    const auto lookup = caretaker::printerModelWithQueName(kQueue);
+  static VQUtilityPrinterModel record(const char* queue = kQueue) {
+    const auto lookup = caretaker::printerModelWithQueName(queue);
     EXPECT_TRUE(lookup.model.has_value()) << lookup.reason << "\n" << chain_->diagnostics();
     return lookup.model.value_or(VQUtilityPrinterModel{});
   }
-  static std::string setting(const std::string& name) {
-    auto answer = chain_->printer().ctl("GET setting." + name);
+  static std::string setting(const std::string& name, suitetest::SimPrinter* printer = nullptr) {
+    auto answer = (printer != nullptr ? *printer : chain_->printer()).ctl("GET setting." + name);
     return answer.ok() ? *answer : answer.message();
   }
 
   // A panel of the queue, as the director makes it.
   template <class Panel = CustomSettingViewController>
-  std::shared_ptr<Panel> panel(std::shared_ptr<Servicekit2> kit,
-                               const char* name = "CustomSetting") {
-    auto view = std::dynamic_pointer_cast<Panel>(
-        caretaker::VQUtilityViewCreator::viewControllerWithPanel(
-            name, caretaker::VQUtilityViewCreator::viewInformationWithPanel(name, ""),
-            std::make_shared<VQPrinterInformation>(record()), kit,
-            caretaker::VQUtilityViewCreator::localizeInformationWithPanel(name, 611),
+  std::shared_ptr<Panel> panel(std::shared_ptr<Servicekit2> kit, const char* name = "CustomSetting",
+                               const char* queue = kQueue) {
+    const auto printer = std::make_shared<VQPrinterInformation>(record(queue));
+    auto view =
+        std::dynamic_pointer_cast<Panel>(caretaker::VQUtilityViewCreator::viewControllerWithPanel(
+            name, caretaker::VQUtilityViewCreator::viewInformationWithPanel(name, ""), printer, kit,
+            caretaker::VQUtilityViewCreator::localizeInformationWithPanel(name, printer->modelID()),
             mainView_.get()));
     if (view) view->setZep_printerMaintenance(std::move(kit));
     return view;
@@ -114,14 +164,34 @@ class PrinterSettingsUnderCupsd : public ::testing::Test {
                : dynamic_cast<Control*>(found->second.get());
   }
 
+  // Apply of the custom panel with the auto power off pop-up at index,
+  // confirmed, to the request's end.
+  void applyAutoPowerOff(CustomSettingViewController& view, int index) {
+    auto* minutes = control<PopUpButton>(view, "ZEPUtilitySetAutoPowerOff");
+    ASSERT_NE(minutes, nullptr);
+    minutes->selectItemAtIndex(index);
+    view.zep_sendButton()->performClick();
+    ASSERT_NO_FATAL_FAILURE(finishRequest(view));
+  }
+  // The name of the user this test runs as (whose jobs the command filter
+  // keeps account IDs for).
+  static std::string thisUser() {
+    const passwd* self = getpwuid(geteuid());
+    return self != nullptr ? self->pw_name : std::string();
+  }
+
   suitetest::ScopedEnvironment language_{"LANGUAGE", "en"};
   OKPresenter presenter_;
   servicekit::test::NotificationLog log_;
   std::shared_ptr<platform::ui::View> mainView_ =
       platform::ui::View::make(platform::ui::makeRect(0, 0, 520, 300));
   static suitetest::SimPrinterQueue* chain_;
+  static suitetest::SimPrinter* printer650_;
+  static suitetest::SimPrinter* printer352_;
 };
 suitetest::SimPrinterQueue* PrinterSettingsUnderCupsd::chain_ = nullptr;
+suitetest::SimPrinter* PrinterSettingsUnderCupsd::printer650_ = nullptr;
+suitetest::SimPrinter* PrinterSettingsUnderCupsd::printer352_ = nullptr;
 
 TEST_F(PrinterSettingsUnderCupsd, CustomPanelShowsThePrinterAndAppliesSixtyMinutes) {
   auto kit = Servicekit2::initWithQueName(kQueue, 611, 0);
@@ -200,6 +270,271 @@ TEST_F(PrinterSettingsUnderCupsd, QuietModeRoundTrip) {
   EXPECT_EQ(rows.selectedRow(), 2);
   EXPECT_EQ(view->zep_startTimePicker()->timeText(), "22:30");
   EXPECT_EQ(view->zep_endTimePicker()->timeText(), "06:15");
+}
+
+// Model 650's check-box layout: the printer's 30 minutes tick the box; the
+// box unticked sends 0, which the printer and the scheduler's PPD keep.
+TEST_F(PrinterSettingsUnderCupsd, CheckBoxOffSendsZeroOn650) {
+  auto kit = Servicekit2::initWithQueName(kQueue650, 650, 0);
+  log_.attach(*kit);
+  auto view = panel(kit, "CustomSetting", kQueue650);
+  ASSERT_NE(view, nullptr);
+  view->setupView();
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  auto* box = control<Button>(*view, "ZEPUtilitySetAutoPowerOff");
+  auto* minutes = control<PopUpButton>(*view, "ZEPUtilitySetAutoPower");
+  ASSERT_TRUE(box && minutes);
+  EXPECT_EQ(box->state(), 1);
+  EXPECT_EQ(minutes->titleOfSelectedItem(), "30 minutes");
+  EXPECT_TRUE(minutes->isEnabled());
+
+  box->performClick();
+  EXPECT_EQ(box->state(), 0);
+  EXPECT_FALSE(minutes->isEnabled());
+  view->zep_sendButton()->performClick();
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  EXPECT_EQ(kit->printerHistoryActionAtIndex(0), "ZEPUtilitySetCustomSettings");
+  EXPECT_EQ(setting("B", printer650_), "OK 0");
+  const auto ppd = record(kQueue650).zep_ppdFilePath;
+  ASSERT_TRUE(ppd);
+  EXPECT_EQ(caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILAutoPowerOff", *ppd),
+            0);
+}
+
+// Model 352's feeder Bin2 goes out as a setting job (the command filter has
+// no command for it, so the printer gets an empty job), the scheduler's PPD
+// keeps it, and the panel shows it the next time.
+TEST_F(PrinterSettingsUnderCupsd, PaperSourceBin2GoesOutAsASettingJob) {
+  using caretaker::settings::PaperSourceSettingViewController;
+  auto kit = Servicekit2::initWithQueName(kQueue352, 352, 0);
+  log_.attach(*kit);
+  auto view = panel<PaperSourceSettingViewController>(kit, "PaperSourceSetting", kQueue352);
+  ASSERT_NE(view, nullptr);
+  view->setupView();
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  EXPECT_EQ(view->zep_radioMatrix()->selectedRow(), 0) << "the model's default, nothing stored";
+
+  const auto marked = printer352_->ctl("MARK paper-source");
+  ASSERT_TRUE(marked.ok()) << marked.message();
+  const std::size_t eventsBefore = std::strtoull(marked->c_str() + 3, nullptr, 10);
+  ASSERT_TRUE(view->zep_radioMatrix()->clickCell(1, 0));
+  view->zep_applyButton()->performClick();
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  EXPECT_EQ(kit->printerHistoryActionAtIndex(0), "ZEPUtilitySetPlainPaperFeeder");
+  // The job reached the printer empty: a job opened and ended, no command
+  // inside.
+  const auto events = printer352_->events();
+  std::vector<std::string> operations;
+  std::string logged;
+  for (std::size_t i = eventsBefore; i < events.size(); ++i) {
+    logged += events[i] + "\n";
+    const auto at = events[i].find(" ev=xml op=");
+    if (at == std::string::npos) continue;
+    const std::string rest = events[i].substr(at + 11);
+    operations.push_back(rest.substr(0, rest.find(' ')));
+  }
+  EXPECT_EQ(operations, (std::vector<std::string>{"StartJob", "EndJob"})) << logged;
+  const auto ppd = record(kQueue352).zep_ppdFilePath;
+  ASSERT_TRUE(ppd);
+  EXPECT_EQ(
+      caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILPaperSourceSetting", *ppd),
+      1);
+
+  auto again = panel<PaperSourceSettingViewController>(kit, "PaperSourceSetting", kQueue352);
+  ASSERT_NE(again, nullptr);
+  again->setupView();
+  EXPECT_EQ(again->zep_radioMatrix()->selectedRow(), 1);
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*again));
+}
+
+// Account IDs for the user at the console (the test's own user: the
+// command filter keeps IDs for the job's user only): Apply with both fields
+// stores the list in the scheduler's PPD, and the panel shows it again.
+TEST_F(PrinterSettingsUnderCupsd, AccountIDsAreStoredForTheConsoleUser) {
+  using caretaker::settings::AccountSettingViewController;
+  const std::string user = thisUser();
+  ASSERT_FALSE(user.empty());
+  suitetest::ScopedEnvironment console("KELVO_CONSOLE_USER", user);
+  auto kit = Servicekit2::initWithQueName(kQueue, 611, 0);
+  log_.attach(*kit);
+  auto view = panel<AccountSettingViewController>(kit, "AccountSetting");
+  ASSERT_NE(view, nullptr);
+  view->setupView();
+  ASSERT_EQ(view->zep_accountIDInfoArray().size(), 2u);
+  EXPECT_TRUE(view->zep_accountIDInfoArray()[0].inputField->typeKeystrokes("AB12"));
+  EXPECT_TRUE(view->zep_accountIDInfoArray()[1].inputField->typeKeystrokes("cd34"));
+  view->zep_applyButton()->performClick();
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  const auto ppd = record().zep_ppdFilePath;
+  ASSERT_TRUE(ppd);
+  EXPECT_EQ(caretaker::VQUtilityPPDManager::accountIDArrayWithUserID(user, *ppd),
+            (std::vector<std::string>{"AB12", "cd34"}));
+
+  auto again = panel<AccountSettingViewController>(kit, "AccountSetting");
+  ASSERT_NE(again, nullptr);
+  again->setupView();
+  EXPECT_EQ(again->zep_accountIDInfoArray()[0].inputField->stringValue(), "AB12");
+  EXPECT_EQ(again->zep_accountIDInfoArray()[1].inputField->stringValue(), "cd34");
+}
+
+// A queue of another computer: its PPD is not read at set-up (the model's
+// default shows), and the status answer brings the server's settings in;
+// prevent paper jam, which the printer does not report, comes from there.
+TEST_F(PrinterSettingsUnderCupsd, RemoteQueueTakesTheServersSettings) {
+  constexpr const char* kRemote = "settingsremote611";
+  suitetest::TempRoot folder("settings-remote-ppd");
+  const auto ppd = folder.path() / "remote611.ppd";
+  suitetest::writeTextFile(
+      ppd, suitetest::applyPPDVariant(
+               suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueue)),
+               {{{"KLVQUTILPreventPaperJam", std::nullopt}}, "*KLVQUTILPreventPaperJam: 1\n"}));
+  auto& cupsd = chain_->cupsd();
+  ASSERT_TRUE(cupsd.addQueue(kRemote, ppd, chain_->printer().deviceURI("usb")).ok());
+  const auto marked = cupsd.markQueueRemote(kRemote);
+  ASSERT_TRUE(marked.ok()) << marked.message() << cupsd.errorLogText();
+
+  auto kit = Servicekit2::initWithQueName(kRemote, 611, 0);
+  log_.attach(*kit);
+  auto view = panel(kit, "CustomSetting", kRemote);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->zep_printerInformation()->isRemote());
+  QueueDirector director(*view->zep_printerInformation());
+  view->setZep_director(&director);
+  auto* jam = control<Button>(*view, "ZEPUtilitySetPreventPaperJam");
+  ASSERT_NE(jam, nullptr);
+  view->setupView();
+  EXPECT_EQ(jam->state(), 0) << "the model's default: the PPD is not read";
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  EXPECT_EQ(jam->state(), 1);
+  EXPECT_EQ(view->zep_customSettingDictionary().get("ZEPUtilitySetPreventPaperJam"),
+            platform::Value(1));
+}
+
+// A model 611 queue with another driver's PPD (its PC file name does not
+// begin with KLVQ) takes the direct path: Apply reaches the printer and
+// writes nothing into the scheduler's PPD, and account IDs are refused
+// there, nothing stored.
+TEST_F(PrinterSettingsUnderCupsd, DirectPathAppliesWithoutPPDWritesAndRefusesAccountIDs) {
+  using caretaker::settings::AccountSettingViewController;
+  constexpr const char* kForeign = "settingsforeign611";
+  // The queue-mode PPD (it names the printer) with another PC file name
+  // and no applied values.
+  suitetest::TempRoot folder("settings-foreign-ppd");
+  const auto foreignPPD = folder.path() / "foreign611.ppd";
+  suitetest::writeTextFile(
+      foreignPPD,
+      suitetest::applyPPDVariant(suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueue)),
+                                 {{{"PCFileName", ": \"GENKLV1.PPD\""},
+                                   {"KLVQUTILAutoPowerOff", std::nullopt},
+                                   {"KLVQUTILAccountID00", std::nullopt},  // the stored IDs' block
+                                   {"KLVQUTILAccountID01", std::nullopt}}}));
+  ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kForeign, foreignPPD));
+  auto kit = Servicekit2::initWithQueName(kForeign, 611, 0);
+  log_.attach(*kit);
+  ASSERT_FALSE(kit->receiver().usesCommandJobs());
+
+  auto view = panel(kit, "CustomSetting", kForeign);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NO_FATAL_FAILURE(applyAutoPowerOff(*view, 1));  // 15 minutes
+  EXPECT_EQ(setting("B"), "OK 15");
+  const auto stored = chain_->cupsd().storedPpdPath(kForeign);
+  EXPECT_EQ(caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILAutoPowerOff",
+                                                                      stored.string()),
+            std::nullopt);
+
+  const std::string user = thisUser();
+  ASSERT_FALSE(user.empty());
+  suitetest::ScopedEnvironment console("KELVO_CONSOLE_USER", user);
+  platform::Array ids{platform::Value("AB12"), platform::Value("cd34")};
+  EXPECT_FALSE(kit->setAccountIDArray(platform::Value(ids), user));
+  auto accounts = panel<AccountSettingViewController>(kit, "AccountSetting", kForeign);
+  ASSERT_NE(accounts, nullptr);
+  accounts->zep_accountIDInfoArray()[0].inputField->typeKeystrokes("AB12");
+  accounts->zep_applyButton()->performClick();
+  EXPECT_EQ(caretaker::VQUtilityPPDManager::accountIDArrayWithUserID(user, stored.string()),
+            std::nullopt);
+}
+
+// On a system before 10.7 Apply sends the settings without the PPD-save
+// flag: the printer takes 120 minutes, the scheduler's PPD keeps what it
+// had, and the panel keeps the applied values in the shared per-printer
+// object "CustomSetting".
+TEST_F(PrinterSettingsUnderCupsd, LegacyApplyKeepsTheSharedObjectNotThePPD) {
+  struct LegacySystem {
+    LegacySystem() { platform::setOSVersion({10, 6, 8}); }
+    ~LegacySystem() { platform::resetOSVersion(); }
+  } legacy;
+  auto kit = Servicekit2::initWithQueName(kQueue, 611, 0);
+  log_.attach(*kit);
+  auto view = panel(kit);
+  ASSERT_NE(view, nullptr);
+  view->setupView();
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  const auto ppd = record().zep_ppdFilePath;
+  ASSERT_TRUE(ppd);
+  const auto ppdBefore =
+      caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILAutoPowerOff", *ppd);
+
+  ASSERT_NO_FATAL_FAILURE(applyAutoPowerOff(*view, 4));  // 120 minutes
+  EXPECT_EQ(setting("B"), "OK 120");
+  EXPECT_EQ(caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILAutoPowerOff",
+                                                                      *record().zep_ppdFilePath),
+            ppdBefore);
+  const auto uri = VQPrinterInformation(record()).deviceURI();
+  ASSERT_TRUE(uri);
+  const platform::Value shared =
+      QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(611, *uri, "CustomSetting");
+  ASSERT_NE(shared.asDictionary(), nullptr) << "nothing stored for " << *uri;
+  EXPECT_EQ(shared.asDictionary()->get("AutoPowerOff"), platform::Value("120"));
+}
+
+// An 'APWR' launch on a duplex queue asks the printer first: the auto power
+// sheet opens with its answer (the printer's auto power off set to 30
+// first, whatever ran before), and OK with 60 minutes, confirmed, reaches
+// the printer.
+TEST_F(PrinterSettingsUnderCupsd, AutoPowerSheetOpensFromThePrintersAnswer) {
+  using caretaker::settings::AutoPowerSheetController;
+  using caretaker::settings::PowerSettingViewController;
+  ASSERT_TRUE(chain_->printer().ctl("SET setting.B 30").ok());
+  auto kit = Servicekit2::initWithQueName(kQueue, 611, 0);
+  log_.attach(*kit);
+  auto view = panel<PowerSettingViewController>(kit, "PowerSetting");
+  ASSERT_NE(view, nullptr);
+  platform::ui::Window window(platform::ui::Size{640, 480});
+  view->setZep_window(&window);
+  view->startFromAppAutoPowerSetting();
+  EXPECT_EQ(view->zep_guidanceSheet(), nullptr) << "no sheet before the printer answers";
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  auto* sheet = dynamic_cast<AutoPowerSheetController*>(view->zep_guidanceSheet().get());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->zep_settingDictionary().get("ZEPUtilityAutoPowerOff"), platform::Value(30));
+  ASSERT_NE(sheet->zep_autoPowerOffPopUp(), nullptr);
+  EXPECT_EQ(sheet->zep_autoPowerOffPopUp()->titleOfSelectedItem(), "30 minutes");
+
+  sheet->zep_autoPowerOffPopUp()->selectItemAtIndex(3);  // 60 minutes
+  sheet->closeSheetWithOK();
+  EXPECT_EQ(presenter_.shown, 1) << "the apply question";
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  EXPECT_EQ(setting("B"), "OK 60");
+}
+
+// Power off from the power panel reaches the printer: it goes off. (Last:
+// the printer is switched on again for whatever runs after.)
+TEST_F(PrinterSettingsUnderCupsd, PowerOffReachesThePrinter) {
+  using caretaker::settings::PowerSettingViewController;
+  auto kit = Servicekit2::initWithQueName(kQueue, 611, 0);
+  log_.attach(*kit);
+  auto view = panel<PowerSettingViewController>(kit, "PowerSetting");
+  ASSERT_NE(view, nullptr);
+  view->setupView();
+  ASSERT_TRUE(chain_->printer().mark("power-off").ok());
+  view->powerOff();
+  EXPECT_EQ(presenter_.shown, 1);
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  EXPECT_EQ(kit->printerHistoryActionAtIndex(0), "ZEPUtilityPowerOff");
+  const auto off = chain_->printer().waitFor("ev=power mode=off");
+  EXPECT_TRUE(off.ok()) << off.message() << "\n" << chain_->diagnostics();
+  EXPECT_TRUE(chain_->printer().ctl("POWER on").ok());
 }
 
 }  // namespace printer_settings_cupsd

@@ -1,12 +1,13 @@
 // The printer-settings panels under Xvfb: each function view in a window,
 // every shown control drawn where the model puts it, a picture for people
-// in the build folder's "screenshots", and a real click on the quiet-mode
-// time row.
+// in the build folder's "screenshots", a real click on the quiet-mode
+// time row, and the account fields' Latin-only input.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <set>
@@ -17,6 +18,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "platform/ui_qt/window_host.h"
+#include "printer_settings/AccountSettingViewController.h"
 #include "printer_settings/PowerSettingViewController.h"
 #include "printer_settings/SilentModeViewController.h"
 #include "printer_settings/register_views.h"
@@ -125,6 +127,21 @@ TEST_F(PrinterSettingsOnScreen, PaperSourceInkUsageAndICCProfilePanels) {
     ASSERT_NO_FATAL_FAILURE(show(panel, model));
     checkDrawn(name);
     host_.reset();
+  }
+}
+
+// The account fields ask the input methods for Latin text only.
+TEST_F(PrinterSettingsOnScreen, AccountPanelsFieldsTakeLatinInputOnly) {
+  ASSERT_NO_FATAL_FAILURE(show("AccountSetting", 611));
+  checkDrawn("caretaker-account-setting-611");
+  const auto& rows = dynamic_cast<caretaker::settings::AccountSettingViewController&>(*view_)
+                         .zep_accountIDInfoArray();
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& row : rows) {
+    auto* edit = qobject_cast<QLineEdit*>(host_->renderer().widgetFor(*row.inputField));
+    ASSERT_NE(edit, nullptr);
+    const auto hints = Qt::InputMethodHints(edit->inputMethodQuery(Qt::ImHints).toInt());
+    EXPECT_TRUE(hints.testFlag(Qt::ImhLatinOnly));
   }
 }
 

@@ -44,6 +44,9 @@ class ICCProfileDLViewController : public ViewController {
   void zepCreateUI();
   void endICCSheet(GuidanceSheetController& sheet);
   std::shared_ptr<GuidanceSheetController> sheet_;
+  // The last sheet that ended: it is still running its end when it ends,
+  // so it is kept until the next sheet opens or the view goes.
+  std::shared_ptr<GuidanceSheetController> endedSheet_;
 };
 
 }  // namespace caretaker::settings

@@ -31,6 +31,12 @@ struct TextRange {
   bool operator==(const TextRange&) const = default;
 };
 
+// The keyboard input sources a field takes its text from while edited.
+enum class InputSources {
+  Any,
+  RomanOnly,  // Latin-script layouts only, no input method for other scripts
+};
+
 class TextField : public Control {
  public:
   explicit TextField(Rect frame = {});
@@ -54,6 +60,12 @@ class TextField : public Control {
     if (color == textColor_) return;
     textColor_ = std::move(color);
     ViewObserver::notify(*this, "textColor");
+  }
+  InputSources allowedInputSources() const { return inputSources_; }
+  void setAllowedInputSources(InputSources sources) {
+    if (sources == inputSources_) return;
+    inputSources_ = sources;
+    ViewObserver::notify(*this, "allowedInputSources");
   }
   WritingDirection baseWritingDirection() const { return cell().baseWritingDirection(); }
   void setBaseWritingDirection(WritingDirection d) { cell().setBaseWritingDirection(d); }
@@ -125,6 +137,7 @@ class TextField : public Control {
   bool editable_ = true;
   bool selectable_ = true;
   bool bezeled_ = true;
+  InputSources inputSources_ = InputSources::Any;
   Color textColor_ = Color::controlTextColor();
 };
 
