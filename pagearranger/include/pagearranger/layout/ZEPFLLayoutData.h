@@ -26,7 +26,6 @@
 
 namespace pagearranger {
 
-using PageList = std::vector<PageRef>;
 
 class ZEPFLLayoutData {
  public:

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "pagearranger/layout/ZEPFLPreviewImageData.h"
 #include "platform/ui/affine_transform.h"
@@ -84,5 +85,6 @@ class ZEPFLPageData {
 };
 
 using PageRef = std::shared_ptr<ZEPFLPageData>;
+using PageList = std::vector<PageRef>;
 
 }  // namespace pagearranger

@@ -9,7 +9,6 @@
 
 namespace pagearranger {
 
-using PageList = std::vector<PageRef>;
 
 // What the view knows while the user moves a selection.
 struct SnapContext {
