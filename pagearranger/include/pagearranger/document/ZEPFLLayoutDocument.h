@@ -65,7 +65,7 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost {
 
   // Set-up, once the window controller is attached.
   void setWindowController(std::shared_ptr<ZEPFLLayoutWindowController> controller);
-  void awakeFromNib();
+  void awakeFromNib() override;
   std::string windowNibName() const override;
   bool isDocumentEdited() const override { return false; }
 
@@ -157,6 +157,9 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost {
 
   // Whether the command is enabled now (and, for the grid switch, its check
   // mark in *checked).
+  // (The widget model's validation by menu item stays available beside these.)
+  using Responder::validateMenuItem;
+  using Responder::validateUserInterfaceItem;
   bool validateMenuItem(LayoutCommand command, bool* checked = nullptr);
   bool validateUserInterfaceItem(LayoutCommand command);
 
