@@ -17,6 +17,67 @@ bool greaterThan(float a, float b) { return !nearlyEqual(a, b) && a > b; }
 
 bool nearlyEqual(float a, float b) { return std::fabs(a - b) < kTolerance; }
 
+namespace {
+
+// The colours of the grid's colour index (opaque sRGB); another index
+// draws black.
+platform::ui::RGBAColour gridColour(std::int32_t index) {
+  switch (index) {
+    case 1: return {0.5, 0.5, 0.5, 1};
+    case 2: return {1.0, 0.9375, 0, 1};
+    case 3: return {0, 0, 1.0, 1};
+    case 4: return {1.0, 0, 0, 1};
+    case 5: return {0.5, 0, 0.5, 1};
+    case 6: return {0, 0.5, 0, 1};
+    default: return {0, 0, 0, 1};
+  }
+}
+
+}  // namespace
+
+void ZEPFLGridManager::drawGrid(platform::ui::GraphicsContext& context, const Rect& dirty,
+                               Size pageSize) const {
+  if (!visible_) return;
+  using platform::ui::BezierPath;
+  const float S = scaledGridInterval_;
+  const float s = subGridInterval_;
+  const float u = 100 / viewScale_;
+  const float H = static_cast<float>(pageSize.height);
+  const auto right = static_cast<float>(dirty.maxX());
+  const auto top = static_cast<float>(dirty.maxY());
+  const auto bottom = static_cast<float>(dirty.minY());
+
+  platform::ui::StrokePath main;
+  platform::ui::StrokePath sub;
+  main.width = sub.width = 0;
+  main.colour = sub.colour = gridColour(gridColor_);
+  main.dash = {18 * u, 6 * u};
+  sub.dash = {3 * u, 3 * u};
+  if (isSubGridSkipped_ && !(gridCount_ == 1 && S >= 24 * u)) main.dash = {3 * u, 3 * u};
+
+  for (float x = S; x - S < right; x += S) {
+    main.path.moveTo({x, 0}).lineTo({x, top});
+    if (isSubGridSkipped_) continue;
+    for (std::int64_t i = 1; i < gridCount_; ++i) {
+      const float subX = x - static_cast<float>(i) * s;
+      sub.path.moveTo({subX, 0}).lineTo({subX, top});
+    }
+  }
+  for (float y = H - std::trunc((H - top) / S) * S; y > bottom; y -= S) {
+    main.path.moveTo({0, y}).lineTo({right, y});
+    if (isSubGridSkipped_) continue;
+    for (std::int64_t i = 1; i < gridCount_; ++i) {
+      const float subY = y - static_cast<float>(i) * s;
+      sub.path.moveTo({0, subY}).lineTo({right, subY});
+    }
+  }
+
+  context.setShouldAntialias(false);
+  context.strokePath(std::move(main));
+  if (!sub.path.empty()) context.strokePath(std::move(sub));
+  context.setShouldAntialias(true);
+}
+
 ZEPFLGridManager::ZEPFLGridManager() { updateGridSettings(); }
 
 void ZEPFLGridManager::updateGridSettings() {

@@ -148,3 +148,75 @@ TEST_F(ViewSnapping, ArrowKeysStepToTheNextLineOrEdgeElseOneScreenPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace pagearranger;
+
+// The lines of a drawn path: one per moveTo.
+std::vector<std::pair<platform::ui::Point, platform::ui::Point>> linesOf(
+    const platform::ui::BezierPath& path) {
+  std::vector<std::pair<platform::ui::Point, platform::ui::Point>> lines;
+  const auto& elements = path.elements();
+  for (std::size_t i = 0; i + 1 < elements.size(); i += 2) {
+    lines.push_back({elements[i].points[0], elements[i + 1].points[0]});
+  }
+  return lines;
+}
+
+TEST(GridDrawing, MainAndSubLinesOverTheDirtyRectangle) {
+  ZEPFLGridManager grid;  // 141.73 with 4 subdivisions, grey, at 100 %
+  platform::ui::DrawListRecorder recorder;
+  grid.drawGrid(recorder, {{0, 0}, {300, 300}}, {1000, 1000});
+  const auto& list = recorder.drawList();
+  ASSERT_EQ(list.size(), 2u);
+  const auto& main = std::get<platform::ui::StrokePath>(list[0].primitive);
+  const auto& sub = std::get<platform::ui::StrokePath>(list[1].primitive);
+  EXPECT_FALSE(list[0].antialias);
+  EXPECT_EQ(main.width, 0);
+  EXPECT_EQ(main.colour, (platform::ui::RGBAColour{0.5, 0.5, 0.5, 1}));
+  EXPECT_EQ(main.dash, (std::vector<double>{18, 6}));
+  EXPECT_EQ(sub.dash, (std::vector<double>{3, 3}));
+  // Vertical at 141.73, 283.46, 425.20 (its left neighbour 283.46 is still
+  // left of 300); horizontal counted down from the top 1000: 433.07,
+  // 291.34, 149.61, 7.87 (the first at or above the dirty top 300).
+  const auto mainLines = linesOf(main.path);
+  ASSERT_EQ(mainLines.size(), 7u);
+  EXPECT_NEAR(mainLines[0].first.x, 141.732, 1e-3);
+  EXPECT_EQ(mainLines[0].first.y, 0);
+  EXPECT_EQ(mainLines[0].second.y, 300);
+  EXPECT_NEAR(mainLines[2].first.x, 425.197, 1e-3);
+  EXPECT_NEAR(mainLines[3].first.y, 433.071, 1e-3);
+  EXPECT_EQ(mainLines[3].second.x, 300);
+  EXPECT_NEAR(mainLines[6].first.y, 7.874, 1e-3);
+  EXPECT_EQ(linesOf(sub.path).size(), 21u);
+  EXPECT_NEAR(linesOf(sub.path)[0].first.x, 106.299, 1e-3);
+}
+
+TEST(GridDrawing, SkippedSubdivisionsAndHiddenGrids) {
+  ZEPFLGridManager grid;
+  grid.setViewScal(10);  // subdivisions skipped, dashes ten times longer
+  grid.updateGridSettings();
+  platform::ui::DrawListRecorder recorder;
+  grid.drawGrid(recorder, {{0, 0}, {300, 300}}, {1000, 1000});
+  ASSERT_EQ(recorder.drawList().size(), 1u);
+  EXPECT_EQ(std::get<platform::ui::StrokePath>(recorder.drawList()[0].primitive).dash,
+            (std::vector<double>{30, 30}));
+
+  // One subdivision and main lines at least 24 screen points apart keep
+  // the long dashes.
+  grid.setGridCount(1);
+  grid.setViewScal(100);
+  grid.updateGridSettings();
+  platform::ui::DrawListRecorder single;
+  grid.drawGrid(single, {{0, 0}, {300, 300}}, {1000, 1000});
+  EXPECT_EQ(std::get<platform::ui::StrokePath>(single.drawList()[0].primitive).dash,
+            (std::vector<double>{18, 6}));
+
+  grid.setVisible(false);
+  platform::ui::DrawListRecorder hidden;
+  grid.drawGrid(hidden, {{0, 0}, {300, 300}}, {1000, 1000});
+  EXPECT_TRUE(hidden.drawList().empty());
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "platform/ui/graphics_context.h"
 #include "proofsheet/common/page_geometry.h"
 
 namespace pagearranger {
@@ -46,6 +47,12 @@ class ZEPFLGridManager {
   float scaledGridInterval() const { return scaledGridInterval_; }
   float subGridInterval() const { return subGridInterval_; }
   bool isSubGridSkipped() const { return isSubGridSkipped_; }
+
+  // Draws the lines that meet the dirty rectangle of a sheet of pageSize
+  // (only while the grid is shown): main lines, then sub lines, each one
+  // stroke of the thinnest width, dashed in screen-sized steps, without
+  // antialiasing. The sheet's left edge is not drawn.
+  void drawGrid(platform::ui::GraphicsContext& context, const Rect& dirty, Size pageSize) const;
 
   // Snapping to the nearest line.
   float getAdjustValueToX(float x) const;
