@@ -271,6 +271,36 @@ void ZEPFLHandleManager::restoreDeleteHandles(const HandleList& records) {
 
 // --- hit test -----------------------------------------------------------------------------------
 
+void ZEPFLHandleManager::drawHandle(platform::ui::GraphicsContext& context, std::int64_t pageNo,
+                                    const Rect& dirty) const {
+  const platform::ui::RGBAColour selectionBlue{79.0 / 255, 128.0 / 255, 1.0, 1};
+  platform::ui::StrokePath outlines;
+  outlines.width = 0;
+  outlines.colour = selectionBlue;
+  platform::ui::FillPath squares;
+  squares.colour = selectionBlue;
+  const double side = kHandleSquareScreenPoints * 100 / viewScale_;
+  for (const auto& handle : selectHandleArray_) {
+    if (handle->currentPageNo() != pageNo || !handle->pageData()) continue;
+    const bool active =
+        std::find(activeHandleArray_.begin(), activeHandleArray_.end(), handle) !=
+        activeHandleArray_.end();
+    const Rect r = active ? handle->handleRect() : handle->pageData()->drawRect();
+    if (!proofsheet::intersects(r, dirty)) continue;
+    outlines.path.append(platform::ui::BezierPath::rect(r));
+    for (const Point corner : {Point{r.minX(), r.maxY()}, Point{r.maxX(), r.maxY()},
+                               Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()}}) {
+      squares.path.append(platform::ui::BezierPath::rect(
+          {{corner.x - side / 2, corner.y - side / 2}, {side, side}}));
+    }
+  }
+  if (outlines.path.empty()) return;
+  context.setShouldAntialias(false);
+  context.strokePath(std::move(outlines));
+  context.fillPath(std::move(squares));
+  context.setShouldAntialias(true);
+}
+
 int ZEPFLHandleManager::getResizeHandleInfoAtPoint(Point point, std::int64_t pageNo,
                                                    HandleRef* hit) const {
   const double side = kHandleSquareScreenPoints * 100 / viewScale_;

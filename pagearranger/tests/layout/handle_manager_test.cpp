@@ -169,3 +169,48 @@ TEST(HandleSelection, CommittingAMoveIsOneUndoStepWithTheSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace pagearranger;
+using namespace pagearranger::test;
+
+TEST(HandleDrawing, OutlinesAndCornerSquaresOfTheSelectionOnOnePage) {
+  RecordingHost host;
+  ZEPFLHandleManager handles(&host);
+  auto pages = pagesOfSizes({{200, 100}, {100, 50}, {100, 50}, {100, 50}}, &host);
+  pages[0]->setDrawRect({{100, 100}, {200, 100}});
+  pages[1]->setDrawRect({{400, 100}, {100, 50}});
+  pages[2]->setDrawRect({{100, 400}, {100, 50}});
+  pages[3]->setDrawRect({{2000, 2000}, {100, 50}});  // outside the dirty rectangle
+  handles.selectObject(pages[0], 1);
+  handles.selectObject(pages[1], 1);
+  handles.selectObject(pages[2], 2);
+  handles.selectObject(pages[3], 1);
+  handles.setViewScale(200);
+  handles.setActiveHandlesAtPage(1);
+  handles.moveHandle(1, 10, 20);  // the active pages' tentative rectangles
+  platform::ui::DrawListRecorder recorder;
+  handles.drawHandle(recorder, 1, {{0, 0}, {1000, 1000}});
+  const auto& list = recorder.drawList();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_FALSE(list[0].antialias);
+  const auto& outlines = std::get<platform::ui::StrokePath>(list[0].primitive);
+  const auto& squares = std::get<platform::ui::FillPath>(list[1].primitive);
+  const platform::ui::RGBAColour blue{79.0 / 255, 128.0 / 255, 1.0, 1};
+  EXPECT_EQ(outlines.colour, blue);
+  EXPECT_EQ(outlines.width, 0);
+  // Two rectangles: the tentative ones of the two active pages of page 1.
+  platform::ui::BezierPath expected = platform::ui::BezierPath::rect({{110, 120}, {200, 100}});
+  expected.append(platform::ui::BezierPath::rect({{410, 120}, {100, 50}}));
+  EXPECT_EQ(outlines.path.elements(), expected.elements());
+  // Four squares each, 2 points wide at 200 %, the first round (110, 220).
+  EXPECT_EQ(squares.path.elements().size(), 8 * platform::ui::BezierPath::rect({}).elements().size());
+  EXPECT_EQ(squares.path.elements().front().points[0], (Point{109, 219}));
+
+  platform::ui::DrawListRecorder none;
+  handles.drawHandle(none, 3, {{0, 0}, {1000, 1000}});
+  EXPECT_TRUE(none.drawList().empty());
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pagearranger/layout/ZEPFLPageData.h"
+#include "platform/ui/graphics_context.h"
 
 namespace pagearranger {
 
@@ -103,6 +104,13 @@ class ZEPFLHandleManager {
   // The handle under a point of page number pageNo (layout coordinates);
   // kNoHandle when none, else its code with the record in *handle.
   int getResizeHandleInfoAtPoint(Point point, std::int64_t pageNo, HandleRef* handle) const;
+
+  // Draws the outlines of the selected pages of page number pageNo that
+  // meet the dirty rectangle (an active page's tentative rectangle, else
+  // its draw rectangle) and their corner squares, in the selection blue,
+  // without antialiasing.
+  void drawHandle(platform::ui::GraphicsContext& context, std::int64_t pageNo,
+                  const Rect& dirty) const;
 
   void setViewScale(float scale) { viewScale_ = scale; }
   float viewScale() const { return viewScale_; }
