@@ -1,6 +1,7 @@
 #include "pagearranger/layout/ZEPFLPageData.h"
 
 #include "pagearranger/layout/layout_host.h"
+#include "proofsheet/common/frames.h"
 
 namespace pagearranger {
 
@@ -120,6 +121,35 @@ platform::ui::AffineTransform ZEPFLPageData::getAffineTransform() const {
   t.tx = roundedToFloat(drawRect_.origin.x + (q > 0 ? 0 : drawRect_.size.width));
   t.ty = roundedToFloat(drawRect_.origin.y + (p > 0 ? 0 : drawRect_.size.height));
   return t;
+}
+
+void ZEPFLPageData::drawPageWithView(platform::ui::GraphicsContext& context, const Rect& dirty,
+                                     bool /*clip*/) const {
+  context.save();
+  context.concatCTM(getAffineTransform());
+  const Rect upright = getRotatedRect();
+  // The page's picture is drawn here by the preview image data once the
+  // layout window renders pages.
+  if (proofsheet::intersects(drawRect_, dirty) && document_ != nullptr) {
+    const std::int64_t frameType = document_->frameType();
+    if (frameType != -1) {
+      std::vector<double> dash;
+      if (frameType != 0) {
+        dash = proofsheet::previewDashPattern(context.ctm(), static_cast<int>(frameType))
+                   .value_or(std::vector<double>{});
+      }
+      proofsheet::drawFrameToContext(context, upright, std::move(dash));
+    }
+  }
+  context.restore();
+}
+
+std::optional<std::vector<double>> ZEPFLPageData::setLineDashForPrint(std::int64_t frameType) {
+  switch (frameType) {
+    case 1: return std::vector<double>{1, 1};
+    case 2: return std::vector<double>{3, 3};
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace pagearranger

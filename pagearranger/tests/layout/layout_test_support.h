@@ -22,6 +22,7 @@ class RecordingHost : public LayoutHost {
   platform::ui::UndoManager& undoManager() override { return undo; }
   void updateView() override { ++updates; }
   void reloadView() override { ++reloads; }
+  std::int64_t frameType() const override { return frame; }
 
   // Runs the act as one undo group, as one user act would be.
   void act(const std::function<void()>& work) {
@@ -33,6 +34,7 @@ class RecordingHost : public LayoutHost {
   platform::ui::UndoManager undo;
   int updates = 0;
   int reloads = 0;
+  std::int64_t frame = -1;
 };
 
 // One placed page per size, all of one PDF, attached to the host.

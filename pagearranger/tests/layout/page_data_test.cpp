@@ -102,3 +102,56 @@ TEST(PlacedPage, PageSizeIsTurnedForEveryCodeButZero) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace pagearranger;
+using namespace pagearranger::test;
+
+TEST(PlacedPageDrawing, FramesFollowTheDocumentsFrameType) {
+  struct Case {
+    std::int64_t frameType;
+    double scale;  // of the view's transform
+    bool framed;
+    std::vector<double> dash;
+  };
+  const Case cases[] = {
+      {-1, 1, false, {}},      {0, 1, true, {}},          {1, 1, true, {3, 3}},
+      {2, 1, true, {18, 6}},   {2, 2, true, {9, 3}},      {3, 1, true, {}},
+  };
+  for (const auto& c : cases) {
+    RecordingHost host;
+    host.frame = c.frameType;
+    auto page = pageOfSize({300, 400}, &host);
+    page->setDrawRect({{100, 200}, {300, 400}});
+    platform::ui::DrawListRecorder recorder;
+    recorder.concatCTM(platform::ui::AffineTransform::scale(c.scale, c.scale));
+    page->drawPageWithView(recorder, {{0, 0}, {1000, 1000}});
+    ASSERT_EQ(recorder.drawList().size(), c.framed ? 1u : 0u) << c.frameType;
+    if (!c.framed) continue;
+    const auto& command = recorder.drawList().front();
+    const auto& stroke = std::get<platform::ui::StrokePath>(command.primitive);
+    EXPECT_EQ(stroke.dash, c.dash) << c.frameType << " at " << c.scale;
+    EXPECT_EQ(stroke.width, 0.25);
+    EXPECT_FALSE(command.antialias);
+    // Drawn round the upright page, translated onto the draw rectangle.
+    EXPECT_EQ(stroke.path.controlPointBounds(), (Rect{{0, 0}, {300, 400}}));
+    EXPECT_EQ(command.ctm.tx, 100 * c.scale);
+    EXPECT_EQ(command.ctm.ty, 200 * c.scale);
+  }
+}
+
+TEST(PlacedPageDrawing, APageOutsideTheDirtyRectangleDrawsNothing) {
+  RecordingHost host;
+  host.frame = 0;
+  auto page = pageOfSize({300, 400}, &host);
+  page->setDrawRect({{2000, 2000}, {300, 400}});
+  platform::ui::DrawListRecorder recorder;
+  page->drawPageWithView(recorder, {{0, 0}, {1000, 1000}});
+  EXPECT_TRUE(recorder.drawList().empty());
+  EXPECT_EQ(ZEPFLPageData::setLineDashForPrint(1), (std::vector<double>{1, 1}));
+  EXPECT_EQ(ZEPFLPageData::setLineDashForPrint(2), (std::vector<double>{3, 3}));
+  EXPECT_FALSE(ZEPFLPageData::setLineDashForPrint(0).has_value());
+}
+
+}  // namespace

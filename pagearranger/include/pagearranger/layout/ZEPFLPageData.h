@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "pagearranger/layout/ZEPFLPreviewImageData.h"
 #include "platform/ui/affine_transform.h"
+#include "platform/ui/graphics_context.h"
 
 namespace pagearranger {
 
@@ -69,6 +71,16 @@ class ZEPFLPageData {
   Rect getRotatedRect() const;
   // From the page's own upright space into layout page coordinates.
   platform::ui::AffineTransform getAffineTransform() const;
+
+  // Draws the page on screen under its transform when its draw rectangle
+  // meets the dirty rectangle: the page's picture (with the layout window)
+  // and, unless the document's frame type is -1, its frame (solid for 0,
+  // dotted 1 or dashed 2 in screen-sized steps).
+  void drawPageWithView(platform::ui::GraphicsContext& context, const Rect& dirty,
+                        bool clip = false) const;
+  // The printed frame's dash pattern: type 1 one on, one off; type 2 three
+  // on, three off (points); none for other types.
+  static std::optional<std::vector<double>> setLineDashForPrint(std::int64_t frameType);
 
   const ZEPFLPreviewImageData* previewImage() const { return previewImage_.get(); }
 
