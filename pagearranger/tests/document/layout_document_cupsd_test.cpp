@@ -64,6 +64,17 @@ TEST_F(LayoutDocumentQueues, AStoredLandscapeSheetOfTheDefaultPrinterComesBack) 
   EXPECT_NEAR(next->printInfo().topMargin(), 8.5, 1e-6);
 }
 
+TEST_F(LayoutDocumentQueues, HardwareBottomMarginComesFromThePPDElseIsEightAndAHalf) {
+  auto document = openDocument();
+  // The 650's fixture PPD has no "HWMargins" line: CUPS reads 0 margins.
+  document->updateHwMargin("Kelvo KLV-T1000 Pro");
+  EXPECT_EQ(document->pageData().hwMarginBottom(), 0);
+  document->updateHwMargin("Kelvo KLV-Unknown");
+  EXPECT_EQ(document->pageData().hwMarginBottom(), 8.5f);
+  EXPECT_FALSE(document->setDocumentPaper());
+  EXPECT_EQ(document->getCustumPaperSizeWithName("anything"), (Size{0, 0}));
+}
+
 TEST_F(LayoutDocumentQueues, ANewSheetIsCheckedAgainstThePrintersLimits) {
   auto document = openDocument();
   struct Case {

@@ -103,6 +103,14 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost {
   // "AL_MSG_UNSUPPORTEDPAPERSIZE", else makes it the document's sheet.
   bool shouldChangePrintInfo(std::shared_ptr<platform::PrintInfo> printInfo);
   void updateHwMargin(const std::string& printerType);
+  // The layout keeps no paper of its own beyond the sheet: these answer NO
+  // and change nothing; a named custom paper has no size.
+  bool setDocumentPaper() { return setDocumentPaperUndo(); }
+  bool setRollPaperUndo() { return false; }
+  bool setFeedUndo() { return false; }
+  bool setDocumentPaperUndo() { return false; }
+  bool setMediaTypeUndo() { return false; }
+  Size getCustumPaperSizeWithName(const std::string& /*name*/) const { return {0, 0}; }
 
   // The stored configuration.
   void saveConfiguration();
