@@ -104,6 +104,7 @@ Result<std::vector<PrinterDescription>> copyPrinterList() {
   for (int i = 0; i < count; ++i) {
     if (raw[i].instance != nullptr) continue;
     printers.push_back(describe(raw[i]));
+    printers.back().isDefault = raw[i].is_default != 0;
   }
   return printers;
 }

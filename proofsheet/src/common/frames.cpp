@@ -5,13 +5,15 @@
 
 namespace proofsheet {
 
-void drawFrameToContext(platform::ui::GraphicsContext& context, const Rect& rect) {
+void drawFrameToContext(platform::ui::GraphicsContext& context, const Rect& rect,
+                        std::vector<double> dash) {
   context.save();
   context.setShouldAntialias(false);
   platform::ui::StrokePath stroke;
   stroke.path = platform::ui::BezierPath::rect(rect);
   stroke.width = kFrameLineWidth;
   stroke.colour = platform::ui::RGBAColour{0, 0, 0, 1};
+  stroke.dash = std::move(dash);
   context.strokePath(std::move(stroke));
   context.restore();
 }

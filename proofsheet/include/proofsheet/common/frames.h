@@ -23,8 +23,10 @@ enum FrameType : int {
 };
 
 // Strokes the rectangle's outline in black, 0.25 wide, without
-// antialiasing; the context's state is left as it was.
-void drawFrameToContext(platform::ui::GraphicsContext& context, const Rect& rect);
+// antialiasing, with the dash pattern given (none: solid); the context's
+// state is left as it was.
+void drawFrameToContext(platform::ui::GraphicsContext& context, const Rect& rect,
+                        std::vector<double> dash = {});
 // The same on an open page of the writer (a PDF has no antialiasing switch).
 void drawFrameToContext(platform::PdfWriter& writer, const platform::PdfRect& rect);
 

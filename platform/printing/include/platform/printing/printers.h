@@ -28,6 +28,7 @@ struct PrinterDescription {
   bool remote = false;       // a queue of another scheduler (printer-type remote bit)
   PrinterState state = PrinterState::Idle;  // printer-state
   bool acceptingJobs = true;                 // printer-is-accepting-jobs
+  bool isDefault = false;  // the scheduler's (or the user's lpoptions) default printer; copyPrinterList only
 };
 
 // True when id can name a CUPS queue: 1 to 127 bytes, none of them a control

@@ -1,0 +1,308 @@
+#include "pagearranger/document/ZEPFLLayoutDocument.h"
+
+#include <cmath>
+#include <system_error>
+
+#include "pagearranger/ZEPFLPrinterList.h"
+#include "platform/printing/printers.h"
+#include "platform/ui/alert.h"
+
+namespace pagearranger {
+
+namespace {
+
+// Systems before 10.8 compared the sheet with rounded limits.
+constexpr std::uint32_t kRoundedLimitsBefore = 0x1080;
+constexpr std::uint32_t kFirstVersionOfNewNib = 0x10C0;
+
+double roundedLimit(double value) { return std::trunc(value + 0.5); }
+
+}  // namespace
+
+ZEPFLLayoutDocument::ZEPFLLayoutDocument()
+    : handleManager_(this), printInfo_(std::make_shared<platform::PrintInfo>()),
+      controller_(std::make_shared<ZEPFLLayoutWindowController>()),
+      defaults_(pagearrangerDefaultsDomain()) {}
+
+ZEPFLLayoutDocument::~ZEPFLLayoutDocument() {
+  platform::NotificationCenter::defaultCenter().removeObservers(this);
+}
+
+void ZEPFLLayoutDocument::setWindowController(
+    std::shared_ptr<ZEPFLLayoutWindowController> controller) {
+  controller_ = controller ? std::move(controller)
+                           : std::make_shared<ZEPFLLayoutWindowController>();
+}
+
+std::string ZEPFLLayoutDocument::windowNibName() const {
+  return osVersion() < kFirstVersionOfNewNib ? "ZEPFLDocument2" : "ZEPFLDocument";
+}
+
+std::uint32_t ZEPFLLayoutDocument::osVersion() { return ZEPFLPrinterList::osVersion(); }
+
+void ZEPFLLayoutDocument::awakeFromNib() {
+  layoutData_ = std::make_unique<ZEPFLLayoutData>(
+      Size{millimeterToPoint(kSheetWidthTenthsOfMm), millimeterToPoint(kSheetHeightTenthsOfMm)});
+  layoutData_->setMargin(kSheetMargin, kSheetMargin, kSheetMargin, kSheetMargin);
+  layoutData_->initializeFromDocument(this);
+  loadConfiguration();
+  loadGridVisible();
+  preferences_ =
+      std::make_unique<ZEPFLPreference>(this, &gridManager_, layoutData_.get(), unitMode_);
+  setDisplayName(localizedText("MB_100"));
+  isFirstPDF_ = true;
+  Document::undoManager().setLevelsOfUndo(kUndoLevels);
+  controller_->initializeFromDocument(*this);
+  controller_->setRulerUnits(unitMode_);
+  initPrintInfo();
+  platform::NotificationCenter::defaultCenter().addObserver(
+      kChangedControlNotification, nullptr,
+      [this](const platform::Notification& notification) { changedCustomControl(notification); },
+      this);
+}
+
+void ZEPFLLayoutDocument::updateView() { controller_->updateView(); }
+void ZEPFLLayoutDocument::reloadView() { controller_->reloadView(); }
+void ZEPFLLayoutDocument::updateZoomBaseSizeMode() { layoutData_->setZoomBaseSizeMode(0); }
+
+std::optional<std::string> ZEPFLLayoutDocument::defaultPrinterType() const {
+  auto printers = platform::copyPrinterList();
+  if (!printers.ok()) return std::nullopt;
+  for (const auto& printer : printers.value()) {
+    if (printer.isDefault) return printer.makeAndModel;
+  }
+  return std::nullopt;
+}
+
+// --- jobs ------------------------------------------------------------------------------
+
+void ZEPFLLayoutDocument::addPDF(const std::filesystem::path& path) {
+  Document::undoManager().registerUndo(this, [this] { updateViewSetting(); });
+  layoutData_->AddPDF(path);
+  updateViewSetting();
+  if (isFirstPDF_) {
+    controller_->initializeZoomRatio();
+    Document::undoManager().removeAllActions();
+    isFirstPDF_ = false;
+  }
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  showWindows();
+}
+
+void ZEPFLLayoutDocument::autoLayout() {
+  updateLayoutSize();
+  executeAutoLayout();
+}
+
+// --- the sheet ---------------------------------------------------------------------------
+
+PaperSpec ZEPFLLayoutDocument::paperSpecWithPrintInfo(platform::PrintInfo* printInfo) {
+  PaperSpec spec;
+  if (printInfo == nullptr) return spec;
+  const Size paper = printInfo->paperSize();
+  const Rect bounds = printInfo->imageablePageBounds();
+  spec.size = printInfo->pageFormat().orientation == platform::kPMPortrait
+                  ? paper
+                  : Size{paper.height, paper.width};
+  spec.top = static_cast<float>(paper.height - (bounds.minY() + bounds.height()));
+  spec.bottom = static_cast<float>(bounds.minY());
+  spec.left = static_cast<float>(bounds.minX());
+  spec.right = static_cast<float>(paper.width - (bounds.minX() + bounds.width()));
+  return spec;
+}
+
+void ZEPFLLayoutDocument::updateLayoutSize() {
+  const PaperSpec spec = paperSpecWithPrintInfo(printInfo_.get());
+  layoutData_->setPageSize(spec.size);
+  layoutData_->setMargin(spec.left, spec.top, spec.right, spec.bottom);
+}
+
+void ZEPFLLayoutDocument::initPrintInfo() {
+  auto& info = *printInfo_;
+  info.setHorizontalPagination(platform::PrintInfo::Pagination::Fit);
+  info.setVerticalPagination(platform::PrintInfo::Pagination::Automatic);
+  info.setHorizontallyCentered(false);
+  info.setVerticallyCentered(false);
+  if (const auto stored = readStoredPageFormat(defaults_.object(kPageFormatKey))) {
+    bool changed = false;
+    if (platform::PMCopyPageFormat(*stored, info.pageFormat()) == platform::kPMNoError &&
+        platform::PMSessionValidatePageFormat(info.printSession(), info.pageFormat(), &changed) ==
+            platform::kPMNoError &&
+        info.updateFromPMPageFormat()) {
+      const Size paper = info.paperSize();
+      const Rect bounds = info.imageablePageBounds();
+      info.setLeftMargin(bounds.minX());
+      info.setRightMargin(paper.width - bounds.minX() - bounds.width());
+      info.setTopMargin(paper.height - bounds.minY() - bounds.height());
+      info.setBottomMargin(bounds.minY());
+      layoutData_->setLayoutOrientation(info.pageFormat().orientation - 1);
+      return;
+    }
+  }
+  info.setTopMargin(kSheetMargin);
+  info.setBottomMargin(kSheetMargin);
+  info.setLeftMargin(kSheetMargin);
+  info.setRightMargin(kSheetMargin);
+  info.setPaperName("arch-d");
+  info.setPaperSize({millimeterToPoint(kSheetWidthTenthsOfMm), millimeterToPoint(kSheetHeightTenthsOfMm)});
+}
+
+void ZEPFLLayoutDocument::showUnsupportedPaperAlert() {
+  platform::ui::Alert alert;
+  alert.setMessageText(localizedText("AL_MSG_UNSUPPORTEDPAPERSIZE"));
+  alert.addButtonWithTitle(localizedText("OK"));
+  alert.runModal();
+}
+
+bool ZEPFLLayoutDocument::shouldChangePrintInfo(std::shared_ptr<platform::PrintInfo> printInfo) {
+  if (!printInfo) return false;
+  const std::string type = printInfo->printerMakeAndModel();
+  double widthMax = 0, heightMin = 0, heightMax = 0;
+  ZEPFLPrinterList::widthMaxOnDevice(type, &widthMax);
+  ZEPFLPrinterList::heightMinOnDevice(type, &heightMin);
+  ZEPFLPrinterList::heightMaxOnDevice(type, &heightMax);
+  const PaperSpec spec = paperSpecWithPrintInfo(printInfo.get());
+  const double w = spec.size.width;
+  const double h = spec.size.height;
+  if (w < kNarrowestSheet || w > widthMax || h < heightMin || h > heightMax) {
+    const bool refused = osVersion() >= kRoundedLimitsBefore || w < 283 ||
+                         w > roundedLimit(widthMax) || h < roundedLimit(heightMin) ||
+                         h > roundedLimit(heightMax);
+    if (refused) {
+      showUnsupportedPaperAlert();
+      return false;
+    }
+  }
+  layoutData_->setLayoutOrientation(printInfo->pageFormat().orientation - 1);
+  updateZoomBaseSizeMode();
+  printInfo->setTopMargin(spec.top);
+  printInfo->setLeftMargin(spec.left);
+  printInfo->setBottomMargin(spec.bottom);
+  printInfo->setRightMargin(spec.right);
+  if (printInfo->scalingFactor() != 1) printInfo->setScalingFactor(1);
+  printInfo_ = std::move(printInfo);
+  platform::Data flattened;
+  if (platform::PMPageFormatCreateDataRepresentation(printInfo_->pageFormat(),
+                                                     platform::kPMDataFormatXMLMinimal,
+                                                     &flattened) == platform::kPMNoError) {
+    defaults_.set(kPageFormatKey, platform::Value(std::move(flattened)));
+    defaults_.synchronize();
+  }
+  updateLayoutSize();
+  executeAutoLayout();
+  return true;
+}
+
+void ZEPFLLayoutDocument::updateHwMargin(const std::string& printerType) {
+  double margin = kDefaultHardwareBottomMargin;
+  ZEPFLPrinterList::getHwBottomMarginFromPpd(printerType, &margin);
+  layoutData_->setHwMarginBottom(static_cast<float>(margin));
+}
+
+// --- the stored configuration -----------------------------------------------------------------
+
+void ZEPFLLayoutDocument::saveConfiguration() {
+  LayoutConfiguration configuration;
+  configuration.unitMode = unitMode_;
+  configuration.gridInterval = gridManager_.gridInterval();
+  configuration.gridCount = gridManager_.gridCount();
+  configuration.gridColor = gridManager_.gridColor();
+  configuration.frameVisible = frameVisible_;
+  configuration.frameType = frameType_;
+  configuration.arrangementInterval = layoutData_->arrangementInterval();
+  configuration.order = layoutData_->layoutDirection();
+  defaults_.set(kLayoutConfigurationKey, layoutConfigurationDictionary(configuration));
+  defaults_.synchronize();
+}
+
+void ZEPFLLayoutDocument::loadConfiguration() {
+  const LayoutConfiguration stored = readLayoutConfiguration(defaults_.object(kLayoutConfigurationKey));
+  if (stored.unitMode) unitMode_ = *stored.unitMode;
+  if (stored.gridInterval) gridManager_.setGridInterval(*stored.gridInterval);
+  if (stored.gridCount) gridManager_.setGridCount(*stored.gridCount);
+  if (stored.gridColor) gridManager_.setGridColor(*stored.gridColor);
+  if (stored.frameVisible) frameVisible_ = *stored.frameVisible;
+  if (stored.frameType) frameType_ = *stored.frameType;
+  if (stored.arrangementInterval) layoutData_->setArrangementInterval(*stored.arrangementInterval);
+  if (stored.order) layoutData_->setLayoutDirection(*stored.order);
+}
+
+void ZEPFLLayoutDocument::saveGridVisible() {
+  defaults_.set(kLayoutGridVisibleKey, gridManager_.visible() ? "YES" : "NO");
+  defaults_.synchronize();
+}
+
+void ZEPFLLayoutDocument::loadGridVisible() {
+  if (const auto visible = readGridVisible(defaults_.object(kLayoutGridVisibleKey))) {
+    gridManager_.setVisible(*visible);
+  }
+}
+
+// --- the preferences window's actions ----------------------------------------------------------
+
+void ZEPFLLayoutDocument::showConfiguration() {
+  preferences_->openWindow(gridManager_, *layoutData_, unitMode_, frameVisible_, frameType_);
+}
+
+void ZEPFLLayoutDocument::selectUnitMode() {
+  unitMode_ = preferences_->unitMode;
+  preferences_->changeTextFieldUnitMode();
+  gridManager_.setGridInterval(preferences_->gridLine);
+  gridManager_.setGridCount(preferences_->gridCount);
+  gridManager_.setGridColor(preferences_->gridColor);
+  gridManager_.updateGridSettings();
+  updateView();
+  controller_->setRulerUnits(unitMode_);
+  saveConfiguration();
+}
+
+void ZEPFLLayoutDocument::selectGridColor() {
+  unitMode_ = preferences_->unitMode;
+  gridManager_.setGridColor(preferences_->gridColor);
+  gridManager_.updateGridSettings();
+  updateView();
+  controller_->setRulerUnits(unitMode_);
+  saveConfiguration();
+}
+
+void ZEPFLLayoutDocument::clickDoPrint() {
+  frameVisible_ = preferences_->doPrint == 1;
+  preferences_->setEnable(frameVisible_);
+  updateView();
+  saveConfiguration();
+}
+
+void ZEPFLLayoutDocument::selectObjectFrame() {
+  frameType_ = preferences_->frameTypes;
+  updateView();
+  saveConfiguration();
+}
+
+void ZEPFLLayoutDocument::selectOrder() {
+  layoutData_->setLayoutDirection(preferences_->order);
+  updateZoomBaseSizeMode();
+  executeAutoLayout();
+  saveConfiguration();
+}
+
+void ZEPFLLayoutDocument::changedCustomControl(const platform::Notification& notification) {
+  const platform::Value& control = notification.userInfo.get("cntlID");
+  const std::int64_t number = control.isString() || control.isNumber() ? control.intValue() : 0;
+  unitMode_ = preferences_->unitMode;
+  if (number == 30000 || number == 30001) {
+    layoutData_->setArrangementInterval(preferences_->autoLayoutIntervals);
+    executeAutoLayout();
+  } else if (number == 20000 || number == 20001) {
+    gridManager_.setGridCount(preferences_->gridCount);
+    gridManager_.updateGridSettings();
+  } else if (number == 10000 || number == 10001) {
+    gridManager_.setGridInterval(preferences_->gridLine);
+    gridManager_.updateGridSettings();
+  }
+  updateView();
+  controller_->setRulerUnits(unitMode_);
+  saveConfiguration();
+}
+
+}  // namespace pagearranger

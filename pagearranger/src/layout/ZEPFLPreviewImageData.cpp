@@ -1,0 +1,29 @@
+#include "pagearranger/layout/ZEPFLPreviewImageData.h"
+
+namespace pagearranger {
+
+std::unique_ptr<ZEPFLPreviewImageData> ZEPFLPreviewImageData::initWithPDFRep(
+    PdfRepresentation rep, std::int64_t page) {
+  auto data = std::make_unique<ZEPFLPreviewImageData>();
+  if (rep && page >= 0 && page < rep->pageCount()) {
+    const auto& boxes = rep->page(static_cast<int>(page));
+    if (boxes.mediaBox && boxes.mediaBox->isUsable()) {
+      data->paperRect_ = data->pageRect_ = proofsheet::fromPdfRect(*boxes.mediaBox);
+    }
+  }
+  data->pdfRep_ = std::move(rep);
+  data->drawPage_ = page;
+  return data;
+}
+
+std::unique_ptr<ZEPFLPreviewImageData> ZEPFLPreviewImageData::copy() const {
+  auto data = std::make_unique<ZEPFLPreviewImageData>();
+  data->paperRect_ = paperRect_;
+  data->pageRect_ = pageRect_;
+  data->contentRect_ = contentRect_;
+  data->pdfRep_ = pdfRep_;
+  data->drawPage_ = drawPage_;
+  return data;
+}
+
+}  // namespace pagearranger

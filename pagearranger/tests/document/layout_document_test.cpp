@@ -1,0 +1,240 @@
+// The layout document: its first sheet, the stored configuration (and what
+// it refuses to load), the page-setup hook's limits, the preferences'
+// actions and receiving a job.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "document_test_support.h"
+#include "platform/core/system.h"
+
+namespace {
+
+using namespace pagearranger;
+using namespace pagearranger::test;
+
+class SystemVersion {
+ public:
+  explicit SystemVersion(platform::OSVersion version) { platform::setOSVersion(version); }
+  ~SystemVersion() { platform::resetOSVersion(); }
+};
+
+// A print info of a custom sheet of this size, margins 10.
+std::shared_ptr<platform::PrintInfo> sheet(double width, double height,
+                                           platform::PMOrientation orientation = platform::kPMPortrait) {
+  auto info = std::make_shared<platform::PrintInfo>();
+  platform::PMPaper paper;
+  paper.paperID = paper.name = "custom";
+  paper.width = width;
+  paper.height = height;
+  paper.margins = {10, 10, 10, 10};
+  info->pageFormat().paper = paper;
+  info->pageFormat().orientation = orientation;
+  info->updateFromPMPageFormat();
+  return info;
+}
+
+TEST_F(LayoutDocumentTest, FirstStartGivesTheArchDSheet) {
+  auto& document = openDocument();
+  EXPECT_EQ(document.printInfo().paperName(), "arch-d");
+  EXPECT_EQ(document.printInfo().paperSize(), (Size{1728, 2592}));
+  EXPECT_EQ(document.printInfo().topMargin(), 8.5);
+  EXPECT_EQ(document.printInfo().leftMargin(), 8.5);
+  EXPECT_EQ(document.printInfo().horizontalPagination(), platform::PrintInfo::Pagination::Fit);
+  EXPECT_FALSE(document.printInfo().isHorizontallyCentered());
+  EXPECT_EQ(document.pageData().pageSize(), (Size{1728, 2592}));
+  EXPECT_EQ(document.pageData().marginTop(), 8.5f);
+  EXPECT_EQ(document.pageData().marginRight(), 8.5f);
+  EXPECT_EQ(document.pageData().layoutOrientation(), 0);
+  EXPECT_TRUE(document.gridManager().visible());
+  EXPECT_EQ(document.gridManager().gridInterval(), ZEPFLGridManager::kDefaultGridInterval);
+  EXPECT_EQ(document.displayName(), "Free Layout");
+  EXPECT_EQ(document.undoManager().levelsOfUndo(), 5);
+  EXPECT_FALSE(document.isDocumentEdited());
+  EXPECT_EQ(document.frameType(), 0);
+  EXPECT_EQ(controller_->rulerUnits, 0);
+}
+
+TEST_F(LayoutDocumentTest, StoredConfigurationLoadsWhatTheWindowWrites) {
+  defaults().set(kLayoutConfigurationKey,
+                 platform::Dictionary{{"UnitMode", 1},
+                                      {"GridInterval", 28.3465f},
+                                      {"GridCount", 10L},
+                                      {"GridColor", 4},
+                                      {"FrameVisible", "YES"},
+                                      {"FrameType", 2L},
+                                      {"ArrangementInterval", 14.17f},
+                                      {"Order", 1L}});
+  defaults().set(kLayoutGridVisibleKey, "NO");
+  auto& document = openDocument();
+  EXPECT_EQ(document.unitMode(), 1);
+  EXPECT_EQ(controller_->rulerUnits, 1);
+  EXPECT_EQ(document.gridManager().gridInterval(), 28.3465f);
+  EXPECT_EQ(document.gridManager().gridCount(), 10);
+  EXPECT_EQ(document.gridManager().gridColor(), 4);
+  EXPECT_EQ(document.frameType(), 2);
+  EXPECT_EQ(document.pageData().arrangementInterval(), 14.17f);
+  EXPECT_EQ(document.pageData().layoutDirection(), 1);
+  EXPECT_FALSE(document.gridManager().visible());
+}
+
+// A damaged store once left the grid no multiple to find (interval 0) or
+// millions of lines to draw; such values keep the grid's own defaults.
+TEST_F(LayoutDocumentTest, StoredValuesNoWindowCanWriteKeepTheDefaults) {
+  defaults().set(kLayoutConfigurationKey,
+                 platform::Dictionary{{"GridInterval", 0.0f},
+                                      {"GridCount", 100000000L},
+                                      {"ArrangementInterval", std::numeric_limits<float>::infinity()},
+                                      {"FrameVisible", "yes"},
+                                      {"FrameType", 1L},
+                                      {"Order", "columns"}});
+  auto& document = openDocument();
+  // (Asserted: with an interval of 0 the spacing below would never be found.)
+  ASSERT_EQ(document.gridManager().gridInterval(), ZEPFLGridManager::kDefaultGridInterval);
+  ASSERT_EQ(document.gridManager().gridCount(), ZEPFLGridManager::kDefaultGridCount);
+  EXPECT_EQ(document.pageData().arrangementInterval(), 0);
+  EXPECT_EQ(document.pageData().layoutDirection(), 0);
+  // "yes" in lower case is not YES: frames off, whatever the style.
+  EXPECT_FALSE(document.frameVisible());
+  EXPECT_EQ(document.frameType(), -1);
+  // The grid's spacing is found at once.
+  document.gridManager().updateGridSettings();
+  EXPECT_NEAR(document.gridManager().scaledGridInterval(), 141.73228f, 1e-4);
+}
+
+TEST_F(LayoutDocumentTest, StoredPageFormatThatIsNoneGivesTheDefaultSheet) {
+  defaults().set(kPageFormatKey, platform::Value(platform::Data{'n', 'o', 'p', 'e'}));
+  auto& document = openDocument();
+  EXPECT_EQ(document.printInfo().paperName(), "arch-d");
+  EXPECT_EQ(document.printInfo().paperSize(), (Size{1728, 2592}));
+}
+
+TEST_F(LayoutDocumentTest, SheetsNarrowerThanHundredMillimetresAreRefused) {
+  struct Case {
+    platform::OSVersion system;
+    double width;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {{10, 8, 0}, 283.45, false},
+      {{10, 15, 0}, 283.46, true},
+      // Before 10.8 the limits were rounded: 283.45 passed, 282.9 did not.
+      {{10, 7, 5}, 283.45, true},
+      {{10, 7, 5}, 282.9, false},
+      // Wider than the widest print (4320 when no printer answers).
+      {{10, 15, 0}, 4320.5, false},
+  };
+  for (const auto& c : cases) {
+    SystemVersion system(c.system);
+    auto& document = openDocument();
+    if (!c.accepted) {
+      presenter_->expectAlert()
+          .message(localizedText("AL_MSG_UNSUPPORTEDPAPERSIZE"))
+          .answer(1000);
+    }
+    EXPECT_EQ(document.shouldChangePrintInfo(sheet(c.width, 600)), c.accepted)
+        << c.width << " on " << c.system.toString();
+    EXPECT_EQ(presenter_->pending(), 0u);
+    const double layoutWidth = c.accepted ? static_cast<float>(c.width) : 1728;
+    EXPECT_EQ(document.pageData().pageSize().width, layoutWidth) << c.width;
+    EXPECT_EQ(defaults().object(kPageFormatKey).isData(), c.accepted);
+    defaults().remove(kPageFormatKey);
+  }
+}
+
+TEST_F(LayoutDocumentTest, AnAcceptedSheetBecomesTheLayoutAndIsStored) {
+  auto& document = openDocument();
+  auto info = sheet(1000, 2000, platform::kPMLandscape);
+  info->setScalingFactor(0.5);
+  ASSERT_TRUE(document.shouldChangePrintInfo(info));
+  EXPECT_EQ(&document.printInfo(), info.get());
+  EXPECT_EQ(info->scalingFactor(), 1);
+  EXPECT_EQ(document.pageData().layoutOrientation(), 1);
+  // The layout takes the oriented sheet: 2000 x 1000.
+  EXPECT_EQ(document.pageData().pageSize(), (Size{2000, 1000}));
+  EXPECT_EQ(document.pageData().marginLeft(), 10);
+  EXPECT_EQ(document.pageData().zoomBaseSizeMode(), 0);
+
+  // The next start restores it from the stored page format: without a
+  // printer to validate it with, the default sheet comes back instead.
+  document_.reset();
+  auto& next = openDocument();
+  EXPECT_EQ(next.printInfo().paperName(), "arch-d");
+}
+
+TEST_F(LayoutDocumentTest, ChangedControlsUpdateTheirOwnerAndAlwaysSave) {
+  auto& document = openDocument();
+  document.preferences().gridCount = 7;
+  document.preferences().gridLine = 56.69f;
+  document.preferences().autoLayoutIntervals = 5;
+  document.preferences().unitMode = 1;
+  struct Case {
+    long control;
+    std::int64_t gridCount;
+    float gridInterval;
+    float arrangementInterval;
+  };
+  const Case cases[] = {
+      {20002, 4, ZEPFLGridManager::kDefaultGridInterval, 0},
+      {20000, 7, ZEPFLGridManager::kDefaultGridInterval, 0},
+      {10001, 7, 56.69f, 0},
+      {30000, 7, 56.69f, 5},
+  };
+  for (const auto& c : cases) {
+    defaults().remove(kLayoutConfigurationKey);
+    platform::NotificationCenter::defaultCenter().post(kChangedControlNotification, nullptr,
+                                                       {{"cntlID", c.control}});
+    EXPECT_EQ(document.gridManager().gridCount(), c.gridCount) << c.control;
+    EXPECT_EQ(document.gridManager().gridInterval(), c.gridInterval) << c.control;
+    EXPECT_EQ(document.pageData().arrangementInterval(), c.arrangementInterval) << c.control;
+    EXPECT_EQ(document.unitMode(), 1);
+    const auto saved = readLayoutConfiguration(defaults().object(kLayoutConfigurationKey));
+    EXPECT_EQ(saved.gridCount, c.gridCount) << c.control;
+    EXPECT_EQ(saved.unitMode, std::optional<std::int32_t>(1));
+  }
+}
+
+TEST_F(LayoutDocumentTest, FramesOffAnswerMinusOneWhateverTheStyle) {
+  auto& document = openDocument();
+  document.preferences().frameTypes = 2;
+  document.selectObjectFrame();
+  EXPECT_EQ(document.frameType(), 2);
+  document.preferences().doPrint = 0;
+  document.clickDoPrint();
+  EXPECT_EQ(document.frameType(), -1);
+  EXPECT_EQ(readLayoutConfiguration(defaults().object(kLayoutConfigurationKey)).frameVisible,
+            std::optional<bool>(false));
+}
+
+TEST_F(LayoutDocumentTest, AJobIsAddedArrangedAndDeletedWithAnEmptyHistory) {
+  auto& document = openDocument();
+  const auto first = job({{100, 50}, {200, 80}});
+  document.addPDF(first);
+  EXPECT_FALSE(std::filesystem::exists(first));
+  const PageList& placed = *document.pageData().getPageArrayAtIndex(0);
+  ASSERT_EQ(placed.size(), 2u);
+  // From the printable area's top left (8.5 from the left and the top of 2592).
+  EXPECT_EQ(placed[0]->drawOrigin(), (Point{8.5, 2592 - 8.5 - 50}));
+  EXPECT_EQ(placed[1]->drawOrigin(), (Point{108.5, 2592 - 8.5 - 80}));
+  EXPECT_FALSE(document.undoManager().canUndo());
+  EXPECT_EQ(controller_->zoomInitializations, 1);
+
+  const auto second = job({{100, 50}}, "second.pdf");
+  act([&] { document.addPDF(second); });
+  EXPECT_EQ(controller_->zoomInitializations, 1);
+  EXPECT_EQ(document.pageData().getPageArrayAtIndex(0)->size(), 3u);
+  const int reloads = controller_->reloads;
+  document.undoObject();
+  EXPECT_EQ(document.pageData().getPageArrayAtIndex(0)->size(), 2u);
+  EXPECT_GT(controller_->reloads, reloads);
+
+  // A damaged file adds nothing and is still deleted.
+  const auto broken = job({{100, 50}}, "broken.pdf");
+  std::filesystem::resize_file(broken, 20);
+  document.addPDF(broken);
+  EXPECT_FALSE(std::filesystem::exists(broken));
+  EXPECT_EQ(document.pageData().getPageArrayAtIndex(0)->size(), 2u);
+}
+
+}  // namespace
