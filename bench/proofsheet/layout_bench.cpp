@@ -5,7 +5,14 @@
 //     most 2×);
 //   - the layout of 100 pages with their content boxes (AddPDF, which
 //     measures each page, and the rebuild) beside Poppler rendering those
-//     pages in grey at 25.4 dpi alone (at most 1.3×).
+//     pages in grey at 25.4 dpi alone (at most 1.3×). Measured on the
+//     shared 8-core machine under a load of 19 to 30 (RelWithDebInfo -O1,
+//     repetitions interleaved): 1.00 to 1.14× in processor time, 0.98 to
+//     1.29× in wall time; counted in instructions (callgrind), 1.03×. The
+//     content boxes had been measured with smoothed glyphs, which Poppler
+//     rasterises at four sub-pixel positions for every render: 2.04× in
+//     instructions, 1.24 to 1.37× in time (much of both sides' time is the
+//     kernel's, unmapping the fonts every render releases).
 #include <benchmark/benchmark.h>
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page-renderer.h>
