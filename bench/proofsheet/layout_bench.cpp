@@ -5,7 +5,16 @@
 //     most 2×);
 //   - the layout of 100 pages with their content boxes (AddPDF, which
 //     measures each page, and the rebuild) beside Poppler rendering those
-//     pages in grey at 25.4 dpi alone (at most 1.3×).
+//     pages in grey at 25.4 dpi alone (at most 1.3×). Counted in
+//     instructions (callgrind, one iteration each), 1.03×. In time, on the
+//     shared 8-core machine (RelWithDebInfo -O1, repetitions interleaved),
+//     the medians range from 0.88 to 1.94× between runs, most of them 1.0
+//     to 1.3× (under a load of 19 to 30: 1.00 to 1.14×): half of both sides'
+//     time is the kernel's, unmapping the font files each of Poppler's
+//     renders releases, whose cost moves with the other processors' work.
+//     The content boxes had been measured with smoothed glyphs, which
+//     Poppler rasterises at four sub-pixel positions for every render:
+//     2.04× in instructions, 1.24 to 1.37× in time.
 #include <benchmark/benchmark.h>
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page-renderer.h>

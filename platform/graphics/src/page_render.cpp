@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -165,7 +166,8 @@ Result<Bitmap> renderPage(const PdfDocument::Impl& document, int pageIndex,
 
   poppler::page_renderer renderer;
   renderer.set_render_hint(poppler::page_renderer::antialiasing, request.antialias);
-  renderer.set_render_hint(poppler::page_renderer::text_antialiasing, request.antialias);
+  renderer.set_render_hint(poppler::page_renderer::text_antialiasing,
+                           request.antialias && request.textAntialias);
   renderer.set_image_format(request.format == PixelFormat::Gray8 ? poppler::image::format_gray8
                                                                   : poppler::image::format_argb32);
 
@@ -219,7 +221,10 @@ Result<Bitmap> renderPage(const PdfDocument::Impl& document, int pageIndex,
       std::uint8_t* out = pixels.mutableRow(request.height - 1 - v).data() +
                           static_cast<std::ptrdiff_t>(u0) * bpp;
       const std::uint8_t* in = source + (jAt(u0, v) - bandTop) * stride + iAt(u0, v) * bpp;
-      if (request.format == PixelFormat::Gray8) {
+      if (request.format == PixelFormat::Gray8 && step == 1) {
+        // Upright and not mirrored: the run is one stretch of Poppler's row.
+        std::memcpy(out, in, static_cast<std::size_t>(u1 - u0 + 1));
+      } else if (request.format == PixelFormat::Gray8) {
         for (int u = u0; u <= u1; ++u, in += step) {
           *out++ = *in;
         }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <set>
 
 #include "graphics_test_support.h"
 #include "platform/graphics/pdf_document.h"
@@ -166,6 +168,29 @@ TEST(PageRenderTest, AntialiasingOffLeavesEdgesUnblended) {
   const Rgb smoothEdge = smooth->rgbAt(22, 5);
   EXPECT_NE(smoothEdge, kRed);
   EXPECT_NE(smoothEdge, kWhite);
+}
+
+// Text in grey at 72 dpi, its shapes drawn smoothly: smoothed glyphs blend
+// their edges into greys, unsmoothed ones are black or white only (and
+// still mark the text).
+TEST(PageRenderTest, GlyphsAreSmoothedUnlessTextAntialiasIsOff) {
+  PdfDocument document =
+      openPdf(PdfBuilder().page({0, 0, 200, 40}).text(10, 14, 12, "Rolls of paper").build());
+  RenderRequest r = RenderRequest::wholePage(document.page(0), 72, 72, PixelFormat::Gray8);
+  const auto tones = [&](bool smoothGlyphs) {
+    r.textAntialias = smoothGlyphs;
+    auto bitmap = document.render(0, r);
+    EXPECT_TRUE(bitmap) << bitmap.message();
+    std::set<std::uint8_t> seen;
+    if (bitmap)
+      for (std::uint8_t pixel : bitmap->pixels().bytes()) seen.insert(pixel);
+    return seen;
+  };
+  const std::set<std::uint8_t> sharp = tones(false);
+  EXPECT_EQ(sharp, (std::set<std::uint8_t>{0, 255}));
+  const std::set<std::uint8_t> smooth = tones(true);
+  EXPECT_TRUE(std::any_of(smooth.begin(), smooth.end(),
+                          [](std::uint8_t pixel) { return pixel != 0 && pixel != 255; }));
 }
 
 TEST(PageRenderTest, RefusesRequestsOutsideTheLimits) {

@@ -2,7 +2,10 @@
 // places it on its paper into a grey bitmap of one pixel per millimetre,
 // and the bitmap's non-white pixels give the rectangle. The layout trims
 // blank space above and below the content with it.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "job_values.h"
 #include "proofsheet/job_settings/cups_option.h"
@@ -164,14 +167,19 @@ Rect ZEPPVImageData::calculationContentRectWithSize(Size size, const Transform& 
   const auto bitmap = createGrayImageForContentRect(n, m, transform);
   if (!bitmap) return {};
 
+  // Each row's first and last ink pixel; a row without ink is passed over
+  // by comparing it whole with a white one.
   int x0 = n, x1 = -1, y0 = m, y1 = -1;
+  const std::vector<std::uint8_t> white(static_cast<std::size_t>(n), 255);
+  const auto isInk = [](std::uint8_t pixel) { return pixel != 255; };
   for (int row = 0; row < m; ++row) {
-    const auto pixels = bitmap->pixels().row(row);
-    for (int column = 0; column < n; ++column) {
-      if (pixels[static_cast<std::size_t>(column)] == 255) continue;
-      x0 = std::min(x0, column), x1 = std::max(x1, column);
-      y0 = std::min(y0, row), y1 = std::max(y1, row);
-    }
+    const auto pixels = bitmap->pixels().row(row).first(static_cast<std::size_t>(n));
+    if (std::memcmp(pixels.data(), white.data(), white.size()) == 0) continue;
+    const auto first = std::find_if(pixels.begin(), pixels.end(), isInk);
+    const auto last = std::find_if(pixels.rbegin(), pixels.rend(), isInk);
+    x0 = std::min(x0, static_cast<int>(first - pixels.begin()));
+    x1 = std::max(x1, static_cast<int>(pixels.rend() - last) - 1);
+    y0 = std::min(y0, row), y1 = std::max(y1, row);
   }
   if (x1 <= x0) return {};
   const double k = 72 / 25.4;
@@ -242,6 +250,10 @@ std::optional<platform::Bitmap> ZEPPVImageData::createGrayImageForContentRect(
   request.width = columns;
   request.height = rows;
   request.format = platform::PixelFormat::Gray8;
+  // At one pixel per millimetre a line of text is a few pixels high:
+  // smoothing its glyphs would take as long as drawing the rest of the page
+  // twice over, and the pixels their outlines cover mark the ink's extent.
+  request.textAntialias = false;
   request.transform = toPdfTransform(toPixels.concatenating(printer.transform()));
   if (clip) {
     // The clip in the page's own coordinates.

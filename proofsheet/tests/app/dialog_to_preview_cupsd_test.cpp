@@ -5,13 +5,17 @@
 // item starts Proofsheet of the installed suite, and Proofsheet reads the
 // job's settings from its options, its queue and its queue's PPD.
 //
-// The installed Proofsheet is wrapped so that its job-settings dump lands
-// in the test's folder: the wrapper runs the installed program with
-// "--dump jobsettings --jobs 2" and moves the finished dump into place once
-// the program has ended.
+// The installed Proofsheet is wrapped so that what it prints lands in the
+// test's folder: the wrapper runs the installed program with the test's
+// arguments (a dump, or printing the job as laid out) and moves its output
+// into place once the program has ended.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <suite/vendor.h>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +24,7 @@
 #include "platform/core/paths.h"
 #include "platform/ipc/application_events.h"
 #include "suitetest/event_wait.h"
+#include "suitetest/options_capture.h"
 #include "suitetest/pdf_builder.h"
 #include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/process.h"
@@ -61,17 +66,18 @@ class DialogToPreview : public suitetest::PrivateCupsdTest {
     ASSERT_TRUE(cupsd_->addQueue("q611", PREVIEW_PPD, "file:///dev/null").ok());
     for (const fs::path& document : {sitePlan_, poster_})
       suitetest::PdfBuilder().page({0, 0, 595, 842}).page({0, 0, 595, 842}).write(document);
-    wrapInstalledProofsheet();
   }
 
-  void wrapInstalledProofsheet() {
+  // The installed Proofsheet run with `arguments` before the item's; its
+  // output lands in dump_ once it has ended.
+  void wrapInstalledProofsheet(const std::string& arguments) {
     const fs::path program = install_->folder() / kInstalledProofsheet;
     ASSERT_TRUE(fs::exists(program)) << program;
     const fs::path real = program.parent_path() / "Proofsheet.installed";
     fs::rename(program, real);
     std::ofstream wrapper(program);
     wrapper << "#!/bin/sh\n"
-            << "'" << real.string() << "' --dump jobsettings --jobs 2 \"$@\" > '" << dump_.string()
+            << "'" << real.string() << "' " << arguments << " \"$@\" > '" << dump_.string()
             << ".part' 2>&1\n"
             << "mv '" << dump_.string() << ".part' '" << dump_.string() << "'\n";
     wrapper.close();
@@ -107,6 +113,7 @@ class DialogToPreview : public suitetest::PrivateCupsdTest {
 // The first job starts the preview, the second reaches the same process:
 // one program, two documents.
 TEST_F(DialogToPreview, PreviewJobsOfThe611QueueAreReadByTheOnePreviewTheItemStarts) {
+  wrapInstalledProofsheet("--dump jobsettings --jobs 2");
   suitetest::FolderWatch watch(root_.path());
   std::string reports;
   for (const fs::path& document : {sitePlan_, poster_}) {
@@ -165,6 +172,102 @@ TEST_F(DialogToPreview, PreviewJobsOfThe611QueueAreReadByTheOnePreviewTheItemSta
   EXPECT_EQ(jobsOf("q611"), 0);
   EXPECT_TRUE(!fs::exists(spool()) || fs::is_empty(spool()));
   EXPECT_FALSE(platform::ApplicationEvents::isRunning(kBundleID));
+}
+
+// A roll job fitted to the roll's width in the dialog, printed from the
+// preview (--do print, its alerts answered with the first button): the
+// print file written from the preview's layout goes to the job's queue,
+// whose filter (the capture filter) receives it with the output size and
+// scaling the layout worked out.
+TEST_F(DialogToPreview, ARollFitJobPrintedFromThePreviewReachesThePrinterAsLaidOut) {
+  auto capture = suitetest::OptionsCapture::install(*cupsd_);
+  ASSERT_TRUE(capture.ok()) << capture.message();
+  std::ifstream in(PREVIEW_PPD);
+  const std::string ppd((std::istreambuf_iterator<char>(in)), {});
+  const fs::path capturing = root_.path() / "q611print.ppd";
+  std::ofstream(capturing) << suitetest::applyPPDVariant(ppd, suitetest::optionsCaptureVariant());
+  ASSERT_TRUE(cupsd_->addQueue("q611print", capturing, "file:///dev/null").ok());
+  wrapInstalledProofsheet("--dump layout --do print --answers 1000 --jobs 1");
+
+  const fs::path drawing = root_.path() / "drawing.pdf";
+  suitetest::PdfBuilder()
+      .page({0, 0, 595, 842}).cornerMarkers(20)
+      .page({0, 0, 595, 842}).cornerMarkers(20)
+      .page({0, 0, 595, 842}).cornerMarkers(20)
+      .write(drawing);
+  suitetest::FolderWatch watch(root_.path());
+  // The preview box on the first panel, the fit in the page processing panel.
+  const auto printed = pdeHost(
+      {"--queue", "q611print", "--do", "click printPreviewCheckbox", "--do",
+       "show org.kelvo.vq.print.pde.PageProcessing", "--do", "select rollFitPopup 2", "--print",
+       "--submit", drawing.string(), "--answers", "1000,1000,1000"});
+  ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
+  ASSERT_TRUE(
+      suitetest::waitUntil([&] { return fs::exists(dump_); }, watch, suitetest::deadlineIn(60s)))
+      << printed.out << readAll(dump_.string() + ".part");
+  const std::string output = readAll(dump_);
+  SCOPED_TRACE(output);
+  EXPECT_EQ(output.find("AL_MSG_PRINT_FAILED"), std::string::npos);
+
+  // The preview's job is the queue's only one.
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "q611print", 0, CUPS_WHICHJOBS_ALL);
+  const int id = count == 1 ? jobs[0].id : 0;
+  cupsFreeJobs(count, jobs);
+  ASSERT_EQ(count, 1);
+  auto state = cupsd_->waitForJobState(id, {IPP_JSTATE_COMPLETED});
+  ASSERT_TRUE(state.ok()) << state.message();
+
+  // The file the printer's filter got is sound and has the job's three
+  // pages, each of one media box: the roll's width by the length the
+  // fitted page needs.
+  const std::string document = capture->document();
+  const fs::path received = root_.path() / "received.pdf";
+  std::ofstream(received, std::ios::binary) << document;
+  const auto checked = suitetest::runProcess({QPDF_PROGRAM, "--check", received.string()});
+  EXPECT_EQ(checked.exitStatus, 0) << checked.out << checked.err;
+  QPDF pdf;
+  pdf.processMemoryFile("received", document.data(), document.size());
+  auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
+  ASSERT_EQ(pages.size(), 3u);
+  const auto box = pages[0].getMediaBox().getArrayAsRectangle();
+  for (auto& page : pages) {
+    const auto other = page.getMediaBox().getArrayAsRectangle();
+    EXPECT_EQ(other.llx, box.llx);
+    EXPECT_EQ(other.lly, box.lly);
+    EXPECT_EQ(other.urx, box.urx);
+    EXPECT_EQ(other.ury, box.ury);
+  }
+  // The queue's default roll, 1117.6 mm: 1117.6 / 25.4 * 72 = 3168 points.
+  EXPECT_NEAR(box.urx - box.llx, 3168, 0.01);
+  // A4 fitted across the roll is longer than it is wide.
+  EXPECT_GT(box.ury - box.lly, 3168);
+
+  const auto captured = capture->options();
+  const auto option = [&](const char* key) -> std::string {
+    auto it = captured.find(key);
+    return it == captured.end() ? "(none)" : it->second;
+  };
+  EXPECT_NEAR(std::stod(option("KLVQCorrectOutputWidthSize")), box.urx - box.llx, 1e-6);
+  EXPECT_NEAR(std::stod(option("KLVQCorrectOutputHeightSize")), box.ury - box.lly, 1e-6);
+  EXPECT_EQ(option("cupsBorderlessScalingFactor"), "1.0000000000");
+  EXPECT_EQ(option("KLVQDstSheetOriginalPaperID"), "256");
+  EXPECT_EQ(option("KLVQExpansionType"), "2");
+  for (const char* key :
+       {"KLVQDstSheetMgnTop", "KLVQDstSheetMgnBtm", "KLVQDstSheetMgnLeft", "KLVQDstSheetMgnRight"})
+    EXPECT_NE(option(key), "(none)") << key;
+  // The length is rounded up to a whole point; the custom paper is the
+  // media box (the scheduler names it in whole points).
+  EXPECT_EQ(box.ury - box.lly, std::ceil(box.ury - box.lly));
+  char pageSize[64];
+  std::snprintf(pageSize, sizeof pageSize, "Custom.%.0fx%.0f", box.urx - box.llx,
+                box.ury - box.lly);
+  EXPECT_EQ(option("PageSize"), pageSize);
+  for (const auto& [key, value] : captured) {
+    EXPECT_EQ(value.find("inf"), std::string::npos) << key;
+    EXPECT_EQ(value.find("nan"), std::string::npos) << key;
+  }
+  EXPECT_TRUE(!fs::exists(spool()) || fs::is_empty(spool()));
 }
 
 }  // namespace

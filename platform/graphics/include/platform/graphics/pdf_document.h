@@ -48,6 +48,11 @@ struct RenderRequest {
   // In the page's own coordinates.
   std::optional<PdfRect> clip;
   bool antialias = true;
+  // With antialias, whether glyphs are smoothed too. Smoothed glyphs of a
+  // few pixels are drawn at several sub-pixel positions, each rasterised
+  // anew for every render: at low resolutions that doubles a text page's
+  // time. Unsmoothed glyphs mark the pixels their outlines cover.
+  bool textAntialias = true;
   PixelFormat format = PixelFormat::RGBX8;
 
   // The whole crop box at a resolution (dots per inch per axis), upright as
