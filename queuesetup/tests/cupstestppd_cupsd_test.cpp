@@ -23,7 +23,7 @@ TEST_F(QueuesetupCupstestppd, GeneratedAndQueueModePPDsHaveNoFailure) {
   }
   suitetest::TempRoot root("queuesetup");
   for (const std::string& model : kSampleModels) {
-    const auto generated = runQueuesetup(root, {"-ppdgen", model});
+    const auto& generated = generatedPPD(model);
     ASSERT_EQ(generated.exitStatus, 0) << model << ": " << generated.err;
     const auto oldPath = root.path() / "old.ppd";
     std::ofstream(oldPath, std::ios::binary) << generated.out;
@@ -57,7 +57,7 @@ TEST_F(QueuesetupCupstestppd, GeneratedAndQueueModePPDsHaveNoFailure) {
 // scheduler.
 TEST_F(QueuesetupCupstestppd, QueueModeWithAnExistingQueueCopiesItsPPD) {
   suitetest::TempRoot root("queuesetup");
-  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  const auto& generated = generatedPPD("KLV-S1000 Pro");
   ASSERT_EQ(generated.exitStatus, 0) << generated.err;
   const auto oldPath = root.path() / "old.ppd";
   std::ofstream(oldPath, std::ios::binary) << generated.out;

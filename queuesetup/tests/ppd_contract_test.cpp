@@ -326,10 +326,9 @@ std::vector<Contract> contracts() {
 }
 
 TEST(PPDContract, GeneratedPPDsCarryTheValuesTheirDataGive) {
-  suitetest::TempRoot root("queuesetup");
   for (const Contract& contract : contracts()) {
     SCOPED_TRACE(contract.model);
-    const auto run = runQueuesetup(root, {"-ppdgen", contract.model});
+    const auto& run = generatedPPD(contract.model);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     expectLinesInOrder(run.out, contract.lines);
     for (const std::string& absent : contract.absent)
@@ -338,28 +337,33 @@ TEST(PPDContract, GeneratedPPDsCarryTheValuesTheirDataGive) {
 }
 
 // The modes without a scheduler: both generated modes and queue mode over
-// the generated PPD (an smb URI: accepted, never queried).
+// the generated PPD (an smb URI: accepted, never queried). Run once for the
+// tests that read them.
 struct ModeRun {
   std::string name;  // <model ID>-<mode>
   suitetest::ProcessResult run;
 };
 
-std::vector<ModeRun> runEveryMode(const suitetest::TempRoot& root) {
-  std::vector<ModeRun> runs;
-  for (const auto& [model, id] : kSampleModelIDs) {
-    auto generated = runQueuesetup(root, {"-ppdgen", model});
-    const auto old = root.path() / (std::string(id) + "-old.ppd");
-    std::ofstream(old, std::ios::binary) << generated.out;
-    runs.push_back({std::string(id) + "-generated", generated});
-    runs.push_back({std::string(id) + "-ppdci6", runQueuesetup(root, {"-ppdci6", model})});
-    runs.push_back({std::string(id) + "-queue", runQueuesetup(root, {"smb://server/queue", old})});
-  }
+const std::vector<ModeRun>& everyMode() {
+  static const std::vector<ModeRun> runs = [] {
+    std::vector<ModeRun> made;
+    const suitetest::TempRoot root("queuesetup-modes");
+    for (const auto& [model, id] : kSampleModelIDs) {
+      const auto& generated = generatedPPD(model);
+      const auto old = root.path() / (std::string(id) + "-old.ppd");
+      std::ofstream(old, std::ios::binary) << generated.out;
+      made.push_back({std::string(id) + "-generated", generated});
+      made.push_back({std::string(id) + "-ppdci6", runQueuesetup(root, {"-ppdci6", model})});
+      made.push_back({std::string(id) + "-queue", runQueuesetup(root, {"smb://server/queue", old})});
+    }
+    return made;
+  }();
   return runs;
 }
 
 TEST(PPDContract, EveryImageableAreaLiesInsideItsPaperInEveryMode) {
   suitetest::TempRoot root("queuesetup");
-  for (const ModeRun& mode : runEveryMode(root)) {
+  for (const ModeRun& mode : everyMode()) {
     ASSERT_EQ(mode.run.exitStatus, 0) << mode.name << ": " << mode.run.err;
     expectImageableAreasInsidePaper(root, mode.run.out, mode.name);
   }
@@ -384,10 +388,9 @@ TEST(PPDContract, EveryRollNameStatesItsTableWidth) {
       {"KLV-L6200", {}},  // cut sheet only
   };
   const std::regex choice(R"(\*(?:[A-Za-z_]+\.)?KLVQRollPaperWidth (\d+)/([^:]*):.*)");
-  suitetest::TempRoot root("queuesetup");
   for (const ModelRolls& m : models) {
     SCOPED_TRACE(m.model);
-    const auto run = runQueuesetup(root, {"-ppdgen", m.model});
+    const auto& run = generatedPPD(m.model);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     std::set<std::string> named;
     std::size_t names = 0;
@@ -415,7 +418,7 @@ TEST(PPDContract, EveryRollNameStatesItsTableWidth) {
 // borderless size, as the tool writes it.
 TEST(PPDContract, BorderlessSizesComeWithADefaultMediumThatPrintsWithoutMargins) {
   suitetest::TempRoot root("queuesetup");
-  const auto sample = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  const auto& sample = generatedPPD("KLV-S1000 Pro");
   ASSERT_EQ(sample.exitStatus, 0) << sample.err;
   EXPECT_EQ(sample.out.find("FullBleed"), std::string::npos);
 
@@ -456,7 +459,7 @@ TEST(PPDContract, BorderlessSizesComeWithADefaultMediumThatPrintsWithoutMargins)
 
 TEST(PPDContract, EachModelAndModeWritesItsReviewedPPD) {
   suitetest::TempRoot root("queuesetup");
-  for (const ModeRun& mode : runEveryMode(root)) {
+  for (const ModeRun& mode : everyMode()) {
     if (mode.name.ends_with("-ppdci6")) continue;  // the generated PPD (on this system)
     ASSERT_EQ(mode.run.exitStatus, 0) << mode.name << ": " << mode.run.err;
     expectSameAsExpected(root, mode.run.out, mode.name);

@@ -50,4 +50,19 @@ inline suitetest::ProcessResult runQueuesetup(
   return suitetest::runProcess(arguments, toolOptions(root, environment));
 }
 
+// The run of "-ppdgen <model>" over the installed data, made once per test
+// program and shared by its tests: the tool writes the same PPD each time,
+// and each run cost about a processor second under the sanitizers. Tests
+// that change the data or the arguments run the tool themselves. The run
+// has a root of its own, gone when it has ended.
+inline const suitetest::ProcessResult& generatedPPD(const std::string& model) {
+  static std::map<std::string, suitetest::ProcessResult> runs;
+  auto found = runs.find(model);
+  if (found == runs.end()) {
+    const suitetest::TempRoot root("queuesetup-generated");
+    found = runs.emplace(model, runQueuesetup(root, {"-ppdgen", model})).first;
+  }
+  return found->second;
+}
+
 }  // namespace queuesetuptest

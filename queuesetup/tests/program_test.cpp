@@ -55,7 +55,7 @@ class GeneratedPPD : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GeneratedPPD, OpensWithLibcupsFitsTheLineLimitAndCarriesNoKeyAsText) {
   suitetest::TempRoot root("queuesetup");
-  const auto run = runQueuesetup(root, {"-ppdgen", GetParam()});
+  const auto& run = generatedPPD(GetParam());
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(queuesetup::PPDOutput::firstOverlongLine(run.out), std::string::npos);
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(SampleModels, GeneratedPPD, ::testing::ValuesIn(kSample
 
 TEST(QueuesetupProgram, TheWordAfterTheModelNameChangesNothing) {
   suitetest::TempRoot root("queuesetup");
-  const auto plain = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  const auto& plain = generatedPPD("KLV-S1000 Pro");
   const auto disc = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro", "CDR"});
   const auto other = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro", "other"});
   ASSERT_EQ(plain.exitStatus, 0);
@@ -106,7 +106,7 @@ TEST(QueuesetupProgram, TheWordAfterTheModelNameChangesNothing) {
 // carries nothing but the usage line.
 TEST(QueuesetupProgram, FailuresWriteNoPPDAndSayWhyInOneLine) {
   suitetest::TempRoot root("queuesetup");
-  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  const auto& generated = generatedPPD("KLV-S1000 Pro");
   ASSERT_EQ(generated.exitStatus, 0);
   const std::string oldPPD = writeFile(root, "old.ppd", generated.out).string();
   const std::string missing = (root.path() / "missing.ppd").string();
@@ -205,7 +205,7 @@ TEST(QueuesetupProgram, TheNetworkSchemeRefusalOfModel463SaysWhy) {
           .ok());
   const auto name = QKUtilsCreateDeviceIDWithModelID(463);
   ASSERT_TRUE(name);
-  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  const auto& generated = generatedPPD("KLV-S1000 Pro");
   ASSERT_EQ(generated.exitStatus, 0);
   const std::string old =
       std::regex_replace(generated.out, std::regex(R"(\*ShortNickName: "[^"]*")"),
@@ -224,7 +224,7 @@ TEST(QueuesetupProgram, TheNetworkSchemeRefusalOfModel463SaysWhy) {
 // is the model's, but for the four lines that carry the name as typed.
 TEST(QueuesetupProgram, AModelNameInAnotherCaseFindsTheModelsFiles) {
   suitetest::TempRoot root("queuesetup");
-  const auto listed = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  const auto& listed = generatedPPD("KLV-S1000 Pro");
   const auto typed = runQueuesetup(root, {"-ppdgen", "klv-s1000 PRO"});
   ASSERT_EQ(listed.exitStatus, 0) << listed.err;
   ASSERT_EQ(typed.exitStatus, 0) << typed.err;
@@ -251,7 +251,7 @@ TEST(QueuesetupProgram, AModelNameInAnotherCaseFindsTheModelsFiles) {
 // run with a non-zero exit, no PPD and a diagnostic on standard error.
 TEST(QueuesetupProgram, AModelAbove649EndsAtItsFirstFailedStep) {
   suitetest::TempRoot root("queuesetup");
-  const auto complete = runQueuesetup(root, {"-ppdgen", "KLV-T1000 Pro"});
+  const auto& complete = generatedPPD("KLV-T1000 Pro");
   ASSERT_EQ(complete.exitStatus, 0) << complete.err;
   // The model's own data is what the PPD carries: its hard-disk options and
   // the profiles of its colour-matching bundle.
@@ -287,7 +287,7 @@ TEST(QueuesetupProgram, AModelAbove649EndsAtItsFirstFailedStep) {
 
 TEST(QueuesetupProgram, QueueModeWritesTheDeviceURIFromTheOldPPDsModel) {
   suitetest::TempRoot root("queuesetup");
-  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-L6200"});
+  const auto& generated = generatedPPD("KLV-L6200");
   ASSERT_EQ(generated.exitStatus, 0);
   const std::string oldPPD = writeFile(root, "old.ppd", generated.out).string();
   const std::string uri = "dnssd://KLV-L6200._pdl-datastream._tcp.local./?uuid=6a2f0352";
@@ -305,7 +305,7 @@ TEST(QueuesetupProgram, QueueModeWritesTheDeviceURIFromTheOldPPDsModel) {
 // one word in "cupsLanguages" and one line per translation.
 TEST(QueuesetupProgram, QueueModeWritesALanguageListedTwiceOnce) {
   suitetest::TempRoot root("queuesetup");
-  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-L6200"});
+  const auto& generated = generatedPPD("KLV-L6200");
   ASSERT_EQ(generated.exitStatus, 0);
   const std::string languages = "*cupsLanguages: \"";
   std::string old = generated.out;
@@ -332,7 +332,7 @@ TEST(QueuesetupProgram, QueueModeWritesALanguageListedTwiceOnce) {
 // of its own is not copied. Either way the new PPD opens with libcups.
 TEST(QueuesetupProgram, QueueModeCopiesOnlyLinesLibcupsReadsFromTheOldPPD) {
   suitetest::TempRoot root("queuesetup");
-  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-L6200"});
+  const auto& generated = generatedPPD("KLV-L6200");
   ASSERT_EQ(generated.exitStatus, 0);
   const std::string block = generated.out.substr(generated.out.find("*% Backend error messages"));
   const std::string rearTray = "*fr.KLVQMediaSupply 27/Rear Tray: \"\"\n";
@@ -371,7 +371,7 @@ TEST(QueuesetupProgram, QueueModeCopiesOnlyLinesLibcupsReadsFromTheOldPPD) {
 // same bytes again.
 TEST(QueuesetupProgram, QueueModeKeepsTheEncodingOfEachLine) {
   suitetest::TempRoot root("queuesetup");
-  const auto generated = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  const auto& generated = generatedPPD("KLV-S1000 Pro");
   ASSERT_EQ(generated.exitStatus, 0);
   const std::string title = "*OpenUI *KLVQMediaSupply/";
   const std::string choice = "*KLVQMediaSupply 70/";

@@ -23,7 +23,7 @@ class QueuePPDUnderCupsd : public suitetest::PrivateCupsdTest {
   // PPD's path.
   std::filesystem::path addGeneratedQueue(const suitetest::TempRoot& root, const std::string& model,
                                           const std::string& queue) {
-    const auto generated = runQueuesetup(root, {"-ppdgen", model});
+    const auto& generated = generatedPPD(model);
     EXPECT_EQ(generated.exitStatus, 0) << generated.err;
     const auto path = root.path() / (queue + "-generated.ppd");
     std::ofstream(path, std::ios::binary) << generated.out;
