@@ -126,6 +126,9 @@ void AlignmentFinishingSheetController::awakeFromNib() {
   zepCreateCaptions();
   applyButtonConstraints();
   if (zep_cancelButton() != nullptr) zep_cancelButton()->setHidden(!zep_cancelButtonTitle());
+  // The sheet has no extra buttons.
+  if (zep_extraButton() != nullptr) zep_extraButton()->setHidden(true);
+  if (zep_extra2Button() != nullptr) zep_extra2Button()->setHidden(true);
   updateUI();
 }
 

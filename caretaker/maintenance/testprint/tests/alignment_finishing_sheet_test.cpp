@@ -56,7 +56,7 @@ Dictionary page(const char* controlSize, std::vector<ColumnData> columns) {
                              {"Maximum", c.maximum},
                              {"Default", c.defaultValue},
                              {"Slider", rect(c.sliderOrigin, c.sliderSize)},
-                             {"TextField", rect(c.rowOrigin, "180,27")},
+                             {"TextField", rect(c.rowOrigin, "180,30")},
                              {"Hidden", c.hidden},
                              {"Character", c.scale},
                              {"Color", "0,160,230"},
@@ -155,11 +155,12 @@ TEST_F(ValueSheet, EachShownColumnGetsARowWhoseSizesFollowTheControlSize) {
       const Rect row = f.superview()->bounds();
       EXPECT_EQ(s.frame().maxX(), row.maxX() - 20) << key;
       EXPECT_EQ(s.frame().minX() - f.frame().maxX(), 8) << key;
+      EXPECT_LE(s.frame().maxY(), row.maxY()) << key;
       EXPECT_EQ(s.frame().minY() + s.frame().height() / 2, f.frame().minY() + f.frame().height() / 2)
           << key;
     }
     // Rows keep the size and place the page gives them, from the bottom.
-    EXPECT_EQ(sheet->zep_stepperViewArray()[0]->frame(), makeRect(330, 230, 180, 27));
+    EXPECT_EQ(sheet->zep_stepperViewArray()[0]->frame(), makeRect(330, 230, 180, 30));
     EXPECT_EQ(sheet->window()->contentSize().width, 520);
     EXPECT_EQ(sheet->window()->contentView()->lastLayoutReport().unsatisfiable,
               std::vector<std::string>{});
@@ -189,6 +190,7 @@ TEST_F(ValueSheet, SliderDirectionRangeAndFirstValueComeFromTheColumn) {
   ASSERT_NE(sheet->zep_boxView(), nullptr);
   EXPECT_EQ(sheet->zep_boxView()->frame().size, (Size{300, 220}));
   EXPECT_EQ(sheet->zep_boxView()->zep_sliderViewArray()[0]->frame(), makeRect(50, 15, 60, 190));
+  EXPECT_TRUE(sheet->zep_extraButton()->isHidden());
   // The first column's field has the focus.
   EXPECT_EQ(sheet->window()->firstResponder(), &field(*sheet, "0"));
 }

@@ -37,7 +37,7 @@ Dictionary column(int type, int minimum, int maximum, int defaultValue, const ch
                     {"Maximum", maximum},
                     {"Default", defaultValue},
                     {"Slider", Dictionary{{"Origin", sliderOrigin}, {"Size", "120,60"}}},
-                    {"TextField", Dictionary{{"Origin", rowOrigin}, {"Size", "180,27"}}}};
+                    {"TextField", Dictionary{{"Origin", rowOrigin}, {"Size", "180,30"}}}};
 }
 
 // Two pages: A and B, then C.
