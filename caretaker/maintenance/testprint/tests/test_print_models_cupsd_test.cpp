@@ -1,0 +1,182 @@
+// The test-print view end to end on the other models, each against its own
+// simulated printer under a private scheduler, with the queue's own
+// maintenance object; the test answers the sheets and hands each ended
+// request to the view as the director would. The framed-text model 405
+// carries out alignment prints and takes values: a manual alignment of two
+// pages with the value sheet in between. The XML printers (650, 462) refuse
+// what XML commands cannot say (agitation, alignment prints): the view
+// hears a request that did not complete and shows nothing more. Model 462
+// prints its nozzle check.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/testprint/AlignmentFinishingSheetController.h"
+#include "caretaker/testprint/NozzleCheckFinishingSheetController.h"
+#include "caretaker/testprint/TestPrintViewController.h"
+#include "servicekit/Servicekit2.h"
+#include "servicekit/framework/VQPrinterReceiverHandler.h"
+#include "servicekit_test/maintenance_chain.h"
+#include "servicekit_test/notification_log.h"
+#include "suitetest/scoped_environment.h"
+#include "test_bundle.h"
+
+namespace testprinttest {
+namespace models_end_to_end {
+
+using namespace std::chrono_literals;
+using caretaker::GuidanceSheetController;
+using caretaker::VQUtilityPrinterModel;
+using caretaker::testprint::AlignmentFinishingSheetController;
+using caretaker::testprint::NozzleCheckFinishingSheetController;
+using caretaker::testprint::TestPrintViewController;
+using servicekit::Servicekit2;
+
+// A queue set up in queue mode from its simulated printer, and a test-print
+// view of a model list on it.
+class ModelQueue {
+ public:
+  // Starts the printer of scenario and the scheduler with the queue.
+  void start(const char* scenario, const char* queue, int modelID) {
+    auto options = servicekit::test::maintenanceChainOptions(scenario);
+    options.schemes = {"usb"};
+    ASSERT_NO_FATAL_FAILURE(chain.startPrinterAndScheduler(options));
+    ASSERT_NO_FATAL_FAILURE(chain.addDriverQueue(queue, modelID));
+    const auto queueMode = chain.setUpQueueFromPrinter(queue);
+    ASSERT_EQ(queueMode.exitStatus, 0) << queueMode.err;
+    caretakertest::useInstalledBundle();
+    queue_ = queue;
+    kitModel_ = static_cast<std::int16_t>(modelID);
+  }
+  // The view of the model list of listModel on the queue.
+  void open(std::int64_t listModel) {
+    VQUtilityPrinterModel record;
+    record.zep_queName = queue_;
+    record.zep_modelNumber = listModel;
+    record.zep_controlType = std::string(caretaker::kPrinterControlTypeCommandFilter);
+    kit = Servicekit2::initWithQueName(queue_, kitModel_, 0);
+    log.attach(*kit);
+    window->makeKeyAndOrderFront();
+    view = std::make_unique<TestPrintViewController>(
+        std::make_shared<caretaker::VQUtilityTestPrintInformation>(),
+        std::make_shared<caretaker::VQPrinterInformation>(record),
+        std::make_shared<caretaker::VQUtilityLocalizeTestPrint>(listModel), window->contentView());
+    view->setZep_window(window.get());
+    view->setZep_printerMaintenance(kit);
+  }
+  GuidanceSheetController* sheet() const { return view->zep_guidanceSheet().get(); }
+  void ok() const {
+    ASSERT_NE(sheet(), nullptr);
+    sheet()->closeSheetWithOK();
+  }
+  // Waits for the next request's job to end; then the view hears of it.
+  void endOfRequest() {
+    ++ended_;
+    ASSERT_TRUE(log.waitForCount(servicekit::kZEPPMStatusEnded, ended_)) << chain.diagnostics();
+    view->update(platform::Notification{log.name(), kit.get(),
+                                        platform::Dictionary{{servicekit::ZEPPMStatusCodeKey,
+                                                              servicekit::kZEPPMStatusEnded}}});
+  }
+  std::string logged(const std::string& pattern) {
+    auto seen = chain.printer().waitFor(pattern, 60s);
+    EXPECT_TRUE(seen.ok()) << pattern << ": " << seen.message() << chain.diagnostics();
+    return seen.ok() ? *seen : std::string();
+  }
+
+  suitetest::SimPrinterQueue chain;
+  std::shared_ptr<platform::ui::Window> window =
+      std::make_shared<platform::ui::Window>(platform::ui::Size{640, 480});
+  std::shared_ptr<Servicekit2> kit;
+  servicekit::test::NotificationLog log;
+  std::unique_ptr<TestPrintViewController> view;
+
+ private:
+  std::string queue_;
+  std::int16_t kitModel_ = 0;
+  std::size_t ended_ = 0;
+};
+
+class TestPrintOnModels : public ::testing::Test {
+ protected:
+  suitetest::ScopedEnvironment language_{"LANGUAGE", "en"};
+  ModelQueue queue;
+};
+
+// Model 405 takes framed-text alignment prints and values. The utility has
+// no model list for it: the view takes model 611's manual alignment.
+TEST_F(TestPrintOnModels, Model405PrintsEachManualPageAndTakesItsValues) {
+  ASSERT_NO_FATAL_FAILURE(queue.start(CARETAKER_SIM_SCENARIO_405, "kelvo405", 405));
+  queue.open(611);
+  // One type, manual, so the choice needs no custom setting.
+  auto information = queue.view->zep_printerInformation();
+  platform::Dictionary list = *information->information();
+  platform::Dictionary testPrint = *list.get("TestPrint").asDictionary();
+  platform::Dictionary head = *testPrint.get("ZEPUtilityHeadAlignment").asDictionary();
+  head.set("ZEPUtilityHeadAlignmentType", platform::Array{"ZEPUtilityHeadAlignment_Manual"});
+  testPrint.set("ZEPUtilityHeadAlignment", head);
+  list.set("TestPrint", testPrint);
+  information->setInformation(list);
+
+  queue.view->headAlignment();
+  const std::vector<std::pair<int, std::string>> pages = {{1, "A"}, {2, "D"}};
+  for (const auto& [page, column] : pages) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(queue.chain.printer().mark("page" + std::to_string(page)).ok());
+    ASSERT_NO_FATAL_FAILURE(queue.ok());  // the page's guide
+    const std::string printed = queue.logged("request=ZEPUtilityHeadAlignment");
+    ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
+    EXPECT_TRUE(queue.kit->isPrinterDone());
+    auto* values = dynamic_cast<AlignmentFinishingSheetController*>(queue.sheet());
+    ASSERT_NE(values, nullptr) << printed;
+    EXPECT_EQ(values->zep_page(), page);
+    ASSERT_TRUE(values->zep_sliderDic().at("0")->trackTo(-2));
+    values->closeSheetWithOK();
+    // One line per value: the prefix, the page, the column and the value.
+    const std::string sent = queue.logged(std::to_string(page) + column + "-2");
+    EXPECT_NE(sent.find("request=ZEPUtilitySetHeadAlignment"), std::string::npos) << sent;
+    ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
+  }
+  // The last page's values end the alignment.
+  EXPECT_EQ(queue.sheet(), nullptr);
+  EXPECT_EQ(queue.kit->printerHistoryActionAtIndex(0), "ZEPUtilitySetHeadAlignment");
+}
+
+// Model 650's printer takes XML commands: the ink quality's agitation and
+// the semi-automatic alignment's print do not complete, and the view ends
+// there; its nozzle check prints and ends on the image-less result sheet.
+TEST_F(TestPrintOnModels, Model650sRefusedRequestsEndQuietlyAndItsNozzleCheckPrints) {
+  ASSERT_NO_FATAL_FAILURE(queue.start(CARETAKER_SIM_SCENARIO_650, "kelvo650", 650));
+  queue.open(650);
+  queue.view->inkQuality();
+  ASSERT_NO_FATAL_FAILURE(queue.ok());
+  ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
+  EXPECT_EQ(queue.kit->printerHistoryActionAtIndex(0), "ZEPUtilityAgitation");
+  EXPECT_FALSE(queue.kit->isPrinterDone());
+  EXPECT_EQ(queue.sheet(), nullptr);
+
+  // The allows-alignment sheet of the semi-automatic variant.
+  queue.view->headAlignment();
+  ASSERT_NE(queue.sheet(), nullptr);
+  EXPECT_FALSE(queue.sheet()->zep_extra2Button()->isHidden());
+  ASSERT_NO_FATAL_FAILURE(queue.ok());
+  ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
+  EXPECT_EQ(queue.kit->printerHistoryActionAtIndex(0), "ZEPUtilityHeadAlignment");
+  EXPECT_FALSE(queue.kit->isPrinterDone());
+  EXPECT_EQ(queue.sheet(), nullptr);
+
+  queue.view->nozzleCheck();
+  for (int step = 0; step < 4 && dynamic_cast<NozzleCheckFinishingSheetController*>(queue.sheet()) == nullptr; ++step) {
+    if (queue.sheet() != nullptr)
+      ASSERT_NO_FATAL_FAILURE(queue.ok());
+    else
+      ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
+  }
+  auto* result = dynamic_cast<NozzleCheckFinishingSheetController*>(queue.sheet());
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->zep_imageLess());
+  EXPECT_NE(queue.logged("type=nozzle_check"), "");
+}
+
+}  // namespace models_end_to_end
+}  // namespace testprinttest
