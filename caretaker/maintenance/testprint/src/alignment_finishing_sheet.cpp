@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* kHeadAlignmentKey = "ZEPUtilityHeadAlignment";
 constexpr double kEdge = 20;        // the texts and the separator from the sheet's edges
-constexpr double kTextGap = 10;     // between the message, the separator and the informative text
 constexpr double kSeparatorHeight = 2;
 constexpr double kSliderThickness = 25;
 
