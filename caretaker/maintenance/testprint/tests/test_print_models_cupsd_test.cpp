@@ -5,8 +5,8 @@
 // carries out alignment prints and takes values: a manual alignment of two
 // pages with the value sheet in between. The XML printers (650, 462) refuse
 // what XML commands cannot say (agitation, alignment prints): the view
-// hears a request that did not complete and shows nothing more. Model 462
-// prints its nozzle check.
+// hears a request that did not complete and shows nothing more. Models 650
+// and 462 print their nozzle checks.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -176,6 +176,33 @@ TEST_F(TestPrintOnModels, Model650sRefusedRequestsEndQuietlyAndItsNozzleCheckPri
   ASSERT_NE(result, nullptr);
   EXPECT_TRUE(result->zep_imageLess());
   EXPECT_NE(queue.logged("type=nozzle_check"), "");
+}
+
+// Model 462's own printer: its nozzle check prints; its simple-automatic
+// alignment (one print, no values) is an alignment print the XML printer
+// refuses, and the view ends quietly.
+TEST_F(TestPrintOnModels, Model462PrintsItsNozzleCheckAndRefusesTheAlignmentPrint) {
+  ASSERT_NO_FATAL_FAILURE(queue.start(CARETAKER_SIM_SCENARIO_462, "kelvo462", 462));
+  queue.open(462);
+  queue.view->nozzleCheck();
+  for (int step = 0; step < 4 && queue.kit->printerHistoryActionAtIndex(0) != "ZEPUtilityNozzleCheck";
+       ++step) {
+    if (queue.sheet() != nullptr)
+      ASSERT_NO_FATAL_FAILURE(queue.ok());
+    else
+      ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
+  }
+  EXPECT_NE(queue.logged("type=nozzle_check"), "");
+  ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
+  EXPECT_TRUE(queue.kit->isPrinterDone());
+
+  queue.view->headAlignment();
+  EXPECT_EQ(queue.view->zep_alignmentType(), "ZEPUtilityHeadAlignment_SimpleAuto");
+  ASSERT_NO_FATAL_FAILURE(queue.ok());  // the page guide
+  EXPECT_EQ(queue.kit->printerHistoryActionAtIndex(0), "ZEPUtilityHeadAlignment");
+  ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
+  EXPECT_FALSE(queue.kit->isPrinterDone());
+  EXPECT_EQ(queue.sheet(), nullptr);
 }
 
 }  // namespace models_end_to_end
