@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/testprint/AlignmentFinishingSheetController.h"
@@ -20,6 +22,7 @@
 #include "servicekit_test/maintenance_chain.h"
 #include "servicekit_test/notification_log.h"
 #include "suitetest/scoped_environment.h"
+#include "suitetest/temp_root.h"
 #include "test_bundle.h"
 
 namespace testprinttest {
@@ -49,11 +52,34 @@ class ModelQueue {
     queue_ = queue;
     kitModel_ = static_cast<std::int16_t>(modelID);
   }
+  // Starts the printer of scenario and the scheduler with a model 352 queue
+  // over the socket backend to the printer's raw port: a local simplex
+  // printer, which does not answer status queries.
+  void startSocket352(const char* scenario, const std::filesystem::path& ppdFolder) {
+    auto options = servicekit::test::maintenanceChainOptions(scenario);
+    options.schemes = {"socket"};
+    ASSERT_NO_FATAL_FAILURE(chain.startPrinterAndScheduler(options));
+    const auto generated = chain.runQueueSetup({"-ppdgen", "KLV-L6200"});
+    ASSERT_EQ(generated.exitStatus, 0) << generated.err;
+    std::istringstream lines(generated.out);
+    std::string ppd;
+    for (std::string line; std::getline(lines, line);)
+      if (!line.starts_with("*KLVQDeviceURI:")) ppd += line + "\n";
+    ppd += "*KLVQDeviceURI: \"" + chain.printer().deviceURI("socket") + "\"\n";
+    const auto path = ppdFolder / "socket352.ppd";
+    std::ofstream(path) << ppd;
+    ASSERT_NO_FATAL_FAILURE(chain.addPrinterQueue("socket352", path, "socket"));
+    caretakertest::useInstalledBundle();
+    queue_ = "socket352";
+    kitModel_ = 352;
+    simplex_ = true;
+  }
   // The view of the model list of listModel on the queue.
   void open(std::int64_t listModel) {
     VQUtilityPrinterModel record;
     record.zep_queName = queue_;
     record.zep_modelNumber = listModel;
+    record.zep_isSimplex = simplex_;
     record.zep_controlType = std::string(caretaker::kPrinterControlTypeCommandFilter);
     kit = Servicekit2::initWithQueName(queue_, kitModel_, 0);
     log.attach(*kit);
@@ -94,6 +120,7 @@ class ModelQueue {
  private:
   std::string queue_;
   std::int16_t kitModel_ = 0;
+  bool simplex_ = false;
   std::size_t ended_ = 0;
 };
 
@@ -203,6 +230,37 @@ TEST_F(TestPrintOnModels, Model462PrintsItsNozzleCheckAndRefusesTheAlignmentPrin
   ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
   EXPECT_FALSE(queue.kit->isPrinterDone());
   EXPECT_EQ(queue.sheet(), nullptr);
+}
+
+// Model 352 over socket, a local simplex printer: the nozzle check asks for
+// the feeder on its sheet, prints with it, and the view remembers it for the
+// next nozzle check until a sheet is cancelled.
+TEST_F(TestPrintOnModels, Model352sSimplexNozzleCheckRemembersItsFeederUntilACancel) {
+  suitetest::TempRoot ppdFolder("testprint-352");
+  ASSERT_NO_FATAL_FAILURE(queue.startSocket352(CARETAKER_SIM_SCENARIO_352, ppdFolder.path()));
+  queue.open(352);
+  queue.view->nozzleCheck();
+  // The feeder sheet sends the nozzle check with the chosen feeder (its
+  // default, the rear feeder); the print ends on the result sheet.
+  ASSERT_NE(queue.sheet(), nullptr);
+  EXPECT_EQ(queue.sheet()->className(), "SelectFeederSheetController");
+  ASSERT_NO_FATAL_FAILURE(queue.ok());
+  EXPECT_EQ(queue.kit->printerHistoryActionAtIndex(0), "ZEPUtilityNozzleCheck");
+  EXPECT_NE(queue.logged("type=nozzle_check"), "");
+  ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
+  const auto feeder = queue.view->nozzleCheckSelectedFeeder();
+  EXPECT_EQ(feeder, "ZEPUtilityFeeder_Rear");
+  ASSERT_NE(dynamic_cast<NozzleCheckFinishingSheetController*>(queue.sheet()), nullptr);
+  queue.sheet()->closeSheetWithOK();
+
+  // The next nozzle check takes the remembered feeder without its sheet;
+  // Cancel on its guide forgets it.
+  queue.view->nozzleCheck();
+  ASSERT_NE(queue.sheet(), nullptr);
+  EXPECT_NE(queue.sheet()->className(), "SelectFeederSheetController");
+  EXPECT_EQ(queue.view->zep_feeder(), feeder);
+  queue.sheet()->closeSheetWithCancel();
+  EXPECT_EQ(queue.view->nozzleCheckSelectedFeeder(), std::nullopt);
 }
 
 }  // namespace models_end_to_end
