@@ -71,8 +71,10 @@ AlignmentFinishingSheetController::AlignmentFinishingSheetController(
       page_(page) {}
 
 AlignmentFinishingSheetController::~AlignmentFinishingSheetController() {
-  // The fields' delegate goes with the sheet.
+  // The controls' delegate and target go with the sheet: a window kept
+  // longer keeps none of them.
   for (auto& [key, field] : fields_) field->setDelegate(nullptr);
+  for (const auto& row : rows_) row->removeFromSuperview();
   zepRemoveViews();
 }
 
