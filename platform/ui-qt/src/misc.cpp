@@ -1,4 +1,4 @@
-// Sliders (ticks, the model's veto), progress indicators and image views.
+// Sliders (direction, ticks, the model's veto), progress indicators and image views.
 #include <QLabel>
 #include <QProgressBar>
 #include <QSlider>
@@ -40,6 +40,8 @@ class SliderBinding : public Binding {
 
   void sync() override {
     const ui::SliderCell& cell = model_.sliderCell();
+    // Tick marks "above" are at the left of a vertical slider.
+    slider_->setOrientation(model_.isVertical() ? Qt::Vertical : Qt::Horizontal);
     const long ticks = cell.numberOfTickMarks();
     slider_->setTickPosition(ticks == 0 ? QSlider::NoTicks
                              : cell.tickMarkPosition() == ui::TickMarkPosition::Above

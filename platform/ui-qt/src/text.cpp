@@ -4,7 +4,9 @@
 // editable fields (QLineEdit whose validator asks the model: typing at the
 // end goes through TextField::insertText, any other edit through
 // TextField::replaceText, both through the field's formatter, a refusal
-// beeps and keeps the text) and the text view (a read-only QPlainTextEdit,
+// beeps and keeps the text, a formatter's rewrite replaces the typed text
+// with the formatter's caret; an input method's composition is the model's
+// marked text) and the text view (a read-only QPlainTextEdit,
 // which scrolls itself, inside the scroll view's frame). A secure field's
 // text is shown as bullets, also when it is not editable. A field that takes
 // the Roman input sources only asks the input methods for Latin text
@@ -15,10 +17,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QValidator>
+#include <algorithm>
 
 #include "binding.h"
 #include "plain_label.h"
@@ -119,12 +123,14 @@ Edit editBetween(const QString& current, const QString& proposed) {
 // Asks the model about every edit: text added at the end is typed into the
 // model (insertText); any other edit (a deletion, a paste, typing over a
 // selection) is the model's replaceText. Both go through the formatter and
-// the field's delegate. What the model keeps is what the field shows.
+// the field's delegate. What the model keeps is what the field shows: a
+// formatter's rewritten text replaces the typed one, with the caret where
+// the formatter put it.
 class ModelValidator : public QValidator {
  public:
   ModelValidator(ui::TextField& model, QObject* parent) : QValidator(parent), model_(model) {}
 
-  State validate(QString& input, int&) const override {
+  State validate(QString& input, int& pos) const override {
     const QString current = QString::fromStdString(model_.stringValue());
     if (input == current) return Acceptable;
     bool taken = false;
@@ -136,20 +142,36 @@ class ModelValidator : public QValidator {
         taken = model_.replaceText(edit.range, edit.text);
       }
     });
-    return taken && QString::fromStdString(model_.stringValue()) == input ? Acceptable : Invalid;
+    if (!taken) return Invalid;
+    const std::string kept = model_.stringValue();
+    const QString shown = QString::fromStdString(kept);
+    if (shown != input) {
+      // The caret's byte offset in the model, as UTF-16 units of Qt.
+      const std::size_t caret = std::min(model_.selectedRange().location, kept.size());
+      input = shown;
+      pos = static_cast<int>(QString::fromUtf8(kept.data(), static_cast<qsizetype>(caret)).size());
+    }
+    return Acceptable;
   }
 
  private:
   ui::TextField& model_;
 };
 
-// The focus leaving a field ends its edit in the model.
+// The focus leaving a field ends its edit in the model; an input method's
+// composition (preedit) is the model's marked text until it is committed
+// (the committed text then comes through the validator as typed text).
 class FocusOutFilter : public QObject {
  public:
   FocusOutFilter(ui::TextField& model, QObject* parent) : QObject(parent), model_(model) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::InputMethod) {
+      const QString preedit = static_cast<QInputMethodEvent*>(event)->preeditString();
+      runUserAct(kKeyDownEvent, [&] { model_.setMarkedText(preedit.toStdString()); });
+      return false;
+    }
     if (event->type() == QEvent::FocusOut && model_.isBeingEdited()) {
       // Tab and Shift-Tab out of the field end its editing with their
       // text movement, anything else (a click elsewhere) with none.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
@@ -109,27 +110,57 @@ void TextField::sizeToFit() {
 
 bool TextField::insertText(std::string_view text) {
   std::string proposed = stringValue();
+  const TextRange original{proposed.size(), 0};
   proposed.append(text);
-  return offerEdit(std::move(proposed));
+  const TextRange caret{proposed.size(), 0};
+  return offerEdit(std::move(proposed), caret, original);
 }
 
 bool TextField::replaceText(TextRange range, std::string_view text) {
   std::string proposed = stringValue();
   const std::size_t location = std::min(range.location, proposed.size());
-  proposed.replace(location, std::min(range.length, proposed.size() - location), text);
-  return offerEdit(std::move(proposed));
+  const TextRange original{location, std::min(range.length, proposed.size() - location)};
+  proposed.replace(original.location, original.length, text);
+  return offerEdit(std::move(proposed), TextRange{location + text.size(), 0}, original);
 }
 
-bool TextField::offerEdit(std::string proposed) {
+bool TextField::offerEdit(std::string proposed, TextRange proposedSelection, TextRange original) {
   assertMainThread();
   if (!editable_ || !isEnabled()) return false;
-  if (formatter() != nullptr && !formatter()->isPartialStringValid(proposed)) return false;
+  if (formatter() != nullptr) {
+    PartialStringCheck check =
+        formatter()->checkPartialString(proposed, proposedSelection, stringValue(), original);
+    if (!check.accepted) {
+      if (!check.replacement) return false;
+      proposed = std::move(*check.replacement);
+      proposedSelection = check.replacementSelection;
+    }
+  }
   setStringValue(std::move(proposed));
+  selection_ = proposedSelection;
   const bool beginning = !beingEdited_;
   beingEdited_ = true;
   if (beginning) textDidBeginEditing();
   textDidChange();
   return true;
+}
+
+void TextField::setMarkedText(std::string_view text) {
+  assertMainThread();
+  markedText_.assign(text);
+}
+
+void TextField::unmarkText() {
+  assertMainThread();
+  if (markedText_.empty()) return;
+  const std::string committed = std::exchange(markedText_, std::string());
+  insertText(committed);
+}
+
+PartialStringCheck Formatter::checkPartialString(std::string_view proposed,
+                                                 TextRange proposedSelection, std::string_view,
+                                                 TextRange) {
+  return PartialStringCheck{isPartialStringValid(proposed), std::nullopt, proposedSelection};
 }
 
 bool TextField::endEditing() {

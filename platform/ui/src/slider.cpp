@@ -51,11 +51,27 @@ bool Slider::trackTo(double value) {
   return true;
 }
 
+double Slider::knobThickness() const {
+  switch (controlSize()) {
+    case ControlSize::Small:
+      return 15;
+    case ControlSize::Mini:
+      return 11;
+    default:
+      return 21;
+  }
+}
+
 void Slider::drawKnob() {
   SliderCell& cell = sliderCell();
   const double range = cell.maxValue() - cell.minValue();
   const double fraction = range != 0 ? (cell.doubleValue() - cell.minValue()) / range : 0;
-  const double knob = 21;
+  const double knob = knobThickness();
+  if (vertical_) {
+    const double y = fraction * std::max(0.0, frame().height() - knob);
+    cell.drawKnob(makeRect(0, y, frame().width(), knob));
+    return;
+  }
   const double x = fraction * std::max(0.0, frame().width() - knob);
   cell.drawKnob(makeRect(x, 0, knob, frame().height()));
 }

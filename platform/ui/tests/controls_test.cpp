@@ -256,6 +256,91 @@ TEST_F(Controls, AnEditButTypingAtTheEndIsOneReplacementThroughTheFormatterAndDe
   }
 }
 
+// Rewrites a typed leading zero away and puts the caret after the digits,
+// as a signed value field does: "+0" then 1 gives "+1".
+class DropsLeadingZero : public Formatter {
+ public:
+  bool isPartialStringValid(std::string_view) override { return true; }
+  PartialStringCheck checkPartialString(std::string_view proposed, TextRange caret,
+                                        std::string_view original, TextRange before) override {
+    heard.push_back(std::string(original) + "|" + std::to_string(before.location) + "," +
+                    std::to_string(before.length) + "|" + std::string(proposed) + "|" +
+                    std::to_string(caret.location));
+    if (proposed == "+01") return PartialStringCheck{false, "+1", TextRange{2, 0}};
+    if (proposed.find('x') != std::string_view::npos) return PartialStringCheck{};
+    return PartialStringCheck{true, std::nullopt, caret};
+  }
+  std::vector<std::string> heard;
+};
+
+TEST_F(Controls, AFormatterMayRewriteAnEditAndPlaceTheCaret) {
+  TextField field(makeRect(0, 0, 60, 22));
+  auto formatter = std::make_shared<DropsLeadingZero>();
+  field.setFormatter(formatter);
+  EXPECT_TRUE(type(field, "+0"));
+  EXPECT_EQ(field.selectedRange(), (TextRange{2, 0}));
+  // The rewritten text is taken (and reported) with the formatter's caret.
+  EXPECT_TRUE(field.insertText("1"));
+  EXPECT_EQ(field.stringValue(), "+1");
+  EXPECT_EQ(field.selectedRange(), (TextRange{2, 0}));
+  // A paste over the sign: the formatter hears the text and the selection
+  // before the edit, and the caret after the pasted text.
+  EXPECT_TRUE(field.replaceText({0, 1}, "-"));
+  EXPECT_EQ(field.selectedRange(), (TextRange{1, 0}));
+  EXPECT_FALSE(field.replaceText({0, 2}, "x"));
+  EXPECT_EQ(field.stringValue(), "-1");
+  EXPECT_EQ(formatter->heard, (std::vector<std::string>{"|0,0|+|1", "+|1,0|+0|2", "+0|2,0|+01|3",
+                                                        "+1|0,1|-1|1", "-1|0,2|x|1"}));
+}
+
+TEST_F(Controls, MarkedTextIsShownApartFromTheValueUntilItIsCommitted) {
+  TextField field(makeRect(0, 0, 60, 22));
+  field.setStringValue("+1");
+  field.setMarkedText("2");
+  EXPECT_TRUE(field.hasMarkedText());
+  EXPECT_EQ(field.stringValue(), "+1");
+  field.unmarkText();
+  EXPECT_FALSE(field.hasMarkedText());
+  EXPECT_EQ(field.stringValue(), "+12");
+  // An empty composition ends it without committing anything.
+  field.setMarkedText("3");
+  field.setMarkedText("");
+  EXPECT_FALSE(field.hasMarkedText());
+  EXPECT_EQ(field.stringValue(), "+12");
+}
+
+TEST_F(Controls, AVerticalSliderMovesItsKnobUpItsTrack) {
+  // The knob's thickness by control size.
+  struct Case {
+    ControlSize size;
+    double knob;
+  };
+  for (const Case& c : {Case{ControlSize::Regular, 21}, Case{ControlSize::Small, 15},
+                        Case{ControlSize::Mini, 11}}) {
+    Slider slider(makeRect(0, 0, 25, 121));
+    slider.setControlSize(c.size);
+    EXPECT_EQ(slider.knobThickness(), c.knob);
+  }
+  class KnobRecorder : public SliderCell {
+   public:
+    void drawKnob(Rect knob) override { drawn.push_back(knob); }
+    std::vector<Rect> drawn;
+  };
+  Slider slider(makeRect(0, 0, 25, 121));
+  auto cell = std::make_unique<KnobRecorder>();
+  KnobRecorder* recorder = cell.get();
+  cell->setMinValue(-5);
+  cell->setMaxValue(5);
+  slider.setCell(std::move(cell));
+  EXPECT_FALSE(slider.isVertical());
+  slider.setVertical(true);
+  EXPECT_TRUE(slider.isVertical());
+  EXPECT_TRUE(slider.trackTo(5));
+  EXPECT_TRUE(slider.trackTo(0));
+  // The knob 21 high, its bottom from 0 (minimum) to 121 - 21 (maximum).
+  EXPECT_EQ(recorder->drawn, (std::vector<Rect>{makeRect(0, 100, 25, 21), makeRect(0, 50, 25, 21)}));
+}
+
 TEST_F(Controls, TypingOverKeepsTheTextSelectedUntilAKeystrokeIsTaken) {
   EditedTextField field(makeRect(0, 0, 60, 22));
   field.setFormatter(std::make_shared<DigitsOnly>());

@@ -82,10 +82,31 @@ void TestPrintViewController::zepHeadAlignment() {
   shiftFlag_ = !info->headAlignmentPTHInvalidShiftKey() && event != nullptr &&
                (event->modifierFlags & kShiftModifier) != 0;
 
+  const bool semiAuto = type == kAutoAlignment && info->headAlignmentSemiAuto();
   if (isLocalSimplexPrinter()) {
+    if (semiAuto) {
+      zepTestPrintHeadAlignmentFroD();
+      return;
+    }
     if (regi || first) setPthFlagSupportFirstRegiWithAlignmentType(type);
     feeder_ = kGeneralFeeder;
     zepTestPrintHeadAlignmentWithPage(1);
+    return;
+  }
+  if (semiAuto) {
+    // The semi-automatic sheet, after the printer's feeder when it has one
+    // to tell.
+    const bool allows = info->testPrintFroDType() == "AllowsAlignment";
+    const bool feeder =
+        allows ? kit->isFeederAvailable(std::string(kHeadAlignment), type)
+               : kit->isFeederAvailable(std::string("ZEPUtilityHeadAlignmentCheck"), std::nullopt);
+    if (!feeder) {
+      feeder_ = kGeneralFeeder;
+      zepTestPrintHeadAlignmentFroD();
+      return;
+    }
+    if (isCommandFilterQueue()) setJobTitle(getStatusJobName());
+    kit->updatePrinterStatusWithRequests(kStatusFeeder);
     return;
   }
   std::int32_t value = 0;
@@ -114,11 +135,15 @@ void TestPrintViewController::zepHeadAlignmentStatusAnswer(const platform::Dicti
   const std::int64_t bits = requested != nullptr && requested->isNumber() ? requested->intValue() : 0;
   if ((bits & kStatusRegiRequest) != 0) alignmentRRFWithReceiverObject();
   if ((bits & kStatusFeeder) != 0) feeder_ = plainPaperFeeder(true);
-  // An automatic alignment's check asked for the feeder first. (The
-  // semi-automatic variant is not part of this view yet: page 1.)
+  // An automatic alignment's check asked for the feeder first.
   if (alignmentType_ == kAutoAlignment && autoPrintAlignmentFlag_) {
     autoPrintAlignmentFlag_ = false;
     zepTestPrintPrintHeadAlignmentWithPage(1);
+    return;
+  }
+  const auto* info = zep_printerInformation().get();
+  if (alignmentType_ == kAutoAlignment && info != nullptr && info->headAlignmentSemiAuto()) {
+    zepTestPrintHeadAlignmentFroD();
     return;
   }
   zepTestPrintHeadAlignmentWithPage(1);
@@ -381,11 +406,6 @@ void TestPrintViewController::zepTestPrintPrintHeadAlignmentWithPage(std::int64_
     if (s.returnCode() != 1) return;
     sendHeadAlignmentCheck(alignmentType_ == kManualAlignment ? "Manual" : "Auto");
   });
-}
-
-void TestPrintViewController::zepHeadAlignmentFinished() {
-  // Manual and simple-automatic values are entered on the value sheet,
-  // which is not part of this view yet; automatic alignments end here.
 }
 
 }  // namespace caretaker::testprint

@@ -9,11 +9,6 @@
 
 namespace caretaker::testprint {
 
-namespace {
-
-constexpr const char* kSetHeadAlignment = "ZEPUtilitySetHeadAlignment";
-
-}  // namespace
 
 void TestPrintViewController::closeMainWindow() {
   if (zep_window() != nullptr) zep_window()->close();
@@ -73,10 +68,29 @@ void TestPrintViewController::updateMasterSetUp(const platform::Notification& /*
       // A status query that did not complete leaves the feeder as it was:
       // the stored paper-source setting is not read by this view yet.
       zepMasterSetUpAlignmentWithPage(1);
-    } else if (*action == kHeadAlignment || *action == kSetHeadAlignment) {
-      // The values are entered on the value sheet, which is not part of
-      // this view yet; a page that did not complete starts again.
-      if (!printerDone_) zepMasterSetUpAlignmentWithPage(1);
+    } else if (*action == kHeadAlignment) {
+      // A printed page's values are entered on the value sheet; a page
+      // that did not complete starts the alignment again.
+      if (!printerDone_)
+        zepMasterSetUpAlignmentWithPage(1);
+      else if (parameters != nullptr)
+        zepTestPrintSetHeadAlignmentWithPage(latestHistoryPage(0));
+    } else if (*action == kSetHeadAlignment) {
+      if (!printerDone_) {
+        zepMasterSetUpAlignmentWithPage(1);
+        return;
+      }
+      if (kit->printerHistoryActionAtIndex(1) != kHeadAlignment) return;
+      const std::int64_t page = latestHistoryPage(1);
+      if (page < 1) return;
+      const std::int64_t count =
+          info != nullptr
+              ? info->headAlignmentManualSheetCountWithAlignmentType(alignmentType_, cartridgeType_)
+              : 0;
+      if (page < count)
+        zepMasterSetUpAlignmentWithPage(page + 1);
+      else
+        closeMainWindow();
     }
     return;
   }
@@ -165,13 +179,8 @@ void TestPrintViewController::zepMasterSetUpAlignmentFroD() {
   if (info == nullptr || info->testPrintFroDType() != "AllowsAlignment") return;
   const VQUtilityLocalize::KeyPath base{kHeadAlignment, "Auto", "ZEPUtilityHeadAlignment_SemiAuto",
                                         "MasterSetup"};
-  auto at = [&](const char* key) {
-    VQUtilityLocalize::KeyPath keys = base;
-    keys.emplace_back(key);
-    return text(keys);
-  };
-  auto sheet = makeSheet(at("GuideMsg"), at("GuideExtra"), at("GuideBtnOK"), at("GuideBtnCancel"),
-                         std::nullopt);
+  auto sheet = makeSheet(text(base, "GuideMsg"), text(base, "GuideExtra"), text(base, "GuideBtnOK"),
+                         text(base, "GuideBtnCancel"), std::nullopt);
   sheet->okButtonSetDefault();
   sheet->setHiddenExtraButton(true);
   showSheet(sheet, [this](GuidanceSheetController& s, platform::Dictionary*) {
@@ -180,9 +189,7 @@ void TestPrintViewController::zepMasterSetUpAlignmentFroD() {
       closeMainWindow();
       return;
     }
-    if (isCommandFilterQueue()) setJobTitle(headAlignmentName_);
-    if (TestPrintMaintenance* kit = maintenance())
-      kit->headAlignment(std::string(kAutoAlignment), 1, feeder_, std::nullopt, std::nullopt, false);
+    sendAutomaticAlignment();
   });
 }
 

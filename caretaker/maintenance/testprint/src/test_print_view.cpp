@@ -41,6 +41,7 @@ TestPrintViewController::TestPrintViewController(std::shared_ptr<VQUtilityInform
   helpActions_->addAction("initialCheckHelpOpen", [this](ui::Object*) { initialCheckHelpOpen(); });
   helpActions_->addAction("nozzleCheckInitialCheckHelpOpen",
                           [this](ui::Object*) { nozzleCheckInitialCheckHelpOpen(); });
+  helpActions_->addAction("showHelpDialogSemiAuto", [this](ui::Object*) { showHelpDialogSemiAuto(); });
   const ui::Rect frame = mainView != nullptr ? mainView->frame() : ui::Rect{};
   setZep_functionView(View::make(ui::Rect{{0, 0}, frame.size}));
   createUI();
@@ -192,8 +193,11 @@ void TestPrintViewController::zepUpdateWithNotificaiton(const platform::Notifica
     zepHeadAlignmentFinished();
     return;
   }
-  if (*action == "ZEPUtilitySetHeadAlignment" || *action == "ZEPUtilityPthPattern")
-    return;  // the value sheet's and the PTH pattern's steps
+  if (*action == "ZEPUtilitySetHeadAlignment") {
+    zepSetHeadAlignmentFinished();
+    return;
+  }
+  if (*action == "ZEPUtilityPthPattern") return;  // the paper-thickness pattern ends the alignment
   // Anything else may belong to another view: the director decides.
   notifyEvent(&notification);
 }
@@ -260,6 +264,12 @@ const VQUtilityLocalizeTestPrint* TestPrintViewController::texts() const {
 
 const VQUtilityTestPrintInformation* TestPrintViewController::layout() const {
   return dynamic_cast<const VQUtilityTestPrintInformation*>(zep_viewInformation().get());
+}
+
+TestPrintViewController::OptionalText TestPrintViewController::text(VQUtilityLocalize::KeyPath base,
+                                                                   const char* key) const {
+  base.emplace_back(key);
+  return text(base);
 }
 
 TestPrintViewController::OptionalText TestPrintViewController::text(

@@ -21,6 +21,13 @@ RecordingMaintenance::Text RecordingMaintenance::valueText(const Value& value) {
   if (value.isNull()) return std::nullopt;
   if (value.isString()) return *value.asString();
   if (value.isNumber()) return std::to_string(value.intValue());
+  // A dictionary as "{key=value,...}" in its order.
+  if (const Dictionary* d = value.asDictionary()) {
+    std::string out = "{";
+    for (const std::string& key : d->keys())
+      out += (out.size() > 1 ? "," : "") + key + "=" + valueText(d->get(key)).value_or("-");
+    return out + "}";
+  }
   return std::string("(value)");
 }
 

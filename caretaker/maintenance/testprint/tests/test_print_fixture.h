@@ -31,6 +31,9 @@ class RecordingMaintenance : public caretaker::testprint::TestPrintMaintenance {
   bool idValid = true;
   Text action;
   platform::Value params;
+  // The history entry before the latest one.
+  Text previousAction;
+  platform::Value previousParams;
   platform::Value media;
   platform::Value settings;
   Text cartridge;
@@ -89,10 +92,10 @@ class RecordingMaintenance : public caretaker::testprint::TestPrintMaintenance {
   platform::Value regiRequest() override { return regi; }
   bool isFeederAvailable(const Text&, const Text&) override { return feederAvailable; }
   Text printerHistoryActionAtIndex(std::size_t index) override {
-    return index == 0 ? action : std::nullopt;
+    return index == 0 ? action : index == 1 ? previousAction : std::nullopt;
   }
   platform::Value printerHistoryParamAtIndex(std::size_t index) override {
-    return index == 0 ? params : platform::Value();
+    return index == 0 ? params : index == 1 ? previousParams : platform::Value();
   }
 
   // The requests other than job titles.

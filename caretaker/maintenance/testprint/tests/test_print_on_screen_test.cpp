@@ -1,23 +1,28 @@
 // The test-print panel under Xvfb, laid out with Qt's fonts: the view of
 // model 611 in its main window, the media sheet, and both variants of the
-// nozzle-check result sheet as window-modal dialogs, each drawn (pictures
-// in the build folder's "screenshots"), every text fitting its frame, and
-// ended by a real click on its button.
+// nozzle-check result sheet and the head alignment's value sheet as
+// window-modal dialogs, each drawn (pictures in the build folder's
+// "screenshots"), every text fitting its frame, and ended by a real click on
+// its button; "+5" typed into a value field reaches the column's slider.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/VQUtilityViewCreator.h"
+#include "caretaker/testprint/AlignmentFinishingSheetController.h"
 #include "caretaker/testprint/NozzleCheckFinishingSheetController.h"
 #include "caretaker/testprint/SelectMediaTypeRadioSheetController.h"
 #include "caretaker/testprint/TestPrintViewController.h"
+#include "caretaker/testprint/head_alignment_rules.h"
 #include "fit_check.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "platform/ui_qt/window_host.h"
@@ -72,8 +77,10 @@ class TestPrintOnScreen : public ::testing::Test {
   }
 
   // The attached sheet as a dialog: drawn, its texts fitting, photographed
-  // as name.png; then a click on the button `end` must end it.
-  void checkSheetAndClick(const char* name, const char* end) {
+  // as name.png; then `before` runs with the sheet's renderer and a click on
+  // the button `end` must end it.
+  void checkSheetAndClick(const char* name, const char* end,
+                          const std::function<void(ViewRenderer&)>& before = {}) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() != nullptr; }, 5000));
     host_->syncNow();
     QDialog* dialog = host_->sheetDialog();
@@ -86,6 +93,7 @@ class TestPrintOnScreen : public ::testing::Test {
         [&renderer](const platform::ui::View& view) { return renderer.widgetFor(view); });
     check.checkTree(*sheet.contentView(), name);
     expectDrawnAndSave(dialog->grab().toImage(), name);
+    if (before) before(renderer);
     auto* button = qobject_cast<QPushButton*>(
         renderer.widgetFor(*sheet.contentView()->viewWithIdentifier(end)));
     ASSERT_NE(button, nullptr);
@@ -165,6 +173,34 @@ TEST_F(TestPrintOnScreen, BothVariantsOfTheResultSheet) {
     checkSheetAndClick(c.name, "zep_cancelButton");
     EXPECT_EQ(code, 2) << c.name;
   }
+}
+
+TEST_F(TestPrintOnScreen, TheValueSheetTakesATypedValue) {
+  auto sheet = std::make_shared<caretaker::testprint::AlignmentFinishingSheetController>(
+      1, VQUtilityViewCreator::viewInformationWithPanel("TestPrint", ""), installedModel(611),
+      VQUtilityViewCreator::localizeInformationWithPanel("TestPrint", 611),
+      std::string(caretaker::testprint::kManualAlignment), std::nullopt);
+  sheet->setZep_mainWindow(mainWindow.get());
+  sheet->okButtonSetDefault();
+  platform::Dictionary reported;
+  sheet->setEndGuidance(nullptr, [&](GuidanceSheetController&, platform::Dictionary* context) {
+    if (context != nullptr) reported = *context;
+  });
+  sheet->showGuidance();
+  checkSheetAndClick("caretaker-testprint-values", "zep_okButton", [&](ViewRenderer& renderer) {
+    platform::ui::View* field = sheet->window()->contentView()->viewWithIdentifier("zep_inputField0");
+    ASSERT_NE(field, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(renderer.widgetFor(*field));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "+5");
+    EXPECT_EQ(edit->text(), "+5");
+    EXPECT_EQ(sheet->zep_sliderDic().at("0")->value(), 5);
+    EXPECT_EQ(sheet->zep_stepperDic().at("0")->stepperValue(), 5);
+  });
+  EXPECT_EQ(reported.get("page"), platform::Value(1));
+  EXPECT_EQ(reported.get("A"), platform::Value(5));
 }
 
 }  // namespace

@@ -73,6 +73,18 @@ class Slider : public Control {
   }
   void setIntegerValue(long value) { setDoubleValue(static_cast<double>(value)); }
   long numberOfTickMarks() const { return sliderCell().numberOfTickMarks(); }
+  // A vertical slider's track runs from its bottom (the minimum) to its
+  // top, its tick marks at the left (TickMarkPosition::Leading) or right.
+  bool isVertical() const { return vertical_; }
+  void setVertical(bool vertical) {
+    if (vertical == vertical_) return;
+    vertical_ = vertical;
+    ViewObserver::notify(*this, "vertical");
+  }
+  // The knob's extent along the track, by control size: 21 points
+  // regular, 15 small, 11 mini. The knob's centre travels from half of it
+  // from one end of the track to half of it from the other.
+  double knobThickness() const;
   // A continuous slider sends its action while the knob is dragged, not
   // only when it is let go (off unless set).
   bool isContinuous() const { return continuous_; }
@@ -86,6 +98,7 @@ class Slider : public Control {
 
  private:
   bool continuous_ = false;
+  bool vertical_ = false;
 };
 
 }  // namespace platform::ui

@@ -20,16 +20,10 @@
 #include <functional>
 
 #include "platform/ui/control.h"
+#include "platform/ui/formatter.h"
 #include "platform/ui/text_field_delegate.h"
 
 namespace platform::ui {
-
-// A stretch of a field's text, in bytes of its UTF-8.
-struct TextRange {
-  std::size_t location = 0;
-  std::size_t length = 0;
-  bool operator==(const TextRange&) const = default;
-};
 
 // The keyboard input sources a field takes its text from while edited.
 enum class InputSources {
@@ -95,6 +89,18 @@ class TextField : public Control {
   virtual bool endEditing();
   // The user has edited since editing last ended.
   bool isBeingEdited() const { return beingEdited_; }
+  // Where the user's last edit left the caret (after the typed or pasted
+  // text, or where the formatter's replacement put it) and its selection.
+  TextRange selectedRange() const { return selection_; }
+
+  // Input-method composition: text being composed (marked text) is shown
+  // in the field but is not part of its value until it is committed. An
+  // empty text ends the composition without committing anything;
+  // unmarkText commits it as typed text (insertText).
+  void setMarkedText(std::string_view text);
+  bool hasMarkedText() const { return !markedText_.empty(); }
+  const std::string& markedText() const { return markedText_; }
+  void unmarkText();
 
   // --- keys, focus and the editing delegate (event.h, text_field_delegate.h) ---
   ~TextField() override;
@@ -127,10 +133,14 @@ class TextField : public Control {
                                const std::function<void(std::string_view)>& keystroke);
 
  private:
-  // The text after an edit, offered to the formatter; false when refused.
-  bool offerEdit(std::string proposed);
+  // The text after an edit (the caret at proposedSelection; the selection
+  // before it original), offered to the formatter; false when refused
+  // without a replacement.
+  bool offerEdit(std::string proposed, TextRange proposedSelection, TextRange original);
 
   bool beingEdited_ = false;
+  TextRange selection_;
+  std::string markedText_;
   // --- the editing delegate ---
   TextFieldDelegate* textDelegate_ = nullptr;
   int endingMovement_ = 0;  // TextMovement of the end under way

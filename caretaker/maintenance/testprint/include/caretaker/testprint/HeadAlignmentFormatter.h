@@ -26,13 +26,16 @@ class TextField;
 
 namespace caretaker::testprint {
 
+// The integer a text begins with, read as a scanner reads it (leading
+// spaces, an optional sign, ASCII digits), saturated at the 64-bit limits;
+// none when no digit follows.
+std::optional<std::int64_t> scanLeadingInteger(std::string_view text);
+// A setting value as the sheet shows it: "+v" above 0, else "v".
+std::string signedValueText(std::int64_t value);
+
 class HeadAlignmentFormatter : public platform::ui::Formatter {
  public:
-  struct Range {
-    std::size_t location = 0;
-    std::size_t length = 0;
-    bool operator==(const Range&) const = default;
-  };
+  using Range = platform::ui::TextRange;
   // The answer of the typing check: accepted as proposed; or refused, with
   // a replacement the field takes instead (text and selection) when there
   // is one, else the field keeps its text (and the formatter beeped).
@@ -67,9 +70,14 @@ class HeadAlignmentFormatter : public platform::ui::Formatter {
   // at proposedSelection.location; original and its selection before it.
   PartialAnswer isPartialStringValid(std::string_view proposed, Range proposedSelection,
                                      std::string_view original, Range originalSelection) const;
-  // The whole-text form of the platform's fields: the text as a paste over
-  // everything.
+  // The whole-text form: the text as a paste over everything.
   bool isPartialStringValid(std::string_view partial) override;
+  // The fields' full check: the typing check above, so a field takes the
+  // rewritten text with its caret.
+  platform::ui::PartialStringCheck checkPartialString(std::string_view proposed,
+                                                      Range proposedSelection,
+                                                      std::string_view original,
+                                                      Range originalSelection) override;
 
  private:
   std::int64_t maxValue_ = 7;

@@ -159,6 +159,23 @@ class TestPrintViewController : public ViewController, public MasterSetUpAlignme
   void zepTestPrintHeadAlignmentWithPage(std::int64_t page);
   void endHeadAlignmentGuidance(GuidanceSheetController& sheet);
   void zepHeadAlignmentFinished();
+  // The value sheet and what follows its values (test_print_alignment_values.cpp).
+  std::int64_t latestHistoryPage(std::size_t index) const;
+  void zepTestPrintSetHeadAlignmentWithPage(std::int64_t page);
+  void endHeadAlignmentFinishing(GuidanceSheetController& sheet, platform::Dictionary* context);
+  void zepSetHeadAlignmentFinished();
+  void zepTestPrintPthGuideSheet();
+  void zepSimpleHeadGuideSheet();
+  // The semi-automatic variant.
+  void zepTestPrintHeadAlignmentFroD();
+  void zepTestPrintHeadAlignmentSemiAuto();
+  void zepTestPrintHeadAlignmentSemiAutoTypeAllowsAlignment();
+  std::shared_ptr<GuidanceSheetController> makeSemiAutoSheet();
+  void endSemiAutoSheet(GuidanceSheetController& sheet);
+  void showHelpDialogSemiAuto();
+  // The automatic alignment's one page, as the simple guide and the
+  // allows-alignment sheets send it.
+  void sendAutomaticAlignment();
   // The alignment check.
   void zepHeadAlignmentCheckButtonDidClicked();
   void zepSimplexHeadAlignmentCheckButtonDidClicked();
@@ -187,6 +204,8 @@ class TestPrintViewController : public ViewController, public MasterSetUpAlignme
   const VQUtilityLocalizeTestPrint* texts() const;
   const VQUtilityTestPrintInformation* layout() const;
   OptionalText text(const VQUtilityLocalize::KeyPath& path) const;
+  // The text at base / key.
+  OptionalText text(VQUtilityLocalize::KeyPath base, const char* key) const;
   // A guidance sheet as the flows make it: printer image shown, the view's
   // window, OK default unless told otherwise.
   std::shared_ptr<GuidanceSheetController> makeSheet(OptionalText message, OptionalText informative,

@@ -23,6 +23,8 @@ inline constexpr const char* kManualAlignment = "ZEPUtilityHeadAlignment_Manual"
 inline constexpr const char* kSimpleAutoAlignment = "ZEPUtilityHeadAlignment_SimpleAuto";
 // The option of a first page that prints the PTH pattern too.
 inline constexpr const char* kPthOption = "ZEPUtilityPthPattern";
+// The action of a page's values sent, and its localisation key.
+inline constexpr const char* kSetHeadAlignment = "ZEPUtilitySetHeadAlignment";
 // Status requests of the alignment: the feeder setting, the printer's
 // alignment request.
 inline constexpr std::int32_t kStatusFeeder = 2;
