@@ -10,6 +10,7 @@
 #include "caretaker/supplies/RemainingInkLevelSettingViewController.h"
 #include "caretaker/supplies/remaining_ink_rules.h"
 #include "panel_support.h"
+#include "platform/core/main_loop.h"
 #include "platform/ui/image.h"
 #include "servicekit/Servicekit2.h"
 #include "text_compare.h"
@@ -319,12 +320,17 @@ void RemainingInkLevelSettingViewController::zepInkDetectionShowInkRefillGuide()
 void RemainingInkLevelSettingViewController::present(
     const std::shared_ptr<GuidanceSheetController>& sheet,
     std::function<void(long, const platform::Dictionary&)> end) {
-  sheet->setEndGuidance(this, [this, end = std::move(end)](GuidanceSheetController& ended,
-                                                          platform::Dictionary* context) {
-    // The sheet goes with the end handler's first step; keep it alive
-    // through the call.
-    const auto keep = zep_guidanceSheet();
-    end(ended.zep_returnCode(), context != nullptr ? *context : platform::Dictionary{});
+  auto target = std::make_shared<const std::function<void(long, const platform::Dictionary&)>>(
+      std::move(end));
+  sheet->setEndGuidance(this, [this, target](GuidanceSheetController& ended,
+                                             platform::Dictionary* context) {
+    // The end handler drops the sheet while the sheet's own end runs: it
+    // lives on until the main loop's next turn, and the handler runs on a
+    // copy of its own.
+    if (const auto& shown = zep_guidanceSheet())
+      platform::MainLoop::main().post([shown] {});
+    const auto call = target;
+    (*call)(ended.zep_returnCode(), context != nullptr ? *context : platform::Dictionary{});
   });
   setZep_guidanceSheet(sheet);
   sheet->showGuidance();
