@@ -15,6 +15,7 @@
 #include "caretaker/settings/media_views.h"
 #include "caretaker/testprint/TestPrintViewController.h"
 #include "caretaker/testprint/register.h"
+#include "caretaker/supplies/RemainingInkLevelSettingViewController.h"
 #include "caretaker/supplies/supply_views.h"
 #include "caretaker/windows/utility_window_factory.h"
 #include "platform/core/bundle.h"
@@ -91,6 +92,11 @@ struct Program {
           launcher.showHelpWithHelpAnchor(anchor, printer);
         });
     caretaker::registerSupplyViews();
+    caretaker::supplies::RemainingInkLevelSettingViewController::setHelpOpener(
+        [this](const std::optional<std::string>& anchor,
+               const caretaker::VQPrinterInformation& printer) {
+          launcher.showHelpWithHelpAnchor(anchor, printer);
+        });
     caretaker::registerPrinterSettingViews();
     windows.setLauncher(&launcher);
     platform::ui::ApplicationRun::shared().setDelegate(&launcher);

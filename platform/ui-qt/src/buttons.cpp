@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "binding.h"
@@ -88,8 +89,14 @@ class ButtonBinding : public Binding {
     if (look_ == Look::Disclosure)
       static_cast<QToolButton*>(button_)->setArrowType(model_.state() == 1 ? Qt::DownArrow
                                                                            : Qt::RightArrow);
-    if (const auto& image = model_.image(); image != nullptr && look_ == Look::Image)
+    if (const auto& image = model_.image(); image != nullptr && look_ == Look::Image) {
       button_->setIcon(QIcon(QPixmap::fromImage(qtImage(*image))));
+      // The picture at its own size (not Qt's small icon size), made
+      // smaller only where the button's frame is.
+      const ui::Size frame = model_.frame().size;
+      button_->setIconSize(QSize(static_cast<int>(std::min(image->size().width, frame.width)),
+                                 static_cast<int>(std::min(image->size().height, frame.height))));
+    }
     if (auto* box = qobject_cast<QCheckBox*>(button_)) {
       box->setTristate(model_.state() == -1);
       box->setCheckState(model_.state() == 1    ? Qt::Checked

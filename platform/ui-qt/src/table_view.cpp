@@ -35,6 +35,10 @@ class TableAdapter : public QAbstractTableModel {
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    // A cell the delegate gives a view for shows that view (the index
+    // widget) and no text of its own beneath it.
+    if (role == Qt::DisplayRole && table_.viewAtColumn(index.column(), index.row()) != nullptr)
+      return {};
     return QString::fromStdString(table_.displayText(index.row(), index.column()));
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {

@@ -77,6 +77,10 @@ void MediaInformationController::zepCreateUI() {
   Rect scroll = scrollView_->frame();
   scroll.size.height = box.size.height;
   scrollView_->setFrame(scroll);
+  // The list fills what the scroll view shows beside its scroller: rows
+  // from the top, none cut at the side.
+  tableView_->setFrame(Rect{{0, 0}, scrollView_->contentSize()});
+  tableView_->sizeLastColumnToFit();
   Layout::fixCurrentAlignmentRectWithView(scrollView_.get());
   Layout::fixCurrentAlignmentRectWithView(boxView_.get());
   zepAddButton();

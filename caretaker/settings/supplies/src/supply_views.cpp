@@ -6,6 +6,7 @@
 #include "caretaker/supplies/ChangeGuideViewControllers.h"
 #include "caretaker/supplies/InkCartridgeViewController.h"
 #include "caretaker/supplies/InkLevelViewController.h"
+#include "caretaker/supplies/RemainingInkLevelSettingViewController.h"
 
 namespace caretaker {
 
@@ -53,6 +54,15 @@ void registerSupplyViews() {
          std::shared_ptr<servicekit::Servicekit2> /*maintenance*/,
          std::shared_ptr<VQUtilityLocalize> localize, platform::ui::View* mainView) {
         return std::make_shared<supplies::InkCartridgeViewController>(
+            std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView);
+      });
+  VQUtilityViewCreator::registerViewController(
+      "RemainingInkLevelSetting",
+      [](std::shared_ptr<VQUtilityInformation> viewInfo,
+         std::shared_ptr<VQPrinterInformation> printerInfo,
+         std::shared_ptr<servicekit::Servicekit2> /*maintenance*/,
+         std::shared_ptr<VQUtilityLocalize> localize, platform::ui::View* mainView) {
+        return std::make_shared<supplies::RemainingInkLevelSettingViewController>(
             std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView);
       });
 }

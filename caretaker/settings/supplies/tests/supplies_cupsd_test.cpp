@@ -5,7 +5,9 @@
 // 93, 28 and 46 points: level x 234 / 100, truncated), each with its soft
 // edge, and the low ink's tool tip in the words of the queue's PPD. The
 // cartridge choice goes into the queue's PPD; the battery of debug mode 2
-// comes from the check file.
+// comes from the check file. The remaining-ink panel asks the printer
+// before its sheets and sends its resets and detection choices as command
+// jobs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "caretaker/supplies/BatteryLevelViewController.h"
 #include "caretaker/supplies/InkCartridgeViewController.h"
 #include "caretaker/supplies/InkLevelViewController.h"
+#include "caretaker/supplies/RemainingInkLevelSettingViewController.h"
 #include "caretaker/supplies/supply_views.h"
 #include "platform/core/main_loop.h"
 #include "platform/ui/application.h"
@@ -270,6 +273,134 @@ TEST_F(SuppliesUnderCupsd, TheCheckModesBatteryComesFromTheOverrideFile) {
   EXPECT_TRUE(panel.zep_noBatteryMessageField()->isHidden());
 
   director->windowWillClose();
+}
+
+class RecordingPresenter : public caretaker::GuidanceSheetPresenter {
+ public:
+  std::shared_ptr<caretaker::GuidanceSheetController> showGuidance(
+      caretaker::GuidanceSheetRequest request) override {
+    shown.push_back(std::move(request));
+    return nullptr;
+  }
+  std::vector<caretaker::GuidanceSheetRequest> shown;
+};
+
+// Model 352's remaining-ink panel on the 611 queue (its list's functions
+// through the queue's command path): the reset interlocks, so it asks for
+// the ink levels (request 1) first, and as the command path cannot confirm
+// them the not-available sheet follows; the detection asks for the
+// settings (request 2) and its radio list opens on "Enable", the printer
+// reporting detection on.
+TEST_F(SuppliesUnderCupsd, ModelThreeFiftyTwosRemainingInkFunctionsAskThePrinterFirst) {
+  RecordingPresenter sheets;
+  caretaker::GuidanceSheetPresenter::setCurrent(&sheets);
+  auto lookup = caretaker::printerModelWithQueName(caretakertest::kQueueMode611);
+  ASSERT_TRUE(lookup.model.has_value()) << lookup.reason << chain_->diagnostics();
+  lookup.model->zep_modelNumber = 352;
+  auto kit = servicekit::Servicekit2::initWithQueName(caretakertest::kQueueMode611, 611, 0);
+  servicekit::test::NotificationLog log;
+  log.attach(*kit);
+  window_ = std::make_shared<platform::ui::Window>(platform::ui::Size{480, 300});
+  auto made = caretaker::VQUtilityViewCreator::viewControllerWithPanel(
+      "RemainingInkLevelSetting",
+      caretaker::VQUtilityViewCreator::viewInformationWithPanel("RemainingInkLevelSetting", ""),
+      std::make_shared<caretaker::VQPrinterInformation>(*lookup.model), kit,
+      caretaker::VQUtilityViewCreator::localizeInformationWithPanel("RemainingInkLevelSetting", 352),
+      window_->contentView());
+  auto* panel = dynamic_cast<caretaker::supplies::RemainingInkLevelSettingViewController*>(made.get());
+  ASSERT_NE(panel, nullptr);
+  panel->setZep_window(window_.get());
+  panel->setZep_printerMaintenance(kit);
+  ASSERT_EQ(panel->functionButtons().size(), 2u);
+  const auto ended = [&] {
+    return platform::Notification{log.name(), kit.get(), log.received().back()};
+  };
+
+  panel->functionButtons()[0]->performClick();
+  ASSERT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain_->diagnostics();
+  EXPECT_EQ(kit->printerHistoryParamAtIndex(0),
+            platform::Value(platform::Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 1}}));
+  EXPECT_TRUE(sheets.shown.empty()) << "no sheet before the status ends";
+  panel->update(ended());
+  ASSERT_EQ(sheets.shown.size(), 1u);
+  EXPECT_EQ(sheets.shown[0].messageString, "The ink counter cannot be reset now.");
+  EXPECT_TRUE(sheets.shown[0].hiddenCancelButton);
+
+  log.clear();
+  panel->functionButtons()[1]->performClick();
+  ASSERT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain_->diagnostics();
+  EXPECT_EQ(kit->printerHistoryParamAtIndex(0),
+            platform::Value(platform::Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 2}}));
+  panel->update(ended());
+  auto* detection =
+      dynamic_cast<caretaker::supplies::InkDetectionSheetController*>(panel->zep_guidanceSheet().get());
+  ASSERT_NE(detection, nullptr) << chain_->diagnostics();
+  ASSERT_TRUE(detection->isRadioForm());
+  EXPECT_EQ(detection->zep_currentSetting(), 1);
+  EXPECT_EQ(detection->zep_inkDetectionMatrix()->selectedRow(), 0) << "Enable";
+  EXPECT_EQ(detection->currentSettingLabel()->stringValue(), "Current setting: On");
+  detection->closeSheetWithCancel();
+  EXPECT_EQ(panel->zep_guidanceSheet(), nullptr);
+  caretaker::GuidanceSheetPresenter::setCurrent(nullptr);
+}
+
+// Model 462's remaining-ink panel on the 611 queue: the reset needs no
+// status, its message-only sheet confirmed sends all groups; the detection
+// asks for the settings, and its check box ticked and confirmed sends
+// detection on, each as a command job of the queue.
+TEST_F(SuppliesUnderCupsd, ModelFourSixtyTwosResetAndDetectionGoOutAsCommandJobs) {
+  ConfirmingPresenter confirm;
+  caretaker::GuidanceSheetPresenter::setCurrent(&confirm);
+  auto lookup = caretaker::printerModelWithQueName(caretakertest::kQueueMode611);
+  ASSERT_TRUE(lookup.model.has_value()) << lookup.reason << chain_->diagnostics();
+  lookup.model->zep_modelNumber = 462;
+  // Debug mode 3: the last command line is kept.
+  auto kit = servicekit::Servicekit2::initWithQueName(caretakertest::kQueueMode611, 611, 3);
+  servicekit::test::NotificationLog log;
+  log.attach(*kit);
+  window_ = std::make_shared<platform::ui::Window>(platform::ui::Size{480, 300});
+  auto made = caretaker::VQUtilityViewCreator::viewControllerWithPanel(
+      "RemainingInkLevelSetting",
+      caretaker::VQUtilityViewCreator::viewInformationWithPanel("RemainingInkLevelSetting", ""),
+      std::make_shared<caretaker::VQPrinterInformation>(*lookup.model), kit,
+      caretaker::VQUtilityViewCreator::localizeInformationWithPanel("RemainingInkLevelSetting", 462),
+      window_->contentView());
+  auto* panel = dynamic_cast<caretaker::supplies::RemainingInkLevelSettingViewController*>(made.get());
+  ASSERT_NE(panel, nullptr);
+  panel->setZep_window(window_.get());
+  panel->setZep_printerMaintenance(kit);
+
+  panel->functionButtons()[0]->performClick();
+  ASSERT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain_->diagnostics();
+  EXPECT_EQ(kit->printerHistoryActionAtIndex(0), "ZEPUtilityResetInkCounter");
+  ASSERT_TRUE(kit->lastCommand());
+  EXPECT_NE(kit->lastCommand()->find(
+                "ZEPUtilityResetInkCounter ZEPUtilityResetInkCounterGroupType="
+                "ZEPUtilityResetInkCounter_All"),
+            std::string::npos)
+      << *kit->lastCommand();
+
+  log.clear();
+  panel->functionButtons()[1]->performClick();
+  ASSERT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain_->diagnostics();
+  EXPECT_EQ(kit->printerHistoryParamAtIndex(0),
+            platform::Value(platform::Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 2}}));
+  panel->update(platform::Notification{log.name(), kit.get(), log.received().back()});
+  auto* detection =
+      dynamic_cast<caretaker::supplies::InkDetectionSheetController*>(panel->zep_guidanceSheet().get());
+  ASSERT_NE(detection, nullptr);
+  ASSERT_FALSE(detection->isRadioForm());
+  ASSERT_NE(detection->zep_buttonSetInkDetection(), nullptr);
+  detection->zep_buttonSetInkDetection()->setState(1);
+  log.clear();
+  detection->closeSheetWithOK();
+  ASSERT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain_->diagnostics();
+  EXPECT_EQ(kit->printerHistoryActionAtIndex(0), "ZEPUtilitySetInkDetection");
+  ASSERT_TRUE(kit->lastCommand());
+  EXPECT_NE(kit->lastCommand()->find("ZEPUtilitySetInkDetection ZEPUtilitySetInkDetection=1"),
+            std::string::npos)
+      << *kit->lastCommand();
+  caretaker::GuidanceSheetPresenter::setCurrent(nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Model 611's ink panel and model 462's battery under Xvfb, drawn by Qt:
 // the tank column with the simulated printer's levels (C 80, M 65, Y 40,
 // K 12 and the waste box 20) shows each ink's colour up to its bar's end and
-// the low ink's tool tip where the pointer rests on its tank; the pictures
-// are written to the build folder's "screenshots".
+// the low ink's tool tip where the pointer rests on its tank; model 352's
+// remaining-ink rows drawn at their frames with their texts fitting; the
+// pictures are written to the build folder's "screenshots".
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
@@ -20,6 +22,10 @@
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/supplies/BatteryLevelViewController.h"
 #include "caretaker/supplies/InkLevelViewController.h"
+#include "caretaker/supplies/RemainingInkLevelSettingViewController.h"
+#include "caretaker/supplies/supply_views.h"
+#include "caretaker/VQUtilityViewCreator.h"
+#include "fit_check.h"
 #include "platform/ui/application_run.h"
 #include "platform/ui/window.h"
 #include "platform/ui_qt/qt_platform.h"
@@ -156,6 +162,43 @@ TEST_F(SuppliesOnScreen, ModelFourSixtyTwosBatteryIsDrawn) {
   EXPECT_EQ(colourAt(picture, *window, view, {240, 114}), QColor(37, 130, 0));
   EXPECT_EQ(colourAt(picture, *window, view, {240, 150}), QColor(255, 255, 255));
   EXPECT_EQ(colourAt(picture, *window, view, {206, 150}), QColor(128, 128, 128));
+}
+
+TEST_F(SuppliesOnScreen, ModelThreeFiftyTwosRemainingInkRowsFitTheirFrames) {
+  caretaker::registerSupplyViews();
+  caretaker::VQUtilityPrinterModel record;
+  record.zep_modelNumber = 352;
+  const char* panelName = "RemainingInkLevelSetting";
+  // As wide as the utility's function box.
+  auto window = std::make_shared<platform::ui::Window>(platform::ui::Size{600, 300});
+  auto panel = caretaker::VQUtilityViewCreator::viewControllerWithPanel(
+      panelName, caretaker::VQUtilityViewCreator::viewInformationWithPanel(panelName, ""),
+      std::make_shared<caretaker::VQPrinterInformation>(record), nullptr,
+      caretaker::VQUtilityViewCreator::localizeInformationWithPanel(panelName, 352),
+      window->contentView());
+  ASSERT_NE(panel, nullptr);
+  window->setContentView(panel->zep_functionView());
+  window->setContentSize(panel->zep_functionView()->frame().size);
+  photograph(window, "caretaker-remaining-ink-352");
+  auto& renderer = host_->renderer();
+  for (const auto& view : panel->zep_functionView()->subviews()) {
+    if (view->isHidden()) continue;
+    QWidget* widget = renderer.widgetFor(*view);
+    ASSERT_NE(widget, nullptr) << view->className();
+    EXPECT_EQ(widget->geometry(), platform::uiqt::ViewRenderer::qtGeometry(*view))
+        << view->className() << " #" << view->identifier();
+  }
+  uiqttest::FitCheck check(
+      [&renderer](const platform::ui::View& view) { return renderer.widgetFor(view); });
+  check.checkTree(*panel->zep_functionView(), "caretaker-remaining-ink-352");
+  // The rows' 48-point pictures fill their 48-point buttons.
+  auto& remaining =
+      dynamic_cast<caretaker::supplies::RemainingInkLevelSettingViewController&>(*panel);
+  for (const auto* button : remaining.functionButtons()) {
+    auto* shown = qobject_cast<QAbstractButton*>(renderer.widgetFor(*button));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->iconSize(), QSize(48, 48)) << button->identifier();
+  }
 }
 
 }  // namespace
