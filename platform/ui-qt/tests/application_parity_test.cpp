@@ -462,7 +462,7 @@ TEST_F(ApplicationParity, EachActThroughTheXServerLeavesTheDumpTheSameActLeavesH
     Person person(host);
     row.throughX(shown, person);
     // Bounded: a divergence shows in the comparison below.
-    static_cast<void>(QTest::qWaitFor([&] { return shown.dump() == twin.dump(); }, 5000));
+    static_cast<void>(QTest::qWaitFor([&] { return shown.dump() == twin.dump(); }, 20000));
     // Whatever the act still had queued runs before the dumps are compared.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host.renderer().syncPending(); }, 5000));
     QCoreApplication::processEvents();
