@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "job_intake_document.h"
+#include "pagearranger/ZEPFLPrinterList.h"
 #include "pagearranger/app/ZEPFLAPPController.h"
+#include "pagearranger/app/layout_acts.h"
+#include "pagearranger/document/ZEPFLLayoutDocument.h"
 #include "platform/core/main_loop.h"
+#include "platform/printing/printers.h"
 #include "platform/ui/answer_list_presenter.h"
 #include "platform/ui/application.h"
 #include "platform/ui/document.h"
@@ -18,35 +21,69 @@
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: Pagearranger [--dump jobs] [--json] [--jobs N] [--answers LIST] [--help]\n"
-    "                    [FILE...]\n"
+    "usage: Pagearranger [--dump jobs|layout] [--json] [--jobs N] [--do ACT]...\n"
+    "                    [--answers LIST] [--help] [FILE...]\n"
     "\n"
     "The free layout application: takes the print jobs that the layout's PDF-workflow\n"
     "item hands over (the files of its start, then open-documents events 'odoc') and\n"
-    "puts every job's pages into one layout document. Only a PDF that is a file of\n"
-    "yours inside your temporary folder is taken; it is deleted once read. Started\n"
-    "without such a file it ends at once. One instance runs per user: another start\n"
-    "hands its files to it and ends.\n"
+    "puts every job's pages into one layout document, arranged from the printable\n"
+    "area's top left (in rows unless the preferences say columns). Only a PDF that\n"
+    "is a file of yours inside your temporary folder is taken; it is deleted once\n"
+    "read. Started without such a file it ends at once. One instance runs per user:\n"
+    "another start hands its files to it and ends.\n"
     "\n"
     "  --dump jobs       prints each job once taken: its number, the pages it added\n"
     "                    and the pages of the document\n"
-    "  --json            prints the dump and the alerts as JSON, one object a line\n"
-    "  --jobs N          ends after the N-th job without asking\n"
+    "  --dump layout     prints the layout after the N-th job and its acts: the sheet,\n"
+    "                    the layout pages, each placed page (numbered in layout order)\n"
+    "                    with its draw rectangle (x y width x height, points, origin\n"
+    "                    at the layout page's lower left) and rotation code (0 upright,\n"
+    "                    1 a quarter turn clockwise, 2 anticlockwise, 3 a half turn),\n"
+    "                    the selection and the grid\n"
+    "  --json            prints the dumps and the alerts as JSON, one object a line\n"
+    "  --jobs N          ends after the N-th job without asking; --do and --dump\n"
+    "                    layout without it: after the first job\n"
+    "  --do ACT          after the N-th job, one user act on the layout (one undo\n"
+    "                    step each), in the order given:\n"
+    "                      pick N...     selects the placed pages of these numbers\n"
+    "                                    (none: nothing selected)\n"
+    "                      autolayout    arranges every placed page anew\n"
+    "                      undo, redo, cut, copy, paste, delete\n"
+    "                      align top|middle|bottom|left|center|right\n"
+    "                      rotate left|right   (one selected page)\n"
+    "                      move DX DY    moves the selection by DX, DY points\n"
+    "                                    (y upwards)\n"
     "  --answers LIST    answers the alerts in order (comma-separated button codes,\n"
     "                    1000 the first button); OK once the list is used up\n"
     "  --help            this text\n"
     "\n"
-    "Alerts are printed as they come (\"alert: KEY-TEXT -> CODE\").\n"
+    "Alerts are printed as they come (\"alert: KEY-TEXT -> CODE\"); with no supported\n"
+    "printer installed the first job brings \"AL_MSG_NOTREGISTERED\".\n"
     "Exit status: 0 quit (or the files handed to the running instance), 1 ended at\n"
     "once (no job taken, the files not handed on, no event socket), 2 usage.\n";
 
 struct Request {
   bool dumpJobs = false;
+  bool dumpLayout = false;
+  std::vector<pagearranger::LayoutAct> acts;
   bool json = false;
   long jobs = 0;
   std::vector<long> answers;
   std::vector<std::string> files;
 };
+
+// The check of start-up: whether any installed printer's type is one the
+// layout supports. No printer list (no scheduler) counts as none.
+bool supportedPrinterInstalled() {
+  std::vector<std::string> types;
+  if (auto printers = platform::copyPrinterList(); printers.ok())
+    for (const auto& printer : printers.value()) types.push_back(printer.makeAndModel);
+  return pagearranger::ZEPFLPrinterList::checkPrinterTypes(types);
+}
+
+int placedPageCount(pagearranger::ZEPFLLayoutDocument& document) {
+  return static_cast<int>(pagearranger::placedPagesInLayoutOrder(document.pageData()).size());
+}
 
 void printLine(bool json, const platform::Dictionary& fields, const std::string& text) {
   if (json)
@@ -87,6 +124,17 @@ int main(int argc, char** argv) {
     if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "jobs") {
       request.dumpJobs = true;
       ++i;
+    } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "layout") {
+      request.dumpLayout = true;
+      ++i;
+    } else if (arg == "--do" && i + 1 < argc) {
+      std::string why;
+      auto act = pagearranger::parseLayoutAct(argv[++i], &why);
+      if (!act) {
+        std::fprintf(stderr, "Pagearranger: --do: %s\n%s", why.c_str(), kUsage);
+        return 2;
+      }
+      request.acts.push_back(std::move(*act));
     } else if (arg == "--json") {
       request.json = true;
     } else if (arg == "--jobs" && i + 1 < argc) {
@@ -111,20 +159,44 @@ int main(int argc, char** argv) {
     }
   }
 
+  if ((request.dumpLayout || !request.acts.empty()) && request.jobs == 0) request.jobs = 1;
+
   platform::MainLoop& loop = platform::MainLoop::main();
   platform::ui::Application::shared().setHeadless(true);
   platform::ui::Application::shared().setPresenter(
       std::make_shared<platform::ui::AnswerListPresenter>(request.answers, request.json));
   bool endedAtOnce = false;
   long jobsTaken = 0;
-  std::weak_ptr<pagearranger::JobIntakeDocument> document;
+  int pagesBefore = 0;
+  bool launched = false;
+  bool lastJobTaken = false;
+  std::weak_ptr<pagearranger::ZEPFLLayoutDocument> document;
 
   pagearranger::ControllerOptions options;
   options.launchFiles = request.files;
   options.makeLayoutDocument = [&document] {
-    auto made = std::make_shared<pagearranger::JobIntakeDocument>();
+    auto made = std::make_shared<pagearranger::ZEPFLLayoutDocument>();
     document = made;
     return made;
+  };
+  options.supportedPrinterInstalled = supportedPrinterInstalled;
+  // After the N-th job, once launching has finished: the acts come as the
+  // user's would, after the job's own undo group closed with its turn of the
+  // main loop; then the dump and the end.
+  const auto runActsAndEnd = [&] {
+    platform::ui::Application::shared().runLoop().post([&] {
+      if (const auto taken = document.lock()) {
+        for (const pagearranger::LayoutAct& act : request.acts) pagearranger::runLayoutAct(*taken, act);
+        if (request.dumpLayout) {
+          if (request.json)
+            std::printf("%s\n", platform::ui::toJSON(pagearranger::layoutDumpValue(*taken)).c_str());
+          else
+            std::fputs(pagearranger::layoutDumpText(*taken).c_str(), stdout);
+          std::fflush(stdout);
+        }
+      }
+      loop.stop();
+    });
   };
   options.endAtOnce = [&] {
     endedAtOnce = true;
@@ -134,8 +206,9 @@ int main(int argc, char** argv) {
     ++jobsTaken;
     if (request.dumpJobs) {
       const auto taken = document.lock();
-      const int pages = taken != nullptr ? taken->jobPages().back() : 0;
-      const int total = taken != nullptr ? taken->pageCount() : 0;
+      const int total = taken != nullptr ? placedPageCount(*taken) : 0;
+      const int pages = total - pagesBefore;
+      pagesBefore = total;
       printLine(request.json,
                 {{"job", platform::Value(jobsTaken)},
                  {"pages", platform::Value(pages)},
@@ -145,7 +218,8 @@ int main(int argc, char** argv) {
                 "job " + std::to_string(jobsTaken) + ": " + std::to_string(pages) + " pages, " +
                     std::to_string(total) + " in the document");
     }
-    if (request.jobs > 0 && jobsTaken >= request.jobs) loop.stop();
+    if (request.jobs > 0 && jobsTaken == request.jobs) lastJobTaken = true;
+    if (lastJobTaken && launched) runActsAndEnd();
   };
   platform::ui::ApplicationRun::shared().setQuitHandler([&loop] { loop.stop(); });
 
@@ -154,6 +228,8 @@ int main(int argc, char** argv) {
     pagearranger::ZEPFLAPPController controller(std::move(options));
     if (controller.launch() == pagearranger::ZEPFLAPPController::Launch::AnotherInstance)
       return handToRunningInstance(request.files);
+    launched = true;
+    if (lastJobTaken && !endedAtOnce) runActsAndEnd();
     loop.run();
     status = endedAtOnce ? 1 : 0;
     // The documents go before the application object.

@@ -2,14 +2,27 @@
 # The application Pagearranger (app/): the start-up and job intake of the
 # free layout application, its menus, cursors and alert, installed as
 # "/Library/Printers/Kelvo/QKPrinter/Utilities/Pagearranger.app/Contents/Linux/Pagearranger".
-add_library(pagearranger_app STATIC app/intake_path.cpp app/ZEPFLAlert.cpp app/layout_menus.cpp app/ZEPFLAPPController.cpp app/job_intake_document.cpp)
+add_library(pagearranger_app STATIC app/intake_path.cpp app/ZEPFLAlert.cpp app/layout_menus.cpp app/ZEPFLAPPController.cpp app/layout_acts.cpp)
 target_include_directories(pagearranger_app PUBLIC include PRIVATE app)
-target_link_libraries(pagearranger_app PUBLIC platform_core platform_ui platform_ipc platform_graphics suite_vendor)
+target_link_libraries(pagearranger_app PUBLIC pagearranger_document pagearranger_printers platform_core platform_ui platform_ipc platform_graphics suite_vendor)
 set(PAGEARRANGER_BUNDLE_DIR "QKPrinter/Utilities/Pagearranger.app/Contents/Linux")
 add_executable(Pagearranger app/main.cpp)
 target_link_libraries(Pagearranger PRIVATE pagearranger_app)
 set_target_properties(Pagearranger PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/install/${PAGEARRANGER_BUNDLE_DIR}")
 suite_install_bundle_binary(Pagearranger DESTINATION "${PAGEARRANGER_BUNDLE_DIR}")
+# The build tree's bundle carries the Info.plist and resources too, so the
+# program run from the build (tests, the demo) finds its strings and pictures.
+set(PAGEARRANGER_SOURCE_BUNDLE "${CMAKE_SOURCE_DIR}/data/install/QKPrinter/Utilities/Pagearranger.app")
+set(PAGEARRANGER_BUILD_BUNDLE "${CMAKE_BINARY_DIR}/install/QKPrinter/Utilities/Pagearranger.app")
+file(GLOB_RECURSE PAGEARRANGER_RESOURCES CONFIGURE_DEPENDS ${PAGEARRANGER_SOURCE_BUNDLE}/Contents/*)
+add_custom_command(
+  OUTPUT ${PAGEARRANGER_BUILD_BUNDLE}/Contents/Resources/.copied
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PAGEARRANGER_SOURCE_BUNDLE}/Contents ${PAGEARRANGER_BUILD_BUNDLE}/Contents
+  COMMAND ${CMAKE_COMMAND} -E touch ${PAGEARRANGER_BUILD_BUNDLE}/Contents/Resources/.copied
+  DEPENDS ${PAGEARRANGER_RESOURCES}
+  COMMENT "Copying the Pagearranger bundle's Info.plist and resources")
+add_custom_target(Pagearranger_resources ALL DEPENDS ${PAGEARRANGER_BUILD_BUNDLE}/Contents/Resources/.copied)
+add_dependencies(Pagearranger Pagearranger_resources)
 
 # The intake, menus, texts and cursors in process; the program as processes;
 # the print dialog through the item to the program against a private scheduler.

@@ -76,7 +76,7 @@ std::optional<std::string> ZEPFLLayoutDocument::defaultPrinterType() const {
 
 // --- jobs ------------------------------------------------------------------------------
 
-void ZEPFLLayoutDocument::addPDF(const std::filesystem::path& path) {
+void ZEPFLLayoutDocument::addPDF(const std::string& path) {
   Document::undoManager().registerUndo(this, [this] { updateViewSetting(); });
   layoutData_->AddPDF(path);
   updateViewSetting();

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "pagearranger/app/layout_job_receiver.h"
 #include "pagearranger/document/ZEPFLLayoutWindowController.h"
 #include "pagearranger/document/ZEPFLPreference.h"
 #include "pagearranger/document/stored_configuration.h"
@@ -50,7 +51,7 @@ enum class LayoutCommand {
   AlignTop, AlignMiddle, AlignBottom, AlignLeft, AlignCenter, AlignRight, ShowFormatting, ShowHelp,
 };
 
-class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost {
+class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, public LayoutJobReceiver {
  public:
   // The sheet of a first start: "arch-d", 24 x 36 inches, margins 8.5.
   static constexpr long kSheetWidthTenthsOfMm = 6096;
@@ -67,6 +68,9 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost {
   void setWindowController(std::shared_ptr<ZEPFLLayoutWindowController> controller);
   void awakeFromNib() override;
   std::string windowNibName() const override;
+  // The layout window comes with the editing view; until then the document
+  // is headless and sets itself up here, as its window's nib would have it.
+  void makeWindowControllers() override { awakeFromNib(); }
   bool isDocumentEdited() const override { return false; }
 
   // LayoutHost.
@@ -91,9 +95,10 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost {
   std::optional<std::string> defaultPrinterType() const;
   static std::uint32_t osVersion();
 
-  // Jobs: the file's pages are added and arranged, then the file is deleted.
-  void addPDF(const std::filesystem::path& path);
-  void autoLayout();
+  // Jobs (LayoutJobReceiver): the file's pages are added and arranged, then
+  // the file is deleted.
+  void addPDF(const std::string& path) override;
+  void autoLayout() override;
 
   // The sheet.
   void initPrintInfo();
