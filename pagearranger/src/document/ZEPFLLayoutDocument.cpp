@@ -98,24 +98,24 @@ void ZEPFLLayoutDocument::autoLayout() {
 // --- the sheet ---------------------------------------------------------------------------
 
 PaperSpec ZEPFLLayoutDocument::paperSpecWithPrintInfo(platform::PrintInfo* printInfo) {
-  PaperSpec spec;
-  if (printInfo == nullptr) return spec;
+  PaperSpec sheet;
+  if (printInfo == nullptr) return sheet;
   const Size paper = printInfo->paperSize();
   const Rect bounds = printInfo->imageablePageBounds();
-  spec.size = printInfo->pageFormat().orientation == platform::kPMPortrait
+  sheet.size = printInfo->pageFormat().orientation == platform::kPMPortrait
                   ? paper
                   : Size{paper.height, paper.width};
-  spec.top = static_cast<float>(paper.height - (bounds.minY() + bounds.height()));
-  spec.bottom = static_cast<float>(bounds.minY());
-  spec.left = static_cast<float>(bounds.minX());
-  spec.right = static_cast<float>(paper.width - (bounds.minX() + bounds.width()));
-  return spec;
+  sheet.top = static_cast<float>(paper.height - (bounds.minY() + bounds.height()));
+  sheet.bottom = static_cast<float>(bounds.minY());
+  sheet.left = static_cast<float>(bounds.minX());
+  sheet.right = static_cast<float>(paper.width - (bounds.minX() + bounds.width()));
+  return sheet;
 }
 
 void ZEPFLLayoutDocument::updateLayoutSize() {
-  const PaperSpec spec = paperSpecWithPrintInfo(printInfo_.get());
-  layoutData_->setPageSize(spec.size);
-  layoutData_->setMargin(spec.left, spec.top, spec.right, spec.bottom);
+  const PaperSpec sheet = paperSpecWithPrintInfo(printInfo_.get());
+  layoutData_->setPageSize(sheet.size);
+  layoutData_->setMargin(sheet.left, sheet.top, sheet.right, sheet.bottom);
 }
 
 void ZEPFLLayoutDocument::initPrintInfo() {
@@ -162,9 +162,9 @@ bool ZEPFLLayoutDocument::shouldChangePrintInfo(std::shared_ptr<platform::PrintI
   ZEPFLPrinterList::widthMaxOnDevice(type, &widthMax);
   ZEPFLPrinterList::heightMinOnDevice(type, &heightMin);
   ZEPFLPrinterList::heightMaxOnDevice(type, &heightMax);
-  const PaperSpec spec = paperSpecWithPrintInfo(printInfo.get());
-  const double w = spec.size.width;
-  const double h = spec.size.height;
+  const PaperSpec sheet = paperSpecWithPrintInfo(printInfo.get());
+  const double w = sheet.size.width;
+  const double h = sheet.size.height;
   if (w < kNarrowestSheet || w > widthMax || h < heightMin || h > heightMax) {
     const bool refused = osVersion() >= kRoundedLimitsBefore || w < 283 ||
                          w > roundedLimit(widthMax) || h < roundedLimit(heightMin) ||
@@ -176,10 +176,10 @@ bool ZEPFLLayoutDocument::shouldChangePrintInfo(std::shared_ptr<platform::PrintI
   }
   layoutData_->setLayoutOrientation(printInfo->pageFormat().orientation - 1);
   updateZoomBaseSizeMode();
-  printInfo->setTopMargin(spec.top);
-  printInfo->setLeftMargin(spec.left);
-  printInfo->setBottomMargin(spec.bottom);
-  printInfo->setRightMargin(spec.right);
+  printInfo->setTopMargin(sheet.top);
+  printInfo->setLeftMargin(sheet.left);
+  printInfo->setBottomMargin(sheet.bottom);
+  printInfo->setRightMargin(sheet.right);
   if (printInfo->scalingFactor() != 1) printInfo->setScalingFactor(1);
   printInfo_ = std::move(printInfo);
   platform::Data flattened;
