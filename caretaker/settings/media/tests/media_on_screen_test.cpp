@@ -83,6 +83,7 @@ class MediaPanelsOnScreen : public ::testing::Test {
   void TearDown() override {
     host_.reset();
     view_.reset();
+    mainView_.reset();
     window_.reset();
     qt_.reset();
   }
@@ -99,6 +100,9 @@ class MediaPanelsOnScreen : public ::testing::Test {
         caretaker::VQUtilityViewCreator::localizeInformationWithPanel(panel, model),
         window_->contentView());
     EXPECT_NE(view_, nullptr) << panel;
+    // The panel keeps the main view it was made with, as the utility's
+    // window keeps its own: it outlives the content view's replacement.
+    mainView_ = window_->contentView()->shared_from_this();
     // The window lays its content out when it takes its size, as the
     // utility's window does when it fits a panel.
     window_->setContentView(view_->zep_functionView());
@@ -142,6 +146,7 @@ class MediaPanelsOnScreen : public ::testing::Test {
   std::optional<platform::uiqt::QtPlatform> qt_;
   std::shared_ptr<caretaker::ViewController> view_;
   std::shared_ptr<platform::ui::Window> window_;
+  std::shared_ptr<platform::ui::View> mainView_;
   std::unique_ptr<WindowHost> host_;
 };
 

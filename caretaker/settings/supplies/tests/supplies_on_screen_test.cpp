@@ -177,6 +177,9 @@ TEST_F(SuppliesOnScreen, ModelThreeFiftyTwosRemainingInkRowsFitTheirFrames) {
       caretaker::VQUtilityViewCreator::localizeInformationWithPanel(panelName, 352),
       window->contentView());
   ASSERT_NE(panel, nullptr);
+  // The panel keeps the main view it was made with: it outlives the
+  // content view's replacement, as the utility's own main view does.
+  const auto mainView = window->contentView()->shared_from_this();
   window->setContentView(panel->zep_functionView());
   window->setContentSize(panel->zep_functionView()->frame().size);
   photograph(window, "caretaker-remaining-ink-352");
