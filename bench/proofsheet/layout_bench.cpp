@@ -30,7 +30,7 @@
 #include "cups_option_test_access.h"
 #include "platform/core/paths.h"
 #include "proofsheet/layout/ZEPPVData.h"
-#include "suitetest/pdf_builder.h"
+#include "hundred_page_job.h"
 #include "suitetest/temp_root.h"
 
 namespace {
@@ -38,22 +38,10 @@ namespace {
 using proofsheet::ZEPPVCupsOption;
 using Access = ZEPPVCupsOption::TestAccess;
 
-constexpr int kJobPages = 100;
-constexpr double kA4Width = 595.2755905511812;
-constexpr double kA4Height = 841.8897637795276;
-
-std::shared_ptr<const std::vector<std::uint8_t>> job() {
-  suitetest::PdfBuilder builder;
-  for (int page = 1; page <= kJobPages; ++page) {
-    builder.page({0, 0, kA4Width, kA4Height}).cornerMarkers(20);
-    for (int row = 0; row < 30; ++row)
-      builder.text(60, 780 - row * 22.0, 11,
-                   "Page " + std::to_string(page) + ", line " + std::to_string(row) +
-                       ": the quick brown fox jumps over the lazy dog");
-    builder.rgbRect({60, 60, 300, 110}, {30, 120, 200}).strokeLine(60, 160, 540, 160, 1.5);
-  }
-  return std::make_shared<const std::vector<std::uint8_t>>(builder.build());
-}
+using proofsheetbench::hundredPageJob;
+using proofsheetbench::kA4Height;
+using proofsheetbench::kA4Width;
+using proofsheetbench::kJobPages;
 
 // A4 pages on the 610 mm roll, fitted to its width.
 void rollFitJob(ZEPPVCupsOption& options) {
@@ -71,7 +59,7 @@ void rollFitJob(ZEPPVCupsOption& options) {
 
 void PdfSaveRollFit(benchmark::State& state) {
   suitetest::TempRoot root("kelvo-layout-bench");
-  const auto bytes = job();
+  const auto bytes = hundredPageJob();
   ZEPPVCupsOption options;
   rollFitJob(options);
   proofsheet::ZEPPVData model;
@@ -86,7 +74,7 @@ BENCHMARK(PdfSaveRollFit)->Unit(benchmark::kMillisecond);
 
 void CopyPagesWithQpdf(benchmark::State& state) {
   suitetest::TempRoot root("kelvo-layout-bench");
-  const auto bytes = job();
+  const auto bytes = hundredPageJob();
   const std::string path = (root.path() / "copy.pdf").string();
   for (auto _ : state) {
     QPDF source;
@@ -102,7 +90,7 @@ void CopyPagesWithQpdf(benchmark::State& state) {
 BENCHMARK(CopyPagesWithQpdf)->Unit(benchmark::kMillisecond);
 
 void LayoutWithContentBoxes(benchmark::State& state) {
-  const auto bytes = job();
+  const auto bytes = hundredPageJob();
   for (auto _ : state) {
     ZEPPVCupsOption options;
     rollFitJob(options);
@@ -115,7 +103,7 @@ void LayoutWithContentBoxes(benchmark::State& state) {
 BENCHMARK(LayoutWithContentBoxes)->Unit(benchmark::kMillisecond);
 
 void RenderGreyBarePoppler(benchmark::State& state) {
-  const auto bytes = job();
+  const auto bytes = hundredPageJob();
   std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
       reinterpret_cast<const char*>(bytes->data()), static_cast<int>(bytes->size())));
   poppler::page_renderer renderer;

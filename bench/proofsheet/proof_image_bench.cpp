@@ -24,30 +24,18 @@
 #include "platform/ui/graphics_context.h"
 #include "proofsheet/layout/ZEPPVImageData.h"
 #include "proofsheet/proof_image.h"
-#include "suitetest/pdf_builder.h"
+#include "hundred_page_job.h"
 
 namespace {
 
-constexpr int kJobPages = 100;
+using proofsheetbench::hundredPageJob;
+using proofsheetbench::kA4Height;
+using proofsheetbench::kA4Width;
+using proofsheetbench::kJobPages;
 constexpr int kShownPage = 49;  // page 50
-constexpr double kA4Width = 595.2755905511812;
-constexpr double kA4Height = 841.8897637795276;
-
-std::shared_ptr<const std::vector<std::uint8_t>> job() {
-  suitetest::PdfBuilder builder;
-  for (int page = 1; page <= kJobPages; ++page) {
-    builder.page({0, 0, kA4Width, kA4Height}).cornerMarkers(20);
-    for (int row = 0; row < 30; ++row)
-      builder.text(60, 780 - row * 22.0, 11,
-                   "Page " + std::to_string(page) + ", line " + std::to_string(row) +
-                       ": the quick brown fox jumps over the lazy dog");
-    builder.rgbRect({60, 60, 300, 110}, {30, 120, 200}).strokeLine(60, 160, 540, 160, 1.5);
-  }
-  return std::make_shared<const std::vector<std::uint8_t>>(builder.build());
-}
 
 void ProofImagePage50(benchmark::State& state) {
-  auto document = platform::PdfDocument::open(job());
+  auto document = platform::PdfDocument::open(hundredPageJob());
   if (!document) return state.SkipWithError(document.message().c_str());
   const auto rep = std::make_shared<const platform::PdfDocument>(std::move(document.value()));
   proofsheet::ZEPPVProofImage adjustments;
@@ -69,7 +57,7 @@ void ProofImagePage50(benchmark::State& state) {
 BENCHMARK(ProofImagePage50)->Unit(benchmark::kMillisecond);
 
 void RenderPage50BarePoppler(benchmark::State& state) {
-  const auto bytes = job();
+  const auto bytes = hundredPageJob();
   std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
       reinterpret_cast<const char*>(bytes->data()), static_cast<int>(bytes->size())));
   poppler::page_renderer renderer;
