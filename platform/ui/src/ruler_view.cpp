@@ -183,6 +183,11 @@ std::vector<RulerMark> RulerView::marks() const {
              : rulerMarks(*unit, zoom(), originOffset_, b.minY(), b.maxY());
 }
 
+namespace {
+// Room between a vertical ruler's outer edge and its labels' text.
+constexpr double kVerticalLabelInset = 1;
+}  // namespace
+
 void RulerView::drawRect(GraphicsContext& context, Rect dirty) {
   const auto unit = unitNamed(units_);
   if (!unit) return;
@@ -210,11 +215,15 @@ void RulerView::drawRect(GraphicsContext& context, Rect dirty) {
     stroke(point(mark.position, edge), point(mark.position, edge + inwards * share * ruleThickness_));
   }
   // The labels after the marks, in the mini font, just past their mark and
-  // away from the rule.
+  // away from the rule. Across a vertical ruler the text runs from its outer
+  // edge: started at the middle, a label of two digits ran past the rule and
+  // was cut off by the clip view.
+  const double labelAcross =
+      horizontal ? edge + 0.5 * ruleThickness_ : b.minX() + kVerticalLabelInset;
   for (const RulerMark& mark : marks) {
     if (mark.label.empty()) continue;
-    context.drawText(DrawText{mark.label, point(mark.position + 2, edge + inwards * 0.5 * ruleThickness_),
-                              Font{9}, RGBAColour{}});
+    context.drawText(DrawText{mark.label, point(mark.position + 2, labelAcross), Font{9},
+                              RGBAColour{}});
   }
 }
 

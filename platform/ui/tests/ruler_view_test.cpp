@@ -184,6 +184,9 @@ TEST(RulerView, DrawsTheRuleAlongTheClipViewAndAMarkPerTick) {
   EXPECT_EQ(line(2).second.x, 8);
   EXPECT_EQ(std::get<DrawText>(list[16].primitive).string, "0");
   EXPECT_EQ(std::get<DrawText>(list[17].primitive).string, "10");
+  // A label's text runs from one point inside the ruler's outer edge, so two
+  // digits of the 9-point font fit the 16-point ruler.
+  EXPECT_EQ(std::get<DrawText>(list[17].primitive).origin.x, 1);
 }
 
 }  // namespace
