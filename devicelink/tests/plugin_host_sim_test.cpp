@@ -110,13 +110,20 @@ TEST_F(PluginHostAgainstSimulator, WhoeverHearsTheEndFindsThePrinterIdle) {
       kFrameworkName, nullptr, [&](const platform::Notification& n) {
         std::lock_guard lock(mutex_);
         if (n.userInfo.empty() && !workingAtTheEnd) workingAtTheEnd = plugin_->isPrinterWorking();
+        changed_.notify_all();
       });
   plugin_->printerUpdatePopHeader();
-  const bool ended = waitForEnd();
+  // Waits for this observer's own answer: the fixture's observer may hear
+  // the end first.
+  bool answered = false;
+  {
+    std::unique_lock lock(mutex_);
+    answered = changed_.wait_for(lock, std::chrono::seconds(60),
+                                 [&] { return workingAtTheEnd.has_value(); });
+  }
   platform::NotificationCenter::defaultCenter().removeObserver(observer);
-  ASSERT_TRUE(ended) << printerLog();
+  ASSERT_TRUE(answered) << printerLog();
   std::lock_guard lock(mutex_);
-  ASSERT_TRUE(workingAtTheEnd.has_value());
   EXPECT_FALSE(*workingAtTheEnd);
 }
 
