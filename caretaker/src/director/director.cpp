@@ -28,14 +28,18 @@ std::shared_ptr<VQUtilityDirector> VQUtilityDirector::make(
   if (director->maintenance_) {
     // Only the window's own maintenance object is heard, under the
     // queue's name: two windows never hear each other's statuses.
-    std::weak_ptr<VQUtilityDirector> weak = director;
-    director->observer_ =
-        platform::ScopedObserver(center, center.addObserver(
-                                             director->ncName_, director->maintenance_.get(),
-                                             [weak](const platform::Notification& n) {
-                                               if (auto self = weak.lock()) self->update(n);
-                                             },
-                                             director.get()));
+    // The callback holds no reference: statuses arrive on the maintenance
+    // object's status thread, and a reference taken there could be the last
+    // one, so that the director, its maintenance object and the status
+    // thread's own receiver would be destroyed on that very thread, which
+    // then returns into its freed receiver. The destructor removes the
+    // observer first, which waits for a delivery in progress to return.
+    VQUtilityDirector* self = director.get();
+    director->observer_ = platform::ScopedObserver(
+        center,
+        center.addObserver(
+            director->ncName_, director->maintenance_.get(),
+            [self](const platform::Notification& n) { self->update(n); }, self));
   }
   return director;
 }

@@ -332,6 +332,31 @@ TEST_F(Director, ClosingTheWindowWhileAWorkerWaitsForTheSheetEndsTheWait) {
   EXPECT_TRUE(log.entries.size() == 1u) << "only the first setup";
 }
 
+TEST_F(Director, DroppedWhileAWorkerDeliversAnEndItIsDestroyedOnTheDroppingThread) {
+  Log log;
+  auto director = makeDirector("kelvo611", log);
+  auto* kit = director->zep_printerMaintenance().get();
+  center.post(director->zep_ncName(), kit, status(servicekit::kZEPPMStatusStarted, "First"));
+  loop.runPending();
+  auto notifier = director->zep_printerNotifier();
+  std::weak_ptr<VQUtilityDirector> weak = director;
+  std::thread worker([&, name = director->zep_ncName()] {
+    center.post(name, kit, status(servicekit::kZEPPMStatusEnded));
+  });
+  while (notifier->notifierState() != caretaker::VQPrinterNotifier::kStopped)
+    std::this_thread::yield();
+  // The last reference goes here, while the worker is inside the delivery:
+  // a worker holding one of its own would destroy the director, with its
+  // maintenance object, on the status thread.
+  auto kept = std::move(director);
+  kept.reset();
+  EXPECT_TRUE(weak.expired()) << "destroyed by the thread that let go of it";
+  notifier->stopAndCancel();  // frees a worker still waiting, had it not been
+  worker.join();
+  notifier.reset();
+  loop.runPending();
+}
+
 TEST_F(Director, FinishedRequestsAreHandedBetweenTheCleaningAndTestPrintViews) {
   struct Case {
     const char* action;
