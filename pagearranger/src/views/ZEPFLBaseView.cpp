@@ -1,0 +1,184 @@
+// The layout's sheet container and plain page views: building the page
+// views, the layout's zoom hooks, and the layout model as page source.
+#include "pagearranger/views/ZEPFLBaseView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pagearranger {
+
+using platform::ui::GraphicsContext;
+using platform::ui::View;
+
+// --- the layout model as page source -----------------------------------------------------
+
+std::optional<std::int64_t> ZEPFLLayoutPageSource::numberOfPagesInBaseView(View&) {
+  return static_cast<std::int64_t>(layout_.numberOfPages());
+}
+
+std::optional<std::int64_t> ZEPFLLayoutPageSource::paperDirectionInBaseView(View&) {
+  return layout_.paperDirection();
+}
+
+std::optional<Size> ZEPFLLayoutPageSource::paperSizeInBaseView(View&) { return layout_.pageSize(); }
+
+std::optional<Size> ZEPFLLayoutPageSource::zoomBaseSizeInBaseView(View&) {
+  return layout_.zoomBaseSize();
+}
+
+void ZEPFLLayoutPageSource::drawPage(View&, std::int64_t page, Rect dirty,
+                                     GraphicsContext& context) {
+  if (page < 1) return;
+  const PageList* placed = layout_.getPageArrayAtIndex(static_cast<std::size_t>(page - 1));
+  if (placed == nullptr) return;
+  for (const PageRef& object : *placed) object->drawPageWithView(context, dirty);
+}
+
+// --- page views --------------------------------------------------------------------------
+
+void ZEPFLPageView::viewWillMoveToSuperview(View* superview) {
+  if (auto* container = dynamic_cast<proofsheet::ZEPCOMBaseView*>(superview)) {
+    pageData_ = container->sharedPageData();
+  }
+}
+
+void ZEPFLPageView::drawRect(GraphicsContext& context, Rect dirty) {
+  context.fillRect(platform::ui::FillRect{dirty, kSheetWhite});
+  if (pageData_ && pageData_->drawsPages()) pageData_->drawPage(*this, page_, dirty, context);
+}
+
+// --- the container -----------------------------------------------------------------------
+
+ZEPFLBaseView::ZEPFLBaseView(Rect frame) : ZEPCOMBaseView(frame) {
+  margins_ = Margins{kLayoutViewMargin, kLayoutViewMargin, kLayoutViewMargin, kLayoutViewMargin,
+                     kLayoutViewMargin};
+  paperDirection_ = 1;
+}
+
+void ZEPFLBaseView::awakeFromNib() {
+  if (View* parent = superview()) {
+    setFrame(parent->bounds());
+    parent->setAutoresizesSubviews(true);
+  }
+  setAutoresizingMask(platform::ui::Autoresizing::WidthSizable |
+                      platform::ui::Autoresizing::HeightSizable);
+  const Rect pages = containRect();
+  const Rect visible = visibleRect();
+  const double topMargin = convertSize(Size{0, margins_.top}, nullptr).height;
+  currentScrollPoint(Point{pages.minX() + pages.width() / 2 - visible.width() / 2,
+                           pages.minY() - topMargin});
+  reloadData();
+}
+
+void ZEPFLBaseView::drawRect(GraphicsContext& context, Rect dirty) {
+  context.fillRect(platform::ui::FillRect{dirty, kLayoutBackgroundGrey});
+}
+
+std::vector<ZEPFLPageView*> ZEPFLBaseView::pageViews() const {
+  std::vector<ZEPFLPageView*> pages;
+  for (const auto& view : subviews())
+    if (auto* page = dynamic_cast<ZEPFLPageView*>(view.get())) pages.push_back(page);
+  return pages;
+}
+
+std::shared_ptr<ZEPFLPageView> ZEPFLBaseView::createNewPage(std::int64_t page, Rect frame) const {
+  return std::make_shared<ZEPFLPageView>(page, frame);
+}
+
+void ZEPFLBaseView::reloadData() {
+  paperDirection_ = 1;
+  const View* keptClient = rulerClient();
+  std::int64_t count = 0;
+  Size paper = proofsheet::kBaseViewDefaultPaperSize;
+  if (pageData_) {
+    count = std::max<std::int64_t>(0, pageData_->numberOfPagesInBaseView(*this).value_or(0));
+    paperDirection_ = pageData_->paperDirectionInBaseView(*this).value_or(paperDirection_);
+    paper = pageData_->paperSizeInBaseView(*this).value_or(paper);
+  }
+  updateZoomBaseSize();
+  const Size size = paperDirection_ == 1 ? paper : Size{paper.height, paper.width};
+
+  std::vector<ZEPFLPageView*> pages = pageViews();
+  Point origin{0, 0};
+  for (std::int64_t i = 0; i < count; ++i) {
+    const Rect frame{origin, size};
+    const auto index = static_cast<std::size_t>(i);
+    if (index < pages.size()) {
+      pages[index]->setFrame(frame);
+    } else {
+      auto page = createNewPage(i + 1, frame);
+      page->viewWillMoveToSuperview(this);
+      addSubview(page);
+    }
+    if (paperDirection_ == 1) {
+      origin.y += size.height + margins_.nextPage;
+    } else {
+      origin.x += size.width + margins_.nextPage;
+    }
+  }
+  for (std::size_t i = pages.size(); i > static_cast<std::size_t>(count); --i)
+    pages[i - 1]->removeFromSuperview();
+
+  pages = pageViews();
+  if (count == 0) {
+    setRulerClient(nullptr);
+  } else if (std::find(pages.begin(), pages.end(), keptClient) == pages.end()) {
+    // Compared by address only: a removed client may be gone already.
+    setRulerClient(pages.back());
+  }
+  zoomUpdate();
+}
+
+void ZEPFLBaseView::updateZoomBaseSize() {
+  Size base = proofsheet::kBaseViewDefaultPaperSize;
+  if (pageData_) {
+    if (auto zoomBase = pageData_->zoomBaseSizeInBaseView(*this)) {
+      base = *zoomBase;
+    } else if (auto paper = pageData_->paperSizeInBaseView(*this)) {
+      base = *paper;
+    }
+  }
+  if (paperDirection_ != 1) std::swap(base.width, base.height);
+  zoomBaseWidth_ = base.width;
+  zoomBaseHeight_ = base.height;
+}
+
+void ZEPFLBaseView::resize() {
+  const View* parent = superview();
+  const Size room = parent != nullptr ? parent->bounds().size : frame().size;
+  setFrameSize(Size{std::max(minWidth_, room.width), std::max(minHeight_, room.height)});
+  View::scrollPoint(scrollPoint_);
+}
+
+void ZEPFLBaseView::boundsCorrection() {
+  if (zoomMode_ != 1 && zoomMode_ != 2) return;
+  const View* parent = superview();
+  if (parent == nullptr) return;
+  const Size room = parent->bounds().size;
+  const double across = (room.width - horizontalMarginSum()) / zoomBaseWidth_;
+  const double along = (room.height - verticalMarginSum()) / zoomBaseHeight_;
+  // Stacked sheets fit their width, sheets side by side their height; the
+  // whole base fits both.
+  double ratio = paperDirection_ == 1 ? across : along;
+  if (zoomMode_ == 2) ratio = std::min(ratio, paperDirection_ == 1 ? along : across);
+  if (std::isfinite(ratio)) setZoomRatio(ratio * 100);
+}
+
+void ZEPFLBaseView::originCorrection() {
+  const Rect pages = containRect();
+  const Size leading = convertSize(Size{margins_.left, margins_.top}, nullptr);
+  const Size trailing = convertSize(Size{margins_.right, margins_.bottom}, nullptr);
+  const Rect b = bounds();
+  const auto place = [](std::int64_t alignment, double start, double length, double before,
+                        double after, double shown) {
+    if (alignment == 0) return start - before;
+    if (alignment == 1) return start + length + after - shown;
+    return start + length / 2 - shown / 2;
+  };
+  setBoundsOrigin(Point{place(horizontalAlignment_, pages.minX(), pages.width(), leading.width,
+                              trailing.width, b.width()),
+                        place(verticalAlignment_, pages.minY(), pages.height(), leading.height,
+                              trailing.height, b.height())});
+}
+
+}  // namespace pagearranger
