@@ -1,13 +1,11 @@
 // The editing window's sheets: margins, drawing, context menus and cursor
-// rectangles; and the editing view's part in building them.
+// rectangles.
 #include "pagearranger/views/ZEPFLFreeLayoutPageView.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/ui/application.h"
-#include "platform/ui/window.h"
-#include "platform/ui/window_controller.h"
 
 namespace pagearranger {
 
@@ -18,19 +16,6 @@ using platform::ui::View;
 float sheetDrawingMargin() {
   // The unit conversion rounds millimetres to inches to two decimals.
   return static_cast<float>(std::round(3 / 25.4 * 100) / 100);
-}
-
-// --- the editing view ------------------------------------------------------------------------
-
-std::shared_ptr<ZEPFLPageView> ZEPFLView::createNewPage(std::int64_t page, Rect frame) const {
-  return std::make_shared<ZEPFLFreeLayoutPageView>(page, frame);
-}
-
-ZEPFLLayoutDocument* ZEPFLView::layoutDocument() const {
-  if (document_ != nullptr) return document_;
-  const platform::ui::Window* shownIn = window();
-  if (shownIn == nullptr || shownIn->windowController() == nullptr) return nullptr;
-  return dynamic_cast<ZEPFLLayoutDocument*>(shownIn->windowController()->document());
 }
 
 // --- the sheets --------------------------------------------------------------------------------

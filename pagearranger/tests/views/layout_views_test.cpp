@@ -8,8 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "document_test_support.h"
-#include "layout_test_support.h"
+#include "views_test_support.h"
 #include "pagearranger/views/ZEPFLBaseView.h"
 #include "pagearranger/views/ZEPFLFreeLayoutPageView.h"
 #include "platform/ui/event.h"
@@ -20,7 +19,8 @@ namespace {
 
 using platform::ui::makeRect;
 using platform::ui::View;
-using proofsheet::ZEPCOMScrollView;
+using test::EditingSheetTest;
+using test::LayoutWindow;
 using test::RecordingHost;
 
 // A model of `pages` empty layout pages of a sheet of `sheet` points.
@@ -32,21 +32,6 @@ std::unique_ptr<ZEPFLLayoutData> emptyLayout(RecordingHost& host, Size sheet, in
   for (int i = 0; i < pages; ++i) layout->addLayoutPage();
   return layout;
 }
-
-// A scroll view of the given size without scrollers (its clip view is as
-// large; rulers, when asked, take 16 points each) holding the container.
-template <class Container = ZEPFLBaseView>
-struct LayoutWindow {
-  LayoutWindow(ZEPFLLayoutData* layout, Size size, bool rulers = false)
-      : scrollView(std::make_shared<ZEPCOMScrollView>(makeRect(0, 0, size.width, size.height))) {
-    if (rulers) scrollView->awakeFromNib();
-    scrollView->setDocumentView(container);
-    if (layout != nullptr) container->setPageData(std::make_shared<ZEPFLLayoutPageSource>(*layout));
-    container->awakeFromNib();
-  }
-  std::shared_ptr<ZEPCOMScrollView> scrollView;
-  std::shared_ptr<Container> container = std::make_shared<Container>();
-};
 
 TEST(LayoutSheets, SheetsFollowOneAnotherThirtyPointsApart) {
   // Three layout pages of a 1000 x 2000 sheet: downwards in portrait,
@@ -144,64 +129,11 @@ TEST(LayoutZoom, WithoutAPageSourceTheZoomBaseIsA4Portrait) {
 
 // --- the editing sheets --------------------------------------------------------------------
 
-class EditingSheetTest : public test::LayoutDocumentTest {
- protected:
-  // A document with one 1000 x 2000 layout page holding pages A at
-  // (100, 1800, 200, 100) and B at (0, 0, 100, 50), and a second empty one,
-  // in an editing view that shows all of the first sheet (1200 x 4400).
-  void SetUp() override {
-    LayoutDocumentTest::SetUp();
-    auto& document = openDocument();
-    layout = &document.pageData();
-    layout->setPageSize(Size{1000, 2000});
-    layout->setLayoutOrientation(0);
-    layout->addLayoutPage();
-    layout->addLayoutPage();
-    pages = test::pagesOfSizes({{200, 100}, {100, 50}}, &document);
-    pages[0]->setDrawRect(makeRect(100, 1800, 200, 100));
-    layout->addObject(pages[0], 0);
-    layout->addObject(pages[1], 0);
-    window.container->setLayoutDocument(&document);
-    window.container->setApplicationParts(parts);
-    window.container->setPageData(std::make_shared<ZEPFLLayoutPageSource>(*layout));
-    window.container->awakeFromNib();
-    sheet = dynamic_cast<ZEPFLFreeLayoutPageView*>(window.container->pageViews().front());
-    ASSERT_NE(sheet, nullptr);
-  }
-
-  // A right click at a point of the sheet with modifiers.
-  std::shared_ptr<platform::ui::Menu> rightClick(Point at, std::uint32_t modifiers) {
-    const Point inWindow = sheet->convertPointToView(at, nullptr);
-    return sheet->menuForEvent(
-        platform::ui::mouseEvent(platform::ui::EventType::RightMouseDown, inWindow, modifiers));
-  }
-
-  ZEPFLHandleManager& handles() { return document_->handleManager(); }
-
-  ZEPFLApplicationParts parts{std::make_shared<platform::ui::Menu>("object"),
-                              std::make_shared<platform::ui::Menu>("page"),
-                              platform::ui::Cursor::openHandCursor(),
-                              platform::ui::Cursor::crosshairCursor(),
-                              platform::ui::Cursor::pointingHandCursor()};
-  LayoutWindow<ZEPFLView> window{nullptr, Size{1200, 4400}};
-  ZEPFLLayoutData* layout = nullptr;
-  PageList pages;
-  ZEPFLFreeLayoutPageView* sheet = nullptr;
-};
-
-// An editing view in the middle of a drag.
-class DraggingView : public ZEPFLView {
- public:
-  bool isHandleOperation() const override { return true; }
-};
-
 TEST_F(EditingSheetTest, SheetsTakeTheDocumentsPartsAndAMarginOfPointTwelve) {
   EXPECT_EQ(sheet->layoutData(), layout);
   EXPECT_EQ(sheet->handleManager(), &document_->handleManager());
   EXPECT_EQ(sheet->gridManager(), &document_->gridManager());
-  EXPECT_EQ(sheet->margins().top, 0.0f);
-  sheet->updateMargin();
-  // 3 mm is 0.1181 inch, rounded to 0.12 and taken as points.
+  // Set when the sheets were built: 3 mm is 0.1181 inch, rounded to 0.12 and taken as points.
   EXPECT_EQ(sheet->margins().top, 0.12f);
   EXPECT_EQ(sheet->margins().left, 0.12f);
   const double m = 0.12f;
@@ -241,18 +173,11 @@ TEST_F(EditingSheetTest, ARightClickShowsTheObjectOrThePageMenu) {
 }
 
 TEST_F(EditingSheetTest, NoContextMenuWhileDragging) {
-  LayoutWindow<DraggingView> dragging{nullptr, Size{1200, 4400}};
-  dragging.container->setLayoutDocument(document_.get());
-  dragging.container->setApplicationParts(parts);
-  dragging.container->setPageData(std::make_shared<ZEPFLLayoutPageSource>(*layout));
-  dragging.container->awakeFromNib();
-  auto* draggedSheet = dragging.container->pageViews().front();
-  handles().selectObject(pages[1], 1);
-  EXPECT_EQ(draggedSheet->menuForEvent(platform::ui::mouseEvent(
-                platform::ui::EventType::RightMouseDown,
-                draggedSheet->convertPointToView(Point{150, 1850}, nullptr))),
-            nullptr);
-  EXPECT_EQ(handles().selectObjectArray().size(), 1u);
+  // The button goes down on A, selecting it for a move.
+  platform::ui::sendMouse(*sheet, platform::ui::EventType::LeftMouseDown, Point{150, 1850});
+  ASSERT_EQ(window.container->handleOperationState(), kMovingSelection);
+  EXPECT_EQ(rightClick(Point{10, 10}, 0), nullptr);
+  EXPECT_TRUE(handles().isSelectedObject(pages[0].get()));
 }
 
 TEST_F(EditingSheetTest, SelectedPagesShowTheHandAndTheirCornersTheResizeCursors) {

@@ -84,12 +84,15 @@ class ZEPFLBaseView : public proofsheet::ZEPCOMBaseView {
 
   // Rebuilds the page views from the page source: one per layout page,
   // existing ones reused, surplus ones removed from the end.
-  void reloadData();
+  virtual void reloadData();
   // A new page view for the page number (from 1) at frame; the editing view
   // makes the editing window's sheets.
   virtual std::shared_ptr<ZEPFLPageView> createNewPage(std::int64_t page, Rect frame) const;
   // The page views, in page order.
   std::vector<ZEPFLPageView*> pageViews() const;
+
+  // The shared zoom; the editing view adds the handles' and grid's scale.
+  virtual void setZoomRatio(double ratio) { ZEPCOMBaseView::setZoomRatio(ratio); }
 
   // --- the layout's hooks of the zoom code ---------------------------------------------------
   void updateZoomBaseSize() override;

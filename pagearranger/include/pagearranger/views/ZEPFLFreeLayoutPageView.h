@@ -1,5 +1,5 @@
-// The editing window's sheets (ZEPFLFreeLayoutPageView) and the editing
-// view that holds them (ZEPFLView). A sheet draws the grid, its placed
+// The editing window's sheets (ZEPFLFreeLayoutPageView), held by the
+// editing view (ZEPFLView). A sheet draws the grid, its placed
 // pages inside the sheet's no-draw margins and the selection's handles;
 // a right click shows the application's object or page menu; over the
 // selected pages it shows the open hand and, on their corners, the resize
@@ -12,9 +12,7 @@
 #include <string>
 
 #include "pagearranger/document/ZEPFLLayoutDocument.h"
-#include "pagearranger/views/ZEPFLBaseView.h"
-#include "platform/ui/cursor.h"
-#include "platform/ui/menu.h"
+#include "pagearranger/views/ZEPFLView.h"
 
 namespace pagearranger {
 
@@ -22,40 +20,6 @@ namespace pagearranger {
 // millimetre-to-inch value of 3 (3 / 25.4 rounded to two decimals), taken
 // as points as the layout always has.
 float sheetDrawingMargin();
-
-// What the application lends the editing window: the context menus of the
-// placed pages and of the sheet, and the cursors over selected pages.
-struct ZEPFLApplicationParts {
-  std::shared_ptr<platform::ui::Menu> objectMenu;
-  std::shared_ptr<platform::ui::Menu> pageMenu;
-  std::shared_ptr<platform::ui::Cursor> openHand;
-  std::shared_ptr<platform::ui::Cursor> resizeCursorA;  // upper left, lower right
-  std::shared_ptr<platform::ui::Cursor> resizeCursorB;  // lower left, upper right
-};
-
-class ZEPFLFreeLayoutPageView;
-
-// The editing view: the container of the editing window, whose sheets are
-// ZEPFLFreeLayoutPageViews.
-class ZEPFLView : public ZEPFLBaseView {
- public:
-  using ZEPFLBaseView::ZEPFLBaseView;
-  std::string className() const override { return "ZEPFLView"; }
-
-  std::shared_ptr<ZEPFLPageView> createNewPage(std::int64_t page, Rect frame) const override;
-
-  // The document: the one set, else that of the window's controller.
-  ZEPFLLayoutDocument* layoutDocument() const;
-  void setLayoutDocument(ZEPFLLayoutDocument* document) { document_ = document; }
-  const ZEPFLApplicationParts& applicationParts() const { return parts_; }
-  void setApplicationParts(ZEPFLApplicationParts parts) { parts_ = std::move(parts); }
-  // Whether the user is dragging a page or a handle (no context menus then).
-  virtual bool isHandleOperation() const { return false; }
-
- private:
-  ZEPFLLayoutDocument* document_ = nullptr;  // not owned
-  ZEPFLApplicationParts parts_;
-};
 
 class ZEPFLFreeLayoutPageView : public ZEPFLPageView {
  public:
