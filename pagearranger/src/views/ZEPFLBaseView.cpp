@@ -34,6 +34,22 @@ void ZEPFLLayoutPageSource::drawPage(View&, std::int64_t page, Rect dirty,
   for (const PageRef& object : *placed) object->drawPageWithView(context, dirty);
 }
 
+void ZEPFLLayoutPageSource::drawBaseView(View& baseView, Rect dirty, GraphicsContext& context) {
+  const auto& sheets = baseView.subviews();
+  const std::size_t count = std::min(layout_.layoutPagesCount(), sheets.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const View& sheet = *sheets[i];
+    const Rect inSheet = sheet.convertRect(dirty, &baseView);
+    const Rect frame = sheet.frame();
+    context.save();
+    // The sheet's y-up coordinates onto the flipped container.
+    context.concatCTM(platform::ui::AffineTransform{1, 0, 0, -1, frame.minX(), frame.maxY()});
+    for (const PageRef& object : *layout_.getPageArrayAtIndex(i))
+      object->drawPageWithView(context, inSheet);
+    context.restore();
+  }
+}
+
 // --- page views --------------------------------------------------------------------------
 
 void ZEPFLPageView::viewWillMoveToSuperview(View* superview) {

@@ -93,6 +93,13 @@ void ZEPFLView::zoomUpdate() {
   ZEPFLBaseView::zoomUpdate();
 }
 
+void ZEPFLView::drawRect(platform::ui::GraphicsContext& context, Rect dirty) {
+  ZEPFLBaseView::drawRect(context, dirty);
+  if (!pageData_ || !pageData_->drawsOnBaseView()) return;
+  pageData_->drawBaseView(*this, dirty, context);
+  context.fillRect(platform::ui::FillRect{visibleRect(), kOutsideSheetVeil});
+}
+
 // --- questions -----------------------------------------------------------------------------
 
 Size ZEPFLView::directionalPageSize() const {

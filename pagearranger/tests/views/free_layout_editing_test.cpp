@@ -5,6 +5,7 @@
 // pass them on to the editing view, as in a window.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,61 @@ TEST_F(EditingViewTest, KeysMoveDeleteOrPassOn) {
   EXPECT_EQ(layout->getPageArrayAtIndex(0)->size(), 3u);  // B, D, E
   document_->undoManager().undo();
   EXPECT_EQ(layout->getPageArrayAtIndex(0)->size(), 5u);
+}
+
+TEST_F(EditingViewTest, ARightClickBesideTheSheetsEmptiesTheSelection) {
+  select({pages[0]}, {Z});
+  view().rightMouseDown(platform::ui::mouseEvent(EventType::RightMouseDown, Point{}));
+  EXPECT_EQ(selected(), "");
+}
+
+// The editing view in a scroll view of 400 x 300 points: the top of sheet
+// 1 shows (its bounds from y = -30 down to 270, flipped).
+class SmallEditingViewTest : public EditingViewTest {
+ protected:
+  void SetUp() override {
+    EditingViewTest::SetUp();
+    small.container->setParmWithDocument(*document_);
+    small.container->awakeFromNib();
+    small.container->setNextResponder(&recorder);
+  }
+  ZEPFLView& view() { return *small.container; }
+  ZEPFLPageView& smallSheet(std::int64_t pageNo) { return *view().pageViewFromPageNo(pageNo); }
+  test::LayoutWindow<ZEPFLView> small{nullptr, Size{400, 300}};
+};
+
+TEST_F(SmallEditingViewTest, DraggingBelowTheViewScrollsItOnTheTimer) {
+  select({pages[0]});
+  const Rect before = view().visibleRect();
+  ASSERT_LT(before.maxY(), 1000);
+  platform::ui::sendMouse(smallSheet(1), EventType::LeftMouseDown, Point{150, 1850});
+  // Far below what shows: the timer scrolls towards it.
+  platform::ui::sendMouse(smallSheet(1), EventType::LeftMouseDragged, Point{150, 1000});
+  platform::MainLoop::main().runUntil(
+      [&] { return view().visibleRect().origin.y > before.origin.y; }, std::chrono::seconds(10));
+  EXPECT_GT(view().visibleRect().origin.y, before.origin.y);
+  platform::ui::sendMouse(smallSheet(1), EventType::LeftMouseUp, Point{150, 1000});
+  EXPECT_EQ(view().handleOperationState(), kIdle);
+}
+
+TEST_F(SmallEditingViewTest, AnArrowMoveBeyondTheVisiblePartScrollsByItsDistance) {
+  // B at the sheet's bottom lies below what shows: one point down (grid
+  // hidden) scrolls one point; A, in view, scrolls nothing.
+  const struct {
+    const char* name;
+    PageRef page;
+    double scrolled;
+  } cases[] = {{"B below", pages[1], 1}, {"A in view", pages[0], 0}};
+  for (const auto& c : cases) {
+    pages[1]->setDrawRect(makeRect(0, 10, 100, 50));
+    select({c.page});
+    const double before = view().visibleRect().origin.y;
+    view().keyDown(platform::ui::keyEvent(EventType::KeyDown, platform::ui::FunctionKey::DownArrow,
+                                          platform::ui::KeyCode::DownArrow));
+    view().keyUp(platform::ui::keyEvent(EventType::KeyUp, platform::ui::FunctionKey::DownArrow,
+                                        platform::ui::KeyCode::DownArrow));
+    EXPECT_EQ(view().visibleRect().origin.y - before, c.scrolled) << c.name;
+  }
 }
 
 }  // namespace

@@ -140,6 +140,30 @@ TEST_F(EditingSheetTest, SheetsTakeTheDocumentsPartsAndAMarginOfPointTwelve) {
   EXPECT_EQ(sheet->getClipRect(), makeRect(m, m, 1000 - 2 * m, 2000 - 2 * m));
 }
 
+TEST_F(EditingSheetTest, TheEditingViewDrawsAllPagesUnderAVeilBelowTheSheets) {
+  platform::ui::DrawListRecorder recorder;
+  const Rect visible = view().visibleRect();
+  view().drawRect(recorder, visible);
+  const auto& list = recorder.drawList();
+  ASSERT_GE(list.size(), 2u);
+  const auto* grey = std::get_if<platform::ui::FillRect>(&list.front().primitive);
+  ASSERT_NE(grey, nullptr);
+  EXPECT_EQ(grey->colour, kLayoutBackgroundGrey);
+  const auto* veil = std::get_if<platform::ui::FillRect>(&list.back().primitive);
+  ASSERT_NE(veil, nullptr);
+  EXPECT_EQ(veil->rect, visible);
+  EXPECT_EQ(veil->colour, kOutsideSheetVeil);
+  // A's solid frame (frames on, style 0) first, under sheet 1's flip: its
+  // upright corner (0, 0) at (100, 2000 - 1800), (200, 100) at (300, 100).
+  const platform::ui::DrawCommand* frame = nullptr;
+  for (const auto& command : list)
+    if (frame == nullptr && std::holds_alternative<platform::ui::StrokePath>(command.primitive))
+      frame = &command;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->ctm.apply(Point{0, 0}), (Point{100, 200}));
+  EXPECT_EQ(frame->ctm.apply(Point{200, 100}), (Point{300, 100}));
+}
+
 TEST_F(EditingSheetTest, ARightClickShowsTheObjectOrThePageMenu) {
   namespace ModifierFlag = platform::ui::ModifierFlag;
   // B selected on the second sheet stands for "anything selected anywhere".

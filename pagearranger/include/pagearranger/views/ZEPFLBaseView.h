@@ -41,6 +41,11 @@ class ZEPFLLayoutPageSource : public proofsheet::BaseViewPageSource {
   // Page numbers from 1; an unknown page draws nothing.
   void drawPage(platform::ui::View& pageView, std::int64_t page, Rect dirty,
                 platform::ui::GraphicsContext& context) override;
+  // Every layout page drawn into the container itself, each under its
+  // sheet's flip (so pages sticking out of their sheet show beyond it).
+  bool drawsOnBaseView() const override { return true; }
+  void drawBaseView(platform::ui::View& baseView, Rect dirty,
+                    platform::ui::GraphicsContext& context) override;
 
  private:
   ZEPFLLayoutData& layout_;

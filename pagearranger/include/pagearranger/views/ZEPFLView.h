@@ -33,6 +33,9 @@ struct ZEPFLApplicationParts {
   std::shared_ptr<platform::ui::Cursor> resizeCursorB;  // lower left, upper right
 };
 
+// The veil over the pages drawn on the container.
+inline constexpr platform::ui::RGBAColour kOutsideSheetVeil{0.5, 0.5, 0.5, 0.8};
+
 // What the user is doing with the mouse.
 enum HandleOperationState : std::int32_t {
   kMovingSelection = 0,
@@ -62,6 +65,10 @@ class ZEPFLView : public ZEPFLBaseView {
   // The zoom, then the handles' and the grid's scale.
   void setZoomRatio(double ratio) override;
   void zoomUpdate();
+  // The grey; then all layout pages drawn into this view, dimmed by grey
+  // at 0.8 over the visible part: what sticks out of a sheet shows dimmed
+  // beside the sheets, which draw their pages at full strength on top.
+  void drawRect(platform::ui::GraphicsContext& context, Rect dirty) override;
 
   HandleOperationState handleOperationState() const { return state_; }
   // Whether the user is dragging a page or a handle (no context menus then).
