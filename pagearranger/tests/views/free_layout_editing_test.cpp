@@ -262,6 +262,14 @@ TEST_F(SmallEditingViewTest, DraggingBelowTheViewScrollsItOnTheTimer) {
   EXPECT_EQ(view().handleOperationState(), kIdle);
 }
 
+TEST_F(SmallEditingViewTest, ScrollingRedrawsTheWholeView) {
+  (void)view().display();
+  ASSERT_FALSE(view().needsDisplay());
+  view().View::scrollPoint(Point{0, 500});
+  EXPECT_TRUE(view().needsDisplay());
+  EXPECT_EQ(view().dirtyRect(), view().bounds());
+}
+
 TEST_F(SmallEditingViewTest, AnArrowMoveBeyondTheVisiblePartScrollsByItsDistance) {
   // B at the sheet's bottom lies below what shows: one point down (grid
   // hidden) scrolls one point; A, in view, scrolls nothing.

@@ -20,6 +20,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/menu.h"
+#include "proofsheet/common/layout_scroll_view.h"
 
 namespace pagearranger {
 
@@ -43,7 +44,7 @@ enum HandleOperationState : std::int32_t {
   kIdle = 2,
 };
 
-class ZEPFLView : public ZEPFLBaseView {
+class ZEPFLView : public ZEPFLBaseView, public proofsheet::ScrolledClipViewListener {
  public:
   using ZEPFLBaseView::ZEPFLBaseView;
   ~ZEPFLView() override;
@@ -65,6 +66,8 @@ class ZEPFLView : public ZEPFLBaseView {
   // The zoom, then the handles' and the grid's scale.
   void setZoomRatio(double ratio) override;
   void zoomUpdate();
+  // Scrolled: all of the view is drawn again (pages stick out of sheets).
+  void reflectScrolledClipView(platform::ui::ClipView&) override { setNeedsDisplay(true); }
   // The grey; then all layout pages drawn into this view, dimmed by grey
   // at 0.8 over the visible part: what sticks out of a sheet shows dimmed
   // beside the sheets, which draw their pages at full strength on top.
