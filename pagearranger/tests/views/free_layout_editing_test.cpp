@@ -189,6 +189,7 @@ TEST_F(EditingViewTest, AJobArrivingWhileTheButtonIsDownIsPlacedOnRelease) {
 TEST_F(EditingViewTest, KeysMoveDeleteOrPassOn) {
   const struct {
     const char* name;
+    bool grid;
     PageList sheet1, sheet2;
     char32_t character;
     unsigned short code;
@@ -197,18 +198,24 @@ TEST_F(EditingViewTest, KeysMoveDeleteOrPassOn) {
     const char* selectedAfter;
   } cases[] = {
       // One screen point at 100 % with the grid hidden.
-      {"left", {pages[0]}, {}, platform::ui::FunctionKey::LeftArrow, platform::ui::KeyCode::LeftArrow,
+      {"left", false, {pages[0]}, {}, platform::ui::FunctionKey::LeftArrow, platform::ui::KeyCode::LeftArrow,
        0, makeRect(99, 1800, 200, 100), "A"},
-      {"up", {pages[0]}, {}, platform::ui::FunctionKey::UpArrow, platform::ui::KeyCode::UpArrow, 0,
+      {"up", false, {pages[0]}, {}, platform::ui::FunctionKey::UpArrow, platform::ui::KeyCode::UpArrow, 0,
        makeRect(100, 1801, 200, 100), "A"},
-      {"pages on two sheets", {pages[0]}, {Z}, platform::ui::FunctionKey::LeftArrow,
+      {"pages on two sheets", false, {pages[0]}, {Z}, platform::ui::FunctionKey::LeftArrow,
        platform::ui::KeyCode::LeftArrow, 1, makeRect(100, 1800, 200, 100), "AZ"},
-      {"delete, nothing selected", {}, {}, platform::ui::FunctionKey::Backspace,
+      {"delete, nothing selected", false, {}, {}, platform::ui::FunctionKey::Backspace,
        platform::ui::KeyCode::Backspace, 1, makeRect(100, 1800, 200, 100), ""},
-      {"another key", {pages[0]}, {}, U'x', 7, 1, makeRect(100, 1800, 200, 100), "A"},
+      // Grid shown (50 mm in 4 parts of 35.43 points): to the nearest line
+      // left of x = 100, 2 x 35.43 = 70.87.
+      {"left to the grid", true, {pages[0]}, {}, platform::ui::FunctionKey::LeftArrow,
+       platform::ui::KeyCode::LeftArrow, 0, makeRect(141.73228f / 2, 1800, 200, 100), "A"},
+      {"another key", false, {pages[0]}, {}, U'x', 7, 1, makeRect(100, 1800, 200, 100), "A"},
   };
   for (const auto& c : cases) {
     pages[0]->setDrawRect(makeRect(100, 1800, 200, 100));
+    document_->gridManager().setVisible(c.grid);
+    view().setZoomRatio(100);  // the grid's spacing for this zoom
     recorder.keys = 0;
     select(c.sheet1, c.sheet2);
     key(c.character, c.code);
