@@ -68,6 +68,64 @@ TEST(PrintView, EachCallPrintsTheNextLayoutPageWhateverTheRectangle) {
   }
 }
 
+TEST(PrintView, TheLayoutPageIsShiftedAsTheSheetIsPrinted) {
+  // Sheet 600 x 800, margins left 10, top 20, right 10, bottom 15 (or all
+  // 0), printer bottom margin 8.5; one 100 x 100 page at (0, 700), so the
+  // used part of layout page 1 starts at y = 700. The page's white shows
+  // the view's shift (-tx, -(b0 + dy)) plus the page's own (0, 700).
+  const struct {
+    const char* name;
+    std::int64_t orientation;
+    bool noPrintMargin, cut, zeroMargins;
+    int layoutPages;
+    double stripY;
+    Point shift;
+  } cases[] = {
+      // tx = 10, dy = 15 + 0.5, b0 = 0.
+      {"margins", 0, false, false, false, 1, 0, {-10, -15.5}},
+      // b0 = 700 - 8.5, dy = 8.5: the used part starts at the paper's margin.
+      {"no-print margin", 0, true, false, false, 1, 0, {-10, -700}},
+      // Cut paper keeps the margins: as the first.
+      {"no-print margin, cut", 0, true, true, false, 1, 0, {-10, -15.5}},
+      // Landscape: b0 = pdfRect x = 0, dy = the bottom margin 15.
+      {"no-print margin, landscape", 1, true, false, false, 1, 0, {-10, -15}},
+      {"no margins", 0, false, false, true, 1, 0, {0, 0}},
+      // tx = 0 (left margin 0), b0 = 691.5, dy = 8.5.
+      {"no margins, no-print margin", 0, true, false, true, 1, 0, {0, -700}},
+      // Two layout pages: dy less r.y = -765.
+      {"two pages", 0, false, false, false, 2, -765, {-10, -(15.5 + 765)}},
+      // b0 = 700 - (15 + 0.25) = 684.75, dy = 8.5 + 765.
+      {"two pages, no-print margin", 0, true, false, false, 2, -765, {-10, -(684.75 + 773.5)}},
+  };
+  for (const auto& c : cases) {
+    RecordingHost host;
+    ZEPFLLayoutData layout(Size{600, 800});
+    layout.initializeFromDocument(&host);
+    layout.setLayoutOrientation(c.orientation);
+    if (!c.zeroMargins) {
+      layout.setMarginLeft(10);
+      layout.setMarginTop(20);
+      layout.setMarginRight(10);
+      layout.setMarginBottom(15);
+    }
+    layout.setHwMarginBottom(8.5f);
+    layout.setNoPrintMargin(c.noPrintMargin);
+    layout.setCutPaper(c.cut);
+    const PageRef page = test::pageOfSize({100, 100}, &host);
+    page->setDrawRect(makeRect(0, 700, 100, 100));
+    for (int i = 0; i < c.layoutPages; ++i) layout.addLayoutPage();
+    layout.addObject(page, 0);
+    ZEPFLPrintView view(makeRect(0, 0, 580, 765), &layout);
+    platform::ui::DrawListRecorder recorder;
+    view.drawRect(recorder, makeRect(0, c.stripY, 580, 765));
+    ASSERT_FALSE(recorder.drawList().empty()) << c.name;
+    const auto& white = recorder.drawList().front();
+    EXPECT_TRUE(std::holds_alternative<platform::ui::FillRect>(white.primitive)) << c.name;
+    EXPECT_EQ(white.ctm.tx, c.shift.x) << c.name;
+    EXPECT_EQ(white.ctm.ty, c.shift.y + 700) << c.name;
+  }
+}
+
 // --- the printed fixture ---------------------------------------------------------------------
 
 // Follows each page's content: the current matrix through q, Q and cm, the
