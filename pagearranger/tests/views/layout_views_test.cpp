@@ -140,6 +140,34 @@ TEST_F(EditingSheetTest, SheetsTakeTheDocumentsPartsAndAMarginOfPointTwelve) {
   EXPECT_EQ(sheet->getClipRect(), makeRect(m, m, 1000 - 2 * m, 2000 - 2 * m));
 }
 
+TEST_F(EditingSheetTest, ASheetDrawsGridAndPagesInsideItsMarginAndHandlesOutside) {
+  handles().selectObject(pages[0], 1);
+  platform::ui::DrawListRecorder recorder;
+  sheet->drawRect(recorder, sheet->bounds());
+  const auto& list = recorder.drawList();
+  ASSERT_GE(list.size(), 3u);
+  // White first, unclipped; then what lies inside the margin: the grid's
+  // lines and A's and B's frames, clipped to the inset bounds; then A's
+  // handles, unclipped again.
+  EXPECT_TRUE(std::holds_alternative<platform::ui::FillRect>(list.front().primitive));
+  EXPECT_EQ(list.front().clip, nullptr);
+  const double m = 0.12f;
+  std::size_t clipped = 0, strokesInside = 0;
+  std::size_t lastClipped = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].clip == nullptr) continue;
+    ++clipped;
+    lastClipped = i;
+    ASSERT_EQ(list[i].clip->size(), 1u);
+    EXPECT_EQ(list[i].clip->front().rect, makeRect(m, m, 1000 - 2 * m, 2000 - 2 * m));
+    if (std::holds_alternative<platform::ui::StrokePath>(list[i].primitive)) ++strokesInside;
+  }
+  EXPECT_GE(strokesInside, 3u);  // grid lines and two frames at least
+  ASSERT_LT(lastClipped + 1, list.size());
+  for (std::size_t i = lastClipped + 1; i < list.size(); ++i) EXPECT_EQ(list[i].clip, nullptr);
+  EXPECT_GT(clipped, 0u);
+}
+
 TEST_F(EditingSheetTest, TheEditingViewDrawsAllPagesUnderAVeilBelowTheSheets) {
   platform::ui::DrawListRecorder recorder;
   const Rect visible = view().visibleRect();
