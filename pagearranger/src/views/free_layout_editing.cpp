@@ -1,10 +1,11 @@
 // The editing view: its sheets, zoom and the user's mouse and keys.
+#include "pagearranger/views/ZEPFLView.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "pagearranger/views/ZEPFLFreeLayoutPageView.h"
-#include "pagearranger/views/ZEPFLView.h"
 #include "platform/ui/event.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_controller.h"
