@@ -255,6 +255,30 @@ TEST_F(PreviewImageDataTest, RenderingIsDrawnWhereItsClipLiesInTheRectangle) {
   expectRect(image->destination, makeRect(0, 0, 150, 200));
 }
 
+TEST_F(PreviewImageDataTest, VisibleRectangleIsMappedBackIntoThePage) {
+  // The 400 x 300 clip view at 100 % shows document units (0, 0)-(400, 300).
+  // A page turned a quarter anticlockwise onto its layout page, (x, y) to
+  // (800 - y, x), and that page at (20, 30) of the view: view (X, Y) is
+  // page (Y - 30, 820 - X).
+  const struct {
+    const char* what;
+    AffineTransform pageView;
+    Rect expected;
+  } cases[] = {
+      {"upright", AffineTransform{}, makeRect(-20, -30, 400, 300)},
+      {"turned a quarter", AffineTransform{0, 1, -1, 0, 800, 0}, makeRect(-30, 420, 300, 400)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    data->setTransformToZEPFLPageView(c.pageView);
+    expectRect(data->getVisibleRectWithView(document.get()), c.expected);
+  }
+  // A view outside any scroll view: its own visible part.
+  const auto alone = View::make(makeRect(0, 0, 500, 400));
+  data->setTransformToZEPFLPageView(AffineTransform{});
+  expectRect(data->getVisibleRectWithView(alone.get()), makeRect(-20, -30, 500, 400));
+}
+
 TEST_F(PreviewImageDataTest, RenderingSidesAreLimited) {
   const struct {
     Size asked;
