@@ -105,14 +105,15 @@ class ZEPFLPreviewImageData {
   void drawPageClipPreviewWithView(platform::ui::GraphicsContext& context,
                                    const platform::ui::View* view, const Rect& rect);
   // Drops the rendering when the image is not kept and R has left the
-  // visible area.
+  // view's visible area (never without a view).
   void releaseImageWithView(const platform::ui::View* view, const Rect& rect);
   // Keeps the rendering when it still fits, else makes a new one.
   void updateWithView(const platform::ui::View* view, const Rect& rect);
   // The pixels per inch at which the view's window shows the page.
   double getResolutionView(const platform::ui::View* view, const Rect& rect) const;
   // The enclosing scroll view's visible part in the coordinates of R (the
-  // view's visible part without a scroll view).
+  // view's visible part without a scroll view; zero without a view or with
+  // transforms that cannot be inverted).
   Rect getVisibleRectWithView(const platform::ui::View* view) const;
   // The part of R inside `visible`, in B's coordinates.
   Rect getDrawRect(const Rect& rect, const Rect& visible) const;
