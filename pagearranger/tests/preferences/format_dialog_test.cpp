@@ -125,5 +125,18 @@ TEST_F(FormatDialogTest, SeveralPagesOfOneScaleShowItAndScaleTogether) {
   EXPECT_EQ(second->drawSize(), (Size{100, 100}));
 }
 
+TEST_F(PreferencesTest, RightToLeftPutsTheFormattingImagesRightAndAlignsItsTexts) {
+  Application::shared().setUserInterfaceLayoutDirection(LayoutDirection::RightToLeft);
+  ZEPFLFormat format;
+  Application::shared().setUserInterfaceLayoutDirection(LayoutDirection::LeftToRight);
+  EXPECT_EQ(format.rotateSwitch_->imagePosition(), CellImagePosition::ImageRight);
+  EXPECT_EQ(format.rotateMatrix_->cellWithTag(ZEPFLFormat::kRotateLeftTag)->alignment(),
+            TextAlignment::Right);
+  EXPECT_EQ(format.scaleLabel_->alignment(), TextAlignment::Left);
+  for (TextField* right : {format.scaleRange_, format.objectSize_, static_cast<TextField*>(format.widthText_),
+                           format.heightUnit_})
+    EXPECT_EQ(right->alignment(), TextAlignment::Right) << right->identifier();
+}
+
 }  // namespace
 }  // namespace pagearranger::test
