@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "pagearranger/app/preference_acts.h"
 #include "platform/ui/user_act.h"
 
 namespace pagearranger {
@@ -145,6 +146,9 @@ std::optional<LayoutAct> parseLayoutAct(const std::string& text, std::string* er
       return fail("\"move\" takes two distances in points");
     return words;
   }
+  if (verb == "format" && checkFormatAct(words, error)) return words;
+  if (verb == "preferences" && checkPreferencesAct(words, error)) return words;
+  if (verb == "format" || verb == "preferences") return std::nullopt;
   return fail("unknown act \"" + verb + "\"");
 }
 
@@ -167,6 +171,10 @@ void runLayoutAct(ZEPFLLayoutDocument& document, const LayoutAct& act) {
   } else if (verb == "rotate" && act.size() == 2) {
     if (const auto command = rotateCommands().find(act[1]); command != rotateCommands().end())
       send(command->second);
+  } else if (verb == "format") {
+    runFormatAct(document, act);
+  } else if (verb == "preferences") {
+    runPreferencesAct(document, act);
   } else if (verb == "move" && act.size() == 3) {
     move(document, static_cast<float>(finiteNumber(act[1]).value_or(0)),
          static_cast<float>(finiteNumber(act[2]).value_or(0)));

@@ -47,6 +47,12 @@ void ZEPFLLayoutDocument::awakeFromNib() {
   layoutData_->initializeFromDocument(this);
   loadConfiguration();
   loadGridVisible();
+  // The preferences window's controls send their actions here.
+  addAction("selectUnitMode:", [this](platform::ui::Object*) { selectUnitMode(); });
+  addAction("selectGridColor:", [this](platform::ui::Object*) { selectGridColor(); });
+  addAction("clickDoPrint:", [this](platform::ui::Object*) { clickDoPrint(); });
+  addAction("selectObjectFrame:", [this](platform::ui::Object*) { selectObjectFrame(); });
+  addAction("selectOrder:", [this](platform::ui::Object*) { selectOrder(); });
   preferences_ =
       std::make_unique<ZEPFLPreference>(this, &gridManager_, layoutData_.get(), unitMode_);
   setDisplayName(localizedText("MB_100"));
@@ -246,11 +252,11 @@ void ZEPFLLayoutDocument::showConfiguration() {
 }
 
 void ZEPFLLayoutDocument::selectUnitMode() {
-  unitMode_ = preferences_->unitMode;
+  unitMode_ = preferences_->unitMode();
   preferences_->changeTextFieldUnitMode();
-  gridManager_.setGridInterval(preferences_->gridLine);
-  gridManager_.setGridCount(preferences_->gridCount);
-  gridManager_.setGridColor(preferences_->gridColor);
+  gridManager_.setGridInterval(preferences_->gridLine());
+  gridManager_.setGridCount(preferences_->gridCount());
+  gridManager_.setGridColor(preferences_->gridColor());
   gridManager_.updateGridSettings();
   updateView();
   controller_->setRulerUnits(unitMode_);
@@ -258,8 +264,8 @@ void ZEPFLLayoutDocument::selectUnitMode() {
 }
 
 void ZEPFLLayoutDocument::selectGridColor() {
-  unitMode_ = preferences_->unitMode;
-  gridManager_.setGridColor(preferences_->gridColor);
+  unitMode_ = preferences_->unitMode();
+  gridManager_.setGridColor(preferences_->gridColor());
   gridManager_.updateGridSettings();
   updateView();
   controller_->setRulerUnits(unitMode_);
@@ -267,20 +273,20 @@ void ZEPFLLayoutDocument::selectGridColor() {
 }
 
 void ZEPFLLayoutDocument::clickDoPrint() {
-  frameVisible_ = preferences_->doPrint == 1;
+  frameVisible_ = preferences_->doPrint() == 1;
   preferences_->setEnable(frameVisible_);
   updateView();
   saveConfiguration();
 }
 
 void ZEPFLLayoutDocument::selectObjectFrame() {
-  frameType_ = preferences_->frameTypes;
+  frameType_ = preferences_->frameTypes();
   updateView();
   saveConfiguration();
 }
 
 void ZEPFLLayoutDocument::selectOrder() {
-  layoutData_->setLayoutDirection(preferences_->order);
+  layoutData_->setLayoutDirection(preferences_->order());
   updateZoomBaseSizeMode();
   executeAutoLayout();
   saveConfiguration();
@@ -289,15 +295,15 @@ void ZEPFLLayoutDocument::selectOrder() {
 void ZEPFLLayoutDocument::changedCustomControl(const platform::Notification& notification) {
   const platform::Value& control = notification.userInfo.get("cntlID");
   const std::int64_t number = control.isString() || control.isNumber() ? control.intValue() : 0;
-  unitMode_ = preferences_->unitMode;
+  unitMode_ = preferences_->unitMode();
   if (number == 30000 || number == 30001) {
-    layoutData_->setArrangementInterval(preferences_->autoLayoutIntervals);
+    layoutData_->setArrangementInterval(preferences_->autoLayoutIntervals());
     executeAutoLayout();
   } else if (number == 20000 || number == 20001) {
-    gridManager_.setGridCount(preferences_->gridCount);
+    gridManager_.setGridCount(preferences_->gridCount());
     gridManager_.updateGridSettings();
   } else if (number == 10000 || number == 10001) {
-    gridManager_.setGridInterval(preferences_->gridLine);
+    gridManager_.setGridInterval(preferences_->gridLine());
     gridManager_.updateGridSettings();
   }
   updateView();

@@ -8,6 +8,7 @@
 #include <suite/vendor.h>
 
 #include "pagearranger/document/ZEPFLLayoutDocument.h"
+#include "pagearranger/preferences/ZEPFLFormat.h"
 #include "platform/core/system.h"
 #include "platform/ui/application.h"
 
@@ -190,8 +191,12 @@ void ZEPFLLayoutDocument::alignObjectToLeft() { align(Alignment::Left); }
 void ZEPFLLayoutDocument::alignObjectToCenter() { align(Alignment::Center); }
 void ZEPFLLayoutDocument::alignObjectToRight() { align(Alignment::Right); }
 
-// The formatting dialog comes with the layout window.
-void ZEPFLLayoutDocument::showFormatting() {}
+// A new Formatting dialog each time; the layout is redrawn after OK.
+void ZEPFLLayoutDocument::showFormatting() {
+  if (!isObjectSelected()) return;
+  ZEPFLFormat format;
+  if (format.show(handleManager_, unitMode_, layoutData_->displaySize())) updateView();
+}
 
 // --- help -------------------------------------------------------------------------------------------
 

@@ -17,10 +17,6 @@ bool greaterThan(float a, float b) { return !nearlyEqual(a, b) && a > b; }
 
 bool nearlyEqual(float a, float b) { return std::fabs(a - b) < kTolerance; }
 
-namespace {
-
-// The colours of the grid's colour index (opaque sRGB); another index
-// draws black.
 platform::ui::RGBAColour gridColour(std::int32_t index) {
   switch (index) {
     case 1: return {0.5, 0.5, 0.5, 1};
@@ -32,8 +28,6 @@ platform::ui::RGBAColour gridColour(std::int32_t index) {
     default: return {0, 0, 0, 1};
   }
 }
-
-}  // namespace
 
 void ZEPFLGridManager::drawGrid(platform::ui::GraphicsContext& context, const Rect& dirty,
                                Size pageSize) const {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "document_test_support.h"
+#include "pagearranger/preferences/ZEPFLUnitUtility.h"
 #include "platform/core/system.h"
 
 namespace {
@@ -165,10 +166,13 @@ TEST_F(LayoutDocumentTest, AnAcceptedSheetBecomesTheLayoutAndIsStored) {
 
 TEST_F(LayoutDocumentTest, ChangedControlsUpdateTheirOwnerAndAlwaysSave) {
   auto& document = openDocument();
-  document.preferences().gridCount = 7;
-  document.preferences().gridLine = 56.69f;
-  document.preferences().autoLayoutIntervals = 5;
-  document.preferences().unitMode = 1;
+  // Lengths the window's millimetre fields show exactly: 20 mm and 2 mm.
+  const float gridLine = ZEPFLUnitUtility::millimeterToPoint(20);
+  const float interval = ZEPFLUnitUtility::millimeterToPoint(2);
+  document.preferences().setGridCount(7);
+  document.preferences().setGridLine(gridLine);
+  document.preferences().setAutoLayoutInterval(interval);
+  document.preferences().setUnitMode(1);
   struct Case {
     long control;
     std::int64_t gridCount;
@@ -178,8 +182,8 @@ TEST_F(LayoutDocumentTest, ChangedControlsUpdateTheirOwnerAndAlwaysSave) {
   const Case cases[] = {
       {20002, 4, ZEPFLGridManager::kDefaultGridInterval, 0},
       {20000, 7, ZEPFLGridManager::kDefaultGridInterval, 0},
-      {10001, 7, 56.69f, 0},
-      {30000, 7, 56.69f, 5},
+      {10001, 7, gridLine, 0},
+      {30000, 7, gridLine, interval},
   };
   for (const auto& c : cases) {
     defaults().remove(kLayoutConfigurationKey);
@@ -197,10 +201,10 @@ TEST_F(LayoutDocumentTest, ChangedControlsUpdateTheirOwnerAndAlwaysSave) {
 
 TEST_F(LayoutDocumentTest, FramesOffAnswerMinusOneWhateverTheStyle) {
   auto& document = openDocument();
-  document.preferences().frameTypes = 2;
+  document.preferences().setObjectFrame(2);
   document.selectObjectFrame();
   EXPECT_EQ(document.frameType(), 2);
-  document.preferences().doPrint = 0;
+  document.preferences().setDoPrintState(false);
   document.clickDoPrint();
   EXPECT_EQ(document.frameType(), -1);
   EXPECT_EQ(readLayoutConfiguration(defaults().object(kLayoutConfigurationKey)).frameVisible,

@@ -23,6 +23,10 @@ using proofsheet::Size;
 bool nearlyEqual(float a, float b);
 inline bool nearlyZero(float a) { return nearlyEqual(a, 0); }
 
+// The colours of the grid's colour index (opaque sRGB); another index
+// draws black. The preferences window's swatches show the same.
+platform::ui::RGBAColour gridColour(std::int32_t index);
+
 class ZEPFLGridManager {
  public:
   static constexpr float kDefaultGridInterval = 141.73228f;  // 50 mm
