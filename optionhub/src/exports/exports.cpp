@@ -7,3 +7,5 @@
 using Exports = optionhub::DeviceModeExports<OptionhubController2>;
 
 #include "shared/exported_functions.inc"
+
+void optionhub::discardSharedControllerForTesting() { Exports::discardShared(); }

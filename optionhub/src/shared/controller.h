@@ -73,6 +73,14 @@ class ProcessController : public DeviceModeController<Engine> {
   }
   // The shared controller, or null before the first call.
   static Self* sharedOptionhubController() { return shared_; }
+  // Frees the shared controller, so that the next call makes a new one from
+  // its own print objects. Only tests call it (through
+  // discardSharedControllerForTesting), to run many callers' first calls in
+  // one process; the library keeps its controller until the process ends.
+  static void discardShared() {
+    delete shared_;
+    shared_ = nullptr;
+  }
   // What the exported functions' first call does.
   static void createShared(PMPrintSession session, PMPageFormat pageFormat,
                            PMPrintSettings printSettings) {

@@ -26,6 +26,13 @@
 
 namespace optionhub {
 
+// Frees the library's shared controller, so that the next exported call
+// makes a new one from its own print objects, as a new process would: for
+// tests that run many callers' first calls in one process. Defined by each
+// library's exports (a test program links one library's core); never
+// exported, never called by the library itself.
+void discardSharedControllerForTesting();
+
 // -1 of QKDeviceMode and QKDeviceModeMac: the per-call refresh failed.
 inline constexpr std::int32_t kRefreshFailed = -1;
 
@@ -93,6 +100,12 @@ struct DeviceModeExports {
     } catch (...) {
       return QDM_RET_BADPARAMETER;
     }
+  }
+
+  // Frees the shared controller once no call runs (tests only).
+  static void discardShared() {
+    const std::lock_guard oneCallAtATime(callLock);
+    Controller::discardShared();
   }
 
   // Changes nothing (the controller lives until the process ends); it waits

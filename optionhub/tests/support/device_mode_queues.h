@@ -115,8 +115,10 @@ class DeviceModeTest : public suitetest::PrivateCupsdTest {
   // failure (the child's failures are printed by the child). The child
   // talks to the scheduler over a connection of its own.
   void runInChild(const std::function<void()>& scenario);
-  // Runs one row of an item table in a child process (item_cases.h).
+  // Runs one row of an item table (item_cases.h) as a new caller would:
+  // on a controller made by the row's first call, freed after the row.
   void runItemCase(const ItemCase& row);
+  void runItemCalls(Job& job, const ItemCase& row);
 
   // Submits the job's document with its print objects and answers the
   // options the queue's filter received.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "shared/exports.h"
+
 namespace optionhubtest {
 
 namespace {
@@ -16,9 +18,20 @@ std::int32_t run(Job& job, const ItemCall& call, void* area) {
 }  // namespace
 
 void DeviceModeTest::runItemCase(const ItemCase& row) {
-  runInChild([&row] {
-    SCOPED_TRACE(row.what);
-    Job job(row.queue);
+  SCOPED_TRACE(row.what);
+  Job job(row.queue);
+  // The row starts and ends without a controller, as a new caller's
+  // process does: its first call makes one from this job's objects, and
+  // it goes before the job's objects do.
+  optionhub::discardSharedControllerForTesting();
+  struct FreshController {
+    ~FreshController() { optionhub::discardSharedControllerForTesting(); }
+  } fresh;
+  runItemCalls(job, row);
+}
+
+void DeviceModeTest::runItemCalls(Job& job, const ItemCase& row) {
+  {
     for (const auto& [key, text] : row.before) job.set(key, text);
     for (const auto& call : row.earlier) {
       std::int32_t value = call.value;
@@ -52,7 +65,7 @@ void DeviceModeTest::runItemCase(const ItemCase& row) {
     if (row.paperAfter) {
       EXPECT_EQ(job.ppdPaperName(), *row.paperAfter);
     }
-  });
+  }
 }
 
 }  // namespace optionhubtest

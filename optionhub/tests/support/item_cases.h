@@ -2,8 +2,9 @@
 // way the sample program calls them: a job on a queue (its session, the
 // default page format, print settings of its own), the print settings the
 // program sets before the first call, earlier calls in order, then the call
-// under test. Each row runs in a process of its own (the device-mode
-// controller lives as long as its process).
+// under test. Each row starts without a device-mode controller, as a new
+// caller's process does (the controller lives as long as its process):
+// its first call makes one from the row's job, freed after the row.
 //
 // The row says what the call answers (its status), the 32-bit values it
 // writes into the caller's area (and that it writes nothing past them: the

@@ -6,3 +6,5 @@
 
 using Exports = optionhub::DeviceModeExports<OptionhubController>;
 #include "shared/exported_functions.inc"
+
+void optionhub::discardSharedControllerForTesting() { Exports::discardShared(); }
