@@ -51,6 +51,7 @@ bool buildLayoutWindowNib(Nib& nib, Object* owner) {
   nib.keepTopLevel(zoomItemView);
 
   controller->setWindow(window);
+  controller->layoutWindow_ = window;
   window->setDelegate(controller);
   controller->baseView_ = baseView.get();
   controller->scrollView_ = scrollView.get();

@@ -109,7 +109,9 @@ class ZEPFLWindowController : public platform::ui::WindowController,
   platform::UserDefaults& userDefaults() const { return defaults_; }
   LayoutBaseViewHooks* baseViewHooks() const;
 
-  // Outlets (the nib's).
+  // Outlets (the nib's); layoutWindow_ is the window, shared with a
+  // renderer that shows it.
+  std::shared_ptr<platform::ui::Window> layoutWindow_;
   proofsheet::ZEPCOMBaseView* baseView_ = nullptr;
   ZEPCMNScrollView* scrollView_ = nullptr;
   std::shared_ptr<platform::ui::View> zoomItemView_;
