@@ -247,4 +247,20 @@ TEST_F(PagearrangerProgram, TheLayoutDumpAsJSON) {
   EXPECT_EQ(result.out.substr(result.out.size() - layout.size()), layout) << result.out;
 }
 
+// The window's acts without a display: the zoom box, a toolbar item and a
+// menu item, in order; a refused act is named and the others still run.
+TEST_F(PagearrangerProgram, ActsOnTheWindowWithoutADisplay) {
+  const fs::path pdf = job("window.pdf", 1);
+  // 375 typed, zoom in (425 asked, 400 kept), then the menu's Zoom Out.
+  const auto result = run({"--dump", "window", "--answers", "1000", "--do", "zoom 375", "--do",
+                           "toolbar TBZoomInItem", "--do", "toolbar TBZoomInItem", "--do",
+                           "menu 402", pdf.string()});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_NE(result.out.find("zoom: 350%\npreviews: high resolution\nrulers: shown\ntoolbar: shown\n"
+                            "  TBZoomInItem\n  TBZoomOutItem\n  TBZoomItem\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.err.find("\"toolbar TBZoomInItem\""), std::string::npos) << result.err;
+}
+
 }  // namespace
