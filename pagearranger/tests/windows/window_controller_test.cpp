@@ -261,6 +261,25 @@ TEST_F(LayoutWindow, theToolbarHasTenDefaultItemsOf21Kinds) {
             controller.zoomComboBox_->items());
 }
 
+TEST_F(LayoutWindow, bothNibsMakeTheWindowAndRightToLeftAlignsTheZoomBoxRight) {
+  Application::shared().setUserInterfaceLayoutDirection(platform::ui::LayoutDirection::RightToLeft);
+  auto& controller = open(false);
+  EXPECT_EQ(platform::ui::TextAlignment::Right, controller.zoomComboBox_->alignment());
+  EXPECT_EQ(platform::ui::LayoutDirection::RightToLeft,
+            controller.zoomComboBox_->userInterfaceLayoutDirection());
+  // The nib of systems before 10.12 lays out the same window.
+  for (const char* nib : {"ZEPFLDocument", "ZEPFLDocument2"}) {
+    ZEPFLLayoutWindowController other(nib, document_->userDefaults());
+    ASSERT_NE(nullptr, other.window()) << nib;
+    EXPECT_EQ(kLayoutWindowSize, other.window()->contentSize()) << nib;
+    EXPECT_EQ("ZEPCMNScrollView", other.scrollView_->className()) << nib;
+    EXPECT_EQ("PlainLayoutView", other.baseView_->className()) << nib;
+    EXPECT_EQ(1, other.baseView_->minZoomRatio()) << nib;
+    EXPECT_EQ(400, other.baseView_->maxZoomRatio()) << nib;
+    EXPECT_EQ(kLayoutToolbarIdentifier, other.window()->toolbar()->toolbarIdentifier()) << nib;
+  }
+}
+
 TEST_F(LayoutWindow, documentCommandsInTheToolbarFollowTheDocumentsValidation) {
   open();
   // Nothing selected and nothing to undo after the first job.
