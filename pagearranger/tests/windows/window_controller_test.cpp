@@ -49,6 +49,10 @@ class LayoutWindow : public ::testing::Test {
   void TearDown() override {
     controller_.reset();
     document_.reset();
+    // A closed window's controller is let go on the main loop's next turn.
+    bool turned = false;
+    Application::shared().runLoop().post([&turned] { turned = true; });
+    Application::shared().runLoop().runUntil([&turned] { return turned; }, std::chrono::seconds(10));
     platform::ui::Screen::reset();
     platform::Bundle::setMainBundle(nullptr);
     Application::shared().reset();
