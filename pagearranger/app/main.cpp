@@ -1,8 +1,9 @@
-// Pagearranger: the free layout application, headless until its window
-// comes. See --help.
+// Pagearranger: the free layout application; its layout window shows
+// through Qt unless --headless. See --help.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "pagearranger/app/ZEPFLAPPController.h"
 #include "pagearranger/app/layout_acts.h"
 #include "pagearranger/document/ZEPFLLayoutDocument.h"
+#include "pagearranger/windows/layout_screen.h"
+#include "pagearranger/windows/layout_window.h"
+#include "pagearranger/windows/window_acts.h"
 #include "platform/core/main_loop.h"
 #include "platform/printing/printers.h"
 #include "platform/ui/answer_list_presenter.h"
@@ -21,8 +25,9 @@
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: Pagearranger [--dump jobs|layout] [--json] [--jobs N] [--do ACT]...\n"
-    "                    [--answers LIST] [--help] [FILE...]\n"
+    "usage: Pagearranger [--dump jobs|layout|window] [--json] [--jobs N] [--do ACT]...\n"
+    "                    [--answers LIST] [--headless] [--screenshot FILE.png]\n"
+    "                    [--help] [FILE...]\n"
     "\n"
     "The free layout application: takes the print jobs that the layout's PDF-workflow\n"
     "item hands over (the files of its start, then open-documents events 'odoc') and\n"
@@ -40,6 +45,9 @@ constexpr const char kUsage[] =
     "                    at the layout page's lower left) and rotation code (0 upright,\n"
     "                    1 a quarter turn clockwise, 2 anticlockwise, 3 a half turn),\n"
     "                    the selection and the grid\n"
+    "  --dump window     prints the layout window after the N-th job and its acts:\n"
+    "                    the zoom box, the previews' resolution, rulers, toolbar\n"
+    "                    and each toolbar item (disabled ones marked)\n"
     "  --json            prints the dumps and the alerts as JSON, one object a line\n"
     "  --jobs N          ends after the N-th job without asking; --do and --dump\n"
     "                    layout without it: after the first job\n"
@@ -59,18 +67,28 @@ constexpr const char kUsage[] =
     "                                    grid=, interval= (lengths in that unit),\n"
     "                                    divisions=N, color=0..6, style=0..2,\n"
     "                                    frames=on|off, order=upperright|upperleft\n"
+    "                      zoom N        N typed into the toolbar's zoom box\n"
+    "                      toolbar ID    a click on the toolbar item ID\n"
+    "                                    (TBZoomInItem, TBUndoItem, ...)\n"
+    "                      menu TAG      the main menu's item of that tag\n"
     "  --answers LIST    answers the alerts in order (comma-separated button codes,\n"
     "                    1000 the first button); OK once the list is used up\n"
+    "  --headless        no window on the screen (no display needed)\n"
+    "  --screenshot FILE.png  after the acts, the layout window's picture\n"
     "  --help            this text\n"
     "\n"
     "Alerts are printed as they come (\"alert: KEY-TEXT -> CODE\"); with no supported\n"
     "printer installed the first job brings \"AL_MSG_NOTREGISTERED\".\n"
     "Exit status: 0 quit (or the files handed to the running instance), 1 ended at\n"
-    "once (no job taken, the files not handed on, no event socket), 2 usage.\n";
+    "once (no job taken, the files not handed on, no event socket), 2 usage,\n"
+    "3 no display (set DISPLAY, or run with --headless).\n";
 
 struct Request {
   bool dumpJobs = false;
   bool dumpLayout = false;
+  bool dumpWindow = false;
+  bool headless = false;
+  std::optional<std::string> screenshot;
   std::vector<pagearranger::LayoutAct> acts;
   bool json = false;
   long jobs = 0;
@@ -133,9 +151,20 @@ int main(int argc, char** argv) {
     } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "layout") {
       request.dumpLayout = true;
       ++i;
+    } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "window") {
+      request.dumpWindow = true;
+      ++i;
+    } else if (arg == "--headless") {
+      request.headless = true;
+    } else if (arg == "--screenshot" && i + 1 < argc) {
+      request.screenshot = argv[++i];
     } else if (arg == "--do" && i + 1 < argc) {
       std::string why;
-      auto act = pagearranger::parseLayoutAct(argv[++i], &why);
+      if (auto windowAct = pagearranger::windows::parseWindowAct(argv[++i], &why)) {
+        request.acts.push_back(std::move(*windowAct));
+        continue;
+      }
+      auto act = why.empty() ? pagearranger::parseLayoutAct(argv[i], &why) : std::nullopt;
       if (!act) {
         std::fprintf(stderr, "Pagearranger: --do: %s\n%s", why.c_str(), kUsage);
         return 2;
@@ -165,23 +194,54 @@ int main(int argc, char** argv) {
     }
   }
 
-  if ((request.dumpLayout || !request.acts.empty()) && request.jobs == 0) request.jobs = 1;
+  if ((request.dumpLayout || request.dumpWindow || request.screenshot || !request.acts.empty()) &&
+      request.jobs == 0)
+    request.jobs = 1;
+  if (request.headless && request.screenshot) {
+    std::fprintf(stderr, "Pagearranger: --screenshot needs the window on a display, not --headless\n%s",
+                 kUsage);
+    return 2;
+  }
 
+  // The window shows through Qt, made before any window so that its text
+  // measures lay the window out.
+  std::optional<pagearranger::windows::LayoutScreen> screen;
+  if (!request.headless) {
+    if (!pagearranger::windows::LayoutScreen::hasDisplay()) {
+      std::fprintf(stderr,
+                   "Pagearranger: no display: set DISPLAY to the X display to show the layout "
+                   "window on, or run with --headless\n");
+      return 3;
+    }
+    screen.emplace(argc, argv);
+  }
   platform::MainLoop& loop = platform::MainLoop::main();
-  platform::ui::Application::shared().setHeadless(true);
-  platform::ui::Application::shared().setPresenter(
-      std::make_shared<platform::ui::AnswerListPresenter>(request.answers, request.json));
+  bool stopped = false;
+  const auto stopRunning = [&] {
+    stopped = true;
+    if (screen)
+      screen->quit();
+    else
+      loop.stop();
+  };
+  platform::ui::Application::shared().setHeadless(request.headless);
+  // Scripted runs answer their alerts from the list; shown ones ask the user.
+  if (request.headless || request.jobs > 0)
+    platform::ui::Application::shared().setPresenter(
+        std::make_shared<platform::ui::AnswerListPresenter>(request.answers, request.json));
   bool endedAtOnce = false;
   long jobsTaken = 0;
   int pagesBefore = 0;
   bool launched = false;
   bool lastJobTaken = false;
   std::weak_ptr<pagearranger::ZEPFLLayoutDocument> document;
+  std::shared_ptr<pagearranger::windows::ZEPFLLayoutWindowController> window;
 
   pagearranger::ControllerOptions options;
   options.launchFiles = request.files;
-  options.makeLayoutDocument = [&document] {
+  options.makeLayoutDocument = [&document, &window] {
     auto made = std::make_shared<pagearranger::ZEPFLLayoutDocument>();
+    window = pagearranger::windows::makeLayoutWindow(*made);
     document = made;
     return made;
   };
@@ -192,7 +252,13 @@ int main(int argc, char** argv) {
   const auto runActsAndEnd = [&] {
     platform::ui::Application::shared().runLoop().post([&] {
       if (const auto taken = document.lock()) {
-        for (const pagearranger::LayoutAct& act : request.acts) pagearranger::runLayoutAct(*taken, act);
+        for (const pagearranger::LayoutAct& act : request.acts) {
+          if (!pagearranger::windows::isWindowAct(act)) {
+            pagearranger::runLayoutAct(*taken, act);
+          } else if (auto done = pagearranger::windows::runWindowAct(*window, act); !done) {
+            std::fprintf(stderr, "Pagearranger: %s\n", done.message().c_str());
+          }
+        }
         if (request.dumpLayout) {
           if (request.json)
             std::printf("%s\n", platform::ui::toJSON(pagearranger::layoutDumpValue(*taken)).c_str());
@@ -200,16 +266,24 @@ int main(int argc, char** argv) {
             std::fputs(pagearranger::layoutDumpText(*taken).c_str(), stdout);
           std::fflush(stdout);
         }
+        if (request.dumpWindow) {
+          std::fputs(pagearranger::windows::windowDumpText(*window).c_str(), stdout);
+          std::fflush(stdout);
+        }
+        if (request.screenshot && !screen->screenshot(window->layoutWindow_, *request.screenshot))
+          std::fprintf(stderr, "Pagearranger: no picture of the window written to %s\n",
+                       request.screenshot->c_str());
       }
-      loop.stop();
+      stopRunning();
     });
   };
   options.endAtOnce = [&] {
     endedAtOnce = true;
-    loop.stop();
+    stopRunning();
   };
   options.jobTaken = [&](const std::string&) {
     ++jobsTaken;
+    if (screen && window) screen->show(window->layoutWindow_);
     if (request.dumpJobs) {
       const auto taken = document.lock();
       const int total = taken != nullptr ? placedPageCount(*taken) : 0;
@@ -227,7 +301,7 @@ int main(int argc, char** argv) {
     if (request.jobs > 0 && jobsTaken == request.jobs) lastJobTaken = true;
     if (lastJobTaken && launched) runActsAndEnd();
   };
-  platform::ui::ApplicationRun::shared().setQuitHandler([&loop] { loop.stop(); });
+  platform::ui::ApplicationRun::shared().setQuitHandler(stopRunning);
 
   int status = 0;
   {
@@ -236,7 +310,12 @@ int main(int argc, char** argv) {
       return handToRunningInstance(request.files);
     launched = true;
     if (lastJobTaken && !endedAtOnce) runActsAndEnd();
-    loop.run();
+    if (!stopped) {
+      if (screen)
+        screen->run();
+      else
+        loop.run();
+    }
     status = endedAtOnce ? 1 : 0;
     // The documents go before the application object.
     platform::ui::DocumentController::shared().reset();

@@ -4,10 +4,10 @@
 # "/Library/Printers/Kelvo/QKPrinter/Utilities/Pagearranger.app/Contents/Linux/Pagearranger".
 add_library(pagearranger_app STATIC app/intake_path.cpp app/ZEPFLAlert.cpp app/layout_menus.cpp app/ZEPFLAPPController.cpp app/layout_acts.cpp)
 target_include_directories(pagearranger_app PUBLIC include PRIVATE app)
-target_link_libraries(pagearranger_app PUBLIC pagearranger_document pagearranger_printers platform_core platform_ui platform_ipc platform_graphics suite_vendor)
+target_link_libraries(pagearranger_app PUBLIC pagearranger_windows pagearranger_document pagearranger_printers platform_core platform_ui platform_ipc platform_graphics suite_vendor)
 set(PAGEARRANGER_BUNDLE_DIR "QKPrinter/Utilities/Pagearranger.app/Contents/Linux")
 add_executable(Pagearranger app/main.cpp)
-target_link_libraries(Pagearranger PRIVATE pagearranger_app)
+target_link_libraries(Pagearranger PRIVATE pagearranger_app pagearranger_screen)
 set_target_properties(Pagearranger PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/install/${PAGEARRANGER_BUNDLE_DIR}")
 suite_install_bundle_binary(Pagearranger DESTINATION "${PAGEARRANGER_BUNDLE_DIR}")
 # The build tree's bundle carries the Info.plist and resources too, so the

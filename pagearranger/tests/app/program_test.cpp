@@ -56,7 +56,7 @@ class PagearrangerProgram : public ::testing::Test {
   }
   std::vector<std::string> environment() const { return suitetest::environmentWith(changes()); }
   suitetest::ProcessResult run(std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(), PAGEARRANGER_PROGRAM);
+    arguments.insert(arguments.begin(), {PAGEARRANGER_PROGRAM, "--headless"});
     return suitetest::runProcess(arguments, {.environment = changes()});
   }
 
@@ -83,19 +83,34 @@ TEST_F(PagearrangerProgram, TheCommandLine) {
       {{"--do", "move 10"}, 2},
       {{"--do", "move 10 nan"}, 2},
       {{"--do", "undo 2"}, 2},
+      {{"--do", "zoom"}, 2},
+      {{"--do", "zoom big"}, 2},
+      {{"--do", "menu File"}, 2},
+      {{"--do", "toolbar"}, 2},
+      {{"--screenshot", "layout.png"}, 2},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> argv = {PAGEARRANGER_PROGRAM};
+    std::vector<std::string> argv = {PAGEARRANGER_PROGRAM, "--headless"};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
     EXPECT_EQ(suitetest::runProcess(argv).exitStatus, c.status) << c.arguments.front();
   }
+}
+
+TEST_F(PagearrangerProgram, WithoutADisplayItNamesDISPLAYAndEndsWith3UnlessHeadless) {
+  auto changes = this->changes();
+  changes["DISPLAY"] = std::nullopt;
+  changes["WAYLAND_DISPLAY"] = std::nullopt;
+  changes["QT_QPA_PLATFORM"] = std::nullopt;
+  const auto result = suitetest::runProcess({PAGEARRANGER_PROGRAM, "--jobs", "1"}, {.environment = changes});
+  EXPECT_EQ(3, result.exitStatus);
+  EXPECT_NE(std::string::npos, result.err.find("DISPLAY")) << result.err;
 }
 
 TEST_F(PagearrangerProgram, EndsAtOnceWithoutAJobItTakes) {
   const fs::path outside = root_.path() / "job.pdf";
   suitetest::PdfBuilder().page({0, 0, 595, 842}).write(outside);
   for (const std::vector<std::string>& files : {std::vector<std::string>{}, {outside.string()}}) {
-    std::vector<std::string> argv = {PAGEARRANGER_PROGRAM, "--dump", "jobs"};
+    std::vector<std::string> argv = {PAGEARRANGER_PROGRAM, "--headless", "--dump", "jobs"};
     argv.insert(argv.end(), files.begin(), files.end());
     const auto result = suitetest::runProcess(argv);
     EXPECT_EQ(result.exitStatus, 1) << result.err;
@@ -109,14 +124,14 @@ TEST_F(PagearrangerProgram, ASecondStartHandsItsJobToTheFirstWhoseDocumentTakesB
   const fs::path output = root_.path() / "first.out";
   suitetest::FolderWatch socketWatch(runtime_);
   const suitetest::Spawned running = suitetest::spawnProcess(
-      {PAGEARRANGER_PROGRAM, "--jobs", "2", "--dump", "jobs", first.string()},
+      {PAGEARRANGER_PROGRAM, "--headless", "--jobs", "2", "--dump", "jobs", first.string()},
       {.environment = environment(), .outputFile = output});
   ASSERT_GT(running.pid, 0) << running.error;
   suitetest::ProcessEndWatch end(running.pid);
   ASSERT_TRUE(suitetest::waitUntil([&] { return fs::exists(eventSocket()); }, socketWatch,
                                    suitetest::deadlineIn(30s)));
 
-  const auto handed = suitetest::runProcess({PAGEARRANGER_PROGRAM, second.string()});
+  const auto handed = suitetest::runProcess({PAGEARRANGER_PROGRAM, "--headless", second.string()});
   EXPECT_EQ(handed.exitStatus, 0) << handed.err;
   ASSERT_TRUE(end.waitForEnd(suitetest::deadlineIn(30s)));
   int status = 0;
@@ -230,6 +245,22 @@ TEST_F(PagearrangerProgram, TheLayoutDumpAsJSON) {
       "\"grid\":{\"visible\":true,\"interval\":141.73,\"count\":4}}\n";
   ASSERT_GE(result.out.size(), layout.size()) << result.out;
   EXPECT_EQ(result.out.substr(result.out.size() - layout.size()), layout) << result.out;
+}
+
+// The window's acts without a display: the zoom box, a toolbar item and a
+// menu item, in order; a refused act is named and the others still run.
+TEST_F(PagearrangerProgram, ActsOnTheWindowWithoutADisplay) {
+  const fs::path pdf = job("window.pdf", 1);
+  // 375 typed, zoom in (425 asked, 400 kept), then the menu's Zoom Out.
+  const auto result = run({"--dump", "window", "--answers", "1000", "--do", "zoom 375", "--do",
+                           "toolbar TBZoomInItem", "--do", "toolbar TBZoomInItem", "--do",
+                           "menu 402", pdf.string()});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_NE(result.out.find("zoom: 350%\npreviews: high resolution\nrulers: shown\ntoolbar: shown\n"
+                            "  TBZoomInItem\n  TBZoomOutItem\n  TBZoomItem\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.err.find("\"toolbar TBZoomInItem\""), std::string::npos) << result.err;
 }
 
 }  // namespace

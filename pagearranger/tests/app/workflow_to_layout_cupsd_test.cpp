@@ -69,13 +69,19 @@ class WorkflowToLayout : public suitetest::PrivateCupsdTest {
   fs::path runtime_;
 };
 
+fs::path installWithWrappedLayout(const fs::path& folder, const std::string& arguments,
+                                  const fs::path& output);
+
 TEST_F(WorkflowToLayout, TwoJobsReachOneRunningLayoutWhichTakesTheirCopies) {
-  const auto first = printToLayout();
+  // The test has no display: the layout runs without its window.
+  const fs::path install =
+      installWithWrappedLayout(root_.path() / "install", "--headless", root_.path() / "layout.out");
+  const auto first = printToLayout(install);
   ASSERT_EQ(first.exitStatus, 0) << first.out << first.err;
   EXPECT_NE(first.out.find("destination: 5 "), std::string::npos) << first.out;
   // The item returns once the started instance serves its events.
   ASSERT_TRUE(platform::ApplicationEvents::isRunning(pagearranger::kPagearrangerBundleID));
-  const auto second = printToLayout();
+  const auto second = printToLayout(install);
   ASSERT_EQ(second.exitStatus, 0) << second.out << second.err;
 
   // Each job's copy is read and deleted by the layout document.
@@ -113,7 +119,7 @@ TEST_F(WorkflowToLayout, BothJobsLieOnTheDefaultSheetAndUndoTakesBackTheArrangem
   const fs::path output = root_.path() / "layout.out";
   const fs::path install = installWithWrappedLayout(
       root_.path() / "install",
-      "--jobs 2 --dump layout --do 'pick 2 3' --do 'move 0 -10' --do autolayout --do undo", output);
+      "--headless --jobs 2 --dump layout --do 'pick 2 3' --do 'move 0 -10' --do autolayout --do undo", output);
   const auto first = printToLayout(install);
   ASSERT_EQ(first.exitStatus, 0) << first.out << first.err;
   ASSERT_TRUE(platform::ApplicationEvents::isRunning(pagearranger::kPagearrangerBundleID));

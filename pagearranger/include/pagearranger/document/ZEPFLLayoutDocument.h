@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "pagearranger/app/layout_job_receiver.h"
 #include "pagearranger/document/ZEPFLLayoutWindowController.h"
@@ -176,6 +177,20 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   bool validateMenuItem(LayoutCommand command, bool* checked = nullptr);
   bool validateUserInterfaceItem(LayoutCommand command);
 
+  // The commands as actions of the responder chain ("cut:",
+  // "alignObjectToTop:", ...), which the layout window's menu and toolbar
+  // items send to no target; validated by the command's rule
+  // (responder_actions.cpp).
+  void registerResponderActions();
+  static std::optional<LayoutCommand> commandForAction(std::string_view selector);
+  bool validateUserInterfaceItem(const platform::ui::UserInterfaceItem& item) override;
+
+  // Page previews kept at a fixed resolution between redraws (YES, the
+  // start), or drawn at high resolution after the visible area (NO).
+  bool imageKeep() const { return imageKeep_; }
+  void setImageKeep(bool keep) { imageKeep_ = keep; }
+  std::string isKeepImageStr() const { return imageKeep_ ? "YES" : "NO"; }
+
  private:
   enum class Alignment { Top, Middle, Bottom, Left, Center, Right };
   void align(Alignment alignment);
@@ -192,6 +207,7 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   std::shared_ptr<platform::PrintInfo> printInfo_;
   std::shared_ptr<ZEPFLLayoutWindowController> controller_;
   std::int32_t unitMode_ = 0;
+  bool imageKeep_ = true;
   platform::UserDefaults defaults_;
 };
 

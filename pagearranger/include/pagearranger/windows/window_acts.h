@@ -1,0 +1,36 @@
+// The program's acts on the layout window ("--do"), beside the acts on the
+// layout (app/layout_acts.h), as a user does them in the window:
+//   zoom N       N typed into the toolbar's zoom box, then Return
+//   toolbar ID   a click on the toolbar item of that identifier
+//   menu TAG     the main menu's item of that tag
+// and the window's state as text for "--dump window".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pagearranger/windows/ZEPFLWindowController.h"
+#include "platform/core/result.h"
+
+namespace pagearranger::windows {
+
+using WindowAct = std::vector<std::string>;
+
+// The words of a window act; nullopt when the text is no window act (its
+// first word is none of zoom, toolbar, menu), and also, with the reason in
+// *error, when it is one but malformed.
+std::optional<WindowAct> parseWindowAct(const std::string& text, std::string* error);
+
+// Whether the words are a window act's (its first word zoom, toolbar or menu).
+bool isWindowAct(const WindowAct& act);
+
+// Runs the act on the controller's window; fails, naming the act, when the
+// window refused it (a disabled item, an item nobody performs).
+platform::Status runWindowAct(ZEPFLWindowController& controller, const WindowAct& act);
+
+// The zoom (the zoom box's text), the preview resolution, the rulers and
+// toolbar shown, and each toolbar item with its enabling, one per line.
+std::string windowDumpText(ZEPFLWindowController& controller);
+
+}  // namespace pagearranger::windows

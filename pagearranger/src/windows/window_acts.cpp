@@ -1,0 +1,70 @@
+// The program's acts on the layout window (window_acts.h).
+#include "pagearranger/windows/window_acts.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "platform/ui/acts.h"
+
+namespace pagearranger::windows {
+
+namespace {
+
+bool isWholeNumber(const std::string& word) {
+  long value = 0;
+  const auto [end, problem] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return problem == std::errc() && end == word.data() + word.size();
+}
+
+}  // namespace
+
+bool isWindowAct(const WindowAct& act) {
+  return !act.empty() && (act[0] == "zoom" || act[0] == "toolbar" || act[0] == "menu");
+}
+
+std::optional<WindowAct> parseWindowAct(const std::string& text, std::string* error) {
+  std::istringstream words(text);
+  WindowAct act;
+  for (std::string word; words >> word;) act.push_back(word);
+  if (!isWindowAct(act)) return std::nullopt;
+  const bool wellFormed = act.size() == 2 && (act[0] == "toolbar" || isWholeNumber(act[1]));
+  if (!wellFormed) {
+    if (error != nullptr)
+      *error = "\"" + text + "\" takes " +
+               (act[0] == "toolbar" ? "one item identifier" : "one whole number");
+    return std::nullopt;
+  }
+  return act;
+}
+
+platform::Status runWindowAct(ZEPFLWindowController& controller, const WindowAct& act) {
+  platform::ui::Window* window = controller.window();
+  if (window == nullptr) return platform::Status::failure("no layout window for \"" + act[0] + "\"");
+  if (act[0] == "zoom") {
+    if (controller.zoomComboBox_ == nullptr || !platform::ui::enter(*controller.zoomComboBox_, act[1]))
+      return platform::Status::failure("the zoom box refused \"" + act[1] + "\"");
+    return platform::Status::success();
+  }
+  return platform::ui::performAct(*window, act[0] + " " + act[1]);
+}
+
+std::string windowDumpText(ZEPFLWindowController& controller) {
+  std::ostringstream out;
+  out << "zoom: " << (controller.zoomComboBox_ ? controller.zoomComboBox_->stringValue() : "")
+      << "\n";
+  if (controller.layoutDocument_ != nullptr)
+    out << "previews: " << (controller.layoutDocument_->imageKeep() ? "cached" : "high resolution")
+        << "\n";
+  if (controller.scrollView_ != nullptr)
+    out << "rulers: " << (controller.scrollView_->rulersVisible() ? "shown" : "hidden") << "\n";
+  platform::ui::Window* window = controller.window();
+  if (window == nullptr || window->toolbar() == nullptr) return out.str();
+  out << "toolbar: " << (window->toolbar()->isVisible() ? "shown" : "hidden") << "\n";
+  for (const auto& item : window->toolbar()->items()) {
+    item->validate();
+    out << "  " << item->itemIdentifier() << (item->isEnabled() ? "" : " (disabled)") << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace pagearranger::windows

@@ -1,0 +1,81 @@
+// The program Pagearranger with its layout window on an X server of the
+// test's own: the window shown through Qt after a job, the toolbar's zoom
+// box and toolbar items used as a user does (--do), the window's state
+// (--dump window) and its picture (--screenshot, left in pictures/ of the
+// build folder for a person to look at).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/paths.h"
+#include "suitetest/pdf_builder.h"
+#include "suitetest/process.h"
+#include "suitetest/temp_root.h"
+#include "suitetest/xvfb_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PagearrangerOnScreen : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { display_ = std::make_unique<suitetest::XvfbDisplay>(); }
+  static void TearDownTestSuite() { display_.reset(); }
+
+  // A job of two A4 pages where the layout item leaves it.
+  fs::path job() const {
+    const fs::path path = platform::userTemporaryDir().value() / "job.pdf";
+    suitetest::PdfBuilder().page({0, 0, 595, 842}).page({0, 0, 595, 842}).write(path);
+    return path;
+  }
+  suitetest::ProcessResult run(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), PAGEARRANGER_PROGRAM);
+    arguments.push_back(job().string());
+    return suitetest::runProcess(
+        arguments, {.environment = {{"DISPLAY", display_->name()},
+                                    {"QT_QPA_PLATFORM", std::nullopt},
+                                    {"CUPS_SERVER", (root_.path() / "no-scheduler.sock").string()},
+                                    {"XDG_CONFIG_HOME", (root_.path() / "config").string()}}});
+  }
+  static fs::path picture(const std::string& name) {
+    fs::create_directories(PAGEARRANGER_PICTURES);
+    return fs::path(PAGEARRANGER_PICTURES) / name;
+  }
+
+  static std::unique_ptr<suitetest::XvfbDisplay> display_;
+  suitetest::TempRoot root_{"kelvo-pagearranger-screen"};
+};
+
+std::unique_ptr<suitetest::XvfbDisplay> PagearrangerOnScreen::display_;
+
+TEST_F(PagearrangerOnScreen, theZoomBoxAndToolbarClicksZoomTheShownWindow) {
+  const fs::path png = picture("layout-window.png");
+  fs::remove(png);
+  // 150 typed, then zoom in (200), zoom out twice (150, 100).
+  const auto result = run({"--jobs", "1", "--answers", "1000", "--dump", "window", "--do",
+                           "zoom 150", "--do", "toolbar TBZoomInItem", "--do",
+                           "toolbar TBZoomOutItem", "--do", "toolbar TBZoomOutItem",
+                           "--screenshot", png.string()});
+  ASSERT_EQ(0, result.exitStatus) << result.err;
+  EXPECT_NE(std::string::npos, result.out.find("zoom: 100%\n")) << result.out;
+  EXPECT_NE(std::string::npos, result.out.find("previews: cached\n")) << result.out;
+  EXPECT_NE(std::string::npos, result.out.find("rulers: shown\n")) << result.out;
+  EXPECT_NE(std::string::npos, result.out.find("screenshot " + png.string() + " ")) << result.out;
+  ASSERT_TRUE(fs::exists(png));
+  EXPECT_GT(fs::file_size(png), 1000u);
+}
+
+TEST_F(PagearrangerOnScreen, atTheLimitTheZoomInItemIsDisabledAndAHighZoomDrawsSharp) {
+  const auto result = run({"--jobs", "1", "--answers", "1000", "--dump", "window", "--do",
+                           "zoom 5000", "--do", "toolbar TBZoomInItem", "--screenshot",
+                           picture("layout-window-400.png").string()});
+  ASSERT_EQ(0, result.exitStatus) << result.err;
+  EXPECT_NE(std::string::npos, result.out.find("zoom: 400%\n")) << result.out;
+  EXPECT_NE(std::string::npos, result.out.find("previews: high resolution\n")) << result.out;
+  EXPECT_NE(std::string::npos, result.out.find("  TBZoomInItem (disabled)\n")) << result.out;
+  // The refused click is reported.
+  EXPECT_NE(std::string::npos, result.err.find("TBZoomInItem")) << result.err;
+}
+
+}  // namespace
