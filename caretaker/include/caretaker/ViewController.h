@@ -95,6 +95,11 @@ class ViewController : public GuidanceEndReceiver {
   void setZep_functionView(std::shared_ptr<View> view) { functionView_ = std::move(view); }
   DirectorLink* zep_director() const { return director_; }
   void setZep_director(DirectorLink* director) { director_ = director; }
+  // The user cancelled the status sheet of the request that ended last
+  // (false without a director).
+  bool isStatusRequestCancelled() const {
+    return director_ != nullptr && director_->isStatusRequestCancelled();
+  }
   const std::optional<platform::Notification>& zep_notifiedEvent() const { return notifiedEvent_; }
   void setZep_notifiedEvent(std::optional<platform::Notification> event) {
     notifiedEvent_ = std::move(event);

@@ -5,7 +5,6 @@
 // the ink quality.
 #include "caretaker/GuidanceSheetController.h"
 #include "caretaker/SelectFeederSheetController.h"
-#include "caretaker/VQUtilityDirector.h"
 #include "caretaker/testprint/NozzleCheckFinishingSheetController.h"
 #include "caretaker/testprint/SelectMediaTypeRadioSheetController.h"
 #include "caretaker/testprint/TestPrintViewController.h"
@@ -283,8 +282,7 @@ void TestPrintViewController::zepUpdateMediaSelectionWithNotificaiton(
     const platform::Notification& /*notification*/) {
   TestPrintMaintenance* kit = maintenance();
   if (!kit->isPrinterDone()) return;
-  const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director());
-  if (director != nullptr && director->isStatusRequestCancelled()) return;
+  if (isStatusRequestCancelled()) return;
   const auto action = kit->printerHistoryActionAtIndex(0);
   // The nozzle check printed on the chosen media ends on its result sheet
   // as any nozzle check does; without this the media route would never

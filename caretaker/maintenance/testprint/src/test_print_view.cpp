@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "caretaker/GuidanceSheetController.h"
-#include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/windows/ui_check_overrides.h"
 #include "caretaker/testprint/TestPrintViewController.h"
@@ -164,8 +163,7 @@ void TestPrintViewController::zepUpdateWithNotificaiton(const platform::Notifica
   }
   TestPrintMaintenance* kit = maintenance();
   printerDone_ = kit->isPrinterDone();
-  const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director());
-  if (!printerDone_ || (director != nullptr && director->isStatusRequestCancelled())) {
+  if (!printerDone_ || isStatusRequestCancelled()) {
     resetSelectedInfo();
     autoPrintAlignmentFlag_ = false;
     return;

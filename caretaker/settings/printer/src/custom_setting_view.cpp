@@ -6,7 +6,6 @@
 
 #include "caretaker/GuidanceSheetController.h"
 #include "caretaker/GuidanceSheetPresenter.h"
-#include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
@@ -409,8 +408,7 @@ void CustomSettingViewController::update(const platform::Notification& notificat
     showRemoveQueueSheet();
     return;
   }
-  const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director());
-  if (!kit->isPrinterDone() || (director != nullptr && director->isStatusRequestCancelled())) {
+  if (!kit->isPrinterDone() || isStatusRequestCancelled()) {
     reservation_.reset();
     return;
   }

@@ -1,6 +1,5 @@
 // The paper source and ink usage panels.
 #include "caretaker/GuidanceSheetPresenter.h"
-#include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
@@ -100,8 +99,7 @@ bool requestFinished(ViewController& view) {
     view.showRemoveQueueSheet();
     return false;
   }
-  const auto* director = dynamic_cast<const VQUtilityDirector*>(view.zep_director());
-  return kit->isPrinterDone() && (director == nullptr || !director->isStatusRequestCancelled());
+  return kit->isPrinterDone() && !view.isStatusRequestCancelled();
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "caretaker/GuidanceSheetPresenter.h"
 #include "caretaker/VQUtilityAutoLayoutManager.h"
-#include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
@@ -439,8 +438,7 @@ void PowerSettingViewController::update(const platform::Notification& notificati
     showRemoveQueueSheet();
     return;
   }
-  const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director());
-  if (!kit->isPrinterDone() || (director != nullptr && director->isStatusRequestCancelled())) {
+  if (!kit->isPrinterDone() || isStatusRequestCancelled()) {
     applied_.reset();
     return;
   }

@@ -4,7 +4,6 @@
 
 #include "caretaker/GuidanceSheetController.h"
 #include "caretaker/GuidanceSheetPresenter.h"
-#include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
@@ -347,8 +346,7 @@ void SilentModeViewController::update(const platform::Notification& notification
     showRemoveQueueSheet();
     return;
   }
-  const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director());
-  if (!kit->isPrinterDone() || (director != nullptr && director->isStatusRequestCancelled()))
+  if (!kit->isPrinterDone() || isStatusRequestCancelled())
     return;
   const auto action = kit->printerHistoryActionAtIndex(0);
   if (action != "ZEPUtilityUpdatePrinterStatus" && action != "ZEPUtilityUpdateSetting") return;
