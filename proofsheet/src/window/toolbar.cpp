@@ -75,10 +75,12 @@ void ZEPPVWindowController::makeToolbar() {
   if (window() == nullptr) return;
   auto toolbar = std::make_shared<ui::Toolbar>(kPreviewToolbarIdentifier);
   toolbar->setUserDefaults(&defaults());
-  toolbar->setAllowsUserCustomization(true);
-  toolbar->setAutosavesConfiguration(true);
-  toolbar->setDisplayMode(ui::ToolbarDisplayMode::IconAndLabel);
+  // The default items first; a configuration the user kept replaces them
+  // once autosaving starts.
   toolbar->setDelegate(this);
+  toolbar->setAllowsUserCustomization(true);
+  toolbar->setDisplayMode(ui::ToolbarDisplayMode::IconAndLabel);
+  toolbar->setAutosavesConfiguration(true);
   window()->setToolbar(std::move(toolbar));
 }
 

@@ -70,7 +70,8 @@ TEST_F(ProofsheetProgram, Before11AnArgumentJobWithoutAPrinterIsDroppedAfterOneA
   auto result = run({"--dump", "documents", "--json", "--jobs", "1", pdf.parent_path().string(),
                      "Quarterly", "copies=1 orientation-requested=3", pdf.string()});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(result.out, "{\"alert\":\"AL_MSG_UNSUPPORTED\",\"answer\":1000}\n");
+  // The program's bundle gives the alert its English text.
+  EXPECT_EQ(result.out, "{\"alert\":\"The print preview does not support this printer.\",\"answer\":1000}\n");
   EXPECT_FALSE(fs::exists(pdf.parent_path()));
 }
 

@@ -475,6 +475,43 @@ TEST_F(PreviewWindow, RulersShowUnlessStoredOtherwise) {
   EXPECT_EQ(ZEPPVWindowController::defaults().object(kPreviewRulerVisibleKey).stringValue(), "NO");
 }
 
+TEST_F(PreviewWindow, TheToolbarHoldsTheZoomAndHelpItemsAndTogglesWithItsMenuItem) {
+  ZEPPVWindowController& window = open([](WindowJobSettings&) {});
+  const std::shared_ptr<ui::Toolbar>& toolbar = window.window()->toolbar();
+  ASSERT_NE(toolbar, nullptr);
+  EXPECT_EQ(toolbar->toolbarIdentifier(), "KelvoLumaTRAVEPreview");
+  EXPECT_TRUE(toolbar->isVisible());
+  EXPECT_TRUE(toolbar->allowsUserCustomization());
+  EXPECT_EQ(toolbar->displayMode(), ui::ToolbarDisplayMode::IconAndLabel);
+  EXPECT_EQ(toolbar->itemIdentifiers(),
+            (std::vector<std::string>{"PVToolbarZoomInItem", "PVToolbarZoomOutItem", "PVToolbarZoomItem",
+                                      "PVToolbarZoomWideItem", "PVToolbarZoomAllItem", "PVToolbarHelpItem"}));
+  const ui::ToolbarItem& zoomIn = *toolbar->items()[0];
+  EXPECT_EQ(zoomIn.label(), "Zoom In");
+  EXPECT_EQ(zoomIn.toolTip(), "Zoom In");
+  EXPECT_EQ(zoomIn.action(), "zoomIn:");
+  EXPECT_EQ(zoomIn.target(), nullptr);
+  EXPECT_NE(zoomIn.image(), nullptr);
+  const ui::ToolbarItem& zoomBox = *toolbar->items()[2];
+  EXPECT_EQ(zoomBox.view(), window.zoomItemView);
+  EXPECT_EQ(zoomBox.minSize(), window.zoomItemView->frame().size);
+  ASSERT_NE(zoomBox.menuFormRepresentation(), nullptr);
+  EXPECT_FALSE(zoomBox.menuFormRepresentation()->isEnabled());
+  EXPECT_EQ(zoomBox.menuFormRepresentation()->title(), "Zoom");
+  // An unknown identifier: an item with nothing set.
+  auto unknown = window.itemForItemIdentifier(*toolbar, "Other", true);
+  EXPECT_TRUE(unknown->label().empty());
+  EXPECT_TRUE(unknown->action().empty());
+  // The View menu's item hides and shows it, retitled.
+  ui::MenuItem toggle("Hide Toolbar");
+  window.toggleToolbar(&toggle);
+  EXPECT_FALSE(toolbar->isVisible());
+  EXPECT_EQ(toggle.title(), "Show Toolbar");
+  window.toggleToolbar(&toggle);
+  EXPECT_TRUE(toolbar->isVisible());
+  EXPECT_EQ(toggle.title(), "Hide Toolbar");
+}
+
 TEST_F(PreviewWindow, EveryTextOfTheWindowHasAnEnglishText) {
   const char* keys[] = {
       "SCALING_FORMAT_STR", "SCALING_FORMAT_INT", "MW_TXT_LAYOUT", "MW_TXT_PREVIEW", "MW_CHK_CENTERING",
