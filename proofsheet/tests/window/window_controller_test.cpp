@@ -387,6 +387,47 @@ TEST_F(PreviewWindow, ClosingAsksFirstAndKeepsTheFrame) {
   EXPECT_EQ(kept.find("height")->doubleValue(), 600);
 }
 
+TEST_F(PreviewWindow, PrintAsksWithTheCopiesAndACancelLeavesTheJobAlone) {
+  ZEPPVWindowController& window = open([](WindowJobSettings&) {});
+  window.rotatePopUpButton->selectItemAtIndex(1);
+  const std::int64_t before = job().getRotateState();
+  ASSERT_NE(before, 2);
+  presenter_->expectAlert().answer(1001);
+  window.runPrint();
+  ASSERT_EQ(presenter_->history().size(), 1u);
+  EXPECT_EQ(presenter_->history()[0].informative, "Print this job now? Copies: 2");
+  EXPECT_EQ(presenter_->history()[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
+  // Cancelled before the rotation state (2 for the turned item) was written.
+  EXPECT_EQ(job().getRotateState(), before);
+}
+
+TEST_F(PreviewWindow, WithoutInstalledProfilesTheSourceProfileIsSRGB) {
+  ZEPPVWindowController& window = open([](WindowJobSettings&) {});
+  window.initializeIccProfilePopup();
+  EXPECT_EQ(window.iccProfileField_->stringValue(), "Source profile");
+  EXPECT_EQ(job().srcIccProfilePath(), kSRGBProfilePath);
+  EXPECT_EQ(job().selectIccProfilePath(), kSRGBProfilePath);
+}
+
+TEST_F(PreviewWindow, TheSideColumnSitsRightOfThePageScrollView) {
+  ZEPPVWindowController& window = open([](WindowJobSettings&) {});
+  std::vector<std::string> sources;
+  for (const ui::LayoutConstraint& constraint : window.window()->contentView()->constraints())
+    sources.push_back(constraint.source);
+  const auto has = [&](const std::string& source) {
+    return std::find(sources.begin(), sources.end(), source) != sources.end();
+  };
+  EXPECT_TRUE(has("V:|-(-2)-[scrollView]|"));
+  EXPECT_TRUE(has("H:[scrollView]-20-[rollCaption(==captionWidth)]-20-|"));
+  EXPECT_TRUE(has("H:[scrollView]-32-[profileName]-20-|"));
+  EXPECT_TRUE(has("print centred"));
+  // The caption keeps its 160 points, 20 from the window's right edge
+  // (900 - 20 - 160 = 720); the scroll view ends 20 before it.
+  EXPECT_DOUBLE_EQ(window.rollPaperWidthToPreview->frame().origin.x, 720);
+  EXPECT_DOUBLE_EQ(window.scrollView->frame().size.width, 700);
+  EXPECT_DOUBLE_EQ(window._rollPaperPopUpButton->frame().origin.x, 720);
+}
+
 // --- the kept frame and rulers ----------------------------------------------------------------
 
 TEST(PreviewWindowFrame, AStoredFrameIsFittedIntoTheScreen) {
