@@ -254,6 +254,30 @@ TEST_F(PreviewWindow, ZoomCommandsStepWithinTheLimits) {
   }
 }
 
+TEST_F(PreviewWindow, AboveOneHundredPercentThePageIsRenderedAtTheZoom) {
+  struct Case {
+    double ratio;
+    std::int64_t resolution;  // dots per inch of the page's bitmap
+  };
+  // Images are kept (72 dpi) up to 100 percent; above, the bitmap follows
+  // the zoom: 72 x 2 = 144 at 200, 72 x 3.5 = 252 at 350.
+  const Case cases[] = {{100, 72}, {200, 144}, {350, 252}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ratio);
+    ZEPPVWindowController& window = open([](WindowJobSettings& s) { Access::cutStr(s.job) = "1"; });
+    addPages(window, 1);
+    window.zoomComboBox->setOutRangeValue(static_cast<float>(c.ratio));
+    window.showZoom(window.zoomComboBox);
+    ASSERT_NEAR(window.baseView->zoomRatio(), c.ratio, 1e-6);
+    const std::vector<ZEPPVPageView*> pages = window.baseView->pageViews();
+    ASSERT_EQ(pages.size(), 1u);
+    pages[0]->display();
+    ZEPPVPageData* record = document().previewData().pageData();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->previewImage()->imageResolution(), c.resolution);
+  }
+}
+
 TEST_F(PreviewWindow, TheInitialZoomFitsThePageAndTheBoxShowsIt) {
   ZEPPVWindowController& window = open([](WindowJobSettings&) {});
   addPages(window, 1);
