@@ -97,6 +97,12 @@ class PreviewWindow : public ::testing::Test {
     platform::Bundle::setMainBundle(*bundle);
   }
   void TearDown() override {
+    // What closing windows left on the main loop (a closed document's
+    // release) runs before the application goes.
+    platform::MainLoop& loop = ui::Application::shared().runLoop();
+    bool drained = false;
+    loop.post([&] { drained = true; });
+    loop.runUntil([&] { return drained; });
     documents_.clear();
     ui::DocumentController::shared().reset();
     ui::ApplicationRun::shared().reset();
