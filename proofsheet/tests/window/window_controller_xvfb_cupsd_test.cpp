@@ -7,6 +7,7 @@
 #include <suite/vendor.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -91,9 +92,20 @@ TEST_F(PreviewWindowOnScreen, ThePictureIsTakenBeforeTheActsAndTheDumpShowsTheir
   EXPECT_EQ(width, 900u) << text;
   EXPECT_GT(height, 700u) << text;
   EXPECT_NE(text.find("screenshot " + picture.string()), std::string::npos) << text;
-  // The dump follows the acts: the page container at 200 percent, centring on.
-  EXPECT_NE(text.find("ZEPPVBaseView"), std::string::npos) << text;
-  EXPECT_NE(text.find("centerPrintButton"), std::string::npos) << text;
+  // The dump follows the acts: the page container at 200 percent (its
+  // frame twice its bounds), centring on.
+  const std::size_t container = text.find("ZEPPVBaseView #baseView frame=[");
+  ASSERT_NE(container, std::string::npos) << text;
+  double x = 0, y = 0, frameWidth = 0, frameHeight = 0, bx = 0, by = 0, boundsWidth = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + container, "ZEPPVBaseView #baseView frame=[%lf,%lf,%lf,%lf] bounds=[%lf,%lf,%lf",
+                        &x, &y, &frameWidth, &frameHeight, &bx, &by, &boundsWidth),
+            7)
+      << text;
+  EXPECT_NEAR(frameWidth / boundsWidth, 2.0, 1e-6);
+  const std::size_t centring = text.find("Button #centerPrintButton");
+  ASSERT_NE(centring, std::string::npos) << text;
+  EXPECT_NE(text.substr(centring, text.find('\n', centring) - centring).find("state=1"), std::string::npos) << text;
+  EXPECT_NE(text.find("toolbar #KelvoLumaTRAVEPreview shown=true"), std::string::npos) << text;
 }
 
 }  // namespace
