@@ -458,6 +458,24 @@ TEST_F(PreviewWindow, TheSideColumnSitsRightOfThePageScrollView) {
   EXPECT_DOUBLE_EQ(window._rollPaperPopUpButton->frame().origin.x, 720);
 }
 
+TEST_F(PreviewWindow, RightToLeftTheColumnAlignsRightAndItsLeadingEdgesBecomeTrailing) {
+  ui::Application::shared().setUserInterfaceLayoutDirection(ui::LayoutDirection::RightToLeft);
+  ZEPPVWindowController& window = open([](WindowJobSettings&) {});
+  EXPECT_EQ(window.rollPaperWidthToPreview->alignment(), ui::TextAlignment::Right);
+  EXPECT_EQ(window.centerPrintButton->imagePosition(), ui::CellImagePosition::ImageRight);
+  EXPECT_EQ(window.rotatePopUpButton->userInterfaceLayoutDirection(), ui::LayoutDirection::RightToLeft);
+  EXPECT_EQ(window.scrollView->frame().origin.x, 0);
+  int leading = 0, trailing = 0;
+  for (const ui::LayoutConstraint& constraint : window.window()->contentView()->constraints()) {
+    if (constraint.source != "column leading") continue;
+    leading += constraint.firstAttribute == ui::LayoutAttribute::Leading;
+    trailing += constraint.firstAttribute == ui::LayoutAttribute::Trailing &&
+                constraint.secondAttribute == ui::LayoutAttribute::Trailing;
+  }
+  EXPECT_EQ(leading, 0);
+  EXPECT_EQ(trailing, 7);  // the roll caption against six controls and the roll pop-up
+}
+
 // --- the kept frame and rulers ----------------------------------------------------------------
 
 TEST(PreviewWindowFrame, AStoredFrameIsFittedIntoTheScreen) {
