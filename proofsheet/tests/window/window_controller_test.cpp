@@ -476,6 +476,46 @@ TEST_F(PreviewWindow, RightToLeftTheColumnAlignsRightAndItsLeadingEdgesBecomeTra
   EXPECT_EQ(trailing, 7);  // the roll caption against six controls and the roll pop-up
 }
 
+TEST_F(PreviewWindow, SoftProofStartsOffAndTheCheckBoxHandsTheOutputProfileBack) {
+  ZEPPVWindowController& window = open([](WindowJobSettings& s) {
+    Access::colorSync(s.job) = "AP_ApplicationColorMatching";
+    Access::profilePath(s.job) = SRGB_PROFILE_FILE;
+  });
+  EXPECT_EQ(job().getProfilePath(), std::nullopt);
+  EXPECT_FALSE(window.softProofButton->isHidden());
+  EXPECT_FALSE(window.profileName->isHidden());
+  EXPECT_FALSE(window.profileName->stringValue().empty());
+  addPages(window, 1);
+  window.softProofButton->setState(1);
+  window.softProof();
+  EXPECT_EQ(job().getProfilePath(), SRGB_PROFILE_FILE);
+  window.softProofButton->setState(0);
+  window.softProof();
+  EXPECT_EQ(job().getProfilePath(), std::nullopt);
+}
+
+TEST_F(PreviewWindow, SpotColourAreasOfAJobWithoutThemWarnAndStillShow) {
+  ZEPPVWindowController& window = open([](WindowJobSettings& s) {
+    Access::cutStr(s.job) = "1";
+    s.fluorescent = true;
+  });
+  addPages(window, 1);
+  ASSERT_FALSE(window.spotColorAreaButton->isHidden());
+  presenter_->expectAlert().answer(1000);
+  window.spotColorAreaButton->setState(1);
+  window.spotColorAreaDisplay();
+  ASSERT_EQ(presenter_->history().size(), 1u);
+  EXPECT_EQ(presenter_->history()[0].informative,
+            "The job asks for fluorescent spot colours, but none of its pages contains one.");
+  ZEPPVPageData* record = document().previewData().pageData();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->previewImage()->spotColorAreaDisplayMode(), 16);
+  window.spotColorAreaButton->setState(0);
+  window.spotColorAreaDisplay();
+  EXPECT_EQ(record->previewImage()->spotColorAreaDisplayMode(), 0);
+  EXPECT_EQ(presenter_->history().size(), 1u);
+}
+
 // --- the kept frame and rulers ----------------------------------------------------------------
 
 TEST(PreviewWindowFrame, AStoredFrameIsFittedIntoTheScreen) {
