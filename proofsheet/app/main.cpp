@@ -1,7 +1,8 @@
-// Proofsheet: the print preview application, headless until its window
-// comes. See --help.
+// Proofsheet: the print preview application. Its windows show through Qt
+// when a display is there (or a picture of one is asked for). See --help.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +16,18 @@
 #include "platform/ui/application.h"
 #include "proofsheet/job_settings/job_settings_dump.h"
 #include "proofsheet/layout/layout_dump.h"
+#include "platform/ui/dump.h"
+#include "proofsheet/window/window_controller.h"
+#ifdef PROOFSHEET_WITH_QT
+#include "preview_screen.h"
+#endif
 
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: Proofsheet [--dump documents|jobsettings|layout] [--do print] [--json]\n"
-    "                  [--jobs N] [--answers LIST] [--help]\n"
+    "usage: Proofsheet [--dump documents|jobsettings|layout|window] [--do print|ACT]...\n"
+    "                  [--json] [--jobs N] [--answers LIST] [--screenshot FILE.png]\n"
+    "                  [--headless] [--help]\n"
     "                  [PROGRAM-DATA NAME OPTIONS PDF]\n"
     "\n"
     "The print preview: takes print jobs that the preview's PDF-workflow item\n"
@@ -38,8 +45,18 @@ constexpr const char kUsage[] =
     "                    print settings, printer values and geometry\n"
     "  --dump layout     prints each document's layout: its papers, the pages'\n"
     "                    rectangles and transforms, cut lines and content boxes\n"
+    "  --dump window     prints the first document's window (views, frames,\n"
+    "                    titles, values) after its acts\n"
     "  --do print        prints each document's job as laid out (its print file\n"
     "                    written, then sent to its queue)\n"
+    "  --do ACT          one act on the first document's window once its job is\n"
+    "                    taken in: click ID, select ID VALUE, type ID TEXT,\n"
+    "                    zoom N, scroll start|end (and the other acts of the\n"
+    "                    widget model); repeated, in order\n"
+    "  --screenshot FILE.png\n"
+    "                    writes a picture of the first document's window once it\n"
+    "                    shows, before the acts run (needs a display)\n"
+    "  --headless        shows no window even with a display\n"
     "  --json            prints dumps and alerts as JSON, one object a line\n"
     "  --jobs N          ends after the N-th document without asking\n"
     "  --answers LIST    answers the alerts in order (comma-separated button\n"
@@ -49,13 +66,18 @@ constexpr const char kUsage[] =
     "Alerts are printed as they come (\"alert: KEY -> CODE\").\n"
     "Exit status: 0 quit, 1 ended at once (a hand-over by arguments that is\n"
     "not complete or not in the spool, another instance running, no event\n"
-    "socket), 2 usage.\n";
+    "socket) or an act refused, 2 usage, 3 no display for --screenshot\n"
+    "(DISPLAY not set).\n";
 
 struct Request {
   bool dumpDocuments = false;
   bool dumpJobSettings = false;
   bool dumpLayout = false;
   bool doPrint = false;
+  bool dumpWindow = false;
+  bool headless = false;
+  std::vector<std::string> acts;
+  std::string screenshot;
   bool json = false;
   long jobs = 0;
   std::vector<long> answers;
@@ -82,9 +104,18 @@ int main(int argc, char** argv) {
     } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "layout") {
       request.dumpLayout = true;
       ++i;
+    } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "window") {
+      request.dumpWindow = true;
+      ++i;
     } else if (arg == "--do" && i + 1 < argc && std::string_view(argv[i + 1]) == "print") {
       request.doPrint = true;
       ++i;
+    } else if (arg == "--do" && i + 1 < argc) {
+      request.acts.emplace_back(argv[++i]);
+    } else if (arg == "--screenshot" && i + 1 < argc) {
+      request.screenshot = argv[++i];
+    } else if (arg == "--headless") {
+      request.headless = true;
     } else if (arg == "--json") {
       request.json = true;
     } else if (arg == "--jobs" && i + 1 < argc) {
@@ -113,12 +144,40 @@ int main(int argc, char** argv) {
   request.handOverArguments.emplace_back(argv[0]);
   for (; i < argc; ++i) request.handOverArguments.emplace_back(argv[i]);
 
+  // The window's acts, dump and picture are of the first document.
+  if ((request.dumpWindow || !request.acts.empty() || !request.screenshot.empty()) && request.jobs == 0)
+    request.jobs = 1;
+  // A person's run (no scripted output asked for) shows the windows when a
+  // display is there; a picture needs one.
+  const bool scripted = request.dumpDocuments || request.dumpJobSettings || request.dumpLayout ||
+                        request.dumpWindow || request.doPrint || !request.acts.empty() || request.jobs > 0 ||
+                        !request.answers.empty();
+#ifdef PROOFSHEET_WITH_QT
+  const bool display = proofsheet::hasDisplay();
+#else
+  const bool display = false;
+#endif
+  if (!request.screenshot.empty() && (!display || request.headless)) {
+    std::fprintf(stderr, "Proofsheet: no display: set DISPLAY to take a picture of the window\n");
+    return 3;
+  }
+  const bool onScreen = !request.headless && display && (!scripted || !request.screenshot.empty());
+
   proofsheet::useApplicationDefaultOSVersion();
   platform::ui::Application& application = platform::ui::Application::shared();
-  application.setHeadless(true);
-  application.setPresenter(
-      std::make_shared<platform::ui::AnswerListPresenter>(request.answers, request.json));
+#ifdef PROOFSHEET_WITH_QT
+  std::optional<proofsheet::PreviewScreen> screen;
+  if (onScreen) screen.emplace(argc, argv);
+#else
+  (void)onScreen;
+#endif
+  application.setHeadless(!onScreen);
+  // A person answers the alerts on the screen; scripted runs by the list.
+  if (!onScreen || scripted)
+    application.setPresenter(
+        std::make_shared<platform::ui::AnswerListPresenter>(request.answers, request.json));
   platform::MainLoop& loop = application.runLoop();
+  int actStatus = 0;
 
   bool endedAtOnce = false;
   bool done = false;
@@ -151,6 +210,31 @@ int main(int argc, char** argv) {
                             .c_str());
       std::fflush(stdout);
     }
+    proofsheet::ZEPPVWindowController* window = document.windowController();
+#ifdef PROOFSHEET_WITH_QT
+    if (screen && document.previewWindow_ != nullptr) {
+      screen->show(document.previewWindow_);
+      if (takenIn == 1 && !request.screenshot.empty() &&
+          !screen->screenshot(document.previewWindow_, request.screenshot)) {
+        std::fprintf(stderr, "Proofsheet: no picture of the window written to %s\n", request.screenshot.c_str());
+        actStatus = 1;
+      }
+    }
+#endif
+    if (takenIn == 1 && window != nullptr) {
+      for (const std::string& act : request.acts) {
+        if (auto acted = proofsheet::performPreviewAct(*window, act); !acted.ok()) {
+          std::fprintf(stderr, "Proofsheet: %s: %s\n", act.c_str(), acted.message().c_str());
+          actStatus = 1;
+          break;
+        }
+      }
+      // An act may have printed the job, which closes the window.
+      window = document.windowController();
+      if (request.dumpWindow && window != nullptr && window->window() != nullptr)
+        std::printf("%s", platform::ui::dumpWindowText(*window->window()).c_str());
+      std::fflush(stdout);
+    }
     if (request.doPrint) document.printLaidOutJob();
     if (request.jobs > 0 && takenIn >= request.jobs) done = true;
   };
@@ -163,10 +247,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "Proofsheet: the main menu could not be built\n");
       return 1;
     }
+#ifdef PROOFSHEET_WITH_QT
+    if (screen) {
+      screen->runUntil([&] { return done; });
+    } else {
+      loop.runUntil([&] { return done; });
+    }
+#else
     loop.runUntil([&] { return done; });
+#endif
     // A scan still running hands its end back to this loop.
     loop.runUntil([] { return proofsheet::ZEPPVDocument::runningScans() == 0; });
-    status = endedAtOnce ? 1 : 0;
+    status = endedAtOnce ? 1 : actStatus;
     platform::ui::DocumentController::shared().reset();
     platform::ui::ApplicationRun::shared().reset();
   }

@@ -8,9 +8,10 @@
 //   300 Edit             301 Undo, 302 Redo, 303 Cut, 304 Copy, 305 Paste,
 //                        306 Select All
 //   400 View             401 Zoom In, 402 Zoom Out, 403 Actual Size,
-//                        404 Show Rulers, 407 Show or Hide Toolbar (title
-//                        "MB_408" while the toolbar is hidden), 409
-//                        Customize Toolbar
+//                        404 Show Rulers, 405 High-Resolution Preview,
+//                        406 Zoom (the zoom panel), 407 Show or Hide
+//                        Toolbar (title "MB_408" while the toolbar is
+//                        hidden), 409 Customize Toolbar
 //   500 Window           501 Minimize, 502 Zoom, 503 Bring All to Front
 //   600 Help             601 the application's help
 //
@@ -70,15 +71,17 @@ const std::vector<TopMenu>& mainMenuEntries() {
        {{401, "Zoom In", "zoomIn:"},
         {402, "Zoom Out", "zoomOut:"},
         {403, "Actual Size", "zoomActualSize:"},
-        {404, "Show Rulers", "toggleRuler:"},
-        {407, "Hide Toolbar", "toggleToolbarShown:"},
-        {409, "Customize Toolbar...", "runToolbarCustomizationPalette:"}}},
+        {404, "Show Rulers", "toggleRulerShown:"},
+        {405, "High-Resolution Preview", "toggleHighResolutionView:"},
+        {406, "Zoom...", "showZoom:"},
+        {407, "Hide Toolbar", "toggleToolbar:"},
+        {409, "Customize Toolbar...", "showCustomizeToolbar:"}}},
       {500,
        "Window",
        {{501, "Minimize", "performMiniaturize:"},
         {502, "Zoom", "performZoom:"},
         {503, "Bring All to Front", "arrangeInFront:"}}},
-      {600, "Help", {{601, "%@ Help", "showHelp:"}}},
+      {600, "Help", {{601, "%@ Help", "zepPVShowHelp:"}}},
   };
   return menus;
 }
@@ -115,7 +118,7 @@ bool buildPreview(Nib& nib, Object* owner) {
   auto* document = dynamic_cast<ZEPPVDocument*>(owner);
   if (document == nullptr) return false;
   auto window = nib.window("window", Size{900, 700});
-  auto controller = std::make_shared<ZEPPVWindowController>(window);
+  auto controller = buildPreviewWindow(nib, window, *document);
 
   auto panel = nib.window("configPanel_", Size{320, 150});
   auto unitLabel = nib.make<TextField>("unitLabel_", Rect{{20, 110}, {120, 17}});

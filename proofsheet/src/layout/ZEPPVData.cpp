@@ -403,13 +403,13 @@ Size ZEPPVData::zoomBaseSizeInBaseView() const {
 // --- drawing -------------------------------------------------------------------------------------
 
 void ZEPPVData::drawPage(platform::ui::GraphicsContext& context, std::int64_t pageNumber,
-                         const Rect& rect) {
+                         const Rect& rect, const PageViewState* view) {
   if (!settings_) return;
   if (settings_->paperType() != 1) {
     const std::int64_t index = pageNumber - 1;
     if (index < 0 || index >= static_cast<std::int64_t>(paperObjects_.size())) return;
     paperObjects_[static_cast<std::size_t>(index)]->drawPageDataWithView(context, rect,
-                                                                         kTranslucentWhite);
+                                                                         kTranslucentWhite, view);
     return;
   }
   const bool cutter = settings_->autoCut() == 2;
@@ -418,7 +418,7 @@ void ZEPPVData::drawPage(platform::ui::GraphicsContext& context, std::int64_t pa
   for (const auto& paper : paperObjects_) {
     paper->drawPageDataWithView(
         context, rect,
-        cutter ? std::nullopt : std::optional<platform::ui::RGBAColour>(kTranslucentWhite));
+        cutter ? std::nullopt : std::optional<platform::ui::RGBAColour>(kTranslucentWhite), view);
     if (!cutter && !isEmpty(paper->paperRect())) drawCutLines(context, *paper, lastLine);
   }
 }

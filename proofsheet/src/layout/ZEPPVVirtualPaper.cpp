@@ -287,7 +287,7 @@ void ZEPPVVirtualPaper::correctionDrawRectForCutPaper() {
 
 void ZEPPVVirtualPaper::drawPageDataWithView(
     platform::ui::GraphicsContext& context, const Rect& dirty,
-    const std::optional<platform::ui::RGBAColour>& overhangColour) {
+    const std::optional<platform::ui::RGBAColour>& overhangColour, const PageViewState* view) {
   const Margins O = overhangs();
   const Rect& paper = paperRect_;
   const bool borderless = noMargin_ == 1;
@@ -309,7 +309,7 @@ void ZEPPVVirtualPaper::drawPageDataWithView(
     const Rect flipped = platform::ui::makeRect(
         dirty.origin.x, paper.origin.y + paper.size.height - (dirty.origin.y + dirty.size.height),
         dirty.size.width, dirty.size.height);
-    pageData_->drawPageWithView(&context, flipped, !borderless);
+    pageData_->drawPageWithView(&context, flipped, !borderless, view);
   }
   if (overhangColour && tinted) {
     platform::ui::BezierPath frame = platform::ui::BezierPath::rect(overhang);

@@ -207,7 +207,7 @@ TEST_F(DialogToPreview, ARollFitJobPrintedFromThePreviewReachesThePrinterAsLaidO
       << printed.out << readAll(dump_.string() + ".part");
   const std::string output = readAll(dump_);
   SCOPED_TRACE(output);
-  EXPECT_EQ(output.find("AL_MSG_PRINT_FAILED"), std::string::npos);
+  EXPECT_EQ(output.find("The job could not be printed"), std::string::npos);
 
   // The preview's job is the queue's only one.
   cups_job_t* jobs = nullptr;

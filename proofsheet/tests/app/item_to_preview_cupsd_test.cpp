@@ -150,7 +150,7 @@ TEST_F(ItemToPreview, At11TheDocumentLaysTheJobOut) {
 TEST_F(ItemToPreview, At11DoPrintSubmitsTheLaidOutJob) {
   const std::string text =
       previewOfOneJob({"--do", "print", "--json", "--answers", "1000"}, "Report");
-  EXPECT_EQ(text.find("AL_MSG_PRINT_FAILED"), std::string::npos) << text;
+  EXPECT_EQ(text.find("The job could not be printed"), std::string::npos) << text;
   auto submitted = cupsd_->jobAttributes(1);
   EXPECT_TRUE(submitted.ok()) << submitted.message() << text;
 }

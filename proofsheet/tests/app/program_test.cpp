@@ -42,6 +42,20 @@ TEST_F(ProofsheetProgram, AnswersItsUsage) {
   EXPECT_NE(run({"--help"}).out.find("usage: Proofsheet"), std::string::npos);
 }
 
+// A picture of the window needs a display: without one the program names
+// DISPLAY and ends with status 3 before it takes any job.
+TEST_F(ProofsheetProgram, AScreenshotWithoutADisplayEndsWithStatus3) {
+  auto result = suitetest::runProcess(
+      {PROOFSHEET_PROGRAM, "--screenshot", (root_.path() / "window.png").string()},
+      {.environment = {{"KELVO_ROOT", root_.path().string()},
+                       {"DISPLAY", std::nullopt},
+                       {"WAYLAND_DISPLAY", std::nullopt},
+                       {"QT_QPA_PLATFORM", std::nullopt}}});
+  EXPECT_EQ(result.exitStatus, 3) << result.err;
+  EXPECT_NE(result.err.find("DISPLAY"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(root_.path() / "window.png"));
+}
+
 TEST_F(ProofsheetProgram, Before11AWrongArgumentHandOverEndsAtOnceAndDeletesNothing) {
   const fs::path pdf = spoolJob();
   const fs::path outside = root_.path() / "mine.pdf";
@@ -70,7 +84,8 @@ TEST_F(ProofsheetProgram, Before11AnArgumentJobWithoutAPrinterIsDroppedAfterOneA
   auto result = run({"--dump", "documents", "--json", "--jobs", "1", pdf.parent_path().string(),
                      "Quarterly", "copies=1 orientation-requested=3", pdf.string()});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(result.out, "{\"alert\":\"AL_MSG_UNSUPPORTED\",\"answer\":1000}\n");
+  // The program's bundle gives the alert its English text.
+  EXPECT_EQ(result.out, "{\"alert\":\"The print preview does not support this printer.\",\"answer\":1000}\n");
   EXPECT_FALSE(fs::exists(pdf.parent_path()));
 }
 

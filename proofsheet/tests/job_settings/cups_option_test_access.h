@@ -62,6 +62,13 @@ struct proofsheet::ZEPPVCupsOption::TestAccess {
   JOB_SETTINGS_FIELD(thresholdMargin)
   JOB_SETTINGS_FIELD(safeMargin)
   JOB_SETTINGS_FIELD(minCustomPaperWidth)
+  JOB_SETTINGS_FIELD(pdeEnable)
+  JOB_SETTINGS_FIELD(choiceRollPapers)
+  JOB_SETTINGS_FIELD(choiceRollPapersList)
+  JOB_SETTINGS_FIELD(resolution)
+  JOB_SETTINGS_FIELD(copies)
+  JOB_SETTINGS_FIELD(printCentered)
+  JOB_SETTINGS_FIELD(noSpaceTopBtm)
 #undef JOB_SETTINGS_FIELD
   static void setDefaultValues(O& o, ppd_file_t* ppd) { o.setDefaultValues(ppd); }
   static void runPPDStage(O& o, const JobOptionDictionary& options, ppd_file_t* ppd) {

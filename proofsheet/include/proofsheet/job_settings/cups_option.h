@@ -229,6 +229,12 @@ class ZEPPVCupsOption {
   const Text& getStartFitRollPaperWidth() const { return startFitRollPaperWidth_; }
   const Text& getCenterPrintStr() const { return centerPrintStr_; }
   const Text& getNoTBSpaceStr() const { return noTBSpaceStr_; }
+  // The preview window's set-up turns these off for cut sheets, borderless
+  // jobs and banners.
+  void setCenterPrintStr(Text value) { centerPrintStr_ = std::move(value); }
+  void setNoTBSpaceStr(Text value) { noTBSpaceStr_ = std::move(value); }
+  void setBanner(Text value) { banaPri_ = std::move(value); }
+  void setStartFitRollPaperWidth(Text value) { startFitRollPaperWidth_ = std::move(value); }
   const Text& getMonochrome() const { return monochrome_; }
   const Text& getMonochromeType() const { return monochromeType_; }
   const Text& getMonochromeToneX() const { return monochromeToneX_; }

@@ -78,8 +78,11 @@ class ZEPPVData {
   std::int64_t paperType() const { return settings_ ? settings_->paperType() : 1; }
   std::int64_t marginType() const;
   Point transPoint() const;
-  // Draws page `pageNumber` (from 1) and the cut lines.
-  void drawPage(platform::ui::GraphicsContext& context, std::int64_t pageNumber, const Rect& rect);
+  // Draws page `pageNumber` (from 1) and the cut lines; `view` is the page
+  // view's state, whose zoom sets the bitmaps' resolution when images are
+  // not kept (none: 72 dpi).
+  void drawPage(platform::ui::GraphicsContext& context, std::int64_t pageNumber, const Rect& rect,
+                const PageViewState* view = nullptr);
   // Draws the overhang frames behind the pages (borderless jobs only).
   void drawBase(platform::ui::GraphicsContext& context, const Rect& rect);
   void updateCurrentPageWithView() {}

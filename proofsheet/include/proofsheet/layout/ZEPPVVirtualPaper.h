@@ -92,9 +92,11 @@ class ZEPPVVirtualPaper {
   Point leftTopDrawPoint() const;
 
   // Draws the paper's page into a flipped page view; with an overhang
-  // colour, borderless or fit mode 3, tints the overhang frame.
+  // colour, borderless or fit mode 3, tints the overhang frame. `view` is
+  // the page view's state the bitmap upkeep reads (none: 72 dpi).
   void drawPageDataWithView(platform::ui::GraphicsContext& context, const Rect& dirty,
-                            const std::optional<platform::ui::RGBAColour>& overhangColour);
+                            const std::optional<platform::ui::RGBAColour>& overhangColour,
+                            const PageViewState* view = nullptr);
 
  private:
   struct Margins {

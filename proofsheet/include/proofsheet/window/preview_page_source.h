@@ -27,9 +27,15 @@ class ZEPPVDataPageSource : public BaseViewPageSource {
   }
   std::optional<std::int64_t> paperType() override { return model_.paperType(); }
   bool drawsPages() const override { return true; }
-  void drawPage(platform::ui::View&, std::int64_t page, Rect dirty,
+  // The page view's visible part and zoom go to the bitmap upkeep.
+  void drawPage(platform::ui::View& pageView, std::int64_t page, Rect dirty,
                 platform::ui::GraphicsContext& context) override {
-    model_.drawPage(context, page, dirty);
+    const PageViewState state{pageView.visibleRect(), windowScaleOf(pageView)};
+    model_.drawPage(context, page, dirty, &state);
+  }
+  // Window units per unit of the view (the zoom of the page container).
+  static double windowScaleOf(const platform::ui::View& view) {
+    return view.convertSizeToView(Size{1, 0}, nullptr).width;
   }
   bool drawsOnBaseView() const override { return true; }
   void drawBaseView(platform::ui::View&, Rect dirty, platform::ui::GraphicsContext& context) override {
