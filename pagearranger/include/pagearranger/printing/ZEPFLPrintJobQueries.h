@@ -36,6 +36,8 @@ namespace pagearranger {
 
 // The paper size ID of a custom paper.
 inline constexpr std::int64_t kCustomPaperSizeID = 256;
+// Points to hundredths of a millimetre.
+inline constexpr double kHundredthsPerPoint = 2540.0 / 72.0;
 // One millimetre and ten millimetres in points.
 inline constexpr double kOneMillimetreInPoints = 2.8346456692913384;
 inline constexpr double kTenMillimetresInPoints = 28.346456692913385;
