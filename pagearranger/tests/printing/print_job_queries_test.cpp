@@ -9,31 +9,15 @@ namespace pagearranger {
 namespace {
 
 using printingtest::PpdFile;
-using printingtest::ScriptedAccessor;
 using List = std::optional<std::vector<std::int64_t>>;
 
-class PrintJobQueriesTest : public ::testing::Test {
+class PrintJobQueriesTest : public printingtest::PrintFixture {
  protected:
-  PrintJobQueriesTest() : ppd_(printingtest::basePpdText()) {
+  PrintJobQueriesTest() {
     accessor_.values[5] = {70, 7};
     accessor_.values[38] = {0, 1, 2};
     accessor_.defaults[38] = 1;
-    accessor_.paperSizesBySupply[70] = {3, 7};
   }
-  ZEPFLPrintJobQueries queries() {
-    ZEPFLPrintSources sources;
-    sources.printSettings = settings_;
-    sources.ppd = ppd_.get();
-    sources.accessor = &accessor_;
-    sources.cutSizePageFormat = cutSize_;
-    return ZEPFLPrintJobQueries(sources);
-  }
-  void set(const char* key, platform::Value value) { ASSERT_TRUE(settings_->setValue(key, value).ok()); }
-
-  PpdFile ppd_;
-  ScriptedAccessor accessor_;
-  std::shared_ptr<platform::PrintSettings> settings_ = std::make_shared<platform::PrintSettings>();
-  std::shared_ptr<platform::PageFormat> cutSize_;
 };
 
 TEST_F(PrintJobQueriesTest, SettingsValuesReadAsIntegersAndEverythingElseAsZero) {

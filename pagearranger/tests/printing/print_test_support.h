@@ -172,4 +172,31 @@ inline std::string text(const platform::PrintSettings& settings, const char* key
   return value != nullptr && value->asString() != nullptr ? *value->asString() : "(none)";
 }
 
+// A print being prepared: the PPD, the accessor (offering A4 and A2 on the
+// roll supply 70), the print settings and the document's page formats.
+class PrintFixture : public ::testing::Test {
+ protected:
+  explicit PrintFixture(const std::string& ppdText = basePpdText()) : ppd_(ppdText) {
+    accessor_.paperSizesBySupply[70] = {3, 7};
+  }
+  ZEPFLPrintJobQueries queries() {
+    ZEPFLPrintSources sources;
+    sources.printSettings = settings_;
+    sources.ppd = ppd_.get();
+    sources.accessor = &accessor_;
+    sources.cutSizePageFormat = cutSize_;
+    sources.documentSizePageFormat = documentSize_;
+    return ZEPFLPrintJobQueries(sources);
+  }
+  void set(const char* key, platform::Value value) {
+    ASSERT_TRUE(settings_->setValue(key, std::move(value)).ok());
+  }
+  std::string get(const char* key) const { return text(*settings_, key); }
+
+  PpdFile ppd_;
+  ScriptedAccessor accessor_;
+  std::shared_ptr<platform::PrintSettings> settings_ = std::make_shared<platform::PrintSettings>();
+  std::shared_ptr<platform::PageFormat> cutSize_, documentSize_;
+};
+
 }  // namespace pagearranger::printingtest
