@@ -5,6 +5,8 @@
 // (2592 - 24) / document width and the length document length x scale + 28.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "pagearranger/printing/ZEPFLPrintJobQueries.h"
 #include "platform/printing/dialog_printer.h"
 #include "print_test_support.h"
@@ -164,6 +166,39 @@ TEST_F(AbsurdToleranceRollFitTest, LengtheningStopsPastTheCustomMaximum) {
   // From 3880 in steps of one point (the A2's length is shorter).
   EXPECT_GT(fitted.length, 5000);
   EXPECT_LT(fitted.length, 5002);
+}
+
+}  // namespace
+}  // namespace pagearranger
+
+namespace pagearranger {
+namespace {
+
+// A PPD that takes lengths within 5 points of a regular size for that
+// size and lengthens them to 10 points past it.
+class RegularSizeRollFitTest : public RollFitTest {
+ protected:
+  RegularSizeRollFitTest()
+      : RollFitTest("*KLVQRevisionDataA: \"5\"\n*KLVQRevisionDataB: \"10\"\n") {}
+};
+
+TEST_F(RegularSizeRollFitTest, AFitOnARegularSizeIsLengthenedPastIt) {
+  // Roll 14 is 420 mm wide, the A2's width; the fitted length comes 1 point
+  // short of the A2's 594 mm.
+  set("KLVQRollPaperWidth", "14");
+  set("KLVQFitRollPaperWidth", "2");
+  setDocument(1000, 1418.5);
+  const double rollWidth = 42000.0 * 72 / 2540;
+  const double fittedLength = 1418.5 * (rollWidth - 24) / 1000 + 28;
+  const double a2Length = 59400.0 * 72 / 2540;
+  ASSERT_LT(a2Length - fittedLength, 5);
+  const Fit fitted = fit(2);
+  ASSERT_TRUE(fitted.ok);
+  EXPECT_DOUBLE_EQ(fitted.width, rollWidth);
+  // 10 points past the A2, then the next whole point.
+  EXPECT_DOUBLE_EQ(fitted.length, std::floor(a2Length + 10) + 1);
+  EXPECT_NEAR(fitted.margins.bottom, 12 + (a2Length + 10 - fittedLength), 1e-9);
+  EXPECT_EQ(fitted.margins.top, 16);
 }
 
 }  // namespace
