@@ -2,7 +2,6 @@
 // print being prepared.
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 
 #include "accessors/common_accessor.h"
 #include "pagearranger/ZEPFLPrinterList.h"
