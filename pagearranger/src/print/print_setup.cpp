@@ -7,6 +7,7 @@
 
 #include "pagearranger/ZEPFLPrinterList.h"
 #include "platform/printing/print_session.h"
+#include "platform/printing/print_settings_values.h"
 #include "platform/printing/printers.h"
 
 namespace pagearranger {
@@ -107,6 +108,92 @@ bool noPrintOptionEnabled(const NoPrintOptionRequest& r) {
   if (r.orientationAgain == 1 && H - ch <= r.sheetBottomMargin + 0.01) enabled = false;
   if (r.orientationAgain != 1 && W - cw <= r.sheetRightMargin + 0.3) enabled = false;
   return enabled;
+}
+
+PrintPanelSetUp setUpPrintPanel(platform::PrintInfo& printInfo, const ZEPFLLayoutData* layout,
+                                const std::optional<std::string>& defaultPrinterType) {
+  PrintPanelSetUp setUp;
+  const std::string printerType = printInfo.printerMakeAndModel();
+  const std::string paperName = printInfo.paperName();
+  const platform::ui::Size paper = printInfo.paperSize();
+  const platform::ui::Size content =
+      layout != nullptr ? layout->pdfRect(1).size : platform::ui::Size{0, 0};
+  const std::string deviceType = defaultPrinterType.value_or("");
+
+  double widest = kDefaultMaximumWidth;
+  ZEPFLPrinterList::widthMaxOnDevice(deviceType, &widest);
+  platform::PMOrientation read = platform::kPMPortrait;
+  const int orientation =
+      platform::PMGetOrientation(printInfo.pageFormat(), &read) == platform::kPMNoError ? read : 1;
+  if ((orientation == 2 ? paper.height : paper.width) > widest) {
+    setUp.unsupportedPaperSize = true;
+    return setUp;
+  }
+
+  platform::PMPaper sheet;
+  const bool cut = isCutPaper(paperName, printerType, &sheet);
+  const bool bleed = isFullBleedPaper(paperName, printerType);
+  const bool over = isOverSizePaper(paperName, printerType);
+  double hardwareBottom = kDefaultHardwareBottomMargin;
+  ZEPFLPrinterList::getHwBottomMarginFromPpd(deviceType, &hardwareBottom);
+  const int orientationAgain =
+      platform::PMGetOrientation(printInfo.pageFormat(), &read) == platform::kPMNoError ? read : 0;
+
+  NoPrintOptionRequest option;
+  option.cutPaper = cut;
+  option.fullBleedPaper = bleed;
+  option.overSizePaper = over;
+  option.orientation = orientation;
+  option.orientationAgain = orientationAgain;
+  option.paper = paper;
+  option.content = content;
+  option.hardwareBottomMargin = hardwareBottom;
+  option.layoutPages = layout != nullptr ? static_cast<long>(layout->layoutPagesCount()) : 0;
+  option.sheetBottomMargin = printInfo.bottomMargin();
+  option.sheetRightMargin = printInfo.rightMargin();
+  setUp.noPrintEnabled = noPrintOptionEnabled(option);
+
+  // The cut paper, for the print info's printer.
+  platform::PMPaper current;
+  platform::PMGetPageFormatPaper(printInfo.pageFormat(), &current);
+  CutPaperRequest request;
+  request.paper = paper;
+  request.content = content;
+  request.orientation = orientationAgain;
+  request.sheetBottomMargin = printInfo.bottomMargin();
+  request.hardwareBottomMargin = hardwareBottom;
+  request.paperMargins = current.margins;
+  const CutPaper cutPaper = cutPaperFor(request);
+  platform::PMPaper custom;
+  const auto printer = printInfo.printSession().currentPrinter();
+  if (printer != nullptr) {
+    platform::PMPaperCreateCustom(*printer, cutPaper.name, cutPaper.name, cutPaper.width,
+                                  cutPaper.length, cutPaper.margins, &custom);
+  }
+  // A paper that could not be made leaves a page format without paper.
+  setUp.cutSize = custom.paperID.empty() ? std::make_shared<platform::PageFormat>()
+                                         : platform::PMCreatePageFormatWithPMPaper(custom);
+
+  // The sheet: the printer's own paper the sheet check met, else the print
+  // info's page format.
+  setUp.fullSize = !sheet.paperID.empty()
+                       ? platform::PMCreatePageFormatWithPMPaper(sheet)
+                       : std::make_shared<platform::PageFormat>(printInfo.pageFormat());
+  if (orientationAgain == 2) {
+    platform::PMSetOrientation(*setUp.fullSize, platform::kPMLandscape);
+    platform::PMSetOrientation(*setUp.cutSize, static_cast<std::uint16_t>(orientationAgain));
+  }
+
+  platform::PMCopyPageFormat(*setUp.fullSize, printInfo.pageFormat());
+  const platform::ui::Rect bounds = printInfo.imageablePageBounds();
+  printInfo.setLeftMargin(bounds.minX());
+  printInfo.setRightMargin(paper.width - bounds.minX() - bounds.width());
+  printInfo.setTopMargin(paper.height - bounds.minY() - bounds.height());
+  printInfo.setBottomMargin(bounds.minY());
+
+  platform::PMPrintSettingsSetValue(printInfo.printSettings(), "KLVQOpenDialogFromFL",
+                                    platform::Value(true));
+  return setUp;
 }
 
 }  // namespace pagearranger

@@ -1,11 +1,14 @@
-// The paper-kind checks over a private scheduler's printers: a paper is a
+// The paper-kind checks over a private scheduler's printers (a paper is a
 // sheet, full-bleed or oversize paper by its PPD name on the first
-// supported printer of the model that has it.
+// supported printer of the model that has it) and the print panel's
+// set-up on them.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "layout_test_support.h"
 #include "pagearranger/print/print_setup.h"
+#include "platform/printing/print_settings_values.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/private_cupsd.h"
 #include "suitetest/temp_root.h"
@@ -52,6 +55,8 @@ std::string ppdText(const std::string& model, bool supported) {
   }
   text += pageSize + "*CloseUI: *PageSize\n" + pageRegion + "*CloseUI: *PageRegion\n" + areas +
           dimensions;
+  // The hardware bottom margin is 14.17; the widest print 1000 points.
+  text += "*HWMargins: 8.50 14.17 8.50 30.00\n*MaxMediaWidth: \"1000\"\n";
   if (supported) {
     text += "*OpenUI *KLVQPrintPreview/Preview: PickOne\n*DefaultKLVQPrintPreview: 0\n"
             "*KLVQPrintPreview 0/Off: \"\"\n*KLVQPrintPreview 1/On: \"\"\n"
@@ -120,6 +125,75 @@ TEST_F(PaperKinds, ByThePPDNameOfTheFirstSupportedPrinterOfTheModel) {
   EXPECT_EQ(sheet.ppdPaperName, "A3.Sheet");
   EXPECT_NEAR(sheet.width, 841.89, 0.01);
   EXPECT_NEAR(sheet.height, 1190.55, 0.01);
+}
+
+TEST_F(PaperKinds, ThePanelsSetUpForASheetAPlainPaperAndATooWideSheet) {
+  struct Case {
+    const char* paper;
+    bool unsupported;
+    bool noPrintEnabled;
+    const char* cutPaper;  // the cut-size paper's name
+  };
+  // One placed page at (50, 690.55), 500 x 400 on a layout as tall as A3
+  // (1190.55): used 550 wide, reaching 500 down from the top. Cut paper:
+  // 500 + 14.17 (hardware bottom margin) + 0.5 long.
+  const Case cases[] = {
+      // 1190.55 is wider than the 1000 the default printer prints.
+      {"A2.FullBleed", true, false, ""},
+      // A sheet paper: no option; the sheet is the printer's own paper.
+      {"A3.Sheet", false, false, "Custom.841.89x514.67"},
+      {"A4", false, true, "Custom.595.28x514.67"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paper);
+    test::RecordingHost host;
+    ZEPFLLayoutData layout(Size{841.89, 1190.55});
+    layout.initializeFromDocument(&host);
+    auto page = test::pageOfSize(Size{500, 400}, &host);
+    page->setDrawRect(platform::ui::makeRect(50, 690.55, 500, 400));
+    layout.addLayoutPage();
+    layout.addObject(page, 0);
+
+    platform::PrintInfo printInfo;
+    ASSERT_EQ(printInfo.setPrinter("layout"), platform::kPMNoError);
+    platform::PMPaper paper;
+    isCutPaper(c.paper, kModel, &paper);
+    ASSERT_EQ(paper.paperID, c.paper);
+    platform::PMCopyPageFormat(*platform::PMCreatePageFormatWithPMPaper(paper),
+                               printInfo.pageFormat());
+    ASSERT_TRUE(printInfo.updateFromPMPageFormat());
+    for (auto set : {&platform::PrintInfo::setLeftMargin, &platform::PrintInfo::setRightMargin,
+                     &platform::PrintInfo::setTopMargin, &platform::PrintInfo::setBottomMargin})
+      (printInfo.*set)(20);
+
+    const PrintPanelSetUp setUp = setUpPrintPanel(printInfo, &layout, std::string(kModel));
+    EXPECT_EQ(setUp.unsupportedPaperSize, c.unsupported);
+    platform::Value opened;
+    const bool marked = platform::PMPrintSettingsGetValue(printInfo.printSettings(),
+                                                          "KLVQOpenDialogFromFL",
+                                                          &opened) == platform::kPMNoError;
+    if (c.unsupported) {
+      EXPECT_FALSE(marked) << "a refused command leaves the print info as it was";
+      EXPECT_EQ(printInfo.leftMargin(), 20);
+      continue;
+    }
+    EXPECT_EQ(setUp.noPrintEnabled, c.noPrintEnabled);
+    EXPECT_TRUE(marked && opened == platform::Value(true));
+    platform::PMPaper cut, full;
+    ASSERT_EQ(platform::PMGetPageFormatPaper(*setUp.cutSize, &cut), platform::kPMNoError);
+    EXPECT_EQ(cut.paperID, c.cutPaper);
+    // CUPS keeps the PPD's hardware margins as floats.
+    EXPECT_NEAR(cut.height, 514.67, 1e-4);
+    EXPECT_NEAR(cut.margins.bottom, 14.17, 1e-4);
+    ASSERT_EQ(platform::PMGetPageFormatPaper(*setUp.fullSize, &full), platform::kPMNoError);
+    EXPECT_EQ(full.ppdPaperName, c.paper);
+    // The print info has the full sheet, its margins from the PPD's
+    // imageable area (8.5 all round).
+    EXPECT_NEAR(printInfo.leftMargin(), 8.5, 1e-6);
+    EXPECT_NEAR(printInfo.bottomMargin(), 8.5, 1e-6);
+    EXPECT_NEAR(printInfo.topMargin(), 8.5, 0.01);
+    EXPECT_NEAR(printInfo.rightMargin(), 8.5, 0.01);
+  }
 }
 
 }  // namespace

@@ -8,8 +8,12 @@
 // 2 landscape).
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "pagearranger/layout/ZEPFLLayoutData.h"
+#include "platform/printdialog/print_info.h"
 #include "platform/printing/page_format.h"
 #include "platform/ui/geometry.h"
 
@@ -78,5 +82,25 @@ struct NoPrintOptionRequest {
 // rectangle leaves no more than the bottom margin + 0.01 below it
 // (portrait) or the right margin + 0.3 beside it (otherwise).
 bool noPrintOptionEnabled(const NoPrintOptionRequest& request);
+
+// The print command's preparation of the print panel, without the panel.
+struct PrintPanelSetUp {
+  // The sheet is wider than the default printer prints: the command shows
+  // "AL_MSG_UNSUPPORTEDPAPERSIZE" and stops; nothing else was done.
+  bool unsupportedPaperSize = false;
+  bool noPrintEnabled = false;  // the accessory's option, before it is told the formats
+  std::shared_ptr<platform::PageFormat> cutSize;   // the custom paper cut to the used length
+  std::shared_ptr<platform::PageFormat> fullSize;  // the sheet
+};
+
+// Prepares the print info for the panel: the paper-kind checks for its
+// printer's model, the option's state, the cut and full page formats (both
+// landscape when the sheet is), the full one copied into the print info
+// with margins from its imageable bounds, and "KLVQOpenDialogFromFL" true in
+// its print settings. defaultPrinterType is the scheduler's default
+// printer's make and model, whose width limit and hardware bottom margin
+// apply.
+PrintPanelSetUp setUpPrintPanel(platform::PrintInfo& printInfo, const ZEPFLLayoutData* layout,
+                                const std::optional<std::string>& defaultPrinterType);
 
 }  // namespace pagearranger
