@@ -52,12 +52,8 @@ void writeSheetPathSettings(platform::PrintSettings& settings, const CutPaper& c
 
 void preparePrintView(platform::PrintInfo& printInfo, ZEPFLPrintView& view, long layoutPages,
                       const platform::Dictionary& panelValues) {
+  setMarginsFromImageableBounds(printInfo);
   const platform::ui::Size paper = printInfo.paperSize();
-  const platform::ui::Rect bounds = printInfo.imageablePageBounds();
-  printInfo.setLeftMargin(bounds.minX());
-  printInfo.setRightMargin(paper.width - bounds.minX() - bounds.width());
-  printInfo.setTopMargin(paper.height - bounds.minY() - bounds.height());
-  printInfo.setBottomMargin(bounds.minY());
   double height = paper.height - printInfo.topMargin() - printInfo.bottomMargin();
   if (layoutPages >= 2) height *= static_cast<double>(layoutPages);
   view.setFrame(platform::ui::makeRect(

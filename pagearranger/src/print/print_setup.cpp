@@ -110,6 +110,15 @@ bool noPrintOptionEnabled(const NoPrintOptionRequest& r) {
   return enabled;
 }
 
+void setMarginsFromImageableBounds(platform::PrintInfo& printInfo) {
+  const platform::ui::Size paper = printInfo.paperSize();
+  const platform::ui::Rect bounds = printInfo.imageablePageBounds();
+  printInfo.setLeftMargin(bounds.minX());
+  printInfo.setRightMargin(paper.width - bounds.minX() - bounds.width());
+  printInfo.setTopMargin(paper.height - bounds.minY() - bounds.height());
+  printInfo.setBottomMargin(bounds.minY());
+}
+
 PrintPanelSetUp setUpPrintPanel(platform::PrintInfo& printInfo, const ZEPFLLayoutData* layout,
                                 const std::optional<std::string>& defaultPrinterType) {
   PrintPanelSetUp setUp;
@@ -185,11 +194,7 @@ PrintPanelSetUp setUpPrintPanel(platform::PrintInfo& printInfo, const ZEPFLLayou
   }
 
   platform::PMCopyPageFormat(*setUp.fullSize, printInfo.pageFormat());
-  const platform::ui::Rect bounds = printInfo.imageablePageBounds();
-  printInfo.setLeftMargin(bounds.minX());
-  printInfo.setRightMargin(paper.width - bounds.minX() - bounds.width());
-  printInfo.setTopMargin(paper.height - bounds.minY() - bounds.height());
-  printInfo.setBottomMargin(bounds.minY());
+  setMarginsFromImageableBounds(printInfo);
 
   platform::PMPrintSettingsSetValue(printInfo.printSettings(), "KLVQOpenDialogFromFL",
                                     platform::Value(true));

@@ -83,6 +83,11 @@ struct NoPrintOptionRequest {
 // (portrait) or the right margin + 0.3 beside it (otherwise).
 bool noPrintOptionEnabled(const NoPrintOptionRequest& request);
 
+// The print info's margins from its page format's imageable bounds (x, y,
+// w, h) and its paper size (W, H): left x, right W - x - w, top H - y - h,
+// bottom y.
+void setMarginsFromImageableBounds(platform::PrintInfo& printInfo);
+
 // The print command's preparation of the print panel, without the panel.
 struct PrintPanelSetUp {
   // The sheet is wider than the default printer prints: the command shows
