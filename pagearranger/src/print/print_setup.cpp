@@ -119,6 +119,17 @@ void setMarginsFromImageableBounds(platform::PrintInfo& printInfo) {
   printInfo.setBottomMargin(bounds.minY());
 }
 
+std::shared_ptr<platform::PageFormat> pageFormatWithCutPaper(platform::PrintInfo& printInfo,
+                                                             const CutPaper& cut) {
+  platform::PMPaper custom;
+  if (const auto printer = printInfo.printSession().currentPrinter(); printer != nullptr)
+    platform::PMPaperCreateCustom(*printer, cut.name, cut.name, cut.width, cut.length, cut.margins,
+                                  &custom);
+  // A paper that could not be made leaves a page format without paper.
+  return custom.paperID.empty() ? std::make_shared<platform::PageFormat>()
+                                : platform::PMCreatePageFormatWithPMPaper(custom);
+}
+
 PrintPanelSetUp setUpPrintPanel(platform::PrintInfo& printInfo, const ZEPFLLayoutData* layout,
                                 const std::optional<std::string>& defaultPrinterType) {
   PrintPanelSetUp setUp;
@@ -173,15 +184,7 @@ PrintPanelSetUp setUpPrintPanel(platform::PrintInfo& printInfo, const ZEPFLLayou
   request.hardwareBottomMargin = hardwareBottom;
   request.paperMargins = current.margins;
   const CutPaper cutPaper = cutPaperFor(request);
-  platform::PMPaper custom;
-  const auto printer = printInfo.printSession().currentPrinter();
-  if (printer != nullptr) {
-    platform::PMPaperCreateCustom(*printer, cutPaper.name, cutPaper.name, cutPaper.width,
-                                  cutPaper.length, cutPaper.margins, &custom);
-  }
-  // A paper that could not be made leaves a page format without paper.
-  setUp.cutSize = custom.paperID.empty() ? std::make_shared<platform::PageFormat>()
-                                         : platform::PMCreatePageFormatWithPMPaper(custom);
+  setUp.cutSize = pageFormatWithCutPaper(printInfo, cutPaper);
 
   // The sheet: the printer's own paper the sheet check met, else the print
   // info's page format.

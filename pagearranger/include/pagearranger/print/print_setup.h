@@ -88,6 +88,11 @@ bool noPrintOptionEnabled(const NoPrintOptionRequest& request);
 // bottom y.
 void setMarginsFromImageableBounds(platform::PrintInfo& printInfo);
 
+// A page format with the cut paper as a custom paper of the print info's
+// printer; one without paper when the paper cannot be made.
+std::shared_ptr<platform::PageFormat> pageFormatWithCutPaper(platform::PrintInfo& printInfo,
+                                                             const CutPaper& cut);
+
 // The print command's preparation of the print panel, without the panel.
 struct PrintPanelSetUp {
   // The sheet is wider than the default printer prints: the command shows
