@@ -7,6 +7,8 @@
 #include "pagearranger/ZEPFLPrinterList.h"
 #include "pagearranger/print/print_completion.h"
 #include "pagearranger/print/print_setup.h"
+#include "platform/core/system.h"
+#include "platform/printing/job_submission.h"
 #include "platform/printing/print_session.h"
 #include "platform/printing/print_settings_values.h"
 
@@ -30,6 +32,12 @@ bool textIs(const platform::PrintSettings& settings, const char* key, const char
         std::tolower(static_cast<unsigned char>(text[i])))
       return false;
   return true;
+}
+
+// Systems 10.9.x (the emulated version) behaved differently.
+bool onTenNine() {
+  const platform::OSVersion version = platform::osVersion();
+  return version.major == 10 && version.minor == 9;
 }
 
 // Copies the page format into the print info and takes its paper over.
@@ -91,6 +99,19 @@ PanelCompletion completePrintPanel(const PanelCompletionRequest& r) {
   const long pages = static_cast<long>(r.layout->layoutPagesCount());
   *r.cutSize = makeNoPrintCutSizePageFormat(info, r.layout, printerType);
   platform::PrintSettings& settings = info.printSettings();
+  // 10.9 scaled a page mapped to its own paper to fit: it is told not to.
+  if (onTenNine() && noPrint) {
+    platform::Value mapping, fitRoll;
+    const long mappingType =
+        platform::PMPrintSettingsGetValue(settings, platform::kPMPageToPaperMappingTypeKey,
+                                          &mapping) == platform::kPMNoError
+            ? static_cast<long>(mapping.intValue())
+            : 1;
+    const bool fitAbsent = platform::PMPrintSettingsGetValue(settings, "KLVQFitRollPaperWidth",
+                                                             &fitRoll) != platform::kPMNoError;
+    if (mappingType == 1 && (fitAbsent || textIs(settings, "KLVQFitRollPaperWidth", "1")))
+      setText(settings, "fit-to-page", "False");
+  }
 
   const bool cut = textIs(settings, "KLVQOutputType", "1");
   r.layout->setCutPaper(cut);
@@ -104,6 +125,12 @@ PanelCompletion completePrintPanel(const PanelCompletionRequest& r) {
   if (noPrint && fullForced) {
     r.layout->setNoPrintMargin(false);
     if (*r.fullSize != nullptr) usePageFormat(info, **r.fullSize);
+  } else if (onTenNine() && noPrint && *r.fullSize != nullptr) {
+    // A cut paper longer than the sheet goes back to the sheet.
+    platform::PMPaper full;
+    if (platform::PMGetPageFormatPaper(**r.fullSize, &full) == platform::kPMNoError &&
+        info.paperSize().height > full.height)
+      usePageFormat(info, **r.fullSize);
   }
 
   int destination = platform::kPMDestinationPrinter;

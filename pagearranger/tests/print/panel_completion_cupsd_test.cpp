@@ -12,6 +12,7 @@
 #include "layout_test_support.h"
 #include "pagearranger/print/print_completion.h"
 #include "pagearranger/print/print_setup.h"
+#include "platform/core/system.h"
 #include "platform/printing/job_submission.h"
 #include "platform/printing/print_session.h"
 #include "platform/printing/print_settings_values.h"
@@ -202,6 +203,31 @@ TEST_F(PanelCompletionTest, RollAndSheetPaths) {
                 "Custom.595.28x514.67");
       EXPECT_EQ(setting(*info_, "KLVQDocumentHeight"), "1234.500000");
     }
+  }
+}
+
+TEST_F(PanelCompletionTest, OnTenNineAPageMappedToItsPaperIsNotFittedAgain) {
+  struct Case {
+    platform::OSVersion version;
+    std::optional<const char*> fitRoll;  // "KLVQFitRollPaperWidth"; none: absent
+    const char* fitToPage;
+  };
+  const Case cases[] = {
+      {{10, 9, 5}, std::nullopt, "False"},
+      {{10, 9, 0}, "1", "False"},
+      {{10, 9, 5}, "2", "(absent)"},
+      {{10, 10, 0}, std::nullopt, "(absent)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version.toString() + " " + c.fitRoll.value_or("(absent)"));
+    reset();
+    platform::setOSVersion(c.version);
+    if (c.fitRoll)
+      platform::PMPrintSettingsSetValue(info_->printSettings(), "KLVQFitRollPaperWidth",
+                                        Value(*c.fitRoll));
+    EXPECT_TRUE(complete(1).print);
+    platform::resetOSVersion();
+    EXPECT_EQ(setting(*info_, "fit-to-page"), c.fitToPage);
   }
 }
 
