@@ -50,6 +50,20 @@ void writeSheetPathSettings(platform::PrintSettings& settings, const CutPaper& c
   }
 }
 
+LayoutPrintOperation makeLayoutPrintOperation(std::shared_ptr<platform::PrintInfo> printInfo,
+                                              const ZEPFLLayoutData* layout,
+                                              std::string jobTitle) {
+  const platform::ui::Size paper = printInfo->paperSize();
+  LayoutPrintOperation made;
+  made.view = std::make_shared<ZEPFLPrintView>(
+      platform::ui::makeRect(0, 0, paper.width - printInfo->leftMargin() - printInfo->rightMargin(),
+                             paper.height - printInfo->topMargin() - printInfo->bottomMargin()),
+      layout);
+  made.operation = platform::PrintOperation::printOperationWithView(made.view, std::move(printInfo));
+  made.operation->setJobTitle(std::move(jobTitle));
+  return made;
+}
+
 void preparePrintView(platform::PrintInfo& printInfo, ZEPFLPrintView& view, long layoutPages,
                       const platform::Dictionary& panelValues) {
   setMarginsFromImageableBounds(printInfo);

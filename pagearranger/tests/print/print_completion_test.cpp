@@ -92,6 +92,22 @@ TEST(PrintCompletion, SheetPathSettings) {
   }
 }
 
+TEST(PrintCompletion, ThePrintOperationDrawsANewPrintViewOfOneImageableArea) {
+  auto printInfo = std::make_shared<platform::PrintInfo>();
+  printInfo->setPaperSize({600, 800});
+  printInfo->setLeftMargin(10);
+  printInfo->setTopMargin(20);
+  printInfo->setRightMargin(30);
+  printInfo->setBottomMargin(40);
+  const auto made = makeLayoutPrintOperation(printInfo, nullptr, "Free Layout");
+  ASSERT_TRUE(made.view && made.operation);
+  EXPECT_EQ(made.view->frame(), platform::ui::makeRect(0, 0, 560, 740));
+  EXPECT_EQ(&made.operation->view(), made.view.get());
+  EXPECT_EQ(&made.operation->printInfo(), printInfo.get());
+  EXPECT_EQ(made.operation->jobTitle(), "Free Layout");
+  EXPECT_EQ(made.view->nextPage(), 1);
+}
+
 TEST(PrintCompletion, ThePrintViewIsTheImageableAreaTimesThePagesFromThePanelsFirstPage) {
   struct Case {
     const char* name;

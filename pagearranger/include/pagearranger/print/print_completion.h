@@ -4,6 +4,7 @@
 // for the print operation.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "pagearranger/views/ZEPFLPrintView.h"
 #include "platform/core/value.h"
 #include "platform/printdialog/print_info.h"
+#include "platform/printdialog/print_operation.h"
 #include "platform/printing/print_settings.h"
 
 namespace pagearranger {
@@ -44,6 +46,17 @@ std::string fixedText(double value);
 // the page turned when the cut paper is wider than long.
 void writeSheetPathSettings(platform::PrintSettings& settings, const CutPaper& cut,
                             double documentHeight);
+
+// printOperationWithSettings:error: a new print view of the layout, one
+// imageable area of the print info's paper in size (paper less margins),
+// and a print operation of it with the job title.
+struct LayoutPrintOperation {
+  std::shared_ptr<ZEPFLPrintView> view;
+  std::shared_ptr<platform::PrintOperation> operation;
+};
+LayoutPrintOperation makeLayoutPrintOperation(std::shared_ptr<platform::PrintInfo> printInfo,
+                                              const ZEPFLLayoutData* layout,
+                                              std::string jobTitle);
 
 // Gets the print info and view ready to print: the margins from the
 // imageable bounds, the view one imageable area wide and layoutPages areas
