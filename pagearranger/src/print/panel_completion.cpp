@@ -16,7 +16,6 @@ namespace pagearranger {
 
 namespace {
 
-
 void setText(platform::PrintSettings& settings, const char* key, const std::string& text) {
   platform::PMPrintSettingsSetValue(settings, key, platform::Value(text));
 }
@@ -48,8 +47,9 @@ void usePageFormat(platform::PrintInfo& printInfo, const platform::PageFormat& p
 
 }  // namespace
 
-std::shared_ptr<platform::PageFormat> makeNoPrintCutSizePageFormat(
-    platform::PrintInfo& printInfo, const ZEPFLLayoutData* layout, const std::string& printerType) {
+std::shared_ptr<platform::PageFormat> makeNoPrintCutSizePageFormat(platform::PrintInfo& printInfo,
+                                                                   const ZEPFLLayoutData* layout,
+                                                                   const std::string& printerType) {
   double hardwareBottom = kDefaultHardwareBottomMargin;
   ZEPFLPrinterList::getHwBottomMarginFromPpd(printerType, &hardwareBottom);
   platform::PMPaper current;

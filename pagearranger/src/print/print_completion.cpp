@@ -51,15 +51,15 @@ void writeSheetPathSettings(platform::PrintSettings& settings, const CutPaper& c
 }
 
 LayoutPrintOperation makeLayoutPrintOperation(std::shared_ptr<platform::PrintInfo> printInfo,
-                                              const ZEPFLLayoutData* layout,
-                                              std::string jobTitle) {
+                                              const ZEPFLLayoutData* layout, std::string jobTitle) {
   const platform::ui::Size paper = printInfo->paperSize();
   LayoutPrintOperation made;
   made.view = std::make_shared<ZEPFLPrintView>(
       platform::ui::makeRect(0, 0, paper.width - printInfo->leftMargin() - printInfo->rightMargin(),
                              paper.height - printInfo->topMargin() - printInfo->bottomMargin()),
       layout);
-  made.operation = platform::PrintOperation::printOperationWithView(made.view, std::move(printInfo));
+  made.operation =
+      platform::PrintOperation::printOperationWithView(made.view, std::move(printInfo));
   made.operation->setJobTitle(std::move(jobTitle));
   return made;
 }

@@ -77,7 +77,8 @@ CutPaper cutPaperFor(const CutPaperRequest& request) {
   CutPaper cut;
   const bool portrait = request.orientation == 1;
   double added = request.hardwareBottomMargin;
-  if (portrait && request.paper.height - request.content.height <= request.sheetBottomMargin + 0.01) {
+  if (portrait &&
+      request.paper.height - request.content.height <= request.sheetBottomMargin + 0.01) {
     added = 0;
     cut.hardwareMarginAdded = false;
   }

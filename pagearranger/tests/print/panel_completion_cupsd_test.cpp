@@ -2,17 +2,17 @@
 // supported and an unsupported model: cancel, refusals, sheet output with
 // the no-print option, the roll path to a printer and to the preview, and
 // the sheet path's settings.
-#include "pagearranger/print/panel_completion.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "layout_test_support.h"
+#include "pagearranger/print/panel_completion.h"
 #include "pagearranger/print/print_completion.h"
 #include "pagearranger/print/print_setup.h"
 #include "platform/core/system.h"
+#include "platform/graphics/pdf_document.h"
 #include "platform/printing/job_submission.h"
 #include "platform/printing/print_session.h"
 #include "platform/printing/print_settings_values.h"
@@ -22,6 +22,7 @@ namespace {
 
 using namespace pagearranger;
 using platform::Value;
+namespace fs = std::filesystem;
 
 class FakeAccessory : public PrintAccessoryState {
  public:
@@ -152,9 +153,9 @@ TEST_F(PanelCompletionTest, RollAndSheetPaths) {
     bool toPreview;
     int rollFits;
     std::vector<int> scalings;
-    const char* startup;       // "KLVQStartupPV"
-    const char* expandRatio;   // "KLVQExpandRatio"
-    const char* originalPaper; // "KLVQDstSheetOriginalPaperID"
+    const char* startup;        // "KLVQStartupPV"
+    const char* expandRatio;    // "KLVQExpandRatio"
+    const char* originalPaper;  // "KLVQDstSheetOriginalPaperID"
   };
   const Case cases[] = {
       // Expansion type 4 to a printer: no roll fit, scaling with type 1.
@@ -175,8 +176,8 @@ TEST_F(PanelCompletionTest, RollAndSheetPaths) {
     platform::PMPrintSettingsSetValue(info_->printSettings(), "KLVQAmountOfExtensionTop", Value(3));
     if (c.toPreview) {
       ASSERT_EQ(platform::PMSessionSetDestination(
-                    info_->printSession(), &info_->printSettings(), platform::kPMDestinationProcessPDF,
-                    "application/pdf",
+                    info_->printSession(), &info_->printSettings(),
+                    platform::kPMDestinationProcessPDF, "application/pdf",
                     platform::fileURLWithPath("/Library/PDF Services/Kelvo lumaTRAVE Preview")),
                 platform::kPMNoError);
     }
@@ -228,6 +229,51 @@ TEST_F(PanelCompletionTest, OnTenNineAPageMappedToItsPaperIsNotFittedAgain) {
     EXPECT_TRUE(complete(1).print);
     platform::resetOSVersion();
     EXPECT_EQ(setting(*info_, "fit-to-page"), c.fitToPage);
+  }
+}
+
+TEST_F(PanelCompletionTest, TheLayoutsPrintOperationSavesOnePagePerLayoutPageOfTheRange) {
+  struct Case {
+    const char* name;
+    std::optional<long> firstPage;  // the panel's range from this page on; none: all
+    int pages;
+  };
+  const Case cases[] = {{"all pages", std::nullopt, 2}, {"from page 2", 2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    auto second = test::pageOfSize(Size{100, 100}, &host_);
+    second->setDrawRect(platform::ui::makeRect(50, 600, 100, 100));
+    layout_->addLayoutPage();
+    layout_->addObject(second, 1);
+    auto printInfo = std::make_shared<platform::PrintInfo>(*info_);
+    platform::Dictionary panel;
+    if (c.firstPage) {
+      for (auto [key, value] :
+           {std::pair{"NSPrintAllPages", 0L}, std::pair{"NSFirstPage", *c.firstPage},
+            std::pair{"NSLastPage", 2L}}) {
+        panel.set(key, Value(value));
+        printInfo->dictionary().set(key, Value(value));
+      }
+    }
+    const fs::path file = root_->path() / "layout.pdf";
+    ASSERT_EQ(
+        platform::PMSessionSetDestination(printInfo->printSession(), &printInfo->printSettings(),
+                                          platform::kPMDestinationFile, "application/pdf",
+                                          platform::fileURLWithPath(file.string())),
+        platform::kPMNoError);
+    auto made = makeLayoutPrintOperation(printInfo, layout_.get(), "Free Layout");
+    preparePrintView(*printInfo, *made.view, 2, panel);
+    auto ran = made.operation->run();
+    ASSERT_TRUE(ran.ok()) << ran.message();
+    auto pdf = platform::PdfDocument::open(file);
+    ASSERT_TRUE(pdf.ok()) << pdf.message();
+    ASSERT_EQ(pdf->pageCount(), c.pages);
+    for (int i = 0; i < pdf->pageCount(); ++i) {
+      ASSERT_TRUE(pdf->page(i).mediaBox);
+      EXPECT_NEAR(pdf->page(i).mediaBox->width, 595.28, 0.01);
+      EXPECT_NEAR(pdf->page(i).mediaBox->height, 841.89, 0.01);
+    }
   }
 }
 

@@ -96,9 +96,9 @@ TEST_F(PaperKinds, ThePanelsSetUpForASheetAPlainPaperAndATooWideSheet) {
     const PrintPanelSetUp setUp = setUpPrintPanel(printInfo, &layout, std::string(kLayoutModel));
     EXPECT_EQ(setUp.unsupportedPaperSize, c.unsupported);
     platform::Value opened;
-    const bool marked = platform::PMPrintSettingsGetValue(printInfo.printSettings(),
-                                                          "KLVQOpenDialogFromFL",
-                                                          &opened) == platform::kPMNoError;
+    const bool marked =
+        platform::PMPrintSettingsGetValue(printInfo.printSettings(), "KLVQOpenDialogFromFL",
+                                          &opened) == platform::kPMNoError;
     if (c.unsupported) {
       EXPECT_FALSE(marked) << "a refused command leaves the print info as it was";
       EXPECT_EQ(printInfo.leftMargin(), 20);

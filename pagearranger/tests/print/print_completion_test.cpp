@@ -35,8 +35,8 @@ TEST(PrintCompletion, RefusalsOfTheDestination) {
 }
 
 TEST(PrintCompletion, OnlyThePreviewsItemIsThePreview) {
-  EXPECT_TRUE(goesToPreview(
-      platform::fileURLWithPath("/Library/PDF Services/Kelvo lumaTRAVE Preview")));
+  EXPECT_TRUE(
+      goesToPreview(platform::fileURLWithPath("/Library/PDF Services/Kelvo lumaTRAVE Preview")));
   EXPECT_FALSE(goesToPreview(
       platform::fileURLWithPath("/Library/PDF Services/Kelvo lumaTRAVE Free Layout")));
   EXPECT_FALSE(goesToPreview(std::nullopt));
@@ -46,8 +46,7 @@ TEST(PrintCompletion, SettingsReadAsIntegersWithZeroForAnythingElse) {
   platform::PrintSettings settings;
   platform::PMPrintSettingsSetValue(settings, "KLVQExpansionType", Value("2"));
   platform::PMPrintSettingsSetValue(settings, "KLVQFitRollPaperWidth", Value(std::int64_t{2}));
-  platform::PMPrintSettingsSetValue(settings, "KLVQMarginType",
-                                    Value(platform::Array{Value("1")}));
+  platform::PMPrintSettingsSetValue(settings, "KLVQMarginType", Value(platform::Array{Value("1")}));
   EXPECT_EQ(printSettingsInteger(settings, "KLVQExpansionType"), 2);
   EXPECT_EQ(printSettingsInteger(settings, "KLVQFitRollPaperWidth"), 2);
   EXPECT_EQ(printSettingsInteger(settings, "KLVQMarginType"), 0);
@@ -82,8 +81,8 @@ TEST(PrintCompletion, SheetPathSettings) {
                                       &value);
     EXPECT_EQ(value, Value(c.mediaName));
     for (const char* key : {"KLVQRotatePage90Deg", "KLVQRotatePage90DegExecution"}) {
-      const bool found = platform::PMPrintSettingsGetValue(settings, key, &value) ==
-                         platform::kPMNoError;
+      const bool found =
+          platform::PMPrintSettingsGetValue(settings, key, &value) == platform::kPMNoError;
       EXPECT_EQ(found, c.turned) << key;
       if (found) {
         EXPECT_EQ(value, Value("1"));

@@ -32,9 +32,15 @@ inline std::string ppdText(const std::string& model, bool supported) {
   std::string text =
       "*PPD-Adobe: \"4.3\"\n*FileVersion: \"1.0\"\n*FormatVersion: \"4.3\"\n"
       "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*Manufacturer: \"Kelvo\"\n"
-      "*ModelName: \"" + model + "\"\n*NickName: \"" + model + "\"\n"
-      "*ShortNickName: \"" + model + "\"\n*PCFileName: \"KLVQTEST.PPD\"\n"
-      "*Product: \"(" + model + ")\"\n*PSVersion: \"(3010.000) 705\"\n"
+      "*ModelName: \"" +
+      model + "\"\n*NickName: \"" + model +
+      "\"\n"
+      "*ShortNickName: \"" +
+      model +
+      "\"\n*PCFileName: \"KLVQTEST.PPD\"\n"
+      "*Product: \"(" +
+      model +
+      ")\"\n*PSVersion: \"(3010.000) 705\"\n"
       "*ColorDevice: True\n*DefaultColorSpace: RGB\n*cupsVersion: 1.3\n";
   std::string pageSize = "*OpenUI *PageSize/Page Size: PickOne\n*DefaultPageSize: A4\n";
   std::string pageRegion = "*OpenUI *PageRegion/Page Region: PickOne\n*DefaultPageRegion: A4\n";
@@ -56,9 +62,10 @@ inline std::string ppdText(const std::string& model, bool supported) {
   // The hardware bottom margin is 14.17; the widest print 1000 points.
   text += "*HWMargins: 8.50 14.17 8.50 30.00\n*MaxMediaWidth: \"1000\"\n";
   if (supported) {
-    text += "*OpenUI *KLVQPrintPreview/Preview: PickOne\n*DefaultKLVQPrintPreview: 0\n"
-            "*KLVQPrintPreview 0/Off: \"\"\n*KLVQPrintPreview 1/On: \"\"\n"
-            "*CloseUI: *KLVQPrintPreview\n";
+    text +=
+        "*OpenUI *KLVQPrintPreview/Preview: PickOne\n*DefaultKLVQPrintPreview: 0\n"
+        "*KLVQPrintPreview 0/Off: \"\"\n*KLVQPrintPreview 1/On: \"\"\n"
+        "*CloseUI: *KLVQPrintPreview\n";
   }
   return text;
 }
@@ -70,8 +77,8 @@ class PrintQueues : public ::testing::Test {
     auto started = suitetest::PrivateCupsd::start();
     ASSERT_TRUE(started.ok()) << started.message();
     cupsd_ = std::move(started).value().release();
-    for (const auto& [queue, model, supported] :
-         {std::tuple{"layout", kLayoutModel, true}, std::tuple{"other", kUnsupportedModel, false}}) {
+    for (const auto& [queue, model, supported] : {std::tuple{"layout", kLayoutModel, true},
+                                                  std::tuple{"other", kUnsupportedModel, false}}) {
       const auto path = root_->path() / (std::string(queue) + ".ppd");
       suitetest::writeTextFile(path, ppdText(model, supported));
       auto added = cupsd_->addQueue(queue, path, "file:///dev/null");
@@ -86,6 +93,5 @@ class PrintQueues : public ::testing::Test {
   static inline suitetest::TempRoot* root_ = nullptr;
   static inline suitetest::PrivateCupsd* cupsd_ = nullptr;
 };
-
 
 }  // namespace pagearranger::test

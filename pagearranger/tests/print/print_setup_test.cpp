@@ -28,7 +28,12 @@ TEST(CutPaper, WidthAcrossThePrinterAndLengthOfTheUsedRectangle) {
       {"portrait", 1, {1000, 1000}, 1728, 1014.67, "Custom.1728.00x1014.67", true},
       // 8.5 below the used rectangle, within the bottom margin + 0.01: no
       // hardware margin, 2583.5 + 0.5.
-      {"portrait to the bottom margin", 1, {1000, 2583.5}, 1728, 2584, "Custom.1728.00x2584.00",
+      {"portrait to the bottom margin",
+       1,
+       {1000, 2583.5},
+       1728,
+       2584,
+       "Custom.1728.00x2584.00",
        false},
       // 8.52 below it: the hardware margin is added, 2583.48 + 14.17 + 0.5.
       {"portrait just above it", 1, {1000, 2583.48}, 1728, 2598.15, "Custom.1728.00x2598.15", true},
@@ -73,8 +78,8 @@ TEST(NoPrintOption, OfferedOnlyWhereTheUsedRectangleCanBePrintedWithoutTheSheetM
       {"one page on a plain sheet", [](NoPrintOptionRequest&) {}, true},
       {"a sheet paper", [](NoPrintOptionRequest& r) { r.cutPaper = true; }, false},
       {"a full-bleed paper", [](NoPrintOptionRequest& r) { r.fullBleedPaper = true; }, false},
-      {"taller than the portrait sheet",
-       [](NoPrintOptionRequest& r) { r.content.height = 2600; }, false},
+      {"taller than the portrait sheet", [](NoPrintOptionRequest& r) { r.content.height = 2600; },
+       false},
       {"wider than the landscape sheet",
        [](NoPrintOptionRequest& r) {
          r.orientation = r.orientationAgain = 2;

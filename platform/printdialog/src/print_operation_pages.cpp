@@ -13,10 +13,10 @@ namespace {
 // paper's lower-left corner; nullopt when the paper leaves nothing.
 std::optional<ui::Rect> imageableArea(const PrintInfo& printInfo) {
   const ui::Size paper = printInfo.paperSize();
-  const ui::Rect area = ui::makeRect(
-      printInfo.leftMargin(), printInfo.bottomMargin(),
-      paper.width - printInfo.leftMargin() - printInfo.rightMargin(),
-      paper.height - printInfo.bottomMargin() - printInfo.topMargin());
+  const ui::Rect area =
+      ui::makeRect(printInfo.leftMargin(), printInfo.bottomMargin(),
+                   paper.width - printInfo.leftMargin() - printInfo.rightMargin(),
+                   paper.height - printInfo.bottomMargin() - printInfo.topMargin());
   if (!PdfRect{0, 0, paper.width, paper.height}.isUsable() || area.height() <= 0 ||
       area.width() <= 0)
     return std::nullopt;
@@ -47,8 +47,8 @@ Status drawPrintViewPages(ui::View& view, const PrintInfo& printInfo, PrintPageR
     PdfPageGraphicsContext context(writer);
     context.save();
     context.clipToRect(*area);
-    context.concatCTM(ui::AffineTransform::translation(area->minX() - strip.minX(),
-                                                       area->minY() - strip.minY()));
+    context.concatCTM(
+        ui::AffineTransform::translation(area->minX() - strip.minX(), area->minY() - strip.minY()));
     view.drawRect(context, strip);
     context.restore();
     writer.endPage();

@@ -3,8 +3,6 @@
 // scheduler's queue (whose filter keeps the options and the document), to
 // a file ("Save as PDF") or to a PDF-workflow item; a queue that is gone,
 // stopped or refusing shows the scheduler's reason and gets nothing.
-#include "platform/printdialog/print_operation.h"
-
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +13,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/graphics/pdf_document.h"
+#include "platform/printdialog/print_operation.h"
 #include "platform/printing/page_ranges.h"
 #include "platform/printing/print_settings_values.h"
 #include "platform/ui/application.h"
@@ -106,8 +105,8 @@ suitetest::OptionsCapture* PrintOperationTest::capture_ = nullptr;
 TEST_F(PrintOperationTest, SaveAsPDFWritesTheRangesPagesOfThePaperInOrder) {
   struct Case {
     const char* name;
-    std::optional<bool> allPages;  // "NSPrintAllPages"; none: absent
-    long first, last;              // "NSFirstPage", "NSLastPage"
+    std::optional<bool> allPages;      // "NSPrintAllPages"; none: absent
+    long first, last;                  // "NSFirstPage", "NSLastPage"
     std::vector<double> stripBottoms;  // the view's strips drawn, in order
   };
   // The strips of 280 points counted from the view's top (840): page 1 is
@@ -259,9 +258,9 @@ TEST_F(PrintOperationTest, AWorkflowItemRunsWithTheTitleOptionsAndThePDF) {
   const fs::path items = root_.makeDirectory("install/PDF Services");
   const fs::path noted = root_.path() / "arguments";
   const fs::path keptPdf = root_.path() / "kept.pdf";
-  std::ofstream(items / "Noting item") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << noted.string()
-                                       << "\"\ncp \"$3\" \"" << keptPdf.string()
-                                       << "\"\necho handed\n";
+  std::ofstream(items / "Noting item")
+      << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << noted.string() << "\"\ncp \"$3\" \""
+      << keptPdf.string() << "\"\necho handed\n";
   fs::permissions(items / "Noting item", fs::perms::owner_all);
   std::ofstream(items / "Failing item") << "#!/bin/sh\nexit 3\n";
   fs::permissions(items / "Failing item", fs::perms::owner_all);

@@ -45,8 +45,7 @@ class RollPrintComputations {
   virtual bool paperWidthEqualToRollWidth(platform::PrintInfo& printInfo) = 0;
   // calculateBorderlessScalingFactor:margin:doWriteTicketType:isCalculating:
   // with a zero paper rectangle and margins.
-  virtual void calculateBorderlessScalingFactor(platform::PrintInfo& printInfo,
-                                                int ticketType) = 0;
+  virtual void calculateBorderlessScalingFactor(platform::PrintInfo& printInfo, int ticketType) = 0;
   // "KLVQDstSheetMarginType": the oversize margin type of an oversize
   // paper, else 1 for a cut sheet paper, else 0.
   virtual long destinationSheetMarginType(platform::PrintInfo& printInfo) = 0;
@@ -82,7 +81,8 @@ PanelCompletion completePrintPanel(const PanelCompletionRequest& request);
 
 // Rebuilds the cut-size page format for the print info's paper, the
 // layout's used size and the printer type's hardware bottom margin.
-std::shared_ptr<platform::PageFormat> makeNoPrintCutSizePageFormat(
-    platform::PrintInfo& printInfo, const ZEPFLLayoutData* layout, const std::string& printerType);
+std::shared_ptr<platform::PageFormat> makeNoPrintCutSizePageFormat(platform::PrintInfo& printInfo,
+                                                                   const ZEPFLLayoutData* layout,
+                                                                   const std::string& printerType);
 
 }  // namespace pagearranger

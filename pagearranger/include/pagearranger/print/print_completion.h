@@ -55,8 +55,7 @@ struct LayoutPrintOperation {
   std::shared_ptr<platform::PrintOperation> operation;
 };
 LayoutPrintOperation makeLayoutPrintOperation(std::shared_ptr<platform::PrintInfo> printInfo,
-                                              const ZEPFLLayoutData* layout,
-                                              std::string jobTitle);
+                                              const ZEPFLLayoutData* layout, std::string jobTitle);
 
 // Gets the print info and view ready to print: the margins from the
 // imageable bounds, the view one imageable area wide and layoutPages areas

@@ -39,7 +39,7 @@ struct CutPaper {
   double width = 0;   // across the printer
   double length = 0;  // along the feed
   ::PMRect margins{0, 0, 0, 0};
-  std::string name;   // also its identifier
+  std::string name;  // also its identifier
   // Whether the hardware bottom margin was added to the length (not when
   // the used rectangle reaches down to the sheet's bottom margin).
   bool hardwareMarginAdded = true;
@@ -49,8 +49,8 @@ struct CutPaperRequest {
   platform::ui::Size paper;    // the print info's paper (W, H)
   platform::ui::Size content;  // the layout's used size (cw, ch)
   int orientation = 1;
-  double sheetBottomMargin = 0;          // the print info's bottom margin
-  double hardwareBottomMargin = 8.5;     // the destination's, 8.5 when unknown
+  double sheetBottomMargin = 0;       // the print info's bottom margin
+  double hardwareBottomMargin = 8.5;  // the destination's, 8.5 when unknown
   ::PMRect paperMargins{0, 0, 0, 0};  // the current paper's margins
 };
 
@@ -61,7 +61,7 @@ struct CutPaperRequest {
 CutPaper cutPaperFor(const CutPaperRequest& request);
 
 struct NoPrintOptionRequest {
-  bool cutPaper = false;       // the sheet check
+  bool cutPaper = false;  // the sheet check
   bool fullBleedPaper = false;
   bool overSizePaper = false;
   int orientation = 1;         // as first read (1 when it cannot be read)

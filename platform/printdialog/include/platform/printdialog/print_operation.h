@@ -66,9 +66,9 @@ Status drawPrintViewPages(ui::View& view, const PrintInfo& printInfo, PrintPageR
 // Where a print went.
 struct PrintHandOver {
   int destinationType = 0;
-  std::optional<int> jobID;           // a printer's job
-  std::filesystem::path file;         // the file written ("Save as PDF")
-  std::string workflowItemOutput;     // what the workflow item printed
+  std::optional<int> jobID;        // a printer's job
+  std::filesystem::path file;      // the file written ("Save as PDF")
+  std::string workflowItemOutput;  // what the workflow item printed
 };
 
 class PrintOperation {
