@@ -4,6 +4,7 @@
 #include "pagearranger/views/ZEPFLPrintView.h"
 
 #include "platform/printdialog/pdf_page_context.h"
+#include "platform/printdialog/print_operation.h"
 #include "proofsheet/common/frames.h"
 
 namespace pagearranger {
@@ -97,29 +98,7 @@ void ZEPFLPrintView::drawRect(GraphicsContext& context, Rect rect) {
 
 platform::Status printLayoutPages(ZEPFLPrintView& view, const platform::PrintInfo& printInfo,
                                   std::int64_t pageCount, platform::PdfWriter& writer) {
-  const platform::ui::Size paper = printInfo.paperSize();
-  const Rect imageable = platform::ui::makeRect(
-      printInfo.leftMargin(), printInfo.bottomMargin(),
-      paper.width - printInfo.leftMargin() - printInfo.rightMargin(),
-      paper.height - printInfo.bottomMargin() - printInfo.topMargin());
-  if (!platform::PdfRect{0, 0, paper.width, paper.height}.isUsable() || imageable.height() <= 0) {
-    return platform::Status::failure("the paper has no imageable area");
-  }
-  const double frameHeight = view.frame().height();
-  for (std::int64_t k = 1; k <= pageCount; ++k) {
-    const Rect strip = platform::ui::makeRect(0, frameHeight - static_cast<double>(k) * imageable.height(),
-                                              view.frame().width(), imageable.height());
-    writer.beginPage(platform::PdfRect{0, 0, paper.width, paper.height});
-    platform::PdfPageGraphicsContext context(writer);
-    context.save();
-    context.clipToRect(imageable);
-    context.concatCTM(AffineTransform::translation(imageable.minX() - strip.minX(),
-                                                   imageable.minY() - strip.minY()));
-    view.drawRect(context, strip);
-    context.restore();
-    writer.endPage();
-  }
-  return platform::Status::success();
+  return platform::drawPrintViewPages(view, printInfo, {1, static_cast<long>(pageCount)}, writer);
 }
 
 }  // namespace pagearranger

@@ -12,6 +12,7 @@
 #include "platform/core/paths.h"
 #include "platform/printdialog/document_type.h"
 #include "platform/printdialog/print_dialog.h"
+#include "platform/printdialog/workflow_items.h"
 #include "platform/printing/local_printers.h"
 #include "platform/printing/print_session.h"
 #include "platform/printing/print_settings_values.h"
@@ -31,9 +32,8 @@ bool needsQuotes(const std::string& value) {
   return false;
 }
 
-// Runs the workflow item with the job and waits for it: what it printed on
-// its standard output, or a failure naming why it could not be run or how
-// it ended.
+}  // namespace
+
 Result<std::string> runWorkflowItem(const std::filesystem::path& item,
                                     const std::vector<std::string>& args) {
   std::vector<char*> argv;
@@ -78,8 +78,6 @@ Result<std::string> runWorkflowItem(const std::filesystem::path& item,
                                       std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
                                       ")");
 }
-
-}  // namespace
 
 std::string jobOptionsLine(const JobOptions& options) {
   std::string line;

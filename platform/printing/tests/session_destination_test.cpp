@@ -1,5 +1,5 @@
 // The print session's destination: the printer until set, a PDF-workflow
-// item only with a file URL of a path, and the file URLs both ways.
+// item or a file only with a file URL of a path, and the file URLs both ways.
 #include <gtest/gtest.h>
 
 #include "platform/printing/print_session.h"
@@ -30,6 +30,8 @@ TEST(SessionDestination, ThePrinterUntilAWorkflowItemWithAFileURLIsSet) {
       {kPMDestinationProcessPDF, "file://host/item", kPMInvalidParameter},
       {kPMDestinationProcessPDF, "file:///bad%2", kPMInvalidParameter},
       {kPMDestinationProcessPDF, "file:///nul%00byte", kPMInvalidParameter},
+      {kPMDestinationFile, std::nullopt, kPMInvalidParameter},
+      {kPMDestinationFile, "http://example.com/plan.pdf", kPMInvalidParameter},
       {3, "file:///item", kPMInvalidParameter},
   };
   for (const auto& c : refused) {
@@ -56,6 +58,14 @@ TEST(SessionDestination, ThePrinterUntilAWorkflowItemWithAFileURLIsSet) {
   ASSERT_EQ(PMSessionSetDestination(session, &settings, kPMDestinationPrinter, "", std::nullopt),
             kPMNoError);
   EXPECT_EQ(PMSessionCopyDestinationLocation(session, &settings, &location), kPMKeyNotFound);
+  // "Save as PDF": a file, named by its URL.
+  const std::string file = fileURLWithPath("/home/user/Documents/Floor plan.pdf");
+  ASSERT_EQ(PMSessionSetDestination(session, &settings, kPMDestinationFile, "application/pdf", file),
+            kPMNoError);
+  PMSessionGetDestinationType(session, &settings, &type);
+  EXPECT_EQ(type, kPMDestinationFile);
+  ASSERT_EQ(PMSessionCopyDestinationLocation(session, &settings, &location), kPMNoError);
+  EXPECT_EQ(pathOfFileURL(*location), "/home/user/Documents/Floor plan.pdf");
 }
 
 TEST(SessionDestination, FileURLsKeepEveryCharacterOfThePath) {

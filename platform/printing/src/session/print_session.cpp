@@ -136,7 +136,8 @@ PMStatus PMSessionSetDestination(PrintSession& session, PrintSettings* settings,
     session.setDestination(type, std::string(mimeType), std::nullopt);
     return kPMNoError;
   }
-  if (type != kPMDestinationProcessPDF || !location || !pathOfFileURL(*location))
+  if ((type != kPMDestinationProcessPDF && type != kPMDestinationFile) || !location ||
+      !pathOfFileURL(*location))
     return kPMInvalidParameter;
   session.setDestination(type, std::string(mimeType), std::string(*location));
   return kPMNoError;

@@ -6,6 +6,7 @@
 // "<item> TITLE OPTIONS PDF PRINTER-ID" (print_dialog.h).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,11 @@ Status chooseWorkflowItem(PrintDialog& dialog, std::string_view name);
 
 // The job of dialog goes to its printer again (destination 1).
 void choosePrinterDestination(PrintDialog& dialog);
+
+// Runs the workflow item with the arguments (TITLE OPTIONS PDF PRINTER-ID)
+// and waits for it: what it printed on its standard output, or a failure
+// naming why it could not be run or how it ended.
+Result<std::string> runWorkflowItem(const std::filesystem::path& item,
+                                    const std::vector<std::string>& args);
 
 }  // namespace platform

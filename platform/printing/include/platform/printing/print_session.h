@@ -37,9 +37,11 @@
 
 namespace platform {
 
-// The print session's destination: the printer, or a PDF-workflow item
-// that is handed the job as PDF (the location names the item).
+// The print session's destination: the printer, a PDF file ("Save as
+// PDF", the location names the file) or a PDF-workflow item that is handed
+// the job as PDF (the location names the item).
 inline constexpr int kPMDestinationPrinter = 1;
+inline constexpr int kPMDestinationFile = 2;
 inline constexpr int kPMDestinationProcessPDF = 5;
 
 class PrintSettings;
@@ -97,9 +99,10 @@ PMStatus PMSessionValidatePageFormat(PrintSession& session, PageFormat& pageForm
 PMStatus PMSessionGetDestinationType(const PrintSession& session, const PrintSettings* settings,
                                      int* type);
 // Sets where the job goes: kPMDestinationPrinter (no MIME type or location
-// needed) or kPMDestinationProcessPDF with "application/pdf" and the
-// workflow item's file URL. kPMInvalidParameter for another type, a PDF
-// destination without a file URL, or missing settings.
+// needed), kPMDestinationFile with "application/pdf" and the file's URL, or
+// kPMDestinationProcessPDF with "application/pdf" and the workflow item's
+// file URL. kPMInvalidParameter for another type, a file or PDF destination
+// without a file URL, or missing settings.
 PMStatus PMSessionSetDestination(PrintSession& session, PrintSettings* settings, int type,
                                  std::string_view mimeType,
                                  std::optional<std::string_view> location);
