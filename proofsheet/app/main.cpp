@@ -14,11 +14,12 @@
 #include "handover.h"
 #include "platform/ui/answer_list_presenter.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dump.h"
 #include "proofsheet/job_settings/job_settings_dump.h"
 #include "proofsheet/layout/layout_dump.h"
-#include "platform/ui/dump.h"
 #include "proofsheet/window/window_controller.h"
 #ifdef PROOFSHEET_WITH_QT
+#include "platform/ui_qt/display.h"
 #include "preview_screen.h"
 #endif
 
@@ -145,15 +146,16 @@ int main(int argc, char** argv) {
   for (; i < argc; ++i) request.handOverArguments.emplace_back(argv[i]);
 
   // The window's acts, dump and picture are of the first document.
-  if ((request.dumpWindow || !request.acts.empty() || !request.screenshot.empty()) && request.jobs == 0)
+  if ((request.dumpWindow || !request.acts.empty() || !request.screenshot.empty()) &&
+      request.jobs == 0)
     request.jobs = 1;
   // A person's run (no scripted output asked for) shows the windows when a
   // display is there; a picture needs one.
   const bool scripted = request.dumpDocuments || request.dumpJobSettings || request.dumpLayout ||
-                        request.dumpWindow || request.doPrint || !request.acts.empty() || request.jobs > 0 ||
-                        !request.answers.empty();
+                        request.dumpWindow || request.doPrint || !request.acts.empty() ||
+                        request.jobs > 0 || !request.answers.empty();
 #ifdef PROOFSHEET_WITH_QT
-  const bool display = proofsheet::hasDisplay();
+  const bool display = platform::uiqt::hasDisplay();
 #else
   const bool display = false;
 #endif
@@ -216,7 +218,8 @@ int main(int argc, char** argv) {
       screen->show(document.previewWindow_);
       if (takenIn == 1 && !request.screenshot.empty() &&
           !screen->screenshot(document.previewWindow_, request.screenshot)) {
-        std::fprintf(stderr, "Proofsheet: no picture of the window written to %s\n", request.screenshot.c_str());
+        std::fprintf(stderr, "Proofsheet: no picture of the window written to %s\n",
+                     request.screenshot.c_str());
         actStatus = 1;
       }
     }

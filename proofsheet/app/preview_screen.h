@@ -6,18 +6,14 @@
 #include <QApplication>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
 #include "platform/ui/window.h"
 #include "platform/ui_qt/qt_platform.h"
-#include "platform/ui_qt/window_host.h"
+#include "platform/ui_qt/screen_windows.h"
 
 namespace proofsheet {
-
-// True when a display (or an explicitly chosen Qt platform) is there.
-bool hasDisplay();
 
 class PreviewScreen {
  public:
@@ -30,14 +26,15 @@ class PreviewScreen {
   void show(const std::shared_ptr<platform::ui::Window>& window);
   // Writes a PNG picture of the shown window once the window system has
   // shown it; false when it cannot.
-  bool screenshot(const std::shared_ptr<platform::ui::Window>& window, const std::filesystem::path& file);
+  bool screenshot(const std::shared_ptr<platform::ui::Window>& window,
+                  const std::filesystem::path& file);
   // Runs Qt's event loop until done answers true.
   void runUntil(const std::function<bool()>& done);
 
  private:
   QApplication application_;
   std::optional<platform::uiqt::QtPlatform> platform_;
-  std::map<const platform::ui::Window*, std::unique_ptr<platform::uiqt::WindowHost>> hosts_;
+  platform::uiqt::ScreenWindows windows_;
 };
 
 }  // namespace proofsheet

@@ -13,10 +13,10 @@
 #include "caretaker/maintenance/CleaningViewController.h"
 #include "caretaker/settings/MediaSettingViewController.h"
 #include "caretaker/settings/media_views.h"
-#include "caretaker/testprint/TestPrintViewController.h"
-#include "caretaker/testprint/register.h"
 #include "caretaker/supplies/RemainingInkLevelSettingViewController.h"
 #include "caretaker/supplies/supply_views.h"
+#include "caretaker/testprint/TestPrintViewController.h"
+#include "caretaker/testprint/register.h"
 #include "caretaker/windows/utility_window_factory.h"
 #include "platform/core/bundle.h"
 #include "platform/core/paths.h"
@@ -24,9 +24,10 @@
 #include "platform/ui/acts.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dump.h"
+#include "platform/ui_qt/display.h"
 #include "platform/ui_qt/qt_platform.h"
+#include "platform/ui_qt/screen_windows.h"
 #include "printer_settings/register_views.h"
-#include "screen.h"
 
 namespace {
 
@@ -64,10 +65,10 @@ bool anyWindowShown() { return !platform::ui::Application::shared().orderedWindo
 
 struct Program {
   std::unique_ptr<caretaker::LaunchPrinters> printers = caretaker::makeSchedulerLaunchPrinters();
-  std::optional<caretaker::ScreenWindows> screen;
+  std::optional<platform::uiqt::ScreenWindows> screen;
   caretaker::UtilityWindows windows{caretaker::UtilityWindows::Options{
-      caretaker::PrinterSelectEnvironment::system(), caretaker::windowDirectorMaker(),
-      announce, [this](const std::shared_ptr<platform::ui::Window>& window) {
+      caretaker::PrinterSelectEnvironment::system(), caretaker::windowDirectorMaker(), announce,
+      [this](const std::shared_ptr<platform::ui::Window>& window) {
         if (screen) screen->show(window);
       }}};
   caretaker::VQUtilityLauncher launcher{windows, *printers};
@@ -117,7 +118,7 @@ int runAlone(const caretaker::CaretakerCommandLine& line, int argc, char** argv)
   std::optional<QApplication> qtApplication;
   std::optional<platform::uiqt::QtPlatform> qtPlatform;
   if (line.screenshot) {
-    if (!caretaker::hasDisplay()) {
+    if (!platform::uiqt::hasDisplay()) {
       std::fprintf(stderr, "Caretaker: no display: set DISPLAY to take a picture of the window\n");
       return kExitNoDisplay;
     }
@@ -182,8 +183,9 @@ int runShared(const caretaker::CaretakerCommandLine& line, int argc, char** argv
     return 1;
   }
   if (claim->forwarded()) return 0;
-  if (!caretaker::hasDisplay()) {
-    std::fprintf(stderr, "Caretaker: no display: set DISPLAY to the X display to show the windows on\n");
+  if (!platform::uiqt::hasDisplay()) {
+    std::fprintf(stderr,
+                 "Caretaker: no display: set DISPLAY to the X display to show the windows on\n");
     return kExitNoDisplay;
   }
   qtApplication.emplace(argc, argv);

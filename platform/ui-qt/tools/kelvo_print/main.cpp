@@ -3,7 +3,6 @@
 #include <cups/cups.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
@@ -15,6 +14,7 @@
 #include "platform/printing/printers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
+#include "platform/ui_qt/display.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "print_window.h"
 #include "print_window_files.h"
@@ -35,25 +35,10 @@ std::string defaultPrinter() {
   return name;
 }
 
-bool hasDisplay() {
-  auto set = [](const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-  };
-  // A platform chosen explicitly (offscreen, for instance) needs no display.
-  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
-}
-
 // Waits, for at most a bound, until the window system has shown the window,
 // then paints it once more so the frame is complete on the server.
 bool waitForFirstFrame(QWidget& window) {
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
-    if (elapsed.elapsed() > 20000) return false;
-    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-  }
-  QApplication::processEvents();
+  if (!platform::uiqt::waitUntilExposed(window)) return false;
   window.repaint();
   QApplication::processEvents();
   return true;
@@ -87,8 +72,8 @@ int main(int argc, char** argv) {
     }
     if (request.printer) {
       if (!list)
-        refusal = "the print scheduler " + std::string(cupsServer()) +
-                  " cannot be reached (" + list.message() + ")";
+        refusal = "the print scheduler " + std::string(cupsServer()) + " cannot be reached (" +
+                  list.message() + ")";
       else if (std::find(printers.begin(), printers.end(), *request.printer) == printers.end())
         refusal = "no printer \"" + *request.printer + "\"";
       else
@@ -98,7 +83,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  const bool display = hasDisplay();
+  const bool display = platform::uiqt::hasDisplay();
   if (refusal) {
     if (display) {
       QApplication application(argc, argv);

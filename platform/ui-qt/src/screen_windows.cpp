@@ -1,0 +1,35 @@
+// A program's windows on the screen (screen_windows.h).
+#include "platform/ui_qt/screen_windows.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <cstdio>
+
+#include "platform/ui_qt/display.h"
+
+namespace platform::uiqt {
+
+void ScreenWindows::show(const std::shared_ptr<platform::ui::Window>& window) {
+  auto& host = hosts_[window.get()];
+  if (!host) host = std::make_unique<WindowHost>(window);
+  host->show();
+  host->raise();
+  host->activateWindow();
+}
+
+bool ScreenWindows::screenshot(const std::shared_ptr<platform::ui::Window>& window,
+                               const std::filesystem::path& file) {
+  show(window);
+  WindowHost& host = *hosts_[window.get()];
+  // The window system shows the window in its own time.
+  if (!waitUntilExposed(host)) return false;
+  host.syncNow();
+  QApplication::processEvents();
+  const QPixmap picture = host.grab();
+  if (!picture.save(QString::fromStdString(file.string()), "PNG")) return false;
+  std::printf("screenshot %s %dx%d\n", file.c_str(), picture.width(), picture.height());
+  std::fflush(stdout);
+  return true;
+}
+
+}  // namespace platform::uiqt
