@@ -3,7 +3,11 @@
 // A page's bounds are its crop box and its media box is its media box, both
 // in the page's own coordinates (its /Rotate not applied), as the proof
 // image's page points are. Like the proof image it is used on one thread.
+// The document may be shared: the placed pages of one job hand theirs to
+// the proof image without opening the job again for every page.
 #pragma once
+
+#include <memory>
 
 #include "pagearranger/proof_image.h"
 #include "platform/graphics/pdf_document.h"
@@ -12,9 +16,13 @@ namespace pagearranger {
 
 class PdfProofPageSource : public ProofPageSource {
  public:
-  explicit PdfProofPageSource(platform::PdfDocument document) : document_(std::move(document)) {}
+  explicit PdfProofPageSource(platform::PdfDocument document)
+      : document_(std::make_shared<const platform::PdfDocument>(std::move(document))) {}
+  // A shared document; none (null) has no pages.
+  explicit PdfProofPageSource(std::shared_ptr<const platform::PdfDocument> document)
+      : document_(std::move(document)) {}
 
-  int pageCount() const override { return document_.pageCount(); }
+  int pageCount() const override { return document_ ? document_->pageCount() : 0; }
   std::optional<platform::ui::Rect> pageBounds(int page) const override;
   std::optional<platform::ui::Rect> mediaBox(int page) const override;
   // The page scaled and moved as the request says onto the whole bitmap,
@@ -22,7 +30,7 @@ class PdfProofPageSource : public ProofPageSource {
   platform::PixelBuffer render(const ProofPageRender& request) const override;
 
  private:
-  platform::PdfDocument document_;
+  std::shared_ptr<const platform::PdfDocument> document_;
 };
 
 }  // namespace pagearranger

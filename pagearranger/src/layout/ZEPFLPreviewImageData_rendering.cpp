@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "pagearranger/layout/ZEPFLPreviewImageData.h"
+#include "pagearranger/pdf_proof_page_source.h"
 #include "platform/ui/scroll_view.h"
-#include "shared_pdf_page_source.h"
 
 namespace pagearranger {
 
@@ -108,7 +108,7 @@ void ZEPFLPreviewImageData::updatePageImageWithSize(Size pixels, const Rect& cli
   if (!requestImage_) return;
   pageImage_ = requestImage_->copy();
   ++renderingsMade_;
-  const SharedPdfPageSource source(pdfRep_);
+  const PdfProofPageSource source(pdfRep_);
   // A page the job does not have is drawn as a blank one.
   const int page = drawPage_ >= 0 && drawPage_ <= std::numeric_limits<int>::max()
                        ? static_cast<int>(drawPage_)
@@ -126,10 +126,10 @@ void ZEPFLPreviewImageData::drawPreviewWithView(platform::ui::GraphicsContext& c
   // B's coordinates into R's: less B's origin, then scaled.
   const double sx = rect.width() / base.width();
   const double sy = rect.height() / base.height();
-  pageImage_->drawInRect(context, platform::ui::makeRect((imageClipRect_.minX() - base.minX()) * sx,
-                                                         (imageClipRect_.minY() - base.minY()) * sy,
-                                                         imageClipRect_.width() * sx,
-                                                         imageClipRect_.height() * sy));
+  pageImage_->drawInRect(
+      context, platform::ui::makeRect((imageClipRect_.minX() - base.minX()) * sx,
+                                      (imageClipRect_.minY() - base.minY()) * sy,
+                                      imageClipRect_.width() * sx, imageClipRect_.height() * sy));
 }
 
 void ZEPFLPreviewImageData::drawPageClipPreviewWithView(platform::ui::GraphicsContext& context,

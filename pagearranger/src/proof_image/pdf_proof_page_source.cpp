@@ -14,12 +14,12 @@ std::optional<platform::ui::Rect> uiRect(const std::optional<platform::PdfRect>&
 
 std::optional<platform::ui::Rect> PdfProofPageSource::pageBounds(int page) const {
   if (page < 0 || page >= pageCount()) return std::nullopt;
-  return uiRect(document_.page(page).cropBox);
+  return uiRect(document_->page(page).cropBox);
 }
 
 std::optional<platform::ui::Rect> PdfProofPageSource::mediaBox(int page) const {
   if (page < 0 || page >= pageCount()) return std::nullopt;
-  return uiRect(document_.page(page).mediaBox);
+  return uiRect(document_->page(page).mediaBox);
 }
 
 platform::PixelBuffer PdfProofPageSource::render(const ProofPageRender& request) const {
@@ -31,7 +31,7 @@ platform::PixelBuffer PdfProofPageSource::render(const ProofPageRender& request)
   layerRequest.transform = platform::AffineTransform::scale(request.scaleX, request.scaleY)
                                .then(platform::AffineTransform::translation(request.originX,
                                                                             request.originY));
-  auto bitmap = document_.render(request.page, layerRequest);
+  auto bitmap = document_->render(request.page, layerRequest);
   if (!bitmap) return {};
   return std::move(bitmap->mutablePixels());
 }
