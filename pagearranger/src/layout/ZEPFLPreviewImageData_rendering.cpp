@@ -21,14 +21,6 @@ using proofsheet::isEmpty;
 // Far above any screen's pixels per inch; keeps the whole number in range.
 constexpr double kLargestResolution = 1e6;
 
-std::optional<AffineTransform> inverseOf(const AffineTransform& t) {
-  const double determinant = t.determinant();
-  if (determinant == 0 || !std::isfinite(determinant)) return std::nullopt;
-  const double a = t.d / determinant, b = -t.b / determinant;
-  const double c = -t.c / determinant, d = t.a / determinant;
-  return AffineTransform{a, b, c, d, -(a * t.tx + c * t.ty), -(b * t.tx + d * t.ty)};
-}
-
 // As the platform's rectangle test: an empty inner rectangle is never
 // contained, so that a part with nothing to show asks for a new rendering.
 bool containsRect(const Rect& outer, const Rect& inner) {
@@ -67,7 +59,7 @@ Rect ZEPFLPreviewImageData::getVisibleRectWithView(const View* view) const {
         scroll->documentView() != nullptr ? scroll->documentView() : scroll->contentView();
     visible = view->convertRect(scroll->documentVisibleRect(), document);
   }
-  const auto toPage = inverseOf(transformToZEPFLView_.concatenating(transformToZEPFLPageView_));
+  const auto toPage = transformToZEPFLView_.concatenating(transformToZEPFLPageView_).inverted();
   if (!toPage) return {};
   return proofsheet::mappedBounds(*toPage, visible);
 }

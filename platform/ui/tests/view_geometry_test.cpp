@@ -82,6 +82,25 @@ TEST(ViewGeometry, AFlippedViewZoomedTwiceConvertsPointsSizesAndRectsBothWays) {
   EXPECT_EQ(s.f->convertRect(makeRect(70, 130, 20, 10), nullptr), makeRect(20, 30, 10, 5));
 }
 
+TEST(ViewGeometry, AnInvertedTransformUndoesItAndAFlatOneHasNone) {
+  using platform::ui::AffineTransform;
+  // Scale by 2 and 4, turn a quarter counter-clockwise, move by (10, -6).
+  const AffineTransform t = AffineTransform::translation(10, -6).concatenating(
+      AffineTransform::rotation(90).concatenating(AffineTransform::scale(2, 4)));
+  const auto inverse = t.inverted();
+  ASSERT_TRUE(inverse.has_value());
+  // (3, 5) -> scaled (6, 20) -> turned (-20, 6) -> moved (-10, 0).
+  const platform::ui::Point moved = t.apply({3, 5});
+  EXPECT_NEAR(moved.x, -10, 1e-9);
+  EXPECT_NEAR(moved.y, 0, 1e-9);
+  const platform::ui::Point back = inverse->apply(moved);
+  EXPECT_NEAR(back.x, 3, 1e-9);
+  EXPECT_NEAR(back.y, 5, 1e-9);
+  EXPECT_FALSE(AffineTransform::scale(0, 3).inverted().has_value());
+  EXPECT_FALSE((AffineTransform{1, 2, 2, 4, 0, 0}).inverted().has_value());
+  EXPECT_FALSE(AffineTransform::scale(1e308, 1e308).inverted().has_value());
+}
+
 TEST(ViewGeometry, BackingCoordinatesAreTheWindowsTimesItsScale) {
   Scene s;
   EXPECT_EQ(s.f->backingScaleFactor(), 1);
@@ -91,7 +110,8 @@ TEST(ViewGeometry, BackingCoordinatesAreTheWindowsTimesItsScale) {
   expectPoint(s.f->convertPointFromBacking(Point{180, 220}), Point{30, 45});
   EXPECT_EQ(s.f->convertRectToBacking(makeRect(20, 30, 10, 5)), makeRect(140, 260, 40, 20));
   EXPECT_EQ(s.f->convertRectFromBacking(makeRect(140, 260, 40, 20)), makeRect(20, 30, 10, 5));
-  for (double refused : {0.0, -1.0, kNotANumber, kInf}) EXPECT_FALSE(s.window.setBackingScaleFactor(refused));
+  for (double refused : {0.0, -1.0, kNotANumber, kInf})
+    EXPECT_FALSE(s.window.setBackingScaleFactor(refused));
   EXPECT_EQ(s.window.backingScaleFactor(), 2);
 }
 

@@ -20,14 +20,6 @@ using job_values::integerOf;
 
 namespace {
 
-std::optional<Transform> inverseOf(const Transform& t) {
-  const double determinant = t.determinant();
-  if (determinant == 0 || !std::isfinite(determinant)) return std::nullopt;
-  const double a = t.d / determinant, b = -t.b / determinant;
-  const double c = -t.c / determinant, d = t.a / determinant;
-  return Transform{a, b, c, d, -(a * t.tx + c * t.ty), -(b * t.tx + d * t.ty)};
-}
-
 bool contains(const Rect& outer, const Rect& inner) {
   return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() &&
          inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
@@ -36,7 +28,7 @@ bool contains(const Rect& outer, const Rect& inner) {
 }  // namespace
 
 Rect ZEPPVImageData::getVisibleRectWithView(const PageViewState& view) const {
-  const auto toPage = inverseOf(toBaseView_.concatenating(toPageView_));
+  const auto toPage = toBaseView_.concatenating(toPageView_).inverted();
   if (!toPage) return {};
   return mappedBounds(*toPage, standardized(view.visibleRect));
 }
@@ -89,9 +81,9 @@ void ZEPPVImageData::updatePageImageWithSize(Size pixels, const Rect& clip) {
   pageImage_.reset();
   pageProofImage_.reset();
   if (!requestImage_) return;
-  pageImage_ = BitmapRequest{Size{std::min(pixels.width, kLargestBitmapSide),
-                                  std::min(pixels.height, kLargestBitmapSide)},
-                             clip, imageResolution_};
+  pageImage_ = BitmapRequest{
+      Size{std::min(pixels.width, kLargestBitmapSide), std::min(pixels.height, kLargestBitmapSide)},
+      clip, imageResolution_};
   ++bitmapsMade_;
   auto image = requestImage_->copy();
   if (cupsOption_) image->setJobOptions(proofJobOptionsOf(*cupsOption_));

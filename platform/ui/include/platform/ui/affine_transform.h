@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "platform/ui/geometry.h"
 
@@ -33,6 +34,14 @@ struct AffineTransform {
             a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
   }
   double determinant() const { return a * d - b * c; }
+  // The transform that undoes this one; none when this one flattens the
+  // plane (a determinant of 0) or is not finite.
+  std::optional<AffineTransform> inverted() const {
+    const double det = determinant();
+    if (det == 0 || !std::isfinite(det)) return std::nullopt;
+    const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return AffineTransform{ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+  }
   // True when the transform turns the plane over (a y-up drawing shown
   // y-down): text and images drawn under it must be turned back upright.
   bool flipsOrientation() const { return determinant() < 0; }
