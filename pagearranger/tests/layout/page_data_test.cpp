@@ -126,7 +126,7 @@ TEST(PlacedPageDrawing, FramesFollowTheDocumentsFrameType) {
     page->setDrawRect({{100, 200}, {300, 400}});
     platform::ui::DrawListRecorder recorder;
     recorder.concatCTM(platform::ui::AffineTransform::scale(c.scale, c.scale));
-    page->drawPageWithView(recorder, {{0, 0}, {1000, 1000}});
+    page->drawPageWithView(recorder, nullptr, {{0, 0}, {1000, 1000}});
     ASSERT_EQ(recorder.drawList().size(), c.framed ? 1u : 0u) << c.frameType;
     if (!c.framed) continue;
     const auto& command = recorder.drawList().front();
@@ -147,7 +147,7 @@ TEST(PlacedPageDrawing, APageOutsideTheDirtyRectangleDrawsNothing) {
   auto page = pageOfSize({300, 400}, &host);
   page->setDrawRect({{2000, 2000}, {300, 400}});
   platform::ui::DrawListRecorder recorder;
-  page->drawPageWithView(recorder, {{0, 0}, {1000, 1000}});
+  page->drawPageWithView(recorder, nullptr, {{0, 0}, {1000, 1000}});
   EXPECT_TRUE(recorder.drawList().empty());
   EXPECT_EQ(ZEPFLPageData::setLineDashForPrint(1), (std::vector<double>{1, 1}));
   EXPECT_EQ(ZEPFLPageData::setLineDashForPrint(2), (std::vector<double>{3, 3}));
