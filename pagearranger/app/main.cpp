@@ -71,6 +71,14 @@ constexpr const char kUsage[] =
     "                      toolbar ID    a click on the toolbar item ID\n"
     "                                    (TBZoomInItem, TBUndoItem, ...)\n"
     "                      menu TAG      the main menu's item of that tag\n"
+    "                      drag layoutView X,Y X,Y... [MODS]   a press at the first\n"
+    "                                    point of the editing view (its coordinates,\n"
+    "                                    y downwards), drags through the others, the\n"
+    "                                    release at the last; MODS are keys joined by\n"
+    "                                    \"+\": shift, control, option, command\n"
+    "                      key layoutView NAME [MODS]   a key in the editing view:\n"
+    "                                    Up, Down, Left, Right, Delete, ...\n"
+    "                      rightclick layoutView [MODS]   its context menu"
     "  --answers LIST    answers the alerts in order (comma-separated button codes,\n"
     "                    1000 the first button); OK once the list is used up\n"
     "  --headless        no window on the screen (no display needed)\n"
@@ -239,9 +247,17 @@ int main(int argc, char** argv) {
 
   pagearranger::ControllerOptions options;
   options.launchFiles = request.files;
-  options.makeLayoutDocument = [&document, &window] {
+  // The application's menus and cursors go to the editing view; the
+  // controller exists before it makes the first document.
+  pagearranger::ZEPFLAPPController* application = nullptr;
+  options.makeLayoutDocument = [&document, &window, &application] {
     auto made = std::make_shared<pagearranger::ZEPFLLayoutDocument>();
-    window = pagearranger::windows::makeLayoutWindow(*made);
+    pagearranger::ZEPFLApplicationParts parts;
+    if (application != nullptr)
+      parts = {application->objectMenu(), application->pageMenu(),
+               application->myOpenHandCursor(), application->resizeCursorA(),
+               application->resizeCursorB()};
+    window = pagearranger::windows::makeLayoutWindow(*made, std::move(parts));
     document = made;
     return made;
   };
@@ -306,6 +322,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     pagearranger::ZEPFLAPPController controller(std::move(options));
+    application = &controller;
     if (controller.launch() == pagearranger::ZEPFLAPPController::Launch::AnotherInstance)
       return handToRunningInstance(request.files);
     launched = true;

@@ -161,6 +161,16 @@ void ZEPFLLayoutDocument::showUnsupportedPaperAlert() {
   alert.runModal();
 }
 
+std::unique_ptr<ZEPFLProofImage> ZEPFLLayoutDocument::imageProperty() const {
+  auto settings = std::make_unique<ZEPFLProofImage>();
+  settings->colorMode = 1;
+  settings->matchingMode = 3;
+  settings->gamma = 1;
+  settings->tone = 3;
+  settings->isNewImgcore = true;
+  return settings;
+}
+
 bool ZEPFLLayoutDocument::shouldChangePrintInfo(std::shared_ptr<platform::PrintInfo> printInfo) {
   if (!printInfo) return false;
   const std::string type = printInfo->printerMakeAndModel();

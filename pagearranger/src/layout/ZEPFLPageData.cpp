@@ -123,15 +123,29 @@ platform::ui::AffineTransform ZEPFLPageData::getAffineTransform() const {
   return t;
 }
 
-void ZEPFLPageData::drawPageWithView(platform::ui::GraphicsContext& context, const Rect& dirty,
-                                     bool /*clip*/) const {
+void ZEPFLPageData::drawPageWithView(platform::ui::GraphicsContext& context,
+                                     const platform::ui::View* view, const Rect& dirty,
+                                     bool clip) const {
   context.save();
-  context.concatCTM(getAffineTransform());
+  const platform::ui::AffineTransform transform = getAffineTransform();
+  if (previewImage_) previewImage_->setTransformToZEPFLPageView(transform);
+  context.concatCTM(transform);
   const Rect upright = getRotatedRect();
-  // The page's picture is drawn here by the preview image data once the
-  // layout window renders pages.
-  if (proofsheet::intersects(drawRect_, dirty) && document_ != nullptr) {
-    const std::int64_t frameType = document_->frameType();
+  if (previewImage_ && document_ != nullptr) {
+    previewImage_->setRequestImage(document_->imageProperty().get());
+    const bool keep = document_->isKeepImageStr().value_or("YES") == "YES";
+    previewImage_->setIsKeepImage(keep);
+    previewImage_->setVariableResolution(!keep);
+  }
+  if (proofsheet::intersects(drawRect_, dirty)) {
+    if (previewImage_) {
+      if (clip) {
+        previewImage_->drawPageClipPreviewWithView(context, view, upright);
+      } else {
+        previewImage_->drawPreviewWithView(context, view, upright);
+      }
+    }
+    const std::int64_t frameType = document_ != nullptr ? document_->frameType() : -1;
     if (frameType != -1) {
       std::vector<double> dash;
       if (frameType != 0) {
@@ -140,6 +154,8 @@ void ZEPFLPageData::drawPageWithView(platform::ui::GraphicsContext& context, con
       }
       proofsheet::drawFrameToContext(context, upright, std::move(dash));
     }
+  } else if (previewImage_) {
+    previewImage_->releaseImageWithView(view, upright);
   }
   context.restore();
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "pagearranger/layout/ZEPFLPreviewImageData.h"
+#include "platform/printdialog/pdf_page_context.h"
 
 namespace pagearranger {
 
@@ -27,7 +28,7 @@ AffineTransform pageOntoRect(const Rect& rect, const platform::PdfRect& mediaBox
 }  // namespace
 
 void ZEPFLPreviewImageData::drawPDFToContext(platform::ui::GraphicsContext* context,
-                                             const Rect& rect, const PdfPageDrawer& drawPage) const {
+                                             const Rect& rect) const {
   if (context == nullptr) return;
   context->save();
   context->fillRect(platform::ui::FillRect{rect, platform::ui::RGBAColour{1, 1, 1, 1}});
@@ -38,7 +39,8 @@ void ZEPFLPreviewImageData::drawPDFToContext(platform::ui::GraphicsContext* cont
     const auto& mediaBox = pdfRep_->page(page).mediaBox;
     if (mediaBox && mediaBox->isUsable()) {
       context->concatCTM(pageOntoRect(rect, *mediaBox));
-      if (drawPage) drawPage(*context, *pdfRep_, page);
+      if (auto* pdfPage = dynamic_cast<platform::PdfPageGraphicsContext*>(context))
+        (void)pdfPage->drawPage(*pdfRep_, page);
     }
   }
   context->restore();

@@ -26,12 +26,12 @@ std::optional<Size> ZEPFLLayoutPageSource::zoomBaseSizeInBaseView(View&) {
   return layout_.zoomBaseSize();
 }
 
-void ZEPFLLayoutPageSource::drawPage(View&, std::int64_t page, Rect dirty,
+void ZEPFLLayoutPageSource::drawPage(View& pageView, std::int64_t page, Rect dirty,
                                      GraphicsContext& context) {
   if (page < 1) return;
   const PageList* placed = layout_.getPageArrayAtIndex(static_cast<std::size_t>(page - 1));
   if (placed == nullptr) return;
-  for (const PageRef& object : *placed) object->drawPageWithView(context, dirty);
+  for (const PageRef& object : *placed) object->drawPageWithView(context, &pageView, dirty);
 }
 
 void ZEPFLLayoutPageSource::drawBaseView(View& baseView, Rect dirty, GraphicsContext& context) {
@@ -45,7 +45,7 @@ void ZEPFLLayoutPageSource::drawBaseView(View& baseView, Rect dirty, GraphicsCon
     // The sheet's y-up coordinates onto the flipped container.
     context.concatCTM(platform::ui::AffineTransform{1, 0, 0, -1, frame.minX(), frame.maxY()});
     for (const PageRef& object : *layout_.getPageArrayAtIndex(i))
-      object->drawPageWithView(context, inSheet);
+      object->drawPageWithView(context, &baseView, inSheet);
     context.restore();
   }
 }
@@ -170,6 +170,10 @@ void ZEPFLBaseView::boundsCorrection() {
   if (zoomMode_ != 1 && zoomMode_ != 2) return;
   const View* parent = superview();
   if (parent == nullptr) return;
+  // The layout's zoom base may have changed since the sheets were built
+  // (the document switches between the sheet and the part in use): a fit
+  // measures the current one.
+  updateZoomBaseSize();
   const Size room = parent->bounds().size;
   const double across = (room.width - horizontalMarginSum()) / zoomBaseWidth_;
   const double along = (room.height - verticalMarginSum()) / zoomBaseHeight_;

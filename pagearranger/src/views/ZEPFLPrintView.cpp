@@ -12,29 +12,12 @@ namespace pagearranger {
 using platform::ui::AffineTransform;
 using platform::ui::GraphicsContext;
 
-void drawPDFToContext(const ZEPFLPreviewImageData& image, GraphicsContext& context,
-                      const Rect& rect) {
-  const auto& document = image.pdfRep();
-  if (!document || image.drawPage() < 0 || image.drawPage() >= document->pageCount()) return;
-  const auto& media = document->page(static_cast<int>(image.drawPage())).mediaBox;
-  if (!media || !media->isUsable()) return;
-  context.save();
-  context.fillRect(platform::ui::FillRect{rect, platform::ui::RGBAColour{1, 1, 1, 1}});
-  context.concatCTM(AffineTransform::scale(rect.width() / media->width,
-                                           rect.height() / media->height));
-  if (auto* pdfPage = dynamic_cast<platform::PdfPageGraphicsContext*>(&context)) {
-    // A page that cannot be placed leaves the white: never a broken print.
-    (void)pdfPage->drawPage(*document, static_cast<int>(image.drawPage()));
-  }
-  context.restore();
-}
-
 void drawPageToContext(const ZEPFLPageData& page, GraphicsContext& context) {
   context.save();
   context.concatCTM(page.getAffineTransform());
   const Rect upright = page.getRotatedRect();
   if (const ZEPFLPreviewImageData* image = page.previewImage()) {
-    drawPDFToContext(*image, context, upright);
+    image->drawPDFToContext(&context, upright);
   }
   const std::int64_t frameType = page.document() != nullptr ? page.document()->frameType() : -1;
   if (frameType != -1) {

@@ -67,7 +67,7 @@ void ZEPFLLayoutWindowController::loadRulerVisible() {
 
 bool ZEPFLLayoutWindowController::isHandleOperation() const {
   const LayoutBaseViewHooks* hooks = baseViewHooks();
-  return hooks != nullptr && hooks->handleOperationState() != kNoHandleOperation;
+  return hooks != nullptr && hooks->isHandleOperation();
 }
 
 void ZEPFLLayoutWindowController::windowWillClose(platform::ui::Window&) { saveWindowFrame(); }

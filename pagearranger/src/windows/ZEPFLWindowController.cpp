@@ -202,6 +202,10 @@ void ZEPFLWindowController::reloadView() {
   if (LayoutBaseViewHooks* hooks = baseViewHooks()) hooks->reloadData();
 }
 
+void ZEPFLWindowController::setApplicationParts(ZEPFLApplicationParts parts) {
+  if (LayoutBaseViewHooks* hooks = baseViewHooks()) hooks->setApplicationParts(std::move(parts));
+}
+
 void ZEPFLWindowController::setRulerUnits(std::int32_t unitMode) {
   if (scrollView_ == nullptr) return;
   scrollView_->setRulerMeasurementUnits(unitMode == kInchUnitMode ? proofsheet::kRulerInches

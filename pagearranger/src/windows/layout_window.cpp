@@ -4,7 +4,7 @@
 #include <mutex>
 #include <set>
 
-#include "pagearranger/windows/plain_layout_view.h"
+#include "pagearranger/views/ZEPFLView.h"
 #include "platform/ui/nib.h"
 
 namespace pagearranger::windows {
@@ -13,6 +13,20 @@ namespace {
 
 using namespace platform::ui;
 
+// The editing view answering what the window controller asks of its base
+// view.
+class LayoutEditingView : public ZEPFLView, public LayoutBaseViewHooks {
+ public:
+  void setParmWithDocument(ZEPFLLayoutDocument& document) override {
+    ZEPFLView::setParmWithDocument(document);
+  }
+  void setApplicationParts(ZEPFLApplicationParts parts) override {
+    ZEPFLView::setApplicationParts(std::move(parts));
+  }
+  void reloadData() override { ZEPFLView::reloadData(); }
+  bool isHandleOperation() const override { return ZEPFLView::isHandleOperation(); }
+};
+
 LayoutBaseViewFactory& baseViewFactory() {
   static LayoutBaseViewFactory factory;
   return factory;
@@ -20,7 +34,7 @@ LayoutBaseViewFactory& baseViewFactory() {
 
 std::shared_ptr<proofsheet::ZEPCOMBaseView> makeBaseView() {
   if (const LayoutBaseViewFactory& factory = baseViewFactory()) return factory();
-  return std::make_shared<PlainLayoutView>();
+  return std::make_shared<LayoutEditingView>();
 }
 
 bool buildLayoutWindowNib(Nib& nib, Object* owner) {
@@ -34,7 +48,7 @@ bool buildLayoutWindowNib(Nib& nib, Object* owner) {
   scrollView->setHasVerticalScroller(true);
   scrollView->setHasHorizontalScroller(true);
   std::shared_ptr<proofsheet::ZEPCOMBaseView> baseView = makeBaseView();
-  baseView->setIdentifier("baseView_");
+  baseView->setIdentifier(kLayoutViewIdentifier);
   nib.keepTopLevel(baseView);
   scrollView->setDocumentView(baseView);
   window->contentView()->addSubview(scrollView);
@@ -76,11 +90,13 @@ void registerLayoutWindowNibs(const std::string& table) {
   registerLayoutZoomNib(table);
 }
 
-std::shared_ptr<ZEPFLLayoutWindowController> makeLayoutWindow(ZEPFLLayoutDocument& document) {
+std::shared_ptr<ZEPFLLayoutWindowController> makeLayoutWindow(ZEPFLLayoutDocument& document,
+                                                              ZEPFLApplicationParts parts) {
   registerLayoutWindowNibs(NibRegistry::shared().mainTable());
   auto controller = std::make_shared<ZEPFLLayoutWindowController>(document.windowNibName(),
                                                                   document.userDefaults());
   controller->window();
+  controller->setApplicationParts(std::move(parts));
   document.registerResponderActions();
   document.setWindowController(controller);
   document.addWindowController(controller);

@@ -16,10 +16,31 @@ bool isWholeNumber(const std::string& word) {
   return problem == std::errc() && end == word.data() + word.size();
 }
 
+// The acts of the widget model on a view of the window (the editing view
+// is "layoutView"), with the number of words each takes at least and at
+// most (drag takes any number of points).
+struct ViewActShape {
+  const char* verb;
+  std::size_t fewest, most;
+  const char* takes;
+};
+constexpr ViewActShape kViewActs[] = {
+    {"drag", 4, 64, "a view and two or more points X,Y, then keys held"},
+    {"key", 3, 4, "a view and a key name, then keys held"},
+    {"rightclick", 2, 3, "a view, then keys held"},
+};
+
+const ViewActShape* viewActShape(const std::string& verb) {
+  for (const ViewActShape& shape : kViewActs)
+    if (verb == shape.verb) return &shape;
+  return nullptr;
+}
+
 }  // namespace
 
 bool isWindowAct(const WindowAct& act) {
-  return !act.empty() && (act[0] == "zoom" || act[0] == "toolbar" || act[0] == "menu");
+  return !act.empty() && (act[0] == "zoom" || act[0] == "toolbar" || act[0] == "menu" ||
+                          viewActShape(act[0]) != nullptr);
 }
 
 std::optional<WindowAct> parseWindowAct(const std::string& text, std::string* error) {
@@ -27,6 +48,11 @@ std::optional<WindowAct> parseWindowAct(const std::string& text, std::string* er
   WindowAct act;
   for (std::string word; words >> word;) act.push_back(word);
   if (!isWindowAct(act)) return std::nullopt;
+  if (const ViewActShape* shape = viewActShape(act[0])) {
+    if (act.size() >= shape->fewest && act.size() <= shape->most) return act;
+    if (error != nullptr) *error = "\"" + text + "\" takes " + shape->takes;
+    return std::nullopt;
+  }
   const bool wellFormed = act.size() == 2 && (act[0] == "toolbar" || isWholeNumber(act[1]));
   if (!wellFormed) {
     if (error != nullptr)
@@ -45,7 +71,9 @@ platform::Status runWindowAct(ZEPFLWindowController& controller, const WindowAct
       return platform::Status::failure("the zoom box refused \"" + act[1] + "\"");
     return platform::Status::success();
   }
-  return platform::ui::performAct(*window, act[0] + " " + act[1]);
+  std::string text = act[0];
+  for (std::size_t i = 1; i < act.size(); ++i) text += " " + act[i];
+  return platform::ui::performAct(*window, text);
 }
 
 std::string windowDumpText(ZEPFLWindowController& controller) {

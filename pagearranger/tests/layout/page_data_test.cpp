@@ -126,7 +126,7 @@ TEST(PlacedPageDrawing, FramesFollowTheDocumentsFrameType) {
     page->setDrawRect({{100, 200}, {300, 400}});
     platform::ui::DrawListRecorder recorder;
     recorder.concatCTM(platform::ui::AffineTransform::scale(c.scale, c.scale));
-    page->drawPageWithView(recorder, {{0, 0}, {1000, 1000}});
+    page->drawPageWithView(recorder, nullptr, {{0, 0}, {1000, 1000}});
     ASSERT_EQ(recorder.drawList().size(), c.framed ? 1u : 0u) << c.frameType;
     if (!c.framed) continue;
     const auto& command = recorder.drawList().front();
@@ -141,13 +141,42 @@ TEST(PlacedPageDrawing, FramesFollowTheDocumentsFrameType) {
   }
 }
 
+// With a document answering the colour settings, the page's picture comes
+// from its preview image data: at the fixed resolution (72 pixels an inch,
+// the document keeping images) a 300 x 400 point page is rendered whole at
+// 300 x 400 pixels and drawn onto its upright rectangle, under the frame.
+TEST(PlacedPageDrawing, ThePreviewIsDrawnUnderTheFrame) {
+  struct PreviewHost : RecordingHost {
+    std::unique_ptr<ZEPFLProofImage> imageProperty() const override {
+      auto settings = std::make_unique<ZEPFLProofImage>();
+      settings->colorMode = 1;
+      settings->matchingMode = 3;
+      return settings;
+    }
+  } host;
+  host.frame = 0;
+  auto page = pageOfSize({300, 400}, &host);
+  page->setDrawRect({{100, 200}, {300, 400}});
+  platform::ui::DrawListRecorder recorder;
+  page->drawPageWithView(recorder, nullptr, {{0, 0}, {1000, 1000}});
+  ASSERT_EQ(recorder.drawList().size(), 2u);
+  const auto* image = std::get_if<platform::ui::DrawImage>(&recorder.drawList()[0].primitive);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->destination, (Rect{{0, 0}, {300, 400}}));
+  EXPECT_EQ(image->pixels.width(), 300);
+  EXPECT_EQ(image->pixels.height(), 400);
+  EXPECT_EQ(recorder.drawList()[0].ctm.tx, 100);
+  EXPECT_EQ(recorder.drawList()[0].ctm.ty, 200);
+  EXPECT_NE(std::get_if<platform::ui::StrokePath>(&recorder.drawList()[1].primitive), nullptr);
+}
+
 TEST(PlacedPageDrawing, APageOutsideTheDirtyRectangleDrawsNothing) {
   RecordingHost host;
   host.frame = 0;
   auto page = pageOfSize({300, 400}, &host);
   page->setDrawRect({{2000, 2000}, {300, 400}});
   platform::ui::DrawListRecorder recorder;
-  page->drawPageWithView(recorder, {{0, 0}, {1000, 1000}});
+  page->drawPageWithView(recorder, nullptr, {{0, 0}, {1000, 1000}});
   EXPECT_TRUE(recorder.drawList().empty());
   EXPECT_EQ(ZEPFLPageData::setLineDashForPrint(1), (std::vector<double>{1, 1}));
   EXPECT_EQ(ZEPFLPageData::setLineDashForPrint(2), (std::vector<double>{3, 3}));

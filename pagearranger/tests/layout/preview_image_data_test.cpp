@@ -378,53 +378,27 @@ TEST(PreviewImageDataInk, InkBoxIsFoundAtOnePixelPerMillimetre) {
   }
 }
 
-TEST(PreviewImageDataContext, PageIsDrawnOnWhiteScaledOntoTheRectangle) {
+// The page itself is placed only by a PDF page's context: the print view's
+// tests check its matrix in the written PDF. Any other context gets the
+// white rectangle, with its state given back.
+TEST(PreviewImageDataContext, OtherContextsGetTheWhiteRectangleOnly) {
   suitetest::PdfBuilder builder;
   builder.page({0, 0, 600, 800}).page({0, 0, 0, 0});
   const auto pdf = openPdf(builder);
   const Rect target = makeRect(40, 50, 300, 200);
-
-  struct Drawn {
-    AffineTransform ctm;
-    int page = -1;
-  };
-  const auto drawInto = [&](ZEPFLPreviewImageData& data, DrawListRecorder& recorder,
-                            std::vector<Drawn>& drawn) {
-    data.drawPDFToContext(&recorder, target,
-                          [&](platform::ui::GraphicsContext& context, const platform::PdfDocument& source,
-                              int page) {
-                            EXPECT_EQ(&source, pdf.get());
-                            drawn.push_back({context.ctm(), page});
-                            return true;
-                          });
-  };
-
-  auto data = ZEPFLPreviewImageData::initWithPDFRep(pdf, 0);
-  DrawListRecorder recorder;
-  std::vector<Drawn> drawn;
-  drawInto(*data, recorder, drawn);
-  ASSERT_EQ(recorder.drawList().size(), 1u);
-  const auto* fill = std::get_if<platform::ui::FillRect>(&recorder.drawList()[0].primitive);
-  ASSERT_NE(fill, nullptr);
-  EXPECT_EQ(fill->rect, target);
-  EXPECT_EQ(fill->colour, (platform::ui::RGBAColour{1, 1, 1, 1}));
-  // Scaled by 300 / 600 and 200 / 800; the rectangle's origin is not added.
-  ASSERT_EQ(drawn.size(), 1u);
-  EXPECT_EQ(drawn[0].page, 0);
-  EXPECT_EQ(drawn[0].ctm, AffineTransform::scale(0.5, 0.25));
-  EXPECT_EQ(recorder.ctm(), AffineTransform{});
-
-  // A page without a usable box is white only; without a context nothing.
-  auto empty = ZEPFLPreviewImageData::initWithPDFRep(pdf, 1);
-  DrawListRecorder second;
-  std::vector<Drawn> none;
-  drawInto(*empty, second, none);
-  EXPECT_EQ(second.drawList().size(), 1u);
-  EXPECT_TRUE(none.empty());
-  data->drawPDFToContext(nullptr, target, [&](auto&, auto&, int) {
-    ADD_FAILURE() << "drawn without a context";
-    return false;
-  });
+  for (int page : {0, 1}) {
+    SCOPED_TRACE(page);
+    auto data = ZEPFLPreviewImageData::initWithPDFRep(pdf, page);
+    DrawListRecorder recorder;
+    data->drawPDFToContext(&recorder, target);
+    ASSERT_EQ(recorder.drawList().size(), 1u);
+    const auto* fill = std::get_if<platform::ui::FillRect>(&recorder.drawList()[0].primitive);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->rect, target);
+    EXPECT_EQ(fill->colour, (platform::ui::RGBAColour{1, 1, 1, 1}));
+    EXPECT_EQ(recorder.ctm(), AffineTransform{});
+    data->drawPDFToContext(nullptr, target);  // without a context: nothing, no crash
+  }
 }
 
 }  // namespace

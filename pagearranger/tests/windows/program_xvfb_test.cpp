@@ -78,4 +78,22 @@ TEST_F(PagearrangerOnScreen, atTheLimitTheZoomInItemIsDisabledAndAHighZoomDrawsS
   EXPECT_NE(std::string::npos, result.err.find("TBZoomInItem")) << result.err;
 }
 
+// A drag in the editing view ("layoutView", flipped, one unit a layout
+// point) moves the first placed page and snaps its top left corner to the
+// grid. The first job's page 1 (595 x 842) lies at x 8.5 with its top 8.5
+// below the 2592-point sheet's top; dragged by (300, 300) its corner would
+// be at 308.5, 308.5 from the sheet's top left; the grid's step is one
+// quarter of 50 mm (141.73 / 4 = 35.433 points), so it snaps to 9 steps,
+// 318.90, on both axes: x 318.90, y 2592 - 318.90 - 842 = 1431.10.
+TEST_F(PagearrangerOnScreen, aDragInTheEditingViewMovesAPageOntoTheGrid) {
+  const fs::path png = picture("layout-window-drag.png");
+  const auto result = run({"--jobs", "1", "--answers", "1000", "--dump", "layout", "--do", "pick",
+                           "--do", "drag layoutView 306,429 606,729", "--screenshot", png.string()});
+  ASSERT_EQ(0, result.exitStatus) << result.err;
+  EXPECT_NE(std::string::npos,
+            result.out.find("placed 1: layout page 1, 318.90 1431.10 595.00 x 842.00, rotation 0\n"))
+      << result.out;
+  EXPECT_NE(std::string::npos, result.out.find("selection 1\n")) << result.out;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "pagearranger/views/ZEPFLView.h"
 #include "pagearranger/windows/ZEPFLWindowController.h"
 #include "pagearranger/windows/layout_window.h"
 #include "pagearranger/windows/window_settings.h"
@@ -16,6 +17,7 @@
 #include "platform/core/bundle.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/application.h"
+#include "platform/ui/event.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/screen.h"
@@ -277,7 +279,7 @@ TEST_F(LayoutWindow, bothNibsMakeTheWindowAndRightToLeftAlignsTheZoomBoxRight) {
     ASSERT_NE(nullptr, other.window()) << nib;
     EXPECT_EQ(kLayoutWindowSize, other.window()->contentSize()) << nib;
     EXPECT_EQ("ZEPCMNScrollView", other.scrollView_->className()) << nib;
-    EXPECT_EQ("PlainLayoutView", other.baseView_->className()) << nib;
+    EXPECT_EQ("ZEPFLView", other.baseView_->className()) << nib;
     EXPECT_EQ(1, other.baseView_->minZoomRatio()) << nib;
     EXPECT_EQ(400, other.baseView_->maxZoomRatio()) << nib;
     EXPECT_EQ(kLayoutToolbarIdentifier, other.window()->toolbar()->toolbarIdentifier()) << nib;
@@ -308,6 +310,38 @@ TEST_F(LayoutWindow, documentCommandsInTheToolbarFollowTheDocumentsValidation) {
   EXPECT_EQ(0u, document_->pageData().getPageArrayAtIndex(0)->size());
   ASSERT_TRUE(clickToolbar("TBUndoItem"));
   EXPECT_EQ(2u, document_->pageData().getPageArrayAtIndex(0)->size());
+}
+
+// The window's base view is the editing view: a button held down on a
+// placed page starts a drag, and until it comes up every command of the
+// menus is disabled.
+TEST_F(LayoutWindow, everyMenuCommandIsDisabledWhileAPlacedPageIsDragged) {
+  auto& controller = open();
+  auto* editing = dynamic_cast<ZEPFLView*>(controller.baseView_);
+  ASSERT_NE(nullptr, editing);
+  ASSERT_FALSE(editing->pageViews().empty());
+  ZEPFLPageView& sheet = *editing->pageViews().front();
+  const PageRef placed = document_->pageData().getPageArrayAtIndex(0)->front();
+  const Rect r = placed->drawRect();
+  const platform::ui::Point onPage =
+      sheet.convertPointToView(platform::ui::Point{r.minX() + r.width() / 2, r.minY() + r.height() / 2}, nullptr);
+
+  const auto enabledCommands = [&] {
+    std::vector<int> enabled;
+    for (int c = static_cast<int>(LayoutCommand::Undo); c <= static_cast<int>(LayoutCommand::ShowHelp); ++c)
+      if (document_->validateMenuItem(static_cast<LayoutCommand>(c))) enabled.push_back(c);
+    return enabled;
+  };
+  ASSERT_FALSE(enabledCommands().empty());
+  EXPECT_FALSE(controller_->isHandleOperation());
+
+  editing->mouseDown(platform::ui::mouseEvent(platform::ui::EventType::LeftMouseDown, onPage));
+  EXPECT_TRUE(controller_->isHandleOperation());
+  EXPECT_EQ(std::vector<int>{}, enabledCommands());
+
+  editing->mouseUp(platform::ui::mouseEvent(platform::ui::EventType::LeftMouseUp, onPage));
+  EXPECT_FALSE(controller_->isHandleOperation());
+  EXPECT_FALSE(enabledCommands().empty());
 }
 
 TEST_F(LayoutWindow, rulersShowUnlessStoredHiddenAndMeasureMillimetresOrInches) {

@@ -189,7 +189,10 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   // start), or drawn at high resolution after the visible area (NO).
   bool imageKeep() const { return imageKeep_; }
   void setImageKeep(bool keep) { imageKeep_ = keep; }
-  std::string isKeepImageStr() const { return imageKeep_ ? "YES" : "NO"; }
+  std::optional<std::string> isKeepImageStr() const override { return imageKeep_ ? "YES" : "NO"; }
+  // The default colour settings: colour mode 1, matching mode 3, gamma 1,
+  // tone 3, nothing else adjusted (a plain RGB rendering of each page).
+  std::unique_ptr<ZEPFLProofImage> imageProperty() const override;
 
  private:
   enum class Alignment { Top, Middle, Bottom, Left, Center, Right };

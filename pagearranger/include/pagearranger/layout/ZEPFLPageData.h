@@ -72,12 +72,15 @@ class ZEPFLPageData {
   // From the page's own upright space into layout page coordinates.
   platform::ui::AffineTransform getAffineTransform() const;
 
-  // Draws the page on screen under its transform when its draw rectangle
-  // meets the dirty rectangle: the page's picture (with the layout window)
-  // and, unless the document's frame type is -1, its frame (solid for 0,
-  // dotted 1 or dashed 2 in screen-sized steps).
-  void drawPageWithView(platform::ui::GraphicsContext& context, const Rect& dirty,
-                        bool clip = false) const;
+  // Draws the page on screen for `view` (null: one showing it at one pixel
+  // a point) under its transform when its draw rectangle meets the dirty
+  // rectangle: the preview image data's picture with the document's colour
+  // settings (clipped to the page rectangle with `clip`) and, unless the
+  // document's frame type is -1, its frame (solid for 0, dotted 1 or dashed
+  // 2 in screen-sized steps). Off the dirty rectangle the picture's
+  // rendering is let go.
+  void drawPageWithView(platform::ui::GraphicsContext& context, const platform::ui::View* view,
+                        const Rect& dirty, bool clip = false) const;
   // The printed frame's dash pattern: type 1 one on, one off; type 2 three
   // on, three off (points); none for other types.
   static std::optional<std::vector<double>> setLineDashForPrint(std::int64_t frameType);

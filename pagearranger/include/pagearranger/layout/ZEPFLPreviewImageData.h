@@ -39,13 +39,6 @@ using proofsheet::Rect;
 using proofsheet::Size;
 using PdfRepresentation = std::shared_ptr<const platform::PdfDocument>;
 
-// Draws a page of a PDF under the context's current state, the page's own
-// coordinates as they stand (one unit a point). A PDF page's graphics
-// context places it as a form XObject; false when the context cannot take
-// pages.
-using PdfPageDrawer =
-    std::function<bool(platform::ui::GraphicsContext&, const platform::PdfDocument&, int page)>;
-
 class ZEPFLPreviewImageData {
  public:
   // Renderings are limited to this many pixels a side.
@@ -130,9 +123,11 @@ class ZEPFLPreviewImageData {
 
   // --- the page drawn whole and its ink (ZEPFLPreviewImageData_ink.cpp) ----
   // The page on white, its media box scaled onto rect's size (rect's origin
-  // is not added); nothing without a context. `drawPage` draws the page.
-  void drawPDFToContext(platform::ui::GraphicsContext* context, const Rect& rect,
-                        const PdfPageDrawer& drawPage = {}) const;
+  // is not added); nothing without a context. Only a PDF page's context
+  // (platform::PdfPageGraphicsContext, the print view's) places the job's
+  // page, as a form XObject; others, and a page that cannot be placed, get
+  // the white only: never a broken print.
+  void drawPDFToContext(platform::ui::GraphicsContext* context, const Rect& rect) const;
   // The page at one pixel per millimetre on a grey bitmap of `pixels`
   // (rounded): under `transform`, clipped to the page rectangle, drawn
   // onto the paper rectangle's size. None without pixels or when the page

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "pagearranger/proof_image.h"
 #include "platform/ui/undo_manager.h"
 
 namespace pagearranger {
@@ -21,6 +25,12 @@ class LayoutHost {
   // -1 when placed pages are drawn without a frame, else the frame style
   // (0 solid, 1 dotted, 2 dashed).
   virtual std::int64_t frameType() const { return -1; }
+  // The colour settings the page previews are rendered with; none: no
+  // preview is rendered (the page shows white).
+  virtual std::unique_ptr<ZEPFLProofImage> imageProperty() const { return nullptr; }
+  // "YES": previews keep their rendering at a fixed resolution; other
+  // texts: they follow the zoom. None answers as "YES".
+  virtual std::optional<std::string> isKeepImageStr() const { return std::nullopt; }
 };
 
 }  // namespace pagearranger

@@ -29,11 +29,6 @@ void makePDFPage(const ZEPFLLayoutData& layout, std::int64_t pageNo,
 // One placed page for printing: under its transform, its job's page drawn
 // into its upright rectangle, then its frame unless frames are off.
 void drawPageToContext(const ZEPFLPageData& page, platform::ui::GraphicsContext& context);
-// The image data's PDF page drawn into rect: white, then the page scaled
-// from its media box to the rectangle's size. Only a PDF page's context
-// can place a job's page; others get the white only.
-void drawPDFToContext(const ZEPFLPreviewImageData& image, platform::ui::GraphicsContext& context,
-                      const Rect& rect);
 
 class ZEPFLPrintView : public platform::ui::View {
  public:

@@ -19,6 +19,7 @@
 
 #include "pagearranger/document/ZEPFLLayoutDocument.h"
 #include "pagearranger/document/ZEPFLLayoutWindowController.h"
+#include "pagearranger/views/ZEPFLView.h"
 #include "pagearranger/windows/ZEPCMNScrollView.h"
 #include "pagearranger/windows/ZEPFLToolBarItem.h"
 #include "pagearranger/windows/ZEPFLZoom.h"
@@ -38,11 +39,12 @@ class LayoutBaseViewHooks {
  public:
   virtual ~LayoutBaseViewHooks() = default;
   virtual void setParmWithDocument(ZEPFLLayoutDocument& document) = 0;
+  // The application's context menus and cursors.
+  virtual void setApplicationParts(ZEPFLApplicationParts parts) = 0;
   virtual void reloadData() = 0;
-  // The editing view's drag state; 2 while no page or handle is dragged.
-  virtual std::int64_t handleOperationState() const = 0;
+  // Whether the user is dragging a placed page or a handle.
+  virtual bool isHandleOperation() const = 0;
 };
-inline constexpr std::int64_t kNoHandleOperation = 2;
 
 // The zoom modes of setZoomMode: the layout's width, the whole layout.
 inline constexpr std::int64_t kZoomFitWidth = 1;
@@ -105,6 +107,8 @@ class ZEPFLWindowController : public platform::ui::WindowController,
   void forceUpdateView();
   void reloadView() override;
   void setRulerUnits(std::int32_t unitMode) override;
+  // Handed on to the base view.
+  void setApplicationParts(ZEPFLApplicationParts parts);
 
   platform::UserDefaults& userDefaults() const { return defaults_; }
   LayoutBaseViewHooks* baseViewHooks() const;

@@ -3,6 +3,9 @@
 //   zoom N       N typed into the toolbar's zoom box, then Return
 //   toolbar ID   a click on the toolbar item of that identifier
 //   menu TAG     the main menu's item of that tag
+//   drag ID X,Y X,Y... [MODS], key ID NAME [MODS], rightclick ID [MODS]
+//                the widget model's acts on a view of the window; the
+//                editing view is "layoutView" (points in its coordinates)
 // and the window's state as text for "--dump window".
 #pragma once
 
@@ -18,11 +21,11 @@ namespace pagearranger::windows {
 using WindowAct = std::vector<std::string>;
 
 // The words of a window act; nullopt when the text is no window act (its
-// first word is none of zoom, toolbar, menu), and also, with the reason in
+// first word is none of zoom, toolbar, menu, drag, key, rightclick), and also, with the reason in
 // *error, when it is one but malformed.
 std::optional<WindowAct> parseWindowAct(const std::string& text, std::string* error);
 
-// Whether the words are a window act's (its first word zoom, toolbar or menu).
+// Whether the words are a window act's (by their first word).
 bool isWindowAct(const WindowAct& act);
 
 // Runs the act on the controller's window; fails, naming the act, when the
