@@ -169,7 +169,12 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
                          (!(asked & kStatusRequestAlignment) || alignmentDone) &&
                          (!(asked & kStatusRequestBattery) || batteryDone) &&
                          (!(asked & kStatusRequestMediaParameters) || mediaDone);
-    if (asked != 0 && allDone) {
+    // The printer's settings come with the queue's stored settings, which
+    // the command filter reports last, after the printer's answers: a job
+    // ended here would cut them off (a queue of another computer takes its
+    // settings from them), so a settings request runs to the job's own end.
+    const bool queueSettingsFollow = (asked & kStatusRequestPrinterSettings) != 0;
+    if (asked != 0 && allDone && !queueSettingsFollow) {
       // Everything asked for has arrived: the job has done its work.
       cancelCondition_.lock();
       if (cancelCondition_.condition() == kCancelNone) {
