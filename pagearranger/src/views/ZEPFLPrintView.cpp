@@ -3,6 +3,8 @@
 // operation asks for them.
 #include "pagearranger/views/ZEPFLPrintView.h"
 
+#include "pagearranger/layout/layout_host.h"
+
 #include "platform/printdialog/pdf_page_context.h"
 #include "platform/printdialog/print_operation.h"
 #include "proofsheet/common/frames.h"
