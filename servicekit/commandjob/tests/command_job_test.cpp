@@ -479,6 +479,29 @@ TEST_F(CommandJobReceiver, TheQueueSettingsAreCollectedInTheFinalCycleOnly) {
   EXPECT_EQ(kit_->serverPPDSettings(), Value(Dictionary{{"autopoweroff", "30"}, {"silent", "2"}}));
 }
 
+// A settings request: the printer's settings arrive while the job runs, the
+// queue's stored settings only in the job's last cycle, as the command
+// filter reports them last; ended once the printer had answered, the job
+// would lose them.
+TEST_F(CommandJobReceiver, ASettingsRequestWaitsForTheQueueSettingsAtTheJobsEnd) {
+  const std::string setting = kVendor + ".vqprinter.setting.";
+  const std::string vqpd = kVendor + ".vqpd.";
+  const int job = 100 + static_cast<int>(system_->receivedJobs().size());
+  system_->setScript([&, job](int cycle) {
+    ScriptedCycle answer;
+    answer.jobState = cycle < 2 ? kJobStateProcessing : kJobStateCompleted;
+    answer.reasons = {setting + "job" + std::to_string(job), setting + "num1",
+                      setting + "autopoweroff30"};
+    if (cycle >= 2) answer.reasons.push_back(vqpd + "custom.KLVQUTILPreventPaperJam.1");
+    return answer;
+  });
+  kit_->updatePrinterStatusWithRequests(kStatusRequestPrinterSettings);
+  ASSERT_TRUE(waitForEnds(1));
+  EXPECT_TRUE(system_->cancelledJobs().empty()) << "the job ran to its end";
+  EXPECT_TRUE(kit_->isPrinterDone());
+  EXPECT_EQ(kit_->serverPPDSettings(), Value(Dictionary{{"KLVQUTILPreventPaperJam", "1"}}));
+}
+
 // Systems older than 10.6: the printer's status comes from what the command
 // filter stored for the queue's printer, whatever the queue's reasons say;
 // from 10.6 on from the queue's reasons.
