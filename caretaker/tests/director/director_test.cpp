@@ -105,6 +105,21 @@ class Director : public SheetTest {
         [&] { center.post(director.zep_ncName(), director.zep_printerMaintenance().get(), info); });
     worker.join();
   }
+  // Shows "First", then has a worker post the end and returns once the
+  // worker waits in the notifier's stop loop, which waits on the clock that
+  // nobody moves.
+  std::thread workerWaitingInTheStopLoop(const VQUtilityDirector& director) {
+    auto* kit = director.zep_printerMaintenance().get();
+    const std::string name = director.zep_ncName();
+    center.post(name, kit, status(servicekit::kZEPPMStatusStarted, "First"));
+    loop.runPending();
+    const auto notifier = director.zep_printerNotifier();
+    std::thread worker(
+        [this, name, kit] { center.post(name, kit, status(servicekit::kZEPPMStatusEnded)); });
+    while (notifier->notifierState() != caretaker::VQPrinterNotifier::kStopped)
+      std::this_thread::yield();
+    return worker;
+  }
   std::string shownMessage(const VQUtilityDirector& director) {
     auto& sheet = director.zep_printerNotifier()->zep_sheetController();
     return sheet.zep_isShown() ? sheet.zep_messageField()->stringValue() : "(hidden)";
@@ -314,15 +329,8 @@ TEST_F(Director, AnEndPostedOnTheMainLoopIsTestedByTimersAndNeverWaitsThere) {
 TEST_F(Director, ClosingTheWindowWhileAWorkerWaitsForTheSheetEndsTheWait) {
   Log log;
   auto director = makeDirector("kelvo611", log);
-  auto* kit = director->zep_printerMaintenance().get();
-  center.post(director->zep_ncName(), kit, status(servicekit::kZEPPMStatusStarted, "First"));
-  loop.runPending();
   auto notifier = director->zep_printerNotifier();
-  // The worker's stop loop waits on the clock, which nobody moves.
-  std::thread worker(
-      [&] { center.post(director->zep_ncName(), kit, status(servicekit::kZEPPMStatusEnded)); });
-  while (notifier->notifierState() != caretaker::VQPrinterNotifier::kStopped)
-    std::this_thread::yield();
+  std::thread worker = workerWaitingInTheStopLoop(*director);
   director->windowWillClose();  // returns only once the worker's delivery returned
   worker.join();
   EXPECT_TRUE(notifier->zep_isCancelled());
@@ -335,16 +343,9 @@ TEST_F(Director, ClosingTheWindowWhileAWorkerWaitsForTheSheetEndsTheWait) {
 TEST_F(Director, DroppedWhileAWorkerDeliversAnEndItIsDestroyedOnTheDroppingThread) {
   Log log;
   auto director = makeDirector("kelvo611", log);
-  auto* kit = director->zep_printerMaintenance().get();
-  center.post(director->zep_ncName(), kit, status(servicekit::kZEPPMStatusStarted, "First"));
-  loop.runPending();
   auto notifier = director->zep_printerNotifier();
   std::weak_ptr<VQUtilityDirector> weak = director;
-  std::thread worker([&, name = director->zep_ncName()] {
-    center.post(name, kit, status(servicekit::kZEPPMStatusEnded));
-  });
-  while (notifier->notifierState() != caretaker::VQPrinterNotifier::kStopped)
-    std::this_thread::yield();
+  std::thread worker = workerWaitingInTheStopLoop(*director);
   // The last reference goes here, while the worker is inside the delivery:
   // a worker holding one of its own would destroy the director, with its
   // maintenance object, on the status thread.
