@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -38,10 +39,13 @@ class RealPkexec : public ::testing::Test {
     for (const char* program : {"/usr/bin/pkexec", "/usr/lib/polkit-1/polkitd",
                                 "/usr/bin/dbus-daemon", "/usr/bin/unshare", "/usr/bin/gdbus"})
       if (::access(program, X_OK) != 0) GTEST_SKIP() << program << " is not installed";
-    // The action as installed, naming the writer of this build.
+    // The action as installed, naming the writer of this build. pkexec
+    // matches an action by the program's real path, its links resolved (the
+    // build may be reached through a link), so the action names that path.
     std::string policy = readText(RELAYCONFIG_POLICY_PATH);
     const std::string installed = RELAYCONFIG_INSTALLED_WRITER;
-    policy.replace(policy.find(installed), installed.size(), RELAYCONFIG_WRITER_PATH);
+    policy.replace(policy.find(installed), installed.size(),
+                   std::filesystem::canonical(RELAYCONFIG_WRITER_PATH).string());
     policyFile_ = root_.path() / (std::string(SUITE_VENDOR_PREFIX) + ".relayconfig.policy");
     std::ofstream(policyFile_) << policy;
     std::filesystem::create_directories(home_);
