@@ -235,6 +235,18 @@ Status dragThrough(View& view, const std::string& id, std::string_view act,
   return Status::success();
 }
 
+// rightclick ID [X,Y] [MODS]: at the point (the view's coordinates), or
+// with none where the view is.
+Status rightClickView(View& view, const std::string& id, std::string_view act,
+                      std::vector<std::string> args) {
+  std::optional<Point> at;
+  if (!args.empty() && (at = pointAt(args.front()))) args.erase(args.begin());
+  const auto mods = args.empty() ? std::optional<std::uint32_t>(0) : modifierKeys(args[0]);
+  if (!mods || args.size() > 1) return Status::failure("malformed act \"" + std::string(act) + "\"");
+  const bool chosen = at ? rightClick(view, *at, *mods) : rightClick(view, *mods);
+  return chosen ? Status::success() : refused(id, act, "no menu, or nothing chosen");
+}
+
 Status pressKey(Window& window, View& view, const std::string& id, std::string_view act,
                 const std::vector<std::string>& args) {
   KeyName key{"", 0, 0};
@@ -346,12 +358,7 @@ Status performAct(Window& window, std::string_view act) {
     return clickTableRow(*view, id, act, args, verb == "doubleclick");
   if (verb == "drag") return dragThrough(*view, id, act, args);
   if (verb == "key") return pressKey(window, *view, id, act, args);
-  if (verb == "rightclick") {
-    const auto mods = args.empty() ? std::optional<std::uint32_t>(0) : modifierKeys(args[0]);
-    if (!mods || args.size() > 1) return Status::failure("malformed act \"" + std::string(act) + "\"");
-    return rightClick(*view, *mods) ? Status::success()
-                                    : refused(id, act, "no menu, or nothing chosen");
-  }
+  if (verb == "rightclick") return rightClickView(*view, id, act, args);
 
   bool done = false;
   if (verb == "up" || verb == "down") {
