@@ -400,6 +400,34 @@ TEST_F(LayoutWindow, aRightClickActOnTheEditingViewShowsTheMenuOfTheSheetUnderIt
   }
 }
 
+// A mouse that does not move sends no drag: a drag act to the point it
+// pressed at is a click, which selects the page and leaves it where it
+// was, although snapping would pull its edges (x 8.5 and 603.5) onto the
+// grid at this zoom.
+TEST_F(LayoutWindow, aDragActThatDoesNotMoveSelectsThePageAndLeavesItInPlace) {
+  open();
+  const PageRef first = document_->pageData().getPageArrayAtIndex(0)->front();
+  const Rect before = first->drawRect();
+  ASSERT_NEAR(8.5, before.minX(), 1e-3);
+  ASSERT_NEAR(2592 - 8.5 - 842, before.minY(), 1e-3);
+  for (const char* still : {"drag layoutView 306,429 306,429", "drag layoutView 306,429 306,429 306,429"}) {
+    SCOPED_TRACE(still);
+    document_->handleManager().releaseAllObjects();
+    std::string error;
+    const auto act = parseWindowAct(still, &error);
+    ASSERT_TRUE(act) << error;
+    ASSERT_TRUE(runWindowAct(*controller_, *act));
+    EXPECT_EQ(before, first->drawRect());
+    EXPECT_TRUE(document_->handleManager().isSelectedObject(first.get()));
+    EXPECT_FALSE(controller_->isHandleOperation());
+  }
+  // A move of one point is a drag, and snaps.
+  const auto moved = parseWindowAct("drag layoutView 306,429 307,429", nullptr);
+  ASSERT_TRUE(moved);
+  ASSERT_TRUE(runWindowAct(*controller_, *moved));
+  EXPECT_NE(before, first->drawRect());
+}
+
 TEST_F(LayoutWindow, rulersShowUnlessStoredHiddenAndMeasureMillimetresOrInches) {
   const struct {
     const char* what;

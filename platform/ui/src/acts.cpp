@@ -231,7 +231,12 @@ Status dragThrough(View& view, const std::string& id, std::string_view act,
   }
   if (points.size() < 2) return Status::failure("\"" + std::string(act) + "\" needs two points");
   if (view.isHiddenOrHasHiddenAncestor()) return refused(id, act, "hidden");
-  mouseDrag(view, points.front(), std::vector<Point>(points.begin() + 1, points.end()), mods);
+  // A mouse that does not move sends no drag event: a point repeating the
+  // one before is no drag, and a drag to where it was pressed is a click.
+  std::vector<Point> moves;
+  for (std::size_t i = 1; i < points.size(); ++i)
+    if (points[i] != points[i - 1]) moves.push_back(points[i]);
+  mouseDrag(view, points.front(), moves, mods);
   return Status::success();
 }
 

@@ -271,6 +271,10 @@ TEST_F(Acts, eachActTakesTheModelsOwnPath) {
       {"drag canvas 10,10 20,30 40,50 shift",
        {"down 10,10 S", "dragged 20,30 S", "dragged 40,50 S", "up 40,50 S"}},
       {"drag canvas 5,5 6,6", {"down 5,5 ", "dragged 6,6 ", "up 6,6 "}},
+      // A mouse that did not move sends no drag: a repeated point drags
+      // nowhere, a drag to the press's own point is a click.
+      {"drag canvas 5,5 5,5", {"down 5,5 ", "up 5,5 "}},
+      {"drag canvas 5,5 6,6 6,6 command", {"down 5,5 M", "dragged 6,6 M", "up 6,6 M"}},
       {"key canvas Down", {"key 63233 code 125 "}},
       {"key canvas a command", {"key 97 code 0 M"}},
       {"rightclick canvas", {"canvas paste"}},
