@@ -330,6 +330,14 @@ void ZEPFLView::rightMouseDown(const Event& event) {
   ZEPFLBaseView::rightMouseDown(event);
 }
 
+std::shared_ptr<platform::ui::Menu> ZEPFLView::menuForEvent(const Event& event) {
+  // A right click handed to the container itself (an act naming it) asks
+  // the sheet under the pointer, as a press on the sheet would.
+  if (ZEPFLPageView* sheet = pageViewFromPoint(convertPoint(event.locationInWindow, nullptr)))
+    return sheet->menuForEvent(event);
+  return ZEPFLBaseView::menuForEvent(event);
+}
+
 // --- the keys --------------------------------------------------------------------------------
 
 void ZEPFLView::keyDown(const Event& event) {

@@ -27,7 +27,7 @@ struct ViewActShape {
 constexpr ViewActShape kViewActs[] = {
     {"drag", 4, 64, "a view and two or more points X,Y, then keys held"},
     {"key", 3, 4, "a view and a key name, then keys held"},
-    {"rightclick", 2, 3, "a view, then keys held"},
+    {"rightclick", 2, 4, "a view, then a point X,Y and keys held, each when wanted"},
 };
 
 const ViewActShape* viewActShape(const std::string& verb) {

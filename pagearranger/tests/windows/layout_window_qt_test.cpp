@@ -1,7 +1,6 @@
 // The layout window shown by the Qt renderer under Xvfb, driven through the
 // X server: a click on the toolbar's Zoom In button and a percentage typed
 // into the toolbar's zoom box with Return reach the window controller.
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -10,62 +9,16 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "pagearranger/windows/layout_window.h"
-#include "platform/core/bundle.h"
-#include "platform/ui/nib.h"
-#include "platform/ui_qt/window_host.h"
-#include "shown_view.h"
-#include "suitetest/pdf_builder.h"
-#include "suitetest/temp_root.h"
+#include "qt_layout_window.h"
 #include "suitetest/xvfb_application.h"
 
 namespace pagearranger::windows {
 namespace {
 
-constexpr const char* kTable = "test.pagearranger.windows.qt";
-
-class QtLayoutWindow : public uiqttest::QtPlatformTest {
- protected:
-  void SetUp() override {
-    uiqttest::QtPlatformTest::SetUp();
-    cupsSetServer((root_.path() / "no-scheduler.sock").c_str());
-    auto bundle = platform::Bundle::open(PAGEARRANGER_BUNDLE_DIR);
-    ASSERT_TRUE(bundle.ok()) << bundle.message();
-    platform::Bundle::setMainBundle(*bundle);
-    platform::ui::NibRegistry::shared().setMainTable(kTable);
-    document_ = std::make_shared<ZEPFLLayoutDocument>();
-    controller_ = makeLayoutWindow(*document_);
-    document_->makeWindowControllers();
-    const auto path = root_.path() / "job.pdf";
-    suitetest::PdfBuilder().page({0, 0, 595, 842}).write(path);
-    document_->addPDF(path.string());
-  }
-  void TearDown() override {
-    host_.reset();
-    controller_.reset();
-    document_.reset();
-    bool turned = false;
-    platform::ui::Application::shared().runLoop().post([&turned] { turned = true; });
-    platform::ui::Application::shared().runLoop().runUntil([&turned] { return turned; },
-                                                           std::chrono::seconds(10));
-    platform::Bundle::setMainBundle(nullptr);
-    cupsSetServer(nullptr);
-    uiqttest::QtPlatformTest::TearDown();
-  }
-  QWidget& show() {
-    host_ = std::make_unique<platform::uiqt::WindowHost>(controller_->layoutWindow_);
-    host_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(host_.get(), 10000));
-    return *host_;
-  }
-
-  suitetest::TempRoot root_{"kelvo-layout-window-qt"};
-  std::shared_ptr<ZEPFLLayoutDocument> document_;
-  std::shared_ptr<ZEPFLLayoutWindowController> controller_;
-  std::unique_ptr<platform::uiqt::WindowHost> host_;
-};
+using test::QtLayoutWindow;
 
 TEST_F(QtLayoutWindow, aToolbarClickAndATypedZoomReachTheController) {
+  open(suitetest::PdfBuilder().page({0, 0, 595, 842}));
   controller_->setZoom(100);
   QWidget& window = show();
   auto* toolbar = window.findChild<QToolBar*>();

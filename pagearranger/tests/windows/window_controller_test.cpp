@@ -11,6 +11,7 @@
 #include "pagearranger/views/ZEPFLView.h"
 #include "pagearranger/windows/ZEPFLWindowController.h"
 #include "pagearranger/windows/layout_window.h"
+#include "pagearranger/windows/window_acts.h"
 #include "pagearranger/windows/window_settings.h"
 #include "pagearranger/windows/window_texts.h"
 #include "platform/ui/image.h"
@@ -64,9 +65,9 @@ class LayoutWindow : public ::testing::Test {
   platform::UserDefaults defaults() { return platform::UserDefaults(pagearrangerDefaultsDomain()); }
 
   // The document with its window, shown, after a first job of two A4 pages.
-  ZEPFLWindowController& open(bool withJob = true) {
+  ZEPFLWindowController& open(bool withJob = true, ZEPFLApplicationParts parts = {}) {
     document_ = std::make_shared<ZEPFLLayoutDocument>();
-    controller_ = makeLayoutWindow(*document_);
+    controller_ = makeLayoutWindow(*document_, std::move(parts));
     document_->makeWindowControllers();
     controller_->window()->makeKeyAndOrderFront();
     if (withJob) {
@@ -342,6 +343,89 @@ TEST_F(LayoutWindow, everyMenuCommandIsDisabledWhileAPlacedPageIsDragged) {
   editing->mouseUp(platform::ui::mouseEvent(platform::ui::EventType::LeftMouseUp, onPage));
   EXPECT_FALSE(controller_->isHandleOperation());
   EXPECT_FALSE(enabledCommands().empty());
+}
+
+// The editing view's acts as the program takes them (--do). Its points are
+// layout points from the top left of the first sheet (2592 high): the first
+// job's page 1 (595 x 842 at x 8.5, y 1741.5) covers 306,429 (sheet point
+// 306, 2163); 306,1500 (sheet y 1092) is bare sheet below the pages; y -15
+// lies in the margin above the sheet.
+TEST_F(LayoutWindow, aRightClickActOnTheEditingViewShowsTheMenuOfTheSheetUnderIt) {
+  std::vector<std::string> chosen;
+  const auto menuOf = [&chosen](const std::string& item) {
+    auto menu = std::make_shared<platform::ui::Menu>(item);
+    auto entry = menu->addItemWithTitle(item + " item");
+    entry->setTag(1);
+    entry->setAction("choose:", [&chosen, item](platform::ui::Object*) { chosen.push_back(item); });
+    return menu;
+  };
+  open(true, {menuOf("object"), menuOf("page"), platform::ui::Cursor::openHandCursor(),
+              platform::ui::Cursor::crosshairCursor(), platform::ui::Cursor::pointingHandCursor()});
+  ZEPFLHandleManager& selection = document_->handleManager();
+  const PageList& placed = *document_->pageData().getPageArrayAtIndex(0);
+  ASSERT_EQ(2u, placed.size());
+  const auto selected = [&] {
+    std::string which;
+    for (std::size_t i = 0; i < placed.size(); ++i)
+      if (selection.isSelectedObject(placed[i].get())) which += std::to_string(i + 1);
+    return which;
+  };
+  const struct {
+    const char* act;
+    const char* selectedBefore;  // placed pages, by number
+    const char* menu;            // "" when none shows
+    const char* selectedAfter;
+  } cases[] = {
+      {"rightclick layoutView 306,429", "2", "object", "1"},
+      // Shift asks by the selection alone, which stays.
+      {"rightclick layoutView 306,429 shift", "2", "object", "2"},
+      {"rightclick layoutView 306,1500", "12", "page", ""},
+      {"rightclick layoutView 306,-15", "1", "", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.act);
+    selection.releaseAllObjects();
+    for (const char digit : std::string(c.selectedBefore))
+      selection.selectObject(placed[static_cast<std::size_t>(digit - '1')], 1);
+    chosen.clear();
+    if (*c.menu != '\0') presenter_->expectMenu().choose(1);
+    std::string error;
+    const auto act = parseWindowAct(c.act, &error);
+    ASSERT_TRUE(act) << error;
+    const platform::Status done = runWindowAct(*controller_, *act);
+    EXPECT_EQ(*c.menu != '\0', done.ok()) << done.message();
+    EXPECT_EQ(*c.menu != '\0' ? std::vector<std::string>{c.menu} : std::vector<std::string>{},
+              chosen);
+    EXPECT_EQ(std::string(c.selectedAfter), selected());
+  }
+}
+
+// A mouse that does not move sends no drag: a drag act to the point it
+// pressed at is a click, which selects the page and leaves it where it
+// was, although snapping would pull its edges (x 8.5 and 603.5) onto the
+// grid at this zoom.
+TEST_F(LayoutWindow, aDragActThatDoesNotMoveSelectsThePageAndLeavesItInPlace) {
+  open();
+  const PageRef first = document_->pageData().getPageArrayAtIndex(0)->front();
+  const Rect before = first->drawRect();
+  ASSERT_NEAR(8.5, before.minX(), 1e-3);
+  ASSERT_NEAR(2592 - 8.5 - 842, before.minY(), 1e-3);
+  for (const char* still : {"drag layoutView 306,429 306,429", "drag layoutView 306,429 306,429 306,429"}) {
+    SCOPED_TRACE(still);
+    document_->handleManager().releaseAllObjects();
+    std::string error;
+    const auto act = parseWindowAct(still, &error);
+    ASSERT_TRUE(act) << error;
+    ASSERT_TRUE(runWindowAct(*controller_, *act));
+    EXPECT_EQ(before, first->drawRect());
+    EXPECT_TRUE(document_->handleManager().isSelectedObject(first.get()));
+    EXPECT_FALSE(controller_->isHandleOperation());
+  }
+  // A move of one point is a drag, and snaps.
+  const auto moved = parseWindowAct("drag layoutView 306,429 307,429", nullptr);
+  ASSERT_TRUE(moved);
+  ASSERT_TRUE(runWindowAct(*controller_, *moved));
+  EXPECT_NE(before, first->drawRect());
 }
 
 TEST_F(LayoutWindow, rulersShowUnlessStoredHiddenAndMeasureMillimetresOrInches) {

@@ -231,8 +231,25 @@ Status dragThrough(View& view, const std::string& id, std::string_view act,
   }
   if (points.size() < 2) return Status::failure("\"" + std::string(act) + "\" needs two points");
   if (view.isHiddenOrHasHiddenAncestor()) return refused(id, act, "hidden");
-  mouseDrag(view, points.front(), std::vector<Point>(points.begin() + 1, points.end()), mods);
+  // A mouse that does not move sends no drag event: a point repeating the
+  // one before is no drag, and a drag to where it was pressed is a click.
+  std::vector<Point> moves;
+  for (std::size_t i = 1; i < points.size(); ++i)
+    if (points[i] != points[i - 1]) moves.push_back(points[i]);
+  mouseDrag(view, points.front(), moves, mods);
   return Status::success();
+}
+
+// rightclick ID [X,Y] [MODS]: at the point (the view's coordinates), or
+// with none where the view is.
+Status rightClickView(View& view, const std::string& id, std::string_view act,
+                      std::vector<std::string> args) {
+  std::optional<Point> at;
+  if (!args.empty() && (at = pointAt(args.front()))) args.erase(args.begin());
+  const auto mods = args.empty() ? std::optional<std::uint32_t>(0) : modifierKeys(args[0]);
+  if (!mods || args.size() > 1) return Status::failure("malformed act \"" + std::string(act) + "\"");
+  const bool chosen = at ? rightClick(view, *at, *mods) : rightClick(view, *mods);
+  return chosen ? Status::success() : refused(id, act, "no menu, or nothing chosen");
 }
 
 Status pressKey(Window& window, View& view, const std::string& id, std::string_view act,
@@ -346,12 +363,7 @@ Status performAct(Window& window, std::string_view act) {
     return clickTableRow(*view, id, act, args, verb == "doubleclick");
   if (verb == "drag") return dragThrough(*view, id, act, args);
   if (verb == "key") return pressKey(window, *view, id, act, args);
-  if (verb == "rightclick") {
-    const auto mods = args.empty() ? std::optional<std::uint32_t>(0) : modifierKeys(args[0]);
-    if (!mods || args.size() > 1) return Status::failure("malformed act \"" + std::string(act) + "\"");
-    return rightClick(*view, *mods) ? Status::success()
-                                    : refused(id, act, "no menu, or nothing chosen");
-  }
+  if (verb == "rightclick") return rightClickView(*view, id, act, args);
 
   bool done = false;
   if (verb == "up" || verb == "down") {

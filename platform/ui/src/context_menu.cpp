@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/ui/event.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/user_act.h"
@@ -64,6 +65,11 @@ bool rightClick(View& view, std::uint32_t modifierFlags) {
   event.type = EventType::RightMouseDown;
   event.modifierFlags = modifierFlags;
   return popUpContextMenu(view, event);
+}
+
+bool rightClick(View& view, Point at, std::uint32_t modifierFlags) {
+  return popUpContextMenu(view, mouseEvent(EventType::RightMouseDown,
+                                           view.convertPointToView(at, nullptr), modifierFlags));
 }
 
 // --- the scripted presenter's menus ---------------------------------------------

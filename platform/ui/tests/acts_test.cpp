@@ -48,6 +48,11 @@ class Canvas : public View {
   void mouseDown(const Event& e) override { note("down", e); }
   void mouseDragged(const Event& e) override { note("dragged", e); }
   void mouseUp(const Event& e) override { note("up", e); }
+  // A right click with a point notes where it was; its menu is the view's.
+  std::shared_ptr<Menu> menuForEvent(const Event& e) override {
+    if (e.clickCount > 0) note("menu at", e);
+    return View::menuForEvent(e);
+  }
   void keyDown(const Event& e) override {
     log_.push_back("key " + std::to_string(static_cast<unsigned>(firstCharacter(e.characters))) +
                    " code " + std::to_string(e.keyCode) + " " + modifierText(e.modifierFlags));
@@ -266,9 +271,16 @@ TEST_F(Acts, eachActTakesTheModelsOwnPath) {
       {"drag canvas 10,10 20,30 40,50 shift",
        {"down 10,10 S", "dragged 20,30 S", "dragged 40,50 S", "up 40,50 S"}},
       {"drag canvas 5,5 6,6", {"down 5,5 ", "dragged 6,6 ", "up 6,6 "}},
+      // A mouse that did not move sends no drag: a repeated point drags
+      // nowhere, a drag to the press's own point is a click.
+      {"drag canvas 5,5 5,5", {"down 5,5 ", "up 5,5 "}},
+      {"drag canvas 5,5 6,6 6,6 command", {"down 5,5 M", "dragged 6,6 M", "up 6,6 M"}},
       {"key canvas Down", {"key 63233 code 125 "}},
       {"key canvas a command", {"key 97 code 0 M"}},
       {"rightclick canvas", {"canvas paste"}},
+      {"rightclick canvas 30,40", {"menu at 30,40 ", "canvas paste"}},
+      {"rightclick canvas 30,40 shift", {"menu at 30,40 S", "canvas paste"}},
+      {"rightclick canvas shift", {"canvas paste"}},
       {"menu 12", {"grid"}},
       {"toolbar zoomIn", {"zoomIn"}},
   };
@@ -299,6 +311,8 @@ TEST_F(Acts, anActTheModelRefusesFailsNamingIt) {
       {"row list first", "malformed act"},
       {"drag canvas 10,10", "needs two points"},
       {"drag canvas 10;10 20,20", "malformed point \"10;10\""},
+      {"rightclick canvas 30,40 shift hyper", "malformed act"},
+      {"rightclick canvas 30;40", "malformed act"},
       {"key canvas Hyper", "malformed act"},
       {"key later a", "\"later\" refused"},  // a plain view takes no focus
       {"menu 13", "refused \"menu 13\""},

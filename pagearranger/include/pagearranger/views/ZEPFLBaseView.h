@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pagearranger/layout/ZEPFLLayoutData.h"
+#include "platform/ui/drawing.h"
 #include "proofsheet/common/page_zoom.h"
 
 namespace pagearranger {
@@ -51,10 +52,13 @@ class ZEPFLLayoutPageSource : public proofsheet::BaseViewPageSource {
   ZEPFLLayoutData& layout_;
 };
 
-class ZEPFLPageView : public platform::ui::View {
+// A sheet draws itself and is pressed, dragged and typed at: on the screen
+// its widget hands the mouse and the keys to the model (a custom view),
+// where what the sheet leaves goes on to the container.
+class ZEPFLPageView : public platform::ui::CustomView {
  public:
   // initWithPageInfo:frame:, the page number from 1.
-  ZEPFLPageView(std::int64_t page, Rect frame) : View(frame), page_(page) {}
+  ZEPFLPageView(std::int64_t page, Rect frame) : CustomView(frame), page_(page) {}
   std::string className() const override { return "ZEPFLPageView"; }
   // Layout page coordinates: y upwards.
   bool isFlipped() const override { return false; }

@@ -89,6 +89,9 @@ class ZEPFLView : public ZEPFLBaseView, public proofsheet::ScrolledClipViewListe
   void mouseDragged(const platform::ui::Event& event) override;
   void mouseUp(const platform::ui::Event& event) override;
   void rightMouseDown(const platform::ui::Event& event) override;
+  // The menu of the sheet under the event's point; outside the sheets the
+  // container's own (none).
+  std::shared_ptr<platform::ui::Menu> menuForEvent(const platform::ui::Event& event) override;
   void keyDown(const platform::ui::Event& event) override;
   void keyUp(const platform::ui::Event& event) override;
   // The autoscroll timer's step: with the pointer outside the visible

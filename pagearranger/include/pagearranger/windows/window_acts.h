@@ -3,9 +3,10 @@
 //   zoom N       N typed into the toolbar's zoom box, then Return
 //   toolbar ID   a click on the toolbar item of that identifier
 //   menu TAG     the main menu's item of that tag
-//   drag ID X,Y X,Y... [MODS], key ID NAME [MODS], rightclick ID [MODS]
+//   drag ID X,Y X,Y... [MODS], key ID NAME [MODS], rightclick ID [X,Y] [MODS]
 //                the widget model's acts on a view of the window; the
-//                editing view is "layoutView" (points in its coordinates)
+//                editing view is "layoutView" (points in its coordinates;
+//                a right click there shows the menu of the sheet under X,Y)
 // and the window's state as text for "--dump window".
 #pragma once
 

@@ -3,7 +3,9 @@
 //
 //   click ID [MODS]      a click on the control with the keys held; on another
 //                        view a press and release at its centre (Window::sendEvent)
-//   rightclick ID [MODS] the view's context menu, answered by the presenter
+//   rightclick ID [X,Y] [MODS]  the view's context menu, answered by the
+//                        presenter; with X,Y that of a press at that point of
+//                        the view (its own coordinates)
 //   drag ID X,Y X,Y... [MODS]  a press at the first point (the view's own
 //                        coordinates), drags through the others, the release
 //                        at the last, through the window

@@ -35,5 +35,8 @@ ContextMenuOutcome showContextMenuAbove(View& pressed, const Event& event);
 bool popUpContextMenu(View& view, const Event& event);
 // A right click on the view, with the modifiers held.
 bool rightClick(View& view, std::uint32_t modifierFlags = 0);
+// A right click at a point of the view's own coordinates: the view's menu
+// for that press (a view whose menu depends on what lies under the pointer).
+bool rightClick(View& view, Point at, std::uint32_t modifierFlags = 0);
 
 }  // namespace platform::ui
