@@ -44,6 +44,26 @@ QPDFObjectHandle boxArray(const PdfRect& box) {
   return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(box.x, box.y, box.maxX(), box.maxY()));
 }
 
+// The writer's settings for every output.
+void setUpWriter(QPDFWriter& writer) {
+  // Streams that are already compressed (the placed pages' images and
+  // fonts) are copied as they are, not inflated and deflated again; the
+  // writer's own page streams are a few dozen bytes each, which deflate
+  // would not shrink but whose compressor set-up per stream cost most of
+  // the writing time.
+  writer.setDecodeLevel(qpdf_dl_none);
+  writer.setCompressStreams(false);
+}
+
+// The whole PDF in qpdf's buffer.
+std::unique_ptr<Buffer> writtenPdf(QPDF& qpdf) {
+  QPDFWriter writer(qpdf);
+  writer.setOutputMemory();
+  setUpWriter(writer);
+  writer.write();
+  return std::unique_ptr<Buffer>(writer.getBuffer());
+}
+
 }  // namespace
 
 struct PdfWriter::Impl {
@@ -209,17 +229,7 @@ Status PdfWriter::drawPage(const PdfDocument& source, int pageIndex) {
 Result<std::vector<std::uint8_t>> PdfWriter::finish() {
   endPage();
   try {
-    QPDFWriter writer(impl_->qpdf);
-    writer.setOutputMemory();
-    // Streams that are already compressed (the placed pages' images and
-    // fonts) are copied as they are, not inflated and deflated again; the
-    // writer's own page streams are a few dozen bytes each, which deflate
-    // would not shrink but whose compressor set-up per stream cost most of
-    // the writing time.
-    writer.setDecodeLevel(qpdf_dl_none);
-    writer.setCompressStreams(false);
-    writer.write();
-    std::unique_ptr<Buffer> buffer(writer.getBuffer());
+    const std::unique_ptr<Buffer> buffer = writtenPdf(impl_->qpdf);
     const unsigned char* begin = buffer->getBuffer();
     return std::vector<std::uint8_t>(begin, begin + buffer->getSize());
   } catch (const std::exception& error) {
@@ -228,11 +238,29 @@ Result<std::vector<std::uint8_t>> PdfWriter::finish() {
 }
 
 Status PdfWriter::finish(const std::filesystem::path& path) {
-  auto bytes = finish();
-  if (!bytes) {
-    return bytes.status();
+  // qpdf's own buffer goes to the file: a PDF of many pages is not copied
+  // once more in memory.
+  endPage();
+  std::unique_ptr<Buffer> buffer;
+  try {
+    buffer = writtenPdf(impl_->qpdf);
+  } catch (const std::exception& error) {
+    return Status::failure(std::string("the PDF cannot be written: ") + error.what());
   }
-  return writeFileAtomically(path, bytes.value(), 0644);
+  return writeFileAtomically(
+      path, std::span<const std::uint8_t>(buffer->getBuffer(), buffer->getSize()), 0644);
+}
+
+Status PdfWriter::finishIntoScratchFile(const std::filesystem::path& path) {
+  endPage();
+  try {
+    QPDFWriter writer(impl_->qpdf, path.c_str());
+    setUpWriter(writer);
+    writer.write();
+  } catch (const std::exception& error) {
+    return Status::failure(std::string("the PDF cannot be written: ") + error.what());
+  }
+  return Status::success();
 }
 
 }  // namespace platform

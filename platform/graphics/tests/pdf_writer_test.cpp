@@ -138,5 +138,30 @@ TEST(PdfWriterTest, WritesTheFileAtomicallyReplacingALinkNotItsTarget) {
   }
 }
 
+TEST(PdfWriterTest, AScratchFileHoldsThePdfAndNothingOfWhatItHeld) {
+  suitetest::TempRoot root;
+  const auto path = root.path() / "scratch.pdf";
+  {
+    std::ofstream earlier(path);
+    for (int i = 0; i < 10000; ++i) earlier << "LEFTOVER\n";
+  }
+  PdfDocument source = openPdf(PdfBuilder().page({0, 0, 200, 100}).page({0, 0, 80, 90}).build());
+  PdfWriter writer;
+  writer.beginPage({0, 0, 300, 300});
+  ASSERT_TRUE(writer.drawPage(source, 1));
+  writer.beginPage({0, 0, 50, 50});  // left open: finishing ends it
+  ASSERT_TRUE(writer.finishIntoScratchFile(path));
+
+  std::ifstream in(path, std::ios::binary);
+  const std::string written(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(written.find("LEFTOVER"), std::string::npos) << "the earlier content is gone";
+  auto document = PdfDocument::open(path);
+  ASSERT_TRUE(document) << document.message();
+  ASSERT_EQ(document->pageCount(), 2);
+  EXPECT_EQ(document->page(0).mediaBox, (PdfRect{0, 0, 300, 300}));
+  EXPECT_EQ(document->page(1).mediaBox, (PdfRect{0, 0, 50, 50}));
+  EXPECT_NE(written.find("/Subtype /Form"), std::string::npos) << "the placed page";
+}
+
 }  // namespace
 }  // namespace platform
