@@ -6,20 +6,20 @@
 // (target: at most 2x). Both sides start from the job's bytes: the layout
 // opens the job as the application does (qpdf and Poppler), qpdf parses it.
 // Measured on the shared 8-core machine (RelWithDebInfo -O1, repetitions
-// interleaved, load 14 to 18): median 12.9 ms beside 7.1 ms, 1.8x (CPU
-// time 1.9x); in instructions (callgrind, one iteration each, the job's
-// building left out) 39.4 M beside 20.2 M, 1.95x, of which the job's
-// opening is 12.3 M and qpdf's writing 24.5 M beside 22.0 M. It had been
-// 30 ms, 4x: the print operation wrote its own scratch PDF as a file meant
-// to survive a crash (a temporary file, fsync, rename, a second fsync) and
-// copied qpdf's output once more in memory before writing it.
+// interleaved, load about 25): median 12.0 ms beside 7.9 ms, 1.5x (CPU
+// time 1.5x); in instructions (callgrind, one iteration each, the job's
+// building left out) 32.6 M beside 21.0 M, 1.55x, of which the job's
+// opening (qpdf and Poppler) is 12.5 M and placing the 50 pages 7.3 M. It
+// had been 30 ms, 4x: the print operation wrote its own scratch PDF as a
+// file meant to survive a crash (a temporary file, fsync, rename, a second
+// fsync) and copied qpdf's output once more in memory before writing it;
+// then 2.0x under load: the writer made each page's form in the page's
+// own document, where qpdf resolved every object of the job for the first
+// new one, and wrote each box's numbers through qpdf's slow formatting.
 #include <benchmark/benchmark.h>
 #include <cups/cups.h>
 
 #include <memory>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,7 @@
 #include "platform/printdialog/print_info.h"
 #include "platform/printing/print_session.h"
 #include "platform/ui/undo_manager.h"
-#include "suitetest/pdf_builder.h"
+#include "suitetest/sample_job.h"
 #include "suitetest/temp_root.h"
 
 namespace {
@@ -38,20 +38,8 @@ namespace {
 using namespace pagearranger;
 
 constexpr int kJobPages = 50;
-constexpr double kA4Width = 595.28, kA4Height = 841.89;
-
-std::shared_ptr<const std::vector<std::uint8_t>> fiftyPageJob() {
-  suitetest::PdfBuilder builder;
-  for (int page = 1; page <= kJobPages; ++page) {
-    builder.page({0, 0, kA4Width, kA4Height}).cornerMarkers(20);
-    for (int row = 0; row < 30; ++row)
-      builder.text(60, 780 - row * 22.0, 11,
-                   "Page " + std::to_string(page) + ", line " + std::to_string(row) +
-                       ": the quick brown fox jumps over the lazy dog");
-    builder.rgbRect({60, 60, 300, 110}, {30, 120, 200}).strokeLine(60, 160, 540, 160, 1.5);
-  }
-  return std::make_shared<const std::vector<std::uint8_t>>(builder.build());
-}
+constexpr double kA4Width = suitetest::kSampleJobPageWidth;
+constexpr double kA4Height = suitetest::kSampleJobPageHeight;
 
 // The layout document's part: an undo manager, no frames drawn.
 class BenchHost : public LayoutHost {
@@ -68,7 +56,7 @@ class BenchHost : public LayoutHost {
 void PrintFiftyLayoutPages(benchmark::State& state) {
   suitetest::TempRoot root("kelvo-layout-print-bench");
   cupsSetServer((root.path() / "no-scheduler.sock").c_str());
-  const auto bytes = fiftyPageJob();
+  const auto bytes = suitetest::sampleTextJob(kJobPages);
   const std::string file = (root.path() / "layout.pdf").string();
   for (auto _ : state) {
     // Laying out: the job opened, each page placed on a layout page of its
@@ -104,18 +92,9 @@ BENCHMARK(PrintFiftyLayoutPages)->Unit(benchmark::kMillisecond);
 
 void CopyFiftyPagesWithQpdf(benchmark::State& state) {
   suitetest::TempRoot root("kelvo-layout-print-bench");
-  const auto bytes = fiftyPageJob();
+  const auto bytes = suitetest::sampleTextJob(kJobPages);
   const std::string path = (root.path() / "copy.pdf").string();
-  for (auto _ : state) {
-    QPDF source;
-    source.processMemoryFile("job", reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    QPDF copy;
-    copy.emptyPDF();
-    QPDFPageDocumentHelper pages(copy);
-    for (auto& page : QPDFPageDocumentHelper(source).getAllPages()) pages.addPage(page, false);
-    QPDFWriter writer(copy, path.c_str());
-    writer.write();
-  }
+  for (auto _ : state) suitetest::copyPagesWithQpdf(*bytes, path);
 }
 BENCHMARK(CopyFiftyPagesWithQpdf)->Unit(benchmark::kMillisecond);
 

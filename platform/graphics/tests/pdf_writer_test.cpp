@@ -105,6 +105,27 @@ TEST(PdfWriterTest, PlacesASourcePageAsOneFormWithItsMediaBoxAndResources) {
   EXPECT_FALSE(form.getDict().hasKey("/Matrix"));
 }
 
+TEST(PdfWriterTest, APagePlacedAgainSharesItsForm) {
+  PdfDocument document = openPdf(PdfBuilder().page({0, 0, 100, 100}).cornerMarkers(10).build());
+  PdfWriter writer;
+  for (int page = 0; page < 2; ++page) {
+    writer.beginPage({0, 0, 100, 100});
+    ASSERT_TRUE(writer.drawPage(document, 0));
+  }
+  auto pdf = writer.finish();
+  ASSERT_TRUE(pdf) << pdf.message();
+  QPDF written;
+  written.processMemoryFile("written", reinterpret_cast<const char*>(pdf->data()), pdf->size());
+  std::vector<QPDFObjGen> forms;
+  for (QPDFObjectHandle page : written.getAllPages()) {
+    QPDFObjectHandle xobjects = page.getKey("/Resources").getKey("/XObject");
+    ASSERT_EQ(xobjects.getKeys().size(), 1u);
+    forms.push_back(xobjects.getKey(*xobjects.getKeys().begin()).getObjGen());
+  }
+  ASSERT_EQ(forms.size(), 2u);
+  EXPECT_EQ(forms[0], forms[1]);
+}
+
 TEST(PdfWriterTest, RefusesToPlaceAPageWithoutABox) {
   PdfDocument document = openPdf(PdfBuilder().page({0, 0, 0, 0}).build());
   PdfWriter writer;
