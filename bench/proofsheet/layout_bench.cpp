@@ -19,9 +19,6 @@
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <memory>
 #include <string>
@@ -76,16 +73,7 @@ void CopyPagesWithQpdf(benchmark::State& state) {
   suitetest::TempRoot root("kelvo-layout-bench");
   const auto bytes = hundredPageJob();
   const std::string path = (root.path() / "copy.pdf").string();
-  for (auto _ : state) {
-    QPDF source;
-    source.processMemoryFile("job", reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    QPDF copy;
-    copy.emptyPDF();
-    QPDFPageDocumentHelper pages(copy);
-    for (auto& page : QPDFPageDocumentHelper(source).getAllPages()) pages.addPage(page, false);
-    QPDFWriter writer(copy, path.c_str());
-    writer.write();
-  }
+  for (auto _ : state) suitetest::copyPagesWithQpdf(*bytes, path);
 }
 BENCHMARK(CopyPagesWithQpdf)->Unit(benchmark::kMillisecond);
 

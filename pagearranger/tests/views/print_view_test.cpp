@@ -5,10 +5,6 @@
 // then rendered by Poppler with the jobs' markers probed.
 #include <gtest/gtest.h>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +15,7 @@
 
 #include "layout_test_support.h"
 #include "pagearranger/views/ZEPFLPrintView.h"
+#include "printed_placements.h"
 #include "platform/ui/graphics_context.h"
 #include "proofsheet/common/page_geometry.h"
 #include "suitetest/temp_root.h"
@@ -27,7 +24,6 @@ namespace pagearranger {
 namespace {
 
 using platform::ui::makeRect;
-using proofsheet::Transform;
 using test::RecordingHost;
 
 using Rgb = std::array<std::uint8_t, 3>;
@@ -128,105 +124,6 @@ TEST(PrintView, TheLayoutPageIsShiftedAsTheSheetIsPrinted) {
 
 // --- the printed fixture ---------------------------------------------------------------------
 
-// Follows each page's content: the current matrix through q, Q and cm, the
-// clip of each "re W", the dash of each "d"; notes every placed form (Do)
-// and every stroked frame (S, s) with the bounds of its points.
-class PlacementReader : public QPDFObjectHandle::ParserCallbacks {
- public:
-  void handleObject(QPDFObjectHandle object) override {
-    if (!object.isOperator()) {
-      if (object.isArray()) {
-        dashArray_.clear();
-        for (auto& item : object.getArrayAsVector()) dashArray_.push_back(item.getNumericValue());
-      }
-      operands_.push_back(object.isNumber() ? object.getNumericValue() : 0);
-      return;
-    }
-    const std::string op = object.getOperatorValue();
-    if (op == "q") {
-      stack_.push_back({ctm_, clip_, dash_});
-    } else if (op == "Q" && !stack_.empty()) {
-      std::tie(ctm_, clip_, dash_) = stack_.back();
-      stack_.pop_back();
-    } else if (op == "cm" && operands_.size() == 6) {
-      ctm_ = ctm_.concatenating(Transform{operands_[0], operands_[1], operands_[2], operands_[3],
-                                          operands_[4], operands_[5]});
-    } else if (op == "re" && operands_.size() == 4) {
-      rect_ = makeRect(operands_[0], operands_[1], operands_[2], operands_[3]);
-    } else if (op == "W" && rect_) {
-      clip_ = proofsheet::mappedBounds(ctm_, *rect_);
-    } else if (op == "d") {
-      dash_ = dashArray_;
-    } else if (op == "m" || op == "l") {
-      if (operands_.size() == 2) path_.push_back(ctm_.apply(Point{operands_[0], operands_[1]}));
-    } else if (op == "Do") {
-      lines << "form " << numbers({ctm_.a, ctm_.b, ctm_.c, ctm_.d, ctm_.tx, ctm_.ty})
-            << " clip " << clipText() << "\n";
-    } else if ((op == "S" || op == "s") && !path_.empty()) {
-      double minX = path_[0].x, minY = path_[0].y, maxX = minX, maxY = minY;
-      for (const Point& p : path_) {
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-      }
-      lines << "frame " << numbers({minX, minY, maxX - minX, maxY - minY}) << " dash "
-            << numbers(dash_) << " clip " << clipText() << "\n";
-      path_.clear();
-    }
-    if (op != "W") operands_.clear();
-  }
-  void handleEOF() override {}
-
-  static std::string numbers(const std::vector<double>& values) {
-    std::string text;
-    for (double value : values) {
-      char number[32];
-      std::snprintf(number, sizeof number, "%.2f", value == 0 ? 0.0 : value);
-      text += (text.empty() ? "" : " ") + std::string(number);
-    }
-    return text.empty() ? "none" : text;
-  }
-  std::ostringstream lines;
-
- private:
-  std::string clipText() const {
-    return clip_ ? numbers({clip_->minX(), clip_->minY(), clip_->width(), clip_->height()}) : "none";
-  }
-  Transform ctm_;
-  std::optional<Rect> clip_;
-  std::optional<Rect> rect_;
-  std::vector<double> dash_, dashArray_;
-  std::vector<double> operands_;
-  std::vector<Point> path_;
-  std::vector<std::tuple<Transform, std::optional<Rect>, std::vector<double>>> stack_;
-};
-
-std::string describe(const std::filesystem::path& file) {
-  QPDF pdf;
-  pdf.processFile(file.c_str());
-  std::ostringstream text;
-  int number = 0;
-  for (auto& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-    auto box = page.getAttribute("/MediaBox", false);
-    std::vector<double> media;
-    for (auto& value : box.getArrayAsVector()) media.push_back(value.getNumericValue());
-    text << "page " << ++number << " media " << PlacementReader::numbers(media) << "\n";
-    PlacementReader reader;
-    page.parseContents(&reader);
-    text << reader.lines.str();
-  }
-  return text.str();
-}
-
-// The reviewed file without its comment lines.
-std::string expectedText(const std::string& name) {
-  std::ifstream in(std::string(PRINT_VIEW_EXPECTED) + "/" + name);
-  EXPECT_TRUE(in) << name;
-  std::string line, text;
-  while (std::getline(in, line))
-    if (!line.empty() && line[0] != '#') text += line + "\n";
-  return text;
-}
-
 // The fixture layout of the expected files: sheet 600 x 800, margins
 // left 10, top 20, right 10, bottom 15, printer bottom margin 8.5, frames
 // dashed. Layout page 1: A (200 x 100, red marker) at (50, 600), B (100 x
@@ -322,7 +219,9 @@ TEST(PrintViewOutput, ThePrintedPlacementsAreTheReviewedOnesAndShowTheJobs) {
   for (const auto& c : cases) {
     PrintFixture fixture(c.noPrintMargin);
     const auto file = fixture.print(root.path() / (std::string(c.expected) + ".pdf"));
-    EXPECT_EQ(describe(file), expectedText(c.expected)) << c.expected;
+    EXPECT_EQ(test::describePlacements(file),
+              test::reviewedText(std::string(PRINT_VIEW_EXPECTED) + "/" + c.expected))
+        << c.expected;
 
     auto rendered = platform::PdfDocument::open(file);
     ASSERT_TRUE(rendered.ok()) << rendered.message();

@@ -26,7 +26,9 @@ struct PdfDocument::Impl {
   std::unique_ptr<poppler::document> poppler;
   std::vector<std::unique_ptr<poppler::page>> popplerPages;
   std::vector<PdfPageBoxes> boxes;
-  // Each page's form XObject, made on first use by the writer.
+  // The form XObject of each page of several content streams, made on
+  // first use by a writer (qpdf joins the streams); a writer makes the
+  // form of a page of one stream in its own document.
   std::vector<std::optional<QPDFObjectHandle>> forms;
 };
 

@@ -11,7 +11,9 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "library_messages.h"
 #include "pdf_document_impl.h"
@@ -41,7 +43,84 @@ std::string pdfNumber(double value) {
 }
 
 QPDFObjectHandle boxArray(const PdfRect& box) {
-  return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(box.x, box.y, box.maxX(), box.maxY()));
+  // The numbers as the content streams write them: qpdf's own formatting
+  // of a double costs more than the rest of placing a page.
+  QPDFObjectHandle array = QPDFObjectHandle::newArray();
+  for (double value : {box.x, box.y, box.maxX(), box.maxY()}) {
+    array.appendItem(QPDFObjectHandle::newReal(pdfNumber(value)));
+  }
+  return array;
+}
+
+// The object of another document as an object of `to`: indirect objects
+// are copied by qpdf (with all they refer to, once per document), direct
+// containers are rebuilt around the copies.
+QPDFObjectHandle copiedInto(QPDF& to, QPDFObjectHandle object) {
+  if (object.isIndirect()) {
+    return to.copyForeignObject(object);
+  }
+  if (object.isDictionary()) {
+    QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+    for (const auto& key : object.getKeys()) {
+      copy.replaceKey(key, copiedInto(to, object.getKey(key)));
+    }
+    return copy;
+  }
+  if (object.isArray()) {
+    QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+    for (auto& item : object.getArrayAsVector()) {
+      copy.appendItem(copiedInto(to, item));
+    }
+    return copy;
+  }
+  return object.shallowCopy();
+}
+
+// A page of one content stream as a form XObject made in `to`: the page's
+// own coordinates (no /Rotate matrix), its media box as the bounding box,
+// its resources and transparency group, and its content's bytes as they
+// are stored (compressed). Made here rather than in the page's document:
+// a new object there makes qpdf resolve every object of that document.
+QPDFObjectHandle formOfPage(QPDF& to, QPDFObjectHandle page, QPDFObjectHandle contents,
+                            const PdfRect& mediaBox) {
+  QPDFPageObjectHelper helper(page);
+  QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
+  dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+  dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+  dict.replaceKey("/BBox", boxArray(mediaBox));
+  for (const char* key : {"/Resources", "/Group"}) {
+    QPDFObjectHandle value = helper.getAttribute(key, false);
+    if (!value.isNull()) {
+      dict.replaceKey(key, copiedInto(to, value));
+    }
+  }
+  QPDFObjectHandle form = to.newStream();
+  form.replaceDict(dict);
+  QPDFObjectHandle contentDict = contents.getDict();
+  form.replaceStreamData(contents.getRawStreamData(),
+                         copiedInto(to, contentDict.getKey("/Filter")),
+                         copiedInto(to, contentDict.getKey("/DecodeParms")));
+  return form;
+}
+
+// The writer's settings for every output.
+void setUpWriter(QPDFWriter& writer) {
+  // Streams that are already compressed (the placed pages' images and
+  // fonts) are copied as they are, not inflated and deflated again; the
+  // writer's own page streams are a few dozen bytes each, which deflate
+  // would not shrink but whose compressor set-up per stream cost most of
+  // the writing time.
+  writer.setDecodeLevel(qpdf_dl_none);
+  writer.setCompressStreams(false);
+}
+
+// The whole PDF in qpdf's buffer.
+std::unique_ptr<Buffer> writtenPdf(QPDF& qpdf) {
+  QPDFWriter writer(qpdf);
+  writer.setOutputMemory();
+  setUpWriter(writer);
+  writer.write();
+  return std::unique_ptr<Buffer>(writer.getBuffer());
 }
 
 }  // namespace
@@ -56,6 +135,9 @@ struct PdfWriter::Impl {
     PdfDocument::Bytes bytes;
   };
   std::vector<Source> sources;
+  // The forms made here, by document and page: a page placed again shares
+  // its form. (The documents are kept in sources, so no key is reused.)
+  std::map<std::pair<const QPDF*, int>, QPDFObjectHandle> forms;
   bool pageOpen = false;
   PdfRect mediaBox;
   std::string content;
@@ -174,24 +256,27 @@ Status PdfWriter::drawPage(const PdfDocument& source, int pageIndex) {
   PdfDocument::Impl& document = source.impl();
   const auto index = static_cast<std::size_t>(pageIndex);
   try {
-    if (!document.forms[index]) {
-      // The page as a form: no /Rotate matrix (the page's own coordinates),
-      // its media box as the bounding box instead of the trim box.
-      QPDFObjectHandle form =
-          QPDFPageObjectHelper(document.qpdfPages[index]).getFormXObjectForPage(false);
-      form.getDict().replaceKey("/BBox", boxArray(*boxes.mediaBox));
-      // A page of one content stream lends the form its bytes as they are
-      // stored (compressed), instead of qpdf decoding them for the form and
-      // compressing them again.
-      QPDFObjectHandle contents = document.qpdfPages[index].getKey("/Contents");
-      if (contents.isStream()) {
-        QPDFObjectHandle contentDict = contents.getDict();
-        form.replaceStreamData(contents.getRawStreamData(), contentDict.getKey("/Filter"),
-                               contentDict.getKey("/DecodeParms"));
+    QPDFObjectHandle copied;
+    const std::pair<const QPDF*, int> key{document.qpdf.get(), pageIndex};
+    QPDFObjectHandle contents = document.qpdfPages[index].getKey("/Contents");
+    if (const auto made = impl_->forms.find(key); made != impl_->forms.end()) {
+      copied = made->second;
+    } else if (contents.isStream()) {
+      copied = formOfPage(impl_->qpdf, document.qpdfPages[index], contents, *boxes.mediaBox);
+      impl_->forms.emplace(key, copied);
+    } else {
+      // Several content streams (or none): qpdf joins them into the form.
+      if (!document.forms[index]) {
+        // The page as a form: no /Rotate matrix (the page's own
+        // coordinates), its media box as the bounding box instead of the
+        // trim box.
+        QPDFObjectHandle form =
+            QPDFPageObjectHelper(document.qpdfPages[index]).getFormXObjectForPage(false);
+        form.getDict().replaceKey("/BBox", boxArray(*boxes.mediaBox));
+        document.forms[index] = form;
       }
-      document.forms[index] = form;
+      copied = impl_->qpdf.copyForeignObject(*document.forms[index]);
     }
-    QPDFObjectHandle copied = impl_->qpdf.copyForeignObject(*document.forms[index]);
     auto& sources = impl_->sources;
     if (std::none_of(sources.begin(), sources.end(),
                      [&](const Impl::Source& kept) { return kept.qpdf == document.qpdf; })) {
@@ -209,17 +294,7 @@ Status PdfWriter::drawPage(const PdfDocument& source, int pageIndex) {
 Result<std::vector<std::uint8_t>> PdfWriter::finish() {
   endPage();
   try {
-    QPDFWriter writer(impl_->qpdf);
-    writer.setOutputMemory();
-    // Streams that are already compressed (the placed pages' images and
-    // fonts) are copied as they are, not inflated and deflated again; the
-    // writer's own page streams are a few dozen bytes each, which deflate
-    // would not shrink but whose compressor set-up per stream cost most of
-    // the writing time.
-    writer.setDecodeLevel(qpdf_dl_none);
-    writer.setCompressStreams(false);
-    writer.write();
-    std::unique_ptr<Buffer> buffer(writer.getBuffer());
+    const std::unique_ptr<Buffer> buffer = writtenPdf(impl_->qpdf);
     const unsigned char* begin = buffer->getBuffer();
     return std::vector<std::uint8_t>(begin, begin + buffer->getSize());
   } catch (const std::exception& error) {
@@ -228,11 +303,29 @@ Result<std::vector<std::uint8_t>> PdfWriter::finish() {
 }
 
 Status PdfWriter::finish(const std::filesystem::path& path) {
-  auto bytes = finish();
-  if (!bytes) {
-    return bytes.status();
+  // qpdf's own buffer goes to the file: a PDF of many pages is not copied
+  // once more in memory.
+  endPage();
+  std::unique_ptr<Buffer> buffer;
+  try {
+    buffer = writtenPdf(impl_->qpdf);
+  } catch (const std::exception& error) {
+    return Status::failure(std::string("the PDF cannot be written: ") + error.what());
   }
-  return writeFileAtomically(path, bytes.value(), 0644);
+  return writeFileAtomically(
+      path, std::span<const std::uint8_t>(buffer->getBuffer(), buffer->getSize()), 0644);
+}
+
+Status PdfWriter::finishIntoScratchFile(const std::filesystem::path& path) {
+  endPage();
+  try {
+    QPDFWriter writer(impl_->qpdf, path.c_str());
+    setUpWriter(writer);
+    writer.write();
+  } catch (const std::exception& error) {
+    return Status::failure(std::string("the PDF cannot be written: ") + error.what());
+  }
+  return Status::success();
 }
 
 }  // namespace platform

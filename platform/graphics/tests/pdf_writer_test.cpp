@@ -105,6 +105,27 @@ TEST(PdfWriterTest, PlacesASourcePageAsOneFormWithItsMediaBoxAndResources) {
   EXPECT_FALSE(form.getDict().hasKey("/Matrix"));
 }
 
+TEST(PdfWriterTest, APagePlacedAgainSharesItsForm) {
+  PdfDocument document = openPdf(PdfBuilder().page({0, 0, 100, 100}).cornerMarkers(10).build());
+  PdfWriter writer;
+  for (int page = 0; page < 2; ++page) {
+    writer.beginPage({0, 0, 100, 100});
+    ASSERT_TRUE(writer.drawPage(document, 0));
+  }
+  auto pdf = writer.finish();
+  ASSERT_TRUE(pdf) << pdf.message();
+  QPDF written;
+  written.processMemoryFile("written", reinterpret_cast<const char*>(pdf->data()), pdf->size());
+  std::vector<QPDFObjGen> forms;
+  for (QPDFObjectHandle page : written.getAllPages()) {
+    QPDFObjectHandle xobjects = page.getKey("/Resources").getKey("/XObject");
+    ASSERT_EQ(xobjects.getKeys().size(), 1u);
+    forms.push_back(xobjects.getKey(*xobjects.getKeys().begin()).getObjGen());
+  }
+  ASSERT_EQ(forms.size(), 2u);
+  EXPECT_EQ(forms[0], forms[1]);
+}
+
 TEST(PdfWriterTest, RefusesToPlaceAPageWithoutABox) {
   PdfDocument document = openPdf(PdfBuilder().page({0, 0, 0, 0}).build());
   PdfWriter writer;
@@ -136,6 +157,31 @@ TEST(PdfWriterTest, WritesTheFileAtomicallyReplacingALinkNotItsTarget) {
   for (const auto& entry : std::filesystem::directory_iterator(root.path())) {
     EXPECT_TRUE(entry.path() == target || entry.path() == path) << entry.path();
   }
+}
+
+TEST(PdfWriterTest, AScratchFileHoldsThePdfAndNothingOfWhatItHeld) {
+  suitetest::TempRoot root;
+  const auto path = root.path() / "scratch.pdf";
+  {
+    std::ofstream earlier(path);
+    for (int i = 0; i < 10000; ++i) earlier << "LEFTOVER\n";
+  }
+  PdfDocument source = openPdf(PdfBuilder().page({0, 0, 200, 100}).page({0, 0, 80, 90}).build());
+  PdfWriter writer;
+  writer.beginPage({0, 0, 300, 300});
+  ASSERT_TRUE(writer.drawPage(source, 1));
+  writer.beginPage({0, 0, 50, 50});  // left open: finishing ends it
+  ASSERT_TRUE(writer.finishIntoScratchFile(path));
+
+  std::ifstream in(path, std::ios::binary);
+  const std::string written(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(written.find("LEFTOVER"), std::string::npos) << "the earlier content is gone";
+  auto document = PdfDocument::open(path);
+  ASSERT_TRUE(document) << document.message();
+  ASSERT_EQ(document->pageCount(), 2);
+  EXPECT_EQ(document->page(0).mediaBox, (PdfRect{0, 0, 300, 300}));
+  EXPECT_EQ(document->page(1).mediaBox, (PdfRect{0, 0, 50, 50}));
+  EXPECT_NE(written.find("/Subtype /Form"), std::string::npos) << "the placed page";
 }
 
 }  // namespace

@@ -82,7 +82,9 @@ Result<PrintHandOver> PrintOperation::run() {
     return Result<PrintHandOver>::failure(drawn.message());
   auto file = RunFile::create();
   if (!file.ok()) return Result<PrintHandOver>::failure(file.message());
-  if (Status written = writer.finish(file->path()); !written)
+  // The run's own file, removed after the hand-over: no need to make it
+  // survive a crash.
+  if (Status written = writer.finishIntoScratchFile(file->path()); !written)
     return Result<PrintHandOver>::failure(written.message());
   auto handed = handOver(file->path());
   if (handed.ok()) lastHandOver_ = *handed;

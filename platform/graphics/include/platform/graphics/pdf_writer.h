@@ -66,6 +66,11 @@ class PdfWriter {
   // The same, written to path atomically (a temporary file renamed over it;
   // a link at path is replaced, never followed).
   Status finish(const std::filesystem::path& path);
+  // The same, written straight into the file at path (made empty first),
+  // neither replaced atomically nor flushed to the disk: for a scratch file
+  // of the caller's own, which nobody reads before this returns and which
+  // does not outlive the caller's run.
+  Status finishIntoScratchFile(const std::filesystem::path& path);
 
  private:
   struct Impl;
