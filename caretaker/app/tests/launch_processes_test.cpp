@@ -383,4 +383,49 @@ TEST_F(CaretakerLaunches, AnUnsafeRuntimeFolderIsNamedAndRefused) {
   EXPECT_NE(result.err.find("open to other users"), std::string::npos) << result.err;
 }
 
+// The idle act through the program: after the cleaning sheet's OK the
+// process waits until the cleaning has ended on the printer (the printer
+// logged its end before the process exits); a time shorter than the
+// printer's cleaning (2 s in the scenario) ends the process with a failure
+// naming the running request.
+TEST_F(CaretakerLaunches, TheIdleActWaitsForTheCleaningsEndOnThePrinterOrFailsAfterItsTime) {
+  const std::vector<std::string> cleaning{"--queue", kQueue611, "--do", "click ZEPUtilityCleaning",
+                                          "--do", "click zep_okButton"};
+  auto cleaningEnds = [](const std::vector<std::string>& events, std::size_t from) {
+    return std::count_if(events.begin() + static_cast<long>(from), events.end(),
+                         [](const std::string& event) {
+                           return event.find("ev=op-end op=Cleaning result=OK") !=
+                                  std::string::npos;
+                         });
+  };
+  struct Case {
+    const char* act;
+    int exitStatus;
+    const char* error;
+    long endsLogged;
+  };
+  const Case cases[] = {
+      {"idle", 0, "", 1},
+      {"idle 0.2", 1, "the maintenance request still runs after 0.2 seconds (\"idle 0.2\")", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.act);
+    ASSERT_TRUE(chain_->printer().mark().ok());
+    const std::size_t before = chain_->printer().events().size();
+    std::vector<std::string> arguments = cleaning;
+    arguments.insert(arguments.end(), {"--do", c.act});
+    const auto result = run(arguments);
+    EXPECT_EQ(result.exitStatus, c.exitStatus) << result.err;
+    EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+    EXPECT_EQ(cleaningEnds(chain_->printer().events(), before), c.endsLogged)
+        << chain_->diagnostics();
+    // The printer finishes a cleaning the process left running.
+    ASSERT_TRUE(chain_->printer().waitFor("ev=op-end op=Cleaning").ok()) << chain_->diagnostics();
+  }
+  const auto malformed = run({"--queue", kQueue611, "--do", "idle soon"});
+  EXPECT_EQ(malformed.exitStatus, 1);
+  EXPECT_NE(malformed.err.find("malformed act \"idle soon\" (idle [SECONDS])"), std::string::npos)
+      << malformed.err;
+}
+
 }  // namespace
