@@ -428,4 +428,30 @@ TEST_F(CaretakerLaunches, TheIdleActWaitsForTheCleaningsEndOnThePrinterOrFailsAf
       << malformed.err;
 }
 
+// Settings applied through acts have reached the printer, and the command
+// filter has written them into the scheduler's PPD, when the process that
+// waited with "idle" ends: the custom panel's automatic power off of 1 hour
+// and the quiet mode's time range (the pickers' 22:00 to 06:00).
+TEST_F(CaretakerLaunches, SettingsAppliedThroughActsHaveReachedThePrinterOnceIdleReturns) {
+  auto setting = [](const std::string& name) {
+    auto answer = chain_->printer().ctl("GET setting." + name);
+    return answer.ok() ? *answer : answer.message();
+  };
+  const auto custom = run({"--queue", kQueue611, "--do", "choose zep_popUpButton Custom Settings",
+                           "--do", "idle", "--do", "choose ZEPUtilitySetAutoPowerOff 1 hour", "--do",
+                           "click Send", "--do", "click zep_okButton", "--do", "idle"});
+  EXPECT_EQ(custom.exitStatus, 0) << custom.err;
+  EXPECT_EQ(setting("B"), "OK 60");
+  const std::string ppd = readFile(chain_->cupsd().storedPpdPath(kQueue611));
+  EXPECT_NE(ppd.find("*KLVQUTILAutoPowerOff: 60\n"), std::string::npos) << ppd;
+
+  const auto quiet = run({"--queue", kQueue611, "--do", "choose zep_popUpButton Quiet Mode", "--do",
+                          "idle", "--do", "select ZEPUtilitySetSilentMode 2", "--do", "click Send",
+                          "--do", "click zep_okButton", "--do", "idle"});
+  EXPECT_EQ(quiet.exitStatus, 0) << quiet.err;
+  EXPECT_EQ(setting("J"), "OK 2");
+  EXPECT_EQ(setting("KS"), "OK 2200");
+  EXPECT_EQ(setting("KE"), "OK 0600");
+}
+
 }  // namespace
