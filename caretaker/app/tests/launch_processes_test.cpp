@@ -19,6 +19,8 @@
 #include "caretaker/app/launch_events.h"
 #include "sim_queues.h"
 #include "suitetest/event_wait.h"
+#include "suitetest/fixture_files.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/process.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
@@ -452,6 +454,42 @@ TEST_F(CaretakerLaunches, SettingsAppliedThroughActsHaveReachedThePrinterOnceIdl
   EXPECT_EQ(setting("J"), "OK 2");
   EXPECT_EQ(setting("KS"), "OK 2200");
   EXPECT_EQ(setting("KE"), "OK 0600");
+}
+
+// The direct path: a model 611 queue with another driver's PPD (the
+// queue-mode PPD, which names the printer, with another PC file name)
+// reaches the printer through the utility control plug-in, not as a job: a
+// cleaning through the panel's sheet has ended on the printer, with the
+// sheet's default group, when "idle" returns.
+TEST_F(CaretakerLaunches, OnTheDirectPathTheCleaningHasEndedOnThePrinterWhenIdleReturns) {
+  constexpr const char* kForeign = "foreign611";
+  const fs::path foreignPPD = root_.path() / "foreign611.ppd";
+  suitetest::writeTextFile(
+      foreignPPD,
+      suitetest::applyPPDVariant(suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueue611)),
+                                 {{{"PCFileName", ": \"GENKLV1.PPD\""}}}));
+  ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kForeign, foreignPPD));
+
+  ASSERT_TRUE(chain_->printer().mark().ok());
+  const std::size_t before = chain_->printer().events().size();
+  const auto cleaning = run({"--queue", kForeign, "--do", "click ZEPUtilityCleaning", "--do",
+                             "click zep_okButton", "--do", "idle"});
+  EXPECT_EQ(cleaning.exitStatus, 0) << cleaning.err;
+  const auto events = chain_->printer().events();
+  auto find = [&](const std::string& pattern) {
+    return std::find_if(events.begin() + static_cast<long>(before), events.end(),
+                        [&](const std::string& event) {
+                          return event.find(pattern) != std::string::npos;
+                        });
+  };
+  const auto cleaned = find("ev=xml op=Cleaning service=maintenance inkgroup=group2");
+  ASSERT_NE(cleaned, events.end()) << chain_->diagnostics();
+  EXPECT_NE(find("ev=op-end op=Cleaning result=OK"), events.end())
+      << "the cleaning had ended on the printer";
+  // The plug-in's own connection carried it (the I/O module's usb link),
+  // not the scheduler's backend (a pipe link).
+  const std::string link = "link=" + std::to_string(suitetest::SimPrinter::eventLink(*cleaned));
+  EXPECT_NE(find(link + " ev=link-open kind=usb"), events.end()) << *cleaned;
 }
 
 }  // namespace
