@@ -2,9 +2,9 @@
 // platform/ui/acts.h): the main loop runs until the maintenance request of
 // the front window's queue has ended and its view has heard the end (so a
 // sheet the end brings is up), or no request runs at all. A request the
-// view starts as it hears the end is waited for too. After SECONDS (120
-// unless told: a deep cleaning of a real printer takes minutes) it fails,
-// saying that the request still runs.
+// view starts as it hears the end is waited for too. After SECONDS (a
+// number from 0 to a day; 120 unless told: a deep cleaning of a real
+// printer takes minutes) it fails, saying that the request still runs.
 //
 //   Caretaker --queue Q --do "click ZEPUtilityCleaning" --do "click zep_okButton" --do idle
 #pragma once
