@@ -8,6 +8,7 @@
 
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/app/VQUtilityLauncher.h"
+#include "caretaker/app/idle_act.h"
 #include "caretaker/app/launch_events.h"
 #include "caretaker/app/single_instance.h"
 #include "caretaker/maintenance/CleaningViewController.h"
@@ -49,7 +50,8 @@ void announce(const std::string& line) {
   std::fflush(stdout);
 }
 
-// The window acts and pictures are about: the key window, else the front one.
+// The window acts and pictures are about: the key window (the window a key
+// sheet is attached to), else the front one.
 std::shared_ptr<platform::ui::Window> frontWindow() {
   auto& application = platform::ui::Application::shared();
   platform::ui::Window* front = application.keyWindow();
@@ -57,7 +59,7 @@ std::shared_ptr<platform::ui::Window> frontWindow() {
     front = application.orderedWindows().front();
   if (front == nullptr) return nullptr;
   for (const auto& window : platform::ui::ApplicationRun::shared().windows())
-    if (window.get() == front) return window;
+    if (window.get() == front || window->attachedSheet() == front) return window;
   return nullptr;
 }
 
@@ -141,6 +143,11 @@ int runAlone(const caretaker::CaretakerCommandLine& line, int argc, char** argv)
       if (run.isAwaitingTerminateReply())
         platform::ui::Application::shared().runLoop().runUntil(
             [&run] { return !run.isAwaitingTerminateReply(); }, std::chrono::seconds(10));
+    } else if (caretaker::isIdleAct(act)) {
+      if (auto done = caretaker::performIdleAct(*window, act); !done) {
+        std::fprintf(stderr, "Caretaker: %s\n", done.message().c_str());
+        return 1;
+      }
     } else if (auto done = platform::ui::performAct(*window, act); !done) {
       std::fprintf(stderr, "Caretaker: %s\n", done.message().c_str());
       return 1;
@@ -158,7 +165,7 @@ int runAlone(const caretaker::CaretakerCommandLine& line, int argc, char** argv)
   if (line.screenshot) {
     program.screen.emplace();
     auto window = frontWindow();
-    if (window == nullptr || !program.screen->screenshot(window, *line.screenshot)) {
+    if (window == nullptr || !program.screen->screenshotOfSheetOrWindow(window, *line.screenshot)) {
       std::fprintf(stderr, "Caretaker: no picture of a window written to %s\n",
                    line.screenshot->c_str());
       return 1;

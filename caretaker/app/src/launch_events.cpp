@@ -32,13 +32,17 @@ const char kCaretakerUsage[] =
     "\n"
     "Running alone (no other Caretaker is asked, none is told):\n"
     "  --do ACT              acts on the front window after the launch, in order\n"
-    "                        (\"click ID\", \"choose ID TITLE\", \"row ID N\", \"close\", ...)\n"
+    "                        (\"click ID\", \"choose ID TITLE\", \"row ID N\", \"close\", ...;\n"
+    "                        \"idle [SECONDS]\" waits until the window's maintenance\n"
+    "                        request has ended, at most 120 seconds unless told)\n"
     "  --dump                prints the open windows and what the launch asked for\n"
-    "  --screenshot FILE.png shows the front window, writes its picture and quits\n"
+    "  --screenshot FILE.png shows the front window, writes its picture (its sheet's\n"
+    "                        when one is up) and quits\n"
     "  --help                this text\n"
     "\n"
     "Each window the launch shows is announced on standard output.\n"
-    "Exit status: 0 done (or handed over), 1 nothing to show or an act refused,\n"
+    "Exit status: 0 done (or handed over), 1 nothing to show, an act refused or a\n"
+    "request still running after an idle act's time,\n"
     "2 usage, 3 no display.\n";
 
 std::string caretakerBundleIdentifier() { return SUITE_VENDOR_PREFIX ".VQPrinterUtility"; }

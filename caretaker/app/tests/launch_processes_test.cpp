@@ -19,6 +19,8 @@
 #include "caretaker/app/launch_events.h"
 #include "sim_queues.h"
 #include "suitetest/event_wait.h"
+#include "suitetest/fixture_files.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/process.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
@@ -381,6 +383,113 @@ TEST_F(CaretakerLaunches, AnUnsafeRuntimeFolderIsNamedAndRefused) {
   EXPECT_EQ(result.exitStatus, 1) << result.err;
   EXPECT_NE(result.err.find(folder.string()), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("open to other users"), std::string::npos) << result.err;
+}
+
+// The idle act through the program: after the cleaning sheet's OK the
+// process waits until the cleaning has ended on the printer (the printer
+// logged its end before the process exits); a time shorter than the
+// printer's cleaning (2 s in the scenario) ends the process with a failure
+// naming the running request.
+TEST_F(CaretakerLaunches, TheIdleActWaitsForTheCleaningsEndOnThePrinterOrFailsAfterItsTime) {
+  const std::vector<std::string> cleaning{"--queue", kQueue611, "--do", "click ZEPUtilityCleaning",
+                                          "--do", "click zep_okButton"};
+  auto cleaningEnds = [](const std::vector<std::string>& events, std::size_t from) {
+    return std::count_if(events.begin() + static_cast<long>(from), events.end(),
+                         [](const std::string& event) {
+                           return event.find("ev=op-end op=Cleaning result=OK") !=
+                                  std::string::npos;
+                         });
+  };
+  struct Case {
+    const char* act;
+    int exitStatus;
+    const char* error;
+    long endsLogged;
+  };
+  const Case cases[] = {
+      {"idle", 0, "", 1},
+      {"idle 0.2", 1, "the maintenance request still runs after 0.2 seconds (\"idle 0.2\")", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.act);
+    ASSERT_TRUE(chain_->printer().mark().ok());
+    const std::size_t before = chain_->printer().events().size();
+    std::vector<std::string> arguments = cleaning;
+    arguments.insert(arguments.end(), {"--do", c.act});
+    const auto result = run(arguments);
+    EXPECT_EQ(result.exitStatus, c.exitStatus) << result.err;
+    EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+    EXPECT_EQ(cleaningEnds(chain_->printer().events(), before), c.endsLogged)
+        << chain_->diagnostics();
+    // The printer finishes a cleaning the process left running.
+    ASSERT_TRUE(chain_->printer().waitFor("ev=op-end op=Cleaning").ok()) << chain_->diagnostics();
+  }
+  const auto malformed = run({"--queue", kQueue611, "--do", "idle soon"});
+  EXPECT_EQ(malformed.exitStatus, 1);
+  EXPECT_NE(malformed.err.find("malformed act \"idle soon\" (idle [SECONDS])"), std::string::npos)
+      << malformed.err;
+}
+
+// Settings applied through acts have reached the printer, and the command
+// filter has written them into the scheduler's PPD, when the process that
+// waited with "idle" ends: the custom panel's automatic power off of 1 hour
+// and the quiet mode's time range (the pickers' 22:00 to 06:00).
+TEST_F(CaretakerLaunches, SettingsAppliedThroughActsHaveReachedThePrinterOnceIdleReturns) {
+  auto setting = [](const std::string& name) {
+    auto answer = chain_->printer().ctl("GET setting." + name);
+    return answer.ok() ? *answer : answer.message();
+  };
+  const auto custom = run({"--queue", kQueue611, "--do", "choose zep_popUpButton Custom Settings",
+                           "--do", "idle", "--do", "choose ZEPUtilitySetAutoPowerOff 1 hour", "--do",
+                           "click Send", "--do", "click zep_okButton", "--do", "idle"});
+  EXPECT_EQ(custom.exitStatus, 0) << custom.err;
+  EXPECT_EQ(setting("B"), "OK 60");
+  const std::string ppd = readFile(chain_->cupsd().storedPpdPath(kQueue611));
+  EXPECT_NE(ppd.find("*KLVQUTILAutoPowerOff: 60\n"), std::string::npos) << ppd;
+
+  const auto quiet = run({"--queue", kQueue611, "--do", "choose zep_popUpButton Quiet Mode", "--do",
+                          "idle", "--do", "select ZEPUtilitySetSilentMode 2", "--do", "click Send",
+                          "--do", "click zep_okButton", "--do", "idle"});
+  EXPECT_EQ(quiet.exitStatus, 0) << quiet.err;
+  EXPECT_EQ(setting("J"), "OK 2");
+  EXPECT_EQ(setting("KS"), "OK 2200");
+  EXPECT_EQ(setting("KE"), "OK 0600");
+}
+
+// The direct path: a model 611 queue with another driver's PPD (the
+// queue-mode PPD, which names the printer, with another PC file name)
+// reaches the printer through the utility control plug-in, not as a job: a
+// cleaning through the panel's sheet has ended on the printer, with the
+// sheet's default group, when "idle" returns.
+TEST_F(CaretakerLaunches, OnTheDirectPathTheCleaningHasEndedOnThePrinterWhenIdleReturns) {
+  constexpr const char* kForeign = "foreign611";
+  const fs::path foreignPPD = root_.path() / "foreign611.ppd";
+  suitetest::writeTextFile(
+      foreignPPD,
+      suitetest::applyPPDVariant(suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueue611)),
+                                 {{{"PCFileName", ": \"GENKLV1.PPD\""}}}));
+  ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kForeign, foreignPPD));
+
+  ASSERT_TRUE(chain_->printer().mark().ok());
+  const std::size_t before = chain_->printer().events().size();
+  const auto cleaning = run({"--queue", kForeign, "--do", "click ZEPUtilityCleaning", "--do",
+                             "click zep_okButton", "--do", "idle"});
+  EXPECT_EQ(cleaning.exitStatus, 0) << cleaning.err;
+  const auto events = chain_->printer().events();
+  auto find = [&](const std::string& pattern) {
+    return std::find_if(events.begin() + static_cast<long>(before), events.end(),
+                        [&](const std::string& event) {
+                          return event.find(pattern) != std::string::npos;
+                        });
+  };
+  const auto cleaned = find("ev=xml op=Cleaning service=maintenance inkgroup=group2");
+  ASSERT_NE(cleaned, events.end()) << chain_->diagnostics();
+  EXPECT_NE(find("ev=op-end op=Cleaning result=OK"), events.end())
+      << "the cleaning had ended on the printer";
+  // The plug-in's own connection carried it (the I/O module's usb link),
+  // not the scheduler's backend (a pipe link).
+  const std::string link = "link=" + std::to_string(suitetest::SimPrinter::eventLink(*cleaned));
+  EXPECT_NE(find(link + " ev=link-open kind=usb"), events.end()) << *cleaned;
 }
 
 }  // namespace

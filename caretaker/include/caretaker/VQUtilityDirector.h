@@ -12,12 +12,17 @@
 //   ...
 //   director->windowWillClose();   // before the window goes
 //
+// A maintenance request runs from its start notification until the current
+// view has been told of its end (ended or cancelled): isRequestRunning, which
+// waitUntilNoRequestRuns (request_wait.h) waits on.
+//
 // Status notifications arrive on the thread that posted them (a worker of
 // the maintenance framework, or the main loop); everything else runs on the
 // main loop. Work handed to the main loop holds the director and the
 // notifier weakly: a window closed meanwhile just drops it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -105,6 +110,10 @@ class VQUtilityDirector : public DirectorLink,
   // A status notification of the queue.
   void update(const platform::Notification& notification);
   bool isStatusRequestCancelled() const override;
+  // A request's start was heard and the view has not yet been told of its
+  // end. A view that starts the next request while it hears the end keeps
+  // this true; after windowWillClose nothing runs any more.
+  bool isRequestRunning() const;
 
   // ---- DirectorLink.
   std::int32_t modelID() const override;
@@ -151,7 +160,10 @@ class VQUtilityDirector : public DirectorLink,
   void onMainLoop(std::function<void(VQUtilityDirector&)> work);
   // The job's end: the sheet waits, ends, then the view hears of it.
   void endJob(const platform::Notification& notification,
-              const std::shared_ptr<VQPrinterNotifier>& notifier);
+              const std::shared_ptr<VQPrinterNotifier>& notifier, std::uint64_t startsHeard);
+  // The view is told of the end of every request started up to
+  // startsHeard (the number of starts heard when the end arrived). Main loop.
+  void tellViewOfEnd(const platform::Notification& notification, std::uint64_t startsHeard);
 
   VQUtilityPrinterModel model_;
   std::shared_ptr<VQPrinterInformation> printerInfo_;
@@ -166,6 +178,13 @@ class VQUtilityDirector : public DirectorLink,
   // Read by the posting thread, set and reset on the main loop.
   mutable std::mutex notifierMutex_;
   std::shared_ptr<VQPrinterNotifier> notifier_;
+
+  // Requests whose start was heard (any thread), and how many of them the
+  // view has been told have ended (main loop; read anywhere). An end counts
+  // for the starts heard before it, so a request started while an earlier
+  // end was on its way to the view still runs.
+  std::atomic<std::uint64_t> startsHeard_{0};
+  std::atomic<std::uint64_t> endsTold_{0};
 
   std::map<std::string, std::shared_ptr<ViewController>, std::less<>> viewControllers_;
   std::map<std::string, std::shared_ptr<VQUtilityInformation>, std::less<>> viewInformation_;

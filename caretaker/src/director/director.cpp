@@ -166,6 +166,8 @@ void VQUtilityDirector::windowWillClose() {
   }
   if (notifier) notifier->stopAndCancel();
   observer_.reset();
+  // No end will be heard any more: nothing counts as running.
+  endsTold_.store(startsHeard_.load());
 }
 
 // ---- Status notifications.
@@ -185,8 +187,14 @@ void VQUtilityDirector::update(const platform::Notification& notification) {
   const std::int64_t flags = code->intValue();
   auto notifier = zep_printerNotifier();
 
-  if ((flags & servicekit::kZEPPMStatusStarted) != 0 && notifier)
-    notifier->setZep_isCancelled(false);
+  if ((flags & servicekit::kZEPPMStatusStarted) != 0) {
+    // Counted on the posting thread: the start of a request comes on the
+    // caller's thread before the request returns, so whoever waits for the
+    // request's end right after starting it sees it running.
+    startsHeard_.fetch_add(1);
+    if (notifier) notifier->setZep_isCancelled(false);
+  }
+  const std::uint64_t startsHeard = startsHeard_.load();
   if ((flags & (servicekit::kZEPPMStatusJobPending | servicekit::kZEPPMStatusJobHeld)) != 0) {
     if (auto waiting =
             VQUtilityLocalize(printerInfo_->modelID()).zepLocalizeStringJobStatusWaiting())
@@ -200,10 +208,10 @@ void VQUtilityDirector::update(const platform::Notification& notification) {
   }
 
   if ((flags & servicekit::kZEPPMStatusEnded) != 0) {
-    endJob(notification, notifier);
+    endJob(notification, notifier, startsHeard);
   } else if ((flags & servicekit::kZEPPMStatusCancelled) != 0) {
-    onMainLoop([notification](VQUtilityDirector& self) {
-      if (self.current_ != nullptr) self.current_->update(notification);
+    onMainLoop([notification, startsHeard](VQUtilityDirector& self) {
+      self.tellViewOfEnd(notification, startsHeard);
     });
   } else if ((flags & servicekit::kZEPPMStatusQueueGoneBit) != 0) {
     onMainLoop([](VQUtilityDirector& self) {
@@ -213,10 +221,11 @@ void VQUtilityDirector::update(const platform::Notification& notification) {
 }
 
 void VQUtilityDirector::endJob(const platform::Notification& notification,
-                               const std::shared_ptr<VQPrinterNotifier>& notifier) {
-  auto endSheetThenTellView = [notification](VQUtilityDirector& self) {
+                               const std::shared_ptr<VQPrinterNotifier>& notifier,
+                               std::uint64_t startsHeard) {
+  auto endSheetThenTellView = [notification, startsHeard](VQUtilityDirector& self) {
     if (auto n = self.zep_printerNotifier()) n->endNotification();
-    if (self.current_ != nullptr) self.current_->update(notification);
+    self.tellViewOfEnd(notification, startsHeard);
   };
   if (loop_.isLoopThread()) {
     // Posted on the main loop itself: waiting here would hold the very loop
@@ -236,6 +245,16 @@ void VQUtilityDirector::endJob(const platform::Notification& notification,
   if (notifier) notifier->stopNotification();
   onMainLoop(endSheetThenTellView);
 }
+
+void VQUtilityDirector::tellViewOfEnd(const platform::Notification& notification,
+                                      std::uint64_t startsHeard) {
+  // Counted before the view hears the end: a request the view starts now
+  // is running once it has been told.
+  if (endsTold_.load() < startsHeard) endsTold_.store(startsHeard);
+  if (current_ != nullptr) current_->update(notification);
+}
+
+bool VQUtilityDirector::isRequestRunning() const { return startsHeard_.load() > endsTold_.load(); }
 
 // ---- What the views ask.
 

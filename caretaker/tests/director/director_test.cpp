@@ -5,13 +5,16 @@
 // test print views and the window's close while a job runs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "../sheets/sheet_test_support.h"
 #include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/VQUtilityViewCreator.h"
+#include "caretaker/request_wait.h"
 #include "servicekit/Servicekit2.h"
 #include "servicekit/servicekit_keys.h"
 
@@ -27,9 +30,11 @@ using platform::Notification;
 
 constexpr const char* kWaiting = "Waiting for the printer\u2026";
 
-// What the views were told, in order.
+// What the views were told, in order; onUpdate runs after a view recorded
+// an update (a view that starts its next request there).
 struct Log {
   std::vector<std::string> entries;
+  std::function<void()> onUpdate;
 };
 
 // A function view of the tests' own: records its hooks, and whether the
@@ -47,6 +52,7 @@ class RecordingView : public ViewController {
     log_.entries.push_back(
         name_ + " update " +
         std::to_string(n.userInfo.get(servicekit::ZEPPMStatusCodeKey).intValue()));
+    if (log_.onUpdate) log_.onUpdate();
   }
   void zepHandleEvent(const Notification* event) override {
     std::string what = event == nullptr ? std::string("none")
@@ -391,6 +397,93 @@ TEST_F(Director, FinishedRequestsAreHandedBetweenTheCleaningAndTestPrintViews) {
                      *director->zep_viewControllerDic().at(c.sender));
     EXPECT_EQ(log.entries, c.expected);
   }
+}
+
+// A request runs from its start, heard at once on the starting thread,
+// until the view has been told of its end: an end on its way to the main
+// loop leaves it running, and an end counts only for the starts heard
+// before it.
+TEST_F(Director, ARequestRunsFromItsStartUntilTheViewHasHeardItsEnd) {
+  Log log;
+  auto director = makeDirector("kelvo611", log);
+  auto* kit = director->zep_printerMaintenance().get();
+  const std::string name = director->zep_ncName();
+  EXPECT_FALSE(director->isRequestRunning());
+
+  center.post(name, kit, status(servicekit::kZEPPMStatusStarted));
+  EXPECT_TRUE(director->isRequestRunning()) << "before the main loop ran";
+  center.post(name, kit, status(servicekit::kZEPPMStatusProgress));
+  postFromWorker(*director, status(servicekit::kZEPPMStatusCancelled));
+  EXPECT_TRUE(director->isRequestRunning()) << "the view has not heard the end";
+  // The next request starts while the first one's end waits for the loop.
+  center.post(name, kit, status(servicekit::kZEPPMStatusStarted));
+  loop.runPending();
+  EXPECT_TRUE(director->isRequestRunning()) << "the first end does not end the second request";
+  postFromWorker(*director, status(servicekit::kZEPPMStatusCancelled));
+  loop.runPending();
+  EXPECT_FALSE(director->isRequestRunning());
+
+  // Start and end in one notification, the end through the notifier's stop.
+  clock->setAutoAdvance(true);
+  postFromWorker(*director, status(servicekit::kZEPPMStatusStarted | servicekit::kZEPPMStatusEnded));
+  clock->setAutoAdvance(false);
+  EXPECT_TRUE(director->isRequestRunning());
+  loop.runPending();
+  EXPECT_FALSE(director->isRequestRunning());
+
+  // Statuses without a start (a refused request's error) start nothing;
+  // a closed window hears no end, so nothing counts as running after it.
+  center.post(name, kit, status(servicekit::kZEPPMStatusQueueInvalid));
+  EXPECT_FALSE(director->isRequestRunning());
+  center.post(name, kit, status(servicekit::kZEPPMStatusStarted));
+  director->windowWillClose();
+  EXPECT_FALSE(director->isRequestRunning());
+  loop.runPending();
+}
+
+// The wait for no running request: it times out while the printer works,
+// goes on while the view starts the next request as it hears an end, and
+// returns once the view has heard the last end (or the window has gone).
+TEST_F(Director, WaitingForNoRunningRequestEndsWithTheViewsLastEndOrTheTimeOut) {
+  Log log;
+  auto director = makeDirector("kelvo611", log);
+  auto* kit = director->zep_printerMaintenance().get();
+  const std::string name = director->zep_ncName();
+  EXPECT_EQ(caretaker::waitUntilNoRequestRuns(director, 0s, loop),
+            caretaker::RequestWait::NothingRuns);
+
+  center.post(name, kit, status(servicekit::kZEPPMStatusStarted));
+  clock->setAutoAdvance(true);  // the time-out passes on virtual time
+  const auto started = clock->now();
+  EXPECT_EQ(caretaker::waitUntilNoRequestRuns(director, 30s, loop),
+            caretaker::RequestWait::TimedOut);
+  EXPECT_EQ(clock->now() - started, 30s);
+
+  // The view starts a second request when it hears the first end.
+  log.entries.clear();
+  bool startNext = true;
+  log.onUpdate = [&] {
+    if (std::exchange(startNext, false))
+      center.post(name, kit, status(servicekit::kZEPPMStatusStarted));
+  };
+  postFromWorker(*director, status(servicekit::kZEPPMStatusEnded));
+  EXPECT_EQ(caretaker::waitUntilNoRequestRuns(director, 30s, loop),
+            caretaker::RequestWait::TimedOut);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"Cleaning update 4"}));
+
+  postFromWorker(*director, status(servicekit::kZEPPMStatusEnded));
+  clock->setAutoAdvance(false);
+  EXPECT_EQ(caretaker::waitUntilNoRequestRuns(director, 30s, loop),
+            caretaker::RequestWait::NothingRuns);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"Cleaning update 4", "Cleaning update 4"}))
+      << "returned after the view heard the second end";
+
+  // The window goes while a request runs.
+  center.post(name, kit, status(servicekit::kZEPPMStatusStarted));
+  std::weak_ptr<VQUtilityDirector> weak = director;
+  loop.post([&director] { director.reset(); });
+  EXPECT_EQ(caretaker::waitUntilNoRequestRuns(weak, 30s, loop),
+            caretaker::RequestWait::WindowClosed);
 }
 
 }  // namespace

@@ -19,13 +19,30 @@ void ScreenWindows::show(const std::shared_ptr<platform::ui::Window>& window) {
 
 bool ScreenWindows::screenshot(const std::shared_ptr<platform::ui::Window>& window,
                                const std::filesystem::path& file) {
+  return photograph(window, file, false);
+}
+
+bool ScreenWindows::screenshotOfSheetOrWindow(const std::shared_ptr<platform::ui::Window>& window,
+                                              const std::filesystem::path& file) {
+  return photograph(window, file, true);
+}
+
+bool ScreenWindows::photograph(const std::shared_ptr<platform::ui::Window>& window,
+                               const std::filesystem::path& file, bool sheetFirst) {
   show(window);
   WindowHost& host = *hosts_[window.get()];
   // The window system shows the window in its own time.
   if (!waitUntilExposed(host)) return false;
   host.syncNow();
+  QWidget* shown = &host;
+  // The sheet's dialog comes up over its window once that is shown.
+  if (sheetFirst && host.sheetDialog() != nullptr) {
+    shown = host.sheetDialog();
+    if (!waitUntilExposed(*shown)) return false;
+    host.syncNow();
+  }
   QApplication::processEvents();
-  const QPixmap picture = host.grab();
+  const QPixmap picture = shown->grab();
   if (!picture.save(QString::fromStdString(file.string()), "PNG")) return false;
   std::printf("screenshot %s %dx%d\n", file.c_str(), picture.width(), picture.height());
   std::fflush(stdout);

@@ -101,6 +101,9 @@ void TestPrintViewController::createUI() {
       selector = "zepFeedAjustment:";
       action = [this] { zepFeedAjustment(); };
     }
+    // Named by its function, as the cleaning view's buttons are, so that
+    // acts and dumps find it.
+    if (button != nullptr) button->setIdentifier(function);
     // An unknown function keeps its row, without an action.
     if (button != nullptr && action)
       button->setAction(selector, [action](ui::Object*) { action(); });

@@ -164,7 +164,11 @@ void SilentModeViewController::zepCreateUI(bool withMessages) {
     platform::ui::Cell* cell = radio_->cellAtRow(row, 0);
     if (cell == nullptr) continue;
     cell->setTitle(row < static_cast<int>(titles.size()) ? titles[row] : std::string());
+    // The row's number (0 off, 1 on, 2 the time range), so that acts can
+    // choose a row by its value.
+    cell->setRepresentedObject(platform::Value(row));
   }
+  radio_->setIdentifier(std::string(kSilentFunction));
   radio_->setCellSize({widest, kRadioRowHeight});
   radio_->setIntercellSpacing({0, kGap / 2});
   radio_->sizeToCells();
@@ -182,6 +186,7 @@ void SilentModeViewController::zepCreateUI(bool withMessages) {
     picker = std::make_shared<platform::ui::DatePicker>(Rect{{0, 0}, pickerRect.size});
     picker->setDrawsBackground(true);
     picker->setTime(kDefaultStartHour, 0);
+    picker->setIdentifier(std::string(kSilentFunction) + std::string(name));
     root->addSubview(picker);
     const double rowTop = bottom + kGap;
     place(*picker, pickerX.value_or(pickerRect.origin.x), rowTop);
@@ -218,6 +223,7 @@ void SilentModeViewController::zepCreateUI(bool withMessages) {
                                      : std::nullopt)
                     .value_or("");
       auto button = platform::ui::Button::pushButton(title, rect);
+      button->setIdentifier(name);  // as the custom settings panel's buttons
       button->setBezelStyle(platform::ui::BezelStyle::Rounded);
       root->addSubview(button);
       buttonHeight = std::max(buttonHeight, rect.height());

@@ -22,8 +22,15 @@ class ScreenWindows {
   // cannot be written.
   bool screenshot(const std::shared_ptr<platform::ui::Window>& window,
                   const std::filesystem::path& file);
+  // The same, of the sheet attached to the window when one is (what a
+  // person looks at then), else of the window.
+  bool screenshotOfSheetOrWindow(const std::shared_ptr<platform::ui::Window>& window,
+                                 const std::filesystem::path& file);
 
  private:
+  bool photograph(const std::shared_ptr<platform::ui::Window>& window,
+                  const std::filesystem::path& file, bool sheetFirst);
+
   std::map<const platform::ui::Window*, std::unique_ptr<WindowHost>> hosts_;
 };
 
