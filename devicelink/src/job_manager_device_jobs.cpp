@@ -65,15 +65,6 @@ bool VQUtilityJobManager::zepJobManagerIsStatusNotified(const std::string& targe
   return jobType_ == "CommandFilter" && queueShowsPrinterReasons(target);
 }
 
-bool VQUtilityJobManager::statusReachedItsReader(const std::string& target) {
-  // The command filter's status reaches the utility through the queue's
-  // reasons. The plug-in's own reader is the status handler: the update is
-  // there once its status (for ink, its ink levels) is.
-  if (jobType_ == "CommandFilter") return zepJobManagerIsStatusNotified(target);
-  if (!status_->StatusInfoIsAvailable()) return false;
-  return target != kInkStatus || status_->InkLevelIsAvailable();
-}
-
 bool VQUtilityJobManager::zepJobManagerPowerOn(VQCommandCreator& creator, bool checkDone) {
   return sendDocument(creator.powerOn(), checkDone);
 }
@@ -175,7 +166,11 @@ bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
              firstWait = false) {
           if (!firstWait) pause(true);
         }
-        complete = statusReachedItsReader(target);
+        // Only the command filter learns that its status reached its
+        // reader (the queue's reasons). The plug-in has no such answer, and
+        // its status values are not read from this refresh: its refresh
+        // keeps watching the printer until the user cancels it.
+        complete = zepJobManagerIsStatusNotified(target);
       }
       if (complete) break;
     }

@@ -141,44 +141,29 @@ TEST_F(JobManagerTest, AStatusRefreshWithoutStatusReturnsAtOnce) {
   EXPECT_EQ(written(), "");
 }
 
-// On the plug-in the status handler is the status's reader: a refresh is
-// complete once the status is in, and for ink once the ink levels are.
-TEST_F(JobManagerTest, ThePluginsStatusRefreshCompletesOnceItsStatusIsIn) {
+// The plug-in has no reader that tells it the status arrived: with the
+// printer's status (and ink levels) in, its refresh keeps watching the
+// printer, pass after pass, until the user cancels; then it ends, not done.
+TEST_F(JobManagerTest, ThePluginsStatusRefreshRunsUntilTheUserCancels) {
   jobType_ = kJobTypePrinterController;
+  constexpr int kLooksBeforeTheCancel = 20;
   for (const char* target : {"GeneralStatus", "InkStatus"}) {
     SCOPED_TRACE(target);
     Make(611, "Command2");
     printer_.calls.clear();
-    int inkLooks = 0;
-    printer_.inkLevelIn = [&] { return ++inkLooks == 3; };
-    // A refresh that never completes is cancelled, so that it fails.
+    cancel_ = 0;
     int statusLooks = 0;
     printer_.onStatusInfo = [&] {
-      if (++statusLooks == 50) cancel_ = 1;
+      if (++statusLooks == kLooksBeforeTheCancel) cancel_ = 1;
     };
     ASSERT_TRUE(jobs_->startConnection());
-    EXPECT_TRUE(jobs_->updateStatus(*creator_, target, false));
-    EXPECT_EQ(inkLooks, std::string(target) == "InkStatus" ? 3 : 0);
-    EXPECT_EQ(cancel_.load(), 0);
+    EXPECT_FALSE(jobs_->updateStatus(*creator_, target, false));
+    EXPECT_EQ(statusLooks, kLooksBeforeTheCancel) << "it ended on the cancel, not before";
     const std::string mask = std::string(target) == "InkStatus" ? "mask 2" : "mask 1";
     EXPECT_EQ(printer_.calls, (std::vector<std::string>{mask, "StartUpdate", "StartCheck",
                                                         "EndCheck", "EndUpdate", "mask 0"}));
     jobs_->stopConnection();
   }
-}
-
-// Ink levels that never come: the refresh waits until the user cancels.
-TEST_F(JobManagerTest, ThePluginsInkRefreshWithoutInkLevelsEndsOnACancel) {
-  jobType_ = kJobTypePrinterController;
-  Make(611, "Command2");
-  int looks = 0;
-  printer_.inkLevelIn = [&] {
-    if (++looks == 5) cancel_ = 1;
-    return false;
-  };
-  ASSERT_TRUE(jobs_->startConnection());
-  EXPECT_FALSE(jobs_->updateStatus(*creator_, "InkStatus", false));
-  EXPECT_EQ(looks, 5);
 }
 
 // A printer held by another client gives its status all the same: the

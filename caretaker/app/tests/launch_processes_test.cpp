@@ -170,6 +170,19 @@ class CaretakerLaunches : public ::testing::Test {
     return suitetest::runProcess(argv, {.environment = changes});
   }
 
+  // A model 611 queue with another driver's PPD (the queue-mode PPD, which
+  // names the printer, with another PC file name): the direct path.
+  std::string addForeignQueue() const {
+    constexpr const char* kForeign = "foreign611";
+    const fs::path foreignPPD = root_.path() / "foreign611.ppd";
+    suitetest::writeTextFile(
+        foreignPPD, suitetest::applyPPDVariant(
+                        suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueue611)),
+                        {{{"PCFileName", ": \"GENKLV1.PPD\""}}}));
+    chain_->addPrinterQueue(kForeign, foreignPPD);
+    return kForeign;
+  }
+
   suitetest::TempRoot root_{"caretaker-launch"};
   static suitetest::SimPrinterQueue* chain_;
   static suitetest::TempRoot* ppdRoot_;
@@ -462,13 +475,8 @@ TEST_F(CaretakerLaunches, SettingsAppliedThroughActsHaveReachedThePrinterOnceIdl
 // cleaning through the panel's sheet has ended on the printer, with the
 // sheet's default group, when "idle" returns.
 TEST_F(CaretakerLaunches, OnTheDirectPathTheCleaningHasEndedOnThePrinterWhenIdleReturns) {
-  constexpr const char* kForeign = "foreign611";
-  const fs::path foreignPPD = root_.path() / "foreign611.ppd";
-  suitetest::writeTextFile(
-      foreignPPD,
-      suitetest::applyPPDVariant(suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueue611)),
-                                 {{{"PCFileName", ": \"GENKLV1.PPD\""}}}));
-  ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kForeign, foreignPPD));
+  std::string kForeign;
+  ASSERT_NO_FATAL_FAILURE(kForeign = addForeignQueue());
 
   ASSERT_TRUE(chain_->printer().mark().ok());
   const std::size_t before = chain_->printer().events().size();
@@ -490,6 +498,46 @@ TEST_F(CaretakerLaunches, OnTheDirectPathTheCleaningHasEndedOnThePrinterWhenIdle
   // not the scheduler's backend (a pipe link).
   const std::string link = "link=" + std::to_string(suitetest::SimPrinter::eventLink(*cleaned));
   EXPECT_NE(find(link + " ev=link-open kind=usb"), events.end()) << *cleaned;
+}
+
+// The direct path's status query: the nozzle check asks the printer for its
+// media first, and that query keeps watching the printer until the user
+// cancels it (its status sheet stays, "idle" times out). Cancel ends it: the
+// panel goes no further, and the printer takes the next request, a
+// cleaning that has ended on it when "idle" returns.
+TEST_F(CaretakerLaunches, OnTheDirectPathTheNozzleCheckWaitsAtItsStatusQueryUntilCancel) {
+  std::string foreign;
+  ASSERT_NO_FATAL_FAILURE(foreign = addForeignQueue());
+  const std::vector<std::string> nozzleCheck{
+      "--queue", foreign,  "--do", "choose zep_popUpButton Test Print", "--do",
+      "click ZEPUtilityNozzleCheck", "--do", "wait zep_button"};
+
+  std::vector<std::string> waiting = nozzleCheck;
+  waiting.insert(waiting.end(), {"--do", "idle 1"});
+  const auto waited = run(waiting);
+  EXPECT_EQ(waited.exitStatus, 1) << waited.err;
+  EXPECT_NE(waited.err.find("the maintenance request still runs after 1 seconds (\"idle 1\")"),
+            std::string::npos)
+      << waited.err;
+
+  ASSERT_TRUE(chain_->printer().mark().ok());
+  const std::size_t before = chain_->printer().events().size();
+  std::vector<std::string> cancelled = nozzleCheck;
+  cancelled.insert(cancelled.end(),
+                   {"--do", "click zep_button", "--do", "idle", "--do",
+                    "choose zep_popUpButton Cleaning", "--do", "click ZEPUtilityCleaning", "--do",
+                    "click zep_okButton", "--do", "idle"});
+  const auto ended = run(cancelled);
+  EXPECT_EQ(ended.exitStatus, 0) << ended.err;
+  const auto events = chain_->printer().events();
+  auto logged = [&](const std::string& pattern) {
+    return std::any_of(events.begin() + static_cast<long>(before), events.end(),
+                       [&](const std::string& event) {
+                         return event.find(pattern) != std::string::npos;
+                       });
+  };
+  EXPECT_TRUE(logged("ev=op-end op=Cleaning result=OK")) << chain_->diagnostics();
+  EXPECT_FALSE(logged("op=TestPrint")) << "no nozzle check was printed";
 }
 
 }  // namespace

@@ -153,12 +153,9 @@ class VQUtilityJobManager {
   // and the model allows it (once per job); true once one succeeded.
   bool wakePrinter(VQCommandCreator& creator, bool dummies, bool waitDone, bool markResource);
   bool zepJobManagerPowerOn(VQCommandCreator& creator, bool checkDone);
-  // The command filter's test that the printer's status reached the queue.
+  // The command filter's test that the printer's status reached the queue;
+  // NO for the plug-in, whose status refresh thus runs until a cancel.
   bool zepJobManagerIsStatusNotified(const std::string& target);
-  // Whether a status update reached its reader: the queue's reasons for the
-  // command filter, the status handler's status (for "InkStatus" its ink
-  // levels) for the plug-in.
-  bool statusReachedItsReader(const std::string& target);
   // One ReceiveData exchange: the answer (1, 2, -1, 0), chunk appended.
   int receiveChunk(VQCommandCreator& creator, const char* jobID, platform::Data& buffer,
                    bool* moreData);

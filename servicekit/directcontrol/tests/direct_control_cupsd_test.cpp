@@ -229,59 +229,69 @@ INSTANTIATE_TEST_SUITE_P(Models, SettersUnderCupsd, ::testing::Values(kModel611,
                            return "Model" + std::to_string(info.param.id);
                          });
 
-// A status read ends once the printer's status is in (for ink levels once
-// they are): 0x0001, the plug-in's start, 0x0004; the plug-in is done and
-// takes the next request. A printer in error ends the read too, as a
-// failure: the printer's error (event 1, its code and text) as 0x8000, then
-// 0x0004, and the plug-in is not done.
-TEST_F(DirectPathUnderCupsd, AStatusReadEnds) {
+// A status read on the direct path keeps watching the printer until the
+// user cancels it: the plug-in's values do not come from it, and nothing
+// tells the plug-in that its status reached a reader. The media query of
+// the nozzle check (0x20), the ink and waste-ink levels (0x11) and the
+// alignment's feeder and request query (0x06): 0x0001, the plug-in's
+// start, a paper jam that arises meanwhile (0x8000) and no end; the cancel
+// gives 0x0020 and nothing more. The printer then takes the next request,
+// whose end is the only 0x0004.
+TEST_F(DirectPathUnderCupsd, AStatusReadRunsUntilTheUserCancels) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
   const Dictionary paperJam{{ZEPUtilityStatusMessage, "Paper is jammed in the printer."},
                             {ZEPUtilityEventCode, 1},
                             {ZEPUtilityStatusCode, 2},
                             {ZEPPMStatusCodeKey, kZEPPMStatusError}};
+  const Dictionary cancelled{
+      {ZEPUtilityEventCode, 0}, {ZEPUtilityStatusCode, 0}, {ZEPPMStatusCodeKey, kZEPPMStatusCancelled}};
   const struct {
     std::int32_t requests;
     const char* pluginsStart;
-    std::optional<int> printerError;  // the simulator's error code while reading
-  } cases[] = {{0x00, "Reading the printer status.", std::nullopt},
-               {0x01, "Reading the ink levels.", std::nullopt},
-               {0x00, "Reading the printer status.", 2},
-               {0x01, "Reading the ink levels.", 2}};
+  } cases[] = {{0x20, "Reading the printer status."},
+               {0x11, "Reading the ink levels."},
+               {0x06, "Reading the printer status."}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.requests << " error " << c.printerError.value_or(0));
-    if (c.printerError) {
-      ASSERT_TRUE(chain_.printer().ctl("ERROR +" + std::to_string(*c.printerError)).ok());
-    }
+    SCOPED_TRACE(testing::Message() << "requests " << c.requests);
     log_.clear();
     kit_->updatePrinterStatusWithRequests(c.requests);
-    ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
+    ASSERT_TRUE(log_.waitForCode(kZEPPMStatusProgress)) << chain_.diagnostics();
+    ASSERT_TRUE(chain_.printer().ctl("ERROR +2").ok());
+    const bool jamTold =
+        log_.waitFor([&](const Dictionary& status) { return status == paperJam; });
+    ASSERT_TRUE(chain_.printer().ctl("ERROR -2").ok());
+    ASSERT_TRUE(jamTold) << chain_.diagnostics();
+    EXPECT_TRUE(kit_->isPrinterWorking());
+    kit_->cancelJob();
+
     const auto received = log_.received();
-    ASSERT_GE(received.size(), 3u);
+    ASSERT_GE(received.size(), 4u);
     EXPECT_EQ(received[0], (Dictionary{{ZEPUtilityStatusMessage, "Reading the printer status."},
                                        {ZEPUtilityEventCode, 0},
                                        {ZEPUtilityStatusCode, 0},
                                        {ZEPPMStatusCodeKey, 1}}));
-    EXPECT_EQ(test::statusCodeOf(received[1]), kZEPPMStatusProgress);
-    // (A printer in error starts with the error it last reported.)
-    if (!c.printerError) {
-      EXPECT_EQ(received[1].get(ZEPUtilityStatusMessage), Value(c.pluginsStart));
-    }
-    EXPECT_EQ(test::statusCodeOf(received.back()), kZEPPMStatusEnded);
-    const std::vector<Dictionary> between(received.begin() + 2, received.end() - 1);
-    if (c.printerError) {
-      EXPECT_NE(std::find(between.begin(), between.end(), paperJam), between.end())
-          << testing::PrintToString(between);
-    } else {
-      EXPECT_TRUE(between.empty()) << testing::PrintToString(between);
-    }
-    EXPECT_FALSE(kit_->isPrinterWorking());
-    EXPECT_EQ(kit_->isPrinterDone(), !c.printerError);
+    EXPECT_EQ(received[1], (Dictionary{{ZEPUtilityStatusMessage, c.pluginsStart},
+                                       {ZEPUtilityEventCode, 0},
+                                       {ZEPUtilityStatusCode, 0},
+                                       {ZEPPMStatusCodeKey, kZEPPMStatusProgress}}));
+    EXPECT_EQ(received.back(), cancelled);
+    const auto codes = log_.codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusEnded), 0)
+        << testing::PrintToString(received);
     EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), "ZEPUtilityUpdatePrinterStatus");
-    if (c.printerError) {
-      ASSERT_TRUE(chain_.printer().ctl("ERROR -" + std::to_string(*c.printerError)).ok());
-    }
   }
+
+  log_.clear();
+  ASSERT_TRUE(chain_.printer().mark("after the reads").ok());
+  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
+  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
+  auto cleaned = chain_.printer().waitFor("ev=op-end op=Cleaning result=OK", 30s);
+  EXPECT_TRUE(cleaned.ok()) << cleaned.message() << chain_.diagnostics();
+  const auto codes = log_.codes();
+  EXPECT_EQ(codes.front(), kZEPPMStatusStarted);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusEnded), 1)
+      << "the cancelled reads posted no end of their own";
+  EXPECT_FALSE(kit_->isPrinterWorking());
 }
 
 // One request at a time: a nozzle check while a cleaning runs is refused

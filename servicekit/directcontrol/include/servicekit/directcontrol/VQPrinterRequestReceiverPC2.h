@@ -28,8 +28,9 @@
 // this receiver runs, another request answers NO, posts nothing and records
 // no history, as on the command-job path. The newest history keyword thus
 // always names what runs, which the relay and the flows rely on. A request
-// runs until the plug-in's end signal, a media flow until it ends or gives
-// up; a cancel ends either at once (the plug-in posts nothing more for an
+// runs until the plug-in's end signal (a status read has none: the
+// plug-in's refresh watches the printer until a cancel), a media flow until
+// it ends or gives up; a cancel ends either at once (the plug-in posts nothing more for an
 // operation it cancelled, and takes the next one after it).
 #pragma once
 
