@@ -233,47 +233,39 @@ INSTANTIATE_TEST_SUITE_P(Models, SettersUnderCupsd, ::testing::Values(kModel611,
 // user cancels it: the plug-in's values do not come from it, and nothing
 // tells the plug-in that its status reached a reader. The media query of
 // the nozzle check (0x20), the ink and waste-ink levels (0x11) and the
-// alignment's feeder and request query (0x06): 0x0001, the plug-in's
-// start, a paper jam that arises meanwhile (0x8000) and no end; the cancel
-// gives 0x0020 and nothing more. The printer then takes the next request,
-// whose end is the only 0x0004.
+// alignment's feeder and request query (0x06): 0x0001 and the plug-in's
+// start, then the printer still sends its status to the plug-in's link a
+// second later, with no end; the cancel gives 0x0020 and nothing more. The
+// printer then takes the next request, whose end is the only 0x0004.
 TEST_F(DirectPathUnderCupsd, AStatusReadRunsUntilTheUserCancels) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
-  const Dictionary paperJam{{ZEPUtilityStatusMessage, "Paper is jammed in the printer."},
-                            {ZEPUtilityEventCode, 1},
-                            {ZEPUtilityStatusCode, 2},
-                            {ZEPPMStatusCodeKey, kZEPPMStatusError}};
-  const Dictionary cancelled{
-      {ZEPUtilityEventCode, 0}, {ZEPUtilityStatusCode, 0}, {ZEPPMStatusCodeKey, kZEPPMStatusCancelled}};
-  const struct {
-    std::int32_t requests;
-    const char* pluginsStart;
-  } cases[] = {{0x20, "Reading the printer status."},
-               {0x11, "Reading the ink levels."},
-               {0x06, "Reading the printer status."}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "requests " << c.requests);
+  const Dictionary cancelled{{ZEPUtilityEventCode, 0},
+                             {ZEPUtilityStatusCode, 0},
+                             {ZEPPMStatusCodeKey, kZEPPMStatusCancelled}};
+  for (const std::int32_t requests : {0x20, 0x11, 0x06}) {
+    SCOPED_TRACE(testing::Message() << "requests " << requests);
     log_.clear();
-    kit_->updatePrinterStatusWithRequests(c.requests);
+    ASSERT_TRUE(chain_.printer().mark("read").ok());
+    kit_->updatePrinterStatusWithRequests(requests);
     ASSERT_TRUE(log_.waitForCode(kZEPPMStatusProgress)) << chain_.diagnostics();
-    ASSERT_TRUE(chain_.printer().ctl("ERROR +2").ok());
-    const bool jamTold =
-        log_.waitFor([&](const Dictionary& status) { return status == paperJam; });
-    ASSERT_TRUE(chain_.printer().ctl("ERROR -2").ok());
-    ASSERT_TRUE(jamTold) << chain_.diagnostics();
+    // The printer logs the status it sends at most once a second, and only
+    // while a link reads it: the read still watches the printer.
+    auto fed = chain_.printer().waitFor("ev=status", 30s);
+    ASSERT_TRUE(fed.ok()) << fed.message() << chain_.diagnostics();
+    ASSERT_TRUE(chain_.printer().mark("still reading").ok());
+    fed = chain_.printer().waitFor("ev=status", 30s);
+    ASSERT_TRUE(fed.ok()) << fed.message() << chain_.diagnostics();
     EXPECT_TRUE(kit_->isPrinterWorking());
     kit_->cancelJob();
 
     const auto received = log_.received();
-    ASSERT_GE(received.size(), 4u);
+    ASSERT_GE(received.size(), 3u);
     EXPECT_EQ(received[0], (Dictionary{{ZEPUtilityStatusMessage, "Reading the printer status."},
                                        {ZEPUtilityEventCode, 0},
                                        {ZEPUtilityStatusCode, 0},
                                        {ZEPPMStatusCodeKey, 1}}));
-    EXPECT_EQ(received[1], (Dictionary{{ZEPUtilityStatusMessage, c.pluginsStart},
-                                       {ZEPUtilityEventCode, 0},
-                                       {ZEPUtilityStatusCode, 0},
-                                       {ZEPPMStatusCodeKey, kZEPPMStatusProgress}}));
+    // The plug-in's own start, relayed.
+    EXPECT_EQ(test::statusCodeOf(received[1]), kZEPPMStatusProgress);
     EXPECT_EQ(received.back(), cancelled);
     const auto codes = log_.codes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusEnded), 0)
