@@ -502,9 +502,10 @@ TEST_F(CaretakerLaunches, OnTheDirectPathTheCleaningHasEndedOnThePrinterWhenIdle
 
 // The direct path's status query: the nozzle check asks the printer for its
 // media first, and that query keeps watching the printer until the user
-// cancels it (its status sheet stays, "idle" times out). Cancel ends it: the
-// panel goes no further, and the printer takes the next request, a
-// cleaning that has ended on it when "idle" returns.
+// cancels it: a second after the printer first fed the query, it still
+// feeds it, and "idle" still waits. Cancel ends it: the panel goes no
+// further, and the printer takes the next request, a cleaning that has
+// ended on it when "idle" returns.
 TEST_F(CaretakerLaunches, OnTheDirectPathTheNozzleCheckWaitsAtItsStatusQueryUntilCancel) {
   std::string foreign;
   ASSERT_NO_FATAL_FAILURE(foreign = addForeignQueue());
@@ -512,13 +513,19 @@ TEST_F(CaretakerLaunches, OnTheDirectPathTheNozzleCheckWaitsAtItsStatusQueryUnti
       "--queue", foreign,  "--do", "choose zep_popUpButton Test Print", "--do",
       "click ZEPUtilityNozzleCheck", "--do", "wait zep_button"};
 
+  ASSERT_TRUE(chain_->printer().mark("query").ok());
   std::vector<std::string> waiting = nozzleCheck;
-  waiting.insert(waiting.end(), {"--do", "idle 1"});
-  const auto waited = run(waiting);
-  EXPECT_EQ(waited.exitStatus, 1) << waited.err;
-  EXPECT_NE(waited.err.find("the maintenance request still runs after 1 seconds (\"idle 1\")"),
-            std::string::npos)
-      << waited.err;
+  waiting.insert(waiting.end(), {"--do", "idle 120"});
+  auto waiter = start(waiting, "waiting");
+  // The printer logs the status it sends at most once a second, and only
+  // while a link reads it.
+  auto fed = chain_->printer().waitFor("ev=status", std::chrono::seconds(60));
+  ASSERT_TRUE(fed.ok()) << fed.message() << waiter->err() << chain_->diagnostics();
+  ASSERT_TRUE(chain_->printer().mark("still querying").ok());
+  fed = chain_->printer().waitFor("ev=status", std::chrono::seconds(60));
+  ASSERT_TRUE(fed.ok()) << fed.message() << waiter->err() << chain_->diagnostics();
+  EXPECT_FALSE(waiter->ended()) << waiter->err();
+  waiter->end();
 
   ASSERT_TRUE(chain_->printer().mark().ok());
   const std::size_t before = chain_->printer().events().size();
