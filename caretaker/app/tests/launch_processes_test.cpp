@@ -42,6 +42,15 @@ std::string readFile(const fs::path& path) {
   return text.str();
 }
 
+// The first of the events from index `from` on that holds `pattern`.
+Lines::const_iterator firstEventWith(const Lines& events, std::size_t from,
+                                     const std::string& pattern) {
+  return std::find_if(events.begin() + static_cast<long>(std::min(from, events.size())),
+                      events.end(), [&pattern](const std::string& event) {
+                        return event.find(pattern) != std::string::npos;
+                      });
+}
+
 Lines linesOf(const std::string& text) {
   Lines lines;
   std::istringstream stream(text);
@@ -475,21 +484,16 @@ TEST_F(CaretakerLaunches, SettingsAppliedThroughActsHaveReachedThePrinterOnceIdl
 // cleaning through the panel's sheet has ended on the printer, with the
 // sheet's default group, when "idle" returns.
 TEST_F(CaretakerLaunches, OnTheDirectPathTheCleaningHasEndedOnThePrinterWhenIdleReturns) {
-  std::string kForeign;
-  ASSERT_NO_FATAL_FAILURE(kForeign = addForeignQueue());
+  std::string foreign;
+  ASSERT_NO_FATAL_FAILURE(foreign = addForeignQueue());
 
   ASSERT_TRUE(chain_->printer().mark().ok());
   const std::size_t before = chain_->printer().events().size();
-  const auto cleaning = run({"--queue", kForeign, "--do", "click ZEPUtilityCleaning", "--do",
+  const auto cleaning = run({"--queue", foreign, "--do", "click ZEPUtilityCleaning", "--do",
                              "click zep_okButton", "--do", "idle"});
   EXPECT_EQ(cleaning.exitStatus, 0) << cleaning.err;
   const auto events = chain_->printer().events();
-  auto find = [&](const std::string& pattern) {
-    return std::find_if(events.begin() + static_cast<long>(before), events.end(),
-                        [&](const std::string& event) {
-                          return event.find(pattern) != std::string::npos;
-                        });
-  };
+  auto find = [&](const std::string& pattern) { return firstEventWith(events, before, pattern); };
   const auto cleaned = find("ev=xml op=Cleaning service=maintenance inkgroup=group2");
   ASSERT_NE(cleaned, events.end()) << chain_->diagnostics();
   EXPECT_NE(find("ev=op-end op=Cleaning result=OK"), events.end())
@@ -538,10 +542,7 @@ TEST_F(CaretakerLaunches, OnTheDirectPathTheNozzleCheckWaitsAtItsStatusQueryUnti
   EXPECT_EQ(ended.exitStatus, 0) << ended.err;
   const auto events = chain_->printer().events();
   auto logged = [&](const std::string& pattern) {
-    return std::any_of(events.begin() + static_cast<long>(before), events.end(),
-                       [&](const std::string& event) {
-                         return event.find(pattern) != std::string::npos;
-                       });
+    return firstEventWith(events, before, pattern) != events.end();
   };
   EXPECT_TRUE(logged("ev=op-end op=Cleaning result=OK")) << chain_->diagnostics();
   EXPECT_FALSE(logged("op=TestPrint")) << "no nozzle check was printed";

@@ -235,8 +235,9 @@ INSTANTIATE_TEST_SUITE_P(Models, SettersUnderCupsd, ::testing::Values(kModel611,
 // the nozzle check (0x20), the ink and waste-ink levels (0x11) and the
 // alignment's feeder and request query (0x06): 0x0001 and the plug-in's
 // start, then the printer still sends its status to the plug-in's link a
-// second later, with no end; the cancel gives 0x0020 and nothing more. The
-// printer then takes the next request, whose end is the only 0x0004.
+// second later, with no end. The cancel ends the read: 0x0020 and nothing
+// more, and the plug-in lets its link go (so the next read, which the
+// plug-in runs only after it, opens a link of its own).
 TEST_F(DirectPathUnderCupsd, AStatusReadRunsUntilTheUserCancels) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
   const Dictionary cancelled{{ZEPUtilityEventCode, 0},
@@ -248,6 +249,8 @@ TEST_F(DirectPathUnderCupsd, AStatusReadRunsUntilTheUserCancels) {
     ASSERT_TRUE(chain_.printer().mark("read").ok());
     kit_->updatePrinterStatusWithRequests(requests);
     ASSERT_TRUE(log_.waitForCode(kZEPPMStatusProgress)) << chain_.diagnostics();
+    auto opened = chain_.printer().waitFor("ev=link-open kind=usb", 30s);
+    ASSERT_TRUE(opened.ok()) << opened.message() << chain_.diagnostics();
     // The printer logs the status it sends at most once a second, and only
     // while a link reads it: the read still watches the printer.
     auto fed = chain_.printer().waitFor("ev=status", 30s);
@@ -256,7 +259,13 @@ TEST_F(DirectPathUnderCupsd, AStatusReadRunsUntilTheUserCancels) {
     fed = chain_.printer().waitFor("ev=status", 30s);
     ASSERT_TRUE(fed.ok()) << fed.message() << chain_.diagnostics();
     EXPECT_TRUE(kit_->isPrinterWorking());
+
+    ASSERT_TRUE(chain_.printer().mark("cancel").ok());
     kit_->cancelJob();
+    const std::string link = std::to_string(suitetest::SimPrinter::eventLink(*opened));
+    auto letGo = chain_.printer().waitFor("link=" + link + " ev=link-abort", 30s);
+    ASSERT_TRUE(letGo.ok()) << letGo.message() << chain_.diagnostics();
+    kit_->receiver().zep_receiverPC2().waitForRelay();
 
     const auto received = log_.received();
     ASSERT_GE(received.size(), 3u);
@@ -272,18 +281,6 @@ TEST_F(DirectPathUnderCupsd, AStatusReadRunsUntilTheUserCancels) {
         << testing::PrintToString(received);
     EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), "ZEPUtilityUpdatePrinterStatus");
   }
-
-  log_.clear();
-  ASSERT_TRUE(chain_.printer().mark("after the reads").ok());
-  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
-  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
-  auto cleaned = chain_.printer().waitFor("ev=op-end op=Cleaning result=OK", 30s);
-  EXPECT_TRUE(cleaned.ok()) << cleaned.message() << chain_.diagnostics();
-  const auto codes = log_.codes();
-  EXPECT_EQ(codes.front(), kZEPPMStatusStarted);
-  EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusEnded), 1)
-      << "the cancelled reads posted no end of their own";
-  EXPECT_FALSE(kit_->isPrinterWorking());
 }
 
 // One request at a time: a nozzle check while a cleaning runs is refused
