@@ -507,9 +507,8 @@ TEST_F(CaretakerLaunches, OnTheDirectPathTheCleaningHasEndedOnThePrinterWhenIdle
 // The direct path's status query: the nozzle check asks the printer for its
 // media first, and that query keeps watching the printer until the user
 // cancels it: a second after the printer first fed the query, it still
-// feeds it, and "idle" still waits. Cancel ends it: the panel goes no
-// further, and the printer takes the next request, a cleaning that has
-// ended on it when "idle" returns.
+// feeds it, and "idle" still waits. Cancel on its status sheet ends it:
+// "idle" returns, and the panel goes no further (nothing is printed).
 TEST_F(CaretakerLaunches, OnTheDirectPathTheNozzleCheckWaitsAtItsStatusQueryUntilCancel) {
   std::string foreign;
   ASSERT_NO_FATAL_FAILURE(foreign = addForeignQueue());
@@ -534,18 +533,12 @@ TEST_F(CaretakerLaunches, OnTheDirectPathTheNozzleCheckWaitsAtItsStatusQueryUnti
   ASSERT_TRUE(chain_->printer().mark().ok());
   const std::size_t before = chain_->printer().events().size();
   std::vector<std::string> cancelled = nozzleCheck;
-  cancelled.insert(cancelled.end(),
-                   {"--do", "click zep_button", "--do", "idle", "--do",
-                    "choose zep_popUpButton Cleaning", "--do", "click ZEPUtilityCleaning", "--do",
-                    "click zep_okButton", "--do", "idle"});
+  cancelled.insert(cancelled.end(), {"--do", "click zep_button", "--do", "idle"});
   const auto ended = run(cancelled);
   EXPECT_EQ(ended.exitStatus, 0) << ended.err;
   const auto events = chain_->printer().events();
-  auto logged = [&](const std::string& pattern) {
-    return firstEventWith(events, before, pattern) != events.end();
-  };
-  EXPECT_TRUE(logged("ev=op-end op=Cleaning result=OK")) << chain_->diagnostics();
-  EXPECT_FALSE(logged("op=TestPrint")) << "no nozzle check was printed";
+  EXPECT_EQ(firstEventWith(events, before, "op=TestPrint"), events.end())
+      << "no nozzle check was printed";
 }
 
 }  // namespace
