@@ -10,13 +10,11 @@
 //   - RenderPage50At150BarePoppler: Poppler's page renderer drawing the
 //     same page at 108 dpi, antialiased, with no placement, adjustment or
 //     draw list.
-// Measured (RelWithDebInfo -O1, a shared 8-core machine under a load of 26
-// to 38, ten repetitions interleaved): medians 162 ms beside 154 ms, 1.05×
-// (CPU 1.10×; runs between 0.87× and 1.13×): the step is the render.
+// Measured (RelWithDebInfo -O1, a shared 8-core machine under load,
+// repetitions interleaved): medians 162 ms beside 154 ms, 1.05× (CPU 1.10×);
+// on a quieter machine 69 ms beside 63 ms, 1.10× (CPU 1.16×): the step is
+// the page's render.
 #include <benchmark/benchmark.h>
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-page-renderer.h>
-#include <poppler/cpp/poppler-page.h>
 
 #include <memory>
 #include <variant>
@@ -24,6 +22,7 @@
 
 #include "ZEPPVBundle.h"
 #include "ZEPPVDocument.h"
+#include "bare_poppler_render.h"
 #include "hundred_page_job.h"
 #include "platform/core/bundle.h"
 #include "platform/ui/application.h"
@@ -95,16 +94,7 @@ void ZoomInPage50(benchmark::State& state) {
 BENCHMARK(ZoomInPage50)->Unit(benchmark::kMillisecond);
 
 void RenderPage50At150BarePoppler(benchmark::State& state) {
-  const auto bytes = hundredPageJob();
-  std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
-      reinterpret_cast<const char*>(bytes->data()), static_cast<int>(bytes->size())));
-  poppler::page_renderer renderer;
-  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-  for (auto _ : state) {
-    std::unique_ptr<poppler::page> page(document->create_page(kShownPage));
-    poppler::image image = renderer.render_page(page.get(), kZoomedDpi, kZoomedDpi);
-    benchmark::DoNotOptimize(image);
-  }
+  proofsheetbench::renderJobPageWithPoppler(state, kShownPage, kZoomedDpi);
 }
 BENCHMARK(RenderPage50At150BarePoppler)->Unit(benchmark::kMillisecond);
 

@@ -160,16 +160,25 @@ TEST(RulerView, MeasuresItsClientAtTheClientsZoomAndForgetsAClientThatIsGone) {
   EXPECT_EQ(ruler.zoom(), 1);
 }
 
-TEST(RulerView, DrawsTheRuleAlongTheClipViewAndAMarkPerTick) {
+// A 100 x 200 scroll view with a vertical ruler in millimetres, 16 points
+// thick with no room for markers, whose zero lies at originOffset.
+std::shared_ptr<ScrollView> millimetreRuledScrollView(double originOffset = 0) {
   millimetres();
   auto scrollView = make<ScrollView>(makeRect(0, 0, 100, 200));
   scrollView->setDocumentView(View::make(makeRect(0, 0, 1000, 1000)));
   scrollView->setHasVerticalRuler(true);
   RulerView& ruler = *scrollView->verticalRulerView();
-  ASSERT_TRUE(ruler.setMeasurementUnits("Ruler_mm"));
-  ASSERT_TRUE(ruler.setRuleThickness(16));
-  ASSERT_TRUE(ruler.setReservedThicknessForMarkers(0));
+  EXPECT_TRUE(ruler.setMeasurementUnits("Ruler_mm"));
+  EXPECT_TRUE(ruler.setRuleThickness(16));
+  EXPECT_TRUE(ruler.setReservedThicknessForMarkers(0));
+  EXPECT_TRUE(ruler.setOriginOffset(originOffset));
   scrollView->setRulersVisible(true);
+  return scrollView;
+}
+
+TEST(RulerView, DrawsTheRuleAlongTheClipViewAndAMarkPerTick) {
+  auto scrollView = millimetreRuledScrollView();
+  RulerView& ruler = *scrollView->verticalRulerView();
   ASSERT_EQ(ruler.frame().size, (Size{16, 200}));
   // 200 points: marks at 0, 5, … 70 mm (70 mm = 198.4 points).
   const DrawList list = ruler.display();
@@ -205,7 +214,6 @@ class WideDigitMeasurer : public FixedTextMeasurer {
 };
 
 TEST(RulerView, VerticalLabelsTooWideForTheRulerShrinkToWholeSizesThatFit) {
-  millimetres();
   Application::shared().setTextMeasurer(std::make_shared<WideDigitMeasurer>());
   struct Case {
     double firstMillimetres;  // the value at the ruler's top
@@ -219,17 +227,9 @@ TEST(RulerView, VerticalLabelsTooWideForTheRulerShrinkToWholeSizesThatFit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.firstMillimetres);
-    auto scrollView = make<ScrollView>(makeRect(0, 0, 100, 200));
-    scrollView->setDocumentView(View::make(makeRect(0, 0, 1000, 1000)));
-    scrollView->setHasVerticalRuler(true);
-    RulerView& ruler = *scrollView->verticalRulerView();
-    ASSERT_TRUE(ruler.setMeasurementUnits("Ruler_mm"));
-    ASSERT_TRUE(ruler.setRuleThickness(16));
-    ASSERT_TRUE(ruler.setReservedThicknessForMarkers(0));
-    ASSERT_TRUE(ruler.setOriginOffset(-c.firstMillimetres * kPointsPerMm));
-    scrollView->setRulersVisible(true);
+    auto scrollView = millimetreRuledScrollView(-c.firstMillimetres * kPointsPerMm);
     std::vector<DrawText> labels;
-    for (const auto& command : ruler.display())
+    for (const auto& command : scrollView->verticalRulerView()->display())
       if (const auto* text = std::get_if<DrawText>(&command.primitive)) labels.push_back(*text);
     ASSERT_GE(labels.size(), c.firstLabels.size());
     for (std::size_t i = 0; i < c.firstLabels.size(); ++i) {
