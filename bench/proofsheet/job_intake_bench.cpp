@@ -14,11 +14,20 @@
 // were narrowed (they were cupsGetNamedDest, every attribute, and
 // cupsGetPPD3, an IPP request and a new connection per fetch).
 //
+// In turns (IntakeBesidePPDAndAccessor below), Release -O2 pinned to two
+// cores, medians of 5 repetitions: 1.49 to 1.54× (3.1 to 3.5 ms against 2.1
+// to 2.3 ms), before the PPD's freshness check kept its connection: 1.57 to
+// 1.61×. In instructions (callgrind) the two sides are alike, some 30 to
+// 36 million each, most of it the PPD's parsing; the intake's extra time is
+// the kernel's and the waits on the scheduler: two exchanges with it, about
+// 40 system calls (libcups reads the IPP answer a field at a time) and 9
+// context switches an intake.
+//
 // IntakeBesidePPDAndAccessor runs the two in turns, one of each per
 // iteration, and reports each one's processor time (the process's, as the
 // CPU column counts it) and their ratio: a busy shared machine disturbs both
 // alike, where two benchmarks run one after the other meet different loads.
-// Report the median of repetitions (--benchmark_repetitions=9).
+// Report the median of repetitions (--benchmark_repetitions=5 or more).
 //
 // A private scheduler with one queue of the queue setup tool's PPD serves
 // the whole run.
