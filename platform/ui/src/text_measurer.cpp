@@ -93,8 +93,8 @@ double Font::systemFontSizeForControlSize(ControlSize controlSize) {
 }
 
 // The sizes measure found, by text, font and width. Bounded: a window's
-// texts are a few hundred at most; past that the oldest answers are simply
-// dropped all at once.
+// texts are a few hundred at most; past the bound all answers are dropped
+// and measuring starts afresh.
 struct TextMeasurer::Measured {
   struct Key {
     std::string text;

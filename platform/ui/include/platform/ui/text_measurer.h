@@ -56,9 +56,10 @@ class TextMeasurer {
   // The width of one line of text, without wrapping.
   virtual double lineWidth(std::string_view line, const Font& font) const = 0;
   virtual double lineHeight(const Font& font) const = 0;
-  // The widest line and the height of all lines. A measurer's answers
-  // depend on nothing but its arguments, so they are kept: a layout asks for
-  // the same texts on both axes and on every pass.
+  // The widest line and the height of all lines. A measurer answers from
+  // its arguments alone (lines, lineWidth and lineHeight must), so these
+  // answers are kept: a layout asks for the same texts on both axes and on
+  // every pass.
   Size measure(std::string_view text, const Font& font, double maxWidth) const;
 
  private:
