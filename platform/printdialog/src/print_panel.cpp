@@ -43,16 +43,18 @@ void PrintPanel::addAccessoryController(std::shared_ptr<PrintPanelAccessory> acc
   if (accessory != nullptr) accessories_.push_back(std::move(accessory));
 }
 
-Status PrintPanel::openDialog(const std::string& queue) {
+Result<std::unique_ptr<PrintDialog>> PrintPanel::openDialog(const std::string& queue) {
   PrintDialog::Options options;
   options.printSettings = printInfo_->sharedPrintSettings();
   options.pageFormat = printInfo_->sharedPageFormat();
   options.session = printInfo_->sharedPrintSession();
   auto opened = PrintDialog::openQueue(queue, options);
-  if (!opened) return Status::failure(opened.message());
-  clearPaneBox();
-  dialog_ = std::move(opened).value();
-  return Status::success();
+  if (opened) return opened;
+  // An extension that does not load leaves the printer's generic pane.
+  options.extension = std::string();
+  auto plain = PrintDialog::openQueue(queue, options);
+  if (plain) extensionFailure_ = opened.message();
+  return plain;
 }
 
 Status PrintPanel::beginSheetWithPrintInfo(std::shared_ptr<PrintInfo> printInfo,
@@ -63,10 +65,13 @@ Status PrintPanel::beginSheetWithPrintInfo(std::shared_ptr<PrintInfo> printInfo,
   const auto queue = printInfo->printerID();
   if (!queue) return Status::failure("no printer is chosen: the print panel has nothing to show");
   printInfo_ = std::move(printInfo);
-  if (Status opened = openDialog(*queue); !opened) {
+  extensionFailure_.clear();
+  auto opened = openDialog(*queue);
+  if (!opened) {
     printInfo_.reset();
-    return opened;
+    return Status::failure(opened.message());
   }
+  dialog_ = std::move(opened).value();
   // A panel starts out printing to the printer.
   printInfo_->printSession().setDestination(kPMDestinationPrinter, "", std::nullopt);
   for (const auto& accessory : accessories_) accessory->setRepresentedPrintInfo(printInfo_);
@@ -90,11 +95,8 @@ Status PrintPanel::choosePrinter(const std::string& queue) {
   if (printInfo_->printerID() == queue) return Status::success();
   // The new queue's dialog first: a queue whose dialog does not open
   // leaves the printer as it was.
-  PrintDialog::Options options;
-  options.printSettings = printInfo_->sharedPrintSettings();
-  options.pageFormat = printInfo_->sharedPageFormat();
-  options.session = printInfo_->sharedPrintSession();
-  auto opened = PrintDialog::openQueue(queue, options);
+  extensionFailure_.clear();
+  auto opened = openDialog(queue);
   if (!opened) {
     controls_->showMessage(opened.message());
     return Status::failure(opened.message());

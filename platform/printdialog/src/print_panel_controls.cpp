@@ -159,7 +159,7 @@ void PrintPanel::buildSheet() {
 
 void PrintPanel::fillPrinterDependentControls() {
   Controls& c = *controls_;
-  c.showMessage("");
+  c.showMessage(extensionFailure_);
   // The printers, by the names users see.
   c.printer->removeAllItems();
   if (auto printers = copyPrinterList(); printers.ok())

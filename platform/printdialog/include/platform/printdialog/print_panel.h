@@ -23,7 +23,8 @@
 //                  presenter) and the installed PDF-workflow items; choosing
 //                  one prints to it at once
 //   printButton, cancelButton
-//   panelMessage   why Print kept the panel open
+//   panelMessage   why Print kept the panel open, or why the printer's
+//                  dialog extensions did not load (its generic pane is shown)
 //
 // Print: the current pane's edit ends, every accessory commits its edit
 // (NO keeps the panel open), the print info's dictionary takes
@@ -144,7 +145,9 @@ class PrintPanel {
  private:
   PrintPanel() = default;
   struct Controls;
-  Status openDialog(const std::string& queue);
+  // The queue's dialog on the print info's objects; without its
+  // extensions when they do not load (extensionFailure_ says why).
+  Result<std::unique_ptr<PrintDialog>> openDialog(const std::string& queue);
   void buildSheet();
   void fillPrinterDependentControls();
   void clearPaneBox();
@@ -161,6 +164,7 @@ class PrintPanel {
   ui::Window* window_ = nullptr;
   DidEnd didEnd_;
   std::unique_ptr<Controls> controls_;
+  std::string extensionFailure_;
 };
 
 // The job title as a PDF in the user's documents folder: where a job to a
