@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "pagearranger/ZEPFLPrinterList.h"
+#include "pagearranger/print/destination_roll_computations.h"
 #include "pagearranger/print/print_completion.h"
 #include "pagearranger/print/print_setup.h"
 #include "platform/core/system.h"
@@ -139,6 +140,10 @@ PanelCompletion completePrintPanel(const PanelCompletionRequest& r) {
       platform::kPMNoError;
   const long fit = printSettingsInteger(settings, "KLVQFitRollPaperWidth");
   if (useCut) {
+    // The destination's computations, let go at the end of this run.
+    std::optional<DestinationRollComputations> destinationRoll;
+    RollPrintComputations* roll = r.roll;
+    if (roll == nullptr) roll = &destinationRoll.emplace(info, *r.cutSize);
     platform::PMPaper cutPaper;
     platform::PMGetPageFormatPaper(**r.cutSize, &cutPaper);
     double width = cutPaper.width, length = cutPaper.height;
@@ -150,7 +155,7 @@ PanelCompletion completePrintPanel(const PanelCompletionRequest& r) {
         setText(settings, "KLVQRotatePage90DegExecution", "1");
       }
       if (destinationKnown && destination == platform::kPMDestinationPrinter && expansion == 2) {
-        if (fit == 2 && r.roll->paperWidthEqualToRollWidth(info)) {
+        if (fit == 2 && roll->paperWidthEqualToRollWidth(info)) {
           if (printSettingsInteger(settings, "KLVQRotatePage90DegExecution") != 2) {
             platform::PMPrintSettingsSetValue(settings, "KLVQCorrectOutputWidthSize",
                                               platform::Value(0));
@@ -160,38 +165,38 @@ PanelCompletion completePrintPanel(const PanelCompletionRequest& r) {
                                               platform::Value(1.0));
           }
         } else {
-          r.roll->calculateRollFitCustomPaperSize(info, fit, width, length, margins);
-          r.roll->createRollFitCustomPaper(width, length, margins, info);
+          roll->calculateRollFitCustomPaperSize(info, fit, width, length, margins);
+          roll->createRollFitCustomPaper(width, length, margins, info);
         }
       } else if (destinationKnown && destination == platform::kPMDestinationProcessPDF) {
-        r.roll->calculateRollFitCustomPaperSize(info, fit, width, length, margins);
+        roll->calculateRollFitCustomPaperSize(info, fit, width, length, margins);
         if (goesToPreview(info.printSession().destinationLocation())) {
           setText(settings, "KLVQStartupPV", "2");
           done.toPreview = true;
         }
       }
       if (!done.toPreview) {
-        r.roll->calculateBorderlessScalingFactor(info, 1);
+        roll->calculateBorderlessScalingFactor(info, 1);
       } else {
         for (const char* key : {"KLVQAmountOfExtensionTop", "KLVQAmountOfExtensionBtm",
                                 "KLVQAmountOfExtensionLeft", "KLVQAmountOfExtensionRight"})
           setText(settings, key, std::to_string(printSettingsInteger(settings, key)));
         if (expansion == 4) {
-          r.roll->calculateBorderlessScalingFactor(info, 1);
+          roll->calculateBorderlessScalingFactor(info, 1);
         } else {
-          r.roll->calculateBorderlessScalingFactor(info, 2);
+          roll->calculateBorderlessScalingFactor(info, 2);
           if (expansion == 2) setText(settings, "KLVQExpandRatio", "1");
         }
       }
       setText(settings, "KLVQDstSheetOriginalPaperID", "256");
       setText(settings, "KLVQDstSheetMarginType",
-              std::to_string(r.roll->destinationSheetMarginType(info)));
+              std::to_string(roll->destinationSheetMarginType(info)));
     } else {
       CutPaper sheet;
       sheet.width = width;
       sheet.length = length;
       sheet.margins = margins;
-      writeSheetPathSettings(settings, sheet, r.roll->pageFormatHeight(info));
+      writeSheetPathSettings(settings, sheet, roll->pageFormatHeight(info));
     }
   }
   preparePrintView(info, *r.printView, pages, panel.dictionary());

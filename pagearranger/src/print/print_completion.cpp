@@ -2,8 +2,6 @@
 // sheet path's settings and the print view made ready.
 #include "pagearranger/print/print_completion.h"
 
-#include <charconv>
-
 #include "platform/printing/job_submission.h"
 #include "platform/printing/print_session.h"
 #include "platform/printing/print_settings_values.h"
@@ -27,12 +25,6 @@ long printSettingsInteger(const platform::PrintSettings& settings, const std::st
   if (platform::PMPrintSettingsGetValue(settings, key, &value) != platform::kPMNoError) return 0;
   if (!value.isNumber() && !value.isString() && !value.isBool()) return 0;
   return static_cast<long>(value.intValue());
-}
-
-std::string fixedText(double value) {
-  char text[400];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-  return std::string(text, end.ptr);
 }
 
 void writeSheetPathSettings(platform::PrintSettings& settings, const CutPaper& cut,

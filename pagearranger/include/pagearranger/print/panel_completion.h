@@ -4,7 +4,9 @@
 //
 // The accessory and the roll-paper computations are reached through small
 // interfaces: the panel's accessory controller implements the first; the
-// roll fit, the borderless scaling and the paper queries the second.
+// roll fit, the borderless scaling and the paper queries over the
+// destination queue the second (DestinationRollComputations, unless the
+// caller gives its own).
 #pragma once
 
 #include <memory>
@@ -62,6 +64,7 @@ struct PanelCompletionRequest {
   ZEPFLPrintView* printView = nullptr;
   std::shared_ptr<platform::PageFormat>* cutSize = nullptr;
   std::shared_ptr<platform::PageFormat>* fullSize = nullptr;
+  // none: the destination queue's (DestinationRollComputations)
   RollPrintComputations* roll = nullptr;
 };
 

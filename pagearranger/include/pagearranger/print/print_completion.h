@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pagearranger/print/print_setup.h"
+#include "pagearranger/printing/ZEPFLPrintJobQueries.h"
 #include "pagearranger/views/ZEPFLPrintView.h"
 #include "platform/core/value.h"
 #include "platform/printdialog/print_info.h"
@@ -37,8 +38,6 @@ bool goesToPreview(const std::optional<std::string>& destinationLocation);
 // The switches read from the job settings as integers (an absent key, or a
 // value of another type, reads 0).
 long printSettingsInteger(const platform::PrintSettings& settings, const std::string& key);
-// "%f" of a number in the C locale.
-std::string fixedText(double value);
 
 // The sheet path: the document's bottom margin in hundredths of a
 // millimetre, the document height (documentHeight, the page format height
