@@ -34,7 +34,7 @@ std::shared_ptr<ui::Window> makeSavePanel(const std::string& suggestedName) {
 std::optional<std::filesystem::path> runSavePanel(const std::string& suggestedName) {
   auto panel = makeSavePanel(suggestedName);
   if (ui::Application::shared().runModalForWindow(*panel) != 1) return std::nullopt;
-  auto* field = dynamic_cast<ui::TextField*>(panel->contentView()->subviews()[1].get());
+  auto* field = dynamic_cast<ui::TextField*>(panel->contentView()->viewWithIdentifier("saveNameField"));
   const std::string typed = field != nullptr ? field->stringValue() : std::string();
   if (typed.empty()) return std::nullopt;
   // A path as the user typed it; a bare name goes to the documents folder.

@@ -2,6 +2,8 @@
 #include "platform/ui_qt/screen_windows.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPainter>
 #include <QPixmap>
 #include <cstdio>
 
@@ -25,7 +27,14 @@ bool ScreenWindows::screenshot(const std::shared_ptr<platform::ui::Window>& wind
   if (!waitUntilExposed(host)) return false;
   host.syncNow();
   QApplication::processEvents();
-  const QPixmap picture = host.grab();
+  QPixmap picture = host.grab();
+  // A sheet is a window of its own on the screen: drawn where it hangs,
+  // centred at the window's top edge.
+  if (QDialog* sheet = host.sheetDialog(); sheet != nullptr && sheet->isVisible()) {
+    const QPixmap sheetPicture = sheet->grab();
+    QPainter painter(&picture);
+    painter.drawPixmap((picture.width() - sheetPicture.width()) / 2, 0, sheetPicture);
+  }
   if (!picture.save(QString::fromStdString(file.string()), "PNG")) return false;
   std::printf("screenshot %s %dx%d\n", file.c_str(), picture.width(), picture.height());
   std::fflush(stdout);
