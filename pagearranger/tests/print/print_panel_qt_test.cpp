@@ -78,16 +78,24 @@ TEST_F(QtLayoutPrintPanel, AClickOnAnotherModelsPrinterReEvaluatesTheAccessory) 
   ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() != nullptr; }, 10000));
   QDialog& sheet = *host_->sheetDialog();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet, 10000));
-  auto* box = sheet.findChild<QCheckBox*>("cutMarginCheckBox");
-  ASSERT_NE(box, nullptr) << "the layout's pane is shown first";
-  EXPECT_TRUE(box->isEnabled());
+  // The renderer's widgets are found by what they show: the layout's pane
+  // (shown first) by its check box's title, the printer menu by its queues.
+  const QString title = QString::fromStdString(printAccessoryText("PA_TITLE"));
+  const auto shownBox = [&]() -> QCheckBox* {
+    for (auto* box : sheet.findChildren<QCheckBox*>())
+      if (box->text() == title && box->isVisible()) return box;
+    return nullptr;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shownBox() != nullptr; }, 5000));
+  EXPECT_TRUE(shownBox()->isEnabled());
   auto accessory = printing_->accessory();
   ASSERT_TRUE(accessory->enabled());
 
-  auto* printers = sheet.findChild<QComboBox*>("printerPopup");
+  QComboBox* printers = nullptr;
+  for (auto* combo : sheet.findChildren<QComboBox*>())
+    if (combo->findText("q352") >= 0 && combo->findText("q611") >= 0) printers = combo;
   ASSERT_NE(printers, nullptr);
   const int row = printers->findText("q352");
-  ASSERT_GE(row, 0);
   suitetest::XInput input;
   input.click(printers->mapToGlobal(printers->rect().center()));
   QAbstractItemView* list = printers->view();
@@ -101,8 +109,8 @@ TEST_F(QtLayoutPrintPanel, AClickOnAnotherModelsPrinterReEvaluatesTheAccessory) 
   // The pane is shown anew for the new printer's dialog: its box found again.
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        auto* shown = sheet.findChild<QCheckBox*>("cutMarginCheckBox");
-        return shown != nullptr && shown->isVisible() && !shown->isEnabled();
+        QCheckBox* shown = shownBox();
+        return shown != nullptr && !shown->isEnabled();
       },
       5000));
   printing_->panel()->cancel();
