@@ -68,7 +68,7 @@ void PrintPanel::buildSheet() {
   sheet_->setIdentifier("printPanel");
   ui::View& content = *sheet_->contentView();
 
-  content.addSubview(label("Printer:", 20, 478, 76));
+  content.addSubview(label("Printer:", 20, 478, 78));
   c.printer = popup("printerPopup", 100, 476, 320);
   c.printer->setAction("selectPrinter:", [this](ui::Object*) {
     const Value queue = chosenValue(*controls_->printer);
@@ -80,7 +80,7 @@ void PrintPanel::buildSheet() {
   });
   content.addSubview(c.printer);
 
-  content.addSubview(label("Copies:", 20, 440, 76));
+  content.addSubview(label("Copies:", 20, 440, 78));
   c.copies = numberField("copiesField", 1, 100, 440);
   content.addSubview(c.copies);
   c.allPages = ui::Button::checkBox("All pages", ui::makeRect(180, 440, 100, 22));
@@ -99,7 +99,7 @@ void PrintPanel::buildSheet() {
     view->setHidden(!showsRange);
   c.copies->setHidden((options_ & ShowsCopies) == 0);
 
-  content.addSubview(label("Orientation:", 20, 402, 76));
+  content.addSubview(label("Orientation:", 12, 402, 86));
   c.orientation = popup("orientationPopup", 100, 400, 130);
   addItem(*c.orientation, "Portrait", Value(static_cast<long long>(kPMPortrait)));
   addItem(*c.orientation, "Landscape", Value(static_cast<long long>(kPMLandscape)));
@@ -133,6 +133,7 @@ void PrintPanel::buildSheet() {
   c.pdf->addItemWithTitle("PDF");
   addItem(*c.pdf, kSaveAsPDFItem, Value(kSaveAsPDFItem));
   for (const std::string& item : installedWorkflowItems()) addItem(*c.pdf, item, Value(item));
+  c.pdf->selectItemAtIndex(0);  // a pull-down shows its first item as its title
   c.pdf->setAction("selectPDFItem:", [this](ui::Object*) {
     const Value chosen = chosenValue(*controls_->pdf);
     const std::string* name = chosen.asString();
