@@ -7,6 +7,7 @@
 #include "pagearranger/ZEPFLPrinterList.h"
 #include "platform/core/bundle.h"
 #include "platform/printing/job_submission.h"
+#include "platform/printing/print_settings_values.h"
 #include "platform/printing/printers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/bindings.h"
