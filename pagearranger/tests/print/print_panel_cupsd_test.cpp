@@ -135,6 +135,20 @@ TEST_F(LayoutPrintPanel, TheSheetOpensOnTheLayoutsPrintInfoAndFollowsThePrinter)
   ASSERT_TRUE(act("select printerPopup q650"));
   waitFor(platform::kPMPrinterChangedNotification);
   EXPECT_TRUE(printing_->accessory()->isSupportPrinter());
+  EXPECT_FALSE(printing_->accessory()->enabled()) << "no destination paper: as a sheet";
+  // "Scale to fit paper" A4: the host's paper notification re-evaluates
+  // (a plain mapping allows the option), the menu's own change after it
+  // is passed over once.
+  ASSERT_TRUE(act("select scalePopup A4"));
+  EXPECT_TRUE(printing_->accessory()->enabled());
+  EXPECT_TRUE(printing_->accessory()->cutMarginCheckBox().isEnabled());
+  EXPECT_FALSE(printing_->accessory()->mediaChange());
+  // Landscape: both of the layout's page formats turn with the print info.
+  ASSERT_TRUE(act("select orientationPopup 2"));
+  waitFor(platform::kNSPrintInfoDidChangeNotification);
+  EXPECT_EQ(info.orientation(), platform::kPMLandscape);
+  EXPECT_EQ(printing_->cutSizePageFormat()->orientation, platform::kPMLandscape);
+  EXPECT_EQ(printing_->fullSizePageFormat()->orientation, platform::kPMLandscape);
   ASSERT_TRUE(act("select panePopup 1"));
 
   // Cancel: nothing printed, the formats let go, the accessory closed.
