@@ -1,17 +1,21 @@
 // The layout window shown by the Qt renderer under Xvfb: its widgets stand
 // at the model's frames; driven through the X server, a click on the
 // toolbar's Zoom In button and a percentage typed into the toolbar's zoom
-// box with Return reach the window controller.
+// box with Return reach the window controller; right to left, the zoom box
+// reads from its right edge.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/ui/application.h"
 #include "qt_layout_window.h"
 #include "suitetest/xvfb_application.h"
 
@@ -119,6 +123,34 @@ TEST_F(QtLayoutWindow, theWidgetsStandAtTheModelsFrames) {
     EXPECT_LE(std::abs(shown.height() - expected.height()), 1)
         << shown.height() << " for " << expected.height();
   }
+}
+
+// Right to left the zoom box turns: its widget runs right to left and its
+// text stands at its right edge (the text's right end nearer the right
+// edge than its left end is to the left edge).
+TEST_F(QtLayoutWindow, rightToLeftTheZoomBoxReadsFromItsRightEdge) {
+  platform::ui::Application::shared().setUserInterfaceLayoutDirection(
+      platform::ui::LayoutDirection::RightToLeft);
+  open(suitetest::PdfBuilder().page({0, 0, 595, 842}));
+  controller_->setZoom(100);
+  QWidget& window = show();
+  ASSERT_TRUE(settle());
+  auto* box = window.findChild<QToolBar*>()->findChild<QComboBox*>();
+  ASSERT_NE(nullptr, box);
+  ASSERT_NE(nullptr, box->lineEdit());
+  EXPECT_EQ(Qt::RightToLeft, box->layoutDirection());
+  ASSERT_EQ("100%", box->lineEdit()->text().toStdString());
+  const QImage shown = box->lineEdit()->grab().toImage();
+  int left = shown.width();
+  int right = -1;
+  for (int x = 0; x < shown.width(); ++x)
+    for (int y = 0; y < shown.height(); ++y)
+      if (qGray(shown.pixel(x, y)) < 100) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_GE(right, left) << "no text drawn";
+  EXPECT_LT(shown.width() - 1 - right, left) << left << " ... " << right << " of " << shown.width();
 }
 
 }  // namespace
