@@ -17,7 +17,9 @@
 // In turns (IntakeBesidePPDAndAccessor below), Release -O2 pinned to two
 // cores, medians of 5 repetitions: 1.49 to 1.54× (3.1 to 3.5 ms against 2.1
 // to 2.3 ms), before the PPD's freshness check kept its connection: 1.57 to
-// 1.61×. In instructions (callgrind) the two sides are alike, some 30 to
+// 1.61×; with the machine otherwise quiet (only a few jobs on the other
+// six cores), three runs of 5 repetitions: 1.38× each (2.7 to 2.8 ms
+// against 2.0 ms). In instructions (callgrind) the two sides are alike, some 30 to
 // 36 million each, most of it the PPD's parsing; the intake's extra time is
 // the kernel's and the waits on the scheduler: two exchanges with it, about
 // 40 system calls (libcups reads the IPP answer a field at a time) and 9
