@@ -9,6 +9,18 @@
 // and recorded into a draw list, no views. BM_ValueSheetBesidePattern runs
 // both in turns, one of each per iteration, and reports each one's thread
 // CPU time and their ratio (a busy shared machine disturbs them alike).
+//
+// Measured on the shared 8-core machine (Release -O2, pinned to two cores,
+// medians of 5 repetitions, three runs): the sheet 1.8 to 2.0 ms beside the
+// pattern 0.73 to 0.87 ms, 2.5 to 2.6× (before the sheet stopped measuring
+// its texts again, decoding its printer picture again and laying itself out
+// a fourth time: 2.3 to 2.8 ms beside 0.45 to 0.50 ms, 5.2 to 5.9×). Counted
+// in instructions (callgrind, per call) the sheet is 2.8 million beside the
+// pattern's 0.23 million, 12× (before: 4.4 million, 20×): most of the
+// pattern's time is the kernel's, giving the pages of its draw list's
+// memory back and faulting them in again, and how much of that each
+// iteration pays moves with how much the sheet leaves the allocator holding
+// (the pattern itself did not change, yet takes 0.3 ms longer since).
 #include <benchmark/benchmark.h>
 #include <time.h>
 

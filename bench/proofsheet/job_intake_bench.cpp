@@ -14,9 +14,27 @@
 // were narrowed (they were cupsGetNamedDest, every attribute, and
 // cupsGetPPD3, an IPP request and a new connection per fetch).
 //
+// In turns (IntakeBesidePPDAndAccessor below), Release -O2 pinned to two
+// cores, medians of 5 repetitions: 1.49 to 1.54× (3.1 to 3.5 ms against 2.1
+// to 2.3 ms), before the PPD's freshness check kept its connection: 1.57 to
+// 1.61×; with the machine otherwise quiet (only a few jobs on the other
+// six cores), three runs of 5 repetitions: 1.38× each (2.7 to 2.8 ms
+// against 2.0 ms). In instructions (callgrind) the two sides are alike, some 30 to
+// 36 million each, most of it the PPD's parsing; the intake's extra time is
+// the kernel's and the waits on the scheduler: two exchanges with it, about
+// 40 system calls (libcups reads the IPP answer a field at a time) and 9
+// context switches an intake.
+//
+// IntakeBesidePPDAndAccessor runs the two in turns, one of each per
+// iteration, and reports each one's processor time (the process's, as the
+// CPU column counts it) and their ratio: a busy shared machine disturbs both
+// alike, where two benchmarks run one after the other meet different loads.
+// Report the median of repetitions (--benchmark_repetitions=5 or more).
+//
 // A private scheduler with one queue of the queue setup tool's PPD serves
 // the whole run.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -77,21 +95,38 @@ Scheduler& scheduler() {
   return made;
 }
 
+const std::string& optionString() {
+  static const std::string options = std::string("DestinationPrinterID=") + kQueue +
+                                     " media=A4 orientation-requested=3 KLVQMarginType=0 copies=1";
+  return options;
+}
+
+// One intake of the job; false when it made no accessor. Not inlined, so
+// that a profile (callgrind --toggle-collect) can pick out either side.
+[[gnu::noinline]] bool intakeOnce(const Scheduler& s) {
+  proofsheet::ZEPPVCupsOption settings;
+  const auto options = settings.cupsOptionToPrintSettings(optionString());
+  settings.centerCheck(options);
+  settings.rotateCheck(options);
+  settings.noTBSpaceCheck(options);
+  settings.initializeWithOptions(options, s.pdf);
+  benchmark::DoNotOptimize(settings.documentPageRect());
+  return settings.hasAccessor();
+}
+
+// The queue's PPD opened and its capability accessor made; false when none.
+[[gnu::noinline]] bool ppdAndAccessorOnce(const std::string& ppdPath) {
+  platform::ppd::File ppd = platform::ppd::open(ppdPath.c_str());
+  auto accessor = CommonAccessorFactory::newInstance(kModel, ppd.get());
+  benchmark::DoNotOptimize(accessor.get());
+  return accessor != nullptr;
+}
+
 void Intake(benchmark::State& state) {
   Scheduler& s = scheduler();
   if (s.cupsd == nullptr) return state.SkipWithError(s.problem.c_str());
-  const std::string optionString = std::string("DestinationPrinterID=") + kQueue +
-                                   " media=A4 orientation-requested=3 KLVQMarginType=0 copies=1";
-  for (auto _ : state) {
-    proofsheet::ZEPPVCupsOption settings;
-    const auto options = settings.cupsOptionToPrintSettings(optionString);
-    settings.centerCheck(options);
-    settings.rotateCheck(options);
-    settings.noTBSpaceCheck(options);
-    settings.initializeWithOptions(options, s.pdf);
-    if (!settings.hasAccessor()) return state.SkipWithError("the intake made no accessor");
-    benchmark::DoNotOptimize(settings.documentPageRect());
-  }
+  for (auto _ : state)
+    if (!intakeOnce(s)) return state.SkipWithError("the intake made no accessor");
 }
 
 void PPDAndAccessor(benchmark::State& state) {
@@ -99,15 +134,43 @@ void PPDAndAccessor(benchmark::State& state) {
   if (s.cupsd == nullptr) return state.SkipWithError(s.problem.c_str());
   auto path = platform::copyPrinterPPDPath(kQueue);
   if (!path.ok()) return state.SkipWithError(path.message().c_str());
+  for (auto _ : state)
+    if (!ppdAndAccessorOnce(*path)) return state.SkipWithError("no accessor");
+}
+
+// This process's processor time so far, in seconds.
+double processSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void IntakeBesidePPDAndAccessor(benchmark::State& state) {
+  Scheduler& s = scheduler();
+  if (s.cupsd == nullptr) return state.SkipWithError(s.problem.c_str());
+  auto path = platform::copyPrinterPPDPath(kQueue);
+  if (!path.ok()) return state.SkipWithError(path.message().c_str());
+  // One of each first, unmeasured: the first intake finds no connection to
+  // the scheduler kept yet and no file in the page cache.
+  if (!intakeOnce(s) || !ppdAndAccessorOnce(*path))
+    return state.SkipWithError("no accessor");
+  double intake = 0, baseline = 0;
   for (auto _ : state) {
-    platform::ppd::File ppd = platform::ppd::open(path->c_str());
-    auto accessor = CommonAccessorFactory::newInstance(kModel, ppd.get());
-    if (accessor == nullptr) return state.SkipWithError("no accessor");
-    benchmark::DoNotOptimize(accessor.get());
+    double start = processSeconds();
+    if (!intakeOnce(s)) return state.SkipWithError("the intake made no accessor");
+    intake += processSeconds() - start;
+    start = processSeconds();
+    if (!ppdAndAccessorOnce(*path)) return state.SkipWithError("no accessor");
+    baseline += processSeconds() - start;
   }
+  using benchmark::Counter;
+  state.counters["intake_ms"] = Counter(intake * 1e3, Counter::kAvgIterations);
+  state.counters["ppd_accessor_ms"] = Counter(baseline * 1e3, Counter::kAvgIterations);
+  state.counters["intake_per_ppd_accessor"] = baseline > 0 ? intake / baseline : 0;
 }
 
 BENCHMARK(PPDAndAccessor)->Unit(benchmark::kMillisecond);
 BENCHMARK(Intake)->Unit(benchmark::kMillisecond);
+BENCHMARK(IntakeBesidePPDAndAccessor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,10 @@
 //     The content boxes had been measured with smoothed glyphs, which
 //     Poppler rasterises at four sub-pixel positions for every render:
 //     2.04× in instructions, 1.24 to 1.37× in time.
+//   Release -O2, pinned to two cores of the otherwise quiet machine,
+//   medians of 5 repetitions in two runs: pdfSave 4.8 ms beside the copy's
+//   4.9 to 7.3 ms (0.7 to 1.0×); the layout 89 to 123 ms beside the
+//   render's 86 to 110 ms (1.04 to 1.12×).
 #include <benchmark/benchmark.h>
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page-renderer.h>

@@ -12,9 +12,6 @@
 // adjusts the bitmap in place and the white fallback bitmap is made only
 // when nothing is drawn: before, their two extra 2 MB buffers made 1.75×.
 #include <benchmark/benchmark.h>
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-page-renderer.h>
-#include <poppler/cpp/poppler-page.h>
 
 #include <memory>
 #include <string>
@@ -24,6 +21,7 @@
 #include "platform/ui/graphics_context.h"
 #include "proofsheet/layout/ZEPPVImageData.h"
 #include "proofsheet/proof_image.h"
+#include "bare_poppler_render.h"
 #include "hundred_page_job.h"
 
 namespace {
@@ -57,16 +55,7 @@ void ProofImagePage50(benchmark::State& state) {
 BENCHMARK(ProofImagePage50)->Unit(benchmark::kMillisecond);
 
 void RenderPage50BarePoppler(benchmark::State& state) {
-  const auto bytes = hundredPageJob();
-  std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
-      reinterpret_cast<const char*>(bytes->data()), static_cast<int>(bytes->size())));
-  poppler::page_renderer renderer;
-  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-  for (auto _ : state) {
-    std::unique_ptr<poppler::page> page(document->create_page(kShownPage));
-    poppler::image image = renderer.render_page(page.get(), 72, 72);
-    benchmark::DoNotOptimize(image);
-  }
+  proofsheetbench::renderJobPageWithPoppler(state, kShownPage, 72);
 }
 BENCHMARK(RenderPage50BarePoppler)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,9 @@
 
 #include "pagearranger/ZEPFLPrinterList.h"
 #include "pagearranger/app/ZEPFLAPPController.h"
+#include "pagearranger/app/ZEPFLAlert.h"
 #include "pagearranger/app/layout_acts.h"
+#include "pagearranger/app/print_command.h"
 #include "pagearranger/document/ZEPFLLayoutDocument.h"
 #include "pagearranger/windows/layout_screen.h"
 #include "pagearranger/windows/layout_window.h"
@@ -26,7 +28,8 @@ namespace {
 
 constexpr const char kUsage[] =
     "usage: Pagearranger [--dump jobs|layout|window] [--json] [--jobs N] [--do ACT]...\n"
-    "                    [--answers LIST] [--headless] [--screenshot FILE.png]\n"
+    "                    [--answers LIST] [--save-as FILE] [--headless]\n"
+    "                    [--screenshot FILE.png]\n"
     "                    [--help] [FILE...]\n"
     "\n"
     "The free layout application: takes the print jobs that the layout's PDF-workflow\n"
@@ -81,8 +84,18 @@ constexpr const char kUsage[] =
     "                                    Up, Down, Left, Right, Delete, ...\n"
     "                      rightclick layoutView [X,Y] [MODS]   the context menu of\n"
     "                                    the sheet under X,Y (its coordinates)\n"
+    "                      print         the print command: the print panel opens as\n"
+    "                                    a sheet on the layout window; then its acts:\n"
+    "                      select printerPopup QUEUE   the printer of that queue\n"
+    "                      select panePopup N   the N-th pane (1: the layout's own)\n"
+    "                      select pdfPopup ITEM   \"Save as PDF\" or a PDF-workflow\n"
+    "                                    item, which prints at once\n"
+    "                      click printButton | cancelButton\n"
+    "                                    the end of a print is printed: \"print: job N\",\n"
+    "                                    \"print: saved FILE\", \"print: refused KEY\", ...\n"
     "  --answers LIST    answers the alerts in order (comma-separated button codes,\n"
     "                    1000 the first button); OK once the list is used up\n"
+    "  --save-as FILE    answers the save panel of \"Save as PDF\" with FILE\n"
     "  --headless        no window on the screen (no display needed)\n"
     "  --screenshot FILE.png  after the acts, the layout window's picture\n"
     "  --help            this text\n"
@@ -99,6 +112,7 @@ struct Request {
   bool dumpWindow = false;
   bool headless = false;
   std::optional<std::string> screenshot;
+  std::optional<std::string> saveAs;
   std::vector<pagearranger::LayoutAct> acts;
   bool json = false;
   long jobs = 0;
@@ -166,6 +180,8 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--headless") {
       request.headless = true;
+    } else if (arg == "--save-as" && i + 1 < argc) {
+      request.saveAs = argv[++i];
     } else if (arg == "--screenshot" && i + 1 < argc) {
       request.screenshot = argv[++i];
     } else if (arg == "--do" && i + 1 < argc) {
@@ -237,8 +253,9 @@ int main(int argc, char** argv) {
   platform::ui::Application::shared().setHeadless(request.headless);
   // Scripted runs answer their alerts from the list; shown ones ask the user.
   if (request.headless || request.jobs > 0)
-    platform::ui::Application::shared().setPresenter(
-        std::make_shared<platform::ui::AnswerListPresenter>(request.answers, request.json));
+    platform::ui::Application::shared().setPresenter(std::make_shared<pagearranger::SavePanelAnswer>(
+        std::make_shared<platform::ui::AnswerListPresenter>(request.answers, request.json),
+        request.saveAs));
   bool endedAtOnce = false;
   long jobsTaken = 0;
   int pagesBefore = 0;
@@ -252,7 +269,7 @@ int main(int argc, char** argv) {
   // The application's menus and cursors go to the editing view; the
   // controller exists before it makes the first document.
   pagearranger::ZEPFLAPPController* application = nullptr;
-  options.makeLayoutDocument = [&document, &window, &application] {
+  options.makeLayoutDocument = [&document, &window, &application, &request] {
     auto made = std::make_shared<pagearranger::ZEPFLLayoutDocument>();
     pagearranger::ZEPFLApplicationParts parts;
     if (application != nullptr)
@@ -260,6 +277,15 @@ int main(int argc, char** argv) {
                application->myOpenHandCursor(), application->resizeCursorA(),
                application->resizeCursorB()};
     window = pagearranger::windows::makeLayoutWindow(*made, std::move(parts));
+    // The File menu's Print: the print panel as a sheet on the layout window.
+    auto printing = pagearranger::installLayoutPrintCommand(
+        *made, [&window] { return window != nullptr ? window->layoutWindow_.get() : nullptr; },
+        [](const std::string& key) { pagearranger::ZEPFLAlert::showAlert(key, false); });
+    const bool json = request.json;
+    printing->setPrintEndObserver([json](const pagearranger::LayoutPrinting::PrintEnd& end) {
+      const std::string text = pagearranger::printEndText(end);
+      printLine(json, {{"print", platform::Value(text.substr(7))}}, text);
+    });
     document = made;
     return made;
   };

@@ -5,7 +5,9 @@
 // height found first: the content is solved once without the constraints
 // to its bottom edge, the lowest view's distance from the top read, and the
 // window given that distance plus the bottom margin those constraints ask
-// for; then everything is solved again with all constraints.
+// for; then everything is solved again with all constraints. Setting the
+// window's content size lays its content out, so each size set is solved
+// once, not again.
 #include "sheet_layout_support.h"
 
 #include <algorithm>
@@ -90,7 +92,6 @@ void fitWindowToConstraints(ui::Window& window, double width, ui::View* lowest) 
     content->addConstraints(all);
     window.setContentSize(ui::Size{width, height - placed.minY() + *margin});
   }
-  content->layoutSubtreeIfNeeded();
 }
 
 }  // namespace caretaker::sheets

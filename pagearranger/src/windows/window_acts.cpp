@@ -28,6 +28,9 @@ constexpr ViewActShape kViewActs[] = {
     {"drag", 4, 64, "a view and two or more points X,Y, then keys held"},
     {"key", 3, 4, "a view and a key name, then keys held"},
     {"rightclick", 2, 4, "a view, then a point X,Y and keys held, each when wanted"},
+    // The print panel's sheet (and any other control of the window).
+    {"click", 2, 3, "a control, then keys held"},
+    {"select", 3, 64, "a pop-up and the value its item carries"},
 };
 
 const ViewActShape* viewActShape(const std::string& verb) {
@@ -40,7 +43,7 @@ const ViewActShape* viewActShape(const std::string& verb) {
 
 bool isWindowAct(const WindowAct& act) {
   return !act.empty() && (act[0] == "zoom" || act[0] == "toolbar" || act[0] == "menu" ||
-                          viewActShape(act[0]) != nullptr);
+                          act[0] == "print" || viewActShape(act[0]) != nullptr);
 }
 
 std::optional<WindowAct> parseWindowAct(const std::string& text, std::string* error) {
@@ -51,6 +54,11 @@ std::optional<WindowAct> parseWindowAct(const std::string& text, std::string* er
   if (const ViewActShape* shape = viewActShape(act[0])) {
     if (act.size() >= shape->fewest && act.size() <= shape->most) return act;
     if (error != nullptr) *error = "\"" + text + "\" takes " + shape->takes;
+    return std::nullopt;
+  }
+  if (act[0] == "print") {
+    if (act.size() == 1) return act;
+    if (error != nullptr) *error = "\"" + text + "\" takes nothing more";
     return std::nullopt;
   }
   const bool wellFormed = act.size() == 2 && (act[0] == "toolbar" || isWholeNumber(act[1]));
@@ -69,6 +77,13 @@ platform::Status runWindowAct(ZEPFLWindowController& controller, const WindowAct
   if (act[0] == "zoom") {
     if (controller.zoomComboBox_ == nullptr || !platform::ui::enter(*controller.zoomComboBox_, act[1]))
       return platform::Status::failure("the zoom box refused \"" + act[1] + "\"");
+    return platform::Status::success();
+  }
+  if (act[0] == "print") {
+    // The print command, as the File menu's Print sends it to the document.
+    if (controller.layoutDocument_ == nullptr ||
+        !controller.layoutDocument_->tryToPerform("print:", nullptr))
+      return platform::Status::failure("the layout has no print command");
     return platform::Status::success();
   }
   std::string text = act[0];

@@ -4,7 +4,10 @@
 // placed page onto the grid; Shift- and Control-clicks (Control is the
 // platform's Command) change the selection; a corner handle scales; the
 // arrow keys step to the grid lines; a right click shows the object or the
-// page menu; the pointer shows the resize cursors over the corners.
+// page menu; the pointer shows the resize cursors over the corners. The
+// grey round the sheet takes presses too: a click or a right click there
+// empties the selection, and a page sticking out of the sheet is picked
+// beside it.
 //
 // The fixture's sheet is the document's default, 1728 x 2592 points in
 // portrait, at 100 % (one layout point a pixel), scrolled to its top left
@@ -20,7 +23,6 @@
 // right quarter, white elsewhere.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
@@ -109,6 +111,20 @@ class QtLayoutEditing : public test::QtLayoutWindow {
     return Point{kOrigins[i].x + dx, kOrigins[i].y + dy};
   }
   static Point centreOf(std::size_t i) { return on(i, 100, 75); }
+  // The editing view's top left corner in view: the margins left of and
+  // above the sheet show.
+  void showMargins() {
+    editing_->View::scrollPoint(editing_->bounds().origin);
+    ASSERT_TRUE(settle());
+  }
+  // The view the window finds under a layout point of the sheet (which
+  // may lie outside it); none when the point is scrolled out of view.
+  platform::ui::View* onGrey(Point layout) const {
+    const Point inWindow = sheet().convertPointToView(layout, nullptr);
+    if (!platform::ui::isPointInRect(editing_->convertPoint(inWindow, nullptr), editing_->visibleRect()))
+      return nullptr;
+    return controller_->layoutWindow_->contentView()->hitTest(inWindow);
+  }
 
   std::string selected() const {
     std::string names;
@@ -250,6 +266,55 @@ TEST_F(QtLayoutEditing, shiftAndControlClicksThroughTheXServerChangeTheSelection
   EXPECT_TRUE(selectionBecomes("")) << selected();
   for (std::size_t i = 0; i < placed_.size(); ++i)
     EXPECT_EQ(makeRect(kOrigins[i].x, kOrigins[i].y, 200, 150), placed_[i]->drawRect());
+}
+
+// The grey round the sheet: the editing view keeps margins of 30 points
+// (30 pixels at 100 %) left of and above it, scrolled into view. (-15, 2200) lies 15 left of the
+// sheet's left edge, level with D; (800, 2607) 15 above its top edge. B and
+// C selected first, each press empties the selection.
+TEST_F(QtLayoutEditing, aClickOrARightClickOnTheGreyRoundTheSheetEmptiesTheSelection) {
+  const struct {
+    Point at;
+    bool right;
+  } cases[] = {{{-15, 2200}, false}, {{800, 2607}, false}, {{-15, 2200}, true}};
+  showMargins();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at.x) + (c.right ? " right" : " left"));
+    ASSERT_EQ(editing_, onGrey(c.at));
+    clickOn(1);
+    clickOn(2, {"Control_L"});
+    ASSERT_TRUE(selectionBecomes("BC")) << selected();
+    if (c.right) {
+      input_->rightClick(onScreen(c.at));
+    } else {
+      input_->click(onScreen(c.at));
+    }
+    EXPECT_TRUE(selectionBecomes("")) << selected();
+  }
+  for (std::size_t i = 0; i < placed_.size(); ++i)
+    EXPECT_EQ(makeRect(kOrigins[i].x, kOrigins[i].y, 200, 150), placed_[i]->drawRect());
+}
+
+// A page may stick out of its sheet: a press on the part in the grey picks
+// it. A moved to x -20 sticks out 20 points left of the sheet, pressed at
+// (-10, 2425); A moved to y 2480 sticks out 38 points above its top edge
+// (2592), pressed at (200, 2607). B selected before each press.
+TEST_F(QtLayoutEditing, aPageStickingOutOfTheSheetIsPickedInTheGreyBesideIt) {
+  const struct {
+    Point origin;
+    Point pressed;
+  } cases[] = {{{-20, 2350}, {-10, 2425}}, {{100, 2480}, {200, 2607}}};
+  showMargins();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pressed.x) + ", " + std::to_string(c.pressed.y));
+    clickOn(1);
+    ASSERT_TRUE(selectionBecomes("B")) << selected();
+    placed_[0]->setDrawRect(makeRect(c.origin.x, c.origin.y, 200, 150));
+    ASSERT_EQ(editing_, onGrey(c.pressed));
+    input_->click(onScreen(c.pressed));
+    EXPECT_TRUE(selectionBecomes("A")) << selected();
+    EXPECT_EQ(makeRect(c.origin.x, c.origin.y, 200, 150), placed_[0]->drawRect());
+  }
 }
 
 // A selected, its lower right handle (the square of four pixels round

@@ -1,14 +1,21 @@
-// The layout window shown by the Qt renderer under Xvfb, driven through the
-// X server: a click on the toolbar's Zoom In button and a percentage typed
-// into the toolbar's zoom box with Return reach the window controller.
+// The layout window shown by the Qt renderer under Xvfb: its widgets stand
+// at the model's frames; driven through the X server, a click on the
+// toolbar's Zoom In button and a percentage typed into the toolbar's zoom
+// box with Return reach the window controller; right to left, the zoom box
+// reads from its right edge.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
+#include "platform/ui/application.h"
 #include "qt_layout_window.h"
 #include "suitetest/xvfb_application.h"
 
@@ -53,6 +60,97 @@ TEST_F(QtLayoutWindow, aToolbarClickAndATypedZoomReachTheController) {
   EXPECT_TRUE(document_->imageKeep());
   EXPECT_TRUE(QTest::qWaitFor([&] { return box->lineEdit()->text() == "50%"; }, 10000))
       << box->lineEdit()->text().toStdString();
+}
+
+// Each control's frame turned into the window's coordinates (y up from the
+// content's bottom edge), then into Qt's (y down from the content's top
+// edge, which stands below the toolbar). Each level of views rounds its own
+// edges: a pixel apart is allowed.
+TEST_F(QtLayoutWindow, theWidgetsStandAtTheModelsFrames) {
+  open(suitetest::PdfBuilder().page({0, 0, 595, 842}));
+  ZEPCMNScrollView& scroll = *controller_->scrollView_;
+  scroll.setRulersVisible(true);
+  controller_->setZoom(100);
+  QWidget& window = show();
+  ASSERT_TRUE(settle());
+  auto* content = window.findChild<QWidget*>("contentArea");
+  auto* toolbar = window.findChild<QToolBar*>();
+  ASSERT_NE(nullptr, content);
+  ASSERT_NE(nullptr, toolbar);
+  const platform::ui::Size size = controller_->layoutWindow_->contentSize();
+  const auto pixels = [](double points) { return static_cast<int>(std::lround(points)); };
+
+  // The toolbar across the window's width, the content right below it at
+  // the model's content size.
+  EXPECT_EQ(0, toolbar->x());
+  EXPECT_EQ(pixels(size.width), toolbar->width());
+  EXPECT_EQ(toolbar->geometry().bottom() + 1, content->y());
+  EXPECT_EQ(QSize(pixels(size.width), pixels(size.height)), content->size());
+  // The zoom box (a toolbar item's view, placed by the toolbar) at its
+  // frame's size, wholly on the toolbar.
+  auto* zoomBox = toolbar->findChild<QComboBox*>();
+  ASSERT_NE(nullptr, zoomBox);
+  const platform::ui::Rect zoomFrame = controller_->zoomComboBox_->frame();
+  EXPECT_EQ(QSize(pixels(zoomFrame.width()), pixels(zoomFrame.height())), zoomBox->size());
+  EXPECT_TRUE(zoomBox->isVisible());
+  EXPECT_TRUE(toolbar->rect().contains(QRect(zoomBox->mapTo(toolbar, QPoint(0, 0)), zoomBox->size())));
+
+  const struct {
+    const char* name;
+    const platform::ui::View* view;
+  } views[] = {
+      {"scroll view", &scroll},
+      {"clip view", scroll.contentView()},
+      {"horizontal ruler", scroll.horizontalRulerView()},
+      {"vertical ruler", scroll.verticalRulerView()},
+      {"vertical scroller", scroll.verticalScroller()},
+      {"horizontal scroller", scroll.horizontalScroller()},
+  };
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.name);
+    ASSERT_NE(nullptr, v.view);
+    ASSERT_FALSE(v.view->isHiddenOrHasHiddenAncestor());
+    const platform::ui::Rect inWindow = v.view->superview()->convertRect(v.view->frame(), nullptr);
+    const QRect expected(pixels(inWindow.minX()), pixels(size.height - inWindow.maxY()),
+                         pixels(inWindow.width()), pixels(inWindow.height()));
+    QWidget* widget = host_->renderer().widgetFor(*v.view);
+    ASSERT_NE(nullptr, widget);
+    EXPECT_TRUE(widget->isVisible());
+    const QRect shown(widget->mapTo(content, QPoint(0, 0)), widget->size());
+    EXPECT_LE(std::abs(shown.left() - expected.left()), 1) << shown.left() << " for " << expected.left();
+    EXPECT_LE(std::abs(shown.top() - expected.top()), 1) << shown.top() << " for " << expected.top();
+    EXPECT_LE(std::abs(shown.width() - expected.width()), 1) << shown.width() << " for " << expected.width();
+    EXPECT_LE(std::abs(shown.height() - expected.height()), 1)
+        << shown.height() << " for " << expected.height();
+  }
+}
+
+// Right to left the zoom box turns: its widget runs right to left and its
+// text stands at its right edge (the text's right end nearer the right
+// edge than its left end is to the left edge).
+TEST_F(QtLayoutWindow, rightToLeftTheZoomBoxReadsFromItsRightEdge) {
+  platform::ui::Application::shared().setUserInterfaceLayoutDirection(
+      platform::ui::LayoutDirection::RightToLeft);
+  open(suitetest::PdfBuilder().page({0, 0, 595, 842}));
+  controller_->setZoom(100);
+  QWidget& window = show();
+  ASSERT_TRUE(settle());
+  auto* box = window.findChild<QToolBar*>()->findChild<QComboBox*>();
+  ASSERT_NE(nullptr, box);
+  ASSERT_NE(nullptr, box->lineEdit());
+  EXPECT_EQ(Qt::RightToLeft, box->layoutDirection());
+  ASSERT_EQ("100%", box->lineEdit()->text().toStdString());
+  const QImage shown = box->lineEdit()->grab().toImage();
+  int left = shown.width();
+  int right = -1;
+  for (int x = 0; x < shown.width(); ++x)
+    for (int y = 0; y < shown.height(); ++y)
+      if (qGray(shown.pixel(x, y)) < 100) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_GE(right, left) << "no text drawn";
+  EXPECT_LT(shown.width() - 1 - right, left) << left << " ... " << right << " of " << shown.width();
 }
 
 }  // namespace

@@ -409,6 +409,10 @@ void removeStaleTemporaryFiles(const OpenFolder& folder, const std::string& name
 
 Status createDirectories(const std::filesystem::path& path, mode_t mode) {
   if (path.empty()) return Status::failure("cannot create a folder with an empty name");
+  // Mostly the folder is there already (a cache asked for on every use):
+  // one look instead of a try at each part of its path.
+  if (struct stat existing {}; ::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+    return Status::success();
   std::filesystem::path current;
   for (const std::filesystem::path& part : path) {
     current /= part;

@@ -29,6 +29,19 @@ Result<std::unique_ptr<PrintDialog>> PrintDialog::open(std::unique_ptr<PrintDial
   using R = Result<std::unique_ptr<PrintDialog>>;
   std::unique_ptr<PrintDialog> dialog(new PrintDialog());
   dialog->host_ = std::move(host);
+  if (options.printSettings != nullptr) {
+    dialog->host_->setPrintSettings(options.printSettings);
+    // The job's choices stand over the PPD's defaults, as the extensions'
+    // panels will read them from the marks.
+    if (ppd_file_t* ppd = dialog->host_->ppdFile())
+      for (const auto& entry : options.printSettings->values()) {
+        const std::string* choice = entry.value.asString();
+        if (choice != nullptr && ppd::findOption(ppd, entry.key.c_str()) != nullptr)
+          ppd::markOption(ppd, entry.key.c_str(), choice->c_str());
+      }
+  }
+  if (options.pageFormat != nullptr) dialog->host_->setPageFormat(options.pageFormat);
+  if (options.session != nullptr) dialog->host_->setPrintSession(options.session);
   std::weak_ptr<int> resizes = dialog->resizes_;
   dialog->host_->setPanelViewResizeObserver([resizes] {
     if (auto count = resizes.lock()) ++*count;

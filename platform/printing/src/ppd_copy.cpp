@@ -11,6 +11,7 @@
 // out does not change under the caller when the queue is modified.
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,6 +155,52 @@ Result<FetchOutcome> keepFetched(const std::string& printerID,
   return FetchOutcome::Written;
 }
 
+// GET of resource into fd, "if modified since" modified when that is not 0.
+// cupsGetFd would do, but it flushes the connection after any answer but
+// 200, and a flush of an answer without a body closes it: every "not
+// modified", the usual answer, would cost a new connection next time. Here
+// the empty body of a "not modified" is read, which leaves the connection
+// ready for the next request. Other answers are flushed as cupsGetFd does.
+http_status_t getIfModified(http_t* http, const std::string& resource, time_t modified, int fd) {
+  // The scheduler said it closes the connection after its last answer.
+  const char* connection = httpGetField(http, HTTP_FIELD_CONNECTION);
+  if (connection != nullptr && strcasecmp(connection, "close") == 0 &&
+      httpReconnect2(http, 30000, nullptr) != 0)
+    return HTTP_STATUS_ERROR;
+  const auto send = [&] {
+    httpClearFields(http);
+    if (modified != 0)
+      httpSetField(http, HTTP_FIELD_IF_MODIFIED_SINCE, httpGetDateString(modified));
+    return httpGet(http, resource.c_str()) == 0;
+  };
+  // A connection the scheduler dropped since is made again once.
+  if (!send() && (httpReconnect2(http, 30000, nullptr) != 0 || !send())) return HTTP_STATUS_ERROR;
+  http_status_t status = HTTP_STATUS_CONTINUE;
+  while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE) {
+  }
+  char buffer[65536];
+  if (status == HTTP_STATUS_OK) {
+    ssize_t got = 0;
+    while ((got = httpRead2(http, buffer, sizeof buffer)) > 0) {
+      for (ssize_t written = 0; written < got;) {
+        const ssize_t put = ::write(fd, buffer + written, static_cast<std::size_t>(got - written));
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) {
+          httpFlush(http);
+          return HTTP_STATUS_ERROR;
+        }
+        written += put;
+      }
+    }
+  } else if (status == HTTP_STATUS_NOT_MODIFIED) {
+    while (httpRead2(http, buffer, sizeof buffer) > 0) {
+    }
+  } else {
+    httpFlush(http);
+  }
+  return status;
+}
+
 // The scheduler's own answer for the queue's PPD over the kept connection;
 // nullopt when it gives none (libcups's way is taken then).
 std::optional<Result<FetchOutcome>> fetchDirectly(const std::string& printerID, time_t modified,
@@ -165,9 +212,7 @@ std::optional<Result<FetchOutcome>> fetchDirectly(const std::string& printerID, 
   // The download lands in memory first: only a whole PPD replaces the copy.
   const int fd = ::memfd_create("ppd", MFD_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  httpClearFields(http);
-  if (modified != 0) httpSetField(http, HTTP_FIELD_IF_MODIFIED_SINCE, httpGetDateString(modified));
-  const http_status_t status = cupsGetFd(http, resource.c_str(), fd);
+  const http_status_t status = getIfModified(http, resource, modified, fd);
   std::optional<Result<FetchOutcome>> outcome;
   if (status == HTTP_STATUS_NOT_MODIFIED) {
     outcome = FetchOutcome::NotModified;

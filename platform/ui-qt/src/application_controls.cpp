@@ -59,6 +59,9 @@ class ComboBoxBinding : public Binding {
     if (edit->text() != text) edit->setText(text);
     edit->setValidator(validator);
     combo_->lineEdit()->setReadOnly(!model_.isEditable());
+    // QLineEdit repaints on every alignment set: only a change is passed on.
+    const Qt::Alignment alignment = horizontalAlignment(model_.alignment()) | Qt::AlignVCenter;
+    if (edit->alignment() != alignment) edit->setAlignment(alignment);
     setFontIfChanged(*combo_, qtFont(model_.font()));
   }
 

@@ -76,6 +76,9 @@ std::unique_ptr<Binding> makeTableBinding(ui::View& view, QWidget* parent);
 // Combo boxes, boxes and time pickers (application_controls.cpp): before
 // the text family, which would take a combo box for a plain field.
 std::unique_ptr<Binding> makeApplicationControlBinding(ui::View& view, QWidget* parent);
+// A text alignment of the model as Qt's (text.cpp): Left and Right stay
+// where they are in a right-to-left widget, Natural follows its direction.
+Qt::Alignment horizontalAlignment(ui::TextAlignment alignment);
 // The validator of text.cpp: every edit of a line edit goes to field's
 // model (insertText or replaceText) and what the model keeps is shown.
 QValidator* makeModelValidator(ui::TextField& field, QObject* parent);

@@ -1,8 +1,8 @@
 // Views that draw: every view's widget replays the draw list of the view's
 // own drawRect over the part Qt repaints, and repaints only the part the
-// view marked (setNeedsDisplay). A custom view's widget also hands the mouse
-// buttons, the wheel and (when the view takes the focus) keys to the model
-// as events: through the view's window (Window::sendEvent) when it has one,
+// view marked (setNeedsDisplay). The widget of a view that takes the user's
+// input (a custom view, View::takesUserInput) also hands the mouse buttons,
+// the wheel and (when the view takes the focus) keys to the model as events: through the view's window (Window::sendEvent) when it has one,
 // else to the view's handlers.
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -53,8 +53,8 @@ class DrawingViewWidget : public QWidget {
 
 class CustomViewWidget : public DrawingViewWidget {
  public:
-  CustomViewWidget(ui::CustomView& model, QWidget* parent)
-      : DrawingViewWidget(model, parent), custom_(model) {
+  CustomViewWidget(ui::View& model, QWidget* parent)
+      : DrawingViewWidget(model, parent) {
     // Keys reach a view that takes the focus; the window's cursor
     // rectangles follow the pointer over it.
     if (model.acceptsFirstResponder()) setFocusPolicy(Qt::ClickFocus);
@@ -114,12 +114,11 @@ class CustomViewWidget : public DrawingViewWidget {
   // and flips), as the model converts them.
   ui::Point inWindow(QPointF position) const {
     const QPointF inView = viewToWidget().inverted().map(position);
-    return custom_.convertPointToView(ui::Point{inView.x(), inView.y()}, nullptr);
+    return model_.convertPointToView(ui::Point{inView.x(), inView.y()}, nullptr);
   }
   void send(const ui::Event& event, Qt::KeyboardModifiers modifiers) {
     if (onEvent) onEvent(event, modifiers);
   }
-  ui::CustomView& custom_;
 };
 
 class DrawingViewBinding : public Binding {
@@ -142,23 +141,18 @@ class DrawingViewBinding : public Binding {
 
 class CustomViewBinding : public DrawingViewBinding {
  public:
-  CustomViewBinding(ui::CustomView& model, CustomViewWidget* widget)
-      : DrawingViewBinding(model, widget), model_(model) {
+  CustomViewBinding(ui::View& model, CustomViewWidget* widget) : DrawingViewBinding(model, widget) {
     widget->onEvent = [this](const ui::Event& event, Qt::KeyboardModifiers modifiers) {
-      act(event.type, modifiers, [&] { ui::deliverEvent(model_, event); });
+      act(event.type, modifiers, [&] { ui::deliverEvent(view(), event); });
     };
   }
-
- private:
-  ui::CustomView& model_;
 };
 
 }  // namespace
 
 std::unique_ptr<Binding> makeCustomViewBinding(ui::View& view, QWidget* parent) {
-  if (auto* custom = dynamic_cast<ui::CustomView*>(&view))
-    return std::make_unique<CustomViewBinding>(*custom, new CustomViewWidget(*custom, parent));
-  return nullptr;
+  if (!view.takesUserInput()) return nullptr;
+  return std::make_unique<CustomViewBinding>(view, new CustomViewWidget(view, parent));
 }
 
 std::unique_ptr<Binding> makeDrawingViewBinding(ui::View& view, QWidget* parent) {

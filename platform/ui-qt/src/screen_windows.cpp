@@ -2,6 +2,8 @@
 #include "platform/ui_qt/screen_windows.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPainter>
 #include <QPixmap>
 #include <cstdio>
 
@@ -42,7 +44,15 @@ bool ScreenWindows::photograph(const std::shared_ptr<platform::ui::Window>& wind
     host.syncNow();
   }
   QApplication::processEvents();
-  const QPixmap picture = shown->grab();
+  QPixmap picture = shown->grab();
+  // In a picture of the window, a sheet is a window of its own on the
+  // screen: drawn where it hangs, centred at the window's top edge.
+  if (QDialog* sheet = host.sheetDialog();
+      shown == &host && sheet != nullptr && sheet->isVisible()) {
+    const QPixmap sheetPicture = sheet->grab();
+    QPainter painter(&picture);
+    painter.drawPixmap((picture.width() - sheetPicture.width()) / 2, 0, sheetPicture);
+  }
   if (!picture.save(QString::fromStdString(file.string()), "PNG")) return false;
   std::printf("screenshot %s %dx%d\n", file.c_str(), picture.width(), picture.height());
   std::fflush(stdout);

@@ -40,22 +40,6 @@
 namespace platform::uiqt {
 namespace {
 
-Qt::Alignment horizontalAlignment(ui::TextAlignment alignment) {
-  switch (alignment) {
-    case ui::TextAlignment::Left:
-      return Qt::AlignLeft | Qt::AlignAbsolute;
-    case ui::TextAlignment::Right:
-      return Qt::AlignRight | Qt::AlignAbsolute;
-    case ui::TextAlignment::Center:
-      return Qt::AlignHCenter;
-    case ui::TextAlignment::Justified:
-      return Qt::AlignJustify;
-    case ui::TextAlignment::Natural:
-      break;
-  }
-  return Qt::AlignLeading;  // follows the widget's layout direction
-}
-
 class LabelBinding : public Binding {
  public:
   LabelBinding(ui::TextField& model, PlainLabel* label)
@@ -245,6 +229,22 @@ class TextViewBinding : public Binding {
 };
 
 }  // namespace
+
+Qt::Alignment horizontalAlignment(ui::TextAlignment alignment) {
+  switch (alignment) {
+    case ui::TextAlignment::Left:
+      return Qt::AlignLeft | Qt::AlignAbsolute;
+    case ui::TextAlignment::Right:
+      return Qt::AlignRight | Qt::AlignAbsolute;
+    case ui::TextAlignment::Center:
+      return Qt::AlignHCenter;
+    case ui::TextAlignment::Justified:
+      return Qt::AlignJustify;
+    case ui::TextAlignment::Natural:
+      break;
+  }
+  return Qt::AlignLeading;  // follows the widget's layout direction
+}
 
 QValidator* makeModelValidator(ui::TextField& model, QObject* parent) {
   return new ModelValidator(model, parent);

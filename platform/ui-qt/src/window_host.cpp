@@ -22,7 +22,7 @@ class SheetDialog : public QDialog {
 }  // namespace
 
 WindowHost::WindowHost(std::shared_ptr<ui::Window> window, QWidget* parent)
-    : QWidget(parent), window_(std::move(window)) {
+    : QWidget(parent), window_(std::move(window)), modelWindowVisible_(window_->isVisible()) {
   const ui::Size size = window_->contentSize();
   setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
   renderer_ = std::make_unique<ViewRenderer>(window_->contentView()->shared_from_this(), contentParent());
@@ -72,6 +72,9 @@ void WindowHost::syncWindow() {
     if (wasVisible) show();  // changing the flags hides a shown window
   }
   applyModelFrame();
+  const bool visible = window_->isVisible();
+  if (modelWindowVisible_ && !visible && !window_->isMiniaturized()) hide();
+  modelWindowVisible_ = visible;
 }
 
 void WindowHost::syncSheet() {

@@ -8,7 +8,6 @@
 #include <QToolTip>
 
 #include "platform/ui/context_menu.h"
-#include "platform/ui/drawing.h"
 #include "platform/ui/event.h"
 #include "platform/ui/key_view_loop.h"
 #include "platform/ui_qt/qt_events.h"
@@ -89,10 +88,10 @@ bool WindowHost::focusNextPrevChild(bool next) {
 
 bool WindowHost::showModelContextMenu(QWidget& widget, const QContextMenuEvent& event) {
   if (event.reason() != QContextMenuEvent::Mouse) return false;
-  // A custom view's widget hands its presses to the model itself (the
-  // right press has shown the menu already).
-  if (dynamic_cast<ui::CustomView*>(viewShowing(*renderer_, renderer_->root(), &widget)) !=
-      nullptr)
+  // The widget of a view that takes the user's input hands its presses to
+  // the model itself (the right press has shown the menu already).
+  if (const ui::View* shown = viewShowing(*renderer_, renderer_->root(), &widget);
+      shown != nullptr && shown->takesUserInput())
     return false;
   const ui::Event press = ui::mouseEvent(ui::EventType::RightMouseDown,
                                          modelPoint(widget, event.pos()),

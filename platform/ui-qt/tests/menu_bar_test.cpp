@@ -3,7 +3,7 @@
 // window's toolbar as a QToolBar; a context menu as a QMenu, also from a
 // right click on any view's widget through the X server; a
 // resizable window's Qt resize as the model's frame; the Qt close asking
-// the window's delegate.
+// the window's delegate; a window the model closes leaving the screen.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -150,6 +150,16 @@ TEST_F(QtMenuBar, aResizableWindowsResizeIsTheModelsAndCloseAsksTheDelegate) {
   delegate.allowClose = true;
   host.close();
   EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(QtMenuBar, aWindowTheModelClosesLeavesTheScreen) {
+  auto window = std::make_shared<Window>(Size{300, 200});
+  window->makeKeyAndOrderFront();
+  platform::uiqt::WindowHost host(window);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  window->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !host.isVisible(); }, 5000));
 }
 
 // The model window's toolbar as a QToolBar: validated items, a click

@@ -1,11 +1,15 @@
 // Named images, TIFF images (libtiff), images from pixels and drawn images.
 #include "platform/ui/image.h"
 
+#include <sys/stat.h>
 #include <tiffio.h>
 
 #include <array>
 #include <cmath>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 
 namespace platform::ui {
 
@@ -26,6 +30,61 @@ constexpr std::array<NamedImage, 4> kNamedImages{{
 // libtiff reports errors through handlers that print; the suite reads a
 // missing or damaged image as none, silently.
 void quietHandler(const char*, const char*, va_list) {}
+
+// The TIFF images read so far, by path. A window shows the same icons each
+// time it opens; an image is never changed once made, so those who ask share
+// one. An entry holds while the file is the one it was read from (the same
+// inode, size and change times); the icons are small, larger pictures are
+// read each time.
+class TIFFImages {
+ public:
+  struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileState& other) const {
+      return device == other.device && inode == other.inode && size == other.size &&
+             modified.tv_sec == other.modified.tv_sec &&
+             modified.tv_nsec == other.modified.tv_nsec &&
+             changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+  };
+  static std::optional<FileState> stateOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileState{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+  }
+
+  std::shared_ptr<Image> find(const std::string& path, const FileState& state) {
+    const std::lock_guard lock(mutex_);
+    const auto found = images_.find(path);
+    if (found == images_.end() || !(found->second.state == state)) return nullptr;
+    return found->second.image;
+  }
+  void keep(const std::string& path, const FileState& state, std::shared_ptr<Image> image) {
+    if (image->pixels().bytes().size() > kLargestKeptBytes) return;
+    const std::lock_guard lock(mutex_);
+    if (images_.size() >= kMostKept) images_.clear();
+    images_[path] = Entry{state, std::move(image)};
+  }
+
+ private:
+  static constexpr std::size_t kMostKept = 128;
+  static constexpr std::size_t kLargestKeptBytes = 1 << 20;
+  struct Entry {
+    FileState state;
+    std::shared_ptr<Image> image;
+  };
+  std::mutex mutex_;
+  std::unordered_map<std::string, Entry> images_;
+};
+
+TIFFImages& tiffImages() {
+  static TIFFImages images;
+  return images;
+}
 
 }  // namespace
 
@@ -51,6 +110,15 @@ std::shared_ptr<Image> Image::named(std::string_view name) {
 }
 
 std::shared_ptr<Image> Image::fromTIFFFile(const std::filesystem::path& path) {
+  const auto state = TIFFImages::stateOf(path);
+  if (!state) return nullptr;
+  if (auto kept = tiffImages().find(path.string(), *state)) return kept;
+  auto image = readTIFFFile(path);
+  if (image != nullptr) tiffImages().keep(path.string(), *state, image);
+  return image;
+}
+
+std::shared_ptr<Image> Image::readTIFFFile(const std::filesystem::path& path) {
   TIFFSetErrorHandler(quietHandler);
   TIFFSetWarningHandler(quietHandler);
   TIFF* tiff = TIFFOpen(path.c_str(), "r");

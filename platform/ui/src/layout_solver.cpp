@@ -160,7 +160,7 @@ class AxisSolver {
         }
       }
     }
-    const lp::Solution solution = lp::solve(n, rows);
+    const lp::Solution solution = lp::solve(n, std::move(rows));
     for (std::size_t origin : solution.unsatisfied) {
       if (origin < constraints_.size())
         report_.unsatisfiable.push_back(describe(*constraints_[origin]) + "  [" +

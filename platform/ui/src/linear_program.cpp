@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace platform::ui::lp {
 
@@ -155,7 +156,7 @@ Solution solveAfresh(std::size_t variableCount, const std::vector<Row>& input);
 
 }  // namespace
 
-Solution solve(std::size_t variableCount, const std::vector<Row>& rows) {
+Solution solve(std::size_t variableCount, std::vector<Row> rows) {
   const std::size_t fingerprint = fingerprintOf(variableCount, rows);
   const auto same = [&](const Remembered& r) {
     return r.fingerprint == fingerprint && r.variableCount == variableCount && r.rows == rows;
@@ -167,7 +168,8 @@ Solution solve(std::size_t variableCount, const std::vector<Row>& rows) {
   }
   Solution solution = solveAfresh(variableCount, rows);
   if (remembered.size() == kRemembered) remembered.pop_back();
-  remembered.insert(remembered.begin(), Remembered{variableCount, fingerprint, rows, solution});
+  remembered.insert(remembered.begin(),
+                    Remembered{variableCount, fingerprint, std::move(rows), solution});
   return solution;
 }
 

@@ -40,6 +40,7 @@ double weightOfPriority(float priority);
 // The solution is a function of the rows alone: the last few are kept (per
 // thread) and asked again without solving, since a view laid out again
 // after a change that moved nothing asks exactly what it asked before.
-Solution solve(std::size_t variableCount, const std::vector<Row>& rows);
+// The rows are taken: a problem not seen lately is kept with its solution.
+Solution solve(std::size_t variableCount, std::vector<Row> rows);
 
 }  // namespace platform::ui::lp

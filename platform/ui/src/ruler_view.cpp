@@ -2,16 +2,15 @@
 // their drawing.
 #include "platform/ui/ruler_view.h"
 
-#include "platform/ui/bezier_path.h"
-#include "platform/ui/draw_list.h"
-
 #include <charconv>
 #include <cmath>
 #include <map>
 
+#include "platform/ui/application.h"
 #include "platform/ui/bezier_path.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/text_measurer.h"
 
 namespace platform::ui {
 
@@ -184,8 +183,23 @@ std::vector<RulerMark> RulerView::marks() const {
 }
 
 namespace {
-// Room between a vertical ruler's outer edge and its labels' text.
+// Room between a vertical ruler's outer edge and its labels' text, and
+// between the text and the rule.
 constexpr double kVerticalLabelInset = 1;
+// The mini font of the labels.
+constexpr double kLabelFontSize = 9;
+
+// The font of a label across a vertical ruler with `room` points for its
+// text: the mini font, or for a label too wide for it (three digits and more
+// across a 16-point ruler) the largest whole size below whose text fits, so
+// the label shows whole instead of being cut off by the clip view. Whole
+// sizes, since a renderer draws text in whole pixels.
+Font verticalLabelFont(const std::string& label, double room) {
+  const TextMeasurer& measurer = Application::shared().textMeasurer();
+  Font font{kLabelFontSize};
+  while (font.size > 1 && measurer.lineWidth(label, font) > room) font.size -= 1;
+  return font;
+}
 }  // namespace
 
 void RulerView::drawRect(GraphicsContext& context, Rect dirty) {
@@ -216,14 +230,17 @@ void RulerView::drawRect(GraphicsContext& context, Rect dirty) {
   }
   // The labels after the marks, in the mini font, just past their mark and
   // away from the rule. Across a vertical ruler the text runs from its outer
-  // edge: started at the middle, a label of two digits ran past the rule and
-  // was cut off by the clip view.
+  // edge (started at the middle, a label of two digits ran past the rule and
+  // was cut off by the clip view), made smaller where it is still too wide.
   const double labelAcross =
       horizontal ? edge + 0.5 * ruleThickness_ : b.minX() + kVerticalLabelInset;
+  const double verticalRoom = b.width() - 2 * kVerticalLabelInset;
   for (const RulerMark& mark : marks) {
     if (mark.label.empty()) continue;
-    context.drawText(DrawText{mark.label, point(mark.position + 2, labelAcross), Font{9},
-                              RGBAColour{}});
+    const Font font =
+        horizontal ? Font{kLabelFontSize} : verticalLabelFont(mark.label, verticalRoom);
+    context.drawText(
+        DrawText{mark.label, point(mark.position + 2, labelAcross), font, RGBAColour{}});
   }
 }
 

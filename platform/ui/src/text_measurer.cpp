@@ -1,5 +1,9 @@
 // The fixed text measurer and font sizes.
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/ui/text_measurer.h"
 
@@ -88,11 +92,54 @@ double Font::systemFontSizeForControlSize(ControlSize controlSize) {
   return 13;
 }
 
+// The sizes measure found, by text, font and width. Bounded: a window's
+// texts are a few hundred at most; past the bound all answers are dropped
+// and measuring starts afresh.
+struct TextMeasurer::Measured {
+  struct Key {
+    std::string text;
+    Font font;
+    double maxWidth;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+      std::size_t seed = std::hash<std::string>{}(key.text);
+      const auto mix = [&seed](std::size_t value) {
+        seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+      };
+      mix(std::hash<double>{}(key.font.size));
+      mix(std::hash<bool>{}(key.font.bold));
+      mix(std::hash<std::string>{}(key.font.family));
+      mix(std::hash<double>{}(key.maxWidth));
+      return seed;
+    }
+  };
+  static constexpr std::size_t kMostKept = 1024;
+  // A measurer may serve more than one thread (the application's is shared).
+  std::mutex mutex;
+  std::unordered_map<Key, Size, KeyHash> sizes;
+};
+
+TextMeasurer::TextMeasurer() : measured_(std::make_unique<Measured>()) {}
+
+TextMeasurer::~TextMeasurer() = default;
+
 Size TextMeasurer::measure(std::string_view text, const Font& font, double maxWidth) const {
+  Measured::Key key{std::string(text), font, maxWidth};
+  {
+    const std::lock_guard lock(measured_->mutex);
+    if (const auto found = measured_->sizes.find(key); found != measured_->sizes.end())
+      return found->second;
+  }
   const auto all = lines(text, font, maxWidth);
   double widest = 0;
   for (const auto& line : all) widest = std::max(widest, lineWidth(line, font));
-  return Size{widest, lineHeight(font) * static_cast<double>(all.size())};
+  const Size size{widest, lineHeight(font) * static_cast<double>(all.size())};
+  const std::lock_guard lock(measured_->mutex);
+  if (measured_->sizes.size() >= Measured::kMostKept) measured_->sizes.clear();
+  measured_->sizes.emplace(std::move(key), size);
+  return size;
 }
 
 double FixedTextMeasurer::emWidth(char32_t c) {

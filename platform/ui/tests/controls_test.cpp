@@ -2,6 +2,7 @@
 // user's acts and what a disabled or hidden control refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "platform/ui/acts.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/stepper.h"
 #include "platform/ui/testing.h"
 #include "suitetest/scoped_environment.h"
+#include "suitetest/temp_root.h"
 
 namespace {
 
@@ -458,6 +460,47 @@ TEST_F(Controls, ImagesComeFromTIFFFilesAndTemplateNames) {
   ASSERT_NE(refresh, nullptr);
   EXPECT_TRUE(refresh->isTemplate());
   EXPECT_EQ(Image::named("NoSuchImage"), nullptr);
+}
+
+// A TIFF file read again gives its image without decoding it again, but a
+// file replaced since (rewritten in place or a new file moved over it) is
+// read anew: never the picture that was there before.
+TEST_F(Controls, ATIFFFileReplacedSinceItWasReadIsReadAnew) {
+  namespace fs = std::filesystem;
+  const suitetest::TempRoot root("kelvo-ui-tiff");
+  const fs::path icon = root.path() / "icon.tiff";
+  const fs::path small = PLATFORM_UI_TEST_TIFF;          // 16 x 16
+  const fs::path large = PLATFORM_UI_TEST_LARGER_TIFF;   // 64 x 64
+  struct Case {
+    const char* how;
+    std::function<void(const fs::path& with)> replace;
+  };
+  const Case cases[] = {
+      {"rewritten in place",
+       [&](const fs::path& with) {
+         fs::copy_file(with, icon, fs::copy_options::overwrite_existing);
+       }},
+      {"moved over",
+       [&](const fs::path& with) {
+         const fs::path next = root.path() / "next.tiff";
+         fs::copy_file(with, next, fs::copy_options::overwrite_existing);
+         fs::rename(next, icon);
+       }},
+  };
+  for (const Case& c : cases) {
+    fs::copy_file(small, icon, fs::copy_options::overwrite_existing);
+    auto first = Image::fromTIFFFile(icon);
+    ASSERT_NE(first, nullptr) << c.how;
+    EXPECT_EQ(first->size(), (Size{16, 16})) << c.how;
+    EXPECT_EQ(Image::fromTIFFFile(icon)->size(), (Size{16, 16})) << c.how;
+    c.replace(large);
+    auto replaced = Image::fromTIFFFile(icon);
+    ASSERT_NE(replaced, nullptr) << c.how;
+    EXPECT_EQ(replaced->size(), (Size{64, 64})) << c.how;
+    EXPECT_EQ(replaced->pixels().width(), 64) << c.how;
+    fs::remove(icon);
+    EXPECT_EQ(Image::fromTIFFFile(icon), nullptr) << c.how << ", then removed";
+  }
 }
 
 TEST_F(Controls, UrlsOpenOnlyOverHttpsAndAreRecordedWhenHeadless) {

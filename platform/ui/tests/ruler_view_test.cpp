@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/ui/application.h"
 #include "platform/ui/scroll_view.h"
 
 namespace {
@@ -155,16 +160,25 @@ TEST(RulerView, MeasuresItsClientAtTheClientsZoomAndForgetsAClientThatIsGone) {
   EXPECT_EQ(ruler.zoom(), 1);
 }
 
-TEST(RulerView, DrawsTheRuleAlongTheClipViewAndAMarkPerTick) {
+// A 100 x 200 scroll view with a vertical ruler in millimetres, 16 points
+// thick with no room for markers, whose zero lies at originOffset.
+std::shared_ptr<ScrollView> millimetreRuledScrollView(double originOffset = 0) {
   millimetres();
   auto scrollView = make<ScrollView>(makeRect(0, 0, 100, 200));
   scrollView->setDocumentView(View::make(makeRect(0, 0, 1000, 1000)));
   scrollView->setHasVerticalRuler(true);
   RulerView& ruler = *scrollView->verticalRulerView();
-  ASSERT_TRUE(ruler.setMeasurementUnits("Ruler_mm"));
-  ASSERT_TRUE(ruler.setRuleThickness(16));
-  ASSERT_TRUE(ruler.setReservedThicknessForMarkers(0));
+  EXPECT_TRUE(ruler.setMeasurementUnits("Ruler_mm"));
+  EXPECT_TRUE(ruler.setRuleThickness(16));
+  EXPECT_TRUE(ruler.setReservedThicknessForMarkers(0));
+  EXPECT_TRUE(ruler.setOriginOffset(originOffset));
   scrollView->setRulersVisible(true);
+  return scrollView;
+}
+
+TEST(RulerView, DrawsTheRuleAlongTheClipViewAndAMarkPerTick) {
+  auto scrollView = millimetreRuledScrollView();
+  RulerView& ruler = *scrollView->verticalRulerView();
   ASSERT_EQ(ruler.frame().size, (Size{16, 200}));
   // 200 points: marks at 0, 5, … 70 mm (70 mm = 198.4 points).
   const DrawList list = ruler.display();
@@ -187,6 +201,44 @@ TEST(RulerView, DrawsTheRuleAlongTheClipViewAndAMarkPerTick) {
   // A label's text runs from one point inside the ruler's outer edge, so two
   // digits of the 9-point font fit the 16-point ruler.
   EXPECT_EQ(std::get<DrawText>(list[17].primitive).origin.x, 1);
+}
+
+// Digits of 0.6 em, as wide as a real sans-serif font's: "100" in the 9-point
+// mini font is 16.2 points, wider than the 14 points across a 16-point
+// vertical ruler between its one-point insets.
+class WideDigitMeasurer : public FixedTextMeasurer {
+ public:
+  double lineWidth(std::string_view line, const Font& font) const override {
+    return 0.6 * font.size * static_cast<double>(line.size());
+  }
+};
+
+TEST(RulerView, VerticalLabelsTooWideForTheRulerShrinkToWholeSizesThatFit) {
+  Application::shared().setTextMeasurer(std::make_shared<WideDigitMeasurer>());
+  struct Case {
+    double firstMillimetres;  // the value at the ruler's top
+    std::vector<std::pair<std::string, double>> firstLabels;  // text, font size
+  };
+  // 0.6 x size x digits <= 14: two digits keep 9 (10.8); three need 7
+  // (8 gives 14.4, 7 gives 12.6); four need 5 (6 gives 14.4, 5 gives 12).
+  const Case cases[] = {
+      {90, {{"90", 9}, {"100", 7}, {"110", 7}}},
+      {990, {{"990", 7}, {"1000", 5}, {"1010", 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstMillimetres);
+    auto scrollView = millimetreRuledScrollView(-c.firstMillimetres * kPointsPerMm);
+    std::vector<DrawText> labels;
+    for (const auto& command : scrollView->verticalRulerView()->display())
+      if (const auto* text = std::get_if<DrawText>(&command.primitive)) labels.push_back(*text);
+    ASSERT_GE(labels.size(), c.firstLabels.size());
+    for (std::size_t i = 0; i < c.firstLabels.size(); ++i) {
+      EXPECT_EQ(labels[i].string, c.firstLabels[i].first);
+      EXPECT_EQ(labels[i].font.size, c.firstLabels[i].second) << labels[i].string;
+      EXPECT_EQ(labels[i].origin.x, 1);
+    }
+  }
+  Application::shared().setTextMeasurer(std::make_shared<FixedTextMeasurer>());
 }
 
 }  // namespace

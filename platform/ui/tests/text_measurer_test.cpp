@@ -62,6 +62,30 @@ TEST(FixedTextMeasurer, WrapsGreedilyAtTheAllowedPlaces) {
     EXPECT_EQ(measurer.lines(c.text, Font::systemFont(10), c.maxWidth), c.lines) << c.text;
 }
 
+// measure keeps its answers: asked in turn for texts that differ only in
+// the font's size, the width or a character, each answer is still its own.
+TEST(FixedTextMeasurer, MeasuresEachTextFontAndWidthOnItsOwnWhenAskedAgain) {
+  const FixedTextMeasurer measurer;
+  struct Case {
+    const char* text;
+    Font font;
+    double maxWidth;
+    platform::ui::Size size;  // hand-computed: 0.5 em a character
+  };
+  const Case cases[] = {
+      {"aaaa bbbb", Font::systemFont(10), 0, {45, 13}},
+      {"aaaa bbbb", Font::systemFont(10), 30, {20, 26}},  // a word a line
+      {"aaaa bbbb", Font::systemFont(13), 0, {58.5, 17}},
+      {"aaaa bbbbb", Font::systemFont(10), 0, {50, 13}},
+      {"aaaa", Font::systemFont(10), 0, {20, 13}},
+      {"aaaa\nbb", Font::systemFont(11), 0, {22, 28}},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : cases)
+      EXPECT_EQ(measurer.measure(c.text, c.font, c.maxWidth), c.size)
+          << c.text << " at " << c.font.size << " in " << c.maxWidth << ", round " << round;
+}
+
 TEST(TextField, LabelsFitTheirTextWithinTheirInsets) {
   platform::ui::Application::shared().reset();
   auto label = platform::ui::TextField::labelWithString("Media Type:");

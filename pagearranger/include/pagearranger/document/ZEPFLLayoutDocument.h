@@ -90,6 +90,8 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   ZEPFLGridManager& gridManager() { return gridManager_; }
   ZEPFLPreference& preferences() { return *preferences_; }
   platform::PrintInfo& printInfo() { return *printInfo_; }
+  // The same print info, for the print operation and panel that share it.
+  const std::shared_ptr<platform::PrintInfo>& sharedPrintInfo() const { return printInfo_; }
   platform::UserDefaults& userDefaults() { return defaults_; }
 
   // The make and model of the scheduler's default printer, if any.

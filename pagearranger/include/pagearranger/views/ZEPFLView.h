@@ -50,6 +50,10 @@ class ZEPFLView : public ZEPFLBaseView, public proofsheet::ScrolledClipViewListe
   ~ZEPFLView() override;
   std::string className() const override { return "ZEPFLView"; }
   bool acceptsFirstResponder() const override { return true; }
+  // On the screen the grey round the sheets is pressed too: a click there
+  // empties the selection, a right click clears it, and a page sticking out
+  // of its sheet is picked beside it.
+  bool takesUserInput() const override { return true; }
 
   // The document's layout model as page source, its handles and grid.
   void setParmWithDocument(ZEPFLLayoutDocument& document);

@@ -3,10 +3,15 @@
 //   zoom N       N typed into the toolbar's zoom box, then Return
 //   toolbar ID   a click on the toolbar item of that identifier
 //   menu TAG     the main menu's item of that tag
-//   drag ID X,Y X,Y... [MODS], key ID NAME [MODS], rightclick ID [X,Y] [MODS]
-//                the widget model's acts on a view of the window; the
-//                editing view is "layoutView" (points in its coordinates;
-//                a right click there shows the menu of the sheet under X,Y)
+//   print        the print command (the File menu's Print): the print
+//                panel's sheet opens on the window
+//   drag ID X,Y X,Y... [MODS], key ID NAME [MODS], rightclick ID [X,Y] [MODS],
+//   click ID [MODS], select ID VALUE
+//                the widget model's acts on a view of the window, its
+//                sheet's first (the print panel's printerPopup, panePopup,
+//                pdfPopup, printButton, ...); the editing view is
+//                "layoutView" (points in its coordinates; a right click
+//                there shows the menu of the sheet under X,Y)
 // and the window's state as text for "--dump window".
 #pragma once
 
@@ -22,7 +27,8 @@ namespace pagearranger::windows {
 using WindowAct = std::vector<std::string>;
 
 // The words of a window act; nullopt when the text is no window act (its
-// first word is none of zoom, toolbar, menu, drag, key, rightclick), and also, with the reason in
+// first word is none of zoom, toolbar, menu, print, drag, key, rightclick,
+// click, select), and also, with the reason in
 // *error, when it is one but malformed.
 std::optional<WindowAct> parseWindowAct(const std::string& text, std::string* error);
 

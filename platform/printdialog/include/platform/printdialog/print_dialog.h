@@ -69,6 +69,13 @@ class PrintDialog {
     // or one below the installed-data folder); an empty name loads none (a
     // dialog whose extension failed to load still offers the generic pane).
     std::optional<std::string> extension;
+    // The job's objects to work on instead of the dialog's own (an
+    // application's print panel opens the dialog on its print info's):
+    // the print settings, whose choices of the PPD's options are marked
+    // over the PPD's defaults; the page format; the print session.
+    std::shared_ptr<PrintSettings> printSettings;
+    std::shared_ptr<PageFormat> pageFormat;
+    std::shared_ptr<PrintSession> session;
   };
 
   struct Panel {

@@ -75,6 +75,10 @@ class PrintInfo {
   const PageFormat& pageFormat() const { return *pageFormat_; }
   PrintSettings& printSettings() { return *printSettings_; }
   Dictionary& dictionary() { return dictionary_; }
+  // The same objects shared, for a print panel that works on them.
+  const std::shared_ptr<PrintSession>& sharedPrintSession() const { return session_; }
+  const std::shared_ptr<PageFormat>& sharedPageFormat() const { return pageFormat_; }
+  const std::shared_ptr<PrintSettings>& sharedPrintSettings() const { return printSettings_; }
 
   // Takes the paper name, upright size and orientation from the page
   // format; false (nothing changed) when it has no paper.

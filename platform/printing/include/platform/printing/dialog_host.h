@@ -94,6 +94,9 @@ class PrintDialogHost : public ZEPPDEPluginCallback {
     pageFormat_ = std::move(pageFormat);
   }
 
+  // Replaces the dialog's print session (null: the dialog has none).
+  void setPrintSession(std::shared_ptr<PrintSession> session) { session_ = std::move(session); }
+
  private:
   PrintDialogHost() = default;
   // Opens and marks the PPD at ppdPath for a dialog on printer.

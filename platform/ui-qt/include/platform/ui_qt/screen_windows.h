@@ -17,7 +17,8 @@ class ScreenWindows {
   // Shows the window (a host made the first time), raised and active.
   void show(const std::shared_ptr<platform::ui::Window>& window);
   // Shows the window and, once the window system has shown it and the host
-  // is in step with the model, writes its picture as PNG and prints
+  // is in step with the model, writes its picture (with its sheet, if one
+  // is attached, drawn over its top edge) as PNG and prints
   // "screenshot FILE WxH"; false when it was not shown in time or the file
   // cannot be written.
   bool screenshot(const std::shared_ptr<platform::ui::Window>& window,

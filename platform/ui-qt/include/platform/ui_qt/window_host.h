@@ -5,6 +5,9 @@
 // window holds it (platform/ui/sheet.h). The sheet's buttons are the
 // model's buttons, so a click ends the sheet through the model.
 //
+// The Qt window leaves the screen when the model orders its window out or
+// closes it (and was shown until then); a miniaturized window stays.
+//
 // Closing the Qt window is the user's close of the model's window
 // (Window::performClose): the window's delegate may refuse, then the
 // application's run (ApplicationRun::closeWindow) may ask to quit first and
@@ -107,6 +110,10 @@ class WindowHost : public QWidget, private ui::ViewObserver {
   QDialog* sheetDialog_ = nullptr;  // owned by this widget (its Qt parent)
   std::unique_ptr<ViewRenderer> sheetRenderer_;
   bool syncScheduled_ = false;
+  // Whether the model window was shown at the last sync: one the model
+  // orders out or closes afterwards (a job printed from it) leaves the
+  // screen.
+  bool modelWindowVisible_ = false;
 
   // --- the model's frame, resizing and the menu bar (window_frame.cpp) -----------
  public:

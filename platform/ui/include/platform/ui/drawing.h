@@ -15,6 +15,7 @@ class CustomView : public View {
  public:
   using View::View;
   std::string className() const override { return "CustomView"; }
+  bool takesUserInput() const override { return true; }
 };
 
 }  // namespace platform::ui

@@ -22,7 +22,8 @@ class Image {
   // of that name in the main bundle ("name" or "name.tiff"); null when
   // neither exists.
   static std::shared_ptr<Image> named(std::string_view name);
-  // The TIFF file at path; null when it cannot be read.
+  // The TIFF file at path; null when it cannot be read. A file read before
+  // and not changed since gives the image read then.
   static std::shared_ptr<Image> fromTIFFFile(const std::filesystem::path& path);
   // The resource name.type of bundle (a TIFF); null when missing or unreadable.
   static std::shared_ptr<Image> fromBundle(const platform::Bundle& bundle, std::string_view name,
@@ -51,6 +52,8 @@ class Image {
                   double fraction = 1.0) const;
 
  private:
+  static std::shared_ptr<Image> readTIFFFile(const std::filesystem::path& path);
+
   std::string name_;
   Size size_;
   bool template_ = false;

@@ -14,6 +14,7 @@
 // byte that cannot be read.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,10 @@ struct Font {
 
 class TextMeasurer {
  public:
-  virtual ~TextMeasurer() = default;
+  TextMeasurer();
+  virtual ~TextMeasurer();
+  TextMeasurer(const TextMeasurer&) = delete;
+  TextMeasurer& operator=(const TextMeasurer&) = delete;
   // The lines the text breaks into at maxWidth (no wrapping when maxWidth is
   // 0 or less); an empty text is one empty line.
   virtual std::vector<std::string> lines(std::string_view text, const Font& font,
@@ -52,8 +56,15 @@ class TextMeasurer {
   // The width of one line of text, without wrapping.
   virtual double lineWidth(std::string_view line, const Font& font) const = 0;
   virtual double lineHeight(const Font& font) const = 0;
-  // The widest line and the height of all lines.
+  // The widest line and the height of all lines. A measurer answers from
+  // its arguments alone (lines, lineWidth and lineHeight must), so these
+  // answers are kept: a layout asks for the same texts on both axes and on
+  // every pass.
   Size measure(std::string_view text, const Font& font, double maxWidth) const;
+
+ private:
+  struct Measured;
+  std::unique_ptr<Measured> measured_;
 };
 
 class FixedTextMeasurer : public TextMeasurer {

@@ -216,6 +216,11 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // --- events: focus, cursor rects, tool-tip rects (event.h, cursor.h) ---
   // Controls that take the keyboard focus (key_view_loop.h) accept it.
   bool acceptsFirstResponder() const override;
+  // Whether on the screen the user's presses, drags, wheel and (with the
+  // focus) keys over the view go to its own handlers, through the window:
+  // a custom view's do. A plain view (a box of controls) leaves them to the
+  // platform; a container that edits what it shows answers true.
+  virtual bool takesUserInput() const { return false; }
   // Names the cursors over parts of the view (addCursorRect); the window
   // calls it when it first needs them and after
   // Window::invalidateCursorRectsForView.

@@ -1,0 +1,195 @@
+// The application print panel: the sheet's life, the printer change, Print
+// and Cancel, and the notifications the accessories hear (print_panel.h).
+#include "platform/printdialog/print_panel.h"
+
+#include "platform/core/notification_center.h"
+#include "platform/core/paths.h"
+#include "platform/printdialog/print_operation.h"
+#include "platform/printdialog/save_panel.h"
+#include "platform/printdialog/workflow_items.h"
+#include "platform/printing/print_session.h"
+#include "platform/ui/application.h"
+#include "platform/ui/sheet.h"
+#include "print_panel_controls.h"
+
+namespace platform {
+
+namespace {
+
+// Posted from the main loop: whoever changed what the notification tells
+// has finished when it arrives.
+void postFromMainLoop(std::string name, Dictionary userInfo = {}) {
+  ui::Application::shared().runLoop().post([name = std::move(name), userInfo = std::move(userInfo)] {
+    NotificationCenter::defaultCenter().post(name, nullptr, userInfo);
+  });
+}
+
+}  // namespace
+
+std::filesystem::path defaultSavePath(const std::string& jobTitle) {
+  return homeDir() / "Documents" / ((jobTitle.empty() ? std::string("Untitled") : jobTitle) + ".pdf");
+}
+
+std::shared_ptr<PrintPanel> PrintPanel::printPanel() {
+  return std::shared_ptr<PrintPanel>(new PrintPanel());
+}
+
+PrintPanel::~PrintPanel() {
+  // The panes' views belong to the dialog's panels: out of the sheet first.
+  clearPaneBox();
+}
+
+void PrintPanel::addAccessoryController(std::shared_ptr<PrintPanelAccessory> accessory) {
+  if (accessory != nullptr) accessories_.push_back(std::move(accessory));
+}
+
+Result<std::unique_ptr<PrintDialog>> PrintPanel::openDialog(const std::string& queue) {
+  PrintDialog::Options options;
+  options.printSettings = printInfo_->sharedPrintSettings();
+  options.pageFormat = printInfo_->sharedPageFormat();
+  options.session = printInfo_->sharedPrintSession();
+  auto opened = PrintDialog::openQueue(queue, options);
+  if (opened) return opened;
+  // An extension that does not load leaves the printer's generic pane.
+  options.extension = std::string();
+  auto plain = PrintDialog::openQueue(queue, options);
+  if (plain) extensionFailure_ = opened.message();
+  return plain;
+}
+
+Status PrintPanel::beginSheetWithPrintInfo(std::shared_ptr<PrintInfo> printInfo,
+                                           ui::Window& window, DidEnd didEnd) {
+  if (printInfo == nullptr) return Status::failure("the print panel needs a print info");
+  if (window.attachedSheet() != nullptr)
+    return Status::failure("the window shows another sheet already");
+  const auto queue = printInfo->printerID();
+  if (!queue) return Status::failure("no printer is chosen: the print panel has nothing to show");
+  printInfo_ = std::move(printInfo);
+  extensionFailure_.clear();
+  auto opened = openDialog(*queue);
+  if (!opened) {
+    printInfo_.reset();
+    return Status::failure(opened.message());
+  }
+  dialog_ = std::move(opened).value();
+  // A panel starts out printing to the printer.
+  printInfo_->printSession().setDestination(kPMDestinationPrinter, "", std::nullopt);
+  for (const auto& accessory : accessories_) accessory->setRepresentedPrintInfo(printInfo_);
+  buildSheet();
+  fillPrinterDependentControls();
+  window_ = &window;
+  didEnd_ = std::move(didEnd);
+  if (!ui::beginSheet(sheet_, window, [this](long code) {
+        if (didEnd_) std::exchange(didEnd_, nullptr)(*this, code);
+      })) {
+    clearPaneBox();
+    dialog_.reset();
+    sheet_.reset();
+    return Status::failure("the window shows another sheet already");
+  }
+  return Status::success();
+}
+
+Status PrintPanel::choosePrinter(const std::string& queue) {
+  if (dialog_ == nullptr) return Status::failure("the print panel is not up");
+  if (printInfo_->printerID() == queue) return Status::success();
+  // The new queue's dialog first: a queue whose dialog does not open
+  // leaves the printer as it was.
+  extensionFailure_.clear();
+  auto opened = openDialog(queue);
+  if (!opened) {
+    controls_->showMessage(opened.message());
+    return Status::failure(opened.message());
+  }
+  if (printInfo_->setPrinter(queue) != kPMNoError) {
+    controls_->showMessage("no print queue \"" + queue + "\"");
+    return Status::failure("no print queue \"" + queue + "\"");
+  }
+  clearPaneBox();
+  dialog_->cancel();
+  dialog_ = std::move(opened).value();
+  fillPrinterDependentControls();
+  postFromMainLoop(kPMPrinterChangedNotification);
+  return Status::success();
+}
+
+Status PrintPanel::setOrientation(int orientation) {
+  if (orientation != kPMPortrait && orientation != kPMLandscape)
+    return Status::failure("no orientation " + std::to_string(orientation) + " (1 or 2)");
+  PMSetOrientation(printInfo_->pageFormat(), static_cast<std::uint16_t>(orientation));
+  printInfo_->updateFromPMPageFormat();
+  printInfo_->setOrientation(static_cast<PMOrientation>(orientation));
+  postFromMainLoop(kNSPrintInfoDidChangeNotification,
+                   {{kPrintPresetOrientationKey, Value(static_cast<long>(orientation))}});
+  return Status::success();
+}
+
+void PrintPanel::writeRangeAndSavePath() {
+  Dictionary& values = printInfo_->dictionary();
+  const PageChoice pages = controls_->pages();
+  values.set(kNSPrintAllPages, Value(pages.all));
+  values.set(kNSPrintFirstPage, Value(pages.first));
+  values.set(kNSPrintLastPage, Value(pages.last));
+  if (pages.copies > 0)
+    printInfo_->printSettings().setValue("copies", Value(std::to_string(pages.copies)));
+  // Where the job goes, as the platform fills it in.
+  PrintSession& session = printInfo_->printSession();
+  const auto location = session.destinationLocation();
+  const auto path = location ? pathOfFileURL(*location) : std::nullopt;
+  if (session.destinationType() != kPMDestinationPrinter && path)
+    values.set(kNSPrintSavePath, Value(*path));
+  else
+    values.set(kNSPrintSavePath, Value(defaultSavePath(jobTitle_).string()));
+}
+
+void PrintPanel::print() {
+  if (dialog_ == nullptr) return;
+  dialog_->endCurrentEditing();
+  for (const auto& accessory : accessories_)
+    if (!accessory->commitEditing()) {
+      controls_->showMessage("The settings of \"" + applicationName_ + "\" are not complete.");
+      return;
+    }
+  writeRangeAndSavePath();
+  const PrintDialog::PrintOutcome outcome = dialog_->print(std::nullopt);
+  if (outcome.status == PrintDialog::PrintOutcome::Status::KeptOpen) {
+    controls_->showMessage("The pane \"" + outcome.keptOpenBy + "\" kept the panel open.");
+    return;
+  }
+  end(1);
+}
+
+void PrintPanel::cancel() {
+  if (dialog_ == nullptr) return;
+  dialog_->cancel();
+  end(0);
+}
+
+void PrintPanel::saveAsPDF() {
+  if (dialog_ == nullptr) return;
+  const auto file = runSavePanel(defaultSavePath(jobTitle_).filename().string());
+  if (!file) return;
+  printInfo_->printSession().setDestination(kPMDestinationFile, "application/pdf",
+                                            fileURLWithPath(file->string()));
+  print();
+}
+
+void PrintPanel::printToWorkflowItem(const std::string& name) {
+  if (dialog_ == nullptr) return;
+  if (Status chosen = chooseWorkflowItem(*dialog_, name); !chosen) {
+    controls_->showMessage(chosen.message());
+    return;
+  }
+  print();
+}
+
+void PrintPanel::end(long code) {
+  // The sheet lets go of the panes before the dialog that owns them; the
+  // dialog stays for the end handler to read.
+  clearPaneBox();
+  if (window_ != nullptr) ui::endSheet(*window_, code);
+  window_ = nullptr;
+  dialog_.reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,240 @@
+// A fluorescent spot-colour job of a private scheduler's 611 queue taken in
+// as the application takes a job in (the local "Preview" notification, the
+// job settings read from the queue) and shown by the Qt renderer on the
+// process's own X server: the spot-colour area check box shows, a real
+// click on it leaves only the spot-colour patches on the screen, the zoom
+// box stops at the limit of the job's resolution, and Print answered OK
+// hands the job back to the scheduler and closes the window.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ZEPPVBundle.h"
+#include "ZEPPVController.h"
+#include "ZEPPVDocument.h"
+#include "cups_option_job_settings.h"
+#include "handover.h"
+#include "platform/core/bundle.h"
+#include "platform/core/notification_center.h"
+#include "platform/ui/application.h"
+#include "platform/ui/application_run.h"
+#include "platform/ui/document.h"
+#include "platform/ui/presenter.h"
+#include "platform/ui_qt/qt_platform.h"
+#include "platform/ui_qt/view_renderer.h"
+#include "platform/ui_qt/window_host.h"
+#include "proofsheet/layout/ZEPPVPreviewSettings.h"
+#include "proofsheet/window/window_controller.h"
+#include "suitetest/pdf_builder.h"
+#include "suitetest/private_cupsd_fixture.h"
+#include "suitetest/scoped_environment.h"
+#include "suitetest/temp_root.h"
+#include "suitetest/xvfb_application.h"
+
+namespace proofsheet {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+
+// The page's four patches, points up from its lower-left corner: a
+// Separation patch whose alternate is FF5500, a plain FF00FF patch (both
+// fluorescent spot colours switched on for the job), a dark grey (not the
+// container's ground of 128) and a red one.
+void writeSpotColourJob(const fs::path& pdf) {
+  suitetest::PdfBuilder()
+      .page({0, 0, 595, 842})
+      .separationRect({100, 550, 250, 700}, "Fluorescent", {255, 85, 0})
+      .rgbRect({300, 550, 450, 700}, {255, 0, 255})
+      .greyRect({100, 250, 250, 400}, 64)
+      .rgbRect({300, 250, 450, 400}, {255, 0, 0})
+      .write(pdf);
+}
+
+// How many pixels of each kind the picture holds within rect.
+struct Colours {
+  int orange = 0;   // FF5500
+  int magenta = 0;  // FF00FF
+  int grey = 0;     // 404040
+  int red = 0;      // FF0000
+};
+Colours countColours(const QImage& image, const QRect& rect) {
+  Colours colours;
+  const auto near = [](int value, int expected) { return std::abs(value - expected) <= 24; };
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+      colours.orange += near(r, 255) && near(g, 85) && near(b, 0);
+      colours.magenta += near(r, 255) && near(g, 0) && near(b, 255);
+      colours.grey += near(r, 64) && near(g, 64) && near(b, 64);
+      colours.red += near(r, 255) && near(g, 0) && near(b, 0);
+    }
+  return colours;
+}
+
+class SpotColourPreviewOnScreen : public suitetest::PrivateCupsdTest {
+ protected:
+  void SetUp() override {
+    PrivateCupsdTest::SetUp();
+    if (HasFatalFailure()) return;
+    auto added = cupsd_->addQueue("q611", PREVIEW_PPD, "file:///dev/null");
+    ASSERT_TRUE(added.ok()) << added.message();
+    suitetest::applicationOnXvfb();
+    ui::Application::shared().reset();
+    qt_.emplace();
+    ui::ApplicationRun::shared().reset();
+    ui::DocumentController::shared().reset();
+    ui::Application::shared().setPresenter(presenter_);
+    auto bundle = platform::Bundle::open(PROOFSHEET_BUNDLE_DIR);
+    ASSERT_TRUE(bundle.ok()) << bundle.message();
+    platform::Bundle::setMainBundle(*bundle);
+    registerProofsheetNibs();
+    ControllerOptions options;
+    options.makeJobSettings = CupsOptionJobSettings::make;
+    options.documentTakenIn = [this](ZEPPVDocument& document) { takenIn_ = &document; };
+    controller_ = std::make_unique<ZEPPVController>(std::move(options));
+  }
+  void TearDown() override {
+    host_.reset();
+    controller_.reset();
+    ui::DocumentController::shared().reset();
+    ui::ApplicationRun::shared().reset();
+    platform::Bundle::setMainBundle(nullptr);
+    qt_.reset();
+    ui::Application::shared().reset();
+  }
+
+  // The job handed to the application as the item hands it over, taken in
+  // and its window shown.
+  void takeIn(const std::string& options) {
+    host_.reset();
+    takenIn_ = nullptr;
+    const fs::path pdf = root_.path() / "spot.pdf";
+    writeSpotColourJob(pdf);
+    platform::NotificationCenter::defaultCenter().post(
+        kPreviewNotification, nullptr, previewUserInfo({"Spot colours", options, pdf.string()}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return takenIn_ != nullptr; }, 20000)) << "the job is taken in";
+    ASSERT_NE(takenIn_->windowController(), nullptr);
+    host_ = std::make_unique<platform::uiqt::WindowHost>(takenIn_->previewWindow_);
+    host_->show();
+    host_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), 10000));
+    ASSERT_TRUE(settle());
+  }
+  ZEPPVWindowController& window() const { return *takenIn_->windowController(); }
+  QWidget* widget(const ui::View* view) const { return host_->renderer().widgetFor(*view); }
+  bool settle() const {
+    host_->syncNow();
+    return QTest::qWaitFor([this] { return !host_->renderer().syncPending(); }, 5000);
+  }
+  // The roll's paper shown in the clip view, above the roll picture (at
+  // the clip view's bottom), in the host's pixels.
+  QRect shownPaper() const {
+    QWidget* clip = widget(window().scrollView->contentView());
+    QWidget* page = widget(window().baseView->pageViews().front());
+    QRect shown = QRect(clip->mapTo(host_.get(), QPoint(0, 0)), clip->size())
+                      .intersected(QRect(page->mapTo(host_.get(), QPoint(0, 0)), page->size()));
+    shown.setBottom(std::min(shown.bottom(), clip->mapTo(host_.get(), QPoint(0, 0)).y() + clip->height() -
+                                                 static_cast<int>(kRollPictureDistance) - 1));
+    return shown;
+  }
+  static int jobsOf(const char* queue) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(count, jobs);
+    return count;
+  }
+
+  suitetest::TempRoot root_{"kelvo-spot-preview"};
+  suitetest::ScopedEnvironment installDir_{"KELVO_INSTALL_DIR", std::string(PREVIEW_INSTALL_DIR)};
+  std::shared_ptr<ui::ScriptedPresenter> presenter_ = std::make_shared<ui::ScriptedPresenter>();
+  std::optional<platform::uiqt::QtPlatform> qt_;
+  std::unique_ptr<ZEPPVController> controller_;
+  ZEPPVDocument* takenIn_ = nullptr;
+  std::unique_ptr<platform::uiqt::WindowHost> host_;
+};
+
+TEST_F(SpotColourPreviewOnScreen, TheAreaBoxLeavesOnlyThePatchesAndTheZoomStopsAtTheResolutionsLimit) {
+  struct Case {
+    const char* resolution;
+    double limit;
+  };
+  // The limit is 833 percent at "600x600dpi" in any case, else 416.
+  const Case cases[] = {{"600x600DPI", 833}, {"300x300dpi", 416}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resolution);
+    // The glossy roll (50), whose media data offer the spot-colour print
+    // purpose (4), with FF00FF and FF5500 on, as the dialog sends them.
+    takeIn(std::string("DestinationPrinterID=q611 PageSize=A4 copies=1 KLVQMediaType=50 "
+                       "KLVQPrintPurpose=4 KLVQFluorescenceSpotColor=true "
+                       "KLVQFluorescentSpotColorFF00FF=true KLVQFluorescentSpotColorFF5500=true "
+                       "Resolution=") +
+           c.resolution);
+    ASSERT_TRUE(takenIn_->cupsOption().isFluorescenceSpotColor());
+    EXPECT_TRUE(takenIn_->previewData().containFluorescenceSpotColor());
+    ZEPPVWindowController& preview = window();
+
+    // The page as it is: all four patches show.
+    QWidget* box = widget(preview.spotColorAreaButton);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    const Colours before = countColours(host_->grab().toImage(), shownPaper());
+    EXPECT_GT(before.orange, 100);
+    EXPECT_GT(before.magenta, 100);
+    EXPECT_GT(before.grey, 100);
+    EXPECT_GT(before.red, 100);
+
+    // Checked by a click: only the spot-colour patches keep their colour.
+    suitetest::XInput input;
+    input.click(box->mapToGlobal(box->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.spotColorAreaButton->state() == 1; }, 10000));
+    EXPECT_EQ(takenIn_->previewData().settings()->spotColorAreaDisplayMode(), 16);
+    ASSERT_TRUE(settle());
+    const Colours after = countColours(host_->grab().toImage(), shownPaper());
+    EXPECT_NEAR(after.orange, before.orange, before.orange / 10);
+    EXPECT_NEAR(after.magenta, before.magenta, before.magenta / 10);
+    EXPECT_EQ(after.grey, 0);
+    EXPECT_EQ(after.red, 0);
+
+    // A ratio above the limit typed into the zoom box stops at the limit.
+    auto* zoomBox = host_->findChild<QToolBar*>()->findChild<QComboBox*>();
+    ASSERT_NE(zoomBox, nullptr);
+    input.click(zoomBox->lineEdit()->mapToGlobal(zoomBox->lineEdit()->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zoomBox->lineEdit()->hasFocus(); }, 10000));
+    input.hold({"Control_L"});
+    input.tap("a");
+    input.release();
+    input.type("900");
+    input.tap("Return");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::abs(preview.baseView->zoomRatio() - c.limit) < 1e-6; }, 10000))
+        << "the ratio is " << preview.baseView->zoomRatio();
+  }
+
+  // Print, answered OK: the job goes back to the queue and the window
+  // closes.
+  ASSERT_EQ(jobsOf("q611"), 0);
+  presenter_->expectAlert().answer(1000);
+  suitetest::XInput input;
+  QWidget* print = widget(window()._runPrintButton);
+  ASSERT_NE(print, nullptr);
+  input.click(print->mapToGlobal(print->rect().center()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !host_->isVisible(); }, 20000)) << "the window stays";
+  EXPECT_EQ(jobsOf("q611"), 1);
+  EXPECT_EQ(presenter_->pending(), 0u);
+}
+
+}  // namespace
+}  // namespace proofsheet
