@@ -8,8 +8,6 @@
 #include <printerio/TQKStatusHandler.h>
 #include <statuskit/Statuskit.h>
 
-#include <thread>
-
 #include "status_handler_job_status.h"
 
 namespace devicelink {
@@ -49,6 +47,13 @@ VQPrinterManager::VQPrinterManager(const Token&, std::int16_t modelID, std::stri
       debugMode_(debugFlag) {}
 
 VQPrinterManager::~VQPrinterManager() {
+  // The plug-in's workers run this library's code and use the objects
+  // below: whatever runs is cancelled (a status refresh would otherwise run
+  // on for ever), and every worker has ended before anything goes.
+  if (isController()) {
+    cancelJob();
+    workers_.joinAll();
+  }
   jobManager_.reset();
   zepPrinterReleaseObjects();
 }
@@ -148,9 +153,11 @@ bool VQPrinterManager::request(std::int32_t code, Worker worker, bool refreshFor
   zepPrinterStartNotification();
   gate_.acceptRequest();
   if (!isController()) return runInFrame(worker, refreshForms);
-  std::thread([self = shared_from_this(), worker = std::move(worker), refreshForms] {
-    self->runInFrame(worker, refreshForms);
-  }).detach();
+  // The worker holds no reference to the manager: it is joined before the
+  // manager goes, so the manager never ends on one of its own workers.
+  workers_.start([this, worker = std::move(worker), refreshForms] {
+    runInFrame(worker, refreshForms);
+  });
   return true;
 }
 

@@ -504,41 +504,56 @@ TEST_F(CaretakerLaunches, OnTheDirectPathTheCleaningHasEndedOnThePrinterWhenIdle
   EXPECT_NE(find(link + " ev=link-open kind=usb"), events.end()) << *cleaned;
 }
 
-// The direct path's status query: the nozzle check asks the printer for its
-// media first, and that query keeps watching the printer until the user
-// cancels it: a second after the printer first fed the query, it still
-// feeds it, and "idle" still waits. Cancel on its status sheet ends it:
-// "idle" returns, and the panel goes no further (nothing is printed).
-TEST_F(CaretakerLaunches, OnTheDirectPathTheNozzleCheckWaitsAtItsStatusQueryUntilCancel) {
+// The direct path's status queries: the nozzle check and the feed
+// adjustment ask the printer for its media first, the head alignment for
+// its feeder and alignment request, and on the direct path that query keeps
+// watching the printer until the user cancels it: a second after the
+// printer first fed the query, it still feeds it, and "idle" still waits.
+// Cancel on its status sheet ends it: "idle" returns, and the panel goes no
+// further (nothing is printed).
+TEST_F(CaretakerLaunches, OnTheDirectPathTestPrintsWaitAtTheirStatusQueryUntilCancel) {
   std::string foreign;
   ASSERT_NO_FATAL_FAILURE(foreign = addForeignQueue());
-  const std::vector<std::string> nozzleCheck{
-      "--queue", foreign,  "--do", "choose zep_popUpButton Test Print", "--do",
-      "click ZEPUtilityNozzleCheck", "--do", "wait zep_button"};
+  const struct {
+    const char* function;
+    std::vector<std::string> acts;  // up to the status sheet
+  } cases[] = {
+      {"nozzle check", {"--do", "click ZEPUtilityNozzleCheck"}},
+      {"feed adjustment", {"--do", "click ZEPUtilityFeedAdjustment"}},
+      {"head alignment", {"--do", "click ZEPUtilityHeadAlignment"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function);
+    std::vector<std::string> query{"--queue", foreign, "--do", "choose zep_popUpButton Test Print"};
+    query.insert(query.end(), c.acts.begin(), c.acts.end());
+    query.insert(query.end(), {"--do", "wait zep_button"});
 
-  ASSERT_TRUE(chain_->printer().mark("query").ok());
-  std::vector<std::string> waiting = nozzleCheck;
-  waiting.insert(waiting.end(), {"--do", "idle 120"});
-  auto waiter = start(waiting, "waiting");
-  // The printer logs the status it sends at most once a second, and only
-  // while a link reads it.
-  auto fed = chain_->printer().waitFor("ev=status", std::chrono::seconds(60));
-  ASSERT_TRUE(fed.ok()) << fed.message() << waiter->err() << chain_->diagnostics();
-  ASSERT_TRUE(chain_->printer().mark("still querying").ok());
-  fed = chain_->printer().waitFor("ev=status", std::chrono::seconds(60));
-  ASSERT_TRUE(fed.ok()) << fed.message() << waiter->err() << chain_->diagnostics();
-  EXPECT_FALSE(waiter->ended()) << waiter->err();
-  waiter->end();
+    ASSERT_TRUE(chain_->printer().mark("query").ok());
+    std::vector<std::string> waiting = query;
+    waiting.insert(waiting.end(), {"--do", "idle 120"});
+    auto waiter = start(waiting, "waiting");
+    // The printer logs the status it sends at most once a second, and only
+    // while a link reads it.
+    auto fed = chain_->printer().waitFor("ev=status", std::chrono::seconds(60));
+    ASSERT_TRUE(fed.ok()) << fed.message() << waiter->err() << chain_->diagnostics();
+    ASSERT_TRUE(chain_->printer().mark("still querying").ok());
+    fed = chain_->printer().waitFor("ev=status", std::chrono::seconds(60));
+    ASSERT_TRUE(fed.ok()) << fed.message() << waiter->err() << chain_->diagnostics();
+    EXPECT_FALSE(waiter->ended()) << waiter->err();
+    waiter->end();
 
-  ASSERT_TRUE(chain_->printer().mark().ok());
-  const std::size_t before = chain_->printer().events().size();
-  std::vector<std::string> cancelled = nozzleCheck;
-  cancelled.insert(cancelled.end(), {"--do", "click zep_button", "--do", "idle"});
-  const auto ended = run(cancelled);
-  EXPECT_EQ(ended.exitStatus, 0) << ended.err;
-  const auto events = chain_->printer().events();
-  EXPECT_EQ(firstEventWith(events, before, "op=TestPrint"), events.end())
-      << "no nozzle check was printed";
+    ASSERT_TRUE(chain_->printer().mark().ok());
+    const std::size_t before = chain_->printer().events().size();
+    std::vector<std::string> cancelled = query;
+    cancelled.insert(cancelled.end(), {"--do", "click zep_button", "--do", "idle"});
+    const auto ended = run(cancelled);
+    EXPECT_EQ(ended.exitStatus, 0) << ended.err;
+    const auto events = chain_->printer().events();
+    EXPECT_EQ(firstEventWith(events, before, "op=TestPrint"), events.end())
+        << "nothing was printed";
+    EXPECT_EQ(firstEventWith(events, before, "op=StartJob"), events.end())
+        << "no job was started";
+  }
 }
 
 }  // namespace

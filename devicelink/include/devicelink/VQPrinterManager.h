@@ -3,8 +3,9 @@
 // handler with its status interpreter, job manager, command creator, control
 // switches) and runs each request on a worker, one worker at a time.
 //
-// Job types: "PrinterController" (the plug-in: workers run on detached
-// threads, progress is posted as notifications) and "CommandFilter" (the
+// Job types: "PrinterController" (the plug-in: workers run on threads of
+// their own, which the manager joins before it goes, since its code is the
+// plug-in library's; progress is posted as notifications) and "CommandFilter" (the
 // print queue's command filter: workers run on the caller's thread, status
 // goes out as CUPS status lines, settings go back into the queue's PPD).
 #pragma once
@@ -16,6 +17,7 @@
 #include <devicelink/VQUtilityControlInfo.h>
 #include <devicelink/VQUtilityJobManager.h>
 #include <devicelink/VQWorkerGate.h>
+#include <devicelink/VQWorkerThreads.h>
 #include <platform/core/value.h>
 
 #include <atomic>
@@ -36,7 +38,7 @@ class Statuskit;
 
 namespace devicelink {
 
-class VQPrinterManager : public std::enable_shared_from_this<VQPrinterManager> {
+class VQPrinterManager {
  public:
   static std::shared_ptr<VQPrinterManager> initWithModelID(std::int16_t modelID,
                                                            const std::string& deviceURI,
@@ -174,7 +176,7 @@ class VQPrinterManager : public std::enable_shared_from_this<VQPrinterManager> {
 
   // --- the request pattern and the worker frame ----------------------------
   // The job-type code, the start notification, then the worker in the
-  // frame (on a detached thread for the plug-in). refreshForms: the frame's
+  // frame (on a worker thread for the plug-in). refreshForms: the frame's
   // saved-form list refresh in the command filter (off for the PPD update,
   // whose worker is that refresh, so that the list is written once).
   bool request(std::int32_t code, Worker worker, bool refreshForms = true);
@@ -271,6 +273,7 @@ class VQPrinterManager : public std::enable_shared_from_this<VQPrinterManager> {
   std::shared_ptr<VQUtilityControlInfo> controlInfo_;
   std::shared_ptr<VQCommandCreator> creator_;
   VQWorkerGate gate_;
+  VQWorkerThreads workers_;
 };
 
 // The queries' table look-ups: a head-region code (characters packed

@@ -283,6 +283,30 @@ TEST_F(DirectPathUnderCupsd, AStatusReadRunsUntilTheUserCancels) {
   }
 }
 
+// The maintenance object let go while the plug-in still reads the
+// printer's status: the plug-in's library is unloaded with its object, so
+// the read's worker must have ended by then. It has: the read is cancelled
+// and its link let go when the object goes. (A worker left
+// running returns into the unloaded library within its next pass and
+// brings this process down.)
+TEST_F(DirectPathUnderCupsd, LettingTheObjectGoEndsThePluginsRunningRead) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  ASSERT_TRUE(chain_.printer().mark("read").ok());
+  kit_->updatePrinterStatusWithRequests(0x20);
+  auto opened = chain_.printer().waitFor("ev=link-open kind=usb", 30s);
+  ASSERT_TRUE(opened.ok()) << opened.message() << chain_.diagnostics();
+  auto fed = chain_.printer().waitFor("ev=status", 30s);
+  ASSERT_TRUE(fed.ok()) << fed.message() << chain_.diagnostics();
+  ASSERT_TRUE(kit_->isPrinterWorking());
+
+  ASSERT_TRUE(chain_.printer().mark("let go").ok());
+  kit_.reset();
+  const std::string link = std::to_string(suitetest::SimPrinter::eventLink(*opened));
+  // Closed or aborted: the object's end closes the connection itself.
+  auto letGo = chain_.printer().waitFor("link=" + link + " ev=link-", 30s);
+  EXPECT_TRUE(letGo.ok()) << letGo.message() << chain_.diagnostics();
+}
+
 // One request at a time: a nozzle check while a cleaning runs is refused
 // without a word, and the cleaning's end is the cleaning's.
 TEST_F(DirectPathUnderCupsd, ARequestWhileAnotherRunsIsRefused) {

@@ -173,6 +173,25 @@ class PrinterSettingsUnderCupsd : public ::testing::Test {
     view.zep_sendButton()->performClick();
     ASSERT_NO_FATAL_FAILURE(finishRequest(view));
   }
+  // Set-up of a panel on the direct path: its status request keeps
+  // watching the printer (a second after the printer first fed it, it
+  // still does, and nothing has ended) until Cancel, which ends it.
+  void setUpWaitsUntilCancel(caretaker::ViewController& view, Servicekit2& kit) {
+    log_.clear();
+    ASSERT_TRUE(chain_->printer().mark("set-up").ok());
+    view.setupView();
+    auto fed = chain_->printer().waitFor("ev=status", std::chrono::seconds(60));
+    ASSERT_TRUE(fed.ok()) << fed.message() << chain_->diagnostics();
+    ASSERT_TRUE(chain_->printer().mark("still asking").ok());
+    fed = chain_->printer().waitFor("ev=status", std::chrono::seconds(60));
+    ASSERT_TRUE(fed.ok()) << fed.message() << chain_->diagnostics();
+    EXPECT_TRUE(kit.isPrinterWorking());
+    EXPECT_EQ(kit.printerHistoryActionAtIndex(0), "ZEPUtilityUpdatePrinterStatus");
+    const auto codes = log_.codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), servicekit::kZEPPMStatusEnded), 0);
+    kit.cancelJob();
+    log_.clear();
+  }
   // The name of the user this test runs as (whose jobs the command filter
   // keeps account IDs for).
   static std::string thisUser() {
@@ -411,9 +430,11 @@ TEST_F(PrinterSettingsUnderCupsd, RemoteQueueTakesTheServersSettings) {
 }
 
 // A model 611 queue with another driver's PPD (its PC file name does not
-// begin with KLVQ) takes the direct path: Apply reaches the printer and
-// writes nothing into the scheduler's PPD, and account IDs are refused
-// there, nothing stored.
+// begin with KLVQ) takes the direct path. There the set-up's status
+// request keeps watching the printer until Cancel, which ends it; then
+// Apply of the custom settings and of the quiet mode reaches the printer
+// and writes nothing into the scheduler's PPD, and account IDs are refused,
+// nothing stored.
 TEST_F(PrinterSettingsUnderCupsd, DirectPathAppliesWithoutPPDWritesAndRefusesAccountIDs) {
   using caretaker::settings::AccountSettingViewController;
   constexpr const char* kForeign = "settingsforeign611";
@@ -426,6 +447,7 @@ TEST_F(PrinterSettingsUnderCupsd, DirectPathAppliesWithoutPPDWritesAndRefusesAcc
       suitetest::applyPPDVariant(suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueue)),
                                  {{{"PCFileName", ": \"GENKLV1.PPD\""},
                                    {"KLVQUTILAutoPowerOff", std::nullopt},
+                                   {"KLVQUTILSilentMode", std::nullopt},
                                    {"KLVQUTILAccountID00", std::nullopt},  // the stored IDs' block
                                    {"KLVQUTILAccountID01", std::nullopt}}}));
   ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kForeign, foreignPPD));
@@ -435,10 +457,23 @@ TEST_F(PrinterSettingsUnderCupsd, DirectPathAppliesWithoutPPDWritesAndRefusesAcc
 
   auto view = panel(kit, "CustomSetting", kForeign);
   ASSERT_NE(view, nullptr);
+  ASSERT_NO_FATAL_FAILURE(setUpWaitsUntilCancel(*view, *kit));
   ASSERT_NO_FATAL_FAILURE(applyAutoPowerOff(*view, 1));  // 15 minutes
   EXPECT_EQ(setting("B"), "OK 15");
   const auto stored = chain_->cupsd().storedPpdPath(kForeign);
   EXPECT_EQ(caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILAutoPowerOff",
+                                                                      stored.string()),
+            std::nullopt);
+
+  auto quiet = panel<caretaker::settings::SilentModeViewController>(kit, "SilentMode", kForeign);
+  ASSERT_NE(quiet, nullptr);
+  ASSERT_NO_FATAL_FAILURE(setUpWaitsUntilCancel(*quiet, *kit));
+  ASSERT_TRUE(quiet->zep_radioButton()->clickCell(1, 0));  // on
+  quiet->zep_sendButton()->performClick();
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*quiet));
+  EXPECT_EQ(kit->printerHistoryActionAtIndex(0), "ZEPUtilitySetSilentMode");
+  EXPECT_EQ(setting("J"), "OK 1");
+  EXPECT_EQ(caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILSilentMode",
                                                                       stored.string()),
             std::nullopt);
 
