@@ -281,6 +281,38 @@ TEST_F(DirectPathUnderCupsd, AStatusReadRunsUntilTheUserCancels) {
         << testing::PrintToString(received);
     EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), "ZEPUtilityUpdatePrinterStatus");
   }
+
+  // The printer then takes the next request, whose end is the only 0x0004.
+  log_.clear();
+  ASSERT_TRUE(chain_.printer().mark("after the reads").ok());
+  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
+  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
+  auto cleaned = chain_.printer().waitFor("ev=op-end op=Cleaning result=OK", 30s);
+  EXPECT_TRUE(cleaned.ok()) << cleaned.message() << chain_.diagnostics();
+  const auto codes = log_.codes();
+  EXPECT_EQ(codes.front(), kZEPPMStatusStarted);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusEnded), 1)
+      << "the cancelled reads posted no end of their own";
+  EXPECT_TRUE(kit_->isPrinterDone());
+}
+
+// A cleaning asked for right after a status read was cancelled, while the
+// plug-in may still be ending that read, runs in full: the printer gets
+// the cleaning inside its job and the request ends done.
+TEST_F(DirectPathUnderCupsd, ACleaningRightAfterACancelledReadReachesThePrinter) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  ASSERT_TRUE(chain_.printer().mark("read").ok());
+  kit_->updatePrinterStatusWithRequests(0x20);
+  auto fed = chain_.printer().waitFor("ev=status", 30s);
+  ASSERT_TRUE(fed.ok()) << fed.message() << chain_.diagnostics();
+  ASSERT_TRUE(chain_.printer().mark("cleaning").ok());
+  kit_->cancelJob();
+  log_.clear();
+  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
+  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded, 120s)) << chain_.diagnostics();
+  auto cleaned = chain_.printer().waitFor("ev=op-end op=Cleaning result=OK", 30s);
+  EXPECT_TRUE(cleaned.ok()) << cleaned.message() << chain_.diagnostics();
+  EXPECT_TRUE(kit_->isPrinterDone());
 }
 
 // The maintenance object let go while the plug-in still reads the
