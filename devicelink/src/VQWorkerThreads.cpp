@@ -1,5 +1,7 @@
 #include <devicelink/VQWorkerThreads.h>
 
+#include <iterator>
+
 namespace devicelink {
 
 VQWorkerThreads::~VQWorkerThreads() { joinAll(); }

@@ -60,6 +60,23 @@ class DirectPathUnderCupsd : public ::testing::Test {
     ASSERT_FALSE(kit_->receiver().usesCommandJobs());
   }
 
+  // A cleaning of every group from here on reaches the printer inside its
+  // job and ends done; its end is the only 0x0004 posted (a cancelled read
+  // before it posts none of its own).
+  void expectACleaningRunsInFull() {
+    log_.clear();
+    ASSERT_TRUE(chain_.printer().mark("cleaning").ok());
+    ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
+    ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded, 120s)) << chain_.diagnostics();
+    auto cleaned = chain_.printer().waitFor("ev=op-end op=Cleaning result=OK", 30s);
+    EXPECT_TRUE(cleaned.ok()) << cleaned.message() << chain_.diagnostics();
+    const auto codes = log_.codes();
+    EXPECT_EQ(codes.front(), kZEPPMStatusStarted) << testing::PrintToString(log_.received());
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusEnded), 1)
+        << testing::PrintToString(log_.received());
+    EXPECT_TRUE(kit_->isPrinterDone());
+  }
+
   // The printer's value of a setting ("J", "KS", ...).
   std::string setting(const std::string& name) {
     auto answer = chain_.printer().ctl("GET setting." + name);
@@ -282,18 +299,8 @@ TEST_F(DirectPathUnderCupsd, AStatusReadRunsUntilTheUserCancels) {
     EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), "ZEPUtilityUpdatePrinterStatus");
   }
 
-  // The printer then takes the next request, whose end is the only 0x0004.
-  log_.clear();
-  ASSERT_TRUE(chain_.printer().mark("after the reads").ok());
-  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
-  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
-  auto cleaned = chain_.printer().waitFor("ev=op-end op=Cleaning result=OK", 30s);
-  EXPECT_TRUE(cleaned.ok()) << cleaned.message() << chain_.diagnostics();
-  const auto codes = log_.codes();
-  EXPECT_EQ(codes.front(), kZEPPMStatusStarted);
-  EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusEnded), 1)
-      << "the cancelled reads posted no end of their own";
-  EXPECT_TRUE(kit_->isPrinterDone());
+  // The printer then takes the next request.
+  ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
 }
 
 // A cleaning asked for right after a status read was cancelled, while the
@@ -305,14 +312,8 @@ TEST_F(DirectPathUnderCupsd, ACleaningRightAfterACancelledReadReachesThePrinter)
   kit_->updatePrinterStatusWithRequests(0x20);
   auto fed = chain_.printer().waitFor("ev=status", 30s);
   ASSERT_TRUE(fed.ok()) << fed.message() << chain_.diagnostics();
-  ASSERT_TRUE(chain_.printer().mark("cleaning").ok());
   kit_->cancelJob();
-  log_.clear();
-  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
-  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded, 120s)) << chain_.diagnostics();
-  auto cleaned = chain_.printer().waitFor("ev=op-end op=Cleaning result=OK", 30s);
-  EXPECT_TRUE(cleaned.ok()) << cleaned.message() << chain_.diagnostics();
-  EXPECT_TRUE(kit_->isPrinterDone());
+  ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
 }
 
 // The maintenance object let go while the plug-in still reads the
