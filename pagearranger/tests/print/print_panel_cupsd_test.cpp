@@ -215,6 +215,9 @@ class InstalledItems {
     fs::permissions(item, fs::perms::owner_all);
   }
   bool ran(const std::string& name) const { return fs::exists(folder_ / (name + ".title")); }
+  std::string title(const std::string& name) const {
+    return suitetest::readTextFile(folder_ / (name + ".title"));
+  }
   std::string keptPDF(const std::string& name) const {
     return suitetest::readTextFile(folder_ / (name + ".pdf"));
   }
@@ -222,7 +225,7 @@ class InstalledItems {
  private:
   fs::path folder_;
   suitetest::ScopedEnvironment installed_{platform::kInstallDirEnvironmentVariable,
-                                          (folder_.parent_path()).string()};
+                                          folder_.parent_path().string()};
 };
 
 // An item chosen in the PDF menu prints to it at once: the print info's
@@ -259,13 +262,13 @@ TEST_F(LayoutPrintPanel, APDFWorkflowItemGetsTheLayoutExceptTheLayoutsOwnItem) {
     ASSERT_TRUE(end.handed);
     EXPECT_EQ(end.handed->destinationType, platform::kPMDestinationProcessPDF);
     EXPECT_FALSE(end.handed->jobID);
+    EXPECT_EQ(items.title(c.item), localizedText("MB_100"));
     EXPECT_EQ(items.keptPDF(c.item).rfind("%PDF", 0), 0u);
   }
 }
 
-// A pane that keeps the panel open makes no difference to where a later
-// Print goes: "Save as PDF" or a workflow item is for its own press, then
-// Print prints to the printer, and the file is never written.
+// An accessory whose edit is not complete at the first Print (its
+// commitEditing answers NO, which keeps the panel open), then is.
 class RefusingOnce : public platform::PrintPanelAccessory {
  public:
   std::string accessoryClassName() const override { return "RefusingOnce"; }
@@ -278,6 +281,9 @@ class RefusingOnce : public platform::PrintPanelAccessory {
   bool refuse_ = true;
 };
 
+// "Save as PDF" or a workflow item is for its own press: when the panel
+// was kept open, a later Print prints to the printer, and neither the file
+// is written nor the item run.
 TEST_F(LayoutPrintPanel, APrintAfterAKeptOpenSaveOrItemGoesToThePrinter) {
   const fs::path file = home_.path() / "kept-open.pdf";
   InstalledItems items(home_.path());
