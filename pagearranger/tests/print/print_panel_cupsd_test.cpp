@@ -5,12 +5,16 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "pagearranger/print/layout_printing.h"
+#include "pagearranger/print/print_completion.h"
 #include "platform/core/main_loop.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/paths.h"
 #include "platform/printdialog/save_panel.h"
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/print_session.h"
@@ -19,10 +23,12 @@
 #include "platform/ui/popup_button.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/testing.h"
+#include "print_queues.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
 #include "suitetest/pdf_builder.h"
 #include "suitetest/private_cupsd.h"
+#include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
 namespace {
@@ -31,31 +37,13 @@ using namespace pagearranger;
 namespace fs = std::filesystem;
 using platform::Value;
 
-class LayoutPrintPanel : public ::testing::Test {
+class LayoutPrintPanel : public pagearranger::test::SampleModelQueues {
  protected:
   static void SetUpTestSuite() {
-    root_ = new suitetest::TempRoot("kelvo-print-panel");
-    auto started = suitetest::PrivateCupsd::start();
-    ASSERT_TRUE(started.ok()) << started.message();
-    cupsd_ = std::move(started).value().release();
-    auto capture = suitetest::OptionsCapture::install(*cupsd_);
-    ASSERT_TRUE(capture.ok()) << capture.message();
-    capture_ = new suitetest::OptionsCapture(std::move(capture).value());
-    for (const char* model : {"611", "650", "352"}) {
-      const fs::path ppd = root_->path() / (std::string(model) + ".ppd");
-      suitetest::writeTextFile(
-          ppd, suitetest::applyPPDVariant(
-                   suitetest::readTextFile(suitetest::sourceRoot() / "queuesetup/tests/expected" /
-                                           (std::string(model) + "-queue.ppd")),
-                   suitetest::optionsCaptureVariant()));
-      ASSERT_TRUE(cupsd_->addQueue(std::string("q") + model, ppd, "file:///dev/null").ok());
+    SampleModelQueues::SetUpTestSuite();
+    if (cupsd_ != nullptr) {
+      ASSERT_TRUE(cupsd_->queueOperation(IPP_OP_CUPS_SET_DEFAULT, "q611").ok());
     }
-    ASSERT_TRUE(cupsd_->queueOperation(IPP_OP_CUPS_SET_DEFAULT, "q611").ok());
-  }
-  static void TearDownTestSuite() {
-    delete capture_;
-    delete cupsd_;
-    delete root_;
   }
 
   void SetUp() override {
@@ -90,9 +78,6 @@ class LayoutPrintPanel : public ::testing::Test {
     ASSERT_TRUE(heard) << name;
   }
 
-  static inline suitetest::TempRoot* root_ = nullptr;
-  static inline suitetest::PrivateCupsd* cupsd_ = nullptr;
-  static inline suitetest::OptionsCapture* capture_ = nullptr;
   suitetest::TempRoot home_{"kelvo-print-panel-home"};
   std::shared_ptr<platform::ui::ScriptedPresenter> presenter_ =
       std::make_shared<platform::ui::ScriptedPresenter>();
@@ -214,6 +199,120 @@ TEST_F(LayoutPrintPanel, SaveAsPDFWritesTheFileItsSavePanelNames) {
   EXPECT_NE(window_.attachedSheet(), nullptr);
   EXPECT_FALSE(fs::exists(file));
   ASSERT_TRUE(act("click cancelButton"));
+}
+
+// PDF-workflow items installed for the test: each notes the title it was
+// given and keeps the PDF it was handed (the job's own file goes after the
+// hand-over).
+class InstalledItems {
+ public:
+  explicit InstalledItems(const fs::path& root) : folder_(root / "install/PDF Services") {
+    fs::create_directories(folder_);
+  }
+  void install(const std::string& name) {
+    const fs::path item = folder_ / name;
+    std::ofstream(item) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.title\"\ncp \"$3\" \"$0.pdf\"\n";
+    fs::permissions(item, fs::perms::owner_all);
+  }
+  bool ran(const std::string& name) const { return fs::exists(folder_ / (name + ".title")); }
+  std::string title(const std::string& name) const {
+    return suitetest::readTextFile(folder_ / (name + ".title"));
+  }
+  std::string keptPDF(const std::string& name) const {
+    return suitetest::readTextFile(folder_ / (name + ".pdf"));
+  }
+
+ private:
+  fs::path folder_;
+  suitetest::ScopedEnvironment installed_{platform::kInstallDirEnvironmentVariable,
+                                          folder_.parent_path().string()};
+};
+
+// An item chosen in the PDF menu prints to it at once: the print info's
+// "NSSavePath" is the item's original path, as the platform fills it, and
+// the completion refuses the layout's own item ("AL_MSG_DISABLEFUNCTION":
+// the layout cannot be handed back to itself), which then never runs.
+TEST_F(LayoutPrintPanel, APDFWorkflowItemGetsTheLayoutExceptTheLayoutsOwnItem) {
+  const std::string ownItem = fs::path(kOwnWorkflowItemPath).filename().string();
+  InstalledItems items(home_.path());
+  items.install("Mail PDF");
+  items.install(ownItem);
+  const struct {
+    std::string item;
+    std::optional<std::string> refusal;
+  } cases[] = {{"Mail PDF", std::nullopt}, {ownItem, "AL_MSG_DISABLEFUNCTION"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    alerts_.clear();
+    ASSERT_TRUE(printing_->printDocument(window_)) << testing::PrintToString(alerts_);
+    ASSERT_TRUE(act("select pdfPopup " + c.item));
+    EXPECT_EQ(window_.attachedSheet(), nullptr);
+    EXPECT_EQ(*document_->printInfo().dictionary().get("NSSavePath").asString(),
+              "/Library/PDF Services/" + c.item);
+    ASSERT_TRUE(printing_->lastPrint());
+    const auto& end = *printing_->lastPrint();
+    EXPECT_EQ(end.completion.refusal, c.refusal);
+    EXPECT_EQ(alerts_, c.refusal ? std::vector<std::string>{*c.refusal} : std::vector<std::string>{});
+    EXPECT_EQ(items.ran(c.item), !c.refusal);
+    if (c.refusal) {
+      EXPECT_FALSE(end.printed);
+      continue;
+    }
+    ASSERT_EQ(end.printed, true);
+    ASSERT_TRUE(end.handed);
+    EXPECT_EQ(end.handed->destinationType, platform::kPMDestinationProcessPDF);
+    EXPECT_FALSE(end.handed->jobID);
+    EXPECT_EQ(items.title(c.item), localizedText("MB_100"));
+    EXPECT_EQ(items.keptPDF(c.item).rfind("%PDF", 0), 0u);
+  }
+}
+
+// An accessory whose edit is not complete at the first Print (its
+// commitEditing answers NO, which keeps the panel open), then is.
+class RefusingOnce : public platform::PrintPanelAccessory {
+ public:
+  std::string accessoryClassName() const override { return "RefusingOnce"; }
+  platform::ui::View* accessoryView() override { return nullptr; }
+  void setRepresentedPrintInfo(std::shared_ptr<platform::PrintInfo>) override {}
+  std::vector<SummaryItem> localizedSummaryItems() const override { return {}; }
+  bool commitEditing() override { return std::exchange(refuse_, false) == false; }
+
+ private:
+  bool refuse_ = true;
+};
+
+// "Save as PDF" or a workflow item is for its own press: when the panel
+// was kept open, a later Print prints to the printer, and neither the file
+// is written nor the item run.
+TEST_F(LayoutPrintPanel, APrintAfterAKeptOpenSaveOrItemGoesToThePrinter) {
+  const fs::path file = home_.path() / "kept-open.pdf";
+  InstalledItems items(home_.path());
+  items.install("Mail PDF");
+  for (const std::string chosen : {platform::kSaveAsPDFItem, "Mail PDF"}) {
+    SCOPED_TRACE(chosen);
+    if (chosen == platform::kSaveAsPDFItem)
+      presenter_->expectWindow(platform::kSavePanelIdentifier).run([&](platform::ui::Window& panel) {
+        ASSERT_TRUE(platform::ui::performAct(panel, "enter saveNameField " + file.string()));
+        ASSERT_TRUE(platform::ui::performAct(panel, "click saveButton"));
+      });
+    ASSERT_TRUE(printing_->printDocument(window_));
+    printing_->panel()->addAccessoryController(std::make_shared<RefusingOnce>());
+    ASSERT_TRUE(act("select pdfPopup " + chosen));
+    EXPECT_EQ(presenter_->pending(), 0u);
+    ASSERT_NE(window_.attachedSheet(), nullptr) << "the pane kept the panel open";
+    EXPECT_EQ(document_->printInfo().printSession().destinationType(),
+              platform::kPMDestinationPrinter);
+    ASSERT_TRUE(act("click printButton"));
+    EXPECT_EQ(window_.attachedSheet(), nullptr);
+    ASSERT_TRUE(printing_->lastPrint());
+    const auto& end = *printing_->lastPrint();
+    ASSERT_EQ(end.printed, true) << end.completion.refusal.value_or("");
+    ASSERT_TRUE(end.handed && end.handed->jobID);
+    EXPECT_EQ(end.handed->destinationType, platform::kPMDestinationPrinter);
+    ASSERT_TRUE(cupsd_->waitForJobState(*end.handed->jobID, {IPP_JSTATE_COMPLETED}).ok());
+  }
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(items.ran("Mail PDF"));
 }
 
 }  // namespace

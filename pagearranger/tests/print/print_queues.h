@@ -1,7 +1,11 @@
-// A private scheduler shared by a test suite, with a queue "layout" of a
-// model the layout supports and a queue "other" of one it does not; both
-// PPDs have the papers A4, A3.Sheet, A2.FullBleed and B0_OVERSIZE, a
-// hardware bottom margin of 14.17 and a widest print of 1000 points.
+// Private schedulers shared by a test suite:
+// - PrintQueues: a queue "layout" of a model the layout supports and a
+//   queue "other" of one it does not; both PPDs have the papers A4,
+//   A3.Sheet, A2.FullBleed and B0_OVERSIZE, a hardware bottom margin of
+//   14.17 and a widest print of 1000 points.
+// - SampleModelQueues: queues q611 and q650 of the sample models the
+//   layout supports and q352 of one it does not (the queue set-up tool's
+//   PPDs), each job handed to the options capture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +14,7 @@
 #include <tuple>
 
 #include "suitetest/fixture_files.h"
+#include "suitetest/options_capture.h"
 #include "suitetest/private_cupsd.h"
 #include "suitetest/temp_root.h"
 
@@ -92,6 +97,38 @@ class PrintQueues : public ::testing::Test {
 
   static inline suitetest::TempRoot* root_ = nullptr;
   static inline suitetest::PrivateCupsd* cupsd_ = nullptr;
+};
+
+class SampleModelQueues : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = new suitetest::TempRoot("kelvo-sample-model-queues");
+    auto started = suitetest::PrivateCupsd::start();
+    ASSERT_TRUE(started.ok()) << started.message();
+    cupsd_ = std::move(started).value().release();
+    auto capture = suitetest::OptionsCapture::install(*cupsd_);
+    ASSERT_TRUE(capture.ok()) << capture.message();
+    capture_ = new suitetest::OptionsCapture(std::move(capture).value());
+    for (const std::string model : {"611", "650", "352"}) {
+      const auto ppd = root_->path() / (model + "-queue.ppd");
+      suitetest::writeTextFile(
+          ppd, suitetest::applyPPDVariant(
+                   suitetest::readTextFile(suitetest::sourceRoot() / "queuesetup/tests/expected" /
+                                           (model + "-queue.ppd")),
+                   suitetest::optionsCaptureVariant()));
+      auto added = cupsd_->addQueue("q" + model, ppd, "file:///dev/null");
+      ASSERT_TRUE(added.ok()) << added.message();
+    }
+  }
+  static void TearDownTestSuite() {
+    delete capture_;
+    delete cupsd_;
+    delete root_;
+  }
+
+  static inline suitetest::TempRoot* root_ = nullptr;
+  static inline suitetest::PrivateCupsd* cupsd_ = nullptr;
+  static inline suitetest::OptionsCapture* capture_ = nullptr;
 };
 
 }  // namespace pagearranger::test

@@ -6,9 +6,14 @@
 // settings worked out from the print and with the reviewed placements of
 // tests/expected/print-e2e-*.txt, and the document is rendered by Poppler
 // with the jobs' markers probed. A job sent to the preview's PDF-workflow
-// item reaches a stand-in item that notes what it was given.
+// item reaches a stand-in item that notes what it was given, and through
+// the installed item the preview, which shows the layout.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <suite/vendor.h>
+#include <sys/wait.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <fstream>
@@ -31,10 +36,13 @@
 #include "platform/printing/print_settings_values.h"
 #include "platform/ui/application.h"
 #include "platform/ui/presenter.h"
+#include "print_queues.h"
 #include "printed_placements.h"
+#include "suitetest/event_wait.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
 #include "suitetest/private_cupsd.h"
+#include "suitetest/process.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
@@ -127,33 +135,8 @@ double numberIn(const Options& options, const std::string& key) {
   return found == options.end() ? -1 : std::strtod(found->second.c_str(), nullptr);
 }
 
-class LayoutPrintTest : public ::testing::Test {
+class LayoutPrintTest : public test::SampleModelQueues {
  protected:
-  static void SetUpTestSuite() {
-    root_ = new suitetest::TempRoot("kelvo-layout-print");
-    auto started = suitetest::PrivateCupsd::start();
-    ASSERT_TRUE(started.ok()) << started.message();
-    cupsd_ = std::move(started).value().release();
-    auto capture = suitetest::OptionsCapture::install(*cupsd_);
-    ASSERT_TRUE(capture.ok()) << capture.message();
-    capture_ = new suitetest::OptionsCapture(std::move(capture).value());
-    const fs::path queues = QUEUE_PPD_DIR;
-    for (const auto& [queue, ppd, captured] :
-         {std::tuple{"q611", "611-queue.ppd", true}, std::tuple{"q650", "650-queue.ppd", true},
-          std::tuple{"q352", "352-queue.ppd", false}}) {
-      std::string text = suitetest::readTextFile(queues / ppd);
-      if (captured) text = suitetest::applyPPDVariant(text, suitetest::optionsCaptureVariant());
-      const fs::path path = root_->path() / ppd;
-      suitetest::writeTextFile(path, text);
-      auto added = cupsd_->addQueue(queue, path, "file:///dev/null");
-      ASSERT_TRUE(added.ok()) << added.message();
-    }
-  }
-  static void TearDownTestSuite() {
-    delete capture_;
-    delete cupsd_;
-    delete root_;
-  }
   void SetUp() override {
     platform::ui::Application::shared().reset();
     platform::ui::Application::shared().setPresenter(presenter_);
@@ -256,9 +239,6 @@ class LayoutPrintTest : public ::testing::Test {
     }
   }
 
-  static inline suitetest::TempRoot* root_ = nullptr;
-  static inline suitetest::PrivateCupsd* cupsd_ = nullptr;
-  static inline suitetest::OptionsCapture* capture_ = nullptr;
   std::shared_ptr<platform::ui::ScriptedPresenter> presenter_ =
       std::make_shared<platform::ui::ScriptedPresenter>();
 };
@@ -394,6 +374,52 @@ TEST_F(LayoutPrintTest, ARollLayoutSentToThePreviewCarriesItsStartAndTheExtensio
   for (const char* key : {"KLVQCorrectOutputWidthSize", "cupsBorderlessScalingFactor"})
     EXPECT_EQ(options.count(key), 0u) << key;
 }
+
+#ifdef PROOFSHEET_PROGRAM
+// The same roll layout through the installed preview item to a running
+// preview: Proofsheet takes the job in and shows the layout's one page on
+// the roll the job was fitted to, 914.4 mm (2592 points) wide and as long
+// as the roll fit makes it, 2862.7486 (worked out in print-e2e-roll.txt).
+TEST_F(LayoutPrintTest, ARollLayoutSentToThePreviewIsShownByThePreview) {
+  suitetest::ScopedEnvironment installed(platform::kInstallDirEnvironmentVariable,
+                                         std::string(PREVIEW_INSTALL_DIR));
+  const fs::path runtime = platform::userRuntimeDir().value();
+  const fs::path socket = runtime / (std::string(SUITE_VENDOR_PREFIX) + ".Proofsheet.events");
+  const fs::path dump = root_->path() / "preview-layout";
+  suitetest::FolderWatch socketWatch(runtime);
+  const suitetest::Spawned preview = suitetest::spawnProcess(
+      {PROOFSHEET_PROGRAM, "--headless", "--dump", "layout", "--jobs", "1"},
+      {.environment = suitetest::environmentWith({}), .outputFile = dump});
+  ASSERT_GT(preview.pid, 0) << preview.error;
+  const bool serving = suitetest::waitUntil([&] { return fs::exists(socket); }, socketWatch,
+                                            suitetest::deadlineIn(std::chrono::seconds(30)));
+
+  MarkedLayout marked({{{400, 600}, {50, 200}, 0}});
+  PanelAnswers answers;
+  answers.noPrint = true;
+  answers.toPreview = true;
+  answers.extension = {
+      {"KLVQExpansionType", "2"}, {"KLVQFitRollPaperWidth", "2"}, {"KLVQRollPaperWidth", "6"}};
+  const Printed printed = serving ? print("q611", marked, answers) : Printed{};
+  // A preview that got no job would wait for one.
+  if (printed.heard != true) ::kill(preview.pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(preview.pid, &status, 0), preview.pid);
+  ASSERT_TRUE(serving) << "the preview opened no event socket";
+  ASSERT_EQ(printed.heard, true) << printed.done.refusal.value_or("") << contentsOf(dump);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string text = contentsOf(dump);
+  EXPECT_EQ(text.rfind("layout: MB_100\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\n  rollWidth: 2592\n"), std::string::npos) << text;
+  const std::size_t base = text.find("\n  baseSize: ");
+  ASSERT_NE(base, std::string::npos) << text;
+  char* end = nullptr;
+  EXPECT_EQ(std::strtod(text.c_str() + base + 13, &end), 2592) << text;
+  EXPECT_NEAR(std::strtod(end, nullptr), 2862.7486, 1e-3) << text;
+  EXPECT_NE(text.find("\n  page 1: source 1; angle 0; mirror 0;"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\n  page 2:"), std::string::npos) << text;
+}
+#endif
 
 // A destination of model 352, which the layout does not support: refused
 // with "AL_MSG_UNSUPPORTED", and the queue gets no job.

@@ -171,7 +171,7 @@ void PrintPanel::saveAsPDF() {
   if (!file) return;
   printInfo_->printSession().setDestination(kPMDestinationFile, "application/pdf",
                                             fileURLWithPath(file->string()));
-  print();
+  printOnceToChosenDestination();
 }
 
 void PrintPanel::printToWorkflowItem(const std::string& name) {
@@ -180,7 +180,15 @@ void PrintPanel::printToWorkflowItem(const std::string& name) {
     controls_->showMessage(chosen.message());
     return;
   }
+  printOnceToChosenDestination();
+}
+
+void PrintPanel::printOnceToChosenDestination() {
   print();
+  // The PDF menu's file or item is for this one press: when a pane or an
+  // accessory kept the panel open, a later Print goes to the printer again.
+  if (dialog_ != nullptr)
+    printInfo_->printSession().setDestination(kPMDestinationPrinter, "", std::nullopt);
 }
 
 void PrintPanel::end(long code) {

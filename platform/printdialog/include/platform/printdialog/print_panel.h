@@ -137,10 +137,13 @@ class PrintPanel {
   Status setOrientation(int orientation);
   void print();
   void cancel();
-  // The file "Save as PDF" writes; nothing happens when the user cancels
-  // the save panel.
+  // Print to the file "Save as PDF" writes; nothing happens when the user
+  // cancels the save panel.
   void saveAsPDF();
+  // Print to the installed PDF-workflow item of that name.
   void printToWorkflowItem(const std::string& name);
+  // Either prints once to its destination: when a pane or an accessory
+  // keeps the panel open, the destination is the printer again.
 
  private:
   PrintPanel() = default;
@@ -152,6 +155,9 @@ class PrintPanel {
   void fillPrinterDependentControls();
   void clearPaneBox();
   void writeRangeAndSavePath();
+  // Print to the file or workflow item just chosen; the destination goes
+  // back to the printer when the panel stays up.
+  void printOnceToChosenDestination();
   void end(long code);
 
   unsigned options_ = ShowsCopies | ShowsPageRange | ShowsOrientation | ShowsScaling | ShowsPreview;
