@@ -310,6 +310,9 @@ TEST_F(DirectPathUnderCupsd, ACleaningRightAfterACancelledReadReachesThePrinter)
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
   ASSERT_TRUE(chain_.printer().mark("read").ok());
   kit_->updatePrinterStatusWithRequests(0x20);
+  // The plug-in's start, relayed: nothing of the read is on its way to
+  // the log any more.
+  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusProgress)) << chain_.diagnostics();
   auto fed = chain_.printer().waitFor("ev=status", 30s);
   ASSERT_TRUE(fed.ok()) << fed.message() << chain_.diagnostics();
   kit_->cancelJob();
