@@ -89,6 +89,9 @@ void MediaSettingViewController::zepCreateUI() {
         buttonFrame, image, nullptr, action ? "zepMediaSettingRow:" : "",
         action ? platform::ui::Control::Action([action](platform::ui::Object*) { action(); })
                : platform::ui::Control::Action());
+    // Named by its function, as the other panels' rows are, so that an act
+    // ("click ZEPUtilityUpdateMediaSetting") finds it.
+    if (button != nullptr) button->setIdentifier(function);
     const auto* localize = zep_localizeInformation().get();
     const auto title = localize ? localize->localizeStringWithKeyArray({function, "Title"})
                                 : std::optional<std::string>();

@@ -25,6 +25,7 @@
 #include "caretaker/settings/media_views.h"
 #include "platform/core/main_loop.h"
 #include "platform/printing/printers.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
 #include "servicekit/Servicekit2.h"
@@ -240,7 +241,8 @@ TEST_F(MediaUpdateUnderCupsd, ACallerOutsideTheAdministratorsGetsResultOneAndNoS
       ~Restore() { servicekit::HelperClientSettings::setDefaults(settings); }
     } restore{installedSettings};
     ASSERT_NO_FATAL_FAILURE(makePanel(queue, 611));
-    view_->zepCheckUpdateMediaSetting();
+    const auto clicked = platform::ui::performAct(*window_, "click ZEPUtilityUpdateMediaSetting");
+    ASSERT_TRUE(clicked.ok()) << clicked.message();
     ASSERT_EQ(shownMessage(), kCheckText);
     ASSERT_NO_FATAL_FAILURE(confirmAndRunToTheEnd());
     ASSERT_EQ(shownMessage(), kOfferText);
