@@ -150,6 +150,8 @@ void MediaSettingViewController::showSheet(MediaSheet which, std::function<void(
   sheet->setRepresentedObject(std::move(representedObject));
   sheet->setZep_mainWindow(zep_window());
   sheet->okButtonSetDefault();
+  // No extra buttons: the sheet's own extra button would show empty.
+  sheet->setHiddenExtraButton(true);
   sheet->setEndGuidance(
       this, [onOK = std::move(onOK), onOther = std::move(onOther)](GuidanceSheetController& ended,
                                                                     platform::Dictionary*) {
