@@ -89,6 +89,9 @@ void MediaSettingViewController::zepCreateUI() {
         buttonFrame, image, nullptr, action ? "zepMediaSettingRow:" : "",
         action ? platform::ui::Control::Action([action](platform::ui::Object*) { action(); })
                : platform::ui::Control::Action());
+    // Named by its function, as the other panels' rows are, so that an act
+    // ("click ZEPUtilityUpdateMediaSetting") finds it.
+    if (button != nullptr) button->setIdentifier(function);
     const auto* localize = zep_localizeInformation().get();
     const auto title = localize ? localize->localizeStringWithKeyArray({function, "Title"})
                                 : std::optional<std::string>();
@@ -147,6 +150,8 @@ void MediaSettingViewController::showSheet(MediaSheet which, std::function<void(
   sheet->setRepresentedObject(std::move(representedObject));
   sheet->setZep_mainWindow(zep_window());
   sheet->okButtonSetDefault();
+  // No extra buttons: the sheet's own extra button would show empty.
+  sheet->setHiddenExtraButton(true);
   sheet->setEndGuidance(
       this, [onOK = std::move(onOK), onOther = std::move(onOther)](GuidanceSheetController& ended,
                                                                     platform::Dictionary*) {

@@ -127,11 +127,15 @@ class MediaSetting : public SheetTest {
     view->setMediaMaintenance(std::move(scripted));
     return view;
   }
-  // The message of the sheet on the window; "(none)" without one.
+  // The message of the sheet on the window; "(none)" without one. The
+  // panel's sheets have no extra button: one shown is named after the text.
   static std::string shownSheet(const MediaSettingViewController& view) {
     const auto& sheet = view.zep_guidanceSheet();
     if (!sheet || !sheet->isShown()) return "(none)";
-    return sheet->zep_messageString().value_or("(no message)");
+    std::string shown = sheet->zep_messageString().value_or("(no message)");
+    if (sheet->zep_extraButton() != nullptr && !sheet->zep_extraButton()->isHidden())
+      shown += " (with an extra button)";
+    return shown;
   }
   // A request of the maintenance object ended with the action.
   void ended(MediaSettingViewController& view, const char* action) {

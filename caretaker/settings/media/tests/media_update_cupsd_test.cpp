@@ -7,8 +7,11 @@
 // with the canvas among its media types; model 650's printer holds the
 // installed database, so its check ends in the up-to-date sheet; model
 // 462 lists no media functions, so a launch's update request does
-// nothing there. Real time, so labelled slow.
+// nothing there. A caller outside the administrators' group is this test
+// program run again as user nobody (setpriv), its panel on the queue the
+// first run set up: the helper refuses it. Real time, so labelled slow.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,13 +25,16 @@
 #include "caretaker/settings/media_views.h"
 #include "platform/core/main_loop.h"
 #include "platform/printing/printers.h"
+#include "platform/ui/acts.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
 #include "servicekit/Servicekit2.h"
+#include "servicekit/helperclient/ZEPXPCServiceHandler.h"
 #include "servicekit/servicekit_keys.h"
 #include "servicekit_test/maintenance_chain.h"
 #include "servicekit_test/notification_log.h"
 #include "suitetest/privileged_helper.h"
+#include "suitetest/process.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/sim_printer_queue.h"
 #include "suitetest/temp_root.h"
@@ -48,6 +54,13 @@ constexpr const char* kUpToDateText = "The media information of the print queue 
 constexpr const char* kFinishedText = "The media information has been updated.";
 // The canvas the newer database adds, as a media-type choice of the PPD.
 constexpr const char* kCanvasChoice = "*KLVQMediaType 18924766";
+// Set in the run as another user: the queue its panel is on, and the
+// socket of the first run's helper.
+constexpr const char* kCallerQueueVariable = "CARETAKER_TEST_OTHER_CALLER_QUEUE";
+constexpr const char* kCallerSocketVariable = "CARETAKER_TEST_OTHER_CALLER_HELPER";
+// The user and group of that run: in no group but its own.
+const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=nobody", "--regid=nogroup",
+                                            "--clear-groups"};
 
 std::string fileText(const fs::path& path) {
   std::ifstream in(path);
@@ -100,7 +113,7 @@ class MediaUpdateUnderCupsd : public ::testing::Test {
   // with the window's maintenance object.
   void makePanel(const char* queue, std::int16_t model) {
     const auto lookup = caretaker::printerModelWithQueName(queue);
-    ASSERT_TRUE(lookup.model.has_value()) << lookup.reason << "\n" << chain_->diagnostics();
+    ASSERT_TRUE(lookup.model.has_value()) << lookup.reason << "\n" << diagnostics();
     kit_ = servicekit::Servicekit2::initWithQueName(queue, model, 0);
     log_.attach(*kit_);
     window_ = std::make_shared<platform::ui::Window>(platform::ui::Size{640, 480});
@@ -134,9 +147,12 @@ class MediaUpdateUnderCupsd : public ::testing::Test {
                                               servicekit::kZEPPMStatusEnded) != codes.end();
                            },
                            180s) == platform::MainLoop::RunResult::ConditionMet;
-    ASSERT_TRUE(ended) << chain_->diagnostics() << (helper_ ? helper_->errorOutput() : "");
+    ASSERT_TRUE(ended) << diagnostics() << (helper_ ? helper_->errorOutput() : "");
     view_->update(platform::Notification{log_.name(), kit_.get(), log_.received().back()});
   }
+
+  // The scheduler's and printer's logs; the run as another user has none.
+  std::string diagnostics() const { return chain_ ? chain_->diagnostics() : std::string(); }
 
   suitetest::ScopedEnvironment language_{"LANGUAGE", "en"};
   suitetest::TempRoot root_{"caretaker-media-update"};
@@ -202,6 +218,69 @@ TEST_F(MediaUpdateUnderCupsd, ModelFourSixtyTwoOffersNoMediaUpdate) {
   EXPECT_EQ(shownMessage(), std::nullopt);
   EXPECT_FALSE(view_->zep_isNewLaunch());
   EXPECT_TRUE(log_.received().empty());
+}
+
+// The administrators' check of the helper, through the panel: a caller in
+// no group but its own (user nobody) confirms the check and the offered
+// update; the helper refuses its authorization, so the update ends with
+// result 1 and no sheet, and the queue keeps its PPD. That caller is this
+// test run again through setpriv, on the queue and helper of this run.
+TEST_F(MediaUpdateUnderCupsd, ACallerOutsideTheAdministratorsGetsResultOneAndNoSheet) {
+  if (const char* queue = std::getenv(kCallerQueueVariable)) {
+    // The run as the other user, with a suite root of its own (the first
+    // run's is not its to write) and the first run's helper.
+    const char* socket = std::getenv(kCallerSocketVariable);
+    ASSERT_NE(socket, nullptr);
+    ASSERT_NE(::getuid(), 0u) << "runs as another user than root";
+    const auto installedSettings = servicekit::HelperClientSettings::defaults();
+    auto settings = installedSettings;
+    settings.socketPath = socket;
+    servicekit::HelperClientSettings::setDefaults(settings);
+    struct Restore {
+      servicekit::HelperClientSettings settings;
+      ~Restore() { servicekit::HelperClientSettings::setDefaults(settings); }
+    } restore{installedSettings};
+    ASSERT_NO_FATAL_FAILURE(makePanel(queue, 611));
+    const auto clicked = platform::ui::performAct(*window_, "click ZEPUtilityUpdateMediaSetting");
+    ASSERT_TRUE(clicked.ok()) << clicked.message();
+    ASSERT_EQ(shownMessage(), kCheckText);
+    ASSERT_NO_FATAL_FAILURE(confirmAndRunToTheEnd());
+    ASSERT_EQ(shownMessage(), kOfferText);
+    ASSERT_NO_FATAL_FAILURE(confirmAndRunToTheEnd());
+    EXPECT_EQ(kit_->updateMediaResult(), 1u) << "the authorization was refused";
+    EXPECT_EQ(shownMessage(), std::nullopt);
+    return;
+  }
+
+  if (::geteuid() != 0) GTEST_SKIP() << "running a program as another user needs root";
+  const fs::path program = fs::read_symlink("/proc/self/exe");
+  std::vector<std::string> probe = kAsNobody;
+  probe.insert(probe.end(), {"test", "-x", program.string()});
+  if (const auto reachable = suitetest::runProcess(probe); reachable.exitStatus != 0)
+    GTEST_SKIP() << "user nobody cannot run " << program << " here (setpriv: "
+                 << (reachable.started ? reachable.err : "not installed") << ")";
+
+  constexpr const char* kQueue = "mediaupdate611";
+  ASSERT_NO_FATAL_FAILURE(start(CARETAKER_SIM_SCENARIO_611, kQueue, "KLV-S1000 Pro"));
+  ASSERT_NO_FATAL_FAILURE(startHelper());
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::vector<std::string> command = kAsNobody;
+  command.insert(command.end(), {program.string(), std::string("--gtest_filter=") +
+                                                       test->test_suite_name() + "." + test->name()});
+  suitetest::ProcessOptions options;
+  for (const auto& [name, value] : chain_->childEnvironment()) options.environment[name] = value;
+  options.environment["CUPS_SERVERROOT"] = std::getenv("CUPS_SERVERROOT");
+  options.environment[kCallerQueueVariable] = kQueue;
+  options.environment[kCallerSocketVariable] = helper_->socketPath().string();
+  options.timeLimit = 300s;
+  const auto run = suitetest::runProcess(command, options);
+  EXPECT_EQ(run.exitStatus, 0) << run.out << run.err << diagnostics() << helper_->errorOutput();
+  EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out;
+
+  auto after = platform::copyPrinterPPDPath(kQueue);
+  ASSERT_TRUE(after.ok()) << after.message();
+  EXPECT_EQ(fileText(*after).find(kCanvasChoice), std::string::npos)
+      << "the refused update saved nothing";
 }
 
 }  // namespace media_update_e2e
