@@ -81,10 +81,12 @@ class UpdatedUtility {
     std::filesystem::create_directories(contents);
     auto info = platform::readPropertyListFile(installed / "Contents" / "Info.plist");
     EXPECT_TRUE(info.ok()) << info.message();
-    platform::Dictionary dictionary =
-        info.ok() && info->asDictionary() != nullptr ? *info->asDictionary() : platform::Dictionary{};
+    platform::Dictionary dictionary = info.ok() && info->asDictionary() != nullptr
+                                          ? *info->asDictionary()
+                                          : platform::Dictionary{};
     dictionary.set("CFBundleShortVersionString", platform::Value(shortVersion));
-    EXPECT_TRUE(platform::writePropertyListFile(contents / "Info.plist", platform::Value(dictionary)));
+    EXPECT_TRUE(
+        platform::writePropertyListFile(contents / "Info.plist", platform::Value(dictionary)));
     std::filesystem::create_directory_symlink(installed / "Contents" / "Resources",
                                               contents / "Resources");
     auto bundle = platform::Bundle::open(folder / "Caretaker.app");
@@ -217,14 +219,15 @@ class PrinterSettingsUnderCupsd : public ::testing::Test {
   // The ICC profile download panel of the queue in a window, and a press
   // of its row's button.
   std::shared_ptr<caretaker::settings::ICCProfileDLViewController> iccPanel(const char* queue) {
-    auto view = panel<caretaker::settings::ICCProfileDLViewController>(nullptr, "ICCProfileDL",
-                                                                       queue);
+    auto view =
+        panel<caretaker::settings::ICCProfileDLViewController>(nullptr, "ICCProfileDL", queue);
     if (!window_) window_ = std::make_shared<platform::ui::Window>(platform::ui::Size{640, 480});
     if (view) view->setZep_window(window_.get());
     return view;
   }
   static void pressICCButton(caretaker::settings::ICCProfileDLViewController& view) {
-    auto* button = dynamic_cast<Button*>(view.zep_functionView()->viewWithIdentifier("ICCProfileDL"));
+    auto* button =
+        dynamic_cast<Button*>(view.zep_functionView()->viewWithIdentifier("ICCProfileDL"));
     ASSERT_NE(button, nullptr);
     button->performClick();
   }

@@ -319,7 +319,9 @@ TEST_F(RemainingInkPanel, TheRadioFormWithDetectionOffSelectsDisableAndEnableNee
 // opener, at 352's detection anchor, for the panel's printer; with no
 // opener set it opens nothing and the sheet stays.
 TEST_F(RemainingInkPanel, TheRadioSheetsHelpButtonUsesTheProgramsOpener) {
-  std::vector<std::pair<std::optional<std::string>, std::int64_t>> opened;
+  // The anchors opened, each with its printer's model.
+  using Opened = std::vector<std::pair<std::optional<std::string>, std::int64_t>>;
+  Opened opened;
   RemainingInkLevelSettingViewController::setHelpOpener(
       [&opened](const std::optional<std::string>& anchor,
                 const caretaker::VQPrinterInformation& printer) {
@@ -331,8 +333,7 @@ TEST_F(RemainingInkPanel, TheRadioSheetsHelpButtonUsesTheProgramsOpener) {
   ASSERT_NE(sheet, nullptr);
   ASSERT_NE(sheet->zep_extraButton(), nullptr);
   sheet->zep_extraButton()->performClick();
-  EXPECT_EQ(opened, (std::vector<std::pair<std::optional<std::string>, std::int64_t>>{
-                        {"PDG_MAINTENANCE", 352}}));
+  EXPECT_EQ(opened, (Opened{{"PDG_MAINTENANCE", 352}}));
 
   RemainingInkLevelSettingViewController::setHelpOpener(nullptr);
   sheet->zep_extraButton()->performClick();
