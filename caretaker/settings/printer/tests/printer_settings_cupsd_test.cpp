@@ -7,10 +7,15 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "caretaker/GuidanceSheetController.h"
 #include "caretaker/GuidanceSheetPresenter.h"
 #include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/VQUtilityViewCreator.h"
+#include "platform/core/bundle.h"
+#include "platform/core/plist.h"
 #include "platform/core/system.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
@@ -22,10 +27,12 @@
 #include "platform/ui/window.h"
 #include "printer_settings/AccountSettingViewController.h"
 #include "printer_settings/CustomSettingViewController.h"
+#include "printer_settings/ICCProfileDLViewController.h"
 #include "printer_settings/PaperSourceAndInkUsage.h"
 #include "printer_settings/PowerSettingViewController.h"
 #include "printer_settings/SilentModeViewController.h"
 #include "printer_settings/register_views.h"
+#include "printercore/manual_urls.h"
 #include "printercore/settings.h"
 #include "servicekit/Servicekit2.h"
 #include "servicekit/framework/VQPrinterReceiverHandler.h"
@@ -54,6 +61,42 @@ using servicekit::Servicekit2;
 constexpr const char* kQueue = "settings611";
 constexpr const char* kQueue650 = "settings650";
 constexpr const char* kQueue352 = "settings352";
+
+// The system version this process emulates while it lives.
+struct EmulatedSystem {
+  explicit EmulatedSystem(const platform::OSVersion& version) { platform::setOSVersion(version); }
+  ~EmulatedSystem() { platform::resetOSVersion(); }
+  EmulatedSystem(const EmulatedSystem&) = delete;
+  EmulatedSystem& operator=(const EmulatedSystem&) = delete;
+};
+
+// The utility after an update: the installed bundle's resources under an
+// Info.plist whose short version string is `shortVersion`; the main bundle
+// until it goes, then the installed one again.
+class UpdatedUtility {
+ public:
+  UpdatedUtility(const std::filesystem::path& folder, const std::string& shortVersion) {
+    const std::filesystem::path installed = CARETAKER_BUNDLE_DIR;
+    const auto contents = folder / "Caretaker.app" / "Contents";
+    std::filesystem::create_directories(contents);
+    auto info = platform::readPropertyListFile(installed / "Contents" / "Info.plist");
+    EXPECT_TRUE(info.ok()) << info.message();
+    platform::Dictionary dictionary = info.ok() && info->asDictionary() != nullptr
+                                          ? *info->asDictionary()
+                                          : platform::Dictionary{};
+    dictionary.set("CFBundleShortVersionString", platform::Value(shortVersion));
+    EXPECT_TRUE(
+        platform::writePropertyListFile(contents / "Info.plist", platform::Value(dictionary)));
+    std::filesystem::create_directory_symlink(installed / "Contents" / "Resources",
+                                              contents / "Resources");
+    auto bundle = platform::Bundle::open(folder / "Caretaker.app");
+    EXPECT_TRUE(bundle.ok()) << bundle.message();
+    if (bundle.ok()) platform::Bundle::setMainBundle(*bundle);
+  }
+  ~UpdatedUtility() { caretakertest::useInstalledBundle(); }
+  UpdatedUtility(const UpdatedUtility&) = delete;
+  UpdatedUtility& operator=(const UpdatedUtility&) = delete;
+};
 
 // Answers every sheet with OK at once.
 class OKPresenter : public GuidanceSheetPresenter {
@@ -192,6 +235,42 @@ class PrinterSettingsUnderCupsd : public ::testing::Test {
     kit.cancelJob();
     log_.clear();
   }
+  // The ICC profile download panel of the queue in a window, and a press
+  // of its row's button.
+  std::shared_ptr<caretaker::settings::ICCProfileDLViewController> iccPanel(const char* queue) {
+    auto view =
+        panel<caretaker::settings::ICCProfileDLViewController>(nullptr, "ICCProfileDL", queue);
+    if (!window_) window_ = std::make_shared<platform::ui::Window>(platform::ui::Size{640, 480});
+    if (view) view->setZep_window(window_.get());
+    return view;
+  }
+  static void pressICCButton(caretaker::settings::ICCProfileDLViewController& view) {
+    auto* button =
+        dynamic_cast<Button*>(view.zep_functionView()->viewWithIdentifier("ICCProfileDL"));
+    ASSERT_NE(button, nullptr);
+    button->performClick();
+  }
+  // The information sheet shown, ended with OK, its box ticked when asked.
+  static void answerICCSheet(caretaker::settings::ICCProfileDLViewController& view, bool tickBox) {
+    const auto sheet = view.zep_guidanceSheet();
+    ASSERT_NE(sheet, nullptr) << "the information sheet";
+    auto* box = dynamic_cast<Button*>(sheet->zep_controlsDictionary().at("CheckBox").get());
+    ASSERT_NE(box, nullptr);
+    if (tickBox) box->performClick();
+    EXPECT_EQ(box->state(), tickBox ? 1 : 0);
+    ASSERT_NE(sheet->zep_okButton(), nullptr);
+    sheet->zep_okButton()->performClick();
+    EXPECT_EQ(view.zep_guidanceSheet(), nullptr);
+  }
+  static const std::vector<std::string>& openedPages() {
+    return platform::ui::Application::shared().openedURLs();
+  }
+  // The ICC profile download page of 611's printer (model "KLV-S1000 Pro").
+  static std::string iccPage(const char* system, int pdr) {
+    return "https://" + ZEPUtilsManualRedirectHost() + "/go.cgi?FNC=ICCP&OSV=M" + system +
+           "&RES=" + std::to_string(pdr) + "&KLM_SEP=0&mdl=KLV-S1000+Pro";
+  }
+
   // The name of the user this test runs as (whose jobs the command filter
   // keeps account IDs for).
   static std::string thisUser() {
@@ -201,6 +280,7 @@ class PrinterSettingsUnderCupsd : public ::testing::Test {
 
   suitetest::ScopedEnvironment language_{"LANGUAGE", "en"};
   OKPresenter presenter_;
+  std::shared_ptr<platform::ui::Window> window_;  // the ICC panel's, made with it
   servicekit::test::NotificationLog log_;
   std::shared_ptr<platform::ui::View> mainView_ =
       platform::ui::View::make(platform::ui::makeRect(0, 0, 520, 300));
@@ -495,10 +575,7 @@ TEST_F(PrinterSettingsUnderCupsd, DirectPathAppliesWithoutPPDWritesAndRefusesAcc
 // had, and the panel keeps the applied values in the shared per-printer
 // object "CustomSetting".
 TEST_F(PrinterSettingsUnderCupsd, LegacyApplyKeepsTheSharedObjectNotThePPD) {
-  struct LegacySystem {
-    LegacySystem() { platform::setOSVersion({10, 6, 8}); }
-    ~LegacySystem() { platform::resetOSVersion(); }
-  } legacy;
+  EmulatedSystem legacy({10, 6, 8});
   auto kit = Servicekit2::initWithQueName(kQueue, 611, 0);
   log_.attach(*kit);
   auto view = panel(kit);
@@ -521,6 +598,94 @@ TEST_F(PrinterSettingsUnderCupsd, LegacyApplyKeepsTheSharedObjectNotThePPD) {
       QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(611, *uri, "CustomSetting");
   ASSERT_NE(shared.asDictionary(), nullptr) << "nothing stored for " << *uri;
   EXPECT_EQ(shared.asDictionary()->get("AutoPowerOff"), platform::Value("120"));
+}
+
+// The ICC profile button of 611's queue from 10.7: the queue setup tool put
+// the printer's PDR value (3) into the queue's PPD. The first press shows
+// the information sheet; Cancel opens nothing, OK without the box opens the
+// page and asks again next time, OK with the box ticked opens the page and
+// from then on the button opens it at once, until the utility's short
+// version string changes. The user's choices start empty.
+TEST_F(PrinterSettingsUnderCupsd, ICCButtonSkipsTheSheetUntilTheShortVersionChanges) {
+  suitetest::TempRoot choices("icc-choices");
+  EmulatedSystem system({10, 15, 2});
+  const auto ppd = record().zep_ppdFilePath;
+  ASSERT_TRUE(ppd);
+  ASSERT_EQ(caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQDEVPDRInfo", *ppd), 3);
+  const std::string page = iccPage("10.15.2", 3);
+
+  auto view = iccPanel(kQueue);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NO_FATAL_FAILURE(pressICCButton(*view));
+  ASSERT_NE(view->zep_guidanceSheet(), nullptr);
+  view->zep_guidanceSheet()->zep_cancelButton()->performClick();
+  EXPECT_TRUE(openedPages().empty());
+
+  ASSERT_NO_FATAL_FAILURE(pressICCButton(*view));
+  ASSERT_NO_FATAL_FAILURE(answerICCSheet(*view, /*tickBox=*/false));
+  EXPECT_EQ(openedPages(), std::vector<std::string>{page});
+  ASSERT_NO_FATAL_FAILURE(pressICCButton(*view));
+  ASSERT_NO_FATAL_FAILURE(answerICCSheet(*view, /*tickBox=*/true));
+  EXPECT_EQ(openedPages().size(), 2u);
+
+  // A panel made again (the next window of the queue) skips the sheet.
+  view = iccPanel(kQueue);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NO_FATAL_FAILURE(pressICCButton(*view));
+  EXPECT_EQ(view->zep_guidanceSheet(), nullptr);
+  EXPECT_EQ(openedPages(), (std::vector<std::string>{page, page, page}));
+
+  {
+    // The updated utility asks again, and skips once ticked.
+    UpdatedUtility updated(choices.path() / "update", "1.0.1");
+    auto newer = iccPanel(kQueue);
+    ASSERT_NE(newer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressICCButton(*newer));
+    ASSERT_NO_FATAL_FAILURE(answerICCSheet(*newer, /*tickBox=*/true));
+    ASSERT_NO_FATAL_FAILURE(pressICCButton(*newer));
+    EXPECT_EQ(newer->zep_guidanceSheet(), nullptr);
+    EXPECT_EQ(openedPages().size(), 5u);
+  }
+  // Before 10.7 the choice is the printer's: none stored for it yet.
+  EmulatedSystem legacy({10, 6, 8});
+  auto older = iccPanel(kQueue);
+  ASSERT_NE(older, nullptr);
+  ASSERT_NO_FATAL_FAILURE(pressICCButton(*older));
+  EXPECT_NE(older->zep_guidanceSheet(), nullptr);
+}
+
+// Before 10.7 the queue setup tool keeps the printer's PDR value in its
+// device information rather than in the PPD, and the skip choice is kept
+// for the printer (its device URI), whatever the utility's version. This
+// process shares the tool's state folder to read it.
+TEST_F(PrinterSettingsUnderCupsd, ICCButtonBefore10_7KeepsTheChoiceForThePrinter) {
+  constexpr const char* kLegacy = "settingslegacy611";
+  suitetest::ScopedEnvironment state("KELVO_ROOT", chain_->environment().at("KELVO_ROOT"));
+  suitetest::ScopedEnvironment toolSystem("KELVO_OS_VERSION", "10.6.8");
+  EmulatedSystem system({10, 6, 8});
+  ASSERT_NO_FATAL_FAILURE(chain_->addGeneratedQueue(kLegacy, "KLV-S1000 Pro"));
+  const auto queueMode = chain_->setUpQueueFromPrinter(kLegacy);
+  ASSERT_EQ(queueMode.exitStatus, 0) << queueMode.err;
+  const auto ppd = record(kLegacy).zep_ppdFilePath;
+  ASSERT_TRUE(ppd);
+  ASSERT_EQ(caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQDEVPDRInfo", *ppd),
+            std::nullopt)
+      << "before 10.7 the tool writes no PDR value into the PPD";
+  const std::string page = iccPage("10.6.8", 3);
+
+  auto view = iccPanel(kLegacy);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NO_FATAL_FAILURE(pressICCButton(*view));
+  ASSERT_NO_FATAL_FAILURE(answerICCSheet(*view, /*tickBox=*/true));
+  EXPECT_EQ(openedPages(), std::vector<std::string>{page});
+  EXPECT_FALSE(view->checkBoxShowOnceValueFromContainer()) << "nothing kept for the version";
+
+  UpdatedUtility updated(chain_->printer().workFolder() / "icc-legacy-update", "1.0.1");
+  auto newer = iccPanel(kLegacy);
+  ASSERT_NE(newer, nullptr);
+  ASSERT_NO_FATAL_FAILURE(pressICCButton(*newer));
+  EXPECT_EQ(newer->zep_guidanceSheet(), nullptr) << "an update keeps the printer's choice";
+  EXPECT_EQ(openedPages(), (std::vector<std::string>{page, page}));
 }
 
 // An 'APWR' launch on a duplex queue asks the printer first: the auto power

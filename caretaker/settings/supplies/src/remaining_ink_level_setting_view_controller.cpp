@@ -1,8 +1,6 @@
 // The remaining-ink panel: its two function rows, the status asked before
 // a sheet where the model needs it, the choice of sheet, and the requests
 // a confirmed sheet sends.
-#include <mutex>
-
 #include "caretaker/GuidanceSheetPresenter.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
@@ -24,10 +22,6 @@ namespace {
 constexpr std::int32_t kInkLevelsRequest = 1;
 constexpr std::int32_t kSettingsRequest = 2;
 
-struct HelpOpenerSlot {
-  std::mutex lock;
-  RemainingInkLevelSettingViewController::HelpOpener opener;
-};
 HelpOpenerSlot& helpOpenerSlot() {
   static HelpOpenerSlot slot;
   return slot;
@@ -36,9 +30,7 @@ HelpOpenerSlot& helpOpenerSlot() {
 }  // namespace
 
 void RemainingInkLevelSettingViewController::setHelpOpener(HelpOpener opener) {
-  auto& slot = helpOpenerSlot();
-  std::lock_guard lock(slot.lock);
-  slot.opener = std::move(opener);
+  helpOpenerSlot().set(std::move(opener));
 }
 
 RemainingInkLevelSettingViewController::RemainingInkLevelSettingViewController(
@@ -260,10 +252,7 @@ void RemainingInkLevelSettingViewController::zepShowSetInkDetectionSheet_radio()
 
 void RemainingInkLevelSettingViewController::zepShowInkDetectionHelp() {
   const auto& printer = zep_printerInformation();
-  if (printer == nullptr) return;
-  auto& slot = helpOpenerSlot();
-  std::lock_guard lock(slot.lock);
-  if (slot.opener) slot.opener(printer->inkDetectionAnchor(), *printer);
+  if (printer != nullptr) helpOpenerSlot().open(printer->inkDetectionAnchor(), *printer);
 }
 
 void RemainingInkLevelSettingViewController::sendInkDetection(bool detect) {

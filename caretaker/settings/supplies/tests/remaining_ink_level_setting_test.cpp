@@ -315,6 +315,32 @@ TEST_F(RemainingInkPanel, TheRadioFormWithDetectionOffSelectsDisableAndEnableNee
   EXPECT_TRUE(guide.okButtonIsDefault);
 }
 
+// The radio sheet's help button opens the manual through the program's
+// opener, at 352's detection anchor, for the panel's printer; with no
+// opener set it opens nothing and the sheet stays.
+TEST_F(RemainingInkPanel, TheRadioSheetsHelpButtonUsesTheProgramsOpener) {
+  // The anchors opened, each with its printer's model.
+  using Opened = std::vector<std::pair<std::optional<std::string>, std::int64_t>>;
+  Opened opened;
+  RemainingInkLevelSettingViewController::setHelpOpener(
+      [&opened](const std::optional<std::string>& anchor,
+                const caretaker::VQPrinterInformation& printer) {
+        opened.emplace_back(anchor, printer.modelID());
+      });
+  auto view = panel(352);
+  view->zepShowSetInkDetectionSheet();
+  auto* sheet = dynamic_cast<InkDetectionSheetController*>(view->zep_guidanceSheet().get());
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NE(sheet->zep_extraButton(), nullptr);
+  sheet->zep_extraButton()->performClick();
+  EXPECT_EQ(opened, (Opened{{"PDG_MAINTENANCE", 352}}));
+
+  RemainingInkLevelSettingViewController::setHelpOpener(nullptr);
+  sheet->zep_extraButton()->performClick();
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(view->zep_guidanceSheet().get(), sheet) << "help leaves the sheet open";
+}
+
 TEST_F(RemainingInkPanel, TheRadioFormWithTheSettingUnknownFollowsTheDefault) {
   auto& sheet = show(std::make_shared<InkDetectionSheetController>(layout(), printer(352),
                                                                    texts(352), "Radio", -1));

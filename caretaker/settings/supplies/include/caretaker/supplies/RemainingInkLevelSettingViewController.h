@@ -19,6 +19,7 @@
 #include <string>
 
 #include "caretaker/GuidanceSheetController.h"
+#include "caretaker/HelpOpener.h"
 #include "caretaker/ViewController.h"
 
 namespace caretaker {
@@ -128,8 +129,7 @@ class RemainingInkLevelSettingViewController : public ViewController {
 
   // The help pages of the radio sheet's help button, as the program opens
   // them (the manual at the anchor); none set: the button does nothing.
-  using HelpOpener = std::function<void(const std::optional<std::string>& anchor,
-                                        const VQPrinterInformation& printer)>;
+  using HelpOpener = caretaker::HelpOpener;
   static void setHelpOpener(HelpOpener opener);
 
   const std::optional<std::string>& zep_remainingFunction() const { return remainingFunction_; }
