@@ -198,7 +198,11 @@ void TestPrintViewController::zepUpdateWithNotificaiton(const platform::Notifica
     zepSetHeadAlignmentFinished();
     return;
   }
-  if (*action == "ZEPUtilityPthPattern") return;  // the paper-thickness pattern ends the alignment
+  if (*action == "ZEPUtilityPthPattern") {
+    // The paper-thickness pattern ends the alignment.
+    recordFirstHeadAlignmentOnLegacySystem(false);
+    return;
+  }
   // Anything else may belong to another view: the director decides.
   notifyEvent(&notification);
 }
