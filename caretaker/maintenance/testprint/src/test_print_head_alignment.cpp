@@ -266,12 +266,9 @@ void TestPrintViewController::zepTestPrintHeadAlignmentWithPage(std::int64_t pag
   OptionalText informative;
   if (page != 1 || !manual || pthFlag_ == 3) {
     informative = text(informativePath);
-  } else if (zep_localizeInformation() != nullptr) {
+  } else {
     // Manual page 1: the text for the paper source.
-    if (auto byFeeder = zep_localizeInformation()->localizeStringDicWithKeyArray(informativePath))
-      if (const platform::Value* entry = feeder_ ? byFeeder->find(*feeder_) : nullptr;
-          entry != nullptr && entry->isString())
-        informative = *entry->asString();
+    informative = textForFeeder(informativePath);
   }
   auto sheet = makeSheet(text(messagePath), informative,
                          text(path({kHeadAlignment, number, "GuideBtnOK"})),
@@ -450,13 +447,8 @@ void TestPrintViewController::zepTestPrintPrintHeadAlignmentWithPage(std::int64_
     return keys;
   };
   // The message is the text for the current paper source; none without one.
-  OptionalText message;
-  if (zep_localizeInformation() != nullptr)
-    if (auto byFeeder = zep_localizeInformation()->localizeStringDicWithKeyArray(
-            path({"ZEPUtilityPrintHeadAlignment", std::to_string(page), "GuideMsg"})))
-      if (const platform::Value* entry = feeder_ ? byFeeder->find(*feeder_) : nullptr;
-          entry != nullptr && entry->isString())
-        message = *entry->asString();
+  const OptionalText message =
+      textForFeeder(path({"ZEPUtilityPrintHeadAlignment", std::to_string(page), "GuideMsg"}));
   auto sheet = makeSheet(message, std::nullopt,
                          text(path({"ZEPUtilityPrintHeadAlignment", "GuideBtnOK"})),
                          text(path({"ZEPUtilityPrintHeadAlignment", "GuideBtnCancel"})),

@@ -30,6 +30,20 @@ void putText(platform::Dictionary& d, const char* key, const std::optional<std::
   if (value) d.set(key, *value);
 }
 
+// A choice sheet of the manual alignment: items titled by the text
+// dictionary at radioPath, the choice answered under the function's key.
+std::shared_ptr<SelectFeederSheetController> choiceSheet(
+    const VQUtilityLocalize* texts, platform::Dictionary messages, platform::Dictionary titles,
+    const platform::Array& items, const VQUtilityLocalize::KeyPath& radioPath,
+    const platform::Value* defaultItem, std::optional<std::string> label) {
+  const auto radioTitles =
+      texts != nullptr ? texts->localizeStringDicWithKeyArray(radioPath) : std::nullopt;
+  return std::make_shared<SelectFeederSheetController>(
+      std::move(messages), std::move(titles), itemsOf(items),
+      radioTitles.value_or(platform::Dictionary{}), textOf(defaultItem),
+      std::string(TestPrintViewController::kHeadAlignment), std::move(label));
+}
+
 }  // namespace
 
 void TestPrintViewController::zepHeadAlignmentSelectFeederWithFeederArray(
@@ -45,16 +59,11 @@ void TestPrintViewController::zepHeadAlignmentSelectFeederWithFeederArray(
   putText(titles, SelectFeederSheetController::kCancelTitleKey, text(guidePath, "GuideBtnCancel"));
   putText(titles, SelectFeederSheetController::kExtraTitleKey,
           text(guidePath, "GuideBtnPrintAlignment"));
-  VQUtilityLocalize::KeyPath radioPath = sheetPath;
-  radioPath.push_back("Radio");
-  const auto radioTitles = zep_localizeInformation() != nullptr
-                               ? zep_localizeInformation()->localizeStringDicWithKeyArray(radioPath)
-                               : std::nullopt;
-  auto sheet = std::make_shared<SelectFeederSheetController>(
-      messages, titles, itemsOf(feeders), radioTitles.value_or(platform::Dictionary{}),
-      textOf(zep_printerInformation()->testPrintFeederSheetDefaultFeederWithFunction(
-          kManualAlignment)),
-      std::string(kHeadAlignment), std::nullopt);
+  auto sheet = choiceSheet(
+      zep_localizeInformation().get(), messages, titles, feeders,
+      {kHeadAlignment, kManualWord, "SelectFeederSheet", "Radio"},
+      zep_printerInformation()->testPrintFeederSheetDefaultFeederWithFunction(kManualAlignment),
+      std::nullopt);
   sheet->setZep_mainWindow(zep_window());
   sheet->okButtonSetDefault();
   sheet->setHiddenExtraButton(false);
@@ -77,12 +86,9 @@ void TestPrintViewController::simplexTestPrintHeadAlignmentWithPage(std::int64_t
   const VQUtilityLocalize::KeyPath pagePath{kHeadAlignment, kManualWord, kHeadAlignment,
                                             std::to_string(page), "Simplex"};
   // The informative text is the one for the chosen feeder.
-  OptionalText informative;
   VQUtilityLocalize::KeyPath extraPath = pagePath;
   extraPath.push_back("GuideExtra");
-  if (zep_localizeInformation() != nullptr)
-    if (auto byFeeder = zep_localizeInformation()->localizeStringDicWithKeyArray(extraPath))
-      informative = textOf(feeder_ ? byFeeder->find(*feeder_) : nullptr);
+  const OptionalText informative = textForFeeder(extraPath);
   auto sheet = makeSheet(text(pagePath, "GuideMsg"), informative, text(pagePath, "GuideBtnOK"),
                          text({kHeadAlignment, kManualWord, kHeadAlignment, "GuideBtnCancel"}),
                          std::nullopt);
@@ -105,16 +111,12 @@ void TestPrintViewController::zepManualHeadAlignmentSelectInkCartridgeWithCartri
   putText(messages, SelectFeederSheetController::kMessageKey, text(sheetPath, "GuideMsg"));
   putText(titles, SelectFeederSheetController::kOKTitleKey, text(sheetPath, "GuideBtnOK"));
   putText(titles, SelectFeederSheetController::kCancelTitleKey, text(sheetPath, "GuideBtnCancel"));
-  VQUtilityLocalize::KeyPath radioPath = sheetPath;
-  radioPath.push_back("Radio");
-  const auto radioTitles = zep_localizeInformation() != nullptr
-                               ? zep_localizeInformation()->localizeStringDicWithKeyArray(radioPath)
-                               : std::nullopt;
-  auto sheet = std::make_shared<SelectFeederSheetController>(
-      messages, titles, itemsOf(cartridges), radioTitles.value_or(platform::Dictionary{}),
-      textOf(zep_printerInformation()->testPrintInkCartridgeSheetDefaultCartridgeWithFunction(
-          kManualAlignment)),
-      std::string(kHeadAlignment), text(sheetPath, "Title"));
+  auto sheet = choiceSheet(
+      zep_localizeInformation().get(), messages, titles, cartridges,
+      {kHeadAlignment, kManualWord, "SelectInkCartridgeSheet", "Radio"},
+      zep_printerInformation()->testPrintInkCartridgeSheetDefaultCartridgeWithFunction(
+          kManualAlignment),
+      text(sheetPath, "Title"));
   sheet->setZep_mainWindow(zep_window());
   sheet->okButtonSetDefault();
   sheet->setHiddenExtraButton(true);

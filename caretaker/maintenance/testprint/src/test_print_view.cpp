@@ -284,6 +284,14 @@ TestPrintViewController::OptionalText TestPrintViewController::text(
              : std::nullopt;
 }
 
+TestPrintViewController::OptionalText TestPrintViewController::textForFeeder(
+    const VQUtilityLocalize::KeyPath& path) const {
+  if (zep_localizeInformation() == nullptr || !feeder_) return std::nullopt;
+  const auto byFeeder = zep_localizeInformation()->localizeStringDicWithKeyArray(path);
+  const platform::Value* entry = byFeeder ? byFeeder->find(*feeder_) : nullptr;
+  return entry != nullptr && entry->isString() ? std::optional(*entry->asString()) : std::nullopt;
+}
+
 std::shared_ptr<GuidanceSheetController> TestPrintViewController::makeSheet(
     OptionalText message, OptionalText informative, OptionalText okTitle,
     OptionalText cancelTitle, OptionalText extraTitle) {

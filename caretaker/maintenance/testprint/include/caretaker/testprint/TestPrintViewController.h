@@ -227,6 +227,9 @@ class TestPrintViewController : public ViewController, public MasterSetUpAlignme
   OptionalText text(const VQUtilityLocalize::KeyPath& path) const;
   // The text at base / key.
   OptionalText text(VQUtilityLocalize::KeyPath base, const char* key) const;
+  // The entry for the current feeder (zep_feeder) of the text dictionary at
+  // path; none without one.
+  OptionalText textForFeeder(const VQUtilityLocalize::KeyPath& path) const;
   // A guidance sheet as the flows make it: printer image shown, the view's
   // window, OK default unless told otherwise.
   std::shared_ptr<GuidanceSheetController> makeSheet(OptionalText message, OptionalText informative,
