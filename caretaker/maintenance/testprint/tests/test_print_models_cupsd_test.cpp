@@ -213,6 +213,7 @@ TEST_F(TestPrintOnModels, Model650sRefusedRequestsEndQuietlyAndItsNozzleCheckPri
 // alignment (one print, no values) is an alignment print the XML printer
 // refuses, and the view ends quietly.
 TEST_F(TestPrintOnModels, Model462PrintsItsNozzleCheckAndRefusesTheAlignmentPrint) {
+  suitetest::TempRoot sharedSettings("testprint-462");  // the test's own settings
   ASSERT_NO_FATAL_FAILURE(queue.start(CARETAKER_SIM_SCENARIO_462, "kelvo462", 462));
   queue.open(462);
   queue.view->nozzleCheck();
@@ -230,6 +231,8 @@ TEST_F(TestPrintOnModels, Model462PrintsItsNozzleCheckAndRefusesTheAlignmentPrin
   // Before 10.7 a first alignment is recorded only once its print
   // completed; this one is refused.
   suitetest::ScopedEnvironment legacy("KELVO_OS_VERSION", "10.6.8");
+  const auto uri = queue.view->zep_printerInformation()->deviceURI();
+  ASSERT_TRUE(uri.has_value());
   queue.view->headAlignment();
   EXPECT_EQ(queue.view->zep_alignmentType(), "ZEPUtilityHeadAlignment_SimpleAuto");
   ASSERT_NO_FATAL_FAILURE(queue.ok());  // the page guide
@@ -237,8 +240,6 @@ TEST_F(TestPrintOnModels, Model462PrintsItsNozzleCheckAndRefusesTheAlignmentPrin
   ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
   EXPECT_FALSE(queue.kit->isPrinterDone());
   EXPECT_EQ(queue.sheet(), nullptr);
-  const auto uri = queue.view->zep_printerInformation()->deviceURI();
-  ASSERT_TRUE(uri.has_value());
   EXPECT_TRUE(QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(462, *uri, "ZEPUtilityFirstRegi")
                   .isNull());
 }
@@ -366,6 +367,7 @@ TEST_F(TestPrintOnModels, Model352sSimplexAlignmentPrintsOnTheChosenFeeder) {
 // (model 462's own XML printer refuses it).
 TEST_F(TestPrintOnModels, BeforeTenSevenACompletedFirstAlignmentIsRecordedForThePrinter) {
   suitetest::ScopedEnvironment legacy("KELVO_OS_VERSION", "10.6.8");
+  suitetest::TempRoot sharedSettings("testprint-first-regi");  // the test's own settings
   ASSERT_NO_FATAL_FAILURE(queue.start(CARETAKER_SIM_SCENARIO_405, "kelvo405first", 405));
   queue.open(462);
   const auto uri = queue.view->zep_printerInformation()->deviceURI();
@@ -373,7 +375,7 @@ TEST_F(TestPrintOnModels, BeforeTenSevenACompletedFirstAlignmentIsRecordedForThe
   auto record = [&] {
     return QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(462, *uri, "ZEPUtilityFirstRegi");
   };
-  EXPECT_TRUE(record().isNull());
+  ASSERT_TRUE(record().isNull());
   queue.view->headAlignment();
   EXPECT_EQ(queue.view->zep_alignmentType(), "ZEPUtilityHeadAlignment_SimpleAuto");
   ASSERT_NO_FATAL_FAILURE(queue.ok());  // the page guide
