@@ -32,9 +32,13 @@ void TestPrintViewController::zepHeadAlignmentFinished() {
       alignmentType_ == kManualAlignment ||
       (alignmentType_ == kSimpleAutoAlignment && info != nullptr &&
        info->headAlignmentFunctionType(kSimpleAutoAlignment));
-  // Automatic alignments end here: from 10.7 the printing side records the
-  // first alignment in the PPD; this view keeps no record of its own.
-  if (!valuesEntered) return;
+  if (!valuesEntered) {
+    // Automatic alignments end here: from 10.7 the printing side records
+    // the first alignment in the PPD, before it this view does.
+    if (alignmentType_ == kAutoAlignment || alignmentType_ == kSimpleAutoAlignment)
+      recordFirstHeadAlignmentOnLegacySystem(true);
+    return;
+  }
   const std::int64_t page = latestHistoryPage(0);
   if (page < 1) return;
   zepTestPrintSetHeadAlignmentWithPage(page);

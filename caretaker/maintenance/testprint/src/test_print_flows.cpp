@@ -90,13 +90,7 @@ void TestPrintViewController::configureNozzleCheckExtraButton(GuidanceSheetContr
 void TestPrintViewController::zepNozzleCheckGuidance() {
   const bool noExtra = nozzleCheckHasNoExtra();
   OptionalText informative;
-  if (!noExtra) {
-    if (auto byFeeder = zep_localizeInformation() != nullptr
-                            ? zep_localizeInformation()->localizeStringDicWithKeyArray(
-                                  {kNozzleCheck, kGuidance, "GuideExtra"})
-                            : std::nullopt)
-      informative = stringOf(feeder_ ? byFeeder->find(*feeder_) : nullptr);
-  }
+  if (!noExtra) informative = textForFeeder({kNozzleCheck, kGuidance, "GuideExtra"});
   auto sheet = makeSheet(text({kNozzleCheck, kGuidance, "GuideMsg"}), informative,
                          text({kNozzleCheck, kGuidance, "GuideBtnOK"}),
                          text({kNozzleCheck, kGuidance, "GuideBtnCancel"}),

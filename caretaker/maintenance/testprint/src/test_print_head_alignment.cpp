@@ -11,6 +11,7 @@
 #include "caretaker/windows/ui_check_overrides.h"
 #include "platform/core/system.h"
 #include "platform/ui/application.h"
+#include "printercore/settings.h"
 #include "servicekit/servicekit_keys.h"
 
 namespace caretaker::testprint {
@@ -19,6 +20,7 @@ namespace {
 
 constexpr std::uint32_t kShiftModifier = 1u << 17;
 constexpr unsigned long kPushButtonBezelStyle = 1;
+constexpr std::string_view kFirstRegiSetting = "ZEPUtilityFirstRegi";
 
 // The key-path word of an alignment type: Manual for none or manual.
 std::optional<std::string> typeWord(const std::optional<std::string>& type) {
@@ -89,6 +91,15 @@ void TestPrintViewController::zepHeadAlignment() {
       return;
     }
     if (regi || first) setPthFlagSupportFirstRegiWithAlignmentType(type);
+    // The printer tells nothing: with several feeders for the type the user
+    // chooses one (the automatic alignment prints on the general feeder).
+    const platform::Array* feeders =
+        type != kAutoAlignment ? info->testPrintFeederSheetSelectableFeederArrayWithFunction(type)
+                               : nullptr;
+    if (feeders != nullptr && feeders->size() > 1) {
+      zepHeadAlignmentSelectFeederWithFeederArray(*feeders);
+      return;
+    }
     feeder_ = kGeneralFeeder;
     zepTestPrintHeadAlignmentWithPage(1);
     return;
@@ -170,15 +181,44 @@ bool TestPrintViewController::isLocalQueue() const {
 }
 
 bool TestPrintViewController::isFirstAlignmentDone() const {
-  // From 10.7 the queue's PPD records the first alignment; before it the
-  // per-printer settings would, which this view does not keep yet (read:
-  // not done).
-  if (!platform::osVersionIsAtLeast(10, 7)) return false;
+  return platform::osVersionIsAtLeast(10, 7) ? loadFirstHeadAlignmentFromPPD()
+                                             : loadFirstHeadAlignment();
+}
+
+bool TestPrintViewController::loadFirstHeadAlignmentFromPPD() const {
   const auto* info = zep_printerInformation().get();
   if (info == nullptr || !info->ppdFilePath()) return false;
   const auto saved =
       VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILFirstRegi", *info->ppdFilePath());
   return saved.has_value() && *saved != 0;
+}
+
+bool TestPrintViewController::loadFirstHeadAlignment() const {
+  const auto* info = zep_printerInformation().get();
+  if (info == nullptr || !info->deviceURI()) return false;
+  const platform::Value stored = QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(
+      static_cast<std::int16_t>(info->modelID()), *info->deviceURI(), kFirstRegiSetting);
+  return stored.isString() && *stored.asString() == "YES";
+}
+
+void TestPrintViewController::saveFirstHeadAlignment() const {
+  const auto* info = zep_printerInformation().get();
+  if (info == nullptr || !info->deviceURI()) return;
+  QKUtilsSetAppSettingsObjectWithPrinterSpecifier(static_cast<std::int16_t>(info->modelID()),
+                                                  *info->deviceURI(), kFirstRegiSetting,
+                                                  platform::Value("YES"));
+}
+
+void TestPrintViewController::recordFirstHeadAlignmentOnLegacySystem(bool needsRegi) {
+  if (platform::osVersionIsAtLeast(10, 7)) return;  // the PPD records it
+  if (needsRegi) {
+    TestPrintMaintenance* kit = maintenance();
+    const auto* info = zep_printerInformation().get();
+    const bool regi = kit != nullptr && kit->isRegiRequestSupported();
+    const bool first = info != nullptr && info->firstRegiFlag();
+    if (!regi && !first) return;
+  }
+  if (!loadFirstHeadAlignment()) saveFirstHeadAlignment();
 }
 
 void TestPrintViewController::setPthFlagSupportFirstRegiWithAlignmentType(const OptionalText& type) {
@@ -226,12 +266,9 @@ void TestPrintViewController::zepTestPrintHeadAlignmentWithPage(std::int64_t pag
   OptionalText informative;
   if (page != 1 || !manual || pthFlag_ == 3) {
     informative = text(informativePath);
-  } else if (zep_localizeInformation() != nullptr) {
+  } else {
     // Manual page 1: the text for the paper source.
-    if (auto byFeeder = zep_localizeInformation()->localizeStringDicWithKeyArray(informativePath))
-      if (const platform::Value* entry = feeder_ ? byFeeder->find(*feeder_) : nullptr;
-          entry != nullptr && entry->isString())
-        informative = *entry->asString();
+    informative = textForFeeder(informativePath);
   }
   auto sheet = makeSheet(text(messagePath), informative,
                          text(path({kHeadAlignment, number, "GuideBtnOK"})),
@@ -265,16 +302,38 @@ void TestPrintViewController::endHeadAlignmentGuidance(GuidanceSheetController& 
       zepHeadAlignmentCheckButtonDidClicked();
     return;
   }
+  // A local simplex printer with several cartridges asks which one the
+  // page is for.
+  const auto* info = zep_printerInformation().get();
+  const platform::Array* cartridges =
+      isLocalSimplexPrinter() && info != nullptr
+          ? info->testPrintInkCartridgeSheetSelectableCartridgeArrayWithFunction(alignmentType_)
+          : nullptr;
+  if (cartridges != nullptr && cartridges->size() >= 2) {
+    zepManualHeadAlignmentSelectInkCartridgeWithCartridgeArray(*cartridges);
+    return;
+  }
+  const OptionalText option = takeFirstPagePthOption();
+  if (isCommandFilterQueue()) setJobTitle(headAlignmentName_);
+  sendHeadAlignmentPage(option);
+}
+
+TestPrintViewController::OptionalText TestPrintViewController::takeFirstPagePthOption() {
+  if (pthFlag_ != 1 && pthFlag_ != 2) return std::nullopt;
+  pthFlag_ = 0;
+  return std::string(kPthOption);
+}
+
+bool TestPrintViewController::headAlignmentPPDFlag() {
+  // Manual alignments never record the first alignment in the PPD.
+  return alignmentType_ && *alignmentType_ != kManualAlignment &&
+         isNeedWritingFirstRegiSettingsOnPPD();
+}
+
+void TestPrintViewController::sendHeadAlignmentPage(const OptionalText& option) {
   TestPrintMaintenance* kit = maintenance();
   if (kit == nullptr) return;
-  OptionalText option;
-  if (pthFlag_ == 1 || pthFlag_ == 2) {
-    option = kPthOption;
-    pthFlag_ = 0;
-  }
-  if (isCommandFilterQueue()) setJobTitle(headAlignmentName_);
-  const bool manual = alignmentType_ && *alignmentType_ == kManualAlignment;
-  const bool toPPD = alignmentType_ && !manual && isNeedWritingFirstRegiSettingsOnPPD();
+  const bool toPPD = headAlignmentPPDFlag();
   kit->headAlignment(alignmentType_, static_cast<std::int32_t>(currentPage_), feeder_,
                      std::nullopt, option, toPPD);
 }
@@ -388,13 +447,8 @@ void TestPrintViewController::zepTestPrintPrintHeadAlignmentWithPage(std::int64_
     return keys;
   };
   // The message is the text for the current paper source; none without one.
-  OptionalText message;
-  if (zep_localizeInformation() != nullptr)
-    if (auto byFeeder = zep_localizeInformation()->localizeStringDicWithKeyArray(
-            path({"ZEPUtilityPrintHeadAlignment", std::to_string(page), "GuideMsg"})))
-      if (const platform::Value* entry = feeder_ ? byFeeder->find(*feeder_) : nullptr;
-          entry != nullptr && entry->isString())
-        message = *entry->asString();
+  const OptionalText message =
+      textForFeeder(path({"ZEPUtilityPrintHeadAlignment", std::to_string(page), "GuideMsg"}));
   auto sheet = makeSheet(message, std::nullopt,
                          text(path({"ZEPUtilityPrintHeadAlignment", "GuideBtnOK"})),
                          text(path({"ZEPUtilityPrintHeadAlignment", "GuideBtnCancel"})),

@@ -141,11 +141,7 @@ void TestPrintViewController::zepMasterSetUpAlignmentWithPage(std::int64_t page)
   }
   OptionalText informative;
   if (page == 1 && manual) {
-    if (zep_localizeInformation() != nullptr)
-      if (auto byFeeder = zep_localizeInformation()->localizeStringDicWithKeyArray(informativePath))
-        if (const platform::Value* entry = feeder_ ? byFeeder->find(*feeder_) : nullptr;
-            entry != nullptr && entry->isString())
-          informative = *entry->asString();
+    informative = textForFeeder(informativePath);
   } else {
     informative = text(informativePath);
   }

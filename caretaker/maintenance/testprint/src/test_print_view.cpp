@@ -198,7 +198,11 @@ void TestPrintViewController::zepUpdateWithNotificaiton(const platform::Notifica
     zepSetHeadAlignmentFinished();
     return;
   }
-  if (*action == "ZEPUtilityPthPattern") return;  // the paper-thickness pattern ends the alignment
+  if (*action == "ZEPUtilityPthPattern") {
+    // The paper-thickness pattern ends the alignment.
+    recordFirstHeadAlignmentOnLegacySystem(false);
+    return;
+  }
   // Anything else may belong to another view: the director decides.
   notifyEvent(&notification);
 }
@@ -278,6 +282,14 @@ TestPrintViewController::OptionalText TestPrintViewController::text(
   return zep_localizeInformation() != nullptr
              ? zep_localizeInformation()->localizeStringWithKeyArray(path)
              : std::nullopt;
+}
+
+TestPrintViewController::OptionalText TestPrintViewController::textForFeeder(
+    const VQUtilityLocalize::KeyPath& path) const {
+  if (zep_localizeInformation() == nullptr || !feeder_) return std::nullopt;
+  const auto byFeeder = zep_localizeInformation()->localizeStringDicWithKeyArray(path);
+  const platform::Value* entry = byFeeder ? byFeeder->find(*feeder_) : nullptr;
+  return entry != nullptr && entry->isString() ? std::optional(*entry->asString()) : std::nullopt;
 }
 
 std::shared_ptr<GuidanceSheetController> TestPrintViewController::makeSheet(

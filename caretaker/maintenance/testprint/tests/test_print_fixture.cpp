@@ -76,12 +76,13 @@ void text(Dictionary& root, std::initializer_list<std::string> path) {
 
 std::shared_ptr<caretaker::VQPrinterInformation> printerInformation(
     const Dictionary& testPrint, bool simplex, bool commandFilter, std::int64_t featureLevel,
-    bool remote, std::optional<std::string> ppdPath) {
+    bool remote, std::optional<std::string> ppdPath, std::optional<std::string> deviceURI) {
   caretaker::VQUtilityPrinterModel model;
   model.zep_modelNumber = 611;
   model.zep_isSimplex = simplex;
   model.zep_isRemote = remote;
   model.zep_ppdFilePath = std::move(ppdPath);
+  model.zep_printerURI = std::move(deviceURI);
   if (commandFilter)
     model.zep_controlType = std::string(caretaker::kPrinterControlTypeCommandFilter);
   auto info = std::make_shared<caretaker::VQPrinterInformation>(model);

@@ -115,7 +115,8 @@ platform::Dictionary dictionaryEntry(const platform::Dictionary& keys);
 std::shared_ptr<caretaker::VQPrinterInformation> printerInformation(
     const platform::Dictionary& testPrint, bool simplex, bool commandFilter,
     std::int64_t featureLevel = 20143, bool remote = false,
-    std::optional<std::string> ppdPath = std::nullopt);
+    std::optional<std::string> ppdPath = std::nullopt,
+    std::optional<std::string> deviceURI = std::nullopt);
 // The TestPrint texts every flow asks for.
 std::shared_ptr<caretaker::VQUtilityLocalizeTestPrint> testPrintTexts();
 std::shared_ptr<caretaker::VQUtilityTestPrintInformation> testPrintLayout();

@@ -10,6 +10,7 @@
 #include "caretaker/testprint/TestPrintViewController.h"
 #include "caretaker/testprint/head_alignment_rules.h"
 #include "platform/ui/application.h"
+#include "printercore/settings.h"
 #include "servicekit/servicekit_keys.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/scoped_environment.h"
@@ -63,19 +64,44 @@ Dictionary alignmentTexts() {
                                                        {"Rear", "check/Rear"}})}}}};
     root.set(word, Dictionary{{kHead, inner}, {"ZEPUtilityPrintHeadAlignment", check}});
   }
+  // A local simplex printer's feeder and cartridge sheets, the page guide
+  // after a feeder choice and the check guide's second page.
+  Dictionary& manual = *root.find("Manual")->asDictionary();
+  manual.set("SelectFeederSheet",
+             Dictionary{{"GuideExtra", entry("feeders/GuideExtra")},
+                        {"Radio", dictionaryEntry(Dictionary{{"Rear", "radio/Rear"},
+                                                             {"Cassette", "radio/Cassette"}})}});
+  Dictionary cartridgeSheet{{"Radio", dictionaryEntry(Dictionary{{"Black", "radio/Black"},
+                                                                 {"Colour", "radio/Colour"}})}};
+  for (const char* k : {"GuideMsg", "GuideBtnOK", "GuideBtnCancel", "Title"})
+    cartridgeSheet.set(k, entry(std::string("cartridges/") + k));
+  manual.set("SelectInkCartridgeSheet", cartridgeSheet);
+  manual.find(kHead)->asDictionary()->find("1")->asDictionary()->set(
+      "Simplex",
+      Dictionary{{"GuideMsg", entry("simplex/1/GuideMsg")},
+                 {"GuideExtra", dictionaryEntry(Dictionary{{"Rear", "simplex/Rear"},
+                                                           {"Cassette", "simplex/Cassette"}})},
+                 {"GuideBtnOK", entry("simplex/1/GuideBtnOK")}});
+  manual.find("ZEPUtilityPrintHeadAlignment")
+      ->asDictionary()
+      ->set("2", Dictionary{{"GuideMsg", dictionaryEntry(Dictionary{{"Rear", "check2/Rear"},
+                                                                    {"Cassette", "check2/Cassette"}})}});
   return Dictionary{{kHead, root}};
 }
 
 class HeadAlignment : public MainWindowTest {
  protected:
   void make(const Dictionary& section, bool simplex, bool commandFilter,
-            std::optional<std::string> ppdPath = std::nullopt) {
+            std::optional<std::string> ppdPath = std::nullopt,
+            std::optional<std::string> deviceURI = std::nullopt) {
     director = std::make_unique<RecordingDirector>(false);
     auto texts = std::make_shared<caretaker::VQUtilityLocalizeTestPrint>(611);
     texts->setInformation(alignmentTexts());
     view = std::make_shared<TestPrintViewController>(
         testPrintLayout(),
-        printerInformation(section, simplex, commandFilter, 20143, false, std::move(ppdPath)), texts,
+        printerInformation(section, simplex, commandFilter, 20143, false, std::move(ppdPath),
+                           std::move(deviceURI)),
+        texts,
         mainWindow->contentView());
     view->setMaintenance(kit);
     view->setZep_window(mainWindow.get());
@@ -335,6 +361,225 @@ TEST_F(HeadAlignment, AJobThatDidNotCompleteEndsTheFlow) {
   finished(servicekit::ZEPUtilityUpdatePrinterStatus,
            Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 4}});
   EXPECT_EQ(sheet(), nullptr);
+}
+
+// ---- A local simplex printer's feeder and cartridge sheets.
+
+// The alignment section with feeders and cartridges listed for type.
+Dictionary simplexSection(const char* type, Array types, Array feeders, Array cartridges) {
+  Dictionary section = alignmentSection(std::move(types), false);
+  Dictionary& node = *section.find(kHead)->asDictionary()->find(type)->asDictionary();
+  if (!feeders.empty())
+    node.set("SelectFeederSheet", Dictionary{{"Radio", feeders}, {"Default", "Rear"}});
+  if (!cartridges.empty())
+    node.set("SelectInkCartridgeSheet", Dictionary{{"Radio", cartridges}, {"Default", "Black"}});
+  return section;
+}
+
+platform::ui::Matrix* radioOf(caretaker::SelectFeederSheetController& sheet) {
+  return dynamic_cast<platform::ui::Matrix*>(
+      sheet.zep_controlsDictionary().at(caretaker::SelectFeederSheetController::kMatrixKey).get());
+}
+
+TEST_F(HeadAlignment, OnlyASimplexPrintersManualAlignmentAsksForOneOfSeveralFeeders) {
+  struct Case {
+    const char* what;
+    const char* type;
+    bool simplex;
+    Array feeders;
+    bool feederSheet;
+  };
+  const Case cases[] = {
+      {"manual, two feeders", kManualAlignment, true, Array{"Rear", "Cassette"}, true},
+      {"manual, one feeder", kManualAlignment, true, Array{"Rear"}, false},
+      {"automatic, two feeders", kAutoAlignment, true, Array{"Rear", "Cassette"}, false},
+      {"not simplex", kManualAlignment, false, Array{"Rear", "Cassette"}, false}};
+  for (const Case& c : cases) {
+    make(simplexSection(c.type, Array{c.type}, c.feeders, Array{}), c.simplex, false);
+    view->headAlignment();
+    ASSERT_NE(sheet(), nullptr) << c.what;
+    EXPECT_EQ(sheet()->className() == "SelectFeederSheetController", c.feederSheet) << c.what;
+    if (!c.feederSheet) {
+      EXPECT_EQ(view->zep_feeder(), "ZEPUtilityFeeder_General") << c.what;
+    }
+    sheet()->closeSheetWithCancel();
+    EXPECT_TRUE(kit->sent().empty()) << c.what;
+  }
+}
+
+TEST_F(HeadAlignment, TheSimplexFeederSheetLeadsToTheFeedersPageGuideOrTheCheck) {
+  struct Case {
+    const char* what;
+    long answer;  // 1 OK, 2 Cancel, 3 the extra button
+    std::optional<std::string> nextMessage;
+    Strings sentAfterOK;
+  };
+  const Case cases[] = {
+      {"OK", 1, "simplex/1/GuideMsg",
+       {"title -", "headAlignment ZEPUtilityHeadAlignment_Manual 1 Cassette - - 0"}},
+      // The check guide opens at its second page.
+      {"print the check", 3, "check2/Cassette", {"headAlignmentCheck Cassette"}},
+      {"Cancel", 2, std::nullopt, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kit->requests.clear();
+    make(simplexSection(kManualAlignment, Array{kManualAlignment}, Array{"Rear", "Cassette"},
+                        Array{}),
+         true, false);
+    view->headAlignment();
+    auto* feeders = dynamic_cast<caretaker::SelectFeederSheetController*>(sheet());
+    ASSERT_NE(feeders, nullptr);
+    EXPECT_EQ(feeders->zep_messageString(), "Manual/1/GuideMsg");
+    EXPECT_EQ(feeders->zep_informativeString(), "feeders/GuideExtra");
+    EXPECT_FALSE(feeders->zep_extraButton()->isHidden());
+    EXPECT_EQ(feeders->zep_extraButton()->title(), "GuideBtnPrintAlignment");
+    ASSERT_NE(radioOf(*feeders), nullptr);
+    EXPECT_EQ(radioOf(*feeders)->selectedRow(), 0);  // the default, Rear
+    radioOf(*feeders)->selectCellAtRow(1, 0);
+    if (c.answer == 1) feeders->closeSheetWithOK();
+    if (c.answer == 2) feeders->closeSheetWithCancel();
+    if (c.answer == 3) feeders->extraButtonClick();
+    if (!c.nextMessage) {
+      EXPECT_EQ(sheet(), nullptr);
+      EXPECT_TRUE(kit->requests.empty());
+      continue;
+    }
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->zep_messageString(), c.nextMessage);
+    EXPECT_EQ(view->zep_feeder(), "Cassette");
+    if (c.answer == 1) {
+      EXPECT_EQ(sheet()->zep_informativeString(), "simplex/Cassette");
+      EXPECT_TRUE(sheet()->zep_extraButton()->isHidden());
+    }
+    sheet()->closeSheetWithOK();
+    // The page after a feeder choice sets its job title on any queue.
+    EXPECT_EQ(kit->requests, c.sentAfterOK);
+  }
+}
+
+TEST_F(HeadAlignment, ASimplexPageGuideAsksForTheCartridgeOfThePage) {
+  struct Case {
+    const char* what;
+    bool simplex;
+    Strings sent;
+  };
+  const Case cases[] = {
+      {"simplex", true,
+       {"title -", "headAlignment ZEPUtilityHeadAlignment_Manual 1 ZEPUtilityFeeder_General Colour - 0"}},
+      {"not simplex", false,
+       {"headAlignment ZEPUtilityHeadAlignment_Manual 1 ZEPUtilityFeeder_General - - 0"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kit->requests.clear();
+    make(simplexSection(kManualAlignment, Array{kManualAlignment}, Array{}, Array{"Black", "Colour"}),
+         c.simplex, false);
+    view->headAlignment();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->zep_messageString(), "Manual/1/GuideMsg");
+    sheet()->closeSheetWithOK();
+    if (c.simplex) {
+      auto* cartridges = dynamic_cast<caretaker::SelectFeederSheetController*>(sheet());
+      ASSERT_NE(cartridges, nullptr);
+      EXPECT_TRUE(kit->requests.empty());
+      EXPECT_EQ(cartridges->zep_messageString(), "cartridges/GuideMsg");
+      EXPECT_EQ(cartridges->zep_radioLabelString(), "cartridges/Title");
+      EXPECT_TRUE(cartridges->zep_extraButton()->isHidden());
+      ASSERT_NE(radioOf(*cartridges), nullptr);
+      EXPECT_EQ(radioOf(*cartridges)->selectedRow(), 0);  // the default, Black
+      radioOf(*cartridges)->selectCellAtRow(1, 0);
+      cartridges->closeSheetWithOK();
+      EXPECT_EQ(view->zep_cartridgeType(), "Colour");
+    }
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_EQ(kit->requests, c.sent);
+  }
+  // Cancel on the cartridge sheet sends nothing.
+  kit->requests.clear();
+  make(simplexSection(kManualAlignment, Array{kManualAlignment}, Array{}, Array{"Black", "Colour"}),
+       true, false);
+  view->headAlignment();
+  sheet()->closeSheetWithOK();
+  ASSERT_NE(sheet(), nullptr);
+  sheet()->closeSheetWithCancel();
+  EXPECT_EQ(sheet(), nullptr);
+  EXPECT_TRUE(kit->requests.empty());
+}
+
+// ---- The first-alignment record before 10.7.
+
+TEST_F(HeadAlignment, BeforeTenSevenACompletedAutomaticAlignmentIsRecordedForThePrinter) {
+  const std::string uri = "usb://Kelvo/S1000?serial=31";
+  auto stored = [&] {
+    return QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(611, uri, "ZEPUtilityFirstRegi");
+  };
+  struct Case {
+    const char* what;
+    const char* osVersion;
+    const char* type;
+    bool first, regi, done;
+    const char* job;
+    bool recorded;
+  };
+  const Case cases[] = {
+      {"first automatic alignment", "10.6.8", kAutoAlignment, true, false, true, kHead, true},
+      {"automatic, the printer asks", "10.6.8", kAutoAlignment, false, true, true, kHead, true},
+      {"automatic, neither", "10.6.8", kAutoAlignment, false, false, true, kHead, false},
+      {"not completed", "10.6.8", kAutoAlignment, true, false, false, kHead, false},
+      {"paper-thickness job", "10.6.8", kManualAlignment, false, false, true,
+       "ZEPUtilityPthPattern", true},
+      {"from 10.7 the PPD records it", "10.7", kAutoAlignment, true, false, true, kHead, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    suitetest::TempRoot root{"first-regi-store"};
+    suitetest::ScopedEnvironment os("KELVO_OS_VERSION", c.osVersion);
+    kit->regiSupported = c.regi;
+    kit->regi = Dictionary{};
+    kit->printerDone = true;
+    make(alignmentSection(Array{c.type}, c.first), false, false, std::nullopt, uri);
+    view->headAlignment();
+    // A status query for the alignment request, when the printer has one.
+    if (c.regi)
+      finished(servicekit::ZEPUtilityUpdatePrinterStatus,
+               Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 4}});
+    ASSERT_NE(sheet(), nullptr);
+    sheet()->closeSheetWithOK();
+    kit->printerDone = c.done;
+    finished(c.job, Dictionary{{"ZEPUtilityHeadAlignmentPage", 1}});
+    if (c.recorded)
+      EXPECT_EQ(stored(), platform::Value("YES"));
+    else
+      EXPECT_TRUE(stored().isNull()) << platform::Value(stored()).stringValue();
+  }
+  kit->regiSupported = false;
+  kit->printerDone = true;
+}
+
+TEST_F(HeadAlignment, BeforeTenSevenTheRecordMakesTheAlignmentAnOrdinaryOne) {
+  const std::string uri = "usb://Kelvo/S1000?serial=32";
+  suitetest::TempRoot root{"first-regi-read"};
+  suitetest::ScopedEnvironment os("KELVO_OS_VERSION", "10.6.8");
+  struct Case {
+    const char* stored;
+    std::int64_t step;
+    const char* type;
+  };
+  // Only the text "YES" counts as the record.
+  const Case cases[] = {{nullptr, 1, kSimpleAutoAlignment},
+                        {"NO", 1, kSimpleAutoAlignment},
+                        {"YES", 0, kAutoAlignment}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "none");
+    ASSERT_EQ(QKUtilsSetAppSettingsObjectWithPrinterSpecifier(
+                  611, uri, "ZEPUtilityFirstRegi",
+                  c.stored ? platform::Value(c.stored) : platform::Value()),
+              0);
+    make(alignmentSection(Array{kAutoAlignment}, true), false, false, std::nullopt, uri);
+    view->headAlignment();
+    EXPECT_EQ(view->zep_pthFlag(), c.step);
+    EXPECT_EQ(view->zep_alignmentType(), c.type);
+    ASSERT_NE(sheet(), nullptr);
+    sheet()->closeSheetWithCancel();
+  }
 }
 
 }  // namespace

@@ -13,10 +13,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "caretaker/SelectFeederSheetController.h"
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/testprint/AlignmentFinishingSheetController.h"
 #include "caretaker/testprint/NozzleCheckFinishingSheetController.h"
 #include "caretaker/testprint/TestPrintViewController.h"
+#include "printercore/settings.h"
 #include "servicekit/Servicekit2.h"
 #include "servicekit/framework/VQPrinterReceiverHandler.h"
 #include "servicekit_test/maintenance_chain.h"
@@ -81,6 +83,8 @@ class ModelQueue {
     record.zep_modelNumber = listModel;
     record.zep_isSimplex = simplex_;
     record.zep_controlType = std::string(caretaker::kPrinterControlTypeCommandFilter);
+    // The queue's device URI names the printer in the shared settings.
+    record.zep_printerURI = chain.printer().deviceURI(simplex_ ? "socket" : "usb");
     kit = Servicekit2::initWithQueName(queue_, kitModel_, 0);
     log.attach(*kit);
     window->makeKeyAndOrderFront();
@@ -209,6 +213,7 @@ TEST_F(TestPrintOnModels, Model650sRefusedRequestsEndQuietlyAndItsNozzleCheckPri
 // alignment (one print, no values) is an alignment print the XML printer
 // refuses, and the view ends quietly.
 TEST_F(TestPrintOnModels, Model462PrintsItsNozzleCheckAndRefusesTheAlignmentPrint) {
+  suitetest::TempRoot sharedSettings("testprint-462");  // the test's own settings
   ASSERT_NO_FATAL_FAILURE(queue.start(CARETAKER_SIM_SCENARIO_462, "kelvo462", 462));
   queue.open(462);
   queue.view->nozzleCheck();
@@ -223,6 +228,11 @@ TEST_F(TestPrintOnModels, Model462PrintsItsNozzleCheckAndRefusesTheAlignmentPrin
   ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
   EXPECT_TRUE(queue.kit->isPrinterDone());
 
+  // Before 10.7 a first alignment is recorded only once its print
+  // completed; this one is refused.
+  suitetest::ScopedEnvironment legacy("KELVO_OS_VERSION", "10.6.8");
+  const auto uri = queue.view->zep_printerInformation()->deviceURI();
+  ASSERT_TRUE(uri.has_value());
   queue.view->headAlignment();
   EXPECT_EQ(queue.view->zep_alignmentType(), "ZEPUtilityHeadAlignment_SimpleAuto");
   ASSERT_NO_FATAL_FAILURE(queue.ok());  // the page guide
@@ -230,37 +240,150 @@ TEST_F(TestPrintOnModels, Model462PrintsItsNozzleCheckAndRefusesTheAlignmentPrin
   ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
   EXPECT_FALSE(queue.kit->isPrinterDone());
   EXPECT_EQ(queue.sheet(), nullptr);
+  EXPECT_TRUE(QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(462, *uri, "ZEPUtilityFirstRegi")
+                  .isNull());
 }
 
-// Model 352 over socket, a local simplex printer: the nozzle check asks for
-// the feeder on its sheet, prints with it, and the view remembers it for the
-// next nozzle check until a sheet is cancelled.
-TEST_F(TestPrintOnModels, Model352sSimplexNozzleCheckRemembersItsFeederUntilACancel) {
+// The history entry of the latest request: its feeder and cartridge.
+std::pair<std::string, std::string> feederAndCartridge(Servicekit2& kit) {
+  const platform::Value params = kit.printerHistoryParamAtIndex(0);
+  const platform::Dictionary* d = params.asDictionary();
+  if (d == nullptr) return {};
+  auto textAt = [d](const char* key) {
+    const platform::Value* v = d->find(key);
+    return v != nullptr && v->isString() ? *v->asString() : std::string("-");
+  };
+  return {textAt(servicekit::ZEPUtilityFeederType), textAt(servicekit::ZEPUtilityCartridgeType)};
+}
+
+void chooseRow(GuidanceSheetController* sheet, int row) {
+  auto* choice = dynamic_cast<caretaker::SelectFeederSheetController*>(sheet);
+  ASSERT_NE(choice, nullptr);
+  auto* radio = dynamic_cast<platform::ui::Matrix*>(
+      choice->zep_controlsDictionary().at(caretaker::SelectFeederSheetController::kMatrixKey).get());
+  ASSERT_NE(radio, nullptr);
+  radio->selectCellAtRow(row, 0);
+}
+
+// Model 352 over socket, a local simplex printer with two feeders and two
+// cartridges: the first nozzle check asks for the feeder, the next one for
+// the cartridge, and the one after that asks nothing; the result sheet's
+// Cancel forgets both.
+TEST_F(TestPrintOnModels, Model352sSimplexNozzleCheckRemembersFeederAndCartridgeUntilACancel) {
   suitetest::TempRoot ppdFolder("testprint-352");
   ASSERT_NO_FATAL_FAILURE(queue.startSocket352(CARETAKER_SIM_SCENARIO_352, ppdFolder.path()));
   queue.open(352);
   queue.view->nozzleCheck();
-  // The feeder sheet sends the nozzle check with the chosen feeder (its
-  // default, the rear feeder); the print ends on the result sheet.
+  // The feeder sheet sends the nozzle check at once with the chosen feeder
+  // (its default, the rear feeder) and no cartridge.
   ASSERT_NE(queue.sheet(), nullptr);
   EXPECT_EQ(queue.sheet()->className(), "SelectFeederSheetController");
   ASSERT_NO_FATAL_FAILURE(queue.ok());
   EXPECT_EQ(queue.kit->printerHistoryActionAtIndex(0), "ZEPUtilityNozzleCheck");
+  EXPECT_EQ(feederAndCartridge(*queue.kit),
+            (std::pair<std::string, std::string>{"ZEPUtilityFeeder_Rear", "-"}));
   EXPECT_NE(queue.logged("type=nozzle_check"), "");
   ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
-  const auto feeder = queue.view->nozzleCheckSelectedFeeder();
-  EXPECT_EQ(feeder, "ZEPUtilityFeeder_Rear");
+  EXPECT_EQ(queue.view->nozzleCheckSelectedFeeder(), "ZEPUtilityFeeder_Rear");
   ASSERT_NE(dynamic_cast<NozzleCheckFinishingSheetController*>(queue.sheet()), nullptr);
-  queue.sheet()->closeSheetWithOK();
+  queue.sheet()->closeSheetWithOK();  // asks for a cleaning, keeps the choices
 
-  // The next nozzle check takes the remembered feeder without its sheet;
-  // Cancel on its guide forgets it.
+  // The remembered feeder skips its sheet; the guide's OK asks for the
+  // cartridge, whose pictures the result sheet then shows.
+  ASSERT_TRUE(queue.chain.printer().mark("second").ok());
   queue.view->nozzleCheck();
   ASSERT_NE(queue.sheet(), nullptr);
   EXPECT_NE(queue.sheet()->className(), "SelectFeederSheetController");
-  EXPECT_EQ(queue.view->zep_feeder(), feeder);
+  EXPECT_EQ(queue.view->zep_feeder(), "ZEPUtilityFeeder_Rear");
+  ASSERT_NO_FATAL_FAILURE(queue.ok());
+  ASSERT_NE(queue.sheet(), nullptr);
+  EXPECT_EQ(queue.sheet()->className(), "SelectFeederSheetController");
+  EXPECT_EQ(queue.sheet()->zep_messageString(), "Which ink cartridge should the pattern check?");
+  ASSERT_NO_FATAL_FAILURE(chooseRow(queue.sheet(), 1));
+  ASSERT_NO_FATAL_FAILURE(queue.ok());
+  EXPECT_EQ(feederAndCartridge(*queue.kit),
+            (std::pair<std::string, std::string>{"ZEPUtilityFeeder_Rear",
+                                                 "ZEPUtilityInkCartridge_Color"}));
+  EXPECT_NE(queue.logged("type=nozzle_check"), "");
+  ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
+  auto* result = dynamic_cast<NozzleCheckFinishingSheetController*>(queue.sheet());
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->zep_cartridgeType(), "ZEPUtilityInkCartridge_Color");
+  result->closeSheetWithOK();
+
+  // Both remembered: the guide's OK sends at once.
+  ASSERT_TRUE(queue.chain.printer().mark("third").ok());
+  queue.view->nozzleCheck();
+  ASSERT_NO_FATAL_FAILURE(queue.ok());
+  EXPECT_EQ(queue.sheet(), nullptr);
+  EXPECT_EQ(feederAndCartridge(*queue.kit),
+            (std::pair<std::string, std::string>{"ZEPUtilityFeeder_Rear",
+                                                 "ZEPUtilityInkCartridge_Color"}));
+  EXPECT_NE(queue.logged("type=nozzle_check"), "");
+  ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
+  ASSERT_NE(dynamic_cast<NozzleCheckFinishingSheetController*>(queue.sheet()), nullptr);
   queue.sheet()->closeSheetWithCancel();
   EXPECT_EQ(queue.view->nozzleCheckSelectedFeeder(), std::nullopt);
+  EXPECT_EQ(queue.view->nozzleCheckSelectedInkCartridge(), std::nullopt);
+  queue.view->nozzleCheck();
+  ASSERT_NE(queue.sheet(), nullptr);
+  EXPECT_EQ(queue.sheet()->className(), "SelectFeederSheetController");
+  queue.sheet()->closeSheetWithCancel();
+}
+
+// Model 352's manual alignment on the same simplex queue: the feeder sheet,
+// then the page guide for the chosen feeder, whose request carries it. The
+// printer takes XML commands and refuses the alignment print: the view
+// ends there.
+TEST_F(TestPrintOnModels, Model352sSimplexAlignmentPrintsOnTheChosenFeeder) {
+  suitetest::TempRoot ppdFolder("testprint-352-align");
+  ASSERT_NO_FATAL_FAILURE(queue.startSocket352(CARETAKER_SIM_SCENARIO_352, ppdFolder.path()));
+  queue.open(352);
+  queue.view->headAlignment();
+  EXPECT_EQ(queue.view->zep_alignmentType(), "ZEPUtilityHeadAlignment_Manual");
+  ASSERT_NE(queue.sheet(), nullptr);
+  EXPECT_EQ(queue.sheet()->className(), "SelectFeederSheetController");
+  EXPECT_FALSE(queue.sheet()->zep_extraButton()->isHidden());
+  ASSERT_NO_FATAL_FAILURE(chooseRow(queue.sheet(), 1));  // the cassette
+  ASSERT_NO_FATAL_FAILURE(queue.ok());
+  ASSERT_NE(queue.sheet(), nullptr);
+  EXPECT_EQ(queue.sheet()->zep_messageString(),
+            "Print page 1 of the alignment pattern on the chosen feeder?");
+  EXPECT_EQ(queue.sheet()->zep_informativeString(),
+            "Load plain A4 paper in the cassette, then click Print.");
+  ASSERT_NO_FATAL_FAILURE(queue.ok());
+  EXPECT_EQ(queue.kit->printerHistoryActionAtIndex(0), "ZEPUtilityHeadAlignment");
+  EXPECT_EQ(feederAndCartridge(*queue.kit),
+            (std::pair<std::string, std::string>{"ZEPUtilityFeeder_Cassette", "-"}));
+  ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
+  EXPECT_FALSE(queue.kit->isPrinterDone());
+  EXPECT_EQ(queue.sheet(), nullptr);
+}
+
+// Before 10.7 the view itself records a printer's first alignment in the
+// shared per-printer settings of the model and device URI, once the
+// alignment job completed: model 462's simple-automatic alignment (one
+// print, no values) on the framed-text printer 405, whose job completes
+// (model 462's own XML printer refuses it).
+TEST_F(TestPrintOnModels, BeforeTenSevenACompletedFirstAlignmentIsRecordedForThePrinter) {
+  suitetest::ScopedEnvironment legacy("KELVO_OS_VERSION", "10.6.8");
+  suitetest::TempRoot sharedSettings("testprint-first-regi");  // the test's own settings
+  ASSERT_NO_FATAL_FAILURE(queue.start(CARETAKER_SIM_SCENARIO_405, "kelvo405first", 405));
+  queue.open(462);
+  const auto uri = queue.view->zep_printerInformation()->deviceURI();
+  ASSERT_TRUE(uri.has_value());
+  auto record = [&] {
+    return QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(462, *uri, "ZEPUtilityFirstRegi");
+  };
+  ASSERT_TRUE(record().isNull());
+  queue.view->headAlignment();
+  EXPECT_EQ(queue.view->zep_alignmentType(), "ZEPUtilityHeadAlignment_SimpleAuto");
+  ASSERT_NO_FATAL_FAILURE(queue.ok());  // the page guide
+  ASSERT_NO_FATAL_FAILURE(queue.endOfRequest());
+  ASSERT_TRUE(queue.kit->isPrinterDone()) << queue.chain.diagnostics();
+  EXPECT_EQ(record(), platform::Value("YES"));
+  // One print, no values: the alignment ends here.
+  EXPECT_EQ(queue.sheet(), nullptr);
 }
 
 }  // namespace models_end_to_end

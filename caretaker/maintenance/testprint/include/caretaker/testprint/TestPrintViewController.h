@@ -154,10 +154,31 @@ class TestPrintViewController : public ViewController, public MasterSetUpAlignme
   void setPthFlagSupportFirstRegiWithAlignmentType(const OptionalText& type);
   void setRemotePthFlagWithAlignmentType(const OptionalText& type);
   bool isFirstAlignmentDone() const;
+  // The first-alignment record: before 10.7 the shared per-printer setting
+  // "ZEPUtilityFirstRegi" of the model and device URI, from 10.7 the
+  // queue's PPD (which the printing side writes).
+  bool loadFirstHeadAlignment() const;
+  bool loadFirstHeadAlignmentFromPPD() const;
+  void saveFirstHeadAlignment() const;
+  // Before 10.7, after a completed automatic alignment (needsRegi: only
+  // when the printer asks for alignments or the model flags a first one)
+  // or paper-thickness job: the record, once.
+  void recordFirstHeadAlignmentOnLegacySystem(bool needsRegi);
   bool isLocalQueue() const;
   bool isNeedWritingFirstRegiSettingsOnPPD();
   void zepTestPrintHeadAlignmentWithPage(std::int64_t page);
   void endHeadAlignmentGuidance(GuidanceSheetController& sheet);
+  // The first page's PTH option (the step 1 or 2 is then spent) and the
+  // PPD flag of a page's request.
+  OptionalText takeFirstPagePthOption();
+  bool headAlignmentPPDFlag();
+  void sendHeadAlignmentPage(const OptionalText& option);
+  // A local simplex printer's feeder and cartridge sheets and the page
+  // guide after a feeder choice (test_print_simplex_alignment.cpp).
+  void zepHeadAlignmentSelectFeederWithFeederArray(const platform::Array& feeders);
+  void simplexTestPrintHeadAlignmentWithPage(std::int64_t page);
+  void zepManualHeadAlignmentSelectInkCartridgeWithCartridgeArray(
+      const platform::Array& cartridges);
   void zepHeadAlignmentFinished();
   // The value sheet and what follows its values (test_print_alignment_values.cpp).
   std::int64_t latestHistoryPage(std::size_t index) const;
@@ -206,6 +227,9 @@ class TestPrintViewController : public ViewController, public MasterSetUpAlignme
   OptionalText text(const VQUtilityLocalize::KeyPath& path) const;
   // The text at base / key.
   OptionalText text(VQUtilityLocalize::KeyPath base, const char* key) const;
+  // The entry for the current feeder (zep_feeder) of the text dictionary at
+  // path; none without one.
+  OptionalText textForFeeder(const VQUtilityLocalize::KeyPath& path) const;
   // A guidance sheet as the flows make it: printer image shown, the view's
   // window, OK default unless told otherwise.
   std::shared_ptr<GuidanceSheetController> makeSheet(OptionalText message, OptionalText informative,
