@@ -78,28 +78,17 @@ struct Program {
   Program() {
     caretaker::registerCleaningViews();
     caretaker::registerMediaViews();
-    // The function views' help buttons open the manual as the Help menu does.
-    caretaker::CleaningViewController::setHelpOpener(
-        [this](const std::optional<std::string>& anchor,
-               const caretaker::VQPrinterInformation& printer) {
-          launcher.showHelpWithHelpAnchor(anchor, printer);
-        });
-    caretaker::MediaSettingViewController::setHelpOpener(
-        [this](const std::string& anchor, const caretaker::VQPrinterInformation& printer) {
-          launcher.showHelpWithHelpAnchor(anchor, printer);
-        });
     caretaker::testprint::registerTestPrintViews();
-    caretaker::testprint::TestPrintViewController::setHelpOpener(
-        [this](const std::optional<std::string>& anchor,
-               const caretaker::VQPrinterInformation& printer) {
-          launcher.showHelpWithHelpAnchor(anchor, printer);
-        });
     caretaker::registerSupplyViews();
-    caretaker::supplies::RemainingInkLevelSettingViewController::setHelpOpener(
-        [this](const std::optional<std::string>& anchor,
-               const caretaker::VQPrinterInformation& printer) {
-          launcher.showHelpWithHelpAnchor(anchor, printer);
-        });
+    // The function views' help buttons open the manual as the Help menu does.
+    const caretaker::HelpOpener openHelp = [this](const std::optional<std::string>& anchor,
+                                                  const caretaker::VQPrinterInformation& printer) {
+      launcher.showHelpWithHelpAnchor(anchor, printer);
+    };
+    caretaker::CleaningViewController::setHelpOpener(openHelp);
+    caretaker::MediaSettingViewController::setHelpOpener(openHelp);
+    caretaker::testprint::TestPrintViewController::setHelpOpener(openHelp);
+    caretaker::supplies::RemainingInkLevelSettingViewController::setHelpOpener(openHelp);
     caretaker::registerPrinterSettingViews();
     windows.setLauncher(&launcher);
     platform::ui::ApplicationRun::shared().setDelegate(&launcher);

@@ -13,9 +13,9 @@ namespace {
 constexpr double kEmptyPanelHeight = 40;
 constexpr const char* kCommandFilter = "PrinterControlTypeCommandFilter";
 
-CleaningViewController::HelpOpener& helpOpener() {
-  static CleaningViewController::HelpOpener opener;
-  return opener;
+HelpOpenerSlot& helpOpenerSlot() {
+  static HelpOpenerSlot slot;
+  return slot;
 }
 
 ViewController::Text textOf(const std::optional<std::string>& text) {
@@ -24,7 +24,9 @@ ViewController::Text textOf(const std::optional<std::string>& text) {
 
 }  // namespace
 
-void CleaningViewController::setHelpOpener(HelpOpener opener) { helpOpener() = std::move(opener); }
+void CleaningViewController::setHelpOpener(HelpOpener opener) {
+  helpOpenerSlot().set(std::move(opener));
+}
 
 CleaningViewController::CleaningViewController(
     std::shared_ptr<VQUtilityCleaningInformation> viewInfo,
@@ -116,8 +118,7 @@ void CleaningViewController::setupView() { functionViewFit(); }
 // ---- Help.
 
 void CleaningViewController::openHelp(const std::optional<std::string>& anchor) const {
-  if (helpOpener() && zep_printerInformation() != nullptr)
-    helpOpener()(anchor, *zep_printerInformation());
+  if (zep_printerInformation() != nullptr) helpOpenerSlot().open(anchor, *zep_printerInformation());
 }
 void CleaningViewController::initialCheckHelpOpen() {
   openHelp(zep_printerInformation() ? zep_printerInformation()->initialCheckHelpAnchor()

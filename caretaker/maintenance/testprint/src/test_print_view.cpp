@@ -20,10 +20,6 @@ namespace {
 constexpr double kEmptyPanelHeight = 40;
 constexpr const char* kRequestKey = "ZEPJUtilityRequest";
 
-struct HelpOpenerSlot {
-  std::mutex lock;
-  TestPrintViewController::HelpOpener opener;
-};
 HelpOpenerSlot& helpOpenerSlot() {
   static HelpOpenerSlot slot;
   return slot;
@@ -49,9 +45,7 @@ TestPrintViewController::TestPrintViewController(std::shared_ptr<VQUtilityInform
 TestPrintViewController::~TestPrintViewController() = default;
 
 void TestPrintViewController::setHelpOpener(HelpOpener opener) {
-  auto& slot = helpOpenerSlot();
-  std::lock_guard lock(slot.lock);
-  slot.opener = std::move(opener);
+  helpOpenerSlot().set(std::move(opener));
 }
 
 // ---- Building the view.
@@ -231,13 +225,7 @@ void TestPrintViewController::resetSelectedInfo() {
 // ---- Help.
 
 void TestPrintViewController::openHelp(const OptionalText& anchor) const {
-  HelpOpener opener;
-  {
-    auto& slot = helpOpenerSlot();
-    std::lock_guard lock(slot.lock);
-    opener = slot.opener;
-  }
-  if (opener && zep_printerInformation() != nullptr) opener(anchor, *zep_printerInformation());
+  if (zep_printerInformation() != nullptr) helpOpenerSlot().open(anchor, *zep_printerInformation());
 }
 
 void TestPrintViewController::initialCheckHelpOpen() {

@@ -17,10 +17,6 @@ namespace {
 using platform::ui::Rect;
 using Layout = VQUtilityAutoLayoutManager;
 
-struct HelpOpenerSlot {
-  std::mutex lock;
-  MediaSettingViewController::HelpOpener opener;
-};
 HelpOpenerSlot& helpOpenerSlot() {
   static HelpOpenerSlot slot;
   return slot;
@@ -43,9 +39,7 @@ MediaSettingViewController::MediaSettingViewController(
 }
 
 void MediaSettingViewController::setHelpOpener(HelpOpener opener) {
-  auto& slot = helpOpenerSlot();
-  std::lock_guard lock(slot.lock);
-  slot.opener = std::move(opener);
+  helpOpenerSlot().set(std::move(opener));
 }
 
 // ---- The rows.
@@ -287,9 +281,7 @@ void MediaSettingViewController::zepShowCorrectMediaHelp() {
 void MediaSettingViewController::openHelp(const std::optional<std::string>& anchor) const {
   const VQPrinterInformation* printer = zep_printerInformation().get();
   if (!anchor || printer == nullptr) return;
-  auto& slot = helpOpenerSlot();
-  std::lock_guard lock(slot.lock);
-  if (slot.opener) slot.opener(*anchor, *printer);
+  helpOpenerSlot().open(anchor, *printer);
 }
 
 }  // namespace caretaker

@@ -338,8 +338,8 @@ TEST_F(MediaSetting, StatusOfAnotherRequestChangesNothingAndALostQueueShowsTheRe
 TEST_F(MediaSetting, TheHelpButtonOpensTheRowsHelpAnchor) {
   std::vector<std::string> opened;
   MediaSettingViewController::setHelpOpener(
-      [&](const std::string& anchor, const caretaker::VQPrinterInformation&) {
-        opened.push_back(anchor);
+      [&](const std::optional<std::string>& anchor, const caretaker::VQPrinterInformation&) {
+        opened.push_back(anchor.value_or("(none)"));
       });
   auto local = makeView(650, false);
   local->zep_helpButton()->performClick();

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 
+#include "caretaker/HelpOpener.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/ViewController.h"
@@ -39,8 +40,7 @@ class CleaningViewController : public ViewController, public platform::ui::Respo
  public:
   // Opens the web manual at an anchor (none when the model has none); set
   // by the program, null: the help is not available.
-  using HelpOpener =
-      std::function<void(const std::optional<std::string>& anchor, const VQPrinterInformation&)>;
+  using HelpOpener = caretaker::HelpOpener;
   static void setHelpOpener(HelpOpener opener);
 
   // The view's button, title and text per function; the function view as

@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 
+#include "caretaker/HelpOpener.h"
 #include "caretaker/LaunchRequestViews.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
@@ -38,8 +39,7 @@ class TestPrintViewController : public ViewController, public MasterSetUpAlignme
   using OptionalText = std::optional<std::string>;
   // Opens the web manual at a help anchor (the application's help); none:
   // nothing opens.
-  using HelpOpener =
-      std::function<void(const OptionalText& anchor, const VQPrinterInformation& printerInfo)>;
+  using HelpOpener = caretaker::HelpOpener;
 
   static constexpr const char* kNozzleCheck = "ZEPUtilityNozzleCheck";
   static constexpr const char* kHeadAlignment = "ZEPUtilityHeadAlignment";

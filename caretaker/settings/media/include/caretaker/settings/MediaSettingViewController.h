@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "caretaker/HelpOpener.h"
 #include "caretaker/LaunchRequestViews.h"
 #include "caretaker/settings/MediaPanel.h"
 #include "caretaker/settings/media_setting_chain.h"
@@ -58,8 +59,7 @@ class MediaSettingViewController : public MediaPanel, public MediaUpdateStarter 
 
   // Opens a help anchor for the printer (the application's help); none set:
   // nothing opens.
-  using HelpOpener =
-      std::function<void(const std::string& anchor, const VQPrinterInformation& printer)>;
+  using HelpOpener = caretaker::HelpOpener;
   static void setHelpOpener(HelpOpener opener);
 
  private:
