@@ -278,6 +278,9 @@ class PrinterSettingsUnderCupsd : public ::testing::Test {
     return self != nullptr ? self->pw_name : std::string();
   }
 
+  // The utility's per-user and shared settings written in this process stay
+  // in the test's own folder, not the machine's.
+  suitetest::TempRoot root_{"printer-settings"};
   suitetest::ScopedEnvironment language_{"LANGUAGE", "en"};
   OKPresenter presenter_;
   std::shared_ptr<platform::ui::Window> window_;  // the ICC panel's, made with it
