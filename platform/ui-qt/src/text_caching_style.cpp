@@ -25,9 +25,12 @@ struct LayoutKey {
   bool rightToLeft = false;
   // The width lines wrap at, or -1 for one unwrapped line.
   int wrapWidth = -1;
+  // The painter's fonts are its device's: equal fonts on devices of
+  // another resolution are other glyphs.
+  int dpi = 0;
   bool operator==(const LayoutKey& other) const {
     return rightToLeft == other.rightToLeft && wrapWidth == other.wrapWidth &&
-           text == other.text && font == other.font;
+           dpi == other.dpi && text == other.text && font == other.font;
   }
 };
 
@@ -132,7 +135,8 @@ void TextCachingStyle::drawItemText(QPainter* painter, const QRect& rect, int fl
     return;
   }
   const std::shared_ptr<QTextLayout> layout = cache_->layoutFor(
-      text_caching::LayoutKey{text, painter->font(), rightToLeft, wrapped ? rect.width() : -1});
+      text_caching::LayoutKey{text, painter->font(), rightToLeft, wrapped ? rect.width() : -1,
+                              painter->device() != nullptr ? painter->device()->logicalDpiY() : 0});
   // The lines down to the first that reaches the rectangle's bottom, as Qt
   // lays them out; their extent places and clips them.
   int lines = 0;
