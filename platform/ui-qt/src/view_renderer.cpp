@@ -16,8 +16,9 @@ namespace platform::uiqt {
 namespace {
 
 // Qt keeps Qt::WA_ForceDisabled on a widget disabled by setEnabled(false):
-// the widget's own setting, whatever its parent's. Writing the same
-// setting again still costs Qt a walk over the widget's children.
+// the widget's own setting, whatever its parent's. A widget whose own
+// setting is the model's already is left alone (Qt's setEnabled does its
+// bookkeeping for a repeated setting too).
 void setEnabledIfChanged(QWidget& widget, bool enabled) {
   if (widget.testAttribute(Qt::WA_ForceDisabled) == enabled) widget.setEnabled(enabled);
 }
