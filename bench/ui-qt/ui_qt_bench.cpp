@@ -36,6 +36,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QMenu>
+#include <QWindow>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -263,6 +264,10 @@ void ShowEveryPanelBesideHeadlessInTurns(benchmark::State& state) {
     QWidget window;
     window.resize(800, 800);
     window.show();
+    // Exposed before the timing starts: a window Qt has not exposed yet
+    // paints nothing on repaint.
+    for (int turn = 0; turn < 1000 && !window.windowHandle()->isExposed(); ++turn)
+      QCoreApplication::processEvents();
     state.ResumeTiming();
     if (!opened) {
       state.SkipWithError("the dialog did not open");

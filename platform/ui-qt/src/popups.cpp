@@ -115,9 +115,15 @@ class PopUpBinding : public Binding {
 
 class FlatPopUpBinding : public PopUpBinding {
  public:
+  // The rows are the combo box's own item model: setting another one costs
+  // the combo box a round of string-based signal connections, each pop-up
+  // made.
   FlatPopUpBinding(ui::PopUpButton& model, PopUpComboBox* combo)
-      : PopUpBinding(model, combo), rows_(new QStandardItemModel(combo)) {
-    combo->setModel(rows_);
+      : PopUpBinding(model, combo), rows_(qobject_cast<QStandardItemModel*>(combo->model())) {
+    if (rows_ == nullptr) {
+      rows_ = new QStandardItemModel(combo);
+      combo->setModel(rows_);
+    }
     combo->onClosed = [this] { closed(); };
     QObject::connect(combo, &QComboBox::activated, combo, [this](int row) {
       const auto& items = model_.menu()->items();
@@ -151,8 +157,12 @@ class FlatPopUpBinding : public PopUpBinding {
         row->setAccessibleDescription("separator");
       } else {
         row->setText(titleOf(item));
-        row->setIcon(item.image() != nullptr ? QIcon(QPixmap::fromImage(qtImage(*item.image())))
-                                             : QIcon());
+        // A row without a picture gets no icon at all: an empty one set
+        // anew would count as a change of every row, each pass.
+        if (item.image() != nullptr)
+          row->setIcon(QIcon(QPixmap::fromImage(qtImage(*item.image()))));
+        else if (row->data(Qt::DecorationRole).isValid())
+          row->setData(QVariant(), Qt::DecorationRole);
         QFont font = qtFont(model_.font());
         font.setBold(isBold(item));
         row->setFont(font);

@@ -9,6 +9,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui_qt/qt_presenter.h"
 #include "platform/ui_qt/qt_text_measurer.h"
+#include "text_caching_style.h"
 
 namespace platform::uiqt {
 namespace {
@@ -26,6 +27,9 @@ QtPlatform::QtPlatform()
   QFont systemFont = qtFontBefore_;
   systemFont.setPixelSize(kSystemFontPixelSize);
   QApplication::setFont(systemFont);
+  // A control repainted (a click, a changed state) draws its title from a
+  // kept layout instead of shaping it again.
+  installTextCachingStyle();
   auto& application = ui::Application::shared();
   application.setHeadless(false);
   application.setPresenter(std::make_shared<QtPresenter>());

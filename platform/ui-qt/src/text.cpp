@@ -58,6 +58,9 @@ class LabelBinding : public Binding {
     // Written only when it changed: a pass over dozens of labels whose
     // colour stayed would otherwise resolve each one's palette again.
     if (colourWritten_ && dimmed == dimmedWritten_) return;
+    // A new label shows the palette's normal colour already: most labels
+    // are never dimmed and need no palette of their own.
+    if (!colourWritten_ && !dimmed) return;
     const QPalette standard = QApplication::palette(label_);
     QPalette palette = label_->palette();
     palette.setColor(

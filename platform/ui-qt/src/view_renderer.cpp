@@ -13,6 +13,17 @@
 #include "platform/ui_qt/user_events.h"
 
 namespace platform::uiqt {
+namespace {
+
+// Qt keeps Qt::WA_ForceDisabled on a widget disabled by setEnabled(false):
+// the widget's own setting, whatever its parent's. A widget whose own
+// setting is the model's already is left alone (Qt's setEnabled does its
+// bookkeeping for a repeated setting too).
+void setEnabledIfChanged(QWidget& widget, bool enabled) {
+  if (widget.testAttribute(Qt::WA_ForceDisabled) == enabled) widget.setEnabled(enabled);
+}
+
+}  // namespace
 
 ViewRenderer::ViewRenderer(std::shared_ptr<ui::View> root, QWidget* parent)
     : root_(std::move(root)), parent_(parent) {
@@ -118,7 +129,7 @@ void ViewRenderer::syncChanged() {
       // A control enabled or disabled (often dozens at once): only that.
       if (QWidget* widget = widgetFor(*view)) {
         const QSignalBlocker blocker(widget);
-        widget->setEnabled(isEnabled(*view));
+        setEnabledIfChanged(*widget, isEnabled(*view));
         ++syncedViewCount_;
       }
       continue;
@@ -184,7 +195,7 @@ bool ViewRenderer::syncView(ui::View& view, QWidget* parent) {
   ++syncedViewCount_;
   const QSignalBlocker blocker(widget);
   widget->setGeometry(qtGeometry(view));
-  widget->setEnabled(isEnabled(view));
+  setEnabledIfChanged(*widget, isEnabled(view));
   // Qt tells the widget of every tool tip set, even an unchanged one.
   if (const QString toolTip = QString::fromStdString(view.toolTip()); widget->toolTip() != toolTip)
     widget->setToolTip(toolTip);

@@ -3,13 +3,19 @@
 // widget and by Qt's own controls, so a 13-point title's line fits the
 // 17-point label the layouts give it; a label wraps only when its frame
 // holds more than one line; texts with markup or far too long for their
-// frame are shown as they stand, elided.
+// frame are shown as they stand, elided. The application's style draws
+// item texts from layouts it keeps, exactly as Qt draws them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QPushButton>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -173,5 +179,58 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"TenThousandCharacters", repeated("x", 10000), 200, 1, false, true},
         LabelCase{"TenThousandCharactersInWords", repeated("word ", 2000), 200, 3, true, true}),
     [](const ::testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
+
+// Each item text drawn twice by the application's style (the second time
+// from the layout it kept) and once by a plain Fusion style: the same
+// pixels, wherever the text is placed, wrapped, clipped or left to Qt.
+TEST_F(TextSize, ItemTextsOfTheApplicationsStyleLookAsQtDrawsThem) {
+  // The platform's style over the application's own.
+  ASSERT_NE(qobject_cast<QProxyStyle*>(QApplication::style()), nullptr);
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  ASSERT_NE(fusion, nullptr);
+  struct Case {
+    const char* name;
+    QString text;
+    QRect rect;
+    int flags;
+    int pixels;
+    bool bold = false;
+  };
+  const QString wrapped = "Prints a sample page of every colour setting in a narrow frame";
+  const Case cases[] = {
+      {"check box title", "Print as Grayscale", QRect(18, 0, 150, 18),
+       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, 13},
+      {"label, trailing spaces", "Media Type:  ", QRect(2, 3, 149, 17),
+       Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextForceLeftToRight, 13},
+      {"right, small", "Light", QRect(0, 0, 60, 14), Qt::AlignRight | Qt::AlignVCenter, 11},
+      {"centred, bold", "Plain Paper", QRect(5, 5, 120, 22), Qt::AlignCenter, 13, true},
+      {"wider than its frame", "Glossy Photo Paper Premium", QRect(0, 0, 70, 17),
+       Qt::AlignLeft | Qt::AlignVCenter, 13},
+      {"wrapped over lines", wrapped, QRect(0, 0, 110, 48),
+       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextForceLeftToRight, 11},
+      {"wrapped, last line cut", wrapped, QRect(0, 0, 110, 20),
+       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, 13},
+      {"mnemonic", "&Print", QRect(0, 0, 80, 20), Qt::AlignLeft | Qt::TextShowMnemonic, 13},
+      {"tab", "Copies\t2", QRect(0, 0, 120, 20), Qt::AlignLeft | Qt::TextExpandTabs, 9},
+  };
+  const QPalette palette = QApplication::palette();
+  const auto draw = [&](const QStyle& style, const Case& c) {
+    QImage image(200, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font = QApplication::font();
+    font.setPixelSize(c.pixels);
+    font.setBold(c.bold);
+    painter.setFont(font);
+    style.drawItemText(&painter, c.rect, c.flags, palette, true, c.text, QPalette::WindowText);
+    return image;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage expected = draw(*fusion, c);
+    EXPECT_EQ(draw(*QApplication::style(), c), expected);
+    EXPECT_EQ(draw(*QApplication::style(), c), expected) << "from the kept layout";
+  }
+}
 
 }  // namespace
