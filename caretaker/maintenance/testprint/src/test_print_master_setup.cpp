@@ -3,12 +3,34 @@
 // texts of their own and closes the main window when the alignment ends
 // or is cancelled. A job that does not complete starts again at page 1.
 #include "caretaker/GuidanceSheetController.h"
+#include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/testprint/TestPrintViewController.h"
 #include "caretaker/testprint/head_alignment_rules.h"
+#include "platform/core/system.h"
+#include "printercore/settings.h"
 #include "servicekit/servicekit_keys.h"
 
 namespace caretaker::testprint {
+namespace {
 
+// The feeder of the paper source the user chose for the printer in its
+// paper-source panel: kept in the shared per-printer settings before 10.7,
+// in the queue's PPD from 10.7. Nothing stored means the second feeder.
+std::string storedPaperSourceFeeder(const VQPrinterInformation* info) {
+  std::optional<std::int64_t> stored;
+  if (info != nullptr && platform::osVersionIsAtLeast(10, 7)) {
+    if (info->ppdFilePath())
+      stored = VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILPaperSourceSetting",
+                                                             *info->ppdFilePath());
+  } else if (info != nullptr && info->deviceURI()) {
+    const platform::Value value = QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(
+        static_cast<std::int16_t>(info->modelID()), *info->deviceURI(), "PaperSourceSetting");
+    if (!value.isNull()) stored = value.intValue();
+  }
+  return stored && *stored == 0 ? "ZEPUtilityFeeder_Bin1" : "ZEPUtilityFeeder_Bin2";
+}
+
+}  // namespace
 
 void TestPrintViewController::closeMainWindow() {
   if (zep_window() != nullptr) zep_window()->close();
@@ -64,9 +86,10 @@ void TestPrintViewController::updateMasterSetUp(const platform::Notification& /*
 
   if (alignmentType_ == kManualAlignment) {
     if (*action == servicekit::ZEPUtilityUpdatePrinterStatus) {
-      if (printerDone_ && parameters != nullptr) zepMasterSetUpStatusAnswer(*parameters);
-      // A status query that did not complete leaves the feeder as it was:
-      // the stored paper-source setting is not read by this view yet.
+      if (printerDone_ && parameters != nullptr)
+        zepMasterSetUpStatusAnswer(*parameters);
+      else if (!printerDone_)
+        feeder_ = storedPaperSourceFeeder(info);
       zepMasterSetUpAlignmentWithPage(1);
     } else if (*action == kHeadAlignment) {
       // A printed page's values are entered on the value sheet; a page
@@ -103,9 +126,14 @@ void TestPrintViewController::updateMasterSetUp(const platform::Notification& /*
       else
         zepMasterSetUpAlignmentWithPage(1);
     } else if (*action == kHeadAlignment) {
-      if (printerDone_)
+      if (printerDone_) {
+        // Before 10.7 the first alignment is kept in the shared settings
+        // (from 10.7 the print's PPD flag records it).
+        if (!platform::osVersionIsAtLeast(10, 7) && kit->isRegiRequestSupported() &&
+            !loadFirstHeadAlignment())
+          saveFirstHeadAlignment();
         closeMainWindow();
-      else if (semiAuto)
+      } else if (semiAuto)
         zepMasterSetUpAlignmentFroD();
       else
         zepMasterSetUpAlignmentWithPage(1);

@@ -342,6 +342,86 @@ TEST_F(HeadAlignment, TheMasterSetupRequestChoosesTheType) {
   EXPECT_EQ(kit->sent().back(), "status 4");
 }
 
+// A manual master setup whose feeder query did not complete prints on the
+// feeder the user stored in the paper-source panel: before 10.7 the shared
+// per-printer setting, from 10.7 the queue's PPD; none stored: the second.
+TEST_F(HeadAlignment, AManualMasterSetupWithoutAnAnswerTakesTheStoredPaperSource) {
+  const std::string uri = "usb://Kelvo/S1000?serial=41";
+  suitetest::TempRoot root{"master-setup-feeder"};
+  const auto bin1 = root.path() / "bin1.ppd";
+  const auto none = root.path() / "none.ppd";
+  suitetest::writeTextFile(bin1, "*PPD-Adobe: \"4.3\"\n*KLVQUTILPaperSourceSetting: 0\n");
+  suitetest::writeTextFile(none, "*PPD-Adobe: \"4.3\"\n");
+  struct Case {
+    const char* what;
+    const char* osVersion;
+    const char* shared;  // the per-printer setting, none when null
+    std::filesystem::path ppd;
+    const char* feeder;
+  };
+  const Case cases[] = {
+      {"shared setting 0", "10.6.8", "0", none, "ZEPUtilityFeeder_Bin1"},
+      {"shared setting 1", "10.6.8", "1", bin1, "ZEPUtilityFeeder_Bin2"},
+      {"nothing shared", "10.6.8", nullptr, bin1, "ZEPUtilityFeeder_Bin2"},
+      {"PPD keyword 0", "10.15", "1", bin1, "ZEPUtilityFeeder_Bin1"},
+      {"no PPD keyword", "10.15", "0", none, "ZEPUtilityFeeder_Bin2"}};
+  kit->feederAvailable = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    suitetest::ScopedEnvironment os("KELVO_OS_VERSION", c.osVersion);
+    ASSERT_EQ(QKUtilsSetAppSettingsObjectWithPrinterSpecifier(
+                  611, uri, "PaperSourceSetting",
+                  c.shared ? platform::Value(c.shared) : platform::Value()),
+              0);
+    make(alignmentSection(Array{kManualAlignment}, false), false, false, c.ppd.string(), uri);
+    view->startMasterSetUpAlignment(3);
+    EXPECT_EQ(kit->sent().back(), "status 2");
+    kit->printerDone = false;
+    finished(servicekit::ZEPUtilityUpdatePrinterStatus);
+    kit->printerDone = true;
+    EXPECT_EQ(view->zep_feeder(), c.feeder);
+    ASSERT_NE(sheet(), nullptr);
+    sheet()->closeSheetWithCancel();
+  }
+  kit->feederAvailable = false;
+}
+
+// An automatic master setup that completes records the first alignment
+// before 10.7 when the printer supports alignment requests, and closes the
+// window either way.
+TEST_F(HeadAlignment, BeforeTenSevenACompletedAutomaticMasterSetupIsRecorded) {
+  const std::string uri = "usb://Kelvo/S1000?serial=42";
+  struct Case {
+    const char* osVersion;
+    bool regi;
+    bool recorded;
+  };
+  const Case cases[] = {{"10.6.8", true, true}, {"10.6.8", false, false}, {"10.7", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.osVersion) + (c.regi ? " regi" : ""));
+    suitetest::TempRoot root{"master-setup-record"};
+    suitetest::ScopedEnvironment os("KELVO_OS_VERSION", c.osVersion);
+    kit->regiSupported = c.regi;
+    make(alignmentSection(Array{kAutoAlignment}, false), false, false, std::nullopt, uri);
+    mainWindow->makeKeyAndOrderFront();
+    view->startMasterSetUpAlignment(2);
+    if (c.regi)
+      finished(servicekit::ZEPUtilityUpdatePrinterStatus,
+               Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 0}});
+    ASSERT_NE(sheet(), nullptr);
+    sheet()->closeSheetWithOK();
+    finished(kHead, Dictionary{{"ZEPUtilityHeadAlignmentPage", 1}});
+    EXPECT_FALSE(mainWindow->isVisible());
+    const platform::Value stored =
+        QKUtilsCopyAppSettingsObjectWithPrinterSpecifier(611, uri, "ZEPUtilityFirstRegi");
+    if (c.recorded)
+      EXPECT_EQ(stored, platform::Value("YES"));
+    else
+      EXPECT_TRUE(stored.isNull());
+  }
+  kit->regiSupported = false;
+}
+
 TEST_F(HeadAlignment, CancellingAMasterSetupPageClosesTheWindow) {
   make(alignmentSection(Array{kManualAlignment}, false), false, false);
   mainWindow->makeKeyAndOrderFront();
