@@ -24,18 +24,6 @@ constexpr std::int64_t kErrNoMedia = 2;
 // Models from this feature level on have the nozzle check's own help page.
 constexpr std::int64_t kNozzleCheckHelpFeatureLevel = 20153;
 
-std::vector<std::string> stringsOf(const platform::Array& array) {
-  std::vector<std::string> out;
-  for (const platform::Value& v : array)
-    if (v.isString()) out.push_back(*v.asString());
-  return out;
-}
-
-std::optional<std::string> stringOf(const platform::Value* value) {
-  if (value == nullptr || !value->isString()) return std::nullopt;
-  return *value->asString();
-}
-
 }  // namespace
 
 // ---- Nozzle check.
@@ -144,16 +132,11 @@ void TestPrintViewController::zepNozzleCheckPatternSelectFeederWithFeederArray(
       text({kNozzleCheck, kGuidance, "GuideBtnOK"}));
   put(titles, SelectFeederSheetController::kCancelTitleKey,
       text({kNozzleCheck, kGuidance, "GuideBtnCancel"}));
-  const auto radioTitles = zep_localizeInformation() != nullptr
-                               ? zep_localizeInformation()->localizeStringDicWithKeyArray(
-                                     {kNozzleCheck, "SelectFeederSheet", "Radio"})
-                               : std::nullopt;
-  const platform::Value* defaultFeeder =
-      zep_printerInformation()->testPrintFeederSheetDefaultFeederWithFunction(kNozzleCheck);
-  auto sheet = std::make_shared<SelectFeederSheetController>(
-      messages, titles, stringsOf(feeders), radioTitles.value_or(platform::Dictionary{}),
-      stringOf(defaultFeeder), std::string(kNozzleCheck), std::nullopt);
-  sheet->setZep_mainWindow(zep_window());
+  auto sheet = makeChoiceSheet(
+      std::move(messages), std::move(titles), feeders,
+      {kNozzleCheck, "SelectFeederSheet", "Radio"},
+      zep_printerInformation()->testPrintFeederSheetDefaultFeederWithFunction(kNozzleCheck),
+      kNozzleCheck, std::nullopt);
   configureNozzleCheckExtraButton(*sheet);
   sheet->okButtonSetDefault();
   showSheet(sheet, [this](GuidanceSheetController& s, platform::Dictionary* context) {
@@ -168,7 +151,7 @@ void TestPrintViewController::endNozzleCheckSelectFeederGuidance(GuidanceSheetCo
     resetSelectedInfo();
     return;
   }
-  const auto chosen = context != nullptr ? stringOf(context->find(kNozzleCheck)) : std::nullopt;
+  const auto chosen = chosenItem(context, kNozzleCheck);
   selectedFeeder_ = chosen;
   feeder_ = chosen;
   setJobTitle(nozzleCheckName_);
@@ -186,17 +169,11 @@ void TestPrintViewController::zepNozzleCheckPatternSelectInkCartridgeWithCartrid
   put(titles, SelectFeederSheetController::kOKTitleKey, text({kNozzleCheck, kSheet, "GuideBtnOK"}));
   put(titles, SelectFeederSheetController::kCancelTitleKey,
       text({kNozzleCheck, kSheet, "GuideBtnCancel"}));
-  const auto radioTitles = zep_localizeInformation() != nullptr
-                               ? zep_localizeInformation()->localizeStringDicWithKeyArray(
-                                     {kNozzleCheck, kSheet, "Radio"})
-                               : std::nullopt;
-  const platform::Value* defaultCartridge =
+  auto sheet = makeChoiceSheet(
+      std::move(messages), std::move(titles), cartridges, {kNozzleCheck, kSheet, "Radio"},
       zep_printerInformation()->testPrintInkCartridgeSheetDefaultCartridgeWithFunction(
-          kNozzleCheck);
-  auto sheet = std::make_shared<SelectFeederSheetController>(
-      messages, titles, stringsOf(cartridges), radioTitles.value_or(platform::Dictionary{}),
-      stringOf(defaultCartridge), std::string(kNozzleCheck), text({kNozzleCheck, kSheet, "Title"}));
-  sheet->setZep_mainWindow(zep_window());
+          kNozzleCheck),
+      kNozzleCheck, text({kNozzleCheck, kSheet, "Title"}));
   sheet->okButtonSetDefault();
   sheet->setHiddenExtraButton(true);
   showSheet(sheet, [this](GuidanceSheetController& s, platform::Dictionary* context) {
@@ -211,7 +188,7 @@ void TestPrintViewController::endNozzleCheckSelectInkCartridgeGuidance(
     resetSelectedInfo();
     return;
   }
-  selectedCartridge_ = context != nullptr ? stringOf(context->find(kNozzleCheck)) : std::nullopt;
+  selectedCartridge_ = chosenItem(context, kNozzleCheck);
   setJobTitle(nozzleCheckName_);
   if (TestPrintMaintenance* kit = maintenance()) kit->nozzleCheck(feeder_, selectedCartridge_);
 }

@@ -14,34 +14,8 @@ namespace {
 // The key paths' word of the manual alignment.
 constexpr const char* kManualWord = "Manual";
 
-std::vector<std::string> itemsOf(const platform::Array& array) {
-  std::vector<std::string> items;
-  for (const platform::Value& v : array)
-    if (v.isString()) items.push_back(*v.asString());
-  return items;
-}
-
-std::optional<std::string> textOf(const platform::Value* value) {
-  if (value == nullptr || !value->isString()) return std::nullopt;
-  return *value->asString();
-}
-
 void putText(platform::Dictionary& d, const char* key, const std::optional<std::string>& value) {
   if (value) d.set(key, *value);
-}
-
-// A choice sheet of the manual alignment: items titled by the text
-// dictionary at radioPath, the choice answered under the function's key.
-std::shared_ptr<SelectFeederSheetController> choiceSheet(
-    const VQUtilityLocalize* texts, platform::Dictionary messages, platform::Dictionary titles,
-    const platform::Array& items, const VQUtilityLocalize::KeyPath& radioPath,
-    const platform::Value* defaultItem, std::optional<std::string> label) {
-  const auto radioTitles =
-      texts != nullptr ? texts->localizeStringDicWithKeyArray(radioPath) : std::nullopt;
-  return std::make_shared<SelectFeederSheetController>(
-      std::move(messages), std::move(titles), itemsOf(items),
-      radioTitles.value_or(platform::Dictionary{}), textOf(defaultItem),
-      std::string(TestPrintViewController::kHeadAlignment), std::move(label));
 }
 
 }  // namespace
@@ -59,19 +33,18 @@ void TestPrintViewController::zepHeadAlignmentSelectFeederWithFeederArray(
   putText(titles, SelectFeederSheetController::kCancelTitleKey, text(guidePath, "GuideBtnCancel"));
   putText(titles, SelectFeederSheetController::kExtraTitleKey,
           text(guidePath, "GuideBtnPrintAlignment"));
-  auto sheet = choiceSheet(
-      zep_localizeInformation().get(), messages, titles, feeders,
+  auto sheet = makeChoiceSheet(
+      std::move(messages), std::move(titles), feeders,
       {kHeadAlignment, kManualWord, "SelectFeederSheet", "Radio"},
       zep_printerInformation()->testPrintFeederSheetDefaultFeederWithFunction(kManualAlignment),
-      std::nullopt);
-  sheet->setZep_mainWindow(zep_window());
+      kHeadAlignment, std::nullopt);
   sheet->okButtonSetDefault();
   sheet->setHiddenExtraButton(false);
   showSheet(sheet, [this](GuidanceSheetController& s, platform::Dictionary* context) {
     setZep_guidanceSheet(nullptr);
     const long code = s.returnCode();
     if (code != 1 && code != 3) return;
-    feeder_ = context != nullptr ? textOf(context->find(kHeadAlignment)) : std::nullopt;
+    feeder_ = chosenItem(context, kHeadAlignment);
     // The extra button prints the alignment check, whose guide starts at
     // its second page here.
     if (code == 1)
@@ -111,19 +84,18 @@ void TestPrintViewController::zepManualHeadAlignmentSelectInkCartridgeWithCartri
   putText(messages, SelectFeederSheetController::kMessageKey, text(sheetPath, "GuideMsg"));
   putText(titles, SelectFeederSheetController::kOKTitleKey, text(sheetPath, "GuideBtnOK"));
   putText(titles, SelectFeederSheetController::kCancelTitleKey, text(sheetPath, "GuideBtnCancel"));
-  auto sheet = choiceSheet(
-      zep_localizeInformation().get(), messages, titles, cartridges,
+  auto sheet = makeChoiceSheet(
+      std::move(messages), std::move(titles), cartridges,
       {kHeadAlignment, kManualWord, "SelectInkCartridgeSheet", "Radio"},
       zep_printerInformation()->testPrintInkCartridgeSheetDefaultCartridgeWithFunction(
           kManualAlignment),
-      text(sheetPath, "Title"));
-  sheet->setZep_mainWindow(zep_window());
+      kHeadAlignment, text(sheetPath, "Title"));
   sheet->okButtonSetDefault();
   sheet->setHiddenExtraButton(true);
   showSheet(sheet, [this](GuidanceSheetController& s, platform::Dictionary* context) {
     setZep_guidanceSheet(nullptr);
     if (s.returnCode() != 1) return;
-    cartridgeType_ = context != nullptr ? textOf(context->find(kHeadAlignment)) : std::nullopt;
+    cartridgeType_ = chosenItem(context, kHeadAlignment);
     setJobTitle(headAlignmentName_);
     if (TestPrintMaintenance* kit = maintenance())
       kit->headAlignment(alignmentType_, static_cast<std::int32_t>(currentPage_), feeder_,

@@ -7,6 +7,7 @@
 #include "caretaker/GuidanceSheetController.h"
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/windows/ui_check_overrides.h"
+#include "caretaker/SelectFeederSheetController.h"
 #include "caretaker/testprint/TestPrintViewController.h"
 #include "servicekit/Servicekit2.h"
 #include "servicekit/servicekit_keys.h"
@@ -288,6 +289,34 @@ std::shared_ptr<GuidanceSheetController> TestPrintViewController::makeSheet(
       std::move(cancelTitle), std::move(extraTitle), 0, std::nullopt);
   sheet->setZep_mainWindow(zep_window());
   return sheet;
+}
+
+std::shared_ptr<SelectFeederSheetController> TestPrintViewController::makeChoiceSheet(
+    platform::Dictionary messages, platform::Dictionary titles, const platform::Array& items,
+    const VQUtilityLocalize::KeyPath& radioPath, const platform::Value* defaultItem,
+    const char* answerKey, OptionalText label) const {
+  std::vector<std::string> names;
+  for (const platform::Value& item : items)
+    if (item.isString()) names.push_back(*item.asString());
+  const auto radioTitles = zep_localizeInformation() != nullptr
+                               ? zep_localizeInformation()->localizeStringDicWithKeyArray(radioPath)
+                               : std::nullopt;
+  const OptionalText defaultName =
+      defaultItem != nullptr && defaultItem->isString() ? OptionalText(*defaultItem->asString())
+                                                        : std::nullopt;
+  auto sheet = std::make_shared<SelectFeederSheetController>(
+      std::move(messages), std::move(titles), std::move(names),
+      radioTitles.value_or(platform::Dictionary{}), defaultName, std::string(answerKey),
+      std::move(label));
+  sheet->setZep_mainWindow(zep_window());
+  return sheet;
+}
+
+TestPrintViewController::OptionalText TestPrintViewController::chosenItem(
+    const platform::Dictionary* context, const char* answerKey) {
+  const platform::Value* chosen = context != nullptr ? context->find(answerKey) : nullptr;
+  return chosen != nullptr && chosen->isString() ? OptionalText(*chosen->asString())
+                                                 : std::nullopt;
 }
 
 void TestPrintViewController::showSheet(

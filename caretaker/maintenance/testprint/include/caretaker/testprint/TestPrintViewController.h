@@ -32,6 +32,10 @@
 #include "caretaker/ViewController.h"
 #include "caretaker/testprint/TestPrintMaintenance.h"
 
+namespace caretaker {
+class SelectFeederSheetController;
+}
+
 namespace caretaker::testprint {
 
 class TestPrintViewController : public ViewController, public MasterSetUpAlignmentStarter {
@@ -235,6 +239,14 @@ class TestPrintViewController : public ViewController, public MasterSetUpAlignme
   std::shared_ptr<GuidanceSheetController> makeSheet(OptionalText message, OptionalText informative,
                                                      OptionalText okTitle, OptionalText cancelTitle,
                                                      OptionalText extraTitle);
+  // A sheet choosing one of items (feeders or cartridges), each titled by
+  // the text dictionary at radioPath; its end answers the choice in its
+  // context under answerKey (read back with chosenItem).
+  std::shared_ptr<SelectFeederSheetController> makeChoiceSheet(
+      platform::Dictionary messages, platform::Dictionary titles, const platform::Array& items,
+      const VQUtilityLocalize::KeyPath& radioPath, const platform::Value* defaultItem,
+      const char* answerKey, OptionalText label) const;
+  static OptionalText chosenItem(const platform::Dictionary* context, const char* answerKey);
   void showSheet(const std::shared_ptr<GuidanceSheetController>& sheet,
                  std::function<void(GuidanceSheetController&, platform::Dictionary*)> end);
   void setJobTitle(const OptionalText& title);
