@@ -1,5 +1,6 @@
 // The test-print panel under Xvfb, laid out with Qt's fonts: the view of
-// model 611 in its main window, the media sheet, and both variants of the
+// model 611 in its main window, the media sheet, the feeder sheet and page
+// guide of 352's alignment on a simplex printer, and both variants of the
 // nozzle-check result sheet and the head alignment's value sheet as
 // window-modal dialogs, each drawn (pictures in the build folder's
 // "screenshots"), every text fitting its frame, and ended by a real click on
@@ -29,6 +30,7 @@
 #include "suitetest/scoped_environment.h"
 #include "suitetest/xvfb_application.h"
 #include "test_bundle.h"
+#include "test_print_fixture.h"
 
 namespace testprinttest {
 namespace {
@@ -78,9 +80,10 @@ class TestPrintOnScreen : public ::testing::Test {
 
   // The attached sheet as a dialog: drawn, its texts fitting, photographed
   // as name.png; then `before` runs with the sheet's renderer and a click on
-  // the button `end` must end it.
+  // the button `end` must end it (and, with nextSheet, open another).
   void checkSheetAndClick(const char* name, const char* end,
-                          const std::function<void(ViewRenderer&)>& before = {}) {
+                          const std::function<void(ViewRenderer&)>& before = {},
+                          bool nextSheet = false) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() != nullptr; }, 5000));
     host_->syncNow();
     QDialog* dialog = host_->sheetDialog();
@@ -98,7 +101,10 @@ class TestPrintOnScreen : public ::testing::Test {
         renderer.widgetFor(*sheet.contentView()->viewWithIdentifier(end)));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() == nullptr; }, 5000));
+    if (nextSheet)
+      ASSERT_NE(mainWindow->attachedSheet(), &sheet) << name << " was not followed";
+    else
+      ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() == nullptr; }, 5000));
   }
 
   suitetest::ScopedEnvironment language_{"LANGUAGE", "en"};
@@ -149,6 +155,29 @@ TEST_F(TestPrintOnScreen, TheMediaSheetReportsTheClickedInput) {
   checkSheetAndClick("caretaker-testprint-media", "zep_okButton");
   EXPECT_EQ(reported.get("INPUTBINID"), platform::Value("2"));
   EXPECT_EQ(reported.get("MediaID16"), platform::Value(50));
+}
+
+// Model 352 on a local simplex printer: the head alignment asks for the
+// feeder (its extra button would print the check instead), then shows the
+// page guide for the chosen feeder, whose OK prints page 1 there.
+TEST_F(TestPrintOnScreen, TheSimplexAlignmentsFeederSheetAndPageGuide) {
+  caretaker::VQUtilityPrinterModel record;
+  record.zep_modelNumber = 352;
+  record.zep_isSimplex = true;
+  auto view = std::make_shared<TestPrintViewController>(
+      VQUtilityViewCreator::viewInformationWithPanel("TestPrint", ""),
+      std::make_shared<caretaker::VQPrinterInformation>(record),
+      VQUtilityViewCreator::localizeInformationWithPanel("TestPrint", 352),
+      mainWindow->contentView());
+  auto kit = std::make_shared<RecordingMaintenance>();
+  view->setMaintenance(kit);
+  view->setZep_window(mainWindow.get());
+  view->headAlignment();
+  checkSheetAndClick("caretaker-testprint-alignment-feeder-352", "zep_okButton", {}, true);
+  checkSheetAndClick("caretaker-testprint-alignment-simplex-guide-352", "zep_okButton");
+  EXPECT_EQ(kit->sent(), (std::vector<std::string>{
+                             "headAlignment ZEPUtilityHeadAlignment_Manual 1 "
+                             "ZEPUtilityFeeder_Rear - - 0"}));
 }
 
 TEST_F(TestPrintOnScreen, BothVariantsOfTheResultSheet) {
