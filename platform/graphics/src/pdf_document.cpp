@@ -1,6 +1,7 @@
 #include "platform/graphics/pdf_document.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <climits>
 #include <cmath>
@@ -102,6 +103,33 @@ PdfPageBoxes readBoxes(QPDFObjectHandle page, const poppler::page& drawnPage) {
   return boxes;
 }
 
+// Whether Poppler must read qpdf's copy instead of the bytes. Poppler makes a
+// table entry for every object number up to the highest it meets: in the
+// cross-reference sections and "/Size", and, repairing a damaged file, in
+// every "n g obj" it finds, so a few hundred bytes naming object 8,000,000
+// cost it seconds and most of a gigabyte. qpdf has read the file by then:
+// where it read it without a warning, it found "/Size" one above the highest
+// object number, and that is within the limit, Poppler reads the bytes as
+// they are. Otherwise it reads qpdf's copy, numbered from 1 up.
+bool popplerNeedsCopy(QPDF& qpdf, const GraphicsLimits& limits) {
+  if (qpdf.anyWarnings()) {
+    return true;
+  }
+  QPDFObjectHandle size = qpdf.getTrailer().getKey("/Size");
+  return !size.isInteger() || size.getIntValue() < 0 ||
+         size.getIntValue() > static_cast<long long>(limits.maxObjectNumber) + 1;
+}
+
+// qpdf's copy of the document: its objects renumbered densely, the stream
+// data as the file holds it.
+std::shared_ptr<Buffer> copyThroughQpdf(QPDF& qpdf) {
+  QPDFWriter writer(qpdf);
+  writer.setOutputMemory();
+  writer.setStreamDataMode(qpdf_s_preserve);
+  writer.write();
+  return writer.getBufferSharedPointer();
+}
+
 Result<std::unique_ptr<PdfDocument::Impl>> openBytes(PdfDocument::Bytes bytes,
                                                      const GraphicsLimits& limits) {
   graphics_detail::silenceLibraryMessages();
@@ -125,12 +153,25 @@ Result<std::unique_ptr<PdfDocument::Impl>> openBytes(PdfDocument::Bytes bytes,
       return Status::failure("the PDF is encrypted");
     }
     impl->qpdfPages = impl->qpdf->getAllPages();
+    if (popplerNeedsCopy(*impl->qpdf, limits)) {
+      impl->popplerCopy = copyThroughQpdf(*impl->qpdf);
+      if (impl->popplerCopy->getSize() > static_cast<std::size_t>(INT_MAX)) {
+        return Status::failure("the PDF is larger than the limit of " +
+                               std::to_string(INT_MAX) + " bytes once repaired");
+      }
+    }
   } catch (const std::exception& error) {
     return Status::failure(std::string("not a PDF or damaged beyond repair (") + error.what() +
                            ")");
   }
   keepPopplerSettingsBuilt();
-  impl->poppler.reset(poppler::document::load_from_raw_data(data, static_cast<int>(size)));
+  if (impl->popplerCopy) {
+    impl->poppler.reset(poppler::document::load_from_raw_data(
+        reinterpret_cast<const char*>(impl->popplerCopy->getBuffer()),
+        static_cast<int>(impl->popplerCopy->getSize())));
+  } else {
+    impl->poppler.reset(poppler::document::load_from_raw_data(data, static_cast<int>(size)));
+  }
   if (!impl->poppler) {
     return Status::failure("not a PDF or damaged beyond repair");
   }

@@ -5,6 +5,7 @@
 
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page.h>
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -23,6 +24,10 @@ struct PdfDocument::Impl {
   // reads its content from this document when the writer finishes.
   std::shared_ptr<QPDF> qpdf;
   std::vector<QPDFObjectHandle> qpdfPages;
+  // What Poppler reads when it is not the bytes themselves: qpdf's copy of
+  // a damaged file or of one numbering its objects too high (see
+  // pdf_document.cpp). Poppler reads its bytes in place, so they live here.
+  std::shared_ptr<Buffer> popplerCopy;
   std::unique_ptr<poppler::document> poppler;
   std::vector<std::unique_ptr<poppler::page>> popplerPages;
   std::vector<PdfPageBoxes> boxes;

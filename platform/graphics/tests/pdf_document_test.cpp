@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
+#include <sys/resource.h>
+
+#include <string>
 #include <thread>
 
 #include "graphics_test_support.h"
@@ -100,6 +103,58 @@ TEST(PdfDocumentTest, RefusesWhatIsNoReadablePdfWithAClearFailure) {
     EXPECT_NE(document.message().find(c.message), std::string::npos)
         << c.what << ": " << document.message();
   }
+}
+
+// A one-page document whose page is object `pageNumber`; with a
+// cross-reference table when `whole`, else without one, so a reader repairing
+// it looks for every "n g obj" in it.
+std::vector<std::uint8_t> pdfNamingObject(long pageNumber, bool whole) {
+  std::string pdf = "%PDF-1.4\n";
+  const std::size_t catalog = pdf.size();
+  pdf += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+  const std::size_t pages = pdf.size();
+  pdf += "2 0 obj\n<< /Type /Pages /Kids [" + std::to_string(pageNumber) +
+         " 0 R] /Count 1 >>\nendobj\n";
+  const std::size_t page = pdf.size();
+  pdf += std::to_string(pageNumber) +
+         " 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] >>\nendobj\n";
+  if (whole) {
+    const std::size_t xref = pdf.size();
+    auto entry = [](std::size_t offset) {
+      std::string digits = std::to_string(offset);
+      return std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+    };
+    pdf += "xref\n0 3\n0000000000 65535 f \n" + entry(catalog) + entry(pages) +
+           std::to_string(pageNumber) + " 1\n" + entry(page) + "trailer\n<< /Size " +
+           std::to_string(pageNumber + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+  } else {
+    pdf += "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+  }
+  return {pdf.begin(), pdf.end()};
+}
+
+long peakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+// A reader keeps a table entry for every object number up to the highest it
+// meets: for object 8,000,000 hundreds of megabytes, made in seconds, from a
+// file of three hundred bytes.
+TEST(PdfDocumentTest, AnObjectNumberedInTheMillionsCostsNoTableOfMillions) {
+  const long before = peakMegabytes();
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "with its cross-reference table" : "repaired");
+    PdfDocument document = openPdf(pdfNamingObject(8'000'000, whole));
+    ASSERT_EQ(document.pageCount(), 1);
+    EXPECT_EQ(document.page(0).mediaBox, (PdfRect{0, 0, 300, 200}));
+    auto bitmap = document.render(0, RenderRequest::wholePage(document.page(0), 18, 18));
+    ASSERT_TRUE(bitmap) << bitmap.message();
+    EXPECT_EQ(bitmap->width(), 75);
+  }
+  EXPECT_LT(peakMegabytes() - before, 100);
 }
 
 TEST(PdfDocumentTest, APageWithoutAUsableMediaBoxHasNoBoxAndIsNotRendered) {
