@@ -120,18 +120,15 @@ void TestPrintViewController::zepNozzleCheckPatternSelectFeederWithFeederArray(
     const platform::Array& feeders) {
   const bool noExtra = nozzleCheckHasNoExtra();
   platform::Dictionary messages, titles;
-  auto put = [](platform::Dictionary& d, const char* key, const OptionalText& value) {
-    if (value) d.set(key, *value);
-  };
-  put(messages, SelectFeederSheetController::kMessageKey,
-      text({kNozzleCheck, kGuidance, "GuideMsg"}));
+  putText(messages, SelectFeederSheetController::kMessageKey,
+          text({kNozzleCheck, kGuidance, "GuideMsg"}));
   if (!noExtra)
-    put(messages, SelectFeederSheetController::kInformativeKey,
-        text({kNozzleCheck, "SelectFeederSheet", "GuideExtra"}));
-  put(titles, SelectFeederSheetController::kOKTitleKey,
-      text({kNozzleCheck, kGuidance, "GuideBtnOK"}));
-  put(titles, SelectFeederSheetController::kCancelTitleKey,
-      text({kNozzleCheck, kGuidance, "GuideBtnCancel"}));
+    putText(messages, SelectFeederSheetController::kInformativeKey,
+            text({kNozzleCheck, "SelectFeederSheet", "GuideExtra"}));
+  putText(titles, SelectFeederSheetController::kOKTitleKey,
+          text({kNozzleCheck, kGuidance, "GuideBtnOK"}));
+  putText(titles, SelectFeederSheetController::kCancelTitleKey,
+          text({kNozzleCheck, kGuidance, "GuideBtnCancel"}));
   auto sheet = makeChoiceSheet(
       std::move(messages), std::move(titles), feeders,
       {kNozzleCheck, "SelectFeederSheet", "Radio"},
@@ -162,13 +159,12 @@ void TestPrintViewController::zepNozzleCheckPatternSelectInkCartridgeWithCartrid
     const platform::Array& cartridges) {
   constexpr const char* kSheet = "SelectInkCartridgeSheet";
   platform::Dictionary messages, titles;
-  auto put = [](platform::Dictionary& d, const char* key, const OptionalText& value) {
-    if (value) d.set(key, *value);
-  };
-  put(messages, SelectFeederSheetController::kMessageKey, text({kNozzleCheck, kSheet, "GuideMsg"}));
-  put(titles, SelectFeederSheetController::kOKTitleKey, text({kNozzleCheck, kSheet, "GuideBtnOK"}));
-  put(titles, SelectFeederSheetController::kCancelTitleKey,
-      text({kNozzleCheck, kSheet, "GuideBtnCancel"}));
+  putText(messages, SelectFeederSheetController::kMessageKey,
+          text({kNozzleCheck, kSheet, "GuideMsg"}));
+  putText(titles, SelectFeederSheetController::kOKTitleKey,
+          text({kNozzleCheck, kSheet, "GuideBtnOK"}));
+  putText(titles, SelectFeederSheetController::kCancelTitleKey,
+          text({kNozzleCheck, kSheet, "GuideBtnCancel"}));
   auto sheet = makeChoiceSheet(
       std::move(messages), std::move(titles), cartridges, {kNozzleCheck, kSheet, "Radio"},
       zep_printerInformation()->testPrintInkCartridgeSheetDefaultCartridgeWithFunction(

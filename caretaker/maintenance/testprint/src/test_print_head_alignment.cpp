@@ -398,40 +398,25 @@ void TestPrintViewController::zepPrintHeadAlignmentSelectFeederWithFeederArray(
     const platform::Array& feeders) {
   constexpr const char* kCheck = "ZEPUtilityPrintHeadAlignment";
   platform::Dictionary messages, titles;
-  auto put = [](platform::Dictionary& d, const char* key, const OptionalText& value) {
-    if (value) d.set(key, *value);
-  };
-  put(messages, SelectFeederSheetController::kMessageKey,
-      text({kHeadAlignment, "Auto", kCheck, "SelectFeederSheet", "GuideMsg"}));
-  put(messages, SelectFeederSheetController::kInformativeKey,
-      text({kHeadAlignment, "Auto", kCheck, "SelectFeederSheet", "GuideExtra"}));
-  put(titles, SelectFeederSheetController::kOKTitleKey, text({kHeadAlignment, "Auto", kCheck, "GuideBtnOK"}));
-  put(titles, SelectFeederSheetController::kCancelTitleKey,
-      text({kHeadAlignment, "Auto", kCheck, "GuideBtnCancel"}));
-  const auto radioTitles =
-      zep_localizeInformation() != nullptr
-          ? zep_localizeInformation()->localizeStringDicWithKeyArray(
-                {kHeadAlignment, "Auto", kCheck, "SelectFeederSheet", "Radio"})
-          : std::nullopt;
-  std::vector<std::string> items;
-  for (const platform::Value& v : feeders)
-    if (v.isString()) items.push_back(*v.asString());
-  const platform::Value* defaultFeeder =
-      zep_printerInformation()->testPrintFeederSheetDefaultFeederWithFunction(kManualAlignment);
-  auto sheet = std::make_shared<SelectFeederSheetController>(
-      messages, titles, items, radioTitles.value_or(platform::Dictionary{}),
-      defaultFeeder != nullptr && defaultFeeder->isString() ? std::optional(*defaultFeeder->asString())
-                                                             : std::nullopt,
-      std::string("ZEPUtilityHeadAlignmentCheck"), std::nullopt);
-  sheet->setZep_mainWindow(zep_window());
+  putText(messages, SelectFeederSheetController::kMessageKey,
+          text({kHeadAlignment, "Auto", kCheck, "SelectFeederSheet", "GuideMsg"}));
+  putText(messages, SelectFeederSheetController::kInformativeKey,
+          text({kHeadAlignment, "Auto", kCheck, "SelectFeederSheet", "GuideExtra"}));
+  putText(titles, SelectFeederSheetController::kOKTitleKey,
+          text({kHeadAlignment, "Auto", kCheck, "GuideBtnOK"}));
+  putText(titles, SelectFeederSheetController::kCancelTitleKey,
+          text({kHeadAlignment, "Auto", kCheck, "GuideBtnCancel"}));
+  auto sheet = makeChoiceSheet(
+      std::move(messages), std::move(titles), feeders,
+      {kHeadAlignment, "Auto", kCheck, "SelectFeederSheet", "Radio"},
+      zep_printerInformation()->testPrintFeederSheetDefaultFeederWithFunction(kManualAlignment),
+      "ZEPUtilityHeadAlignmentCheck", std::nullopt);
   sheet->okButtonSetDefault();
   sheet->setHiddenExtraButton(true);
   showSheet(sheet, [this](GuidanceSheetController& s, platform::Dictionary* context) {
     setZep_guidanceSheet(nullptr);
     if (s.returnCode() != 1) return;
-    const platform::Value* chosen =
-        context != nullptr ? context->find("ZEPUtilityHeadAlignmentCheck") : nullptr;
-    if (chosen != nullptr && chosen->isString()) feeder_ = *chosen->asString();
+    if (OptionalText chosen = chosenItem(context, "ZEPUtilityHeadAlignmentCheck")) feeder_ = chosen;
     zepTestPrintPrintHeadAlignmentWithPage(1);
   });
 }

@@ -14,10 +14,6 @@ namespace {
 // The key paths' word of the manual alignment.
 constexpr const char* kManualWord = "Manual";
 
-void putText(platform::Dictionary& d, const char* key, const std::optional<std::string>& value) {
-  if (value) d.set(key, *value);
-}
-
 }  // namespace
 
 void TestPrintViewController::zepHeadAlignmentSelectFeederWithFeederArray(

@@ -319,6 +319,11 @@ TestPrintViewController::OptionalText TestPrintViewController::chosenItem(
                                                  : std::nullopt;
 }
 
+void TestPrintViewController::putText(platform::Dictionary& texts, const char* key,
+                                      const OptionalText& value) {
+  if (value) texts.set(key, *value);
+}
+
 void TestPrintViewController::showSheet(
     const std::shared_ptr<GuidanceSheetController>& sheet,
     std::function<void(GuidanceSheetController&, platform::Dictionary*)> end) {

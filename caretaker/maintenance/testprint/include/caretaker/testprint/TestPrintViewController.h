@@ -247,6 +247,8 @@ class TestPrintViewController : public ViewController, public MasterSetUpAlignme
       const VQUtilityLocalize::KeyPath& radioPath, const platform::Value* defaultItem,
       const char* answerKey, OptionalText label) const;
   static OptionalText chosenItem(const platform::Dictionary* context, const char* answerKey);
+  // Puts a choice sheet's text under key when there is one.
+  static void putText(platform::Dictionary& texts, const char* key, const OptionalText& value);
   void showSheet(const std::shared_ptr<GuidanceSheetController>& sheet,
                  std::function<void(GuidanceSheetController&, platform::Dictionary*)> end);
   void setJobTitle(const OptionalText& title);
