@@ -105,9 +105,9 @@ struct TextCachingStyle::Cache {
 TextCachingStyle::TextCachingStyle()
     : QProxyStyle(QStyleFactory::create(QApplication::style()->name())),
       baseIsFusion_(baseStyle()->name().compare("fusion", Qt::CaseInsensitive) == 0),
-      cache_(new Cache) {}
+      cache_(std::make_unique<Cache>()) {}
 
-TextCachingStyle::~TextCachingStyle() { delete cache_; }
+TextCachingStyle::~TextCachingStyle() = default;
 
 void TextCachingStyle::drawItemText(QPainter* painter, const QRect& rect, int flags,
                                     const QPalette& palette, bool enabled, const QString& text,

@@ -8,6 +8,8 @@
 
 #include <QProxyStyle>
 
+#include <memory>
+
 namespace platform::uiqt {
 
 class TextCachingStyle : public QProxyStyle {
@@ -23,7 +25,7 @@ class TextCachingStyle : public QProxyStyle {
  private:
   struct Cache;
   bool baseIsFusion_;
-  Cache* cache_;
+  std::unique_ptr<Cache> cache_;
 };
 
 // Makes the application's style a TextCachingStyle, once.

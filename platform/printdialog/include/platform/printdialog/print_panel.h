@@ -137,13 +137,12 @@ class PrintPanel {
   Status setOrientation(int orientation);
   void print();
   void cancel();
-  // Print to the file "Save as PDF" writes; nothing happens when the user
-  // cancels the save panel.
+  // Print once to the file "Save as PDF" writes; nothing happens when the
+  // user cancels the save panel. When a pane or an accessory keeps the panel
+  // open, its next Print goes to the printer again.
   void saveAsPDF();
-  // Print to the installed PDF-workflow item of that name.
+  // Print once to the installed PDF-workflow item of that name, as above.
   void printToWorkflowItem(const std::string& name);
-  // Either prints once to its destination: when a pane or an accessory
-  // keeps the panel open, the destination is the printer again.
 
  private:
   PrintPanel() = default;
