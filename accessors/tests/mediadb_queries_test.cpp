@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "accessors/accessor_status.h"
 #include "mediadb/new_accessor.h"
 #include "mediadb_fixture.h"
 
