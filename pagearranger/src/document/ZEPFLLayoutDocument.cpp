@@ -1,6 +1,7 @@
 #include "pagearranger/document/ZEPFLLayoutDocument.h"
 
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 #include "pagearranger/ZEPFLPrinterList.h"
@@ -84,7 +85,8 @@ std::optional<std::string> ZEPFLLayoutDocument::defaultPrinterType() const {
 
 void ZEPFLLayoutDocument::addPDF(const std::string& path) {
   Document::undoManager().registerUndo(this, [this] { updateViewSetting(); });
-  layoutData_->AddPDF(path);
+  const ZEPFLLayoutData::AddedJob added = layoutData_->AddPDF(path);
+  showJobProblem(std::filesystem::path(path).filename().string(), added);
   updateViewSetting();
   if (isFirstPDF_) {
     controller_->initializeZoomRatio();
@@ -94,6 +96,27 @@ void ZEPFLLayoutDocument::addPDF(const std::string& path) {
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
   showWindows();
+}
+
+std::string jobProblemText(const std::string& job, const ZEPFLLayoutData::AddedJob& added) {
+  if (!added.unreadable.empty())
+    return "The job \"" + job + "\" gave no pages: it is not a valid PDF (" + added.unreadable + ").";
+  if (added.unplaced == 0) return {};
+  const std::size_t total = added.pages + added.unplaced;
+  return std::to_string(added.unplaced) + " of the " + std::to_string(total) + " pages of the job \"" +
+         job + "\" could not be placed: " + (added.unplaced == 1 ? "it has" : "they have") +
+         " no page size, and neither has any other page of the job.";
+}
+
+void ZEPFLLayoutDocument::showJobProblem(const std::string& job, const ZEPFLLayoutData::AddedJob& added) {
+  const std::string text = jobProblemText(job, added);
+  if (text.empty()) return;
+  std::fprintf(stderr, "Pagearranger: %s\n", text.c_str());
+  platform::ui::Alert alert;
+  alert.setMessageText(localizedText("MB_100"));
+  alert.setInformativeText(text);
+  alert.addButtonWithTitle(localizedText("OK"));
+  alert.runModal();
 }
 
 void ZEPFLLayoutDocument::autoLayout() {
