@@ -143,8 +143,20 @@ PaperSpec ZEPFLLayoutDocument::paperSpecWithPrintInfo(platform::PrintInfo* print
 
 void ZEPFLLayoutDocument::updateLayoutSize() {
   const PaperSpec sheet = paperSpecWithPrintInfo(printInfo_.get());
-  layoutData_->setPageSize(sheet.size);
-  layoutData_->setMargin(sheet.left, sheet.top, sheet.right, sheet.bottom);
+  // The paper spec is the sheet as turned (the print info's paper size is
+  // upright), while the layout model keeps its page size upright and turns
+  // it by its own orientation: it takes the spec turned back, and the
+  // margins as they lie on the turned sheet (the upright left edge becomes
+  // the top, as the page format turns it).
+  const bool turned =
+      printInfo_ != nullptr && printInfo_->pageFormat().orientation != platform::kPMPortrait;
+  if (!turned) {
+    layoutData_->setPageSize(sheet.size);
+    layoutData_->setMargin(sheet.left, sheet.top, sheet.right, sheet.bottom);
+    return;
+  }
+  layoutData_->setPageSize(Size{sheet.size.height, sheet.size.width});
+  layoutData_->setMargin(sheet.bottom, sheet.left, sheet.top, sheet.right);
 }
 
 void ZEPFLLayoutDocument::initPrintInfo() {

@@ -10,9 +10,13 @@
 
 #include <cups/cups.h>
 
+#include <suite/vendor.h>
+
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/core/paths.h"
+#include "platform/core/preferences.h"
 #include "platform/graphics/pdf_document.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/options_capture.h"
@@ -47,7 +51,13 @@ class PageSetupOnScreen : public suitetest::PrivateCupsdTest {
         suitetest::optionsCaptureVariant());
     ASSERT_TRUE(cupsd_->addQueue("q650", ppd, "file:///dev/null"));
     ASSERT_TRUE(cupsd_->queueOperation(IPP_OP_CUPS_SET_DEFAULT, "q650").ok());
+    // The program's user defaults, here and in the program.
+    ::setenv("XDG_CONFIG_HOME", (root_.path() / "config").c_str(), 1);
+    platform::UserDefaults defaults(SUITE_VENDOR_PREFIX ".Pagearranger");
+    ASSERT_TRUE(defaults.set("AutoCutWhenPrinting", platform::Value(false)));
+    ASSERT_TRUE(defaults.synchronize());
   }
+  void TearDown() override { ::unsetenv("XDG_CONFIG_HOME"); }
 
   // A job of two 400 x 300 pages in the hand-over folder, then the program
   // with these arguments.
@@ -62,12 +72,15 @@ class PageSetupOnScreen : public suitetest::PrivateCupsdTest {
                                     {"XDG_CONFIG_HOME", (root_.path() / "config").string()}}});
   }
 
+  // The first page's size as it shows (its /Rotate applied).
   static std::pair<double, double> firstPageSize(const fs::path& pdf) {
     auto document = platform::PdfDocument::open(pdf);
     EXPECT_TRUE(document.ok()) << document.message();
     if (!document.ok() || document->pageCount() == 0 || !document->page(0).mediaBox) return {0, 0};
-    const auto& box = *document->page(0).mediaBox;
-    return {box.width(), box.height()};
+    const auto& page = document->page(0);
+    const auto& box = *page.mediaBox;
+    if (page.rotate == 90 || page.rotate == 270) return {box.height, box.width};
+    return {box.width, box.height};
   }
 
   suitetest::TempRoot root_{"kelvo-layout-page-setup"};
@@ -82,9 +95,15 @@ const std::vector<std::string> kA3Landscape = {
     "--do", "select pageSetupOrientationPopup 2",
     "--do", "click pageSetupOKButton"};
 
+// The print command, its panel printing the whole sheet: the layout's
+// option to print without the margin area (a paper cut to the used length)
+// is off, as the user left it last time.
+const std::vector<std::string> kWholeSheet = {"--do", "print"};
+
 TEST_F(PageSetupOnScreen, A3LandscapeBecomesTheSheetIsPrintedOnAndSavedAtForTheNextStart) {
   std::vector<std::string> arguments = kA3Landscape;
-  for (const char* act : {"print", "click printButton"}) arguments.insert(arguments.end(), {"--do", act});
+  arguments.insert(arguments.end(), kWholeSheet.begin(), kWholeSheet.end());
+  arguments.insert(arguments.end(), {"--do", "click printButton"});
   const auto printed = run(arguments);
   ASSERT_EQ(printed.exitStatus, 0) << printed.out << printed.err;
   // Both pages in one row from the printable area's top left.
@@ -99,7 +118,7 @@ TEST_F(PageSetupOnScreen, A3LandscapeBecomesTheSheetIsPrintedOnAndSavedAtForTheN
   const int jobId = std::stoi(printed.out.substr(job + 11));
   auto state = cupsd_->waitForJobState(jobId, {IPP_JSTATE_COMPLETED});
   ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
-  EXPECT_EQ(capture_->options().at("PageSize"), "A3");
+  EXPECT_EQ(capture_->options().at("PageSize"), "A3") << capture_->text();
   const fs::path document = root_.path() / "printed.pdf";
   std::ofstream(document, std::ios::binary) << capture_->document();
   const auto [printedWidth, printedHeight] = firstPageSize(document);
@@ -107,11 +126,13 @@ TEST_F(PageSetupOnScreen, A3LandscapeBecomesTheSheetIsPrintedOnAndSavedAtForTheN
   EXPECT_NEAR(printedHeight, 841.89, 0.01);
 
   // The next start begins on the stored sheet and saves the layout on it.
+  const auto next = run({});
+  EXPECT_NE(next.out.find(kA3LandscapeSheet), std::string::npos) << next.out;
   const fs::path saved = root_.path() / "saved.pdf";
-  const auto again = run({"--do", "print", "--do", "select pdfPopup Save as PDF", "--save-as",
-                          saved.string(), "--answers", "1000"});
+  arguments = kWholeSheet;
+  arguments.insert(arguments.end(), {"--do", "select pdfPopup Save as PDF", "--save-as", saved.string()});
+  const auto again = run(arguments);
   ASSERT_EQ(again.exitStatus, 0) << again.out << again.err;
-  EXPECT_NE(again.out.find(kA3LandscapeSheet), std::string::npos) << again.out;
   EXPECT_NE(again.out.find("print: saved " + saved.string()), std::string::npos) << again.out;
   const auto [savedWidth, savedHeight] = firstPageSize(saved);
   EXPECT_NEAR(savedWidth, 1190.55, 0.01);
