@@ -190,8 +190,10 @@ void ZEPFLLayoutDocument::initPrintInfo() {
 }
 
 void ZEPFLLayoutDocument::showUnsupportedPaperAlert() {
+  // As the application's alerts: its name above, the key's text below.
   platform::ui::Alert alert;
-  alert.setMessageText(localizedText("AL_MSG_UNSUPPORTEDPAPERSIZE"));
+  alert.setMessageText(localizedText("MB_100"));
+  alert.setInformativeText(localizedText("AL_MSG_UNSUPPORTEDPAPERSIZE"));
   alert.addButtonWithTitle(localizedText("OK"));
   alert.runModal();
 }

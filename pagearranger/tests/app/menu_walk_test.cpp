@@ -24,6 +24,7 @@
 #include "platform/ui/nib.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/testing.h"
 #include "suitetest/pdf_builder.h"
 #include "suitetest/temp_root.h"
 
@@ -31,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::ui::Application;
+using pagearranger::PageList;
 
 // The items disabled in that state, by main-menu tag or toolbar item, and
 // why (the edit commands' validation, the Window and application menus').
@@ -188,6 +190,34 @@ TEST_F(MenuWalk, EveryToolbarItemReachesAReceiverOrIsDisabledForItsReason) {
   EXPECT_EQ(walked, 20u);  // the 21 kinds less the zoom box
   for (const auto& [identifier, reason] : disabledToolbarItems())
     EXPECT_TRUE(disabled.contains(identifier)) << "expected disabled: " << identifier << ", " << reason;
+}
+
+// The context menus of the editing view, walked with one placed page
+// selected and the view holding the focus: every item reaches the layout
+// document except Paste, whose clipboard is empty.
+TEST_F(MenuWalk, TheContextMenusItemsReachTheDocumentFromTheEditingView) {
+  launch();
+  auto* document = dynamic_cast<pagearranger::ZEPFLLayoutDocument*>(controller_->searchLayoutDocument());
+  ASSERT_NE(document, nullptr);
+  const PageList& placed = *document->pageData().getPageArrayAtIndex(0);
+  ASSERT_FALSE(placed.empty());
+  document->handleManager().selectObject(placed.front(), 1);
+  platform::ui::Window& layout = *window_->layoutWindow_;
+  auto* view = platform::ui::find<platform::ui::View>(*layout.contentView(),
+                                                      pagearranger::windows::kLayoutViewIdentifier);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(layout.makeFirstResponder(view));
+  for (const auto& menu : {controller_->objectMenu(), controller_->pageMenu()}) {
+    for (const auto& item : menu->items()) {
+      SCOPED_TRACE(item->title() + " (" + std::string(item->action()) + ")");
+      const bool paste = item->action() == "paste:";
+      EXPECT_EQ(item->validate(), !paste) << (paste ? "the clipboard is empty" : "enabled expected");
+      if (!paste) {
+        EXPECT_EQ(Application::shared().targetForAction(item->action(), nullptr, item.get()),
+                  static_cast<platform::ui::Responder*>(document));
+      }
+    }
+  }
 }
 
 // The commands that had no receiver do their part: Preferences opens the

@@ -130,13 +130,15 @@ TEST_F(LayoutDocumentTest, SheetsNarrowerThanHundredMillimetresAreRefused) {
     SystemVersion system(c.system);
     auto& document = openDocument();
     if (!c.accepted) {
-      presenter_->expectAlert()
-          .message(localizedText("AL_MSG_UNSUPPORTEDPAPERSIZE"))
-          .answer(1000);
+      presenter_->expectAlert().message(localizedText("MB_100")).answer(1000);
     }
+    const std::size_t shownBefore = presenter_->history().size();
     EXPECT_EQ(document.shouldChangePrintInfo(sheet(c.width, 600)), c.accepted)
         << c.width << " on " << c.system.toString();
     EXPECT_EQ(presenter_->pending(), 0u);
+    if (!c.accepted && presenter_->history().size() > shownBefore) {
+      EXPECT_EQ(presenter_->history().back().informative, localizedText("AL_MSG_UNSUPPORTEDPAPERSIZE"));
+    }
     const double layoutWidth = c.accepted ? static_cast<float>(c.width) : 1728;
     EXPECT_EQ(document.pageData().pageSize().width, layoutWidth) << c.width;
     EXPECT_EQ(defaults().object(kPageFormatKey).isData(), c.accepted);

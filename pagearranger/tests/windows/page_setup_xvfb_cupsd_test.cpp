@@ -144,7 +144,9 @@ TEST_F(PageSetupOnScreen, ASheetShorterThanThePrintersShortestPrintIsRefusedAndT
                             "select pageSetupPrinterPopup q650", "--do", "select pageSetupPaperPopup 5x7",
                             "--do", "click pageSetupOKButton"});
   ASSERT_EQ(refused.exitStatus, 0) << refused.out << refused.err;
-  EXPECT_NE(refused.out.find("alert: "), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find("alert: The selected paper size cannot be used with this printer."),
+            std::string::npos)
+      << refused.out;
   EXPECT_NE(refused.out.find(kDefaultSheet), std::string::npos) << refused.out;
   // Nothing was stored: a later start is on the default sheet too.
   const auto later = run({});
