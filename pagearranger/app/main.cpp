@@ -2,6 +2,7 @@
 // through Qt unless --headless. See --help.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -282,7 +283,10 @@ int main(int argc, char** argv) {
   std::shared_ptr<pagearranger::windows::ZEPFLLayoutWindowController> window;
 
   pagearranger::ControllerOptions options;
-  options.launchFiles = request.files;
+  // A file named relative to the current folder is taken by its absolute
+  // path (the intake compares absolute paths).
+  for (const std::string& file : request.files)
+    options.launchFiles.push_back(std::filesystem::absolute(file).lexically_normal().string());
   // The application's menus and cursors go to the editing view; the
   // controller exists before it makes the first document.
   pagearranger::ZEPFLAPPController* application = nullptr;

@@ -307,6 +307,19 @@ TEST_F(PagearrangerProgram, AFileOutsideTheHandOverFolderIsRefusedWithALineNamin
   fs::remove(link);
 }
 
+// A file named relative to the current folder, in the hand-over folder, is
+// taken as the README's examples name them.
+TEST_F(PagearrangerProgram, AFileNamedRelativeToTheHandOverFolderIsTaken) {
+  job("relative.pdf", 2);
+  const auto result = suitetest::runProcess(
+      {"/bin/sh", "-c",
+       "cd '" + folder_.string() + "' && exec '" PAGEARRANGER_PROGRAM "' --headless --jobs 1 --answers 1000 --dump jobs relative.pdf"},
+      {.environment = changes()});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out.rfind("job 1: 2 pages, 2 in the document\n", 0), 0u) << result.out << result.err;
+  EXPECT_FALSE(fs::exists(folder_ / "relative.pdf"));
+}
+
 // A file that is no PDF gives no pages and is said; a page without a usable
 // media box takes the size of the job's first usable page and is placed; a
 // job none of whose pages has a size is said with the count.
