@@ -2,6 +2,8 @@
 #include "pagearranger/app/ZEPFLAPPController.h"
 
 #include <algorithm>
+#include <syslog.h>
+
 #include <cstdio>
 
 #include "pagearranger/app/ZEPFLAlert.h"
@@ -76,6 +78,10 @@ ZEPFLAPPController::Launch ZEPFLAPPController::launch() {
   std::weak_ptr<ZEPFLAPPController*> alive = alive_;
   platform::ApplicationEvents::Options options;
   options.loop = &mainLoop();
+  // A sender whose connection was closed (a malformed or hostile message).
+  options.reportProblem = [](const std::string& problem) {
+    reportToLog("event socket: " + problem);
+  };
   auto claimed = platform::ApplicationEvents::claim(
       kPagearrangerBundleID,
       [alive](const platform::AppEvent& event) {
@@ -95,7 +101,14 @@ ZEPFLAPPController::Launch ZEPFLAPPController::launch() {
   return Launch::Running;
 }
 
+void reportToLog(const std::string& line) {
+  std::fprintf(stderr, "Pagearranger: %s\n", line.c_str());
+  std::fflush(stderr);
+  ::syslog(LOG_NOTICE, "Pagearranger: %s", line.c_str());
+}
+
 void ZEPFLAPPController::awakeFromNib() {
+  registerMenuActions();
   mainMenu_ = makeMainMenu();
   objectMenu_ = makeObjectMenu();
   pageMenu_ = makePageMenu();
@@ -130,7 +143,11 @@ void ZEPFLAPPController::applicationDidFinishLaunching() {
 bool ZEPFLAPPController::openFile(const std::string& path) {
   if (path.empty()) return false;
   const auto accepted = acceptedJobPath(path);
-  if (!accepted) return true;  // ignored, yet handled
+  if (!accepted.ok()) {
+    // Refused, yet handled.
+    reportToLog("not taken: " + path + ": " + accepted.message());
+    return true;
+  }
   platform::NotificationCenter::defaultCenter().post(
       kFreeLayoutNotification, nullptr,
       platform::Dictionary{{kPdfURLKey, platform::Value(accepted->string())}});

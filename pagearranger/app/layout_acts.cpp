@@ -217,7 +217,7 @@ platform::Value layoutDumpValue(ZEPFLLayoutDocument& document) {
         {"height", platform::Value(hundredths(rect.size.height))},
         {"rotation", platform::Value(static_cast<long>(placed[i].page->angle()))}}));
     if (document.handleManager().isSelectedObject(placed[i].page.get()))
-      selection.push_back(platform::Value(static_cast<long>(i + 1)));
+      selection.emplace_back(static_cast<long>(i + 1));
   }
   const ZEPFLGridManager& grid = document.gridManager();
   return platform::Value(platform::Dictionary{

@@ -2,6 +2,7 @@
 // through Qt unless --headless. See --help.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,8 +12,10 @@
 #include "pagearranger/ZEPFLPrinterList.h"
 #include "pagearranger/app/ZEPFLAPPController.h"
 #include "pagearranger/app/ZEPFLAlert.h"
+#include "pagearranger/app/intake_path.h"
 #include "pagearranger/app/layout_acts.h"
 #include "pagearranger/app/print_command.h"
+#include "pagearranger/print/page_setup_sheet.h"
 #include "pagearranger/document/ZEPFLLayoutDocument.h"
 #include "pagearranger/windows/layout_screen.h"
 #include "pagearranger/windows/layout_window.h"
@@ -36,9 +39,12 @@ constexpr const char kUsage[] =
     "item hands over (the files of its start, then open-documents events 'odoc') and\n"
     "puts every job's pages into one layout document, arranged from the printable\n"
     "area's top left (in rows unless the preferences say columns). Only a PDF that\n"
-    "is a file of yours inside your temporary folder is taken; it is deleted once\n"
-    "read. Started without such a file it ends at once. One instance runs per user:\n"
-    "another start hands its files to it and ends.\n"
+    "is a file of yours inside the hand-over folder ($TMPDIR/kelvo-<uid>, /tmp when\n"
+    "TMPDIR is unset) is taken; it is deleted once read, so to lay out a file of\n"
+    "your own, copy it there first. Any other file is refused with a line naming\n"
+    "it and why (also in the system log). Started without a file it takes it ends\n"
+    "at once. One instance runs per user: another start hands its files to it and\n"
+    "ends.\n"
     "\n"
     "  --dump jobs       prints each job once taken: its number, the pages it added\n"
     "                    and the pages of the document\n"
@@ -73,7 +79,12 @@ constexpr const char kUsage[] =
     "                      zoom N        N typed into the toolbar's zoom box\n"
     "                      toolbar ID    a click on the toolbar item ID\n"
     "                                    (TBZoomInItem, TBUndoItem, ...)\n"
-    "                      menu TAG      the main menu's item of that tag\n"
+    "                      menu TAG      the main menu's item of that tag (202 Page\n"
+    "                                    Setup: its sheet's acts follow, select\n"
+    "                                    pageSetupPrinterPopup QUEUE, select\n"
+    "                                    pageSetupPaperPopup PAPER (A3, Roll.6, ...),\n"
+    "                                    select pageSetupOrientationPopup 1|2, click\n"
+    "                                    pageSetupOKButton | pageSetupCancelButton)\n"
     "                      drag layoutView X,Y X,Y... [MODS]   a press at the first\n"
     "                                    point of the editing view (its coordinates,\n"
     "                                    y downwards), drags through the others, the\n"
@@ -142,11 +153,18 @@ void printLine(bool json, const platform::Dictionary& fields, const std::string&
 }
 
 
-// Hands the files to the running instance; 0 when every one went.
+// Hands the files to the running instance; 0 when every one went. A file
+// the instance would not take is refused here, with its line, and not sent.
 int handToRunningInstance(const std::vector<std::string>& files) {
   std::vector<std::string> absolute;
-  for (const std::string& file : files)
-    absolute.push_back(std::filesystem::absolute(file).lexically_normal().string());
+  for (const std::string& file : files) {
+    const std::string path = std::filesystem::absolute(file).lexically_normal().string();
+    if (const auto accepted = pagearranger::acceptedJobPath(path); !accepted.ok())
+      pagearranger::reportToLog("not taken: " + path + ": " + accepted.message());
+    else
+      absolute.push_back(path);
+  }
+  if (absolute.empty()) return 1;
   for (const platform::AppEvent& event : pagearranger::openDocumentsEvents(absolute)) {
     if (auto sent = platform::ApplicationEvents::send(pagearranger::kPagearrangerBundleID, event,
                                                       std::chrono::seconds(10));
@@ -265,7 +283,10 @@ int main(int argc, char** argv) {
   std::shared_ptr<pagearranger::windows::ZEPFLLayoutWindowController> window;
 
   pagearranger::ControllerOptions options;
-  options.launchFiles = request.files;
+  // A file named relative to the current folder is taken by its absolute
+  // path (the intake compares absolute paths).
+  for (const std::string& file : request.files)
+    options.launchFiles.push_back(std::filesystem::absolute(file).lexically_normal().string());
   // The application's menus and cursors go to the editing view; the
   // controller exists before it makes the first document.
   pagearranger::ZEPFLAPPController* application = nullptr;
@@ -281,6 +302,10 @@ int main(int argc, char** argv) {
     auto printing = pagearranger::installLayoutPrintCommand(
         *made, [&window] { return window != nullptr ? window->layoutWindow_.get() : nullptr; },
         [](const std::string& key) { pagearranger::ZEPFLAlert::showAlert(key, false); });
+    // The File menu's Page Setup...: its sheet on the layout window.
+    pagearranger::installLayoutPageSetupCommand(
+        *made, [&window] { return window != nullptr ? window->layoutWindow_.get() : nullptr; },
+        [](const std::string& problem) { std::fprintf(stderr, "Pagearranger: %s\n", problem.c_str()); });
     const bool json = request.json;
     printing->setPrintEndObserver([json](const pagearranger::LayoutPrinting::PrintEnd& end) {
       const std::string text = pagearranger::printEndText(end);
@@ -290,6 +315,11 @@ int main(int argc, char** argv) {
     return made;
   };
   options.supportedPrinterInstalled = supportedPrinterInstalled;
+  // The preferences window and the About panel show on the screen too.
+  if (screen)
+    options.showWindow = [&screen](const std::shared_ptr<platform::ui::Window>& shown) {
+      if (shown != nullptr) screen->show(shown);
+    };
   // After the N-th job, once launching has finished: the acts come as the
   // user's would, after the job's own undo group closed with its turn of the
   // main loop; then the dump and the end.

@@ -2,7 +2,7 @@
 # The application Pagearranger (app/): the start-up and job intake of the
 # free layout application, its menus, cursors and alert, installed as
 # "/Library/Printers/Kelvo/QKPrinter/Utilities/Pagearranger.app/Contents/Linux/Pagearranger".
-add_library(pagearranger_app STATIC app/intake_path.cpp app/ZEPFLAlert.cpp app/layout_menus.cpp app/ZEPFLAPPController.cpp app/layout_acts.cpp app/print_command.cpp)
+add_library(pagearranger_app STATIC app/intake_path.cpp app/ZEPFLAlert.cpp app/layout_menus.cpp app/ZEPFLAPPController.cpp app/application_actions.cpp app/layout_acts.cpp app/print_command.cpp)
 target_include_directories(pagearranger_app PUBLIC include PRIVATE app)
 target_link_libraries(pagearranger_app PUBLIC pagearranger_windows pagearranger_print pagearranger_document pagearranger_printers platform_core platform_ui platform_ipc platform_graphics suite_vendor)
 set(PAGEARRANGER_BUNDLE_DIR "QKPrinter/Utilities/Pagearranger.app/Contents/Linux")
@@ -28,6 +28,10 @@ add_dependencies(Pagearranger Pagearranger_resources)
 # the print dialog through the item to the program against a private scheduler.
 suite_add_tests(pagearranger_app_tests PREFIX pagearranger SOURCES tests/app/intake_test.cpp LIBS pagearranger_app suitetest_support)
 target_compile_definitions(pagearranger_app_tests PRIVATE PAGEARRANGER_BUNDLE_DIR="${CMAKE_SOURCE_DIR}/data/install/QKPrinter/Utilities/Pagearranger.app")
+# Every menu and toolbar item of the application reaches a receiver or is
+# disabled for its reason.
+suite_add_tests(pagearranger_menu_walk_tests PREFIX pagearranger SOURCES tests/app/menu_walk_test.cpp LIBS pagearranger_app suitetest_pdf suitetest_support)
+target_compile_definitions(pagearranger_menu_walk_tests PRIVATE PAGEARRANGER_BUNDLE_DIR="${CMAKE_SOURCE_DIR}/data/install/QKPrinter/Utilities/Pagearranger.app")
 suite_add_tests(pagearranger_program_tests PREFIX pagearranger SOURCES tests/app/program_test.cpp LIBS pagearranger_app suitetest_pdf suitetest_support)
 target_compile_definitions(pagearranger_program_tests PRIVATE PAGEARRANGER_PROGRAM="$<TARGET_FILE:Pagearranger>")
 add_dependencies(pagearranger_program_tests Pagearranger)

@@ -1,6 +1,7 @@
 #include "pagearranger/document/ZEPFLLayoutDocument.h"
 
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 #include "pagearranger/ZEPFLPrinterList.h"
@@ -84,7 +85,8 @@ std::optional<std::string> ZEPFLLayoutDocument::defaultPrinterType() const {
 
 void ZEPFLLayoutDocument::addPDF(const std::string& path) {
   Document::undoManager().registerUndo(this, [this] { updateViewSetting(); });
-  layoutData_->AddPDF(path);
+  const ZEPFLLayoutData::AddedJob added = layoutData_->AddPDF(path);
+  showJobProblem(std::filesystem::path(path).filename().string(), added);
   updateViewSetting();
   if (isFirstPDF_) {
     controller_->initializeZoomRatio();
@@ -94,6 +96,27 @@ void ZEPFLLayoutDocument::addPDF(const std::string& path) {
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
   showWindows();
+}
+
+std::string jobProblemText(const std::string& job, const ZEPFLLayoutData::AddedJob& added) {
+  if (!added.unreadable.empty())
+    return "The job \"" + job + "\" gave no pages: it is not a valid PDF (" + added.unreadable + ").";
+  if (added.unplaced == 0) return {};
+  const std::size_t total = added.pages + added.unplaced;
+  return std::to_string(added.unplaced) + " of the " + std::to_string(total) + " pages of the job \"" +
+         job + "\" could not be placed: " + (added.unplaced == 1 ? "it has" : "they have") +
+         " no page size, and neither has any other page of the job.";
+}
+
+void ZEPFLLayoutDocument::showJobProblem(const std::string& job, const ZEPFLLayoutData::AddedJob& added) {
+  const std::string text = jobProblemText(job, added);
+  if (text.empty()) return;
+  std::fprintf(stderr, "Pagearranger: %s\n", text.c_str());
+  platform::ui::Alert alert;
+  alert.setMessageText(localizedText("MB_100"));
+  alert.setInformativeText(text);
+  alert.addButtonWithTitle(localizedText("OK"));
+  alert.runModal();
 }
 
 void ZEPFLLayoutDocument::autoLayout() {
@@ -120,8 +143,20 @@ PaperSpec ZEPFLLayoutDocument::paperSpecWithPrintInfo(platform::PrintInfo* print
 
 void ZEPFLLayoutDocument::updateLayoutSize() {
   const PaperSpec sheet = paperSpecWithPrintInfo(printInfo_.get());
-  layoutData_->setPageSize(sheet.size);
-  layoutData_->setMargin(sheet.left, sheet.top, sheet.right, sheet.bottom);
+  // The paper spec is the sheet as turned (the print info's paper size is
+  // upright), while the layout model keeps its page size upright and turns
+  // it by its own orientation: it takes the spec turned back, and the
+  // margins as they lie on the turned sheet (the upright left edge becomes
+  // the top, as the page format turns it).
+  const bool turned =
+      printInfo_ != nullptr && printInfo_->pageFormat().orientation != platform::kPMPortrait;
+  if (!turned) {
+    layoutData_->setPageSize(sheet.size);
+    layoutData_->setMargin(sheet.left, sheet.top, sheet.right, sheet.bottom);
+    return;
+  }
+  layoutData_->setPageSize(Size{sheet.size.height, sheet.size.width});
+  layoutData_->setMargin(sheet.bottom, sheet.left, sheet.top, sheet.right);
 }
 
 void ZEPFLLayoutDocument::initPrintInfo() {
@@ -155,8 +190,10 @@ void ZEPFLLayoutDocument::initPrintInfo() {
 }
 
 void ZEPFLLayoutDocument::showUnsupportedPaperAlert() {
+  // As the application's alerts: its name above, the key's text below.
   platform::ui::Alert alert;
-  alert.setMessageText(localizedText("AL_MSG_UNSUPPORTEDPAPERSIZE"));
+  alert.setMessageText(localizedText("MB_100"));
+  alert.setInformativeText(localizedText("AL_MSG_UNSUPPORTEDPAPERSIZE"));
   alert.addButtonWithTitle(localizedText("OK"));
   alert.runModal();
 }

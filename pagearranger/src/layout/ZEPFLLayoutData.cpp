@@ -5,6 +5,7 @@
 
 #include "pagearranger/layout/layout_host.h"
 #include "platform/core/file_io.h"
+#include "proofsheet/common/page_geometry.h"
 
 namespace pagearranger {
 
@@ -23,6 +24,18 @@ bool contains(const PageList& list, const ZEPFLPageData* object) {
 bool hasUsableBox(const platform::PdfDocument& document, int page) {
   const auto& boxes = document.page(page);
   return boxes.mediaBox && boxes.mediaBox->isUsable();
+}
+
+std::optional<Rect> usableCropBox(const platform::PdfDocument& document, int page) {
+  const auto& boxes = document.page(page);
+  if (!boxes.cropBox || !boxes.cropBox->isUsable()) return std::nullopt;
+  return proofsheet::fromPdfRect(*boxes.cropBox);
+}
+
+std::optional<Rect> firstUsableMediaBox(const platform::PdfDocument& document) {
+  for (int page = 0; page < document.pageCount(); ++page)
+    if (hasUsableBox(document, page)) return proofsheet::fromPdfRect(*document.page(page).mediaBox);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -327,23 +340,40 @@ void ZEPFLLayoutData::bringForwardFromArray(const PageList& objects) {
 
 // --- receiving jobs ------------------------------------------------------------
 
-void ZEPFLLayoutData::AddPDF(const std::filesystem::path& file) {
+ZEPFLLayoutData::AddedJob ZEPFLLayoutData::AddPDF(const std::filesystem::path& file) {
+  AddedJob added;
   const platform::GraphicsLimits limits;
   auto bytes = platform::readFile(file, limits.maxDocumentBytes);
-  if (!bytes.ok()) return;
+  if (!bytes.ok()) {
+    added.unreadable = bytes.message();
+    return added;
+  }
   auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes).value());
   if (auto opened = platform::PdfDocument::open(shared, limits); opened.ok()) {
     const auto document =
         std::make_shared<const platform::PdfDocument>(std::move(opened).value());
+    const std::optional<Rect> firstUsable = firstUsableMediaBox(*document);
     for (int page = 0; page < document->pageCount(); ++page) {
-      // A page without a usable box has no size to place it by.
-      if (!hasUsableBox(*document, page)) continue;
-      auto data = ZEPFLPageData::initWithPDFRep(document, page);
+      std::optional<Rect> standIn;
+      if (!hasUsableBox(*document, page)) {
+        standIn = usableCropBox(*document, page);
+        if (!standIn) standIn = firstUsable;
+        // No size anywhere to place it by.
+        if (!standIn) {
+          ++added.unplaced;
+          continue;
+        }
+      }
+      auto data = ZEPFLPageData::initWithPDFRep(document, page, standIn);
       data->initializeFromDocument(document_);
       newPages_.push_back(std::move(data));
+      ++added.pages;
     }
+  } else {
+    added.unreadable = opened.message();
   }
   locationNewPages();
+  return added;
 }
 
 void ZEPFLLayoutData::locationNewPages() {

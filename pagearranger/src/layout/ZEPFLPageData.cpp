@@ -9,10 +9,11 @@ using proofsheet::isQuarterTurn;
 using proofsheet::roundedToFloat;
 
 std::shared_ptr<ZEPFLPageData> ZEPFLPageData::initWithPDFRep(PdfRepresentation rep,
-                                                             std::int64_t page) {
+                                                             std::int64_t page,
+                                                             std::optional<Rect> standIn) {
   auto data = std::make_shared<ZEPFLPageData>();
   if (!rep) return data;
-  data->previewImage_ = ZEPFLPreviewImageData::initWithPDFRep(std::move(rep), page);
+  data->previewImage_ = ZEPFLPreviewImageData::initWithPDFRep(std::move(rep), page, standIn);
   data->drawRect_ = Rect{Point{0, 0}, data->previewImage_->paperRect().size};
   return data;
 }

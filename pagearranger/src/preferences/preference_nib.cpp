@@ -57,6 +57,7 @@ bool buildPreferenceNib(Nib& nib, Object* owner) {
   auto* preference = dynamic_cast<ZEPFLPreference*>(owner);
   if (preference == nullptr) return false;
   auto window = nib.window("window", kContentSize);
+  preference->sharedWindow_ = window;
   std::vector<std::shared_ptr<View>> views;
   const auto labelOnRow = [&](const std::string& outlet, int row) {
     auto made = nibs::label(nib, outlet, Rect{{kLabelX, rowY(row)}, {kLabelWidth, 17}});

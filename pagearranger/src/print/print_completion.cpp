@@ -44,12 +44,12 @@ void writeSheetPathSettings(platform::PrintSettings& settings, const CutPaper& c
 
 LayoutPrintOperation makeLayoutPrintOperation(std::shared_ptr<platform::PrintInfo> printInfo,
                                               const ZEPFLLayoutData* layout, std::string jobTitle) {
-  const platform::ui::Size paper = printInfo->paperSize();
+  // As wide as the imageable area of the sheet as printed (turned in
+  // landscape), one such area tall.
+  const platform::ui::Rect area = platform::printedSheet(*printInfo).imageableArea();
   LayoutPrintOperation made;
   made.view = std::make_shared<ZEPFLPrintView>(
-      platform::ui::makeRect(0, 0, paper.width - printInfo->leftMargin() - printInfo->rightMargin(),
-                             paper.height - printInfo->topMargin() - printInfo->bottomMargin()),
-      layout);
+      platform::ui::makeRect(0, 0, area.width(), area.height()), layout);
   made.operation =
       platform::PrintOperation::printOperationWithView(made.view, std::move(printInfo));
   made.operation->setJobTitle(std::move(jobTitle));
@@ -59,11 +59,10 @@ LayoutPrintOperation makeLayoutPrintOperation(std::shared_ptr<platform::PrintInf
 void preparePrintView(platform::PrintInfo& printInfo, ZEPFLPrintView& view, long layoutPages,
                       const platform::Dictionary& panelValues) {
   setMarginsFromImageableBounds(printInfo);
-  const platform::ui::Size paper = printInfo.paperSize();
-  double height = paper.height - printInfo.topMargin() - printInfo.bottomMargin();
+  const platform::ui::Rect area = platform::printedSheet(printInfo).imageableArea();
+  double height = area.height();
   if (layoutPages >= 2) height *= static_cast<double>(layoutPages);
-  view.setFrame(platform::ui::makeRect(
-      0, 0, paper.width - printInfo.leftMargin() - printInfo.rightMargin(), height));
+  view.setFrame(platform::ui::makeRect(0, 0, area.width(), height));
   printInfo.setHorizontalPagination(platform::PrintInfo::Pagination::Automatic);
   const platform::Value* all = panelValues.find("NSPrintAllPages");
   if (all != nullptr && all->intValue() == 0) {

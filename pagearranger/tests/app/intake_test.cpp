@@ -201,7 +201,8 @@ TEST_F(LayoutIntake, TheLaunchsFileComesBeforeOpenDocumentsEventsAndAListOpensEa
       .supportedPrinterInstalled = {},
       .launchFiles = {launched.string()},
       .endAtOnce = [this] { endedAtOnce_ = true; },
-      .jobTaken = {}});
+      .jobTaken = {},
+      .showWindow = {}});
   // Queued as the main loop would hold an event that arrived meanwhile.
   for (const auto& event : pagearranger::openDocumentsEvents({a.string(), b.string()}))
     platform::ui::Application::shared().runLoop().post(

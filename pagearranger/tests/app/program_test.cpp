@@ -5,12 +5,17 @@
 // margins 8.5: the printable area's top left is (8.5, 2583.5)). No scheduler
 // answers, so no supported printer is installed.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "pagearranger/app/ZEPFLAPPController.h"
 #include "platform/core/paths.h"
 #include "platform/ipc/application_events.h"
+#include "platform/ipc/unix_socket.h"
 #include "suitetest/event_wait.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/pdf_builder.h"
@@ -55,6 +60,19 @@ class PagearrangerProgram : public ::testing::Test {
             {"XDG_CONFIG_HOME", (root_.path() / "config").string()}};
   }
   std::vector<std::string> environment() const { return suitetest::environmentWith(changes()); }
+  // The program started headless with these arguments (its output into
+  // output), once it serves its event socket.
+  suitetest::Spawned startServing(std::vector<std::string> arguments, const fs::path& output) const {
+    suitetest::FolderWatch socketWatch(runtime_);
+    arguments.insert(arguments.begin(), {PAGEARRANGER_PROGRAM, "--headless"});
+    const suitetest::Spawned running =
+        suitetest::spawnProcess(arguments, {.environment = environment(), .outputFile = output});
+    if (running.pid > 0) {
+      EXPECT_TRUE(suitetest::waitUntil([&] { return fs::exists(eventSocket()); }, socketWatch,
+                                       suitetest::deadlineIn(30s)));
+    }
+    return running;
+  }
   suitetest::ProcessResult run(std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(), {PAGEARRANGER_PROGRAM, "--headless"});
     return suitetest::runProcess(arguments, {.environment = changes()});
@@ -122,14 +140,10 @@ TEST_F(PagearrangerProgram, EndsAtOnceWithoutAJobItTakes) {
 TEST_F(PagearrangerProgram, ASecondStartHandsItsJobToTheFirstWhoseDocumentTakesBoth) {
   const fs::path first = job("first.pdf", 2), second = job("second.pdf", 3);
   const fs::path output = root_.path() / "first.out";
-  suitetest::FolderWatch socketWatch(runtime_);
-  const suitetest::Spawned running = suitetest::spawnProcess(
-      {PAGEARRANGER_PROGRAM, "--headless", "--jobs", "2", "--dump", "jobs", first.string()},
-      {.environment = environment(), .outputFile = output});
+  const suitetest::Spawned running = startServing({"--jobs", "2", "--dump", "jobs", first.string()}, output);
   ASSERT_GT(running.pid, 0) << running.error;
   suitetest::ProcessEndWatch end(running.pid);
-  ASSERT_TRUE(suitetest::waitUntil([&] { return fs::exists(eventSocket()); }, socketWatch,
-                                   suitetest::deadlineIn(30s)));
+  ASSERT_TRUE(fs::exists(eventSocket()));
 
   const auto handed = suitetest::runProcess({PAGEARRANGER_PROGRAM, "--headless", second.string()});
   EXPECT_EQ(handed.exitStatus, 0) << handed.err;
@@ -261,6 +275,106 @@ TEST_F(PagearrangerProgram, ActsOnTheWindowWithoutADisplay) {
             std::string::npos)
       << result.out;
   EXPECT_NE(result.err.find("\"toolbar TBZoomInItem\""), std::string::npos) << result.err;
+}
+
+// A person's own file named on the command line, outside the hand-over
+// folder (itself or through a link there), is refused with one line naming
+// it and why; the program ends at once and leaves the file alone.
+TEST_F(PagearrangerProgram, AFileOutsideTheHandOverFolderIsRefusedWithALineNamingIt) {
+  const fs::path own = root_.path() / "doc.pdf";
+  suitetest::PdfBuilder().page({0, 0, 595, 842}).write(own);
+  const fs::path link = folder_ / "linked.pdf";
+  fs::remove(link);
+  fs::create_symlink(own, link);
+  const struct {
+    const char* what;
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {"a file of one's own", own.string(), ": a file outside the hand-over folder "},
+      {"a link to it in the hand-over folder", link.string(), ": a link to a file outside the hand-over folder "},
+      {"a missing file", (root_.path() / "missing.pdf").string(), ": cannot be read: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto result = run({c.path});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("Pagearranger: not taken: " + c.path + c.reason, 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
+  EXPECT_TRUE(fs::exists(own));
+  fs::remove(link);
+}
+
+// A file named relative to the current folder, in the hand-over folder, is
+// taken as the README's examples name them.
+TEST_F(PagearrangerProgram, AFileNamedRelativeToTheHandOverFolderIsTaken) {
+  job("relative.pdf", 2);
+  const auto result = suitetest::runProcess(
+      {"/bin/sh", "-c",
+       "cd '" + folder_.string() + "' && exec '" PAGEARRANGER_PROGRAM "' --headless --jobs 1 --answers 1000 --dump jobs relative.pdf"},
+      {.environment = changes()});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out.rfind("job 1: 2 pages, 2 in the document\n", 0), 0u) << result.out << result.err;
+  EXPECT_FALSE(fs::exists(folder_ / "relative.pdf"));
+}
+
+// A file that is no PDF gives no pages and is said; a page without a usable
+// media box takes the size of the job's first usable page and is placed; a
+// job none of whose pages has a size is said with the count.
+TEST_F(PagearrangerProgram, PagesThatCannotBePlacedAreToldByJob) {
+  std::ofstream(folder_ / "garbage.pdf") << "not a PDF at all\n";
+  suitetest::PdfBuilder()
+      .page({0, 0, 200, 100})
+      .pageWithMediaBoxText("[0 0 0 0]")
+      .write(folder_ / "mixed.pdf");
+  suitetest::PdfBuilder()
+      .pageWithMediaBoxText("[0 0 0 0]")
+      .pageWithMediaBoxText("[0 0 -5 10]")
+      .write(folder_ / "sizeless.pdf");
+  const auto result = run({"--jobs", "3", "--dump", "jobs", "--answers", "1000,1000,1000,1000",
+                           (folder_ / "garbage.pdf").string(), (folder_ / "mixed.pdf").string(),
+                           (folder_ / "sizeless.pdf").string()});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_NE(result.out.find("job 1: 0 pages, 0 in the document\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("job 2: 2 pages, 2 in the document\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("job 3: 0 pages, 2 in the document\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("Pagearranger: The job \"garbage.pdf\" gave no pages: it is not a valid PDF ("),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("Pagearranger: 2 of the 2 pages of the job \"sizeless.pdf\" could not be placed"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("mixed.pdf"), std::string::npos) << result.err;
+  // The alerts say the same to the person.
+  EXPECT_NE(result.out.find("alert: The job \"garbage.pdf\" gave no pages"), std::string::npos) << result.out;
+}
+
+// A connection on the event socket that sends no event is closed, and the
+// closing is reported on the program's stderr.
+TEST_F(PagearrangerProgram, AClosedHostileConnectionOnTheEventSocketIsReported) {
+  const fs::path first = job("first.pdf", 1), second = job("second.pdf", 1);
+  const fs::path output = root_.path() / "hostile.out";
+  const suitetest::Spawned running = startServing({"--jobs", "2", "--answers", "1000", first.string()}, output);
+  ASSERT_GT(running.pid, 0) << running.error;
+  suitetest::ProcessEndWatch end(running.pid);
+  ASSERT_TRUE(fs::exists(eventSocket()));
+  auto peer = platform::connectToUnixSocket(eventSocket());
+  ASSERT_TRUE(peer.ok()) << peer.message();
+  const std::string hostile(64, '\xff');
+  ASSERT_EQ(::write(peer->get(), hostile.data(), hostile.size()), static_cast<ssize_t>(hostile.size()));
+  char byte = 0;
+  EXPECT_LE(::read(peer->get(), &byte, 1), 0) << "the connection stays open";
+  peer = platform::Result<platform::UniqueFd>::failure("closed");
+  // The second job ends the run.
+  const auto handed = suitetest::runProcess({PAGEARRANGER_PROGRAM, "--headless", second.string()});
+  EXPECT_EQ(handed.exitStatus, 0) << handed.err;
+  ASSERT_TRUE(end.waitForEnd(suitetest::deadlineIn(30s)));
+  int status = 0;
+  ASSERT_EQ(::waitpid(running.pid, &status, 0), running.pid);
+  EXPECT_NE(suitetest::readTextFile(output).find("Pagearranger: event socket: "), std::string::npos)
+      << suitetest::readTextFile(output);
 }
 
 }  // namespace

@@ -130,13 +130,15 @@ TEST_F(LayoutDocumentTest, SheetsNarrowerThanHundredMillimetresAreRefused) {
     SystemVersion system(c.system);
     auto& document = openDocument();
     if (!c.accepted) {
-      presenter_->expectAlert()
-          .message(localizedText("AL_MSG_UNSUPPORTEDPAPERSIZE"))
-          .answer(1000);
+      presenter_->expectAlert().message(localizedText("MB_100")).answer(1000);
     }
+    const std::size_t shownBefore = presenter_->history().size();
     EXPECT_EQ(document.shouldChangePrintInfo(sheet(c.width, 600)), c.accepted)
         << c.width << " on " << c.system.toString();
     EXPECT_EQ(presenter_->pending(), 0u);
+    if (!c.accepted && presenter_->history().size() > shownBefore) {
+      EXPECT_EQ(presenter_->history().back().informative, localizedText("AL_MSG_UNSUPPORTEDPAPERSIZE"));
+    }
     const double layoutWidth = c.accepted ? static_cast<float>(c.width) : 1728;
     EXPECT_EQ(document.pageData().pageSize().width, layoutWidth) << c.width;
     EXPECT_EQ(defaults().object(kPageFormatKey).isData(), c.accepted);
@@ -152,8 +154,19 @@ TEST_F(LayoutDocumentTest, AnAcceptedSheetBecomesTheLayoutAndIsStored) {
   EXPECT_EQ(&document.printInfo(), info.get());
   EXPECT_EQ(info->scalingFactor(), 1);
   EXPECT_EQ(document.pageData().layoutOrientation(), 1);
-  // The layout takes the oriented sheet: 2000 x 1000.
-  EXPECT_EQ(document.pageData().pageSize(), (Size{2000, 1000}));
+  // The layout keeps the sheet upright and turns it: 2000 wide, 1000 high.
+  EXPECT_EQ(document.pageData().pageSize(), (Size{1000, 2000}));
+  EXPECT_EQ(document.pageData().displaySize(), (Size{2000, 1000}));
+  // Margins turn with the sheet: the upright left edge becomes the top,
+  // the bottom the left, the right the bottom and the top the right.
+  auto uneven = sheet(1000, 2000, platform::kPMLandscape);
+  uneven->pageFormat().paper->margins = {10, 20, 30, 40};  // top, left, bottom, right
+  ASSERT_TRUE(document.shouldChangePrintInfo(uneven));
+  EXPECT_EQ(document.pageData().marginTop(), 20);
+  EXPECT_EQ(document.pageData().marginLeft(), 30);
+  EXPECT_EQ(document.pageData().marginBottom(), 40);
+  EXPECT_EQ(document.pageData().marginRight(), 10);
+  ASSERT_TRUE(document.shouldChangePrintInfo(info));
   EXPECT_EQ(document.pageData().marginLeft(), 10);
   EXPECT_EQ(document.pageData().zoomBaseSizeMode(), 0);
 
@@ -233,10 +246,16 @@ TEST_F(LayoutDocumentTest, AJobIsAddedArrangedAndDeletedWithAnEmptyHistory) {
   EXPECT_EQ(document.pageData().getPageArrayAtIndex(0)->size(), 2u);
   EXPECT_GT(controller_->reloads, reloads);
 
-  // A damaged file adds nothing and is still deleted.
+  // A damaged file adds nothing, is said in an alert naming the job and is
+  // still deleted.
   const auto broken = job({{100, 50}}, "broken.pdf");
   std::filesystem::resize_file(broken, 20);
+  presenter_->expectAlert().answer(1000);
   document.addPDF(broken);
+  EXPECT_EQ(presenter_->pending(), 0u);
+  ASSERT_FALSE(presenter_->history().empty());
+  EXPECT_EQ(presenter_->history().back().informative.rfind("The job \"broken.pdf\" gave no pages", 0), 0u)
+      << presenter_->history().back().informative;
   EXPECT_FALSE(std::filesystem::exists(broken));
   EXPECT_EQ(document.pageData().getPageArrayAtIndex(0)->size(), 2u);
 }

@@ -198,7 +198,10 @@ class LayoutJobIntake : public ::testing::Test {
   RecordingHost host_;
 };
 
-TEST_F(LayoutJobIntake, PagesOfAJobShareOneDocumentAndBadPagesOrFilesAddNothing) {
+// One placed page per page index: a page without a usable media box takes
+// the size of the job's first page that has one; a job without any, a
+// file that is no PDF and a missing file add nothing and say why.
+TEST_F(LayoutJobIntake, PagesOfAJobShareOneDocumentAndPagesWithoutASizeTakeTheFirstUsableOnes) {
   auto layout = testLayout(&host_);
   const auto job = root_.path() / "job.pdf";
   suitetest::PdfBuilder()
@@ -206,19 +209,28 @@ TEST_F(LayoutJobIntake, PagesOfAJobShareOneDocumentAndBadPagesOrFilesAddNothing)
       .pageWithMediaBoxText("[0 0 0 0]")
       .page({0, 0, 200, 50})
       .write(job);
-  layout->AddPDF(job);
+  const auto added = layout->AddPDF(job);
+  EXPECT_EQ(added.pages, 3u);
+  EXPECT_EQ(added.unplaced, 0u);
+  EXPECT_EQ(added.unreadable, "");
   const PageList& placed = *layout->getPageArrayAtIndex(0);
-  ASSERT_EQ(placed.size(), 2u);
+  ASSERT_EQ(placed.size(), 3u);
   EXPECT_EQ(placed[0]->drawSize(), (Size{100, 50}));
-  EXPECT_EQ(placed[1]->drawSize(), (Size{200, 50}));
-  EXPECT_EQ(placed[0]->previewImage()->pdfRep(), placed[1]->previewImage()->pdfRep());
+  EXPECT_EQ(placed[1]->drawSize(), (Size{100, 50}));
+  EXPECT_EQ(placed[2]->drawSize(), (Size{200, 50}));
+  EXPECT_EQ(placed[0]->previewImage()->pdfRep(), placed[2]->previewImage()->pdfRep());
   EXPECT_EQ(placed[0]->document(), &host_);
 
+  const auto sizeless = root_.path() / "sizeless.pdf";
+  suitetest::PdfBuilder().pageWithMediaBoxText("[0 0 0 0]").pageWithMediaBoxText("[0 0 0 0]").write(sizeless);
+  const auto none = layout->AddPDF(sizeless);
+  EXPECT_EQ(none.pages, 0u);
+  EXPECT_EQ(none.unplaced, 2u);
   const auto notPdf = root_.path() / "notes.pdf";
   suitetest::writeTextFile(notPdf, "not a PDF at all\n");
-  layout->AddPDF(notPdf);
-  layout->AddPDF(root_.path() / "missing.pdf");
-  EXPECT_EQ(layout->getPageArrayAtIndex(0)->size(), 2u);
+  EXPECT_NE(layout->AddPDF(notPdf).unreadable, "");
+  EXPECT_NE(layout->AddPDF(root_.path() / "missing.pdf").unreadable, "");
+  EXPECT_EQ(layout->getPageArrayAtIndex(0)->size(), 3u);
 }
 
 TEST_F(LayoutJobIntake, PagesArrivingWhilePlacementIsOffWaitUntilItIsOn) {

@@ -9,21 +9,27 @@ namespace platform {
 
 namespace {
 
-// The part of the paper inside the print info's margins, y up from the
-// paper's lower-left corner; nullopt when the paper leaves nothing.
+// The part of the printed sheet inside its margins; nullopt when the paper
+// leaves nothing.
 std::optional<ui::Rect> imageableArea(const PrintInfo& printInfo) {
-  const ui::Size paper = printInfo.paperSize();
-  const ui::Rect area =
-      ui::makeRect(printInfo.leftMargin(), printInfo.bottomMargin(),
-                   paper.width - printInfo.leftMargin() - printInfo.rightMargin(),
-                   paper.height - printInfo.bottomMargin() - printInfo.topMargin());
-  if (!PdfRect{0, 0, paper.width, paper.height}.isUsable() || area.height() <= 0 ||
+  const PrintedSheet sheet = printedSheet(printInfo);
+  const ui::Rect area = sheet.imageableArea();
+  if (!PdfRect{0, 0, sheet.paper.width, sheet.paper.height}.isUsable() || area.height() <= 0 ||
       area.width() <= 0)
     return std::nullopt;
   return area;
 }
 
 }  // namespace
+
+PrintedSheet printedSheet(const PrintInfo& printInfo) {
+  const ui::Size paper = printInfo.paperSize();
+  if (printInfo.pageFormat().orientation != kPMLandscape)
+    return {paper, printInfo.leftMargin(), printInfo.bottomMargin(), printInfo.rightMargin(),
+            printInfo.topMargin()};
+  return {ui::Size{paper.height, paper.width}, printInfo.bottomMargin(), printInfo.rightMargin(),
+          printInfo.topMargin(), printInfo.leftMargin()};
+}
 
 long printViewPageCount(const ui::View& view, const PrintInfo& printInfo) {
   const auto area = imageableArea(printInfo);
@@ -38,7 +44,7 @@ Status drawPrintViewPages(ui::View& view, const PrintInfo& printInfo, PrintPageR
                           PdfWriter& writer) {
   const auto area = imageableArea(printInfo);
   if (!area) return Status::failure("the paper has no imageable area");
-  const ui::Size paper = printInfo.paperSize();
+  const ui::Size paper = printedSheet(printInfo).paper;
   const double frameHeight = view.frame().height();
   for (long k = range.first; k <= range.last; ++k) {
     const ui::Rect strip = ui::makeRect(0, frameHeight - static_cast<double>(k) * area->height(),

@@ -72,8 +72,16 @@ void WindowHost::syncWindow() {
     if (wasVisible) show();  // changing the flags hides a shown window
   }
   applyModelFrame();
+  // Miniaturized in the model: iconified by the window system; ordered
+  // out: hidden; ordered front again: shown.
   const bool visible = window_->isVisible();
-  if (modelWindowVisible_ && !visible && !window_->isMiniaturized()) hide();
+  if (window_->isMiniaturized()) {
+    if (!isMinimized()) showMinimized();
+  } else if (modelWindowVisible_ && !visible) {
+    hide();
+  } else if (visible && (!isVisible() || isMinimized())) {
+    showNormal();
+  }
   modelWindowVisible_ = visible;
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/object.h"
+#include "platform/ui/window.h"
 
 namespace pagearranger {
 
@@ -52,7 +54,14 @@ struct ControllerOptions {
   std::function<void()> endAtOnce;
   // Told after a job went to the layout document.
   std::function<void(const std::string& path)> jobTaken;
+  // Shows a window of the application on the screen (the preferences
+  // window, the About panel); none: the windows stay in the model.
+  std::function<void(const std::shared_ptr<platform::ui::Window>& window)> showWindow;
 };
+
+// One line of the application's own ("Pagearranger: ..."): on stderr and in
+// the system log, where a person finds what the application refused.
+void reportToLog(const std::string& line);
 
 class ZEPFLAPPController : public platform::ui::Responder, public platform::ui::ApplicationDelegate {
  public:
@@ -79,11 +88,18 @@ class ZEPFLAPPController : public platform::ui::Responder, public platform::ui::
   void applicationDidFinishLaunching() override;
   // application:openFile: false only for an empty path; an accepted path is
   // posted as "FreeLayout" (delivered before this returns), any other
-  // ignored.
+  // refused with one line naming it and the reason (reportToLog).
   bool openFile(const std::string& path) override;
   bool applicationShouldOpenUntitledFile() const { return false; }
   platform::ui::TerminateReply applicationShouldTerminate() override;
   bool applicationShouldTerminateAfterLastWindowClosed() override;
+  // The application menu's and Window menu's commands
+  // (application_actions.cpp): Show All while Hide has iconified windows,
+  // Close, Minimize and Zoom while a window is in front, Preferences while
+  // the layout document is open.
+  bool validateUserInterfaceItem(const platform::ui::UserInterfaceItem& item) override;
+  void showAboutPanel();
+  const std::shared_ptr<platform::ui::Window>& aboutPanel() const { return aboutPanel_; }
 
   // "FreeLayout": the job into the layout document, made first when there
   // is none.
@@ -113,6 +129,7 @@ class ZEPFLAPPController : public platform::ui::Responder, public platform::ui::
 
  private:
   void endAtOnce();
+  void registerMenuActions();
 
   ControllerOptions options_;
   platform::ScopedObserver freeLayoutObserver_;
@@ -120,6 +137,10 @@ class ZEPFLAPPController : public platform::ui::Responder, public platform::ui::
   // Lets an event queued on the main loop reach the controller only while
   // it lives.
   std::shared_ptr<ZEPFLAPPController*> alive_;
+  // The windows Hide iconified (their numbers), and the frames Zoom left.
+  std::vector<long> hiddenWindows_;
+  std::map<long, platform::ui::Rect> zoomedFrom_;
+  std::shared_ptr<platform::ui::Window> aboutPanel_;
 };
 
 // The open-documents events that hand paths to a running instance (at most

@@ -34,6 +34,10 @@ namespace pagearranger {
 // The English texts of the application's keys.
 std::string localizedText(const std::string& key);
 
+// What a person is told of a job that gave no pages, or some of whose pages
+// could not be placed (the job named by its file); empty when all went well.
+std::string jobProblemText(const std::string& job, const ZEPFLLayoutData::AddedJob& added);
+
 // The notification of the preferences window's unit fields and steppers;
 // its user info holds the control number under "cntlID".
 inline constexpr const char* kChangedControlNotification = "FL_Changed_Control";
@@ -100,6 +104,8 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
 
   // Jobs (LayoutJobReceiver): the file's pages are added and arranged, then
   // the file is deleted.
+  // A job whose file is no valid PDF, or some of whose pages have no size to
+  // place them by, is told in an alert (and on stderr) naming the job.
   void addPDF(const std::string& path) override;
   void autoLayout() override;
 
@@ -201,6 +207,7 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   void align(Alignment alignment);
   void rotateSelection(bool left);
   void showUnsupportedPaperAlert();
+  void showJobProblem(const std::string& job, const ZEPFLLayoutData::AddedJob& added);
 
   bool frameVisible_ = true;
   std::int64_t frameType_ = 0;

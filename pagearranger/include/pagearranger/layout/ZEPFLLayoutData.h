@@ -114,8 +114,15 @@ class ZEPFLLayoutData {
   void bringForwardFromArray(const PageList& objects);
 
   // Receiving jobs. The file's bytes are read once; the job's pages share
-  // one PdfDocument. Pages without a usable box are not added.
-  void AddPDF(const std::filesystem::path& file);
+  // one PdfDocument. A page without a usable media box takes the size of
+  // its crop box, else of the document's first page that has one; a page
+  // without either is not added. What the job gave:
+  struct AddedJob {
+    std::size_t pages = 0;     // placed pages made
+    std::size_t unplaced = 0;  // pages without any size
+    std::string unreadable;    // why the file gave no pages at all; empty when read
+  };
+  AddedJob AddPDF(const std::filesystem::path& file);
   void locationNewPages();
   void setEnableNewPages(bool enable);
   bool isEnableNewPages() const { return isEnableNewPages_; }

@@ -26,7 +26,9 @@ class ZEPFLPageData {
  public:
   // Rotation code 0, draw rectangle (0, 0, paper width, paper height), no
   // document, no mirroring.
-  static std::shared_ptr<ZEPFLPageData> initWithPDFRep(PdfRepresentation rep, std::int64_t page);
+  // A page without a usable media box takes the stand-in rectangle's size.
+  static std::shared_ptr<ZEPFLPageData> initWithPDFRep(PdfRepresentation rep, std::int64_t page,
+                                                       std::optional<Rect> standIn = std::nullopt);
   void initializeFromDocument(LayoutHost* document) { document_ = document; }
   LayoutHost* document() const { return document_; }
   // A new object with the same draw rectangle, rotation, mirroring and

@@ -50,10 +50,11 @@ class ZEPFLPreviewImageData {
   ZEPFLPreviewImageData(const ZEPFLPreviewImageData&) = delete;
   ZEPFLPreviewImageData& operator=(const ZEPFLPreviewImageData&) = delete;
 
-  // The page's media box as both paper and page rectangle; zero rectangles
-  // for a page without a usable box.
-  static std::unique_ptr<ZEPFLPreviewImageData> initWithPDFRep(PdfRepresentation rep,
-                                                               std::int64_t page);
+  // The page's media box as both paper and page rectangle; for a page
+  // without a usable box the stand-in rectangle when given (a size found
+  // elsewhere in its document), else zero rectangles.
+  static std::unique_ptr<ZEPFLPreviewImageData> initWithPDFRep(
+      PdfRepresentation rep, std::int64_t page, std::optional<Rect> standIn = std::nullopt);
   // The same rectangles, representation and page; request, modes, flags,
   // transforms and rendering as new.
   std::unique_ptr<ZEPFLPreviewImageData> copy() const;

@@ -91,6 +91,8 @@ class ZEPFLPreference : public platform::ui::WindowController {
   static std::vector<double> frameTypeDash(std::int64_t index);
 
   // Outlets (the nib's).
+  // The window, shared with a renderer that shows it on the screen.
+  std::shared_ptr<platform::ui::Window> sharedWindow_;
   platform::ui::TextField* unitLabel_ = nullptr;
   platform::ui::Matrix* unitMatrix_ = nullptr;
   platform::ui::TextField* gridLineLabel_ = nullptr;

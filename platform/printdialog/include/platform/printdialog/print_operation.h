@@ -53,6 +53,20 @@ struct PrintPageRange {
   bool empty() const { return first > last; }
 };
 
+// The paper as pages are printed on it: the print info's upright paper and
+// margins, turned a quarter in landscape as the page format turns them (the
+// upright left margin becomes the top). A landscape sheet thus gets
+// landscape pages, its view laid out across their width.
+struct PrintedSheet {
+  ui::Size paper;
+  double left = 0, bottom = 0, right = 0, top = 0;
+  // The part inside the margins, y up from the paper's lower-left corner.
+  ui::Rect imageableArea() const {
+    return ui::makeRect(left, bottom, paper.width - left - right, paper.height - bottom - top);
+  }
+};
+PrintedSheet printedSheet(const PrintInfo& printInfo);
+
 // The strips of the imageable height the view's frame makes (at least one
 // when it has any height); 0 when the paper leaves no imageable area.
 long printViewPageCount(const ui::View& view, const PrintInfo& printInfo);
