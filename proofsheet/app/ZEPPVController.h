@@ -20,10 +20,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "job_settings.h"
 #include "handover.h"
+#include "job_settings.h"
 #include "platform/core/notification_center.h"
 #include "platform/ipc/application_events.h"
 #include "platform/ipc/distributed_notifications.h"
@@ -98,8 +99,10 @@ class ZEPPVController : public platform::ui::Responder, public platform::ui::App
   void checkPrinterAndPost(const JobHandOver& job);
   void postPreview(const JobHandOver& job);
   // The spooled PDF the hand-over names, when it may be taken (handover.h);
-  // the job with that canonical path.
-  static std::optional<JobHandOver> withAcceptedPdf(std::optional<JobHandOver> job);
+  // the job with that canonical path. A refused path is logged with the
+  // hand-over path it came by.
+  static std::optional<JobHandOver> withAcceptedPdf(std::optional<JobHandOver> job,
+                                                    std::string_view path);
   void claimEventSocket();
   void endAtOnce();
 
