@@ -3,9 +3,13 @@
 // 72 and 300 dpi, each writing a PNG file: what a person waits for at the
 // command line, start-up and PNG writing included.
 //   Target: KelvoPdfRender at most 1.2 × Pdftoppm at the same resolution.
-// Measured 2026-12-17 on the shared build machine (RelWithDebInfo -O1),
-// medians of 5 repetitions: see the figures in the commit that added this
-// benchmark.
+// Measured 2026-12-17 on the shared build machine under a load of about 35
+// (RelWithDebInfo -O1), medians of 5 repetitions: at 72 dpi 156 ms against
+// 259 ms (0.60 ×), at 300 dpi 863 ms against 1110 ms (0.78 ×). Before the
+// PNG went through libpng at zlib's fastest level (RGB, Sub filter) instead
+// of Poppler's image writer (ARGB, default level), the 300 dpi render took
+// 1186 ms against pdftoppm's 748 ms in the same hand-timed run (1.6 ×);
+// the pixels written are the same.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

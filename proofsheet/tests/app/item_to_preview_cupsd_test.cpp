@@ -10,6 +10,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/ipc/application_events.h"
+#include "platform/ipc/distributed_notifications.h"
 #include "suitetest/event_wait.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/pdf_builder.h"
@@ -206,6 +207,30 @@ TEST_F(ItemToPreview, AnUnreadableJobIsNamedWithItsReasonAtIntake) {
   EXPECT_NE(text.find("\"name\":\"Report\""), std::string::npos) << text;
   EXPECT_EQ(text.find("\"name\":\"Broken\""), std::string::npos) << text;
   EXPECT_TRUE(spoolEmpties());
+}
+
+// A notification naming a file outside the spool is refused with one line
+// (the path and why) in the preview's output, the file untouched; the
+// item's job after it is taken as usual.
+TEST_F(ItemToPreview, At11ANotificationOutsideTheSpoolIsNamedAndRefused) {
+  fs::create_directories(spool());  // as the item keeps it
+  const std::string text = previewWhile({"--dump", "documents", "--jobs", "1"}, [&] {
+    auto reached = platform::postDistributedNotification(
+        "tQXPreviewNewJobNotification",
+        {{"object", platform::Value("folder\nPasswords\nDestinationPrinterID=q611\n/etc/passwd")}});
+    ASSERT_TRUE(reached.ok()) << reached.message();
+    EXPECT_EQ(*reached, 1u);
+    const auto job = item("Report", "q611");
+    EXPECT_EQ(job.exitStatus, 0) << job.err;
+  });
+  const std::string refusal =
+      "Proofsheet: refused the hand-over (by tQXPreviewNewJobNotification) of \"/etc/passwd\": "
+      "not in a job folder of the preview spool (" +
+      fs::canonical(spool()).string() + ")\n";
+  EXPECT_NE(text.find(refusal), std::string::npos) << text;
+  EXPECT_NE(text.find("document 1:\n  name: Report\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Passwords"), std::string::npos) << text;
+  EXPECT_TRUE(fs::exists("/etc/passwd"));
 }
 
 // Numbers of the job beyond what the queue's PPD allows, or not finite,
