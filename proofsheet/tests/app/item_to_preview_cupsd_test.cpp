@@ -233,6 +233,21 @@ TEST_F(ItemToPreview, At11ANotificationOutsideTheSpoolIsNamedAndRefused) {
   EXPECT_TRUE(fs::exists("/etc/passwd"));
 }
 
+// A connection the event socket closes (an event of more parameters than
+// it takes) is named in the preview's output; the preview goes on serving.
+TEST_F(ItemToPreview, AClosedEventConnectionIsNamedInThePreviewsOutput) {
+  const std::string text = previewWhile({"--dump", "documents", "--jobs", "1"}, [&] {
+    platform::AppEvent oversized{platform::fourCharCode("aevt"), platform::fourCharCode("odoc"), {}};
+    for (platform::FourCharCode i = 0; i < 65; ++i)
+      oversized.params[platform::fourCharCode("pa00") + i] = platform::EventDescriptor::int32(1);
+    EXPECT_FALSE(platform::ApplicationEvents::send(kBundleID, oversized, 10s).ok());
+    const auto job = item("Report", "q611");
+    EXPECT_EQ(job.exitStatus, 0) << job.err;
+  });
+  EXPECT_NE(text.find("Proofsheet: event socket: "), std::string::npos) << text;
+  EXPECT_NE(text.find("document 1:\n  name: Report\n"), std::string::npos) << text;
+}
+
 // Numbers of the job beyond what the queue's PPD allows, or not finite,
 // count as not given: one alert names them with their ranges (model 611's
 // longest custom size is 51023.63 pt = 1800000 hundredths of a millimetre,
