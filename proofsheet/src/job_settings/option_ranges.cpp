@@ -84,7 +84,9 @@ std::vector<RefusedOption> outOfRangeOptions(const std::map<std::string, std::st
     if (!(*longest > 0) || !(*shortest > 0)) longest = shortest = std::nullopt;
   }
   std::vector<RefusedOption> refused;
-  for (const auto& [key, value] : options) {
+  for (const auto& entry : options) {
+    const std::string& key = entry.first;
+    const std::string& value = entry.second;
     const auto numeric =
         std::find_if(std::begin(kNumericOptions), std::end(kNumericOptions),
                      [&](const NumericOption& option) { return option.key == key; });
