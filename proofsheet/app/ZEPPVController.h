@@ -13,6 +13,11 @@
 // The event socket is the application's claim on its bundle identifier: a
 // second instance whose claim fails ends at once. The socket also takes
 // 'aevt' 'quit', a request to quit (asked like the Quit menu item).
+//
+// What is refused without a window to say it in (a hand-over path outside
+// the spool, a connection the event socket closed) is one line each in the
+// refusal log (refusal_log.h); a job whose PDF cannot be read, or whose
+// numeric options are out of range, is named in an alert.
 #pragma once
 
 #include <cstdint>
