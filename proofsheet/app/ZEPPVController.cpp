@@ -1,15 +1,17 @@
 // The preview application's spine (ZEPPVController.h).
 #include "ZEPPVController.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "ZEPPVAlert.h"
 #include "ZEPPVBundle.h"
 #include "ZEPPVDocument.h"
 #include "platform/core/preferences.h"
+#include "platform/graphics/pdf_document.h"
 #include "platform/ui/application.h"
 #include "platform/ui/document.h"
+#include "refusal_log.h"
 
 namespace proofsheet {
 
@@ -42,6 +44,16 @@ std::string menuKey(long tag) { return "MB_" + std::to_string(tag); }
 long long leadingInteger(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
 platform::MainLoop& mainLoop() { return platform::ui::Application::shared().runLoop(); }
+
+// Whether the job's PDF opens as the layout will open it; the failure says
+// why in the PDF reader's words (without the spool path they start with).
+platform::Status pdfReadable(const std::string& path) {
+  auto document = platform::PdfDocument::open(path);
+  if (document.ok()) return platform::Status::success();
+  std::string reason = document.message();
+  if (reason.starts_with(path + ": ")) reason.erase(0, path.size() + 2);
+  return platform::Status::failure(reason);
+}
 
 }  // namespace
 
@@ -90,7 +102,13 @@ void ZEPPVController::awakeFromNib() {
   platform::ui::ApplicationRun::shared().setDelegate(this);
   std::optional<JobHandOver> argumentJob;
   if (osVersion() < kNotificationHandOverVersion) {
-    argumentJob = withAcceptedPdf(handOverFromArguments(options_.arguments));
+    auto handedOver = handOverFromArguments(options_.arguments);
+    if (!handedOver)
+      logRefusal(
+          "a hand-over by arguments takes exactly four after the options (PROGRAM-DATA NAME "
+          "OPTIONS PDF), " +
+          std::to_string(options_.arguments.size() - 1) + " were given");
+    argumentJob = withAcceptedPdf(std::move(handedOver), "arguments");
     if (!argumentJob) {
       endAtOnce();
       return;
@@ -126,6 +144,9 @@ void ZEPPVController::claimEventSocket() {
   std::weak_ptr<ZEPPVController*> alive = alive_;
   platform::ApplicationEvents::Options options;
   options.loop = &mainLoop();
+  options.reportProblem = [](const std::string& problem) {
+    logRefusal("event socket: " + problem);
+  };
   auto claimed = platform::ApplicationEvents::claim(
       kProofsheetBundleID,
       [alive](const platform::AppEvent& event) {
@@ -147,10 +168,15 @@ void ZEPPVController::endAtOnce() {
   if (options_.endAtOnce) options_.endAtOnce();
 }
 
-std::optional<JobHandOver> ZEPPVController::withAcceptedPdf(std::optional<JobHandOver> job) {
+std::optional<JobHandOver> ZEPPVController::withAcceptedPdf(std::optional<JobHandOver> job,
+                                                            std::string_view path) {
   if (!job) return std::nullopt;
-  auto pdf = acceptedSpoolPdf(job->pdfPath);
-  if (!pdf) return std::nullopt;
+  auto pdf = spoolPdfOrRefusal(job->pdfPath);
+  if (!pdf.ok()) {
+    logRefusal("refused the hand-over (by " + std::string(path) + ") of \"" + job->pdfPath +
+               "\": " + pdf.message());
+    return std::nullopt;
+  }
   job->pdfPath = pdf->string();
   return job;
 }
@@ -158,7 +184,8 @@ std::optional<JobHandOver> ZEPPVController::withAcceptedPdf(std::optional<JobHan
 void ZEPPVController::getNewJobNotification(const platform::Dictionary& userInfo) {
   const platform::Value* object = userInfo.find(kNewJobObjectKey);
   if (object == nullptr || !object->isString()) return;
-  if (auto job = withAcceptedPdf(handOverFromNotificationObject(object->stringValue())))
+  if (auto job = withAcceptedPdf(handOverFromNotificationObject(object->stringValue()),
+                                 kNewJobNotification))
     checkPrinterAndPost(*job);
 }
 
@@ -174,7 +201,8 @@ void ZEPPVController::handleGetURLEvent(const platform::AppEvent& event) {
   // 'GURL' hands jobs over only before 11.0; later a start's events (the
   // item's probe) carry none.
   if (osVersion() >= kNotificationHandOverVersion) return;
-  if (auto job = withAcceptedPdf(handOverFromEvent(event))) checkPrinterAndPost(*job);
+  if (auto job = withAcceptedPdf(handOverFromEvent(event), "the event 'GURL'"))
+    checkPrinterAndPost(*job);
 }
 
 void ZEPPVController::checkPrinterAndPost(const JobHandOver& job) {
@@ -203,6 +231,15 @@ void ZEPPVController::postPreview(const JobHandOver& job) {
 void ZEPPVController::notified(const platform::Notification& notification) {
   const auto job = handOverFromPreviewUserInfo(notification.userInfo);
   if (!job) return;
+  // A job whose PDF cannot be read makes no preview (it would stay empty
+  // and fail only on Print): the person is told which and why.
+  if (const platform::Status readable = pdfReadable(job->pdfPath); !readable.ok()) {
+    ZEPPVAlert::showAlert(
+        "The job \"" + job->documentName + "\" cannot be previewed: " + readable.message() + ".",
+        false, false);
+    removeSpooledJob(job->pdfPath);
+    return;
+  }
   std::unique_ptr<JobSettings> settings = options_.makeJobSettings();
   if (settings == nullptr) return;
   const platform::Dictionary options = settings->cupsOptionToPrintSettings(job->options);
@@ -234,6 +271,8 @@ void ZEPPVController::notified(const platform::Notification& notification) {
     }
   }
   document->setDocumentName(job->documentName);
+  jobSettings.setJobTitle(job->documentName);
+  const std::vector<std::string> refusedOptions = jobSettings.refusedOptions();
   document->setTakenInHandler(options_.documentTakenIn);
   document->makeWindowControllers();
   platform::ui::DocumentController::shared().addDocument(document);
@@ -241,6 +280,12 @@ void ZEPPVController::notified(const platform::Notification& notification) {
     platform::ui::ApplicationRun::shared().addWindow(document->previewWindow_);
   document->showWindows();
   document->addPDF(job->pdfPath);
+  if (!refusedOptions.empty()) {
+    std::string text = "Options of the job \"" + job->documentName +
+                       "\" are out of range and were not used (their defaults hold):";
+    for (const std::string& option : refusedOptions) text += "\n" + option;
+    ZEPPVAlert::showAlert(text, false, false);
+  }
   if (document->isShowSpotColorNotExistsAlertMessage())
     ZEPPVAlert::showAlert("AL_MSG_SPOTCOLOR_NOT_EXISTS", true, false);
 }

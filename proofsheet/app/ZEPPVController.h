@@ -13,6 +13,11 @@
 // The event socket is the application's claim on its bundle identifier: a
 // second instance whose claim fails ends at once. The socket also takes
 // 'aevt' 'quit', a request to quit (asked like the Quit menu item).
+//
+// What is refused without a window to say it in (a hand-over path outside
+// the spool, a connection the event socket closed) is one line each in the
+// refusal log (refusal_log.h); a job whose PDF cannot be read, or whose
+// numeric options are out of range, is named in an alert.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +25,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "job_settings.h"
 #include "handover.h"
+#include "job_settings.h"
 #include "platform/core/notification_center.h"
 #include "platform/ipc/application_events.h"
 #include "platform/ipc/distributed_notifications.h"
@@ -98,8 +104,10 @@ class ZEPPVController : public platform::ui::Responder, public platform::ui::App
   void checkPrinterAndPost(const JobHandOver& job);
   void postPreview(const JobHandOver& job);
   // The spooled PDF the hand-over names, when it may be taken (handover.h);
-  // the job with that canonical path.
-  static std::optional<JobHandOver> withAcceptedPdf(std::optional<JobHandOver> job);
+  // the job with that canonical path. A refused path is logged with the
+  // hand-over path it came by.
+  static std::optional<JobHandOver> withAcceptedPdf(std::optional<JobHandOver> job,
+                                                    std::string_view path);
   void claimEventSocket();
   void endAtOnce();
 

@@ -33,6 +33,8 @@ class CupsOptionJobSettings final : public JobSettings {
   void initializeWithOptions(const platform::Dictionary& options,
                              const std::string& pdfPath) override;
   std::uint64_t getPDFPage(const std::string& pdfPath) override;
+  std::vector<std::string> refusedOptions() const override { return cupsOption_.refusedOptions(); }
+  void setJobTitle(const std::string& title) override { cupsOption_.setJobTitle(title); }
 
   platform::ui::Rect documentPaperRect() const override;
   platform::ui::Rect documentPageRect() const override;

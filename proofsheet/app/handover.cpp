@@ -1,12 +1,13 @@
 // The hand-over paths of the preview application (handover.h).
 #include "handover.h"
 
+#include <cups/cups.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cups/cups.h>
-
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/core/paths.h"
@@ -94,29 +95,52 @@ bool ownedByUser(const struct stat& info) { return info.st_uid == ::geteuid(); }
 
 }  // namespace
 
-std::optional<fs::path> acceptedSpoolPdf(std::string_view path) {
-  if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
+platform::Result<fs::path> spoolPdfOrRefusal(std::string_view path) {
+  using Refused = platform::Result<fs::path>;
+  if (path.empty() || path.find('\0') != std::string_view::npos)
+    return Refused::failure("not a file path");
   const fs::path given(path);
   struct stat info {};
-  if (::lstat(given.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !ownedByUser(info))
-    return std::nullopt;
+  if (::lstat(given.c_str(), &info) != 0)
+    return Refused::failure(std::string("cannot be looked at: ") + std::strerror(errno));
+  if (S_ISLNK(info.st_mode)) return Refused::failure("a link, not a spooled PDF");
+  if (!S_ISREG(info.st_mode)) return Refused::failure("not a regular file");
+  if (!ownedByUser(info)) return Refused::failure("not your own file");
   std::error_code error;
   const fs::path file = fs::canonical(given, error);
-  if (error) return std::nullopt;
+  if (error) return Refused::failure("its folders cannot be resolved: " + error.message());
   const fs::path spool = fs::canonical(previewSpoolFolder(), error);
-  if (error) return std::nullopt;
+  if (error)
+    return Refused::failure("there is no preview spool (" + previewSpoolFolder().string() + ")");
   const fs::path jobFolder = file.parent_path();
-  if (jobFolder.parent_path() != spool) return std::nullopt;
+  if (jobFolder.parent_path() != spool) {
+    // A job folder that is a link resolves elsewhere: say so rather than
+    // where it leads.
+    struct stat folderLink {};
+    std::error_code ignored;
+    if (fs::canonical(given.parent_path().parent_path(), ignored) == spool &&
+        ::lstat(given.parent_path().c_str(), &folderLink) == 0 && S_ISLNK(folderLink.st_mode))
+      return Refused::failure("its job folder is a link");
+    if (file.parent_path() == spool)
+      return Refused::failure("not inside a job folder of the preview spool");
+    return Refused::failure("not in a job folder of the preview spool (" + spool.string() + ")");
+  }
   struct stat folderInfo {};
   if (::lstat(jobFolder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode) ||
       !ownedByUser(folderInfo))
-    return std::nullopt;
+    return Refused::failure("its job folder is not your own folder");
   // The file the canonical path names must be the one judged above.
   struct stat canonicalInfo {};
   if (::lstat(file.c_str(), &canonicalInfo) != 0 || canonicalInfo.st_ino != info.st_ino ||
       canonicalInfo.st_dev != info.st_dev)
-    return std::nullopt;
+    return Refused::failure("it changed while it was looked at");
   return file;
+}
+
+std::optional<fs::path> acceptedSpoolPdf(std::string_view path) {
+  auto accepted = spoolPdfOrRefusal(path);
+  if (!accepted.ok()) return std::nullopt;
+  return std::move(*accepted);
 }
 
 void removeSpooledJob(const fs::path& acceptedPdf) {

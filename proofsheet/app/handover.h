@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/core/system.h"
 #include "platform/core/value.h"
 #include "platform/ipc/application_events.h"
@@ -81,7 +82,10 @@ std::filesystem::path previewSpoolFolder();
 // has read it; so only a PDF the item spooled for this user is taken: a
 // regular file (not a link) owned by the user, directly inside one job
 // folder of the user's preview spool, judged on its canonical path. Answers
-// that canonical path, or nullopt for anything else.
+// that canonical path, or why the path is refused (only its metadata is
+// looked at: nothing outside the spool is read).
+platform::Result<std::filesystem::path> spoolPdfOrRefusal(std::string_view path);
+// The same, nullopt for a refused path.
 std::optional<std::filesystem::path> acceptedSpoolPdf(std::string_view path);
 
 // Deletes an accepted spooled PDF (acceptedSpoolPdf) and its job folder;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/value.h"
 #include "platform/ui/geometry.h"
@@ -45,6 +46,12 @@ class JobSettings {
   virtual void noTBSpaceCheck(const platform::Dictionary& options) = 0;
   virtual void initializeWithOptions(const platform::Dictionary& options,
                                      const std::string& pdfPath) = 0;
+  // The job's options that were out of range and count as not given
+  // ("KEY=VALUE (REASON)"), once the options are read.
+  virtual std::vector<std::string> refusedOptions() const { return {}; }
+  // The job's title at the queue when it is printed again: the document's
+  // name as handed over.
+  virtual void setJobTitle(const std::string& /*title*/) {}
   // The page count of the PDF (0 when it cannot be opened).
   virtual std::uint64_t getPDFPage(const std::string& pdfPath) = 0;
 

@@ -1,5 +1,7 @@
 // Proofsheet: the print preview application. Its windows show through Qt
 // when a display is there (or a picture of one is asked for). See --help.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -12,6 +14,8 @@
 #include "cups_option_job_settings.h"
 #include "document_dump.h"
 #include "handover.h"
+#include "platform/core/main_loop.h"
+#include "platform/core/system.h"
 #include "platform/ui/answer_list_presenter.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dump.h"
@@ -65,10 +69,16 @@ constexpr const char kUsage[] =
     "  --help            this text\n"
     "\n"
     "Alerts are printed as they come (\"alert: KEY -> CODE\").\n"
+    "A person does not start it with a file: print the file with the print\n"
+    "dialog's \"Print Preview\" box ticked and its job opens here. A hand-over\n"
+    "that is refused (a path outside a job folder of the spool) is named with\n"
+    "its reason on standard error and in the system log.\n"
+    "\n"
     "Exit status: 0 quit, 1 ended at once (a hand-over by arguments that is\n"
     "not complete or not in the spool, another instance running, no event\n"
-    "socket) or an act refused, 2 usage, 3 no display for --screenshot\n"
-    "(DISPLAY not set).\n";
+    "socket) or an act refused, 2 usage (a file named from system version\n"
+    "11.0 on), 3 no display for --screenshot, or started at a terminal with\n"
+    "no display and nothing scripted (DISPLAY not set).\n";
 
 struct Request {
   bool dumpDocuments = false;
@@ -84,6 +94,16 @@ struct Request {
   std::vector<long> answers;
   std::vector<std::string> handOverArguments;
 };
+
+// Runs the tasks still posted to the loop: a closed window's controller
+// and its document are let go by posted tasks (they may be on the stack
+// when they close). Run here, before the program's static objects go, so
+// that nothing outlives the notification centre its observers are in.
+void releaseWhatTheLoopHolds(platform::MainLoop& loop) {
+  // A release may post another; a task that posts itself for ever is cut
+  // short.
+  for (int round = 0; round < 100 && loop.pendingTaskCount() > 0; ++round) loop.runPending();
+}
 
 }  // namespace
 
@@ -166,6 +186,30 @@ int main(int argc, char** argv) {
   const bool onScreen = !request.headless && display && (!scripted || !request.screenshot.empty());
 
   proofsheet::useApplicationDefaultOSVersion();
+  // Started by hand: the preview shows jobs that the print dialog's
+  // preview item hands over, never a file named here, and a person at a
+  // terminal without a display would wait for a window that cannot come.
+  const bool argumentGeneration =
+      proofsheet::packOSVersion(platform::osVersion()) < proofsheet::kNotificationHandOverVersion;
+  if (!argumentGeneration && request.handOverArguments.size() > 1) {
+    std::fprintf(stderr,
+                 "Proofsheet: \"%s\" is not taken: the preview shows print jobs, not files. "
+                 "Print the file with the print dialog's \"Print Preview\" box ticked (for "
+                 "example kelvo-print FILE) and its job opens here.\n",
+                 request.handOverArguments[1].c_str());
+    return 2;
+  }
+  const bool atTerminal = ::isatty(STDIN_FILENO) == 1;
+  if (!scripted && !request.headless && !display && atTerminal) {
+    std::fprintf(stderr,
+                 "Proofsheet: no display: the preview shows its jobs in windows; set DISPLAY "
+                 "(or pass --headless to take jobs without windows)\n");
+    return 3;
+  }
+  if (!scripted && onScreen && atTerminal && !argumentGeneration)
+    std::fprintf(stderr,
+                 "Proofsheet: waiting for print jobs: print a document with the print dialog's "
+                 "\"Print Preview\" box ticked and it opens here\n");
   platform::ui::Application& application = platform::ui::Application::shared();
 #ifdef PROOFSHEET_WITH_QT
   std::optional<proofsheet::PreviewScreen> screen;
@@ -264,6 +308,9 @@ int main(int argc, char** argv) {
     status = endedAtOnce ? 1 : actStatus;
     platform::ui::DocumentController::shared().reset();
     platform::ui::ApplicationRun::shared().reset();
+    releaseWhatTheLoopHolds(loop);
   }
+  // The controller's own releases (its observers, its menu's targets).
+  releaseWhatTheLoopHolds(loop);
   return status;
 }

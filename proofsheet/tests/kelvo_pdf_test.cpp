@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <vector>
 
 #include "platform/graphics/pdf_document.h"
 #include "suitetest/pdf_builder.h"
@@ -49,6 +53,40 @@ TEST(KelvoPdfTest, InfoRenderAndRotateAJob) {
   ASSERT_TRUE(document) << document.message();
   ASSERT_EQ(document->pageCount(), 2);
   EXPECT_EQ(document->page(0).mediaBox, (platform::PdfRect{0, 0, 842, 595}));
+}
+
+// The PNG render holds the page's colours where the page has them: a
+// 100 x 100 pt page at 72 dpi is 100 x 100 pixels, its left half red, a
+// grey 128 band over the top right quarter, the rest white.
+TEST(KelvoPdfTest, RenderWritesThePagesColoursAsAnRgbPng) {
+  suitetest::TempRoot root;
+  const auto job = root.path() / "colours.pdf";
+  PdfBuilder()
+      .page({0, 0, 100, 100})
+      .rgbRect({0, 0, 50, 100}, {255, 0, 0})
+      .greyRect({50, 50, 100, 100}, 128)
+      .write(job);
+  const auto png = root.path() / "colours.png";
+  const auto render = runProcess({KELVO_PDF_PROGRAM, "render", job.string(), "1", "72", png.string()});
+  ASSERT_EQ(render.exitStatus, 0) << render.err;
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_NE(png_image_begin_read_from_file(&image, png.c_str()), 0) << image.message;
+  EXPECT_EQ(image.width, 100u);
+  EXPECT_EQ(image.height, 100u);
+  EXPECT_EQ(image.format, static_cast<png_uint_32>(PNG_FORMAT_RGB));
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  ASSERT_NE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr), 0) << image.message;
+  const auto at = [&](int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * 100 + static_cast<std::size_t>(x)) * 3;
+    return std::array<int, 3>{pixels[i], pixels[i + 1], pixels[i + 2]};
+  };
+  // Rows run from the top: y 25 is in the top half.
+  EXPECT_EQ(at(25, 75), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(at(75, 25), (std::array<int, 3>{128, 128, 128}));
+  EXPECT_EQ(at(75, 75), (std::array<int, 3>{255, 255, 255}));
 }
 
 TEST(KelvoPdfTest, TurnsTheSpotColourFixtureIntoAFileQpdfAccepts) {

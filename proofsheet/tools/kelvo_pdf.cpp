@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/core/file_io.h"
-#include "platform/graphics/bitmap_png.h"
 #include "platform/graphics/pdf_document.h"
+#include "png_output.h"
 #include "proofsheet/pdf_converter.h"
 #include "proofsheet/pdf_spot_colour_band_renderer.h"
 #include "proofsheet/spot_colour_data.h"
@@ -85,7 +85,7 @@ int render(const Arguments& args) {
     std::cerr << "kelvo-pdf: " << bitmap.message() << "\n";
     return 1;
   }
-  if (auto written = platform::writePng(*bitmap, args[3]); !written) {
+  if (auto written = kelvopdf::writeFastPng(*bitmap, args[3]); !written) {
     std::cerr << "kelvo-pdf: " << written.message() << "\n";
     return 1;
   }

@@ -823,7 +823,12 @@ TEST_F(KelvoPrint, DocumentsArriveConvertedByTheSchedulerAndAnArchiveIsRefused) 
   window.dialog()->cancel();
 }
 
-TEST_F(KelvoPrint, PreviewTickedSendsNoJobAndSaysWhereTheJobIsKept) {
+// With the preview box ticked Print hands the job to the preview's item,
+// which hands it to the running preview: nothing goes to the queue, no
+// alert comes up (nothing shows where the item keeps the job), and the
+// dialog ends as after a submitted job (the program's exit status 0), so a
+// second Print cannot make a second preview.
+TEST_F(KelvoPrint, PreviewTickedHandsTheJobToThePreviewAndEndsTheDialog) {
   captureQueue611();
   pointAtTheTestsScheduler();
   // A print preview that runs: the item hands the job to it and starts none.
@@ -837,30 +842,29 @@ TEST_F(KelvoPrint, PreviewTickedSendsNoJobAndSaysWhereTheJobIsKept) {
                                                            "printPreviewCheckbox");
   ASSERT_NE(preview, nullptr);
   ASSERT_TRUE(platform::ui::click(*preview));
+  int alerts = 0;
+  uiqttest::ShowWatch<QMessageBox> watch([&](QMessageBox& box) {
+    ++alerts;
+    box.reject();
+  });
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-  const auto alert = pressAndAnswerTheAlert(window, "printButton");
+  auto* print = window.findChild<QPushButton*>("printButton");
+  ASSERT_NE(print, nullptr);
+  suitetest::XInput input;
+  input.click(print->mapToGlobal(print->rect().center()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 20000));
 
-  EXPECT_EQ(alert.text, "The job went to the print preview.");
-  const QString where =
-      "Nothing was printed yet: print it from the print preview, which takes the job from ";
-  EXPECT_TRUE(alert.informative.startsWith(where)) << alert.informative.toStdString();
-  const QString folder = alert.informative.mid(where.size()).chopped(1);
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.toStdString()) / "job.plist"))
-      << folder.toStdString();
+  EXPECT_EQ(window.result(), QDialog::Accepted);
+  EXPECT_EQ(window.handedToItem(), "Kelvo lumaTRAVE Preview");
+  EXPECT_EQ(alerts, 0);
   const auto handedOver = (*runningPreview)->waitForJobs(1, std::chrono::seconds(30));
   ASSERT_EQ(handedOver.size(), 1u);
-  EXPECT_EQ(suitetest::StandInPreview::linesOf(handedOver.front()).front(), folder.toStdString());
+  const auto lines = suitetest::StandInPreview::linesOf(handedOver.front());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(lines.front()) / "job.plist"));
   EXPECT_EQ(jobsOf("klv_s1000"), 0);
   EXPECT_FALSE(window.jobID().has_value());
-  EXPECT_TRUE(window.isVisible());
-  // The dialog stays with the box ticked.
-  window.choosePanel(0);
-  auto* again = platform::ui::find<platform::ui::Button>(*window.dialog()->currentPanelView(),
-                                                         "printPreviewCheckbox");
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->state(), 1);  // on
-  window.dialog()->cancel();
 }
 
 TEST_F(KelvoPrint, HelpWithoutABrowserShowsThePagesAddress) {

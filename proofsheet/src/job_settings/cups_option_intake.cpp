@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "job_values.h"
+#include "option_ranges.h"
 #include "platform/core/preferences.h"
 #include "platform/printing/papers.h"
 #include "platform/printing/print_settings_values.h"
@@ -88,6 +89,12 @@ JobOptionDictionary ZEPPVCupsOption::cupsOptionToPrintSettings(std::string_view 
     haveSession_ = true;
   }
   if (!printer_) alert(kAlertUnsupported);
+  // The PPD read here is the one initializeWithOptions reads next.
+  if (printer_) {
+    if (auto path = platform::copyPrinterPPDPath(*printer_); path.ok())
+      intakePPD_ = platform::ppd::open(path->c_str());
+  }
+  refusedOptions_.clear();
   if (haveSession_) {
     for (int i = 0; i < parsed.count; ++i) {
       const std::string name = parsed.options[i].name;
@@ -95,13 +102,15 @@ JobOptionDictionary ZEPPVCupsOption::cupsOptionToPrintSettings(std::string_view 
       // A name the print settings cannot hold is no option of a job.
       if (!platform::isValidPrintSettingsKey(name)) continue;
       dictionary[name] = value;
-      printSettings_.setValue(name, platform::Value(value));
     }
-  }
-  // The PPD read here is the one initializeWithOptions reads next.
-  if (printer_) {
-    if (auto path = platform::copyPrinterPPDPath(*printer_); path.ok())
-      intakePPD_ = platform::ppd::open(path->c_str());
+    // A number out of its range counts as not given: its default holds,
+    // here and in the job printed again.
+    for (const RefusedOption& refused : outOfRangeOptions(dictionary, intakePPD_.get())) {
+      dictionary.erase(refused.key);
+      refusedOptions_.push_back(refused.text());
+    }
+    for (const auto& [name, value] : dictionary)
+      printSettings_.setValue(name, platform::Value(value));
   }
   if (!previewOption(intakePPD_.get())) alert(kAlertUnsupported);
   return dictionary;

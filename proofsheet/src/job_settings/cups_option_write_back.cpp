@@ -8,6 +8,7 @@
 #include "platform/graphics/pdf_document.h"
 #include "platform/printing/job_submission.h"
 #include "platform/printing/page_ranges.h"
+#include "platform/printing/print_settings_values.h"
 #include "printercore/utils.h"
 #include "proofsheet/job_settings/cups_option.h"
 
@@ -253,7 +254,9 @@ bool ZEPPVCupsOption::submitPrintFile(std::string* failure) {
   platform::PMSetLastPage(printSettings_, first == 1 ? platform::kPMPrintAllPages
                                                      : static_cast<std::uint32_t>(pageCount));
 
-  auto job = platform::PMPrinterSubmitJob(*printer_, printSettings_, pageFormat.get(), *path,
+  platform::PrintSettings submitted = printSettings_;
+  if (!jobTitle_.empty()) platform::PMPrintSettingsSetJobName(submitted, jobTitle_);
+  auto job = platform::PMPrinterSubmitJob(*printer_, submitted, pageFormat.get(), *path,
                                           "application/pdf");
   if (!job.ok()) return *failure = job.message(), false;
   submittedJobID_ = *job;

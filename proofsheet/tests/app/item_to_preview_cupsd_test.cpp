@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/core/paths.h"
 #include "platform/ipc/application_events.h"
+#include "platform/ipc/distributed_notifications.h"
 #include "suitetest/event_wait.h"
+#include "suitetest/fixture_files.h"
 #include "suitetest/pdf_builder.h"
 #include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/process.h"
@@ -57,19 +60,23 @@ class ItemToPreview : public suitetest::PrivateCupsdTest {
             {"KELVO_OS_VERSION", osVersion ? std::optional<std::string>(osVersion) : std::nullopt}};
   }
   suitetest::ProcessResult item(const std::string& title, const std::string& printer,
-                                const char* osVersion = nullptr) {
-    return suitetest::runProcess({PREVIEW_ITEM_PROGRAM, title, "PageSize=A4", pdf_.string(), printer},
-                                 {.environment = environment(osVersion)});
+                                const char* osVersion = nullptr,
+                                const std::string& options = "PageSize=A4",
+                                const fs::path& pdf = {}) {
+    return suitetest::runProcess(
+        {PREVIEW_ITEM_PROGRAM, title, options, (pdf.empty() ? pdf_ : pdf).string(), printer},
+        {.environment = environment(osVersion)});
   }
   fs::path eventSocket() const { return runtime_ / (std::string(kBundleID) + ".events"); }
-  // Runs Proofsheet with `arguments` for one job the item hands it for
-  // queue q611 and answers what it printed once it ended (exit status 0).
-  std::string previewOfOneJob(std::vector<std::string> arguments, const std::string& title) {
+  // Runs Proofsheet with `arguments` while `handOver` hands it jobs through
+  // the item, once it serves its event socket, and answers what it printed
+  // once it ended (exit status 0).
+  std::string previewWhile(std::vector<std::string> arguments,
+                           const std::function<void()>& handOver) {
     const fs::path output = root_.path() / "preview.out";
     fs::create_directories(runtime_);
     suitetest::FolderWatch socketWatch(runtime_);
     arguments.insert(arguments.begin(), PROOFSHEET_PROGRAM);
-    arguments.insert(arguments.end(), {"--jobs", "1"});
     const suitetest::Spawned preview = suitetest::spawnProcess(
         arguments,
         {.environment = suitetest::environmentWith(environment(nullptr)), .outputFile = output});
@@ -77,13 +84,20 @@ class ItemToPreview : public suitetest::PrivateCupsdTest {
     if (preview.pid <= 0) return {};
     EXPECT_TRUE(suitetest::waitUntil([&] { return fs::exists(eventSocket()); }, socketWatch,
                                      suitetest::deadlineIn(30s)));
-    const auto job = item(title, "q611");
-    EXPECT_EQ(job.exitStatus, 0) << job.err;
+    handOver();
     int status = 0;
     EXPECT_EQ(::waitpid(preview.pid, &status, 0), preview.pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::ifstream in(output);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
+    return suitetest::readTextFile(output);
+  }
+  // The same for one job of queue q611 the item hands over.
+  std::string previewOfOneJob(std::vector<std::string> arguments, const std::string& title,
+                              const std::string& options = "PageSize=A4") {
+    arguments.insert(arguments.end(), {"--jobs", "1"});
+    return previewWhile(arguments, [&] {
+      const auto job = item(title, "q611", nullptr, options);
+      EXPECT_EQ(job.exitStatus, 0) << job.err;
+    });
   }
   static fs::path spool() { return platform::resolvePath("~/Library/Caches/Kelvo/PreviewSpool"); }
   static fs::path jobFolderOf(const suitetest::ProcessResult& result) {
@@ -102,26 +116,12 @@ class ItemToPreview : public suitetest::PrivateCupsdTest {
 };
 
 TEST_F(ItemToPreview, At11TwoJobsReachOneRunningPreviewAsTwoDocuments) {
-  const fs::path dump = root_.path() / "proofsheet.out";
-  fs::create_directories(runtime_);
-  suitetest::FolderWatch socketWatch(runtime_);
-  const suitetest::Spawned preview = suitetest::spawnProcess(
-      {PROOFSHEET_PROGRAM, "--dump", "documents", "--jobs", "2"},
-      {.environment = suitetest::environmentWith(environment(nullptr)), .outputFile = dump});
-  ASSERT_GT(preview.pid, 0) << preview.error;
-  ASSERT_TRUE(suitetest::waitUntil([&] { return fs::exists(eventSocket()); }, socketWatch,
-                                   suitetest::deadlineIn(30s)));
-
-  const auto first = item("Report\nfinal", "q611");
-  EXPECT_EQ(first.exitStatus, 0) << first.err;
-  const auto second = item("Poster", "q611");
-  EXPECT_EQ(second.exitStatus, 0) << second.err;
-
-  int status = 0;
-  ASSERT_EQ(::waitpid(preview.pid, &status, 0), preview.pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  std::ifstream in(dump);
-  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::string text = previewWhile({"--dump", "documents", "--jobs", "2"}, [&] {
+    const auto first = item("Report\nfinal", "q611");
+    EXPECT_EQ(first.exitStatus, 0) << first.err;
+    const auto second = item("Poster", "q611");
+    EXPECT_EQ(second.exitStatus, 0) << second.err;
+  });
   EXPECT_NE(text.find("document 1:\n  name: Report final\n  pages: 2\n"), std::string::npos) << text;
   EXPECT_NE(text.find("document 2:\n  name: Poster\n  pages: 2\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("document 3:"), std::string::npos) << text;
@@ -153,6 +153,124 @@ TEST_F(ItemToPreview, At11DoPrintSubmitsTheLaidOutJob) {
   EXPECT_EQ(text.find("The job could not be printed"), std::string::npos) << text;
   auto submitted = cupsd_->jobAttributes(1);
   EXPECT_TRUE(submitted.ok()) << submitted.message() << text;
+}
+
+// Both hand-overs of a job printed from the preview: by the notification
+// (11.0 on, the item hands the job to the running preview) and by the five
+// arguments (before 11.0, as the item starts the preview). Each submits the
+// laid-out job under the document's own title and ends with status 0: the
+// windows and their controllers go before the program's static objects.
+TEST_F(ItemToPreview, BothHandOversPrintUnderTheDocumentsTitleAndEndWith0) {
+  const std::string at11 =
+      previewOfOneJob({"--do", "print", "--json", "--answers", "1000"}, "Quarterly report");
+  EXPECT_EQ(at11.find("The job could not be printed"), std::string::npos) << at11;
+
+  // Before 11.0: the job folder the item would have made, handed over by
+  // arguments.
+  const fs::path folder = spool() / "job-before-11";
+  fs::create_directories(folder);
+  fs::copy_file(pdf_, folder / "document.pdf");
+  fs::permissions(folder / "document.pdf", fs::perms::owner_read | fs::perms::owner_write);
+  auto environment = this->environment("10.15.0");
+  const auto before11 = suitetest::runProcess(
+      {PROOFSHEET_PROGRAM, "--do", "print", "--json", "--answers", "1000", "--jobs", "1",
+       folder.string(), "Annual report", "PageSize=A4 DestinationPrinterID=q611",
+       (folder / "document.pdf").string()},
+      {.environment = environment});
+  EXPECT_EQ(before11.exitStatus, 0) << before11.out << before11.err;
+  EXPECT_EQ(before11.out.find("The job could not be printed"), std::string::npos) << before11.out;
+
+  const std::pair<int, const char*> jobs[] = {{1, "Quarterly report"}, {2, "Annual report"}};
+  for (const auto& [id, title] : jobs) {
+    auto submitted = cupsd_->jobAttributes(id);
+    ASSERT_TRUE(submitted.ok()) << submitted.message();
+    ASSERT_EQ(submitted->count("job-name"), 1u);
+    EXPECT_EQ(submitted->at("job-name").at(0), title);
+  }
+}
+
+// A job whose PDF cannot be read makes no empty preview: an alert at once
+// names the job and the PDF reader's reason, and the next job is the first
+// document.
+TEST_F(ItemToPreview, AnUnreadableJobIsNamedWithItsReasonAtIntake) {
+  const fs::path garbage = root_.path() / "garbage.pdf";
+  suitetest::writeTextFile(garbage, "this is no PDF at all\n");
+  const std::string text = previewWhile({"--dump", "documents", "--json", "--jobs", "1"}, [&] {
+    const auto broken = item("Broken", "q611", nullptr, "PageSize=A4", garbage);
+    EXPECT_EQ(broken.exitStatus, 0) << broken.err;
+    const auto good = item("Report", "q611");
+    EXPECT_EQ(good.exitStatus, 0) << good.err;
+  });
+  EXPECT_NE(text.find("{\"alert\":\"The job \\\"Broken\\\" cannot be previewed: not a PDF"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\"name\":\"Report\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("\"name\":\"Broken\""), std::string::npos) << text;
+  EXPECT_TRUE(spoolEmpties());
+}
+
+// A notification naming a file outside the spool is refused with one line
+// (the path and why) in the preview's output, the file untouched; the
+// item's job after it is taken as usual.
+TEST_F(ItemToPreview, At11ANotificationOutsideTheSpoolIsNamedAndRefused) {
+  fs::create_directories(spool());  // as the item keeps it
+  const std::string text = previewWhile({"--dump", "documents", "--jobs", "1"}, [&] {
+    auto reached = platform::postDistributedNotification(
+        "tQXPreviewNewJobNotification",
+        {{"object", platform::Value("folder\nPasswords\nDestinationPrinterID=q611\n/etc/passwd")}});
+    ASSERT_TRUE(reached.ok()) << reached.message();
+    EXPECT_EQ(*reached, 1u);
+    const auto job = item("Report", "q611");
+    EXPECT_EQ(job.exitStatus, 0) << job.err;
+  });
+  const std::string refusal =
+      "Proofsheet: refused the hand-over (by tQXPreviewNewJobNotification) of \"/etc/passwd\": "
+      "not in a job folder of the preview spool (" +
+      fs::canonical(spool()).string() + ")\n";
+  EXPECT_NE(text.find(refusal), std::string::npos) << text;
+  EXPECT_NE(text.find("document 1:\n  name: Report\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Passwords"), std::string::npos) << text;
+  EXPECT_TRUE(fs::exists("/etc/passwd"));
+}
+
+// A connection the event socket closes (an event of more parameters than
+// it takes) is named in the preview's output; the preview goes on serving.
+TEST_F(ItemToPreview, AClosedEventConnectionIsNamedInThePreviewsOutput) {
+  const std::string text = previewWhile({"--dump", "documents", "--jobs", "1"}, [&] {
+    platform::AppEvent oversized{platform::fourCharCode("aevt"), platform::fourCharCode("odoc"), {}};
+    for (platform::FourCharCode i = 0; i < 65; ++i)
+      oversized.params[platform::fourCharCode("pa00") + i] = platform::EventDescriptor::int32(1);
+    EXPECT_FALSE(platform::ApplicationEvents::send(kBundleID, oversized, 10s).ok());
+    const auto job = item("Report", "q611");
+    EXPECT_EQ(job.exitStatus, 0) << job.err;
+  });
+  EXPECT_NE(text.find("Proofsheet: event socket: "), std::string::npos) << text;
+  EXPECT_NE(text.find("document 1:\n  name: Report\n"), std::string::npos) << text;
+}
+
+// Numbers of the job beyond what the queue's PPD allows, or not finite,
+// count as not given: one alert names them with their ranges (model 611's
+// longest custom size is 51023.63 pt = 1800000 hundredths of a millimetre,
+// its shortest 283.46 pt, so no scale goes beyond 51023.63 / 283.46 = 180.003),
+// and the layout stays within the roll's longest section.
+TEST_F(ItemToPreview, OptionsOutOfTheirRangeCountAsNotGivenAndAreReportedOnce) {
+  const std::string text = previewOfOneJob(
+      {"--dump", "layout", "--json", "--answers", "1000"}, "Report",
+      "PageSize=A4 KLVQAmountOfExtensionTop=-99999999 cupsBorderlessScalingFactor=1e30 "
+      "KLVQExpandRatio=nan KLVQDocumentMgnLeft=500");
+  const std::string alert =
+      "{\"alert\":\"Options of the job \\\"Report\\\" are out of range and were not used "
+      "(their defaults hold):\\nKLVQAmountOfExtensionTop=-99999999 (outside 0 to 1800000)"
+      "\\nKLVQExpandRatio=nan (not a finite number)"
+      "\\ncupsBorderlessScalingFactor=1e30 (outside above 0 to 180)\",\"answer\":1000}";
+  const std::size_t at = text.find(alert);
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(text.find("\"alert\"", at + alert.size()), std::string::npos) << text;
+  // The layout (dumped before the alert) has only numbers of paper sizes.
+  const std::string layout = text.substr(0, at);
+  EXPECT_NE(layout.find("\"drawRect\""), std::string::npos) << layout;
+  for (const char* unbounded : {"e+", "inf", "nan"})
+    EXPECT_EQ(layout.find(unbounded), std::string::npos) << unbounded << "\n" << layout;
 }
 
 // The preview the item starts has no output to read: what shows is that it

@@ -4,6 +4,7 @@
 
 #include "handover.h"
 #include "platform/core/value.h"
+#include "suitetest/fixture_files.h"
 #include "suitetest/pdf_builder.h"
 #include "suitetest/process.h"
 #include "suitetest/temp_root.h"
@@ -72,6 +73,81 @@ TEST_F(ProofsheetProgram, Before11AWrongArgumentHandOverEndsAtOnceAndDeletesNoth
   }
   EXPECT_TRUE(fs::exists(pdf));
   EXPECT_TRUE(fs::exists(outside));
+}
+
+// A hand-over the preview does not take is refused with one line naming
+// the path and the reason (on standard error, as in the system log), and
+// nothing it names is read, changed or deleted.
+TEST_F(ProofsheetProgram, Before11ARefusedHandOverPathIsNamedWithItsReason) {
+  const fs::path spool = proofsheet::previewSpoolFolder();
+  const fs::path pdf = spoolJob();
+  const fs::path mine = root_.path() / "mine.pdf";
+  fs::copy_file(pdf, mine);
+  const fs::path elsewhere = root_.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::copy_file(pdf, elsewhere / "document.pdf");
+  fs::create_directories(spool / "job-2");
+  fs::create_symlink(mine, spool / "job-2" / "link.pdf");
+  fs::create_directory_symlink(elsewhere, spool / "job-3");
+  fs::copy_file(pdf, spool / "direct.pdf");
+  const std::string dotDot = (spool / "job-1" / fs::relative(mine, spool / "job-1")).string();
+  ASSERT_NE(dotDot.find("/../"), std::string::npos) << dotDot;
+
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const std::string notInAJob =
+      "not in a job folder of the preview spool (" + fs::canonical(spool).string() + ")";
+  const Case cases[] = {
+      {mine.string(), notInAJob},
+      {dotDot, notInAJob},
+      {"/etc/passwd", notInAJob},
+      {(spool / "job-2" / "link.pdf").string(), "a link, not a spooled PDF"},
+      {(spool / "job-3" / "document.pdf").string(), "its job folder is a link"},
+      {(spool / "direct.pdf").string(), "not inside a job folder of the preview spool"},
+      {(spool / "job-1" / "missing.pdf").string(),
+       "cannot be looked at: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto result = run({"x", "Name", "copies=1", c.path});
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_EQ(result.err, "Proofsheet: refused the hand-over (by arguments) of \"" + c.path +
+                              "\": " + c.reason + "\n");
+  }
+  for (const fs::path& kept : {mine, elsewhere / "document.pdf", spool / "direct.pdf", pdf})
+    EXPECT_EQ(suitetest::readTextFile(kept), suitetest::readTextFile(mine)) << kept;
+}
+
+// Started by hand, the preview says what it needs instead of waiting with
+// no window: from 11.0 on a file named on the command line is refused (the
+// preview takes print jobs); at a terminal without a display it names
+// DISPLAY and ends with status 3.
+TEST_F(ProofsheetProgram, StartedByHandItSaysWhatItNeeds) {
+  const fs::path document = root_.path() / "doc.pdf";
+  suitetest::PdfBuilder().page({0, 0, 100, 100}).write(document);
+  auto named = suitetest::runProcess(
+      {PROOFSHEET_PROGRAM, document.string()},
+      {.environment = {{"KELVO_ROOT", root_.path().string()}, {"KELVO_OS_VERSION", std::nullopt}},
+       .timeLimit = std::chrono::seconds(20)});
+  EXPECT_EQ(named.exitStatus, 2) << named.err;
+  EXPECT_NE(named.err.find("\"" + document.string() + "\" is not taken"), std::string::npos)
+      << named.err;
+  EXPECT_NE(named.err.find("\"Print Preview\" box ticked"), std::string::npos) << named.err;
+  EXPECT_TRUE(fs::exists(document));
+
+  // `script` gives the program a terminal as its standard input.
+  auto atTerminal = suitetest::runProcess(
+      {"script", "-qec", "'" + std::string(PROOFSHEET_PROGRAM) + "'", "/dev/null"},
+      {.environment = {{"KELVO_ROOT", root_.path().string()},
+                       {"KELVO_OS_VERSION", std::nullopt},
+                       {"DISPLAY", std::nullopt},
+                       {"WAYLAND_DISPLAY", std::nullopt},
+                       {"QT_QPA_PLATFORM", std::nullopt}},
+       .timeLimit = std::chrono::seconds(20)});
+  EXPECT_EQ(atTerminal.exitStatus, 3) << atTerminal.out << atTerminal.err;
+  EXPECT_NE(atTerminal.out.find("Proofsheet: no display"), std::string::npos) << atTerminal.out;
 }
 
 // A job whose options name no printer is not the preview's: one

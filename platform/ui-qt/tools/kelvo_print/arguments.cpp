@@ -8,7 +8,9 @@ std::string usageText() {
          "Shows the print dialog for FILE with the scheduler's printers: the printer's\n"
          "dialog panels, a pane of its other options, paper, orientation, two-sided\n"
          "printing and copies; Print submits FILE to the chosen queue. The PDF menu hands\n"
-         "FILE to a PDF-workflow item installed in \"/Library/PDF Services\" instead.\n"
+         "FILE to a PDF-workflow item installed in \"/Library/PDF Services\" instead, as\n"
+         "Print does for a job with the printer's preview box ticked; the dialog then\n"
+         "ends and the item (the print preview) takes it from there.\n"
          "\n"
          "  --printer NAME        choose this queue first (default: the default queue)\n"
          "  --panel KIND|N        show this panel of the printer's first (its kind, or\n"
@@ -17,7 +19,8 @@ std::string usageText() {
          "                        first frame, to FILE.png and exit\n"
          "  --help                show this text\n"
          "\n"
-         "Exit status: 0 printed (or handed to an item) or screenshot written, 1 cancelled, 2 bad arguments or\n"
+         "Exit status: 0 printed (or handed to an item) or screenshot written, 1 cancelled, 2 bad "
+         "arguments or\n"
          "input, 3 no display (DISPLAY is not set).\n";
 }
 

@@ -15,6 +15,7 @@
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/job_submission.h"
 #include "platform/printing/page_format.h"
+#include "platform/printing/print_session.h"
 #include "platform/printing/print_settings_values.h"
 #include "platform/ui/alert.h"
 
@@ -299,6 +300,18 @@ void PrintWindow::help() {
       "printer; Cancel closes the dialog without printing.");
 }
 
+namespace {
+
+// The name of the item at a destination location (a file URL), as the PDF
+// menu lists it.
+std::string itemName(const std::optional<std::string>& location) {
+  std::optional<std::string> name;
+  if (location) name = platform::lastPathComponentOfURL(*location);
+  return name && !name->empty() ? *name : std::string("the PDF-workflow item");
+}
+
+}  // namespace
+
 bool PrintWindow::print() {
   if (dialog_ == nullptr) return false;
   // Fields still being edited are taken over first; what they refuse keeps
@@ -319,18 +332,17 @@ bool PrintWindow::print() {
   }
   const bool handedToItem = outcome.status == Status::Printed &&
                             outcome.destinationType == platform::kPMDestinationProcessPDF;
-  // An item of the PDF menu took the job: done, as with a job submitted.
-  if (handedToItem && chosenItem_) {
-    handedToItem_ = chosenItem_;
+  // An item took the job (one of the PDF menu, or the print preview's for a
+  // job with the preview box ticked): done, as with a job submitted. The
+  // person goes on in the item's own window; where it keeps the job is its
+  // own business.
+  if (handedToItem) {
+    handedToItem_ = chosenItem_ ? chosenItem_ : itemName(outcome.destinationLocation);
     accept();
     return true;
   }
-  const bool previewed = handedToItem;
-  if (outcome.status == Status::Failed || previewed) {
-    if (previewed)
-      tellAboutPreview(outcome.workflowItemOutput);
-    else
-      tellAboutRefusal(outcome.message);
+  if (outcome.status == Status::Failed) {
+    tellAboutRefusal(outcome.message);
     // The panels were closed for printing: the printer is opened again
     // with every choice as it was, so the dialog stays usable.
     const std::string printer = printer_;

@@ -65,7 +65,8 @@ class PrintWindow : public QDialog {
   // installed PDF-workflow item name (destination 5 at its location) and
   // Print runs it; the window closes once the item took the job.
   bool printToWorkflowItem(const std::string& name);
-  // The item that took the job, if one did.
+  // The item that took the job, if one did (a PDF menu item, or the print
+  // preview's for a job with the preview box ticked); the window then closed.
   const std::optional<std::string>& handedToItem() const { return handedToItem_; }
 
   // The window's controls in Tab order (the panel's by the model's key-view
@@ -94,7 +95,6 @@ class PrintWindow : public QDialog {
   void applyTabOrder();
   void growToShowPanel();
   void tellAboutRefusal(const std::string& message);
-  void tellAboutPreview(const std::string& keptIn);
   // The PDF menu's items, filled once (print_window_workflow.cpp).
   void fillWorkflowMenu();
 

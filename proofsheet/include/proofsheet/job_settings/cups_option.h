@@ -7,7 +7,8 @@
 //      (argument 5 of a filter) parsed by libcups; "DestinationPrinterID"
 //      names the scheduler queue, which becomes the current printer of a
 //      platform::PrintSession, and every option is copied into the print
-//      settings over the session's defaults;
+//      settings over the session's defaults, except numbers out of their
+//      range (option_ranges.h), which count as not given (refusedOptions);
 //   2. centerCheck / rotateCheck / noTBSpaceCheck;
 //   3. initializeWithOptions(options, PDF path): the PPD's defaults (the
 //      queue's PPD fetched by copyPrinterPPDPath and localized), the job's
@@ -204,6 +205,12 @@ class ZEPPVCupsOption {
   static bool runningOn109();
   // The job the scheduler took for the last print(); nullopt before one.
   std::optional<int> submittedJobID() const { return submittedJobID_; }
+  // The title print() gives the job at the queue: the document's name as
+  // handed over (the print file's name is the preview's own).
+  void setJobTitle(std::string title) { jobTitle_ = std::move(title); }
+  // The job's options the intake treated as not given, their values out of
+  // range ("KEY=VALUE (REASON)"), from the last cupsOptionToPrintSettings.
+  const std::vector<std::string>& refusedOptions() const { return refusedOptions_; }
   // The window's print file (fails when the user's temporary folder is
   // refused).
   platform::Result<std::filesystem::path> printFilePath() const;
@@ -399,6 +406,8 @@ class ZEPPVCupsOption {
   std::vector<std::string> availableFluorescenceSpotColorKeyList_;
   std::vector<std::int64_t> mediaSupplyList_;
   std::optional<int> submittedJobID_;
+  std::string jobTitle_;
+  std::vector<std::string> refusedOptions_;
   // The queue's PPD as the option intake opened it, handed on to
   // initializeWithOptions so that one intake reads it once.
   platform::ppd::File intakePPD_;
