@@ -72,8 +72,9 @@ class Model405Utility : public ::testing::Test {
     changes["QT_QPA_PLATFORM"] = "xcb";
     changes["XDG_RUNTIME_DIR"] = std::nullopt;
     auto result = suitetest::runProcess(argv, {.environment = changes});
-    if (picture && result.exitStatus == 0)
+    if (picture && result.exitStatus == 0) {
       EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 0u) << "no picture " << shot;
+    }
     return result;
   }
   // A run on the queue's window.
