@@ -234,6 +234,31 @@ TEST_F(Model405Utility, TheRollerAndPlatenCleaningsReachThePrinterAfterTheirGuid
   }
 }
 
+// The Custom Settings panel, applied, sends every setting it shows as the
+// framed lines of the printer's command table: the automatic power off of
+// the model's own choices (up to 8 hours), the drying level as the panel
+// read it from the printer (its 2), the paper gap, and the media detection
+// (on by the model's default) unticked.
+TEST_F(Model405Utility, TheCustomSettingsReachThePrinterAsFramedLines) {
+  const std::size_t from = mark();
+  const auto result = runOnQueue({"choose zep_popUpButton Custom Settings", "idle",
+                                  "choose ZEPUtilitySetAutoPowerOff 8 hours",
+                                  "click ZEPUtilitySetMediaDetection", "click Send",
+                                  "click zep_okButton", "idle"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err << chain_->diagnostics();
+  const auto lines = framedLinesSince(from);
+  const std::string seen = testing::PrintToString(lines);
+  for (const char* line : {"\"POWEROFF=480\" request=ZEPUtilitySetAutoPowerOff",
+                           "\"DRYLEVEL=2\" request=ZEPUtilitySetDryLevel",
+                           "\"MEDIADETECT=OFF\" request=ZEPUtilitySetMediaDetection"})
+    EXPECT_TRUE(holds(lines, line)) << line << " in " << seen;
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& line) { return line.starts_with("\"PAPERGAP="); }),
+            lines.end())
+      << seen;
+  EXPECT_EQ(setting("B"), "OK 480");
+}
+
 // The quiet-mode line of a cleaning job's framed lines when it comes before
 // the platen cleaning's own line; what was read otherwise.
 std::string quietLineBeforeTheCleaning(const std::vector<std::string>& lines) {
