@@ -129,6 +129,10 @@ class ViewController : public GuidanceEndReceiver {
   // test print view's; the cleaning view asks for it when a cleaning is
   // cancelled on a simplex printer); nothing here.
   virtual void resetSelectedInfo() {}
+  // Reads the custom settings again and keeps them (the Custom Setting
+  // view's; the test print view asks for them to choose the alignment
+  // type); nothing here: an empty dictionary.
+  virtual platform::Dictionary reloadCustomSettings() { return {}; }
 
   // ---- Control factories. Frames in the function view's coordinates.
   // A label of width at origin, high enough for the text at that width

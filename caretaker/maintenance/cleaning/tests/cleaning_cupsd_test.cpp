@@ -304,9 +304,9 @@ TEST(Model405RollerCleaning, EachOfThreePagesReachesThePrinterWithItsCount) {
   const auto queueMode = chain.setUpQueueFromPrinter("kelvo405");
   ASSERT_EQ(queueMode.exitStatus, 0) << queueMode.err;
   caretakertest::useInstalledBundle();
-  // The utility has no model list for 405: the view takes model 650's
-  // roller cleaning (three pages), on the printer's general feeder and
-  // without a cleaning number.
+  // Three pages through a feeder sheet (405's own list cleans with one
+  // sheet on its fixed feeder): the view takes model 650's roller cleaning,
+  // on the printer's general feeder and without a cleaning number.
   VQUtilityPrinterModel model;
   model.zep_queName = "kelvo405";
   model.zep_modelNumber = 650;

@@ -42,9 +42,16 @@ void TestPrintViewController::headAlignment() {
 }
 
 std::string TestPrintViewController::zepHeadAlignmentType() const {
-  // The Custom Setting view, which keeps the user's choice, is not part of
-  // the program yet: its dictionary is empty.
-  const platform::Dictionary customSettings;
+  // The Custom Setting view of the same window keeps the user's choice
+  // ("align the print head by hand"); it reads its settings again first.
+  // Without that view the dictionary is empty.
+  platform::Dictionary customSettings;
+  if (const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director())) {
+    const auto& views = director->zep_viewControllerDic();
+    const auto found = views.find("CustomSetting");
+    if (found != views.end() && found->second != nullptr)
+      customSettings = found->second->reloadCustomSettings();
+  }
   const auto* info = zep_printerInformation().get();
   return chooseAlignmentType(info != nullptr ? info->headAlignmentSupportFunctions() : nullptr,
                              customSettings,

@@ -134,22 +134,14 @@ class TestPrintOnModels : public ::testing::Test {
   ModelQueue queue;
 };
 
-// Model 405 takes framed-text alignment prints and values. The utility has
-// no model list for it: the view takes model 611's manual alignment.
+// Model 405 takes framed-text alignment prints and values. Its model list
+// offers the automatic and the manual alignment; a view without a Custom
+// Setting view beside it aligns by hand.
 TEST_F(TestPrintOnModels, Model405PrintsEachManualPageAndTakesItsValues) {
   ASSERT_NO_FATAL_FAILURE(queue.start(CARETAKER_SIM_SCENARIO_405, "kelvo405", 405));
-  queue.open(611);
-  // One type, manual, so the choice needs no custom setting.
-  auto information = queue.view->zep_printerInformation();
-  platform::Dictionary list = *information->information();
-  platform::Dictionary testPrint = *list.get("TestPrint").asDictionary();
-  platform::Dictionary head = *testPrint.get("ZEPUtilityHeadAlignment").asDictionary();
-  head.set("ZEPUtilityHeadAlignmentType", platform::Array{"ZEPUtilityHeadAlignment_Manual"});
-  testPrint.set("ZEPUtilityHeadAlignment", head);
-  list.set("TestPrint", testPrint);
-  information->setInformation(list);
-
+  queue.open(405);
   queue.view->headAlignment();
+  EXPECT_EQ(queue.view->zep_alignmentType(), "ZEPUtilityHeadAlignment_Manual");
   const std::vector<std::pair<int, std::string>> pages = {{1, "A"}, {2, "D"}};
   for (const auto& [page, column] : pages) {
     SCOPED_TRACE(page);

@@ -38,6 +38,11 @@ std::int64_t integerOf(const platform::Dictionary& dictionary, std::string_view 
 
 // ---- Loading.
 
+platform::Dictionary CustomSettingViewController::reloadCustomSettings() {
+  setZep_customSettingDictionary(loadCustomSettingDictionary());
+  return zep_customSettingDictionary();
+}
+
 platform::Dictionary CustomSettingViewController::loadCustomSettingDictionary() const {
   platform::Dictionary result;
   const auto& printer = zep_printerInformation();

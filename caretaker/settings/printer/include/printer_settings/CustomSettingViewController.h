@@ -57,6 +57,7 @@ class CustomSettingViewController : public ViewController {
 
   // ---- Hooks.
   void setupView() override;
+  platform::Dictionary reloadCustomSettings() override;
   void update(const platform::Notification& notification) override;
   void simplexAlertDidEnd(GuidanceSheetController* sheet, long returnCode) override;
 

@@ -23,6 +23,9 @@ class ChangeGuideViewController : public ViewController {
   void showChangeGuide(const std::string& function);
   // The function buttons made, in the model list's order.
   const std::vector<Button*>& functionButtons() const { return buttons_; }
+  // Each time the panel is selected: the window fits the panel, whose rows
+  // stand where the layout list puts them in the main view's height.
+  void setupView() override { functionViewFit(); }
 
  protected:
   ChangeGuideViewController(std::shared_ptr<VQUtilityInformation> viewInfo,
