@@ -7,8 +7,7 @@
 //   200 File             201 Close (performClose:), 202 Print (runPrint:)
 //   300 Edit             303 Cut, 304 Copy, 305 Paste, 306 Select All (for
 //                        the text fields: the preview has no edits to undo)
-//   400 View             401 Zoom In, 402 Zoom Out, 403 Actual Size,
-//                        404 Show Rulers, 405 High-Resolution Preview,
+//   400 View             401 Zoom In, 402 Zoom Out, 404 Show Rulers, 405 High-Resolution Preview,
 //                        406 Zoom (the zoom panel), 407 Show or Hide
 //                        Toolbar (title "MB_408" while the toolbar is
 //                        hidden), 409 Customize Toolbar
@@ -69,7 +68,6 @@ const std::vector<TopMenu>& mainMenuEntries() {
        "View",
        {{401, "Zoom In", "zoomIn:"},
         {402, "Zoom Out", "zoomOut:"},
-        {403, "Actual Size", "zoomActualSize:"},
         {404, "Show Rulers", "toggleRulerShown:"},
         {405, "High-Resolution Preview", "toggleHighResolutionView:"},
         {406, "Zoom...", "showZoom:"},

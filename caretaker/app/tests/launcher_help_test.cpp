@@ -171,7 +171,9 @@ TEST_F(LauncherHelp, EveryMenuItemReachesAReceiverOrIsDisabledForAReason) {
                   {"Caretaker > Hide Others", "this system hides no other application's windows"},
                   {"Caretaker > Show All", "no window was hidden"}});
   std::map<std::string, std::string> noWindow = excused;
-  noWindow.insert({"Window > Minimize", "no window is open"});
+  noWindow.insert({{"Window > Minimize", "no window is open"},
+                   {"Window > Bring All to Front", "no window is open"},
+                   {"Caretaker > Hide Caretaker", "no window is open"}});
   EXPECT_TRUE(check(noWindow)) << faults;
 
   // A window in front whose field has the focus, its text all selected:

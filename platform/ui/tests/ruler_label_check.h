@@ -29,6 +29,15 @@ namespace rulertest {
 
 inline constexpr double kDigitHeightEm = 0.72;
 
+// Digits as wide as a renderer's sans-serif ones (DejaVu Sans: 0.636 em),
+// for windows checked headless.
+class SansDigitsMeasurer : public platform::ui::FixedTextMeasurer {
+ public:
+  double lineWidth(std::string_view line, const platform::ui::Font& font) const override {
+    return 0.64 * font.size * static_cast<double>(line.size());
+  }
+};
+
 struct LabelBox {
   std::string text;
   double fontSize = 0;

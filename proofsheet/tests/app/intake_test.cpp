@@ -510,19 +510,20 @@ TEST_F(ProofsheetIntake, EveryMenuAndToolbarItemReachesAReceiverOrIsDisabledForA
   window->makeKeyAndOrderFront();
   std::vector<platform::ui::WalkedItem> items = platform::ui::walkMainMenu();
   for (platform::ui::WalkedItem& item : platform::ui::walkToolbar(*window)) items.push_back(item);
-  // The titles are the bundle's English texts.
+  // Without the bundle's texts the items are titled by their keys
+  // ("MB_<tag>").
   const std::map<std::string, std::string> excused = {
-      {"Edit > Cut", "no text field has the keyboard focus"},
-      {"Edit > Copy", "no text field has the keyboard focus"},
-      {"Edit > Paste", "no text field has the keyboard focus"},
-      {"Edit > Select All", "no text field has the keyboard focus"},
-      {"Proofsheet > Show All", "no window was hidden"},
+      {"MB_300 > MB_303", "Cut: no text field has the keyboard focus"},
+      {"MB_300 > MB_304", "Copy: no text field has the keyboard focus"},
+      {"MB_300 > MB_305", "Paste: no text field has the keyboard focus"},
+      {"MB_300 > MB_306", "Select All: no text field has the keyboard focus"},
+      {"MB_100 > MB_105", "Show All: no window was hidden"},
   };
   std::string faults;
   for (const std::string& fault : platform::ui::menuWalkFaults(items, excused)) faults += fault + "\n";
   EXPECT_TRUE(faults.empty()) << faults;
   // Every item the spec's menus and toolbar have was met.
-  for (const char* path : {"View > Zoom In", "View > Zoom Out", "File > Print...",
+  for (const char* path : {"MB_400 > MB_401", "MB_400 > MB_402", "MB_200 > MB_202",
                            "toolbar PVToolbarZoomInItem", "toolbar PVToolbarHelpItem"}) {
     bool met = false;
     for (const auto& item : items) met = met || item.path == path;
