@@ -60,7 +60,14 @@ class StandardCommands : public Responder {
   bool validateUserInterfaceItem(const UserInterfaceItem& item) override {
     const std::string_view action = item.action;
     if (action == "hideOtherApplications:") return false;
-    if (action == "unhideAllApplications:") return !hidden_.empty();
+    if (action == "unhideAllApplications:") {
+      // Only windows that are still there and still miniaturised count.
+      for (const long number : hidden_)
+        if (Window* window = Application::shared().windowWithWindowNumber(number);
+            window != nullptr && window->isMiniaturized())
+          return true;
+      return false;
+    }
     if (action == "performClose:" || action == "performMiniaturize:" || action == "performZoom:")
       return Application::shared().keyWindow() != nullptr;
     if (action == "hide:" || action == "arrangeInFront:")
