@@ -2,17 +2,18 @@
 //
 // "MainMenu" (owner ZEPPVController): the main menu, its items known by tag;
 // localizedMenu titles them from the strings table ("MB_<tag>"):
-//   100 the application  101 About, 102 Configuration, 103 Hide, 104 Hide
-//                        Others, 105 Show All, 106 Quit (terminate:)
+//   100 the application  101 About, 102 Configuration, 103 Hide, 105 Show
+//                        All, 106 Quit (terminate:)
 //   200 File             201 Close (performClose:), 202 Print (runPrint:)
-//   300 Edit             301 Undo, 302 Redo, 303 Cut, 304 Copy, 305 Paste,
-//                        306 Select All
-//   400 View             401 Zoom In, 402 Zoom Out, 403 Actual Size,
-//                        404 Show Rulers, 405 High-Resolution Preview,
+//   300 Edit             303 Cut, 304 Copy, 305 Paste, 306 Select All (for
+//                        the text fields: the preview has no edits to undo)
+//   400 View             401 Zoom In, 402 Zoom Out, 404 Show Rulers, 405 High-Resolution Preview,
 //                        406 Zoom (the zoom panel), 407 Show or Hide
 //                        Toolbar (title "MB_408" while the toolbar is
 //                        hidden), 409 Customize Toolbar
 //   500 Window           501 Minimize, 502 Zoom, 503 Bring All to Front
+// (the application menu's and the Window menu's commands and the text
+// fields' Edit commands are the platform's, standard_commands.h)
 //   600 Help             601 the application's help
 //
 // "Preview" (owner ZEPPVDocument): the preview window with its window
@@ -51,18 +52,15 @@ struct TopMenu {
 const std::vector<TopMenu>& mainMenuEntries() {
   static const std::vector<TopMenu> menus{
       {100, "Proofsheet",
-       {{101, "About %@", ""},
+       {{101, "About %@", "orderFrontStandardAboutPanel:"},
         {102, "Configuration...", "showConfiguration:"},
         {103, "Hide %@", "hide:"},
-        {104, "Hide Others", "hideOtherApplications:"},
         {105, "Show All", "unhideAllApplications:"},
         {106, "Quit %@", "terminate:"}}},
       {200, "File", {{201, "Close", "performClose:"}, {202, "Print...", "runPrint:"}}},
       {300,
        "Edit",
-       {{301, "Undo", "undo:"},
-        {302, "Redo", "redo:"},
-        {303, "Cut", "cut:"},
+       {{303, "Cut", "cut:"},
         {304, "Copy", "copy:"},
         {305, "Paste", "paste:"},
         {306, "Select All", "selectAll:"}}},
@@ -70,7 +68,6 @@ const std::vector<TopMenu>& mainMenuEntries() {
        "View",
        {{401, "Zoom In", "zoomIn:"},
         {402, "Zoom Out", "zoomOut:"},
-        {403, "Actual Size", "zoomActualSize:"},
         {404, "Show Rulers", "toggleRulerShown:"},
         {405, "High-Resolution Preview", "toggleHighResolutionView:"},
         {406, "Zoom...", "showZoom:"},

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/paths.h"
 #include "relayconfig_fixture.h"
 #include "suitetest/scoped_environment.h"
 

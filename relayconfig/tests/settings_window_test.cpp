@@ -8,6 +8,8 @@
 
 #include "app/popup_settings_store.h"
 #include "platform/core/paths.h"
+#include "platform/ui/application.h"
+#include "platform/ui/menu_walk.h"
 #include "relayconfig_fixture.h"
 
 namespace relayconfig::testing {
@@ -260,6 +262,25 @@ TEST_F(RelayconfigTest, ReleasingTheApplicationRevertsPendingDefaultsEdits) {
   app_.reset();
   EXPECT_FALSE(controller->hasUnappliedChanges());
   controller->setAppliesImmediately(true);
+}
+
+// The settings application has no menu or toolbar of its own: its window's
+// buttons and field are its commands. Each reaches its receiver, and
+// nothing is disabled without a reason.
+TEST_F(RelayconfigTest, EveryCommandOfTheWindowReachesAReceiver) {
+  launch();
+  std::vector<platform::ui::WalkedItem> items = platform::ui::walkMainMenu();
+  EXPECT_TRUE(items.empty()) << "a main menu appeared: walk it here";
+  EXPECT_EQ(window().toolbar(), nullptr);
+  window().makeKeyAndOrderFront();
+  items = platform::ui::walkWindowControls(window());
+  std::vector<std::string> actions;
+  for (const auto& item : items) actions.push_back(item.action);
+  EXPECT_EQ(actions, (std::vector<std::string>{"changePurgeTime:", "clearSavedAnswers:",
+                                               "discardChanges:", "saveChanges:"}));
+  std::string faults;
+  for (const std::string& fault : platform::ui::menuWalkFaults(items, {})) faults += fault + "\n";
+  EXPECT_TRUE(faults.empty()) << faults;
 }
 
 }  // namespace

@@ -56,6 +56,10 @@ const std::vector<MenuRow>& menuTable() {
   return table;
 }
 
+// The application menu's Services item: this system has no services to
+// offer in it, so it stays hidden rather than show an empty menu.
+constexpr long kServicesTag = 2;
+
 // Application-menu items whose title is a format filled with the
 // application's name.
 bool takesApplicationName(long tag) { return tag == 3 || tag == 6; }
@@ -84,6 +88,7 @@ void VQUtilityLauncher::prepareMainMenuItem() {
       auto entry = menu->addItemWithTitle(item.key);
       entry->setTag(item.tag);
       if (*item.action != '\0') entry->setAction(item.action);
+      if (*row.name == '\0' && item.tag == kServicesTag) entry->setHidden(true);
     }
     holder->setSubmenu(std::move(menu));
   }

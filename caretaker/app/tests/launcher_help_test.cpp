@@ -4,11 +4,16 @@
 // the web manual lacks.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "caretaker/app/VQUtilityLauncher.h"
 #include "caretaker/app/launch_events.h"
 #include "launch_fixtures.h"
 #include "platform/ui/application.h"
 #include "platform/ui/application_run.h"
+#include "platform/ui/menu_walk.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/window.h"
 #include "platform/ui/presenter.h"
 #include "suitetest/scoped_environment.h"
 #include "test_bundle.h"
@@ -142,6 +147,56 @@ TEST_F(LauncherHelp, ALanguageTheManualLacksShowsTheHelpAlert) {
   EXPECT_EQ(alert.informative, "Elektu");
   EXPECT_EQ(alert.buttons, std::vector<std::string>{"Bone"});
   EXPECT_TRUE(Application::shared().openedURLs().empty());
+}
+
+// Every item of the main menu, as a person opens the menus: each shown and
+// enabled reaches a receiver, each disabled or hidden says why here.
+TEST_F(LauncherHelp, EveryMenuItemReachesAReceiverOrIsDisabledForAReason) {
+  std::string faults;
+  const auto check = [&](const std::map<std::string, std::string>& excused) {
+    faults.clear();
+    for (const std::string& fault : platform::ui::menuWalkFaults(platform::ui::walkMainMenu(), excused))
+      faults += fault + "\n";
+    return faults.empty();
+  };
+  const std::map<std::string, std::string> noTextField = {
+      {"Edit > Cut", "no text field has the keyboard focus"},
+      {"Edit > Copy", "no text field has the keyboard focus"},
+      {"Edit > Paste", "no text field has the keyboard focus"},
+      {"Edit > Delete", "no text field has the keyboard focus"},
+      {"Edit > Select All", "no text field has the keyboard focus"},
+  };
+  std::map<std::string, std::string> excused = noTextField;
+  excused.insert({{"Caretaker > Services", "this system has no Services menu"},
+                  {"Caretaker > Hide Others", "this system hides no other application's windows"},
+                  {"Caretaker > Show All", "no window was hidden"}});
+  std::map<std::string, std::string> noWindow = excused;
+  noWindow.insert({{"Window > Minimize", "no window is open"},
+                   {"Window > Bring All to Front", "no window is open"},
+                   {"Caretaker > Hide Caretaker", "no window is open"}});
+  EXPECT_TRUE(check(noWindow)) << faults;
+
+  // A window in front whose field has the focus, its text all selected:
+  // the Edit menu works on the field, Minimize on the window.
+  auto window = std::make_shared<platform::ui::Window>(platform::ui::Size{300, 100});
+  auto field = std::make_shared<platform::ui::TextField>(platform::ui::makeRect(10, 10, 200, 22));
+  field->setStringValue("1234");
+  window->contentView()->addSubview(field);
+  ApplicationRun::shared().addWindow(window);
+  window->makeKeyAndOrderFront();
+  ASSERT_TRUE(window->makeFirstResponder(field.get()));
+  field->selectAllText();
+  std::map<std::string, std::string> withField = excused;
+  for (const auto& [path, reason] : noTextField) withField.erase(path);
+  // Nothing was cut or copied yet.
+  platform::ui::setPasteboardString("");
+  withField.insert({"Edit > Paste", "nothing was cut or copied"});
+  EXPECT_TRUE(check(withField)) << faults;
+  ASSERT_TRUE(Application::shared().mainMenu()->itemWithTagInTree(104)->performAction());  // Copy
+  EXPECT_EQ(platform::ui::pasteboardString(), "1234");
+  withField.erase("Edit > Paste");
+  EXPECT_TRUE(check(withField)) << faults;
+  ApplicationRun::shared().closeWindow(*window);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/ui/presenter.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/testing.h"
+#include "ruler_label_check.h"
 #include "suitetest/pdf_builder.h"
 #include "suitetest/temp_root.h"
 
@@ -552,6 +553,29 @@ TEST_F(LayoutWindowResources, everyToolbarPictureIsThere) {
     EXPECT_EQ((platform::ui::Size{32, 32}), image->size()) << kind.image;
   }
   EXPECT_EQ(20u, names.size());
+}
+
+// Both rulers over the arch-d sheet at the zoom's ends and in the middle,
+// in both units: every label in the label font, whole across the ruler and
+// clear of its marks.
+TEST_F(LayoutWindow, bothRulersLabelsReadWholeAtTenHundredAndFourHundredPercent) {
+  Application::shared().setTextMeasurer(std::make_shared<rulertest::SansDigitsMeasurer>());
+  ZEPFLWindowController& controller = open();
+  for (std::int32_t unitMode : {0, 1}) {
+    controller.setRulerUnits(unitMode);
+    for (double zoom : {10.0, 100.0, 400.0}) {
+      controller.setZoom(zoom);
+      for (platform::ui::RulerView* ruler :
+           {controller.scrollView_->horizontalRulerView(), controller.scrollView_->verticalRulerView()}) {
+        ASSERT_NE(ruler, nullptr);
+        const std::string where = std::string(unitMode == 1 ? "inches" : "millimetres") + " at " +
+                                  std::to_string(static_cast<int>(zoom)) + " %, " +
+                                  (ruler == controller.scrollView_->verticalRulerView() ? "vertical" : "horizontal");
+        EXPECT_FALSE(rulertest::expectRulerLabelsReadable(*ruler, where).empty()) << where;
+      }
+    }
+  }
+  Application::shared().setTextMeasurer(std::make_shared<platform::ui::FixedTextMeasurer>());
 }
 
 }  // namespace

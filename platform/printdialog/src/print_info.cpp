@@ -4,9 +4,7 @@
 
 namespace platform {
 
-namespace {
-
-std::optional<std::string> defaultPrinterID() {
+std::optional<std::string> PrintInfo::defaultPrinterID() {
   auto printers = copyPrinterList();
   if (!printers.ok()) return std::nullopt;
   for (const auto& printer : printers.value()) {
@@ -14,8 +12,6 @@ std::optional<std::string> defaultPrinterID() {
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 PrintInfo::PrintInfo()
     : session_(std::make_shared<PrintSession>()),
@@ -40,12 +36,15 @@ PrintInfo::PrintInfo(const PrintInfo& other)
       verticalPagination_(other.verticalPagination_),
       horizontallyCentered_(other.horizontallyCentered_),
       verticallyCentered_(other.verticallyCentered_),
-      scalingFactor_(other.scalingFactor_) {
+      scalingFactor_(other.scalingFactor_),
+      printerChosen_(other.printerChosen_) {
   if (const auto printer = other.printerID()) session_->setCurrentPrinter(*printer);
 }
 
 PMStatus PrintInfo::setPrinter(std::string_view printerID) {
-  return session_->setCurrentPrinter(printerID);
+  const PMStatus status = session_->setCurrentPrinter(printerID);
+  if (status == kPMNoError) printerChosen_ = true;
+  return status;
 }
 
 std::optional<std::string> PrintInfo::printerID() const {

@@ -8,6 +8,7 @@
 #include "platform/printdialog/save_panel.h"
 #include "platform/printdialog/workflow_items.h"
 #include "platform/printing/print_session.h"
+#include "platform/printing/printers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/sheet.h"
 #include "print_panel_controls.h"
@@ -57,16 +58,49 @@ Result<std::unique_ptr<PrintDialog>> PrintPanel::openDialog(const std::string& q
   return plain;
 }
 
+Result<std::unique_ptr<PrintDialog>> PrintPanel::openStartingPrinter() {
+  // The printer the application chose stays; otherwise the default is read
+  // now, since one may have been set (or changed) after the print info was
+  // made; without a default, the first queue whose dialog opens.
+  std::vector<std::string> candidates;
+  if (printInfo_->hasChosenPrinter()) {
+    if (const auto chosen = printInfo_->printerID()) candidates.push_back(*chosen);
+  } else if (const auto defaultQueue = PrintInfo::defaultPrinterID()) {
+    candidates.push_back(*defaultQueue);
+  } else if (auto printers = copyPrinterList(); printers.ok()) {
+    for (const auto& printer : printers.value()) candidates.push_back(printer.id);
+  } else {
+    return Result<std::unique_ptr<PrintDialog>>::failure(
+        "The printers cannot be listed: " + printers.message());
+  }
+  if (candidates.empty())
+    return Result<std::unique_ptr<PrintDialog>>::failure(
+        "No printer is set up: add a printer to print.");
+  const std::optional<std::string> before = printInfo_->printerID();
+  std::string firstFailure;
+  for (const std::string& queue : candidates) {
+    if (printInfo_->printerID() != queue &&
+        printInfo_->printSession().setCurrentPrinter(queue) != kPMNoError) {
+      if (firstFailure.empty()) firstFailure = "No print queue \"" + queue + "\".";
+      continue;
+    }
+    auto opened = openDialog(queue);
+    if (opened) return opened;
+    if (firstFailure.empty()) firstFailure = capitalized(opened.message());
+  }
+  // Nothing opened: the print info keeps the printer it had.
+  if (before && printInfo_->printerID() != before) printInfo_->printSession().setCurrentPrinter(*before);
+  return Result<std::unique_ptr<PrintDialog>>::failure(firstFailure);
+}
+
 Status PrintPanel::beginSheetWithPrintInfo(std::shared_ptr<PrintInfo> printInfo,
                                            ui::Window& window, DidEnd didEnd) {
-  if (printInfo == nullptr) return Status::failure("the print panel needs a print info");
+  if (printInfo == nullptr) return Status::failure("The print panel needs a print info.");
   if (window.attachedSheet() != nullptr)
-    return Status::failure("the window shows another sheet already");
-  const auto queue = printInfo->printerID();
-  if (!queue) return Status::failure("no printer is chosen: the print panel has nothing to show");
+    return Status::failure("The window shows another sheet already.");
   printInfo_ = std::move(printInfo);
   extensionFailure_.clear();
-  auto opened = openDialog(*queue);
+  auto opened = openStartingPrinter();
   if (!opened) {
     printInfo_.reset();
     return Status::failure(opened.message());
@@ -85,25 +119,27 @@ Status PrintPanel::beginSheetWithPrintInfo(std::shared_ptr<PrintInfo> printInfo,
     clearPaneBox();
     dialog_.reset();
     sheet_.reset();
-    return Status::failure("the window shows another sheet already");
+    return Status::failure("The window shows another sheet already.");
   }
   return Status::success();
 }
 
 Status PrintPanel::choosePrinter(const std::string& queue) {
-  if (dialog_ == nullptr) return Status::failure("the print panel is not up");
+  if (dialog_ == nullptr) return Status::failure("The print panel is not up.");
   if (printInfo_->printerID() == queue) return Status::success();
   // The new queue's dialog first: a queue whose dialog does not open
   // leaves the printer as it was.
   extensionFailure_.clear();
   auto opened = openDialog(queue);
   if (!opened) {
-    controls_->showMessage(opened.message());
-    return Status::failure(opened.message());
+    const std::string message = capitalized(opened.message());
+    controls_->showMessage(message);
+    return Status::failure(message);
   }
   if (printInfo_->setPrinter(queue) != kPMNoError) {
-    controls_->showMessage("no print queue \"" + queue + "\"");
-    return Status::failure("no print queue \"" + queue + "\"");
+    const std::string message = "No print queue \"" + queue + "\".";
+    controls_->showMessage(message);
+    return Status::failure(message);
   }
   clearPaneBox();
   dialog_->cancel();
@@ -115,7 +151,7 @@ Status PrintPanel::choosePrinter(const std::string& queue) {
 
 Status PrintPanel::setOrientation(int orientation) {
   if (orientation != kPMPortrait && orientation != kPMLandscape)
-    return Status::failure("no orientation " + std::to_string(orientation) + " (1 or 2)");
+    return Status::failure("No orientation " + std::to_string(orientation) + " (1 or 2).");
   PMSetOrientation(printInfo_->pageFormat(), static_cast<std::uint16_t>(orientation));
   printInfo_->updateFromPMPageFormat();
   printInfo_->setOrientation(static_cast<PMOrientation>(orientation));

@@ -8,6 +8,13 @@
 
 namespace platform {
 
+// The text as a person reads it in the panel: a sentence starting with a
+// capital letter (the messages of the layers below start in lower case).
+inline std::string capitalized(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
 // The pages and copies the controls show.
 struct PageChoice {
   bool all = true;
@@ -24,7 +31,7 @@ struct PrintPanel::Controls {
   std::shared_ptr<ui::View> paneBox;
   long shownPane = 0;  // its number from 1; 0 none
 
-  void showMessage(const std::string& text) { message->setStringValue(text); }
+  void showMessage(const std::string& text) { message->setStringValue(capitalized(text)); }
   PageChoice pages() const;
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -46,6 +47,33 @@
 namespace {
 
 const std::filesystem::path kFixtures = UIQT_FIXTURE_PPD_DIR;
+
+// The signals of the object that something is connected to, as Qt's own
+// dump of the object lists them under "SIGNALS OUT" ("signal: clicked(bool)").
+std::set<std::string> connectedSignals(QObject& object) {
+  static std::vector<std::string>* captured = nullptr;
+  std::vector<std::string> lines;
+  captured = &lines;
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (captured != nullptr) captured->push_back(text.toStdString());
+      });
+  object.dumpObjectInfo();
+  qInstallMessageHandler(previous);
+  captured = nullptr;
+  std::set<std::string> connected;
+  bool out = false;
+  for (const std::string& line : lines) {
+    if (line.find("SIGNALS OUT") != std::string::npos) {
+      out = true;
+    } else if (line.find("SIGNALS IN") != std::string::npos) {
+      out = false;
+    } else if (const auto at = line.find("signal: "); out && at != std::string::npos) {
+      connected.insert(line.substr(at + 8));
+    }
+  }
+  return connected;
+}
 
 std::map<std::string, std::string> parseOptions(const std::string& line) {
   cups_option_t* options = nullptr;
@@ -905,6 +933,66 @@ TEST_F(KelvoPrint, ARefusalBeforeAnyWindowIsShownInAMessageBox) {
   EXPECT_EQ(text, "The document cannot be printed.");
   EXPECT_EQ(informative.toStdString(), *refusal);
   EXPECT_NE(informative.indexOf("folder"), -1);
+}
+
+// Every command of the window as a person finds it (its buttons, its
+// pop-ups and fields, the PDF menu's items): each shown and enabled one is
+// connected to what it does; each disabled or hidden one is so for the
+// reason named here. The panel's own controls are the widget model's and
+// walked with it.
+TEST_F(KelvoPrint, EveryCommandOfTheWindowReachesAReceiverOrIsDisabledForAReason) {
+  ASSERT_TRUE(addModel611ForThisProcess());
+  platform::uiqt::QtPlatform qt;
+  kelvoprint::PrintWindow window({"klv_s1000"}, "klv_s1000", document());
+  ASSERT_TRUE(showActive(window));
+  // The PDF menu lists the installed PDF-workflow items (another test of
+  // this program may have installed one).
+  auto* pdf = window.findChild<QPushButton*>("pdfButton");
+  ASSERT_NE(pdf, nullptr);
+  std::map<std::string, std::string> excused = {
+      {"customWidthField", "shown only while the paper is a custom size"},
+      {"customHeightField", "shown only while the paper is a custom size"},
+  };
+  if (pdf->menu() == nullptr || pdf->menu()->isEmpty())
+    excused["pdfButton"] = "no PDF-workflow item is installed";
+  // What each kind of control does something through.
+  const auto commandSignal = [](QWidget& widget) -> const char* {
+    if (qobject_cast<QPushButton*>(&widget) != nullptr) return "clicked(bool)";
+    if (qobject_cast<QComboBox*>(&widget) != nullptr) return "activated(int)";
+    if (qobject_cast<QSpinBox*>(&widget) != nullptr) return "valueChanged(int)";
+    if (qobject_cast<QLineEdit*>(&widget) != nullptr) return "editingFinished()";
+    return nullptr;
+  };
+  QWidget* panelArea = window.findChild<QWidget*>("panelArea");
+  ASSERT_NE(panelArea, nullptr);
+  std::set<std::string> used;
+  int walked = 0;
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    const char* signal = commandSignal(*widget);
+    if (signal == nullptr || panelArea->isAncestorOf(widget)) continue;
+    // The combo box's own line edit, a spin box's: part of their control.
+    if (qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr ||
+        qobject_cast<QSpinBox*>(widget->parentWidget()) != nullptr)
+      continue;
+    ++walked;
+    const std::string name = widget->objectName().toStdString();
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(name.empty()) << widget->metaObject()->className();
+    if (!widget->isEnabled() || !widget->isVisibleTo(&window)) {
+      EXPECT_EQ(excused.count(name), 1u) << (widget->isEnabled() ? "hidden" : "disabled") << " for no reason";
+      used.insert(name);
+      continue;
+    }
+    auto* button = qobject_cast<QPushButton*>(widget);
+    if (button != nullptr && button->menu() != nullptr) {
+      for (QAction* item : button->menu()->actions())
+        EXPECT_EQ(connectedSignals(*item).count("triggered(bool)"), 1u) << item->text().toStdString();
+      continue;
+    }
+    EXPECT_EQ(connectedSignals(*widget).count(signal), 1u) << "nothing hears " << signal;
+  }
+  EXPECT_GE(walked, 8);
+  for (const auto& [name, reason] : excused) EXPECT_EQ(used.count(name), 1u) << name << " is not disabled";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/ui/application_run.h"
 #include "platform/ui/document.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/standard_commands.h"
 #include "platform/ui/user_act.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_controller.h"
@@ -64,6 +65,9 @@ std::vector<Responder*> responderChain() {
   }
   append(chain, &application.responder());
   append(chain, dynamic_cast<Responder*>(ApplicationRun::shared().delegate()));
+  // Last, the platform's standard commands, which an application's own
+  // responders may answer first.
+  append(chain, &standardCommands());
   return chain;
 }
 

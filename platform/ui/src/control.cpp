@@ -75,7 +75,7 @@ void Control::performClick() {
 
 // --- TextField ---------------------------------------------------------------------
 
-TextField::TextField(Rect frame) : Control(frame) {}
+TextField::TextField(Rect frame) : Control(frame) { addEditCommands(); }
 
 std::shared_ptr<TextField> TextField::labelWithString(std::string text, Rect frame) {
   auto label = std::make_shared<TextField>(frame);

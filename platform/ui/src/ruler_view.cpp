@@ -2,6 +2,7 @@
 // their drawing.
 #include "platform/ui/ruler_view.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -41,17 +42,17 @@ std::string labelFor(double value) {
 }  // namespace
 
 std::vector<RulerMark> rulerMarks(const RulerUnit& unit, double zoom, double originOffset,
-                                  double from, double to) {
+                                  double from, double to, double minimumLabelSpacing) {
   const double perUnit = unit.pointsPerUnit * zoom;
   if (!isPositiveNumber(perUnit) || !std::isfinite(originOffset) || !std::isfinite(from) ||
-      !std::isfinite(to) || to < from)
+      !std::isfinite(to) || to < from || !std::isfinite(minimumLabelSpacing))
     return {};
 
   // The labels' interval in units: whole units, stepped up until far
   // enough apart.
   double labelInterval = 1;
   std::vector<double> stepsUp;
-  while (labelInterval * perUnit < kMinimumLabelSpacing) {
+  while (labelInterval * perUnit < minimumLabelSpacing) {
     if (unit.stepUpCycle.empty() || stepsUp.size() >= kMaximumSteps) return {};
     const double factor = unit.stepUpCycle[stepsUp.size() % unit.stepUpCycle.size()];
     labelInterval *= factor;
@@ -173,34 +174,48 @@ double RulerView::zoom() const {
   return orientation_ == RulerOrientation::Horizontal ? unit.width : unit.height;
 }
 
+namespace {
+// Room between a label and its mark, and between its text's end and the
+// next labelled mark.
+constexpr double kLabelGap = 2;
+// Room between the labels' text and the finer marks.
+constexpr double kLabelClearance = 0.5;
+// The finer marks reach this share of the rule's thickness from the rule;
+// the labelled ones further, but the labels stand past them.
+constexpr double kLengthByRank[] = {0.75, 0.5, 0.25};
+// A few passes settle the spacing: a wider spacing gives labels of no more
+// digits over the same length.
+constexpr int kSpacingPasses = 4;
+}  // namespace
+
+double RulerView::labelSpacing(const RulerUnit& unit, double zoom) const {
+  const TextMeasurer& measurer = Application::shared().textMeasurer();
+  const Font font{kRulerLabelFontSize};
+  const Rect b = bounds();
+  const bool horizontal = orientation_ == RulerOrientation::Horizontal;
+  double spacing = kMinimumLabelSpacing;
+  for (int pass = 0; pass < kSpacingPasses; ++pass) {
+    double widest = 0;
+    for (const RulerMark& mark :
+         rulerMarks(unit, zoom, originOffset_, horizontal ? b.minX() : b.minY(),
+                    horizontal ? b.maxX() : b.maxY(), spacing))
+      if (!mark.label.empty()) widest = std::max(widest, measurer.lineWidth(mark.label, font));
+    const double needed = widest + 2 * kLabelGap;
+    if (needed <= spacing) break;
+    spacing = needed;
+  }
+  return spacing;
+}
+
 std::vector<RulerMark> RulerView::marks() const {
   const auto unit = unitNamed(units_);
   if (!unit) return {};
   const Rect b = bounds();
+  const double spacing = labelSpacing(*unit, zoom());
   return orientation_ == RulerOrientation::Horizontal
-             ? rulerMarks(*unit, zoom(), originOffset_, b.minX(), b.maxX())
-             : rulerMarks(*unit, zoom(), originOffset_, b.minY(), b.maxY());
+             ? rulerMarks(*unit, zoom(), originOffset_, b.minX(), b.maxX(), spacing)
+             : rulerMarks(*unit, zoom(), originOffset_, b.minY(), b.maxY(), spacing);
 }
-
-namespace {
-// Room between a vertical ruler's outer edge and its labels' text, and
-// between the text and the rule.
-constexpr double kVerticalLabelInset = 1;
-// The mini font of the labels.
-constexpr double kLabelFontSize = 9;
-
-// The font of a label across a vertical ruler with `room` points for its
-// text: the mini font, or for a label too wide for it (three digits and more
-// across a 16-point ruler) the largest whole size below whose text fits, so
-// the label shows whole instead of being cut off by the clip view. Whole
-// sizes, since a renderer draws text in whole pixels.
-Font verticalLabelFont(const std::string& label, double room) {
-  const TextMeasurer& measurer = Application::shared().textMeasurer();
-  Font font{kLabelFontSize};
-  while (font.size > 1 && measurer.lineWidth(label, font) > room) font.size -= 1;
-  return font;
-}
-}  // namespace
 
 void RulerView::drawRect(GraphicsContext& context, Rect dirty) {
   const auto unit = unitNamed(units_);
@@ -222,25 +237,42 @@ void RulerView::drawRect(GraphicsContext& context, Rect dirty) {
     context.strokePath(std::move(line));
   };
   stroke(point(from, edge), point(to, edge));
-  static constexpr double kLengthByRank[] = {0.75, 0.5, 0.25};
-  const std::vector<RulerMark> marks = rulerMarks(*unit, zoom(), originOffset_, from, to);
+  const double zoomAlong = zoom();
+  const std::vector<RulerMark> marks =
+      rulerMarks(*unit, zoomAlong, originOffset_, from, to, labelSpacing(*unit, zoomAlong));
   for (const RulerMark& mark : marks) {
     const double share = kLengthByRank[std::min(mark.rank, 2)];
     stroke(point(mark.position, edge), point(mark.position, edge + inwards * share * ruleThickness_));
   }
-  // The labels after the marks, in the mini font, just past their mark and
-  // away from the rule. Across a vertical ruler the text runs from its outer
-  // edge (started at the middle, a label of two digits ran past the rule and
-  // was cut off by the clip view), made smaller where it is still too wide.
-  const double labelAcross =
-      horizontal ? edge + 0.5 * ruleThickness_ : b.minX() + kVerticalLabelInset;
-  const double verticalRoom = b.width() - 2 * kVerticalLabelInset;
+  // The labels after the marks, in the label font, from kLabelGap past
+  // their mark, their text in the outer half of the ruler that the finer
+  // marks leave free. A horizontal ruler's stand on a baseline just past
+  // the finer marks. A vertical ruler's are turned a quarter and read
+  // upwards, their letters' tops towards the outer edge and their baseline
+  // just short of the finer marks: in a ruler whose values grow downwards
+  // (flipped), a label starts at its far end, so it still lies past its mark.
+  const TextMeasurer& measurer = Application::shared().textMeasurer();
+  const Font font{kRulerLabelFontSize};
+  const double freeFromRule = kLengthByRank[1] * ruleThickness_ + kLabelClearance;
   for (const RulerMark& mark : marks) {
     if (mark.label.empty()) continue;
-    const Font font =
-        horizontal ? Font{kLabelFontSize} : verticalLabelFont(mark.label, verticalRoom);
-    context.drawText(
-        DrawText{mark.label, point(mark.position + 2, labelAcross), font, RGBAColour{}});
+    if (horizontal) {
+      context.drawText(DrawText{mark.label, point(mark.position + kLabelGap, edge + freeFromRule),
+                                font, RGBAColour{}});
+      continue;
+    }
+    const double baseline = edge - freeFromRule;
+    const double width = measurer.lineWidth(mark.label, font);
+    context.save();
+    if (isFlipped()) {
+      context.concatCTM(AffineTransform::translation(baseline, mark.position + kLabelGap + width)
+                            .concatenating(AffineTransform::rotation(-90)));
+    } else {
+      context.concatCTM(AffineTransform::translation(baseline, mark.position + kLabelGap)
+                            .concatenating(AffineTransform::rotation(90)));
+    }
+    context.drawText(DrawText{mark.label, Point{0, 0}, font, RGBAColour{}});
+    context.restore();
   }
 }
 

@@ -9,4 +9,9 @@ std::string SecureTextField::maskedText() const {
   return masked;
 }
 
+bool SecureTextField::validateUserInterfaceItem(const UserInterfaceItem& item) {
+  if (item.action == "copy:" || item.action == "cut:") return false;
+  return EditedTextField::validateUserInterfaceItem(item);
+}
+
 }  // namespace platform::ui

@@ -65,6 +65,11 @@ void Window::sendEvent(const Event& event) {
   const UserAct act;
   if (isKeyEventType(event.type)) {
     if (Window* sheet = attachedSheet()) return sheet->sendEvent(event);
+    // The focus does not stay in a control that was hidden or disabled
+    // since it took it: the window takes the keys instead.
+    if (auto* control = dynamic_cast<Control*>(firstResponder_);
+        control != nullptr && (!control->isEnabled() || control->isHiddenOrHasHiddenAncestor()))
+      makeFirstResponder(nullptr);
     const ScopedCurrentEvent current(event);
     if (event.type == EventType::KeyDown && performKeyEquivalents(*this, event)) return;
     dispatchEvent(*firstResponder(), event);

@@ -13,6 +13,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/scroll_view.h"
+#include "ruler_label_check.h"
 
 namespace {
 
@@ -198,14 +199,11 @@ TEST(RulerView, DrawsTheRuleAlongTheClipViewAndAMarkPerTick) {
   EXPECT_EQ(line(2).second.x, 8);
   EXPECT_EQ(std::get<DrawText>(list[16].primitive).string, "0");
   EXPECT_EQ(std::get<DrawText>(list[17].primitive).string, "10");
-  // A label's text runs from one point inside the ruler's outer edge, so two
-  // digits of the 9-point font fit the 16-point ruler.
-  EXPECT_EQ(std::get<DrawText>(list[17].primitive).origin.x, 1);
 }
 
 // Digits of 0.6 em, as wide as a real sans-serif font's: "100" in the 9-point
-// mini font is 16.2 points, wider than the 14 points across a 16-point
-// vertical ruler between its one-point insets.
+// label font is 16.2 points, wider than the 14 points across a 16-point
+// vertical ruler between one-point insets.
 class WideDigitMeasurer : public FixedTextMeasurer {
  public:
   double lineWidth(std::string_view line, const Font& font) const override {
@@ -213,30 +211,89 @@ class WideDigitMeasurer : public FixedTextMeasurer {
   }
 };
 
-TEST(RulerView, VerticalLabelsTooWideForTheRulerShrinkToWholeSizesThatFit) {
+// A document view that may count downwards (a flipped view's rulers do).
+class DocumentView : public View {
+ public:
+  DocumentView(Rect frame, bool flipped) : View(frame), flipped_(flipped) {}
+  bool isFlipped() const override { return flipped_; }
+
+ private:
+  bool flipped_;
+};
+
+TEST(RulerView, LabelsOfEveryLengthKeepTheLabelSizeOffTheMarksInsideTheRuler) {
   Application::shared().setTextMeasurer(std::make_shared<WideDigitMeasurer>());
+  millimetres();
   struct Case {
-    double firstMillimetres;  // the value at the ruler's top
-    std::vector<std::pair<std::string, double>> firstLabels;  // text, font size
+    const char* name;
+    RulerOrientation orientation;
+    bool flipped;
+    double firstMillimetres;  // the value at the ruler's start
+    double zoom;
   };
-  // 0.6 x size x digits <= 14: two digits keep 9 (10.8); three need 7
-  // (8 gives 14.4, 7 gives 12.6); four need 5 (6 gives 14.4, 5 gives 12).
   const Case cases[] = {
-      {90, {{"90", 9}, {"100", 7}, {"110", 7}}},
-      {990, {{"990", 7}, {"1000", 5}, {"1010", 5}}},
+      {"vertical, two and three digits", RulerOrientation::Vertical, false, 90, 1},
+      {"vertical, four and five digits", RulerOrientation::Vertical, false, 9990, 1},
+      {"vertical, flipped, three digits", RulerOrientation::Vertical, true, 990, 1},
+      {"vertical at 10 %, five digits", RulerOrientation::Vertical, false, 17000, 0.1},
+      {"vertical at 400 %, three digits", RulerOrientation::Vertical, true, 995, 4},
+      {"horizontal, three and four digits", RulerOrientation::Horizontal, false, 990, 1},
+      {"horizontal at 10 %, five digits", RulerOrientation::Horizontal, false, 17000, 0.1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.firstMillimetres);
-    auto scrollView = millimetreRuledScrollView(-c.firstMillimetres * kPointsPerMm);
-    std::vector<DrawText> labels;
-    for (const auto& command : scrollView->verticalRulerView()->display())
-      if (const auto* text = std::get_if<DrawText>(&command.primitive)) labels.push_back(*text);
-    ASSERT_GE(labels.size(), c.firstLabels.size());
-    for (std::size_t i = 0; i < c.firstLabels.size(); ++i) {
-      EXPECT_EQ(labels[i].string, c.firstLabels[i].first);
-      EXPECT_EQ(labels[i].font.size, c.firstLabels[i].second) << labels[i].string;
-      EXPECT_EQ(labels[i].origin.x, 1);
-    }
+    SCOPED_TRACE(c.name);
+    const bool vertical = c.orientation == RulerOrientation::Vertical;
+    auto scrollView = make<ScrollView>(makeRect(0, 0, 400, 400));
+    auto document = std::make_shared<DocumentView>(makeRect(0, 0, 4000, 4000), c.flipped);
+    ASSERT_TRUE(document->scaleUnitSquareToSize(Size{c.zoom, c.zoom}));
+    scrollView->setDocumentView(document);
+    vertical ? scrollView->setHasVerticalRuler(true) : scrollView->setHasHorizontalRuler(true);
+    RulerView& ruler = vertical ? *scrollView->verticalRulerView() : *scrollView->horizontalRulerView();
+    ASSERT_TRUE(ruler.setMeasurementUnits("Ruler_mm"));
+    ASSERT_TRUE(ruler.setReservedThicknessForMarkers(0));
+    ASSERT_TRUE(ruler.setOriginOffset(-c.firstMillimetres * kPointsPerMm * c.zoom));
+    scrollView->setRulersVisible(true);
+    const auto texts = rulertest::expectRulerLabelsReadable(ruler, c.name);
+    ASSERT_GE(texts.size(), 2u);
+  }
+  Application::shared().setTextMeasurer(std::make_shared<FixedTextMeasurer>());
+}
+
+TEST(RulerView, AVerticalLabelReadsUpwardsPastItsMarkInTheOuterHalf) {
+  Application::shared().setTextMeasurer(std::make_shared<WideDigitMeasurer>());
+  // The ruler's top value is 90 mm: "100" is 10 mm (28.35 points) further.
+  // 16.2 points long, it runs from 2 points past its mark; its digits
+  // (0.72 x 9 = 6.48 high) stand on a baseline half a point short of the
+  // finer marks (16 - 8 - 0.5 = 7.5) and reach 1.02 from the outer edge.
+  for (bool flipped : {false, true}) {
+    SCOPED_TRACE(flipped ? "flipped" : "not flipped");
+    auto scrollView = make<ScrollView>(makeRect(0, 0, 100, 200));
+    scrollView->setDocumentView(std::make_shared<DocumentView>(makeRect(0, 0, 1000, 1000), flipped));
+    scrollView->setHasVerticalRuler(true);
+    RulerView& ruler = *scrollView->verticalRulerView();
+    millimetres();
+    ASSERT_TRUE(ruler.setMeasurementUnits("Ruler_mm"));
+    ASSERT_TRUE(ruler.setReservedThicknessForMarkers(0));
+    ASSERT_TRUE(ruler.setOriginOffset(-90 * kPointsPerMm));
+    scrollView->setRulersVisible(true);
+    const DrawList list = ruler.display();
+    const auto labels = rulertest::rulerLabelBoxes(list);
+    ASSERT_GE(labels.size(), 2u);
+    EXPECT_EQ(labels[1].text, "100");
+    EXPECT_EQ(labels[1].fontSize, 9);
+    // In the ruler's own coordinates, where values grow along +y.
+    const Rect expected = ruler.convertRectToView(makeRect(1.02, 10 * kPointsPerMm + 2, 6.48, 16.2),
+                                                  &rulertest::rulerRoot(ruler));
+    const Rect& box = labels[1].box;
+    EXPECT_NEAR(box.minX(), expected.minX(), 1e-9);
+    EXPECT_NEAR(box.minY(), expected.minY(), 1e-9);
+    EXPECT_NEAR(box.width(), expected.width(), 1e-9);
+    EXPECT_NEAR(box.height(), expected.height(), 1e-9);
+    // The text turned a quarter: its baseline runs up the screen (the draw
+    // list's +y) whichever way the ruler's values grow.
+    const auto& turned = list[list.size() - labels.size() + 1].ctm;
+    EXPECT_NEAR(turned.a, 0, 1e-12);
+    EXPECT_NEAR(turned.b, 1, 1e-12);
   }
   Application::shared().setTextMeasurer(std::make_shared<FixedTextMeasurer>());
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <mutex>
 
 #include "ZEPPVAlert.h"
@@ -23,6 +24,8 @@
 #include "platform/graphics/pdf_document.h"
 #include "platform/ui/application.h"
 #include "platform/ui/document.h"
+#include "platform/ui/menu_walk.h"
+#include "platform/ui/window.h"
 #include "platform/ui/presenter.h"
 #include "suitetest/pdf_builder.h"
 #include "suitetest/temp_root.h"
@@ -490,6 +493,42 @@ TEST_F(ProofsheetIntake, TheSavedUnitModeWinsOverTheLocale) {
                                          .dictionary(proofsheet::kPreviewConfigurationKey);
   ASSERT_NE(saved.find("UnitMode"), nullptr);
   EXPECT_EQ(saved.find("UnitMode")->intValue(), 0);
+}
+
+// Every menu and toolbar item of the preview, as a person finds them with
+// one job open (shown at 100 %, its scan done): each shown and enabled one
+// reaches a receiver; each disabled or hidden one is so for the reason
+// named here.
+TEST_F(ProofsheetIntake, EveryMenuAndToolbarItemReachesAReceiverOrIsDisabledForAReason) {
+  launch({11, 0, 0});
+  postNewJob(object("Walk", "DestinationPrinterID=q611", spoolJob("job-1")));
+  waitForDocuments(1);
+  loop_->runUntil([] { return ZEPPVDocument::runningScans() == 0; }, std::chrono::seconds(30));
+  auto document = documents().front();
+  platform::ui::Window* window = document->windowController()->window();
+  ASSERT_NE(window, nullptr);
+  window->makeKeyAndOrderFront();
+  std::vector<platform::ui::WalkedItem> items = platform::ui::walkMainMenu();
+  for (platform::ui::WalkedItem& item : platform::ui::walkToolbar(*window)) items.push_back(item);
+  // Without the bundle's texts the items are titled by their keys
+  // ("MB_<tag>").
+  const std::map<std::string, std::string> excused = {
+      {"MB_300 > MB_303", "Cut: no text field has the keyboard focus"},
+      {"MB_300 > MB_304", "Copy: no text field has the keyboard focus"},
+      {"MB_300 > MB_305", "Paste: no text field has the keyboard focus"},
+      {"MB_300 > MB_306", "Select All: no text field has the keyboard focus"},
+      {"MB_100 > MB_105", "Show All: no window was hidden"},
+  };
+  std::string faults;
+  for (const std::string& fault : platform::ui::menuWalkFaults(items, excused)) faults += fault + "\n";
+  EXPECT_TRUE(faults.empty()) << faults;
+  // Every item the spec's menus and toolbar have was met.
+  for (const char* path : {"MB_400 > MB_401", "MB_400 > MB_402", "MB_200 > MB_202",
+                           "toolbar PVToolbarZoomInItem", "toolbar PVToolbarHelpItem"}) {
+    bool met = false;
+    for (const auto& item : items) met = met || item.path == path;
+    EXPECT_TRUE(met) << path;
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/ui/screen.h"
 #include "printercore/manual_urls.h"
 #include "proofsheet/window/window_controller.h"
+#include "ruler_label_check.h"
 #include "suitetest/pdf_builder.h"
 #include "suitetest/temp_root.h"
 
@@ -554,6 +555,27 @@ TEST_F(PreviewWindow, RulersShowUnlessStoredOtherwise) {
   EXPECT_EQ(ZEPPVWindowController::defaults().object(kPreviewRulerVisibleKey).stringValue(), "YES");
   window.toggleRulerShown();
   EXPECT_EQ(ZEPPVWindowController::defaults().object(kPreviewRulerVisibleKey).stringValue(), "NO");
+}
+
+// Both rulers of a roll job at the zoom's ends and in the middle: every
+// label in the label font, whole across the ruler and clear of its marks.
+TEST_F(PreviewWindow, BothRulersLabelsReadWholeAtTenHundredAndFourHundredPercent) {
+  ui::Application::shared().setTextMeasurer(std::make_shared<rulertest::SansDigitsMeasurer>());
+  for (const char* units : {kRulerMillimetres, kRulerInches}) {
+    ZEPPVWindowController& window = open([](WindowJobSettings&) {});
+    addPages(window, 3);
+    window.scrollView->setRulerMeasurementUnits(units);
+    for (double ratio : {10.0, 100.0, 400.0}) {
+      window.baseView->setZoomRatio(ratio);
+      for (ui::RulerView* ruler : {window.scrollView->horizontalRulerView(), window.scrollView->verticalRulerView()}) {
+        ASSERT_NE(ruler, nullptr);
+        const std::string where = std::string(units) + " at " + std::to_string(static_cast<int>(ratio)) + " %, " +
+                                  (ruler == window.scrollView->verticalRulerView() ? "vertical" : "horizontal");
+        EXPECT_FALSE(rulertest::expectRulerLabelsReadable(*ruler, where).empty()) << where;
+      }
+    }
+  }
+  ui::Application::shared().setTextMeasurer(std::make_shared<ui::FixedTextMeasurer>());
 }
 
 TEST_F(PreviewWindow, TheToolbarHoldsTheZoomAndHelpItemsAndTogglesWithItsMenuItem) {

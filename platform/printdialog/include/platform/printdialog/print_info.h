@@ -6,8 +6,8 @@
 // The paper size is the paper's upright size; margins and the imageable
 // bounds are in points in the same upright frame, with y upwards from the
 // paper's lower-left corner. A new print info's printer is the scheduler's
-// default printer (none when there is none); its page format has no paper
-// until one is set.
+// default printer (none when there is none) until one is chosen with
+// setPrinter; its page format has no paper until one is set.
 #pragma once
 
 #include <memory>
@@ -33,9 +33,14 @@ class PrintInfo {
   PrintInfo(const PrintInfo& other);
   PrintInfo& operator=(const PrintInfo&) = delete;
 
-  // The printer: a queue of the scheduler.
+  // The printer: a queue of the scheduler. A printer set here counts as
+  // chosen; the default taken when the print info was made does not.
   PMStatus setPrinter(std::string_view printerID);
   std::optional<std::string> printerID() const;
+  bool hasChosenPrinter() const { return printerChosen_; }
+  // The scheduler's default printer now; none when there is none or the
+  // scheduler cannot be asked.
+  static std::optional<std::string> defaultPrinterID();
   // The printer's make and model as the scheduler reports it; empty without
   // a printer or when the scheduler does not know it.
   std::string printerMakeAndModel() const;
@@ -101,6 +106,7 @@ class PrintInfo {
   bool horizontallyCentered_ = true;
   bool verticallyCentered_ = true;
   double scalingFactor_ = 1;
+  bool printerChosen_ = false;
 };
 
 }  // namespace platform

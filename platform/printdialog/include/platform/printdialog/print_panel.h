@@ -120,9 +120,12 @@ class PrintPanel {
   void setJobTitle(std::string title) { jobTitle_ = std::move(title); }
 
   using DidEnd = std::function<void(PrintPanel& panel, long returnCode)>;
-  // Opens the dialog for the print info's printer on its objects and
-  // attaches the sheet; a failure (no printer, a queue whose dialog cannot
-  // open, the window holds a sheet) leaves everything as it was.
+  // Opens the dialog on the print info's objects and attaches the sheet.
+  // The printer is the one the application chose (PrintInfo::setPrinter),
+  // else the scheduler's default as it is now, else the first queue whose
+  // dialog opens; the print info takes it. A failure (no printer at all, no
+  // queue whose dialog opens, the window holds a sheet) leaves the sheet
+  // down; its message is a sentence a person can read.
   Status beginSheetWithPrintInfo(std::shared_ptr<PrintInfo> printInfo, ui::Window& window,
                                  DidEnd didEnd);
 
@@ -150,6 +153,8 @@ class PrintPanel {
   // The queue's dialog on the print info's objects; without its
   // extensions when they do not load (extensionFailure_ says why).
   Result<std::unique_ptr<PrintDialog>> openDialog(const std::string& queue);
+  // The dialog of the printer the panel starts on (beginSheetWithPrintInfo).
+  Result<std::unique_ptr<PrintDialog>> openStartingPrinter();
   void buildSheet();
   void fillPrinterDependentControls();
   void clearPaneBox();

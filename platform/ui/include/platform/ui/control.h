@@ -152,6 +152,8 @@ class Control : public View {
   void setTarget(Responder* target) { target_ = target; }
   const std::string& action() const { return action_; }
   void setAction(std::string selector, Action call = {});
+  // Whether the action calls a function of its own (set with setAction).
+  bool hasActionFunction() const { return static_cast<bool>(call_); }
   // Sends the action from sender (this control when null); false when there
   // is no action or nobody performed it.
   bool sendAction(Object* sender = nullptr);

@@ -76,6 +76,8 @@ class MenuItem : public Object {
   void setTarget(Responder* target) { target_ = target; }
   const std::string& action() const { return action_; }
   void setAction(std::string selector, Responder::Action call = {});
+  // Whether the action calls a function of its own (set with setAction).
+  bool hasActionFunction() const { return static_cast<bool>(call_); }
   // Sends the item's action with the item as sender (to no target: along
   // the responder chain, Application::sendAction); false without one.
   bool sendAction();

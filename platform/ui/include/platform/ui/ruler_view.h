@@ -7,6 +7,13 @@
 // tenths, twentieths …) while they stay at least kMinimumMarkSpacing
 // points apart.
 //
+// Labels are drawn in the ruler's label font (kRulerLabelFontSize) just
+// past their mark, in the half of the ruler away from the rule that the
+// finer marks leave free; across a vertical ruler they run upwards, turned
+// a quarter, so a label of any length reads whole. Labels stand apart by
+// at least kMinimumLabelSpacing and by their widest text, so no label
+// reaches the next labelled mark.
+//
 // The zero mark stands originOffset points from the ruler's start (its
 // left end, or the end where the document starts: the top for a flipped
 // document) and units grow in the client view's direction at the client's
@@ -49,13 +56,17 @@ struct RulerMark {
 // Labels stand at least this far apart, marks at least kMinimumMarkSpacing.
 inline constexpr double kMinimumLabelSpacing = 24;
 inline constexpr double kMinimumMarkSpacing = 4;
+// The labels' font size (the mini font).
+inline constexpr double kRulerLabelFontSize = 9;
 
 // The marks of unit at pointsPerRulerUnit = unit.pointsPerUnit × zoom
 // ruler points a unit, whose zero lies at originOffset, from `from` to `to`
-// (ruler points, both included). Empty for a zoom or offset that is not a
-// positive finite number (offset: finite) or an empty range.
+// (ruler points, both included), labels at least minimumLabelSpacing apart.
+// Empty for a zoom or offset that is not a positive finite number (offset:
+// finite) or an empty range.
 std::vector<RulerMark> rulerMarks(const RulerUnit& unit, double zoom, double originOffset,
-                                  double from, double to);
+                                  double from, double to,
+                                  double minimumLabelSpacing = kMinimumLabelSpacing);
 
 class RulerView : public CustomView {
  public:
@@ -102,6 +113,9 @@ class RulerView : public CustomView {
   void drawRect(GraphicsContext& context, Rect dirty) override;
 
  private:
+  // The least distance between labels over the ruler's length: enough for
+  // the widest label's text between its mark and the next labelled one.
+  double labelSpacing(const RulerUnit& unit, double zoom) const;
   RulerOrientation orientation_;
   std::string units_ = "Points";
   std::weak_ptr<View> client_;

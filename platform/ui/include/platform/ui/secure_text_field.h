@@ -15,6 +15,8 @@ class SecureTextField : public EditedTextField {
   std::string className() const override { return "SecureTextField"; }
   // What a dump or log may show of the text: one bullet per character.
   std::string maskedText() const;
+  // The secret never reaches the pasteboard: copy and cut are refused.
+  bool validateUserInterfaceItem(const UserInterfaceItem& item) override;
 };
 
 }  // namespace platform::ui

@@ -25,6 +25,11 @@
 
 namespace platform::ui {
 
+// The application's pasteboard of text, which the fields' cut, copy and
+// paste share.
+const std::string& pasteboardString();
+void setPasteboardString(std::string text);
+
 // The keyboard input sources a field takes its text from while edited.
 enum class InputSources {
   Any,
@@ -126,6 +131,17 @@ class TextField : public Control {
   virtual bool textShouldEndEditing();
   virtual void textDidEndEditing(int movement);
 
+  // --- the Edit menu's commands (text_field_commands.cpp) ---
+  // The field in the responder chain answers cut:, copy:, paste:, delete:
+  // and selectAll: on its selection (selectedRange), through the
+  // application's pasteboard (pasteboardString); each is enabled where it
+  // can do something: copy a selectable field's selection, cut and delete
+  // an editable field's, paste into an editable field when the pasteboard
+  // holds text, select all of a selectable field with text.
+  bool validateUserInterfaceItem(const UserInterfaceItem& item) override;
+  // The whole text becomes the selection.
+  void selectAllText();
+
  protected:
   // Calls keystroke with each UTF-8 character of text (a byte and the
   // continuation bytes after it).
@@ -137,6 +153,7 @@ class TextField : public Control {
   // before it original), offered to the formatter; false when refused
   // without a replacement.
   bool offerEdit(std::string proposed, TextRange proposedSelection, TextRange original);
+  void addEditCommands();
 
   bool beingEdited_ = false;
   TextRange selection_;
