@@ -1,5 +1,6 @@
 // The special-purpose queries on the 352 tables and their variants.
 #include <cmath>
+#include <cstring>
 
 #include "model_fixture.h"
 
