@@ -15,6 +15,7 @@
 #include "platform/core/main_loop.h"
 #include "platform/core/paths.h"
 #include "platform/ipc/application_events.h"
+#include "suitetest/notification_spy.h"
 #include "suitetest/process.h"
 #include "suitetest/temp_root.h"
 
@@ -132,6 +133,26 @@ TEST_F(LayoutItem, SendsEachJobToTheRunningApplicationAsAnOpenDocumentsEvent) {
   }
   EXPECT_NE(paths[0], paths[1]);
   EXPECT_FALSE(fs::exists(started())) << "nothing is started while the application runs";
+}
+
+// Another user listening under every name the suite posts to hears nothing
+// while the user hands a job to the running Pagearranger, which gets it.
+TEST_F(LayoutItem, AnotherUserListeningUnderEveryNameHearsNothingOfAHandOver) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to listen as another user";
+  platform::MainLoop loop;
+  std::vector<platform::AppEvent> heard;
+  auto claimed = platform::ApplicationEvents::claim(
+      layoutitem::kLayoutBundleID, [&](const platform::AppEvent& event) { heard.push_back(event); },
+      {.loop = &loop, .reportProblem = {}});
+  ASSERT_TRUE(claimed.ok() && *claimed != nullptr) << claimed.message();
+  auto spy = suitetest::NotificationSpy::start(
+      65534, {"tQXPreviewNewJobNotification", SUITE_VENDOR_PREFIX ".relayd.started"});
+  ASSERT_TRUE(spy.ok()) << spy.message();
+  const auto result = runItem(pdf_.string());
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  loop.runPending();
+  EXPECT_EQ(heard.size(), 1u);
+  EXPECT_EQ((*spy)->stop(), std::vector<std::string>{});
 }
 
 // No Pagearranger runs: the item starts one with the copy; a start that
