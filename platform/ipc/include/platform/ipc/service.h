@@ -13,6 +13,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -71,6 +72,9 @@ class Service {
   // Cleans up ended connections and accepts one waiting, if any; false when
   // the service is to stop.
   bool acceptOne();
+  // Hands memory that ended connections freed back to the system (on the
+  // accepting thread, at most once a second).
+  void giveBackFreedMemory();
   // With lock_ held: why a new connection from uid may not be served, or
   // nothing when it may.
   std::optional<std::string> refusalLocked(uid_t uid) const;
@@ -89,6 +93,8 @@ class Service {
   ServiceOptions options_;
   mutable std::mutex lock_;
   std::list<std::shared_ptr<Connection>> connections_;
+  bool trimPending_ = false;  // connections ended since the last trim
+  std::chrono::steady_clock::time_point lastTrim_{};
   std::thread acceptor_;
 };
 
