@@ -12,6 +12,13 @@
 
 namespace platform {
 
+void boundAllocatorOfUntrustedService() {
+  ::mallopt(M_ARENA_MAX, 2);
+  // A fixed threshold: glibc would otherwise raise it to the size of the
+  // largest mapped block freed, and the next large messages would stay.
+  ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
 Result<std::unique_ptr<Service>> Service::listen(const std::filesystem::path& socketPath,
                                                  CallHandler handler, ServiceOptions options) {
   auto listener = listenOnUnixSocket(socketPath, options.socketMode);

@@ -26,6 +26,7 @@
 #include "daemon/listener.h"
 #include "daemon/settings.h"
 #include "platform/core/file_io.h"
+#include "platform/ipc/service.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::boundAllocatorOfUntrustedService();
   Options options;
   if (!parseOptions(argc, argv, options)) return 2;
   relayd::NFLogOpen(options.toStandardError);

@@ -43,6 +43,16 @@ struct ServiceOptions {
   ConnectionOptions connection;
 };
 
+// For a program that serves peers it does not trust (relayd, the
+// privileged helper): bounds what the allocator keeps after a burst. Each
+// connection's thread would otherwise get an allocator arena of its own (up
+// to eight per processor) and large messages would come from those arenas,
+// which keep what they freed: after rounds of peers that send large calls
+// and hold their replies, tens of megabytes stayed. Two arenas, and blocks
+// of 128 KiB or more always mapped apart (and unmapped when freed). Call it
+// first in main, before any thread starts.
+void boundAllocatorOfUntrustedService();
+
 class Service {
  public:
   // Binds the socket (listenOnUnixSocket) and starts accepting.
