@@ -405,14 +405,7 @@ TEST_F(CaretakerLaunches, AnotherUsersRuntimeFolderIsLeftAloneAndReplaced) {
   const fs::path folder = root_.path() / "home/run";
   fs::create_directories(folder.parent_path());
   ::chmod(folder.parent_path().c_str(), 01777);
-  const pid_t squatter = ::fork();
-  if (squatter == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-    ::_exit(::mkdir(folder.c_str(), 0700) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(squatter, &status, 0), squatter);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the tests run as root";
+  ASSERT_TRUE(suitetest::makeFolderAsUser(65534, folder)) << "the tests run as root";
 
   auto owner = start({"--queue", kQueue611}, "owner");
   ASSERT_TRUE(owner->waitForLine("show main window queuemode611")) << owner->err();
