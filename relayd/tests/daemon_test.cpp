@@ -18,13 +18,13 @@
 #include <mutex>
 #include <thread>
 
-#include "suitetest/relayd_daemon_fixture.h"
 #include "platform/core/preferences.h"
 #include "platform/ipc/message_stream.h"
 #include "platform/ipc/unix_socket.h"
 #include "relayd/agent_client.h"
 #include "relayd/agent_protocol.h"
 #include "suitetest/relay_client.h"
+#include "suitetest/relayd_daemon_fixture.h"
 
 namespace relayd::testing {
 namespace {
@@ -659,9 +659,10 @@ TEST(DaemonStart, SettingsFileThatCannotBeUsedIsNotStartedOn) {
          ::chmod(file.c_str(), 0644);
          struct stat folder {};
          ASSERT_EQ(::stat(file.parent_path().c_str(), &folder), 0);
-         wrongMode = (folder.st_mode & S_ISGID)
-                         ? "the file's mode is 0644, not 0664, the mode of files in this shared folder"
-                         : "the file's mode is 0644, not 0600, the mode of files in this private folder";
+         wrongMode =
+             (folder.st_mode & S_ISGID)
+                 ? "the file's mode is 0644, not 0664, the mode of files in this shared folder"
+                 : "the file's mode is 0644, not 0600, the mode of files in this private folder";
        },
        nullptr},
       {"another user's",

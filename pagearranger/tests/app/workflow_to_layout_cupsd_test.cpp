@@ -70,8 +70,8 @@ class WorkflowToLayout : public suitetest::PrivateCupsdTest {
   // their copies out of the user's temporary folder.
   void expectTwoJobsReachOneRunningLayout() {
     // The test has no display: the layout runs without its window.
-    const fs::path install =
-        installWithWrappedLayout(root_.path() / "install", "--headless", root_.path() / "layout.out");
+    const fs::path install = installWithWrappedLayout(root_.path() / "install", "--headless",
+                                                      root_.path() / "layout.out");
     const auto first = printToLayout(install);
     ASSERT_EQ(first.exitStatus, 0) << first.out << first.err;
     EXPECT_NE(first.out.find("destination: 5 "), std::string::npos) << first.out;

@@ -129,7 +129,8 @@ std::string unexpectedFileProblem(const OpenFolder& folder, const struct stat& f
   const bool shared = fstat(folder.fd(), &folderInfo) == 0 && (folderInfo.st_mode & S_ISGID);
   if ((file.st_mode & 07777) != fileMode) {
     char text[128];
-    std::snprintf(text, sizeof text, "the file's mode is %04o, not %04o, the mode of files in this %s",
+    std::snprintf(text, sizeof text,
+                  "the file's mode is %04o, not %04o, the mode of files in this %s",
                   static_cast<unsigned>(file.st_mode & 07777), static_cast<unsigned>(fileMode),
                   shared ? "shared folder" : "private folder");
     return text;

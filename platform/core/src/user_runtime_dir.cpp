@@ -118,25 +118,27 @@ void sayOnce(const std::string& line) {
 Result<fs::path> replacementFolder(const fs::path& wellKnown, const std::string& refusal) {
   const std::string noteName = noteNameFor(wellKnown);
   auto notes = noteFolder(true);
-  if (!notes) return Result<fs::path>::failure(refusal + ", and no replacement can be noted: " +
-                                               notes.message());
+  if (!notes)
+    return Result<fs::path>::failure(refusal +
+                                     ", and no replacement can be noted: " + notes.message());
   auto lock = FileLock::acquireWithin(*notes, noteName + ".lock", 0600, std::chrono::seconds(10));
-  if (!lock) return Result<fs::path>::failure(refusal + ", and no replacement can be noted: " +
-                                              lock.message());
+  if (!lock)
+    return Result<fs::path>::failure(refusal +
+                                     ", and no replacement can be noted: " + lock.message());
   if (auto noted = notedReplacement(*notes, wellKnown)) {
     sayOnce(refusal + "; using " + noted->string() + " instead");
     return *noted;
   }
   std::string pattern = wellKnown.string() + "-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr)  // mode 0700, a name nobody could foresee
-    return Result<fs::path>::failure(refusal + ", and no replacement can be made beside it: " +
-                                     std::strerror(errno));
+    return Result<fs::path>::failure(
+        refusal + ", and no replacement can be made beside it: " + std::strerror(errno));
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(pattern.data());
   if (Status noted = writeFileAtomicallyAt(*notes, noteName, {bytes, pattern.size()}, 0600);
       !noted) {
     ::rmdir(pattern.c_str());
-    return Result<fs::path>::failure(refusal + ", and no replacement can be noted: " +
-                                     noted.message());
+    return Result<fs::path>::failure(refusal +
+                                     ", and no replacement can be noted: " + noted.message());
   }
   sayOnce(refusal + "; using " + pattern + " instead");
   return fs::path(pattern);
@@ -160,7 +162,9 @@ Result<fs::path> privateFolder(const fs::path& wellKnown, const std::string& wha
 
 }  // namespace
 
-Result<fs::path> userRuntimeDir() { return privateFolder(runtimeFolderPath(), "The runtime folder"); }
+Result<fs::path> userRuntimeDir() {
+  return privateFolder(runtimeFolderPath(), "The runtime folder");
+}
 
 Result<fs::path> userTemporaryDir() {
   return privateFolder(tempDir() / ("kelvo-" + std::to_string(::geteuid())),

@@ -63,8 +63,8 @@ std::string inChildProcess(const std::function<std::string()>& act) {
   if (child == 0) {
     ::close(ends[0]);
     const std::string answer = act();
-    const bool written = ::write(ends[1], answer.data(), answer.size()) ==
-                         static_cast<ssize_t>(answer.size());
+    const bool written =
+        ::write(ends[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
     ::_exit(written ? 0 : 1);
   }
   ::close(ends[1]);
@@ -254,8 +254,7 @@ TEST(UserRuntimeDir, AnUnsafeFolderIsLeftAsItWasAndReplacedByANotedPrivateFolder
       // Another process of the user finds the same folder; so does this one
       // once the well-known path is free again (processes started before
       // and after must still agree).
-      EXPECT_EQ(inChildProcess([&] { return folderOrProblem(kind.make()); }),
-                replaced->string());
+      EXPECT_EQ(inChildProcess([&] { return folderOrProblem(kind.make()); }), replaced->string());
       fs::remove_all(folder);
       EXPECT_EQ(folderOrProblem(kind.make()), replaced->string());
       EXPECT_FALSE(fs::exists(fs::symlink_status(folder)));
@@ -285,8 +284,8 @@ TEST(UserRuntimeDir, WithoutAPrivatePlaceForTheNoteTheRefusalSaysBoth) {
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.message(), "The runtime folder " + folder.string() +
                                    " is open to other users, and no replacement can be noted: "
-                                   "the state folder " + state.string() +
-                                   " is missing or not this user's own");
+                                   "the state folder " +
+                                   state.string() + " is missing or not this user's own");
   // No replacement was left behind.
   for (const auto& entry : fs::directory_iterator(folder.parent_path()))
     EXPECT_FALSE(entry.path().filename().string().starts_with("run-")) << entry.path();

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/core/paths.h"
-#include "platform/ipc/unix_socket.h"
 #include "platform/core/plist.h"
+#include "platform/ipc/unix_socket.h"
 
 namespace platform {
 namespace {

@@ -403,7 +403,8 @@ TEST_F(ApplicationEventsTest, AnUnsafeRuntimeFolderIsLeftAloneAndReplaced) {
   ::chmod(runFolder().c_str(), 0777);
   auto claimed = claim();
   ASSERT_NE(claimed, nullptr);
-  ASSERT_TRUE(ApplicationEvents::send(kBundleID, getURL("file:///x"), std::chrono::seconds(5)).ok());
+  ASSERT_TRUE(
+      ApplicationEvents::send(kBundleID, getURL("file:///x"), std::chrono::seconds(5)).ok());
   deliverUntil(1);
   EXPECT_TRUE(fs::is_empty(runFolder()));
   EXPECT_EQ(fs::status(runFolder()).permissions(), fs::perms::all);

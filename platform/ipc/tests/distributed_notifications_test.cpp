@@ -1,21 +1,21 @@
 #include "platform/ipc/distributed_notifications.h"
 
-#include "suitetest/notification_spy.h"
-
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <mutex>
 #include <vector>
+
+#include "suitetest/notification_spy.h"
 
 namespace platform {
 namespace {
@@ -82,8 +82,8 @@ TEST_F(NotificationTest, ReachesEveryObserverOfTheNameOnly) {
                                                    : NotificationAudience::ThisUser);
     ASSERT_TRUE(a && b && c && d) << a.message();
 
-    auto reached = postDistributedNotification("org.kelvo.test.started", Dictionary{{"port", 5}},
-                                               audience);
+    auto reached =
+        postDistributedNotification("org.kelvo.test.started", Dictionary{{"port", 5}}, audience);
     ASSERT_TRUE(reached) << reached.message();
     EXPECT_EQ(*reached, 2u);
     ASSERT_TRUE(first.waitFor(1));
@@ -143,8 +143,7 @@ TEST_F(NotificationTest, SendersOutsideTheFilterAreDropped) {
 TEST_F(NotificationTest, AnotherUserHearsOnlyWhatIsPostedToAllUsers) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to listen as another user";
   Inbox own;
-  auto observer =
-      DistributedNotificationObserver::observe("org.kelvo.test.job", own.callback());
+  auto observer = DistributedNotificationObserver::observe("org.kelvo.test.job", own.callback());
   ASSERT_TRUE(observer) << observer.message();
   auto spy = suitetest::NotificationSpy::start(65534, {"org.kelvo.test.job"});
   ASSERT_TRUE(spy) << spy.message();
@@ -196,8 +195,8 @@ TEST_F(NotificationTest, AddressesAnotherUserTookFirstDoNotKeepAnObserverFromSta
   std::vector<UniqueFd> taken;
   ASSERT_EQ(::seteuid(65534), 0);
   for (int sequence = 0; sequence < 256; ++sequence) {
-    const std::string name = prefix + std::to_string(observerProcess) + "." +
-                             std::to_string(sequence);
+    const std::string name =
+        prefix + std::to_string(observerProcess) + "." + std::to_string(sequence);
     sockaddr_un bound{};
     bound.sun_family = AF_UNIX;
     std::memcpy(bound.sun_path + 1, name.data(), name.size());

@@ -443,8 +443,8 @@ TEST(ServiceMemory, AfterRoundsOfPeersHoldingTheirRepliesLittleIsKept) {
       ASSERT_TRUE(root.value()->call("small", {}, 10s));
       kept = service.residentBytes() - before;
     }
-    std::printf("%s: %.1f MB before, %.1f MB kept after %d rounds\n", suite.name,
-                before / 1e6, kept / 1e6, kRounds);
+    std::printf("%s: %.1f MB before, %.1f MB kept after %d rounds\n", suite.name, before / 1e6,
+                kept / 1e6, kRounds);
     EXPECT_LE(kept, kMostKept) << "from " << before << " bytes";
     root.value()->close();
     EXPECT_EQ(service.stop(), 0);

@@ -125,8 +125,8 @@ platform::Status NFListener::init() {
 
   // Every user's agent reconnects on it; it carries nothing.
   NFLog("Telling any existing Notify processes that relayd has started up.");
-  if (auto posted = platform::postDistributedNotification(
-          startedNotificationName(), {}, platform::NotificationAudience::AllUsers);
+  if (auto posted = platform::postDistributedNotification(startedNotificationName(), {},
+                                                          platform::NotificationAudience::AllUsers);
       !posted) {
     NFLog("Cannot post %s: %s", startedNotificationName().c_str(), posted.message().c_str());
   }

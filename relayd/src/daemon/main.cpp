@@ -91,10 +91,11 @@ int main(int argc, char** argv) {
 
   auto settings = relayd::LoadDaemonSettings();
   if (!settings) {
-    relayd::NFLog("Cannot use the settings file: %s. Not starting, rather than listen on the "
-                  "defaults (port 28201 on every interface): mend the file as said (a regular "
-                  "file of root's with the mode named) or remove it to use the defaults",
-                  settings.message().c_str());
+    relayd::NFLog(
+        "Cannot use the settings file: %s. Not starting, rather than listen on the "
+        "defaults (port 28201 on every interface): mend the file as said (a regular "
+        "file of root's with the mode named) or remove it to use the defaults",
+        settings.message().c_str());
     return kExitUnusableSettings;
   }
   relayd::NFListener listener(*settings, *secrets);

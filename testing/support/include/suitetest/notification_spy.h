@@ -104,7 +104,8 @@ class NotificationSpy {
                 return;
               }
               std::string text = heard + ":";
-              for (const auto& entry : info) text += " " + entry.key + "=" + entry.value.stringValue();
+              for (const auto& entry : info)
+                text += " " + entry.key + "=" + entry.value.stringValue();
               for (char& c : text)
                 if (c == '\n') c = '|';
               tell(text);
