@@ -18,12 +18,13 @@
 #include <mutex>
 #include <thread>
 
-#include "suitetest/relayd_daemon_fixture.h"
+#include "platform/core/preferences.h"
 #include "platform/ipc/message_stream.h"
 #include "platform/ipc/unix_socket.h"
 #include "relayd/agent_client.h"
 #include "relayd/agent_protocol.h"
 #include "suitetest/relay_client.h"
+#include "suitetest/relayd_daemon_fixture.h"
 
 namespace relayd::testing {
 namespace {
@@ -638,6 +639,58 @@ TEST(DaemonStart, SecretsFileAndItsFolder) {
     } else {
       EXPECT_THAT(daemon.log(), ::testing::Not(::testing::HasSubstr("default secrets")));
     }
+  }
+}
+
+// A settings file that cannot be used keeps the daemon from starting, so it
+// never listens wider than the file asked (the defaults take every
+// interface); the file is left as it is, to be mended, and the log says how.
+TEST(DaemonStart, SettingsFileThatCannotBeUsedIsNotStartedOn) {
+  // The mode the settings folder wants: 0664 in a shared (setgid) folder,
+  // as the tests' is, 0600 in a private one.
+  std::string wrongMode;
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> alter;
+    const char* reason;
+  } cases[] = {
+      {"readable by everyone",
+       [&](const std::filesystem::path& file) {
+         ::chmod(file.c_str(), 0644);
+         struct stat folder {};
+         ASSERT_EQ(::stat(file.parent_path().c_str(), &folder), 0);
+         wrongMode =
+             (folder.st_mode & S_ISGID)
+                 ? "the file's mode is 0644, not 0664, the mode of files in this shared folder"
+                 : "the file's mode is 0644, not 0600, the mode of files in this private folder";
+       },
+       nullptr},
+      {"another user's",
+       [](const std::filesystem::path& file) { ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0); },
+       "the file belongs to another user"},
+      {"not a property list",
+       [](const std::filesystem::path& file) {
+         std::ofstream(file, std::ios::trunc) << "Notify Client Port = 28201\n";
+         ::chmod(file.c_str(), 0600);
+       },
+       "org.kelvo.notify.plist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DaemonFixture daemon;  // loopback only, port of the system's choice
+    daemon.alterSettingsFile(c.alter);
+    EXPECT_EQ(daemon.runExpectingExit(), 78);
+    EXPECT_THAT(daemon.log(), ::testing::HasSubstr(c.reason ? c.reason : wrongMode.c_str()));
+    EXPECT_THAT(daemon.log(),
+                ::testing::HasSubstr("Not starting, rather than listen on the defaults"));
+    EXPECT_THAT(daemon.log(), ::testing::Not(::testing::HasSubstr("Listening on port")));
+    // Left where it is, and nothing set aside that a later start would miss.
+    const std::filesystem::path file = platform::Preferences::domainFile(
+        "org.kelvo.notify", platform::PreferenceUser::Any, platform::PreferenceHost::Any);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+      EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
+          << entry.path();
   }
 }
 

@@ -85,9 +85,9 @@ TEST_F(DaemonLoad, BurstOfSimultaneousConversationsIsAllServed) {
 }
 
 TEST_F(DaemonLoad, MemoryDoesNotGrowWithTheNumberOfConversations) {
-  // One allocator arena: memory freed by one connection thread is reused by
-  // the next, so what remains is what was never freed.
-  daemon_.setEnvironment("MALLOC_ARENA_MAX", "1");
+  // relayd keeps two allocator arenas (boundAllocatorOfUntrustedService):
+  // memory freed by one connection thread is reused by the next, so what
+  // remains is what was never freed.
   startWithAgent();
   constexpr int kClients = 8;
   constexpr int kConversationsEach = 100;

@@ -397,14 +397,29 @@ TEST_F(CaretakerLaunches, ProgramsRunningAloneNeitherClaimNorHandOver) {
   EXPECT_EQ(owner->out().size(), 2u) << "the running one heard nothing";
 }
 
-TEST_F(CaretakerLaunches, AnUnsafeRuntimeFolderIsNamedAndRefused) {
+// Another user who made the runtime folder's path first (here in the
+// shared folder that holds it) does not keep the utility from starting: the
+// folder is left alone, the first process says which replacement it uses,
+// and a later launch finds the same one and is handed to it.
+TEST_F(CaretakerLaunches, AnotherUsersRuntimeFolderIsLeftAloneAndReplaced) {
   const fs::path folder = root_.path() / "home/run";
-  fs::create_directories(folder);
-  ::chmod(folder.c_str(), 0777);
-  const auto result = run({"--queue", kQueue611});
-  EXPECT_EQ(result.exitStatus, 1) << result.err;
-  EXPECT_NE(result.err.find(folder.string()), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("open to other users"), std::string::npos) << result.err;
+  fs::create_directories(folder.parent_path());
+  ::chmod(folder.parent_path().c_str(), 01777);
+  ASSERT_TRUE(suitetest::makeFolderAsUser(65534, folder)) << "the tests run as root";
+
+  auto owner = start({"--queue", kQueue611}, "owner");
+  ASSERT_TRUE(owner->waitForLine("show main window queuemode611")) << owner->err();
+  EXPECT_NE(owner->err().find("The runtime folder " + folder.string() +
+                              " belongs to another user; using " + folder.string() + "-"),
+            std::string::npos)
+      << owner->err();
+  const auto forwarded = run({"--paper-allocation", kRaw352});
+  EXPECT_EQ(forwarded.exitStatus, 0) << forwarded.err;
+  ASSERT_TRUE(owner->waitForLine("show main window raw352")) << owner->err();
+  struct stat info {};
+  ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 // The idle act through the program: after the cleaning sheet's OK the

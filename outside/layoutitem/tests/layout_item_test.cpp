@@ -15,6 +15,7 @@
 #include "platform/core/main_loop.h"
 #include "platform/core/paths.h"
 #include "platform/ipc/application_events.h"
+#include "suitetest/notification_spy.h"
 #include "suitetest/process.h"
 #include "suitetest/temp_root.h"
 
@@ -104,7 +105,8 @@ TEST_F(LayoutItem, TakesExactlyFourArguments) {
 }
 
 // A running Pagearranger (here the test, holding its claim) gets one
-// open-documents event per job, naming the job's copy.
+// open-documents event per job, naming the job's copy; another user
+// listening under every name the suite posts to hears nothing of it.
 TEST_F(LayoutItem, SendsEachJobToTheRunningApplicationAsAnOpenDocumentsEvent) {
   platform::MainLoop loop;
   std::vector<platform::AppEvent> heard;
@@ -113,6 +115,13 @@ TEST_F(LayoutItem, SendsEachJobToTheRunningApplicationAsAnOpenDocumentsEvent) {
       {.loop = &loop, .reportProblem = {}});
   ASSERT_TRUE(claimed.ok() && *claimed != nullptr) << claimed.message();
   installStandIn(0);
+  std::unique_ptr<suitetest::NotificationSpy> spy;  // needs root to listen as another user
+  if (::geteuid() == 0) {
+    auto started = suitetest::NotificationSpy::start(
+        65534, {"tQXPreviewNewJobNotification", SUITE_VENDOR_PREFIX ".relayd.started"});
+    ASSERT_TRUE(started.ok()) << started.message();
+    spy = std::move(*started);
+  }
 
   for (int job = 0; job < 2; ++job) {
     const auto result = runItem(pdf_.string());
@@ -132,6 +141,9 @@ TEST_F(LayoutItem, SendsEachJobToTheRunningApplicationAsAnOpenDocumentsEvent) {
   }
   EXPECT_NE(paths[0], paths[1]);
   EXPECT_FALSE(fs::exists(started())) << "nothing is started while the application runs";
+  if (spy) {
+    EXPECT_EQ(spy->stop(), std::vector<std::string>{});
+  }
 }
 
 // No Pagearranger runs: the item starts one with the copy; a start that

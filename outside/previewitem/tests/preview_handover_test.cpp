@@ -10,6 +10,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
+#include "suitetest/notification_spy.h"
 #include "suitetest/stand_in_preview.h"
 #include "suitetest/temp_root.h"
 
@@ -67,6 +68,25 @@ TEST_F(PreviewItemHandOverAt11, PostsOnceToTheRunningPreview) {
   previewitem::HandOver huge = job_;
   huge.options.assign(61 * 1024, 'x');
   EXPECT_FALSE(previewitem::handOver(huge).ok());
+}
+
+// The job's title, options (account IDs and job passwords among them) and
+// spool path are the user's: another user listening under every name the
+// suite posts to, by every means it has, hears nothing of the hand-over,
+// while the user's preview gets it.
+TEST_F(PreviewItemHandOverAt11, AnotherUserListeningUnderEveryNameHearsNothingOfIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to listen as another user";
+  auto preview = suitetest::StandInPreview::start();
+  ASSERT_TRUE(preview.ok()) << preview.message();
+  auto spy = suitetest::NotificationSpy::start(
+      65534, {previewitem::kNewJobNotification, SUITE_VENDOR_PREFIX ".relayd.started"});
+  ASSERT_TRUE(spy.ok()) << spy.message();
+  previewitem::HandOver secret = job_;
+  secret.options = "AccountID=4711 JobPassword=1234 DestinationPrinterID=q";
+  ASSERT_TRUE(previewitem::handOver(secret).ok());
+  EXPECT_EQ((*preview)->waitForJobs(1, std::chrono::seconds(30)),
+            std::vector<std::string>{previewitem::notificationObject(secret)});
+  EXPECT_EQ((*spy)->stop(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ bool handedASocket() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::boundAllocatorOfUntrustedService();
   privhelper::HelperSettings settings = privhelper::defaultSettings();
   std::filesystem::path socket = platform::resolvePath("/var/tmp/" + kIdentifier + ".socket");
   for (int i = 1; i < argc; ++i) {

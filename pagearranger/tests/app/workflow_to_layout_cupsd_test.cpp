@@ -27,6 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+fs::path installWithWrappedLayout(const fs::path& folder, const std::string& arguments,
+                                  const fs::path& output);
+
 class WorkflowToLayout : public suitetest::PrivateCupsdTest {
  protected:
   void SetUp() override {
@@ -63,32 +66,54 @@ class WorkflowToLayout : public suitetest::PrivateCupsdTest {
   }
   bool folderEmpty() const { return fs::is_empty(folder_); }
 
+  // Two jobs printed to the layout reach one running instance, which takes
+  // their copies out of the user's temporary folder.
+  void expectTwoJobsReachOneRunningLayout() {
+    // The test has no display: the layout runs without its window.
+    const fs::path install = installWithWrappedLayout(root_.path() / "install", "--headless",
+                                                      root_.path() / "layout.out");
+    const auto first = printToLayout(install);
+    ASSERT_EQ(first.exitStatus, 0) << first.out << first.err;
+    EXPECT_NE(first.out.find("destination: 5 "), std::string::npos) << first.out;
+    // The item returns once the started instance serves its events.
+    ASSERT_TRUE(platform::ApplicationEvents::isRunning(pagearranger::kPagearrangerBundleID));
+    const auto second = printToLayout(install);
+    ASSERT_EQ(second.exitStatus, 0) << second.out << second.err;
+
+    // Each job's copy is read and deleted by the layout document.
+    suitetest::FolderWatch watch(folder_);
+    EXPECT_TRUE(
+        suitetest::waitUntil([&] { return folderEmpty(); }, watch, suitetest::deadlineIn(30s)));
+    EXPECT_TRUE(platform::ApplicationEvents::isRunning(pagearranger::kPagearrangerBundleID));
+    EXPECT_TRUE(fs::exists(pdf_)) << "the dialog's own document stays";
+  }
+
   suitetest::TempRoot root_{"kelvo-workflow-layout"};
   fs::path pdf_;
   fs::path folder_;
   fs::path runtime_;
 };
 
-fs::path installWithWrappedLayout(const fs::path& folder, const std::string& arguments,
-                                  const fs::path& output);
-
 TEST_F(WorkflowToLayout, TwoJobsReachOneRunningLayoutWhichTakesTheirCopies) {
-  // The test has no display: the layout runs without its window.
-  const fs::path install =
-      installWithWrappedLayout(root_.path() / "install", "--headless", root_.path() / "layout.out");
-  const auto first = printToLayout(install);
-  ASSERT_EQ(first.exitStatus, 0) << first.out << first.err;
-  EXPECT_NE(first.out.find("destination: 5 "), std::string::npos) << first.out;
-  // The item returns once the started instance serves its events.
-  ASSERT_TRUE(platform::ApplicationEvents::isRunning(pagearranger::kPagearrangerBundleID));
-  const auto second = printToLayout(install);
-  ASSERT_EQ(second.exitStatus, 0) << second.out << second.err;
+  expectTwoJobsReachOneRunningLayout();
+}
 
-  // Each job's copy is read and deleted by the layout document.
-  suitetest::FolderWatch watch(folder_);
-  EXPECT_TRUE(suitetest::waitUntil([&] { return folderEmpty(); }, watch, suitetest::deadlineIn(30s)));
-  EXPECT_TRUE(platform::ApplicationEvents::isRunning(pagearranger::kPagearrangerBundleID));
-  EXPECT_TRUE(fs::exists(pdf_)) << "the dialog's own document stays";
+// Another user made the user's temporary and runtime folders' paths first
+// (in the folders that hold them, shared like the system's temporary
+// folder): the item, Pagearranger and this test, each a process of its own,
+// all find the same replacements, and the jobs go through.
+TEST_F(WorkflowToLayout, TwoJobsReachTheLayoutThroughFoldersReplacingAnotherUsersOnes) {
+  for (const fs::path& taken : {folder_, runtime_}) {
+    fs::remove(taken);  // still empty
+    ::chmod(taken.parent_path().c_str(), 01777);
+    ASSERT_TRUE(suitetest::makeFolderAsUser(65534, taken)) << "the tests run as root";
+  }
+  const fs::path takenTemporary = folder_;
+  folder_ = platform::userTemporaryDir().value();
+  runtime_ = platform::userRuntimeDir().value();
+  ASSERT_NE(folder_, takenTemporary);
+  expectTwoJobsReachOneRunningLayout();
+  EXPECT_TRUE(fs::is_empty(takenTemporary));
 }
 
 // The build's install folder, but the program the item starts is a wrapper:

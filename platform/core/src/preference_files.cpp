@@ -125,15 +125,17 @@ struct FileContents {
 std::string unexpectedFileProblem(const OpenFolder& folder, const struct stat& file,
                                   mode_t fileMode) {
   if (file.st_nlink != 1) return "the file has more than one name";
+  struct stat folderInfo {};
+  const bool shared = fstat(folder.fd(), &folderInfo) == 0 && (folderInfo.st_mode & S_ISGID);
   if ((file.st_mode & 07777) != fileMode) {
-    char text[64];
-    std::snprintf(text, sizeof text, "the file's mode is %04o, not %04o",
-                  static_cast<unsigned>(file.st_mode & 07777), static_cast<unsigned>(fileMode));
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "the file's mode is %04o, not %04o, the mode of files in this %s",
+                  static_cast<unsigned>(file.st_mode & 07777), static_cast<unsigned>(fileMode),
+                  shared ? "shared folder" : "private folder");
     return text;
   }
   if (file.st_uid == geteuid()) return {};
-  struct stat folderInfo {};
-  const bool shared = fstat(folder.fd(), &folderInfo) == 0 && (folderInfo.st_mode & S_ISGID);
   if (shared && file.st_gid == folderInfo.st_gid) return {};
   return "the file belongs to another user";
 }
@@ -271,6 +273,24 @@ Result<Dictionary> readFileUncached(const fs::path& file, bool& readAsItStood) {
 }
 
 }  // namespace
+
+Result<Dictionary> Preferences::readFileAsItStands(const fs::path& file) {
+  if (file.empty() || !file.has_filename())
+    return Result<Dictionary>::failure("preferences: no file named");
+  Result<OpenFolder> folder = OpenFolder::open(file.parent_path());
+  if (!folder) {
+    std::error_code error;
+    const fs::path parent = file.parent_path();
+    if (!fs::exists(parent, error) && !fs::is_symlink(parent, error)) return Dictionary{};
+    return folder.status();
+  }
+  const std::string name = file.filename().string();
+  Result<FileContents> contents = load(*folder, name, writersFileMode(*folder));
+  if (!contents) return contents.status();
+  // The problem names the file.
+  if (contents->state == FileState::Corrupt) return Result<Dictionary>::failure(contents->problem);
+  return std::move(contents->values);
+}
 
 Status Preferences::updateFile(const fs::path& file, const PreferenceFileOptions& options,
                                const std::function<bool(Dictionary&)>& change) {

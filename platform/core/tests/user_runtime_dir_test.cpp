@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -33,6 +34,47 @@ class ScratchFolder {
  private:
   fs::path path_;
 };
+
+constexpr uid_t kNobody = 65534;
+
+// Runs act in a child process as uid (the tests run as root); its exit
+// status is 0 when act answered true.
+int asUser(uid_t uid, const std::function<bool()>& act) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(2);
+    ::_exit(act() ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The folder made answers, or the refusal's message.
+std::string folderOrProblem(const platform::Result<fs::path>& made) {
+  return made.ok() ? made->string() : made.message();
+}
+
+// What act answers in another process of this user.
+std::string inChildProcess(const std::function<std::string()>& act) {
+  int ends[2];
+  if (::pipe(ends) != 0) return "(no pipe)";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    const std::string answer = act();
+    const bool written =
+        ::write(ends[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(ends[1]);
+  std::string answer;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, got);
+  ::close(ends[0]);
+  ::waitpid(child, nullptr, 0);
+  return answer;
+}
 
 mode_t runtimeFolderMode(const fs::path& path) {
   struct stat info {};
@@ -137,65 +179,116 @@ TEST(UserTemporaryDir, IsMadeOwnerOnlyInTheTemporaryFolder) {
   }
 }
 
-TEST(UserRuntimeDir, AnUnsafeFolderIsRefusedByName) {
+// Whoever took the well-known path, the user's programs never use what is
+// there nor change it: they move to a new private folder beside it, say so
+// on stderr, and every later call (in this process or another) finds the
+// same one through the note in the user's state folder.
+TEST(UserRuntimeDir, AnUnsafeFolderIsLeftAsItWasAndReplacedByANotedPrivateFolder) {
   for (const PrivateFolder& kind : privateFolders()) {
     SCOPED_TRACE(kind.what);
-    ScratchFolder scratch;
-    const fs::path folder = scratch.path() / "root" / kind.underRoot;
     struct Case {
       const char* what;
-      std::function<void()> make;
+      std::function<void(const fs::path& folder, const fs::path& scratch)> make;
       const char* why;
     } cases[] = {
         {"a link to a folder of the user's",
-         [&] {
-           fs::create_directories(scratch.path() / "elsewhere");
-           fs::permissions(scratch.path() / "elsewhere", fs::perms::owner_all);
-           fs::create_directory_symlink(scratch.path() / "elsewhere", folder);
+         [](const fs::path& folder, const fs::path& scratch) {
+           fs::create_directories(scratch / "elsewhere");
+           fs::permissions(scratch / "elsewhere", fs::perms::owner_all);
+           fs::create_directory_symlink(scratch / "elsewhere", folder);
          },
          "is a symbolic link"},
         {"a plain file",
-         [&] {
+         [](const fs::path& folder, const fs::path&) {
            FILE* file = std::fopen(folder.c_str(), "w");
            ASSERT_NE(file, nullptr);
            std::fclose(file);
          },
          "is not a folder"},
         {"a folder open to the group and others",
-         [&] {
+         [](const fs::path& folder, const fs::path&) {
            fs::create_directory(folder);
            ::chmod(folder.c_str(), 0755);
          },
          "is open to other users"},
         {"a folder only the group may write",
-         [&] {
+         [](const fs::path& folder, const fs::path&) {
            fs::create_directory(folder);
            ::chmod(folder.c_str(), 0720);
          },
          "is open to other users"},
-        {"another user's folder",
-         [&] {
-           fs::create_directory(folder);
-           ::chmod(folder.c_str(), 0700);
-           ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0) << "the tests run as root";
+        {"a folder another user made first",
+         [](const fs::path& folder, const fs::path&) {
+           // The parent is shared like the system's temporary folder.
+           ::chmod(folder.parent_path().c_str(), 01777);
+           ASSERT_EQ(asUser(kNobody, [&] { return ::mkdir(folder.c_str(), 0700) == 0; }), 0);
          },
          "belongs to another user"},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
+      ScratchFolder scratch;
+      ::chmod(scratch.path().c_str(), 0755);  // nobody reaches the shared folder inside
+      const fs::path folder = scratch.path() / "root" / kind.underRoot;
       ScopedEnvironment environment;
       clearFolderVariables(environment);
       environment.set("KELVO_ROOT", (scratch.path() / "root").string());
       fs::create_directories(folder.parent_path());
-      c.make();
-      auto refused = kind.make();
-      ASSERT_FALSE(refused.ok());
-      EXPECT_EQ(refused.message(), std::string(kind.what) + " " + folder.string() + " " + c.why);
-      // Refused, never repaired: what was there stays as it was.
-      EXPECT_TRUE(fs::exists(fs::symlink_status(folder)));
+      c.make(folder, scratch.path());
+      const auto before = fs::symlink_status(folder);
+
+      ::testing::internal::CaptureStderr();
+      auto replaced = kind.make();
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      ASSERT_TRUE(replaced.ok()) << replaced.message();
+      EXPECT_EQ(replaced->parent_path(), folder.parent_path());
+      EXPECT_TRUE(replaced->filename().string().starts_with(folder.filename().string() + "-"))
+          << *replaced;
+      EXPECT_EQ(runtimeFolderMode(*replaced), 0700u);
+      EXPECT_EQ(said, std::string(kind.what) + " " + folder.string() + " " + c.why + "; using " +
+                          replaced->string() + " instead\n");
+      // What was there stays as it was.
+      EXPECT_EQ(fs::symlink_status(folder).type(), before.type());
+      EXPECT_EQ(fs::symlink_status(folder).permissions(), before.permissions());
+
+      // Another process of the user finds the same folder; so does this one
+      // once the well-known path is free again (processes started before
+      // and after must still agree).
+      EXPECT_EQ(inChildProcess([&] { return folderOrProblem(kind.make()); }), replaced->string());
       fs::remove_all(folder);
+      EXPECT_EQ(folderOrProblem(kind.make()), replaced->string());
+      EXPECT_FALSE(fs::exists(fs::symlink_status(folder)));
+
+      // A noted folder that is gone (the temporary folder was emptied) is
+      // noted no more: the well-known path is used again.
+      fs::remove_all(*replaced);
+      EXPECT_EQ(folderOrProblem(kind.make()), folder.string());
     }
   }
+}
+
+// A replacement is made only where a note can be kept: a state folder that
+// is not the user's own (here another user's) holds no note of the user's.
+TEST(UserRuntimeDir, WithoutAPrivatePlaceForTheNoteTheRefusalSaysBoth) {
+  ScratchFolder scratch;
+  ScopedEnvironment environment;
+  clearFolderVariables(environment);
+  environment.set("KELVO_ROOT", (scratch.path() / "root").string());
+  const fs::path folder = scratch.path() / "root" / "home" / "run";
+  fs::create_directories(folder);
+  ::chmod(folder.c_str(), 0755);
+  const fs::path state = platform::userStateDir();
+  fs::create_directories(state);
+  ASSERT_EQ(::chown(state.c_str(), kNobody, kNobody), 0) << "the tests run as root";
+  auto refused = platform::userRuntimeDir();
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.message(), "The runtime folder " + folder.string() +
+                                   " is open to other users, and no replacement can be noted: "
+                                   "the state folder " +
+                                   state.string() + " is missing or not this user's own");
+  // No replacement was left behind.
+  for (const auto& entry : fs::directory_iterator(folder.parent_path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("run-")) << entry.path();
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,9 +17,12 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/plist.h"
+#include "platform/ipc/unix_socket.h"
 
 namespace platform {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::string_view kAddressPrefix = "kelvo-dn/";
 
@@ -35,17 +38,52 @@ std::string hashTag(std::string_view text) {
   return tag;
 }
 
-// "kelvo-dn/<root tag>/<name tag>/": every observer of name in this root.
+// 16 hex digits nobody can foresee.
+Result<std::string> unforeseeableTag() {
+  std::uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits))
+    return Result<std::string>::failure(std::string("Cannot draw a random name: ") +
+                                        std::strerror(errno));
+  char tag[17];
+  std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(bits));
+  return std::string(tag);
+}
+
+// All users: "kelvo-dn/<root tag>/<name tag>/", every observer of name in
+// this root, in the abstract namespace.
 std::string observerPrefix(std::string_view name) {
   return std::string(kAddressPrefix) + hashTag(runtimeDir().string()) + "/" + hashTag(name) + "/";
+}
+
+// This user: "<name tag>." in the notification folder of the user's runtime
+// folder.
+std::string fileNamePrefix(std::string_view name) { return hashTag(name) + "."; }
+
+Result<fs::path> notificationFolder() {
+  auto runtime = userRuntimeDir();
+  if (!runtime) return runtime.status();
+  const fs::path folder = *runtime / "notifications";
+  if (Status prepared = prepareSocketFolder(folder, 0700); !prepared) return prepared;
+  return folder;
 }
 
 std::pair<sockaddr_un, socklen_t> abstractAddress(std::string_view name) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  const std::size_t length = std::min(name.size(), sizeof(address.sun_path) - 1);
+  const std::size_t length = std::min(name.size(), sizeof(address.sun_path) - 2);
   std::memcpy(address.sun_path + 1, name.data(), length);  // sun_path[0] = 0: abstract
   return {address, static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length)};
+}
+
+Result<std::pair<sockaddr_un, socklen_t>> fileAddress(const fs::path& path) {
+  using R = Result<std::pair<sockaddr_un, socklen_t>>;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.native().size() > kMaxSocketPathBytes)
+    return R::failure("The notification socket's path is longer than " +
+                      std::to_string(kMaxSocketPathBytes) + " bytes: " + path.string());
+  std::memcpy(address.sun_path, path.c_str(), path.native().size());
+  return std::pair{address, static_cast<socklen_t>(sizeof address)};
 }
 
 // The abstract names of Unix sockets that begin with prefix, from the
@@ -66,10 +104,39 @@ std::set<std::string> socketsWithPrefix(const std::string& prefix) {
   return names;
 }
 
+// Binds socket for one observer of name and answers the address to remove
+// when it goes (empty for an abstract one). The address ends in a random
+// tag, so nobody can take it first: that could keep the observer from
+// starting.
+Result<fs::path> bindObserver(int socket, std::string_view name, NotificationAudience audience) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    auto tag = unforeseeableTag();
+    if (!tag) return tag.status();
+    int bound = 0;
+    fs::path path;
+    if (audience == NotificationAudience::AllUsers) {
+      const auto [address, length] = abstractAddress(observerPrefix(name) + *tag);
+      bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), length);
+    } else {
+      auto folder = notificationFolder();
+      if (!folder) return folder;
+      path = *folder / (fileNamePrefix(name) + *tag);
+      auto address = fileAddress(path);
+      if (!address) return address.status();
+      bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address->first), address->second);
+    }
+    if (bound == 0) return path;
+    if (errno != EADDRINUSE) break;
+  }
+  return Result<fs::path>::failure(std::string("Cannot bind the notification socket: ") +
+                                   std::strerror(errno));
+}
+
 }  // namespace
 
 Result<std::unique_ptr<DistributedNotificationObserver>> DistributedNotificationObserver::observe(
-    std::string name, NotificationCallback callback, SenderFilter acceptSender) {
+    std::string name, NotificationCallback callback, SenderFilter acceptSender,
+    NotificationAudience audience) {
   using R = Result<std::unique_ptr<DistributedNotificationObserver>>;
   UniqueFd socket(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
   if (!socket) return R::failure(std::string("Cannot create a socket: ") + std::strerror(errno));
@@ -77,13 +144,8 @@ Result<std::unique_ptr<DistributedNotificationObserver>> DistributedNotification
   if (::setsockopt(socket.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0) {
     return R::failure(std::string("Cannot ask for sender credentials: ") + std::strerror(errno));
   }
-  static std::atomic<unsigned> sequence{0};
-  const std::string address = observerPrefix(name) + std::to_string(::getpid()) + "." +
-                              std::to_string(sequence.fetch_add(1));
-  const auto [sockaddr, length] = abstractAddress(address);
-  if (::bind(socket.get(), reinterpret_cast<const struct sockaddr*>(&sockaddr), length) != 0) {
-    return R::failure(std::string("Cannot bind the notification socket: ") + std::strerror(errno));
-  }
+  auto bound = bindObserver(socket.get(), name, audience);
+  if (!bound) return bound.status();
   UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
   if (!wake) return R::failure(std::string("Cannot make an eventfd: ") + std::strerror(errno));
   if (!acceptSender) {
@@ -94,6 +156,7 @@ Result<std::unique_ptr<DistributedNotificationObserver>> DistributedNotification
   auto observer = std::make_unique<DistributedNotificationObserver>(
       PrivateTag{}, std::move(name), std::move(callback), std::move(acceptSender),
       std::move(socket), std::move(wake));
+  observer->socketFile_ = std::move(bound).value();
   observer->receiver_ = std::thread([raw = observer.get()] { raw->receiveLoop(); });
   return observer;
 }
@@ -112,6 +175,7 @@ DistributedNotificationObserver::~DistributedNotificationObserver() {
   const std::uint64_t one = 1;
   [[maybe_unused]] ssize_t ignored = ::write(wake_.get(), &one, sizeof one);
   if (receiver_.joinable()) receiver_.join();
+  if (!socketFile_.empty()) removeOwnSocket(socketFile_);
 }
 
 void DistributedNotificationObserver::receiveLoop() {
@@ -159,7 +223,45 @@ void DistributedNotificationObserver::receiveLoop() {
   }
 }
 
-Result<std::size_t> postDistributedNotification(std::string_view name, const Dictionary& userInfo) {
+namespace {
+
+// Sends body to each observer of name among this user's, removing sockets
+// whose observer is gone (nothing receives on them any more).
+std::size_t sendToThisUser(int socket, const fs::path& folder, std::string_view name,
+                           const Data& body) {
+  std::size_t reached = 0;
+  std::error_code error;
+  const std::string prefix = fileNamePrefix(name);
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (!entry.path().filename().string().starts_with(prefix)) continue;
+    auto address = fileAddress(entry.path());
+    if (!address) continue;
+    if (::sendto(socket, body.data(), body.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
+                 reinterpret_cast<const sockaddr*>(&address->first), address->second) >= 0) {
+      ++reached;
+    } else if (errno == ECONNREFUSED) {
+      removeOwnSocket(entry.path());
+    }
+  }
+  return reached;
+}
+
+std::size_t sendToAllUsers(int socket, std::string_view name, const Data& body) {
+  std::size_t reached = 0;
+  for (const std::string& observer : socketsWithPrefix(observerPrefix(name))) {
+    const auto [address, length] = abstractAddress(observer);
+    if (::sendto(socket, body.data(), body.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
+                 reinterpret_cast<const sockaddr*>(&address), length) >= 0) {
+      ++reached;
+    }
+  }
+  return reached;
+}
+
+}  // namespace
+
+Result<std::size_t> postDistributedNotification(std::string_view name, const Dictionary& userInfo,
+                                                NotificationAudience audience) {
   auto body = serializePropertyList(
       Value(Dictionary{{"name", std::string(name)}, {"userInfo", userInfo}}), PlistFormat::Binary);
   if (!body) return body.status();
@@ -169,15 +271,10 @@ Result<std::size_t> postDistributedNotification(std::string_view name, const Dic
   if (!socket)
     return Result<std::size_t>::failure(std::string("Cannot create a socket: ") +
                                         std::strerror(errno));
-  std::size_t reached = 0;
-  for (const std::string& observer : socketsWithPrefix(observerPrefix(name))) {
-    const auto [address, length] = abstractAddress(observer);
-    if (::sendto(socket.get(), body->data(), body->size(), MSG_DONTWAIT | MSG_NOSIGNAL,
-                 reinterpret_cast<const sockaddr*>(&address), length) >= 0) {
-      ++reached;
-    }
-  }
-  return reached;
+  if (audience == NotificationAudience::AllUsers) return sendToAllUsers(socket.get(), name, *body);
+  auto folder = notificationFolder();
+  if (!folder) return folder.status();
+  return sendToThisUser(socket.get(), *folder, name, *body);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/ipc/service.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -10,6 +11,13 @@
 #include <system_error>
 
 namespace platform {
+
+void boundAllocatorOfUntrustedService() {
+  ::mallopt(M_ARENA_MAX, 2);
+  // A fixed threshold: glibc would otherwise raise it to the size of the
+  // largest mapped block freed, and the next large messages would stay.
+  ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
 
 Result<std::unique_ptr<Service>> Service::listen(const std::filesystem::path& socketPath,
                                                  CallHandler handler, ServiceOptions options) {
@@ -102,7 +110,11 @@ bool Service::acceptOne() {
       }
     }
   }
-  ended.clear();  // outside the lock: their destructors join their threads
+  if (!ended.empty()) {
+    ended.clear();  // outside the lock: their destructors join their threads
+    trimPending_ = true;
+  }
+  giveBackFreedMemory();
 
   if (ready <= 0 || (fds[0].revents & POLLIN) == 0) return true;
   UniqueFd client(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
@@ -122,6 +134,19 @@ bool Service::acceptOne() {
   }
   connections_.push_back(std::move(connection).value());
   return true;
+}
+
+// What ended connections freed stays with the allocator, spread over the
+// arenas of their threads, unless it is handed back: after a burst of
+// large messages a service would keep tens of megabytes it no longer uses.
+// Trimming walks every arena, so it runs at most once a second (the accept
+// loop comes by at least that often).
+void Service::giveBackFreedMemory() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!trimPending_ || now - lastTrim_ < std::chrono::seconds(1)) return;
+  trimPending_ = false;
+  lastTrim_ = now;
+  ::malloc_trim(0);
 }
 
 std::optional<std::string> Service::refusalLocked(uid_t uid) const {

@@ -395,15 +395,19 @@ TEST_F(ApplicationEventsTest, AForeignFileAtTheSocketPathIsKeptAndTheClaimRefuse
   EXPECT_FALSE(ApplicationEvents::isRunning(kBundleID));
 }
 
-TEST_F(ApplicationEventsTest, AnUnsafeRuntimeFolderIsNamed) {
+// A runtime folder open to others (as one another user made first would be)
+// is never used nor changed: the claim and a later send both go to the
+// user's replacement folder, and the event arrives.
+TEST_F(ApplicationEventsTest, AnUnsafeRuntimeFolderIsLeftAloneAndReplaced) {
   fs::create_directories(runFolder());
   ::chmod(runFolder().c_str(), 0777);
-  auto claimed = ApplicationEvents::claim(kBundleID, [](const AppEvent&) {});
-  ASSERT_FALSE(claimed.ok());
-  EXPECT_EQ(claimed.message(), "The runtime folder " + runFolder().string() + " is open to other users");
-  const platform::Status sent =
-      ApplicationEvents::send(kBundleID, getURL("file:///x"), std::chrono::seconds(5));
-  EXPECT_EQ(sent.message(), claimed.message());
+  auto claimed = claim();
+  ASSERT_NE(claimed, nullptr);
+  ASSERT_TRUE(
+      ApplicationEvents::send(kBundleID, getURL("file:///x"), std::chrono::seconds(5)).ok());
+  deliverUntil(1);
+  EXPECT_TRUE(fs::is_empty(runFolder()));
+  EXPECT_EQ(fs::status(runFolder()).permissions(), fs::perms::all);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s relayd|helper <socket>\n", argv[0]);
     return 2;
   }
+  platform::boundAllocatorOfUntrustedService();  // as the services it stands in for
   platform::ServiceOptions options;
   bool known = false;
   for (const auto& suite : platform::testing::suiteServiceOptions()) {

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <mutex>
 #include <string>
@@ -260,11 +261,14 @@ TEST(ServiceMemory, CallsOfPeersThatReadOrStopReadingStayWithinTheBound) {
 // It runs with stacks of 1 MiB and two malloc arenas: address space that is
 // reserved but never becomes memory (8 MiB of stack per thread, 64 MiB per
 // arena) would make a limit on address space a count of threads rather
-// than a bound on memory.
+// than a bound on memory. With allocatorAsInstalled, its allocator is set as
+// the installed services set theirs (boundAllocatorOfUntrustedService).
 class ServiceProcess {
  public:
-  explicit ServiceProcess(const char* options) : folder_(makeSocketFolder()) {
-    std::vector<std::string> environment = {"MALLOC_ARENA_MAX=2"};
+  explicit ServiceProcess(const char* options, bool allocatorAsInstalled = false)
+      : folder_(makeSocketFolder()) {
+    std::vector<std::string> environment;
+    if (!allocatorAsInstalled) environment.emplace_back("MALLOC_ARENA_MAX=2");
     for (char** entry = environ; *entry != nullptr; ++entry) {
       if (std::string_view(*entry).starts_with("MALLOC_ARENA_MAX=")) continue;
       environment.emplace_back(*entry);
@@ -320,6 +324,13 @@ class ServiceProcess {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::filesystem::path socket() const { return folder_ / "svc"; }
+  // Its resident memory (VmRSS) in bytes; 0 when unknown.
+  std::int64_t residentBytes() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("VmRSS:")) return std::stoll(line.substr(6)) * 1024;
+    return 0;
+  }
 
  private:
   std::filesystem::path folder_;
@@ -380,6 +391,62 @@ TEST(ServiceMemory, UnderAnAddressSpaceLimitTheServiceLivesAndAnswersRoot) {
         << "idle heap " << heapIdle->intValue() << " bytes";
     root.value()->close();
     rootAgain.value()->close();
+    EXPECT_EQ(service.stop(), 0);
+  }
+}
+
+// Rounds of every connection one unprivileged user may hold sending calls
+// that reach the bound and not reading the replies, then going: with the
+// allocator set as the installed services set it, what the service keeps
+// once the peers have gone stays under 8 MiB, however many rounds (with
+// glibc's defaults it kept 11 to 33 MB after eight rounds, and relayd 37 MB
+// in a hostile user's probe: every connection thread's arena kept what its
+// replies had taken).
+TEST(ServiceMemory, AfterRoundsOfPeersHoldingTheirRepliesLittleIsKept) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator keeps freed memory in quarantine";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer's allocator keeps freed memory in quarantine";
+#endif
+#endif
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to call as an unprivileged user";
+  constexpr int kRounds = 8;
+  constexpr std::int64_t kMostKept = 8 << 20;
+  for (const SuiteServiceOptions& suite : suiteServiceOptions()) {
+    SCOPED_TRACE(suite.name);
+    ServiceProcess service(suite.name, /*allocatorAsInstalled=*/true);
+    ASSERT_TRUE(service.ready());
+    auto root = Connection::connect(service.socket(), {});
+    ASSERT_TRUE(root) << root.message();
+    ASSERT_TRUE(root.value()->call("heap", {}, 30s));
+    const std::int64_t before = service.residentBytes();
+    for (int round = 0; round < kRounds; ++round) {
+      std::vector<UniqueFd> peers;
+      for (std::size_t n = 0; n < suite.options.maxConnectionsPerUser; ++n) {
+        peers.push_back(connectAs(kNobody, service.socket()));
+        ASSERT_TRUE(peers.back());
+        for (std::uint16_t k = 0; k < 3; ++k)
+          ASSERT_TRUE(sendAll(peers.back().get(), boundReachingCall(k)));
+      }
+      ASSERT_TRUE(aReplyHasBegun(peers));
+      peers.clear();
+      // Answers once no message of the peers is held any more.
+      auto heap = root.value()->call("heap", {}, 30s);
+      ASSERT_TRUE(heap) << heap.message();
+    }
+    // The service trims what it freed within a second or two of the peers'
+    // going; watch its memory until then.
+    std::int64_t kept = service.residentBytes() - before;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (kept > kMostKept && std::chrono::steady_clock::now() < deadline) {
+      ASSERT_TRUE(root.value()->call("small", {}, 10s));
+      kept = service.residentBytes() - before;
+    }
+    std::printf("%s: %.1f MB before, %.1f MB kept after %d rounds\n", suite.name, before / 1e6,
+                kept / 1e6, kRounds);
+    EXPECT_LE(kept, kMostKept) << "from " << before << " bytes";
+    root.value()->close();
     EXPECT_EQ(service.stop(), 0);
   }
 }

@@ -108,7 +108,8 @@ Status AgentClient::reregisterOnDaemonStart() {
       },
       [](const platform::NotificationSender& sender) {
         return sender.uid == 0 || sender.uid == geteuid();
-      });
+      },
+      platform::NotificationAudience::AllUsers);  // relayd runs as root
   if (!observer) return observer.status();
   startObserver_ = std::move(observer).value();
   return {};

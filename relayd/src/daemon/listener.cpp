@@ -123,8 +123,11 @@ platform::Status NFListener::init() {
     return platform::Status::failure(std::string("Cannot start the listening thread: ") + e.what());
   }
 
+  // Every user's agent reconnects on it; it carries nothing.
   NFLog("Telling any existing Notify processes that relayd has started up.");
-  if (auto posted = platform::postDistributedNotification(startedNotificationName()); !posted) {
+  if (auto posted = platform::postDistributedNotification(startedNotificationName(), {},
+                                                          platform::NotificationAudience::AllUsers);
+      !posted) {
     NFLog("Cannot post %s: %s", startedNotificationName().c_str(), posted.message().c_str());
   }
   return {};

@@ -8,8 +8,9 @@
 //                     "Notify Client Port" 0, which lets the system choose)
 //
 // Stops on SIGTERM or SIGINT within a few seconds, whatever its threads are
-// doing. Exits non-zero when its settings are unusable or its port or agent
-// socket cannot be opened.
+// doing. Exits non-zero when its secrets are unusable or its port or agent
+// socket cannot be opened, and with 78 (EX_CONFIG; the systemd unit does not
+// restart on it) when its settings file exists but cannot be used.
 #include <signal.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "daemon/listener.h"
 #include "daemon/settings.h"
 #include "platform/core/file_io.h"
+#include "platform/ipc/service.h"
 
 namespace {
 
@@ -32,6 +34,10 @@ namespace {
 // connection's reader in the middle of a large message, a connection thread
 // in a slow send) are not waited for.
 constexpr std::chrono::seconds kStopWait{5};
+
+// The exit status for a settings file that cannot be used (sysexits'
+// EX_CONFIG): restarting would not mend it.
+constexpr int kExitUnusableSettings = 78;
 
 struct Options {
   bool toStandardError = false;
@@ -56,6 +62,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::boundAllocatorOfUntrustedService();
   Options options;
   if (!parseOptions(argc, argv, options)) return 2;
   relayd::NFLogOpen(options.toStandardError);
@@ -82,7 +89,16 @@ int main(int argc, char** argv) {
                   names.c_str(), relayd::SecretsFilePath().c_str());
   }
 
-  relayd::NFListener listener(relayd::LoadDaemonSettings(), *secrets);
+  auto settings = relayd::LoadDaemonSettings();
+  if (!settings) {
+    relayd::NFLog(
+        "Cannot use the settings file: %s. Not starting, rather than listen on the "
+        "defaults (port 28201 on every interface): mend the file as said (a regular "
+        "file of root's with the mode named) or remove it to use the defaults",
+        settings.message().c_str());
+    return kExitUnusableSettings;
+  }
+  relayd::NFListener listener(*settings, *secrets);
   if (platform::Status started = listener.init(); !started) {
     relayd::NFLog("Cannot start: %s", started.message().c_str());
     return 1;

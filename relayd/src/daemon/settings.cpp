@@ -59,10 +59,17 @@ DaemonSettings DaemonSettings::FromDictionary(const platform::Dictionary& prefer
   return settings;
 }
 
-DaemonSettings LoadDaemonSettings() {
-  auto domain = platform::Preferences::copyDomain(kNotifyDomain, platform::PreferenceUser::Any,
-                                                  platform::PreferenceHost::Any);
-  return DaemonSettings::FromDictionary(domain ? *domain : platform::Dictionary{});
+std::filesystem::path DaemonSettingsFilePath() {
+  return platform::Preferences::domainFile(kNotifyDomain, platform::PreferenceUser::Any,
+                                           platform::PreferenceHost::Any);
+}
+
+platform::Result<DaemonSettings> LoadDaemonSettings() {
+  // Read as it stands, never set aside: after a set-aside the next start
+  // would find no file and listen on the defaults (every interface).
+  auto preferences = platform::Preferences::readFileAsItStands(DaemonSettingsFilePath());
+  if (!preferences) return preferences.status();
+  return DaemonSettings::FromDictionary(*preferences);
 }
 
 }  // namespace relayd

@@ -59,7 +59,15 @@ struct DaemonSettings {
 
 inline constexpr const char* kNotifyDomain = "org.kelvo.notify";
 
-// Reads the preferences domain; a missing or unreadable file gives the defaults.
-DaemonSettings LoadDaemonSettings();
+// The settings file: "/Library/Preferences/org.kelvo.notify.plist" as
+// resolved on this system.
+std::filesystem::path DaemonSettingsFilePath();
+
+// Reads the settings file; a missing file gives the defaults. A file that
+// cannot be used (unreadable, unparsable, a link, not root's, a mode other
+// than its folder's, 0600 in a private folder) fails with the reason and is
+// left as it is: the defaults listen on every interface, wider than a
+// settings file may have asked.
+platform::Result<DaemonSettings> LoadDaemonSettings();
 
 }  // namespace relayd

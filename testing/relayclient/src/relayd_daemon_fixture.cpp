@@ -47,6 +47,9 @@ pid_t DaemonFixture::launch() {
   platform::Preferences::replaceDomain("org.kelvo.notify", preferences_,
                                        platform::PreferenceUser::Any,
                                        platform::PreferenceHost::Any);
+  if (alterSettings_)
+    alterSettings_(platform::Preferences::domainFile(
+        "org.kelvo.notify", platform::PreferenceUser::Any, platform::PreferenceHost::Any));
   const std::filesystem::path secretsFile = SecretsFilePath();
   std::filesystem::remove(secretsFile);
   if (writeSecrets_) {

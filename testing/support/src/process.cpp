@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -212,6 +213,17 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
   }
   result.exitStatus = statusOf(waitStatus);
   return result;
+}
+
+bool makeFolderAsUser(uid_t uid, const std::filesystem::path& folder) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(2);
+    ::_exit(::mkdir(folder.c_str(), 0700) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace suitetest

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ class DaemonFixture {
   void useDefaultSecrets() {
     secrets_ = ProtocolSecrets{};
     writeSecrets_ = false;
+  }
+  // Changes the settings file once it is written, before each start.
+  void alterSettingsFile(std::function<void(const std::filesystem::path& file)> alter) {
+    alterSettings_ = std::move(alter);
   }
   // An environment variable for the daemon's process.
   void setEnvironment(const std::string& name, const std::string& value) {
@@ -69,6 +74,7 @@ class DaemonFixture {
   ProtocolSecrets secrets_;
   bool writeSecrets_ = true;
   std::map<std::string, std::string> environment_;
+  std::function<void(const std::filesystem::path&)> alterSettings_;
   pid_t pid_ = -1;
   std::uint16_t port_ = 0;
 };

@@ -62,4 +62,9 @@ struct Spawned {
 // caller reaps the child.
 Spawned spawnProcess(const std::vector<std::string>& argv, const SpawnOptions& options);
 
+// Makes folder (mode 0700) as another user, as a hostile user of the machine
+// would take a path first; the test must run as root. False when it could
+// not be made.
+bool makeFolderAsUser(uid_t uid, const std::filesystem::path& folder);
+
 }  // namespace suitetest

@@ -30,6 +30,7 @@
 // lock files of one user's running programs:
 //
 //   userRuntimeDir()    $XDG_RUNTIME_DIR/kelvo, else <tempDir()>/kelvo-run-<uid>   R/home/run
+//                       (or a noted replacement, see userRuntimeDir below)
 //
 // The user's temporary folder (userTemporaryDir, below) holds the files one
 // user's programs write for a moment and hand on (the print preview's print
@@ -103,14 +104,23 @@ std::filesystem::path userCacheDir();
 
 // The user's runtime folder (see above), made with mode 0700 when missing.
 // Since whoever can write in it can put a socket of their own where a
-// program of this user looks for another, it is refused, with an error
-// naming it, when it is a symbolic link, is not a folder, belongs to
-// another user or is open to anyone else (group or other bits set).
+// program of this user looks for another, the folder at the well-known path
+// is not used when it is a symbolic link, is not a folder, belongs to
+// another user or is open to anyone else (group or other bits set); it is
+// left as it is. Another user may have made it so in a shared temporary
+// folder to keep the user's programs from starting, so the user's programs
+// then use a replacement: a new 0700 folder beside it with an unpredictable
+// name ("<well-known name>-XXXXXX", as mkdtemp makes it), said once per
+// process on stderr and noted in the user's state folder
+// (userStateDir()/"<well-known name>.replacement", written by the user
+// alone), where every process of the user finds the same replacement for as
+// long as it exists. A failure names the refused folder and why no
+// replacement could be made or noted.
 Result<std::filesystem::path> userRuntimeDir();
 
-// The user's temporary folder (see above), made with mode 0700 when missing
-// and refused, with an error naming it, on the same grounds as the runtime
-// folder: a link, not a folder, another user's, or open to anyone else.
+// The user's temporary folder (see above), made with mode 0700 when missing,
+// refused and replaced on the same grounds and in the same way as the
+// runtime folder.
 Result<std::filesystem::path> userTemporaryDir();
 
 // Maps an original platform path to this system's path by the table above.

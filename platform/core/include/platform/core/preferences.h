@@ -132,6 +132,13 @@ class Preferences {
   // parsed; fails when it exists but cannot be read.
   static Result<Dictionary> readFile(const std::filesystem::path& file);
 
+  // Reads the file the same way but leaves a file that cannot be used where
+  // and as it is, and fails with the reason (naming the file, and for a
+  // wrong mode the mode its folder wants); empty when the file is missing.
+  // For services whose defaults would open them wider than their settings
+  // file asks: they refuse to start instead.
+  static Result<Dictionary> readFileAsItStands(const std::filesystem::path& file);
+
   // The group that owns the shared folders (see above).
   static std::string sharedGroupName();
 

@@ -1,12 +1,21 @@
 // Distributed notifications: a name, with a small dictionary, posted by one
-// process reaches every process on the machine that observes that name.
+// process reaches the processes that observe that name: those of the
+// poster's user, or, for the few names posted to every user on purpose, the
+// processes of every user.
 //
-// How: each observer binds a datagram socket in the abstract Unix namespace
-// (no file, so no shared folder anyone could write to) under a name made of
-// the suite's prefix, a tag of the runtime root (runtimeDir(), so processes
-// under different KELVO_ROOTs never hear each other), a tag of the
-// notification name and its own process id. Posting finds the observers of
-// the name in the kernel's list of Unix sockets and sends each one datagram.
+// How: each observer binds a datagram socket; posting finds the observers
+// of the name and sends each one datagram.
+//  - This user (the default): the socket is a file in the "notifications"
+//    folder (0700) of the user's runtime folder (userRuntimeDir()), named
+//    "<tag of the notification name>.<random tag>". No other user can bind
+//    there nor read what is posted, and the random tag leaves nothing to
+//    take first. Posting lists that folder.
+//  - All users: the socket is in the abstract Unix namespace (no file)
+//    under the suite's prefix, a tag of the runtime root (runtimeDir(), so
+//    processes under different KELVO_ROOTs never hear each other), a tag of
+//    the notification name and a random tag; posting finds the observers in
+//    the kernel's list of Unix sockets. Anyone can listen there: post only
+//    what every user may know (relayd's "started", which carries nothing).
 // The kernel attaches the sender's credentials to every datagram; observers
 // take only notifications from senders they accept (by default root and their
 // own user), so nobody else can fake a notification.
@@ -18,6 +27,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +50,9 @@ using NotificationCallback = std::function<void(const std::string& name, const D
                                                 const NotificationSender& sender)>;
 using SenderFilter = std::function<bool(const NotificationSender& sender)>;
 
+// Whose observers a notification reaches (see above).
+enum class NotificationAudience { ThisUser, AllUsers };
+
 // The largest notification (name and user information, encoded).
 inline constexpr std::size_t kMaxNotificationBytes = 60 * 1024;
 
@@ -47,8 +60,10 @@ class DistributedNotificationObserver {
  public:
   // Observes name until the object goes. The callback runs on the
   // observer's own thread. acceptSender empty: root and this process's user.
+  // audience: the posts it hears, this user's or those to all users.
   static Result<std::unique_ptr<DistributedNotificationObserver>> observe(
-      std::string name, NotificationCallback callback, SenderFilter acceptSender = {});
+      std::string name, NotificationCallback callback, SenderFilter acceptSender = {},
+      NotificationAudience audience = NotificationAudience::ThisUser);
   ~DistributedNotificationObserver();
   DistributedNotificationObserver(const DistributedNotificationObserver&) = delete;
   DistributedNotificationObserver& operator=(const DistributedNotificationObserver&) = delete;
@@ -67,12 +82,14 @@ class DistributedNotificationObserver {
   SenderFilter acceptSender_;
   UniqueFd socket_;
   UniqueFd wake_;
+  std::filesystem::path socketFile_;  // removed when the observer goes; empty when abstract
   std::thread receiver_;
 };
 
-// Posts name with userInfo to every observer of it; answers how many
-// observers it reached.
-Result<std::size_t> postDistributedNotification(std::string_view name,
-                                                const Dictionary& userInfo = {});
+// Posts name with userInfo to every observer of it in audience; answers how
+// many observers it reached.
+Result<std::size_t> postDistributedNotification(
+    std::string_view name, const Dictionary& userInfo = {},
+    NotificationAudience audience = NotificationAudience::ThisUser);
 
 }  // namespace platform

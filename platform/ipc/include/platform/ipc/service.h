@@ -13,6 +13,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -41,6 +42,16 @@ struct ServiceOptions {
   std::size_t maxBytesParsedAtOnce = 4 * kDefaultMaxMessageBytes;
   ConnectionOptions connection;
 };
+
+// For a program that serves peers it does not trust (relayd, the
+// privileged helper): bounds what the allocator keeps after a burst. Each
+// connection's thread would otherwise get an allocator arena of its own (up
+// to eight per processor) and large messages would come from those arenas,
+// which keep what they freed: after rounds of peers that send large calls
+// and hold their replies, tens of megabytes stayed. Two arenas, and blocks
+// of 128 KiB or more always mapped apart (and unmapped when freed). Call it
+// first in main, before any thread starts.
+void boundAllocatorOfUntrustedService();
 
 class Service {
  public:
@@ -71,6 +82,9 @@ class Service {
   // Cleans up ended connections and accepts one waiting, if any; false when
   // the service is to stop.
   bool acceptOne();
+  // Hands memory that ended connections freed back to the system (on the
+  // accepting thread, at most once a second).
+  void giveBackFreedMemory();
   // With lock_ held: why a new connection from uid may not be served, or
   // nothing when it may.
   std::optional<std::string> refusalLocked(uid_t uid) const;
@@ -89,6 +103,8 @@ class Service {
   ServiceOptions options_;
   mutable std::mutex lock_;
   std::list<std::shared_ptr<Connection>> connections_;
+  bool trimPending_ = false;  // connections ended since the last trim
+  std::chrono::steady_clock::time_point lastTrim_{};
   std::thread acceptor_;
 };
 
