@@ -8,6 +8,7 @@
 #include <printerio/TQKStatusHandler.h>
 #include <statuskit/Statuskit.h>
 
+#include "plugin_status_reasons.h"
 #include "status_handler_job_status.h"
 
 namespace devicelink {
@@ -93,6 +94,14 @@ bool VQPrinterManager::zepPrinterCreateObjectsWithModelID(std::int16_t modelID,
   sender_ = std::make_unique<TZEPCommandSender>();
   sender_->Initialize(modelID, session_.get());
   statusHandler_ = std::make_unique<printerio::TQKStatusHandler>();
+  if (jobType != kJobTypeCommandFilter) {
+    // The status lines are the filter's language to the scheduler: outside
+    // a filter the plug-in keeps the reasons they set, and posts them.
+    statusReasons_ = std::make_shared<PluginStatusReasons>();
+    statusHandler_->SetStatusLineWriter(
+        [reasons = statusReasons_](std::string_view line) { reasons->applyLine(line); });
+    statusHandler_->SetQueueReasonReader([reasons = statusReasons_] { return reasons->reasons(); });
+  }
   statusInterpreter_ = statuskit::Statuskit::initWithModelID(static_cast<std::uint16_t>(modelID));
   void* context = notifier_.get();
   const int initialised = statusHandler_->Initialize(deviceURI, modelID, session_.get(),

@@ -54,6 +54,10 @@ void TQKStatusHandler::SetQueueReasonReader(ZEPQueueReasonReader reader) {
   queueReasonReader_ = std::move(reader);
 }
 
+void TQKStatusHandler::SetStatusLineWriter(ZEPStatusLineWriter writer) {
+  statusLineWriter_ = std::move(writer);
+}
+
 void TQKStatusHandler::CommonInitialize(std::int16_t modelID, TQKPrinterIO* session, void* context,
                                         ZEPNotificationProcPtr callback) {
   // The platform's threading is made ready for threads of this library.
@@ -67,6 +71,7 @@ void TQKStatusHandler::CommonInitialize(std::int16_t modelID, TQKPrinterIO* sess
   notification_->SetQueueReasonReader(queueReasonReader_ ? queueReasonReader_
                                                          : ZEPReadQueueStateReasons);
   notification_->SetMediaKeywordTableOpener(ZEPOpenQueueMediaKeywordTable);
+  if (statusLineWriter_) notification_->SetStatusLineWriter(statusLineWriter_);
   if (statusInterpreter_)
     notification_->Initialize(modelID, deviceURI_, statusInterpreter_, context, callback);
   else

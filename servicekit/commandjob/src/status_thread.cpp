@@ -32,6 +32,11 @@ bool isRunning(int jobState) {
          jobState == kJobStateProcessing;
 }
 
+platform::Dictionary regiRequestOf(int alignmentType) {
+  return platform::Dictionary{{ZEPUtilityRegiRequestSimple, (alignmentType & 1) != 0},
+                              {ZEPUtilityRegiRequestPTH, (alignmentType & 2) != 0}};
+}
+
 platform::Array sortedByPosition(platform::Array inks) {
   std::stable_sort(inks.begin(), inks.end(),
                    [](const platform::Value& a, const platform::Value& b) {
@@ -81,6 +86,43 @@ void VQPrinterRequestReceiverCF2::zepPrinterUpdateStatus(const platform::Diction
   if (!shuttingDown_.load()) zepPrinterEndNotification(cancelled);
 }
 
+void VQPrinterRequestReceiverCF2::keepPrinterValues(const reasons::ThreadValues& values) {
+  std::lock_guard lock(valuesLock_);
+  if (values.headRegion) headRegion_ = values.headRegion;
+  if (values.eidReported) {
+    eidLowColor_ = values.eidLowColor;
+    eidOutColor_ = values.eidOutColor;
+    eidUnknownColor_ = values.eidUnknownColor;
+  }
+  if (values.printNumberAvailable) {
+    printNumber_ = values.printNumber;
+    isPrintNumberAvailable_ = true;
+  }
+}
+
+void VQPrinterRequestReceiverCF2::zepPrinterTakePostedStatus(
+    const std::vector<std::string>& statusReasons) {
+  // One complete read, posted whole: every category it holds is taken,
+  // with no job to wait for.
+  reasons::ReasonContext context;
+  context.localize = [this](const std::string& reason) { return localizedReason(reason); };
+  reasons::CycleLists lists;
+  reasons::ThreadValues values;
+  for (const std::string& reason : statusReasons)
+    reasons::parseStatusReason(reason, context, lists, values);
+  keepPrinterValues(values);
+  if (!lists.media.empty())
+    setZep_mediaParamArray(zepLocalizedMediaArrayWithMediaParamArray(lists.media));
+  std::lock_guard lock(valuesLock_);
+  if (!lists.inks.empty()) {
+    inkLevels_ = sortedByPosition(lists.inks);
+    wasteInkLevels_ = lists.wasteInks;
+  }
+  if (!lists.settings.empty()) maintenanceSettings_ = lists.settings;
+  if (values.alignmentType != -1) regiRequest_ = regiRequestOf(values.alignmentType);
+  if (!lists.battery.empty()) batteryLevel_ = lists.battery;
+}
+
 void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingState& state) {
   const std::string& queue = *printerID();
   const auto job = session.jobAttributes(queue, state.jobID);
@@ -104,19 +146,7 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
     for (const std::string& reason : statusReasons)
       reasons::parseStatusReason(reason, context, lists, values);
     if (values.jobCanceledByPrinter) printerJobCanceled_.store(true);
-    {
-      std::lock_guard lock(valuesLock_);
-      if (values.headRegion) headRegion_ = values.headRegion;
-      if (values.eidReported) {
-        eidLowColor_ = values.eidLowColor;
-        eidOutColor_ = values.eidOutColor;
-        eidUnknownColor_ = values.eidUnknownColor;
-      }
-      if (values.printNumberAvailable) {
-        printNumber_ = values.printNumber;
-        isPrintNumberAvailable_ = true;
-      }
-    }
+    keepPrinterValues(values);
 
     // Completion: a kind counts as current when the printer is busy with
     // another job while this one waits, or it reports this job's ID while
@@ -154,9 +184,7 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
     }
     if ((asked & kStatusRequestAlignment) && values.alignmentType != -1) {
       std::lock_guard lock(valuesLock_);
-      regiRequest_ =
-          platform::Dictionary{{ZEPUtilityRegiRequestSimple, (values.alignmentType & 1) != 0},
-                               {ZEPUtilityRegiRequestPTH, (values.alignmentType & 2) != 0}};
+      regiRequest_ = regiRequestOf(values.alignmentType);
       alignmentDone = current(values.alignmentJobID);
     }
     if ((asked & kStatusRequestBattery) && !lists.battery.empty()) {
@@ -208,6 +236,19 @@ void VQPrinterRequestReceiverCF2::postJobStateNotification(const PollingState& s
                                                            const QueueAttributes* printer,
                                                            const CommandJobAttributes* job) {
   if (cancelledByCaller()) return;
+  if (printerJobCanceled_.load() && isRunning(jobState())) {
+    // The command filter gave the request up (a printer that stopped
+    // answering) while the job still runs to its end: the request has
+    // failed, and stays up with its failure until the user closes it
+    // (Cancel), as a stopped job does. The job's message says why.
+    Text why;
+    if (job != nullptr && job->printerMessage && !job->printerMessage->empty())
+      why = job->printerMessage;
+    else if (printer != nullptr && printer->stateMessage && !printer->stateMessage->empty())
+      why = printer->stateMessage;
+    sendNotifyWithMessageKey(why, kEventError, 0, kZEPPMStatusError);
+    return;
+  }
   switch (jobState()) {
     case kJobStatePending:
       sendNotifyWithMessageKey(std::nullopt, kEventReasonsSet, 0, kZEPPMStatusJobPending);

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <suite/vendor.h>
 
+#include <signal.h>
+
 #include <functional>
 #include <regex>
 
@@ -167,6 +169,59 @@ TEST_F(FailedRequestsOnBothPaths, WhatThePrinterDidNotDoIsNeverDone) {
     EXPECT_EQ((*queue)["printer-state"], std::vector<std::string>{"idle"});
     EXPECT_EQ((*queue)["printer-is-accepting-jobs"], std::vector<std::string>{"true"});
   }
+}
+
+// A request the command filter gave up on (the printer stopped answering
+// before it said anything; the give-up time shortened) is a failure to the
+// utility: while its job still runs to its end (the backend waits for the
+// printer), the request tells its failure (0x8000, an error with the job's
+// message) and stays up, as a stopped job does; once the printer runs
+// again and the job is over, it ends not done.
+class GivenUpRequest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto options = test::maintenanceChainOptions(SERVICEKIT_SIM_SCENARIO_611);
+    options.environment["KELVO_PRINTER_GIVE_UP_SECONDS"] = "5";
+    ASSERT_NO_FATAL_FAILURE(chain_.startPrinterAndScheduler(options));
+    ASSERT_NO_FATAL_FAILURE(chain_.addGeneratedQueue(kCommandQueue, kModelName));
+    const auto queueMode = chain_.setUpQueueFromPrinter(kCommandQueue);
+    ASSERT_EQ(queueMode.exitStatus, 0) << queueMode.err;
+    kit_ = Servicekit2::initWithQueName(kCommandQueue, 611, 0);
+    log_.attach(*kit_);
+    ASSERT_TRUE(kit_->receiver().usesCommandJobs());
+  }
+  void TearDown() override {
+    if (stopped_) ::kill(chain_.printer().pid(), SIGCONT);
+  }
+
+  suitetest::SimPrinterQueue chain_;
+  NotificationLog log_;
+  std::shared_ptr<Servicekit2> kit_;
+  bool stopped_ = false;
+};
+
+TEST_F(GivenUpRequest, IsReportedAsFailedWhileItsJobRunsOn) {
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
+  stopped_ = true;
+  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
+  const bool failureTold = log_.waitFor(
+      [](const Dictionary& status) {
+        const platform::Value& message = status.get(ZEPUtilityStatusMessage);
+        return test::statusCodeOf(status) == kZEPPMStatusError &&
+               status.get(ZEPUtilityEventCode).intValue() == kEventError && message.isString() &&
+               !message.stringValue().empty();
+      },
+      90s);
+  const bool runningWhenTold = kit_->isPrinterWorking();
+  const auto codesWhenTold = log_.codes();
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
+  stopped_ = false;
+  ASSERT_TRUE(failureTold) << testing::PrintToString(log_.received()) << chain_.diagnostics();
+  EXPECT_TRUE(runningWhenTold) << "the failure stays up while the job runs on";
+  EXPECT_EQ(std::count(codesWhenTold.begin(), codesWhenTold.end(), kZEPPMStatusEnded), 0);
+
+  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded, 300s)) << chain_.diagnostics();
+  EXPECT_FALSE(kit_->isPrinterDone());
 }
 
 }  // namespace failed_requests

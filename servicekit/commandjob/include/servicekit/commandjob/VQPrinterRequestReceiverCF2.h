@@ -180,6 +180,10 @@ class VQPrinterRequestReceiverCF2 final
   platform::Value maintenanceSettings() override;
   platform::Value regiRequest() override;
   platform::Value batteryLevel() override;
+  // The values of a status read that another path completed and posted
+  // whole as the reasons the filter would have set (the direct path's
+  // plug-in): each category the reasons hold replaces the kept one.
+  void zepPrinterTakePostedStatus(const std::vector<std::string>& statusReasons);
   std::uint64_t totalPrintNumber() override;
   bool isTotalPrintNumberAvailable() override;
   std::uint32_t eidInkLowColor() override;
@@ -249,6 +253,8 @@ class VQPrinterRequestReceiverCF2 final
   // Status thread helpers.
   struct PollingState;
   void pollOnce(SchedulerSession& session, PollingState& state);
+  // Head region, ink colour masks and print count, when the reasons held them.
+  void keepPrinterValues(const reasons::ThreadValues& values);
   void postJobStateNotification(const PollingState& state, const QueueAttributes* printer,
                                 const CommandJobAttributes* job);
   bool cancelledByCaller() const { return cancelCondition_.condition() == kCancelByCaller; }
