@@ -2,6 +2,7 @@
 #include <devicelink/PPDKeywords.h>
 #include <devicelink/UtilityNames.h>
 #include <devicelink/VQPrinterManager.h>
+#include <platform/printing/printer_ppd_copy.h>
 #include <printercore/forms.h>
 #include <printercore/model.h>
 #include <printercore/utils.h>
@@ -177,6 +178,19 @@ void VQPrinterManager::cancelJob() {
     notifier_->stopNotification();
   }
   if (jobManager_) jobManager_->cancelJob();
+}
+
+void VQPrinterManager::useQueueForMediaKeywords(const std::string& queue) {
+  if (isCommandFilter() || !statusHandler_ || !statusHandler_->Notification()) return;
+  // A private copy of the queue's PPD, fetched again only when the queue's
+  // changed; only the status handler's check thread opens it.
+  auto copy = std::make_shared<platform::PrinterPPDCopy>();
+  statusHandler_->Notification()->SetMediaKeywordTableOpener(
+      [queue, copy]() -> printerio::ZEPMediaKeywordConverter {
+        const auto fetched = copy->refresh(queue);
+        if (!fetched) return nullptr;
+        return printerio::ZEPOpenMediaKeywordTable(fetched->path.c_str());
+      });
 }
 
 void VQPrinterManager::setHost(const char* host) {

@@ -11,6 +11,7 @@
 #include <suitetest/private_cupsd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "simulator_test_fixture.h"
 
@@ -81,6 +82,7 @@ TEST_F(PluginHostAgainstSimulator, AnICCProfileIsJoinedFromItsChunks) {
 // The plug-in's status refresh ends once its link gave the status (for ink,
 // the ink levels): it posts the reasons that carry the values read, then
 // its end, done, and closes its link as a request that completed does.
+// Each refresh posts all it read, also what an earlier one read the same.
 TEST_F(PluginHostAgainstSimulator, AStatusRefreshPostsItsValuesThenEnds) {
   auto level = printer_->ctl("GET ink.C.level");
   ASSERT_TRUE(level.ok()) << level.message();
@@ -88,29 +90,42 @@ TEST_F(PluginHostAgainstSimulator, AStatusRefreshPostsItsValuesThenEnds) {
   // Ink entry 1 as the reason grammar writes it: position, colour, level.
   const std::string cyan = std::string(SUITE_VENDOR_PREFIX) + ".vqprinter.ink.pos1.colorC.level" +
                            level->substr(3);
-  ASSERT_TRUE(printer_->mark().ok());
-  plugin_->printerUpdateInkLevel();
-  ASSERT_TRUE(waitFor([](const platform::Dictionary& info) { return info.empty(); }))
-      << printerLog();
-  EXPECT_TRUE(plugin_->isPrinterDone());
-  std::vector<platform::Dictionary> received;
-  {
-    std::lock_guard lock(mutex_);
-    received = received_;
+  const std::string media = std::string(SUITE_VENDOR_PREFIX) + ".vqprinter.media.";
+  for (const bool ink : {true, false}) {
+    SCOPED_TRACE(ink ? "ink levels" : "general status");
+    {
+      std::lock_guard lock(mutex_);
+      received_.clear();
+    }
+    ASSERT_TRUE(printer_->mark().ok());
+    if (ink)
+      plugin_->printerUpdateInkLevel();
+    else
+      plugin_->printerUpdatePrinterStatus();
+    ASSERT_TRUE(waitForEnd()) << printerLog();
+    EXPECT_TRUE(plugin_->isPrinterDone());
+    std::vector<platform::Dictionary> received;
+    {
+      std::lock_guard lock(mutex_);
+      received = received_;
+    }
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_TRUE(received.back().empty()) << "the end comes last";
+    const platform::Value& posted =
+        received[received.size() - 2].get(ZEPUtilityPrinterStateReasons);
+    ASSERT_TRUE(posted.isArray()) << "the values come right before the end";
+    std::vector<std::string> reasons;
+    for (const platform::Value& reason : *posted.asArray()) reasons.push_back(reason.stringValue());
+    const auto holds = [&](const std::function<bool(const std::string&)>& wanted) {
+      return std::any_of(reasons.begin(), reasons.end(), wanted);
+    };
+    EXPECT_TRUE(holds([&](const std::string& r) { return r == cyan || r.starts_with(cyan + "."); }))
+        << cyan << " in " << testing::PrintToString(reasons);
+    EXPECT_TRUE(holds([&](const std::string& r) { return r.starts_with(media); }))
+        << media << " in " << testing::PrintToString(reasons);
+    auto closed = printer_->waitFor("ev=link-close", 10s);
+    EXPECT_TRUE(closed.ok()) << closed.message() << printerLog();
   }
-  ASSERT_GE(received.size(), 2u);
-  EXPECT_TRUE(received.back().empty()) << "the end comes last";
-  const platform::Value& posted = received[received.size() - 2].get(ZEPUtilityPrinterStateReasons);
-  ASSERT_TRUE(posted.isArray()) << "the values come right before the end";
-  std::vector<std::string> reasons;
-  for (const platform::Value& reason : *posted.asArray()) reasons.push_back(reason.stringValue());
-  EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(),
-                          [&](const std::string& reason) {
-                            return reason == cyan || reason.starts_with(cyan + ".");
-                          }))
-      << cyan << " in " << testing::PrintToString(reasons);
-  auto closed = printer_->waitFor("ev=link-close", 10s);
-  EXPECT_TRUE(closed.ok()) << closed.message() << printerLog();
   EXPECT_EQ(eventCount("ev=link-abort"), 0) << printerLog();
 }
 

@@ -154,6 +154,10 @@ class VQPrinterManager {
   void setCancelFlag(const std::atomic<std::int32_t>* flag);
 
   const std::string& jobType() const { return jobType_; }
+  // Outside the command filter: the queue whose PPD turns the printer's
+  // media keywords into the numbers of the media reasons (the filter has
+  // its queue's PPD named by PPD). Called before any request.
+  void useQueueForMediaKeywords(const std::string& queue);
   VQPrinterStatusNotifier* statusNotifier() { return notifier_.get(); }
 
   struct Token;

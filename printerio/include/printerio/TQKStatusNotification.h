@@ -98,6 +98,8 @@ using ZEPMediaKeywordTableOpener = std::function<ZEPMediaKeywordConverter()>;
 // reasons through the utility framework's keyword conversion. Null when
 // there is no PPD to open.
 ZEPMediaKeywordConverter ZEPOpenQueueMediaKeywordTable();
+// The media keyword table of the PPD at path; null when it cannot be opened.
+ZEPMediaKeywordConverter ZEPOpenMediaKeywordTable(const char* path);
 // The queue's printer-state-reasons as the scheduler has them.
 using ZEPQueueReasonReader = std::function<std::vector<std::string>()>;
 // Takes one status line (label and text, without the line feed) of a
@@ -123,7 +125,11 @@ class TQKStatusNotification {
                  ZEPNotificationProcPtr callback);
   void SetPrintingSystem(std::int32_t value) { printingSystem_ = value; }
   void SetJobType(std::int32_t type) { jobType_ = type; }
-  void Reset() {}
+  // A new check begins: what was last reported is forgotten, so that the
+  // check reports every category afresh (the queue's reasons it had set are
+  // cleared with ClearRemainedStatus). A filter's notification lives for one
+  // job; the plug-in's serves job after job.
+  void Reset();
 
   // Seams: the clock of the timers, the source of the queue's reasons, the
   // media keyword table. Set before Initialize.

@@ -155,6 +155,13 @@ void TQKStatusNotification::ClearRemainedStatus() {
   }
 }
 
+void TQKStatusNotification::Reset() {
+  for (platform::Value* lastData :
+       {&lastInksForAttributes_, &lastInks_, &lastWasteInks_, &lastSettings_, &lastAlignment_,
+        &lastMedia_})
+    *lastData = platform::Value();
+}
+
 void TQKStatusNotification::ClearAllStatus() { WriteLine("STATE: none", "", 64); }
 
 void TQKStatusNotification::ClearInformationStatus() {

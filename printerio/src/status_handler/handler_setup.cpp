@@ -14,7 +14,10 @@
 namespace printerio {
 
 ZEPMediaKeywordConverter ZEPOpenQueueMediaKeywordTable() {
-  const char* path = std::getenv("PPD");
+  return ZEPOpenMediaKeywordTable(std::getenv("PPD"));
+}
+
+ZEPMediaKeywordConverter ZEPOpenMediaKeywordTable(const char* path) {
   if (!path || !*path) return nullptr;
   std::shared_ptr<ppd_file_t> ppd(platform::ppd::open(path).release(), platform::ppd::Closer());
   if (!ppd) return nullptr;

@@ -23,6 +23,10 @@ struct VQPrinterRequestReceiverCF2::PollingState {
   // filter's stored states, not from the queue's reasons.
   bool storedStates = false;
   reasons::ThreadValues values;
+  // Why the job failed, as the scheduler last said (the job's message, else
+  // the queue's), and whether the failure has been told.
+  Text failure;
+  bool failureTold = false;
 };
 
 namespace {
@@ -81,6 +85,10 @@ void VQPrinterRequestReceiverCF2::zepPrinterUpdateStatus(const platform::Diction
   // released: a request accepted right after resets the cancel state, and
   // this job's end must not be told for a job a caller cancelled.
   const bool cancelled = zepPrinterJobCanceled();
+  // A job the printer cancelled (the filter's failure, or a filter that
+  // gave the printer up) is told as a failure before its end, once.
+  if (!cancelled && !shuttingDown_.load() && printerJobCanceled_.load() && !state.failureTold)
+    tellFailure(state);
   jobCondition_.lock();
   jobCondition_.unlockWithCondition(kJobIdle);
   if (!shuttingDown_.load()) zepPrinterEndNotification(cancelled);
@@ -232,21 +240,25 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
   }
 }
 
-void VQPrinterRequestReceiverCF2::postJobStateNotification(const PollingState& state,
+void VQPrinterRequestReceiverCF2::tellFailure(PollingState& state) {
+  sendNotifyWithMessageKey(state.failure, kEventError, 0, kZEPPMStatusError);
+  state.failureTold = true;
+}
+
+void VQPrinterRequestReceiverCF2::postJobStateNotification(PollingState& state,
                                                            const QueueAttributes* printer,
                                                            const CommandJobAttributes* job) {
   if (cancelledByCaller()) return;
+  if (job != nullptr && job->printerMessage && !job->printerMessage->empty())
+    state.failure = job->printerMessage;
+  else if (printer != nullptr && printer->stateMessage && !printer->stateMessage->empty())
+    state.failure = printer->stateMessage;
   if (printerJobCanceled_.load() && isRunning(jobState())) {
     // The command filter gave the request up (a printer that stopped
     // answering) while the job still runs to its end: the request has
     // failed, and stays up with its failure until the user closes it
-    // (Cancel), as a stopped job does. The job's message says why.
-    Text why;
-    if (job != nullptr && job->printerMessage && !job->printerMessage->empty())
-      why = job->printerMessage;
-    else if (printer != nullptr && printer->stateMessage && !printer->stateMessage->empty())
-      why = printer->stateMessage;
-    sendNotifyWithMessageKey(why, kEventError, 0, kZEPPMStatusError);
+    // (Cancel) or the job is over, as a stopped job does.
+    tellFailure(state);
     return;
   }
   switch (jobState()) {

@@ -171,12 +171,11 @@ TEST_F(FailedRequestsOnBothPaths, WhatThePrinterDidNotDoIsNeverDone) {
   }
 }
 
-// A request the command filter gave up on (the printer stopped answering
-// before it said anything; the give-up time shortened) is a failure to the
-// utility: while its job still runs to its end (the backend waits for the
-// printer), the request tells its failure (0x8000, an error with the job's
-// message) and stays up, as a stopped job does; once the printer runs
-// again and the job is over, it ends not done.
+// A request the command filter gave up on (the printer stopped right after
+// it took the job's StartJob; the give-up time shortened) is a failure to
+// the utility: the request tells it (0x8000, an error with the job's
+// message, which the utility's error sheet shows) before it ends, and it
+// ends not done, also once the printer runs again and takes what was left.
 class GivenUpRequest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -200,27 +199,31 @@ class GivenUpRequest : public ::testing::Test {
   bool stopped_ = false;
 };
 
-TEST_F(GivenUpRequest, IsReportedAsFailedWhileItsJobRunsOn) {
+TEST_F(GivenUpRequest, IsToldAsAFailureAndNeverDone) {
+  ASSERT_TRUE(chain_.printer().mark("given up").ok());
+  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
+  auto started = chain_.printer().waitFor("ev=xml op=StartJob", 60s);
+  ASSERT_TRUE(started.ok()) << started.message() << chain_.diagnostics();
   ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
   stopped_ = true;
-  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
-  const bool failureTold = log_.waitFor(
-      [](const Dictionary& status) {
-        const platform::Value& message = status.get(ZEPUtilityStatusMessage);
-        return test::statusCodeOf(status) == kZEPPMStatusError &&
-               status.get(ZEPUtilityEventCode).intValue() == kEventError && message.isString() &&
-               !message.stringValue().empty();
-      },
-      90s);
-  const bool runningWhenTold = kit_->isPrinterWorking();
-  const auto codesWhenTold = log_.codes();
+  const auto isFailure = [](const Dictionary& status) {
+    const platform::Value& message = status.get(ZEPUtilityStatusMessage);
+    return test::statusCodeOf(status) == kZEPPMStatusError &&
+           status.get(ZEPUtilityEventCode).intValue() == kEventError && message.isString() &&
+           !message.stringValue().empty();
+  };
+  const bool failureTold = log_.waitFor(isFailure, 120s);
   ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
   stopped_ = false;
   ASSERT_TRUE(failureTold) << testing::PrintToString(log_.received()) << chain_.diagnostics();
-  EXPECT_TRUE(runningWhenTold) << "the failure stays up while the job runs on";
-  EXPECT_EQ(std::count(codesWhenTold.begin(), codesWhenTold.end(), kZEPPMStatusEnded), 0);
 
   ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded, 300s)) << chain_.diagnostics();
+  const auto received = log_.received();
+  const auto told = std::find_if(received.begin(), received.end(), isFailure);
+  const auto ended = std::find_if(received.begin(), received.end(), [](const Dictionary& status) {
+    return test::statusCodeOf(status) == kZEPPMStatusEnded;
+  });
+  EXPECT_LT(told, ended) << "the failure comes before the end";
   EXPECT_FALSE(kit_->isPrinterDone());
 }
 

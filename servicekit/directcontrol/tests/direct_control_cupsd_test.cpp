@@ -70,7 +70,8 @@ class DirectPathUnderCupsd : public ::testing::Test {
     log_.clear();
     ASSERT_TRUE(chain_.printer().mark("cleaning").ok());
     ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
-    ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded, 120s)) << chain_.diagnostics();
+    ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded, 120s))
+        << testing::PrintToString(log_.received()) << chain_.diagnostics();
     auto cleaned = chain_.printer().waitFor("ev=op-end op=Cleaning result=OK", 30s);
     EXPECT_TRUE(cleaned.ok()) << cleaned.message() << chain_.diagnostics();
     const auto codes = log_.codes();
@@ -310,9 +311,10 @@ TEST_P(StatusReadsUnderCupsd, AStatusReadEndsWithThePrintersValues) {
     auto opened = chain_.printer().waitFor("ev=link-open kind=usb", 5s);
     ASSERT_TRUE(opened.ok()) << opened.message() << chain_.diagnostics();
     const std::string link = std::to_string(suitetest::SimPrinter::eventLink(*opened));
-    auto closed = chain_.printer().waitFor("link=" + link + " ev=link-", 30s);
-    ASSERT_TRUE(closed.ok()) << closed.message() << chain_.diagnostics();
-    EXPECT_NE(closed->find("ev=link-close"), std::string::npos) << *closed;
+    auto closed = chain_.printer().waitFor("link=" + link + " ev=link-close", 30s);
+    EXPECT_TRUE(closed.ok()) << closed.message() << chain_.diagnostics();
+    for (const std::string& event : chain_.printer().events())
+      EXPECT_EQ(event.find("link=" + link + " ev=link-abort"), std::string::npos) << event;
   }
   EXPECT_EQ(suitetest::readTextFile(chain_.cupsd().storedPpdPath(kQueue)), ppdBefore)
       << "the direct path writes nothing into another driver's PPD";

@@ -255,8 +255,10 @@ class VQPrinterRequestReceiverCF2 final
   void pollOnce(SchedulerSession& session, PollingState& state);
   // Head region, ink colour masks and print count, when the reasons held them.
   void keepPrinterValues(const reasons::ThreadValues& values);
-  void postJobStateNotification(const PollingState& state, const QueueAttributes* printer,
+  void postJobStateNotification(PollingState& state, const QueueAttributes* printer,
                                 const CommandJobAttributes* job);
+  // The job's failure (0x8000, an error with the scheduler's message).
+  void tellFailure(PollingState& state);
   bool cancelledByCaller() const { return cancelCondition_.condition() == kCancelByCaller; }
   // The stored texts of the keys, in key order.
   std::vector<std::string> storedReasons(const std::vector<std::string>& keys);
