@@ -296,7 +296,9 @@ TEST_P(StatusReadsUnderCupsd, AStatusReadEndsWithThePrintersValues) {
         EXPECT_EQ(ink["level"].stringValue(), printerValue("ink." + color + ".level")) << color;
       }
     }
-    if (requests & 0x20) {
+    // (Model 405's framed text has no XML supply commands, which name the
+    // feeders of the media query on either path.)
+    if ((requests & 0x20) && model().id != 405) {
       const platform::Value media = kit_->mediaParametersArray();
       ASSERT_TRUE(media.isArray()) << testing::PrintToString(media);
       EXPECT_FALSE(media.asArray()->empty());

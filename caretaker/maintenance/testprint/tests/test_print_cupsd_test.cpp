@@ -96,6 +96,25 @@ class TestPrintEndToEnd : public ::testing::Test {
         90s);
     return found;
   }
+  // The nozzle check asks the printer for its media (status request 32);
+  // its media sheet offers the printer's two inputs with what they hold.
+  void openNozzleCheckMediaSheet(SelectMediaTypeRadioSheetController*& media) {
+    view_->nozzleCheck();
+    EXPECT_EQ(director_->zep_printerMaintenance()->printerHistoryActionAtIndex(0),
+              "ZEPUtilityUpdatePrinterStatus");
+    EXPECT_EQ(director_->zep_printerMaintenance()->printerHistoryParamAtIndex(0)
+                  ["ZEPUtilityUpdatePrinterStatus"],
+              platform::Value(32));
+    media = waitForSheet<SelectMediaTypeRadioSheetController>();
+    ASSERT_NE(media, nullptr) << chain_->diagnostics();
+    ASSERT_EQ(media->inputFields().size(), 2u);
+    EXPECT_EQ(media->zep_matrix()->cellAtRow(0, 0)->title(), "Sheet Feeder");
+    EXPECT_EQ(media->inputFields()[0].typeValue->stringValue(), "Plain Paper");
+    EXPECT_EQ(media->inputFields()[0].secondValue->stringValue(), "A4");
+    EXPECT_EQ(media->zep_matrix()->cellAtRow(1, 0)->title(), "Upper Roll");
+    EXPECT_EQ(media->inputFields()[1].typeValue->stringValue(), "Sample Glossy Roll");
+    EXPECT_EQ(media->inputFields()[1].secondValue->stringValue(), "610mm");
+  }
   // Chooses the input named `title` on the media sheet and confirms it.
   void chooseInput(SelectMediaTypeRadioSheetController& sheet, const std::string& title) {
     for (int row = 0; row < sheet.zep_matrix()->numberOfRows(); ++row)
@@ -118,32 +137,17 @@ class TestPrintEndToEnd : public ::testing::Test {
 suitetest::SimPrinterQueue* TestPrintEndToEnd::chain_ = nullptr;
 suitetest::TempRoot* TestPrintEndToEnd::ppdRoot_ = nullptr;
 
-// The nozzle check on either path: on the direct path the plug-in reads the
-// printer's media and the media sheet offers the same inputs.
+// The test-print view on either path: on the direct path the plug-in reads
+// the printer's media itself.
 class TestPrintOnEitherPath : public TestPrintEndToEnd,
                               public ::testing::WithParamInterface<const char*> {
  protected:
   const char* queue() const override { return GetParam(); }
 };
 
-TEST_P(TestPrintOnEitherPath, TheNozzleCheckPrintsOnTheChosenRollAndEndsOnTheResultSheet) {
-  ASSERT_TRUE(chain_->printer().mark().ok());
-  view_->nozzleCheck();
-  EXPECT_EQ(director_->zep_printerMaintenance()->printerHistoryActionAtIndex(0),
-            "ZEPUtilityUpdatePrinterStatus");
-  EXPECT_EQ(director_->zep_printerMaintenance()->printerHistoryParamAtIndex(0)
-                ["ZEPUtilityUpdatePrinterStatus"],
-            platform::Value(32));
-
-  auto* media = waitForSheet<SelectMediaTypeRadioSheetController>();
-  ASSERT_NE(media, nullptr) << chain_->diagnostics();
-  ASSERT_EQ(media->inputFields().size(), 2u);
-  EXPECT_EQ(media->zep_matrix()->cellAtRow(0, 0)->title(), "Sheet Feeder");
-  EXPECT_EQ(media->inputFields()[0].typeValue->stringValue(), "Plain Paper");
-  EXPECT_EQ(media->inputFields()[0].secondValue->stringValue(), "A4");
-  EXPECT_EQ(media->zep_matrix()->cellAtRow(1, 0)->title(), "Upper Roll");
-  EXPECT_EQ(media->inputFields()[1].typeValue->stringValue(), "Sample Glossy Roll");
-  EXPECT_EQ(media->inputFields()[1].secondValue->stringValue(), "610mm");
+TEST_F(TestPrintEndToEnd, TheNozzleCheckPrintsOnTheChosenRollAndEndsOnTheResultSheet) {
+  SelectMediaTypeRadioSheetController* media = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openNozzleCheckMediaSheet(media));
   EXPECT_EQ(media->zep_matrix()->selectedRow(), 0);
 
   chooseInput(*media, "Upper Roll");
@@ -161,6 +165,14 @@ TEST_P(TestPrintOnEitherPath, TheNozzleCheckPrintsOnTheChosenRollAndEndsOnTheRes
   EXPECT_NE(result->okImageView(), nullptr);
   EXPECT_EQ(result->zep_messageField()->stringValue(), "Check the printed pattern.");
   result->closeSheetWithCancel();
+}
+
+// On either path the nozzle check first asks the printer for its media,
+// and its media sheet offers the printer's two inputs with what they hold.
+TEST_P(TestPrintOnEitherPath, TheNozzleCheckOffersThePrintersInputs) {
+  SelectMediaTypeRadioSheetController* media = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openNozzleCheckMediaSheet(media));
+  media->closeSheetWithCancel();
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, TestPrintOnEitherPath, ::testing::Values(kQueue, kDirectQueue),

@@ -496,7 +496,7 @@ TEST_F(PrinterSettingsUnderCupsd, RemoteQueueTakesTheServersSettings) {
 // A model 611 queue with another driver's PPD (its PC file name does not
 // begin with KLVQ) takes the direct path. There the set-up's status read
 // ends with the printer's settings, which the panels show (auto power off
-// 30 minutes; quiet mode off, then on once set); Apply of the custom
+// 30 minutes; the quiet mode it has, then on once set); Apply of the custom
 // settings and of the quiet mode reaches the printer and writes nothing
 // into the scheduler's PPD, and account IDs are refused, nothing stored.
 TEST_F(PrinterSettingsUnderCupsd, DirectPathAppliesWithoutPPDWritesAndRefusesAccountIDs) {
@@ -538,9 +538,13 @@ TEST_F(PrinterSettingsUnderCupsd, DirectPathAppliesWithoutPPDWritesAndRefusesAcc
   auto quiet = panel<caretaker::settings::SilentModeViewController>(kit, "SilentMode", kForeign);
   ASSERT_NE(quiet, nullptr);
   platform::ui::Matrix& rows = *quiet->zep_radioButton();
+  // The rows are the printer's J: 0 off, 1 on, 2 by time (whatever an
+  // earlier test of this printer left).
+  const std::string quietMode = setting("J");
+  ASSERT_TRUE(quietMode.starts_with("OK ")) << quietMode;
   quiet->setupView();
   ASSERT_NO_FATAL_FAILURE(finishRequest(*quiet));
-  EXPECT_EQ(rows.selectedRow(), 0) << "the printer's quiet mode is off";
+  EXPECT_EQ(rows.selectedRow(), std::stoi(quietMode.substr(3))) << "the printer's quiet mode";
   ASSERT_TRUE(rows.clickCell(1, 0));  // on
   quiet->zep_sendButton()->performClick();
   ASSERT_NO_FATAL_FAILURE(finishRequest(*quiet));
