@@ -349,24 +349,28 @@ INSTANTIATE_TEST_SUITE_P(Models, StatusReadsUnderCupsd, ::testing::Values(kModel
                            return "Model" + std::to_string(info.param.id);
                          });
 
-// A printer that answers nothing (stopped) gives the not-responding error
-// within the bound (a minute, and the time the plug-in takes to find the
-// link dead), while the read still runs: the user's sheet shows it, and its
+// A printer that answers nothing (stopped) is told as an error within the
+// bound while the read still runs: not responding (768) once a link it
+// opened gives no status for a minute, or a communication error (774) as
+// soon as it cannot open the link at all; the user's sheet shows it, and its
 // Cancel ends the read (0x0020, no end of its own). The printer, running
 // again, then takes the next request.
 TEST_F(DirectPathUnderCupsd, AStoppedPrinterIsSaidNotToRespondWithinTheBound) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
-  const Dictionary notResponding{{ZEPUtilityStatusMessage, "The printer is not responding."},
-                                 {ZEPUtilityEventCode, 1},
-                                 {ZEPUtilityStatusCode, 768},
-                                 {ZEPPMStatusCodeKey, kZEPPMStatusError}};
+  const auto isNoAnswer = [](const Dictionary& status) {
+    const std::int64_t code = status.get(ZEPUtilityStatusCode).intValue();
+    const std::string text = status.get(ZEPUtilityStatusMessage).stringValue();
+    return test::statusCodeOf(status) == kZEPPMStatusError &&
+           status.get(ZEPUtilityEventCode).intValue() == 1 &&
+           ((code == 768 && text == "The printer is not responding.") ||
+            (code == 774 && text == "A communication error occurred."));
+  };
   for (const std::int32_t requests : {0x01, 0x20}) {
     SCOPED_TRACE(testing::Message() << "requests " << requests);
     log_.clear();
     ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
     kit_->updatePrinterStatusWithRequests(requests);
-    const bool told = log_.waitFor(
-        [&](const Dictionary& status) { return status == notResponding; }, 100s);
+    const bool told = log_.waitFor(isNoAnswer, 100s);
     EXPECT_TRUE(kit_->isPrinterWorking());
     kit_->cancelJob();
     ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
