@@ -171,7 +171,11 @@ bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
     if (!first) pause(false);
     const Open open = zepJobManagerOpenPrinterWithTimer(5);
     if (open == Open::ConnectionError) {
-      status_->NotifyPrinterModuleStatus(kModuleStatusCommunication);
+      // The plug-in says a printer that gave no answer to the open does not
+      // respond, as it does of one that gives no status.
+      status_->NotifyPrinterModuleStatus(!filter && connection_->IsNotResponding()
+                                             ? kModuleStatusNotResponding
+                                             : kModuleStatusCommunication);
       if (!jobAborted_) ssrResponse_ |= zepJobManagerCheckSSRResponseWithTarget();
     } else if (!jobAborted_) {
       if (open == Open::Connected) wakePrinter(creator, true, false, false);

@@ -349,12 +349,11 @@ INSTANTIATE_TEST_SUITE_P(Models, StatusReadsUnderCupsd, ::testing::Values(kModel
                            return "Model" + std::to_string(info.param.id);
                          });
 
-// A printer that answers nothing (stopped) is told as an error within the
-// bound while the read still runs: not responding (768) once a link it
-// opened gives no status for a minute, or a communication error (774) as
-// soon as it cannot open the link at all; the user's sheet shows it, and its
-// Cancel ends the read (0x0020, no end of its own). The printer, running
-// again, then takes the next request.
+// A printer that answers nothing (stopped) is said not to respond (768)
+// within the bound while the read still runs: at once when it does not
+// answer the link's open, after a minute when an open link gives no status;
+// the user's sheet shows it, and its Cancel ends the read (0x0020, no end of
+// its own). The printer, running again, then takes the next request.
 TEST_F(DirectPathUnderCupsd, AStoppedPrinterIsSaidNotToRespondWithinTheBound) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
   const auto isNoAnswer = [](const Dictionary& status) {
@@ -362,8 +361,7 @@ TEST_F(DirectPathUnderCupsd, AStoppedPrinterIsSaidNotToRespondWithinTheBound) {
     const std::string text = status.get(ZEPUtilityStatusMessage).stringValue();
     return test::statusCodeOf(status) == kZEPPMStatusError &&
            status.get(ZEPUtilityEventCode).intValue() == 1 &&
-           ((code == 768 && text == "The printer is not responding.") ||
-            (code == 774 && text == "A communication error occurred."));
+           code == 768 && text == "The printer is not responding.";
   };
   for (const std::int32_t requests : {0x01, 0x20}) {
     SCOPED_TRACE(testing::Message() << "requests " << requests);
