@@ -7,6 +7,11 @@ namespace devicelink {
 using printerio::kZEPIONoErr;
 using printerio::kZEPIONoSession;
 
+namespace {
+// The status text of a transport whose printer gave no answer.
+constexpr const char* kNotRespondingText = "The printer is not responding.";
+}  // namespace
+
 TZEPConnection::TZEPConnection(std::shared_ptr<const platform::Clock> clock)
     : clock_(std::move(clock)) {
   // A manual clock's jump wakes the connection thread's pauses.
@@ -237,6 +242,12 @@ bool TZEPConnection::IsConnected() const {
 bool TZEPConnection::IsExclusiveAccess() const {
   std::lock_guard lock(stateMutex_);
   return openResult_ == kZEPIOExclusiveAccess;
+}
+
+bool TZEPConnection::IsNotResponding() const {
+  if (ConnectionStatus() == 0 || !session_) return false;
+  std::optional<std::string> text;
+  return session_->Status(&text) == 0 && text == kNotRespondingText;
 }
 
 int TZEPConnection::AttemptCount() const {

@@ -1,3 +1,4 @@
+#include <devicelink/UtilityKeys.h>
 #include <devicelink/VQPrinterStatusNotifier.h>
 #include <platform/core/notification_center.h>
 #include <printerio/TQKStatusNotification.h>
@@ -38,6 +39,13 @@ void VQPrinterStatusNotifier::notifyStatus(const platform::Dictionary& status) {
     currentError_ = status;
   }
   post(status);
+}
+
+void VQPrinterStatusNotifier::postStatusReasons(const std::vector<std::string>& reasons) {
+  if (!isNotifying()) return;
+  platform::Array list;
+  for (const std::string& reason : reasons) list.emplace_back(reason);
+  post(platform::Dictionary{{ZEPUtilityPrinterStateReasons, platform::Value(std::move(list))}});
 }
 
 void VQPrinterStatusNotifier::stopNotification() {

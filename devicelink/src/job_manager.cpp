@@ -1,6 +1,7 @@
 // The job manager's set-up, connection and building blocks: cancel test,
 // sends and flushes with their error rule, answers, the printer's state
 // waits, and the prologue and epilogue every job shares.
+#include <devicelink/UtilityNames.h>
 #include <devicelink/VQUtilityJobManager.h>
 #include <platform/core/system.h>
 #include <platform/printing/cups_ppd.h>
@@ -326,6 +327,9 @@ void VQUtilityJobManager::waitForIdle() {
 }
 
 void VQUtilityJobManager::zepJobManagerSavePrinterInfoToPPD() {
+  // "PPD:" lines are the filter's language to the scheduler; outside a
+  // filter they would only reach a person's terminal.
+  if (jobType_ != kJobTypeCommandFilter) return;
   const int compared = ZEPUtilsCompareVersionWithGestaltVersion(10, 7, 0);
   if (compared != 0 && compared != 1) return;
   std::int32_t destination = 0;
@@ -395,6 +399,10 @@ void VQUtilityJobManager::epilogue(bool failed, bool keepSSR) {
 
 void VQUtilityJobManager::reportUnsupportedCommand() {
   status_->NotifyPrinterModuleStatus(kModuleStatusUnsupportedCommand);
+  waitUntilModuleStatusReported();
+}
+
+void VQUtilityJobManager::waitUntilModuleStatusReported() {
   // The check thread reports a module status at its next pass and then
   // publishes "stopped by an error"; ending the job before that would stop
   // the thread with nothing said. Without a check thread nothing reports.

@@ -1,6 +1,7 @@
 // The job manager's jobs that open no maintenance job on the printer:
 // power-off, status refresh, capability query and resource download.
 #include <cups/cups.h>
+#include <devicelink/UtilityNames.h>
 #include <devicelink/VQUtilityJobManager.h>
 #include <platform/printing/cups_ppd.h>
 #include <suite/vendor.h>
@@ -62,7 +63,22 @@ const char* orNull(const std::optional<std::string>& text) {
 }  // namespace
 
 bool VQUtilityJobManager::zepJobManagerIsStatusNotified(const std::string& target) {
-  return jobType_ == "CommandFilter" && queueShowsPrinterReasons(target);
+  return jobType_ == kJobTypeCommandFilter && queueShowsPrinterReasons(target);
+}
+
+bool VQUtilityJobManager::pluginStatusIsIn(bool ink, platform::Clock::TimePoint givenUpAt) {
+  for (bool first = true; checkStateIs({kCheckStarted}) && !stopRequested(); first = false) {
+    if (status_->StatusInfoIsAvailable() && (!ink || status_->InkLevelIsAvailable())) return true;
+    if (clock_->now() >= givenUpAt) return false;
+    if (!first) pause(true);
+  }
+  return false;
+}
+
+void VQUtilityJobManager::reportPrinterNotResponding() {
+  status_->NotifyPrinterModuleStatus(kModuleStatusNotResponding);
+  jobAborted_ = true;
+  waitUntilModuleStatusReported();
 }
 
 bool VQUtilityJobManager::zepJobManagerPowerOn(VQCommandCreator& creator, bool checkDone) {
@@ -147,11 +163,19 @@ bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
   startedCheck_ = status_->StartCheck() == 0;
 
   bool complete = false;
+  const bool filter = jobType_ == kJobTypeCommandFilter;
+  // Outside the filter a printer that gives no status is given up after
+  // kPluginStatusReadLimit: the user is told it does not respond.
+  const auto readGivenUpAt = clock_->now() + kPluginStatusReadLimit;
   for (bool first = true;; first = false) {
     if (!first) pause(false);
     const Open open = zepJobManagerOpenPrinterWithTimer(5);
     if (open == Open::ConnectionError) {
-      status_->NotifyPrinterModuleStatus(kModuleStatusCommunication);
+      // The plug-in says a printer that gave no answer to the open does not
+      // respond, as it does of one that gives no status.
+      status_->NotifyPrinterModuleStatus(!filter && connection_->IsNotResponding()
+                                             ? kModuleStatusNotResponding
+                                             : kModuleStatusCommunication);
       if (!jobAborted_) ssrResponse_ |= zepJobManagerCheckSSRResponseWithTarget();
     } else if (!jobAborted_) {
       if (open == Open::Connected) wakePrinter(creator, true, false, false);
@@ -160,22 +184,31 @@ bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
     if (ssrResponse_ & 1) {
       if (connection_->IsExclusiveAccess()) {
         complete = !ink || status_->InkLevelIsAvailable();
-      } else {
+      } else if (filter) {
         for (bool firstWait = true;
              !status_->StatusInfoIsAvailable() && checkStateIs({kCheckStarted}) && !stopRequested();
              firstWait = false) {
           if (!firstWait) pause(true);
         }
-        // Only the command filter learns that its status reached its
-        // reader (the queue's reasons). The plug-in has no such answer, and
-        // its status values are not read from this refresh: its refresh
-        // keeps watching the printer until the user cancels it.
+        // The filter's status reaches its reader through the queue's
+        // reasons: the update is complete once they show it.
         complete = zepJobManagerIsStatusNotified(target);
+      } else {
+        // The plug-in is its own status's reader: the update is complete
+        // once the link gave the status (for ink, the ink levels).
+        complete = pluginStatusIsIn(ink, readGivenUpAt);
       }
       if (complete) break;
     }
     if (!checkStateIs({kCheckStarted}) || stopRequested()) break;
+    if (!filter && clock_->now() >= readGivenUpAt) {
+      reportPrinterNotResponding();
+      break;
+    }
   }
+  // The check thread posts the values of the read that completed the
+  // update (and a printer error it reports) before the update ends.
+  if (complete && !filter && startedCheck_) waitForCheckPassOverRead(status_->StatusReadCount());
   if (complete && !checkStateIs({kCheckStarted})) jobAborted_ = true;
   if (complete && status_->PrinterReportsError()) {
     // The status is in, and it is the printer's error: the read ends as a

@@ -2,12 +2,14 @@
 #include <devicelink/PPDKeywords.h>
 #include <devicelink/UtilityNames.h>
 #include <devicelink/VQPrinterManager.h>
+#include <platform/printing/printer_ppd_copy.h>
 #include <printercore/forms.h>
 #include <printercore/model.h>
 #include <printercore/utils.h>
 #include <printerio/TQKStatusHandler.h>
 #include <statuskit/Statuskit.h>
 
+#include "plugin_status_reasons.h"
 #include "status_handler_job_status.h"
 
 namespace devicelink {
@@ -93,6 +95,14 @@ bool VQPrinterManager::zepPrinterCreateObjectsWithModelID(std::int16_t modelID,
   sender_ = std::make_unique<TZEPCommandSender>();
   sender_->Initialize(modelID, session_.get());
   statusHandler_ = std::make_unique<printerio::TQKStatusHandler>();
+  if (jobType != kJobTypeCommandFilter) {
+    // The status lines are the filter's language to the scheduler: outside
+    // a filter the plug-in keeps the reasons they set, and posts them.
+    statusReasons_ = std::make_shared<PluginStatusReasons>();
+    statusHandler_->SetStatusLineWriter(
+        [reasons = statusReasons_](std::string_view line) { reasons->applyLine(line); });
+    statusHandler_->SetQueueReasonReader([reasons = statusReasons_] { return reasons->reasons(); });
+  }
   statusInterpreter_ = statuskit::Statuskit::initWithModelID(static_cast<std::uint16_t>(modelID));
   void* context = notifier_.get();
   const int initialised = statusHandler_->Initialize(deviceURI, modelID, session_.get(),
@@ -168,6 +178,19 @@ void VQPrinterManager::cancelJob() {
     notifier_->stopNotification();
   }
   if (jobManager_) jobManager_->cancelJob();
+}
+
+void VQPrinterManager::useQueueForMediaKeywords(const std::string& queue) {
+  if (isCommandFilter() || !statusHandler_ || !statusHandler_->Notification()) return;
+  // A private copy of the queue's PPD, fetched again only when the queue's
+  // changed; only the status handler's check thread opens it.
+  auto copy = std::make_shared<platform::PrinterPPDCopy>();
+  statusHandler_->Notification()->SetMediaKeywordTableOpener(
+      [queue, copy]() -> printerio::ZEPMediaKeywordConverter {
+        const auto fetched = copy->refresh(queue);
+        if (!fetched) return nullptr;
+        return printerio::ZEPOpenMediaKeywordTable(fetched->path.c_str());
+      });
 }
 
 void VQPrinterManager::setHost(const char* host) {

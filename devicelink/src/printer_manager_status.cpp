@@ -8,6 +8,8 @@
 #include <printerio/TQKStatusHandler.h>
 #include <suite/vendor.h>
 
+#include "plugin_status_reasons.h"
+
 #include <array>
 #include <vector>
 
@@ -146,6 +148,9 @@ void VQPrinterManager::statusBody(const char* target) {
   jobManager_->updateStatus(*creator_, target, false);
   const bool done = jobManager_->isJobDone();
   jobManager_->stopConnection();
+  // The plug-in's values reach its caller as the filter's reach the
+  // queue: as the reasons the read set, before the request's end.
+  if (done && statusReasons_) notifier_->postStatusReasons(statusReasons_->reasons());
   if (!done || std::string_view(target) != "GeneralStatus") return;
   // The printer's current settings, as the queue's PPD holds them, become
   // reasons that a remote utility reads.

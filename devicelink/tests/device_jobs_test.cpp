@@ -141,27 +141,59 @@ TEST_F(JobManagerTest, AStatusRefreshWithoutStatusReturnsAtOnce) {
   EXPECT_EQ(written(), "");
 }
 
-// The plug-in has no reader that tells it the status arrived: with the
-// printer's status (and ink levels) in, its refresh keeps watching the
-// printer, pass after pass, until the user cancels; then it ends, not done.
-TEST_F(JobManagerTest, ThePluginsStatusRefreshRunsUntilTheUserCancels) {
+// The plug-in is its own status's reader: its refresh is complete once the
+// link gave the status, and for ink once the ink levels are in too; it ends
+// done, with no cancel.
+TEST_F(JobManagerTest, ThePluginsStatusRefreshCompletesOnceTheLinkGaveItsStatus) {
   jobType_ = kJobTypePrinterController;
-  constexpr int kLooksBeforeTheCancel = 20;
   for (const char* target : {"GeneralStatus", "InkStatus"}) {
     SCOPED_TRACE(target);
+    const bool ink = std::string(target) == "InkStatus";
     Make(611, "Command2");
     printer_.calls.clear();
-    cancel_ = 0;
-    int statusLooks = 0;
-    printer_.onStatusInfo = [&] {
-      if (++statusLooks == kLooksBeforeTheCancel) cancel_ = 1;
-    };
+    int statusLooks = 0, inkLooks = 0;
+    printer_.statusInfoIn = [&] { return ++statusLooks >= 3; };
+    printer_.inkLevelIn = [&] { return ++inkLooks >= 4; };
     ASSERT_TRUE(jobs_->startConnection());
-    EXPECT_FALSE(jobs_->updateStatus(*creator_, target, false));
-    EXPECT_EQ(statusLooks, kLooksBeforeTheCancel) << "it ended on the cancel, not before";
-    const std::string mask = std::string(target) == "InkStatus" ? "mask 2" : "mask 1";
+    EXPECT_TRUE(jobs_->updateStatus(*creator_, target, false));
+    EXPECT_EQ(cancel_.load(), 0);
+    EXPECT_EQ(inkLooks, ink ? 4 : 0);
+    EXPECT_GE(statusLooks, ink ? 4 : 3);
+    const std::string mask = ink ? "mask 2" : "mask 1";
     EXPECT_EQ(printer_.calls, (std::vector<std::string>{mask, "StartUpdate", "StartCheck",
                                                         "EndCheck", "EndUpdate", "mask 0"}));
+    jobs_->stopConnection();
+  }
+}
+
+// A printer that gives the plug-in no status (or no ink levels) is given
+// up after a minute: the user is told it does not respond (module status
+// 768, whose sheet's button cancels), and the refresh ends, not done.
+TEST_F(JobManagerTest, APluginRefreshWithoutStatusTellsThePrinterDoesNotRespond) {
+  jobType_ = kJobTypePrinterController;
+  const struct {
+    const char* target;
+    bool statusIn;
+  } cases[] = {{"GeneralStatus", false}, {"InkStatus", false}, {"InkStatus", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.target << (c.statusIn ? " with status" : ""));
+    Make(611, "Command2");
+    cancel_ = 0;
+    printer_.moduleStatusStops = true;
+    printer_.statusInfoIn = [&] { return c.statusIn; };
+    printer_.inkLevelIn = [] { return false; };
+    std::optional<platform::Clock::Duration> toldAfter;
+    const auto start = clock_->now();
+    printer_.onModuleStatus = [&](std::int32_t status) {
+      if (status != kModuleStatusNotResponding) return;
+      toldAfter = clock_->now() - start;
+      cancel_ = 1;
+    };
+    ASSERT_TRUE(jobs_->startConnection());
+    EXPECT_FALSE(jobs_->updateStatus(*creator_, c.target, false));
+    ASSERT_TRUE(toldAfter.has_value());
+    EXPECT_GE(*toldAfter, std::chrono::seconds(60));
+    EXPECT_LT(*toldAfter, std::chrono::seconds(62));
     jobs_->stopConnection();
   }
 }

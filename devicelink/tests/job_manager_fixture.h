@@ -43,8 +43,11 @@ class ScriptedPrinter final : public VQJobStatus {
   // The user cancels when the job removes this operation's stored answer.
   std::string cancelOnRemove;
   std::function<void()> onStatusInfo;
-  // Whether the ink levels are in, asked each time the job looks.
+  // Whether the status and the ink levels are in, asked each time the job looks.
+  std::function<bool()> statusInfoIn = [] { return true; };
   std::function<bool()> inkLevelIn = [] { return true; };
+  // Told each module status the job raises.
+  std::function<void(std::int32_t)> onModuleStatus;
   std::atomic<std::int32_t> state{kCheckStarted};
   // What the check thread publishes at its start: a printer that still
   // reports its previous job as done shows kCheckJobDone.
@@ -80,6 +83,7 @@ class ScriptedPrinter final : public VQJobStatus {
     // As the status handler's check thread does once it has reported an
     // error's module status.
     if (moduleStatusStops) state = kCheckStoppedByError;
+    if (onModuleStatus) onModuleStatus(status);
   }
   platform::Value CopyResponseString(std::string_view operation) override {
     asked.emplace_back(operation);
@@ -126,7 +130,7 @@ class ScriptedPrinter final : public VQJobStatus {
   void SetPrinterStatusMask(std::int32_t mask) override { record("mask " + std::to_string(mask)); }
   bool StatusInfoIsAvailable() override {
     if (onStatusInfo) onStatusInfo();
-    return true;
+    return statusInfoIn();
   }
   bool InkLevelIsAvailable() override { return inkLevelIn(); }
   bool PrinterReportsError() override { return false; }

@@ -7,7 +7,11 @@
 #include <devicelink/ZEPUtilityPrinterControl.h>
 #include <platform/core/plist.h>
 #include <platform/core/plugin.h>
+#include <suite/vendor.h>
 #include <suitetest/private_cupsd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "simulator_test_fixture.h"
 
@@ -75,30 +79,54 @@ TEST_F(PluginHostAgainstSimulator, AnICCProfileIsJoinedFromItsChunks) {
   EXPECT_TRUE(plugin_->isPrinterDone());
 }
 
-// The plug-in's status refresh polls until the user cancels; a cancel ends
-// it without the end notification.
-TEST_F(PluginHostAgainstSimulator, AStatusRefreshRunsUntilCancelled) {
-  ASSERT_TRUE(printer_->mark().ok());
-  plugin_->printerUpdatePrinterStatus();
-  // The printer's status reaches the plug-in's link.
-  auto reading = printer_->waitFor("ev=status", 30s);
-  ASSERT_TRUE(reading.ok()) << reading.message() << printerLog();
-  EXPECT_TRUE(plugin_->isPrinterWorking());
-  plugin_->printerCancelJob();
-  // The next request waits for the refresh's worker to leave; its own end
-  // notification is the only one.
-  plugin_->printerUpdatePopHeader();
-  ASSERT_TRUE(waitFor([](const platform::Dictionary& info) { return info.empty(); }))
-      << printerLog();
-  EXPECT_EQ(plugin_->printerCurrentJob(), "ZEPUtilityUpdatePopHeader");
-  const auto header = plugin_->printerPopHeader();
-  ASSERT_TRUE(header) << printerLog();
-  const std::string text(header->begin(), header->end());
-  EXPECT_NE(text.find("GetCapability"), std::string::npos) << text;
-  std::lock_guard lock(mutex_);
-  EXPECT_EQ(std::count_if(received_.begin(), received_.end(),
-                          [](const platform::Dictionary& info) { return info.empty(); }),
-            1);
+// The plug-in's status refresh ends once its link gave the status (for ink,
+// the ink levels): it posts the reasons that carry the values read, then
+// its end, done, and closes its link as a request that completed does.
+// Each refresh posts all it read, also what an earlier one read the same.
+TEST_F(PluginHostAgainstSimulator, AStatusRefreshPostsItsValuesThenEnds) {
+  auto level = printer_->ctl("GET ink.C.level");
+  ASSERT_TRUE(level.ok()) << level.message();
+  ASSERT_TRUE(level->starts_with("OK ")) << *level;
+  // Ink entry 1 as the reason grammar writes it: position, colour, level.
+  const std::string cyan = std::string(SUITE_VENDOR_PREFIX) + ".vqprinter.ink.pos1.colorC.level" +
+                           level->substr(3);
+  const std::string media = std::string(SUITE_VENDOR_PREFIX) + ".vqprinter.media.";
+  for (const bool ink : {true, false}) {
+    SCOPED_TRACE(ink ? "ink levels" : "general status");
+    {
+      std::lock_guard lock(mutex_);
+      received_.clear();
+    }
+    ASSERT_TRUE(printer_->mark().ok());
+    if (ink)
+      plugin_->printerUpdateInkLevel();
+    else
+      plugin_->printerUpdatePrinterStatus();
+    ASSERT_TRUE(waitForEnd()) << printerLog();
+    EXPECT_TRUE(plugin_->isPrinterDone());
+    std::vector<platform::Dictionary> received;
+    {
+      std::lock_guard lock(mutex_);
+      received = received_;
+    }
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_TRUE(received.back().empty()) << "the end comes last";
+    const platform::Value& posted =
+        received[received.size() - 2].get(ZEPUtilityPrinterStateReasons);
+    ASSERT_TRUE(posted.isArray()) << "the values come right before the end";
+    std::vector<std::string> reasons;
+    for (const platform::Value& reason : *posted.asArray()) reasons.push_back(reason.stringValue());
+    const auto holds = [&](const std::function<bool(const std::string&)>& wanted) {
+      return std::any_of(reasons.begin(), reasons.end(), wanted);
+    };
+    EXPECT_TRUE(holds([&](const std::string& r) { return r == cyan || r.starts_with(cyan + "."); }))
+        << cyan << " in " << testing::PrintToString(reasons);
+    EXPECT_TRUE(holds([&](const std::string& r) { return r.starts_with(media); }))
+        << media << " in " << testing::PrintToString(reasons);
+    auto closed = printer_->waitFor("ev=link-close", 10s);
+    EXPECT_TRUE(closed.ok()) << closed.message() << printerLog();
+  }
+  EXPECT_EQ(eventCount("ev=link-abort"), 0) << printerLog();
 }
 
 // The end notification is posted on the worker's thread as it finishes:

@@ -521,12 +521,11 @@ TEST_F(CaretakerLaunches, OnTheDirectPathTheCleaningHasEndedOnThePrinterWhenIdle
 
 // The direct path's status queries: the nozzle check and the feed
 // adjustment ask the printer for its media first, the head alignment for
-// its feeder and alignment request, and on the direct path that query keeps
-// watching the printer until the user cancels it: a second after the
-// printer first fed the query, it still feeds it, and "idle" still waits.
-// Cancel on its status sheet ends it: "idle" returns, and the panel goes no
-// further (nothing is printed).
-TEST_F(CaretakerLaunches, OnTheDirectPathTestPrintsWaitAtTheirStatusQueryUntilCancel) {
+// its feeder and alignment request. On the direct path that query ends
+// once the printer's status is in, as on the command-job path: "idle"
+// returns (the panel's next sheet waits for the user), and nothing has
+// been printed yet.
+TEST_F(CaretakerLaunches, OnTheDirectPathTestPrintsStatusQueriesEnd) {
   std::string foreign;
   ASSERT_NO_FATAL_FAILURE(foreign = addForeignQueue());
   const struct {
@@ -541,33 +540,17 @@ TEST_F(CaretakerLaunches, OnTheDirectPathTestPrintsWaitAtTheirStatusQueryUntilCa
     SCOPED_TRACE(c.function);
     std::vector<std::string> query{"--queue", foreign, "--do", "choose zep_popUpButton Test Print"};
     query.insert(query.end(), c.acts.begin(), c.acts.end());
-    query.insert(query.end(), {"--do", "wait zep_button"});
-
-    ASSERT_TRUE(chain_->printer().mark("query").ok());
-    std::vector<std::string> waiting = query;
-    waiting.insert(waiting.end(), {"--do", "idle 120"});
-    auto waiter = start(waiting, "waiting");
-    // The printer logs the status it sends at most once a second, and only
-    // while a link reads it.
-    auto fed = chain_->printer().waitFor("ev=status", std::chrono::seconds(60));
-    ASSERT_TRUE(fed.ok()) << fed.message() << waiter->err() << chain_->diagnostics();
-    ASSERT_TRUE(chain_->printer().mark("still querying").ok());
-    fed = chain_->printer().waitFor("ev=status", std::chrono::seconds(60));
-    ASSERT_TRUE(fed.ok()) << fed.message() << waiter->err() << chain_->diagnostics();
-    EXPECT_FALSE(waiter->ended()) << waiter->err();
-    waiter->end();
+    query.insert(query.end(), {"--do", "idle 120"});
 
     ASSERT_TRUE(chain_->printer().mark().ok());
     const std::size_t before = chain_->printer().events().size();
-    std::vector<std::string> cancelled = query;
-    cancelled.insert(cancelled.end(), {"--do", "click zep_button", "--do", "idle"});
-    const auto ended = run(cancelled);
+    const auto ended = run(query);
     EXPECT_EQ(ended.exitStatus, 0) << ended.err;
     const auto events = chain_->printer().events();
+    EXPECT_NE(firstEventWith(events, before, "ev=link-open kind=usb"), events.end())
+        << "the plug-in read the printer" << chain_->diagnostics();
     EXPECT_EQ(firstEventWith(events, before, "op=TestPrint"), events.end())
         << "nothing was printed";
-    EXPECT_EQ(firstEventWith(events, before, "op=StartJob"), events.end())
-        << "no job was started";
   }
 }
 

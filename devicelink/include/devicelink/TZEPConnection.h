@@ -75,6 +75,9 @@ class TZEPConnection {
   ZEPIOStatus ConnectionStatus() const;
   bool IsConnected() const;
   bool IsExclusiveAccess() const;
+  // Whether the last open failed because the printer gave no answer (the
+  // session's status text says it is not responding).
+  bool IsNotResponding() const;
   // Open attempts finished since StartConnection, and a wait for them (real
   // time bounds the wait; the attempts themselves run on the clock).
   int AttemptCount() const;

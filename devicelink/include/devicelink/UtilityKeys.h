@@ -35,5 +35,9 @@ DEVICELINK_KEY(ZEPUtilityUpdatePopHeader);
 DEVICELINK_KEY(ZEPUtilityUpdateMDX);
 DEVICELINK_KEY(ZEPUtilityUpdateMDN);
 DEVICELINK_KEY(ZEPUtilityUpdateICCProfile);
+// The plug-in's posting of a completed status read: the printer-state
+// reasons (array of strings, as the command filter would set them on the
+// queue) that carry the values read.
+DEVICELINK_KEY(ZEPUtilityPrinterStateReasons);
 
 #undef DEVICELINK_KEY

@@ -77,5 +77,7 @@ inline constexpr std::int32_t kModuleStatusExclusiveAccess = 25;
 inline constexpr std::int32_t kModuleStatusStartJobRefused = 24;
 // The model's command set has no command for the request.
 inline constexpr std::int32_t kModuleStatusUnsupportedCommand = 787;
+// The printer gives no status ("The printer is not responding.").
+inline constexpr std::int32_t kModuleStatusNotResponding = 768;
 
 }  // namespace devicelink

@@ -38,6 +38,8 @@ class Statuskit;
 
 namespace devicelink {
 
+class PluginStatusReasons;
+
 class VQPrinterManager {
  public:
   static std::shared_ptr<VQPrinterManager> initWithModelID(std::int16_t modelID,
@@ -94,7 +96,8 @@ class VQPrinterManager {
   std::vector<std::string> keywordsWithUnfitValues(const platform::Dictionary& keywords) const;
 
   // Status refreshes (no result; the status arrives as notifications or
-  // status lines). On the plug-in a refresh ends only on a cancel.
+  // status lines). On the plug-in a completed refresh posts the reasons
+  // that carry its values before its end.
   void updatePrinterStatus();
   void updateInkLevel();
   void updatePrintNumber();
@@ -151,6 +154,10 @@ class VQPrinterManager {
   void setCancelFlag(const std::atomic<std::int32_t>* flag);
 
   const std::string& jobType() const { return jobType_; }
+  // Outside the command filter: the queue whose PPD turns the printer's
+  // media keywords into the numbers of the media reasons (the filter has
+  // its queue's PPD named by PPD). Called before any request.
+  void useQueueForMediaKeywords(const std::string& queue);
   VQPrinterStatusNotifier* statusNotifier() { return notifier_.get(); }
 
   struct Token;
@@ -268,6 +275,8 @@ class VQPrinterManager {
   std::unique_ptr<TZEPCommandSender> sender_;
   std::shared_ptr<statuskit::Statuskit> statusInterpreter_;
   std::unique_ptr<printerio::TQKStatusHandler> statusHandler_;
+  // Outside the command filter: the reasons the status handler's lines set.
+  std::shared_ptr<PluginStatusReasons> statusReasons_;
   std::unique_ptr<VQJobStatus> jobStatus_;
   std::unique_ptr<VQUtilityJobManager> jobManager_;
   std::shared_ptr<VQUtilityControlInfo> controlInfo_;

@@ -4,7 +4,9 @@
 //
 // User info: ZEPUtilityEventCode (0 start or information, 1 error, 2 reasons
 // set, 3 reasons cleared), ZEPUtilityStatusCode, ZEPUtilityStatusMessage. A
-// notification with an empty user info ends a request.
+// notification with an empty user info ends a request. A completed status
+// read of the plug-in posts its values before its end: user info
+// ZEPUtilityPrinterStateReasons alone (UtilityKeys.h).
 //
 // Status notifications pass only while the gate is open (lockNotification
 // .. unlockNotification). The gate and both kept dictionaries are guarded by
@@ -18,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace devicelink {
 
@@ -43,6 +46,10 @@ class VQPrinterStatusNotifier {
   // Keeps the dictionary as the current one and posts it (an empty one ends
   // a request).
   void vqPrinterStatusNotifierNotify(const std::optional<platform::Dictionary>& userInfo);
+
+  // Posts the reasons that carry a completed status read's values, while
+  // the gate is open; neither kept dictionary changes.
+  void postStatusReasons(const std::vector<std::string>& reasons);
 
   std::optional<platform::Dictionary> defaultError() const;
   std::optional<platform::Dictionary> currentError() const;

@@ -21,6 +21,13 @@
 // it loop for ever with a growing buffer, so the download fails once it has
 // taken more than a total size or a number of chunks (kMaxResourceBytes,
 // kMaxResourcePasses).
+//
+// A status update of the command filter is complete once the queue's
+// reasons show the status (the posted-status test); the plug-in has no
+// queue to ask and is the status's reader itself: its update is complete
+// once the link gave the status (for ink, the ink levels too), and a
+// printer that gives none is said not to respond after
+// kPluginStatusReadLimit.
 #pragma once
 
 #include <devicelink/TZEPConnection.h>
@@ -30,6 +37,7 @@
 #include <platform/core/clock.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -89,6 +97,10 @@ class VQUtilityJobManager {
   }
 
   static constexpr std::size_t kMaxResourceBytes = 16u << 20;
+  // Outside the command filter, how long a status update waits for a
+  // printer that gives no status before it says the printer does not
+  // respond (a cleaning gets there in about as long).
+  static constexpr std::chrono::seconds kPluginStatusReadLimit{60};
   static constexpr int kMaxResourcePasses = 16384;
   // Smaller bounds for a download (tests).
   void setResourceLimits(std::size_t maxBytes, int maxPasses) {
@@ -154,8 +166,15 @@ class VQUtilityJobManager {
   bool wakePrinter(VQCommandCreator& creator, bool dummies, bool waitDone, bool markResource);
   bool zepJobManagerPowerOn(VQCommandCreator& creator, bool checkDone);
   // The command filter's test that the printer's status reached the queue;
-  // NO for the plug-in, whose status refresh thus runs until a cancel.
+  // NO for the plug-in.
   bool zepJobManagerIsStatusNotified(const std::string& target);
+  // The plug-in's status update: waits (polling rule, dummies) until the
+  // link gave the status (with ink, the ink levels too); false when the
+  // check state leaves 1, the job is stopped or givenUpAt has come first.
+  bool pluginStatusIsIn(bool ink, platform::Clock::TimePoint givenUpAt);
+  // A printer that gave no status in time: the user is told it does not
+  // respond, and the job is aborted.
+  void reportPrinterNotResponding();
   // One ReceiveData exchange: the answer (1, 2, -1, 0), chunk appended.
   int receiveChunk(VQCommandCreator& creator, const char* jobID, platform::Data& buffer,
                    bool* moreData);
@@ -191,6 +210,9 @@ class VQUtilityJobManager {
   // (module status), and the job ends when the status handler has reported
   // it, without waiting for a cancel.
   void reportUnsupportedCommand();
+  // Waits until the check thread has reported a module status (it then
+  // publishes "stopped by an error") or the job is cancelled.
+  void waitUntilModuleStatusReported();
   std::int64_t shortInterval() const;
   bool isTOLM() const;
 

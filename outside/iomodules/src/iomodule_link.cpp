@@ -26,6 +26,29 @@ constexpr auto kReadWait = 100ms;
 // A network open waits this long for a printer that another client holds.
 constexpr auto kNetworkOpenLimit = 10s;
 constexpr auto kNetworkOpenRetry = 100ms;
+// An orderly close waits at most this long for the printer's end of a link.
+constexpr auto kCloseLimit = 2s;
+
+// Ends a link in order: the printer is told no more comes (the end of our
+// stream) and what it still sends is read until it ends its side. Closing
+// with its status unread in the socket would reset the connection, which
+// the printer takes for an aborted link.
+void endLinkInOrder(int fd) {
+  if (::shutdown(fd, SHUT_WR) != 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + kCloseLimit;
+  char discard[4096];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = poll(&ready, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return;
+    const ssize_t got = recv(fd, discard, sizeof discard, MSG_DONTWAIT);
+    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) return;
+  }
+}
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -242,6 +265,7 @@ std::int32_t ModuleLink::close(std::uint8_t closeMode) {
   if (closeMode != 0 && resetOnAbort_ && linkId_ != 0)
     control("SOFTRESET " + std::to_string(linkId_));
   std::lock_guard lock(linkMutex_);
+  if (closeMode == 0 && link_.isOpen()) endLinkInOrder(link_.fd());
   link_.close();
   linkId_ = 0;
   return 0;

@@ -96,6 +96,9 @@ class TQKStatusHandler {
   void SetClock(std::shared_ptr<const platform::Clock> clock);
   void SetServiceFolder(std::filesystem::path folder) { serviceFolder_ = std::move(folder); }
   void SetQueueReasonReader(ZEPQueueReasonReader reader);
+  // Where the notification's status lines go instead of standard error.
+  // Set before Initialize.
+  void SetStatusLineWriter(ZEPStatusLineWriter writer);
   // Called by each thread ("update", "check") with its cycle count just
   // before it waits for its next cycle, with its lock held: tests wait for
   // it before they move a manual clock. Must not call into the handler.
@@ -278,6 +281,7 @@ class TQKStatusHandler {
   std::shared_ptr<const platform::Clock> clock_ = platform::steadyClock();
   std::filesystem::path serviceFolder_;
   ZEPQueueReasonReader queueReasonReader_;
+  ZEPStatusLineWriter statusLineWriter_;
   CycleHook cycleHook_;
 
   std::string deviceURI_;

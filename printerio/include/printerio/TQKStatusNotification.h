@@ -98,8 +98,14 @@ using ZEPMediaKeywordTableOpener = std::function<ZEPMediaKeywordConverter()>;
 // reasons through the utility framework's keyword conversion. Null when
 // there is no PPD to open.
 ZEPMediaKeywordConverter ZEPOpenQueueMediaKeywordTable();
+// The media keyword table of the PPD at path; null when it cannot be opened.
+ZEPMediaKeywordConverter ZEPOpenMediaKeywordTable(const char* path);
 // The queue's printer-state-reasons as the scheduler has them.
 using ZEPQueueReasonReader = std::function<std::vector<std::string>()>;
+// Takes one status line (label and text, without the line feed) of a
+// notification that does not write to standard error: outside the CUPS
+// pipeline the lines are no one's control lines.
+using ZEPStatusLineWriter = std::function<void(std::string_view line)>;
 
 // The reasons of the queue named by the PRINTER variable, from the default
 // CUPS server (empty without the variable or a connection).
@@ -119,7 +125,11 @@ class TQKStatusNotification {
                  ZEPNotificationProcPtr callback);
   void SetPrintingSystem(std::int32_t value) { printingSystem_ = value; }
   void SetJobType(std::int32_t type) { jobType_ = type; }
-  void Reset() {}
+  // A new check begins: what was last reported is forgotten, so that the
+  // check reports every category afresh (the queue's reasons it had set are
+  // cleared with ClearRemainedStatus). A filter's notification lives for one
+  // job; the plug-in's serves job after job.
+  void Reset();
 
   // Seams: the clock of the timers, the source of the queue's reasons, the
   // media keyword table. Set before Initialize.
@@ -128,6 +138,8 @@ class TQKStatusNotification {
   void SetMediaKeywordTableOpener(ZEPMediaKeywordTableOpener opener) {
     openMediaTable_ = std::move(opener);
   }
+  // The lines go to the writer instead of standard error (checked alike).
+  void SetStatusLineWriter(ZEPStatusLineWriter writer) { writeLine_ = std::move(writer); }
 
   int NotifyStatus(std::int32_t code, std::int32_t state, const platform::Value& message,
                    const platform::Value& reasons, std::int16_t* statusKey);
@@ -162,6 +174,9 @@ class TQKStatusNotification {
   std::int32_t printingSystem() const { return printingSystem_; }
 
  private:
+  // One status line, to the writer or to standard error; the checks of
+  // status::WriteStatusLine apply to both.
+  void WriteLine(std::string_view label, std::string_view text, std::size_t maxLabelAndText);
   // Writes a changed category's keywords and keeps its data; 1 when written.
   int ReportCategory(platform::Value& lastData, const platform::Value& data,
                      std::vector<std::string> keywords);
@@ -186,6 +201,7 @@ class TQKStatusNotification {
   std::shared_ptr<const platform::Clock> clock_;
   ZEPQueueReasonReader readQueueReasons_;
   ZEPMediaKeywordTableOpener openMediaTable_;
+  ZEPStatusLineWriter writeLine_;
 };
 
 }  // namespace printerio

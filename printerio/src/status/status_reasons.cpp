@@ -109,15 +109,25 @@ bool SettingField(const std::string& key, const platform::Value& value, std::str
 
 }  // namespace
 
+void TQKStatusNotification::WriteLine(std::string_view label, std::string_view text,
+                                      std::size_t maxLabelAndText) {
+  if (!writeLine_) {
+    status::WriteStatusLine(label, text, maxLabelAndText);
+    return;
+  }
+  if (label.size() + text.size() > maxLabelAndText || !status::IsPrintableUTF8(text)) return;
+  writeLine_(std::string(label).append(text));
+}
+
 void TQKStatusNotification::NotifyPrinterAttribute(std::string_view text) {
-  status::WriteStatusLine("ATTR: ", text, status::kMaxOwnLine - 1);
+  WriteLine("ATTR: ", text, status::kMaxOwnLine - 1);
 }
 
 void TQKStatusNotification::NotifyPrinterStateReason(std::int32_t /*kind*/,
                                                      const std::vector<std::string>& reasons) {
   for (const auto& keyword : reasons) {
     if (!status::IsReasonKeyword(keyword)) continue;
-    status::WriteStatusLine("STATE: +", keyword, status::kMaxOwnLine - 1);
+    WriteLine("STATE: +", keyword, status::kMaxOwnLine - 1);
   }
 }
 
@@ -128,7 +138,7 @@ void TQKStatusNotification::ClearPrinterStateReason(std::int32_t /*kind*/,
     if (keyword.starts_with(prefix))
       // The scheduler's own keyword, repeated as read; the writer still
       // refuses a line that is too long or holds a control character.
-      status::WriteStatusLine("STATE: -", keyword, status::kMaxOwnLine - 1);
+      WriteLine("STATE: -", keyword, status::kMaxOwnLine - 1);
   }
 }
 
@@ -141,14 +151,21 @@ void TQKStatusNotification::ClearRemainedStatus() {
     if (!status::IsReasonKeyword(keyword)) continue;
     if (keyword.starts_with(prefix + "-") || keyword.starts_with(prefix + ".vqprinter") ||
         keyword.starts_with(prefix + ".vqpd"))
-      status::WriteStatusLine("STATE: -", keyword, status::kMaxOwnLine - 1);
+      WriteLine("STATE: -", keyword, status::kMaxOwnLine - 1);
   }
 }
 
-void TQKStatusNotification::ClearAllStatus() { status::WriteStatusLine("STATE: none", "", 64); }
+void TQKStatusNotification::Reset() {
+  for (platform::Value* lastData :
+       {&lastInksForAttributes_, &lastInks_, &lastWasteInks_, &lastSettings_, &lastAlignment_,
+        &lastMedia_})
+    *lastData = platform::Value();
+}
+
+void TQKStatusNotification::ClearAllStatus() { WriteLine("STATE: none", "", 64); }
 
 void TQKStatusNotification::ClearInformationStatus() {
-  if (printingSystem_ == 1 || jobType_ == 0) status::WriteStatusLine("INFO:  ", "", 64);
+  if (printingSystem_ == 1 || jobType_ == 0) WriteLine("INFO:  ", "", 64);
 }
 
 void TQKStatusNotification::ClearUtilityPrinterStateReason() {

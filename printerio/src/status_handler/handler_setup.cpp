@@ -14,7 +14,10 @@
 namespace printerio {
 
 ZEPMediaKeywordConverter ZEPOpenQueueMediaKeywordTable() {
-  const char* path = std::getenv("PPD");
+  return ZEPOpenMediaKeywordTable(std::getenv("PPD"));
+}
+
+ZEPMediaKeywordConverter ZEPOpenMediaKeywordTable(const char* path) {
   if (!path || !*path) return nullptr;
   std::shared_ptr<ppd_file_t> ppd(platform::ppd::open(path).release(), platform::ppd::Closer());
   if (!ppd) return nullptr;
@@ -54,6 +57,10 @@ void TQKStatusHandler::SetQueueReasonReader(ZEPQueueReasonReader reader) {
   queueReasonReader_ = std::move(reader);
 }
 
+void TQKStatusHandler::SetStatusLineWriter(ZEPStatusLineWriter writer) {
+  statusLineWriter_ = std::move(writer);
+}
+
 void TQKStatusHandler::CommonInitialize(std::int16_t modelID, TQKPrinterIO* session, void* context,
                                         ZEPNotificationProcPtr callback) {
   // The platform's threading is made ready for threads of this library.
@@ -67,6 +74,7 @@ void TQKStatusHandler::CommonInitialize(std::int16_t modelID, TQKPrinterIO* sess
   notification_->SetQueueReasonReader(queueReasonReader_ ? queueReasonReader_
                                                          : ZEPReadQueueStateReasons);
   notification_->SetMediaKeywordTableOpener(ZEPOpenQueueMediaKeywordTable);
+  if (statusLineWriter_) notification_->SetStatusLineWriter(statusLineWriter_);
   if (statusInterpreter_)
     notification_->Initialize(modelID, deviceURI_, statusInterpreter_, context, callback);
   else

@@ -23,6 +23,10 @@ struct VQPrinterRequestReceiverCF2::PollingState {
   // filter's stored states, not from the queue's reasons.
   bool storedStates = false;
   reasons::ThreadValues values;
+  // Why the job failed, as the scheduler last said (the job's message, else
+  // the queue's), and whether the failure has been told.
+  Text failure;
+  bool failureTold = false;
 };
 
 namespace {
@@ -30,6 +34,11 @@ namespace {
 bool isRunning(int jobState) {
   return jobState == kJobStatePending || jobState == kJobStateHeld ||
          jobState == kJobStateProcessing;
+}
+
+platform::Dictionary regiRequestOf(int alignmentType) {
+  return platform::Dictionary{{ZEPUtilityRegiRequestSimple, (alignmentType & 1) != 0},
+                              {ZEPUtilityRegiRequestPTH, (alignmentType & 2) != 0}};
 }
 
 platform::Array sortedByPosition(platform::Array inks) {
@@ -76,9 +85,50 @@ void VQPrinterRequestReceiverCF2::zepPrinterUpdateStatus(const platform::Diction
   // released: a request accepted right after resets the cancel state, and
   // this job's end must not be told for a job a caller cancelled.
   const bool cancelled = zepPrinterJobCanceled();
+  // A job the printer cancelled (the filter's failure, or a filter that
+  // gave the printer up) is told as a failure before its end, once.
+  if (!cancelled && !shuttingDown_.load() && printerJobCanceled_.load() && !state.failureTold)
+    tellFailure(state);
   jobCondition_.lock();
   jobCondition_.unlockWithCondition(kJobIdle);
   if (!shuttingDown_.load()) zepPrinterEndNotification(cancelled);
+}
+
+void VQPrinterRequestReceiverCF2::keepPrinterValues(const reasons::ThreadValues& values) {
+  std::lock_guard lock(valuesLock_);
+  if (values.headRegion) headRegion_ = values.headRegion;
+  if (values.eidReported) {
+    eidLowColor_ = values.eidLowColor;
+    eidOutColor_ = values.eidOutColor;
+    eidUnknownColor_ = values.eidUnknownColor;
+  }
+  if (values.printNumberAvailable) {
+    printNumber_ = values.printNumber;
+    isPrintNumberAvailable_ = true;
+  }
+}
+
+void VQPrinterRequestReceiverCF2::zepPrinterTakePostedStatus(
+    const std::vector<std::string>& statusReasons) {
+  // One complete read, posted whole: every category it holds is taken,
+  // with no job to wait for.
+  reasons::ReasonContext context;
+  context.localize = [this](const std::string& reason) { return localizedReason(reason); };
+  reasons::CycleLists lists;
+  reasons::ThreadValues values;
+  for (const std::string& reason : statusReasons)
+    reasons::parseStatusReason(reason, context, lists, values);
+  keepPrinterValues(values);
+  if (!lists.media.empty())
+    setZep_mediaParamArray(zepLocalizedMediaArrayWithMediaParamArray(lists.media));
+  std::lock_guard lock(valuesLock_);
+  if (!lists.inks.empty()) {
+    inkLevels_ = sortedByPosition(lists.inks);
+    wasteInkLevels_ = lists.wasteInks;
+  }
+  if (!lists.settings.empty()) maintenanceSettings_ = lists.settings;
+  if (values.alignmentType != -1) regiRequest_ = regiRequestOf(values.alignmentType);
+  if (!lists.battery.empty()) batteryLevel_ = lists.battery;
 }
 
 void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingState& state) {
@@ -104,19 +154,7 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
     for (const std::string& reason : statusReasons)
       reasons::parseStatusReason(reason, context, lists, values);
     if (values.jobCanceledByPrinter) printerJobCanceled_.store(true);
-    {
-      std::lock_guard lock(valuesLock_);
-      if (values.headRegion) headRegion_ = values.headRegion;
-      if (values.eidReported) {
-        eidLowColor_ = values.eidLowColor;
-        eidOutColor_ = values.eidOutColor;
-        eidUnknownColor_ = values.eidUnknownColor;
-      }
-      if (values.printNumberAvailable) {
-        printNumber_ = values.printNumber;
-        isPrintNumberAvailable_ = true;
-      }
-    }
+    keepPrinterValues(values);
 
     // Completion: a kind counts as current when the printer is busy with
     // another job while this one waits, or it reports this job's ID while
@@ -154,9 +192,7 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
     }
     if ((asked & kStatusRequestAlignment) && values.alignmentType != -1) {
       std::lock_guard lock(valuesLock_);
-      regiRequest_ =
-          platform::Dictionary{{ZEPUtilityRegiRequestSimple, (values.alignmentType & 1) != 0},
-                               {ZEPUtilityRegiRequestPTH, (values.alignmentType & 2) != 0}};
+      regiRequest_ = regiRequestOf(values.alignmentType);
       alignmentDone = current(values.alignmentJobID);
     }
     if ((asked & kStatusRequestBattery) && !lists.battery.empty()) {
@@ -204,10 +240,27 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
   }
 }
 
-void VQPrinterRequestReceiverCF2::postJobStateNotification(const PollingState& state,
+void VQPrinterRequestReceiverCF2::tellFailure(PollingState& state) {
+  sendNotifyWithMessageKey(state.failure, kEventError, 0, kZEPPMStatusError);
+  state.failureTold = true;
+}
+
+void VQPrinterRequestReceiverCF2::postJobStateNotification(PollingState& state,
                                                            const QueueAttributes* printer,
                                                            const CommandJobAttributes* job) {
   if (cancelledByCaller()) return;
+  if (job != nullptr && job->printerMessage && !job->printerMessage->empty())
+    state.failure = job->printerMessage;
+  else if (printer != nullptr && printer->stateMessage && !printer->stateMessage->empty())
+    state.failure = printer->stateMessage;
+  if (printerJobCanceled_.load() && isRunning(jobState())) {
+    // The command filter gave the request up (a printer that stopped
+    // answering) while the job still runs to its end: the request has
+    // failed, and stays up with its failure until the user closes it
+    // (Cancel) or the job is over, as a stopped job does.
+    tellFailure(state);
+    return;
+  }
   switch (jobState()) {
     case kJobStatePending:
       sendNotifyWithMessageKey(std::nullopt, kEventReasonsSet, 0, kZEPPMStatusJobPending);

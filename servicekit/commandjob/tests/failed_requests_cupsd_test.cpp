@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <suite/vendor.h>
 
+#include <signal.h>
+
 #include <functional>
 #include <regex>
 
@@ -167,6 +169,62 @@ TEST_F(FailedRequestsOnBothPaths, WhatThePrinterDidNotDoIsNeverDone) {
     EXPECT_EQ((*queue)["printer-state"], std::vector<std::string>{"idle"});
     EXPECT_EQ((*queue)["printer-is-accepting-jobs"], std::vector<std::string>{"true"});
   }
+}
+
+// A request the command filter gave up on (the printer stopped right after
+// it took the job's StartJob; the give-up time shortened) is a failure to
+// the utility: the request tells it (0x8000, an error with the job's
+// message, which the utility's error sheet shows) before it ends, and it
+// ends not done, also once the printer runs again and takes what was left.
+class GivenUpRequest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto options = test::maintenanceChainOptions(SERVICEKIT_SIM_SCENARIO_611);
+    options.environment["KELVO_PRINTER_GIVE_UP_SECONDS"] = "5";
+    ASSERT_NO_FATAL_FAILURE(chain_.startPrinterAndScheduler(options));
+    ASSERT_NO_FATAL_FAILURE(chain_.addGeneratedQueue(kCommandQueue, kModelName));
+    const auto queueMode = chain_.setUpQueueFromPrinter(kCommandQueue);
+    ASSERT_EQ(queueMode.exitStatus, 0) << queueMode.err;
+    kit_ = Servicekit2::initWithQueName(kCommandQueue, 611, 0);
+    log_.attach(*kit_);
+    ASSERT_TRUE(kit_->receiver().usesCommandJobs());
+  }
+  void TearDown() override {
+    if (stopped_) ::kill(chain_.printer().pid(), SIGCONT);
+  }
+
+  suitetest::SimPrinterQueue chain_;
+  NotificationLog log_;
+  std::shared_ptr<Servicekit2> kit_;
+  bool stopped_ = false;
+};
+
+TEST_F(GivenUpRequest, IsToldAsAFailureAndNeverDone) {
+  ASSERT_TRUE(chain_.printer().mark("given up").ok());
+  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
+  auto started = chain_.printer().waitFor("ev=xml op=StartJob", 60s);
+  ASSERT_TRUE(started.ok()) << started.message() << chain_.diagnostics();
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
+  stopped_ = true;
+  const auto isFailure = [](const Dictionary& status) {
+    const platform::Value& message = status.get(ZEPUtilityStatusMessage);
+    return test::statusCodeOf(status) == kZEPPMStatusError &&
+           status.get(ZEPUtilityEventCode).intValue() == kEventError && message.isString() &&
+           !message.stringValue().empty();
+  };
+  const bool failureTold = log_.waitFor(isFailure, 120s);
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
+  stopped_ = false;
+  ASSERT_TRUE(failureTold) << testing::PrintToString(log_.received()) << chain_.diagnostics();
+
+  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded, 300s)) << chain_.diagnostics();
+  const auto received = log_.received();
+  const auto told = std::find_if(received.begin(), received.end(), isFailure);
+  const auto ended = std::find_if(received.begin(), received.end(), [](const Dictionary& status) {
+    return test::statusCodeOf(status) == kZEPPMStatusEnded;
+  });
+  EXPECT_LT(told, ended) << "the failure comes before the end";
+  EXPECT_FALSE(kit_->isPrinterDone());
 }
 
 }  // namespace failed_requests

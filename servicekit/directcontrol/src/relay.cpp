@@ -1,9 +1,12 @@
 // The relay of the plug-in's notifications: the observer hands each one of
 // this receiver's plug-in object to the relay thread, which passes them on
 // in the order they arrived.
+#include <devicelink/UtilityKeys.h>
 #include <devicelink/ZEPUtilityPrinterControl.h>
 
+#include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
 #include "servicekit/directcontrol/VQPrinterRequestReceiverPC2.h"
+#include "servicekit/framework/VQPrinterReceiverHandler.h"
 #include "servicekit/servicekit_keys.h"
 
 namespace servicekit {
@@ -66,8 +69,25 @@ void VQPrinterRequestReceiverPC2::waitForRelay() {
   relayWake_.wait(lock, [&] { return relayStopping_ || (relayQueue_.empty() && !relaying_); });
 }
 
+void VQPrinterRequestReceiverPC2::takePostedStatus(const platform::Value& reasons) {
+  VQPrinterReceiverHandler* handler = zep_handlerObject();
+  const platform::Array* list = reasons.asArray();
+  if (handler == nullptr || list == nullptr || jobCanceled_.load()) return;
+  std::vector<std::string> keywords;
+  for (const platform::Value& reason : *list)
+    if (reason.isString()) keywords.push_back(reason.stringValue());
+  // The command-job receiver keeps the values the maintenance object
+  // hands out on either path.
+  handler->zep_receiverCF2().zepPrinterTakePostedStatus(keywords);
+}
+
 void VQPrinterRequestReceiverPC2::zepPrinterMediaNotification(
     const platform::Dictionary& userInfo) {
+  if (const platform::Value* reasons = userInfo.find(ZEPUtilityPrinterStateReasons)) {
+    // The values of a completed status read, before its end.
+    takePostedStatus(*reasons);
+    return;
+  }
   if (!userInfo.empty()) {
     // A status of the running operation.
     const platform::Value* status = userInfo.find(ZEPUtilityStatusCode);

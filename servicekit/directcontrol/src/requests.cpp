@@ -210,7 +210,7 @@ bool VQPrinterRequestReceiverPC2::setInkDetection(bool on) {
 
 // The status requests send their start notification whatever the plug-in
 // answers (a refresh of the plug-in answers nothing). The plug-in's refresh
-// runs until the user cancels it: its values do not come from it.
+// posts its values and then its end.
 void VQPrinterRequestReceiverPC2::updatePrinterStatusWithRequests(std::int32_t requests) {
   forward(
       kJobTypeStatus,

@@ -2,7 +2,9 @@
 // nil, 0 or NO without a plug-in object.
 #include <devicelink/ZEPUtilityPrinterControl.h>
 
+#include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
 #include "servicekit/directcontrol/VQPrinterRequestReceiverPC2.h"
+#include "servicekit/framework/VQPrinterReceiverHandler.h"
 
 namespace servicekit {
 
@@ -19,9 +21,6 @@ SERVICEKIT_PLUGIN_VALUE(Text, cartridgeType, printerCartridgeType, std::nullopt)
 SERVICEKIT_PLUGIN_VALUE(bool, isInkLevelCheckAvailable, isPrinterInkLevelCheckAvailable, false)
 SERVICEKIT_PLUGIN_VALUE(platform::Value, inkLevels, printerInkLevels, {})
 SERVICEKIT_PLUGIN_VALUE(platform::Value, inkMessage, printerInkMessage, {})
-SERVICEKIT_PLUGIN_VALUE(platform::Value, batteryLevel, printerBatteryLevel, {})
-SERVICEKIT_PLUGIN_VALUE(platform::Value, maintenanceSettings, printerMaintenanceSettings, {})
-SERVICEKIT_PLUGIN_VALUE(platform::Value, regiRequest, printerRegiRequest, {})
 SERVICEKIT_PLUGIN_VALUE(std::uint32_t, eidHeadRegion, printerEIDHeadRegion, 0)
 SERVICEKIT_PLUGIN_VALUE(std::uint32_t, eidInkLowColor, printerEIDInkLowColor, 0)
 SERVICEKIT_PLUGIN_VALUE(std::uint32_t, eidInkOutColor, printerEIDInkOutColor, 0)
@@ -42,6 +41,22 @@ SERVICEKIT_PLUGIN_VALUE(std::optional<platform::Dictionary>, printerICCProfile, 
                         std::nullopt)
 
 #undef SERVICEKIT_PLUGIN_VALUE
+
+// The plug-in's value, else the one its last completed status read posted.
+#define SERVICEKIT_PLUGIN_OR_POSTED_VALUE(method, pluginMethod)                         \
+  platform::Value VQPrinterRequestReceiverPC2::method() {                               \
+    if (!printerController_) return {};                                                 \
+    platform::Value value = printerController_->pluginMethod();                         \
+    VQPrinterReceiverHandler* handler = zep_handlerObject();                            \
+    if (value.isNull() && handler) value = handler->zep_receiverCF2().method();         \
+    return value;                                                                       \
+  }
+
+SERVICEKIT_PLUGIN_OR_POSTED_VALUE(batteryLevel, printerBatteryLevel)
+SERVICEKIT_PLUGIN_OR_POSTED_VALUE(maintenanceSettings, printerMaintenanceSettings)
+SERVICEKIT_PLUGIN_OR_POSTED_VALUE(regiRequest, printerRegiRequest)
+
+#undef SERVICEKIT_PLUGIN_OR_POSTED_VALUE
 
 platform::Value VQPrinterRequestReceiverPC2::supportHeadRegions() {
   if (!printerController_) return {};

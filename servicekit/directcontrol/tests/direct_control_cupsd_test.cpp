@@ -5,6 +5,8 @@
 // (The media flows over the same path: media_flows_cupsd_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <regex>
 
 #include "servicekit/Servicekit2.h"
@@ -36,6 +38,7 @@ struct SimModel {
 void PrintTo(const SimModel& model, std::ostream* out) { *out << model.name; }
 const SimModel kModel611{SERVICEKIT_SIM_SCENARIO_611, "KLV-S1000 Pro", 611};
 const SimModel kModel352{SERVICEKIT_SIM_SCENARIO_352, "KLV-L6200", 352};
+const SimModel kModel405{SERVICEKIT_SIM_SCENARIO_405, "KLV-N1500", 405};
 
 class DirectPathUnderCupsd : public ::testing::Test {
  protected:
@@ -67,7 +70,8 @@ class DirectPathUnderCupsd : public ::testing::Test {
     log_.clear();
     ASSERT_TRUE(chain_.printer().mark("cleaning").ok());
     ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
-    ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded, 120s)) << chain_.diagnostics();
+    ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded, 120s))
+        << testing::PrintToString(log_.received()) << chain_.diagnostics();
     auto cleaned = chain_.printer().waitFor("ev=op-end op=Cleaning result=OK", 30s);
     EXPECT_TRUE(cleaned.ok()) << cleaned.message() << chain_.diagnostics();
     const auto codes = log_.codes();
@@ -246,60 +250,135 @@ INSTANTIATE_TEST_SUITE_P(Models, SettersUnderCupsd, ::testing::Values(kModel611,
                            return "Model" + std::to_string(info.param.id);
                          });
 
-// A status read on the direct path keeps watching the printer until the
-// user cancels it: the plug-in's values do not come from it, and nothing
-// tells the plug-in that its status reached a reader. The media query of
-// the nozzle check (0x20), the ink and waste-ink levels (0x11) and the
-// alignment's feeder and request query (0x06): 0x0001 and the plug-in's
-// start, then the printer still sends its status to the plug-in's link a
-// second later, with no end. The cancel ends the read: 0x0020 and nothing
-// more, and the plug-in lets its link go (so the next read, which the
-// plug-in runs only after it, opens a link of its own).
-TEST_F(DirectPathUnderCupsd, AStatusReadRunsUntilTheUserCancels) {
+// A status read on the direct path ends once the link gave the printer's
+// status (for ink levels, once they are in), with the values read: 0x0001,
+// the plug-in's start, 0x0004, done; the plug-in closes its link as after
+// any completed request. The ink levels (0x01, 0x11) are the printer's,
+// colour by colour; the media query of the nozzle check (0x20) gives the
+// printer's feeders; the printer settings (0x02) give its silent mode (J).
+// The model 405 (framed text) reads the same way.
+class StatusReadsUnderCupsd : public DirectPathUnderCupsd,
+                              public ::testing::WithParamInterface<SimModel> {
+ protected:
+  const SimModel& model() const override { return GetParam(); }
+
+  // The printer's value at a path of its state ("ink.C.level", ...).
+  std::string printerValue(const std::string& path) {
+    auto answer = chain_.printer().ctl("GET " + path);
+    return answer.ok() && answer->starts_with("OK ") ? answer->substr(3) : answer.message();
+  }
+};
+
+TEST_P(StatusReadsUnderCupsd, AStatusReadEndsWithThePrintersValues) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
-  const Dictionary cancelled{{ZEPUtilityEventCode, 0},
-                             {ZEPUtilityStatusCode, 0},
-                             {ZEPPMStatusCodeKey, kZEPPMStatusCancelled}};
-  for (const std::int32_t requests : {0x20, 0x11, 0x06}) {
+  const std::string ppdBefore =
+      suitetest::readTextFile(chain_.cupsd().storedPpdPath(kQueue));
+  for (const std::int32_t requests : {0x01, 0x11, 0x20, 0x02}) {
     SCOPED_TRACE(testing::Message() << "requests " << requests);
     log_.clear();
     ASSERT_TRUE(chain_.printer().mark("read").ok());
     kit_->updatePrinterStatusWithRequests(requests);
-    ASSERT_TRUE(log_.waitForCode(kZEPPMStatusProgress)) << chain_.diagnostics();
-    auto opened = chain_.printer().waitFor("ev=link-open kind=usb", 30s);
+    ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded, 90s)) << chain_.diagnostics();
+    const auto codes = log_.codes();
+    EXPECT_EQ(codes.front(), kZEPPMStatusStarted);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusError), 0)
+        << testing::PrintToString(log_.received());
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusCancelled), 0);
+    EXPECT_TRUE(kit_->isPrinterDone());
+    EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), "ZEPUtilityUpdatePrinterStatus");
+
+    if (requests & 0x01) {
+      const platform::Value levels = kit_->inkLevels();
+      ASSERT_TRUE(levels.isArray()) << testing::PrintToString(levels);
+      ASSERT_FALSE(levels.asArray()->empty());
+      for (const platform::Value& ink : *levels.asArray()) {
+        const std::string color = ink["color"].stringValue();
+        EXPECT_EQ(ink["level"].stringValue(), printerValue("ink." + color + ".level")) << color;
+      }
+    }
+    // (Model 405's framed text has no XML supply commands, which name the
+    // feeders of the media query on either path.)
+    if ((requests & 0x20) && model().id != 405) {
+      const platform::Value media = kit_->mediaParametersArray();
+      ASSERT_TRUE(media.isArray()) << testing::PrintToString(media);
+      EXPECT_FALSE(media.asArray()->empty());
+    }
+    if (requests & 0x02) {
+      const platform::Value settings = kit_->maintenanceSettings();
+      EXPECT_EQ(settings["ZEPUtilitySilentMode"].stringValue(), printerValue("setting.J"))
+          << testing::PrintToString(settings);
+    }
+
+    // The read's link was closed, not aborted.
+    auto opened = chain_.printer().waitFor("ev=link-open kind=usb", 5s);
     ASSERT_TRUE(opened.ok()) << opened.message() << chain_.diagnostics();
-    // The printer logs the status it sends at most once a second, and only
-    // while a link reads it: the read still watches the printer.
-    auto fed = chain_.printer().waitFor("ev=status", 30s);
-    ASSERT_TRUE(fed.ok()) << fed.message() << chain_.diagnostics();
-    ASSERT_TRUE(chain_.printer().mark("still reading").ok());
-    fed = chain_.printer().waitFor("ev=status", 30s);
-    ASSERT_TRUE(fed.ok()) << fed.message() << chain_.diagnostics();
-    EXPECT_TRUE(kit_->isPrinterWorking());
-
-    ASSERT_TRUE(chain_.printer().mark("cancel").ok());
-    kit_->cancelJob();
     const std::string link = std::to_string(suitetest::SimPrinter::eventLink(*opened));
-    auto letGo = chain_.printer().waitFor("link=" + link + " ev=link-abort", 30s);
-    ASSERT_TRUE(letGo.ok()) << letGo.message() << chain_.diagnostics();
-    kit_->receiver().zep_receiverPC2().waitForRelay();
+    auto closed = chain_.printer().waitFor("link=" + link + " ev=link-close", 30s);
+    EXPECT_TRUE(closed.ok()) << closed.message() << chain_.diagnostics();
+    for (const std::string& event : chain_.printer().events())
+      EXPECT_EQ(event.find("link=" + link + " ev=link-abort"), std::string::npos) << event;
+  }
+  EXPECT_EQ(suitetest::readTextFile(chain_.cupsd().storedPpdPath(kQueue)), ppdBefore)
+      << "the direct path writes nothing into another driver's PPD";
+  // The printer then takes the next request.
+  ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
+}
 
-    const auto received = log_.received();
-    ASSERT_GE(received.size(), 3u);
-    EXPECT_EQ(received[0], (Dictionary{{ZEPUtilityStatusMessage, "Reading the printer status."},
-                                       {ZEPUtilityEventCode, 0},
-                                       {ZEPUtilityStatusCode, 0},
-                                       {ZEPPMStatusCodeKey, 1}}));
-    // The plug-in's own start, relayed.
-    EXPECT_EQ(test::statusCodeOf(received[1]), kZEPPMStatusProgress);
-    EXPECT_EQ(received.back(), cancelled);
+// The driver program's status reads end too (exit 0, the end reported),
+// and none of the status lines meant for a scheduler reaches its output.
+TEST_P(StatusReadsUnderCupsd, TheDriverProgramsStatusReadsEnd) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  suitetest::ProcessOptions options;
+  for (const auto& [name, value] : chain_.childEnvironment()) options.environment[name] = value;
+  options.environment["KELVO_ROOT"] = root_.path().string();
+  for (const char* requests : {"0x01", "0x02", "0x20"}) {
+    SCOPED_TRACE(requests);
+    const auto run = suitetest::runProcess(
+        {SERVICEKIT_TOOL, "--timeout", "120", kQueue, "status", requests}, options);
+    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("0x0004 ended"), std::string::npos) << run.out;
+    for (const char* label : {"STATE:", "ATTR:", "PPD:"}) {
+      EXPECT_EQ(run.out.find(label), std::string::npos) << label << " in " << run.out;
+      EXPECT_EQ(run.err.find(label), std::string::npos) << label << " in " << run.err;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, StatusReadsUnderCupsd, ::testing::Values(kModel611, kModel405),
+                         [](const ::testing::TestParamInfo<SimModel>& info) {
+                           return "Model" + std::to_string(info.param.id);
+                         });
+
+// A printer that answers nothing (stopped) is said not to respond (768)
+// within the bound while the read still runs: at once when it does not
+// answer the link's open, after a minute when an open link gives no status;
+// the user's sheet shows it, and its Cancel ends the read (0x0020, no end of
+// its own). The printer, running again, then takes the next request.
+TEST_F(DirectPathUnderCupsd, AStoppedPrinterIsSaidNotToRespondWithinTheBound) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  const auto isNoAnswer = [](const Dictionary& status) {
+    const std::int64_t code = status.get(ZEPUtilityStatusCode).intValue();
+    const std::string text = status.get(ZEPUtilityStatusMessage).stringValue();
+    return test::statusCodeOf(status) == kZEPPMStatusError &&
+           status.get(ZEPUtilityEventCode).intValue() == 1 &&
+           code == 768 && text == "The printer is not responding.";
+  };
+  for (const std::int32_t requests : {0x01, 0x20}) {
+    SCOPED_TRACE(testing::Message() << "requests " << requests);
+    log_.clear();
+    ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
+    kit_->updatePrinterStatusWithRequests(requests);
+    const bool told = log_.waitFor(isNoAnswer, 100s);
+    EXPECT_TRUE(kit_->isPrinterWorking());
+    kit_->cancelJob();
+    ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
+    ASSERT_TRUE(told) << testing::PrintToString(log_.received()) << chain_.diagnostics();
+    kit_->receiver().zep_receiverPC2().waitForRelay();
     const auto codes = log_.codes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusEnded), 0)
-        << testing::PrintToString(received);
-    EXPECT_EQ(kit_->printerHistoryActionAtIndex(0), "ZEPUtilityUpdatePrinterStatus");
+        << testing::PrintToString(log_.received());
+    EXPECT_FALSE(kit_->isPrinterDone());
   }
-
-  // The printer then takes the next request.
   ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
 }
 
@@ -322,25 +401,23 @@ TEST_F(DirectPathUnderCupsd, ACleaningRightAfterACancelledReadReachesThePrinter)
 // The maintenance object let go while the plug-in still reads the
 // printer's status: the plug-in's library is unloaded with its object, so
 // the read's worker must have ended by then. It has: the read is cancelled
-// and its link let go when the object goes. (A worker left
-// running returns into the unloaded library within its next pass and
-// brings this process down.)
+// when the object goes. (A worker left running returns into the unloaded
+// library within its next pass and brings this process down.) A read
+// runs on while the printer answers nothing: it is stopped meanwhile.
 TEST_F(DirectPathUnderCupsd, LettingTheObjectGoEndsThePluginsRunningRead) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
   ASSERT_TRUE(chain_.printer().mark("read").ok());
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
   kit_->updatePrinterStatusWithRequests(0x20);
-  auto opened = chain_.printer().waitFor("ev=link-open kind=usb", 30s);
-  ASSERT_TRUE(opened.ok()) << opened.message() << chain_.diagnostics();
-  auto fed = chain_.printer().waitFor("ev=status", 30s);
-  ASSERT_TRUE(fed.ok()) << fed.message() << chain_.diagnostics();
-  ASSERT_TRUE(kit_->isPrinterWorking());
-
-  ASSERT_TRUE(chain_.printer().mark("let go").ok());
+  const bool working = kit_->isPrinterWorking();
   kit_.reset();
-  const std::string link = std::to_string(suitetest::SimPrinter::eventLink(*opened));
-  // Closed or aborted: the object's end closes the connection itself.
-  auto letGo = chain_.printer().waitFor("link=" + link + " ev=link-", 30s);
-  EXPECT_TRUE(letGo.ok()) << letGo.message() << chain_.diagnostics();
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
+  ASSERT_TRUE(working);
+
+  // This process lives on, and a new object's request reaches the printer.
+  kit_ = Servicekit2::initWithQueName(kQueue, model().id, 0);
+  log_.attach(*kit_);
+  ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
 }
 
 // One request at a time: a nozzle check while a cleaning runs is refused

@@ -16,7 +16,10 @@
 #include "caretaker/testprint/register.h"
 #include "servicekit/Servicekit2.h"
 #include "servicekit_test/maintenance_chain.h"
+#include "suitetest/fixture_files.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/scoped_environment.h"
+#include "suitetest/temp_root.h"
 #include "test_bundle.h"
 
 namespace testprinttest {
@@ -29,6 +32,7 @@ using caretaker::testprint::SelectMediaTypeRadioSheetController;
 using caretaker::testprint::TestPrintViewController;
 
 constexpr const char* kQueue = "testprint611";
+constexpr const char* kDirectQueue = "testprint611direct";
 
 class WindowOwner : public caretaker::DirectedWindowController {
  public:
@@ -49,13 +53,26 @@ class TestPrintEndToEnd : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(chain_->addGeneratedQueue(kQueue, "KLV-S1000 Pro"));
     const auto queueMode = chain_->setUpQueueFromPrinter(kQueue);
     ASSERT_EQ(queueMode.exitStatus, 0) << queueMode.err;
+    // The same printer behind a queue of another driver (the queue-mode
+    // PPD under another PC file name): the direct path.
+    ppdRoot_ = new suitetest::TempRoot("testprint-direct");
+    const auto foreignPPD = ppdRoot_->path() / "foreign611.ppd";
+    suitetest::writeTextFile(
+        foreignPPD,
+        suitetest::applyPPDVariant(suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueue)),
+                                   {{{"PCFileName", ": \"GENKLV1.PPD\""}}}));
+    ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kDirectQueue, foreignPPD));
   }
-  static void TearDownTestSuite() { delete chain_; }
+  static void TearDownTestSuite() {
+    delete chain_;
+    delete ppdRoot_;
+  }
+  virtual const char* queue() const { return kQueue; }
 
   void SetUp() override {
     caretakertest::useInstalledBundle();
     caretaker::testprint::registerTestPrintViews();
-    const auto lookup = caretaker::printerModelWithQueName(kQueue);
+    const auto lookup = caretaker::printerModelWithQueName(queue());
     ASSERT_TRUE(lookup.model.has_value()) << lookup.reason << chain_->diagnostics();
     director_ = VQUtilityDirector::make(*lookup.model, &owner_, 0, {}, loop_, center_);
     director_->prepareViews(window_->contentView(), {"TestPrint"});
@@ -79,6 +96,25 @@ class TestPrintEndToEnd : public ::testing::Test {
         90s);
     return found;
   }
+  // The nozzle check asks the printer for its media (status request 32);
+  // its media sheet offers the printer's two inputs with what they hold.
+  void openNozzleCheckMediaSheet(SelectMediaTypeRadioSheetController*& media) {
+    view_->nozzleCheck();
+    EXPECT_EQ(director_->zep_printerMaintenance()->printerHistoryActionAtIndex(0),
+              "ZEPUtilityUpdatePrinterStatus");
+    EXPECT_EQ(director_->zep_printerMaintenance()->printerHistoryParamAtIndex(0)
+                  ["ZEPUtilityUpdatePrinterStatus"],
+              platform::Value(32));
+    media = waitForSheet<SelectMediaTypeRadioSheetController>();
+    ASSERT_NE(media, nullptr) << chain_->diagnostics();
+    ASSERT_EQ(media->inputFields().size(), 2u);
+    EXPECT_EQ(media->zep_matrix()->cellAtRow(0, 0)->title(), "Sheet Feeder");
+    EXPECT_EQ(media->inputFields()[0].typeValue->stringValue(), "Plain Paper");
+    EXPECT_EQ(media->inputFields()[0].secondValue->stringValue(), "A4");
+    EXPECT_EQ(media->zep_matrix()->cellAtRow(1, 0)->title(), "Upper Roll");
+    EXPECT_EQ(media->inputFields()[1].typeValue->stringValue(), "Sample Glossy Roll");
+    EXPECT_EQ(media->inputFields()[1].secondValue->stringValue(), "610mm");
+  }
   // Chooses the input named `title` on the media sheet and confirms it.
   void chooseInput(SelectMediaTypeRadioSheetController& sheet, const std::string& title) {
     for (int row = 0; row < sheet.zep_matrix()->numberOfRows(); ++row)
@@ -96,26 +132,22 @@ class TestPrintEndToEnd : public ::testing::Test {
   std::shared_ptr<VQUtilityDirector> director_;
   TestPrintViewController* view_ = nullptr;
   static suitetest::SimPrinterQueue* chain_;
+  static suitetest::TempRoot* ppdRoot_;
 };
 suitetest::SimPrinterQueue* TestPrintEndToEnd::chain_ = nullptr;
+suitetest::TempRoot* TestPrintEndToEnd::ppdRoot_ = nullptr;
+
+// The test-print view on either path: on the direct path the plug-in reads
+// the printer's media itself.
+class TestPrintOnEitherPath : public TestPrintEndToEnd,
+                              public ::testing::WithParamInterface<const char*> {
+ protected:
+  const char* queue() const override { return GetParam(); }
+};
 
 TEST_F(TestPrintEndToEnd, TheNozzleCheckPrintsOnTheChosenRollAndEndsOnTheResultSheet) {
-  view_->nozzleCheck();
-  EXPECT_EQ(director_->zep_printerMaintenance()->printerHistoryActionAtIndex(0),
-            "ZEPUtilityUpdatePrinterStatus");
-  EXPECT_EQ(director_->zep_printerMaintenance()->printerHistoryParamAtIndex(0)
-                ["ZEPUtilityUpdatePrinterStatus"],
-            platform::Value(32));
-
-  auto* media = waitForSheet<SelectMediaTypeRadioSheetController>();
-  ASSERT_NE(media, nullptr) << chain_->diagnostics();
-  ASSERT_EQ(media->inputFields().size(), 2u);
-  EXPECT_EQ(media->zep_matrix()->cellAtRow(0, 0)->title(), "Sheet Feeder");
-  EXPECT_EQ(media->inputFields()[0].typeValue->stringValue(), "Plain Paper");
-  EXPECT_EQ(media->inputFields()[0].secondValue->stringValue(), "A4");
-  EXPECT_EQ(media->zep_matrix()->cellAtRow(1, 0)->title(), "Upper Roll");
-  EXPECT_EQ(media->inputFields()[1].typeValue->stringValue(), "Sample Glossy Roll");
-  EXPECT_EQ(media->inputFields()[1].secondValue->stringValue(), "610mm");
+  SelectMediaTypeRadioSheetController* media = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openNozzleCheckMediaSheet(media));
   EXPECT_EQ(media->zep_matrix()->selectedRow(), 0);
 
   chooseInput(*media, "Upper Roll");
@@ -134,6 +166,19 @@ TEST_F(TestPrintEndToEnd, TheNozzleCheckPrintsOnTheChosenRollAndEndsOnTheResultS
   EXPECT_EQ(result->zep_messageField()->stringValue(), "Check the printed pattern.");
   result->closeSheetWithCancel();
 }
+
+// On either path the nozzle check first asks the printer for its media,
+// and its media sheet offers the printer's two inputs with what they hold.
+TEST_P(TestPrintOnEitherPath, TheNozzleCheckOffersThePrintersInputs) {
+  SelectMediaTypeRadioSheetController* media = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openNozzleCheckMediaSheet(media));
+  media->closeSheetWithCancel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, TestPrintOnEitherPath, ::testing::Values(kQueue, kDirectQueue),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == kQueue ? "CommandJobs" : "Direct";
+                         });
 
 TEST_F(TestPrintEndToEnd, TheFeedAdjustmentPrintsOnTheChosenSheetFeeder) {
   view_->zepFeedAjustment();

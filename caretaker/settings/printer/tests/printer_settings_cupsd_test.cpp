@@ -216,25 +216,6 @@ class PrinterSettingsUnderCupsd : public ::testing::Test {
     view.zep_sendButton()->performClick();
     ASSERT_NO_FATAL_FAILURE(finishRequest(view));
   }
-  // Set-up of a panel on the direct path: its status request keeps
-  // watching the printer (a second after the printer first fed it, it
-  // still does, and nothing has ended) until Cancel, which ends it.
-  void setUpWaitsUntilCancel(caretaker::ViewController& view, Servicekit2& kit) {
-    log_.clear();
-    ASSERT_TRUE(chain_->printer().mark("set-up").ok());
-    view.setupView();
-    auto fed = chain_->printer().waitFor("ev=status", std::chrono::seconds(60));
-    ASSERT_TRUE(fed.ok()) << fed.message() << chain_->diagnostics();
-    ASSERT_TRUE(chain_->printer().mark("still asking").ok());
-    fed = chain_->printer().waitFor("ev=status", std::chrono::seconds(60));
-    ASSERT_TRUE(fed.ok()) << fed.message() << chain_->diagnostics();
-    EXPECT_TRUE(kit.isPrinterWorking());
-    EXPECT_EQ(kit.printerHistoryActionAtIndex(0), "ZEPUtilityUpdatePrinterStatus");
-    const auto codes = log_.codes();
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), servicekit::kZEPPMStatusEnded), 0);
-    kit.cancelJob();
-    log_.clear();
-  }
   // The ICC profile download panel of the queue in a window, and a press
   // of its row's button.
   std::shared_ptr<caretaker::settings::ICCProfileDLViewController> iccPanel(const char* queue) {
@@ -513,11 +494,11 @@ TEST_F(PrinterSettingsUnderCupsd, RemoteQueueTakesTheServersSettings) {
 }
 
 // A model 611 queue with another driver's PPD (its PC file name does not
-// begin with KLVQ) takes the direct path. There the set-up's status
-// request keeps watching the printer until Cancel, which ends it; then
-// Apply of the custom settings and of the quiet mode reaches the printer
-// and writes nothing into the scheduler's PPD, and account IDs are refused,
-// nothing stored.
+// begin with KLVQ) takes the direct path. There the set-up's status read
+// ends with the printer's settings, which the panels show (auto power off
+// 30 minutes; the quiet mode it has, then on once set); Apply of the custom
+// settings and of the quiet mode reaches the printer and writes nothing
+// into the scheduler's PPD, and account IDs are refused, nothing stored.
 TEST_F(PrinterSettingsUnderCupsd, DirectPathAppliesWithoutPPDWritesAndRefusesAccountIDs) {
   using caretaker::settings::AccountSettingViewController;
   constexpr const char* kForeign = "settingsforeign611";
@@ -540,7 +521,13 @@ TEST_F(PrinterSettingsUnderCupsd, DirectPathAppliesWithoutPPDWritesAndRefusesAcc
 
   auto view = panel(kit, "CustomSetting", kForeign);
   ASSERT_NE(view, nullptr);
-  ASSERT_NO_FATAL_FAILURE(setUpWaitsUntilCancel(*view, *kit));
+  log_.clear();
+  view->setupView();
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*view));
+  EXPECT_TRUE(kit->isPrinterDone());
+  auto* minutes = control<PopUpButton>(*view, "ZEPUtilitySetAutoPowerOff");
+  ASSERT_NE(minutes, nullptr);
+  EXPECT_EQ(minutes->titleOfSelectedItem(), "30 minutes") << "the printer's B";
   ASSERT_NO_FATAL_FAILURE(applyAutoPowerOff(*view, 1));  // 15 minutes
   EXPECT_EQ(setting("B"), "OK 15");
   const auto stored = chain_->cupsd().storedPpdPath(kForeign);
@@ -550,12 +537,23 @@ TEST_F(PrinterSettingsUnderCupsd, DirectPathAppliesWithoutPPDWritesAndRefusesAcc
 
   auto quiet = panel<caretaker::settings::SilentModeViewController>(kit, "SilentMode", kForeign);
   ASSERT_NE(quiet, nullptr);
-  ASSERT_NO_FATAL_FAILURE(setUpWaitsUntilCancel(*quiet, *kit));
-  ASSERT_TRUE(quiet->zep_radioButton()->clickCell(1, 0));  // on
+  platform::ui::Matrix& rows = *quiet->zep_radioButton();
+  // The rows are the printer's J: 0 off, 1 on, 2 by time (whatever an
+  // earlier test of this printer left).
+  const std::string quietMode = setting("J");
+  ASSERT_TRUE(quietMode.starts_with("OK ")) << quietMode;
+  quiet->setupView();
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*quiet));
+  EXPECT_EQ(rows.selectedRow(), std::stoi(quietMode.substr(3))) << "the printer's quiet mode";
+  ASSERT_TRUE(rows.clickCell(1, 0));  // on
   quiet->zep_sendButton()->performClick();
   ASSERT_NO_FATAL_FAILURE(finishRequest(*quiet));
   EXPECT_EQ(kit->printerHistoryActionAtIndex(0), "ZEPUtilitySetSilentMode");
   EXPECT_EQ(setting("J"), "OK 1");
+  ASSERT_TRUE(rows.clickCell(0, 0));
+  quiet->setupView();
+  ASSERT_NO_FATAL_FAILURE(finishRequest(*quiet));
+  EXPECT_EQ(rows.selectedRow(), 1) << "read back from the printer";
   EXPECT_EQ(caretaker::VQUtilityPPDManager::savedNumberFromPPDWithKey("KLVQUTILSilentMode",
                                                                       stored.string()),
             std::nullopt);

@@ -33,7 +33,10 @@
 #include "servicekit/Servicekit2.h"
 #include "servicekit_test/maintenance_chain.h"
 #include "servicekit_test/notification_log.h"
+#include "servicekit/framework/VQPrinterReceiverHandler.h"
 #include "sim_queues.h"
+#include "suitetest/fixture_files.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 #include "test_bundle.h"
@@ -85,8 +88,9 @@ class SuppliesUnderCupsd : public ::testing::Test {
 
   // The panel as the view creator makes it for the queue, in a window.
   std::shared_ptr<caretaker::ViewController> makePanel(
-      const std::shared_ptr<servicekit::Servicekit2>& kit) {
-    const auto lookup = caretaker::printerModelWithQueName(caretakertest::kQueueMode611);
+      const std::shared_ptr<servicekit::Servicekit2>& kit,
+      const char* queue = caretakertest::kQueueMode611) {
+    const auto lookup = caretaker::printerModelWithQueName(queue);
     EXPECT_TRUE(lookup.model.has_value()) << lookup.reason << chain_->diagnostics();
     if (!lookup.model) return nullptr;
     auto printer = std::make_shared<caretaker::VQPrinterInformation>(*lookup.model);
@@ -177,6 +181,37 @@ class ConfirmingPresenter : public caretaker::GuidanceSheetPresenter {
 // the queue, and a panel made afterwards shows it. (The panel of model
 // 352's list on the 611 queue: the queue's PPD and its command filter are
 // what the choice goes through.)
+// Over the direct path (the same printer behind a queue of another driver:
+// the queue-mode PPD under another PC file name) the panel's status read
+// ends with the printer's levels, and the bars are those of the command-job
+// path above: the printer's 80, 65, 40, 12 and waste 20.
+TEST_F(SuppliesUnderCupsd, OverTheDirectPathThePanelDrawsThePrintersLevels) {
+  constexpr const char* kDirect = "direct611";
+  const auto foreignPPD = root_->path() / "direct611.ppd";
+  suitetest::writeTextFile(
+      foreignPPD, suitetest::applyPPDVariant(suitetest::readTextFile(chain_->cupsd().storedPpdPath(
+                                                 caretakertest::kQueueMode611)),
+                                             {{{"PCFileName", ": \"GENKLV1.PPD\""}}}));
+  ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kDirect, foreignPPD));
+  auto kit = servicekit::Servicekit2::initWithQueName(kDirect, 611, 0);
+  ASSERT_FALSE(kit->receiver().usesCommandJobs());
+  servicekit::test::NotificationLog log;
+  log.attach(*kit);
+  auto made = makePanel(kit, kDirect);
+  auto* panel = dynamic_cast<InkLevelViewController*>(made.get());
+  ASSERT_NE(panel, nullptr);
+
+  panel->setupView();
+  ASSERT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded, std::chrono::seconds(90)))
+      << chain_->diagnostics();
+  EXPECT_TRUE(kit->isPrinterDone());
+  platform::Notification ended{log.name(), kit.get(), log.received().back()};
+  panel->update(ended);
+  EXPECT_EQ(barWidths(*panel->zep_inkLevelView()), (std::vector<double>{187, 152, 93, 28}))
+      << chain_->diagnostics();
+  EXPECT_EQ(barWidths(*panel->zep_maintenanceView()), (std::vector<double>{46}));
+}
+
 TEST_F(SuppliesUnderCupsd, AConfirmedCartridgeChoiceIsKeptInTheQueuesPPD) {
   ConfirmingPresenter confirm;
   caretaker::GuidanceSheetPresenter::setCurrent(&confirm);

@@ -180,6 +180,10 @@ class VQPrinterRequestReceiverCF2 final
   platform::Value maintenanceSettings() override;
   platform::Value regiRequest() override;
   platform::Value batteryLevel() override;
+  // The values of a status read that another path completed and posted
+  // whole as the reasons the filter would have set (the direct path's
+  // plug-in): each category the reasons hold replaces the kept one.
+  void zepPrinterTakePostedStatus(const std::vector<std::string>& statusReasons);
   std::uint64_t totalPrintNumber() override;
   bool isTotalPrintNumberAvailable() override;
   std::uint32_t eidInkLowColor() override;
@@ -249,8 +253,12 @@ class VQPrinterRequestReceiverCF2 final
   // Status thread helpers.
   struct PollingState;
   void pollOnce(SchedulerSession& session, PollingState& state);
-  void postJobStateNotification(const PollingState& state, const QueueAttributes* printer,
+  // Head region, ink colour masks and print count, when the reasons held them.
+  void keepPrinterValues(const reasons::ThreadValues& values);
+  void postJobStateNotification(PollingState& state, const QueueAttributes* printer,
                                 const CommandJobAttributes* job);
+  // The job's failure (0x8000, an error with the scheduler's message).
+  void tellFailure(PollingState& state);
   bool cancelledByCaller() const { return cancelCondition_.condition() == kCancelByCaller; }
   // The stored texts of the keys, in key order.
   std::vector<std::string> storedReasons(const std::vector<std::string>& keys);

@@ -28,10 +28,13 @@
 // this receiver runs, another request answers NO, posts nothing and records
 // no history, as on the command-job path. The newest history keyword thus
 // always names what runs, which the relay and the flows rely on. A request
-// runs until the plug-in's end signal (a status read has none: the
-// plug-in's refresh watches the printer until a cancel), a media flow until
-// it ends or gives up; a cancel ends either at once (the plug-in posts nothing more for an
-// operation it cancelled, and takes the next one after it).
+// runs until the plug-in's end signal, a media flow until it ends or gives
+// up; a cancel ends either at once (the plug-in posts nothing more for an
+// operation it cancelled, and takes the next one after it). A completed
+// status read of the plug-in posts the reasons that carry its values before
+// its end; the command-job receiver keeps them (its values are the
+// maintenance object's on either path), and the settings, alignment
+// request and battery level read here fall back on them.
 #pragma once
 
 #include <atomic>
@@ -196,6 +199,9 @@ class VQPrinterRequestReceiverPC2 final
 
   // --- relay (relay.cpp) ---
   void zepPrinterMediaUpdate(const platform::Notification& notification);
+  // The reasons a completed status read of the plug-in posted: their values
+  // go where the maintenance object reads them.
+  void takePostedStatus(const platform::Value& reasons);
   void relayLoop();
   void holdRelay();
   void releaseRelay();
