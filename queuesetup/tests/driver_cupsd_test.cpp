@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "program_support.h"
 #include "suitetest/private_cupsd.h"
@@ -41,21 +44,29 @@ fs::path installForLp(const suitetest::TempRoot& root) {
   return base;
 }
 
-TEST(QueuesetupDriver, ListsTheModelsAndMakesAQueueWithTheToolsPPD) {
-  suitetest::TempRoot root("queuesetup-driver");
+// A private scheduler with the driver program installed as a person installs
+// it, running the tool over the installed data.
+void startSchedulerWithDriver(const suitetest::TempRoot& root,
+                              std::unique_ptr<suitetest::PrivateCupsd>& cupsd) {
   const fs::path base = installForLp(root);
   suitetest::PrivateCupsdOptions options;
   options.environment["KELVO_INSTALL_DIR"] = (base / "install").string();
   options.environment["KELVO_QUEUESETUP"] = (base / "Queuesetup").string();
   auto started = suitetest::PrivateCupsd::start(options);
   ASSERT_TRUE(started.ok()) << started.message();
-  auto& cupsd = *started;
+  cupsd = std::move(*started);
   ASSERT_TRUE(cupsd->installDriver(QUEUESETUP_DRIVER, "kelvo-queuesetup").ok());
   for (const char* filter : {"Dotpress2S", "Orderpress2"}) {
     if (!fs::exists(cupsd->filterDirectory() / filter)) {
       ASSERT_TRUE(cupsd->installFilter("/bin/true", filter).ok());
     }
   }
+}
+
+TEST(QueuesetupDriver, ListsTheModelsAndMakesAQueueWithTheToolsPPD) {
+  suitetest::TempRoot root("queuesetup-driver");
+  std::unique_ptr<suitetest::PrivateCupsd> cupsd;
+  ASSERT_NO_FATAL_FAILURE(startSchedulerWithDriver(root, cupsd));
 
   const auto listed = suitetest::runProcess({"lpinfo", "-m"});
   ASSERT_EQ(listed.exitStatus, 0) << listed.err;
@@ -78,6 +89,43 @@ TEST(QueuesetupDriver, ListsTheModelsAndMakesAQueueWithTheToolsPPD) {
   const auto refused = suitetest::runProcess(
       {"lpadmin", "-p", "q999", "-E", "-v", "file:///dev/null", "-m", "kelvo-queuesetup:///999"});
   EXPECT_NE(refused.exitStatus, 0);
+}
+
+// The scheduler gives a queue whose PPD's default ColorModel is not named
+// "RGB" or "CMYK" (the suite's is "RGB16") the print-color-mode default
+// monochrome, so that desktop dialogs would offer grey first; a colour
+// model's queue made as the README says (-o print-color-mode-default=color)
+// reports colour, while the PPD's ColorModel, which the filters read, keeps
+// its own choices and default.
+TEST(QueuesetupDriver, AColourModelsQueueMadeAsTheReadmeSaysReportsColour) {
+  suitetest::TempRoot root("queuesetup-driver");
+  std::unique_ptr<suitetest::PrivateCupsd> cupsd;
+  ASSERT_NO_FATAL_FAILURE(startSchedulerWithDriver(root, cupsd));
+  struct Case {
+    const char* queue;
+    std::vector<std::string> extra;
+    const char* colourMode;
+  };
+  const Case cases[] = {
+      {"plain611", {}, "monochrome"},
+      {"colour611", {"-o", "print-color-mode-default=color"}, "color"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queue);
+    std::vector<std::string> command = {"lpadmin", "-p", c.queue, "-E", "-v", "file:///dev/null",
+                                        "-m",      "kelvo-queuesetup:///611"};
+    command.insert(command.end(), c.extra.begin(), c.extra.end());
+    const auto added = suitetest::runProcess(command);
+    ASSERT_EQ(added.exitStatus, 0) << added.err << cupsd->errorLogText();
+    auto attributes = cupsd->printerAttributes(c.queue);
+    ASSERT_TRUE(attributes.ok()) << attributes.message();
+    EXPECT_EQ((*attributes)["color-supported"], std::vector<std::string>{"true"});
+    EXPECT_EQ((*attributes)["print-color-mode-default"], std::vector<std::string>{c.colourMode});
+    const auto options = suitetest::runProcess({"lpoptions", "-p", c.queue, "-l"});
+    ASSERT_EQ(options.exitStatus, 0) << options.err;
+    EXPECT_NE(options.out.find("ColorModel/"), std::string::npos) << options.out;
+    EXPECT_NE(options.out.find(" *RGB16"), std::string::npos) << options.out;
+  }
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(FilterProcess, CommandLineFileAndStatus) {
 
   const auto help = suitetest::runProcess({kProgram, "--help"});
   EXPECT_EQ(help.exitStatus, 0);
-  EXPECT_NE(help.out.find("Usage: Dotpress2S"), std::string::npos);
+  EXPECT_NE(help.out.find("usage: Dotpress2S"), std::string::npos);
 }
 
 // Reads from fd until `text` has arrived (empty: until the end), or the end
