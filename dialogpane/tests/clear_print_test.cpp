@@ -15,6 +15,7 @@
 #include "platform/ui/presenter.h"
 #include "platform/ui/testing.h"
 #include "skeleton_fixture.h"
+#include "suitetest/fixture_files.h"
 #include "suitetest/model_accessors.h"
 
 namespace {

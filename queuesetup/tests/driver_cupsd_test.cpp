@@ -94,37 +94,40 @@ TEST(QueuesetupDriver, ListsTheModelsAndMakesAQueueWithTheToolsPPD) {
 // The scheduler gives a queue whose PPD's default ColorModel is not named
 // "RGB" or "CMYK" (the suite's is "RGB16") the print-color-mode default
 // monochrome, so that desktop dialogs would offer grey first; a colour
-// model's queue made as the README says (-o print-color-mode-default=color)
-// reports colour, while the PPD's ColorModel, which the filters read, keeps
-// its own choices and default.
+// model's queue made as the README says (then lpadmin -o
+// print-color-mode-default=color) reports colour, while the PPD's
+// ColorModel default, which the filters read, stays.
 TEST(QueuesetupDriver, AColourModelsQueueMadeAsTheReadmeSaysReportsColour) {
   suitetest::TempRoot root("queuesetup-driver");
   std::unique_ptr<suitetest::PrivateCupsd> cupsd;
   ASSERT_NO_FATAL_FAILURE(startSchedulerWithDriver(root, cupsd));
   struct Case {
     const char* queue;
-    std::vector<std::string> extra;
+    bool setColour;
     const char* colourMode;
   };
-  const Case cases[] = {
-      {"plain611", {}, "monochrome"},
-      {"colour611", {"-o", "print-color-mode-default=color"}, "color"},
-  };
+  const Case cases[] = {{"plain611", false, "monochrome"}, {"colour611", true, "color"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.queue);
-    std::vector<std::string> command = {"lpadmin", "-p", c.queue, "-E", "-v", "file:///dev/null",
-                                        "-m",      "kelvo-queuesetup:///611"};
-    command.insert(command.end(), c.extra.begin(), c.extra.end());
-    const auto added = suitetest::runProcess(command);
+    const auto added = suitetest::runProcess({"lpadmin", "-p", c.queue, "-E", "-v",
+                                              "file:///dev/null", "-m", "kelvo-queuesetup:///611"});
     ASSERT_EQ(added.exitStatus, 0) << added.err << cupsd->errorLogText();
+    // A second command: given with -m, the option is dropped when the
+    // scheduler loads the new PPD.
+    if (c.setColour) {
+      const auto set = suitetest::runProcess(
+          {"lpadmin", "-p", c.queue, "-o", "print-color-mode-default=color"});
+      ASSERT_EQ(set.exitStatus, 0) << set.err;
+    }
     auto attributes = cupsd->printerAttributes(c.queue);
     ASSERT_TRUE(attributes.ok()) << attributes.message();
     EXPECT_EQ((*attributes)["color-supported"], std::vector<std::string>{"true"});
     EXPECT_EQ((*attributes)["print-color-mode-default"], std::vector<std::string>{c.colourMode});
-    const auto options = suitetest::runProcess({"lpoptions", "-p", c.queue, "-l"});
-    ASSERT_EQ(options.exitStatus, 0) << options.err;
-    EXPECT_NE(options.out.find("ColorModel/"), std::string::npos) << options.out;
-    EXPECT_NE(options.out.find(" *RGB16"), std::string::npos) << options.out;
+    // The PPD the filters read keeps its ColorModel default.
+    std::ifstream stored(cupsd->storedPpdPath(c.queue));
+    std::stringstream ppd;
+    ppd << stored.rdbuf();
+    EXPECT_NE(ppd.str().find("\n*DefaultColorModel: RGB16\n"), std::string::npos);
   }
 }
 

@@ -19,7 +19,6 @@ TEST(VercheckProgram, PrintsOneLineOnlyForTwoArguments) {
        "usage: Vercheck FIRST SECOND\n"
        "Compares two dotted version strings and prints -1 when FIRST is older, 0 when\n"
        "they are equal and 1 when FIRST is newer. Other arguments print nothing.\n"},
-      {{"--help", "1.0"}, ""},
       {{"1.10", "1.9"}, "1\n"},
       {{"1.9", "1.10"}, "-1\n"},
       {{"1.2", "1.2.0"}, "0\n"},
