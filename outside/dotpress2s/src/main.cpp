@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   if (argc < 6 || argc > 7) {
-    std::cerr << "ERROR: Usage: Dotpress2S job-id user title copies options [file]\n";
+    std::cerr << "ERROR: usage: Dotpress2S job-id user title copies options [file]\n";
     return 1;
   }
   installSignalHandlers();
