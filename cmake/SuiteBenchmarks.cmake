@@ -11,6 +11,7 @@ function(suite_add_benchmark name)
   add_executable(bench_${name} ${B_SOURCES})
   target_link_libraries(bench_${name} PRIVATE benchmark::benchmark_main ${B_LIBS})
   set_target_properties(bench_${name} PROPERTIES
+    SUITE_NOT_A_PROGRAM ON
     OUTPUT_NAME ${name}
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
   # A smoke run: every benchmark once, at its smallest iteration count, so a

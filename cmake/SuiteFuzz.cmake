@@ -14,6 +14,7 @@ function(suite_add_fuzzer name)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
   set_target_properties(fuzz_${name} PROPERTIES
+    SUITE_NOT_A_PROGRAM ON
     OUTPUT_NAME ${name}
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
   set_property(GLOBAL APPEND PROPERTY SUITE_FUZZ_TARGETS fuzz_${name})

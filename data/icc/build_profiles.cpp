@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -50,6 +51,12 @@ bool writeProfile(const std::string& path, const std::string& description) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::cout << "usage: icc-build <profiles.txt> <output folder>\n"
+                 "Builds the ICC profiles the list names into the output folder (run by\n"
+                 "the build).\n";
+    return 0;
+  }
   if (argc != 3) {
     std::cerr << "usage: icc-build <profiles.txt> <output folder>\n";
     return 2;

@@ -2,6 +2,7 @@
 // readable source describes (see mediatables_writer/table_source.h).
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "mediatables_writer/table_source.h"
 #include "platform/core/file_io.h"
@@ -12,6 +13,12 @@ constexpr std::size_t kMaxSourceBytes = 16u * 1024u * 1024u;
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::cout << "usage: mediatables-build <source> <output>\n"
+                 "Turns the media tables' source text into the installed table file (run by\n"
+                 "the build).\n";
+    return 0;
+  }
   if (argc != 3) {
     std::cerr << "usage: mediatables-build <source> <output>\n";
     return 2;

@@ -3,10 +3,16 @@
 // queue setup tool reads the generic database in every run, and reading it
 // in binary form costs a fraction of parsing its XML.
 #include <iostream>
+#include <string_view>
 
 #include "platform/core/plist.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::cout << "usage: modeltypes-build <source> <output>\n"
+                 "Writes the model-type table from the model database (run by the build).\n";
+    return 0;
+  }
   if (argc != 3) {
     std::cerr << "usage: modeltypes-build <source> <output>\n";
     return 2;

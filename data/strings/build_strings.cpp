@@ -2,11 +2,17 @@
 // as UTF-8, as UTF-16 (big-endian) with a byte-order mark, the form that both
 // the platform's strings reader and the older raw-text reader accept.
 #include <iostream>
+#include <string_view>
 
 #include "platform/core/file_io.h"
 #include "platform/core/text_encoding.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::cout << "usage: strings-build <source> <output>\n"
+                 "Builds the installed strings table from its source text (run by the build).\n";
+    return 0;
+  }
   if (argc != 3) {
     std::cerr << "usage: strings-build <source> <output>\n";
     return 2;

@@ -18,6 +18,7 @@
 #include "platform/ui/testing.h"
 #include "printercore/forms.h"
 #include "skeleton_fixture.h"
+#include "suitetest/fixture_files.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "platform/ui/presenter.h"
 #include "platform/ui/testing.h"
 #include "skeleton_fixture.h"
+#include "suitetest/fixture_files.h"
 #include "suitetest/model_accessors.h"
 
 namespace {
@@ -65,6 +66,9 @@ struct FakePrinter : ZEPMaintenance {
 
   void setJobTitle(std::optional<std::string> title) override {
     calls.push_back("title " + title.value_or("(none)"));
+  }
+  void setRemovesCompletedJobs(bool removes) override {
+    calls.push_back(removes ? "removes completed jobs" : "keeps completed jobs");
   }
   void updatePrinterStatusWithRequests(std::int32_t requests) override {
     calls.push_back("status " + std::to_string(requests));
@@ -443,10 +447,15 @@ TEST_F(ClearPrint, OpeningAsksAnIdleOrEmptyStoppedPrinterOnly) {
     bool markers;
     std::vector<std::string> calls;
   };
-  // Job titles: text 3 for the PPD refresh, 4 for the status request.
+  // Job titles: text 3 for the PPD refresh, 4 for the status request. Either
+  // leaves the queue's job history once completed: it goes with every
+  // opening, and jobs sent later (a form deletion) stay.
   const Case cases[] = {
-      {3, 2, true, {"title Update Form List", "updatePPD"}},
-      {5, 0, false, {"title Update Printer Status", "status 1"}},
+      {3, 2, true,
+       {"removes completed jobs", "title Update Form List", "updatePPD", "keeps completed jobs"}},
+      {5, 0, false,
+       {"removes completed jobs", "title Update Printer Status", "status 1",
+        "keeps completed jobs"}},
       {5, 1, true, {}},
       {4, 0, true, {}},
   };

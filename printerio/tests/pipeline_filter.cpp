@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -29,6 +30,13 @@ void Save(const std::string& name, const std::string& bytes) {
 
 int main(int argc, char** argv) {
   using namespace printerio;
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf(
+        "usage: kelvo-pipeline-filter job user title copies options [file]\n"
+        "A test filter: sends its input to the printer DEVICE_URI names through the\n"
+        "suite's printer connection.\n");
+    return 0;
+  }
   if (argc < 6) {
     std::fprintf(stderr, "usage: kelvo-pipeline-filter job user title copies options [file]\n");
     return 1;

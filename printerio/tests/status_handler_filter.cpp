@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -50,8 +51,16 @@ ZEPIOStatus OpenSession(const std::string& deviceURI, ZEPIORef<TQKPrinterIO>* se
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf(
+        "usage: kelvo-status-handler-filter job-id user title copies options [file]\n"
+        "A test filter: opens a printer session on DEVICE_URI and follows the\n"
+        "printer's status until the job ends or is cancelled.\n");
+    return 0;
+  }
   if (argc < 6 || argc > 7) {
-    std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: kelvo-status-handler-filter job-id user title copies options [file]\n");
     return 1;
   }
   // SIGTERM is taken by sigwait below; blocked before any thread starts, so

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -39,8 +40,15 @@ void Report(printerio::TQKStatusNotification& notification, const platform::Valu
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf(
+        "usage: kelvo-status-report-filter job-id user title copies options [file]\n"
+        "A test filter: reads the printer status lines of its input and reports\n"
+        "them to the scheduler the way the suite's filters do.\n");
+    return 0;
+  }
   if (argc < 6 || argc > 7) {
-    std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argv[0]);
+    std::fprintf(stderr, "usage: kelvo-status-report-filter job-id user title copies options [file]\n");
     return 1;
   }
   std::ifstream file;

@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -71,6 +72,13 @@ void answerSideChannel() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf(
+        "usage: printerio_test_backend job-id user title copies options [file]\n"
+        "A test backend: records how cupsd started it and what it was sent in the\n"
+        "folder KELVO_TEST_BACKEND_DIR names; KELVO_TEST_BACKEND_MODE picks its manner.\n");
+    return 0;
+  }
   recordStart(argc, argv);
   const char* mode = std::getenv("KELVO_TEST_BACKEND_MODE");
   if (mode && std::strcmp(mode, "gone") == 0) return 1;

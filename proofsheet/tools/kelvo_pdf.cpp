@@ -182,7 +182,7 @@ constexpr Command kCommands[] = {
 };
 
 void printUsage(std::ostream& out) {
-  out << "usage:\n";
+  out << "usage: kelvo-pdf COMMAND ARGUMENTS..., where COMMAND ARGUMENTS is one of\n";
   for (const Command& command : kCommands) {
     out << "  kelvo-pdf " << command.usage << "\n";
   }

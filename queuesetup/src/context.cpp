@@ -34,6 +34,18 @@ std::optional<std::filesystem::path> deviceInfoTablePath() {
   return (*bundle)->resourcePath("DeviceInfo", "tbl");
 }
 
+// Says where the bundle was looked for and how to point the tool at the
+// suite's data, so that a person running the tool from the build tree (where
+// the data lies under build/install) knows what to set.
+void noteToolBundleMissing() {
+  AutoSetupNoteFailure(
+      "the tool's bundle with DeviceInfo.tbl is not installed: looked for %s; "
+      "the folder of the suite's data is %s (%s selects it)",
+      AutoSetupQuoted(platform::resolvePath(kToolBundle).string(), kQuotedPathBytes).c_str(),
+      AutoSetupQuoted(platform::installDir().string(), kQuotedPathBytes).c_str(),
+      platform::kInstallDirEnvironmentVariable);
+}
+
 std::int16_t number16(const platform::Dictionary& row, std::string_view key) {
   const platform::Value* value = row.find(key);
   if (value == nullptr || value->asInteger() == nullptr) return 0;
@@ -54,7 +66,7 @@ int AutoSetupReadDeviceInfoTable(std::int16_t modelID, AutoSetupDeviceInfo* info
   *info = AutoSetupDeviceInfo{};
   const auto path = deviceInfoTablePath();
   if (!path) {
-    AutoSetupNoteFailure("the tool's bundle with DeviceInfo.tbl is not installed");
+    noteToolBundleMissing();
     return kAutoSetupFailed;
   }
   auto table = platform::readPropertyListFile(*path);

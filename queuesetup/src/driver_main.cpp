@@ -92,12 +92,21 @@ int cat(const char* ppdName) {
   return 1;
 }
 
+constexpr const char* kUsage = "usage: kelvo-queuesetup list | cat PPD-NAME | --help\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "list") == 0) return list();
   if (argc == 3 && std::strcmp(argv[1], "cat") == 0) return cat(argv[2]);
-  std::fprintf(stderr, "Usage: %s list | cat <ppd-name>\n",
-               argc > 0 ? argv[0] : "kelvo-queuesetup");
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    std::fputs(
+        "The CUPS driver program of the suite: \"list\" names every model's PPD\n"
+        "(as lpinfo -m shows them), \"cat\" writes one of them on standard output.\n",
+        stdout);
+    return 0;
+  }
+  std::fputs(kUsage, stderr);
   return 1;
 }

@@ -9,8 +9,6 @@ namespace queuesetup {
 
 namespace {
 
-constexpr std::size_t kQuotedBytes = 64;
-
 // The tool runs on one thread and makes one run per process (tests make a
 // run after another, each starting with a reset).
 struct Report {
@@ -28,7 +26,7 @@ Report& report() {
 
 void AutoSetupNoteFailure(const char* format, ...) {
   if (report().reason) return;
-  char text[512];
+  char text[1024];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
@@ -64,9 +62,9 @@ std::string AutoSetupTakeFailureLine(int status) {
   return line;
 }
 
-std::string AutoSetupQuoted(std::string_view untrusted) {
+std::string AutoSetupQuoted(std::string_view untrusted, std::size_t limit) {
   std::string quoted;
-  const std::size_t shown = std::min(untrusted.size(), kQuotedBytes);
+  const std::size_t shown = std::min(untrusted.size(), limit);
   for (std::size_t i = 0; i < shown; ++i) {
     const auto byte = static_cast<unsigned char>(untrusted[i]);
     if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {

@@ -8,6 +8,7 @@
 // them reaches the terminal or log raw.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,10 @@ void AutoSetupResetFailureReport();
 
 // Text from outside, safe to show: printable ASCII stays, a quotation mark,
 // a backslash and every other byte become \xNN, and the text is cut after
-// 64 bytes ("..." marks the cut).
-std::string AutoSetupQuoted(std::string_view untrusted);
+// limit bytes ("..." marks the cut): 64 for a name, more for a path a
+// person needs whole.
+inline constexpr std::size_t kQuotedNameBytes = 64;
+inline constexpr std::size_t kQuotedPathBytes = 240;
+std::string AutoSetupQuoted(std::string_view untrusted, std::size_t limit = kQuotedNameBytes);
 
 }  // namespace queuesetup

@@ -18,7 +18,25 @@
 #include "failure_report.h"
 #include "queuesetup/run.h"
 
+namespace {
+
+constexpr const char* kHelp =
+    "usage: Queuesetup DEVICE-URI CURRENT-PPD [QUEUE]\n"
+    "       Queuesetup -ppdgen|-ppdci6 MODEL [CDR]\n"
+    "       Queuesetup --help\n"
+    "Writes the PPD of a print queue on standard output: in queue mode from the\n"
+    "queue's device URI and its current PPD, else from the model name alone.\n"
+    "The suite's data is read from the folder KELVO_INSTALL_DIR names (default\n"
+    "/usr/share/kelvo). A failed run writes no PPD, says why in one line on\n"
+    "standard error and exits with a status other than 0.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   // Descriptors 0 to 4 must be open before anything is written: a closed
   // one would be taken by the next file the run opens.
   for (int fd = 0; fd <= 4; ++fd)

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "program_support.h"
 #include "suitetest/private_cupsd.h"
@@ -41,21 +44,29 @@ fs::path installForLp(const suitetest::TempRoot& root) {
   return base;
 }
 
-TEST(QueuesetupDriver, ListsTheModelsAndMakesAQueueWithTheToolsPPD) {
-  suitetest::TempRoot root("queuesetup-driver");
+// A private scheduler with the driver program installed as a person installs
+// it, running the tool over the installed data.
+void startSchedulerWithDriver(const suitetest::TempRoot& root,
+                              std::unique_ptr<suitetest::PrivateCupsd>& cupsd) {
   const fs::path base = installForLp(root);
   suitetest::PrivateCupsdOptions options;
   options.environment["KELVO_INSTALL_DIR"] = (base / "install").string();
   options.environment["KELVO_QUEUESETUP"] = (base / "Queuesetup").string();
   auto started = suitetest::PrivateCupsd::start(options);
   ASSERT_TRUE(started.ok()) << started.message();
-  auto& cupsd = *started;
+  cupsd = std::move(*started);
   ASSERT_TRUE(cupsd->installDriver(QUEUESETUP_DRIVER, "kelvo-queuesetup").ok());
   for (const char* filter : {"Dotpress2S", "Orderpress2"}) {
     if (!fs::exists(cupsd->filterDirectory() / filter)) {
       ASSERT_TRUE(cupsd->installFilter("/bin/true", filter).ok());
     }
   }
+}
+
+TEST(QueuesetupDriver, ListsTheModelsAndMakesAQueueWithTheToolsPPD) {
+  suitetest::TempRoot root("queuesetup-driver");
+  std::unique_ptr<suitetest::PrivateCupsd> cupsd;
+  ASSERT_NO_FATAL_FAILURE(startSchedulerWithDriver(root, cupsd));
 
   const auto listed = suitetest::runProcess({"lpinfo", "-m"});
   ASSERT_EQ(listed.exitStatus, 0) << listed.err;
@@ -78,6 +89,46 @@ TEST(QueuesetupDriver, ListsTheModelsAndMakesAQueueWithTheToolsPPD) {
   const auto refused = suitetest::runProcess(
       {"lpadmin", "-p", "q999", "-E", "-v", "file:///dev/null", "-m", "kelvo-queuesetup:///999"});
   EXPECT_NE(refused.exitStatus, 0);
+}
+
+// The scheduler gives a queue whose PPD's default ColorModel is not named
+// "RGB" or "CMYK" (the suite's is "RGB16") the print-color-mode default
+// monochrome, so that desktop dialogs would offer grey first; a colour
+// model's queue made as the README says (then lpadmin -o
+// print-color-mode-default=color) reports colour, while the PPD's
+// ColorModel default, which the filters read, stays.
+TEST(QueuesetupDriver, AColourModelsQueueMadeAsTheReadmeSaysReportsColour) {
+  suitetest::TempRoot root("queuesetup-driver");
+  std::unique_ptr<suitetest::PrivateCupsd> cupsd;
+  ASSERT_NO_FATAL_FAILURE(startSchedulerWithDriver(root, cupsd));
+  struct Case {
+    const char* queue;
+    bool setColour;
+    const char* colourMode;
+  };
+  const Case cases[] = {{"plain611", false, "monochrome"}, {"colour611", true, "color"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queue);
+    const auto added = suitetest::runProcess({"lpadmin", "-p", c.queue, "-E", "-v",
+                                              "file:///dev/null", "-m", "kelvo-queuesetup:///611"});
+    ASSERT_EQ(added.exitStatus, 0) << added.err << cupsd->errorLogText();
+    // A second command: given with -m, the option is dropped when the
+    // scheduler loads the new PPD.
+    if (c.setColour) {
+      const auto set = suitetest::runProcess(
+          {"lpadmin", "-p", c.queue, "-o", "print-color-mode-default=color"});
+      ASSERT_EQ(set.exitStatus, 0) << set.err;
+    }
+    auto attributes = cupsd->printerAttributes(c.queue);
+    ASSERT_TRUE(attributes.ok()) << attributes.message();
+    EXPECT_EQ((*attributes)["color-supported"], std::vector<std::string>{"true"});
+    EXPECT_EQ((*attributes)["print-color-mode-default"], std::vector<std::string>{c.colourMode});
+    // The PPD the filters read keeps its ColorModel default.
+    std::ifstream stored(cupsd->storedPpdPath(c.queue));
+    std::stringstream ppd;
+    ppd << stored.rdbuf();
+    EXPECT_NE(ppd.str().find("\n*DefaultColorModel: RGB16\n"), std::string::npos);
+  }
 }
 
 }  // namespace

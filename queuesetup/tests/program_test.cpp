@@ -176,6 +176,24 @@ TEST(QueuesetupProgram, FailuresWriteNoPPDAndSayWhyInOneLine) {
   }
 }
 
+// Without the tool's data the failure says where the tool looked and which
+// variable selects the data, so that a person running it from the build
+// tree knows what to set.
+TEST(QueuesetupProgram, MissingDataSaysWhereTheToolLookedAndWhatSelectsTheData) {
+  suitetest::TempRoot root("queuesetup");
+  const std::filesystem::path empty = root.path() / "no-data";
+  std::filesystem::create_directories(empty);
+  const auto run =
+      runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"}, {{"KELVO_INSTALL_DIR", empty.string()}});
+  EXPECT_EQ(run.exitStatus, 255);
+  EXPECT_EQ(run.out, "");
+  const std::string bundle = (empty / "QKPrinter/Utilities/Queuesetup.app").string();
+  EXPECT_EQ(run.err,
+            "ERROR:Kelvo AutoSetup Tool:the tool's bundle with DeviceInfo.tbl is not installed: "
+            "looked for \"" + bundle + "\"; the folder of the suite's data is \"" + empty.string() +
+                "\" (KELVO_INSTALL_DIR selects it)\n");
+}
+
 // A PPD that cannot be written out entirely is a failure that says so.
 TEST(QueuesetupProgram, AFullStandardOutputIsAFailureThatSaysSo) {
   suitetest::TempRoot root("queuesetup");

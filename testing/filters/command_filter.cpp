@@ -82,8 +82,16 @@ int run(std::istream& in) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: kelvo-test-command-filter job-id user title copies options [file]\n";
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::cout << kUsage
+              << "A test filter: runs the CUPS command file of its input the way the\n"
+                 "suite's command filter does.\n";
+    return 0;
+  }
   if (argc < 6 || argc > 7) {
-    std::cerr << "Usage: " << argv[0] << " job-id user title copies options [file]\n";
+    std::cerr << kUsage;
     return 1;
   }
   if (argc == 7) {

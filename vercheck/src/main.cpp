@@ -1,7 +1,8 @@
 // Vercheck first second: prints -1, 0 or 1 for scripts, which read that one
 // line. Anything else (no, one or three arguments, an argument that is not
-// Mac OS Roman text) prints nothing. The exit status is always 0, and there
-// is deliberately no --help: a single argument of any kind prints nothing.
+// Mac OS Roman text) prints nothing. The exit status is always 0. A lone
+// "--help" prints the usage, as every program of the suite does; no script
+// passes it, as it is not a version.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,14 @@ platform::Result<std::string> fromMacRoman(const char* argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(
+        "usage: Vercheck FIRST SECOND\n"
+        "Compares two dotted version strings and prints -1 when FIRST is older, 0 when\n"
+        "they are equal and 1 when FIRST is newer. Other arguments print nothing.\n",
+        stdout);
+    return 0;
+  }
   if (vercheck::InputCheck(argc, argv) != 0) return 0;
   auto first = fromMacRoman(argv[1]);
   auto second = fromMacRoman(argv[2]);

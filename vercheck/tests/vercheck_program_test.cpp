@@ -14,7 +14,11 @@ TEST(VercheckProgram, PrintsOneLineOnlyForTwoArguments) {
   const Invocation runs[] = {
       {{}, ""},
       {{"1.0"}, ""},
-      {{"--help"}, ""},  // no help text: scripts read the one line
+      {{"-h"}, ""},  // only a lone --help has an answer
+      {{"--help"},
+       "usage: Vercheck FIRST SECOND\n"
+       "Compares two dotted version strings and prints -1 when FIRST is older, 0 when\n"
+       "they are equal and 1 when FIRST is newer. Other arguments print nothing.\n"},
       {{"1.10", "1.9"}, "1\n"},
       {{"1.9", "1.10"}, "-1\n"},
       {{"1.2", "1.2.0"}, "0\n"},

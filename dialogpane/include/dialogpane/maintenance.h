@@ -23,6 +23,9 @@ class ZEPMaintenance {
  public:
   virtual ~ZEPMaintenance() = default;
   virtual void setJobTitle(std::optional<std::string> title) = 0;
+  // Whether the jobs sent from now on leave the queue's job history once
+  // completed (the requests a panel sends of its own accord when it opens).
+  virtual void setRemovesCompletedJobs(bool /*removes*/) {}
   virtual void updatePrinterStatusWithRequests(std::int32_t requests) = 0;
   // Null until the media report has arrived.
   virtual platform::Value mediaParametersArray() const = 0;

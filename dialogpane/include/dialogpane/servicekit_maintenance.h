@@ -14,6 +14,7 @@ class ServicekitMaintenance final : public ZEPMaintenance {
   explicit ServicekitMaintenance(std::shared_ptr<servicekit::Servicekit2> kit)
       : kit_(std::move(kit)) {}
   void setJobTitle(std::optional<std::string> title) override { kit_->setJobTitle(title); }
+  void setRemovesCompletedJobs(bool removes) override { kit_->setRemovesCompletedJobs(removes); }
   void updatePrinterStatusWithRequests(std::int32_t requests) override {
     kit_->updatePrinterStatusWithRequests(requests);
   }

@@ -88,6 +88,10 @@ void ClearPrintPDE2::requestPrinterRefresh() {
   if (state != kPrinterIdle && !(state == kPrinterStopped && maintenance_->jobCount() == 0)) return;
   // A queue reporting marker levels reaches the printer: the PPD's form list
   // is refreshed; otherwise the status request brings the queue up to date.
+  // The request goes with every opening of the panel, which a person did not
+  // ask for as a job: once completed it leaves the queue's job history, so
+  // that the list of a person's jobs shows their documents only.
+  maintenance_->setRemovesCompletedJobs(true);
   if (maintenance_->isMarkerAttributeExists()) {
     maintenance_->setJobTitle(text("KLVQCFFJobTitle", 3));
     maintenance_->updatePPD();
@@ -95,6 +99,7 @@ void ClearPrintPDE2::requestPrinterRefresh() {
     maintenance_->setJobTitle(text("KLVQCFFJobTitle", 4));
     maintenance_->updatePrinterStatusWithRequests(1);
   }
+  maintenance_->setRemovesCompletedJobs(false);
 }
 
 bool ClearPrintPDE2::isRemoteQueue() const {

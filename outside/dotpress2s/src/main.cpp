@@ -37,14 +37,14 @@ void installSignalHandlers() {
 
 int main(int argc, char* argv[]) {
   if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-    std::cout << "Usage: Dotpress2S job-id user title copies options [file]\n"
+    std::cout << "usage: Dotpress2S job-id user title copies options [file]\n"
                  "A CUPS filter: reads CUPS raster from the file or standard input and writes\n"
                  "it, inside the printer's XML print job (StartJob ... EndJob), to standard\n"
                  "output.\n";
     return 0;
   }
   if (argc < 6 || argc > 7) {
-    std::cerr << "ERROR: Usage: Dotpress2S job-id user title copies options [file]\n";
+    std::cerr << "ERROR: usage: Dotpress2S job-id user title copies options [file]\n";
     return 1;
   }
   installSignalHandlers();

@@ -52,7 +52,7 @@ TEST(FilterProcess, CommandLineFileAndStatus) {
        1,
        "ERROR: Cannot open the print file",
        false},
-      {"too few arguments", {"7", "anna"}, kQueuePPD, 1, "ERROR: Usage: Dotpress2S", false},
+      {"too few arguments", {"7", "anna"}, kQueuePPD, 1, "ERROR: usage: Dotpress2S", false},
       // No page can be held to a queue whose largest paper is unknown.
       {"no PPD",
        {"7", "anna", "Report", "1", "", rasterFile.string()},
@@ -85,7 +85,7 @@ TEST(FilterProcess, CommandLineFileAndStatus) {
 
   const auto help = suitetest::runProcess({kProgram, "--help"});
   EXPECT_EQ(help.exitStatus, 0);
-  EXPECT_NE(help.out.find("Usage: Dotpress2S"), std::string::npos);
+  EXPECT_NE(help.out.find("usage: Dotpress2S"), std::string::npos);
 }
 
 // Reads from fd until `text` has arrived (empty: until the end), or the end

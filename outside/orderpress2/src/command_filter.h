@@ -38,7 +38,7 @@ struct FilterArguments {
 // is wrong.
 std::optional<FilterArguments> parseArguments(int argc, const char* const* argv);
 inline constexpr const char* kUsage =
-    "Usage: Orderpress2 job-id user title copies options [file]\n"
+    "usage: Orderpress2 job-id user title copies options [file]\n"
     "Runs the maintenance commands of a print system command file (\"#CUPS-COMMAND\")\n"
     "on the queue's printer; the queue's PPD and device URI come from the\n"
     "environment (PPD, DEVICE_URI).\n";

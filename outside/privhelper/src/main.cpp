@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "helper_requests.h"
 #include "platform/core/paths.h"
@@ -29,12 +30,17 @@ namespace {
 
 const std::string kIdentifier = std::string(SUITE_VENDOR_PREFIX) + ".vq.print.utility.helper";
 
-int usage(const char* program) {
-  std::fprintf(stderr,
-               "Usage: %s [--admin-group NAME] [--grant-seconds N] [--profile-bytes N]\n"
-               "          [--socket PATH]\n"
-               "Runs as root only.\n",
-               program);
+void printUsage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: %s [--admin-group NAME] [--grant-seconds N] [--profile-bytes N]\n"
+               "       %*s [--socket PATH]\n"
+               "       %s --help\n"
+               "The privileged helper of the printer utility. Runs as root only.\n",
+               kIdentifier.c_str(), static_cast<int>(kIdentifier.size()), "", kIdentifier.c_str());
+}
+
+int usage() {
+  printUsage(stderr);
   return 2;
 }
 
@@ -52,9 +58,13 @@ int main(int argc, char** argv) {
   platform::boundAllocatorOfUntrustedService();
   privhelper::HelperSettings settings = privhelper::defaultSettings();
   std::filesystem::path socket = platform::resolvePath("/var/tmp/" + kIdentifier + ".socket");
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    printUsage(stdout);
+    return 0;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if (i + 1 >= argc) return usage(argv[0]);
+    if (i + 1 >= argc) return usage();
     const std::string value = argv[++i];
     if (option == "--admin-group") {
       settings.adminGroup = value;
@@ -62,17 +72,17 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       const long seconds = std::strtol(value.c_str(), &end, 10);
       if (end == value.c_str() || *end != '\0' || seconds < 1 || seconds > 3600)
-        return usage(argv[0]);
+        return usage();
       settings.grantLifetime = std::chrono::seconds(seconds);
     } else if (option == "--profile-bytes") {
       char* end = nullptr;
       const unsigned long long bytes = std::strtoull(value.c_str(), &end, 10);
-      if (end == value.c_str() || *end != '\0' || value.front() == '-') return usage(argv[0]);
+      if (end == value.c_str() || *end != '\0' || value.front() == '-') return usage();
       settings.maxStoredProfileBytes = bytes;
     } else if (option == "--socket") {
       socket = value;
     } else {
-      return usage(argv[0]);
+      return usage();
     }
   }
   if (::geteuid() != 0) {

@@ -142,6 +142,37 @@ TEST_F(HelperProcess, AnUpdateWritesItsProfilesAndHasTheSchedulerInstallThePPD) 
   EXPECT_NE(suitetest::readTextFile(stored).find("*% Saved by the helper"), std::string::npos);
 }
 
+// cupsd resets a queue's print-color-mode default when it loads a new PPD;
+// the queue keeps the default it had before the helper's update, colour or
+// not.
+TEST_F(HelperProcess, AnUpdateKeepsTheQueuesColourModeDefault) {
+  auto helper = suitetest::PrivilegedHelper::start(options());
+  ASSERT_TRUE(helper.ok()) << helper.message();
+  auto connection = connect((*helper)->socketPath());
+  ASSERT_TRUE(connection);
+  ASSERT_EQ(call(*connection, "authorization")["result"], Value(true));
+  const std::string stored = cupsd_->storedPpdPath(kQueue).string();
+  const std::string ppd = suitetest::readTextFile(HELPER_FIXTURE_PPD) + "*% Saved by the helper\n";
+  const Dictionary saved{{"ppd", Data(ppd.begin(), ppd.end())}, {"icc", Array{}}};
+  auto archived = platform::serializePropertyList(saved, platform::PlistFormat::Binary);
+  ASSERT_TRUE(archived.ok());
+  suitetest::ProcessOptions lpadmin;
+  for (const auto& [name, value] : cupsd_->clientEnvironment()) lpadmin.environment[name] = value;
+  for (const std::string mode : {"color", "monochrome"}) {
+    SCOPED_TRACE(mode);
+    const auto set = suitetest::runProcess(
+        {"lpadmin", "-p", kQueue, "-o", "print-color-mode-default=" + mode}, lpadmin);
+    ASSERT_EQ(set.exitStatus, 0) << set.err;
+    EXPECT_EQ(
+        call(*connection, "updateMedia", {{"ppdFilePath", stored}, {"archivedData", *archived}}),
+        Value(Dictionary{{"function", "updateMedia"}, {"result", true}}))
+        << (*helper)->errorOutput();
+    auto attributes = cupsd_->printerAttributes(kQueue);
+    ASSERT_TRUE(attributes.ok()) << attributes.message();
+    EXPECT_EQ((*attributes)["print-color-mode-default"], std::vector<std::string>{mode});
+  }
+}
+
 // What an administrator may make the helper write: only into the queue's
 // folder (its model "KLV-S1000 Pro" without the maker, blanks as "_", and a
 // folder number), only files it wrote itself, under names of printable

@@ -287,12 +287,25 @@ bool relayJob(simwire::LineSocket& link, int input,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The backend is run under the name of the scheme it is installed as.
+  const std::string name = std::filesystem::path(argv[0]).filename().string();
   if (argc == 1) {
-    listPrinters(std::filesystem::path(argv[0]).filename().string());
+    listPrinters(name);
+    return CUPS_BACKEND_OK;
+  }
+  // cupsd runs a backend with no argument (to list devices) or with five or
+  // six, so a lone --help can only come from a person.
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf(
+        "usage: %s job-id user title copies options [file]\n"
+        "       %s              (lists the simulated printers)\n"
+        "The simulated printers' CUPS backend: sends a job to the simulated printer\n"
+        "its device URI names, over the bus folder KELVO_SIM_BUS names.\n",
+        name.c_str(), name.c_str());
     return CUPS_BACKEND_OK;
   }
   if (argc < 6 || argc > 7) {
-    std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s job-id user title copies options [file]\n", name.c_str());
     return CUPS_BACKEND_FAILED;
   }
   const char* uri = std::getenv("DEVICE_URI");

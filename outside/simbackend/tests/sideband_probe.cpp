@@ -6,6 +6,7 @@
 #include <suite/vendor.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -40,6 +41,13 @@ void askSnmp(FILE* out, const std::string& oid) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf(
+        "usage: kelvo-sideband-probe job-id user title copies options [file]\n"
+        "A test filter: asks the backend each side-channel question and writes the\n"
+        "answers to probe-JOB-ID.txt in the folder KELVO_PROBE_OUTPUT names.\n");
+    return 0;
+  }
   const char* folder = std::getenv("KELVO_PROBE_OUTPUT");
   if (argc < 6 || !folder) {
     std::fprintf(stderr,

@@ -3,10 +3,16 @@
 // property list that is installed. Every run of the queue setup tool reads
 // them, and the binary form reads in a fraction of the time of the XML.
 #include <iostream>
+#include <string_view>
 
 #include "platform/core/plist.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::cout << "usage: statuskit-texts-build <source> <output>\n"
+                 "Builds the status texts' installed table from its source (run by the build).\n";
+    return 0;
+  }
   if (argc != 3) {
     std::cerr << "usage: statuskit-texts-build <source> <output>\n";
     return 2;

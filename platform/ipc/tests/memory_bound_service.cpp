@@ -42,8 +42,14 @@ std::int64_t addressSpaceBytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf(
+        "usage: platform_ipc_memory_bound_service relayd|helper <socket>\n"
+        "A test peer: serves on SOCKET with the memory limits of relayd or the helper.\n");
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s relayd|helper <socket>\n", argv[0]);
+    std::fprintf(stderr, "usage: platform_ipc_memory_bound_service relayd|helper <socket>\n");
     return 2;
   }
   platform::boundAllocatorOfUntrustedService();  // as the services it stands in for

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -77,6 +78,14 @@ PrinterDescription describe(ipp_t* answer) {
   return printer;
 }
 
+// The scheduler libcups talks to (CUPS_SERVER, client.conf or the default):
+// a local socket's path, or host:port.
+std::string schedulerAddress() {
+  const std::string server = cupsServer();
+  if (server.starts_with("/")) return server;
+  return server + ":" + std::to_string(ippPort());
+}
+
 }  // namespace
 
 bool isValidPrinterID(std::string_view id) {
@@ -95,6 +104,14 @@ Result<std::vector<PrinterDescription>> copyPrinterList() {
   cups_dest_t* raw = nullptr;
   const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &raw);
   std::unique_ptr<cups_dest_t, DestsDeleter> dests(raw, DestsDeleter{count});
+  if (count == 0 && cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+    // No connection: libcups's text is then the last system error, which
+    // may not be the connection's ("Bad file descriptor"); the address is
+    // what a person can check.
+    return Result<std::vector<PrinterDescription>>::failure(
+        "cannot list printers: the print scheduler at " + schedulerAddress() +
+        " cannot be reached (libcups: " + cupsLastErrorString() + ")");
+  }
   if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
       cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
     return Result<std::vector<PrinterDescription>>::failure(std::string("cannot list printers: ") +

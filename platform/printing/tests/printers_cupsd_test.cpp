@@ -51,6 +51,26 @@ TEST_F(Printers, DescribeTheirQueues) {
   EXPECT_FALSE(platform::lookupPrinter("no_such_queue").ok());
 }
 
+// A scheduler that cannot be reached is named with the address libcups
+// tried, whether a local socket or a host and port.
+TEST(PrinterList, NamesTheSchedulerItCannotReachAndItsAddress) {
+  suitetest::TempRoot root("printers");
+  const std::string socket = (root.path() / "no-scheduler.sock").string();
+  const struct {
+    std::string server;
+    std::string address;
+  } cases[] = {{socket, socket}, {"127.0.0.1:1", "127.0.0.1:1"}};
+  for (const auto& c : cases) {
+    cupsSetServer(c.server.c_str());
+    auto list = platform::copyPrinterList();
+    cupsSetServer(nullptr);
+    ASSERT_FALSE(list.ok()) << c.server;
+    EXPECT_NE(list.message().find("the print scheduler at " + c.address + " cannot be reached"),
+              std::string::npos)
+        << list.message();
+  }
+}
+
 TEST_F(Printers, ReportTheSchedulersStateAndWhetherTheyTakeJobs) {
   struct Case {
     std::optional<ipp_op_t> operation;

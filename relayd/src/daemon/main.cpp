@@ -38,10 +38,12 @@ constexpr std::chrono::seconds kStopWait{5};
 // The exit status for a settings file that cannot be used (sysexits'
 // EX_CONFIG): restarting would not mend it.
 constexpr int kExitUnusableSettings = 78;
+constexpr const char* kUsage = "usage: relayd [--stderr] [--port-file FILE] | --help\n";
 
 struct Options {
   bool toStandardError = false;
   std::string portFile;
+  bool help = false;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -51,8 +53,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
       options.toStandardError = true;
     } else if (argument == "--port-file" && i + 1 < argc) {
       options.portFile = argv[++i];
+    } else if (argument == "--help" && argc == 2) {
+      options.help = true;
     } else {
-      std::fprintf(stderr, "usage: relayd [--stderr] [--port-file FILE]\n");
+      std::fputs(kUsage, stderr);
       return false;
     }
   }
@@ -65,6 +69,16 @@ int main(int argc, char** argv) {
   platform::boundAllocatorOfUntrustedService();
   Options options;
   if (!parseOptions(argc, argv, options)) return 2;
+  if (options.help) {
+    std::printf(
+        "%s"
+        "Relays the message and question requests of a print-release server to the\n"
+        "popup agent of the user at this machine.\n"
+        "  --stderr          log to standard error as well as to the system log\n"
+        "  --port-file FILE  write the TCP port actually bound to FILE\n",
+        kUsage);
+    return 0;
+  }
   relayd::NFLogOpen(options.toStandardError);
 
   // Signals are taken by sigwait on the main thread only: block them before

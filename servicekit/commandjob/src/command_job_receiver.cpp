@@ -101,6 +101,7 @@ bool VQPrinterRequestReceiverCF2::runRequest(const CommandLine& line, const Requ
   platform::Dictionary input{{"UtilityJobID", jobID}};
   if (plan.statusJob) input.set("UtilityJobType", ZEPUtilityUpdatePrinterStatus);
   if (plan.requestBits != 0) input.set("UtilityRequestStatus", plan.requestBits);
+  if (removesCompletedJobs()) input.set("UtilityRemoveWhenCompleted", true);
   startStatusThread(std::move(input));
   jobCondition_.unlockWithCondition(kJobRunning);
   return true;

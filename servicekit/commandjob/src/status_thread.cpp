@@ -81,6 +81,11 @@ void VQPrinterRequestReceiverCF2::zepPrinterUpdateStatus(const platform::Diction
     std::lock_guard lock(threadsLock_);
     if (pollPause_ == pause) pollPause_.reset();
   }
+  // Only a job that completed leaves the history: a failed or cancelled one
+  // stays, so that a person can see what went wrong.
+  if (session && input.get("UtilityRemoveWhenCompleted").boolValue() &&
+      jobState() == kJobStateCompleted && debugMode_.load() != kDebugDryRun)
+    session->purgeJob(*printerID(), state.jobID);
   // Whether this job was cancelled is read before the job condition is
   // released: a request accepted right after resets the cancel state, and
   // this job's end must not be told for a job a caller cancelled.

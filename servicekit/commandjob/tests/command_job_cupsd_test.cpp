@@ -225,6 +225,28 @@ TEST_F(CommandJobsUnderCupsd, BeforeTenSixTheStatusTravelsThroughTheStoredStates
 
 // After lpadmin -x every request is refused with one 0x9000; a changed
 // device URI likewise.
+// The print dialog refreshes the queue's form list each time it opens; the
+// refresh leaves the scheduler's job history once it has completed, while a
+// request sent without the switch stays there as the person's own job.
+TEST_F(CommandJobsUnderCupsd, AFormListRefreshSentToBeRemovedLeavesTheJobHistory) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  kit_->setJobTitle("Update Form List");
+  kit_->setRemovesCompletedJobs(true);
+  ASSERT_TRUE(kit_->updatePPD());
+  kit_->setRemovesCompletedJobs(false);
+  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
+  const int refresh = lastJobID();
+  auto removed = chain_.cupsd().jobAttributes(refresh);
+  EXPECT_FALSE(removed.ok()) << "the refresh, job " << refresh << ", is still in the history";
+
+  log_.clear();
+  ASSERT_TRUE(kit_->updatePPD());
+  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
+  auto kept = chain_.cupsd().jobAttributes(lastJobID());
+  ASSERT_TRUE(kept.ok()) << kept.message();
+  EXPECT_EQ((*kept)["job-state"], std::vector<std::string>{"completed"});
+}
+
 TEST_F(CommandJobsUnderCupsd, ADeletedOrMovedQueueRefusesEveryRequest) {
   ASSERT_NO_FATAL_FAILURE(start());
   auto moved = chain_.cupsd().addQueue(kQueue, chain_.cupsd().storedPpdPath(kQueue),

@@ -377,6 +377,40 @@ TEST_F(CommandJobReceiver, AnInkRequestEndsTheJobOnceEveryInkArrived) {
   }
 }
 
+// Jobs sent while the kit removes completed jobs leave the queue's job
+// history once completed; a job that did not complete stays there for a
+// person to see, and jobs sent after the switch is off stay too.
+TEST_F(CommandJobReceiver, OnlyCompletedJobsSentToBeRemovedLeaveTheHistory) {
+  struct Case {
+    const char* what;
+    bool removes;
+    int finalState;
+    bool purged;
+  };
+  const Case cases[] = {
+      {"completed, to be removed", true, kJobStateCompleted, true},
+      {"completed, kept", false, kJobStateCompleted, false},
+      {"stopped, to be removed", true, kJobStateStopped, false},
+      {"aborted, to be removed", true, kJobStateAborted, false},
+  };
+  std::size_t ends = 0;
+  std::vector<int> expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    system_->setScript([state = c.finalState](int) {
+      ScriptedCycle cycle = completed();
+      cycle.jobState = state;
+      return cycle;
+    });
+    kit_->setRemovesCompletedJobs(c.removes);
+    ASSERT_TRUE(kit_->updatePPD());
+    kit_->setRemovesCompletedJobs(false);
+    ASSERT_TRUE(waitForEnds(++ends));
+    if (c.purged) expected.push_back(receiver().utilityJobID());
+    EXPECT_EQ(system_->purgedJobs(), expected);
+  }
+}
+
 TEST_F(CommandJobReceiver, AJobThePrinterCancelledIsNotDone) {
   system_->setScript([&](int) {
     ScriptedCycle cycle = completed();

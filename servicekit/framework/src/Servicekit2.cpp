@@ -201,6 +201,9 @@ platform::Value Servicekit2::supportHeadAlignmentMediaArrayWithLanguage(const Te
   return receiver_->supportHeadAlignmentMediaArrayWithLanguage(language);
 }
 void Servicekit2::setJobTitle(const Text& title) { receiver_->setJobTitle(title); }
+void Servicekit2::setRemovesCompletedJobs(bool removes) {
+  receiver_->setRemovesCompletedJobs(removes);
+}
 void Servicekit2::cancelJob() { receiver_->cancelJob(); }
 Text Servicekit2::printerHistoryActionAtIndex(std::size_t index) {
   return receiver_->printerHistoryActionAtIndex(index);

@@ -96,6 +96,15 @@ class CupsSession final : public SchedulerSession {
     Ipp answer(cupsDoRequest(http_, request.release(), "/jobs/"));
   }
 
+  void purgeJob(std::string_view queue, int jobID) override {
+    Ipp request = newRequest(IPP_OP_CANCEL_JOB, queue);
+    ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobID);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddBoolean(request.get(), IPP_TAG_OPERATION, "purge-job", 1);
+    Ipp answer(cupsDoRequest(http_, request.release(), "/jobs/"));
+  }
+
   std::optional<CommandJobAttributes> jobAttributes(std::string_view queue, int jobID) override {
     Ipp request = newRequest(IPP_OP_GET_JOB_ATTRIBUTES, queue);
     ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobID);

@@ -106,6 +106,9 @@ void VQPrinterReceiverHandler::setJobTitle(const Text& title) {
   if (!title) return;
   zep_receiverCF2().setJobTitle(title);
 }
+void VQPrinterReceiverHandler::setRemovesCompletedJobs(bool removes) {
+  zep_receiverCF2().setRemovesCompletedJobs(removes);
+}
 
 // --- the direct-control receiver's own requests and values ---------------------------------
 

@@ -28,6 +28,12 @@ class ScriptedPrintingSystem::Session final : public SchedulerSession {
     system_.changed_.notify_all();
   }
 
+  void purgeJob(std::string_view, int jobID) override {
+    std::lock_guard lock(system_.lock_);
+    system_.purged_.push_back(jobID);
+    system_.changed_.notify_all();
+  }
+
   std::optional<CommandJobAttributes> jobAttributes(std::string_view, int jobID) override {
     std::lock_guard lock(system_.lock_);
     current_ = system_.script_ ? system_.script_(system_.cyclesOfJob_[jobID]++) : ScriptedCycle{};
@@ -111,13 +117,13 @@ void ScriptedPrintingSystem::setActiveJobCount(std::optional<int> count) {
 
 ScriptedPrintingSystem::Seen ScriptedPrintingSystem::seen() const {
   std::lock_guard lock(lock_);
-  return Seen{jobs_, cancelled_, cyclesRead_};
+  return Seen{jobs_, cancelled_, purged_, cyclesRead_};
 }
 
 bool ScriptedPrintingSystem::waitUntil(const std::function<bool(const Seen&)>& holds) {
   std::unique_lock lock(lock_);
   return changed_.wait_for(lock, std::chrono::seconds(60), [&] {
-    return holds(Seen{jobs_, cancelled_, cyclesRead_});
+    return holds(Seen{jobs_, cancelled_, purged_, cyclesRead_});
   });
 }
 

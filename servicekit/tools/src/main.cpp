@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kelvo-servicekit [options] <queue> <request> [arguments]\n"
+    "usage: kelvo-servicekit [options] <queue> <request> [arguments]\n"
     "       kelvo-servicekit isRunningHelperTool\n"
     "\n"
     "Runs one request of the maintenance framework on a print queue. A request\n"

@@ -35,6 +35,11 @@ suitetest::PdfBuilder spotColours() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::cout << "usage: kelvo-pdf-fixture spot-colours OUT.pdf\n"
+                 "Writes a test document: a PDF page painted in spot colours.\n";
+    return 0;
+  }
   if (argc != 3 || std::string_view(argv[1]) != "spot-colours") {
     std::cerr << "usage: kelvo-pdf-fixture spot-colours OUT.pdf\n";
     return 2;

@@ -5,14 +5,22 @@
 // Sends {queueName, function, key: value ...} and prints the reply as an XML
 // property list; exit 0 with a reply, 1 when the call failed.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/core/plist.h"
 #include "platform/ipc/connection.h"
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage = "usage: kelvo-test-helper-call SOCKET FUNCTION [KEY=VALUE]...\n";
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf("%sA test peer: makes one call to the privileged helper listening on SOCKET\n"
+                "and prints its answer as an XML property list.\n",
+                kUsage);
+    return 0;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "Usage: %s <socket> <function> [key=value ...]\n", argv[0]);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   platform::Dictionary request{{"function", argv[2]}};

@@ -8,13 +8,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "st/Crypt.h"
 #include "st/Keys.h"
 #include "suitetest/relay_client.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: relayclient [--port N] [--secrets FILE] [--encrypt] [--session ID] "
+    "message|question TEXT [CHOICE...]\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::printf(
+        "%sA test peer: sends relayd one message or question, as a print-release\n"
+        "server does, and prints the answer.\n",
+        kUsage);
+    return 0;
+  }
   std::uint16_t port = 28201;
   std::string secretsFile = relayd::SecretsFilePath().string();
   bool encrypt = false;
@@ -35,9 +51,7 @@ int main(int argc, char** argv) {
     }
   }
   if (words.size() < 2 || (words[0] != "message" && words[0] != "question")) {
-    std::fprintf(stderr,
-                 "usage: relayclient [--port N] [--secrets FILE] [--encrypt] [--session ID] "
-                 "message|question TEXT [CHOICE...]\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   auto secrets = relayd::ProtocolSecrets::Load(secretsFile);

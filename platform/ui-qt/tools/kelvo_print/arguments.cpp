@@ -19,9 +19,10 @@ std::string usageText() {
          "                        first frame, to FILE.png and exit\n"
          "  --help                show this text\n"
          "\n"
-         "Exit status: 0 printed (or handed to an item) or screenshot written, 1 cancelled, 2 bad "
-         "arguments or\n"
-         "input, 3 no display (DISPLAY is not set).\n";
+         "Exit status: 0 printed (or handed to an item) or screenshot written, 1 cancelled,\n"
+         "2 bad arguments or input, an unknown printer or panel, or a print scheduler\n"
+         "that cannot be reached (CUPS_SERVER or client.conf names it), 3 no display\n"
+         "(DISPLAY is not set).\n";
 }
 
 std::variant<Request, HelpRequested, std::string> parseArguments(

@@ -189,6 +189,10 @@ class Servicekit2 {
 
   // --- jobs ----------------------------------------------------------------------------------
   void setJobTitle(const Text& title);
+  // Whether the command jobs sent from now on are removed from the queue's
+  // job history when they have completed (not when they failed or were
+  // cancelled, nor when this object ends before they do).
+  void setRemovesCompletedJobs(bool removes);
   // Ends what runs: the command job (waiting until its status thread ends),
   // then the direct-control receiver's operation or media flow.
   void cancelJob();

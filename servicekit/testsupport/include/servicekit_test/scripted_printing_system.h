@@ -72,11 +72,13 @@ class ScriptedPrintingSystem : public PrintingSystem {
   struct Seen {
     std::vector<ReceivedJob> jobs;
     std::vector<int> cancelled;
+    std::vector<int> purged;  // removed from the job history
     int cycles = 0;  // polling cycles answered (all jobs)
   };
   Seen seen() const;
   std::vector<ReceivedJob> receivedJobs() const { return seen().jobs; }
   std::vector<int> cancelledJobs() const { return seen().cancelled; }
+  std::vector<int> purgedJobs() const { return seen().purged; }
   // Waits until `holds` is true of what the scheduler has seen, looking
   // again at each request it answers; false after 60 s of real time (a
   // safety net: the manual clock itself needs no waiting).
@@ -112,6 +114,7 @@ class ScriptedPrintingSystem : public PrintingSystem {
   std::optional<int> activeJobCount_ = 0;
   std::vector<ReceivedJob> jobs_;
   std::vector<int> cancelled_;
+  std::vector<int> purged_;
 };
 
 // Installs a print system for the life of the object.

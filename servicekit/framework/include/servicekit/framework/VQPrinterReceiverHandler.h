@@ -201,6 +201,7 @@ class VQPrinterReceiverHandler {
   platform::Value supportMediaArrayWithLanguage(const Text& language);
   platform::Value supportHeadAlignmentMediaArrayWithLanguage(const Text& language);
   void setJobTitle(const Text& title);  // nil ignored; CUPS receiver only
+  void setRemovesCompletedJobs(bool removes);  // CUPS receiver only
 
   // --- the direct-control receiver -----------------------------------------------------------
   bool isDiskSupported();

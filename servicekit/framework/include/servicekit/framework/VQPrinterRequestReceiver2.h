@@ -47,6 +47,11 @@ class VQPrinterRequestReceiver2 {
   std::int16_t zep_modelID() const { return modelID_; }
   void setJobTitle(const Text& title);
   Text jobTitle() const;
+  // Whether the command jobs sent from now on leave the queue's job history
+  // once they have completed (a dialog's housekeeping requests, which a
+  // person never asked for, stay out of the list of their jobs).
+  void setRemovesCompletedJobs(bool removes) { removesCompletedJobs_.store(removes); }
+  bool removesCompletedJobs() const { return removesCompletedJobs_.load(); }
   // The owning maintenance object: the sender of every notification. A null
   // object is ignored.
   void setMaintenanceObject(const void* object);
@@ -180,6 +185,7 @@ class VQPrinterRequestReceiver2 {
 
   mutable std::mutex lock_;  // the title, the object, the status interpreter's job type
   Text jobTitle_;
+  std::atomic<bool> removesCompletedJobs_{false};
   const void* maintenanceObject_ = nullptr;
   bool printerIDIsValid_ = false;
 };

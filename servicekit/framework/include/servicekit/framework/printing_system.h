@@ -58,6 +58,10 @@ class SchedulerSession {
                                             std::string_view title, int clearInkMode) = 0;
   // IPP Cancel-Job; the answer is not looked at.
   virtual void cancelJob(std::string_view queue, int jobID) = 0;
+  // IPP Cancel-Job with purge-job: a finished job of this user leaves the
+  // queue's job history (the scheduler lets a job's owner do so); the answer
+  // is not looked at.
+  virtual void purgeJob(std::string_view queue, int jobID) = 0;
   // Get-Job-Attributes; none without an answer.
   virtual std::optional<CommandJobAttributes> jobAttributes(std::string_view queue, int jobID) = 0;
   // Get-Printer-Attributes; none without an answer.
