@@ -345,10 +345,15 @@ TEST_F(CaretakerLaunches, AnOversizedOrMalformedEventIsRefusedAndShowsNothing) {
   const auto next = run({"--queue", kRaw352});
   EXPECT_EQ(next.exitStatus, 0) << next.err;
   ASSERT_TRUE(owner->waitForLine("show main window raw352")) << owner->err();
-  EXPECT_EQ(owner->out(), (Lines{"make main window queuemode611 at (first) debug 0 cdr 1",
-                                 "show main window queuemode611",
-                                 "make main window raw352 at (first) debug 0 cdr 1",
-                                 "show main window raw352"}));
+  // The CD-R value is left out: the queues' PPDs take the printer's answer
+  // when a command job of an earlier test ends, which may come before or
+  // after this test; it is not what this test is about.
+  Lines shown = owner->out();
+  for (std::string& line : shown) line = line.substr(0, line.find(" cdr "));
+  EXPECT_EQ(shown, (Lines{"make main window queuemode611 at (first) debug 0",
+                          "show main window queuemode611",
+                          "make main window raw352 at (first) debug 0",
+                          "show main window raw352"}));
 }
 
 TEST_F(CaretakerLaunches, AfterTheUtilityHasGoneTheNextStartIsTheUtility) {
