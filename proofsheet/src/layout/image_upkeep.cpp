@@ -112,7 +112,7 @@ void ZEPPVImageData::drawPreviewWithView(platform::ui::GraphicsContext& context,
   context.save();
   context.concatCTM(Transform::scale(sx, sy));
   context.concatCTM(Transform::translation(-source.minX(), -source.minY()));
-  pageProofImage_->drawInRect(context, imageClipRect_);
+  pageProofImage_->drawInRect(context, imageClipRect_, view ? view->windowScale : 1);
   context.restore();
 }
 
