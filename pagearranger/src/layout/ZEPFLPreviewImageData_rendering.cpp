@@ -116,18 +116,14 @@ void ZEPFLPreviewImageData::updatePageImageWithSize(Size pixels, const Rect& cli
                        : -1;
   const Size size{std::min(pixels.width, kLargestRenderingSide),
                   std::min(pixels.height, kLargestRenderingSide)};
-  // In the background the page is drawn from a document of the worker's own
-  // over the same bytes; otherwise from the layout's, here and now.
+  // In the background from a document of the worker's own, otherwise from
+  // the layout's, here and now.
   const bool background = platform::BackgroundDrawing::enabled();
   using Drawn = std::shared_ptr<ZEPFLProofImage>;
   drawing_ = platform::BackgroundDrawing::start<Drawn>(
       [image, rep = pdfRep_, background, page, clip, size](const platform::DrawingTicket&) {
-        PdfRepresentation document = rep;
-        if (background && rep) {
-          auto own = platform::PdfDocument::open(rep->bytes(), rep->limits());
-          document = own ? std::make_shared<const platform::PdfDocument>(std::move(own).value())
-                         : nullptr;
-        }
+        const PdfRepresentation document =
+            platform::BackgroundDrawing::documentForDrawing(rep, background);
         const PdfProofPageSource source(document);
         image->makeProofImageWithPDF(&source, page, clip, size);
         return image;

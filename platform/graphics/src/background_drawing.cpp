@@ -6,6 +6,7 @@
 
 #include "platform/core/main_loop.h"
 #include "platform/core/operation_queue.h"
+#include "platform/graphics/pdf_document.h"
 
 namespace platform {
 
@@ -36,6 +37,14 @@ bool BackgroundDrawing::enabled() { return backgroundEnabled.load(); }
 void BackgroundDrawing::setRunner(std::function<void(Work)> runner) {
   std::lock_guard lock(runnerMutex);
   customRunner() = std::move(runner);
+}
+
+std::shared_ptr<const PdfDocument> BackgroundDrawing::documentForDrawing(
+    std::shared_ptr<const PdfDocument> shared, bool inBackground) {
+  if (!inBackground || !shared) return shared;
+  auto own = PdfDocument::open(shared->bytes(), shared->limits());
+  if (!own) return nullptr;
+  return std::make_shared<const PdfDocument>(std::move(own).value());
 }
 
 int BackgroundDrawing::pending() { return drawingsPending.load(); }

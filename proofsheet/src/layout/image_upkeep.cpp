@@ -96,19 +96,15 @@ void ZEPPVImageData::updatePageImageWithSize(Size pixels, const Rect& clip) {
     image->setSpotColorData(spotColorData_);
     image->setSpotColorAreaDisplayMode(spotColorAreaDisplayMode_);
   }
-  // In the background the page is drawn from a document of the worker's own
-  // over the same bytes; otherwise from the layout's, here and now.
+  // In the background from a document of the worker's own, otherwise from
+  // the layout's, here and now.
   const bool background = platform::BackgroundDrawing::enabled();
   using Drawn = std::shared_ptr<ZEPPVProofImage>;
   drawing_ = platform::BackgroundDrawing::start<Drawn>(
       [image, rep = pdfRep_, background, page = drawPage_, clip,
        size = pageImage_->pixels](const platform::DrawingTicket&) {
-        PdfRepresentation document = rep;
-        if (background && rep) {
-          auto own = platform::PdfDocument::open(rep->bytes(), rep->limits());
-          document = own ? std::make_shared<const platform::PdfDocument>(std::move(own).value())
-                         : nullptr;
-        }
+        const PdfRepresentation document =
+            platform::BackgroundDrawing::documentForDrawing(rep, background);
         image->makeProofImageWithPDF(document.get(), page, clip, size);
         return image;
       },

@@ -27,6 +27,8 @@
 
 namespace platform {
 
+class PdfDocument;
+
 class DrawingTicket {
  public:
   // Main thread: the picture is not wanted any more.
@@ -68,6 +70,13 @@ class BackgroundDrawing {
     });
     return ticket;
   }
+
+  // The document a drawing reads: in the background one of the worker's own
+  // over the same bytes and limits (Poppler's objects belong to one
+  // thread), else the shared one itself. None when there is none or it
+  // cannot be opened again.
+  static std::shared_ptr<const PdfDocument> documentForDrawing(
+      std::shared_ptr<const PdfDocument> shared, bool inBackground);
 
   // Drawings started and neither delivered nor dropped yet.
   static int pending();
