@@ -208,6 +208,18 @@ TEST(PdfLimitsTest, PagesJustInsideTheLimitsDrawAndJustOutsideAreRefused) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 long peakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -228,17 +240,21 @@ std::vector<std::uint8_t> manyPages(int count, int declared) {
 }
 
 TEST(PdfLimitsTest, ADocumentOfMorePagesThanTheLimitIsRefusedBeforeItsPagesAreRead) {
+  // Made first: the files' own bytes are not what is measured.
+  const auto truthful = share(manyPages(100'000, 100'000));
+  const auto understated = share(manyPages(100'000, 1));
   const long before = peakMegabytes();
-  for (const int declared : {100'000, 1}) {
-    SCOPED_TRACE("/Count " + std::to_string(declared));
-    auto document = PdfDocument::open(share(manyPages(100'000, declared)));
+  for (const auto& pdf : {truthful, understated}) {
+    SCOPED_TRACE(pdf == truthful ? "/Count 100000" : "/Count 1");
+    auto document = PdfDocument::open(pdf);
     ASSERT_FALSE(document);
     EXPECT_NE(document.message().find("more than 10000 pages, the limit of pages per document"),
               std::string::npos)
         << document.message();
   }
-  // Reading every page took 400 MB.
-  EXPECT_LT(peakMegabytes() - before, 150);
+  // Reading every page took 400 MB. (The address sanitizer's red zones and
+  // quarantine multiply every allocation: there the failure alone counts.)
+  if (!kUnderAddressSanitizer) EXPECT_LT(peakMegabytes() - before, 100);
 
   const GraphicsLimits limits{.maxPages = 50};
   EXPECT_EQ(openPdf(manyPages(50, 50), limits).pageCount(), 50);
