@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,11 +39,56 @@ bool isPdfSpace(unsigned char c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
 }
 
+bool isPdfDelimiter(unsigned char c) {
+  return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
+         c == '}' || c == '/' || c == '%';
+}
+
+// Whether an operator may start after this byte (white space or the end of
+// a delimited token).
+bool endsAToken(unsigned char c) { return isPdfSpace(c) || c == ')' || c == ']' || c == '>'; }
+
+// The tokens of an inline image's keys and values, as a reader's lexer
+// splits them (names keep their slash; strings and arrays come in pieces,
+// which only a key's value would be, and keys and sizes are never those).
+std::vector<std::string> tokensOf(const std::string& text) {
+  std::vector<std::string> tokens;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (isPdfSpace(c)) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    if (c == '/' || !isPdfDelimiter(c)) {
+      while (end < text.size() && !isPdfSpace(static_cast<unsigned char>(text[end])) &&
+             !isPdfDelimiter(static_cast<unsigned char>(text[end])))
+        ++end;
+    }
+    tokens.push_back(text.substr(i, end - i));
+    i = end;
+  }
+  return tokens;
+}
+
+std::optional<double> numberOf(const std::string& token) {
+  if (token.empty() || token.find_first_not_of("0123456789.+-") != std::string::npos) {
+    return std::nullopt;
+  }
+  char* end = nullptr;
+  const double value = std::strtod(token.c_str(), &end);
+  if (end != token.c_str() + token.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 // The inline images of a content stream ("BI <keys and values> ID data EI")
 // found as its bytes pass, their declared pixels added up. Poppler reads
-// every pixel an inline image declares as it reads any image's. A "BI"
-// inside a string or image data may be taken for an operator: it adds
-// pixels only when keys follow that declare a size.
+// every pixel an inline image declares as it reads any image's, and takes
+// its keys leniently (a stray token is a key's value), so the size is
+// read as leniently: the largest width and height any of the keys gives.
+// A "BI" inside a string or image data may be taken for an operator: it
+// adds pixels only when keys follow that declare a size.
 class InlineImageFinder {
  public:
   void feed(const unsigned char* data, std::size_t length) {
@@ -56,7 +103,7 @@ class InlineImageFinder {
         }
         keepLastTwo(i - 2 >= data ? i - 2 : data, i);
         data = i + 1;
-        if (last_[1] == 'B' && isPdfSpace(last_[0])) {
+        if (last_[1] == 'B' && endsAToken(last_[0])) {
           inDictionary_ = true;
           dictionary_.clear();
         }
@@ -68,7 +115,7 @@ class InlineImageFinder {
       dictionary_.push_back(static_cast<char>(c));
       const std::size_t n = dictionary_.size();
       if (n >= 3 && dictionary_.compare(n - 2, 2, "ID") == 0 &&
-          isPdfSpace(static_cast<unsigned char>(dictionary_[n - 3]))) {
+          endsAToken(static_cast<unsigned char>(dictionary_[n - 3]))) {
         dictionary_.resize(n - 2);
         addImage();
         inDictionary_ = false;
@@ -96,11 +143,15 @@ class InlineImageFinder {
   }
 
   void addImage() {
-    try {
-      pixels_ += declaredPixels(QPDFObjectHandle::parse("<< " + dictionary_ + " >>"));
-    } catch (const std::exception&) {
-      // Not an image's keys: nothing Poppler would draw.
+    const std::vector<std::string> tokens = tokensOf(dictionary_);
+    double width = 0, height = 0;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+      const std::optional<double> value = numberOf(tokens[i + 1]);
+      if (!value || *value <= 0) continue;
+      if (tokens[i] == "/W" || tokens[i] == "/Width") width = std::max(width, std::floor(*value));
+      if (tokens[i] == "/H" || tokens[i] == "/Height") height = std::max(height, std::floor(*value));
     }
+    pixels_ += width * height;
   }
 
   bool inDictionary_ = false;

@@ -123,6 +123,11 @@ TEST(PdfLimitsTest, HostilePagesEndWithTheLimitTheyPassBeforeDrawing) {
       {"an inline image of 200,000 x 200,000 pixels",
        onePage("q 612 0 0 792 0 0 cm BI /W 200000 /H 200000 /CS /G /BPC 8 ID x EI Q", "<< >>"),
        "the limit of image pixels per page"},
+      // A reader takes a stray token for a key's value and keeps the size.
+      {"an inline image whose keys hold a stray token",
+       onePage("q 612 0 0 792 0 0 cm BI /m BI /W 200000 /H 200000 /CS /G /BPC 8 ID x EI Q",
+               "<< >>"),
+       "the limit of image pixels per page"},
       {"that image on an annotation's face",
        onePage("", "<< >>",
                {"<< /Type /Annot /Subtype /Square /Rect [0 0 612 792] /AP << /N 6 0 R >> >>",
@@ -254,7 +259,9 @@ TEST(PdfLimitsTest, ADocumentOfMorePagesThanTheLimitIsRefusedBeforeItsPagesAreRe
   }
   // Reading every page took 400 MB. (The address sanitizer's red zones and
   // quarantine multiply every allocation: there the failure alone counts.)
-  if (!kUnderAddressSanitizer) EXPECT_LT(peakMegabytes() - before, 100);
+  if (!kUnderAddressSanitizer) {
+    EXPECT_LT(peakMegabytes() - before, 100);
+  }
 
   const GraphicsLimits limits{.maxPages = 50};
   EXPECT_EQ(openPdf(manyPages(50, 50), limits).pageCount(), 50);
