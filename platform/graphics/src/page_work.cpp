@@ -280,24 +280,34 @@ class PageWorkWalk {
   Status countInflated(QPDFObjectHandle stream, InlineImageFinder* inlineImages) {
     const QPDFObjGen id = stream.getObjGen();
     std::uint64_t size = 0;
+    bool undecodable = false;
     if (const auto known = sizes_.find(id); known != sizes_.end()) {
       size = known->second.inflatedBytes;
+      undecodable = known->second.undecodable;
       if (inlineImages != nullptr) {
         inlineImages->addKnown(known->second.inlineImagePixels);
       }
     } else {
       const std::uint64_t left = limits_.maxInflatedBytesPerPage - work_.inflatedBytes;
       InflatedByteCounter counter(left, inlineImages);
+      bool inflated = false;
       try {
-        // A stream qpdf cannot inflate counts as far as it inflated: Poppler
-        // stops there too.
-        (void)stream.pipeStreamData(&counter, 0, qpdf_dl_specialized, true);
+        bool filtered = false;
+        inflated = stream.pipeStreamData(&counter, &filtered, 0, qpdf_dl_specialized, true);
       } catch (const std::exception&) {
       }
       size = counter.count();
       if (!counter.over()) {
-        sizes_.emplace(id, StreamWork{size, inlineImages ? inlineImages->pixels() : 0});
+        sizes_.emplace(id, StreamWork{size, inlineImages ? inlineImages->pixels() : 0, !inflated});
       }
+      undecodable = !inflated && !counter.over();
+    }
+    // Past a damaged part of a deflated stream, Poppler's own inflating goes
+    // on where zlib stops: what it then reads as content was not measured.
+    // An image's damage only shortens its pixels (its size is declared).
+    if (inlineImages != nullptr && undecodable) {
+      return Status::failure("page " + pageNumber_ +
+                             " has a stream that cannot be inflated, so its work cannot be measured");
     }
     if (size > limits_.maxInflatedBytesPerPage - work_.inflatedBytes) {
       return Status::failure("page " + pageNumber_ + " inflates to more than " +

@@ -26,6 +26,8 @@ struct PageWork {
 struct StreamWork {
   std::uint64_t inflatedBytes = 0;
   double inlineImagePixels = 0;
+  // qpdf could not inflate it to its end.
+  bool undecodable = false;
 };
 using InflatedSizes = std::map<QPDFObjGen, StreamWork>;
 

@@ -137,6 +137,9 @@ TEST(PdfLimitsTest, HostilePagesEndWithTheLimitTheyPassBeforeDrawing) {
                 kHugeImage},
                " /Annots [5 0 R]"),
        "the limit of image pixels per page"},
+      // Past the damage Poppler's inflating goes on where zlib's stops.
+      {"content that cannot be inflated", PdfBuilder().page({0, 0, 612, 792}).undecodableContent().build(),
+       "has a stream that cannot be inflated"},
       {"content deflated from 1.1 GiB",
        rawPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
