@@ -1,6 +1,9 @@
 // Opening untrusted bytes as a PDF and rendering its first pages small, in
 // both formats, upright and turned. A document either opens or fails; a
-// render either answers a bitmap of the size asked or fails.
+// render either answers a bitmap of the size asked or fails. The limits of
+// the page's work are the layer's own checks, set low so that an input is
+// gone over in milliseconds: a page declaring a huge image, or inflating a
+// bomb, ends at the limit as it does in the applications.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
   platform::GraphicsLimits limits;
   limits.maxRenderBytes = 64 * 64 * 4;
+  limits.maxPages = 64;
+  limits.maxImagePixels = 1 << 22;
+  limits.maxInflatedBytesPerPage = 16 << 20;
   auto document = platform::PdfDocument::open(bytes, limits);
   if (!document) return 0;
   for (int page = 0; page < document->pageCount() && page < 3; ++page) {

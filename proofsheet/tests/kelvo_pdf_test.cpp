@@ -165,4 +165,54 @@ TEST(KelvoPdfTest, BadInputFailsWithAMessage) {
   EXPECT_FALSE(std::filesystem::exists(root.path() / "out.pdf"));
 }
 
+// A file of a few hundred bytes declaring an image of 2,000,000 × 2,000,000
+// pixels drew for ever; a file encrypted with only an owner password, which
+// every viewer opens, was refused; one that needs a user password says so.
+// (runProcess's time limit is the watchdog.)
+TEST(KelvoPdfTest, HostileAndEncryptedFilesEndWithTheirReason) {
+  suitetest::TempRoot root;
+  const auto hugeImage = root.path() / "huge-image.pdf";
+  {
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
+        " /Resources << /XObject << /Im 5 0 R >> >> >>",
+        "<< /Length 29 >>\nstream\nq 612 0 0 792 0 0 cm /Im Do Q\nendstream",
+        "<< /Type /XObject /Subtype /Image /Width 2000000 /Height 2000000"
+        " /ColorSpace /DeviceGray /BitsPerComponent 8 /Length 1 >>\nstream\nx\nendstream"};
+    std::string pdf = "%PDF-1.7\n";
+    for (std::size_t i = 0; i < std::size(objects); ++i)
+      pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    pdf += "trailer\n<< /Root 1 0 R >>\n%%EOF\n";  // read by repairing
+    std::ofstream(hugeImage, std::ios::binary) << pdf;
+  }
+  const auto ownerOnly = root.path() / "owner-only.pdf";
+  PdfBuilder().page({0, 0, 300, 200}).encrypted().write(ownerOnly);
+  const auto locked = root.path() / "locked.pdf";
+  PdfBuilder().page({0, 0, 300, 200}).encrypted("secret").write(locked);
+  const std::string png = (root.path() / "out.png").string();
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* said;
+  } cases[] = {
+      {{"render", hugeImage.string(), "1", "72", png}, 1,
+       "page 1 declares images of more than 1073741824 pixels, the limit of image pixels per page"},
+      {{"info", ownerOnly.string()}, 0, "pages: 1"},
+      {{"render", ownerOnly.string(), "1", "72", png}, 0, "300 x 200"},
+      {{"info", locked.string()}, 1, "a password is needed to open it"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{KELVO_PDF_PROGRAM};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const auto result = runProcess(argv);
+    ASSERT_FALSE(result.timedOut) << c.args[1];
+    EXPECT_EQ(result.exitStatus, c.status) << c.args[1] << ": " << result.err;
+    EXPECT_NE((result.out + result.err).find(c.said), std::string::npos)
+        << c.args[1] << ": " << result.out << result.err;
+  }
+}
+
 }  // namespace

@@ -137,6 +137,8 @@ void ZEPFLPageData::drawPageWithView(platform::ui::GraphicsContext& context,
     const bool keep = document_->isKeepImageStr().value_or("YES") == "YES";
     previewImage_->setIsKeepImage(keep);
     previewImage_->setVariableResolution(!keep);
+    // A page drawn in the background is shown once it arrives.
+    previewImage_->setWhenDrawn([document = document_] { document->updateView(); });
   }
   if (proofsheet::intersects(drawRect_, dirty)) {
     if (previewImage_) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/graphics/background_drawing.h"
 #include "pagearranger/layout/ZEPFLPreviewImageData.h"
 #include "pagearranger/pdf_proof_page_source.h"
 #include "platform/ui/scroll_view.h"
@@ -42,7 +43,14 @@ void ZEPFLPreviewImageData::setRequestImage(const ZEPFLProofImage* image) {
   requestImage_ = image != nullptr ? image->copy() : nullptr;
 }
 
-void ZEPFLPreviewImageData::dropRendering() { pageImage_.reset(); }
+ZEPFLPreviewImageData::~ZEPFLPreviewImageData() { dropRendering(); }
+
+void ZEPFLPreviewImageData::dropRendering() {
+  if (drawing_) drawing_->cancel();
+  drawing_.reset();
+  requested_.reset();
+  pageImage_.reset();
+}
 
 double ZEPFLPreviewImageData::getResolutionView(const View* view, const Rect& rect) const {
   const Rect& base = baseRect();
@@ -71,7 +79,8 @@ Rect ZEPFLPreviewImageData::getDrawRect(const Rect& rect, const Rect& visible) c
 void ZEPFLPreviewImageData::updateWithView(const View* view, const Rect& rect) {
   // Nothing of a page without area can be shown.
   if (isEmpty(baseRect()) || isEmpty(rect)) return;
-  bool stale = !pageImage_ || pageImageMode_ != currentPageImageMode_;
+  // A rendering under way counts as made: it is shown when it arrives.
+  bool stale = !requested_ || pageImageMode_ != currentPageImageMode_;
   std::int64_t resolution = 72;
   Rect visible = rect;
   if (variableResolution_) {
@@ -82,7 +91,7 @@ void ZEPFLPreviewImageData::updateWithView(const View* view, const Rect& rect) {
   }
   if (resolution != imageResolution_) stale = true;
   if (!stale && containsRect(imageClipRect_, getDrawRect(rect, visible)) &&
-      (!requestImage_ || requestImage_->isSameProofSetting(*pageImage_)))
+      (!requestImage_ || requestImage_->isSameProofSetting(*requested_)))
     return;
 
   dropRendering();
@@ -98,16 +107,35 @@ void ZEPFLPreviewImageData::updateWithView(const View* view, const Rect& rect) {
 void ZEPFLPreviewImageData::updatePageImageWithSize(Size pixels, const Rect& clip) {
   dropRendering();
   if (!requestImage_) return;
-  pageImage_ = requestImage_->copy();
+  std::shared_ptr<ZEPFLProofImage> image = requestImage_->copy();
+  requested_ = image;
   ++renderingsMade_;
-  const PdfProofPageSource source(pdfRep_);
   // A page the job does not have is drawn as a blank one.
   const int page = drawPage_ >= 0 && drawPage_ <= std::numeric_limits<int>::max()
                        ? static_cast<int>(drawPage_)
                        : -1;
-  pageImage_->makeProofImageWithPDF(&source, page, clip,
-                                    Size{std::min(pixels.width, kLargestRenderingSide),
-                                         std::min(pixels.height, kLargestRenderingSide)});
+  const Size size{std::min(pixels.width, kLargestRenderingSide),
+                  std::min(pixels.height, kLargestRenderingSide)};
+  // In the background from a document of the worker's own, otherwise from
+  // the layout's, here and now.
+  const bool background = platform::BackgroundDrawing::enabled();
+  using Drawn = std::shared_ptr<ZEPFLProofImage>;
+  drawing_ = platform::BackgroundDrawing::start<Drawn>(
+      [image, rep = pdfRep_, background, page, clip, size](const platform::DrawingTicket&) {
+        const PdfRepresentation document =
+            platform::BackgroundDrawing::documentForDrawing(rep, background);
+        const PdfProofPageSource source(document);
+        image->makeProofImageWithPDF(&source, page, clip, size);
+        return image;
+      },
+      [this, alive = std::weak_ptr<const bool>(alive_), background](Drawn drawn) {
+        if (alive.expired()) return;
+        pageImage_ = std::move(drawn);
+        drawing_.reset();
+        if (background && whenDrawn_) whenDrawn_();
+      });
+  // Delivered already when drawn here.
+  if (!background) drawing_.reset();
 }
 
 void ZEPFLPreviewImageData::drawPreviewWithView(platform::ui::GraphicsContext& context,
@@ -138,7 +166,7 @@ void ZEPFLPreviewImageData::drawPageClipPreviewWithView(platform::ui::GraphicsCo
 }
 
 void ZEPFLPreviewImageData::releaseImageWithView(const View* view, const Rect& rect) {
-  if (isKeepImage_ || !pageImage_ || view == nullptr) return;
+  if (isKeepImage_ || !requested_ || view == nullptr) return;
   if (!proofsheet::intersects(rect, getVisibleRectWithView(view))) dropRendering();
 }
 

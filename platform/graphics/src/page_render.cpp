@@ -17,6 +17,7 @@
 #include <poppler/cpp/poppler-rectangle.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -67,8 +68,20 @@ bool fitsInInt(double value) {
          value <= std::numeric_limits<int>::max();
 }
 
-// The most bytes of one band Poppler draws (see renderPage).
+// The bytes of one band Poppler draws (see renderPage): 4 MiB for a light
+// page, up to 256 MiB for a page whose content takes long to go over.
 constexpr std::size_t kBandBytes = std::size_t{4} << 20;
+constexpr std::size_t kLargestBandBytes = std::size_t{256} << 20;
+
+// Every band goes over the whole page's content again, so a page of much
+// content is drawn in few bands: as many bytes a band as the page inflates
+// to, plus a byte for each image pixel it declares (a rough measure of one
+// pass's work).
+std::size_t bandBytesFor(const PageWork& work) {
+  const std::uint64_t pass = work.inflatedBytes + work.imagePixels;
+  return static_cast<std::size_t>(
+      std::clamp<std::uint64_t>(pass, kBandBytes, kLargestBandBytes));
+}
 
 poppler::rotation_enum oppositeTurn(int rotate) {
   switch (rotate) {
@@ -111,12 +124,16 @@ Status checkRequest(const PdfPageBoxes& boxes, const RenderRequest& request,
 
 }  // namespace
 
-Result<Bitmap> renderPage(const PdfDocument::Impl& document, int pageIndex,
+Result<Bitmap> renderPage(PdfDocument::Impl& document, int pageIndex,
                           const RenderRequest& request) {
-  const auto index = static_cast<std::size_t>(pageIndex);
-  const PdfPageBoxes& boxes = document.boxes[index];
+  const PdfPageBoxes& boxes = document.boxesOf(pageIndex);
   if (Status checked = checkRequest(boxes, request, document.limits); !checked) {
     return checked;
+  }
+  // What the page declares is measured before Poppler goes over it.
+  const Result<PageWork>& work = document.workOf(pageIndex);
+  if (!work) {
+    return work.status();
   }
   Bitmap bitmap(request.width, request.height, request.format, 255);
 
@@ -143,7 +160,7 @@ Result<Bitmap> renderPage(const PdfDocument::Impl& document, int pageIndex,
   // Poppler's pixel (i, j) counts from the top-left corner of its crop box:
   // i = floor((x - left) × kx), j = floor((top - y) × ky). Along a bitmap
   // axis w these are i = sign × w + i0 and j = -sign × w + j0.
-  const poppler::page& page = *document.popplerPages[index];
+  const poppler::page& page = *document.drawnPage(pageIndex);
   const poppler::rectf crop = page.page_rect(poppler::crop_box);
   const double left = crop.left();
   const double top = crop.bottom();  // rectf's "bottom" is its larger y
@@ -188,11 +205,12 @@ Result<Bitmap> renderPage(const PdfDocument::Impl& document, int pageIndex,
   // Poppler draws the window in bands of rows. A band's buffers (Poppler's
   // and the copy its C++ interface answers) are small enough to be reused
   // from band to band; the whole window's would be fresh memory on every
-  // render, whose first touch costs more than going over the page's content
-  // once per band.
+  // render, whose first touch costs more than going over a light page's
+  // content once per band. A heavy page gets larger bands (bandBytesFor).
   const int width = static_cast<int>(windowWidth);
   const int height = static_cast<int>(windowHeight);
-  const int bandRows = std::max(1, static_cast<int>(kBandBytes / (static_cast<std::size_t>(width) * 4)));
+  const int bandRows = static_cast<int>(std::clamp<std::size_t>(
+      bandBytesFor(work.value()) / (static_cast<std::size_t>(width) * 4), 1, INT_MAX));
   PixelBuffer& pixels = bitmap.mutablePixels();
   for (int bandTop = 0; bandTop < height; bandTop += bandRows) {
     const int rows = std::min(bandRows, height - bandTop);

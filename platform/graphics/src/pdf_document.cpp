@@ -1,5 +1,6 @@
 #include "platform/graphics/pdf_document.h"
 
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -7,8 +8,10 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "library_messages.h"
 #include "pdf_document_impl.h"
@@ -121,13 +124,53 @@ bool popplerNeedsCopy(QPDF& qpdf, const GraphicsLimits& limits) {
 }
 
 // qpdf's copy of the document: its objects renumbered densely, the stream
-// data as the file holds it.
+// data as the file holds it, decrypted.
 std::shared_ptr<Buffer> copyThroughQpdf(QPDF& qpdf) {
   QPDFWriter writer(qpdf);
   writer.setOutputMemory();
   writer.setStreamDataMode(qpdf_s_preserve);
+  writer.setPreserveEncryption(false);
   writer.write();
   return writer.getBufferSharedPointer();
+}
+
+// Whether the page tree holds more pages than the limit, counted by walking
+// it as far as one past the limit: qpdf's list of pages, and Poppler's,
+// would take every page of a tree of millions first. A branch met twice (a
+// loop) is walked once; a tree of more branches than the limit of pages is
+// over it too.
+bool morePagesThan(QPDF& qpdf, int limit) {
+  std::vector<QPDFObjectHandle> branches{qpdf.getRoot().getKey("/Pages")};
+  std::set<QPDFObjGen> seen;
+  long pages = 0;
+  long walked = 0;
+  while (!branches.empty()) {
+    QPDFObjectHandle branch = branches.back();
+    branches.pop_back();
+    if (branch.isIndirect() && !seen.insert(branch.getObjGen()).second) {
+      continue;
+    }
+    if (++walked > limit) {
+      return true;
+    }
+    QPDFObjectHandle kids = branch.isDictionary() ? branch.getKey("/Kids") : QPDFObjectHandle();
+    if (!kids.isArray()) {
+      continue;
+    }
+    for (int i = 0; i < kids.getArrayNItems(); ++i) {
+      QPDFObjectHandle kid = kids.getArrayItem(i);
+      if (kid.isDictionary() && kid.getKey("/Kids").isArray()) {
+        branches.push_back(kid);
+      } else if (++pages > limit) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::string passwordNeeded() {
+  return "the PDF is encrypted: a password is needed to open it";
 }
 
 Result<std::unique_ptr<PdfDocument::Impl>> openBytes(PdfDocument::Bytes bytes,
@@ -148,9 +191,12 @@ Result<std::unique_ptr<PdfDocument::Impl>> openBytes(PdfDocument::Bytes bytes,
   try {
     impl->qpdf = std::make_shared<QPDF>();
     impl->qpdf->setSuppressWarnings(true);
+    // An encrypted file opens as every viewer opens it, with the empty user
+    // password; one that needs another is refused.
     impl->qpdf->processMemoryFile("document", data, size);
-    if (impl->qpdf->isEncrypted()) {
-      return Status::failure("the PDF is encrypted");
+    if (morePagesThan(*impl->qpdf, limits.maxPages)) {
+      return Status::failure("the PDF has more than " + std::to_string(limits.maxPages) +
+                             " pages, the limit of pages per document");
     }
     impl->qpdfPages = impl->qpdf->getAllPages();
     if (popplerNeedsCopy(*impl->qpdf, limits)) {
@@ -160,6 +206,12 @@ Result<std::unique_ptr<PdfDocument::Impl>> openBytes(PdfDocument::Bytes bytes,
                                std::to_string(INT_MAX) + " bytes once repaired");
       }
     }
+  } catch (const QPDFExc& error) {
+    if (error.getErrorCode() == qpdf_e_password) {
+      return Status::failure(passwordNeeded());
+    }
+    return Status::failure(std::string("not a PDF or damaged beyond repair (") + error.what() +
+                           ")");
   } catch (const std::exception& error) {
     return Status::failure(std::string("not a PDF or damaged beyond repair (") + error.what() +
                            ")");
@@ -175,27 +227,15 @@ Result<std::unique_ptr<PdfDocument::Impl>> openBytes(PdfDocument::Bytes bytes,
   if (!impl->poppler) {
     return Status::failure("not a PDF or damaged beyond repair");
   }
-  if (impl->poppler->is_locked() || impl->poppler->is_encrypted()) {
-    return Status::failure("the PDF is encrypted");
+  if (impl->poppler->is_locked()) {
+    return Status::failure(passwordNeeded());
   }
   const int pageCount = impl->poppler->pages();
   if (pageCount < 0 || static_cast<std::size_t>(pageCount) != impl->qpdfPages.size()) {
     return Status::failure("damaged beyond repair: its pages cannot be counted");
   }
-  try {
-    for (int i = 0; i < pageCount; ++i) {
-      std::unique_ptr<poppler::page> page(impl->poppler->create_page(i));
-      if (!page) {
-        return Status::failure("damaged beyond repair: page " + std::to_string(i + 1) +
-                               " cannot be read");
-      }
-      impl->boxes.push_back(readBoxes(impl->qpdfPages[static_cast<std::size_t>(i)], *page));
-      impl->popplerPages.push_back(std::move(page));
-    }
-  } catch (const std::exception& error) {
-    return Status::failure(std::string("damaged beyond repair (") + error.what() + ")");
-  }
-  impl->forms.resize(impl->boxes.size());
+  impl->pages.resize(impl->qpdfPages.size());
+  impl->forms.resize(impl->qpdfPages.size());
   return impl;
 }
 
@@ -240,18 +280,51 @@ Result<PdfDocument> PdfDocument::open(Bytes bytes, const GraphicsLimits& limits)
   return PdfDocument(std::move(impl.value()));
 }
 
+const poppler::page* PdfDocument::Impl::drawnPage(int index) {
+  Page& page = pages.at(static_cast<std::size_t>(index));
+  if (!page.drawn && !page.boxes) {
+    page.drawn.reset(poppler->create_page(index));
+  }
+  return page.drawn.get();
+}
+
+const PdfPageBoxes& PdfDocument::Impl::boxesOf(int index) {
+  Page& page = pages.at(static_cast<std::size_t>(index));
+  if (!page.boxes) {
+    const poppler::page* drawn = drawnPage(index);
+    try {
+      // A page Poppler cannot read has no boxes: it is neither measured nor
+      // drawn.
+      page.boxes = drawn ? readBoxes(qpdfPages[static_cast<std::size_t>(index)], *drawn)
+                         : PdfPageBoxes{};
+    } catch (const std::exception&) {
+      page.boxes = PdfPageBoxes{};
+    }
+  }
+  return *page.boxes;
+}
+
+const Result<graphics_detail::PageWork>& PdfDocument::Impl::workOf(int index) {
+  Page& page = pages.at(static_cast<std::size_t>(index));
+  if (!page.work) {
+    page.work = graphics_detail::measurePageWork(qpdfPages[static_cast<std::size_t>(index)], index,
+                                                 limits, inflatedSizes);
+  }
+  return *page.work;
+}
+
 PdfDocument::PdfDocument(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PdfDocument::PdfDocument(PdfDocument&&) noexcept = default;
 PdfDocument& PdfDocument::operator=(PdfDocument&&) noexcept = default;
 PdfDocument::~PdfDocument() = default;
 
-int PdfDocument::pageCount() const { return static_cast<int>(impl_->boxes.size()); }
+int PdfDocument::pageCount() const { return static_cast<int>(impl_->pages.size()); }
 
 const PdfPageBoxes& PdfDocument::page(int index) const {
   if (index < 0 || index >= pageCount()) {
     throw std::out_of_range("no page " + std::to_string(index));
   }
-  return impl_->boxes[static_cast<std::size_t>(index)];
+  return impl_->boxesOf(index);
 }
 
 const PdfDocument::Bytes& PdfDocument::bytes() const { return impl_->bytes; }
@@ -279,9 +352,6 @@ Result<PdfPageBoxes> readFirstPageBoxes(const std::filesystem::path& path,
     qpdf.setSuppressWarnings(true);
     const Data& bytes = contents.value();
     qpdf.processMemoryFile(path.c_str(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (qpdf.isEncrypted()) {
-      return failed("encrypted");
-    }
     // Down the page tree's first branches to its first leaf; a tree deeper
     // than any real one (or a loop) is damage.
     QPDFObjectHandle node = qpdf.getRoot().getKey("/Pages");
@@ -301,6 +371,11 @@ Result<PdfPageBoxes> readFirstPageBoxes(const std::filesystem::path& path,
       node = kids.getArrayItem(0);
     }
     return failed("has no page");
+  } catch (const QPDFExc& error) {
+    if (error.getErrorCode() == qpdf_e_password) {
+      return failed(passwordNeeded());
+    }
+    return failed(std::string("damaged beyond repair (") + error.what() + ")");
   } catch (const std::exception& error) {
     return failed(std::string("damaged beyond repair (") + error.what() + ")");
   }

@@ -86,7 +86,13 @@ Result<std::vector<PdfPageScan>> PdfScanner::scan(const PdfDocument& document) {
   std::vector<PdfPageScan> pages;
   QPDF& qpdf = *document.impl().qpdf;
   try {
-    for (QPDFObjectHandle page : document.impl().qpdfPages) {
+    PdfDocument::Impl& impl = document.impl();
+    for (std::size_t index = 0; index < impl.qpdfPages.size(); ++index) {
+      // A page beyond the limits is not gone over.
+      if (const auto& work = impl.workOf(static_cast<int>(index)); !work) {
+        return work.status();
+      }
+      QPDFObjectHandle page = impl.qpdfPages[index];
       QPDFPageObjectHelper helper(page);
       QPDFObjectHandle resources = helper.getAttribute("/Resources", false);
       QPDFObjectHandle xobjects =

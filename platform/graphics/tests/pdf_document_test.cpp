@@ -94,7 +94,9 @@ TEST(PdfDocumentTest, RefusesWhatIsNoReadablePdfWithAClearFailure) {
       {"no PDF", {'h', 'e', 'l', 'l', 'o'}, {}, "not a PDF"},
       {"empty", {}, {}, "not a PDF"},
       {"cut after its header", suitetest::truncatedPdf(intact, 20), {}, "not a PDF"},
-      {"encrypted", PdfBuilder().page({0, 0, 100, 100}).encrypted().build(), {}, "encrypted"},
+      {"encrypted with a user password",
+       PdfBuilder().page({0, 0, 100, 100}).encrypted("secret").build(), {},
+       "a password is needed"},
       {"over the limit", intact, GraphicsLimits{.maxDocumentBytes = intact.size() - 1}, "limit"},
   };
   for (Case& c : cases) {

@@ -29,6 +29,9 @@ TEST(PdfFirstPage, ReadsTheFirstPagesBoxesAsTheDocumentDoes) {
                                       .cropBox({10, 10, 190, 290})
                                       .artBox({20, 30, 40, 50})
                                       .rotate(-90)},
+      // Every viewer opens a file encrypted with only an owner password.
+      {"encrypted with the empty user password",
+       PdfBuilder().page({0, 0, 300, 200}).rotate(270).encrypted()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -50,7 +53,7 @@ TEST(PdfFirstPage, WhatIsNoReadablePdfFailsNamingTheFile) {
   const auto notes = root.path() / "notes.pdf";
   std::ofstream(notes) << "just some notes\n";
   const auto encrypted = root.path() / "locked.pdf";
-  PdfBuilder().page({0, 0, 100, 100}).encrypted().write(encrypted);
+  PdfBuilder().page({0, 0, 100, 100}).encrypted("secret").write(encrypted);
   for (const auto& path : {notes, encrypted, root.path() / "missing.pdf"}) {
     auto first = readFirstPageBoxes(path);
     ASSERT_FALSE(first.ok()) << path;

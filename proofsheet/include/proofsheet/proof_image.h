@@ -68,6 +68,7 @@ class ZEPPVProofImage {
     imageData_ = std::move(image);
     bitmapProfile_.reset();
     screenImage_ = {};
+    shownImage_ = {};
   }
   const platform::PixelBuffer& imageData() const { return imageData_; }
 
@@ -146,8 +147,13 @@ class ZEPPVProofImage {
 
   // Applies the adjustments when any is set (the first time only: the pass
   // clears them), then draws the whole bitmap into rect as one image, in
-  // sRGB for the screen. Nothing is drawn without a bitmap.
-  void drawInRect(platform::ui::GraphicsContext& context, platform::ui::Rect rect);
+  // sRGB for the screen. Where rect is smaller on the screen (the context's
+  // current transform, then windowScale window units a view unit) than the
+  // bitmap's pixels, the bitmap is averaged down to that size first, so
+  // that thin lines stay visible at low zooms. Nothing is drawn without a
+  // bitmap.
+  void drawInRect(platform::ui::GraphicsContext& context, platform::ui::Rect rect,
+                  double windowScale = 1);
   // The pixels drawInRect puts into the draw list.
   const platform::PixelBuffer& screenImage();
 
@@ -212,6 +218,10 @@ class ZEPPVProofImage {
   // (made when first drawn).
   std::optional<platform::ColourProfile> bitmapProfile_;
   platform::PixelBuffer screenImage_;
+  // screenImage_ averaged down to the size it was last drawn at, and the
+  // pixels it was made from.
+  platform::PixelBuffer shownImage_;
+  const std::uint8_t* shownFrom_ = nullptr;
   std::optional<ProofJobOptions> jobOptions_;
   bool boolValue_ = false;
   std::optional<std::string> outputProfile_;

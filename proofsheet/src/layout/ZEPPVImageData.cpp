@@ -1,3 +1,4 @@
+#include "platform/graphics/background_drawing.h"
 #include "proofsheet/layout/ZEPPVImageData.h"
 
 #include "proofsheet/proof_image.h"
@@ -18,7 +19,7 @@ Rect mediaBoxOf(const PdfRepresentation& rep, std::int64_t page) {
 }  // namespace
 
 ZEPPVImageData::ZEPPVImageData() = default;
-ZEPPVImageData::~ZEPPVImageData() = default;
+ZEPPVImageData::~ZEPPVImageData() { cancelDrawing(); }
 
 std::unique_ptr<ZEPPVImageData> ZEPPVImageData::initWithPDFRep(PdfRepresentation rep,
                                                                std::int64_t page) {

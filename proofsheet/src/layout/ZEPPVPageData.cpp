@@ -127,6 +127,8 @@ void ZEPPVPageData::drawPageWithView(platform::ui::GraphicsContext* context, con
       previewImage_->setCupsOption(document_->jobOptions());
     }
     if (auto answer = document_->isKeepImage()) keep = *answer == "YES";
+    // A page drawn in the background is shown once it arrives.
+    previewImage_->setWhenDrawn([document = document_] { document->updateView(); });
   }
   previewImage_->setIsKeepImage(keep);
   previewImage_->setVariableResolution(!keep);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/background_drawing.h"
 #include "job_values.h"
 #include "proofsheet/job_settings/cups_option.h"
 #include "proofsheet/layout/ZEPPVImageData.h"
@@ -64,8 +65,6 @@ void ZEPPVImageData::updateWithView(const Rect& rect, const PageViewState* view)
 
 void ZEPPVImageData::makeBitmap(const Rect& rect, const Rect& visible, double windowScale,
                                 std::int64_t resolution) {
-  pageImage_.reset();
-  pageProofImage_.reset();
   imageResolution_ = resolution;
   currentPageImageMode_ = pageImageMode_;
   currentSpotColorAreaDisplayMode_ = spotColorAreaDisplayMode_;
@@ -77,7 +76,13 @@ void ZEPPVImageData::makeBitmap(const Rect& rect, const Rect& visible, double wi
       imageClipRect_);
 }
 
+void ZEPPVImageData::cancelDrawing() {
+  if (drawing_) drawing_->cancel();
+  drawing_.reset();
+}
+
 void ZEPPVImageData::updatePageImageWithSize(Size pixels, const Rect& clip) {
+  cancelDrawing();
   pageImage_.reset();
   pageProofImage_.reset();
   if (!requestImage_) return;
@@ -85,14 +90,32 @@ void ZEPPVImageData::updatePageImageWithSize(Size pixels, const Rect& clip) {
       Size{std::min(pixels.width, kLargestBitmapSide), std::min(pixels.height, kLargestBitmapSide)},
       clip, imageResolution_};
   ++bitmapsMade_;
-  auto image = requestImage_->copy();
+  std::shared_ptr<ZEPPVProofImage> image = requestImage_->copy();
   if (cupsOption_) image->setJobOptions(proofJobOptionsOf(*cupsOption_));
   if (spotColorData_) {
     image->setSpotColorData(spotColorData_);
     image->setSpotColorAreaDisplayMode(spotColorAreaDisplayMode_);
   }
-  image->makeProofImageWithPDF(pdfRep_.get(), drawPage_, clip, pageImage_->pixels);
-  pageProofImage_ = std::move(image);
+  // In the background from a document of the worker's own, otherwise from
+  // the layout's, here and now.
+  const bool background = platform::BackgroundDrawing::enabled();
+  using Drawn = std::shared_ptr<ZEPPVProofImage>;
+  drawing_ = platform::BackgroundDrawing::start<Drawn>(
+      [image, rep = pdfRep_, background, page = drawPage_, clip,
+       size = pageImage_->pixels](const platform::DrawingTicket&) {
+        const PdfRepresentation document =
+            platform::BackgroundDrawing::documentForDrawing(rep, background);
+        image->makeProofImageWithPDF(document.get(), page, clip, size);
+        return image;
+      },
+      [this, alive = std::weak_ptr<const bool>(alive_), background](Drawn drawn) {
+        if (alive.expired()) return;
+        pageProofImage_ = std::move(drawn);
+        drawing_.reset();
+        if (background && whenDrawn_) whenDrawn_();
+      });
+  // Delivered already when drawn here.
+  if (!background) drawing_.reset();
 }
 
 void ZEPPVImageData::drawPreviewWithView(platform::ui::GraphicsContext& context, const Rect& rect,
@@ -112,7 +135,7 @@ void ZEPPVImageData::drawPreviewWithView(platform::ui::GraphicsContext& context,
   context.save();
   context.concatCTM(Transform::scale(sx, sy));
   context.concatCTM(Transform::translation(-source.minX(), -source.minY()));
-  pageProofImage_->drawInRect(context, imageClipRect_);
+  pageProofImage_->drawInRect(context, imageClipRect_, view ? view->windowScale : 1);
   context.restore();
 }
 
@@ -141,6 +164,7 @@ void ZEPPVImageData::releaseImageWithView(platform::ui::GraphicsContext&, const 
   const Rect visible = view ? getVisibleRectWithView(*view) : rect;
   const double margin = kBitmapMargin / windowScale;
   if (!intersects(rect, outset(visible, margin, margin))) {
+    cancelDrawing();
     pageImage_.reset();
     pageProofImage_.reset();
   }

@@ -1,8 +1,10 @@
 // The proof image's values, its curve table and the pixel pass.
 #include "proofsheet/proof_image.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/bitmap_scaling.h"
 #include "platform/ui/draw_list.h"
 
 namespace proofsheet {
@@ -42,18 +44,37 @@ bool ZEPPVProofImage::needsAdjusting() const {
          (monochrome_ && (*monochrome_ == 1 || *monochrome_ == 3));
 }
 
-void ZEPPVProofImage::drawInRect(platform::ui::GraphicsContext& context,
-                                 platform::ui::Rect rect) {
+void ZEPPVProofImage::drawInRect(platform::ui::GraphicsContext& context, platform::ui::Rect rect,
+                                 double windowScale) {
   if (needsAdjusting()) DrawRectFromColorOption();
   const platform::PixelBuffer& pixels = screenImage();
   if (pixels.empty()) return;
+  // The rectangle's size on the screen, in pixels: the context's transform
+  // leads to the view's units, the zoom from them to the window's.
+  const platform::ui::AffineTransform ctm = context.ctm();
+  const double across =
+      std::round(std::abs(rect.width()) * std::hypot(ctm.a, ctm.b) * windowScale);
+  const double down = std::round(std::abs(rect.height()) * std::hypot(ctm.c, ctm.d) * windowScale);
+  const platform::PixelBuffer* shown = &pixels;
+  if (across >= 1 && down >= 1 && (across < pixels.width() || down < pixels.height())) {
+    const int width = static_cast<int>(std::min<double>(across, pixels.width()));
+    const int height = static_cast<int>(std::min<double>(down, pixels.height()));
+    if (shownFrom_ != pixels.bytes().data() || shownImage_.width() != width ||
+        shownImage_.height() != height) {
+      shownImage_ = platform::shrunkByAreaAveraging(pixels, width, height);
+      shownFrom_ = pixels.bytes().data();
+    }
+    shown = &shownImage_;
+  }
   // The draw list shares the pixels: nothing is copied.
   context.drawImage(platform::ui::DrawImage{
-      pixels, platform::ui::makeRect(0, 0, pixels.width(), pixels.height()), rect});
+      *shown, platform::ui::makeRect(0, 0, shown->width(), shown->height()), rect});
 }
 
 void ZEPPVProofImage::DrawRectFromColorOption() {
   table_ = MCTTInfo{};
+  shownImage_ = {};
+  shownFrom_ = nullptr;
   const int pixelBytes = platform::bytesPerPixel(imageData_.format());
   if (!imageData_.empty() && pixelBytes == 4) {
     updateMCTTable(kMCTAllChannels);

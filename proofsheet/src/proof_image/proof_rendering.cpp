@@ -118,6 +118,8 @@ void ZEPPVProofImage::makeProofImageWithPDF(const platform::PdfDocument* pdf, st
                                             Rect clip, platform::ui::Size size) {
   imageData_ = {};
   screenImage_ = {};
+  shownImage_ = {};
+  shownFrom_ = nullptr;
   bitmapProfile_.reset();
   const double w = roundedPixels(size.width), h = roundedPixels(size.height);
   if (!(w > 0 && h > 0)) return;

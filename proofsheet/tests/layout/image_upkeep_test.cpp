@@ -3,7 +3,12 @@
 // zooms, so the page's own coordinates are the view's.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "layout_test_support.h"
+#include "platform/graphics/background_drawing.h"
 #include "proofsheet/proof_image.h"
 
 namespace proofsheet {
@@ -110,6 +115,49 @@ TEST(ImageUpkeep, ABitmapLeavesWithItsPageOnlyWhenNotKept) {
     page.image->releaseImageWithView(page.recorder, makeRect(0, 0, 600, 600), &near);
     EXPECT_TRUE(page.image->pageImage());
   }
+}
+
+// In the window the bitmap is drawn in the background: nothing is shown
+// until it arrives on the main loop, the page views are then asked to
+// redraw, and it holds what drawing here makes. A newer request (a zoom)
+// cancels the one under way, which is then neither drawn nor delivered. The
+// work is held by the test and run on a thread of its own when it says.
+TEST(ImageUpkeep, InTheBackgroundTheBitmapArrivesLaterAndANewerRequestCancelsTheOld) {
+  using platform::BackgroundDrawing;
+  Page here(600);
+  here.draw(makeRect(0, 0, 600, 600));
+  ASSERT_NE(here.image->pageProofImage(), nullptr);
+
+  std::vector<BackgroundDrawing::Work> held;
+  BackgroundDrawing::setEnabled(true);
+  BackgroundDrawing::setRunner([&](BackgroundDrawing::Work work) { held.push_back(std::move(work)); });
+  const auto runHeld = [&] {
+    std::thread worker([work = std::move(held)] {
+      for (const auto& each : work) each();
+    });
+    worker.join();
+    held.clear();
+    return BackgroundDrawing::waitUntilDelivered(std::chrono::minutes(1));
+  };
+  Page page(600);
+  page.image->setVariableResolution(true);
+  int redraws = 0;
+  page.image->setWhenDrawn([&] { ++redraws; });
+  page.draw(makeRect(0, 0, 600, 600), 0.5);
+  page.draw(makeRect(0, 0, 600, 600), 1);  // zoomed before the first arrived
+  EXPECT_EQ(2, page.image->bitmapsMade());
+  EXPECT_EQ(nullptr, page.image->pageProofImage());
+  ASSERT_EQ(2u, held.size());
+  EXPECT_TRUE(runHeld());
+  EXPECT_EQ(1, redraws) << "only the newer bitmap is delivered";
+  ASSERT_NE(page.image->pageProofImage(), nullptr);
+  EXPECT_TRUE(page.image->pageProofImage()->imageData().bytes().size() ==
+                  here.image->pageProofImage()->imageData().bytes().size() &&
+              std::equal(page.image->pageProofImage()->imageData().bytes().begin(),
+                         page.image->pageProofImage()->imageData().bytes().end(),
+                         here.image->pageProofImage()->imageData().bytes().begin()));
+  BackgroundDrawing::setEnabled(false);
+  BackgroundDrawing::setRunner({});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "platform/ui_qt/qt_platform.h"
 #include "platform/ui_qt/view_renderer.h"
 #include "proofsheet/layout/ZEPPVData.h"
+#include "proofsheet/proof_image.h"
 #include "proofsheet/window/page_container.h"
 #include "proofsheet/window/preview_page_source.h"
 #include "shown_view.h"
@@ -38,11 +40,15 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ui::makeRect;
 using platform::ui::View;
+using suitetest::PdfBox;
 
 class NoDocument : public PreviewPageDocument {
  public:
   void updateView() override {}
   PMRect hwMarginSize() const override { return {0, 0, 0, 0}; }
+  // With a template the pages' pictures are drawn, as in the application.
+  const ZEPPVProofImage* imageProperty() const override { return pageTemplate.get(); }
+  std::unique_ptr<ZEPPVProofImage> pageTemplate;
 };
 
 // The window's content: 900 x 700 points, the page scroll view filling it
@@ -76,11 +82,16 @@ class PageContainerOnScreen : public suitetest::PrivateCupsdTest {
     ASSERT_TRUE(added.ok()) << added.message();
   }
 
-  // The job read as the application reads it, and laid out.
-  void layOut(const std::string& optionString, int pages) {
+  // The job read as the application reads it, and laid out; each page
+  // drawn by `draw` when given.
+  void layOut(const std::string& optionString, int pages,
+              const std::function<void(suitetest::PdfBuilder&)>& draw = {}) {
     const fs::path pdf = root_.path() / "job.pdf";
     suitetest::PdfBuilder builder;
-    for (int i = 0; i < pages; ++i) builder.page({0, 0, 595, 842});
+    for (int i = 0; i < pages; ++i) {
+      builder.page({0, 0, 595, 842});
+      if (draw) draw(builder);
+    }
     builder.write(pdf);
     JobOptionDictionary options = job_.cupsOptionToPrintSettings(optionString);
     job_.centerCheck(options);
@@ -263,6 +274,59 @@ TEST_F(PageContainerOnScreen, aCutSheetJobOn650ShowsTheNextSheetWhenScrolledPast
   EXPECT_EQ(grey(image, second.center()), 255) << "the second sheet";
   const QWidget* widget = QApplication::widgetAt(shown_->window->mapToGlobal(second.center().toPoint()));
   EXPECT_EQ(widget, shown_->widget(pages[1]));
+}
+
+// At 19 % the page's picture (made at 72 dpi) is drawn at a fifth of its
+// pixels: a 2 pt frame round the page is 0.4 screen pixels wide. Drawn
+// without filtering, the picture showed one pixel of every five or six and
+// the frame vanished on three sides; averaged down, every side shows.
+TEST_F(PageContainerOnScreen, aPagesThinFrameShowsOnEverySideAt19Percent) {
+  // A red frame 2 pt wide, 60 pt inside the media box.
+  const PdfBox sides[] = {{60, 60, 62, 782}, {533, 60, 535, 782}, {60, 60, 535, 62},
+                          {60, 780, 535, 782}};
+  document_.pageTemplate = std::make_unique<ZEPPVProofImage>();
+  layOut("DestinationPrinterID=r650 media=A4 KLVQOutputType=1 copies=1", 1,
+         [&](suitetest::PdfBuilder& page) {
+           for (const PdfBox& side : sides) page.rgbRect(side, {255, 0, 0});
+         });
+  show();
+  container_->setZoomRatio(19);
+  container_->zoomUpdate();
+  ASSERT_TRUE(shown_->settle());
+  const auto pages = container_->pageViews();
+  ASSERT_EQ(pages.size(), 1u);
+  const QImage image = grab();
+  savePicture(image, "frame-at-19-percent.png");
+
+  // Across each half of the sheet's middle row and column, from its edge to
+  // its centre: some pixel is reddish where the frame's side lies.
+  const QRectF sheet = pixelsOf(*pages[0], pages[0]->bounds());
+  ASSERT_GT(sheet.width(), 80);
+  const auto reddest = [&](QPointF from, QPointF to) {
+    int most = 0;
+    const int steps = static_cast<int>(std::ceil(std::hypot(to.x() - from.x(), to.y() - from.y())));
+    for (int i = 0; i <= steps; ++i) {
+      const QPointF at = from + (to - from) * (static_cast<double>(i) / steps);
+      const QRgb pixel = image.pixel(static_cast<int>(at.x()), static_cast<int>(at.y()));
+      most = std::max(most, qRed(pixel) - qGreen(pixel));
+    }
+    return most;
+  };
+  const QPointF centre = sheet.center();
+  const struct {
+    const char* side;
+    QPointF edge;
+  } probes[] = {
+      {"left", {sheet.left() + 2, centre.y()}},
+      {"right", {sheet.right() - 2, centre.y()}},
+      {"top", {centre.x(), sheet.top() + 2}},
+      {"bottom", {centre.x(), sheet.bottom() - 2}},
+  };
+  for (const auto& probe : probes) {
+    // A fifth of 2 pt of red over white: about 0.4 of full red on one
+    // pixel, or that shared by two.
+    EXPECT_GE(reddest(probe.edge, centre), 40) << probe.side;
+  }
 }
 
 }  // namespace

@@ -184,8 +184,8 @@ PdfBuilder& PdfBuilder::undecodableContent() {
   return *this;
 }
 
-PdfBuilder& PdfBuilder::encrypted() {
-  encrypted_ = true;
+PdfBuilder& PdfBuilder::encrypted(std::string userPassword) {
+  userPassword_ = std::move(userPassword);
   return *this;
 }
 
@@ -260,9 +260,9 @@ std::vector<std::uint8_t> PdfBuilder::build() const {
   QPDFWriter writer(pdf);
   writer.setOutputMemory();
   writer.setStaticID(true);
-  if (encrypted_) {
+  if (userPassword_) {
     writer.setStaticAesIV(true);
-    writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true,
+    writer.setR6EncryptionParameters(userPassword_->c_str(), "owner", true, true, true, true, true, true,
                                      qpdf_r3p_full, true);
   }
   writer.write();

@@ -32,6 +32,10 @@ namespace platform::ui {
 class View;
 }
 
+namespace platform {
+class DrawingTicket;
+}  // namespace platform
+
 namespace pagearranger {
 
 using proofsheet::Point;
@@ -47,6 +51,7 @@ class ZEPFLPreviewImageData {
   // Zero rectangles, no representation, page 0, mode 0, no request, fixed
   // resolution, the image kept, no rendering.
   ZEPFLPreviewImageData() = default;
+  ~ZEPFLPreviewImageData();
   ZEPFLPreviewImageData(const ZEPFLPreviewImageData&) = delete;
   ZEPFLPreviewImageData& operator=(const ZEPFLPreviewImageData&) = delete;
 
@@ -121,6 +126,11 @@ class ZEPFLPreviewImageData {
   std::int64_t imageResolution() const { return imageResolution_; }
   // How many renderings were asked for so far: a kept rendering adds none.
   int renderingsMade() const { return renderingsMade_; }
+  // With background drawing on (platform::BackgroundDrawing) a rendering
+  // is drawn off the main thread and pageImage() is none until it arrives;
+  // a newer request or the rendering's release cancels the one under way.
+  // Called on the main loop when one arrives (the views are to redraw).
+  void setWhenDrawn(std::function<void()> whenDrawn) { whenDrawn_ = std::move(whenDrawn); }
 
   // --- the page drawn whole and its ink (ZEPFLPreviewImageData_ink.cpp) ----
   // The page on white, its media box scaled onto rect's size (rect's origin
@@ -152,7 +162,13 @@ class ZEPFLPreviewImageData {
   std::unique_ptr<ZEPFLProofImage> requestImage_;
   bool variableResolution_ = false;
   bool isKeepImage_ = true;
-  std::unique_ptr<ZEPFLProofImage> pageImage_;
+  std::shared_ptr<ZEPFLProofImage> pageImage_;
+  // The rendering asked for last: pageImage_ once drawn, or under way.
+  std::shared_ptr<ZEPFLProofImage> requested_;
+  std::shared_ptr<platform::DrawingTicket> drawing_;
+  std::function<void()> whenDrawn_;
+  // Tells a delivery whether this image data still exists.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
   std::int64_t imageResolution_ = 0;
   Rect imageClipRect_;
   std::int64_t currentPageImageMode_ = 0;

@@ -9,12 +9,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/graphics/pdf_document.h"
 #include "platform/ui/graphics_context.h"
 #include "proofsheet/common/page_geometry.h"
+
+namespace platform {
+class DrawingTicket;
+}  // namespace platform
 
 namespace proofsheet {
 
@@ -128,8 +133,14 @@ class ZEPPVImageData {
                             const PageViewState* view = nullptr);
   // The bitmap's request: none without a bitmap.
   const std::optional<BitmapRequest>& pageImage() const { return pageImage_; }
-  // The bitmap itself: the template's copy rendered for the request.
+  // The bitmap itself: the template's copy rendered for the request. With
+  // background drawing on (platform::BackgroundDrawing) none until the
+  // drawing is delivered; a newer request or the bitmap's release cancels
+  // the drawing under way.
   const ZEPPVProofImage* pageProofImage() const { return pageProofImage_.get(); }
+  // Called on the main loop when a bitmap drawn in the background arrives
+  // (the page views are to be drawn again).
+  void setWhenDrawn(std::function<void()> whenDrawn) { whenDrawn_ = std::move(whenDrawn); }
   // How many bitmaps were asked for so far.
   int bitmapsMade() const { return bitmapsMade_; }
   std::int64_t imageResolution() const { return imageResolution_; }
@@ -157,7 +168,12 @@ class ZEPPVImageData {
   std::unique_ptr<ZEPPVProofImage> requestImage_;
   Rect imageClipRect_;
   std::optional<BitmapRequest> pageImage_;
-  std::unique_ptr<ZEPPVProofImage> pageProofImage_;
+  std::shared_ptr<ZEPPVProofImage> pageProofImage_;
+  std::shared_ptr<platform::DrawingTicket> drawing_;
+  std::function<void()> whenDrawn_;
+  // Tells a delivery whether this image data still exists.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+  void cancelDrawing();
   int bitmapsMade_ = 0;
   std::int64_t currentPageImageMode_ = 0;
   std::int64_t imageResolution_ = 0;

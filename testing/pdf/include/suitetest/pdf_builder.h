@@ -72,8 +72,9 @@ class PdfBuilder {
   // The page's content stream is marked FlateDecode but holds no such data.
   PdfBuilder& undecodableContent();
 
-  // Encrypts the file (AES-256, empty user password).
-  PdfBuilder& encrypted();
+  // Encrypts the file (AES-256, owner password "owner"); with the empty
+  // user password every reader opens it, with another only who knows it.
+  PdfBuilder& encrypted(std::string userPassword = "");
 
   std::vector<std::uint8_t> build() const;
   void write(const std::filesystem::path& path) const;
@@ -105,7 +106,7 @@ class PdfBuilder {
   PlannedPage& current();
 
   std::vector<PlannedPage> pages_;
-  bool encrypted_ = false;
+  std::optional<std::string> userPassword_;
 };
 
 // Damaged copies of a PDF.

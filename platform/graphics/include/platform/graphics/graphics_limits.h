@@ -1,8 +1,13 @@
 // The limits of the graphics layer, a setting of every document: what is
-// larger is refused with a clear failure instead of exhausting memory.
+// larger is refused with a clear failure naming the limit, instead of
+// exhausting memory or drawing for ever. The defaults are far above any real
+// job's (a page 44 inches wide drawn at 1440 dpi, with its photographs at
+// 300 dpi, is well inside them) and far below what a few hostile bytes can
+// declare.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace platform {
 
@@ -18,6 +23,20 @@ struct GraphicsLimits {
   // gigabyte; a file numbering higher is drawn from qpdf's copy of it, whose
   // objects are numbered from 1 up.
   int maxObjectNumber = 1 << 20;
+  // The most pages a document may have. Every page is a few hundred bytes
+  // of the file, but tens of thousands of them cost seconds and hundreds of
+  // megabytes in every reader and every page list.
+  int maxPages = 10'000;
+  // The most image pixels a page may declare, all its images together (as
+  // their /Width × /Height say, checked before drawing). Poppler reads every
+  // declared pixel however small the picture is drawn and however little
+  // data the image holds: 2,000,000 × 2,000,000 pixels in 800 bytes would
+  // draw for hours. A gigapixel takes Poppler about five seconds.
+  std::uint64_t maxImagePixels = std::uint64_t{1} << 30;
+  // The most bytes a page's streams (content, images, forms, fonts) may
+  // inflate to, all together, checked before drawing: a deflated stream
+  // inflates a thousandfold, a stream deflated twice a millionfold.
+  std::uint64_t maxInflatedBytesPerPage = std::uint64_t{1} << 30;
 };
 
 }  // namespace platform

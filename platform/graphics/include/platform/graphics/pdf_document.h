@@ -4,7 +4,8 @@
 // qpdf reads the structure (boxes, for the writer and the scanner). Several
 // documents may share one copy of a job's bytes. Poppler's objects belong to
 // the thread that uses them: a thread renders with its own PdfDocument over
-// the shared bytes.
+// the shared bytes. A page's Poppler object and boxes are made when the page
+// is first asked for, not at open.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +67,9 @@ class PdfDocument {
   using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
   // Opens a file. Fails, with a message naming the file, when it is larger
-  // than the limit, is no PDF, is damaged beyond repair or is encrypted.
+  // than the limit, has more pages than the limit, is no PDF, is damaged
+  // beyond repair or is encrypted with a user password (one encrypted with
+  // only an owner password opens, as in every viewer).
   static Result<PdfDocument> open(const std::filesystem::path& path,
                                   const GraphicsLimits& limits = {});
   // Opens bytes, shared and never changed.
@@ -84,7 +87,9 @@ class PdfDocument {
 
   // A picture of the page. Fails for a page without boxes, a transform that
   // is not axis aligned, a bitmap larger than the limits, a format other
-  // than RGBX8 or Gray8, or when Poppler draws nothing.
+  // than RGBX8 or Gray8, a page declaring more image pixels or inflating to
+  // more bytes than the limits (measured before drawing, once a page; the
+  // message names the limit), or when Poppler draws nothing.
   Result<Bitmap> render(int pageIndex, const RenderRequest& request) const;
 
   struct Impl;

@@ -36,7 +36,8 @@ struct PdfPageScan {
 class PdfScanner {
  public:
   // Every page, first to last. A content stream that cannot be read or
-  // parsed ends the whole scan with a failure (nothing of it is answered).
+  // parsed, or a page beyond the document's limits (GraphicsLimits), ends
+  // the whole scan with a failure (nothing of it is answered).
   static Result<std::vector<PdfPageScan>> scan(const PdfDocument& document);
 };
 

@@ -1,0 +1,87 @@
+#include "platform/graphics/background_drawing.h"
+
+#include <exception>
+#include <mutex>
+#include <utility>
+
+#include "platform/core/main_loop.h"
+#include "platform/core/operation_queue.h"
+#include "platform/graphics/pdf_document.h"
+
+namespace platform {
+
+namespace {
+
+std::atomic<bool> backgroundEnabled{false};
+std::atomic<int> drawingsPending{0};
+
+std::mutex runnerMutex;
+std::function<void(BackgroundDrawing::Work)>& customRunner() {
+  static std::function<void(BackgroundDrawing::Work)> runner;
+  return runner;
+}
+
+// Two workers: a window shows a few pages at once, and a drawing that
+// takes long leaves the other for the rest. Made on first use and kept for
+// the life of the process (its workers end with it).
+OperationQueue& workers() {
+  static auto* queue = new OperationQueue(2);
+  return *queue;
+}
+
+}  // namespace
+
+void BackgroundDrawing::setEnabled(bool enabled) { backgroundEnabled.store(enabled); }
+bool BackgroundDrawing::enabled() { return backgroundEnabled.load(); }
+
+void BackgroundDrawing::setRunner(std::function<void(Work)> runner) {
+  std::lock_guard lock(runnerMutex);
+  customRunner() = std::move(runner);
+}
+
+std::shared_ptr<const PdfDocument> BackgroundDrawing::documentForDrawing(
+    std::shared_ptr<const PdfDocument> shared, bool inBackground) {
+  if (!inBackground || !shared) return shared;
+  auto own = PdfDocument::open(shared->bytes(), shared->limits());
+  if (!own) return nullptr;
+  return std::make_shared<const PdfDocument>(std::move(own).value());
+}
+
+int BackgroundDrawing::pending() { return drawingsPending.load(); }
+
+bool BackgroundDrawing::waitUntilDelivered(std::chrono::milliseconds timeout) {
+  if (pending() == 0) return true;
+  return MainLoop::main().runUntil([] { return pending() == 0; },
+                                   std::chrono::duration_cast<Clock::Duration>(timeout)) ==
+         MainLoop::RunResult::ConditionMet;
+}
+
+void BackgroundDrawing::startWork(std::shared_ptr<DrawingTicket> ticket,
+                                  std::function<Work()> draw) {
+  ++drawingsPending;
+  Work work = [ticket, draw = std::move(draw)] {
+    // Not begun yet and no longer wanted: nothing is drawn. A drawing that
+    // fails delivers nothing either; the window keeps what it shows.
+    Work deliver;
+    try {
+      if (!ticket->cancelled()) deliver = draw();
+    } catch (const std::exception&) {
+    }
+    MainLoop::main().post([deliver = std::move(deliver)] {
+      if (deliver) deliver();
+      --drawingsPending;
+    });
+  };
+  std::function<void(Work)> runner;
+  {
+    std::lock_guard lock(runnerMutex);
+    runner = customRunner();
+  }
+  if (runner) {
+    runner(std::move(work));
+  } else {
+    workers().add(std::move(work));
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,313 @@
+// Hostile documents end with the limit they pass, before Poppler goes over
+// them: a few hundred bytes declaring an image of millions of pixels a side
+// (as an XObject, in a form, as a soft mask, inline, on an annotation), a
+// deflate bomb, a page tree of a hundred thousand pages. Each case asserts
+// the failure naming the limit; the test's time-out is the watchdog (each
+// of these drew for minutes or hours before the limits). Real pages just
+// inside the limits still draw, and encrypted files open as every viewer
+// opens them.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics_test_support.h"
+#include "platform/graphics/pdf_document.h"
+#include "platform/graphics/pdf_scanner.h"
+
+namespace platform {
+namespace {
+
+using graphics_test::openPdf;
+using graphics_test::share;
+using suitetest::PdfBuilder;
+
+// A PDF of these objects (numbered from 1, the first the catalog) with a
+// correct cross-reference table.
+std::vector<std::uint8_t> rawPdf(const std::vector<std::string>& objects) {
+  std::string pdf = "%PDF-1.7\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    const std::string digits = std::to_string(offset);
+    pdf += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return {pdf.begin(), pdf.end()};
+}
+
+std::string stream(const std::string& dictionary, const std::string& data) {
+  return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+         "\nendstream";
+}
+
+// One US Letter page (object 3) drawing `content` (object 4) with these
+// resources; further objects from 5.
+std::vector<std::uint8_t> onePage(const std::string& content, const std::string& resources,
+                                  std::vector<std::string> more = {},
+                                  const std::string& pageKeys = "") {
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources " +
+          resources + pageKeys + " >>",
+      stream("", content)};
+  objects.insert(objects.end(), more.begin(), more.end());
+  return rawPdf(objects);
+}
+
+const std::string kHugeImage =
+    stream("/Type /XObject /Subtype /Image /Width 2000000 /Height 2000000 /ColorSpace /DeviceGray "
+           "/BitsPerComponent 8",
+           std::string(1, '\0'));
+
+// A content stream of `inflated` zero bytes (white space to a reader), in
+// about a thousandth of that: one deflated run of 64 MiB of zeros, ended by a
+// full flush so that copies of it follow one another in one deflate stream.
+std::string deflateBomb(std::size_t inflated) {
+  constexpr std::size_t kRun = std::size_t{64} << 20;
+  z_stream z{};
+  EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+  std::string zeros(kRun, '\0');
+  std::string run(kRun / 512, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+  z.avail_in = static_cast<uInt>(zeros.size());
+  z.next_out = reinterpret_cast<Bytef*>(run.data());
+  z.avail_out = static_cast<uInt>(run.size());
+  EXPECT_EQ(deflate(&z, Z_FULL_FLUSH), Z_OK);
+  EXPECT_EQ(z.avail_in, 0u);
+  run.resize(run.size() - z.avail_out);
+  const std::string header = run.substr(0, 2);  // the zlib header, once
+  run.erase(0, 2);
+  deflateEnd(&z);
+  std::string bomb = header;
+  for (std::size_t made = 0; made < inflated; made += kRun) bomb += run;
+  // The last, empty block (no checksum follows: a reader stops at the limit
+  // long before it would look for one).
+  bomb += std::string("\x03\x00", 2);
+  return bomb;
+}
+
+TEST(PdfLimitsTest, HostilePagesEndWithTheLimitTheyPassBeforeDrawing) {
+  const std::string drawImage = "q 612 0 0 792 0 0 cm /Im Do Q";
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> pdf;
+    const char* limit;
+  } cases[] = {
+      {"an image of 2,000,000 x 2,000,000 pixels",
+       onePage(drawImage, "<< /XObject << /Im 5 0 R >> >>", {kHugeImage}),
+       "the limit of image pixels per page"},
+      {"that image in a form",
+       onePage("/Fm Do", "<< /XObject << /Fm 5 0 R >> >>",
+               {stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] "
+                       "/Resources << /XObject << /Im 6 0 R >> >>",
+                       drawImage),
+                kHugeImage}),
+       "the limit of image pixels per page"},
+      {"that image as the soft mask of a small one",
+       onePage(drawImage, "<< /XObject << /Im 5 0 R >> >>",
+               {stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                       "/BitsPerComponent 8 /SMask 6 0 R",
+                       std::string(1, '\0')),
+                kHugeImage}),
+       "the limit of image pixels per page"},
+      {"an inline image of 200,000 x 200,000 pixels",
+       onePage("q 612 0 0 792 0 0 cm BI /W 200000 /H 200000 /CS /G /BPC 8 ID x EI Q", "<< >>"),
+       "the limit of image pixels per page"},
+      // A reader takes a stray token for a key's value and keeps the size.
+      {"an inline image whose keys hold a stray token",
+       onePage("q 612 0 0 792 0 0 cm BI /m BI /W 200000 /H 200000 /CS /G /BPC 8 ID x EI Q",
+               "<< >>"),
+       "the limit of image pixels per page"},
+      {"that image on an annotation's face",
+       onePage("", "<< >>",
+               {"<< /Type /Annot /Subtype /Square /Rect [0 0 612 792] /AP << /N 6 0 R >> >>",
+                stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] "
+                       "/Resources << /XObject << /Im 7 0 R >> >>",
+                       drawImage),
+                kHugeImage},
+               " /Annots [5 0 R]"),
+       "the limit of image pixels per page"},
+      // Past the damage Poppler's inflating goes on where zlib's stops.
+      {"content that cannot be inflated", PdfBuilder().page({0, 0, 612, 792}).undecodableContent().build(),
+       "has a stream that cannot be inflated"},
+      {"content deflated from 1.1 GiB",
+       rawPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
+               stream("/Filter /FlateDecode", deflateBomb(std::size_t{1100} << 20))}),
+       "the limit of inflated bytes per page"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_LT(c.pdf.size(), std::size_t{2} << 20);
+    PdfDocument document = openPdf(std::move(c.pdf));
+    ASSERT_EQ(document.pageCount(), 1);
+    auto bitmap = document.render(0, RenderRequest::wholePage(document.page(0), 72, 72));
+    ASSERT_FALSE(bitmap);
+    EXPECT_NE(bitmap.message().find(c.limit), std::string::npos) << bitmap.message();
+    EXPECT_NE(bitmap.message().find("page 1"), std::string::npos) << bitmap.message();
+    // Nor is the page's content gone over for its drawn objects.
+    auto scan = PdfScanner::scan(document);
+    ASSERT_FALSE(scan);
+    EXPECT_NE(scan.message().find(c.limit), std::string::npos) << scan.message();
+  }
+}
+
+TEST(PdfLimitsTest, PagesJustInsideTheLimitsDrawAndJustOutsideAreRefused) {
+  // A 100 × 100 red image over the page: 10,000 declared pixels. The page's
+  // streams inflate to its 3,072 bytes of content plus 30,000 of pixels.
+  const std::string spaces(3072 - 30, ' ');
+  const auto pdf = PdfBuilder()
+                       .page({0, 0, 100, 100})
+                       .image({0, 0, 100, 100}, 100, 100, std::vector<std::uint8_t>(30000, 0))
+                       .rawContent(spaces)
+                       .build();
+  auto inflatedBytes = [&] {
+    // The builder's content: measured as the page's own inflated size less
+    // the image's bytes, so the case below follows the builder's operators.
+    GraphicsLimits limits;
+    std::uint64_t low = 30000, high = 1 << 20;
+    while (low < high) {  // the smallest limit the page passes
+      limits.maxInflatedBytesPerPage = (low + high) / 2;
+      PdfDocument document = openPdf(pdf, limits);
+      if (document.render(0, RenderRequest::wholePage(document.page(0), 72, 72))) {
+        high = limits.maxInflatedBytesPerPage;
+      } else {
+        low = limits.maxInflatedBytesPerPage + 1;
+      }
+    }
+    return low;
+  }();
+  // The content is the image's drawing operators and the spaces.
+  EXPECT_GE(inflatedBytes, 30000u + spaces.size());
+  EXPECT_LT(inflatedBytes, 30000u + spaces.size() + 100);
+
+  struct Case {
+    const char* what;
+    GraphicsLimits limits;
+    const char* refusal;  // none: drawn
+  } cases[] = {
+      {"the default limits", {}, nullptr},
+      {"image pixels at the limit", {.maxImagePixels = 10000}, nullptr},
+      {"image pixels one over", {.maxImagePixels = 9999}, "the limit of image pixels per page"},
+      {"inflated bytes one over", {.maxInflatedBytesPerPage = inflatedBytes - 1},
+       "the limit of inflated bytes per page"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PdfDocument document = openPdf(pdf, c.limits);
+    auto bitmap = document.render(0, RenderRequest::wholePage(document.page(0), 72, 72));
+    if (c.refusal == nullptr) {
+      ASSERT_TRUE(bitmap) << bitmap.message();
+      EXPECT_EQ(bitmap->rgbAt(50, 50), (graphics_test::Rgb{0, 0, 0}));
+    } else {
+      ASSERT_FALSE(bitmap);
+      EXPECT_NE(bitmap.message().find(c.refusal), std::string::npos) << bitmap.message();
+    }
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+long peakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+// A page tree of `count` one-line pages under one node, whose /Count says
+// `declared`.
+std::vector<std::uint8_t> manyPages(int count, int declared) {
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  std::string kids;
+  for (int i = 0; i < count; ++i) {
+    kids += std::to_string(i + 3) + " 0 R ";
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+  }
+  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(declared) + " >>";
+  return rawPdf(objects);
+}
+
+TEST(PdfLimitsTest, ADocumentOfMorePagesThanTheLimitIsRefusedBeforeItsPagesAreRead) {
+  // Made first: the files' own bytes are not what is measured.
+  const auto truthful = share(manyPages(100'000, 100'000));
+  const auto understated = share(manyPages(100'000, 1));
+  const long before = peakMegabytes();
+  for (const auto& pdf : {truthful, understated}) {
+    SCOPED_TRACE(pdf == truthful ? "/Count 100000" : "/Count 1");
+    auto document = PdfDocument::open(pdf);
+    ASSERT_FALSE(document);
+    EXPECT_NE(document.message().find("more than 10000 pages, the limit of pages per document"),
+              std::string::npos)
+        << document.message();
+  }
+  // Reading every page took 400 MB. (The address sanitizer's red zones and
+  // quarantine multiply every allocation: there the failure alone counts.)
+  if (!kUnderAddressSanitizer) {
+    EXPECT_LT(peakMegabytes() - before, 100);
+  }
+
+  const GraphicsLimits limits{.maxPages = 50};
+  EXPECT_EQ(openPdf(manyPages(50, 50), limits).pageCount(), 50);
+  auto over = PdfDocument::open(share(manyPages(51, 51)), limits);
+  ASSERT_FALSE(over);
+  EXPECT_NE(over.message().find("more than 50 pages"), std::string::npos) << over.message();
+}
+
+TEST(PdfLimitsTest, AHeavyPageIsDrawnInLargerBandsToTheSamePixels) {
+  // 300 dpi of a letter page is 33 MB of pixels, nine bands of a light page;
+  // 8 MiB of content makes the page heavy, drawn in two bands. What is
+  // drawn is the same.
+  auto page = [](bool heavy) {
+    PdfBuilder builder;
+    builder.page({0, 0, 612, 792})
+        .cornerMarkers(20)
+        .strokeLine(0, 0, 612, 792, 3)
+        .text(72, 400, 40, "Kelvo");
+    if (heavy) builder.rawContent(std::string(std::size_t{8} << 20, ' '));
+    PdfDocument document = openPdf(builder.build());
+    auto bitmap = document.render(0, RenderRequest::wholePage(document.page(0), 300, 300));
+    EXPECT_TRUE(bitmap) << bitmap.message();
+    const auto bytes = bitmap->pixels().bytes();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  };
+  const auto light = page(false);
+  EXPECT_TRUE(page(true) == light);
+  EXPECT_NE(std::count(light.begin(), light.end(), 255), static_cast<long>(light.size()));
+}
+
+TEST(PdfLimitsTest, EncryptedFilesOpenWithTheEmptyUserPasswordOnly) {
+  const auto red = [](PdfBuilder builder) {
+    return builder.page({0, 0, 100, 100}).rgbRect({0, 0, 100, 100}, {255, 0, 0});
+  };
+  PdfDocument document = openPdf(red(PdfBuilder()).encrypted().build());
+  auto bitmap = document.render(0, RenderRequest::wholePage(document.page(0), 72, 72));
+  ASSERT_TRUE(bitmap) << bitmap.message();
+  EXPECT_EQ(bitmap->rgbAt(50, 50), (graphics_test::Rgb{255, 0, 0}));
+
+  auto locked = PdfDocument::open(share(red(PdfBuilder()).encrypted("secret").build()));
+  ASSERT_FALSE(locked);
+  EXPECT_EQ(locked.message(), "the PDF is encrypted: a password is needed to open it");
+}
+
+}  // namespace
+}  // namespace platform
