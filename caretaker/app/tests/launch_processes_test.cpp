@@ -247,11 +247,35 @@ TEST_F(CaretakerLaunches, AFirstProcessShowsWhatEachLaunchFormAsks) {
 }
 
 TEST_F(CaretakerLaunches, AFirstProcessThatShowsNothingSaysWhyAndEnds) {
-  // The driver's own queue names no connection: no printer the utility supports.
-  const auto result = run({"--queue", kDriver611});
+  // A 611 queue whose PPD names a connection the utility does not support
+  // (a Bonjour URI without a service type): no record, and the reason is
+  // said once, before the launcher's own words.
+  constexpr const char* kQueue = "bonjour611";
+  const fs::path ppd = root_.path() / "bonjour611.ppd";
+  suitetest::writeTextFile(
+      ppd, suitetest::applyPPDVariant(
+               suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueue611)),
+               {{{"KLVQDeviceURI", ": \"dnssd://Studio%20611\""}}}));
+  ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kQueue, ppd));
+  const auto result = run({"--queue", kQueue});
   EXPECT_EQ(result.exitStatus, 1) << result.err;
+  const std::string reason =
+      "the queue \"bonjour611\" is left out: the connection dnssd://Studio%20611 is not supported";
+  const auto said = result.err.find(reason);
+  ASSERT_NE(said, std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find(reason, said + 1), std::string::npos) << "said once:\n" << result.err;
   EXPECT_NE(result.err.find("nothing to show"), std::string::npos) << result.err;
   EXPECT_EQ(result.out, "");
+}
+
+TEST_F(CaretakerLaunches, AQueueMadeByTheDriverOpensItsWindow) {
+  // "lpadmin -m kelvo-queuesetup:///611": the PPD leaves KLVQDeviceURI
+  // empty, the scheduler's device URI stands in.
+  auto caretaker = start({"--queue", kDriver611}, "driver");
+  ASSERT_TRUE(caretaker->waitForLine("show main window driver611")) << caretaker->err();
+  EXPECT_EQ(caretaker->out(), (Lines{"make main window driver611 at (first) debug 0 cdr 1",
+                                     "show main window driver611"}));
+  caretaker->end();
 }
 
 TEST_F(CaretakerLaunches, ALaterLaunchIsHandedToTheRunningOne) {
