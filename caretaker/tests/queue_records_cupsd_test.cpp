@@ -202,7 +202,7 @@ TEST_F(QueueRecords, TheInfoToolPrintsRecordsPanelsAndTextsOrWhyThereIsNone) {
   // The driver's queue: the scheduler's URI, and plain words for the path.
   const auto driver = run({kDriver611});
   EXPECT_EQ(driver.exitStatus, 0) << driver.err;
-  for (const std::string line :
+  for (const std::string& line :
        {"device URI: " + chain_->printer().deviceURI("usb"), std::string("interface: usb"),
         std::string("requests reach the printer: as command jobs through the queue")})
     EXPECT_NE(driver.out.find(line + "\n"), std::string::npos) << line << "\n" << driver.out;
