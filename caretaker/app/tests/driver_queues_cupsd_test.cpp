@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "servicekit_test/maintenance_chain.h"
@@ -36,6 +37,8 @@ const SampleModel kSampleModels[] = {
     {462, CARETAKER_SIM_SCENARIO_462, "127.0.0.4"},
     {405, CARETAKER_SIM_SCENARIO_405, "127.0.0.5"},
 };
+
+void PrintTo(const SampleModel& model, std::ostream* out) { *out << "model " << model.number; }
 
 std::string driverQueue(int model) { return "driver" + std::to_string(model); }
 
