@@ -1,6 +1,9 @@
 // The list loading and the geometry texts shared by every information class.
 #include "caretaker/VQUtilityInformation.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/core/bundle.h"
 #include "platform/core/plist.h"
 
@@ -10,13 +13,24 @@ LoadedList loadMainBundleList(std::string_view resourceName) {
   LoadedList list;
   auto bundle = platform::Bundle::mainBundle();
   if (!bundle) return list;
-  auto found = (*bundle)->resourcePath(resourceName, "plist");
-  if (!found) return list;
-  // A list that does not read as a dictionary leaves both fields empty.
-  auto read = platform::readPropertyListFile(*found);
-  if (!read || !read->isDictionary()) return list;
-  list.path = found->string();
-  list.information = std::move(*read->asDictionary());
+  // The user's localisation first; where that file cannot be read, the
+  // development region's (English) or the one outside the localisation
+  // folders, so that one damaged translation does not empty a panel.
+  std::vector<std::filesystem::path> candidates;
+  for (auto found : {(*bundle)->resourcePath(resourceName, "plist"),
+                     (*bundle)->resourcePath(resourceName, "plist", {},
+                                             (*bundle)->developmentRegion())})
+    if (found && std::find(candidates.begin(), candidates.end(), *found) == candidates.end())
+      candidates.push_back(std::move(*found));
+  for (const auto& candidate : candidates) {
+    auto read = platform::readPropertyListFile(candidate);
+    if (read && read->isDictionary()) {
+      list.path = candidate.string();
+      list.information = std::move(*read->asDictionary());
+      return list;
+    }
+    if (!list.unreadable) list.unreadable = candidate.string();
+  }
   return list;
 }
 
@@ -79,6 +93,7 @@ void VQUtilityInformation::loadList(std::string_view resourceName) {
   auto list = loadMainBundleList(resourceName);
   path_ = std::move(list.path);
   information_ = std::move(list.information);
+  unreadable_ = std::move(list.unreadable);
 }
 
 const platform::Value* VQUtilityInformation::valueAt(

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "caretaker/report_once.h"
 #include "platform/core/bundle.h"
 #include "text_compare.h"
 #include "platform/core/text_format.h"
@@ -31,16 +32,32 @@ std::optional<std::string> textOfKeyValue(const platform::Value* key) {
 }  // namespace
 
 VQUtilityLocalize::VQUtilityLocalize(std::int64_t modelID) : modelID_(modelID) {
-  loadList("ZEPLocalizeInfo");
+  loadTexts("ZEPLocalizeInfo");
 }
 
 VQUtilityLocalize::VQUtilityLocalize(std::int64_t modelID, std::string_view resorceName)
     : modelID_(modelID) {
-  loadList(resorceName);
+  loadTexts(resorceName);
 }
 
 VQUtilityLocalize::VQUtilityLocalize(std::int64_t modelID, OwnList list) : modelID_(modelID) {
-  loadList(list.resourceName);
+  loadTexts(list.resourceName);
+}
+
+void VQUtilityLocalize::loadTexts(std::string_view resourceName) {
+  loadList(resourceName);
+  if (!unreadablePath()) return;
+  reportOnce("the text list " + *unreadablePath() + " cannot be read; " +
+             (information() ? "the English list is read instead"
+                            : "its texts show as their keys"));
+}
+
+std::optional<std::string> VQUtilityLocalize::keyInPlaceOfText(Text key) const {
+  // A damaged list must not leave a sheet without its message and button
+  // titles (an untitled button that starts a cleaning): its texts show as
+  // their keys.
+  if (information() || !unreadablePath() || !key) return std::nullopt;
+  return std::string(*key);
 }
 
 std::string VQUtilityLocalize::localizedText(Text key) {
@@ -132,6 +149,7 @@ platform::Dictionary VQUtilityLocalize::textDictionaryOf(const platform::Diction
 
 std::optional<std::string> VQUtilityLocalize::zepLocalizeStringForFunction(Text function,
                                                                            Text key) const {
+  if (auto shown = keyInPlaceOfText(key)) return shown;
   bool hasKeys = false;
   return textOfKeyValue(chosenKey(entryAt({function, key}), &hasKeys));
 }
@@ -148,6 +166,7 @@ const platform::Value* feederKey(const platform::Value* chosen, VQUtilityLocaliz
 
 std::optional<std::string> VQUtilityLocalize::zepLocalizeStringForFunctionFeeder(
     Text function, Text key, Text feeder) const {
+  if (auto shown = keyInPlaceOfText(key)) return shown;
   bool hasKeys = false;
   return textOfKeyValue(feederKey(chosenKey(entryAt({function, key}), &hasKeys), feeder));
 }
@@ -155,6 +174,7 @@ std::optional<std::string> VQUtilityLocalize::zepLocalizeStringForFunctionFeeder
 std::optional<std::string> VQUtilityLocalize::zepLocalizeStringForFunction(Text function,
                                                                            Text key,
                                                                            Text subKey) const {
+  if (auto shown = keyInPlaceOfText(subKey)) return shown;
   bool hasKeys = false;
   return textOfKeyValue(chosenKey(entryAt({function, key, subKey}), &hasKeys));
 }
@@ -162,6 +182,7 @@ std::optional<std::string> VQUtilityLocalize::zepLocalizeStringForFunction(Text 
 std::optional<std::string> VQUtilityLocalize::zepLocalizeStringForFunction(Text function,
                                                                            Text key, Text subKey,
                                                                            Text feeder) const {
+  if (auto shown = keyInPlaceOfText(subKey)) return shown;
   bool hasKeys = false;
   return textOfKeyValue(feederKey(chosenKey(entryAt({function, key, subKey}), &hasKeys), feeder));
 }
@@ -205,6 +226,8 @@ std::optional<std::string> VQUtilityLocalize::menuTitle(Text panelName) const {
 
 std::optional<std::string> VQUtilityLocalize::localizeStringWithKeyArray(
     const KeyPath& path) const {
+  if (!path.empty())
+    if (auto shown = keyInPlaceOfText(path.back())) return shown;
   bool hasKeys = false;
   const auto* chosen = chosenKey(entryAtPath(path), &hasKeys);
   if (!hasKeys) return std::nullopt;

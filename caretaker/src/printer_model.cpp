@@ -6,6 +6,7 @@
 
 #include "caretaker/VQPrinterInformation.h"
 #include "caretaker/VQUtilityPPDManager.h"
+#include "caretaker/report_once.h"
 #include "platform/core/paths.h"
 #include "platform/core/system.h"
 #include "platform/core/text_encoding.h"
@@ -208,6 +209,19 @@ std::optional<platform::Dictionary> printerInfoFileWithModelNumber(std::int64_t 
   return loadMainBundleList(printerInfoResourceName(modelNumber)).information;
 }
 
+std::optional<std::string> queueDeviceURI(std::string_view ppdPath,
+                                          const platform::PrinterDescription& printer) {
+  // A queue made with "lpadmin -m" has a PPD the driver program wrote
+  // without knowing the connection (an empty KLVQDeviceURI); the scheduler
+  // knows it. A value in the PPD still wins: peers and stored settings are
+  // keyed by it.
+  if (auto stored = VQUtilityPPDManager::stringValueWithPPDKey("KLVQDeviceURI", ppdPath);
+      stored && !stored->empty())
+    return stored;
+  if (!printer.deviceURI.empty()) return printer.deviceURI;
+  return std::nullopt;
+}
+
 namespace {
 PrinterModelLookup buildRecord(const platform::PrinterDescription& printer) {
   PrinterModelLookup out;
@@ -224,15 +238,15 @@ PrinterModelLookup buildRecord(const platform::PrinterDescription& printer) {
     out.reason = "the queue has no PPD";
     return out;
   }
-  model.zep_printerURI =
-      VQUtilityPPDManager::stringValueWithPPDKey("KLVQDeviceURI", *model.zep_ppdFilePath);
-  // An empty value counts as no device URI.
-  if (model.zep_printerURI && model.zep_printerURI->empty()) model.zep_printerURI.reset();
-  if (!model.zep_printerURI) {
-    out.reason = "the queue's PPD has no device URI (KLVQDeviceURI)";
+  // Kept in a plain string from here on: the record's optional is only
+  // filled once the URI is known.
+  const std::optional<std::string> deviceURI = queueDeviceURI(*model.zep_ppdFilePath, printer);
+  if (!deviceURI) {
+    out.reason = "neither the queue's PPD (KLVQDeviceURI) nor the scheduler names its device URI";
     return out;
   }
-  if (auto scheme = schemeOf(*model.zep_printerURI)) model.zep_interfaceName = *scheme;
+  model.zep_printerURI = *deviceURI;
+  if (auto scheme = schemeOf(*deviceURI)) model.zep_interfaceName = *scheme;
   model.zep_modelName = modelNameWithMakeAndModel(printer.makeAndModel);
   if (!model.zep_modelName) {
     out.reason = "the queue's make and model names no model";
@@ -241,14 +255,17 @@ PrinterModelLookup buildRecord(const platform::PrinterDescription& printer) {
   model.zep_modelNumber = QKUtilsGetModelIDWithDeviceID(*model.zep_modelName);
   bool simplex = false, mediaUpdate = false;
   const bool supported = VQUtilityPrinterModel::isSupportConnectionWithDeviceURI(
-      model.zep_printerURI, model.zep_modelNumber, model.zep_ppdFilePath, isSimulatDebugMode(),
-      &simplex, &mediaUpdate);
-  if (!printerInfoFileWithModelNumber(model.zep_modelNumber)) {
-    out.reason = "no model list for model " + std::to_string(model.zep_modelNumber);
+      *deviceURI, model.zep_modelNumber, model.zep_ppdFilePath, isSimulatDebugMode(), &simplex,
+      &mediaUpdate);
+  const LoadedList modelList = loadMainBundleList(printerInfoResourceName(model.zep_modelNumber));
+  if (!modelList.information) {
+    out.reason = modelList.unreadable
+                     ? "the model list " + *modelList.unreadable + " cannot be read"
+                     : "no model list for model " + std::to_string(model.zep_modelNumber);
     return out;
   }
   if (!supported) {
-    out.reason = "the connection " + *model.zep_printerURI + " is not supported";
+    out.reason = "the connection " + *deviceURI + " is not supported";
     return out;
   }
   model.zep_isRemote = printer.remote;
@@ -265,6 +282,17 @@ std::optional<VQUtilityPrinterModel> printerModelWithSelectedPrinter(
     const std::optional<platform::PrinterDescription>& printer) {
   if (!printer) return std::nullopt;
   return buildRecord(*printer).model;
+}
+
+PrinterModelLookup printerModelLookup(const platform::PrinterDescription& printer) {
+  return buildRecord(printer);
+}
+
+std::optional<VQUtilityPrinterModel> printerModelReportingWhyNot(
+    const platform::PrinterDescription& printer) {
+  PrinterModelLookup lookup = buildRecord(printer);
+  if (!lookup.model) reportOnce("the queue \"" + printer.id + "\" is left out: " + lookup.reason);
+  return std::move(lookup.model);
 }
 
 PrinterModelLookup printerModelWithQueName(std::string_view queName) {

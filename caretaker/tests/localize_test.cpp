@@ -117,6 +117,38 @@ TEST_F(Localize, TheSendErrorTextIsFilledWithoutReadingPrintfSequences) {
             "Error %d on Queue %s (Queue %s) 100%");
 }
 
+// A text list that exists but cannot be read (cut short): a damaged
+// translation gives way to the English list; without any readable list each
+// single text is its key, never nothing. Each damaged file is reported once.
+TEST(DamagedTexts, FallBackToTheEnglishListThenToTheKeyAndAreReportedOnce) {
+  suitetest::ScopedEnvironment language("LANGUAGE", "de");
+  const std::string full = plistText(Dictionary{
+      {"Cleaning", Dictionary{{"GuideMsg", entry({}, {{"DEFAULT", "k1"}})}}}});
+  const std::string cut = full.substr(0, full.size() / 2);
+  ScratchBundle bundle{{{"German.lproj/ZEPLocalizeTranslated.plist", cut},
+                        {"English.lproj/ZEPLocalizeTranslated.plist", full},
+                        {"ZEPLocalizeCut.plist", cut},
+                        {"German.lproj/Localizable.strings", "\"k1\" = \"erste\";\n"}}};
+
+  testing::internal::CaptureStderr();
+  const VQUtilityLocalize translated(0, "ZEPLocalizeTranslated");
+  EXPECT_EQ(translated.zepLocalizeStringForFunction("Cleaning", "GuideMsg"), "erste");
+
+  const VQUtilityLocalize damaged(0, "ZEPLocalizeCut");
+  const VQUtilityLocalize again(0, "ZEPLocalizeCut");
+  EXPECT_EQ(damaged.zepLocalizeStringForFunction("Cleaning", "GuideMsg"), "GuideMsg");
+  EXPECT_EQ(damaged.zepLocalizeStringForFunction("Cleaning", "1", "GuideBtnOK"), "GuideBtnOK");
+  EXPECT_EQ(damaged.localizeStringWithKeyArray({"Cleaning", "GuideBtnCancel"}), "GuideBtnCancel");
+  const std::string reported = testing::internal::GetCapturedStderr();
+
+  const std::string germanLine = "ZEPLocalizeTranslated.plist cannot be read; the English list";
+  EXPECT_NE(reported.find(germanLine), std::string::npos) << reported;
+  const std::string cutLine = "ZEPLocalizeCut.plist cannot be read; its texts show as their keys";
+  const auto first = reported.find(cutLine);
+  ASSERT_NE(first, std::string::npos) << reported;
+  EXPECT_EQ(reported.find(cutLine, first + 1), std::string::npos) << "reported once\n" << reported;
+}
+
 TEST(InstalledTexts, FollowTheUsersLanguageAtEachQuestion) {
   caretakertest::useInstalledBundle();
   const VQUtilityLocalize texts(611);

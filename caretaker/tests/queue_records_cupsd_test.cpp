@@ -5,10 +5,15 @@
 #include <algorithm>
 
 #include "caretaker/VQPrinterInformation.h"
+#include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/windows/printer_select_rules.h"
+#include "platform/printing/printers.h"
 #include "printercore/manual_urls.h"
 #include "servicekit_test/maintenance_chain.h"
 #include "sim_queues.h"
+#include "suitetest/fixture_files.h"
+#include "suitetest/ppd_variants.h"
 #include "suitetest/process.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
@@ -89,11 +94,60 @@ TEST_F(QueueRecords, ASocketQueueToTheRawPortIsSimplex) {
   }
 }
 
-TEST_F(QueueRecords, AQueueMadeOnlyByTheDriverHasNoDeviceURIAndSoNoRecord) {
+// "lpadmin -m kelvo-queuesetup:///611" stores a PPD whose KLVQDeviceURI is
+// empty: the record takes the scheduler's device URI, and the connection
+// rules judge that one (usb: not simplex, media updates).
+TEST_F(QueueRecords, AQueueMadeByTheDriverTakesItsDeviceURIFromTheScheduler) {
   const auto lookup = printerModelWithQueName(kDriver611);
-  EXPECT_FALSE(lookup.model.has_value());
-  EXPECT_NE(lookup.reason.find("device URI"), std::string::npos) << lookup.reason;
+  ASSERT_TRUE(lookup.model.has_value()) << lookup.reason << "\n" << chain_->diagnostics();
+  const VQUtilityPrinterModel& model = *lookup.model;
+  ASSERT_TRUE(model.zep_ppdFilePath.has_value());
+  EXPECT_EQ(caretaker::VQUtilityPPDManager::stringValueWithPPDKey("KLVQDeviceURI",
+                                                                  *model.zep_ppdFilePath),
+            "");
+  EXPECT_EQ(model.zep_printerURI, chain_->printer().deviceURI("usb"));
+  EXPECT_EQ(model.zep_interfaceName, "usb");
+  EXPECT_EQ(model.zep_modelNumber, 611);
+  EXPECT_FALSE(model.zep_isSimplex);
+  EXPECT_TRUE(model.zep_isMediaUpdateAvailable);
   EXPECT_FALSE(printerModelWithQueName("no-such-queue").model.has_value());
+}
+
+// A URI in the PPD still wins over the scheduler's: here the PPD names the
+// printer over usb while the scheduler reaches it over socket.
+TEST_F(QueueRecords, ADeviceURIInThePPDWinsOverTheSchedulers) {
+  constexpr const char* kQueue = "ppdnames611";
+  const std::string usb = chain_->printer().deviceURI("usb");
+  const auto ppd = root_->path() / "ppdnames611.ppd";
+  suitetest::writeTextFile(
+      ppd, suitetest::applyPPDVariant(
+               suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueueMode611)),
+               {{{"KLVQDeviceURI", ": \"" + usb + "\""}}}));
+  ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kQueue, ppd, "socket"));
+  const auto lookup = printerModelWithQueName(kQueue);
+  ASSERT_TRUE(lookup.model.has_value()) << lookup.reason;
+  EXPECT_EQ(lookup.model->zep_printerURI, usb);
+  EXPECT_EQ(lookup.model->zep_interfaceName, "usb");
+}
+
+// The printer list's queue check compares the URI the record was built
+// from with the one found the same way now: a driver queue passes while its
+// connection stays, and fails once the scheduler's URI has changed.
+TEST_F(QueueRecords, TheQueueCheckOfADriverQueueFollowsTheSchedulersDeviceURI) {
+  constexpr const char* kQueue = "recheck611";
+  ASSERT_NO_FATAL_FAILURE(chain_->addDriverQueue(kQueue, 611));
+  const auto lookup = printerModelWithQueName(kQueue);
+  ASSERT_TRUE(lookup.model.has_value()) << lookup.reason;
+  auto printers = platform::copyPrinterList();
+  ASSERT_TRUE(printers.ok()) << printers.message();
+  EXPECT_TRUE(caretaker::checkPrinterQueWithPrinterModel(*lookup.model, *printers));
+
+  const auto moved = suitetest::runProcess(
+      {"lpadmin", "-p", kQueue, "-v", chain_->printer().deviceURI("socket")});
+  ASSERT_EQ(moved.exitStatus, 0) << moved.err;
+  printers = platform::copyPrinterList();
+  ASSERT_TRUE(printers.ok()) << printers.message();
+  EXPECT_FALSE(caretaker::checkPrinterQueWithPrinterModel(*lookup.model, *printers));
 }
 
 // Every help anchor of the installed lists is a topic the manual addresses
@@ -145,9 +199,14 @@ TEST_F(QueueRecords, TheInfoToolPrintsRecordsPanelsAndTextsOrWhyThereIsNone) {
   EXPECT_NE(raw.out.find("simplex: yes"), std::string::npos) << raw.out;
   EXPECT_NE(raw.out.find("  InkCartridge: Ink Cartridge"), std::string::npos) << raw.out;
 
+  // The driver's queue: the scheduler's URI, and plain words for the path.
   const auto driver = run({kDriver611});
-  EXPECT_EQ(driver.exitStatus, 1);
-  EXPECT_NE(driver.err.find("device URI"), std::string::npos) << driver.err;
+  EXPECT_EQ(driver.exitStatus, 0) << driver.err;
+  for (const std::string& line :
+       {"device URI: " + chain_->printer().deviceURI("usb"), std::string("interface: usb"),
+        std::string("requests reach the printer: as command jobs through the queue")})
+    EXPECT_NE(driver.out.find(line + "\n"), std::string::npos) << line << "\n" << driver.out;
+  EXPECT_EQ(driver.out.find("PrinterControlType"), std::string::npos) << driver.out;
 
   for (const std::vector<std::string>& usage :
        {std::vector<std::string>{}, {kRaw352, "--panel"}, {kRaw352, "--colour"},
@@ -156,6 +215,25 @@ TEST_F(QueueRecords, TheInfoToolPrintsRecordsPanelsAndTextsOrWhyThereIsNone) {
   const auto help = run({"--help"});
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_NE(help.out.find("usage: caretaker-info QUEUE"), std::string::npos);
+}
+
+// A model list cut short (its first 500 bytes): caretaker-info names the
+// file that exists but cannot be read, rather than saying there is none.
+TEST_F(QueueRecords, AModelListCutShortIsNamedAsUnreadable) {
+  const auto install = root_->makeDirectory("damaged-install/QKPrinter/Utilities");
+  const auto bundle = install / "Caretaker.app";
+  std::filesystem::copy(CARETAKER_BUNDLE_DIR, bundle, std::filesystem::copy_options::recursive);
+  const auto list = bundle / "Contents/Resources/611ZEPPrinterInfo.plist";
+  suitetest::writeTextFile(list, suitetest::readTextFile(list).substr(0, 500));
+  suitetest::ProcessOptions options;
+  for (const auto& [name, value] : chain_->childEnvironment()) options.environment[name] = value;
+  options.environment["KELVO_INSTALL_DIR"] = (root_->path() / "damaged-install").string();
+  const auto info = suitetest::runProcess({CARETAKER_INFO, kQueueMode611}, options);
+  EXPECT_EQ(info.exitStatus, 1) << info.out;
+  EXPECT_NE(info.err.find("the model list " + list.string() + " cannot be read"),
+            std::string::npos)
+      << info.err;
+  EXPECT_EQ(info.err.find("no model list"), std::string::npos) << info.err;
 }
 
 TEST(PrinterRecord, SchedulerTextsWithControlBytesOrInvalidUtf8GiveNoRecord) {

@@ -21,7 +21,7 @@ class SchedulerLaunchPrinters : public LaunchPrinters {
   }
   std::optional<VQUtilityPrinterModel> printerModel(
       const platform::PrinterDescription& printer) override {
-    return printerModelWithSelectedPrinter(printer);
+    return printerModelReportingWhyNot(printer);
   }
   std::int32_t cdrInfo(const VQUtilityPrinterModel& model) override {
     return zepCDRInfoWithPrinterModel(model);

@@ -179,17 +179,20 @@ class CaretakerLaunches : public ::testing::Test {
     return suitetest::runProcess(argv, {.environment = changes});
   }
 
+  // A model 611 queue over usb whose PPD is the queue-mode queue's, changed
+  // as asked.
+  std::string addChangedQueue(const std::string& queue, const suitetest::PPDVariant& change) const {
+    const fs::path ppd = root_.path() / (queue + ".ppd");
+    suitetest::writeTextFile(
+        ppd, suitetest::applyPPDVariant(
+                 suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueue611)), change));
+    chain_->addPrinterQueue(queue, ppd);
+    return queue;
+  }
   // A model 611 queue with another driver's PPD (the queue-mode PPD, which
   // names the printer, with another PC file name): the direct path.
   std::string addForeignQueue() const {
-    constexpr const char* kForeign = "foreign611";
-    const fs::path foreignPPD = root_.path() / "foreign611.ppd";
-    suitetest::writeTextFile(
-        foreignPPD, suitetest::applyPPDVariant(
-                        suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueue611)),
-                        {{{"PCFileName", ": \"GENKLV1.PPD\""}}}));
-    chain_->addPrinterQueue(kForeign, foreignPPD);
-    return kForeign;
+    return addChangedQueue("foreign611", {{{"PCFileName", ": \"GENKLV1.PPD\""}}});
   }
 
   suitetest::TempRoot root_{"caretaker-launch"};
@@ -247,11 +250,40 @@ TEST_F(CaretakerLaunches, AFirstProcessShowsWhatEachLaunchFormAsks) {
 }
 
 TEST_F(CaretakerLaunches, AFirstProcessThatShowsNothingSaysWhyAndEnds) {
-  // The driver's own queue names no connection: no printer the utility supports.
-  const auto result = run({"--queue", kDriver611});
+  // A 611 queue whose PPD names a connection the utility does not support
+  // (a Bonjour URI without a service type): no record, and the reason is
+  // said once, before the launcher's own words.
+  constexpr const char* kQueue = "bonjour611";
+  ASSERT_NO_FATAL_FAILURE(
+      addChangedQueue(kQueue, {{{"KLVQDeviceURI", ": \"dnssd://Studio%20611\""}}}));
+  const auto result = run({"--queue", kQueue});
   EXPECT_EQ(result.exitStatus, 1) << result.err;
+  const std::string reason =
+      "the queue \"bonjour611\" is left out: the connection dnssd://Studio%20611 is not supported";
+  const auto said = result.err.find(reason);
+  ASSERT_NE(said, std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find(reason, said + 1), std::string::npos) << "said once:\n" << result.err;
   EXPECT_NE(result.err.find("nothing to show"), std::string::npos) << result.err;
   EXPECT_EQ(result.out, "");
+
+  // The printer list, built at its start and again for its queue count,
+  // leaves the queue out and says why once.
+  const auto list = run({"--dump"});
+  EXPECT_EQ(list.exitStatus, 0) << list.err;
+  const auto listed = list.err.find(reason);
+  ASSERT_NE(listed, std::string::npos) << list.err;
+  EXPECT_EQ(list.err.find(reason, listed + 1), std::string::npos) << "said once:\n" << list.err;
+  EXPECT_EQ(list.out.find(kQueue), std::string::npos) << list.out;
+}
+
+TEST_F(CaretakerLaunches, AQueueMadeByTheDriverOpensItsWindow) {
+  // "lpadmin -m kelvo-queuesetup:///611": the PPD leaves KLVQDeviceURI
+  // empty, the scheduler's device URI stands in.
+  auto caretaker = start({"--queue", kDriver611}, "driver");
+  ASSERT_TRUE(caretaker->waitForLine("show main window driver611")) << caretaker->err();
+  EXPECT_EQ(caretaker->out(), (Lines{"make main window driver611 at (first) debug 0 cdr 1",
+                                     "show main window driver611"}));
+  caretaker->end();
 }
 
 TEST_F(CaretakerLaunches, ALaterLaunchIsHandedToTheRunningOne) {

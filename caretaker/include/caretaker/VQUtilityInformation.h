@@ -7,7 +7,8 @@
 // localisation), read as a property list whose root is a dictionary. A list
 // that is missing, unreadable or not a dictionary leaves path and
 // information empty; the object is still made and every question then gets
-// its fixed answer for absent data. Nothing is reported.
+// its fixed answer for absent data. A list that exists but cannot be read is
+// remembered (LoadedList::unreadable) for the callers that name it.
 //
 // Geometry in the layout lists is text: a point "x,y", a size "w,h", a
 // rectangle a dictionary {"Origin": point, "Size": size}, a colour "r,g,b".
@@ -36,10 +37,15 @@ struct Colour {
 
 // The path and the root dictionary of the main bundle's list named
 // resourceName; both empty when there is no such list or it is not a
-// dictionary.
+// dictionary. A list in the user's localisation folder that cannot be read
+// gives way to the English one, then to the one outside the localisation
+// folders.
 struct LoadedList {
   std::optional<std::string> path;
   std::optional<platform::Dictionary> information;
+  // The first file found that exists but does not read as a dictionary
+  // (cut short, not a property list), so that callers can name it.
+  std::optional<std::string> unreadable;
 };
 LoadedList loadMainBundleList(std::string_view resourceName);
 
@@ -70,6 +76,8 @@ class VQUtilityInformation {
   void setInformation(std::optional<platform::Dictionary> information) {
     information_ = std::move(information);
   }
+  // The list file that exists but could not be read (LoadedList::unreadable).
+  const std::optional<std::string>& unreadablePath() const { return unreadable_; }
 
  protected:
   // Loads the main bundle's list named resourceName into path and
@@ -83,6 +91,7 @@ class VQUtilityInformation {
  private:
   std::optional<std::string> path_;
   std::optional<platform::Dictionary> information_;
+  std::optional<std::string> unreadable_;
 };
 
 // The generic layout reader: frames of controls from nested dictionaries

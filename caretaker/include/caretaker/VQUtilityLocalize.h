@@ -8,7 +8,10 @@
 // {"LocalizeType": {variant: "id,id,..."}, "LocalizeKey": {variant: K}}
 // with the default variant "DEFAULT". What K holds (one key, a list of keys,
 // a dictionary of keys) depends on the operation; a K of another kind counts
-// as absent. A key the table lacks shows as the key itself.
+// as absent. A key the table lacks shows as the key itself. A list that
+// exists but cannot be read is reported once; the English list stands in
+// for a damaged translation, and without any readable list each single
+// text shows as the last key of its path.
 #pragma once
 
 #include <cstdint>
@@ -90,6 +93,12 @@ class VQUtilityLocalize : public VQUtilityInformation {
   // K: the entry's "LocalizeKey" / chosen variant. hasKeys tells whether the
   // entry had "LocalizeKey" at all.
   const platform::Value* chosenKey(const platform::Dictionary* entry, bool* hasKeys) const;
+
+  // Loads the list; a list that exists but cannot be read is reported once.
+  void loadTexts(std::string_view resourceName);
+  // The key itself when the list could not be read at all (a text in place
+  // of none); none otherwise.
+  std::optional<std::string> keyInPlaceOfText(Text key) const;
 
   static Texts textsOf(const platform::Value* keys);
   static platform::Dictionary textDictionaryOf(const platform::Dictionary& keys);

@@ -72,9 +72,14 @@ std::optional<std::string> zepPPDPathWithQueName(std::optional<std::string_view>
 // The main bundle's per-model list "<number>ZEPPrinterInfo.plist"; none when
 // there is none.
 std::optional<platform::Dictionary> printerInfoFileWithModelNumber(std::int64_t modelNumber);
+// The queue's device URI: the PPD's "KLVQDeviceURI" when it holds one, else
+// the scheduler's device-uri of the queue (a PPD the driver program wrote
+// for "lpadmin -m" leaves the key empty); none when neither names one.
+std::optional<std::string> queueDeviceURI(std::string_view ppdPath,
+                                          const platform::PrinterDescription& printer);
 // The record for a queue; none when it is not usable (no PPD, no device URI,
-// no model name, unsupported connection, no per-model list, or scheduler
-// texts that are not clean UTF-8).
+// no model name, unsupported connection, no readable per-model list, or
+// scheduler texts that are not clean UTF-8).
 std::optional<VQUtilityPrinterModel> printerModelWithSelectedPrinter(
     const std::optional<platform::PrinterDescription>& printer);
 // The same for a queue name (looked up in the scheduler); the reason when
@@ -84,6 +89,13 @@ struct PrinterModelLookup {
   std::string reason;  // empty when there is a record
 };
 PrinterModelLookup printerModelWithQueName(std::string_view queName);
+// The same for a scheduler printer already at hand.
+PrinterModelLookup printerModelLookup(const platform::PrinterDescription& printer);
+// The record of a scheduler printer, as the printer list and the launcher
+// ask for it: when there is none, why is reported once (report_once.h), so
+// that a queue left out is not left out without a word.
+std::optional<VQUtilityPrinterModel> printerModelReportingWhyNot(
+    const platform::PrinterDescription& printer);
 // CD-R support: from 10.7 on the PPD's KLVQDEVCDRInfo (-1 and absent give
 // 1); before, Printercore's answer for the model name (-1 gives 1, failure 1).
 std::int32_t zepGetCDRInfoWithModelName(std::optional<std::string_view> modelName,

@@ -89,13 +89,19 @@ void VQUtilityWindowController::awakeFromNib() {
   defaultWindowRect_ = window_->frame();
   defaultViewRect_ = mainBox_->frame();
 
+  if (functions_) {
+    functions_->prepareViews(*mainBox_, popUpFunctions_);
+    // A name in the model list that no view answers would be an entry
+    // showing an empty box: it is not offered.
+    std::erase_if(popUpFunctions_,
+                  [this](const std::string& panel) { return !functions_->hasViewForPanel(panel); });
+  }
   const long startIndex = zepMainWindowPopUpButtonWithStartIndex();
   const std::string startPanel =
       startIndex < static_cast<long>(popUpFunctions_.size())
           ? popUpFunctions_[static_cast<std::size_t>(startIndex)]
           : std::string();
   if (functions_) {
-    functions_->prepareViews(*mainBox_, popUpFunctions_);
     functions_->prepareNotifier();
     functions_->changePanel(*mainBox_, startPanel);
   }

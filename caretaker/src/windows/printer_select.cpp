@@ -61,9 +61,7 @@ PrinterSelectEnvironment PrinterSelectEnvironment::system() {
     auto printers = platform::copyPrinterList();
     return printers ? std::move(*printers) : std::vector<platform::PrinterDescription>{};
   };
-  environment.printerModel = [](const platform::PrinterDescription& printer) {
-    return printerModelWithSelectedPrinter(printer);
-  };
+  environment.printerModel = printerModelReportingWhyNot;
   environment.supportsFunction = checkSupportFunctionWithPrinterModel;
   environment.hasDeveloperFolder = isSimulatDebugMode;
   environment.modifierFlags = []() -> std::uint32_t {
@@ -230,15 +228,27 @@ void VQUtilityPrinterSelect::maintenanceBtnClick() {
   if (const auto ok = closed_.ok) ok(chosen, debugMode);
 }
 
+namespace {
+// The text key of an alert; none for a key that names no alert.
+std::optional<std::string> alertMessageKey(std::string_view key) {
+  if (key == kRemoveQueue) return "RemoveQueueAlert";
+  if (key == kQueueNone) return "NoPrinterAvailableAlert";
+  if (key == kSupportFunctionNone) return "ConnectionTypeAlert";
+  return std::nullopt;
+}
+}  // namespace
+
+std::string VQUtilityPrinterSelect::alertMessageTextWithKey(std::string_view key) {
+  const auto message = alertMessageKey(key);
+  if (!message) return "";
+  return VQUtilityLocalize(0).localizeStringWithKeyArray({"NotificationSheet", *message}).value_or("");
+}
+
 void VQUtilityPrinterSelect::showPrinterAlertDialogWithKey(std::string_view key) {
-  std::string message;
-  if (key == kRemoveQueue) message = "RemoveQueueAlert";
-  else if (key == kQueueNone) message = "NoPrinterAvailableAlert";
-  else if (key == kSupportFunctionNone) message = "ConnectionTypeAlert";
-  else return;
+  if (!alertMessageKey(key)) return;
   const VQUtilityLocalize texts(0);
   auto alert = std::make_shared<ui::Alert>();
-  alert->setMessageText(texts.localizeStringWithKeyArray({"NotificationSheet", message}).value_or(""));
+  alert->setMessageText(alertMessageTextWithKey(key));
   alert->setInformativeText("");
   alert->addButtonWithTitle(texts.localizeStringWithKeyArray({"NotificationSheet", "BtnOK"}).value_or(""));
   // A window holds one sheet: a second alert while one is up is dropped.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "caretaker/VQPrinterInformation.h"
-#include "caretaker/VQUtilityPPDManager.h"
 #include "platform/ui/application.h"
 #include "../text_compare.h"
 
@@ -53,11 +52,13 @@ void sortByPrinterName(std::vector<VQUtilityPrinterModel>& models, bool ascendin
 bool checkPrinterQueWithPrinterModel(const VQUtilityPrinterModel& model,
                                      const std::vector<platform::PrinterDescription>& printers) {
   if (!model.zep_queName || !model.zep_printerURI) return false;
-  const bool listed = std::any_of(printers.begin(), printers.end(), [&](const auto& printer) {
+  const auto printer = std::find_if(printers.begin(), printers.end(), [&](const auto& printer) {
     return printer.id == *model.zep_queName;
   });
-  if (!listed || !model.zep_ppdFilePath) return false;
-  const auto uri = VQUtilityPPDManager::stringValueWithPPDKey("KLVQDeviceURI", *model.zep_ppdFilePath);
+  if (printer == printers.end() || !model.zep_ppdFilePath) return false;
+  // The URI is found as the record found it (the PPD's, else the
+  // scheduler's), so that the two compare like with like.
+  const auto uri = queueDeviceURI(*model.zep_ppdFilePath, *printer);
   return uri && *uri == *model.zep_printerURI;
 }
 

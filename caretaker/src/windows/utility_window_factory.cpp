@@ -107,7 +107,8 @@ class PrinterList : public UtilityPrinterList {
     owner_.shown(list_->window());
   }
   void showQueueNoneAlert() override {
-    owner_.record("alert ZEPQueueNone");
+    // Announced as a person reads it on the list.
+    owner_.record("alert: " + VQUtilityPrinterSelect::alertMessageTextWithKey(kQueueNone));
     list_->showPrinterAlertDialogWithKey(kQueueNone);
   }
 

@@ -25,6 +25,9 @@ class WindowDirector : public MainWindowFunctions, public DirectedWindowControll
   void prepareViews(ui::View& boxContent, const std::vector<std::string>& panels) override {
     director_->prepareViews(&boxContent, panels);
   }
+  bool hasViewForPanel(const std::string& panel) const override {
+    return director_->zep_viewControllerDic().contains(panel);
+  }
   void prepareNotifier() override { director_->prepareNotifier(); }
   void changePanel(ui::View& boxContent, const std::string& panel) override {
     director_->changePanel(&boxContent, panel);

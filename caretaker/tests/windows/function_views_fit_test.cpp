@@ -63,7 +63,7 @@ const SampleModel kModels[] = {
 };
 
 // Panels a model list offers for which the program registers no view yet:
-// the window's box stays empty there. (Model 462's paper allocation.)
+// the window's pop-up leaves them out. (Model 462's paper allocation.)
 const std::set<std::string> kPanelsWithoutAView = {"PaperAllocation"};
 
 std::string commandJobQueue(const SampleModel& m) { return "fit" + std::to_string(m.id); }
@@ -143,10 +143,7 @@ class FunctionViewsFit : public ::testing::Test {
       bool shown = false;
       for (const auto& view : box.subviews())
         if (!view->isHidden() && !view->subviews().empty()) shown = true;
-      if (kPanelsWithoutAView.contains(panel)) {
-        EXPECT_FALSE(shown) << "the panel has a view now: check it here";
-        continue;
-      }
+      EXPECT_FALSE(kPanelsWithoutAView.contains(panel)) << "offered without a view";
       EXPECT_TRUE(shown) << "the box shows no view";
       auto& renderer = host->renderer();
       uiqttest::FitCheck check(

@@ -61,7 +61,8 @@ class FittingView : public caretaker::ViewController,
   std::shared_ptr<servicekit::Servicekit2> madeWith_;
 };
 
-// "InkLevel" stays unregistered: its panel shows no function view.
+// "InkLevel" and the other panels of 611's list stay unregistered: they
+// have no function view and are not offered.
 // "MediaSetting" is offered only with the developer folder.
 constexpr const char* kRegisteredPanels[] = {"Cleaning", "TestPrint", "PowerSetting",
                                              "MediaSetting"};
@@ -150,18 +151,22 @@ TEST_F(MainWindowDirector, TheStartPanelsViewIsShownSetUpAndFitsTheWindow) {
   EXPECT_EQ(window->boxContent().frame().height(), kViewHeight);
 }
 
-TEST_F(MainWindowDirector, ThePopUpSwitchesTheBoxBetweenTheViews) {
+TEST_F(MainWindowDirector, ThePopUpOffersOnlyPanelsWithAViewAndSwitchesTheBoxBetweenThem) {
   auto window = make("q611", "TestPrint");
   EXPECT_TRUE(boxShows(*window, views_["TestPrint"]));
-  // Offered: Cleaning, TestPrint, InkLevel, ... (tag = index).
-  window->selectView(2);  // InkLevel: no view registered
-  EXPECT_TRUE(window->boxContent().subviews().empty());
+  // 611's list also names InkLevel, MediaInformation, CustomSetting,
+  // SilentMode and AccountSetting, which have no view here: an entry for
+  // them would show an empty box, so they are not offered (tag = index).
+  EXPECT_EQ(window->popUpButton().itemTitles(),
+            (std::vector<std::string>{"Cleaning", "Test Print", "Power Settings"}));
+  window->selectView(2);
+  EXPECT_TRUE(boxShows(*window, views_["PowerSetting"]));
   window->selectView(0);
   EXPECT_TRUE(boxShows(*window, views_["Cleaning"]));
   window->selectFunction("cleaning");  // the same view again: set up again
   EXPECT_TRUE(boxShows(*window, views_["Cleaning"]));
-  EXPECT_EQ(log_,
-            (std::vector<std::string>{"TestPrint setup", "Cleaning setup", "Cleaning setup"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"TestPrint setup", "PowerSetting setup",
+                                             "Cleaning setup", "Cleaning setup"}));
 }
 
 TEST_F(MainWindowDirector, EachWindowHasItsOwnMaintenanceObjectUnderItsQueuesName) {

@@ -146,8 +146,10 @@ TEST(UtilityWindows, ASecondLaunchWhileTheNoPrinterAlertIsUpKeepsTheFirstAlert) 
   // The second launch asks for the alert again: the window holds one sheet,
   // so the first alert stays and the second is dropped.
   launcher.handleAppEvent(openEvent());
-  EXPECT_EQ(announced, (std::vector<std::string>{"show printer list", "alert ZEPQueueNone",
-                                                 "show printer list", "alert ZEPQueueNone"}));
+  // The announcement is the alert's text, as a person reads it.
+  const std::string alertLine = "alert: No printer that this utility supports is set up.";
+  EXPECT_EQ(announced,
+            (std::vector<std::string>{"show printer list", alertLine, "show printer list", alertLine}));
   ASSERT_EQ(list.attachedSheet(), alert);
   EXPECT_EQ(message->stringValue(), "No printer that this utility supports is set up.");
   // One press of its button ends it; no second alert follows.

@@ -248,6 +248,21 @@ TEST(PrinterSelectRules, AQueueMustStillExistAndPointAtTheSameDevice) {
   VQUtilityPrinterModel noURI = model;
   noURI.zep_printerURI.reset();
   EXPECT_FALSE(caretaker::checkPrinterQueWithPrinterModel(noURI, listed));
+
+  // A PPD whose KLVQDeviceURI is empty ("lpadmin -m"): the record was built
+  // with the scheduler's URI, and the check compares that one.
+  const auto driverPPD = suitetest::writePPDVariant(root.path(), "d.ppd", "kelvo-klv-s1000-pro.ppd",
+                                                    {{{"KLVQDeviceURI", ": \"\""}}});
+  VQUtilityPrinterModel driver = model;
+  driver.zep_ppdFilePath = driverPPD.string();
+  driver.zep_printerURI = "usb://Kelvo/S1000?serial=1";
+  PrinterDescription scheduled = printer("q611");
+  scheduled.deviceURI = "usb://Kelvo/S1000?serial=1";
+  EXPECT_TRUE(caretaker::checkPrinterQueWithPrinterModel(driver, {scheduled}));
+  scheduled.deviceURI = "usb://Kelvo/S1000?serial=2";
+  EXPECT_FALSE(caretaker::checkPrinterQueWithPrinterModel(driver, {scheduled}));
+  scheduled.deviceURI.clear();
+  EXPECT_FALSE(caretaker::checkPrinterQueWithPrinterModel(driver, {scheduled}));
 }
 
 TEST(PrinterSelectRules, APrinterNeedsAFunctionBesidesLocalMediaSetting) {

@@ -16,6 +16,7 @@
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "platform/core/bundle.h"
 #include "platform/core/paths.h"
+#include "printercore/ppd.h"
 
 namespace {
 
@@ -26,9 +27,10 @@ constexpr const char* kUsage =
     "usage: caretaker-info QUEUE [--lang LL] [--panel NAME]\n"
     "\n"
     "Prints what the printer utility knows of the print queue QUEUE: its\n"
-    "printer model record (model, connection, simplex, media updates, CD-R\n"
-    "support, whether the printer answers status requests) and the panels of\n"
-    "its model with their menu titles.\n"
+    "printer model record (model, connection, how requests reach the printer,\n"
+    "simplex, media updates, CD-R support, whether the printer answers status\n"
+    "requests) and the panels of its model with their menu titles. The\n"
+    "connection is the PPD's KLVQDeviceURI, else the scheduler's device URI.\n"
     "\n"
     "  --lang LL      texts in the language LL (such as en or de)\n"
     "  --panel NAME   also every text of the panel NAME (such as SilentMode)\n"
@@ -84,6 +86,17 @@ void useApplicationBundle() {
 
 const char* yesNo(bool flag) { return flag ? "yes" : "no"; }
 
+// How the maintenance framework will send the queue's requests, in words: a
+// queue of the suite's own PPD takes them as command jobs, any other queue
+// is driven directly over its connection.
+std::string requestPath(const caretaker::VQUtilityPrinterModel& model) {
+  if (model.zep_controlType != caretaker::kPrinterControlTypeCommandFilter)
+    return "by a control type the utility does not know";
+  if (model.zep_queName && VQUtilsIsCUPSQueue(*model.zep_queName))
+    return "as command jobs through the queue";
+  return "by direct control over the queue's connection";
+}
+
 void printRecord(const caretaker::VQUtilityPrinterModel& model) {
   using caretaker::VQUtilityPrinterModel;
   std::cout << "queue: " << model.zep_queName.value_or("") << "\n"
@@ -92,7 +105,7 @@ void printRecord(const caretaker::VQUtilityPrinterModel& model) {
             << "model number: " << model.zep_modelNumber << "\n"
             << "device URI: " << model.zep_printerURI.value_or("") << "\n"
             << "interface: " << model.zep_interfaceName.value_or("") << "\n"
-            << "control type: " << model.zep_controlType.value_or("") << "\n"
+            << "requests reach the printer: " << requestPath(model) << "\n"
             << "PPD: " << model.zep_ppdFilePath.value_or("") << "\n"
             << "remote: " << yesNo(model.zep_isRemote) << "\n"
             << "supported: yes\n"

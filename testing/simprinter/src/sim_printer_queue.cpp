@@ -105,10 +105,12 @@ void SimPrinterQueue::addGeneratedQueue(std::string_view queue, std::string_view
   ASSERT_NO_FATAL_FAILURE(addPrinterQueue(queue, ppd, "usb", &target));
 }
 
-void SimPrinterQueue::addDriverQueue(std::string_view queue, int modelID, std::string_view scheme) {
+void SimPrinterQueue::addDriverQueue(std::string_view queue, int modelID, std::string_view scheme,
+                                     const SimPrinter* printer) {
   ASSERT_TRUE(printer_ && cupsd_) << "startPrinterAndScheduler first";
+  const SimPrinter& target = printer != nullptr ? *printer : *printer_;
   const auto added =
-      runProcess({"lpadmin", "-p", std::string(queue), "-E", "-v", printer_->deviceURI(scheme),
+      runProcess({"lpadmin", "-p", std::string(queue), "-E", "-v", target.deviceURI(scheme),
                   "-m", std::string(kDriverName) + ":///" + std::to_string(modelID)});
   ASSERT_EQ(added.exitStatus, 0) << added.err << cupsd_->errorLogText();
 }

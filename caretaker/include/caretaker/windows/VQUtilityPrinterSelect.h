@@ -89,6 +89,9 @@ class VQUtilityPrinterSelect : public platform::ui::TableViewDataSource,
   // One of "ZEPRemoveQueue", "ZEPQueueNone", "ZEPSupportFunctionNone" as a
   // sheet on the list; another key shows nothing.
   void showPrinterAlertDialogWithKey(std::string_view key);
+  // The message an alert of that key shows, in the user's language; empty
+  // for a key that names no alert.
+  static std::string alertMessageTextWithKey(std::string_view key);
   // The maintenance button's action.
   void maintenanceBtnClick();
 

@@ -41,6 +41,9 @@ class MainWindowFunctions {
   // Before the first panel: the box content and the offered panels.
   virtual void prepareViews(platform::ui::View& boxContent,
                             const std::vector<std::string>& panels) = 0;
+  // After prepareViews: whether the panel got a view. A panel without one
+  // (a name the program has no view for) is left out of the pop-up.
+  virtual bool hasViewForPanel(const std::string& /*panel*/) const { return true; }
   // After the views: the status sheet's notifier.
   virtual void prepareNotifier() {}
   // Shows the panel's view in the box content (an unknown panel: none).

@@ -5,14 +5,18 @@
 // print view through a director of the real kind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "caretaker/SelectFeederSheetController.h"
 #include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "cleaning_fixture.h"
+#include "platform/core/bundle.h"
 #include "platform/core/main_loop.h"
 #include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
 #include "servicekit/framework/VQPrinterReceiverHandler.h"
 #include "servicekit/servicekit_keys.h"
+#include "suitetest/fixture_files.h"
 
 namespace cleaningtest {
 namespace {
@@ -123,6 +127,37 @@ TEST_F(CleaningView, ACleaningWithoutGroupsOrTypeSendsTheDefaultGroupUnderItsTit
       waitForRequests(1),
       std::vector{request("ZEPUtilityCleaning ZEPUtilityCleaningGroupType=ZEPUtilityCleaning_All",
                           "Cleaning")});
+}
+
+// The panel's text list cut short: the sheet must not offer only an
+// untitled button that starts the cleaning. Its texts show as their keys
+// (message, OK and Cancel), and the damaged file is named on standard error.
+TEST_F(CleaningView, ADamagedTextListStillGivesASheetWithAMessageAndTitledButtons) {
+  const auto bundle = root_.path() / "Caretaker.app";
+  std::filesystem::copy(CARETAKER_BUNDLE_DIR, bundle, std::filesystem::copy_options::recursive);
+  const auto list = bundle / "Contents/Resources/ZEPLocalizeCleaningInfo.plist";
+  suitetest::writeTextFile(list, suitetest::readTextFile(list).substr(0, 500));
+  auto opened = platform::Bundle::open(bundle);
+  ASSERT_TRUE(opened);
+  platform::Bundle::setMainBundle(*opened);
+
+  testing::internal::CaptureStderr();
+  auto view = makeView({.model = 462});
+  view->cleaning();
+  const std::string reported = testing::internal::GetCapturedStderr();
+  EXPECT_NE(reported.find("the text list " + list.string() + " cannot be read"), std::string::npos)
+      << reported;
+  auto* sheet = sheetAs<CleaningOpeningSheetController>(*view);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->zep_messageField()->stringValue(), "GuideMsg");
+  EXPECT_EQ(sheet->zep_okButton()->title(), "GuideBtnOK");
+  ASSERT_NE(sheet->zep_cancelButton(), nullptr);
+  EXPECT_FALSE(sheet->zep_cancelButton()->isHidden());
+  EXPECT_EQ(sheet->zep_cancelButton()->title(), "GuideBtnCancel");
+  // Cancel ends the sheet without a request.
+  clickCancel(*view);
+  EXPECT_EQ(view->zep_guidanceSheet(), nullptr);
+  EXPECT_TRUE(sentRequests().empty());
 }
 
 TEST_F(CleaningView, TheJobTitleGoesOnlyToCommandFilterQueues) {

@@ -97,7 +97,8 @@ class SimPrinterQueue {
   // A queue set up by the tool's driver program from the model's ID, as
   // "lpadmin -m kelvo-queuesetup:///<model ID>" does; call with
   // ASSERT_NO_FATAL_FAILURE.
-  void addDriverQueue(std::string_view queue, int modelID, std::string_view scheme = "usb");
+  void addDriverQueue(std::string_view queue, int modelID, std::string_view scheme = "usb",
+                      const SimPrinter* printer = nullptr);
   // The queue set up again in queue mode, by the documented recipe: the tool
   // with the queue's device URI and the PPD the scheduler stored; its output
   // is installed (lpadmin -P) only on exit 0. The tool's run.
