@@ -228,7 +228,7 @@ constexpr bool kUnderAddressSanitizer = false;
 constexpr bool kUnderAddressSanitizer = false;
 #endif
 
-long peakMegabytes() {
+long peakResidentMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss / 1024;
@@ -251,7 +251,7 @@ TEST(PdfLimitsTest, ADocumentOfMorePagesThanTheLimitIsRefusedBeforeItsPagesAreRe
   // Made first: the files' own bytes are not what is measured.
   const auto truthful = share(manyPages(100'000, 100'000));
   const auto understated = share(manyPages(100'000, 1));
-  const long before = peakMegabytes();
+  const long before = peakResidentMegabytes();
   for (const auto& pdf : {truthful, understated}) {
     SCOPED_TRACE(pdf == truthful ? "/Count 100000" : "/Count 1");
     auto document = PdfDocument::open(pdf);
@@ -263,7 +263,7 @@ TEST(PdfLimitsTest, ADocumentOfMorePagesThanTheLimitIsRefusedBeforeItsPagesAreRe
   // Reading every page took 400 MB. (The address sanitizer's red zones and
   // quarantine multiply every allocation: there the failure alone counts.)
   if (!kUnderAddressSanitizer) {
-    EXPECT_LT(peakMegabytes() - before, 100);
+    EXPECT_LT(peakResidentMegabytes() - before, 100);
   }
 
   const GraphicsLimits limits{.maxPages = 50};
