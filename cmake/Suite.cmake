@@ -30,6 +30,23 @@ endif()
 # install prefix so that programs run from the build tree find their data.
 set(SUITE_SOURCE_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
 
+# suite_link_into_bin(<target>): every program a person runs is reachable as
+# build/bin/<name>. Programs that live elsewhere in the build tree (in an
+# application bundle, whose resources they find beside themselves, or in
+# their component's folder) get a link there; a program follows a link to its
+# own place, so each still finds what lies beside it.
+function(suite_link_into_bin target)
+  get_target_property(output_dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(output_dir STREQUAL "${CMAKE_BINARY_DIR}/bin")
+    return()
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin
+    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${target}>
+            ${CMAKE_BINARY_DIR}/bin/$<TARGET_FILE_NAME:${target}>
+    VERBATIM)
+endfunction()
+
 # The install folder (`cmake --install <build> --component suite`).
 include(${CMAKE_CURRENT_LIST_DIR}/SuiteInstall.cmake)
 

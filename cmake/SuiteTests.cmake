@@ -19,6 +19,10 @@ set_property(CACHE SUITE_TEST_PROCESSES PROPERTY STRINGS test suite)
 # took about a fourteenth of its compile time for nothing.
 set(SUITE_SKIP_TEST_LABELS "" CACHE STRING
     "Labels (semicolon list) whose test programs are neither built by default nor registered")
+# SUITE_TESTS=OFF leaves every test program out of the default build (each
+# is still built when named, and registered with CTest): the demo and the
+# try-it scheduler build only the programs they run.
+option(SUITE_TESTS "Build the test programs by default" ON)
 # Where the "suite" tests leave GoogleTest's XML reports (scripts/test counts
 # the tests in them).
 set(SUITE_TEST_RESULTS_DIR ${CMAKE_BINARY_DIR}/test-results)
@@ -70,6 +74,9 @@ endfunction()
 function(suite_use_gtest_pch target)
   if(NOT TARGET suite_gtest_pch)
     add_executable(suite_gtest_pch ${SUITE_CMAKE_DIR}/suite_gtest_pch.cpp)
+    if(NOT SUITE_TESTS)
+      set_target_properties(suite_gtest_pch PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
     target_link_libraries(suite_gtest_pch PRIVATE GTest::gtest_main GTest::gmock)
     target_compile_options(suite_gtest_pch PRIVATE -O0)
     # The standard headers are left out (see SuiteStandardPch.cmake): added,
@@ -93,6 +100,9 @@ function(suite_add_tests target)
   endif()
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBS})
+  if(NOT SUITE_TESTS)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   foreach(label IN LISTS T_LABELS)
     if(label IN_LIST SUITE_SKIP_TEST_LABELS)
       # The target stays, so that its folder's settings for it still apply.
