@@ -11,6 +11,11 @@ target_link_libraries(Pagearranger PRIVATE pagearranger_app pagearranger_screen)
 set_target_properties(Pagearranger PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/install/${PAGEARRANGER_BUNDLE_DIR}")
 suite_install_bundle_binary(Pagearranger DESTINATION "${PAGEARRANGER_BUNDLE_DIR}")
 suite_link_into_bin(Pagearranger)
+suite_install_link(${CMAKE_INSTALL_BINDIR} Pagearranger ${PAGEARRANGER_BUNDLE_DIR}/Pagearranger)
+configure_file(app/Pagearranger.desktop.in
+  ${CMAKE_CURRENT_BINARY_DIR}/${SUITE_VENDOR_PREFIX}.Pagearranger.desktop @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${SUITE_VENDOR_PREFIX}.Pagearranger.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT system)
 # The build tree's bundle carries the Info.plist and resources too, so the
 # program run from the build (tests, the demo) finds its strings and pictures.
 set(PAGEARRANGER_SOURCE_BUNDLE "${CMAKE_SOURCE_DIR}/data/install/QKPrinter/Utilities/Pagearranger.app")

@@ -8,7 +8,8 @@
 // queue. Any client may ask for any name, so "cat" serves only the names
 // "list" gives. The models are those of DriverModels.plist in the tool's
 // bundle whose device information the tool has. Queuesetup is the program
-// named by KELVO_QUEUESETUP (default /usr/lib/kelvo/Queuesetup); shared
+// named by KELVO_QUEUESETUP (default: the installed tool in its bundle, which
+// the build names in KELVO_INSTALLED_QUEUESETUP); shared
 // libraries installed beside it in "lib" are found there.
 #include <unistd.h>
 
@@ -79,7 +80,7 @@ int cat(const char* ppdName) {
   for (const Model& model : models()) {
     if (std::to_string(model.id) != id) continue;
     const char* configured = std::getenv("KELVO_QUEUESETUP");
-    const std::string program = configured != nullptr ? configured : "/usr/lib/kelvo/Queuesetup";
+    const std::string program = configured != nullptr ? configured : KELVO_INSTALLED_QUEUESETUP;
     const std::filesystem::path libraries = std::filesystem::path(program).parent_path() / "lib";
     if (std::filesystem::is_directory(libraries)) ::setenv("LD_LIBRARY_PATH", libraries.c_str(), 1);
     // The tool's exit status is the driver's: cupsd reports a failed run.

@@ -1,5 +1,6 @@
 // Items 41, 44 and 62: duplex printing and binding.
 #include "items/duplex_items.h"
+#include "items/item_steps.h"
 
 #include "items/item_steps.h"
 
