@@ -72,8 +72,7 @@ int main(int argc, char** argv) {
     }
     if (request.printer) {
       if (!list)
-        refusal = "the print scheduler " + std::string(cupsServer()) + " cannot be reached (" +
-                  list.message() + ")";
+        refusal = list.message();  // names the scheduler's address when it cannot be reached
       else if (std::find(printers.begin(), printers.end(), *request.printer) == printers.end())
         refusal = "no printer \"" + *request.printer + "\"";
       else

@@ -1,6 +1,5 @@
 // The print window's printers: the list as the scheduler describes its
 // queues, and the choices a reopened dialog takes over.
-#include <cups/cups.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -57,9 +56,11 @@ void PrintWindow::fillPrinterList() {
   // No printer to offer: say whether none is set up or the scheduler that
   // would know cannot be reached.
   if (!described) {
-    notice_->setText(QString("The print scheduler %1 cannot be reached (%2).")
-                         .arg(QString::fromUtf8(cupsServer()),
-                              QString::fromStdString(described.message())));
+    // The list's reason names the scheduler's address when it cannot be
+    // reached; shown as a sentence.
+    QString reason = QString::fromStdString(described.message());
+    if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
+    notice_->setText(reason + ".");
   } else {
     notice_->setText("No printer is set up. Add a printer to print.");
   }
