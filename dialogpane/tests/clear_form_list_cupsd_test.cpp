@@ -137,11 +137,12 @@ TEST(ClearFormListUnderCupsd, RefreshListDeleteAndTheFormsAJobCarries) {
   ASSERT_NE(panelKit, nullptr) << "the panel made its maintenance object";
 
   // The constructor's PPD refresh runs through the filter, which writes the
-  // saved forms into the queue's PPD.
+  // saved forms into the queue's PPD; the refresh job has left the queue's
+  // history by the time its end is told (the person's list of jobs holds
+  // their documents only).
   ASSERT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain.diagnostics();
   auto refresh = chain.cupsd().jobAttributes(panelKit->receiver().zep_receiverCF2().utilityJobID());
-  ASSERT_TRUE(refresh.ok()) << refresh.message();
-  EXPECT_EQ((*refresh)["job-name"], std::vector<std::string>{"Update Form List"});
+  EXPECT_FALSE(refresh.ok()) << "the form-list refresh is still in the queue's history";
   panel->currentSettings()->setValue(Value(std::int16_t{3}), "KLVQClearCoatArea");
   panel->currentSettings()->setValue(Value(std::int16_t{2}), "KLVQClearCustomMode");
   panel->ticket()->updateFromCurrentSettings();
