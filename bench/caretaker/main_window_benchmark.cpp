@@ -12,6 +12,12 @@
 // queue's PPD fetched from the scheduler, the least any window of the queue
 // must do.
 //
+// The window offers only panels that get a function view, and this program
+// builds none of the utility's own: each panel the queue's window offers
+// gets a stand-in view (an empty one), so that the pop-up holds the same
+// panels as in the utility while the panels' own views stay out of the
+// figures, as the window's pop-up and box are what is measured.
+//
 // BM_MainWindowBesideMaintenance runs both in turns, one of each per
 // iteration, and reports each one's wall time (the scheduler's answers are
 // part of both), their ratio, and the window's split: the record, the
@@ -23,11 +29,16 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "caretaker/VQPrinterInformation.h"
 #include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/VQUtilityViewCreator.h"
+#include "caretaker/ViewController.h"
 #include "caretaker/app/launch_events.h"
 #include "caretaker/app/launch_information.h"
+#include "caretaker/windows/offered_panels.h"
 #include "caretaker/windows/window_director.h"
 #include "platform/core/bundle.h"
 #include "platform/core/paths.h"
@@ -82,6 +93,33 @@ caretaker::LaunchInformation recordOfTheQueue(caretaker::LaunchPrinters& printer
   return caretaker::launchInformationForEvent(event, printers, false);
 }
 
+// A panel's function view as the window sees it: an empty view the size of
+// the window's box.
+class StandInView : public caretaker::ViewController {
+ public:
+  explicit StandInView(platform::ui::View* mainView)
+      : ViewController(nullptr, nullptr, nullptr, mainView) {
+    setZep_functionView(platform::ui::View::make(mainView != nullptr
+                                                     ? mainView->bounds()
+                                                     : platform::ui::Rect{}));
+  }
+};
+
+// Registers a stand-in view for each panel the queue's window offers on
+// its connection (the window's own rule, before it drops panels without a
+// view); returns the panels.
+std::vector<std::string> registerStandInViews(const caretaker::VQUtilityPrinterModel& model) {
+  const caretaker::VQPrinterInformation information(model);
+  std::vector<std::string> panels = caretaker::offeredPanels(
+      caretaker::supportPanelNames(information), caretaker::panelConnectionOf(model, information));
+  for (const std::string& panel : panels)
+    caretaker::VQUtilityViewCreator::registerViewController(
+        panel, [](auto, auto, auto, auto, platform::ui::View* mainView) {
+          return std::make_shared<StandInView>(mainView);
+        });
+  return panels;
+}
+
 void BM_MainWindowBesideMaintenance(benchmark::State& state) {
   Scheduler& s = scheduler();
   if (!s.problem.empty()) {
@@ -95,6 +133,9 @@ void BM_MainWindowBesideMaintenance(benchmark::State& state) {
   }
   platform::Bundle::setMainBundle(*bundle);
   auto printers = caretaker::makeSchedulerLaunchPrinters();
+  std::vector<std::string> standIns;
+  if (const auto first = recordOfTheQueue(*printers); first.printerModel)
+    standIns = registerStandInViews(*first.printerModel);
 
   double record = 0, window = 0, layout = 0, baseline = 0;
   for (auto _ : state) {
@@ -116,8 +157,8 @@ void BM_MainWindowBesideMaintenance(benchmark::State& state) {
     start = Clock::now();
     controller->window()->contentView()->layoutSubtreeIfNeeded();
     layout += secondsSince(start);
-    if (controller->popUpFunctions().empty()) {
-      state.SkipWithError("the window offered no panel");
+    if (controller->popUpFunctions().empty() || controller->popUpFunctions() != standIns) {
+      state.SkipWithError("the window offered no panel, or not each panel its queue offers");
       return;
     }
     controller.reset();
@@ -136,6 +177,8 @@ void BM_MainWindowBesideMaintenance(benchmark::State& state) {
     }
   }
   platform::ui::ApplicationRun::shared().reset();
+  for (const std::string& panel : standIns)
+    caretaker::VQUtilityViewCreator::registerViewController(panel, nullptr);
   using benchmark::Counter;
   const double opening = record + window + layout;
   state.counters["window_ms"] = Counter(opening * 1e3, Counter::kAvgIterations);
