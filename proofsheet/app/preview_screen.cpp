@@ -21,6 +21,8 @@ PreviewScreen::PreviewScreen(int& argc, char** argv) : application_(argc, argv) 
 }
 
 PreviewScreen::~PreviewScreen() {
+  // Drawings still under way end before the program does (see finish()).
+  platform::BackgroundDrawing::finish();
   windows_ = {};  // the hosts before the platform
   platform_.reset();
 }

@@ -32,7 +32,8 @@ LayoutScreen::LayoutScreen(int& argc, char** argv) : state_(std::make_unique<Sta
   platform::BackgroundDrawing::setEnabled(true);
 }
 
-LayoutScreen::~LayoutScreen() = default;
+// Drawings still under way end before the program does (see finish()).
+LayoutScreen::~LayoutScreen() { platform::BackgroundDrawing::finish(); }
 
 void LayoutScreen::show(const std::shared_ptr<platform::ui::Window>& window) {
   state_->windows.show(window);

@@ -13,6 +13,8 @@ namespace platform {
 namespace {
 
 std::atomic<bool> backgroundEnabled{false};
+// Set by finish(): work not begun draws nothing.
+std::atomic<bool> finishing{false};
 std::atomic<int> drawingsPending{0};
 
 std::mutex runnerMutex;
@@ -23,15 +25,22 @@ std::function<void(BackgroundDrawing::Work)>& customRunner() {
 
 // Two workers: a window shows a few pages at once, and a drawing that
 // takes long leaves the other for the rest. Made on first use and kept for
-// the life of the process (its workers end with it).
+// the life of the process; finish() waits until they are idle.
+std::mutex workersMutex;
+OperationQueue* workersQueue = nullptr;
+
 OperationQueue& workers() {
-  static auto* queue = new OperationQueue(2);
-  return *queue;
+  std::lock_guard lock(workersMutex);
+  if (workersQueue == nullptr) workersQueue = new OperationQueue(2);
+  return *workersQueue;
 }
 
 }  // namespace
 
-void BackgroundDrawing::setEnabled(bool enabled) { backgroundEnabled.store(enabled); }
+void BackgroundDrawing::setEnabled(bool enabled) {
+  if (enabled) finishing.store(false);
+  backgroundEnabled.store(enabled);
+}
 bool BackgroundDrawing::enabled() { return backgroundEnabled.load(); }
 
 void BackgroundDrawing::setRunner(std::function<void(Work)> runner) {
@@ -64,7 +73,7 @@ void BackgroundDrawing::startWork(std::shared_ptr<DrawingTicket> ticket,
     // fails delivers nothing either; the window keeps what it shows.
     Work deliver;
     try {
-      if (!ticket->cancelled()) deliver = draw();
+      if (!ticket->cancelled() && !finishing.load()) deliver = draw();
     } catch (const std::exception&) {
     }
     MainLoop::main().post([deliver = std::move(deliver)] {
@@ -81,6 +90,23 @@ void BackgroundDrawing::startWork(std::shared_ptr<DrawingTicket> ticket,
     runner(std::move(work));
   } else {
     workers().add(std::move(work));
+  }
+}
+
+void BackgroundDrawing::finish() {
+  backgroundEnabled.store(false);
+  finishing.store(true);
+  OperationQueue* queue = nullptr;
+  {
+    std::lock_guard lock(workersMutex);
+    queue = workersQueue;
+  }
+  if (queue == nullptr) return;
+  try {
+    queue->waitUntilAllOperationsAreFinished();
+  } catch (...) {
+    // A drawing's failure was already its own (nothing delivered); the
+    // program is ending and has nothing to do with it.
   }
 }
 

@@ -85,6 +85,15 @@ class BackgroundDrawing {
   // Screenshots and tests wait for the pictures this way.
   static bool waitUntilDelivered(std::chrono::milliseconds timeout);
 
+  // Before a program that turned background drawing on ends: drawings not
+  // begun are dropped, the ones being drawn are waited for, and background
+  // drawing is off afterwards (setEnabled(true) turns it on again). The
+  // workers are not joined at exit: left drawing, they would go on using
+  // qpdf and Poppler while the process's exit tears those libraries' own
+  // state down. Pictures are not delivered. Main thread; a runner set by a
+  // test is not waited for.
+  static void finish();
+
  private:
   // Runs `draw` in the background; the task it answers is run on the main
   // loop (unless the ticket is cancelled by then).
