@@ -177,6 +177,12 @@ int handToRunningInstance(const std::vector<std::string>& files) {
   return 0;
 }
 
+// Runs the tasks still posted to the loop (a release may post another; a
+// task that posts itself for ever is cut short).
+void runWhatTheLoopHolds(platform::MainLoop& loop) {
+  for (int round = 0; round < 100 && loop.pendingTaskCount() > 0; ++round) loop.runPending();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -394,6 +400,11 @@ int main(int argc, char** argv) {
     status = endedAtOnce ? 1 : 0;
     // The documents go before the application object.
     platform::ui::DocumentController::shared().reset();
+    runWhatTheLoopHolds(loop);
   }
+  // The controller's own releases, and tasks that hold windows (a print
+  // panel's end): run here, before the program's static objects go, so that
+  // no window outlives the list of windows it is registered in.
+  runWhatTheLoopHolds(loop);
   return status;
 }
