@@ -3,14 +3,19 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <qpdf/QPDFXRefEntry.hh>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library_messages.h"
@@ -114,13 +119,57 @@ PdfPageBoxes readBoxes(QPDFObjectHandle page, const poppler::page& drawnPage) {
 // where it read it without a warning, it found "/Size" one above the highest
 // object number, and that is within the limit, Poppler reads the bytes as
 // they are. Otherwise it reads qpdf's copy, numbered from 1 up.
-bool popplerNeedsCopy(QPDF& qpdf, const GraphicsLimits& limits) {
+//
+// A file can also name, as "n g obj", an object its cross-reference table
+// does not list (a wrong generation in the table, say), which qpdf reads as
+// null without a warning: Poppler, fetching it, rebuilds its table from
+// every such text in the file and draws what qpdf never measured. Such a
+// file is read from qpdf's copy too, whose table lists every object it
+// holds.
+bool namesObjectsOutsideTheTable(QPDF& qpdf, std::string_view bytes) {
+  const std::map<QPDFObjGen, QPDFXRefEntry> table = qpdf.getXRefTable();
+  auto isSpace = [](char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+  };
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  // The number whose digits end before `end`, and where it starts; none
+  // when no digit or no white space precedes.
+  auto numberBefore = [&](std::size_t end, std::size_t& start) -> std::optional<long long> {
+    std::size_t at = end;
+    while (at > 0 && isSpace(bytes[at - 1])) --at;
+    if (at == end) return std::nullopt;
+    const std::size_t digitsEnd = at;
+    while (at > 0 && isDigit(bytes[at - 1])) --at;
+    if (at == digitsEnd) return std::nullopt;
+    long long value = 0;
+    for (std::size_t i = at; i < digitsEnd; ++i)
+      value = std::min<long long>(value * 10 + (bytes[i] - '0'), 1LL << 40);
+    start = at;
+    return value;
+  };
+  for (std::size_t at = bytes.find("obj"); at != std::string_view::npos;
+       at = bytes.find("obj", at + 3)) {
+    std::size_t generationStart = 0;
+    std::size_t numberStart = 0;
+    const auto generation = numberBefore(at, generationStart);
+    if (!generation) continue;
+    const auto number = numberBefore(generationStart, numberStart);
+    if (!number) continue;
+    if (*number > INT_MAX || *generation > INT_MAX ||
+        table.count(QPDFObjGen(static_cast<int>(*number), static_cast<int>(*generation))) == 0)
+      return true;
+  }
+  return false;
+}
+
+bool popplerNeedsCopy(QPDF& qpdf, std::string_view bytes, const GraphicsLimits& limits) {
   if (qpdf.anyWarnings()) {
     return true;
   }
   QPDFObjectHandle size = qpdf.getTrailer().getKey("/Size");
   return !size.isInteger() || size.getIntValue() < 0 ||
-         size.getIntValue() > static_cast<long long>(limits.maxObjectNumber) + 1;
+         size.getIntValue() > static_cast<long long>(limits.maxObjectNumber) + 1 ||
+         namesObjectsOutsideTheTable(qpdf, bytes);
 }
 
 // qpdf's copy of the document: its objects renumbered densely, the stream
@@ -199,7 +248,7 @@ Result<std::unique_ptr<PdfDocument::Impl>> openBytes(PdfDocument::Bytes bytes,
                              " pages, the limit of pages per document");
     }
     impl->qpdfPages = impl->qpdf->getAllPages();
-    if (popplerNeedsCopy(*impl->qpdf, limits)) {
+    if (popplerNeedsCopy(*impl->qpdf, std::string_view(data, size), limits)) {
       impl->popplerCopy = copyThroughQpdf(*impl->qpdf);
       if (impl->popplerCopy->getSize() > static_cast<std::size_t>(INT_MAX)) {
         return Status::failure("the PDF is larger than the limit of " +

@@ -162,6 +162,28 @@ TEST(PdfLimitsTest, HostilePagesEndWithTheLimitTheyPassBeforeDrawing) {
   }
 }
 
+// The table gives object 5, the huge image, another generation than its
+// text: qpdf reads the page's reference to it as null and measures nothing,
+// while Poppler, repairing its table, would find the image and draw it for
+// ever. Such a file is drawn from qpdf's copy, so its drawing ends.
+TEST(PdfLimitsTest, AnImageTheCrossReferenceTableMisnumbersIsNotDrawnUnmeasured) {
+  const std::vector<std::uint8_t> built = onePage("q 612 0 0 792 0 0 cm /Im Do Q",
+                                                  "<< /XObject << /Im 5 0 R >> >>", {kHugeImage});
+  std::string text(built.begin(), built.end());
+  // Past "xref", "0 6" and the entries of objects 0 to 4.
+  std::size_t entry = text.find("xref\n");
+  ASSERT_NE(entry, std::string::npos);
+  for (int line = 0; line < 7; ++line) entry = text.find('\n', entry) + 1;
+  ASSERT_EQ(text.substr(entry + 11, 7), "00000 n");
+  text.replace(entry + 11, 5, "02000");
+  PdfDocument document = openPdf(std::vector<std::uint8_t>(text.begin(), text.end()));
+  ASSERT_EQ(document.pageCount(), 1);
+  auto bitmap = document.render(0, RenderRequest::wholePage(document.page(0), 72, 72));
+  if (!bitmap) {
+    EXPECT_NE(bitmap.message().find("limit"), std::string::npos) << bitmap.message();
+  }
+}
+
 TEST(PdfLimitsTest, PagesJustInsideTheLimitsDrawAndJustOutsideAreRefused) {
   // A 100 × 100 red image over the page: 10,000 declared pixels. The page's
   // streams inflate to its 3,072 bytes of content plus 30,000 of pixels.
