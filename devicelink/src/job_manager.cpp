@@ -8,6 +8,7 @@
 #include <printercore/ppd.h>
 #include <printercore/utils.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -406,9 +407,13 @@ void VQUtilityJobManager::waitUntilModuleStatusReported() {
   // The check thread reports a module status at its next pass and then
   // publishes "stopped by an error"; ending the job before that would stop
   // the thread with nothing said. Without a check thread nothing reports.
+  // A check thread that has stopped already reports nothing more: the wait
+  // is bounded, so that the job ends all the same.
   if (!startedCheck_) return;
+  const platform::Clock::TimePoint givenUpAt = clock_->now() + std::chrono::seconds(10);
   for (bool first = true; !checkStateIs({kCheckStoppedByError}) && !zepJobManagerJobCanceled();
        first = false) {
+    if (clock_->now() >= givenUpAt) return;
     if (!first) pause(false);
   }
 }
