@@ -143,9 +143,9 @@ PaperSpec ZEPFLLayoutDocument::paperSpecWithPrintInfo(platform::PrintInfo* print
 
 void ZEPFLLayoutDocument::updateLayoutSize() {
   const PaperSpec sheet = paperSpecWithPrintInfo(printInfo_.get());
-  // The paper spec is the sheet as turned (the print info's paper size is
-  // upright), while the layout model keeps its page size upright and turns
-  // it by its own orientation: it takes the spec turned back, and the
+  // The `PaperSpec` record is the sheet as turned (the print info's paper
+  // size is upright), while the layout model keeps its page size upright and
+  // turns it by its own orientation: it takes the sheet turned back, and the
   // margins as they lie on the turned sheet (the upright left edge becomes
   // the top, as the page format turns it).
   const bool turned =

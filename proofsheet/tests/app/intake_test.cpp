@@ -522,7 +522,7 @@ TEST_F(ProofsheetIntake, EveryMenuAndToolbarItemReachesAReceiverOrIsDisabledForA
   std::string faults;
   for (const std::string& fault : platform::ui::menuWalkFaults(items, excused)) faults += fault + "\n";
   EXPECT_TRUE(faults.empty()) << faults;
-  // Every item the spec's menus and toolbar have was met.
+  // Every item of the preview's menus and toolbar was met.
   for (const char* path : {"MB_400 > MB_401", "MB_400 > MB_402", "MB_200 > MB_202",
                            "toolbar PVToolbarZoomInItem", "toolbar PVToolbarHelpItem"}) {
     bool met = false;
