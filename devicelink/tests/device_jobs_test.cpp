@@ -183,13 +183,16 @@ TEST_F(JobManagerTest, APluginRefreshWithoutStatusTellsThePrinterDoesNotRespond)
     printer_.statusInfoIn = [&] { return c.statusIn; };
     printer_.inkLevelIn = [] { return false; };
     std::optional<platform::Clock::Duration> toldAfter;
+    ASSERT_TRUE(jobs_->startConnection());
+    // The open's polls move the shared virtual clock too, as fast as the
+    // session's open thread lets them: the minute is counted from the open.
+    ASSERT_TRUE(connection_->WaitForAttempts(1, std::chrono::seconds(30)));
     const auto start = clock_->now();
     printer_.onModuleStatus = [&](std::int32_t status) {
       if (status != kModuleStatusNotResponding) return;
       toldAfter = clock_->now() - start;
       cancel_ = 1;
     };
-    ASSERT_TRUE(jobs_->startConnection());
     EXPECT_FALSE(jobs_->updateStatus(*creator_, c.target, false));
     ASSERT_TRUE(toldAfter.has_value());
     EXPECT_GE(*toldAfter, std::chrono::seconds(60));
