@@ -77,6 +77,16 @@ bool Connection::waitUntilClosed(std::chrono::milliseconds timeout) const {
   return changed_.wait_for(lock, timeout, [this] { return !open_; });
 }
 
+bool Connection::waitForCallsUnderWay(std::chrono::steady_clock::time_point deadline) const {
+  std::unique_lock lock(lock_);
+  return changed_.wait_until(lock, deadline, [this] {
+    if (!open_) return true;  // nothing more can be sent
+    if (sendingReplies_ || !outbox_.empty()) return false;
+    return std::all_of(workers_.begin(), workers_.end(),
+                       [](const Worker& worker) { return worker.done; });
+  });
+}
+
 void Connection::beginClose() {
   {
     std::lock_guard lock(lock_);
@@ -416,6 +426,7 @@ bool Connection::dispatch(std::int64_t id, std::string method, Array arguments,
           worker.done = true;
           lastActivity_ = std::chrono::steady_clock::now();
         }
+        changed_.notify_all();  // a stopping service waits for the calls under way
         self.reset();  // may be the last owner: the destructor then detaches this thread
       });
     } catch (...) {

@@ -7,10 +7,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 
 namespace platform {
+
+namespace {
+// How long a stopping service waits for the answers of calls under way.
+constexpr auto kAnswersAtStop = std::chrono::seconds(2);
+}  // namespace
 
 void boundAllocatorOfUntrustedService() {
   ::mallopt(M_ARENA_MAX, 2);
@@ -75,6 +81,12 @@ Service::~Service() {
     std::lock_guard lock(lock_);
     connections.swap(connections_);
   }
+  // A call whose handler has run is answered before its connection closes:
+  // the caller would otherwise be told of a failure for a call that took
+  // effect (an application handed a document that then quits at once).
+  // Bounded, since a handler may wait for the very thread stopping us.
+  const auto answersDeadline = std::chrono::steady_clock::now() + kAnswersAtStop;
+  for (auto& connection : connections) connection->waitForCallsUnderWay(answersDeadline);
   for (auto& connection : connections) connection->close();
   connections.clear();
   if (ownsSocketFile_) removeOwnSocket(socketPath_);

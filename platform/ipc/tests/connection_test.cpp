@@ -186,5 +186,28 @@ TEST_F(ServiceTest, StoppingRemovesTheSocketAndEndsConnections) {
   EXPECT_TRUE(client.value()->waitUntilClosed(5s));
 }
 
+// The service stops while a handler is finishing: its answer still goes
+// out, so a caller is not told of a failure for a call that took effect.
+TEST_F(ServiceTest, StoppingAnswersTheCallsWhoseHandlersHaveRun) {
+  std::promise<void> handling, stopping;
+  std::shared_future<void> stopStarted = stopping.get_future().share();
+  auto service = Service::listen(socketPath_, [&, stopStarted](Connection&, const std::string&,
+                                                               const Array&) {
+    handling.set_value();
+    stopStarted.wait();
+    return Result<Value>(Value("taken"));
+  });
+  ASSERT_TRUE(service);
+  auto client = Connection::connect(socketPath_, {});
+  ASSERT_TRUE(client);
+  auto answer = std::async(std::launch::async, [&] { return client.value()->call("take", {}, 10s); });
+  handling.get_future().wait();
+  stopping.set_value();
+  service.value().reset();
+  const Result<Value> taken = answer.get();
+  ASSERT_TRUE(taken) << taken.message();
+  EXPECT_EQ(taken->stringValue(), "taken");
+}
+
 }  // namespace
 }  // namespace platform

@@ -133,6 +133,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // outside the connection's own threads it also waits for them; from a
   // handler it only starts the shutdown.
   void close();
+  // Waits until the calls the other end made have been answered (each
+  // reply sent, or its sending failed), at most until deadline; false when
+  // the deadline came first. A service stopping lets these go out, since
+  // their handlers may already have acted on them.
+  bool waitForCallsUnderWay(std::chrono::steady_clock::time_point deadline) const;
 
  private:
   struct Worker {
