@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <vector>
 
 #include "platform/core/file_io.h"
@@ -31,6 +33,18 @@ Result<sockaddr_un> addressFor(const std::filesystem::path& path) {
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, text.data(), text.size());
   return address;
+}
+
+// count random bytes as hexadecimal digits.
+std::string randomHex(std::size_t count) {
+  std::random_device source;
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(source() & 0xff));
+    text += digits;
+  }
+  return text;
 }
 
 // umask is process-wide; binds of this library take turns.
@@ -92,6 +106,15 @@ Result<UniqueFd> listenOnUnixSocket(const std::filesystem::path& path, mode_t mo
     }
   }
 
+  // The socket is bound under a passing name and renamed into place once it
+  // listens: a peer that sees the file can connect (between bind and listen
+  // it would be refused). Where the passing name would be too long, the
+  // socket is bound in place.
+  std::filesystem::path passing = path.parent_path() / (".s" + randomHex(4));
+  if (!addressFor(passing)) passing = path;
+  auto passingAddress = addressFor(passing);
+  if (!passingAddress) return passingAddress.status();
+
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!fd) return Result<UniqueFd>::failure(errorText("Cannot create a socket", errno));
   int bindResult = 0;
@@ -99,8 +122,8 @@ Result<UniqueFd> listenOnUnixSocket(const std::filesystem::path& path, mode_t mo
   {
     std::lock_guard lock(umaskLock());
     const mode_t previous = ::umask(static_cast<mode_t>(~mode & 0777));
-    bindResult =
-        ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address.value()), sizeof(sockaddr_un));
+    bindResult = ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&passingAddress.value()),
+                        sizeof(sockaddr_un));
     bindError = errno;
     ::umask(previous);
   }
@@ -108,8 +131,13 @@ Result<UniqueFd> listenOnUnixSocket(const std::filesystem::path& path, mode_t mo
     return Result<UniqueFd>::failure(errorText("Cannot bind " + path.string(), bindError));
   if (::listen(fd.get(), backlog) != 0) {
     const int error = errno;
-    removeOwnSocket(path);
+    removeOwnSocket(passing);
     return Result<UniqueFd>::failure(errorText("Cannot listen on " + path.string(), error));
+  }
+  if (passing != path && ::rename(passing.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    removeOwnSocket(passing);
+    return Result<UniqueFd>::failure(errorText("Cannot put the socket at " + path.string(), error));
   }
   return fd;
 }
