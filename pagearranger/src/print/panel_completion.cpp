@@ -56,7 +56,7 @@ std::shared_ptr<platform::PageFormat> makeNoPrintCutSizePageFormat(platform::Pri
   platform::PMPaper current;
   platform::PMGetPageFormatPaper(printInfo.pageFormat(), &current);
   CutPaperRequest request;
-  request.paper = printInfo.paperSize();
+  request.paper = sheetAsLaidOut(printInfo.paperSize(), printInfo.orientation());
   request.content = layout != nullptr ? layout->pdfRect(1).size : platform::ui::Size{0, 0};
   request.orientation = printInfo.orientation();
   request.sheetBottomMargin = printInfo.bottomMargin();

@@ -90,6 +90,11 @@ CutPaper cutPaperFor(const CutPaperRequest& request) {
   return cut;
 }
 
+platform::ui::Size sheetAsLaidOut(platform::ui::Size upright, int orientation) {
+  return orientation == platform::kPMLandscape ? platform::ui::Size{upright.height, upright.width}
+                                               : upright;
+}
+
 bool noPrintOptionEnabled(const NoPrintOptionRequest& r) {
   const double W = r.paper.width, H = r.paper.height;
   const double cw = r.content.width, ch = r.content.height;
@@ -136,7 +141,6 @@ PrintPanelSetUp setUpPrintPanel(platform::PrintInfo& printInfo, const ZEPFLLayou
   PrintPanelSetUp setUp;
   const std::string printerType = printInfo.printerMakeAndModel();
   const std::string paperName = printInfo.paperName();
-  const platform::ui::Size paper = printInfo.paperSize();
   const platform::ui::Size content =
       layout != nullptr ? layout->pdfRect(1).size : platform::ui::Size{0, 0};
   const std::string deviceType = defaultPrinterType.value_or("");
@@ -146,6 +150,7 @@ PrintPanelSetUp setUpPrintPanel(platform::PrintInfo& printInfo, const ZEPFLLayou
   platform::PMOrientation read = platform::kPMPortrait;
   const int orientation =
       platform::PMGetOrientation(printInfo.pageFormat(), &read) == platform::kPMNoError ? read : 1;
+  const platform::ui::Size paper = sheetAsLaidOut(printInfo.paperSize(), orientation);
   if ((orientation == 2 ? paper.height : paper.width) > widest) {
     setUp.unsupportedPaperSize = true;
     return setUp;

@@ -357,6 +357,11 @@ void ZEPPVCupsOption::readJobOptions(const JobOptionDictionary& options) {
   read("KLVQMarginType", noMarginStr_);
   read("KLVQMediaType", mediatype_);
   read("media", mediaName_);
+  // The scheduler takes "PageSize" for the same choice, and the suite's own
+  // jobs (the print panel's, the free layout's) name their paper so: without
+  // it the preview would keep the PPD's default paper and print the job's
+  // page on it, cut off.
+  if (options.find("media") == options.end()) read("PageSize", mediaName_);
   read("com.apple.print.PageToPaperMappingMediaName", mappingMediaName_);
   read("KLVQBalanceC", cyanBalance_);
   read("KLVQBalanceM", magentaBalance_);

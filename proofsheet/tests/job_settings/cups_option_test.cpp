@@ -74,6 +74,27 @@ TEST_F(JobIntake, WithoutAPrinterDescriptionTheJobsValuesAndTheStartMarkStillCou
   EXPECT_EQ(settings.orientation(), 0);
 }
 
+// The job's paper is its "media"; a job that names it only by the
+// scheduler's other name, "PageSize" (as the suite's print panel and the
+// free layout do), is on that paper too, not on the PPD's default.
+TEST_F(JobIntake, TheJobsPaperIsItsMediaElseItsPageSize) {
+  const struct {
+    JobOptionDictionary options;
+    Text paper;
+  } cases[] = {
+      {{{"media", "A3"}}, Text("A3")},
+      {{{"PageSize", "A3"}}, Text("A3")},
+      {{{"media", "A2"}, {"PageSize", "A3"}}, Text("A2")},
+      {{{"PageSize", "Custom.623.62x423.17"}}, Text("Custom.623.62x423.17")},
+      {{{"copies", "1"}}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ZEPPVCupsOption settings;
+    settings.initializeWithOptions(c.options, pdf_);
+    EXPECT_EQ(settings.mediaName(), c.paper) << testing::PrintToString(c.options);
+  }
+}
+
 TEST_F(JobIntake, OrientationRequestedMapsOntoTheFourOrientations) {
   const std::pair<const char*, std::int64_t> cases[] = {{"3", 1}, {"4", 2}, {"5", 4},
                                                         {"6", 3}, {"7", 0}, {"abc", 0}};

@@ -45,8 +45,15 @@ struct CutPaper {
   bool hardwareMarginAdded = true;
 };
 
+// The sheet as the layout lies on it, from the print info's paper, which
+// the print info keeps upright: turned a quarter (landscape), its width is
+// the paper's height and its height the paper's width, the width across
+// the printer. The set-up and the cut paper measure the sheet this way,
+// like the layout's used rectangle.
+platform::ui::Size sheetAsLaidOut(platform::ui::Size upright, int orientation);
+
 struct CutPaperRequest {
-  platform::ui::Size paper;    // the print info's paper (W, H)
+  platform::ui::Size paper;    // the sheet as the layout lies on it (W, H): turned when landscape
   platform::ui::Size content;  // the layout's used size (cw, ch)
   int orientation = 1;
   double sheetBottomMargin = 0;       // the print info's bottom margin
@@ -66,7 +73,7 @@ struct NoPrintOptionRequest {
   bool overSizePaper = false;
   int orientation = 1;         // as first read (1 when it cannot be read)
   int orientationAgain = 1;    // as read again (0 when it cannot be read)
-  platform::ui::Size paper;    // W, H
+  platform::ui::Size paper;    // W, H, the sheet as the layout lies on it
   platform::ui::Size content;  // cw, ch
   double hardwareBottomMargin = 8.5;
   long layoutPages = 1;

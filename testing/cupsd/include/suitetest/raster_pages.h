@@ -4,8 +4,12 @@
 
 #include <cups/raster.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace suitetest::raster {
@@ -89,6 +93,84 @@ inline std::vector<Page> readRaster(std::string_view stream) {
       if (cupsRasterReadPixels(raster, line, lineBytes) != lineBytes) break;
     }
     if (y < page.header.cupsHeight) break;
+    pages.push_back(page);
+  }
+  cupsRasterClose(raster);
+  return pages;
+}
+
+// A page of a raster stream seen through a coarse grid, for pages too large
+// to keep whole (a sheet of A3 at 360 dpi in 16-bit RGB is 145 MB): the
+// header and the colour of every step-th pixel of every step-th line, as
+// 8-bit RGB (the high byte of a 16-bit colour; grey and ink spaces turned
+// into light). Only chunked pixels of 1 or 3 colours are read.
+struct SampledPage {
+  cups_page_header2_t header{};
+  unsigned step = 1;
+  unsigned columns = 0, rows = 0;
+  std::vector<std::array<std::uint8_t, 3>> rgb;  // rows x columns
+
+  // The colour of the sample nearest to pixel (x, y), y from the top line.
+  std::array<std::uint8_t, 3> at(unsigned x, unsigned y) const {
+    const unsigned column = std::min(x / step, columns - 1), row = std::min(y / step, rows - 1);
+    return rgb[std::size_t{row} * columns + column];
+  }
+};
+
+// One colour of a pixel's chunk, 0..255.
+inline std::uint8_t sampledChannel(const unsigned char* pixel, unsigned index, unsigned bits) {
+  if (bits == 16) {
+    std::uint16_t value;  // cupsRasterReadPixels gives 16-bit colours in the host's order
+    std::memcpy(&value, pixel + 2 * index, 2);
+    return static_cast<std::uint8_t>(value >> 8);
+  }
+  return pixel[index];
+}
+
+inline std::array<std::uint8_t, 3> sampledColour(const cups_page_header2_t& h,
+                                                 const unsigned char* pixel) {
+  const unsigned bits = h.cupsBitsPerColor;
+  const bool ink = h.cupsColorSpace == CUPS_CSPACE_K || h.cupsColorSpace == CUPS_CSPACE_CMY;
+  std::array<std::uint8_t, 3> rgb{};
+  for (unsigned i = 0; i < 3; ++i) {
+    const std::uint8_t value = sampledChannel(pixel, h.cupsNumColors == 1 ? 0 : i, bits);
+    rgb[i] = ink ? static_cast<std::uint8_t>(255 - value) : value;
+  }
+  return rgb;
+}
+
+// The pages of a raster stream, as far as they can be read whole, each
+// sampled every `step` pixels; empty when a page's pixels are of a kind not
+// read here.
+inline std::vector<SampledPage> readSampledRaster(std::string_view stream, unsigned step) {
+  std::vector<SampledPage> pages;
+  StringReader reader{stream};
+  cups_raster_t* raster = cupsRasterOpenIO(StringReader::read, &reader, CUPS_RASTER_READ);
+  if (!raster) return pages;
+  SampledPage page;
+  page.step = step;
+  while (cupsRasterReadHeader2(raster, &page.header)) {
+    const cups_page_header2_t& h = page.header;
+    const bool readable = h.cupsColorOrder == CUPS_ORDER_CHUNKED &&
+                          (h.cupsNumColors == 1 || h.cupsNumColors == 3) &&
+                          (h.cupsBitsPerColor == 8 || h.cupsBitsPerColor == 16) &&
+                          h.cupsBitsPerPixel == h.cupsBitsPerColor * h.cupsNumColors;
+    if (!readable || h.cupsWidth == 0 || h.cupsHeight == 0) break;
+    page.columns = (h.cupsWidth + step - 1) / step;
+    page.rows = (h.cupsHeight + step - 1) / step;
+    page.rgb.assign(std::size_t{page.columns} * page.rows, {});
+    const unsigned pixelBytes = h.cupsBitsPerPixel / 8;
+    std::vector<unsigned char> line(h.cupsBytesPerLine);
+    unsigned y = 0;
+    for (; y < h.cupsHeight; ++y) {
+      if (cupsRasterReadPixels(raster, line.data(), h.cupsBytesPerLine) != h.cupsBytesPerLine)
+        break;
+      if (y % step != 0) continue;
+      for (unsigned column = 0; column < page.columns; ++column)
+        page.rgb[std::size_t{y / step} * page.columns + column] =
+            sampledColour(h, line.data() + std::size_t{column} * step * pixelBytes);
+    }
+    if (y < h.cupsHeight) break;
     pages.push_back(page);
   }
   cupsRasterClose(raster);
