@@ -57,6 +57,7 @@ class VQUtilityControl final : public ZEPUtilityPrinterControl {
   DEVICELINK_FORWARD(printerSheetCleaning, sheetCleaning)
   DEVICELINK_FORWARD(printerAgitation, agitation)
   DEVICELINK_FORWARD(printerNozzleCheck, nozzleCheck)
+  DEVICELINK_FORWARD(printerFeedAdjustment, feedAdjustment)
   DEVICELINK_FORWARD(printerHeadAlignmentCheck, headAlignmentCheck)
   DEVICELINK_FORWARD(printerResetInkCounter, resetInkCounter)
   DEVICELINK_FORWARD(printerSetHeadAlignment, setHeadAlignment)

@@ -114,12 +114,20 @@ bool VQPrinterRequestReceiverPC2::nozzleCheck(const Text& feeder, const Text& ca
 
 bool VQPrinterRequestReceiverPC2::nozzleCheckWithInputBin(const platform::Value& inputBin,
                                                           const platform::Value& mediaID) {
-  // The plug-in's nozzle check takes the chosen bin and media; without this
+  // The plug-in's test prints take the chosen bin and media; without these
   // the media sheet's choice would be answered as sent and print nothing.
   const platform::Dictionary request = inputBinRequest(inputBin, mediaID);
   return forward(
       kJobTypeTestPrint, [&](Control& c) { return c.printerNozzleCheck(request); },
       [&] { Base::nozzleCheckWithInputBin(inputBin, mediaID); });
+}
+
+bool VQPrinterRequestReceiverPC2::feedAdjustmentWithInputBin(const platform::Value& inputBin,
+                                                             const platform::Value& mediaID) {
+  const platform::Dictionary request = inputBinRequest(inputBin, mediaID);
+  return forward(
+      kJobTypeTestPrint, [&](Control& c) { return c.printerFeedAdjustment(request); },
+      [&] { Base::feedAdjustmentWithInputBin(inputBin, mediaID); });
 }
 
 bool VQPrinterRequestReceiverPC2::headAlignment(const Text& type, std::int32_t page,

@@ -4,7 +4,7 @@
 // same printer behind a queue of another driver (the direct path). On
 // either path the nozzle check takes the media route (status request 32,
 // the printer's two inputs on the media sheet, the request with the chosen
-// bin) and ends on the result sheet; the feed adjustment prints on the
+// bin) and ends on the result sheet, and the feed adjustment prints on the
 // chosen input.
 #include <gtest/gtest.h>
 
@@ -181,22 +181,28 @@ TEST_P(TestPrintOnEitherPath, TheNozzleCheckPrintsOnTheChosenRollAndEndsOnTheRes
   result->closeSheetWithCancel();
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, TestPrintOnEitherPath, ::testing::Values(kQueue, kDirectQueue),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param) == kQueue ? "CommandJobs" : "Direct";
-                         });
-
-TEST_F(TestPrintEndToEnd, TheFeedAdjustmentPrintsOnTheChosenSheetFeeder) {
+// On either path the feed adjustment prints on the input chosen on its
+// media sheet.
+TEST_P(TestPrintOnEitherPath, TheFeedAdjustmentPrintsOnTheChosenSheetFeeder) {
   view_->zepFeedAjustment();
   auto* media = waitForSheet<SelectMediaTypeRadioSheetController>();
   ASSERT_NE(media, nullptr) << chain_->diagnostics();
+  ASSERT_TRUE(chain_->printer().mark().ok());
   chooseInput(*media, "Sheet Feeder");
   auto kit = director_->zep_printerMaintenance();
   EXPECT_EQ(kit->printerHistoryActionAtIndex(0), "ZEPUtilityFeedAdjustment");
   auto printed = chain_->printer().waitFor("type=lf_adjust", 60s);
   ASSERT_TRUE(printed.ok()) << printed.message() << chain_->diagnostics();
   EXPECT_NE(printed->find("inputbin=inputbin_p1"), std::string::npos) << *printed;
+  // The print's job has ended before the next test asks the printer.
+  auto ended = chain_->printer().waitFor("ev=resp op=EndJob", 60s);
+  EXPECT_TRUE(ended.ok()) << ended.message() << chain_->diagnostics();
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, TestPrintOnEitherPath, ::testing::Values(kQueue, kDirectQueue),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == kQueue ? "CommandJobs" : "Direct";
+                         });
 
 }  // namespace
 }  // namespace testprinttest
