@@ -34,7 +34,7 @@ class VQUtilityControl final : public ZEPUtilityPrinterControl {
     const std::string managerName = printerID + "updateZEPUtilityPrinterControl";
     manager_ = VQPrinterManager::initWithModelID(modelID, printer->deviceURI,
                                                  kJobTypePrinterController, managerName, debugFlag);
-    if (manager_) manager_->useQueueForMediaKeywords(printerID);
+    if (manager_) manager_->useQueuePPD(printerID);
     auto& center = platform::NotificationCenter::defaultCenter();
     observer_ = platform::ScopedObserver(
         center, center.addObserver(managerName, manager_->statusNotifier(),
@@ -57,6 +57,7 @@ class VQUtilityControl final : public ZEPUtilityPrinterControl {
   DEVICELINK_FORWARD(printerSheetCleaning, sheetCleaning)
   DEVICELINK_FORWARD(printerAgitation, agitation)
   DEVICELINK_FORWARD(printerNozzleCheck, nozzleCheck)
+  DEVICELINK_FORWARD(printerFeedAdjustment, feedAdjustment)
   DEVICELINK_FORWARD(printerHeadAlignmentCheck, headAlignmentCheck)
   DEVICELINK_FORWARD(printerResetInkCounter, resetInkCounter)
   DEVICELINK_FORWARD(printerSetHeadAlignment, setHeadAlignment)

@@ -180,8 +180,11 @@ void VQPrinterManager::cancelJob() {
   if (jobManager_) jobManager_->cancelJob();
 }
 
-void VQPrinterManager::useQueueForMediaKeywords(const std::string& queue) {
-  if (isCommandFilter() || !statusHandler_ || !statusHandler_->Notification()) return;
+void VQPrinterManager::useQueuePPD(const std::string& queue) {
+  if (isCommandFilter()) return;
+  queue_ = queue;
+  workerPPD_ = std::make_shared<platform::PrinterPPDCopy>();
+  if (!statusHandler_ || !statusHandler_->Notification()) return;
   // A private copy of the queue's PPD, fetched again only when the queue's
   // changed; only the status handler's check thread opens it.
   auto copy = std::make_shared<platform::PrinterPPDCopy>();

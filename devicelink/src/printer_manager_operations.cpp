@@ -4,6 +4,7 @@
 #include <devicelink/UtilityNames.h>
 #include <devicelink/VQPrinterManager.h>
 #include <platform/printing/cups_ppd.h>
+#include <platform/printing/printer_ppd_copy.h>
 #include <printercore/media_ids.h>
 #include <printerio/TQKStatusHandler.h>
 
@@ -140,9 +141,19 @@ bool VQPrinterManager::settingBody(const char* function, const platform::Diction
   return done;
 }
 
+platform::ppd::File VQPrinterManager::openQueuePPD() {
+  if (const char* named = std::getenv("PPD"); named != nullptr && *named != '\0')
+    return platform::ppd::open(named);
+  if (isCommandFilter() || queue_.empty() || !workerPPD_) return nullptr;
+  const auto fetched = workerPPD_->refresh(queue_);
+  return fetched ? platform::ppd::open(fetched->path.c_str()) : nullptr;
+}
+
 platform::Dictionary VQPrinterManager::convertedThroughPPD(const platform::Dictionary& request) {
   platform::Dictionary converted;
-  platform::ppd::File ppd = platform::ppd::open(std::getenv("PPD"));
+  // Outside the filter no PPD is named: the queue's own names the bin and
+  // media, so a test print goes to the bin the person chose.
+  platform::ppd::File ppd = openQueuePPD();
   if (!ppd) return converted;
   auto convert = [&](const char* key, std::int16_t kind,
                      std::int16_t selector) -> std::optional<std::string> {

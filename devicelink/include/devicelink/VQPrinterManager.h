@@ -19,6 +19,7 @@
 #include <devicelink/VQWorkerGate.h>
 #include <devicelink/VQWorkerThreads.h>
 #include <platform/core/value.h>
+#include <platform/printing/cups_ppd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -34,6 +35,10 @@ class TQKStatusHandler;
 }
 namespace statuskit {
 class Statuskit;
+}
+
+namespace platform {
+class PrinterPPDCopy;
 }
 
 namespace devicelink {
@@ -155,9 +160,10 @@ class VQPrinterManager {
 
   const std::string& jobType() const { return jobType_; }
   // Outside the command filter: the queue whose PPD turns the printer's
-  // media keywords into the numbers of the media reasons (the filter has
+  // media keywords into the numbers of the media reasons, and the numbers of
+  // a test print's bin and media into the printer's names (the filter has
   // its queue's PPD named by PPD). Called before any request.
-  void useQueueForMediaKeywords(const std::string& queue);
+  void useQueuePPD(const std::string& queue);
   VQPrinterStatusNotifier* statusNotifier() { return notifier_.get(); }
 
   struct Token;
@@ -222,6 +228,9 @@ class VQPrinterManager {
   bool settingBody(const char* function, const platform::Dictionary& request, bool wrapped,
                    KeywordBuilder keywords);
   platform::Dictionary convertedThroughPPD(const platform::Dictionary& request);
+  // The queue's PPD: the one PPD names, else (outside the filter) the
+  // workers' copy of the queue's; null when neither opens.
+  platform::ppd::File openQueuePPD();
 
   // --- the queue's PPD, saved forms and reasons (printer_manager_queue.cpp) --
   bool zepPrinterSavePPDKeywords(const platform::Dictionary& request);
@@ -281,6 +290,10 @@ class VQPrinterManager {
   std::unique_ptr<VQUtilityJobManager> jobManager_;
   std::shared_ptr<VQUtilityControlInfo> controlInfo_;
   std::shared_ptr<VQCommandCreator> creator_;
+  // Outside the command filter: the queue and the workers' copy of its PPD
+  // (the workers run one at a time; the check thread keeps its own copy).
+  std::string queue_;
+  std::shared_ptr<platform::PrinterPPDCopy> workerPPD_;
   VQWorkerGate gate_;
   VQWorkerThreads workers_;
 };

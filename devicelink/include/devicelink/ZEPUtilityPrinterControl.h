@@ -36,6 +36,9 @@ class ZEPUtilityPrinterControl {
   virtual bool printerSheetCleaning(const Dictionary& request) = 0;
   virtual bool printerAgitation(const Dictionary& request) = 0;
   virtual bool printerNozzleCheck(const Dictionary& request) = 0;
+  // The paper feed adjustment print on a bin and media (numbers, as the
+  // nozzle check takes them).
+  virtual bool printerFeedAdjustment(const Dictionary& request) = 0;
   virtual bool printerHeadAlignment(const Dictionary& request) = 0;
   virtual bool printerHeadAlignmentCheck(const Dictionary& request) = 0;
   virtual bool printerPthPattern(const Dictionary& request) = 0;

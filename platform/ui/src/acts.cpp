@@ -186,12 +186,17 @@ Status selectValue(View& view, const std::string& id, std::string_view act,
     return select(*popup, value) ? Status::success()
                                  : refused(id, act, "no enabled item carries the value");
   if (auto* matrix = dynamic_cast<Matrix*>(&view)) {
-    for (int row = 0; row < matrix->numberOfRows(); ++row)
-      for (int column = 0; column < matrix->numberOfColumns(); ++column)
-        if (matrix->cellAtRow(row, column)->representedObject() == value)
-          return click(*matrix, row, column) ? Status::success()
-                                             : refused(id, act, "the cell is disabled");
-    return refused(id, act, "no cell carries the value");
+    // The cell carrying the value, else (cells that carry records a person
+    // cannot name) the cell titled so.
+    for (const bool byTitle : {false, true})
+      for (int row = 0; row < matrix->numberOfRows(); ++row)
+        for (int column = 0; column < matrix->numberOfColumns(); ++column) {
+          const Cell& cell = *matrix->cellAtRow(row, column);
+          if (byTitle ? cell.title() == argument : cell.representedObject() == value)
+            return click(*matrix, row, column) ? Status::success()
+                                               : refused(id, act, "the cell is disabled");
+        }
+    return refused(id, act, "no cell carries the value or has it as its title");
   }
   return refused(id, act, "no pop-up button or matrix");
 }

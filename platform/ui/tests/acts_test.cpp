@@ -16,6 +16,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/event.h"
+#include "platform/ui/matrix.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/popup_button.h"
 #include "platform/ui/presenter.h"
@@ -138,6 +139,17 @@ class Acts : public ::testing::Test {
       log_.push_back("popup " + popup->title());
     });
     add(popup, "quality");
+
+    auto feeders = std::make_shared<Matrix>(makeRect(140, 70, 120, 44), 2, 1);
+    feeders->setRadioMode(true);
+    feeders->cellAtRow(0, 0)->setTitle("Sheet Feeder");
+    feeders->cellAtRow(0, 0)->setRepresentedObject(Value(platform::Dictionary{{"bin", Value(1L)}}));
+    feeders->cellAtRow(1, 0)->setTitle("Upper Roll");
+    feeders->cellAtRow(1, 0)->setRepresentedObject(Value(2L));
+    feeders->setAction("feeder:", [this, feeders = feeders.get()](Object*) {
+      log_.push_back("feeder " + feeders->selectedCell()->title());
+    });
+    add(feeders, "feeders");
 
     auto table = std::make_shared<TableView>(makeRect(10, 100, 200, 80));
     table->addTableColumn(TableColumn("name", "Name", 200));
@@ -263,6 +275,9 @@ TEST_F(Acts, eachActTakesTheModelsOwnPath) {
       {"choose combo Roll", {"combo Roll"}},
       {"choose quality Fine", {"popup Fine"}},
       {"select quality 300", {"popup Draft"}},
+      {"select feeders 2", {"feeder Upper Roll"}},
+      // A cell carrying a record a person cannot type is chosen by its title.
+      {"select feeders Sheet Feeder", {"feeder Sheet Feeder"}},
       {"row list 2", {"selected 2"}},
       // The first click of the two selects the row.
       {"doubleclick list 1", {"selected 1", "open 1"}},
@@ -307,6 +322,7 @@ TEST_F(Acts, anActTheModelRefusesFailsNamingIt) {
       {"choose combo 3", "\"combo\" refused"},
       {"choose ok 1", "no combo box or pop-up button"},
       {"select quality 1200", "no enabled item carries the value"},
+      {"select feeders Lower Roll", "no cell carries the value or has it as its title"},
       {"doubleclick list 3", "no such row"},
       {"row list first", "malformed act"},
       {"drag canvas 10,10", "needs two points"},

@@ -35,11 +35,16 @@ class CommandJobsUnderCupsd : public ::testing::Test {
  protected:
   // environment: more variables for the filter.
   void start(const std::map<std::string, std::string>& environment = {}) {
-    auto options = test::maintenanceChainOptions(SERVICEKIT_SIM_SCENARIO_611);
+    startModel(SERVICEKIT_SIM_SCENARIO_611, kQueue, kModelName, 611, environment);
+  }
+  // The printer of a scenario behind a queue of its model.
+  void startModel(const char* scenario, const char* queue, const char* modelName,
+                  std::int16_t modelID, const std::map<std::string, std::string>& environment = {}) {
+    auto options = test::maintenanceChainOptions(scenario);
     options.environment = environment;
     ASSERT_NO_FATAL_FAILURE(chain_.startPrinterAndScheduler(options));
-    ASSERT_NO_FATAL_FAILURE(chain_.addGeneratedQueue(kQueue, kModelName));
-    kit_ = Servicekit2::initWithQueName(kQueue, 611, 0);
+    ASSERT_NO_FATAL_FAILURE(chain_.addGeneratedQueue(queue, modelName));
+    kit_ = Servicekit2::initWithQueName(queue, modelID, 0);
     log_.attach(*kit_);
   }
 
@@ -188,6 +193,29 @@ TEST_F(CommandJobsUnderCupsd, AMediaRequestHoldsThePrintersFeeders) {
                        {"dtct", "2"},
                        {"len", Dictionary{{"Message", "45m"}}},
                        {"wid", "610mm"}}};
+  EXPECT_EQ(kit_->mediaParametersArray(), expected) << chain_.diagnostics();
+}
+
+// Model 405 (framed text, command tables) reports its one feeder as the
+// XML models do. model-405.plist: bin inputbin_p1 with plain paper
+// (stationery) in A4 (iso_a4_210x297mm), length not detected, 210 mm wide;
+// 405's command tables give supply 27 the printer's bin 1, and its queue's
+// PPD names supply 27 "Sheet Feeder", media 0 "Plain Paper", size 3 "A4".
+TEST_F(CommandJobsUnderCupsd, Model405sMediaRequestHoldsItsSheetFeeder) {
+  ASSERT_NO_FATAL_FAILURE(startModel(SERVICEKIT_SIM_SCENARIO_405, "kelvo405", "KLV-N1500", 405));
+  kit_->updatePrinterStatusWithRequests(kStatusRequestMediaParameters);
+  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
+  EXPECT_TRUE(kit_->isPrinterDone()) << chain_.diagnostics();
+  const Value expected =
+      Array{Dictionary{{"input", Dictionary{{"INPUTBINID", "1"},
+                                            {"DMSUPPLY", "27"},
+                                            {"Message", "Sheet Feeder"},
+                                            {"INPUTBINTYPE", 2}}},
+                       {"type", Dictionary{{"MediaID16", 0}, {"Message", "Plain Paper"}}},
+                       {"size", Dictionary{{"MediaSizeID", 3}, {"Message", "A4"}}},
+                       {"dtct", "1"},
+                       {"len", Dictionary{{"Err", 4}}},
+                       {"wid", "210mm"}}};
   EXPECT_EQ(kit_->mediaParametersArray(), expected) << chain_.diagnostics();
 }
 

@@ -32,6 +32,19 @@ platform::Dictionary asStrings(const platform::Value& values) {
   return request;
 }
 
+// The bin and media the media sheet chose, as the numbers the plug-in
+// names through the queue's PPD: the media ID's low 16 bits, unsigned, as
+// the command-job path sends them.
+platform::Dictionary inputBinRequest(const platform::Value& inputBin,
+                                     const platform::Value& mediaID) {
+  platform::Dictionary request;
+  if (!inputBin.isNull()) request.set(ZEPUtilityFeederType, inputBin.intValue());
+  if (!mediaID.isNull())
+    request.set(ZEPUtilityPaperType,
+                static_cast<std::int64_t>(static_cast<std::uint16_t>(mediaID.intValue())));
+  return request;
+}
+
 const char* oneOrZero(bool on) { return on ? "1" : "0"; }
 
 // The words of the silent setting that the command builder reads.
@@ -97,6 +110,24 @@ bool VQPrinterRequestReceiverPC2::nozzleCheck(const Text& feeder, const Text& ca
   return forward(
       kJobTypeTestPrint, [&](Control& c) { return c.printerNozzleCheck(request); },
       [&] { Base::nozzleCheck(feeder, cartridge); });
+}
+
+bool VQPrinterRequestReceiverPC2::nozzleCheckWithInputBin(const platform::Value& inputBin,
+                                                          const platform::Value& mediaID) {
+  // The plug-in's test prints take the chosen bin and media; without these
+  // the media sheet's choice would be answered as sent and print nothing.
+  const platform::Dictionary request = inputBinRequest(inputBin, mediaID);
+  return forward(
+      kJobTypeTestPrint, [&](Control& c) { return c.printerNozzleCheck(request); },
+      [&] { Base::nozzleCheckWithInputBin(inputBin, mediaID); });
+}
+
+bool VQPrinterRequestReceiverPC2::feedAdjustmentWithInputBin(const platform::Value& inputBin,
+                                                             const platform::Value& mediaID) {
+  const platform::Dictionary request = inputBinRequest(inputBin, mediaID);
+  return forward(
+      kJobTypeTestPrint, [&](Control& c) { return c.printerFeedAdjustment(request); },
+      [&] { Base::feedAdjustmentWithInputBin(inputBin, mediaID); });
 }
 
 bool VQPrinterRequestReceiverPC2::headAlignment(const Text& type, std::int32_t page,

@@ -296,8 +296,9 @@ TEST_P(StatusReadsUnderCupsd, AStatusReadEndsWithThePrintersValues) {
         EXPECT_EQ(ink["level"].stringValue(), printerValue("ink." + color + ".level")) << color;
       }
     }
-    // (Model 405's framed text has no XML supply commands, which name the
-    // feeders of the media query on either path.)
+    // (Model 405's feeder reasons are posted on this path too, but its
+    // command tables are read only through this driver's own PPDs, so a
+    // queue of another driver gets no feeder entries from them.)
     if ((requests & 0x20) && model().id != 405) {
       const platform::Value media = kit_->mediaParametersArray();
       ASSERT_TRUE(media.isArray()) << testing::PrintToString(media);

@@ -1,9 +1,11 @@
 // The test-print view end to end: a model 611 queue set up in queue mode
 // under a private scheduler, the simulated printer behind it over usb, and
-// the window's director with the queue's own maintenance object. The
-// nozzle check takes the media route (status request 32, the printer's two
-// inputs on the media sheet, the request with the chosen bin) and ends on
-// the result sheet; the feed adjustment prints on the chosen input.
+// the window's director with the queue's own maintenance object, and the
+// same printer behind a queue of another driver (the direct path). On
+// either path the nozzle check takes the media route (status request 32,
+// the printer's two inputs on the media sheet, the request with the chosen
+// bin) and ends on the result sheet, and the feed adjustment prints on the
+// chosen input.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -145,11 +147,23 @@ class TestPrintOnEitherPath : public TestPrintEndToEnd,
   const char* queue() const override { return GetParam(); }
 };
 
-TEST_F(TestPrintEndToEnd, TheNozzleCheckPrintsOnTheChosenRollAndEndsOnTheResultSheet) {
+// On either path the nozzle check first asks the printer for its media,
+// and its media sheet offers the printer's two inputs with what they hold.
+TEST_P(TestPrintOnEitherPath, TheNozzleCheckOffersThePrintersInputs) {
+  SelectMediaTypeRadioSheetController* media = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openNozzleCheckMediaSheet(media));
+  media->closeSheetWithCancel();
+}
+
+// On either path the pattern is printed on the input chosen on the media
+// sheet (on the direct path the plug-in names the bin through the queue's
+// PPD), and the check ends on its result sheet.
+TEST_P(TestPrintOnEitherPath, TheNozzleCheckPrintsOnTheChosenRollAndEndsOnTheResultSheet) {
   SelectMediaTypeRadioSheetController* media = nullptr;
   ASSERT_NO_FATAL_FAILURE(openNozzleCheckMediaSheet(media));
   EXPECT_EQ(media->zep_matrix()->selectedRow(), 0);
 
+  ASSERT_TRUE(chain_->printer().mark().ok());
   chooseInput(*media, "Upper Roll");
   auto kit = director_->zep_printerMaintenance();
   EXPECT_EQ(kit->printerHistoryActionAtIndex(0), "ZEPUtilityNozzleCheck");
@@ -167,30 +181,28 @@ TEST_F(TestPrintEndToEnd, TheNozzleCheckPrintsOnTheChosenRollAndEndsOnTheResultS
   result->closeSheetWithCancel();
 }
 
-// On either path the nozzle check first asks the printer for its media,
-// and its media sheet offers the printer's two inputs with what they hold.
-TEST_P(TestPrintOnEitherPath, TheNozzleCheckOffersThePrintersInputs) {
-  SelectMediaTypeRadioSheetController* media = nullptr;
-  ASSERT_NO_FATAL_FAILURE(openNozzleCheckMediaSheet(media));
-  media->closeSheetWithCancel();
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, TestPrintOnEitherPath, ::testing::Values(kQueue, kDirectQueue),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param) == kQueue ? "CommandJobs" : "Direct";
-                         });
-
-TEST_F(TestPrintEndToEnd, TheFeedAdjustmentPrintsOnTheChosenSheetFeeder) {
+// On either path the feed adjustment prints on the input chosen on its
+// media sheet.
+TEST_P(TestPrintOnEitherPath, TheFeedAdjustmentPrintsOnTheChosenSheetFeeder) {
   view_->zepFeedAjustment();
   auto* media = waitForSheet<SelectMediaTypeRadioSheetController>();
   ASSERT_NE(media, nullptr) << chain_->diagnostics();
+  ASSERT_TRUE(chain_->printer().mark().ok());
   chooseInput(*media, "Sheet Feeder");
   auto kit = director_->zep_printerMaintenance();
   EXPECT_EQ(kit->printerHistoryActionAtIndex(0), "ZEPUtilityFeedAdjustment");
   auto printed = chain_->printer().waitFor("type=lf_adjust", 60s);
   ASSERT_TRUE(printed.ok()) << printed.message() << chain_->diagnostics();
   EXPECT_NE(printed->find("inputbin=inputbin_p1"), std::string::npos) << *printed;
+  // The print's job has ended before the next test asks the printer.
+  auto ended = chain_->printer().waitFor("ev=resp op=EndJob", 60s);
+  EXPECT_TRUE(ended.ok()) << ended.message() << chain_->diagnostics();
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, TestPrintOnEitherPath, ::testing::Values(kQueue, kDirectQueue),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == kQueue ? "CommandJobs" : "Direct";
+                         });
 
 }  // namespace
 }  // namespace testprinttest

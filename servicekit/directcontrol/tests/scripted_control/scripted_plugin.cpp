@@ -32,6 +32,7 @@ class ScriptedPrinterControl final : public ZEPUtilityPrinterControl {
   SCRIPTED_REQUEST(printerSheetCleaning)
   SCRIPTED_REQUEST(printerAgitation)
   SCRIPTED_REQUEST(printerNozzleCheck)
+  SCRIPTED_REQUEST(printerFeedAdjustment)
   SCRIPTED_REQUEST(printerHeadAlignment)
   SCRIPTED_REQUEST(printerHeadAlignmentCheck)
   SCRIPTED_REQUEST(printerPthPattern)

@@ -13,7 +13,8 @@
 //                        Return, Enter, Tab, Escape, Backspace, Delete, Up,
 //                        Down, Left, Right, or one character
 //   choose ID ITEM       a combo box's item (index or text), a pop-up's (title)
-//   select ID VALUE      the pop-up item or matrix cell carrying the value
+//   select ID VALUE      the pop-up item or matrix cell carrying the value (a
+//                        matrix cell also by its title)
 //   row ID N [MODS]      a click on a table's row (0 the first)
 //   doubleclick ID N     a double click on a table's row (its double action)
 //   type ID TEXT         TEXT typed at the end of the field

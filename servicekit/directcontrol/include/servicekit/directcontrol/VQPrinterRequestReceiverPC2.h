@@ -101,6 +101,10 @@ class VQPrinterRequestReceiverPC2 final
   bool sheetCleaning() override;
   bool agitation() override;
   bool nozzleCheck(const Text& feeder, const Text& cartridge) override;
+  bool nozzleCheckWithInputBin(const platform::Value& inputBin,
+                               const platform::Value& mediaID) override;
+  bool feedAdjustmentWithInputBin(const platform::Value& inputBin,
+                                  const platform::Value& mediaID) override;
   bool headAlignment(const Text& type, std::int32_t page, const Text& feeder, const Text& cartridge,
                      const Text& option) override;
   bool headAlignmentCheck(const Text& feeder) override;
