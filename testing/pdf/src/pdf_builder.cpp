@@ -32,8 +32,12 @@ std::string number(double value) {
 }
 
 std::string boxText(PdfBox box) {
-  return "[" + number(box.x1) + " " + number(box.y1) + " " + number(box.x2) + " " +
-         number(box.y2) + "]";
+  // Built by appending: gcc 12 at -O3 takes "[" + a temporary for an
+  // overlapping copy (-Wrestrict, a false alarm) and the Release build fails.
+  std::string text = "[";
+  text += number(box.x1) + " " + number(box.y1) + " " + number(box.x2) + " " + number(box.y2);
+  text += "]";
+  return text;
 }
 
 std::string rectOperands(PdfBox rect) {
