@@ -32,12 +32,8 @@ std::string number(double value) {
 }
 
 std::string boxText(PdfBox box) {
-  // Built by appending: gcc 12 at -O3 takes "[" + a temporary for an
-  // overlapping copy (-Wrestrict, a false alarm) and the Release build fails.
-  std::string text = "[";
-  text += number(box.x1) + " " + number(box.y1) + " " + number(box.x2) + " " + number(box.y2);
-  text += "]";
-  return text;
+  return "[" + number(box.x1) + " " + number(box.y1) + " " + number(box.x2) + " " +
+         number(box.y2) + "]";
 }
 
 std::string rectOperands(PdfBox rect) {
