@@ -14,6 +14,13 @@ option(SUITE_WERROR "Treat compiler warnings as errors" OFF)
 if(SUITE_WERROR)
   add_compile_options(-Werror)
 endif()
+# gcc 12 (Debian 12's) at -O3, the Release build of scripts/package, reports
+# an overlapping copy inside std::string's operator+ wherever a string is
+# prefixed ("[" + text): -Wrestrict's false alarm on libstdc++'s own code
+# (gcc bugs 105329 and 105651). It is turned off only there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 
 # A library or program records only the shared libraries it uses: a static
 # library's link line can name more than the objects taken from it need, and

@@ -8,7 +8,7 @@
 //   auto options = dialog->jobOptions();        // what the job will carry
 //
 // The order of the calls on the panels (the dialog extension interface does
-// not fix it; this host does, and docs/architecture.md repeats it):
+// not fix it; this host does, and platform/printdialog/README.md repeats it):
 //
 //   open       load each extension of the PPD's *APDialogExtension lines in
 //              order; PDEPanelsForType; of each panel in array order
