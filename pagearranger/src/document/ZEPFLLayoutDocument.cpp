@@ -216,8 +216,13 @@ bool ZEPFLLayoutDocument::shouldChangePrintInfo(std::shared_ptr<platform::PrintI
   ZEPFLPrinterList::heightMinOnDevice(type, &heightMin);
   ZEPFLPrinterList::heightMaxOnDevice(type, &heightMax);
   const PaperSpec sheet = paperSpecWithPrintInfo(printInfo.get());
-  const double w = sheet.size.width;
-  const double h = sheet.size.height;
+  // The limits are the printer's: they measure the paper as it goes through
+  // it, its upright width across and its length along the feed, however the
+  // layout lies on it (the print set-up measures the width across the same
+  // way). A landscape sheet turned to the layout's way would put a roll's
+  // whole length across the printer.
+  const double w = printInfo->paperSize().width;
+  const double h = printInfo->paperSize().height;
   if (w < kNarrowestSheet || w > widthMax || h < heightMin || h > heightMax) {
     const bool refused = osVersion() >= kRoundedLimitsBefore || w < 283 ||
                          w > roundedLimit(widthMax) || h < roundedLimit(heightMin) ||

@@ -16,7 +16,12 @@ LayoutPrinting::~LayoutPrinting() {
 }
 
 bool LayoutPrinting::printDocument(platform::ui::Window& window, bool showPrintPanel) {
-  const std::shared_ptr<platform::PrintInfo>& printInfo = document_.sharedPrintInfo();
+  // The print works on a copy of the document's print info: the set-up and
+  // the completion put the paper printed on (the full sheet, or a paper cut
+  // to the used length) into it, and that must not become the layout's
+  // sheet, which only Page Setup changes. The panel's printer is taken back
+  // when the panel ends.
+  const auto printInfo = std::make_shared<platform::PrintInfo>(document_.printInfo());
   ZEPFLLayoutData& layout = document_.pageData();
   LayoutPrintOperation made = makeLayoutPrintOperation(printInfo, &layout, localizedText("MB_100"));
   operation_ = made.operation;
@@ -76,7 +81,11 @@ void LayoutPrinting::printPanelDidEnd(platform::PrintPanel& panel, long returnCo
       accessory = dynamic_cast<ZEPFLPrintpanelAccessoryViewController*>(candidate.get());
       break;
     }
-  if (returnCode == 1) document_.updateHwMargin(panel.printInfo()->printerMakeAndModel());
+  if (returnCode == 1) {
+    document_.updateHwMargin(panel.printInfo()->printerMakeAndModel());
+    if (const auto printer = panel.printInfo()->printerID())
+      document_.printInfo().setPrinter(*printer);
+  }
   PanelCompletionRequest request;
   request.returnCode = returnCode;
   request.accessory = accessory;

@@ -51,8 +51,8 @@ TEST_F(LayoutDocumentQueues, AStoredLandscapeSheetOfTheDefaultPrinterComesBack) 
   info->pageFormat().paper = a4;
   info->pageFormat().orientation = platform::kPMLandscape;
   ASSERT_TRUE(info->updateFromPMPageFormat());
-  // Turned, A4 is 841.89 x 595.28: within the 650's 3169.44 width and its
-  // shortest print of 576.
+  // A4 (595.28 x 841.89, upright as it goes through the printer) is within
+  // the 650's 3169.44 width and its shortest print of 576.
   ASSERT_TRUE(first->shouldChangePrintInfo(info));
   first.reset();
 
@@ -78,12 +78,21 @@ TEST_F(LayoutDocumentQueues, HardwareBottomMarginComesFromThePPDElseIsEightAndAH
 TEST_F(LayoutDocumentQueues, ANewSheetIsCheckedAgainstThePrintersLimits) {
   auto document = openDocument();
   struct Case {
-    double width, height;
+    double width, height;  // the paper upright, as it goes through the printer
+    platform::PMOrientation orientation;
     bool accepted;
   };
-  // The 650 prints 3169.44 wide (from 10.10 on) and at least 576 long.
-  const Case cases[] = {
-      {3169.44, 1000, true}, {3169.5, 1000, false}, {1000, 576, true}, {1000, 575.9, false}};
+  // The 650 prints 3169.44 wide (from 10.10 on) and at least 576 long. The
+  // limits are of the paper, whichever way the layout lies on it: a
+  // landscape sheet is measured upright too.
+  const Case cases[] = {{3169.44, 1000, platform::kPMPortrait, true},
+                        {3169.5, 1000, platform::kPMPortrait, false},
+                        {1000, 576, platform::kPMPortrait, true},
+                        {1000, 575.9, platform::kPMPortrait, false},
+                        // A long paper turned: laid out 5000 wide, 1000 across the printer.
+                        {1000, 5000, platform::kPMLandscape, true},
+                        {3169.5, 1000, platform::kPMLandscape, false},
+                        {1000, 575.9, platform::kPMLandscape, false}};
   for (const auto& c : cases) {
     auto info = std::make_shared<platform::PrintInfo>();
     platform::PMPaper paper;
@@ -91,9 +100,11 @@ TEST_F(LayoutDocumentQueues, ANewSheetIsCheckedAgainstThePrintersLimits) {
                                             "custom", c.width, c.height, {0, 0, 0, 0}, &paper),
               platform::kPMNoError);
     info->pageFormat().paper = paper;
+    info->pageFormat().orientation = c.orientation;
     ASSERT_TRUE(info->updateFromPMPageFormat());
     if (!c.accepted) presenter_->expectAlert().answer(1000);
-    EXPECT_EQ(document->shouldChangePrintInfo(info), c.accepted) << c.width << " x " << c.height;
+    EXPECT_EQ(document->shouldChangePrintInfo(info), c.accepted)
+        << c.width << " x " << c.height << ", orientation " << c.orientation;
     EXPECT_EQ(presenter_->pending(), 0u);
   }
 }

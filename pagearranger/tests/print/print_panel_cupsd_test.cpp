@@ -67,6 +67,9 @@ class LayoutPrintPanel : public pagearranger::test::SampleModelQueues {
   }
 
   platform::Status act(const std::string& text) { return platform::ui::performAct(window_, text); }
+  // The print info the print works on: the print operation's copy of the
+  // document's, which the panel fills.
+  platform::PrintInfo& printed() { return printing_->printOperation()->printInfo(); }
   platform::PrintDialog& dialog() { return *printing_->panel()->dialog(); }
   // Turns the main loop until the panel's notification has arrived.
   void waitFor(const char* name) {
@@ -94,17 +97,21 @@ TEST_F(LayoutPrintPanel, TheSheetOpensOnTheLayoutsPrintInfoAndFollowsThePrinter)
   info.printSettings().setValue("KLVQPrintPreview", Value("2"));
   ASSERT_TRUE(printing_->printDocument(window_)) << testing::PrintToString(alerts_);
   ASSERT_NE(window_.attachedSheet(), nullptr);
+  // The print works on a copy: what the panel changes is the print's, not
+  // the layout's sheet.
+  platform::PrintInfo& print = printed();
+  ASSERT_NE(&print, &info);
   ppd_choice_t* marked = platform::ppd::findMarkedChoice(dialog().host().ppdFile(), "KLVQPrintPreview");
   ASSERT_NE(marked, nullptr);
   EXPECT_STREQ(marked->choice, "2");
-  // The dialog works on the print info's own objects.
-  EXPECT_EQ(dialog().host().printSettings(), info.sharedPrintSettings());
-  EXPECT_EQ(dialog().host().printSession(), info.sharedPrintSession());
+  // The dialog works on the print's print info's own objects.
+  EXPECT_EQ(dialog().host().printSettings(), print.sharedPrintSettings());
+  EXPECT_EQ(dialog().host().printSession(), print.sharedPrintSession());
   auto* panes = platform::ui::find<platform::ui::PopUpButton>(*window_.attachedSheet()->contentView(),
                                                               "panePopup");
   ASSERT_NE(panes, nullptr);
   EXPECT_EQ(panes->itemAtIndex(0)->title(), kApplicationDisplayName);
-  EXPECT_EQ(printing_->accessory()->printInfo(), document_->sharedPrintInfo());
+  EXPECT_EQ(printing_->accessory()->printInfo().get(), &print);
   // 611 prints 360 long at least: the cut paper's 700 + 14.17 + 0.5 is enough.
   EXPECT_TRUE(printing_->accessory()->startupState());
   EXPECT_TRUE(printing_->accessory()->enabled());
@@ -113,7 +120,7 @@ TEST_F(LayoutPrintPanel, TheSheetOpensOnTheLayoutsPrintInfoAndFollowsThePrinter)
   // any unknown model): the accessory hears the menu's action and greys out.
   ASSERT_TRUE(act("select printerPopup q352"));
   waitFor(platform::kPMPrinterChangedNotification);
-  EXPECT_EQ(info.printerID(), std::optional<std::string>("q352"));
+  EXPECT_EQ(print.printerID(), std::optional<std::string>("q352"));
   EXPECT_EQ(dialog().host().PMPrinter()->printerID(), std::optional<std::string>("q352"));
   EXPECT_FALSE(printing_->accessory()->isSupportPrinter());
   EXPECT_FALSE(printing_->accessory()->enabled());
@@ -131,7 +138,7 @@ TEST_F(LayoutPrintPanel, TheSheetOpensOnTheLayoutsPrintInfoAndFollowsThePrinter)
   // Landscape: both of the layout's page formats turn with the print info.
   ASSERT_TRUE(act("select orientationPopup 2"));
   waitFor(platform::kNSPrintInfoDidChangeNotification);
-  EXPECT_EQ(info.orientation(), platform::kPMLandscape);
+  EXPECT_EQ(print.orientation(), platform::kPMLandscape);
   EXPECT_EQ(printing_->cutSizePageFormat()->orientation, platform::kPMLandscape);
   EXPECT_EQ(printing_->fullSizePageFormat()->orientation, platform::kPMLandscape);
   ASSERT_TRUE(act("select panePopup 1"));
@@ -145,7 +152,10 @@ TEST_F(LayoutPrintPanel, TheSheetOpensOnTheLayoutsPrintInfoAndFollowsThePrinter)
   EXPECT_EQ(printing_->cutSizePageFormat(), nullptr);
   EXPECT_EQ(printing_->fullSizePageFormat(), nullptr);
   EXPECT_FALSE(accessory->openPDE());
-  EXPECT_FALSE(info.dictionary().contains("NSSavePath"));
+  EXPECT_FALSE(print.dictionary().contains("NSSavePath"));
+  // The layout's sheet and printer are as they were.
+  EXPECT_EQ(info.orientation(), platform::kPMPortrait);
+  EXPECT_EQ(info.printerID(), std::optional<std::string>("q611"));
 }
 
 TEST_F(LayoutPrintPanel, PrintSendsTheLayoutToTheChosenQueue) {
@@ -162,7 +172,7 @@ TEST_F(LayoutPrintPanel, PrintSendsTheLayoutToTheChosenQueue) {
   ASSERT_TRUE(state.ok()) << state.message();
   // The panel filled the print info's dictionary as the platform does: a
   // printer's save path is the job title in the documents folder.
-  const platform::Dictionary& values = document_->printInfo().dictionary();
+  const platform::Dictionary& values = printed().dictionary();
   EXPECT_EQ(values.get("NSPrintAllPages").boolValue(), true);
   ASSERT_NE(values.find("NSSavePath"), nullptr);
   EXPECT_EQ(fs::path(*values.get("NSSavePath").asString()).filename(),
@@ -171,6 +181,8 @@ TEST_F(LayoutPrintPanel, PrintSendsTheLayoutToTheChosenQueue) {
   EXPECT_EQ(capture_->document().rfind("%PDF", 0), 0u);
   EXPECT_FALSE(options.contains("page-ranges"));
   EXPECT_EQ(options.count("KLVQOpenDialogFromFL"), 1u);
+  // The layout takes the printer printed on for its next print.
+  EXPECT_EQ(document_->printInfo().printerID(), std::optional<std::string>("q650"));
 }
 
 TEST_F(LayoutPrintPanel, SaveAsPDFWritesTheFileItsSavePanelNames) {
@@ -185,7 +197,7 @@ TEST_F(LayoutPrintPanel, SaveAsPDFWritesTheFileItsSavePanelNames) {
   ASSERT_TRUE(printing_->lastPrint());
   ASSERT_EQ(printing_->lastPrint()->printed, true);
   EXPECT_EQ(printing_->lastPrint()->handed->file, file);
-  EXPECT_EQ(*document_->printInfo().dictionary().get("NSSavePath").asString(), file.string());
+  EXPECT_EQ(*printed().dictionary().get("NSSavePath").asString(), file.string());
   EXPECT_EQ(suitetest::readTextFile(file).rfind("%PDF", 0), 0u);
   EXPECT_EQ(window_.attachedSheet(), nullptr);
 
@@ -247,7 +259,7 @@ TEST_F(LayoutPrintPanel, APDFWorkflowItemGetsTheLayoutExceptTheLayoutsOwnItem) {
     ASSERT_TRUE(printing_->printDocument(window_)) << testing::PrintToString(alerts_);
     ASSERT_TRUE(act("select pdfPopup " + c.item));
     EXPECT_EQ(window_.attachedSheet(), nullptr);
-    EXPECT_EQ(*document_->printInfo().dictionary().get("NSSavePath").asString(),
+    EXPECT_EQ(*printed().dictionary().get("NSSavePath").asString(),
               "/Library/PDF Services/" + c.item);
     ASSERT_TRUE(printing_->lastPrint());
     const auto& end = *printing_->lastPrint();
@@ -300,8 +312,7 @@ TEST_F(LayoutPrintPanel, APrintAfterAKeptOpenSaveOrItemGoesToThePrinter) {
     ASSERT_TRUE(act("select pdfPopup " + chosen));
     EXPECT_EQ(presenter_->pending(), 0u);
     ASSERT_NE(window_.attachedSheet(), nullptr) << "the pane kept the panel open";
-    EXPECT_EQ(document_->printInfo().printSession().destinationType(),
-              platform::kPMDestinationPrinter);
+    EXPECT_EQ(printed().printSession().destinationType(), platform::kPMDestinationPrinter);
     ASSERT_TRUE(act("click printButton"));
     EXPECT_EQ(window_.attachedSheet(), nullptr);
     ASSERT_TRUE(printing_->lastPrint());

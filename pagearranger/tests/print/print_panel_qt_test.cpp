@@ -104,7 +104,9 @@ TEST_F(QtLayoutPrintPanel, AClickOnAnotherModelsPrinterReEvaluatesTheAccessory) 
   input.click(list->viewport()->mapToGlobal(list->visualRect(list->model()->index(row, 0)).center()));
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return !accessory->isSupportPrinter(); }, 10000));
-  EXPECT_EQ(document_->printInfo().printerID(), std::optional<std::string>("q352"));
+  // The print's print info (the panel's) follows the click.
+  EXPECT_EQ(printing_->printOperation()->printInfo().printerID(),
+            std::optional<std::string>("q352"));
   EXPECT_FALSE(accessory->enabled());
   // The pane is shown anew for the new printer's dialog: its box found again.
   ASSERT_TRUE(QTest::qWaitFor(

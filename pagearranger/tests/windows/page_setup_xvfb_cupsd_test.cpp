@@ -5,13 +5,17 @@
 // keeps each job's document: A3 landscape chosen in the sheet re-arranges
 // the layout on it, prints on it and is kept for the next start, which
 // saves the layout at that size; a 5 x 7 inch sheet (504 points long) is
-// refused with the alert and the old sheet stays.
+// refused with the alert and the old sheet stays. A queue of model 611 (a
+// roll printer, 3168 points wide at most, its PPD says) takes a landscape
+// roll sheet, and a print without the margin area there leaves the sheet
+// as it was set.
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
 
 #include <suite/vendor.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -50,6 +54,12 @@ class PageSetupOnScreen : public suitetest::PrivateCupsdTest {
         suitetest::readTextFile(suitetest::sourceRoot() / "queuesetup/tests/expected/650-queue.ppd"),
         suitetest::optionsCaptureVariant());
     ASSERT_TRUE(cupsd_->addQueue("q650", ppd, "file:///dev/null"));
+    const fs::path rollPpd = root_.path() / "611-capture.ppd";
+    std::ofstream(rollPpd) << suitetest::applyPPDVariant(
+        suitetest::readTextFile(suitetest::sourceRoot() /
+                                "queuesetup/tests/expected/611-queue.ppd"),
+        suitetest::optionsCaptureVariant());
+    ASSERT_TRUE(cupsd_->addQueue("q611", rollPpd, "file:///dev/null"));
     ASSERT_TRUE(cupsd_->queueOperation(IPP_OP_CUPS_SET_DEFAULT, "q650").ok());
     // The program's user defaults, here and in the program.
     ::setenv("XDG_CONFIG_HOME", (root_.path() / "config").c_str(), 1);
@@ -151,6 +161,60 @@ TEST_F(PageSetupOnScreen, ASheetShorterThanThePrintersShortestPrintIsRefusedAndT
   // Nothing was stored: a later start is on the default sheet too.
   const auto later = run({});
   EXPECT_NE(later.out.find(kDefaultSheet), std::string::npos) << later.out;
+}
+
+// Model 611's 914.4 mm roll (2592 points across, as long as the printer's
+// longest print, 51023.63) turned to landscape: the paper is within the
+// printer's limits whichever way the layout lies on it. The layout is
+// 51023.63 wide and 2592 high; the roll's margins (HWMargins 8.5 14.17 8.5
+// 8.5: left, bottom, right, top) turn with it, the bottom one becoming the
+// left, so the pages sit in one row from (14.17, 2592 - 8.5 - 300).
+TEST_F(PageSetupOnScreen, ALandscapeRollBecomesTheSheet) {
+  const auto set =
+      run({"--answers", "1000", "--do", "menu 202", "--do", "select pageSetupPrinterPopup q611",
+           "--do", "select pageSetupPaperPopup Roll.6", "--do",
+           "select pageSetupOrientationPopup 2", "--do", "click pageSetupOKButton"});
+  ASSERT_EQ(set.exitStatus, 0) << set.out << set.err;
+  EXPECT_EQ(set.out.find("alert:"), std::string::npos) << set.out;
+  EXPECT_NE(set.out.find("sheet Roll 914.4 mm (36 in) 2592.00 x 51023.63, orientation 1, margins "
+                         "left 14.17 top 8.50 "
+                         "right 8.50 bottom 8.50\n"
+                         "layout pages 1\n"
+                         "placed 1: layout page 1, 14.17 2283.50 400.00 x 300.00, rotation 0\n"
+                         "placed 2: layout page 1, 414.17 2283.50 400.00 x 300.00, rotation 0\n"),
+            std::string::npos)
+      << set.out << set.err;
+}
+
+// Printed without the margin area, the landscape layout on model 611's
+// oversize A4 (623.62 x 870.24) goes on a paper cut to its used length
+// (623.62 across, 8.5 + 2 x 400 + the hardware bottom margin 14.17 + 0.5 =
+// 823.17 long); the layout's own sheet stays the oversize A4 for what the
+// person does next.
+TEST_F(PageSetupOnScreen, APrintWithoutTheMarginAreaLeavesTheSheetAsSet) {
+  ASSERT_TRUE(cupsd_->queueOperation(IPP_OP_CUPS_SET_DEFAULT, "q611").ok());
+  platform::UserDefaults defaults(SUITE_VENDOR_PREFIX ".Pagearranger");
+  ASSERT_TRUE(defaults.set("AutoCutWhenPrinting", platform::Value(true)));
+  ASSERT_TRUE(defaults.synchronize());
+  const auto printed = run({"--do", "menu 202", "--do", "select pageSetupPrinterPopup q611", "--do",
+                            "select pageSetupPaperPopup DMSIZE_A4_5MM_OVERSIZE", "--do",
+                            "select pageSetupOrientationPopup 2", "--do", "click pageSetupOKButton",
+                            "--do", "print", "--do", "click printButton"});
+  ASSERT_EQ(printed.exitStatus, 0) << printed.out << printed.err;
+  EXPECT_NE(printed.out.find("sheet DMSIZE_A4_5MM_OVERSIZE 623.62 x 870.24, orientation 1, "),
+            std::string::npos)
+      << printed.out << printed.err;
+  const std::size_t job = printed.out.find("print: job ");
+  ASSERT_NE(job, std::string::npos) << printed.out << printed.err;
+  auto state =
+      cupsd_->waitForJobState(std::stoi(printed.out.substr(job + 11)), {IPP_JSTATE_COMPLETED});
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+  // The scheduler gets the custom size's numbers in full.
+  const std::string size = capture_->options().at("PageSize");
+  double across = 0, along = 0;
+  ASSERT_EQ(std::sscanf(size.c_str(), "Custom.%lfx%lf", &across, &along), 2) << size;
+  EXPECT_NEAR(across, 623.62, 0.005) << size;
+  EXPECT_NEAR(along, 823.17, 0.005) << size;
 }
 
 }  // namespace
