@@ -400,6 +400,30 @@ TEST_F(DirectPathUnderCupsd, AStoppedPrinterIsSaidNotToRespondWithinTheBound) {
   ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
 }
 
+// A printer that stops once the plug-in's link to it is open gives no
+// device ID: the read waited for one until the user's Cancel. It ends
+// within the bound now, said not to respond (768) or, when the link gave
+// the status before the printer stopped, with those values; the printer,
+// running again, takes the next request.
+TEST_F(DirectPathUnderCupsd, AReadOfAPrinterStoppedOnceTheLinkIsOpenEndsWithinTheBound) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  ASSERT_TRUE(chain_.printer().mark("read").ok());
+  kit_->updatePrinterStatusWithRequests(0x01);
+  auto opened = chain_.printer().waitFor("ev=link-open kind=usb", 30s);
+  ASSERT_TRUE(opened.ok()) << opened.message() << chain_.diagnostics();
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
+  const bool over = log_.waitFor(
+      [](const Dictionary& status) {
+        return isNoAnswer(status) || test::statusCodeOf(status) == kZEPPMStatusEnded;
+      },
+      100s);
+  kit_->cancelJob();
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
+  ASSERT_TRUE(over) << testing::PrintToString(log_.received()) << chain_.diagnostics();
+  kit_->receiver().zep_receiverPC2().waitForRelay();
+  ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
+}
+
 // A cleaning asked for right after a status read was cancelled, while the
 // plug-in may still be ending that read, runs in full: the printer gets
 // the cleaning inside its job and the request ends done.
