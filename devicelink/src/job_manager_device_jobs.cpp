@@ -86,8 +86,9 @@ bool VQUtilityJobManager::zepJobManagerPowerOn(VQCommandCreator& creator, bool c
 }
 
 bool VQUtilityJobManager::wakePrinter(VQCommandCreator& creator, bool dummies, bool waitDone,
-                                      bool markResource) {
-  waitForDeviceID(dummies);
+                                      bool markResource,
+                                      std::optional<platform::Clock::TimePoint> givenUpAt) {
+  waitForDeviceID(dummies, givenUpAt);
   if (!printerSleeps() || poweredOn_ || !controlInfo_ || !controlInfo_->sendsPowerOn())
     return false;
   if (!zepJobManagerPowerOn(creator, waitDone)) return false;
@@ -178,7 +179,12 @@ bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
                                              : kModuleStatusCommunication);
       if (!jobAborted_) ssrResponse_ |= zepJobManagerCheckSSRResponseWithTarget();
     } else if (!jobAborted_) {
-      if (open == Open::Connected) wakePrinter(creator, true, false, false);
+      // A printer that stops answering once the link is open gives no
+      // device ID either: outside the filter that wait ends with the read's
+      // bound too.
+      if (open == Open::Connected)
+        wakePrinter(creator, true, false, false,
+                    filter ? std::nullopt : std::optional(readGivenUpAt));
       ssrResponse_ |= zepJobManagerCheckSSRResponseWithTarget();
     }
     if (ssrResponse_ & 1) {

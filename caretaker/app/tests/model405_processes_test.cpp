@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "caretaker_on_xvfb.h"
 #include "servicekit_test/maintenance_chain.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/process.h"
@@ -54,9 +55,7 @@ class Model405Utility : public ::testing::Test {
   static fs::path program() {
     return chain_->install().folder() / "QKPrinter/Utilities/Caretaker.app/Contents/Linux/Caretaker";
   }
-  // A Caretaker run alone to its end: the scheduler's and the install's
-  // variables, a home of this test's own, English texts, the test's X server.
-  // With a picture, the front window (or its sheet) is drawn by Qt on that
+  // A Caretaker run alone to its end on the test's X server. With a picture, the front window (or its sheet) is drawn by Qt on that
   // server at the end and written to the test's folder.
   suitetest::ProcessResult run(const std::vector<std::string>& arguments,
                                bool picture = true) const {
@@ -64,14 +63,9 @@ class Model405Utility : public ::testing::Test {
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const fs::path shot = root_.path() / ("picture-" + std::to_string(++runs_) + ".png");
     if (picture) argv.insert(argv.end(), {"--screenshot", shot.string()});
-    std::map<std::string, std::optional<std::string>> changes;
-    for (const auto& [name, value] : chain_->childEnvironment()) changes[name] = value;
-    changes["KELVO_ROOT"] = root_.path().string();
-    changes["LANGUAGE"] = "en";
-    changes["DISPLAY"] = display_->name();
-    changes["QT_QPA_PLATFORM"] = "xcb";
-    changes["XDG_RUNTIME_DIR"] = std::nullopt;
-    auto result = suitetest::runProcess(argv, {.environment = changes});
+    auto result = suitetest::runProcess(
+        argv, {.environment = caretakertest::caretakerOnXvfbEnvironment(*chain_, root_.path(),
+                                                                        *display_)});
     if (picture && result.exitStatus == 0) {
       EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 0u) << "no picture " << shot;
     }

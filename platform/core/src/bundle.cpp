@@ -237,8 +237,12 @@ Result<std::shared_ptr<const Bundle>> Bundle::withIdentifier(std::string_view id
   std::vector<fs::path> folders;
   {
     std::lock_guard guard(reg.mutex);
+    // A bundle whose folder has gone since it was opened (an install
+    // replaced by one in another folder) no longer answers for its
+    // identifier: its resources are gone with it, and a bundle of that
+    // identifier opened later, the one whose code now runs, is meant.
     for (const auto& [path, bundle] : reg.opened) {
-      if (bundle->identifier() == identifier) return bundle;
+      if (bundle->identifier() == identifier && isFolder(path)) return bundle;
     }
     folders = reg.searchFolders;
   }

@@ -349,6 +349,28 @@ TEST_F(BundleTest, FindsBundlesByIdentifierInSearchFoldersButNotInsideBundles) {
   EXPECT_TRUE(Bundle::withIdentifier("org.kelvo.test.opened"));
 }
 
+// A plug-in loaded again from another install, once the first install's
+// folder has gone: its identifier names the bundle it was loaded from now,
+// whose resources exist, not the one opened first. A bundle whose folder
+// has gone, with none to take its place, is not found.
+TEST_F(BundleTest, ABundleWhoseFolderHasGoneNoLongerAnswersForItsIdentifier) {
+  const Dictionary info{{"CFBundleIdentifier", "org.kelvo.test.replaced"}};
+  const fs::path first = makeBundle("first/Plugin.bundle", info);
+  write(first / "Contents" / "Resources" / "Switches.plist", "first");
+  ASSERT_TRUE(Bundle::open(first));
+  fs::remove_all(root.path() / "first");
+  EXPECT_FALSE(Bundle::withIdentifier("org.kelvo.test.replaced"));
+
+  const fs::path second = makeBundle("second/Plugin.bundle", info);
+  write(second / "Contents" / "Resources" / "Switches.plist", "second");
+  ASSERT_TRUE(Bundle::open(second));
+  auto found = Bundle::withIdentifier("org.kelvo.test.replaced");
+  ASSERT_TRUE(found) << found.message();
+  EXPECT_EQ((*found)->bundlePath(), fs::canonical(second));
+  EXPECT_EQ((*found)->resourcePath("Switches", "plist"),
+            fs::canonical(second) / "Contents" / "Resources" / "Switches.plist");
+}
+
 TEST_F(BundleTest, LocalizedStringsAndInfoValues) {
   const fs::path folder =
       makeBundle("Texts.bundle", {{"CFBundleIdentifier", "org.kelvo.test.texts"},

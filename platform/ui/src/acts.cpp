@@ -12,6 +12,7 @@
 
 #include "platform/core/main_loop.h"
 #include "platform/ui/application.h"
+#include "platform/ui/button.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/context_menu.h"
 #include "platform/ui/event.h"
@@ -300,14 +301,27 @@ Status clickToolbarItem(Window& window, std::string_view act, const std::string&
   return Status::failure("no toolbar item \"" + identifier + "\"");
 }
 
+// The text a view shows a person: a button's title, another control's value.
+std::optional<std::string> shownText(View& view) {
+  if (auto* button = dynamic_cast<Button*>(&view)) return button->title();
+  if (auto* control = dynamic_cast<Control*>(&view)) return control->stringValue();
+  return std::nullopt;
+}
+
 Status waitForView(Window& window, std::string_view act, const std::string& id,
-                   const std::vector<std::string>& args) {
+                   const std::string& argument, const std::vector<std::string>& args) {
   const auto seconds = args.empty() ? std::optional<double>(10) : realNumber(args[0]);
-  if (!seconds || !(*seconds >= 0) || args.size() > 1)
-    return Status::failure("malformed act \"" + std::string(act) + "\" (wait ID [SECONDS])");
+  if (!seconds || !(*seconds >= 0))
+    return Status::failure("malformed act \"" + std::string(act) +
+                           "\" (wait ID [SECONDS [TEXT]])");
+  // A text after the seconds: the view must show it too (the same view
+  // often shows one text after another, as a sheet's message does).
+  const std::optional<std::string> text =
+      args.size() > 1 ? std::optional(splitAtSpace(argument).second) : std::nullopt;
   auto shown = [&] {
     View* view = findInWindow(window, id);
-    return view != nullptr && !view->isHiddenOrHasHiddenAncestor();
+    if (view == nullptr || view->isHiddenOrHasHiddenAncestor()) return false;
+    return !text || shownText(*view) == text;
   };
   const auto bound = std::chrono::duration_cast<Clock::Duration>(
       std::chrono::duration<double>(*seconds));
@@ -346,7 +360,7 @@ Status performAct(Window& window, std::string_view act) {
   if (verb == "toolbar") return clickToolbarItem(window, act, rest);
   const auto [id, argument] = splitAtSpace(rest);
   const std::vector<std::string> args = words(argument);
-  if (verb == "wait") return waitForView(window, act, id, args);
+  if (verb == "wait") return waitForView(window, act, id, argument, args);
 
   static const char* const kViewVerbs[] = {
       "click", "type", "enter", "return", "up", "down", "choose", "select",

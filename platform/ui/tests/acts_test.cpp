@@ -338,6 +338,7 @@ TEST_F(Acts, anActTheModelRefusesFailsNamingIt) {
       {"toolbar print", "no toolbar item \"print\""},
       {"wait later 0", "\"later\" did not show"},
       {"wait later soon", "malformed act"},
+      {"wait ok 0 Cancel", "\"ok\" did not show"},  // its title is another
   };
   for (const Case& c : cases) {
     log_.clear();
@@ -358,6 +359,26 @@ TEST_F(Acts, waitRunsTheLoopUntilTheViewShows) {
   EXPECT_TRUE(done) << done.message();
   EXPECT_FALSE(later_->isHidden());
   EXPECT_TRUE(performAct(*window_, "wait later 0"));  // shown already: no wait
+}
+
+// With a text, the wait goes on until the view shows that text: a button's
+// title, a field's value of more than one word.
+TEST_F(Acts, waitWithATextRunsTheLoopUntilTheViewShowsIt) {
+  auto message = std::make_shared<TextField>(makeRect(10, 200, 200, 22));
+  message->setIdentifier("message");
+  message->setStringValue("Cleaning the print head.");
+  window_->contentView()->addSubview(message);
+  auto* ok = dynamic_cast<Button*>(window_->contentView()->viewWithIdentifier("ok"));
+  ASSERT_NE(ok, nullptr);
+  platform::MainLoop::main().post([message, ok] {
+    message->setStringValue("The printer did not answer.");
+    ok->setTitle("Done");
+  });
+  for (const char* act : {"wait message 30 The printer did not answer.", "wait ok 30 Done"}) {
+    const platform::Status done = performAct(*window_, act);
+    EXPECT_TRUE(done) << act << ": " << done.message();
+  }
+  EXPECT_FALSE(performAct(*window_, "wait message 0 Cleaning the print head."));
 }
 
 }  // namespace

@@ -40,6 +40,49 @@ const SimModel kModel611{SERVICEKIT_SIM_SCENARIO_611, "KLV-S1000 Pro", 611};
 const SimModel kModel352{SERVICEKIT_SIM_SCENARIO_352, "KLV-L6200", 352};
 const SimModel kModel405{SERVICEKIT_SIM_SCENARIO_405, "KLV-N1500", 405};
 
+// A queue named queue on chain's scheduler whose PPD is another driver's
+// (its PC file name does not begin with KLVQ), so requests for it take the
+// direct path; root holds the PPD.
+void addForeignQueueTo(suitetest::SimPrinterQueue& chain, const fs::path& root,
+                       const SimModel& model, const char* queue) {
+  const auto generated = chain.runQueueSetup({"-ppdgen", model.name});
+  ASSERT_EQ(generated.exitStatus, 0) << generated.err;
+  const std::string foreign = std::regex_replace(
+      generated.out, std::regex("\\*PCFileName: \"[^\"]*\""), "*PCFileName: \"GENKLV1.PPD\"");
+  const fs::path ppd = root / "foreign.ppd";
+  suitetest::writeTextFile(ppd, foreign);
+  ASSERT_NO_FATAL_FAILURE(chain.addPrinterQueue(queue, ppd));
+}
+
+// A cleaning of every group reaches chain's printer inside its job and ends
+// done; its end is the only 0x0004 posted (a cancelled read before it posts
+// none of its own).
+void expectACleaningRunsInFull(suitetest::SimPrinterQueue& chain, Servicekit2& kit,
+                               NotificationLog& log) {
+  log.clear();
+  ASSERT_TRUE(chain.printer().mark("cleaning").ok());
+  ASSERT_TRUE(kit.cleaning("ZEPUtilityCleaning_All"));
+  ASSERT_TRUE(log.waitForCode(kZEPPMStatusEnded, 120s))
+      << testing::PrintToString(log.received()) << chain.diagnostics();
+  auto cleaned = chain.printer().waitFor("ev=op-end op=Cleaning result=OK", 30s);
+  EXPECT_TRUE(cleaned.ok()) << cleaned.message() << chain.diagnostics();
+  const auto codes = log.codes();
+  EXPECT_EQ(codes.front(), kZEPPMStatusStarted) << testing::PrintToString(log.received());
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusEnded), 1)
+      << testing::PrintToString(log.received());
+  EXPECT_TRUE(kit.isPrinterDone());
+}
+
+// The plug-in's word that the printer does not respond (768), as its
+// sheet shows it.
+bool isNoAnswer(const Dictionary& status) {
+  const std::int64_t code = status.get(ZEPUtilityStatusCode).intValue();
+  const std::string text = status.get(ZEPUtilityStatusMessage).stringValue();
+  return test::statusCodeOf(status) == kZEPPMStatusError &&
+         status.get(ZEPUtilityEventCode).intValue() == 1 && code == 768 &&
+         text == "The printer is not responding.";
+}
+
 class DirectPathUnderCupsd : public ::testing::Test {
  protected:
   virtual const SimModel& model() const { return kModel611; }
@@ -51,34 +94,15 @@ class DirectPathUnderCupsd : public ::testing::Test {
   // A queue whose PPD is another driver's (its PC file name does not begin
   // with KLVQ), and the maintenance object for it.
   void addForeignQueue() {
-    const auto generated = chain_.runQueueSetup({"-ppdgen", model().name});
-    ASSERT_EQ(generated.exitStatus, 0) << generated.err;
-    const std::string foreign = std::regex_replace(
-        generated.out, std::regex("\\*PCFileName: \"[^\"]*\""), "*PCFileName: \"GENKLV1.PPD\"");
-    const fs::path ppd = root_.path() / "foreign.ppd";
-    suitetest::writeTextFile(ppd, foreign);
-    ASSERT_NO_FATAL_FAILURE(chain_.addPrinterQueue(kQueue, ppd));
+    ASSERT_NO_FATAL_FAILURE(addForeignQueueTo(chain_, root_.path(), model(), kQueue));
     kit_ = Servicekit2::initWithQueName(kQueue, model().id, 0);
     log_.attach(*kit_);
     ASSERT_FALSE(kit_->receiver().usesCommandJobs());
   }
 
-  // A cleaning of every group from here on reaches the printer inside its
-  // job and ends done; its end is the only 0x0004 posted (a cancelled read
-  // before it posts none of its own).
+  // A cleaning from here on runs in full on this test's printer.
   void expectACleaningRunsInFull() {
-    log_.clear();
-    ASSERT_TRUE(chain_.printer().mark("cleaning").ok());
-    ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
-    ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded, 120s))
-        << testing::PrintToString(log_.received()) << chain_.diagnostics();
-    auto cleaned = chain_.printer().waitFor("ev=op-end op=Cleaning result=OK", 30s);
-    EXPECT_TRUE(cleaned.ok()) << cleaned.message() << chain_.diagnostics();
-    const auto codes = log_.codes();
-    EXPECT_EQ(codes.front(), kZEPPMStatusStarted) << testing::PrintToString(log_.received());
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusEnded), 1)
-        << testing::PrintToString(log_.received());
-    EXPECT_TRUE(kit_->isPrinterDone());
+    ASSERT_NO_FATAL_FAILURE(direct_path::expectACleaningRunsInFull(chain_, *kit_, log_));
   }
 
   // The printer's value of a setting ("J", "KS", ...).
@@ -357,13 +381,6 @@ INSTANTIATE_TEST_SUITE_P(Models, StatusReadsUnderCupsd, ::testing::Values(kModel
 // its own). The printer, running again, then takes the next request.
 TEST_F(DirectPathUnderCupsd, AStoppedPrinterIsSaidNotToRespondWithinTheBound) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
-  const auto isNoAnswer = [](const Dictionary& status) {
-    const std::int64_t code = status.get(ZEPUtilityStatusCode).intValue();
-    const std::string text = status.get(ZEPUtilityStatusMessage).stringValue();
-    return test::statusCodeOf(status) == kZEPPMStatusError &&
-           status.get(ZEPUtilityEventCode).intValue() == 1 &&
-           code == 768 && text == "The printer is not responding.";
-  };
   for (const std::int32_t requests : {0x01, 0x20}) {
     SCOPED_TRACE(testing::Message() << "requests " << requests);
     log_.clear();
@@ -380,6 +397,30 @@ TEST_F(DirectPathUnderCupsd, AStoppedPrinterIsSaidNotToRespondWithinTheBound) {
         << testing::PrintToString(log_.received());
     EXPECT_FALSE(kit_->isPrinterDone());
   }
+  ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
+}
+
+// A printer that stops once the plug-in's link to it is open gives no
+// device ID: the read waited for one until the user's Cancel. It ends
+// within the bound now, said not to respond (768) or, when the link gave
+// the status before the printer stopped, with those values; the printer,
+// running again, takes the next request.
+TEST_F(DirectPathUnderCupsd, AReadOfAPrinterStoppedOnceTheLinkIsOpenEndsWithinTheBound) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  ASSERT_TRUE(chain_.printer().mark("read").ok());
+  kit_->updatePrinterStatusWithRequests(0x01);
+  auto opened = chain_.printer().waitFor("ev=link-open kind=usb", 30s);
+  ASSERT_TRUE(opened.ok()) << opened.message() << chain_.diagnostics();
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
+  const bool over = log_.waitFor(
+      [](const Dictionary& status) {
+        return isNoAnswer(status) || test::statusCodeOf(status) == kZEPPMStatusEnded;
+      },
+      100s);
+  kit_->cancelJob();
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
+  ASSERT_TRUE(over) << testing::PrintToString(log_.received()) << chain_.diagnostics();
+  kit_->receiver().zep_receiverPC2().waitForRelay();
   ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
 }
 
@@ -491,6 +532,51 @@ TEST_F(DirectPathUnderCupsd, ADeletedOrMovedQueueRefusesEveryRequest) {
       EXPECT_EQ(event.find("ev=xml"), std::string::npos) << event;
     }
   }
+}
+
+// One process, one printer after another, each behind a scheduler and an
+// install of the suite of its own (as a test program's suites are): a
+// status read of the first printer, stopped, is said not to respond and
+// cancelled; once that printer, its scheduler and its install have gone, a
+// cleaning on the next one runs in full. The plug-in, loaded again from the
+// new install, reads its control switches from there (with the switches of
+// the install that had gone, none, it took the model for one of framed
+// text, ended the job without the cleaning and waited for a cancel).
+TEST(DirectPathInOneProcess, AfterAStoppedPrintersReadTheNextInstallsCleaningRunsInFull) {
+  // A printer, its scheduler and install, and the maintenance object of a
+  // queue of another driver for it, told to log.
+  const auto startForeignQueue = [](suitetest::SimPrinterQueue& chain, const fs::path& root,
+                                    NotificationLog& log) -> std::shared_ptr<Servicekit2> {
+    constexpr const char* kQueue = "foreignqueue";
+    chain.startPrinterAndScheduler(test::maintenanceChainOptions(kModel611.scenario));
+    if (testing::Test::HasFatalFailure()) return nullptr;
+    addForeignQueueTo(chain, root, kModel611, kQueue);
+    if (testing::Test::HasFatalFailure()) return nullptr;
+    auto kit = Servicekit2::initWithQueName(kQueue, kModel611.id, 0);
+    log.attach(*kit);
+    return kit;
+  };
+  {
+    suitetest::TempRoot root;
+    suitetest::SimPrinterQueue chain;
+    NotificationLog log;
+    const auto kit = startForeignQueue(chain, root.path(), log);
+    ASSERT_NE(kit, nullptr);
+    ASSERT_EQ(::kill(chain.printer().pid(), SIGSTOP), 0);
+    kit->updatePrinterStatusWithRequests(0x01);
+    const bool told = log.waitFor(isNoAnswer, 100s);
+    kit->cancelJob();
+    ASSERT_EQ(::kill(chain.printer().pid(), SIGCONT), 0);
+    ASSERT_TRUE(told) << testing::PrintToString(log.received()) << chain.diagnostics();
+    kit->receiver().zep_receiverPC2().waitForRelay();
+  }
+  suitetest::TempRoot root;
+  suitetest::SimPrinterQueue chain;
+  NotificationLog log;
+  const auto kit = startForeignQueue(chain, root.path(), log);
+  ASSERT_NE(kit, nullptr);
+  ASSERT_FALSE(kit->receiver().usesCommandJobs());
+  ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull(chain, *kit, log));
 }
 
 }  // namespace direct_path

@@ -55,9 +55,9 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
   static Result<std::shared_ptr<const Bundle>> open(const std::filesystem::path& bundlePath);
 
   // The bundle whose CFBundleIdentifier is identifier: first among the
-  // bundles already opened, then in the registered search folders (see
-  // addSearchFolder), in the order they were registered. Fails when none has
-  // that identifier.
+  // bundles already opened whose folder still exists, then in the registered
+  // search folders (see addSearchFolder), in the order they were registered.
+  // Fails when none has that identifier.
   static Result<std::shared_ptr<const Bundle>> withIdentifier(std::string_view identifier);
 
   // Folders that withIdentifier searches. Each is scanned for bundle folders

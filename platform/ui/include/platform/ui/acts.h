@@ -23,8 +23,10 @@
 //   up ID, down ID       a click on the stepper's upper or lower arrow
 //   menu TAG             the main menu's item with the tag (submenus too)
 //   toolbar ID           a click on the window's toolbar item
-//   wait ID [SECONDS]    the main loop runs until the view is there and shown
-//                        (10 seconds at most unless told)
+//   wait ID [SECONDS [TEXT]]  the main loop runs until the view is there and
+//                        shown (10 seconds at most unless told), with TEXT
+//                        until it shows TEXT too (a button's title, another
+//                        control's value)
 //
 // MODS are keys joined by "+": shift, control, option, command. The view
 // is looked for in the window's attached sheet first, then in the window.

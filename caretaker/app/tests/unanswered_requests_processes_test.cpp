@@ -1,0 +1,179 @@
+// A printer that stops answering while the utility works, as a person sees
+// it: the installed Caretaker, run alone on an X server of the test's own
+// (Xvfb), against a private scheduler and the simulated model 611, which
+// the test stops (SIGSTOP) and resumes. Each run waits in the window until
+// its sheet shows the failure, then prints its windows (--dump) and draws
+// the front one (--screenshot).
+//
+// - The command-job path (a queue set up in queue mode): the printer stops
+//   right after it took a cleaning's StartJob; the command filter gives up
+//   (its give-up time shortened to 5 seconds) and the window's sheet says
+//   so with its OK button; the printer, resumed, takes what was left, and
+//   the job ends as the printer's cancel of it.
+// - The direct path (the same printer behind a queue of another driver):
+//   with the printer stopped, the Ink Levels panel's status read is said
+//   not to respond on the sheet within the plug-in's bound.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <suite/vendor.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "caretaker_on_xvfb.h"
+#include "servicekit_test/maintenance_chain.h"
+#include "suitetest/fixture_files.h"
+#include "suitetest/ppd_variants.h"
+#include "suitetest/process.h"
+#include "suitetest/sim_printer_queue.h"
+#include "suitetest/temp_root.h"
+#include "suitetest/xvfb_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kCommandQueue = "queuemode611";
+constexpr const char* kDirectQueue = "foreign611";
+constexpr int kGiveUpSeconds = 5;
+
+class UnansweredRequests : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = new suitetest::XvfbDisplay("1280x1024x24");
+    chain_ = new suitetest::SimPrinterQueue();
+    ppdRoot_ = new suitetest::TempRoot("caretaker-unanswered-ppd");
+    auto options = servicekit::test::maintenanceChainOptions(CARETAKER_SIM_SCENARIO_611);
+    options.schemes = {"usb"};
+    options.environment["KELVO_PRINTER_GIVE_UP_SECONDS"] = std::to_string(kGiveUpSeconds);
+    ASSERT_NO_FATAL_FAILURE(chain_->startPrinterAndScheduler(options));
+    ASSERT_NO_FATAL_FAILURE(chain_->addDriverQueue(kCommandQueue, 611));
+    const auto queueMode = chain_->setUpQueueFromPrinter(kCommandQueue);
+    ASSERT_EQ(queueMode.exitStatus, 0) << queueMode.err;
+    // The queue-mode PPD, which names the printer, under another PC file
+    // name: a queue of another driver, served by the direct path.
+    const fs::path foreign = ppdRoot_->path() / "foreign611.ppd";
+    suitetest::writeTextFile(
+        foreign, suitetest::applyPPDVariant(
+                     suitetest::readTextFile(chain_->cupsd().storedPpdPath(kCommandQueue)),
+                     {{{"PCFileName", ": \"GENKLV1.PPD\""}}}));
+    ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kDirectQueue, foreign));
+  }
+  static void TearDownTestSuite() {
+    delete chain_;
+    delete ppdRoot_;
+    delete display_;
+    chain_ = nullptr;
+    ppdRoot_ = nullptr;
+    display_ = nullptr;
+  }
+  void SetUp() override { ASSERT_NE(chain_, nullptr); }
+  void TearDown() override {
+    if (stopped_) ::kill(chain_->printer().pid(), SIGCONT);
+  }
+
+  // The installed Caretaker on the queue's window, run alone on the test's
+  // X server to its end with the acts, then --dump and a picture of the
+  // front window (its sheet when one is up).
+  suitetest::ProcessResult caretaker(const std::string& queue,
+                                     const std::vector<std::string>& acts) const {
+    std::vector<std::string> argv{
+        (chain_->install().folder() / "QKPrinter/Utilities/Caretaker.app/Contents/Linux/Caretaker")
+            .string(),
+        "--queue", queue};
+    for (const std::string& act : acts) argv.insert(argv.end(), {"--do", act});
+    argv.insert(argv.end(),
+                {"--dump", "--screenshot", (root_.path() / (queue + "-sheet.png")).string()});
+    return suitetest::runProcess(
+        argv, {.environment = caretakertest::caretakerOnXvfbEnvironment(*chain_, root_.path(),
+                                                                        *display_),
+               .timeLimit = 300s});
+  }
+  void stopPrinter() {
+    ASSERT_EQ(::kill(chain_->printer().pid(), SIGSTOP), 0);
+    stopped_ = true;
+  }
+  void resumePrinter() {
+    ASSERT_EQ(::kill(chain_->printer().pid(), SIGCONT), 0);
+    stopped_ = false;
+  }
+
+  // The newest job of the queue (0 without one).
+  static int newestJob(const char* queue) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+    int newest = 0;
+    for (int i = 0; i < count; ++i) newest = std::max(newest, jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    return newest;
+  }
+
+  static suitetest::XvfbDisplay* display_;
+  static suitetest::SimPrinterQueue* chain_;
+  static suitetest::TempRoot* ppdRoot_;
+  suitetest::TempRoot root_{"caretaker-unanswered"};
+  bool stopped_ = false;
+};
+suitetest::XvfbDisplay* UnansweredRequests::display_ = nullptr;
+suitetest::SimPrinterQueue* UnansweredRequests::chain_ = nullptr;
+suitetest::TempRoot* UnansweredRequests::ppdRoot_ = nullptr;
+
+TEST_F(UnansweredRequests, ACleaningTheFilterGaveUpOnShowsTheFailureSheetAndEndsAsThePrintersCancel) {
+  ASSERT_TRUE(chain_->printer().mark("given up").ok());
+  const std::string message = "The printer did not answer for " + std::to_string(kGiveUpSeconds) +
+                              " seconds; the request was given up.";
+  // The window's sheet shows the filter's word, with the OK of an error
+  // sheet (a status sheet's button is Cancel).
+  auto run = std::async(std::launch::async, [&] {
+    return caretaker(kCommandQueue, {"click ZEPUtilityCleaning", "click zep_okButton",
+                                     "wait zep_button 120 OK"});
+  });
+  auto started = chain_->printer().waitFor("ev=xml op=StartJob", 60s);
+  if (started.ok()) stopPrinter();
+  const suitetest::ProcessResult shown = run.get();
+  ASSERT_TRUE(started.ok()) << started.message() << chain_->diagnostics();
+  const int job = newestJob(kCommandQueue);
+  ASSERT_NO_FATAL_FAILURE(resumePrinter());
+
+  EXPECT_EQ(shown.exitStatus, 0) << shown.err << chain_->diagnostics();
+  EXPECT_NE(shown.out.find(message), std::string::npos) << shown.out;
+  EXPECT_TRUE(fs::exists(root_.path() / (std::string(kCommandQueue) + "-sheet.png")));
+  // Resumed, the printer takes what the filter had left and the job ends
+  // with the filter's word and the printer's cancel of that job standing on
+  // the queue, which tells the utility the request failed (a refused or
+  // failed command job ends so too).
+  ASSERT_GT(job, 0);
+  auto ended = chain_->cupsd().waitForJobState(
+      job, {IPP_JSTATE_COMPLETED, IPP_JSTATE_CANCELED, IPP_JSTATE_ABORTED}, 300s);
+  ASSERT_TRUE(ended.ok()) << ended.message() << chain_->diagnostics();
+  auto attributes = chain_->cupsd().jobAttributes(job);
+  ASSERT_TRUE(attributes.ok()) << attributes.message();
+  EXPECT_EQ((*attributes)["job-printer-state-message"], std::vector<std::string>{message});
+  auto reasons = chain_->cupsd().printerStateReasons(kCommandQueue);
+  ASSERT_TRUE(reasons.ok()) << reasons.message();
+  const std::string cancelled =
+      std::string(SUITE_VENDOR_PREFIX) + ".vqprinter.cancel.job" + std::to_string(job);
+  EXPECT_NE(std::find(reasons->begin(), reasons->end(), cancelled), reasons->end())
+      << testing::PrintToString(*reasons);
+}
+
+TEST_F(UnansweredRequests, OnTheDirectPathAStoppedPrinterIsSaidNotToRespondOnTheSheet) {
+  ASSERT_NO_FATAL_FAILURE(stopPrinter());
+  const suitetest::ProcessResult shown =
+      caretaker(kDirectQueue, {"choose zep_popUpButton Ink Levels",
+                               "wait zep_messageField 100 The printer is not responding."});
+  ASSERT_NO_FATAL_FAILURE(resumePrinter());
+  EXPECT_EQ(shown.exitStatus, 0) << shown.err << chain_->diagnostics();
+  EXPECT_NE(shown.out.find("The printer is not responding."), std::string::npos) << shown.out;
+  EXPECT_TRUE(fs::exists(root_.path() / (std::string(kDirectQueue) + "-sheet.png")));
+}
+
+}  // namespace
