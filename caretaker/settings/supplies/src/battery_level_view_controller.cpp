@@ -1,5 +1,4 @@
 // The battery panel: its controls, the status request and its answer.
-#include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/supplies/BatteryLevelViewController.h"

@@ -4,7 +4,6 @@
 
 #include "caretaker/GuidanceSheetController.h"
 #include "caretaker/GuidanceSheetPresenter.h"
-#include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/supplies/InkLevelViewController.h"
