@@ -87,7 +87,7 @@ void MediaInformationController::zepCreateUI() {
 }
 
 void MediaInformationController::zepPrepareTableView() {
-  const auto* info = dynamic_cast<const VQUtilityViewInformation*>(zep_viewInformation().get());
+  const VQUtilityViewInformation* info = layout();
   const platform::ui::Size listSize =
       info != nullptr ? info->frameWithObjectKeyArray(std::vector<std::string>{"TableView"}).size
                       : platform::ui::Size{};
@@ -184,7 +184,7 @@ double MediaInformationController::zepCreateMediaInfoLabelWithViewheight() {
 }
 
 void MediaInformationController::zepAddButton() {
-  const auto* info = dynamic_cast<const VQUtilityViewInformation*>(zep_viewInformation().get());
+  const VQUtilityViewInformation* info = layout();
   const Rect frame = info != nullptr ? info->frameWithObjectKeyArray(
                                            std::vector<std::string>{"Button", "Apply"})
                                      : Rect{};

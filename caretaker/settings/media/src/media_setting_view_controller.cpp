@@ -45,8 +45,7 @@ void MediaSettingViewController::setHelpOpener(HelpOpener opener) {
 // ---- The rows.
 
 void MediaSettingViewController::zepCreateUI() {
-  const auto* info = dynamic_cast<const VQUtilityFunctionButtonInformation*>(
-      zep_viewInformation().get());
+  const VQUtilityFunctionButtonInformation* info = layout();
   const bool remote = printerIsRemote_10_7(director());
   double height = 40;
   View* prevButton = nullptr;

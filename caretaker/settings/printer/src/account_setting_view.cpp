@@ -47,9 +47,8 @@ AccountSettingViewController::AccountSettingViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const ui::Rect mainFrame = mainView != nullptr ? mainView->frame() : ui::Rect{};
-  setZep_functionView(View::make(ui::Rect{{0, 0}, mainFrame.size}));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
 }
 
@@ -68,10 +67,10 @@ void AccountSettingViewController::zepCreateUI() {
   auto message = textFieldWithfixedWidth(width, {0, 0}, text({std::string(kAccountFunction), "Message"}));
   root.addSubview(message);
 
-  const auto* layout = dynamic_cast<const VQUtilityViewInformation*>(zep_viewInformation().get());
   const ui::Rect applyRect =
-      layout != nullptr ? layout->frameWithObjectKeyArray(std::vector<std::string>{"Button", "Apply"})
-                        : ui::Rect{};
+      layout() != nullptr
+          ? layout()->frameWithObjectKeyArray(std::vector<std::string>{"Button", "Apply"})
+          : ui::Rect{};
   auto apply = ui::Button::pushButton(text({std::string(kAccountFunction), "BtnOK"}).value_or(""),
                                       applyRect);
   apply->setBezelStyle(ui::BezelStyle::Rounded);

@@ -80,9 +80,8 @@ CustomSettingViewController::CustomSettingViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView, bool buildControls)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const Rect mainFrame = mainView != nullptr ? mainView->frame() : Rect{};
-  setZep_functionView(View::make(Rect{{0, 0}, mainFrame.size}));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   auto& center = platform::NotificationCenter::defaultCenter();
   std::weak_ptr<bool> alive = alive_;
   simplexObserver_ = platform::ScopedObserver(
@@ -101,14 +100,6 @@ std::string CustomSettingViewController::simplexNotificationName() const {
   const auto& printer = zep_printerInformation();
   return (printer != nullptr ? printer->cueName().value_or("") : std::string()) +
          std::string(kCustomSettingTable);
-}
-
-const VQUtilityCustomSettingInformation* CustomSettingViewController::layout() const {
-  return dynamic_cast<const VQUtilityCustomSettingInformation*>(zep_viewInformation().get());
-}
-
-const VQUtilityLocalizeCustomSetting* CustomSettingViewController::texts() const {
-  return dynamic_cast<const VQUtilityLocalizeCustomSetting*>(zep_localizeInformation().get());
 }
 
 std::uint32_t CustomSettingViewController::currentModifierFlags() {

@@ -55,16 +55,14 @@ ICCProfileDLViewController::ICCProfileDLViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const ui::Rect mainFrame = mainView != nullptr ? mainView->frame() : ui::Rect{};
-  setZep_functionView(View::make(ui::Rect{{0, 0}, mainFrame.size}));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
 }
 
 void ICCProfileDLViewController::zepCreateUI() {
   const auto& printer = zep_printerInformation();
-  const auto* rects =
-      dynamic_cast<const VQUtilityICCProfileDLInformation*>(zep_viewInformation().get());
+  const auto* rects = layout();
   const platform::Array* functions = printer ? printer->iccProfileDLSupportFunctions() : nullptr;
   if (functions == nullptr || zep_functionView() == nullptr) return;
   const auto& words = zep_localizeInformation();
@@ -143,8 +141,7 @@ void ICCProfileDLViewController::zepShowIccProfileDLSheet() {
     openICCProfileDLSite();
     return;
   }
-  const auto* words =
-      dynamic_cast<const VQUtilityLocalizeICCProfileDL*>(zep_localizeInformation().get());
+  const auto* words = texts();
   const auto text = [words](std::string_view key) {
     return words != nullptr ? words->localizeCustomStringWithArray({std::string(kSheet), std::string(key)})
                             : std::nullopt;
@@ -157,8 +154,7 @@ void ICCProfileDLViewController::zepShowIccProfileDLSheet() {
   std::optional<std::string> informative;
   if (extra) informative = platform::fillTextFormat(*extra, {ok.value_or(""), ok.value_or("")});
 
-  const auto* rects =
-      dynamic_cast<const VQUtilityICCProfileDLInformation*>(zep_viewInformation().get());
+  const auto* rects = layout();
   auto box = ui::Button::checkBox(text("CheckBoxShowOnce").value_or(""));
   box->setIdentifier("CheckBox");
   box->sizeToFit();

@@ -110,18 +110,15 @@ PaperSourceSettingViewController::PaperSourceSettingViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const ui::Rect mainFrame = mainView != nullptr ? mainView->frame() : ui::Rect{};
-  setZep_functionView(View::make(ui::Rect{{0, 0}, mainFrame.size}));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
 }
 
 void PaperSourceSettingViewController::zepCreateUI() {
   View& root = *zep_functionView();
-  const auto* rects =
-      dynamic_cast<const VQUtilityPaperSourceSettingInformation*>(zep_viewInformation().get());
-  const auto* words =
-      dynamic_cast<const VQUtilityLocalizePaperSourceSetting*>(zep_localizeInformation().get());
+  const auto* rects = layout();
+  const auto* words = texts();
   addButtons(*this, rects, words, defaultButton_, applyButton_,
              [this](ui::Object*) { defaultsButtonClick(); },
              [this](ui::Object*) { applySettings(); });
@@ -218,8 +215,7 @@ void PaperSourceSettingViewController::simplexAlertDidEnd(GuidanceSheetControlle
 }
 
 void PaperSourceSettingViewController::applySettings() {
-  const auto* words =
-      dynamic_cast<const VQUtilityLocalizePaperSourceSetting*>(zep_localizeInformation().get());
+  const auto* words = texts();
   setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(
       applyRequest(*this, words, [this](long code) { endSendSettingGuidance(code); })));
 }
@@ -277,18 +273,15 @@ InkUsageControlViewController::InkUsageControlViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const ui::Rect mainFrame = mainView != nullptr ? mainView->frame() : ui::Rect{};
-  setZep_functionView(View::make(ui::Rect{{0, 0}, mainFrame.size}));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
 }
 
 void InkUsageControlViewController::zepCreateUI() {
   View& root = *zep_functionView();
-  const auto* rects =
-      dynamic_cast<const VQUtilityInkUsageControlInformation*>(zep_viewInformation().get());
-  const auto* words =
-      dynamic_cast<const VQUtilityLocalizeInkUsageControl*>(zep_localizeInformation().get());
+  const auto* rects = layout();
+  const auto* words = texts();
   addButtons(*this, rects, words, defaultButton_, applyButton_,
              [this](ui::Object*) { defaultsButtonClick(); },
              [this](ui::Object*) { applySettings(); });
@@ -388,8 +381,7 @@ void InkUsageControlViewController::simplexAlertDidEnd(GuidanceSheetController*,
 }
 
 void InkUsageControlViewController::applySettings() {
-  const auto* words =
-      dynamic_cast<const VQUtilityLocalizeInkUsageControl*>(zep_localizeInformation().get());
+  const auto* words = texts();
   setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(
       applyRequest(*this, words, [this](long code) { endSendSettingGuidance(code); })));
 }

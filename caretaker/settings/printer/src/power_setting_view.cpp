@@ -220,15 +220,14 @@ PowerSettingViewController::PowerSettingViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const ui::Rect mainFrame = mainView != nullptr ? mainView->frame() : ui::Rect{};
-  setZep_functionView(View::make(ui::Rect{{0, 0}, mainFrame.size}));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
 }
 
 void PowerSettingViewController::zepCreateUI() {
   const auto& printer = zep_printerInformation();
-  const auto* rects = dynamic_cast<const VQUtilityPowerSettingInformation*>(zep_viewInformation().get());
+  const auto* rects = layout();
   const platform::Array* functions = printer ? printer->powerSettingSupportFunctions() : nullptr;
   if (functions == nullptr || zep_functionView() == nullptr) return;
   const auto& words = zep_localizeInformation();

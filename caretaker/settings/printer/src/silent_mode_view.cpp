@@ -92,9 +92,8 @@ SilentModeViewController::SilentModeViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const Rect mainFrame = mainView != nullptr ? mainView->frame() : Rect{};
-  setZep_functionView(View::make(Rect{{0, 0}, mainFrame.size}));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   const auto& printer = zep_printerInformation();
   const auto type = printer != nullptr ? printer->quietModeLayoutType() : std::nullopt;
   if (!type || *type == kStandardLayout)
@@ -105,12 +104,6 @@ SilentModeViewController::SilentModeViewController(
 
 SilentModeViewController::~SilentModeViewController() = default;
 
-const VQUtilitySilentModeInformation* SilentModeViewController::layout() const {
-  return dynamic_cast<const VQUtilitySilentModeInformation*>(zep_viewInformation().get());
-}
-const VQUtilityLocalizeSilentMode* SilentModeViewController::texts() const {
-  return dynamic_cast<const VQUtilityLocalizeSilentMode*>(zep_localizeInformation().get());
-}
 std::int64_t SilentModeViewController::featureLevel() const {
   const auto& printer = zep_printerInformation();
   return printer != nullptr ? printer->printerFeatureLevel() : 0;

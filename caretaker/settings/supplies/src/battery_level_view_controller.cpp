@@ -20,16 +20,14 @@ BatteryLevelViewController::BatteryLevelViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  setZep_functionView(newFunctionView<BatteryLevelView>(mainView));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
 }
 
 void BatteryLevelViewController::zepCreateUI() {
-  const auto* layout =
-      dynamic_cast<const VQUtilityBatteryLevelInformation*>(zep_viewInformation().get());
-  const auto* texts =
-      dynamic_cast<const VQUtilityLocalizeBatteryLevel*>(zep_localizeInformation().get());
+  const VQUtilityBatteryLevelInformation* layout = this->layout();
+  const VQUtilityLocalizeBatteryLevel* texts = this->texts();
   View& view = *zep_functionView();
   const double width = view.frame().width();
   const double height = view.frame().height();

@@ -19,17 +19,15 @@ ChangeGuideViewController::ChangeGuideViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  setZep_functionView(newFunctionView(mainView));
-}
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {}
 
 void ChangeGuideViewController::createUI(
     const platform::Array* functions,
     const std::function<std::optional<std::string>(const std::string&)>& guideOf) {
   if (functions == nullptr) return;
-  const auto* layout =
-      dynamic_cast<const VQUtilityFunctionButtonInformation*>(zep_viewInformation().get());
-  const auto* texts = dynamic_cast<const VQUtilityFunctionTexts*>(zep_localizeInformation().get());
+  const auto* layout = this->layout();
+  const VQUtilityFunctionTexts* texts = this->texts();
   for (std::size_t i = 0; i < functions->size(); ++i) {
     const std::string* function = (*functions)[i].asString();
     if (function == nullptr) continue;
@@ -52,7 +50,7 @@ void ChangeGuideViewController::createUI(
 }
 
 void ChangeGuideViewController::showChangeGuide(const std::string& function) {
-  const auto* texts = dynamic_cast<const VQUtilityFunctionTexts*>(zep_localizeInformation().get());
+  const VQUtilityFunctionTexts* texts = this->texts();
   GuidanceSheetRequest request;
   request.hidePrinterImage = true;
   request.messageString = texts ? texts->guideMessage(function) : std::nullopt;

@@ -25,8 +25,8 @@ InkCartridgeViewController::InkCartridgeViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  setZep_functionView(newFunctionView(mainView));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
 }
 
@@ -36,10 +36,8 @@ std::int64_t InkCartridgeViewController::defaultIndex() const {
 }
 
 void InkCartridgeViewController::zepCreateUI() {
-  const auto* layout =
-      dynamic_cast<const VQUtilityInkCartridgeInformation*>(zep_viewInformation().get());
-  const auto* texts =
-      dynamic_cast<const VQUtilityLocalizeCartridge*>(zep_localizeInformation().get());
+  const VQUtilityInkCartridgeInformation* layout = this->layout();
+  const VQUtilityLocalizeCartridge* texts = this->texts();
   View& view = *zep_functionView();
   const double width = view.frame().width();
   const platform::Array* functions =
@@ -141,8 +139,7 @@ void InkCartridgeViewController::inkCartridgeSelect() {
   if (popUp_ == nullptr || explanationField_ == nullptr) return;
   const long index = popUp_->indexOfSelectedItem();
   if (index < 0) return;
-  const auto* texts =
-      dynamic_cast<const VQUtilityLocalizeCartridge*>(zep_localizeInformation().get());
+  const VQUtilityLocalizeCartridge* texts = this->texts();
   const auto extras = texts ? texts->itemExtras() : VQUtilityLocalize::Texts{};
   if (static_cast<std::size_t>(index) < extras.size())
     explanationField_->setStringValue(extras[static_cast<std::size_t>(index)]);
@@ -169,8 +166,7 @@ std::int32_t InkCartridgeViewController::selectedCartridgeType() const {
 }
 
 void InkCartridgeViewController::applySettings() {
-  const auto* texts =
-      dynamic_cast<const VQUtilityLocalizeCartridge*>(zep_localizeInformation().get());
+  const VQUtilityLocalizeCartridge* texts = this->texts();
   GuidanceSheetRequest request;
   request.hidePrinterImage = false;
   request.messageString = texts ? texts->guideMessage() : std::nullopt;

@@ -51,21 +51,13 @@ InkLevelViewController::InkLevelViewController(std::shared_ptr<VQUtilityInformat
                                                std::shared_ptr<VQUtilityLocalize> localize,
                                                std::shared_ptr<servicekit::Servicekit2> maintenance,
                                                View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   setZep_printerMaintenance(std::move(maintenance));
-  setZep_functionView(newFunctionView(mainView));
   zepCreateUI();
 }
 
 // ---- Inputs.
-
-const VQUtilityInkInformation* InkLevelViewController::layout() const {
-  return dynamic_cast<const VQUtilityInkInformation*>(zep_viewInformation().get());
-}
-
-const VQUtilityLocalizeInk* InkLevelViewController::texts() const {
-  return dynamic_cast<const VQUtilityLocalizeInk*>(zep_localizeInformation().get());
-}
 
 std::optional<std::string> InkLevelViewController::text(
     const std::vector<std::string>& path) const {

@@ -23,14 +23,6 @@ inline bool rightToLeftInterface() {
          platform::ui::LayoutDirection::RightToLeft;
 }
 
-// A panel's function view: at the origin, the size of the main view.
-template <class FunctionView = platform::ui::View>
-std::shared_ptr<FunctionView> newFunctionView(const platform::ui::View* mainView) {
-  const platform::ui::Size size =
-      mainView != nullptr ? mainView->frame().size : platform::ui::Size{};
-  return std::make_shared<FunctionView>(platform::ui::Rect{{0, 0}, size});
-}
-
 // The director's answers; without a director: debug mode 0, not cancelled.
 inline std::int64_t debugModeOf(const ViewController& view) {
   const DirectorLink* director = view.zep_director();

@@ -37,15 +37,9 @@ RemainingInkLevelSettingViewController::RemainingInkLevelSettingViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  setZep_functionView(newFunctionView(mainView));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
-}
-
-const VQUtilityLocalizeRemainingInkLevelSetting* RemainingInkLevelSettingViewController::texts()
-    const {
-  return dynamic_cast<const VQUtilityLocalizeRemainingInkLevelSetting*>(
-      zep_localizeInformation().get());
 }
 
 bool RemainingInkLevelSettingViewController::isCommandFilter() const {
@@ -58,8 +52,7 @@ void RemainingInkLevelSettingViewController::zepCreateUI() {
   const platform::Array* functions =
       printer != nullptr ? printer->remainingInkLevelSupportFunctions() : nullptr;
   if (functions == nullptr || zep_functionView() == nullptr) return;
-  const auto* layout =
-      dynamic_cast<const VQUtilityFunctionButtonInformation*>(zep_viewInformation().get());
+  const VQUtilityFunctionButtonInformation* layout = this->layout();
   const auto* words = texts();
   View* prevButton = nullptr;
   TextField *prevTitle = nullptr, *prevText = nullptr;
