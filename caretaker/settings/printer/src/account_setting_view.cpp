@@ -194,12 +194,8 @@ void AccountSettingViewController::zepSendSettings() {
     request.cancelButtonTitle =
         words->localizeStringWithKeyArray({std::string(kAccountFunction), "GuideBtnCancel"});
   }
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
   request.didEnd = [this](GuidanceSheetController*, long code) { endApplyAccountIDGuidance(code); };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void AccountSettingViewController::endApplyAccountIDGuidance(long returnCode) {

@@ -435,21 +435,11 @@ void CustomSettingViewController::applyReservation(bool legacy) {
 
 void CustomSettingViewController::applyButtonDidClicked() {
   const VQUtilityLocalizeCustomSetting* words = texts();
-  GuidanceSheetRequest request;
-  request.hidePrinterImage = false;
-  if (words != nullptr) {
-    request.messageString = words->guideMessage();
-    request.okButtonTitle = words->guideOKButtonText();
-    request.cancelButtonTitle = words->guideCancelButtonText();
-  }
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
+  GuidanceSheetRequest request = applyGuidanceRequest(words);
   request.didEnd = [this](GuidanceSheetController*, long code) {
     zepEndApplySettingGuidance(code);
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void CustomSettingViewController::zepEndApplySettingGuidance(long returnCode) {
@@ -502,15 +492,11 @@ void CustomSettingViewController::confirmRiskySwitch(std::string_view function) 
     request.okButtonTitle = words->zepLocalizeStringForFunction(function, "GuideBtnOK");
     request.cancelButtonTitle = words->guideCancelButtonText();
   }
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
   request.didEnd = [this, box](GuidanceSheetController*, long code) {
     setZep_guidanceSheet(nullptr);
     if (code == kGuidanceCancelCode) box->setState(0);
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 }  // namespace caretaker::settings

@@ -60,24 +60,6 @@ void addButtons(ViewController& view, const Layout* rects, const Texts* words,
   }
 }
 
-// The confirmation sheet of Apply.
-template <class Texts>
-GuidanceSheetRequest applyRequest(ViewController& view, const Texts* words,
-                                  std::function<void(long)> ended) {
-  GuidanceSheetRequest request;
-  if (words != nullptr) {
-    request.messageString = words->guideMessage();
-    request.okButtonTitle = words->guideOKButtonText();
-    request.cancelButtonTitle = words->guideCancelButtonText();
-  }
-  request.mainWindow = view.zep_window();
-  request.endReceiver = &view;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
-  request.didEnd = [ended = std::move(ended)](GuidanceSheetController*, long code) { ended(code); };
-  return request;
-}
-
 // A wrapping label of width at x, top (measured from the top) given; its
 // height.
 ui::TextField* wrappingLabel(ViewController& view, double width, std::optional<std::string> text) {
@@ -216,8 +198,9 @@ void PaperSourceSettingViewController::simplexAlertDidEnd(GuidanceSheetControlle
 
 void PaperSourceSettingViewController::applySettings() {
   const auto* words = texts();
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(
-      applyRequest(*this, words, [this](long code) { endSendSettingGuidance(code); })));
+  GuidanceSheetRequest request = applyGuidanceRequest(words);
+  request.didEnd = [this](GuidanceSheetController*, long code) { endSendSettingGuidance(code); };
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void PaperSourceSettingViewController::endSendSettingGuidance(long returnCode) {
@@ -382,8 +365,9 @@ void InkUsageControlViewController::simplexAlertDidEnd(GuidanceSheetController*,
 
 void InkUsageControlViewController::applySettings() {
   const auto* words = texts();
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(
-      applyRequest(*this, words, [this](long code) { endSendSettingGuidance(code); })));
+  GuidanceSheetRequest request = applyGuidanceRequest(words);
+  request.didEnd = [this](GuidanceSheetController*, long code) { endSendSettingGuidance(code); };
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void InkUsageControlViewController::endSendSettingGuidance(long returnCode) {

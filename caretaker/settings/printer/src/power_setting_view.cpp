@@ -281,10 +281,6 @@ void PowerSettingViewController::powerOff() {
     request.okButtonTitle = words->zepLocalizeStringForFunction(kPowerOff, "GuideBtnOK");
     request.cancelButtonTitle = words->zepLocalizeStringForFunction(kPowerOff, "GuideBtnCancel");
   }
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
   request.didEnd = [this](GuidanceSheetController*, long code) {
     setZep_guidanceSheet(nullptr);
     const auto& kit = zep_printerMaintenance();
@@ -294,7 +290,7 @@ void PowerSettingViewController::powerOff() {
       kit->setJobTitle(powerOffName_);
     kit->powerOff();
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void PowerSettingViewController::autoPowerSetting() {
@@ -406,14 +402,10 @@ void PowerSettingViewController::showApplySheetWithRepresentation(platform::Dict
     request.okButtonTitle = words->zepLocalizeStringForFunction("Apply", "GuideBtnOK");
     request.cancelButtonTitle = words->zepLocalizeStringForFunction("Apply", "GuideBtnCancel");
   }
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
   request.didEnd = [this, settings](GuidanceSheetController*, long code) {
     endApplySheet(code, settings);
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void PowerSettingViewController::endApplySheet(long returnCode, const platform::Dictionary& settings) {

@@ -397,19 +397,9 @@ void SilentModeViewController::defaultsButtonClick() {
 
 void SilentModeViewController::sendSettings() {
   const VQUtilityLocalizeSilentMode* words = texts();
-  GuidanceSheetRequest request;
-  request.hidePrinterImage = false;
-  if (words != nullptr) {
-    request.messageString = words->guideMessage();
-    request.okButtonTitle = words->guideOKButtonText();
-    request.cancelButtonTitle = words->guideCancelButtonText();
-  }
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
+  GuidanceSheetRequest request = applyGuidanceRequest(words);
   request.didEnd = [this](GuidanceSheetController*, long code) { endSendSettingGuidance(code); };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void SilentModeViewController::endSendSettingGuidance(long returnCode) {

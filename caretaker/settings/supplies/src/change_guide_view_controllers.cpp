@@ -56,12 +56,8 @@ void ChangeGuideViewController::showChangeGuide(const std::string& function) {
   request.messageString = texts ? texts->guideMessage(function) : std::nullopt;
   request.okButtonTitle = texts ? texts->guideOKButtonText(function) : std::nullopt;
   request.cancelButtonTitle = texts ? texts->guideCancelButtonText(function) : std::nullopt;
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
   request.didEnd = [this](GuidanceSheetController*, long) { setZep_guidanceSheet(nullptr); };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 ChangeInkTankViewController::ChangeInkTankViewController(

@@ -167,19 +167,11 @@ std::int32_t InkCartridgeViewController::selectedCartridgeType() const {
 
 void InkCartridgeViewController::applySettings() {
   const VQUtilityLocalizeCartridge* texts = this->texts();
-  GuidanceSheetRequest request;
-  request.hidePrinterImage = false;
-  request.messageString = texts ? texts->guideMessage() : std::nullopt;
-  request.okButtonTitle = texts ? texts->guideOKButtonText() : std::nullopt;
-  request.cancelButtonTitle = texts ? texts->guideCancelButtonText() : std::nullopt;
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
+  GuidanceSheetRequest request = applyGuidanceRequest(texts);
   request.didEnd = [this](GuidanceSheetController*, long returnCode) {
     endSendSettingGuidance(returnCode);
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void InkCartridgeViewController::endSendSettingGuidance(long returnCode) {

@@ -154,14 +154,10 @@ void RemainingInkLevelSettingViewController::zepShowInkCounterResetSheetTypeMess
     request.okButtonTitle = words->guideOKButtonText(function);
     request.cancelButtonTitle = words->guideCancelButtonText(function);
   }
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
   request.didEnd = [this](GuidanceSheetController*, long code) {
     zepEndInkCounterReset(code, platform::Dictionary{});
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void RemainingInkLevelSettingViewController::zepShowInkCounterResetSheetNotAvailable() {
@@ -175,14 +171,10 @@ void RemainingInkLevelSettingViewController::zepShowInkCounterResetSheetNotAvail
   request.messageString = text("GuideMsg");
   request.informativeString = text("GuideExtra");
   request.okButtonTitle = text("GuideBtnOK");
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
   request.hiddenCancelButton = true;
-  request.hiddenExtraButton = true;
   // Closing it only lets it go.
   request.didEnd = [this](GuidanceSheetController*, long) { setZep_guidanceSheet(nullptr); };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void RemainingInkLevelSettingViewController::zepShowInkCounterResetSheetTypeCheckBox() {
@@ -288,15 +280,11 @@ void RemainingInkLevelSettingViewController::zepInkDetectionShowInkRefillGuide()
   request.informativeString = text("GuideExtra");
   request.okButtonTitle = text("GuideBtnOK");
   request.cancelButtonTitle = text("GuideBtnCancel");
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
   request.didEnd = [this](GuidanceSheetController*, long code) {
     setZep_guidanceSheet(nullptr);
     if (code == 1) sendInkDetection(true);
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void RemainingInkLevelSettingViewController::present(
