@@ -4,6 +4,7 @@
 
 #include "caretaker/GuidanceSheetPresenter.h"
 #include "caretaker/VQUtilityPPDManager.h"
+#include "caretaker/answer_of.h"
 #include "platform/core/system.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
@@ -61,7 +62,7 @@ void AccountSettingViewController::zepCreateUI() {
   View& root = *zep_functionView();
   const auto& words = zep_localizeInformation();
   const auto text = [&words](std::vector<std::string> path) {
-    return words != nullptr ? words->localizeStringWithKeyArray(path) : std::nullopt;
+    return answerOf(words, &VQUtilityLocalize::localizeStringWithKeyArray, path);
   };
   const double width = root.frame().width() - 2 * kPanelEdge;
   auto message = textFieldWithfixedWidth(width, {0, 0}, text({std::string(kAccountFunction), "Message"}));

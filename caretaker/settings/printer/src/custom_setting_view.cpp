@@ -9,6 +9,7 @@
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/answer_of.h"
 #include "platform/core/main_loop.h"
 #include "platform/core/system.h"
 #include "platform/ui/application.h"
@@ -157,7 +158,8 @@ void CustomSettingViewController::zepCreateUI() {
 
   // Auto power.
   if (offered(kSetAutoPowerOn) || offered(kSetAutoPowerOff) || offered(kSetAutoPowerOffBattery)) {
-    TextField* title = label(text(words ? words->autoPowerTitle() : std::nullopt));
+    TextField* title =
+        label(text(answerOf(words, &VQUtilityLocalizeCustomSetting::autoPowerTitle)));
     const double titleX = rects.autoPowerTextRect().origin.x;
     layoutDown.place(*title, titleX, layoutDown.nextTop());
     const double titleBottom = layoutDown.bottom;
@@ -167,16 +169,17 @@ void CustomSettingViewController::zepCreateUI() {
       if (printer->supportAutoPowerOff()) {
         const Rect rect = rects.popupRectAtIndex(1);
         auto control = popup(kSetAutoPowerOff, rect);
-        popUpRow(*label(text(words ? words->autoPowerOffTitle() : std::nullopt)),
+        popUpRow(*label(text(answerOf(words, &VQUtilityLocalizeCustomSetting::autoPowerOffTitle))),
                  rects.popuUpTitleRectAtIndex(1), titleX, *control, rect.origin.x, rowTop);
         controls_[std::string(kSetAutoPowerOff)] = control;
         acPopup = control.get();
       } else {
         const Rect rect = rects.popupRectAtIndex(0);
         auto control = popup(kSetAutoPowerOff, rect);
-        Button* box = checkBox(text(words ? words->autoPowerOffTitle() : std::nullopt),
-                               rects.autoPowerButtonRectAtIndex(0),
-                               [this](platform::ui::Object*) { autoPowerOffAction(); });
+        Button* box =
+            checkBox(text(answerOf(words, &VQUtilityLocalizeCustomSetting::autoPowerOffTitle)),
+                     rects.autoPowerButtonRectAtIndex(0),
+                     [this](platform::ui::Object*) { autoPowerOffAction(); });
         if (box != nullptr) {
           popUpRow(*box, rects.autoPowerButtonRectAtIndex(0), titleX, *control, rect.origin.x,
                    rowTop);
@@ -189,7 +192,8 @@ void CustomSettingViewController::zepCreateUI() {
       // Below whatever the block holds so far (the title alone, or a
       // pop-up row), so the rows never overlap.
       const Rect rect = rects.autoPowerButtonRectAtIndex(1);
-      Button* box = checkBox(text(words ? words->autoPowerOnTitle() : std::nullopt), rect, {});
+      Button* box = checkBox(
+          text(answerOf(words, &VQUtilityLocalizeCustomSetting::autoPowerOnTitle)), rect, {});
       if (box != nullptr) {
         layoutDown.place(*box, std::max(rect.origin.x, titleX + kLabelIndent),
                          layoutDown.bottom + kBlockGap);
@@ -201,17 +205,17 @@ void CustomSettingViewController::zepCreateUI() {
       const Rect rect = rects.popupRectAtIndex(2);
       auto control = popup(kSetAutoPowerOffBattery, rect);
       const double x = acPopup != nullptr ? acPopup->frame().origin.x : rect.origin.x;
-      popUpRow(*label(text(words ? words->autoPowerOffTitleForFunction(kSetAutoPowerOffBattery)
-                                 : std::nullopt)),
-               rects.popuUpTitleRectAtIndex(2), titleX, *control, x,
-               layoutDown.bottom + kBlockGap);
+      popUpRow(
+          *label(text(answerOf(words, &VQUtilityLocalizeCustomSetting::autoPowerOffTitleForFunction,
+                               kSetAutoPowerOffBattery))),
+          rects.popuUpTitleRectAtIndex(2), titleX, *control, x, layoutDown.bottom + kBlockGap);
       controls_[std::string(kSetAutoPowerOffBattery)] = control;
     }
   }
 
   // Dry level.
   if (offered(kSetDryLevel)) {
-    TextField* title = label(text(words ? words->dryLevelTitle() : std::nullopt));
+    TextField* title = label(text(answerOf(words, &VQUtilityLocalizeCustomSetting::dryLevelTitle)));
     layoutDown.place(*title, rects.sliderTextRect().origin.x, layoutDown.nextTop());
     const Rect rect = rects.sliderRect();
     auto slider = std::make_shared<Slider>(Rect{{0, 0}, rect.size});
@@ -228,7 +232,7 @@ void CustomSettingViewController::zepCreateUI() {
     root->addSubview(slider);
     const double sliderTop = layoutDown.bottom + kBlockGap;
     layoutDown.place(*slider, rect.origin.x, sliderTop);
-    const auto scale = words != nullptr ? words->dryLevelScaleTexts() : std::vector<std::string>{};
+    const auto scale = answerOf(words, &VQUtilityLocalizeCustomSetting::dryLevelScaleTexts);
     // Left and right of the slider, in the application's layout direction.
     const bool rightToLeft =
         platform::currentLocale().direction == platform::LayoutDirection::RightToLeft;
@@ -254,8 +258,9 @@ void CustomSettingViewController::zepCreateUI() {
       else if (function == kSetPreventDoubleFeed)
         action = [this](platform::ui::Object*) { clickSetPreventDoubleFeed(); };
       const Rect rect = rects.checkBoxRectAtIndex(index);
-      Button* box = checkBox(text(words ? words->checkBoxTitle(function) : std::nullopt), rect,
-                             std::move(action));
+      Button* box =
+          checkBox(text(answerOf(words, &VQUtilityLocalizeCustomSetting::checkBoxTitle, function)),
+                   rect, std::move(action));
       if (box == nullptr) continue;
       const platform::Value* current = customSettings_.find(function);
       const std::int64_t value =

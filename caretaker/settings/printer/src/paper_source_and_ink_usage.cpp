@@ -4,6 +4,7 @@
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/answer_of.h"
 #include "platform/core/system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/matrix.h"
@@ -105,18 +106,20 @@ void PaperSourceSettingViewController::zepCreateUI() {
              [this](ui::Object*) { defaultsButtonClick(); },
              [this](ui::Object*) { applySettings(); });
   const double width = root.frame().width() - 2 * kPanelEdge;
-  ui::TextField* upper = wrappingLabel(*this, width, words ? words->message() : std::nullopt);
-  const auto extras = words ? words->itemExtras() : std::vector<std::string>{};
+  ui::TextField* upper =
+      wrappingLabel(*this, width, answerOf(words, &VQUtilityLocalizePaperSourceSetting::message));
+  const auto extras = answerOf(words, &VQUtilityLocalizePaperSourceSetting::itemExtras);
   ui::TextField* lower = wrappingLabel(
       *this, width, extras.empty() ? std::nullopt : std::optional<std::string>(extras[0]));
   auto title = ui::TextField::labelWithString(
-      words ? words->paperSourceRadioText().value_or("") : std::string());
+      answerOf(words, &VQUtilityLocalizePaperSourceSetting::paperSourceRadioText).value_or(""));
   title->sizeToFit();
   root.addSubview(title);
 
-  matrix_ = std::make_shared<ui::Matrix>(rects ? rects->radioButtonRect() : ui::Rect{}, 2, 1);
+  matrix_ = std::make_shared<ui::Matrix>(
+      answerOf(rects, &VQUtilityPaperSourceSettingInformation::radioButtonRect), 2, 1);
   matrix_->setRadioMode(true);
-  const auto radios = words ? words->radioTitles() : std::vector<std::string>{};
+  const auto radios = answerOf(words, &VQUtilityLocalizePaperSourceSetting::radioTitles);
   for (int row = 0; row < 2; ++row)
     matrix_->cellAtRow(row, 0)->setTitle(row < static_cast<int>(radios.size()) ? radios[row] : "");
   matrix_->setCellSize({std::max(matrix_->frame().width(), 160.0), 18});
@@ -269,15 +272,16 @@ void InkUsageControlViewController::zepCreateUI() {
              [this](ui::Object*) { defaultsButtonClick(); },
              [this](ui::Object*) { applySettings(); });
   const double width = root.frame().width() - 2 * kPanelEdge;
-  saveBlackInk_ = checkBoxToViewWithFrame(rects ? rects->checkBoxRectAtIndex(0) : ui::Rect{},
-                                          words ? words->saveBlackInkTitle() : std::nullopt,
-                                          nullptr);
-  ui::TextField* blackText = wrappingLabel(*this, width, words ? words->saveBlackInkText() : std::nullopt);
-  compositeBlack_ = checkBoxToViewWithFrame(rects ? rects->checkBoxRectAtIndex(1) : ui::Rect{},
-                                            words ? words->useCompositeBlackTitle() : std::nullopt,
-                                            nullptr);
-  ui::TextField* compositeText =
-      wrappingLabel(*this, width, words ? words->useCompositeBlackText() : std::nullopt);
+  saveBlackInk_ = checkBoxToViewWithFrame(
+      answerOf(rects, &VQUtilityInkUsageControlInformation::checkBoxRectAtIndex, 0),
+      answerOf(words, &VQUtilityLocalizeInkUsageControl::saveBlackInkTitle), nullptr);
+  ui::TextField* blackText = wrappingLabel(
+      *this, width, answerOf(words, &VQUtilityLocalizeInkUsageControl::saveBlackInkText));
+  compositeBlack_ = checkBoxToViewWithFrame(
+      answerOf(rects, &VQUtilityInkUsageControlInformation::checkBoxRectAtIndex, 1),
+      answerOf(words, &VQUtilityLocalizeInkUsageControl::useCompositeBlackTitle), nullptr);
+  ui::TextField* compositeText = wrappingLabel(
+      *this, width, answerOf(words, &VQUtilityLocalizeInkUsageControl::useCompositeBlackText));
   saveBlackInk_->setIdentifier("ZEPUtilitySaveBlackInk");
   compositeBlack_->setIdentifier("ZEPUtilityUseCompositeBlack");
 

@@ -8,6 +8,7 @@
 #include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/answer_of.h"
 #include "platform/core/system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/popup_button.h"
@@ -236,8 +237,12 @@ void PowerSettingViewController::zepCreateUI() {
   double height = 0;
   for (std::size_t i = 0; i < functions->size(); ++i) {
     const std::string function = (*functions)[i].stringValue();
-    const auto title = words ? words->zepLocalizeStringForFunction(function, "Title") : std::nullopt;
-    const auto text = words ? words->zepLocalizeStringForFunction(function, "Text") : std::nullopt;
+    const auto title = answerOf(words, [&](const VQUtilityLocalize& asked) {
+      return asked.zepLocalizeStringForFunction(function, "Title");
+    });
+    const auto text = answerOf(words, [&](const VQUtilityLocalize& asked) {
+      return asked.zepLocalizeStringForFunction(function, "Text");
+    });
     ui::Control::Action action;
     if (function == kPowerOff) {
       action = [this](ui::Object*) { powerOff(); };
@@ -245,16 +250,18 @@ void PowerSettingViewController::zepCreateUI() {
     } else if (function == kAutoPower) {
       action = [this](ui::Object*) { autoPowerSetting(); };
     }
-    const auto imageName = rects ? rects->buttonImage(function) : std::nullopt;
+    const auto imageName =
+        answerOf(rects, &VQUtilityPowerSettingInformation::buttonImage, function);
     Button* button = buttonToViewWithFrame(
-        rects ? rects->functionButtonRectAtIndex(i) : ui::Rect{},
+        answerOf(rects, &VQUtilityPowerSettingInformation::functionButtonRectAtIndex, i),
         imageName ? ui::Image::named(*imageName) : nullptr, nullptr, action ? function : "",
         std::move(action));
     if (button != nullptr) button->setIdentifier(function);
     TextField* titleField = makeTextFieldWithFrame(
-        rects ? rects->buttonTitleRectAtIndex(i) : ui::Rect{}, title, std::nullopt);
-    TextField* textField =
-        makeTextFieldWithFrame(rects ? rects->textRectAtIndex(i) : ui::Rect{}, text, std::nullopt);
+        answerOf(rects, &VQUtilityPowerSettingInformation::buttonTitleRectAtIndex, i), title,
+        std::nullopt);
+    TextField* textField = makeTextFieldWithFrame(
+        answerOf(rects, &VQUtilityPowerSettingInformation::textRectAtIndex, i), text, std::nullopt);
     height += applyFunctionButtonConstraintsWithButton(button, titleField, textField, prevButton,
                                                        prevTitle, prevText);
     prevButton = button, prevTitle = titleField, prevText = textField;

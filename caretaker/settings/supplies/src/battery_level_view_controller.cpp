@@ -1,6 +1,7 @@
 // The battery panel: its controls, the status request and its answer.
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
+#include "caretaker/answer_of.h"
 #include "caretaker/supplies/BatteryLevelViewController.h"
 #include "caretaker/windows/ui_check_overrides.h"
 #include "panel_support.h"
@@ -32,14 +33,15 @@ void BatteryLevelViewController::zepCreateUI() {
   const double width = view.frame().width();
   const double height = view.frame().height();
 
-  const auto names = layout != nullptr ? layout->buttonNamesArray() : std::nullopt;
+  const auto names = answerOf(layout, &VQUtilityBatteryLevelInformation::buttonNamesArray);
   for (const std::string& name : names.value_or(std::vector<std::string>{})) {
     auto button = Button::pushButton("", layout->buttonRect(name));
     button->setFont(platform::ui::Font::systemFont(
         platform::ui::Font::systemFontSizeForControlSize(platform::ui::ControlSize::Regular)));
     view.addSubview(button);
     if (name != "Update") continue;
-    button->setTitle(texts ? texts->updateButtonTitle().value_or("") : "");
+    button->setTitle(
+        answerOf(texts, &VQUtilityLocalizeBatteryLevel::updateButtonTitle).value_or(""));
     button->setAction("updateBatteryLevel:",
                       [this](platform::ui::Object*) { updateBatteryLevel(); });
     // At the bottom right, 20 from both edges.
@@ -48,9 +50,9 @@ void BatteryLevelViewController::zepCreateUI() {
   }
 
   // The title, centred, its bottom where its listed rectangle has it.
-  const Rect titleRect = layout != nullptr ? layout->titleRectAtIndex(0) : Rect{};
+  const Rect titleRect = answerOf(layout, &VQUtilityBatteryLevelInformation::titleRectAtIndex, 0);
   auto title = platform::ui::TextField::labelWithString(
-      texts ? texts->batteryTitle().value_or("") : "", titleRect);
+      answerOf(texts, &VQUtilityLocalizeBatteryLevel::batteryTitle).value_or(""), titleRect);
   title->sizeToFit();
   title->setFrameOrigin({(width - title->frame().width()) / 2, titleRect.minY()});
   title->setHidden(true);
@@ -60,12 +62,13 @@ void BatteryLevelViewController::zepCreateUI() {
   const double buttonTop = kMargin + (updateButton_ ? updateButton_->frame().height() : 0);
   auto message =
       textFieldWithfixedWidth(width - 2 * kMargin, {kMargin, buttonTop + kStandardSpacing},
-                              texts ? texts->message() : std::nullopt);
+                              answerOf(texts, &VQUtilityLocalizeBatteryLevel::message));
   messageField_ = message.get();
   view.addSubview(message);
 
-  auto noBattery = textFieldWithfixedWidth(width - 2 * kMargin, {kMargin, 0},
-                                           texts ? texts->guideMessage() : std::nullopt);
+  auto noBattery =
+      textFieldWithfixedWidth(width - 2 * kMargin, {kMargin, 0},
+                              answerOf(texts, &VQUtilityLocalizeBatteryLevel::guideMessage));
   noBattery->setFrameOrigin({kMargin, (height - noBattery->frame().height()) / 2});
   noBattery->setHidden(true);
   noBatteryMessageField_ = noBattery.get();

@@ -2,6 +2,7 @@
 #include "caretaker/GuidanceSheetPresenter.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
+#include "caretaker/answer_of.h"
 #include "caretaker/supplies/ChangeGuideViewControllers.h"
 #include "panel_support.h"
 #include "text_compare.h"
@@ -31,10 +32,11 @@ void ChangeGuideViewController::createUI(
   for (std::size_t i = 0; i < functions->size(); ++i) {
     const std::string* function = (*functions)[i].asString();
     if (function == nullptr) continue;
-    const auto imageName = layout ? layout->buttonImage(*function) : std::nullopt;
+    const auto imageName =
+        answerOf(layout, &VQUtilityFunctionButtonInformation::buttonImage, *function);
     const auto guide = guideOf(*function);
     Button* button = buttonToViewWithFrame(
-        layout ? layout->functionButtonRectAtIndex(i) : platform::ui::Rect{},
+        answerOf(layout, &VQUtilityFunctionButtonInformation::functionButtonRectAtIndex, i),
         imageName ? platform::ui::Image::named(*imageName) : nullptr, nullptr);
     if (button == nullptr) continue;
     if (guide) {
@@ -42,10 +44,12 @@ void ChangeGuideViewController::createUI(
                         [this, guide = *guide](platform::ui::Object*) { showChangeGuide(guide); });
     }
     buttons_.push_back(button);
-    makeTextFieldWithFrame(layout ? layout->buttonTitleRectAtIndex(i) : platform::ui::Rect{},
-                           texts ? texts->buttonTitle(*function) : std::nullopt, std::nullopt);
-    makeTextFieldWithFrame(layout ? layout->textRectAtIndex(i) : platform::ui::Rect{},
-                           texts ? texts->buttonText(*function) : std::nullopt, std::nullopt);
+    makeTextFieldWithFrame(
+        answerOf(layout, &VQUtilityFunctionButtonInformation::buttonTitleRectAtIndex, i),
+        answerOf(texts, &VQUtilityFunctionTexts::buttonTitle, *function), std::nullopt);
+    makeTextFieldWithFrame(
+        answerOf(layout, &VQUtilityFunctionButtonInformation::textRectAtIndex, i),
+        answerOf(texts, &VQUtilityFunctionTexts::buttonText, *function), std::nullopt);
   }
 }
 
@@ -53,9 +57,10 @@ void ChangeGuideViewController::showChangeGuide(const std::string& function) {
   const VQUtilityFunctionTexts* texts = this->texts();
   GuidanceSheetRequest request;
   request.hidePrinterImage = true;
-  request.messageString = texts ? texts->guideMessage(function) : std::nullopt;
-  request.okButtonTitle = texts ? texts->guideOKButtonText(function) : std::nullopt;
-  request.cancelButtonTitle = texts ? texts->guideCancelButtonText(function) : std::nullopt;
+  request.messageString = answerOf(texts, &VQUtilityFunctionTexts::guideMessage, function);
+  request.okButtonTitle = answerOf(texts, &VQUtilityFunctionTexts::guideOKButtonText, function);
+  request.cancelButtonTitle =
+      answerOf(texts, &VQUtilityFunctionTexts::guideCancelButtonText, function);
   request.didEnd = [this](GuidanceSheetController*, long) { setZep_guidanceSheet(nullptr); };
   showGuidanceOfView(*this, std::move(request));
 }

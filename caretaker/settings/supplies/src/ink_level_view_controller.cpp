@@ -6,6 +6,7 @@
 #include "caretaker/GuidanceSheetPresenter.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
+#include "caretaker/answer_of.h"
 #include "caretaker/supplies/InkLevelViewController.h"
 #include "caretaker/supplies/ink_level_rules.h"
 #include "caretaker/windows/ui_check_overrides.h"
@@ -107,7 +108,7 @@ void InkLevelViewController::zepCreateButton_EID(const Rect& viewFrame) {
   const auto& printer = zep_printerInformation();
   const double width = viewFrame.width();
   const std::int64_t featureLevel = printer->printerFeatureLevel();
-  const auto names = info != nullptr ? info->buttonNamesArray() : std::nullopt;
+  const auto names = answerOf(info, &VQUtilityInkInformation::buttonNamesArray);
   for (const std::string& name : names.value_or(std::vector<std::string>{})) {
     const Rect frame = info->buttonRect(name);
     if (name == "About") {
@@ -197,7 +198,7 @@ void InkLevelViewController::zepCreateButton_Classic() {
   const auto& printer = zep_printerInformation();
   const Rect viewFrame = zep_functionView()->frame();
   const std::int64_t featureLevel = printer->printerFeatureLevel();
-  const auto names = info != nullptr ? info->notEIDbuttonNamesArray() : std::nullopt;
+  const auto names = answerOf(info, &VQUtilityInkInformation::notEIDbuttonNamesArray);
   for (const std::string& name : names.value_or(std::vector<std::string>{})) {
     const Rect frame = info->notEIDbuttonRect(name);
     if (name == "Detail" && featureLevel > kDetailButtonAbove) {

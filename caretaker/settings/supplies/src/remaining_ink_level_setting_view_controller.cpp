@@ -5,6 +5,7 @@
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/answer_of.h"
 #include "caretaker/supplies/RemainingInkLevelSettingViewController.h"
 #include "caretaker/supplies/remaining_ink_rules.h"
 #include "panel_support.h"
@@ -60,7 +61,8 @@ void RemainingInkLevelSettingViewController::zepCreateUI() {
   for (std::size_t i = 0; i < functions->size(); ++i) {
     const std::string* function = (*functions)[i].asString();
     if (function == nullptr) continue;
-    const auto title = words != nullptr ? words->buttonTitle(*function) : std::nullopt;
+    const auto title =
+        answerOf(words, &VQUtilityLocalizeRemainingInkLevelSetting::buttonTitle, *function);
     const bool reset = equalIgnoringCase(*function, kResetInkCounter);
     platform::ui::Control::Action action;
     if (reset) {
@@ -70,9 +72,10 @@ void RemainingInkLevelSettingViewController::zepCreateUI() {
       detectionTitle_ = title;
       action = [this](platform::ui::Object*) { remainingInkLevel(); };
     }
-    const auto imageName = layout != nullptr ? layout->buttonImage(*function) : std::nullopt;
+    const auto imageName =
+        answerOf(layout, &VQUtilityFunctionButtonInformation::buttonImage, *function);
     Button* button = buttonToViewWithFrame(
-        layout != nullptr ? layout->functionButtonRectAtIndex(i) : platform::ui::Rect{},
+        answerOf(layout, &VQUtilityFunctionButtonInformation::functionButtonRectAtIndex, i),
         imageName ? platform::ui::Image::named(*imageName) : nullptr, nullptr,
         reset ? "inkCounterReset:" : "remainingInkLevel:", std::move(action));
     if (button != nullptr) {
@@ -80,11 +83,12 @@ void RemainingInkLevelSettingViewController::zepCreateUI() {
       buttons_.push_back(button);
     }
     TextField* titleField = makeTextFieldWithFrame(
-        layout != nullptr ? layout->buttonTitleRectAtIndex(i) : platform::ui::Rect{}, title,
+        answerOf(layout, &VQUtilityFunctionButtonInformation::buttonTitleRectAtIndex, i), title,
         std::nullopt);
     TextField* textField = makeTextFieldWithFrame(
-        layout != nullptr ? layout->textRectAtIndex(i) : platform::ui::Rect{},
-        words != nullptr ? words->buttonText(*function) : std::nullopt, std::nullopt);
+        answerOf(layout, &VQUtilityFunctionButtonInformation::textRectAtIndex, i),
+        answerOf(words, &VQUtilityLocalizeRemainingInkLevelSetting::buttonText, *function),
+        std::nullopt);
     height += applyFunctionButtonConstraintsWithButton(button, titleField, textField, prevButton,
                                                        prevTitle, prevText);
     prevButton = button, prevTitle = titleField, prevText = textField;
@@ -163,9 +167,8 @@ void RemainingInkLevelSettingViewController::zepShowInkCounterResetSheetTypeMess
 void RemainingInkLevelSettingViewController::zepShowInkCounterResetSheetNotAvailable() {
   const auto& words = zep_localizeInformation();
   const auto text = [&words](const char* key) {
-    return words != nullptr ? words->localizeStringWithKeyArray(
-                                  {std::string(kResetInkCounter), key, "NotDisplay"})
-                            : std::nullopt;
+    return answerOf(words, &VQUtilityLocalize::localizeStringWithKeyArray,
+                    VQUtilityLocalize::KeyPath{std::string(kResetInkCounter), key, "NotDisplay"});
   };
   GuidanceSheetRequest request;
   request.messageString = text("GuideMsg");
@@ -271,9 +274,9 @@ void RemainingInkLevelSettingViewController::zepEndSetInkDetection_radio(
 void RemainingInkLevelSettingViewController::zepInkDetectionShowInkRefillGuide() {
   const auto& words = zep_localizeInformation();
   const auto text = [&words](const char* key) {
-    return words != nullptr ? words->localizeStringWithKeyArray(
-                                  {std::string(kSetInkDetection), "InkRefillGuide", key})
-                            : std::nullopt;
+    return answerOf(
+        words, &VQUtilityLocalize::localizeStringWithKeyArray,
+        VQUtilityLocalize::KeyPath{std::string(kSetInkDetection), "InkRefillGuide", key});
   };
   GuidanceSheetRequest request;
   request.messageString = text("GuideMsg");
