@@ -106,6 +106,8 @@ class CustomSettingViewController : public FunctionViewController<VQUtilityCusto
   std::string simplexNotificationName() const;
 
  private:
+  // Builds the controls, block by block (ControlsBuilder).
+  class ControlsBuilder;
   void zepCreateUI();
   void applyReservation(bool legacy);
   void zepEndApplySettingGuidance(long returnCode);
