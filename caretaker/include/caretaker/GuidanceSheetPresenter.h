@@ -22,6 +22,7 @@ namespace caretaker {
 
 class GuidanceSheetController;
 class GuidanceEndReceiver;
+class ViewController;
 
 // A guidance sheet's settings, in the order a creator gives them: the long
 // initialiser's arguments, then the main window, the default button, the
@@ -48,6 +49,26 @@ struct GuidanceSheetRequest {
   // 3 and 4 the extra buttons).
   std::function<void(GuidanceSheetController* sheet, long returnCode)> didEnd;
 };
+
+// The confirmation and message sheets of the function views, shown one
+// way: on the view's main window (zep_window), the view the end receiver,
+// OK the default button, the extra button hidden; the view keeps the sheet
+// (zep_guidanceSheet) while it is shown. The request holds what differs:
+// the texts, a hidden Cancel button or printer image, the end target.
+void showGuidanceOfView(ViewController& view, GuidanceSheetRequest request);
+
+// A request with a settings panel's Apply texts: its guide message, OK and
+// Cancel titles (none without texts).
+template <class Texts>
+GuidanceSheetRequest applyGuidanceRequest(const Texts* texts) {
+  GuidanceSheetRequest request;
+  if (texts != nullptr) {
+    request.messageString = texts->guideMessage();
+    request.okButtonTitle = texts->guideOKButtonText();
+    request.cancelButtonTitle = texts->guideCancelButtonText();
+  }
+  return request;
+}
 
 class GuidanceSheetPresenter {
  public:

@@ -120,6 +120,11 @@ class VQUtilityDirector : public DirectorLink,
   // Linux has no older systems: remote is enough.
   bool printerIsRemote_10_7() const override;
   bool printerIsRemoteInteractive() const override;
+  std::int64_t debugMode() const override { return debugMode_; }
+  std::int64_t modelNumber() const override { return model_.zep_modelNumber; }
+  ViewController* viewControllerOfPanel(std::string_view panel) const override {
+    return viewControllerOf(panel);
+  }
 
   static std::shared_ptr<VQPrinterInformation> zepNewPrinterUIInformationWithPrinterModel(
       const VQUtilityPrinterModel& model);

@@ -5,10 +5,12 @@
 //
 // A view is given its director (ViewController::setZep_director); a sheet
 // reaches it through its main window's controller (directorOfWindow).
-// Without a director the answers are model ID 0 and not remote.
+// Without a director the answers are model ID 0, not remote, debug mode 0
+// and no other panel's view.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/core/notification_center.h"
 #include "platform/ui/geometry.h"
@@ -36,6 +38,18 @@ class DirectorLink {
   virtual bool printerIsRemoteInteractive() const = 0;
   // The user cancelled the status sheet of the request that ended last.
   virtual bool isStatusRequestCancelled() const { return false; }
+  // The main window's debug mode (0: none; kDebugModeUserInterfaceCheck
+  // reads the check mode's override files).
+  virtual std::int64_t debugMode() const { return 0; }
+  // The model number of the window's printer model (the check mode's
+  // override files are named by it).
+  virtual std::int64_t modelNumber() const { return 0; }
+  // The view of another panel of the same window (the cleaning view resets
+  // the test print view's choices, the test print view reads the custom
+  // settings); null when the window has no view for that panel.
+  virtual ViewController* viewControllerOfPanel(std::string_view /*panel*/) const {
+    return nullptr;
+  }
 };
 
 // The main window controller, reached as the window controller of a

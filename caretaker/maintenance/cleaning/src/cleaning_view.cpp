@@ -1,5 +1,6 @@
 // The cleaning view's panel (a button, title and text per function) and
 // the sheets that open each function.
+#include "caretaker/answer_of.h"
 #include "caretaker/maintenance/CleaningViewController.h"
 #include "platform/ui/image.h"
 #include "servicekit/Servicekit2.h"
@@ -64,19 +65,19 @@ void CleaningViewController::createUI() {
     const std::string* keyText = (*functions)[index].asString();
     const std::string key = keyText != nullptr ? *keyText : std::string();
     const std::optional<std::string> imageName =
-        layout_ != nullptr ? layout_->buttonImage(key) : std::nullopt;
+        answerOf(layout_, &VQUtilityCleaningInformation::buttonImage, key);
     Button* button = buttonToViewWithFrame(
-        layout_ != nullptr ? layout_->functionButtonRectAtIndex(index) : ui::Rect{},
+        answerOf(layout_, &VQUtilityCleaningInformation::functionButtonRectAtIndex, index),
         imageName ? ui::Image::named(*imageName) : nullptr, nullptr);
     const std::optional<std::string> title =
-        texts_ != nullptr ? texts_->buttonTitle(key) : std::nullopt;
+        answerOf(texts_, &VQUtilityLocalizeCleaning::buttonTitle, key);
     const std::optional<std::string> text =
-        texts_ != nullptr ? texts_->buttonText(key) : std::nullopt;
+        answerOf(texts_, &VQUtilityLocalizeCleaning::buttonText, key);
     TextField* titleField = makeTextFieldWithFrame(
-        layout_ != nullptr ? layout_->buttonTitleRectAtIndex(index) : ui::Rect{}, textOf(title),
-        std::nullopt);
+        answerOf(layout_, &VQUtilityCleaningInformation::buttonTitleRectAtIndex, index),
+        textOf(title), std::nullopt);
     TextField* textField = makeTextFieldWithFrame(
-        layout_ != nullptr ? layout_->textRectAtIndex(index) : ui::Rect{}, textOf(text),
+        answerOf(layout_, &VQUtilityCleaningInformation::textRectAtIndex, index), textOf(text),
         std::nullopt, nullptr, 0);
 
     // The function's action and the title its requests' jobs carry; other

@@ -1,7 +1,6 @@
 // The cleaning view's sheet ends, the roller cleaning's pages, the end of a
 // request and the hand-over from the director.
 #include "caretaker/SelectFeederSheetController.h"
-#include "caretaker/VQUtilityDirector.h"
 #include "caretaker/maintenance/CleaningViewController.h"
 #include "servicekit/Servicekit2.h"
 #include "servicekit/servicekit_keys.h"
@@ -307,11 +306,10 @@ void CleaningViewController::zepHandleEvent(const platform::Notification* event)
 
 void CleaningViewController::resetNozzleCheckSelectedInfo() {
   if (zep_printerInformation() == nullptr || !zep_printerInformation()->isSimplex()) return;
-  const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director());
+  const DirectorLink* director = zep_director();
   if (director == nullptr) return;
-  const auto& views = director->zep_viewControllerDic();
-  const auto found = views.find("TestPrint");
-  if (found != views.end() && found->second != nullptr) found->second->resetSelectedInfo();
+  if (ViewController* testPrint = director->viewControllerOfPanel("TestPrint"))
+    testPrint->resetSelectedInfo();
 }
 
 }  // namespace caretaker

@@ -5,6 +5,7 @@
 // the ink quality.
 #include "caretaker/GuidanceSheetController.h"
 #include "caretaker/SelectFeederSheetController.h"
+#include "caretaker/answer_of.h"
 #include "caretaker/testprint/NozzleCheckFinishingSheetController.h"
 #include "caretaker/testprint/SelectMediaTypeRadioSheetController.h"
 #include "caretaker/testprint/TestPrintViewController.h"
@@ -331,9 +332,16 @@ void TestPrintViewController::zepFeedAjustment() {
 
 void TestPrintViewController::inkQuality() {
   const auto* t = texts();
-  auto sheet = makeSheet(t ? t->guideMessage(kInkQuality) : std::nullopt, std::nullopt,
-                         t ? t->guideOKButtonText(kInkQuality) : std::nullopt,
-                         t ? t->guideCancelButtonText(kInkQuality) : std::nullopt, std::nullopt);
+  auto sheet = makeSheet(
+      answerOf(
+          t,
+          [&](const VQUtilityLocalizeTestPrint& asked) { return asked.guideMessage(kInkQuality); }),
+      std::nullopt,
+      answerOf(t,
+               [&](const VQUtilityLocalizeTestPrint& asked) {
+                 return asked.guideOKButtonText(kInkQuality);
+               }),
+      answerOf(t, &VQUtilityLocalizeTestPrint::guideCancelButtonText, kInkQuality), std::nullopt);
   sheet->okButtonSetDefault();
   sheet->setHiddenExtraButton(true);
   showSheet(sheet, [this](GuidanceSheetController& s, platform::Dictionary*) {

@@ -4,7 +4,6 @@
 // guidance sheets. The decisions themselves are in head_alignment_rules.cpp.
 #include "caretaker/GuidanceSheetController.h"
 #include "caretaker/SelectFeederSheetController.h"
-#include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/testprint/TestPrintViewController.h"
 #include "caretaker/testprint/head_alignment_rules.h"
@@ -46,12 +45,9 @@ std::string TestPrintViewController::zepHeadAlignmentType() const {
   // ("align the print head by hand"); it reads its settings again first.
   // Without that view the dictionary is empty.
   platform::Dictionary customSettings;
-  if (const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director())) {
-    const auto& views = director->zep_viewControllerDic();
-    const auto found = views.find("CustomSetting");
-    if (found != views.end() && found->second != nullptr)
-      customSettings = found->second->reloadCustomSettings();
-  }
+  if (const DirectorLink* director = zep_director())
+    if (ViewController* customSetting = director->viewControllerOfPanel("CustomSetting"))
+      customSettings = customSetting->reloadCustomSettings();
   const auto* info = zep_printerInformation().get();
   return chooseAlignmentType(info != nullptr ? info->headAlignmentSupportFunctions() : nullptr,
                              customSettings,
@@ -75,9 +71,9 @@ TestPrintViewController::OptionalText TestPrintViewController::plainPaperFeeder(
 }
 
 TestPrintViewController::OptionalText TestPrintViewController::debugString(const char* type) const {
-  const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director());
-  if (director == nullptr || director->zep_debugMode() != 2) return std::nullopt;
-  return debugStringWithType(director->zep_printerModel().zep_modelNumber, type);
+  const DirectorLink* director = zep_director();
+  if (director == nullptr || director->debugMode() != 2) return std::nullopt;
+  return debugStringWithType(director->modelNumber(), type);
 }
 
 void TestPrintViewController::zepHeadAlignment() {
@@ -169,8 +165,8 @@ void TestPrintViewController::zepHeadAlignmentStatusAnswer(const platform::Dicti
 
 void TestPrintViewController::alignmentRRFWithReceiverObject() {
   std::optional<RegiRequest> request;
-  if (const auto* director = dynamic_cast<const VQUtilityDirector*>(zep_director());
-      director != nullptr && director->zep_debugMode() == 2)
+  if (const DirectorLink* director = zep_director();
+      director != nullptr && director->debugMode() == 2)
     request = debugRegiRequest(debugString("RRF"));
   else
     request = regiRequestFrom(maintenance()->regiRequest());

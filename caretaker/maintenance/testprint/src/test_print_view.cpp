@@ -32,14 +32,14 @@ TestPrintViewController::TestPrintViewController(std::shared_ptr<VQUtilityInform
                                                  std::shared_ptr<VQPrinterInformation> printerInfo,
                                                  std::shared_ptr<VQUtilityLocalize> localize,
                                                  View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView),
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView),
       helpActions_(std::make_shared<ui::Responder>()) {
   helpActions_->addAction("initialCheckHelpOpen", [this](ui::Object*) { initialCheckHelpOpen(); });
   helpActions_->addAction("nozzleCheckInitialCheckHelpOpen",
                           [this](ui::Object*) { nozzleCheckInitialCheckHelpOpen(); });
-  helpActions_->addAction("showHelpDialogSemiAuto", [this](ui::Object*) { showHelpDialogSemiAuto(); });
-  const ui::Rect frame = mainView != nullptr ? mainView->frame() : ui::Rect{};
-  setZep_functionView(View::make(ui::Rect{{0, 0}, frame.size}));
+  helpActions_->addAction("showHelpDialogSemiAuto",
+                          [this](ui::Object*) { showHelpDialogSemiAuto(); });
   createUI();
 }
 
@@ -250,14 +250,6 @@ TestPrintMaintenance* TestPrintViewController::maintenance() {
     kitOfMaintenance_ = kit.get();
   }
   return kitMaintenance_.get();
-}
-
-const VQUtilityLocalizeTestPrint* TestPrintViewController::texts() const {
-  return dynamic_cast<const VQUtilityLocalizeTestPrint*>(zep_localizeInformation().get());
-}
-
-const VQUtilityTestPrintInformation* TestPrintViewController::layout() const {
-  return dynamic_cast<const VQUtilityTestPrintInformation*>(zep_viewInformation().get());
 }
 
 TestPrintViewController::OptionalText TestPrintViewController::text(VQUtilityLocalize::KeyPath base,

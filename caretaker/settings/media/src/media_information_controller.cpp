@@ -1,11 +1,11 @@
 // The media information panel: the feeder list, the box with the selected
 // feeder's media and the Update button, built in code and laid out by
 // constraints; the printer's media parameters as each status request ends.
-#include "caretaker/settings/MediaInformationController.h"
-
 #include <algorithm>
 
 #include "caretaker/VQUtilityAutoLayoutManager.h"
+#include "caretaker/answer_of.h"
+#include "caretaker/settings/MediaInformationController.h"
 #include "platform/ui/application.h"
 #include "platform/ui/box.h"
 
@@ -87,7 +87,7 @@ void MediaInformationController::zepCreateUI() {
 }
 
 void MediaInformationController::zepPrepareTableView() {
-  const auto* info = dynamic_cast<const VQUtilityViewInformation*>(zep_viewInformation().get());
+  const VQUtilityViewInformation* info = layout();
   const platform::ui::Size listSize =
       info != nullptr ? info->frameWithObjectKeyArray(std::vector<std::string>{"TableView"}).size
                       : platform::ui::Size{};
@@ -184,10 +184,9 @@ double MediaInformationController::zepCreateMediaInfoLabelWithViewheight() {
 }
 
 void MediaInformationController::zepAddButton() {
-  const auto* info = dynamic_cast<const VQUtilityViewInformation*>(zep_viewInformation().get());
-  const Rect frame = info != nullptr ? info->frameWithObjectKeyArray(
-                                           std::vector<std::string>{"Button", "Apply"})
-                                     : Rect{};
+  const VQUtilityViewInformation* info = layout();
+  const Rect frame = answerOf(info, &VQUtilityViewInformation::frameWithObjectKeyArray,
+                              std::vector<std::string>{"Button", "Apply"});
   auto button = Button::pushButton(text({"ZEPUtilityMediaInformation", "BtnUpdate"}), frame);
   button->setBezelStyle(platform::ui::BezelStyle::Rounded);
   button->setAction("zepUpdateButtonDidClicked:",

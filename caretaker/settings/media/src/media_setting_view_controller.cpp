@@ -1,12 +1,12 @@
 // The media setting panel: its rows, its two sheet chains and the status
 // notifications that move them on.
-#include "caretaker/settings/MediaSettingViewController.h"
-
 #include <mutex>
 
 #include "caretaker/GuidanceSheetController.h"
 #include "caretaker/VQUtilityAutoLayoutManager.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
+#include "caretaker/answer_of.h"
+#include "caretaker/settings/MediaSettingViewController.h"
 #include "platform/core/main_loop.h"
 #include "platform/ui/image.h"
 
@@ -45,8 +45,7 @@ void MediaSettingViewController::setHelpOpener(HelpOpener opener) {
 // ---- The rows.
 
 void MediaSettingViewController::zepCreateUI() {
-  const auto* info = dynamic_cast<const VQUtilityFunctionButtonInformation*>(
-      zep_viewInformation().get());
+  const VQUtilityFunctionButtonInformation* info = layout();
   const bool remote = printerIsRemote_10_7(director());
   double height = 40;
   View* prevButton = nullptr;
@@ -72,9 +71,11 @@ void MediaSettingViewController::zepCreateUI() {
       rowHelp = [this] { zepShowCorrectMediaHelp(); };
     }
     // Another name gets a row without an action.
-    const Rect buttonFrame = info ? info->functionButtonRectAtIndex(i) : Rect{};
-    const Rect titleFrame = info ? info->buttonTitleRectAtIndex(i) : Rect{};
-    const Rect textFrame = info ? info->textRectAtIndex(i) : Rect{};
+    const Rect buttonFrame =
+        answerOf(info, &VQUtilityFunctionButtonInformation::functionButtonRectAtIndex, i);
+    const Rect titleFrame =
+        answerOf(info, &VQUtilityFunctionButtonInformation::buttonTitleRectAtIndex, i);
+    const Rect textFrame = answerOf(info, &VQUtilityFunctionButtonInformation::textRectAtIndex, i);
     std::shared_ptr<platform::ui::Image> image;
     if (info) {
       if (auto name = info->buttonImage(function)) image = platform::ui::Image::named(*name);
@@ -87,10 +88,10 @@ void MediaSettingViewController::zepCreateUI() {
     // ("click ZEPUtilityUpdateMediaSetting") finds it.
     if (button != nullptr) button->setIdentifier(function);
     const auto* localize = zep_localizeInformation().get();
-    const auto title = localize ? localize->localizeStringWithKeyArray({function, "Title"})
-                                : std::optional<std::string>();
-    const auto text = localize ? localize->localizeStringWithKeyArray({function, "Text"})
-                               : std::optional<std::string>();
+    const auto title = answerOf(localize, &VQUtilityLocalize::localizeStringWithKeyArray,
+                                VQUtilityLocalize::KeyPath{function, "Title"});
+    const auto text = answerOf(localize, &VQUtilityLocalize::localizeStringWithKeyArray,
+                               VQUtilityLocalize::KeyPath{function, "Text"});
     TextField* titleField = makeTextFieldWithFrame(titleFrame, title, std::nullopt);
     TextField* textField = makeTextFieldWithFrame(textFrame, text, std::nullopt, nullptr, 0);
     height += applyFunctionButtonConstraintsWithButton(button, titleField, textField, prevButton,

@@ -4,6 +4,7 @@
 
 #include "caretaker/GuidanceSheetPresenter.h"
 #include "caretaker/VQUtilityPPDManager.h"
+#include "caretaker/answer_of.h"
 #include "platform/core/system.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
@@ -47,9 +48,8 @@ AccountSettingViewController::AccountSettingViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const ui::Rect mainFrame = mainView != nullptr ? mainView->frame() : ui::Rect{};
-  setZep_functionView(View::make(ui::Rect{{0, 0}, mainFrame.size}));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
 }
 
@@ -62,16 +62,16 @@ void AccountSettingViewController::zepCreateUI() {
   View& root = *zep_functionView();
   const auto& words = zep_localizeInformation();
   const auto text = [&words](std::vector<std::string> path) {
-    return words != nullptr ? words->localizeStringWithKeyArray(path) : std::nullopt;
+    return answerOf(words, &VQUtilityLocalize::localizeStringWithKeyArray, path);
   };
   const double width = root.frame().width() - 2 * kPanelEdge;
   auto message = textFieldWithfixedWidth(width, {0, 0}, text({std::string(kAccountFunction), "Message"}));
   root.addSubview(message);
 
-  const auto* layout = dynamic_cast<const VQUtilityViewInformation*>(zep_viewInformation().get());
   const ui::Rect applyRect =
-      layout != nullptr ? layout->frameWithObjectKeyArray(std::vector<std::string>{"Button", "Apply"})
-                        : ui::Rect{};
+      layout() != nullptr
+          ? layout()->frameWithObjectKeyArray(std::vector<std::string>{"Button", "Apply"})
+          : ui::Rect{};
   auto apply = ui::Button::pushButton(text({std::string(kAccountFunction), "BtnOK"}).value_or(""),
                                       applyRect);
   apply->setBezelStyle(ui::BezelStyle::Rounded);
@@ -195,12 +195,8 @@ void AccountSettingViewController::zepSendSettings() {
     request.cancelButtonTitle =
         words->localizeStringWithKeyArray({std::string(kAccountFunction), "GuideBtnCancel"});
   }
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
   request.didEnd = [this](GuidanceSheetController*, long code) { endApplyAccountIDGuidance(code); };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void AccountSettingViewController::endApplyAccountIDGuidance(long returnCode) {

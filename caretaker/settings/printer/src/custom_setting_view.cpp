@@ -9,6 +9,7 @@
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/answer_of.h"
 #include "platform/core/main_loop.h"
 #include "platform/core/system.h"
 #include "platform/ui/application.h"
@@ -76,13 +77,51 @@ struct TopDownLayout {
 
 }  // namespace
 
+// Builds the panel's controls top down, one block at a time, each under the
+// last (TopDownLayout); the y coordinates follow once the function view's
+// height is known (finish).
+class CustomSettingViewController::ControlsBuilder {
+ public:
+  ControlsBuilder(CustomSettingViewController& view, VQPrinterInformation& printer, View& root,
+                  const VQUtilityCustomSettingInformation& rects);
+
+  void autoPowerBlock();
+  void dryLevelBlock();
+  void checkBoxBlock();
+  // The Send and Default buttons; the height they need.
+  double buttonBlock();
+  // Names the controls for the acts, makes the function view as high as the
+  // blocks and the buttons need, places the controls in it.
+  void finish(double buttonHeight);
+
+ private:
+  bool offered(std::string_view function) const {
+    return printer_.customSettingSupportFunc(function);
+  }
+  static std::string text(std::optional<std::string> value) { return value.value_or(""); }
+  TextField* label(std::string title);
+  std::shared_ptr<PopUpButton> popup(std::string_view function, Rect rect);
+  Button* checkBox(std::string title, Rect rect, platform::ui::Control::Action action);
+  // A row of a label (or check box) and its pop-up: the label indented
+  // from the block's title, the pop-up at its layout position or right of
+  // the label when the label runs longer, the label centred on the pop-up.
+  void popUpRow(View& labelView, Rect labelRect, double titleX, PopUpButton& control, double popupX,
+                double rowTop);
+
+  CustomSettingViewController& view_;
+  VQPrinterInformation& printer_;
+  View& root_;
+  const VQUtilityCustomSettingInformation& rects_;
+  const VQUtilityLocalizeCustomSetting* words_;
+  TopDownLayout layoutDown_;
+};
+
 CustomSettingViewController::CustomSettingViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView, bool buildControls)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const Rect mainFrame = mainView != nullptr ? mainView->frame() : Rect{};
-  setZep_functionView(View::make(Rect{{0, 0}, mainFrame.size}));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   auto& center = platform::NotificationCenter::defaultCenter();
   std::weak_ptr<bool> alive = alive_;
   simplexObserver_ = platform::ScopedObserver(
@@ -103,14 +142,6 @@ std::string CustomSettingViewController::simplexNotificationName() const {
          std::string(kCustomSettingTable);
 }
 
-const VQUtilityCustomSettingInformation* CustomSettingViewController::layout() const {
-  return dynamic_cast<const VQUtilityCustomSettingInformation*>(zep_viewInformation().get());
-}
-
-const VQUtilityLocalizeCustomSetting* CustomSettingViewController::texts() const {
-  return dynamic_cast<const VQUtilityLocalizeCustomSetting*>(zep_localizeInformation().get());
-}
-
 std::uint32_t CustomSettingViewController::currentModifierFlags() {
   const platform::ui::Event* event = platform::ui::Application::shared().currentEvent();
   return event != nullptr ? event->modifierFlags : 0;
@@ -126,118 +157,135 @@ void CustomSettingViewController::zepCreateUI() {
   const auto installedLayout =
       layout() != nullptr ? nullptr : std::make_shared<VQUtilityCustomSettingInformation>();
   const VQUtilityCustomSettingInformation& rects = layout() ? *layout() : *installedLayout;
-  const VQUtilityLocalizeCustomSetting* words = texts();
-  const auto text = [](std::optional<std::string> value) { return value.value_or(""); };
-  const auto offered = [&](std::string_view function) {
-    return printer->customSettingSupportFunc(function);
-  };
-
   customSettings_ = loadCustomSettingDictionary();
-  TopDownLayout layoutDown;
+  ControlsBuilder builder(*this, *printer, *root, rects);
+  builder.autoPowerBlock();
+  builder.dryLevelBlock();
+  builder.checkBoxBlock();
+  builder.finish(builder.buttonBlock());
+  updateUI();
+}
 
-  const auto label = [&](std::string title) {
-    auto field = TextField::labelWithString(std::move(title));
-    field->sizeToFit();
-    root->addSubview(field);
-    return field.get();
-  };
-  const auto popup = [&](std::string_view function, Rect rect) {
-    auto control = std::make_shared<PopUpButton>(Rect{{0, 0}, rect.size});
-    if (words != nullptr) control->addItemsWithTitles(words->popupItemTitles(function));
-    root->addSubview(control);
-    return control;
-  };
-  const auto checkBox = [&](std::string title, Rect rect, platform::ui::Control::Action action) {
-    Button* box = checkBoxToViewWithFrame(Rect{{0, 0}, rect.size}, title, nullptr,
-                                          action ? "action" : "", std::move(action));
-    return box;
-  };
-  // A row of a label (or check box) and its pop-up: the label indented
-  // from the block's title, the pop-up at its layout position or right of
-  // the label when the label runs longer, the label centred on the pop-up.
-  const auto popUpRow = [&](View& labelView, Rect labelRect, double titleX, PopUpButton& control,
-                            double popupX, double rowTop) {
-    const double labelX = std::max(labelRect.origin.x, titleX + kLabelIndent);
-    const double x = std::max(popupX, labelX + labelView.frame().width() + kScaleTextGap);
-    layoutDown.place(control, x, rowTop);
-    layoutDown.place(labelView, labelX,
-                     rowTop + (control.frame().height() - labelView.frame().height()) / 2);
-  };
+CustomSettingViewController::ControlsBuilder::ControlsBuilder(
+    CustomSettingViewController& view, VQPrinterInformation& printer, View& root,
+    const VQUtilityCustomSettingInformation& rects)
+    : view_(view), printer_(printer), root_(root), rects_(rects), words_(view.texts()) {}
 
-  // Auto power.
+TextField* CustomSettingViewController::ControlsBuilder::label(std::string title) {
+  auto field = TextField::labelWithString(std::move(title));
+  field->sizeToFit();
+  root_.addSubview(field);
+  return field.get();
+}
+
+std::shared_ptr<PopUpButton> CustomSettingViewController::ControlsBuilder::popup(
+    std::string_view function, Rect rect) {
+  auto control = std::make_shared<PopUpButton>(Rect{{0, 0}, rect.size});
+  if (words_ != nullptr) control->addItemsWithTitles(words_->popupItemTitles(function));
+  root_.addSubview(control);
+  return control;
+}
+
+Button* CustomSettingViewController::ControlsBuilder::checkBox(
+    std::string title, Rect rect, platform::ui::Control::Action action) {
+  Button* box = view_.checkBoxToViewWithFrame(Rect{{0, 0}, rect.size}, title, nullptr,
+                                              action ? "action" : "", std::move(action));
+  return box;
+}
+
+void CustomSettingViewController::ControlsBuilder::popUpRow(View& labelView, Rect labelRect,
+                                                            double titleX, PopUpButton& control,
+                                                            double popupX, double rowTop) {
+  const double labelX = std::max(labelRect.origin.x, titleX + kLabelIndent);
+  const double x = std::max(popupX, labelX + labelView.frame().width() + kScaleTextGap);
+  layoutDown_.place(control, x, rowTop);
+  layoutDown_.place(labelView, labelX,
+                    rowTop + (control.frame().height() - labelView.frame().height()) / 2);
+}
+
+// Auto power: the title, the AC pop-up row (or its check box and minutes),
+// the power-on check box, the battery pop-up row.
+void CustomSettingViewController::ControlsBuilder::autoPowerBlock() {
   if (offered(kSetAutoPowerOn) || offered(kSetAutoPowerOff) || offered(kSetAutoPowerOffBattery)) {
-    TextField* title = label(text(words ? words->autoPowerTitle() : std::nullopt));
-    const double titleX = rects.autoPowerTextRect().origin.x;
-    layoutDown.place(*title, titleX, layoutDown.nextTop());
-    const double titleBottom = layoutDown.bottom;
+    TextField* title =
+        label(text(answerOf(words_, &VQUtilityLocalizeCustomSetting::autoPowerTitle)));
+    const double titleX = rects_.autoPowerTextRect().origin.x;
+    layoutDown_.place(*title, titleX, layoutDown_.nextTop());
+    const double titleBottom = layoutDown_.bottom;
     PopUpButton* acPopup = nullptr;
     if (offered(kSetAutoPowerOff)) {
       const double rowTop = titleBottom + kBlockGap;
-      if (printer->supportAutoPowerOff()) {
-        const Rect rect = rects.popupRectAtIndex(1);
+      if (printer_.supportAutoPowerOff()) {
+        const Rect rect = rects_.popupRectAtIndex(1);
         auto control = popup(kSetAutoPowerOff, rect);
-        popUpRow(*label(text(words ? words->autoPowerOffTitle() : std::nullopt)),
-                 rects.popuUpTitleRectAtIndex(1), titleX, *control, rect.origin.x, rowTop);
-        controls_[std::string(kSetAutoPowerOff)] = control;
+        popUpRow(*label(text(answerOf(words_, &VQUtilityLocalizeCustomSetting::autoPowerOffTitle))),
+                 rects_.popuUpTitleRectAtIndex(1), titleX, *control, rect.origin.x, rowTop);
+        view_.controls_[std::string(kSetAutoPowerOff)] = control;
         acPopup = control.get();
       } else {
-        const Rect rect = rects.popupRectAtIndex(0);
+        const Rect rect = rects_.popupRectAtIndex(0);
         auto control = popup(kSetAutoPowerOff, rect);
-        Button* box = checkBox(text(words ? words->autoPowerOffTitle() : std::nullopt),
-                               rects.autoPowerButtonRectAtIndex(0),
-                               [this](platform::ui::Object*) { autoPowerOffAction(); });
+        Button* box =
+            checkBox(text(answerOf(words_, &VQUtilityLocalizeCustomSetting::autoPowerOffTitle)),
+                     rects_.autoPowerButtonRectAtIndex(0),
+                     [view = &view_](platform::ui::Object*) { view->autoPowerOffAction(); });
         if (box != nullptr) {
-          popUpRow(*box, rects.autoPowerButtonRectAtIndex(0), titleX, *control, rect.origin.x,
+          popUpRow(*box, rects_.autoPowerButtonRectAtIndex(0), titleX, *control, rect.origin.x,
                    rowTop);
-          controls_[std::string(kSetAutoPowerOff)] = box->shared_from_this();
+          view_.controls_[std::string(kSetAutoPowerOff)] = box->shared_from_this();
         }
-        controls_[std::string(kSetAutoPower)] = control;
+        view_.controls_[std::string(kSetAutoPower)] = control;
       }
     }
     if (offered(kSetAutoPowerOn)) {
       // Below whatever the block holds so far (the title alone, or a
       // pop-up row), so the rows never overlap.
-      const Rect rect = rects.autoPowerButtonRectAtIndex(1);
-      Button* box = checkBox(text(words ? words->autoPowerOnTitle() : std::nullopt), rect, {});
+      const Rect rect = rects_.autoPowerButtonRectAtIndex(1);
+      Button* box = checkBox(
+          text(answerOf(words_, &VQUtilityLocalizeCustomSetting::autoPowerOnTitle)), rect, {});
       if (box != nullptr) {
-        layoutDown.place(*box, std::max(rect.origin.x, titleX + kLabelIndent),
-                         layoutDown.bottom + kBlockGap);
-        controls_[std::string(kSetAutoPowerOn)] = box->shared_from_this();
+        layoutDown_.place(*box, std::max(rect.origin.x, titleX + kLabelIndent),
+                          layoutDown_.bottom + kBlockGap);
+        view_.controls_[std::string(kSetAutoPowerOn)] = box->shared_from_this();
       }
     }
     if (offered(kSetAutoPowerOffBattery)) {
       // Under the AC pop-up with its left edge, else under the block.
-      const Rect rect = rects.popupRectAtIndex(2);
+      const Rect rect = rects_.popupRectAtIndex(2);
       auto control = popup(kSetAutoPowerOffBattery, rect);
       const double x = acPopup != nullptr ? acPopup->frame().origin.x : rect.origin.x;
-      popUpRow(*label(text(words ? words->autoPowerOffTitleForFunction(kSetAutoPowerOffBattery)
-                                 : std::nullopt)),
-               rects.popuUpTitleRectAtIndex(2), titleX, *control, x,
-               layoutDown.bottom + kBlockGap);
-      controls_[std::string(kSetAutoPowerOffBattery)] = control;
+      popUpRow(*label(text(answerOf(words_,
+                                    &VQUtilityLocalizeCustomSetting::autoPowerOffTitleForFunction,
+                                    kSetAutoPowerOffBattery))),
+               rects_.popuUpTitleRectAtIndex(2), titleX, *control, x,
+               layoutDown_.bottom + kBlockGap);
+      view_.controls_[std::string(kSetAutoPowerOffBattery)] = control;
     }
   }
+}
 
-  // Dry level.
+// Dry level: the title, the slider and its scale texts.
+void CustomSettingViewController::ControlsBuilder::dryLevelBlock() {
   if (offered(kSetDryLevel)) {
-    TextField* title = label(text(words ? words->dryLevelTitle() : std::nullopt));
-    layoutDown.place(*title, rects.sliderTextRect().origin.x, layoutDown.nextTop());
-    const Rect rect = rects.sliderRect();
+    TextField* title =
+        label(text(answerOf(words_, &VQUtilityLocalizeCustomSetting::dryLevelTitle)));
+    layoutDown_.place(*title, rects_.sliderTextRect().origin.x, layoutDown_.nextTop());
+    const Rect rect = rects_.sliderRect();
     auto slider = std::make_shared<Slider>(Rect{{0, 0}, rect.size});
-    const int minimum = printer->customSettingMin(kSetDryLevel);
-    const int maximum = printer->customSettingMax(kSetDryLevel);
+    const int minimum = printer_.customSettingMin(kSetDryLevel);
+    const int maximum = printer_.customSettingMax(kSetDryLevel);
     slider->sliderCell().setMinValue(minimum);
     slider->sliderCell().setMaxValue(maximum);
     slider->sliderCell().setNumberOfTickMarks(std::max(0, maximum - minimum + 1));
     slider->sliderCell().setAllowsTickMarkValuesOnly(true);
     slider->sliderCell().setTickMarkPosition(platform::ui::TickMarkPosition::Above);
-    const platform::Value* current = customSettings_.find(kSetDryLevel);
+    const platform::Value* current = view_.customSettings_.find(kSetDryLevel);
     slider->setIntegerValue(current != nullptr ? current->intValue()
-                                               : printer->customSettingDefault(kSetDryLevel));
-    root->addSubview(slider);
-    const double sliderTop = layoutDown.bottom + kBlockGap;
-    layoutDown.place(*slider, rect.origin.x, sliderTop);
-    const auto scale = words != nullptr ? words->dryLevelScaleTexts() : std::vector<std::string>{};
+                                               : printer_.customSettingDefault(kSetDryLevel));
+    root_.addSubview(slider);
+    const double sliderTop = layoutDown_.bottom + kBlockGap;
+    layoutDown_.place(*slider, rect.origin.x, sliderTop);
+    const auto scale = answerOf(words_, &VQUtilityLocalizeCustomSetting::dryLevelScaleTexts);
     // Left and right of the slider, in the application's layout direction.
     const bool rightToLeft =
         platform::currentLocale().direction == platform::LayoutDirection::RightToLeft;
@@ -246,75 +294,83 @@ void CustomSettingViewController::zepCreateUI() {
       const bool onLeft = (side == 0) != rightToLeft;
       const double x = onLeft ? rect.origin.x - kScaleTextGap - field->frame().width()
                               : rect.origin.x + rect.width() + kScaleTextGap;
-      layoutDown.place(*field, x,
-                       sliderTop + (slider->frame().height() - field->frame().height()) / 2);
+      layoutDown_.place(*field, x,
+                        sliderTop + (slider->frame().height() - field->frame().height()) / 2);
     }
-    controls_[std::string(kSetDryLevel)] = slider;
+    view_.controls_[std::string(kSetDryLevel)] = slider;
   }
+}
 
-  // Check boxes.
-  if (const auto functions = printer->customSettingSupportCheckBoxes()) {
+// The check boxes of the model's switches.
+void CustomSettingViewController::ControlsBuilder::checkBoxBlock() {
+  if (const auto functions = printer_.customSettingSupportCheckBoxes()) {
     for (std::size_t index = 0; index < functions->size(); ++index) {
       const std::string& function = (*functions)[index];
       if (!isShownAsCheckBox(function)) continue;
       platform::ui::Control::Action action;
       if (function == kSetPreventPaperJam)
-        action = [this](platform::ui::Object*) { clickSetPreventPaperJam(); };
+        action = [view = &view_](platform::ui::Object*) { view->clickSetPreventPaperJam(); };
       else if (function == kSetPreventDoubleFeed)
-        action = [this](platform::ui::Object*) { clickSetPreventDoubleFeed(); };
-      const Rect rect = rects.checkBoxRectAtIndex(index);
-      Button* box = checkBox(text(words ? words->checkBoxTitle(function) : std::nullopt), rect,
-                             std::move(action));
+        action = [view = &view_](platform::ui::Object*) { view->clickSetPreventDoubleFeed(); };
+      const Rect rect = rects_.checkBoxRectAtIndex(index);
+      Button* box =
+          checkBox(text(answerOf(words_, &VQUtilityLocalizeCustomSetting::checkBoxTitle, function)),
+                   rect, std::move(action));
       if (box == nullptr) continue;
-      const platform::Value* current = customSettings_.find(function);
+      const platform::Value* current = view_.customSettings_.find(function);
       const std::int64_t value =
-          current != nullptr ? current->intValue() : printer->customSettingDefault(function);
+          current != nullptr ? current->intValue() : printer_.customSettingDefault(function);
       box->setState(value != 0 ? 1 : 0);
       // Hidden, it still takes its place.
-      box->setHidden(printer->customSettingInvisible(function));
-      layoutDown.place(*box, rect.origin.x, layoutDown.nextTop());
-      controls_[function] = box->shared_from_this();
+      box->setHidden(printer_.customSettingInvisible(function));
+      layoutDown_.place(*box, rect.origin.x, layoutDown_.nextTop());
+      view_.controls_[function] = box->shared_from_this();
     }
   }
+}
 
-  // Buttons.
+double CustomSettingViewController::ControlsBuilder::buttonBlock() {
   double buttonHeight = 0;
-  if (const auto names = rects.buttonNamesArray()) {
+  if (const auto names = rects_.buttonNamesArray()) {
     for (const std::string& name : *names) {
-      const Rect rect = rects.buttonRect(name);
+      const Rect rect = rects_.buttonRect(name);
       std::string title;
-      if (words != nullptr)
-        title = text(name == "Send"      ? words->okButtonText()
-                     : name == "Default" ? words->defaultButtonText()
+      if (words_ != nullptr)
+        title = text(name == "Send"      ? words_->okButtonText()
+                     : name == "Default" ? words_->defaultButtonText()
                                          : std::nullopt);
       auto button = Button::pushButton(title, rect);
       button->setBezelStyle(platform::ui::BezelStyle::Rounded);
-      root->addSubview(button);
+      root_.addSubview(button);
       buttonHeight = std::max(buttonHeight, rect.height());
       if (name == "Send") {
-        sendButton_ = button.get();
-        button->setAction("applyButtonDidClicked",
-                          [this](platform::ui::Object*) { applyButtonDidClicked(); });
+        view_.sendButton_ = button.get();
+        button->setAction("applyButtonDidClicked", [view = &view_](platform::ui::Object*) {
+          view->applyButtonDidClicked();
+        });
       } else if (name == "Default") {
-        defaultButton_ = button.get();
-        button->setAction("defaultButtonDidClicked",
-                          [this](platform::ui::Object*) { defaultButtonDidClicked(); });
+        view_.defaultButton_ = button.get();
+        button->setAction("defaultButtonDidClicked", [view = &view_](platform::ui::Object*) {
+          view->defaultButtonDidClicked();
+        });
       }
     }
   }
+  return buttonHeight;
+}
 
+void CustomSettingViewController::ControlsBuilder::finish(double buttonHeight) {
   // Named by their function keys, for the acts of "Caretaker --do".
-  for (const auto& [key, control] : controls_) control->setIdentifier(key);
-  if (sendButton_ != nullptr) sendButton_->setIdentifier("Send");
-  if (defaultButton_ != nullptr) defaultButton_->setIdentifier("Default");
+  for (const auto& [key, control] : view_.controls_) control->setIdentifier(key);
+  if (view_.sendButton_ != nullptr) view_.sendButton_->setIdentifier("Send");
+  if (view_.defaultButton_ != nullptr) view_.defaultButton_->setIdentifier("Default");
 
-  Rect frame = root->frame();
-  frame.size.height = layoutDown.bottom + kBlockGap + buttonHeight + kBottomMargin;
-  root->setFrame(frame);
-  layoutDown.apply(frame.height());
-  applySettingButtonConstraintsWithApplyButton(sendButton_, defaultButton_, kBottomMargin,
-                                               kBottomMargin);
-  updateUI();
+  Rect frame = root_.frame();
+  frame.size.height = layoutDown_.bottom + kBlockGap + buttonHeight + kBottomMargin;
+  root_.setFrame(frame);
+  layoutDown_.apply(frame.height());
+  view_.applySettingButtonConstraintsWithApplyButton(view_.sendButton_, view_.defaultButton_,
+                                                     kBottomMargin, kBottomMargin);
 }
 
 void CustomSettingViewController::updateUI() {
@@ -444,21 +500,11 @@ void CustomSettingViewController::applyReservation(bool legacy) {
 
 void CustomSettingViewController::applyButtonDidClicked() {
   const VQUtilityLocalizeCustomSetting* words = texts();
-  GuidanceSheetRequest request;
-  request.hidePrinterImage = false;
-  if (words != nullptr) {
-    request.messageString = words->guideMessage();
-    request.okButtonTitle = words->guideOKButtonText();
-    request.cancelButtonTitle = words->guideCancelButtonText();
-  }
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
+  GuidanceSheetRequest request = applyGuidanceRequest(words);
   request.didEnd = [this](GuidanceSheetController*, long code) {
     zepEndApplySettingGuidance(code);
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void CustomSettingViewController::zepEndApplySettingGuidance(long returnCode) {
@@ -511,15 +557,11 @@ void CustomSettingViewController::confirmRiskySwitch(std::string_view function) 
     request.okButtonTitle = words->zepLocalizeStringForFunction(function, "GuideBtnOK");
     request.cancelButtonTitle = words->guideCancelButtonText();
   }
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
   request.didEnd = [this, box](GuidanceSheetController*, long code) {
     setZep_guidanceSheet(nullptr);
     if (code == kGuidanceCancelCode) box->setState(0);
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 }  // namespace caretaker::settings

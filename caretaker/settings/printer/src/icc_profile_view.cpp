@@ -7,6 +7,7 @@
 #include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
+#include "caretaker/answer_of.h"
 #include "platform/core/bundle.h"
 #include "platform/core/text_format.h"
 #include "platform/ui/application.h"
@@ -55,16 +56,14 @@ ICCProfileDLViewController::ICCProfileDLViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const ui::Rect mainFrame = mainView != nullptr ? mainView->frame() : ui::Rect{};
-  setZep_functionView(View::make(ui::Rect{{0, 0}, mainFrame.size}));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
 }
 
 void ICCProfileDLViewController::zepCreateUI() {
   const auto& printer = zep_printerInformation();
-  const auto* rects =
-      dynamic_cast<const VQUtilityICCProfileDLInformation*>(zep_viewInformation().get());
+  const auto* rects = layout();
   const platform::Array* functions = printer ? printer->iccProfileDLSupportFunctions() : nullptr;
   if (functions == nullptr || zep_functionView() == nullptr) return;
   const auto& words = zep_localizeInformation();
@@ -75,18 +74,23 @@ void ICCProfileDLViewController::zepCreateUI() {
     const std::string function = (*functions)[i].stringValue();
     ui::Control::Action action;
     if (function == kICCFunction) action = [this](ui::Object*) { zepShowIccProfileDLSheet(); };
-    const auto imageName = rects ? rects->buttonImage(function) : std::nullopt;
+    const auto imageName =
+        answerOf(rects, &VQUtilityICCProfileDLInformation::buttonImage, function);
     Button* button = buttonToViewWithFrame(
-        rects ? rects->functionButtonRectAtIndex(i) : ui::Rect{},
+        answerOf(rects, &VQUtilityICCProfileDLInformation::functionButtonRectAtIndex, i),
         imageName ? ui::Image::named(*imageName) : nullptr, nullptr,
         action ? "zepShowIccProfileDLSheet" : "", std::move(action));
     if (button != nullptr) button->setIdentifier(function);
     TextField* title = makeTextFieldWithFrame(
-        rects ? rects->buttonTitleRectAtIndex(i) : ui::Rect{},
-        words ? words->localizeStringWithKeyArray({function, "Title"}) : std::nullopt, std::nullopt);
+        answerOf(rects, &VQUtilityICCProfileDLInformation::buttonTitleRectAtIndex, i),
+        answerOf(words, &VQUtilityLocalize::localizeStringWithKeyArray,
+                 VQUtilityLocalize::KeyPath{function, "Title"}),
+        std::nullopt);
     TextField* text = makeTextFieldWithFrame(
-        rects ? rects->textRectAtIndex(i) : ui::Rect{},
-        words ? words->localizeStringWithKeyArray({function, "Text"}) : std::nullopt, std::nullopt);
+        answerOf(rects, &VQUtilityICCProfileDLInformation::textRectAtIndex, i),
+        answerOf(words, &VQUtilityLocalize::localizeStringWithKeyArray,
+                 VQUtilityLocalize::KeyPath{function, "Text"}),
+        std::nullopt);
     height += applyFunctionButtonConstraintsWithButton(button, title, text, prevButton, prevTitle,
                                                        prevText);
     prevButton = button, prevTitle = title, prevText = text;
@@ -143,11 +147,10 @@ void ICCProfileDLViewController::zepShowIccProfileDLSheet() {
     openICCProfileDLSite();
     return;
   }
-  const auto* words =
-      dynamic_cast<const VQUtilityLocalizeICCProfileDL*>(zep_localizeInformation().get());
+  const auto* words = texts();
   const auto text = [words](std::string_view key) {
-    return words != nullptr ? words->localizeCustomStringWithArray({std::string(kSheet), std::string(key)})
-                            : std::nullopt;
+    return answerOf(words, &VQUtilityLocalizeICCProfileDL::localizeCustomStringWithArray,
+                    VQUtilityLocalize::KeyPath{std::string(kSheet), std::string(key)});
   };
   const auto ok = text("GuideBtnOK");
   const auto cancel = text("GuideBtnCancel");
@@ -157,8 +160,7 @@ void ICCProfileDLViewController::zepShowIccProfileDLSheet() {
   std::optional<std::string> informative;
   if (extra) informative = platform::fillTextFormat(*extra, {ok.value_or(""), ok.value_or("")});
 
-  const auto* rects =
-      dynamic_cast<const VQUtilityICCProfileDLInformation*>(zep_viewInformation().get());
+  const auto* rects = layout();
   auto box = ui::Button::checkBox(text("CheckBoxShowOnce").value_or(""));
   box->setIdentifier("CheckBox");
   box->sizeToFit();
@@ -166,7 +168,8 @@ void ICCProfileDLViewController::zepShowIccProfileDLSheet() {
 
   endedSheet_.reset();
   sheet_ = std::make_shared<GuidanceSheetController>(
-      true, rects ? rects->sheetSize() : ui::Size{}, std::nullopt, informative, ok, cancel, box);
+      true, answerOf(rects, &VQUtilityICCProfileDLInformation::sheetSize), std::nullopt,
+      informative, ok, cancel, box);
   sheet_->setZep_mainWindow(zep_window());
   sheet_->setEndGuidance(this, [this](GuidanceSheetController& sheet, platform::Dictionary*) {
     endICCSheet(sheet);

@@ -4,6 +4,7 @@
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/answer_of.h"
 #include "platform/core/system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/matrix.h"
@@ -60,24 +61,6 @@ void addButtons(ViewController& view, const Layout* rects, const Texts* words,
   }
 }
 
-// The confirmation sheet of Apply.
-template <class Texts>
-GuidanceSheetRequest applyRequest(ViewController& view, const Texts* words,
-                                  std::function<void(long)> ended) {
-  GuidanceSheetRequest request;
-  if (words != nullptr) {
-    request.messageString = words->guideMessage();
-    request.okButtonTitle = words->guideOKButtonText();
-    request.cancelButtonTitle = words->guideCancelButtonText();
-  }
-  request.mainWindow = view.zep_window();
-  request.endReceiver = &view;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
-  request.didEnd = [ended = std::move(ended)](GuidanceSheetController*, long code) { ended(code); };
-  return request;
-}
-
 // A wrapping label of width at x, top (measured from the top) given; its
 // height.
 ui::TextField* wrappingLabel(ViewController& view, double width, std::optional<std::string> text) {
@@ -110,34 +93,33 @@ PaperSourceSettingViewController::PaperSourceSettingViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const ui::Rect mainFrame = mainView != nullptr ? mainView->frame() : ui::Rect{};
-  setZep_functionView(View::make(ui::Rect{{0, 0}, mainFrame.size}));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
 }
 
 void PaperSourceSettingViewController::zepCreateUI() {
   View& root = *zep_functionView();
-  const auto* rects =
-      dynamic_cast<const VQUtilityPaperSourceSettingInformation*>(zep_viewInformation().get());
-  const auto* words =
-      dynamic_cast<const VQUtilityLocalizePaperSourceSetting*>(zep_localizeInformation().get());
+  const auto* rects = layout();
+  const auto* words = texts();
   addButtons(*this, rects, words, defaultButton_, applyButton_,
              [this](ui::Object*) { defaultsButtonClick(); },
              [this](ui::Object*) { applySettings(); });
   const double width = root.frame().width() - 2 * kPanelEdge;
-  ui::TextField* upper = wrappingLabel(*this, width, words ? words->message() : std::nullopt);
-  const auto extras = words ? words->itemExtras() : std::vector<std::string>{};
+  ui::TextField* upper =
+      wrappingLabel(*this, width, answerOf(words, &VQUtilityLocalizePaperSourceSetting::message));
+  const auto extras = answerOf(words, &VQUtilityLocalizePaperSourceSetting::itemExtras);
   ui::TextField* lower = wrappingLabel(
       *this, width, extras.empty() ? std::nullopt : std::optional<std::string>(extras[0]));
   auto title = ui::TextField::labelWithString(
-      words ? words->paperSourceRadioText().value_or("") : std::string());
+      answerOf(words, &VQUtilityLocalizePaperSourceSetting::paperSourceRadioText).value_or(""));
   title->sizeToFit();
   root.addSubview(title);
 
-  matrix_ = std::make_shared<ui::Matrix>(rects ? rects->radioButtonRect() : ui::Rect{}, 2, 1);
+  matrix_ = std::make_shared<ui::Matrix>(
+      answerOf(rects, &VQUtilityPaperSourceSettingInformation::radioButtonRect), 2, 1);
   matrix_->setRadioMode(true);
-  const auto radios = words ? words->radioTitles() : std::vector<std::string>{};
+  const auto radios = answerOf(words, &VQUtilityLocalizePaperSourceSetting::radioTitles);
   for (int row = 0; row < 2; ++row)
     matrix_->cellAtRow(row, 0)->setTitle(row < static_cast<int>(radios.size()) ? radios[row] : "");
   matrix_->setCellSize({std::max(matrix_->frame().width(), 160.0), 18});
@@ -218,10 +200,10 @@ void PaperSourceSettingViewController::simplexAlertDidEnd(GuidanceSheetControlle
 }
 
 void PaperSourceSettingViewController::applySettings() {
-  const auto* words =
-      dynamic_cast<const VQUtilityLocalizePaperSourceSetting*>(zep_localizeInformation().get());
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(
-      applyRequest(*this, words, [this](long code) { endSendSettingGuidance(code); })));
+  const auto* words = texts();
+  GuidanceSheetRequest request = applyGuidanceRequest(words);
+  request.didEnd = [this](GuidanceSheetController*, long code) { endSendSettingGuidance(code); };
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void PaperSourceSettingViewController::endSendSettingGuidance(long returnCode) {
@@ -277,31 +259,29 @@ InkUsageControlViewController::InkUsageControlViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const ui::Rect mainFrame = mainView != nullptr ? mainView->frame() : ui::Rect{};
-  setZep_functionView(View::make(ui::Rect{{0, 0}, mainFrame.size}));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
 }
 
 void InkUsageControlViewController::zepCreateUI() {
   View& root = *zep_functionView();
-  const auto* rects =
-      dynamic_cast<const VQUtilityInkUsageControlInformation*>(zep_viewInformation().get());
-  const auto* words =
-      dynamic_cast<const VQUtilityLocalizeInkUsageControl*>(zep_localizeInformation().get());
+  const auto* rects = layout();
+  const auto* words = texts();
   addButtons(*this, rects, words, defaultButton_, applyButton_,
              [this](ui::Object*) { defaultsButtonClick(); },
              [this](ui::Object*) { applySettings(); });
   const double width = root.frame().width() - 2 * kPanelEdge;
-  saveBlackInk_ = checkBoxToViewWithFrame(rects ? rects->checkBoxRectAtIndex(0) : ui::Rect{},
-                                          words ? words->saveBlackInkTitle() : std::nullopt,
-                                          nullptr);
-  ui::TextField* blackText = wrappingLabel(*this, width, words ? words->saveBlackInkText() : std::nullopt);
-  compositeBlack_ = checkBoxToViewWithFrame(rects ? rects->checkBoxRectAtIndex(1) : ui::Rect{},
-                                            words ? words->useCompositeBlackTitle() : std::nullopt,
-                                            nullptr);
-  ui::TextField* compositeText =
-      wrappingLabel(*this, width, words ? words->useCompositeBlackText() : std::nullopt);
+  saveBlackInk_ = checkBoxToViewWithFrame(
+      answerOf(rects, &VQUtilityInkUsageControlInformation::checkBoxRectAtIndex, 0),
+      answerOf(words, &VQUtilityLocalizeInkUsageControl::saveBlackInkTitle), nullptr);
+  ui::TextField* blackText = wrappingLabel(
+      *this, width, answerOf(words, &VQUtilityLocalizeInkUsageControl::saveBlackInkText));
+  compositeBlack_ = checkBoxToViewWithFrame(
+      answerOf(rects, &VQUtilityInkUsageControlInformation::checkBoxRectAtIndex, 1),
+      answerOf(words, &VQUtilityLocalizeInkUsageControl::useCompositeBlackTitle), nullptr);
+  ui::TextField* compositeText = wrappingLabel(
+      *this, width, answerOf(words, &VQUtilityLocalizeInkUsageControl::useCompositeBlackText));
   saveBlackInk_->setIdentifier("ZEPUtilitySaveBlackInk");
   compositeBlack_->setIdentifier("ZEPUtilityUseCompositeBlack");
 
@@ -388,10 +368,10 @@ void InkUsageControlViewController::simplexAlertDidEnd(GuidanceSheetController*,
 }
 
 void InkUsageControlViewController::applySettings() {
-  const auto* words =
-      dynamic_cast<const VQUtilityLocalizeInkUsageControl*>(zep_localizeInformation().get());
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(
-      applyRequest(*this, words, [this](long code) { endSendSettingGuidance(code); })));
+  const auto* words = texts();
+  GuidanceSheetRequest request = applyGuidanceRequest(words);
+  request.didEnd = [this](GuidanceSheetController*, long code) { endSendSettingGuidance(code); };
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void InkUsageControlViewController::endSendSettingGuidance(long returnCode) {

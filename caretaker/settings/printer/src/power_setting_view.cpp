@@ -8,6 +8,7 @@
 #include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/answer_of.h"
 #include "platform/core/system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/popup_button.h"
@@ -220,15 +221,14 @@ PowerSettingViewController::PowerSettingViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const ui::Rect mainFrame = mainView != nullptr ? mainView->frame() : ui::Rect{};
-  setZep_functionView(View::make(ui::Rect{{0, 0}, mainFrame.size}));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
 }
 
 void PowerSettingViewController::zepCreateUI() {
   const auto& printer = zep_printerInformation();
-  const auto* rects = dynamic_cast<const VQUtilityPowerSettingInformation*>(zep_viewInformation().get());
+  const auto* rects = layout();
   const platform::Array* functions = printer ? printer->powerSettingSupportFunctions() : nullptr;
   if (functions == nullptr || zep_functionView() == nullptr) return;
   const auto& words = zep_localizeInformation();
@@ -237,8 +237,12 @@ void PowerSettingViewController::zepCreateUI() {
   double height = 0;
   for (std::size_t i = 0; i < functions->size(); ++i) {
     const std::string function = (*functions)[i].stringValue();
-    const auto title = words ? words->zepLocalizeStringForFunction(function, "Title") : std::nullopt;
-    const auto text = words ? words->zepLocalizeStringForFunction(function, "Text") : std::nullopt;
+    const auto title = answerOf(words, [&](const VQUtilityLocalize& asked) {
+      return asked.zepLocalizeStringForFunction(function, "Title");
+    });
+    const auto text = answerOf(words, [&](const VQUtilityLocalize& asked) {
+      return asked.zepLocalizeStringForFunction(function, "Text");
+    });
     ui::Control::Action action;
     if (function == kPowerOff) {
       action = [this](ui::Object*) { powerOff(); };
@@ -246,16 +250,18 @@ void PowerSettingViewController::zepCreateUI() {
     } else if (function == kAutoPower) {
       action = [this](ui::Object*) { autoPowerSetting(); };
     }
-    const auto imageName = rects ? rects->buttonImage(function) : std::nullopt;
+    const auto imageName =
+        answerOf(rects, &VQUtilityPowerSettingInformation::buttonImage, function);
     Button* button = buttonToViewWithFrame(
-        rects ? rects->functionButtonRectAtIndex(i) : ui::Rect{},
+        answerOf(rects, &VQUtilityPowerSettingInformation::functionButtonRectAtIndex, i),
         imageName ? ui::Image::named(*imageName) : nullptr, nullptr, action ? function : "",
         std::move(action));
     if (button != nullptr) button->setIdentifier(function);
     TextField* titleField = makeTextFieldWithFrame(
-        rects ? rects->buttonTitleRectAtIndex(i) : ui::Rect{}, title, std::nullopt);
-    TextField* textField =
-        makeTextFieldWithFrame(rects ? rects->textRectAtIndex(i) : ui::Rect{}, text, std::nullopt);
+        answerOf(rects, &VQUtilityPowerSettingInformation::buttonTitleRectAtIndex, i), title,
+        std::nullopt);
+    TextField* textField = makeTextFieldWithFrame(
+        answerOf(rects, &VQUtilityPowerSettingInformation::textRectAtIndex, i), text, std::nullopt);
     height += applyFunctionButtonConstraintsWithButton(button, titleField, textField, prevButton,
                                                        prevTitle, prevText);
     prevButton = button, prevTitle = titleField, prevText = textField;
@@ -282,10 +288,6 @@ void PowerSettingViewController::powerOff() {
     request.okButtonTitle = words->zepLocalizeStringForFunction(kPowerOff, "GuideBtnOK");
     request.cancelButtonTitle = words->zepLocalizeStringForFunction(kPowerOff, "GuideBtnCancel");
   }
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
   request.didEnd = [this](GuidanceSheetController*, long code) {
     setZep_guidanceSheet(nullptr);
     const auto& kit = zep_printerMaintenance();
@@ -295,7 +297,7 @@ void PowerSettingViewController::powerOff() {
       kit->setJobTitle(powerOffName_);
     kit->powerOff();
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void PowerSettingViewController::autoPowerSetting() {
@@ -407,14 +409,10 @@ void PowerSettingViewController::showApplySheetWithRepresentation(platform::Dict
     request.okButtonTitle = words->zepLocalizeStringForFunction("Apply", "GuideBtnOK");
     request.cancelButtonTitle = words->zepLocalizeStringForFunction("Apply", "GuideBtnCancel");
   }
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
   request.didEnd = [this, settings](GuidanceSheetController*, long code) {
     endApplySheet(code, settings);
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void PowerSettingViewController::endApplySheet(long returnCode, const platform::Dictionary& settings) {

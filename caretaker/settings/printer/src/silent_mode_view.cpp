@@ -8,6 +8,7 @@
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/answer_of.h"
 #include "platform/core/system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/date_picker.h"
@@ -92,9 +93,8 @@ SilentModeViewController::SilentModeViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  const Rect mainFrame = mainView != nullptr ? mainView->frame() : Rect{};
-  setZep_functionView(View::make(Rect{{0, 0}, mainFrame.size}));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   const auto& printer = zep_printerInformation();
   const auto type = printer != nullptr ? printer->quietModeLayoutType() : std::nullopt;
   if (!type || *type == kStandardLayout)
@@ -105,12 +105,6 @@ SilentModeViewController::SilentModeViewController(
 
 SilentModeViewController::~SilentModeViewController() = default;
 
-const VQUtilitySilentModeInformation* SilentModeViewController::layout() const {
-  return dynamic_cast<const VQUtilitySilentModeInformation*>(zep_viewInformation().get());
-}
-const VQUtilityLocalizeSilentMode* SilentModeViewController::texts() const {
-  return dynamic_cast<const VQUtilityLocalizeSilentMode*>(zep_localizeInformation().get());
-}
 std::int64_t SilentModeViewController::featureLevel() const {
   const auto& printer = zep_printerInformation();
   return printer != nullptr ? printer->printerFeatureLevel() : 0;
@@ -146,9 +140,11 @@ void SilentModeViewController::zepCreateUI(bool withMessages) {
 
   double top = kMargin;
   if (withMessages) {
-    topMessage_ = wrapping(words ? words->zepLocalizeStringForFunction(kSilentFunction, "Message",
-                                                                       "Top")
-                                 : std::nullopt,
+    topMessage_ = wrapping(answerOf(words,
+                                    [&](const VQUtilityLocalizeSilentMode& asked) {
+                                      return asked.zepLocalizeStringForFunction(kSilentFunction,
+                                                                                "Message", "Top");
+                                    }),
                            width - 2 * kMargin);
     place(*topMessage_, kMargin, top);
     top = bottom + kGap;
@@ -158,7 +154,7 @@ void SilentModeViewController::zepCreateUI(bool withMessages) {
   const Rect radioRect = rects.radioButtonRectWithFeatureLevel(level);
   radio_ = std::make_shared<platform::ui::Matrix>(Rect{{0, 0}, radioRect.size}, 3, 1);
   radio_->setRadioMode(true);
-  const auto titles = words ? words->radioTitles() : std::vector<std::string>{};
+  const auto titles = answerOf(words, &VQUtilityLocalizeSilentMode::radioTitles);
   double widest = radioRect.width();
   for (int row = 0; row < 3; ++row) {
     platform::ui::Cell* cell = radio_->cellAtRow(row, 0);
@@ -197,15 +193,18 @@ void SilentModeViewController::zepCreateUI(bool withMessages) {
     place(*label, std::max(labelRect.origin.x, radioX + kLabelIndent),
           rowTop + (picker->frame().height() - label->frame().height()) / 2);
   };
-  row(startPicker_, "Start", 0, words ? words->startTimeText() : std::nullopt, std::nullopt);
-  row(endPicker_, "End", 1, words ? words->endTimeText() : std::nullopt,
+  row(startPicker_, "Start", 0, answerOf(words, &VQUtilityLocalizeSilentMode::startTimeText),
+      std::nullopt);
+  row(endPicker_, "End", 1, answerOf(words, &VQUtilityLocalizeSilentMode::endTimeText),
       startPicker_->frame().origin.x);
 
   if (withMessages) {
     const Rect messageRect = rects.messageRectWithFeatureLevel(level, "Bottom");
-    bottomMessage_ = wrapping(words ? words->zepLocalizeStringForFunction(kSilentFunction,
-                                                                          "Message", "Bottom")
-                                    : std::nullopt,
+    bottomMessage_ = wrapping(answerOf(words,
+                                       [&](const VQUtilityLocalizeSilentMode& asked) {
+                                         return asked.zepLocalizeStringForFunction(
+                                             kSilentFunction, "Message", "Bottom");
+                                       }),
                               messageRect.width() > 0 ? messageRect.width() : width - 2 * kMargin);
     place(*bottomMessage_, messageRect.origin.x > 0 ? messageRect.origin.x : kMargin,
           bottom + kGap);
@@ -404,19 +403,9 @@ void SilentModeViewController::defaultsButtonClick() {
 
 void SilentModeViewController::sendSettings() {
   const VQUtilityLocalizeSilentMode* words = texts();
-  GuidanceSheetRequest request;
-  request.hidePrinterImage = false;
-  if (words != nullptr) {
-    request.messageString = words->guideMessage();
-    request.okButtonTitle = words->guideOKButtonText();
-    request.cancelButtonTitle = words->guideCancelButtonText();
-  }
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
+  GuidanceSheetRequest request = applyGuidanceRequest(words);
   request.didEnd = [this](GuidanceSheetController*, long code) { endSendSettingGuidance(code); };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void SilentModeViewController::endSendSettingGuidance(long returnCode) {

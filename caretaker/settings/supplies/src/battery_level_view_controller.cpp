@@ -1,7 +1,7 @@
 // The battery panel: its controls, the status request and its answer.
-#include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
+#include "caretaker/answer_of.h"
 #include "caretaker/supplies/BatteryLevelViewController.h"
 #include "caretaker/windows/ui_check_overrides.h"
 #include "panel_support.h"
@@ -21,28 +21,27 @@ BatteryLevelViewController::BatteryLevelViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  setZep_functionView(newFunctionView<BatteryLevelView>(mainView));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
 }
 
 void BatteryLevelViewController::zepCreateUI() {
-  const auto* layout =
-      dynamic_cast<const VQUtilityBatteryLevelInformation*>(zep_viewInformation().get());
-  const auto* texts =
-      dynamic_cast<const VQUtilityLocalizeBatteryLevel*>(zep_localizeInformation().get());
+  const VQUtilityBatteryLevelInformation* layout = this->layout();
+  const VQUtilityLocalizeBatteryLevel* texts = this->texts();
   View& view = *zep_functionView();
   const double width = view.frame().width();
   const double height = view.frame().height();
 
-  const auto names = layout != nullptr ? layout->buttonNamesArray() : std::nullopt;
+  const auto names = answerOf(layout, &VQUtilityBatteryLevelInformation::buttonNamesArray);
   for (const std::string& name : names.value_or(std::vector<std::string>{})) {
     auto button = Button::pushButton("", layout->buttonRect(name));
     button->setFont(platform::ui::Font::systemFont(
         platform::ui::Font::systemFontSizeForControlSize(platform::ui::ControlSize::Regular)));
     view.addSubview(button);
     if (name != "Update") continue;
-    button->setTitle(texts ? texts->updateButtonTitle().value_or("") : "");
+    button->setTitle(
+        answerOf(texts, &VQUtilityLocalizeBatteryLevel::updateButtonTitle).value_or(""));
     button->setAction("updateBatteryLevel:",
                       [this](platform::ui::Object*) { updateBatteryLevel(); });
     // At the bottom right, 20 from both edges.
@@ -51,9 +50,9 @@ void BatteryLevelViewController::zepCreateUI() {
   }
 
   // The title, centred, its bottom where its listed rectangle has it.
-  const Rect titleRect = layout != nullptr ? layout->titleRectAtIndex(0) : Rect{};
+  const Rect titleRect = answerOf(layout, &VQUtilityBatteryLevelInformation::titleRectAtIndex, 0);
   auto title = platform::ui::TextField::labelWithString(
-      texts ? texts->batteryTitle().value_or("") : "", titleRect);
+      answerOf(texts, &VQUtilityLocalizeBatteryLevel::batteryTitle).value_or(""), titleRect);
   title->sizeToFit();
   title->setFrameOrigin({(width - title->frame().width()) / 2, titleRect.minY()});
   title->setHidden(true);
@@ -63,12 +62,13 @@ void BatteryLevelViewController::zepCreateUI() {
   const double buttonTop = kMargin + (updateButton_ ? updateButton_->frame().height() : 0);
   auto message =
       textFieldWithfixedWidth(width - 2 * kMargin, {kMargin, buttonTop + kStandardSpacing},
-                              texts ? texts->message() : std::nullopt);
+                              answerOf(texts, &VQUtilityLocalizeBatteryLevel::message));
   messageField_ = message.get();
   view.addSubview(message);
 
-  auto noBattery = textFieldWithfixedWidth(width - 2 * kMargin, {kMargin, 0},
-                                           texts ? texts->guideMessage() : std::nullopt);
+  auto noBattery =
+      textFieldWithfixedWidth(width - 2 * kMargin, {kMargin, 0},
+                              answerOf(texts, &VQUtilityLocalizeBatteryLevel::guideMessage));
   noBattery->setFrameOrigin({kMargin, (height - noBattery->frame().height()) / 2});
   noBattery->setHidden(true);
   noBatteryMessageField_ = noBattery.get();

@@ -2,6 +2,7 @@
 #include "caretaker/GuidanceSheetPresenter.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
+#include "caretaker/answer_of.h"
 #include "caretaker/supplies/ChangeGuideViewControllers.h"
 #include "panel_support.h"
 #include "text_compare.h"
@@ -19,24 +20,23 @@ ChangeGuideViewController::ChangeGuideViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  setZep_functionView(newFunctionView(mainView));
-}
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {}
 
 void ChangeGuideViewController::createUI(
     const platform::Array* functions,
     const std::function<std::optional<std::string>(const std::string&)>& guideOf) {
   if (functions == nullptr) return;
-  const auto* layout =
-      dynamic_cast<const VQUtilityFunctionButtonInformation*>(zep_viewInformation().get());
-  const auto* texts = dynamic_cast<const VQUtilityFunctionTexts*>(zep_localizeInformation().get());
+  const auto* layout = this->layout();
+  const VQUtilityFunctionTexts* texts = this->texts();
   for (std::size_t i = 0; i < functions->size(); ++i) {
     const std::string* function = (*functions)[i].asString();
     if (function == nullptr) continue;
-    const auto imageName = layout ? layout->buttonImage(*function) : std::nullopt;
+    const auto imageName =
+        answerOf(layout, &VQUtilityFunctionButtonInformation::buttonImage, *function);
     const auto guide = guideOf(*function);
     Button* button = buttonToViewWithFrame(
-        layout ? layout->functionButtonRectAtIndex(i) : platform::ui::Rect{},
+        answerOf(layout, &VQUtilityFunctionButtonInformation::functionButtonRectAtIndex, i),
         imageName ? platform::ui::Image::named(*imageName) : nullptr, nullptr);
     if (button == nullptr) continue;
     if (guide) {
@@ -44,26 +44,25 @@ void ChangeGuideViewController::createUI(
                         [this, guide = *guide](platform::ui::Object*) { showChangeGuide(guide); });
     }
     buttons_.push_back(button);
-    makeTextFieldWithFrame(layout ? layout->buttonTitleRectAtIndex(i) : platform::ui::Rect{},
-                           texts ? texts->buttonTitle(*function) : std::nullopt, std::nullopt);
-    makeTextFieldWithFrame(layout ? layout->textRectAtIndex(i) : platform::ui::Rect{},
-                           texts ? texts->buttonText(*function) : std::nullopt, std::nullopt);
+    makeTextFieldWithFrame(
+        answerOf(layout, &VQUtilityFunctionButtonInformation::buttonTitleRectAtIndex, i),
+        answerOf(texts, &VQUtilityFunctionTexts::buttonTitle, *function), std::nullopt);
+    makeTextFieldWithFrame(
+        answerOf(layout, &VQUtilityFunctionButtonInformation::textRectAtIndex, i),
+        answerOf(texts, &VQUtilityFunctionTexts::buttonText, *function), std::nullopt);
   }
 }
 
 void ChangeGuideViewController::showChangeGuide(const std::string& function) {
-  const auto* texts = dynamic_cast<const VQUtilityFunctionTexts*>(zep_localizeInformation().get());
+  const VQUtilityFunctionTexts* texts = this->texts();
   GuidanceSheetRequest request;
   request.hidePrinterImage = true;
-  request.messageString = texts ? texts->guideMessage(function) : std::nullopt;
-  request.okButtonTitle = texts ? texts->guideOKButtonText(function) : std::nullopt;
-  request.cancelButtonTitle = texts ? texts->guideCancelButtonText(function) : std::nullopt;
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
+  request.messageString = answerOf(texts, &VQUtilityFunctionTexts::guideMessage, function);
+  request.okButtonTitle = answerOf(texts, &VQUtilityFunctionTexts::guideOKButtonText, function);
+  request.cancelButtonTitle =
+      answerOf(texts, &VQUtilityFunctionTexts::guideCancelButtonText, function);
   request.didEnd = [this](GuidanceSheetController*, long) { setZep_guidanceSheet(nullptr); };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 ChangeInkTankViewController::ChangeInkTankViewController(

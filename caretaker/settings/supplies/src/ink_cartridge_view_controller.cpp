@@ -6,6 +6,7 @@
 #include "caretaker/VQUtilityPPDManager.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
+#include "caretaker/answer_of.h"
 #include "caretaker/supplies/InkCartridgeViewController.h"
 #include "panel_support.h"
 #include "text_compare.h"
@@ -25,8 +26,8 @@ InkCartridgeViewController::InkCartridgeViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  setZep_functionView(newFunctionView(mainView));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
 }
 
@@ -36,10 +37,8 @@ std::int64_t InkCartridgeViewController::defaultIndex() const {
 }
 
 void InkCartridgeViewController::zepCreateUI() {
-  const auto* layout =
-      dynamic_cast<const VQUtilityInkCartridgeInformation*>(zep_viewInformation().get());
-  const auto* texts =
-      dynamic_cast<const VQUtilityLocalizeCartridge*>(zep_localizeInformation().get());
+  const VQUtilityInkCartridgeInformation* layout = this->layout();
+  const VQUtilityLocalizeCartridge* texts = this->texts();
   View& view = *zep_functionView();
   const double width = view.frame().width();
   const platform::Array* functions =
@@ -47,15 +46,15 @@ void InkCartridgeViewController::zepCreateUI() {
   const std::size_t count = functions ? functions->size() : 0;
 
   auto message = textFieldWithfixedWidth(width - 2 * kMargin, {kMargin, 0},
-                                         texts ? texts->message() : std::nullopt);
+                                         answerOf(texts, &VQUtilityLocalizeCartridge::message));
   auto title = textFieldWithfixedWidth(0, {kMargin + kTitleIndent, 0},
-                                       texts ? texts->popupTitle() : std::nullopt);
+                                       answerOf(texts, &VQUtilityLocalizeCartridge::popupTitle));
   title->sizeToFit();
 
   // The pop-up as wide as its widest item.
-  auto popUp =
-      std::make_shared<platform::ui::PopUpButton>(layout ? layout->popUpButtonRect() : Rect{});
-  const auto titles = texts ? texts->popupItemTitles() : VQUtilityLocalize::Texts{};
+  auto popUp = std::make_shared<platform::ui::PopUpButton>(
+      answerOf(layout, &VQUtilityInkCartridgeInformation::popUpButtonRect));
+  const auto titles = answerOf(texts, &VQUtilityLocalizeCartridge::popupItemTitles);
   for (std::size_t i = 0; i < count; ++i)
     popUp->addItemWithTitle(i < titles.size() ? titles[i] : "");
   double widest = 0;
@@ -72,7 +71,7 @@ void InkCartridgeViewController::zepCreateUI() {
 
   // The explanation keeps the height of the tallest one, so it never grows
   // when the choice changes; none unless there is one per item.
-  const auto extras = texts ? texts->itemExtras() : VQUtilityLocalize::Texts{};
+  const auto extras = answerOf(texts, &VQUtilityLocalizeCartridge::itemExtras);
   std::shared_ptr<TextField> explanation;
   if (!extras.empty() && extras.size() == count) {
     for (const std::string& extra : extras) {
@@ -83,7 +82,7 @@ void InkCartridgeViewController::zepCreateUI() {
   }
 
   // Apply and Default at the bottom right.
-  const auto names = layout ? layout->buttonNamesArray() : std::nullopt;
+  const auto names = answerOf(layout, &VQUtilityInkCartridgeInformation::buttonNamesArray);
   for (const std::string& name : names.value_or(std::vector<std::string>{})) {
     if (name != "Apply" && name != "Default") continue;
     auto button = Button::pushButton("", layout->buttonRect(name));
@@ -91,11 +90,12 @@ void InkCartridgeViewController::zepCreateUI() {
         platform::ui::Font::systemFontSizeForControlSize(platform::ui::ControlSize::Regular)));
     view.addSubview(button);
     if (name == "Apply") {
-      button->setTitle(texts ? texts->okButtonText().value_or("") : "");
+      button->setTitle(answerOf(texts, &VQUtilityLocalizeCartridge::okButtonText).value_or(""));
       button->setAction("applySettings:", [this](platform::ui::Object*) { applySettings(); });
       applyButton_ = button.get();
     } else {
-      button->setTitle(texts ? texts->defaultButtonText().value_or("") : "");
+      button->setTitle(
+          answerOf(texts, &VQUtilityLocalizeCartridge::defaultButtonText).value_or(""));
       button->setAction("defaultsButtonClick:",
                         [this](platform::ui::Object*) { defaultsButtonClick(); });
       defaultButton_ = button.get();
@@ -141,9 +141,8 @@ void InkCartridgeViewController::inkCartridgeSelect() {
   if (popUp_ == nullptr || explanationField_ == nullptr) return;
   const long index = popUp_->indexOfSelectedItem();
   if (index < 0) return;
-  const auto* texts =
-      dynamic_cast<const VQUtilityLocalizeCartridge*>(zep_localizeInformation().get());
-  const auto extras = texts ? texts->itemExtras() : VQUtilityLocalize::Texts{};
+  const VQUtilityLocalizeCartridge* texts = this->texts();
+  const auto extras = answerOf(texts, &VQUtilityLocalizeCartridge::itemExtras);
   if (static_cast<std::size_t>(index) < extras.size())
     explanationField_->setStringValue(extras[static_cast<std::size_t>(index)]);
 }
@@ -169,21 +168,12 @@ std::int32_t InkCartridgeViewController::selectedCartridgeType() const {
 }
 
 void InkCartridgeViewController::applySettings() {
-  const auto* texts =
-      dynamic_cast<const VQUtilityLocalizeCartridge*>(zep_localizeInformation().get());
-  GuidanceSheetRequest request;
-  request.hidePrinterImage = false;
-  request.messageString = texts ? texts->guideMessage() : std::nullopt;
-  request.okButtonTitle = texts ? texts->guideOKButtonText() : std::nullopt;
-  request.cancelButtonTitle = texts ? texts->guideCancelButtonText() : std::nullopt;
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
+  const VQUtilityLocalizeCartridge* texts = this->texts();
+  GuidanceSheetRequest request = applyGuidanceRequest(texts);
   request.didEnd = [this](GuidanceSheetController*, long returnCode) {
     endSendSettingGuidance(returnCode);
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void InkCartridgeViewController::endSendSettingGuidance(long returnCode) {

@@ -124,16 +124,12 @@ void InkLevelViewController::showInkMessageSheet(const std::optional<std::string
   request.messageString = text({"InkMessage", "GuideMsg"});
   request.informativeString = message;
   request.okButtonTitle = text({"InkMessage", "GuideBtnOK"});
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
   request.hiddenCancelButton = true;
-  request.hiddenExtraButton = true;
   request.didEnd = [this](GuidanceSheetController*, long) {
     selectedFunction_ = 0;
     setZep_guidanceSheet(nullptr);
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 // ---- The EID sheet and the purchase page.

@@ -4,9 +4,9 @@
 
 #include "caretaker/GuidanceSheetController.h"
 #include "caretaker/GuidanceSheetPresenter.h"
-#include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
+#include "caretaker/answer_of.h"
 #include "caretaker/supplies/InkLevelViewController.h"
 #include "caretaker/supplies/ink_level_rules.h"
 #include "caretaker/windows/ui_check_overrides.h"
@@ -52,21 +52,13 @@ InkLevelViewController::InkLevelViewController(std::shared_ptr<VQUtilityInformat
                                                std::shared_ptr<VQUtilityLocalize> localize,
                                                std::shared_ptr<servicekit::Servicekit2> maintenance,
                                                View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   setZep_printerMaintenance(std::move(maintenance));
-  setZep_functionView(newFunctionView(mainView));
   zepCreateUI();
 }
 
 // ---- Inputs.
-
-const VQUtilityInkInformation* InkLevelViewController::layout() const {
-  return dynamic_cast<const VQUtilityInkInformation*>(zep_viewInformation().get());
-}
-
-const VQUtilityLocalizeInk* InkLevelViewController::texts() const {
-  return dynamic_cast<const VQUtilityLocalizeInk*>(zep_localizeInformation().get());
-}
 
 std::optional<std::string> InkLevelViewController::text(
     const std::vector<std::string>& path) const {
@@ -116,7 +108,7 @@ void InkLevelViewController::zepCreateButton_EID(const Rect& viewFrame) {
   const auto& printer = zep_printerInformation();
   const double width = viewFrame.width();
   const std::int64_t featureLevel = printer->printerFeatureLevel();
-  const auto names = info != nullptr ? info->buttonNamesArray() : std::nullopt;
+  const auto names = answerOf(info, &VQUtilityInkInformation::buttonNamesArray);
   for (const std::string& name : names.value_or(std::vector<std::string>{})) {
     const Rect frame = info->buttonRect(name);
     if (name == "About") {
@@ -206,7 +198,7 @@ void InkLevelViewController::zepCreateButton_Classic() {
   const auto& printer = zep_printerInformation();
   const Rect viewFrame = zep_functionView()->frame();
   const std::int64_t featureLevel = printer->printerFeatureLevel();
-  const auto names = info != nullptr ? info->notEIDbuttonNamesArray() : std::nullopt;
+  const auto names = answerOf(info, &VQUtilityInkInformation::notEIDbuttonNamesArray);
   for (const std::string& name : names.value_or(std::vector<std::string>{})) {
     const Rect frame = info->notEIDbuttonRect(name);
     if (name == "Detail" && featureLevel > kDetailButtonAbove) {

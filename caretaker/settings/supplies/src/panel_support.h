@@ -7,7 +7,6 @@
 #include <memory>
 #include <string_view>
 
-#include "caretaker/VQUtilityDirector.h"
 #include "caretaker/ViewController.h"
 #include "platform/ui/application.h"
 #include "servicekit/Servicekit2.h"
@@ -24,22 +23,13 @@ inline bool rightToLeftInterface() {
          platform::ui::LayoutDirection::RightToLeft;
 }
 
-// A panel's function view: at the origin, the size of the main view.
-template <class FunctionView = platform::ui::View>
-std::shared_ptr<FunctionView> newFunctionView(const platform::ui::View* mainView) {
-  const platform::ui::Size size =
-      mainView != nullptr ? mainView->frame().size : platform::ui::Size{};
-  return std::make_shared<FunctionView>(platform::ui::Rect{{0, 0}, size});
-}
-
 // The director's answers; without a director: debug mode 0, not cancelled.
 inline std::int64_t debugModeOf(const ViewController& view) {
-  const auto* director = dynamic_cast<const VQUtilityDirector*>(view.zep_director());
-  return director != nullptr ? director->zep_debugMode() : 0;
+  const DirectorLink* director = view.zep_director();
+  return director != nullptr ? director->debugMode() : 0;
 }
 inline bool statusRequestCancelledOf(const ViewController& view) {
-  const auto* director = dynamic_cast<const VQUtilityDirector*>(view.zep_director());
-  return director != nullptr && director->isStatusRequestCancelled();
+  return view.isStatusRequestCancelled();
 }
 
 // The start of a status notification: the base keeps it; a queue that is

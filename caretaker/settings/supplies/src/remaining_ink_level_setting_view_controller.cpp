@@ -5,6 +5,7 @@
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "caretaker/answer_of.h"
 #include "caretaker/supplies/RemainingInkLevelSettingViewController.h"
 #include "caretaker/supplies/remaining_ink_rules.h"
 #include "panel_support.h"
@@ -37,15 +38,9 @@ RemainingInkLevelSettingViewController::RemainingInkLevelSettingViewController(
     std::shared_ptr<VQUtilityInformation> viewInfo,
     std::shared_ptr<VQPrinterInformation> printerInfo, std::shared_ptr<VQUtilityLocalize> localize,
     View* mainView)
-    : ViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize), mainView) {
-  setZep_functionView(newFunctionView(mainView));
+    : FunctionViewController(std::move(viewInfo), std::move(printerInfo), std::move(localize),
+                             mainView) {
   zepCreateUI();
-}
-
-const VQUtilityLocalizeRemainingInkLevelSetting* RemainingInkLevelSettingViewController::texts()
-    const {
-  return dynamic_cast<const VQUtilityLocalizeRemainingInkLevelSetting*>(
-      zep_localizeInformation().get());
 }
 
 bool RemainingInkLevelSettingViewController::isCommandFilter() const {
@@ -58,8 +53,7 @@ void RemainingInkLevelSettingViewController::zepCreateUI() {
   const platform::Array* functions =
       printer != nullptr ? printer->remainingInkLevelSupportFunctions() : nullptr;
   if (functions == nullptr || zep_functionView() == nullptr) return;
-  const auto* layout =
-      dynamic_cast<const VQUtilityFunctionButtonInformation*>(zep_viewInformation().get());
+  const VQUtilityFunctionButtonInformation* layout = this->layout();
   const auto* words = texts();
   View* prevButton = nullptr;
   TextField *prevTitle = nullptr, *prevText = nullptr;
@@ -67,7 +61,8 @@ void RemainingInkLevelSettingViewController::zepCreateUI() {
   for (std::size_t i = 0; i < functions->size(); ++i) {
     const std::string* function = (*functions)[i].asString();
     if (function == nullptr) continue;
-    const auto title = words != nullptr ? words->buttonTitle(*function) : std::nullopt;
+    const auto title =
+        answerOf(words, &VQUtilityLocalizeRemainingInkLevelSetting::buttonTitle, *function);
     const bool reset = equalIgnoringCase(*function, kResetInkCounter);
     platform::ui::Control::Action action;
     if (reset) {
@@ -77,9 +72,10 @@ void RemainingInkLevelSettingViewController::zepCreateUI() {
       detectionTitle_ = title;
       action = [this](platform::ui::Object*) { remainingInkLevel(); };
     }
-    const auto imageName = layout != nullptr ? layout->buttonImage(*function) : std::nullopt;
+    const auto imageName =
+        answerOf(layout, &VQUtilityFunctionButtonInformation::buttonImage, *function);
     Button* button = buttonToViewWithFrame(
-        layout != nullptr ? layout->functionButtonRectAtIndex(i) : platform::ui::Rect{},
+        answerOf(layout, &VQUtilityFunctionButtonInformation::functionButtonRectAtIndex, i),
         imageName ? platform::ui::Image::named(*imageName) : nullptr, nullptr,
         reset ? "inkCounterReset:" : "remainingInkLevel:", std::move(action));
     if (button != nullptr) {
@@ -87,11 +83,12 @@ void RemainingInkLevelSettingViewController::zepCreateUI() {
       buttons_.push_back(button);
     }
     TextField* titleField = makeTextFieldWithFrame(
-        layout != nullptr ? layout->buttonTitleRectAtIndex(i) : platform::ui::Rect{}, title,
+        answerOf(layout, &VQUtilityFunctionButtonInformation::buttonTitleRectAtIndex, i), title,
         std::nullopt);
     TextField* textField = makeTextFieldWithFrame(
-        layout != nullptr ? layout->textRectAtIndex(i) : platform::ui::Rect{},
-        words != nullptr ? words->buttonText(*function) : std::nullopt, std::nullopt);
+        answerOf(layout, &VQUtilityFunctionButtonInformation::textRectAtIndex, i),
+        answerOf(words, &VQUtilityLocalizeRemainingInkLevelSetting::buttonText, *function),
+        std::nullopt);
     height += applyFunctionButtonConstraintsWithButton(button, titleField, textField, prevButton,
                                                        prevTitle, prevText);
     prevButton = button, prevTitle = titleField, prevText = textField;
@@ -161,35 +158,26 @@ void RemainingInkLevelSettingViewController::zepShowInkCounterResetSheetTypeMess
     request.okButtonTitle = words->guideOKButtonText(function);
     request.cancelButtonTitle = words->guideCancelButtonText(function);
   }
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
   request.didEnd = [this](GuidanceSheetController*, long code) {
     zepEndInkCounterReset(code, platform::Dictionary{});
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void RemainingInkLevelSettingViewController::zepShowInkCounterResetSheetNotAvailable() {
   const auto& words = zep_localizeInformation();
   const auto text = [&words](const char* key) {
-    return words != nullptr ? words->localizeStringWithKeyArray(
-                                  {std::string(kResetInkCounter), key, "NotDisplay"})
-                            : std::nullopt;
+    return answerOf(words, &VQUtilityLocalize::localizeStringWithKeyArray,
+                    VQUtilityLocalize::KeyPath{std::string(kResetInkCounter), key, "NotDisplay"});
   };
   GuidanceSheetRequest request;
   request.messageString = text("GuideMsg");
   request.informativeString = text("GuideExtra");
   request.okButtonTitle = text("GuideBtnOK");
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
   request.hiddenCancelButton = true;
-  request.hiddenExtraButton = true;
   // Closing it only lets it go.
   request.didEnd = [this](GuidanceSheetController*, long) { setZep_guidanceSheet(nullptr); };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void RemainingInkLevelSettingViewController::zepShowInkCounterResetSheetTypeCheckBox() {
@@ -286,24 +274,20 @@ void RemainingInkLevelSettingViewController::zepEndSetInkDetection_radio(
 void RemainingInkLevelSettingViewController::zepInkDetectionShowInkRefillGuide() {
   const auto& words = zep_localizeInformation();
   const auto text = [&words](const char* key) {
-    return words != nullptr ? words->localizeStringWithKeyArray(
-                                  {std::string(kSetInkDetection), "InkRefillGuide", key})
-                            : std::nullopt;
+    return answerOf(
+        words, &VQUtilityLocalize::localizeStringWithKeyArray,
+        VQUtilityLocalize::KeyPath{std::string(kSetInkDetection), "InkRefillGuide", key});
   };
   GuidanceSheetRequest request;
   request.messageString = text("GuideMsg");
   request.informativeString = text("GuideExtra");
   request.okButtonTitle = text("GuideBtnOK");
   request.cancelButtonTitle = text("GuideBtnCancel");
-  request.mainWindow = zep_window();
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
   request.didEnd = [this](GuidanceSheetController*, long code) {
     setZep_guidanceSheet(nullptr);
     if (code == 1) sendInkDetection(true);
   };
-  setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 void RemainingInkLevelSettingViewController::present(

@@ -4,6 +4,7 @@
 
 #include "caretaker/VQUtilityAutoLayoutManager.h"
 #include "caretaker/VQUtilityPanelTexts.h"
+#include "caretaker/answer_of.h"
 #include "caretaker/supplies/RemainingInkLevelSettingViewController.h"
 #include "caretaker/supplies/remaining_ink_rules.h"
 #include "panel_support.h"
@@ -83,11 +84,15 @@ void InkCounterResetSheetController::awakeFromNib() {
   const auto* texts = remainingTexts(localize_);
   const std::string function(kResetInkCounter);
   const auto explanations =
-      texts != nullptr ? texts->guideExplanations(function) : std::vector<std::string>{};
-  setMessage(texts != nullptr ? texts->guideMessage(function) : std::nullopt);
+      answerOf(texts, [&](const VQUtilityLocalizeRemainingInkLevelSetting& asked) {
+        return asked.guideExplanations(function);
+      });
+  setMessage(answerOf(texts, &VQUtilityLocalizeRemainingInkLevelSetting::guideMessage, function));
   setExplanation(entryOf(explanations, 0));
-  setOkButtonTitle(texts != nullptr ? texts->guideOKButtonText(function) : std::nullopt);
-  setCancelButtonTitle(texts != nullptr ? texts->guideCancelButtonText(function) : std::nullopt);
+  setOkButtonTitle(
+      answerOf(texts, &VQUtilityLocalizeRemainingInkLevelSetting::guideOKButtonText, function));
+  setCancelButtonTitle(
+      answerOf(texts, &VQUtilityLocalizeRemainingInkLevelSetting::guideCancelButtonText, function));
   applyButtonConstraints();
   if (zep_extraButton() != nullptr) zep_extraButton()->setHidden(true);
   if (zep_extra2Button() != nullptr) zep_extra2Button()->setHidden(true);
@@ -207,10 +212,13 @@ void InkDetectionSheetController::awakeFromNib() {
 
 void InkDetectionSheetController::zepPrepareUI_Classic() {
   const auto* words = texts();
-  setMessage(words != nullptr ? words->guideMessage(function_) : std::nullopt);
-  setOkButtonTitle(words != nullptr ? words->guideOKButtonText(function_) : std::nullopt);
-  setCancelButtonTitle(words != nullptr ? words->guideCancelButtonText(function_) : std::nullopt);
-  setExtraButtonTitle(words != nullptr ? words->guideDefaultButtonText(function_) : std::nullopt);
+  setMessage(answerOf(words, &VQUtilityLocalizeRemainingInkLevelSetting::guideMessage, function_));
+  setOkButtonTitle(
+      answerOf(words, &VQUtilityLocalizeRemainingInkLevelSetting::guideOKButtonText, function_));
+  setCancelButtonTitle(answerOf(
+      words, &VQUtilityLocalizeRemainingInkLevelSetting::guideCancelButtonText, function_));
+  setExtraButtonTitle(answerOf(
+      words, &VQUtilityLocalizeRemainingInkLevelSetting::guideDefaultButtonText, function_));
   setExtraTarget(this);
   setExtraSelector("defaultBtnClick:");
   setExplanation(std::nullopt);
@@ -222,7 +230,8 @@ void InkDetectionSheetController::zepPrepareUI_Classic() {
   if (!zep_messageString() && zep_messageField() != nullptr)
     zep_messageField()->removeFromSuperview();
 
-  checkBox_ = switchBox(words != nullptr ? words->checkBoxTitle(function_) : std::nullopt);
+  checkBox_ = switchBox(
+      answerOf(words, &VQUtilityLocalizeRemainingInkLevelSetting::checkBoxTitle, function_));
   checkBox_->setState(checkBoxState_ ? 1 : 0);
   addControlObject(checkBox_, std::string("zep_buttonSetInkDetection"));
   Layout::fixCurrentAlignmentRectWithView(checkBox_.get());
@@ -235,7 +244,9 @@ void InkDetectionSheetController::zepPrepareUI_Classic() {
     Layout::autoLayoutWithViewDictionary({{"box", checkBox_.get()}}, "V:|-(20)-[box]");
 
   const auto explanations =
-      words != nullptr ? words->guideExplanations(function_) : std::vector<std::string>{};
+      answerOf(words, [&](const VQUtilityLocalizeRemainingInkLevelSetting& asked) {
+        return asked.guideExplanations(function_);
+      });
   if (const auto first = entryOf(explanations, 0)) {
     explanation_ = makeTextFieldVariableVerticalWithFrame(ui::makeRect(0, 0, messageWidth(), 0),
                                                           first, std::nullopt);
@@ -310,9 +321,11 @@ void InkDetectionSheetController::zepPrepareUI_RadioType() {
   const ui::Size maximum = maxSheetSize();
   if (maximum.width < needed) setZep_sheetSize(ui::Size{needed, maximum.height});
 
-  setMessage(words != nullptr ? words->guideMessage(function) : std::nullopt);
-  setOkButtonTitle(words != nullptr ? words->guideOKButtonText(function) : std::nullopt);
-  setCancelButtonTitle(words != nullptr ? words->guideCancelButtonText(function) : std::nullopt);
+  setMessage(answerOf(words, &VQUtilityLocalizeRemainingInkLevelSetting::guideMessage, function));
+  setOkButtonTitle(
+      answerOf(words, &VQUtilityLocalizeRemainingInkLevelSetting::guideOKButtonText, function));
+  setCancelButtonTitle(
+      answerOf(words, &VQUtilityLocalizeRemainingInkLevelSetting::guideCancelButtonText, function));
   setExplanation(std::nullopt);
   setExtraTarget(this);
   setExtraSelector("zepShowInkDetectionHelp:");

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "caretaker/ViewController.h"
+#include "caretaker/FunctionViewController.h"
 #include "platform/ui/text_field_delegate.h"
 
 namespace caretaker::settings {
@@ -20,7 +20,9 @@ namespace caretaker::settings {
 // Empty, or at most 20 UTF-16 units each of 0-9, a-z, A-Z.
 bool isAcceptableAccountID(std::string_view text);
 
-class AccountSettingViewController : public ViewController, public platform::ui::TextFieldDelegate {
+class AccountSettingViewController
+    : public FunctionViewController<VQUtilityViewInformation, VQUtilityLocalize>,
+      public platform::ui::TextFieldDelegate {
  public:
   struct Row {
     platform::ui::TextField* inputField = nullptr;

@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-#include "caretaker/ViewController.h"
+#include "caretaker/FunctionViewController.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/value.h"
 #include "platform/ui/view.h"
@@ -31,7 +31,8 @@ class VQUtilityLocalizeCustomSetting;
 
 namespace caretaker::settings {
 
-class CustomSettingViewController : public ViewController {
+class CustomSettingViewController : public FunctionViewController<VQUtilityCustomSettingInformation,
+                                                                  VQUtilityLocalizeCustomSetting> {
  public:
   using Controls = std::map<std::string, std::shared_ptr<platform::ui::View>, std::less<>>;
 
@@ -105,8 +106,8 @@ class CustomSettingViewController : public ViewController {
   std::string simplexNotificationName() const;
 
  private:
-  const VQUtilityCustomSettingInformation* layout() const;
-  const VQUtilityLocalizeCustomSetting* texts() const;
+  // Builds the controls, block by block (ControlsBuilder).
+  class ControlsBuilder;
   void zepCreateUI();
   void applyReservation(bool legacy);
   void zepEndApplySettingGuidance(long returnCode);

@@ -11,8 +11,13 @@
 #include <optional>
 #include <string>
 
-#include "caretaker/ViewController.h"
+#include "caretaker/FunctionViewController.h"
 #include "platform/core/system.h"
+
+namespace caretaker {
+class VQUtilityICCProfileDLInformation;
+class VQUtilityLocalizeICCProfileDL;
+}  // namespace caretaker
 
 namespace caretaker::settings {
 
@@ -22,7 +27,8 @@ namespace caretaker::settings {
 std::string iccProfileDownloadURL(std::string_view host, const platform::OSVersion& system,
                                   std::int32_t pdr, std::string_view modelName);
 
-class ICCProfileDLViewController : public ViewController {
+class ICCProfileDLViewController : public FunctionViewController<VQUtilityICCProfileDLInformation,
+                                                                 VQUtilityLocalizeICCProfileDL> {
  public:
   ICCProfileDLViewController(std::shared_ptr<VQUtilityInformation> viewInfo,
                              std::shared_ptr<VQPrinterInformation> printerInfo,

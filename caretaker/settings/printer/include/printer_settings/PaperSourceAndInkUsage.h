@@ -15,16 +15,25 @@
 #include <optional>
 #include <string>
 
-#include "caretaker/ViewController.h"
+#include "caretaker/FunctionViewController.h"
 #include "platform/core/value.h"
 
 namespace platform::ui {
 class Matrix;
 }
 
+namespace caretaker {
+class VQUtilityPaperSourceSettingInformation;
+class VQUtilityLocalizePaperSourceSetting;
+class VQUtilityInkUsageControlInformation;
+class VQUtilityLocalizeInkUsageControl;
+}  // namespace caretaker
+
 namespace caretaker::settings {
 
-class PaperSourceSettingViewController : public ViewController {
+class PaperSourceSettingViewController
+    : public FunctionViewController<VQUtilityPaperSourceSettingInformation,
+                                    VQUtilityLocalizePaperSourceSetting> {
  public:
   PaperSourceSettingViewController(std::shared_ptr<VQUtilityInformation> viewInfo,
                                    std::shared_ptr<VQPrinterInformation> printerInfo,
@@ -55,7 +64,9 @@ class PaperSourceSettingViewController : public ViewController {
   platform::ui::Button* defaultButton_ = nullptr;
 };
 
-class InkUsageControlViewController : public ViewController {
+class InkUsageControlViewController
+    : public FunctionViewController<VQUtilityInkUsageControlInformation,
+                                    VQUtilityLocalizeInkUsageControl> {
  public:
   InkUsageControlViewController(std::shared_ptr<VQUtilityInformation> viewInfo,
                                 std::shared_ptr<VQPrinterInformation> printerInfo,

@@ -11,13 +11,17 @@
 #include <optional>
 #include <string>
 
+#include "caretaker/FunctionViewController.h"
 #include "caretaker/GuidanceSheetController.h"
 #include "caretaker/LaunchRequestViews.h"
-#include "caretaker/ViewController.h"
 #include "platform/core/value.h"
 
 namespace platform::ui {
 class PopUpButton;
+}
+
+namespace caretaker {
+class VQUtilityPowerSettingInformation;
 }
 
 namespace caretaker::settings {
@@ -56,7 +60,9 @@ class AutoPowerSheetController : public GuidanceSheetController {
   std::shared_ptr<platform::ui::PopUpButton> offPopUp_, onPopUp_, batteryPopUp_;
 };
 
-class PowerSettingViewController : public ViewController, public AutoPowerSettingStarter {
+class PowerSettingViewController
+    : public FunctionViewController<VQUtilityPowerSettingInformation, VQUtilityLocalize>,
+      public AutoPowerSettingStarter {
  public:
   PowerSettingViewController(std::shared_ptr<VQUtilityInformation> viewInfo,
                              std::shared_ptr<VQPrinterInformation> printerInfo,

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "caretaker/ViewController.h"
+#include "caretaker/FunctionViewController.h"
 #include "platform/core/value.h"
 
 namespace platform::ui {
@@ -35,7 +35,8 @@ std::optional<std::pair<int, int>> hourAndMinuteOfTimeText(std::string_view text
 // A UTC hour and minute of today as local hour and minute.
 std::pair<int, int> localTimeOfUTC(int hour, int minute);
 
-class SilentModeViewController : public ViewController {
+class SilentModeViewController
+    : public FunctionViewController<VQUtilitySilentModeInformation, VQUtilityLocalizeSilentMode> {
  public:
   static constexpr int kModeOff = 1;
   static constexpr int kModeOn = 2;
@@ -76,8 +77,6 @@ class SilentModeViewController : public ViewController {
   void setDatePicker(int startHour, int startMinute, int endHour, int endMinute);
 
  private:
-  const VQUtilitySilentModeInformation* layout() const;
-  const VQUtilityLocalizeSilentMode* texts() const;
   void zepCreateUI(bool withMessages);
   void selectRow(int row);
   void endSendSettingGuidance(long returnCode);

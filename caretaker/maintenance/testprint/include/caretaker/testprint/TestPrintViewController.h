@@ -25,11 +25,11 @@
 #include <optional>
 #include <string>
 
+#include "caretaker/FunctionViewController.h"
 #include "caretaker/HelpOpener.h"
 #include "caretaker/LaunchRequestViews.h"
 #include "caretaker/VQUtilityPanelLayouts.h"
 #include "caretaker/VQUtilityPanelTexts.h"
-#include "caretaker/ViewController.h"
 #include "caretaker/testprint/TestPrintMaintenance.h"
 
 namespace caretaker {
@@ -38,7 +38,9 @@ class SelectFeederSheetController;
 
 namespace caretaker::testprint {
 
-class TestPrintViewController : public ViewController, public MasterSetUpAlignmentStarter {
+class TestPrintViewController
+    : public FunctionViewController<VQUtilityTestPrintInformation, VQUtilityLocalizeTestPrint>,
+      public MasterSetUpAlignmentStarter {
  public:
   using OptionalText = std::optional<std::string>;
   // Opens the web manual at a help anchor (the application's help); none:
@@ -226,8 +228,6 @@ class TestPrintViewController : public ViewController, public MasterSetUpAlignme
   TestPrintMaintenance* maintenance() const {
     return const_cast<TestPrintViewController*>(this)->maintenance();
   }
-  const VQUtilityLocalizeTestPrint* texts() const;
-  const VQUtilityTestPrintInformation* layout() const;
   OptionalText text(const VQUtilityLocalize::KeyPath& path) const;
   // The text at base / key.
   OptionalText text(VQUtilityLocalize::KeyPath base, const char* key) const;

@@ -15,7 +15,7 @@
 
 namespace caretaker {
 
-class MediaInformationController : public MediaPanel,
+class MediaInformationController : public MediaPanel<VQUtilityViewInformation>,
                                    public platform::ui::TableViewDataSource,
                                    public platform::ui::TableViewDelegate,
                                    public platform::ui::ToolTipOwner {

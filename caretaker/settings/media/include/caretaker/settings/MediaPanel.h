@@ -1,21 +1,23 @@
 // What both media panels share: the function view the size of the main
 // view, the director found through the main view's window, and the
 // maintenance object's answers as one interface (the window's Servicekit2,
-// or a test's scripted answers).
+// or a test's scripted answers). Layout: the panel's layout class (made
+// for the two panels in media_panel.cpp).
 #pragma once
 
 #include <memory>
 
-#include "caretaker/ViewController.h"
+#include "caretaker/FunctionViewController.h"
 #include "caretaker/settings/media_maintenance.h"
 
 namespace caretaker {
 
-class MediaPanel : public ViewController {
+template <class Layout>
+class MediaPanel : public FunctionViewController<Layout, VQUtilityLocalize> {
  public:
   MediaPanel(std::shared_ptr<VQUtilityInformation> viewInfo,
              std::shared_ptr<VQPrinterInformation> printerInfo,
-             std::shared_ptr<VQUtilityLocalize> localize, View* mainView);
+             std::shared_ptr<VQUtilityLocalize> localize, platform::ui::View* mainView);
 
   // Tests give scripted answers; by default the object the director set.
   void setMediaMaintenance(std::unique_ptr<MediaMaintenance> maintenance) {
@@ -31,7 +33,7 @@ class MediaPanel : public ViewController {
   MediaMaintenance& maintenance();
 
  private:
-  View* mainView_ = nullptr;
+  platform::ui::View* mainView_ = nullptr;
   std::unique_ptr<MediaMaintenance> mediaMaintenance_;
   std::shared_ptr<servicekit::Servicekit2> maintenanceUsed_;
   bool injectedMaintenance_ = false;

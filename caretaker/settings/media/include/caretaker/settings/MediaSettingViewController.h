@@ -21,7 +21,10 @@
 
 namespace caretaker {
 
-class MediaSettingViewController : public MediaPanel, public MediaUpdateStarter {
+class VQUtilityFunctionButtonInformation;
+
+class MediaSettingViewController : public MediaPanel<VQUtilityFunctionButtonInformation>,
+                                   public MediaUpdateStarter {
  public:
   static constexpr const char* kUpdateFunction = "ZEPUtilityUpdateMediaSetting";
   static constexpr const char* kCorrectFunction = "ZEPUtilityCorrectMediaSetting";

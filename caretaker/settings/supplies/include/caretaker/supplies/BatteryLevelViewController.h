@@ -13,12 +13,19 @@
 #include <optional>
 #include <string>
 
-#include "caretaker/ViewController.h"
+#include "caretaker/FunctionViewController.h"
 #include "caretaker/supplies/BatteryLevelView.h"
+
+namespace caretaker {
+class VQUtilityBatteryLevelInformation;
+class VQUtilityLocalizeBatteryLevel;
+}  // namespace caretaker
 
 namespace caretaker::supplies {
 
-class BatteryLevelViewController : public ViewController {
+class BatteryLevelViewController
+    : public FunctionViewController<VQUtilityBatteryLevelInformation, VQUtilityLocalizeBatteryLevel,
+                                    BatteryLevelView> {
  public:
   BatteryLevelViewController(std::shared_ptr<VQUtilityInformation> viewInfo,
                              std::shared_ptr<VQPrinterInformation> printerInfo,

@@ -12,11 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "caretaker/ViewController.h"
+#include "caretaker/FunctionViewController.h"
+
+namespace caretaker {
+class VQUtilityFunctionButtonInformation;
+class VQUtilityFunctionTexts;
+}  // namespace caretaker
 
 namespace caretaker::supplies {
 
-class ChangeGuideViewController : public ViewController {
+class ChangeGuideViewController
+    : public FunctionViewController<VQUtilityFunctionButtonInformation, VQUtilityFunctionTexts> {
  public:
   // The guide of a function: message, OK and Cancel titles of the panel's
   // texts; printer image hidden, OK the default button. Its end drops it.

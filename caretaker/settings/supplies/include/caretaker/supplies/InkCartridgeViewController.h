@@ -12,12 +12,18 @@
 #include <cstdint>
 #include <memory>
 
-#include "caretaker/ViewController.h"
+#include "caretaker/FunctionViewController.h"
 #include "platform/ui/popup_button.h"
+
+namespace caretaker {
+class VQUtilityInkCartridgeInformation;
+class VQUtilityLocalizeCartridge;
+}  // namespace caretaker
 
 namespace caretaker::supplies {
 
-class InkCartridgeViewController : public ViewController {
+class InkCartridgeViewController
+    : public FunctionViewController<VQUtilityInkCartridgeInformation, VQUtilityLocalizeCartridge> {
  public:
   static constexpr std::string_view kSettingKey = "KLVQUTILCartridgeSetting";
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "caretaker/ViewController.h"
+#include "caretaker/FunctionViewController.h"
 #include "caretaker/supplies/InkLevelView.h"
 #include "platform/ui/tool_tip_owner.h"
 
@@ -32,7 +32,9 @@ class VQUtilityLocalizeInk;
 
 namespace caretaker::supplies {
 
-class InkLevelViewController : public ViewController, public platform::ui::ToolTipOwner {
+class InkLevelViewController
+    : public FunctionViewController<VQUtilityInkInformation, VQUtilityLocalizeInk>,
+      public platform::ui::ToolTipOwner {
  public:
   InkLevelViewController(std::shared_ptr<VQUtilityInformation> viewInfo,
                          std::shared_ptr<VQPrinterInformation> printerInfo,
@@ -93,8 +95,6 @@ class InkLevelViewController : public ViewController, public platform::ui::ToolT
   std::int64_t zep_selectedFunction() const { return selectedFunction_; }
 
  private:
-  const VQUtilityInkInformation* layout() const;
-  const VQUtilityLocalizeInk* texts() const;
   std::optional<std::string> text(const std::vector<std::string>& path) const;
 
   void zepCreateUI();

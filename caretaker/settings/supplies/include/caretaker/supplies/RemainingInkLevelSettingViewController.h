@@ -18,11 +18,12 @@
 #include <optional>
 #include <string>
 
+#include "caretaker/FunctionViewController.h"
 #include "caretaker/GuidanceSheetController.h"
 #include "caretaker/HelpOpener.h"
-#include "caretaker/ViewController.h"
 
 namespace caretaker {
+class VQUtilityFunctionButtonInformation;
 class VQUtilityLocalizeRemainingInkLevelSetting;
 }
 
@@ -120,7 +121,9 @@ class InkDetectionSheetController : public GuidanceSheetController {
   std::function<void()> help_;
 };
 
-class RemainingInkLevelSettingViewController : public ViewController {
+class RemainingInkLevelSettingViewController
+    : public FunctionViewController<VQUtilityFunctionButtonInformation,
+                                    VQUtilityLocalizeRemainingInkLevelSetting> {
  public:
   RemainingInkLevelSettingViewController(std::shared_ptr<VQUtilityInformation> viewInfo,
                                          std::shared_ptr<VQPrinterInformation> printerInfo,
@@ -157,7 +160,6 @@ class RemainingInkLevelSettingViewController : public ViewController {
 
  private:
   void zepCreateUI();
-  const VQUtilityLocalizeRemainingInkLevelSetting* texts() const;
   bool isCommandFilter() const;
   void askPrinterStatus(std::int32_t requests);
   void zepEndInkCounterReset(long returnCode, const platform::Dictionary& guideInfo);

@@ -1,7 +1,7 @@
 // The main window of a print queue and its function pop-up.
 #include "caretaker/windows/VQUtilityWindowController.h"
 
-#include "../text_compare.h"
+#include "text_compare.h"
 #include "caretaker/VQUtilityLocalize.h"
 #include "caretaker/windows/offered_panels.h"
 #include "caretaker/windows/printer_select_rules.h"

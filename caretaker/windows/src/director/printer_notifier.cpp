@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "../text_compare.h"
+#include "text_compare.h"
 #include "caretaker/VQPrinterNotifier.h"
 #include "servicekit/Servicekit2.h"
 #include "servicekit/servicekit_keys.h"

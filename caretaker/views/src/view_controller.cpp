@@ -56,17 +56,13 @@ void ViewController::showSimplexAlert() {
       localize.localizeStringWithKeyArray({"NotificationSheet", "SimplexAlert"});
   request.okButtonTitle = localize.localizeStringWithKeyArray({"NotificationSheet", "BtnOK"});
   request.extraBezelStyle = 0;
-  request.mainWindow = window_;
-  request.endReceiver = this;
-  request.okButtonIsDefault = true;
-  request.hiddenExtraButton = true;
   request.hiddenCancelButton = true;
   // The end target is this view, which keeps the sheet until it ends (the
   // subclasses release it in simplexAlertDidEnd).
   request.didEnd = [this](GuidanceSheetController* sheet, long returnCode) {
     simplexAlertDidEnd(sheet, returnCode);
   };
-  guidanceSheet_ = GuidanceSheetPresenter::current().showGuidance(std::move(request));
+  showGuidanceOfView(*this, std::move(request));
 }
 
 // ---- Job titles and the settings refresh.

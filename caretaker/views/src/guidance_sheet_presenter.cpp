@@ -1,7 +1,8 @@
-// The process-wide guidance sheet presenter and the one that shows a
-// GuidanceSheetController.
+// The process-wide guidance sheet presenter, the one that shows a
+// GuidanceSheetController, and the function views' way of showing one.
 #include "caretaker/GuidanceSheetController.h"
 #include "caretaker/GuidanceSheetPresenter.h"
+#include "caretaker/ViewController.h"
 
 namespace caretaker {
 
@@ -42,6 +43,14 @@ std::shared_ptr<GuidanceSheetController> GuidanceSheetControllerPresenter::showG
                         });
   sheet->showGuidance();
   return sheet;
+}
+
+void showGuidanceOfView(ViewController& view, GuidanceSheetRequest request) {
+  request.mainWindow = view.zep_window();
+  request.endReceiver = &view;
+  request.okButtonIsDefault = true;
+  request.hiddenExtraButton = true;
+  view.setZep_guidanceSheet(GuidanceSheetPresenter::current().showGuidance(std::move(request)));
 }
 
 }  // namespace caretaker

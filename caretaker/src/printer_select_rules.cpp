@@ -4,7 +4,7 @@
 
 #include "caretaker/VQPrinterInformation.h"
 #include "platform/ui/application.h"
-#include "../text_compare.h"
+#include "text_compare.h"
 
 namespace caretaker {
 namespace {
