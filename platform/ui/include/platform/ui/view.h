@@ -82,13 +82,13 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   const std::string& toolTip() const { return toolTip_; }
   void setToolTip(std::string toolTip) {
     toolTip_ = std::move(toolTip);
-    ViewObserver::notify(*this, "toolTip");
+    ViewObserver::notify(*this, Change::ToolTip);
   }
   // The view's own direction when one was set, else the application's.
   LayoutDirection userInterfaceLayoutDirection() const;
   void setUserInterfaceLayoutDirection(LayoutDirection direction) {
     layoutDirection_ = direction;
-    ViewObserver::notify(*this, "layoutDirection");
+    ViewObserver::notify(*this, Change::LayoutDirection);
   }
 
   // --- the tree ---------------------------------------------------------
