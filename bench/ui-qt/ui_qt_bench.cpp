@@ -334,7 +334,7 @@ class ReportedViews : public platform::ui::ViewObserver {
   ~ReportedViews() override { remove(this); }
   std::set<const platform::ui::Object*> views;
 
-  void changed(const platform::ui::Object& object, std::string_view) override {
+  void changed(const platform::ui::Object& object, platform::ui::Change) override {
     for (auto* view = dynamic_cast<const platform::ui::View*>(&object); view != nullptr;
          view = view->superview())
       if (view == &root_) views.insert(&object);

@@ -5,6 +5,7 @@
 
 #include "list_values.h"
 #include "platform/core/bundle.h"
+#include "platform/ui/image.h"
 
 namespace caretaker {
 

@@ -8,6 +8,7 @@
 
 #include "caretaker/VQPrinterInformation.h"
 #include "caretaker/VQUtilityPrinterModel.h"
+#include "platform/ui/image.h"
 #include "test_bundle.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "caretaker/VQUtilityInformation.h"
-#include "platform/ui/image.h"
+#include "platform/ui/fwd.h"
 #include "platform/ui/text_measurer.h"
 
 namespace caretaker {

@@ -19,7 +19,7 @@
 #include "platform/core/pixel_buffer.h"
 #include "platform/core/value.h"
 #include "platform/graphics/bitmap.h"
-#include "platform/ui/drawing.h"
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/geometry.h"
 
 namespace pagearranger {

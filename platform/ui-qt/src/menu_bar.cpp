@@ -32,7 +32,7 @@ class MenuFollower : public QObject, private ui::ViewObserver {
   bool holdsFilledItems() const { return filled_ == menu_->items(); }
 
  private:
-  void changed(const ui::Object& object, std::string_view) override {
+  void changed(const ui::Object& object, ui::Change) override {
     for (auto& [action, item] : actions_)
       if (item == &object) syncAction(*action, *item);
   }

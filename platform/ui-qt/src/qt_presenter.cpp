@@ -42,8 +42,8 @@ class ModalRunWatcher : public ui::ViewObserver {
     ui::ViewObserver::add(this);
   }
   ~ModalRunWatcher() override { ui::ViewObserver::remove(this); }
-  void changed(const ui::Object& object, std::string_view property) override {
-    if (&object == &window_ && property == "modalCode") loop_.quit();
+  void changed(const ui::Object& object, ui::Change change) override {
+    if (&object == &window_ && change == ui::Change::ModalCode) loop_.quit();
   }
 
  private:

@@ -206,11 +206,11 @@ class ToolBarFollower : public QObject, private ui::ViewObserver {
     return action;
   }
 
-  void changed(const ui::Object& object, std::string_view property) override {
+  void changed(const ui::Object& object, ui::Change change) override {
     if (&object == toolbar_.get()) {
       // Labels only: view items give way to their menu forms.
-      if (property == "items" || property == "displayMode") scheduleRebuild();
-      if (property == "visible") {
+      if (change == ui::Change::Items || change == ui::Change::DisplayMode) scheduleRebuild();
+      if (change == ui::Change::Visible) {
         bar_.setVisible(toolbar_->isVisible());
         if (shownChanged_) shownChanged_();
       }

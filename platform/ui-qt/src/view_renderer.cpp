@@ -62,15 +62,81 @@ void ViewRenderer::placeSubviews(const ui::View& view) {
   }
 }
 
-void ViewRenderer::changed(const ui::Object& object, std::string_view property) {
+unsigned ViewRenderer::workFor(ui::Change change) {
+  using ui::Change;
+  switch (change) {
+    case Change::Subviews:
+      return Subviews;
+    case Change::Frame:
+    case Change::Bounds:
+      return Frame | Itself;
+    case Change::Enabled:
+      return Enabling;
+    // Everything else a view's widget shows or follows (its binding writes
+    // the class's own state) is written again, that view only.
+    case Change::Hidden:
+    case Change::LayoutDirection:
+    case Change::NeedsDisplay:
+    case Change::Title:
+    case Change::TitlePosition:
+    case Change::Image:
+    case Change::String:
+    case Change::StringValue:
+    case Change::DoubleValue:
+    case Change::Value:
+    case Change::State:
+    case Change::TextColor:
+    case Change::BackgroundColor:
+    case Change::DrawsBackground:
+    case Change::BoxType:
+    case Change::Transparent:
+    case Change::Animating:
+    case Change::ToolTip:
+    case Change::RulersVisible:
+    case Change::Editable:
+    case Change::AllowedInputSources:
+    case Change::MinValue:
+    case Change::MaxValue:
+    case Change::Increment:
+    case Change::ValueWraps:
+    case Change::Vertical:
+    case Change::Cell:
+    case Change::CellFrames:
+    case Change::SelectedCell:
+    case Change::Items:
+    case Change::SelectedItem:
+    case Change::Selection:
+    case Change::Submenu:
+    case Change::Label:
+    case Change::DisplayMode:
+    case Change::Customizing:
+    case Change::Columns:
+    case Change::Rows:
+    case Change::SortDescriptors:
+    case Change::AlternatingRows:
+    case Change::CursorRects:
+    case Change::ToolTipRects:
+    // A window's own changes reach views only through a window host.
+    case Change::Visible:
+    case Change::Key:
+    case Change::Miniaturized:
+    case Change::Resizable:
+    case Change::Level:
+    case Change::Toolbar:
+    case Change::AttachedSheet:
+    case Change::DefaultButton:
+    case Change::FirstResponder:
+    case Change::ModalCode:
+      return Itself;
+  }
+  return Itself;
+}
+
+void ViewRenderer::changed(const ui::Object& object, ui::Change change) {
   if (const auto* view = dynamic_cast<const ui::View*>(&object)) {
     // Views of other trees are not this renderer's concern.
     if (bindings_.count(view) == 0) return;
-    unsigned& change = changes_[view];
-    change |= property == "subviews" ? Subviews
-              : property == "frame" || property == "bounds" ? Frame | Itself
-              : property == "enabled" ? Enabling
-                                      : Itself;
+    changes_[view] |= workFor(change);
     scheduleSync();
     return;
   }

@@ -55,7 +55,7 @@ void WindowHost::syncWindowAndSheet() {
 
 // A change of the window itself (title, level, sheet) touches only the Qt
 // window; the renderers follow the views' changes on their own.
-void WindowHost::changed(const ui::Object& object, std::string_view) {
+void WindowHost::changed(const ui::Object& object, ui::Change) {
   if (&object != window_.get() || syncScheduled_) return;
   syncScheduled_ = true;
   QTimer::singleShot(0, this, [this] {

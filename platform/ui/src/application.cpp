@@ -112,7 +112,7 @@ ModalSession::~ModalSession() { Application::shared().modalRuns_.pop_back(); }
 void Application::stopModalWithCode(long code) {
   if (modalRuns_.empty()) return;
   modalRuns_.back().code = code;
-  ViewObserver::notify(*modalRuns_.back().window, "modalCode");
+  ViewObserver::notify(*modalRuns_.back().window, Change::ModalCode);
 }
 
 Window* Application::modalWindow() const {

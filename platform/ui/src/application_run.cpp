@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/ui/application.h"
+#include "platform/ui/window.h"
 
 namespace platform::ui {
 

@@ -14,22 +14,22 @@ std::shared_ptr<Box> Box::separator(Rect frame) {
 
 void Box::setBoxType(BoxType type) {
   type_ = type;
-  ViewObserver::notify(*this, "boxType");
+  ViewObserver::notify(*this, Change::BoxType);
 }
 
 void Box::setTitle(std::string title) {
   title_ = std::move(title);
-  ViewObserver::notify(*this, "title");
+  ViewObserver::notify(*this, Change::Title);
 }
 
 void Box::setTitlePosition(TitlePosition position) {
   titlePosition_ = position;
-  ViewObserver::notify(*this, "titlePosition");
+  ViewObserver::notify(*this, Change::TitlePosition);
 }
 
 void Box::setTransparent(bool transparent) {
   transparent_ = transparent;
-  ViewObserver::notify(*this, "transparent");
+  ViewObserver::notify(*this, Change::Transparent);
 }
 
 bool Box::showsTitle() const {

@@ -7,18 +7,18 @@ namespace platform::ui {
 
 void ComboBox::addItem(std::string item) {
   items_.push_back(std::move(item));
-  ViewObserver::notify(*this, "items");
+  ViewObserver::notify(*this, Change::Items);
 }
 
 void ComboBox::addItems(const std::vector<std::string>& items) {
   items_.insert(items_.end(), items.begin(), items.end());
-  ViewObserver::notify(*this, "items");
+  ViewObserver::notify(*this, Change::Items);
 }
 
 void ComboBox::removeAllItems() {
   items_.clear();
   selected_ = -1;
-  ViewObserver::notify(*this, "items");
+  ViewObserver::notify(*this, Change::Items);
 }
 
 std::string ComboBox::itemAtIndex(long index) const {
@@ -32,7 +32,7 @@ void ComboBox::selectItemAtIndex(long index) {
   if (index >= 0) {
     setStringValue(items_[static_cast<std::size_t>(index)]);
   } else {
-    ViewObserver::notify(*this, "selection");
+    ViewObserver::notify(*this, Change::Selection);
   }
 }
 

@@ -49,14 +49,14 @@ void Control::setEnabled(bool enabled) {
   if (cell_->enabled_ == enabled) return;
   // The control's own cell: one change, "enabled", not a cell change too.
   cell_->enabled_ = enabled;
-  ViewObserver::notify(*this, "enabled");
+  ViewObserver::notify(*this, Change::Enabled);
 }
 
 void Control::setCell(std::unique_ptr<Cell> cell) {
   if (cell == nullptr) return;
   cell_ = std::move(cell);
   cell_->owner_.control = this;
-  ViewObserver::notify(*this, "cell");
+  ViewObserver::notify(*this, Change::Cell);
 }
 
 long Control::integerValue() const { return static_cast<long>(doubleValue()); }
@@ -239,13 +239,13 @@ std::shared_ptr<Button> Button::imageButton(std::shared_ptr<Image> image, Rect f
 
 void Button::setTitle(std::string title) {
   cell().setTitle(std::move(title));
-  ViewObserver::notify(*this, "title");
+  ViewObserver::notify(*this, Change::Title);
 }
 
 void Button::setAttributedTitle(AttributedTitle title) {
   cell().setTitle(title.text);
   attributedTitle_ = std::move(title);
-  ViewObserver::notify(*this, "title");
+  ViewObserver::notify(*this, Change::Title);
 }
 
 ControlKind Button::metricKind() const {
@@ -308,12 +308,12 @@ Cell* Matrix::cellAtRow(int row, int column) const {
 
 void Matrix::setIntercellSpacing(Size spacing) {
   spacing_ = spacing;
-  ViewObserver::notify(*this, "cellFrames");
+  ViewObserver::notify(*this, Change::CellFrames);
 }
 
 void Matrix::setCellSize(Size size) {
   cellSize_ = size;
-  ViewObserver::notify(*this, "cellFrames");
+  ViewObserver::notify(*this, Change::CellFrames);
 }
 
 Size Matrix::cellSize() const {
@@ -372,7 +372,7 @@ bool Matrix::selectCellAtRow(int row, int column) {
   if (radio_)
     for (auto& cell : cells_) cell->setState(0);
   chosen->setState(1);
-  ViewObserver::notify(*this, "selectedCell");
+  ViewObserver::notify(*this, Change::SelectedCell);
   return true;
 }
 
@@ -386,7 +386,7 @@ bool Matrix::selectCellWithTag(long tag) {
 void Matrix::setEnabled(bool enabled) {
   Control::setEnabled(enabled);
   for (auto& cell : cells_) cell->setEnabled(enabled);
-  ViewObserver::notify(*this, "enabled");
+  ViewObserver::notify(*this, Change::Enabled);
 }
 
 bool Matrix::clickCell(int row, int column) {

@@ -36,13 +36,13 @@ bool View::acceptsFirstResponder() const { return acceptsKeyFocus(*this); }
 void View::addCursorRect(Rect rect, std::shared_ptr<Cursor> cursor) {
   if (cursor == nullptr) return;
   cursorRects_.push_back(CursorRect{rect, std::move(cursor)});
-  ViewObserver::notify(*this, "cursorRects");
+  ViewObserver::notify(*this, Change::CursorRects);
 }
 
 void View::discardCursorRects() {
   if (cursorRects_.empty()) return;
   cursorRects_.clear();
-  ViewObserver::notify(*this, "cursorRects");
+  ViewObserver::notify(*this, Change::CursorRects);
 }
 
 const std::vector<CursorRect>& View::cursorRects() {
@@ -57,18 +57,18 @@ const std::vector<CursorRect>& View::cursorRects() {
 long View::addToolTipRect(Rect rect, ToolTipOwner* owner, platform::Value userData) {
   const long tag = nextToolTipTag_++;
   toolTipRects_.push_back(ToolTipRect{tag, rect, owner, std::move(userData)});
-  ViewObserver::notify(*this, "toolTipRects");
+  ViewObserver::notify(*this, Change::ToolTipRects);
   return tag;
 }
 
 void View::removeToolTip(long tag) {
   std::erase_if(toolTipRects_, [tag](const ToolTipRect& r) { return r.tag == tag; });
-  ViewObserver::notify(*this, "toolTipRects");
+  ViewObserver::notify(*this, Change::ToolTipRects);
 }
 
 void View::removeAllToolTips() {
   toolTipRects_.clear();
-  ViewObserver::notify(*this, "toolTipRects");
+  ViewObserver::notify(*this, Change::ToolTipRects);
 }
 
 }  // namespace platform::ui

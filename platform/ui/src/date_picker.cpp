@@ -25,12 +25,12 @@ std::string DatePicker::timeText() const {
 
 void DatePicker::setDrawsBackground(bool draws) {
   drawsBackground_ = draws;
-  ViewObserver::notify(*this, "drawsBackground");
+  ViewObserver::notify(*this, Change::DrawsBackground);
 }
 
 void DatePicker::setBackgroundColor(Color color) {
   backgroundColor_ = std::move(color);
-  ViewObserver::notify(*this, "backgroundColor");
+  ViewObserver::notify(*this, Change::BackgroundColor);
 }
 
 bool DatePicker::userCanAct() const { return isEnabled() && !isHiddenOrHasHiddenAncestor(); }

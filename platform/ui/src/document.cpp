@@ -18,7 +18,8 @@ void releaseLater(std::shared_ptr<T> object) {
 
 }  // namespace
 
-Document::Document() = default;
+// The application's loop closes the groups registered outside user acts.
+Document::Document() : undoManager_(Application::shared().runLoop()) {}
 
 Document::~Document() {
   for (auto& controller : controllers_)

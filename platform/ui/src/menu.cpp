@@ -20,14 +20,14 @@ std::shared_ptr<MenuItem> MenuItem::separatorItem() {
 
 void MenuItem::setTitle(std::string title) {
   title_ = std::move(title);
-  ViewObserver::notify(*this, "title");
+  ViewObserver::notify(*this, Change::Title);
 }
 
 void MenuItem::setSubmenu(std::shared_ptr<Menu> submenu) {
   if (submenu_ != nullptr) submenu_->supermenu_ = nullptr;
   submenu_ = std::move(submenu);
   if (submenu_ != nullptr) submenu_->supermenu_ = menu_;
-  ViewObserver::notify(*this, "submenu");
+  ViewObserver::notify(*this, Change::Submenu);
 }
 
 void MenuItem::setAction(std::string selector, Responder::Action call) {
@@ -84,7 +84,7 @@ void Menu::insertItem(std::shared_ptr<MenuItem> item, long index) {
   item->menu_ = this;
   if (item->submenu_ != nullptr) item->submenu_->supermenu_ = this;
   items_.insert(items_.begin() + index, std::move(item));
-  ViewObserver::notify(*this, "items");
+  ViewObserver::notify(*this, Change::Items);
 }
 
 std::shared_ptr<MenuItem> Menu::addItemWithTitle(std::string title) {
@@ -99,7 +99,7 @@ void Menu::removeAllItems() {
     if (item->submenu_ != nullptr) item->submenu_->supermenu_ = nullptr;
   }
   items_.clear();
-  ViewObserver::notify(*this, "items");
+  ViewObserver::notify(*this, Change::Items);
 }
 
 void Menu::update() {
@@ -138,7 +138,7 @@ void PopUpButton::removeAllItems() {
   menu_->removeAllItems();
   selected_.reset();
   shownTitle_.clear();
-  ViewObserver::notify(*this, "selectedItem");
+  ViewObserver::notify(*this, Change::SelectedItem);
 }
 
 MenuItem* PopUpButton::lastItem() const { return menu_->itemAtIndex(numberOfItems() - 1); }
@@ -160,7 +160,7 @@ void PopUpButton::selectItemAtIndex(long index) {
   if (index < 0 || index >= numberOfItems()) {
     selected_.reset();
     shownTitle_.clear();
-    ViewObserver::notify(*this, "selectedItem");
+    ViewObserver::notify(*this, Change::SelectedItem);
     return;
   }
   const auto& item = menu_->items()[static_cast<std::size_t>(index)];
@@ -170,7 +170,7 @@ void PopUpButton::selectItemAtIndex(long index) {
   shownTitle_ = item->title();
   // A pop-up marks its selected item with a check mark.
   for (const auto& other : menu_->items()) other->setState(other == item ? 1 : 0);
-  ViewObserver::notify(*this, "selectedItem");
+  ViewObserver::notify(*this, Change::SelectedItem);
 }
 
 void PopUpButton::selectItem(const MenuItem* item) { selectItemAtIndex(menu_->indexOfItem(item)); }
@@ -193,7 +193,7 @@ std::string PopUpButton::titleOfSelectedItem() const {
 void PopUpButton::synchronizeTitleAndSelectedItem() {
   const MenuItem* item = selectedItem();
   shownTitle_ = item != nullptr ? item->title() : std::string();
-  ViewObserver::notify(*this, "title");
+  ViewObserver::notify(*this, Change::Title);
 }
 
 bool PopUpButton::popUp() {

@@ -11,7 +11,7 @@ namespace platform::ui {
 void ProgressIndicator::setDoubleValue(double value) {
   if (!std::isfinite(value)) return;
   value_ = std::clamp(value, min_, std::max(min_, max_));
-  ViewObserver::notify(*this, "doubleValue");
+  ViewObserver::notify(*this, Change::DoubleValue);
 }
 
 void ProgressIndicator::setMinValue(double value) {

@@ -95,7 +95,7 @@ void ScrollView::setHasVerticalRuler(bool has) {
 void ScrollView::setRulersVisible(bool visible) {
   if (visible == rulersVisible_) return;
   rulersVisible_ = visible;
-  ViewObserver::notify(*this, "rulersVisible");
+  ViewObserver::notify(*this, Change::RulersVisible);
   tile();
 }
 

@@ -17,7 +17,7 @@ bool Scroller::setDoubleValue(double value, double knobProportion) {
   if (value == value_ && knobProportion == knobProportion_) return true;
   value_ = value;
   knobProportion_ = knobProportion;
-  ViewObserver::notify(*this, "value");
+  ViewObserver::notify(*this, Change::Value);
   return true;
 }
 

@@ -73,7 +73,7 @@ bool beginSheet(std::shared_ptr<Window> sheet, Window& window, SheetCompletion c
   window.sheet_ = std::move(sheet);
   window.sheetEnd_ = std::move(completion);
   window.sheet_->makeKeyAndOrderFront();
-  ViewObserver::notify(window, "attachedSheet");
+  ViewObserver::notify(window, Change::AttachedSheet);
   return true;
 }
 
@@ -86,7 +86,7 @@ void endSheet(Window& window, long code) {
   std::shared_ptr<Window> sheet = std::exchange(window.sheet_, nullptr);
   SheetCompletion completion = std::exchange(window.sheetEnd_, nullptr);
   sheet->orderOut();
-  ViewObserver::notify(window, "attachedSheet");
+  ViewObserver::notify(window, Change::AttachedSheet);
   if (completion) completion(code);
 }
 

@@ -46,7 +46,7 @@ bool Slider::trackTo(double value) {
   if (cell.allowsTickMarkValuesOnly()) proposed = cell.closestTickMarkValueToValue(proposed);
   cell.setDoubleValue(cell.userMovedKnob(proposed));
   drawKnob();
-  ViewObserver::notify(*this, "doubleValue");
+  ViewObserver::notify(*this, Change::DoubleValue);
   sendAction();
   return true;
 }

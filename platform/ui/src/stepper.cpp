@@ -10,22 +10,22 @@ namespace platform::ui {
 
 void Stepper::setMinValue(double value) {
   min_ = value;
-  ViewObserver::notify(*this, "minValue");
+  ViewObserver::notify(*this, Change::MinValue);
 }
 
 void Stepper::setMaxValue(double value) {
   max_ = value;
-  ViewObserver::notify(*this, "maxValue");
+  ViewObserver::notify(*this, Change::MaxValue);
 }
 
 void Stepper::setIncrement(double value) {
   increment_ = value;
-  ViewObserver::notify(*this, "increment");
+  ViewObserver::notify(*this, Change::Increment);
 }
 
 void Stepper::setValueWraps(bool wraps) {
   wraps_ = wraps;
-  ViewObserver::notify(*this, "valueWraps");
+  ViewObserver::notify(*this, Change::ValueWraps);
 }
 
 void Stepper::setIntegerValue(long value) {
@@ -43,7 +43,7 @@ void Stepper::setDoubleValue(double value) {
 void Stepper::showValue(std::string text, double before) {
   // The arrows follow the exact value, which may move under the same text
   // (2 to 2.5 shows "2" both times): that is a change too.
-  if (text == stringValue() && value_ != before) ViewObserver::notify(*this, "stringValue");
+  if (text == stringValue() && value_ != before) ViewObserver::notify(*this, Change::StringValue);
   setStringValue(std::move(text));
 }
 

@@ -47,7 +47,7 @@ int compareSortValues(const Value& a, const Value& b) {
 
 void TableView::addTableColumn(TableColumn column) {
   columns_.push_back(std::move(column));
-  ViewObserver::notify(*this, "columns");
+  ViewObserver::notify(*this, Change::Columns);
 }
 
 long TableView::columnWithIdentifier(std::string_view identifier) const {
@@ -66,7 +66,7 @@ void TableView::sizeLastColumnToFit() {
   double others = 0;
   for (std::size_t i = 0; i + 1 < columns_.size(); ++i) others += columns_[i].width();
   columns_.back().setWidth(std::max(10.0, frame().width() - others));
-  ViewObserver::notify(*this, "columns");
+  ViewObserver::notify(*this, Change::Columns);
 }
 
 // --- data --------------------------------------------------------------------
@@ -77,7 +77,7 @@ void TableView::reloadData() {
   for (auto& [cell, view] : cellViews_) reusableViews_.push_back(std::move(view));
   cellViews_.clear();
   rows_ = dataSource_ != nullptr ? std::max(0L, dataSource_->numberOfRowsInTableView(*this)) : 0;
-  ViewObserver::notify(*this, "rows");
+  ViewObserver::notify(*this, Change::Rows);
   IndexSet kept;
   for (long row : selected_)
     if (row < rows_) kept.insert(row);
@@ -109,7 +109,7 @@ void TableView::changeSelection(IndexSet rows, long lastAdded) {
   lastAdded_ = lastAdded;
   if (rows == selected_) return;
   selected_ = std::move(rows);
-  ViewObserver::notify(*this, "selection");
+  ViewObserver::notify(*this, Change::Selection);
   if (delegate_ != nullptr) delegate_->selectionDidChange(*this);
 }
 
@@ -145,7 +145,7 @@ void TableView::deselectAll() {
 void TableView::setSortDescriptors(std::vector<SortDescriptor> descriptors) {
   if (descriptors == sortDescriptors_) return;
   const std::vector<SortDescriptor> old = std::exchange(sortDescriptors_, std::move(descriptors));
-  ViewObserver::notify(*this, "sortDescriptors");
+  ViewObserver::notify(*this, Change::SortDescriptors);
   if (dataSource_ != nullptr) dataSource_->sortDescriptorsDidChange(*this, old);
 }
 
@@ -215,7 +215,7 @@ bool TableView::editCell(long row, long column, const Value& value) {
   const TableColumn& edited = columns_[static_cast<std::size_t>(column)];
   if (!edited.isEditable() || dataSource_ == nullptr) return false;
   dataSource_->setObjectValueForTableColumn(*this, value, edited, row);
-  ViewObserver::notify(*this, "rows");
+  ViewObserver::notify(*this, Change::Rows);
   return true;
 }
 
@@ -242,7 +242,7 @@ bool TableView::doubleClickRow(long row) {
 
 void TableView::setUsesAlternatingRowBackgroundColors(bool uses) {
   alternatingRows_ = uses;
-  ViewObserver::notify(*this, "alternatingRows");
+  ViewObserver::notify(*this, Change::AlternatingRows);
 }
 
 std::shared_ptr<View> TableView::viewAtColumn(long column, long row) {

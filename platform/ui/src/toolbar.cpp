@@ -30,7 +30,7 @@ bool isStandardItem(const std::string& identifier) {
 
 void ToolbarItem::setLabel(std::string label) {
   label_ = std::move(label);
-  ViewObserver::notify(*this, "label");
+  ViewObserver::notify(*this, Change::Label);
 }
 
 void ToolbarItem::setView(std::shared_ptr<View> view) {
@@ -63,7 +63,7 @@ void ToolbarItem::holdViewWithinLimits() {
 void ToolbarItem::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  ViewObserver::notify(*this, "enabled");
+  ViewObserver::notify(*this, Change::Enabled);
 }
 
 void ToolbarItem::validate() {
@@ -107,7 +107,7 @@ void Toolbar::setDelegate(ToolbarDelegate* delegate) {
   if (autosaves_ && restoreConfiguration()) return;
   for (const auto& identifier : delegate_->defaultItemIdentifiers(*this))
     if (auto item = makeItem(identifier, true)) items_.push_back(std::move(item));
-  ViewObserver::notify(*this, "items");
+  ViewObserver::notify(*this, Change::Items);
 }
 
 std::vector<std::string> Toolbar::itemIdentifiers() const {
@@ -125,14 +125,14 @@ void Toolbar::insertItemWithItemIdentifier(const std::string& identifier, long i
   if (item == nullptr) return;
   index = std::clamp(index, 0L, static_cast<long>(items_.size()));
   items_.insert(items_.begin() + index, std::move(item));
-  ViewObserver::notify(*this, "items");
+  ViewObserver::notify(*this, Change::Items);
   saveConfiguration();
 }
 
 void Toolbar::removeItemAtIndex(long index) {
   if (index < 0 || index >= static_cast<long>(items_.size())) return;
   items_.erase(items_.begin() + index);
-  ViewObserver::notify(*this, "items");
+  ViewObserver::notify(*this, Change::Items);
   saveConfiguration();
 }
 
@@ -144,7 +144,7 @@ void Toolbar::moveItem(long from, long to) {
   auto item = items_[from];
   items_.erase(items_.begin() + from);
   items_.insert(items_.begin() + to, std::move(item));
-  ViewObserver::notify(*this, "items");
+  ViewObserver::notify(*this, Change::Items);
   saveConfiguration();
 }
 
@@ -159,13 +159,13 @@ void Toolbar::useDefaultItems() {
 
 void Toolbar::setVisible(bool visible) {
   visible_ = visible;
-  ViewObserver::notify(*this, "visible");
+  ViewObserver::notify(*this, Change::Visible);
   saveConfiguration();
 }
 
 void Toolbar::setDisplayMode(ToolbarDisplayMode mode) {
   displayMode_ = mode;
-  ViewObserver::notify(*this, "displayMode");
+  ViewObserver::notify(*this, Change::DisplayMode);
   saveConfiguration();
 }
 
@@ -184,7 +184,7 @@ void Toolbar::runCustomizationPalette(Object* /*sender*/) {
     sheet_ = std::move(sheet);
   }
   customizing_ = true;
-  ViewObserver::notify(*this, "customizing");
+  ViewObserver::notify(*this, Change::Customizing);
 }
 
 void Toolbar::endCustomizationPalette() {
@@ -196,7 +196,7 @@ void Toolbar::endCustomizationPalette() {
     // until the next one ends or the toolbar goes.
     retiredSheet_ = std::move(sheet_);
   }
-  ViewObserver::notify(*this, "customizing");
+  ViewObserver::notify(*this, Change::Customizing);
   saveConfiguration();
 }
 
@@ -232,8 +232,8 @@ bool Toolbar::restoreConfiguration() {
     const auto value = mode.intValue();
     if (value >= 0 && value <= 3) displayMode_ = static_cast<ToolbarDisplayMode>(value);
   }
-  ViewObserver::notify(*this, "items");
-  ViewObserver::notify(*this, "visible");
+  ViewObserver::notify(*this, Change::Items);
+  ViewObserver::notify(*this, Change::Visible);
   return true;
 }
 

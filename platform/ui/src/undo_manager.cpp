@@ -4,23 +4,24 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/ui/application.h"
+#include "platform/core/main_loop.h"
 #include "platform/ui/user_act.h"
 
 namespace platform::ui {
 
-UndoManager::UndoManager() = default;
+UndoManager::UndoManager(platform::MainLoop& loop) : loop_(loop) {}
+UndoManager::UndoManager() : UndoManager(platform::MainLoop::main()) {}
 UndoManager::~UndoManager() = default;
 
-void UndoManager::registerUndo(const void* target, Call call) {
+void UndoManager::registerUndo(const void* target, Call call, Takes takes) {
   if (!call) return;
   if (collecting_ != nullptr) {  // the inverse of a change being undone or redone
-    collecting_->push_back({target, std::move(call)});
+    collecting_->registrations.push_back({target, std::move(call)});
     return;
   }
   redoStack_.clear();
   if (groupingLevel_ == 0) {
-    if (!groupsByEvent_) return;  // registrations wait for a bracket
+    if (!groupsByEvent_) return;  // registrations wait for a bracket (and count nothing)
     beginUndoGrouping();
     automaticGroup_ = true;
     // The group closes with the user act, or outside one when the main
@@ -32,9 +33,16 @@ void UndoManager::registerUndo(const void* target, Call call) {
     if (UserAct::inProgress())
       UserAct::atEnd(closeIfAlive);
     else
-      Application::shared().runLoop().post(closeIfAlive);
+      loop_.post(closeIfAlive);
   }
-  open_.push_back({target, std::move(call)});
+  if (takes == Takes::Edit && !open_.edits) {
+    // The group's first edit. Made after undoing past the clean state, it
+    // leaves that state out of reach (the redo that led back is gone).
+    if (cleanCount_ && *cleanCount_ > changeCount_) cleanCount_.reset();
+    open_.edits = true;
+    ++changeCount_;
+  }
+  open_.registrations.push_back({target, std::move(call)});
 }
 
 void UndoManager::beginUndoGrouping() { ++groupingLevel_; }
@@ -44,7 +52,7 @@ void UndoManager::endUndoGrouping() {
   if (--groupingLevel_ > 0) return;
   automaticGroup_ = false;
   if (!open_.empty()) push(undoStack_, std::move(open_));
-  open_.clear();
+  open_ = {};
 }
 
 void UndoManager::closeAutomaticGroup() {
@@ -63,14 +71,16 @@ bool UndoManager::canUndo() const {
 
 bool UndoManager::canRedo() const { return !redoStack_.empty(); }
 
-void UndoManager::runGroup(std::vector<Group>& from, bool& flag, std::vector<Group>& to) {
+void UndoManager::runGroup(std::vector<Group>& from, bool& flag, std::vector<Group>& to, long countStep) {
   if (from.empty() || collecting_ != nullptr) return;
   Group group = std::move(from.back());
   from.pop_back();
-  Group inverse;
+  // The inverse takes back what the group did: an edit when it was one.
+  Group inverse{{}, group.edits};
+  if (group.edits) changeCount_ += countStep;
   flag = true;
   collecting_ = &inverse;
-  for (auto it = group.rbegin(); it != group.rend(); ++it) it->call();
+  for (auto it = group.registrations.rbegin(); it != group.registrations.rend(); ++it) it->call();
   collecting_ = nullptr;
   flag = false;
   if (!inverse.empty()) push(to, std::move(inverse));
@@ -78,12 +88,12 @@ void UndoManager::runGroup(std::vector<Group>& from, bool& flag, std::vector<Gro
 
 void UndoManager::undo() {
   closeAutomaticGroup();
-  runGroup(undoStack_, undoing_, redoStack_);
+  runGroup(undoStack_, undoing_, redoStack_, -1);
 }
 
 void UndoManager::redo() {
   closeAutomaticGroup();
-  runGroup(redoStack_, redoing_, undoStack_);
+  runGroup(redoStack_, redoing_, undoStack_, +1);
 }
 
 void UndoManager::setLevelsOfUndo(long levels) {
@@ -97,16 +107,14 @@ void UndoManager::setLevelsOfUndo(long levels) {
 void UndoManager::removeAllActions() {
   undoStack_.clear();
   redoStack_.clear();
-  open_.clear();
+  open_ = {};
   groupingLevel_ = 0;
   automaticGroup_ = false;
 }
 
 void UndoManager::removeAllActionsWithTarget(const void* target) {
   auto dropTarget = [target](Group& group) {
-    group.erase(std::remove_if(group.begin(), group.end(),
-                               [target](const Registration& r) { return r.target == target; }),
-                group.end());
+    std::erase_if(group.registrations, [target](const Registration& r) { return r.target == target; });
   };
   for (auto* stack : {&undoStack_, &redoStack_}) {
     for (Group& group : *stack) dropTarget(group);

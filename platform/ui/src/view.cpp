@@ -64,7 +64,7 @@ void View::setFrame(Rect frame) {
   if (frame == frame_) return;
   const Size oldBoundsSize = bounds().size;
   frame_ = frame;
-  ViewObserver::notify(*this, "frame");
+  ViewObserver::notify(*this, Change::Frame);
   // Autoresizing: the subviews follow a new size; a clip view its document.
   if (autoresizesSubviews_ && bounds().size != oldBoundsSize) resizeSubviewsWithOldSize(oldBoundsSize);
   if (superview_ != nullptr) superview_->subviewFrameDidChange(*this);
@@ -76,7 +76,7 @@ LayoutDirection View::userInterfaceLayoutDirection() const {
 
 void View::setHidden(bool hidden) {
   hidden_ = hidden;
-  ViewObserver::notify(*this, "hidden");
+  ViewObserver::notify(*this, Change::Hidden);
 }
 
 bool View::isHiddenOrHasHiddenAncestor() const {
@@ -96,7 +96,7 @@ void View::addSubview(std::shared_ptr<View> view) {
   view->removeFromSuperview();
   view->superview_ = this;
   subviews_.push_back(std::move(view));
-  ViewObserver::notify(*this, "subviews");
+  ViewObserver::notify(*this, Change::Subviews);
 }
 
 void View::removeFromSuperview() {
@@ -116,7 +116,7 @@ void View::removeFromSuperview() {
   auto& siblings = parent->subviews_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
   superview_ = nullptr;
-  ViewObserver::notify(*parent, "subviews");
+  ViewObserver::notify(*parent, Change::Subviews);
 }
 
 View* View::viewWithTag(long tag) {

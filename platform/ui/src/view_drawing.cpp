@@ -99,7 +99,7 @@ void View::setNeedsDisplay(bool needs) {
   needsDisplay_ = needs;
   wholeViewDirty_ = needs;
   dirtyRect_ = Rect{};
-  if (needs) ViewObserver::notify(*this, "needsDisplay");
+  if (needs) ViewObserver::notify(*this, Change::NeedsDisplay);
 }
 
 void View::setNeedsDisplay(Rect rect) {
@@ -110,7 +110,7 @@ void View::setNeedsDisplay(Rect rect) {
   if (isEmpty(inside)) return;
   if (!wholeViewDirty_) dirtyRect_ = unionOf(needsDisplay_ ? dirtyRect_ : Rect{}, inside);
   needsDisplay_ = true;
-  ViewObserver::notify(*this, "needsDisplay");
+  ViewObserver::notify(*this, Change::NeedsDisplay);
 }
 
 Rect View::dirtyRect() const {

@@ -72,7 +72,7 @@ bool View::scaleUnitSquareToSize(Size size) {
 }
 
 void View::boundsDidChange() {
-  ViewObserver::notify(*this, "bounds");
+  ViewObserver::notify(*this, Change::Bounds);
   if (postsBoundsChanges_)
     NotificationCenter::defaultCenter().post(kViewBoundsDidChangeNotification, this);
 }

@@ -55,7 +55,7 @@ bool Window::makeFirstResponder(Responder* responder) {
   firstResponder_ = nullptr;
   const bool taken = responder == nullptr || responder->becomeFirstResponder();
   if (taken) firstResponder_ = responder;
-  ViewObserver::notify(*this, "firstResponder");
+  ViewObserver::notify(*this, Change::FirstResponder);
   return taken;
 }
 
@@ -179,7 +179,7 @@ void Window::setDefaultButton(Button* button) {
   if (before == button) return;
   if (before != nullptr) before->setKeyEquivalent("");
   if (button != nullptr) button->setKeyEquivalent("\r");
-  ViewObserver::notify(*this, "defaultButton");
+  ViewObserver::notify(*this, Change::DefaultButton);
 }
 
 Button* Window::cancelButton() const {
@@ -218,7 +218,7 @@ std::string Window::toolTipAt(Point inWindow) const {
 
 void Window::invalidateCursorRectsForView(View& view) {
   view.cursorRectsValid_ = false;
-  ViewObserver::notify(view, "cursorRects");
+  ViewObserver::notify(view, Change::CursorRects);
 }
 
 }  // namespace platform::ui

@@ -74,7 +74,7 @@ void Window::orderedOut() {
 void Window::orderFront() {
   visible_ = true;
   orderedFront(windowList().key == nullptr);
-  ViewObserver::notify(*this, "visible");
+  ViewObserver::notify(*this, Change::Visible);
 }
 
 bool Window::isKeyWindow() const { return windowList().key == this; }
@@ -82,7 +82,7 @@ bool Window::isKeyWindow() const { return windowList().key == this; }
 void Window::makeKeyWindow() {
   if (!visible_) return;
   windowList().key = this;
-  ViewObserver::notify(*this, "key");
+  ViewObserver::notify(*this, Change::Key);
 }
 
 std::vector<Window*> Application::orderedWindows() const { return windowList().order; }
@@ -113,7 +113,7 @@ void Window::setToolbar(std::shared_ptr<Toolbar> toolbar) {
   if (toolbar_ != nullptr) toolbar_->setWindow(nullptr);
   toolbar_ = std::move(toolbar);
   if (toolbar_ != nullptr) toolbar_->setWindow(this);
-  ViewObserver::notify(*this, "toolbar");
+  ViewObserver::notify(*this, Change::Toolbar);
 }
 
 void Window::toggleToolbarShown(Object* /*sender*/) {
@@ -128,7 +128,7 @@ void Window::setFrame(Rect frame, bool /*display*/, bool /*animate*/) {
   frameOrigin_ = frame.origin;
   framePlaced_ = true;
   if (resized) setContentSize(frame.size);
-  ViewObserver::notify(*this, "frame");
+  ViewObserver::notify(*this, Change::Frame);
   if (resized && delegate_ != nullptr) delegate_->windowDidResize(*this);
 }
 
@@ -139,7 +139,7 @@ void Window::setFrameTopLeftPoint(Point topLeft) {
 
 void Window::setResizable(bool resizable) {
   resizable_ = resizable;
-  ViewObserver::notify(*this, "resizable");
+  ViewObserver::notify(*this, Change::Resizable);
 }
 
 // --- closing and miniaturising --------------------------------------------------------
@@ -166,15 +166,15 @@ void Window::miniaturize(Object* /*sender*/) {
   visible_ = false;
   orderedOut();
   miniaturized_ = true;
-  ViewObserver::notify(*this, "miniaturized");
-  ViewObserver::notify(*this, "visible");
+  ViewObserver::notify(*this, Change::Miniaturized);
+  ViewObserver::notify(*this, Change::Visible);
 }
 
 void Window::deminiaturize(Object* /*sender*/) {
   if (!miniaturized_) return;
   miniaturized_ = false;
   makeKeyAndOrderFront();
-  ViewObserver::notify(*this, "miniaturized");
+  ViewObserver::notify(*this, Change::Miniaturized);
 }
 
 // --- the screen ------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/ui/application_run.h"
 #include "platform/ui/document.h"
 #include "platform/ui/nib.h"
+#include "platform/ui/user_act.h"
 #include "platform/ui/view_controller.h"
 #include "suitetest/temp_root.h"
 
@@ -140,6 +141,56 @@ TEST_F(Documents, theDocumentsUndoManagerAndEditedState) {
   EXPECT_FALSE(document.isDocumentEdited());
   document.updateChangeCount(true);
   EXPECT_TRUE(document.isDocumentEdited());
+}
+
+// The edited state follows the undo manager's change count: undoing back to
+// the saved state makes the document unedited again and redoing away from it
+// edited; a zoom (undoable, but no edit) leaves it alone; an edit made after
+// undoing past the saved state leaves that state out of reach until the next
+// save, as does a change no undo takes back.
+TEST_F(Documents, theEditedStateFollowsUndoAndRedoBackToTheSavedState) {
+  LayoutDocument document;
+  UndoManager& undo = document.undoManager();
+  int angle = 0;
+  double zoom = 1;
+  std::function<void(int)> rotate = [&](int to) {
+    undo.registerUndo(&angle, [&rotate, from = angle] { rotate(from); });
+    angle = to;
+  };
+  std::function<void(double)> setZoom = [&](double to) {
+    undo.registerUndo(&zoom, [&setZoom, from = zoom] { setZoom(from); }, UndoManager::Takes::ViewOnly);
+    zoom = to;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool edited;
+  };
+  const Step steps[] = {
+      {"nothing done", [] {}, false},
+      {"a turn", [&] { UserAct act; rotate(90); }, true},
+      {"undone", [&] { undo.undo(); }, false},
+      {"redone", [&] { undo.redo(); }, true},
+      {"saved", [&] { document.updateChangeCount(false); }, false},
+      {"a zoom", [&] { UserAct act; setZoom(2); }, false},
+      {"the zoom undone", [&] { undo.undo(); }, false},
+      {"a second turn", [&] { UserAct act; rotate(180); }, true},
+      {"undone to the save", [&] { undo.undo(); }, false},
+      {"undone past the save", [&] { undo.undo(); }, true},
+      {"redone to the save", [&] { undo.redo(); }, false},
+      {"undone past the save again", [&] { undo.undo(); }, true},
+      {"a turn from there (the saved count, not the saved angle)", [&] { UserAct act; rotate(270); }, true},
+      {"that undone", [&] { undo.undo(); }, true},
+      {"saved again", [&] { document.updateChangeCount(false); }, false},
+      {"a change no undo takes back", [&] { document.updateChangeCount(true); }, true},
+      {"a turn and its undo", [&] { { UserAct act; rotate(45); } undo.undo(); }, true},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(document.isDocumentEdited(), step.edited) << step.what;
+  }
+  EXPECT_EQ(angle, 0);
+  EXPECT_EQ(zoom, 1);
 }
 
 TEST_F(Documents, aViewControllerLoadsItsViewAndKeepsItsRepresentedObject) {

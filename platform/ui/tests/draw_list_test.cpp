@@ -267,8 +267,8 @@ class NeedsDisplayRecorder : public ViewObserver {
  public:
   NeedsDisplayRecorder() { ViewObserver::add(this); }
   ~NeedsDisplayRecorder() override { ViewObserver::remove(this); }
-  void changed(const Object&, std::string_view property) override {
-    if (property == "needsDisplay") ++reports;
+  void changed(const Object&, Change change) override {
+    if (change == Change::NeedsDisplay) ++reports;
   }
   int reports = 0;
 };

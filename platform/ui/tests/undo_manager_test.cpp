@@ -33,7 +33,8 @@ struct Setting {
 class Undo : public ::testing::Test {
  protected:
   void SetUp() override { Application::shared().reset(); }
-  UndoManager undo_;
+  std::shared_ptr<platform::MainLoop> loop_ = std::make_shared<platform::MainLoop>();
+  UndoManager undo_{*loop_};
 };
 
 TEST_F(Undo, sixActsKeepFiveLevels) {
@@ -111,18 +112,37 @@ TEST_F(Undo, isUndoingWhileTheCallsRunAndANewChangeForgetsRedo) {
 }
 
 TEST_F(Undo, outsideActsTheGroupClosesWhenTheLoopTurnsOrUndoIsAsked) {
-  auto loop = std::make_shared<platform::MainLoop>();
-  Application::shared().setRunLoop(loop);
   Setting a{undo_, "a"};
   a.set(1);
   a.set(2);
-  loop->runPending();
+  loop_->runPending();
   a.set(3);
   undo_.undo();  // closes the group of the third change first
   EXPECT_EQ(a.value, 2);
   undo_.undo();
   EXPECT_EQ(a.value, 0);
   EXPECT_FALSE(undo_.canUndo());
+}
+
+// The manager needs no application: each closes the group registered
+// outside user acts when its own loop turns, and no other loop's turn.
+TEST(UndoManagerAlone, eachManagerClosesItsGroupsWhenItsOwnLoopTurns) {
+  platform::MainLoop firstLoop, secondLoop;
+  UndoManager first(firstLoop), second(secondLoop);
+  Setting a{first, "a"}, b{second, "b"};
+  a.set(1);
+  b.set(1);
+  firstLoop.runPending();  // closes a's group only
+  a.set(2);
+  b.set(2);
+  first.undo();
+  second.undo();
+  EXPECT_EQ(a.value, 1);  // a's two changes were two groups
+  EXPECT_EQ(b.value, 0);  // b's one
+  EXPECT_FALSE(second.canUndo());
+  secondLoop.runPending();  // a closing left for a group already closed
+  EXPECT_TRUE(first.canUndo());
+  EXPECT_TRUE(second.canRedo());
 }
 
 TEST_F(Undo, bracketsNestAndForgettingDropsEverythingOrOneTarget) {

@@ -26,8 +26,8 @@ class Recorder : public ViewObserver {
  public:
   Recorder() { ViewObserver::add(this); }
   ~Recorder() override { ViewObserver::remove(this); }
-  void changed(const Object& object, std::string_view property) override {
-    seen.push_back(object.identifier() + "." + std::string(property));
+  void changed(const Object& object, Change change) override {
+    seen.push_back(object.identifier() + "." + std::string(changeName(change)));
   }
   bool saw(const std::string& change) const {
     return std::find(seen.begin(), seen.end(), change) != seen.end();

@@ -29,7 +29,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/colour.h"
 #include "platform/graphics/pdf_document.h"
-#include "platform/ui/drawing.h"
+#include "platform/ui/graphics_context.h"
 #include "platform/ui/geometry.h"
 #include "proofsheet/proof_page_placement.h"
 #include "proofsheet/spot_colour_data.h"

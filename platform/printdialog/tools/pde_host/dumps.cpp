@@ -6,6 +6,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/presenter.h"
+#include "platform/ui/view.h"
 
 namespace pdehost {
 

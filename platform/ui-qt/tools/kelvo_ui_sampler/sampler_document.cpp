@@ -133,13 +133,14 @@ bool SamplerWindowController::setZoomUndoably(double zoom) {
   SampleView& view = sampleView();
   const double before = view.zoom();
   if (zoom == before || !view.setZoom(zoom)) return false;
-  document_.undoManager().registerUndo(&view, [this, before] { setZoomUndoably(before); });
+  // A zoom is undone like an edit but leaves the document unedited.
+  document_.undoManager().registerUndo(&view, [this, before] { setZoomUndoably(before); },
+                                       ui::UndoManager::Takes::ViewOnly);
   return true;
 }
 
 void SamplerWindowController::placeMarker(ui::Point point) {
   sampleView().addMarker(point);
-  document_.updateChangeCount(true);
   document_.undoManager().registerUndo(&sampleView(), [this] { removeMarker(); });
 }
 
@@ -148,7 +149,6 @@ void SamplerWindowController::removeMarker() {
   if (view.markers().empty()) return;
   const ui::Point point = view.markers().back();
   view.removeLastMarker();
-  document_.updateChangeCount(!view.markers().empty());
   document_.undoManager().registerUndo(&view, [this, point] { placeMarker(point); });
 }
 

@@ -22,7 +22,7 @@
 #include "platform/core/bundle.h"
 #include "platform/core/value.h"
 #include "platform/printing/dialog_host.h"
-#include "platform/ui/view.h"
+#include "platform/ui/fwd.h"
 #include "suite/vendor.h"
 
 namespace platform {

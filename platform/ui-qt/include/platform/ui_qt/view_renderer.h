@@ -32,7 +32,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <string_view>
 
 #include "platform/ui/view.h"
 #include "platform/ui/view_observer.h"
@@ -76,7 +75,7 @@ class ViewRenderer : public QObject, private ui::ViewObserver {
   static QRect qtGeometry(const ui::View& view);
 
  private:
-  void changed(const ui::Object& object, std::string_view property) override;
+  void changed(const ui::Object& object, ui::Change change) override;
   void scheduleSync();
   // The scheduled pass: only the views reported changed.
   void syncChanged();
@@ -102,7 +101,9 @@ class ViewRenderer : public QObject, private ui::ViewObserver {
   // What changed since the last pass, per view: the view itself, its
   // subviews (the subtree is walked again), its frame (the subviews are
   // placed again) or only its enabling (nothing else is written).
-  enum Change : unsigned { Itself = 1, Subviews = 2, Frame = 4, Enabling = 8 };
+  enum Work : unsigned { Itself = 1, Subviews = 2, Frame = 4, Enabling = 8 };
+  // The work a kind of change of a view of the tree asks for.
+  static unsigned workFor(ui::Change change);
   std::map<const ui::View*, unsigned> changes_;
   long syncedViewCount_ = 0;
   bool syncPending_ = false;

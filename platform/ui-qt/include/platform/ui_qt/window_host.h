@@ -98,7 +98,7 @@ class WindowHost : public QWidget, private ui::ViewObserver {
 
  private:
   void syncWindowAndSheet();
-  void changed(const ui::Object& object, std::string_view property) override;
+  void changed(const ui::Object& object, ui::Change change) override;
   void syncWindow();
   void syncSheet();
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/window.h"
+#include "platform/ui/fwd.h"
 
 namespace platform::ui {
 

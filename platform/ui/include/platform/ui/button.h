@@ -73,12 +73,12 @@ class Button : public Control {
   void setState(int state) {
     if (cell().state() == state) return;
     cell().setState(state);
-    ViewObserver::notify(*this, "state");
+    ViewObserver::notify(*this, Change::State);
   }
   const std::shared_ptr<Image>& image() const { return cell().image(); }
   void setImage(std::shared_ptr<Image> image) {
     cell().setImage(std::move(image));
-    ViewObserver::notify(*this, "image");
+    ViewObserver::notify(*this, Change::Image);
   }
   CellImagePosition imagePosition() const { return cell().imagePosition(); }
   void setImagePosition(CellImagePosition position) { cell().setImagePosition(position); }

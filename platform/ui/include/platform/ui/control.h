@@ -117,7 +117,7 @@ class Cell {
   // A change shows as a change "cell" of the control the cell is in (a
   // renderer follows the control).
   void changed() const {
-    if (owner_.control != nullptr) ViewObserver::notify(*owner_.control, "cell");
+    if (owner_.control != nullptr) ViewObserver::notify(*owner_.control, Change::Cell);
   }
 
   // The control the cell is in; a copy of the cell is in none.
@@ -169,7 +169,7 @@ class Control : public View {
   virtual void setStringValue(std::string value) {
     if (value == stringValue_) return;
     stringValue_ = std::move(value);
-    ViewObserver::notify(*this, "stringValue");
+    ViewObserver::notify(*this, Change::StringValue);
   }
   long integerValue() const;
   double doubleValue() const;

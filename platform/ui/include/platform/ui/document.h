@@ -44,9 +44,18 @@ class Document : public Responder {
   }
   void showWindows();
 
-  // Whether there are changes not saved: as updateChangeCount left it.
-  virtual bool isDocumentEdited() const { return edited_; }
-  void updateChangeCount(bool edited) { edited_ = edited; }
+  // Whether there are changes not saved: the undo manager's change count
+  // is away from its clean state (undoing every edit since the last save
+  // makes the document unedited again).
+  virtual bool isDocumentEdited() const { return !undoManager_.isClean(); }
+  // For changes outside the undo manager: true, the document changed in a
+  // way no undo takes back; false, it was saved (its state is the clean one).
+  void updateChangeCount(bool edited) {
+    if (edited)
+      undoManager_.forgetCleanState();
+    else
+      undoManager_.markClean();
+  }
 
   UndoManager& undoManager() { return undoManager_; }
 
@@ -58,7 +67,6 @@ class Document : public Responder {
   std::string displayName_;
   std::vector<std::shared_ptr<WindowController>> controllers_;
   UndoManager undoManager_;
-  bool edited_ = false;
   bool closing_ = false;
 };
 

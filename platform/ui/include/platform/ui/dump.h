@@ -11,8 +11,7 @@
 #include <string>
 
 #include "platform/core/value.h"
-#include "platform/ui/view.h"
-#include "platform/ui/window.h"
+#include "platform/ui/fwd.h"
 
 namespace platform::ui {
 

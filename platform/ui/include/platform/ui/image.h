@@ -68,7 +68,7 @@ class ImageView : public Control {
   const std::shared_ptr<Image>& image() const { return cell().image(); }
   void setImage(std::shared_ptr<Image> image) {
     cell().setImage(std::move(image));
-    ViewObserver::notify(*this, "image");
+    ViewObserver::notify(*this, Change::Image);
   }
 };
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/ui/view.h"
+#include "platform/ui/fwd.h"
 
 namespace platform::ui {
 

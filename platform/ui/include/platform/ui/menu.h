@@ -35,30 +35,30 @@ class MenuItem : public Object {
   const AttributedTitle& attributedTitle() const { return attributedTitle_; }
   void setAttributedTitle(AttributedTitle title) {
     attributedTitle_ = std::move(title);
-    ViewObserver::notify(*this, "title");
+    ViewObserver::notify(*this, Change::Title);
   }
   // A picture shown before the title (an item may have a picture only).
   const std::shared_ptr<Image>& image() const { return image_; }
   void setImage(std::shared_ptr<Image> image) {
     image_ = std::move(image);
-    ViewObserver::notify(*this, "image");
+    ViewObserver::notify(*this, Change::Image);
   }
   long tag() const { return tag_; }
   void setTag(long tag) { tag_ = tag; }
   int state() const { return state_; }
   void setState(int state) {
     state_ = state;
-    ViewObserver::notify(*this, "state");
+    ViewObserver::notify(*this, Change::State);
   }
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool enabled) {
     enabled_ = enabled;
-    ViewObserver::notify(*this, "enabled");
+    ViewObserver::notify(*this, Change::Enabled);
   }
   bool isHidden() const { return hidden_; }
   void setHidden(bool hidden) {
     hidden_ = hidden;
-    ViewObserver::notify(*this, "hidden");
+    ViewObserver::notify(*this, Change::Hidden);
   }
   bool isSeparatorItem() const { return separator_; }
   const Value& representedObject() const { return representedObject_; }

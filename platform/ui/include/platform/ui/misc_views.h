@@ -25,11 +25,11 @@ class ProgressIndicator : public View {
   bool isAnimating() const { return animating_; }
   void startAnimation() {
     animating_ = true;
-    ViewObserver::notify(*this, "animating");
+    ViewObserver::notify(*this, Change::Animating);
   }
   void stopAnimation() {
     animating_ = false;
-    ViewObserver::notify(*this, "animating");
+    ViewObserver::notify(*this, Change::Animating);
   }
 
   // --- a determinate indicator's value ---------------------------------------
@@ -64,7 +64,7 @@ class TextView : public View {
   const std::string& string() const { return string_; }
   void setString(std::string text) {
     string_ = std::move(text);
-    ViewObserver::notify(*this, "string");
+    ViewObserver::notify(*this, Change::String);
   }
   bool isEditable() const { return editable_; }
   void setEditable(bool editable) { editable_ = editable; }

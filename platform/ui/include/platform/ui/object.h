@@ -85,12 +85,7 @@ class Responder : public Object {
   // window's content view's window; null at the end of the chain.
   Responder* responderAfter() const;
 
- private:
-  std::map<std::string, Action, std::less<>> actions_;
-  Responder* nextResponder_ = nullptr;  // not owned
-
   // --- validation of the items that send actions (validation.h) ---------------
- public:
   // Asked before a menu is shown, for each item whose action this responder
   // receives: whether it is enabled. It may also tick the item (setState).
   // By default the answer of validateUserInterfaceItem.
@@ -98,6 +93,10 @@ class Responder : public Object {
   // Whether an item (menu or toolbar) sending item.action here is enabled;
   // yes by default.
   virtual bool validateUserInterfaceItem(const UserInterfaceItem& /*item*/) { return true; }
+
+ private:
+  std::map<std::string, Action, std::less<>> actions_;
+  Responder* nextResponder_ = nullptr;  // not owned
 };
 
 }  // namespace platform::ui

@@ -69,7 +69,7 @@ class Slider : public Control {
   void setDoubleValue(double value) {
     const double before = sliderCell().doubleValue();
     sliderCell().setDoubleValue(value);
-    if (sliderCell().doubleValue() != before) ViewObserver::notify(*this, "doubleValue");
+    if (sliderCell().doubleValue() != before) ViewObserver::notify(*this, Change::DoubleValue);
   }
   void setIntegerValue(long value) { setDoubleValue(static_cast<double>(value)); }
   long numberOfTickMarks() const { return sliderCell().numberOfTickMarks(); }
@@ -79,7 +79,7 @@ class Slider : public Control {
   void setVertical(bool vertical) {
     if (vertical == vertical_) return;
     vertical_ = vertical;
-    ViewObserver::notify(*this, "vertical");
+    ViewObserver::notify(*this, Change::Vertical);
   }
   // The knob's extent along the track, by control size: 21 points
   // regular, 15 small, 11 mini. The knob's centre travels from half of it

@@ -47,7 +47,7 @@ class TextField : public Control {
   bool isEditable() const { return editable_; }
   void setEditable(bool editable) {
     editable_ = editable;
-    ViewObserver::notify(*this, "editable");
+    ViewObserver::notify(*this, Change::Editable);
   }
   bool isSelectable() const { return selectable_; }
   void setSelectable(bool selectable) { selectable_ = selectable; }
@@ -58,13 +58,13 @@ class TextField : public Control {
   void setTextColor(Color color) {
     if (color == textColor_) return;
     textColor_ = std::move(color);
-    ViewObserver::notify(*this, "textColor");
+    ViewObserver::notify(*this, Change::TextColor);
   }
   InputSources allowedInputSources() const { return inputSources_; }
   void setAllowedInputSources(InputSources sources) {
     if (sources == inputSources_) return;
     inputSources_ = sources;
-    ViewObserver::notify(*this, "allowedInputSources");
+    ViewObserver::notify(*this, Change::AllowedInputSources);
   }
   WritingDirection baseWritingDirection() const { return cell().baseWritingDirection(); }
   void setBaseWritingDirection(WritingDirection d) { cell().setBaseWritingDirection(d); }

@@ -82,13 +82,13 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   const std::string& toolTip() const { return toolTip_; }
   void setToolTip(std::string toolTip) {
     toolTip_ = std::move(toolTip);
-    ViewObserver::notify(*this, "toolTip");
+    ViewObserver::notify(*this, Change::ToolTip);
   }
   // The view's own direction when one was set, else the application's.
   LayoutDirection userInterfaceLayoutDirection() const;
   void setUserInterfaceLayoutDirection(LayoutDirection direction) {
     layoutDirection_ = direction;
-    ViewObserver::notify(*this, "layoutDirection");
+    ViewObserver::notify(*this, Change::LayoutDirection);
   }
 
   // --- the tree ---------------------------------------------------------
@@ -102,7 +102,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // This view or the first descendant with the identifier.
   View* viewWithIdentifier(std::string_view identifier);
 
-  // --- constraints --------------------------------------------------------
+  // --- layout: constraints and alignment rectangles -----------------------
   bool translatesAutoresizingMaskIntoConstraints() const { return translatesMask_; }
   void setTranslatesAutoresizingMaskIntoConstraints(bool translates) { translatesMask_ = translates; }
   const std::vector<LayoutConstraint>& constraints() const { return constraints_; }
@@ -115,6 +115,14 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Solves this view's constraints, then its subviews' in turn.
   void layoutSubtreeIfNeeded();
   const LayoutReport& lastLayoutReport() const { return layoutReport_; }
+  // Alignment rectangles (the solver places these, not frames).
+  // The class's insets from ControlMetrics unless set for this view.
+  virtual AlignmentInsets alignmentRectInsets() const;
+  void setAlignmentRectInsets(AlignmentInsets insets) { alignmentInsets_ = insets; }
+  // Both in the superview's coordinates (a flipped superview has its top at
+  // the lower y).
+  Rect alignmentRectForFrame(Rect frame) const;
+  Rect frameForAlignmentRect(Rect alignmentRect) const;
 
   // --- geometry: bounds, conversions, scrolling, hit testing, autoresizing ---
   // The bounds are the view's own coordinates: its frame shows the bounds
@@ -182,37 +190,30 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // change is shared evenly among the flexible margins and size.
   virtual void resizeWithOldSuperviewSize(Size oldSuperviewSize);
 
- protected:
-  // A subview's frame changed (a clip view follows its document).
-  virtual void subviewFrameDidChange(View&) {}
+  // --- drawing: drawRect, redisplay marks, draw lists (view_drawing.cpp) ---
+  // Draws the view's own content into context, in the view's coordinates;
+  // the default draws nothing. `dirty` is the part asked for (what lies
+  // outside it may be skipped; the context is clipped to it).
+  virtual void drawRect(GraphicsContext& context, Rect dirty);
+  // Marks all of the view (true) or nothing (false) as needing drawing.
+  void setNeedsDisplay(bool needs);
+  // Adds rect (the view's coordinates, cut to its bounds) to the part that
+  // needs drawing; a renderer repaints only that part. A rectangle with a
+  // number that is not finite is ignored.
+  void setNeedsDisplay(Rect rect);
+  bool needsDisplay() const { return needsDisplay_; }
+  // The part that needs drawing (all the marked rectangles' union); empty
+  // when none does.
+  Rect dirtyRect() const;
+  // Draws this view and its shown subviews over the view's bounds and
+  // answers the draw list in its window's coordinates (y up from the
+  // content view's lower-left corner); the marks are cleared.
+  DrawList display(double deviceScale = 1.0);
+  // Draws only this view's own content of dirty (its subviews draw their
+  // own) in its own coordinates: what a renderer replays in the view's
+  // widget. Clears the view's mark.
+  DrawList displayRectIgnoringSubviews(Rect dirty, double deviceScale = 1.0);
 
- private:
-  // One step of the conversions: between this view's coordinates and its
-  // superview's (the window's for a view without superview).
-  Point toSuperview(Point point) const;
-  Point fromSuperview(Point point) const;
-  Point toWindow(Point point) const;
-  Point fromWindow(Point point) const;
-  void boundsDidChange();
-  Point boundsOrigin_;
-  Size boundsScale_{1, 1};  // frame units per bounds unit
-  bool postsBoundsChanges_ = true;
-  unsigned autoresizingMask_ = Autoresizing::NotSizable;
-  bool autoresizesSubviews_ = true;
-
- public:
-  // Adds the state a dump shows beyond the common one (dump.h); subclasses
-  // add their own after their base's.
-  virtual void describeInto(platform::Dictionary& out) const;
-
-  // --- alignment rectangles (the solver places these, not frames) ----------
-  // The class's insets from ControlMetrics unless set for this view.
-  virtual AlignmentInsets alignmentRectInsets() const;
-  void setAlignmentRectInsets(AlignmentInsets insets) { alignmentInsets_ = insets; }
-  // Both in the superview's coordinates (a flipped superview has its top at
-  // the lower y).
-  Rect alignmentRectForFrame(Rect frame) const;
-  Rect frameForAlignmentRect(Rect alignmentRect) const;
   // --- events: focus, cursor rects, tool-tip rects (event.h, cursor.h) ---
   // Controls that take the keyboard focus (key_view_loop.h) accept it.
   bool acceptsFirstResponder() const override;
@@ -237,11 +238,34 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void removeAllToolTips();
   const std::vector<ToolTipRect>& toolTipRects() const { return toolTipRects_; }
 
+  // --- context menus (context_menu.h) -----------------------------------------
+  // The menu a right click (or a Control-click) shows: by default the one
+  // set with setMenu, none when none was.
+  virtual std::shared_ptr<Menu> menuForEvent(const Event& event);
+  const std::shared_ptr<Menu>& menu() const { return menu_; }
+  void setMenu(std::shared_ptr<Menu> menu) { menu_ = std::move(menu); }
+
+  // --- dumps ---------------------------------------------------------------
+  // Adds the state a dump shows beyond the common one (dump.h); subclasses
+  // add their own after their base's.
+  virtual void describeInto(platform::Dictionary& out) const;
+
  protected:
+  // A subview's frame changed (a clip view follows its document).
+  virtual void subviewFrameDidChange(View&) {}
   friend class Window;
   void setWindow(Window* window) { window_ = window; }
 
  private:
+  // One step of the conversions: between this view's coordinates and its
+  // superview's (the window's for a view without superview).
+  Point toSuperview(Point point) const;
+  Point fromSuperview(Point point) const;
+  Point toWindow(Point point) const;
+  Point fromWindow(Point point) const;
+  void boundsDidChange();
+
+  // The view itself, the tree, layout.
   Rect frame_;
   bool hidden_ = false;
   long tag_ = 0;
@@ -254,52 +278,22 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::vector<LayoutConstraint> constraints_;
   LayoutReport layoutReport_;
   std::optional<AlignmentInsets> alignmentInsets_;  // set for this view
-
-  // --- drawing: drawRect, redisplay marks, draw lists (view_drawing.cpp) ---
- public:
-  // Draws the view's own content into context, in the view's coordinates;
-  // the default draws nothing. `dirty` is the part asked for (what lies
-  // outside it may be skipped; the context is clipped to it).
-  virtual void drawRect(GraphicsContext& context, Rect dirty);
-  // Marks all of the view (true) or nothing (false) as needing drawing.
-  void setNeedsDisplay(bool needs);
-  // Adds rect (the view's coordinates, cut to its bounds) to the part that
-  // needs drawing; a renderer repaints only that part. A rectangle with a
-  // number that is not finite is ignored.
-  void setNeedsDisplay(Rect rect);
-  bool needsDisplay() const { return needsDisplay_; }
-  // The part that needs drawing (all the marked rectangles' union); empty
-  // when none does.
-  Rect dirtyRect() const;
-  // Draws this view and its shown subviews over the view's bounds and
-  // answers the draw list in its window's coordinates (y up from the
-  // content view's lower-left corner); the marks are cleared.
-  DrawList display(double deviceScale = 1.0);
-  // Draws only this view's own content of dirty (its subviews draw their
-  // own) in its own coordinates: what a renderer replays in the view's
-  // widget. Clears the view's mark.
-  DrawList displayRectIgnoringSubviews(Rect dirty, double deviceScale = 1.0);
-
- private:
+  // Geometry.
+  Point boundsOrigin_;
+  Size boundsScale_{1, 1};  // frame units per bounds unit
+  bool postsBoundsChanges_ = true;
+  unsigned autoresizingMask_ = Autoresizing::NotSizable;
+  bool autoresizesSubviews_ = true;
+  // Drawing.
   bool needsDisplay_ = true;
   bool wholeViewDirty_ = true;  // all of the bounds, whatever they become
   Rect dirtyRect_;
-
-  // --- events: cursor and tool-tip rects ---
+  // Events: cursor and tool-tip rects.
   std::vector<CursorRect> cursorRects_;
   bool cursorRectsValid_ = false;
   std::vector<ToolTipRect> toolTipRects_;
   long nextToolTipTag_ = 1;
-
-  // --- context menus (context_menu.h) -----------------------------------------
- public:
-  // The menu a right click (or a Control-click) shows: by default the one
-  // set with setMenu, none when none was.
-  virtual std::shared_ptr<Menu> menuForEvent(const Event& event);
-  const std::shared_ptr<Menu>& menu() const { return menu_; }
-  void setMenu(std::shared_ptr<Menu> menu) { menu_ = std::move(menu); }
-
- private:
+  // Context menus.
   std::shared_ptr<Menu> menu_;
 };
 

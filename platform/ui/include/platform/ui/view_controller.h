@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/fwd.h"
 #include "platform/ui/object.h"
-#include "platform/ui/view.h"
 
 namespace platform::ui {
 

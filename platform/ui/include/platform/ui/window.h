@@ -42,23 +42,23 @@ class Window : public Responder {
   const std::string& title() const { return title_; }
   void setTitle(std::string title) {
     title_ = std::move(title);
-    ViewObserver::notify(*this, "title");
+    ViewObserver::notify(*this, Change::Title);
   }
   bool isVisible() const { return visible_; }
   void makeKeyAndOrderFront() {
     visible_ = true;
     orderedFront(true);
-    ViewObserver::notify(*this, "visible");
+    ViewObserver::notify(*this, Change::Visible);
   }
   void orderOut() {
     visible_ = false;
     orderedOut();
-    ViewObserver::notify(*this, "visible");
+    ViewObserver::notify(*this, Change::Visible);
   }
   int level() const { return level_; }
   void setLevel(int level) {
     level_ = level;
-    ViewObserver::notify(*this, "level");
+    ViewObserver::notify(*this, Change::Level);
   }
 
   // --- keyboard focus -------------------------------------------------------
