@@ -37,6 +37,10 @@ CommandLineOption wordOption(std::string name, std::string word, std::string hel
           }};
 }
 
+CommandLineOption wordOption(std::string name, std::string word, std::string help, bool& set) {
+  return wordOption(std::move(name), std::move(word), std::move(help), [&set] { set = true; });
+}
+
 ValueHandler appendTo(std::vector<std::string>& list) {
   return [&list](const std::string& value) {
     list.push_back(value);

@@ -10,7 +10,7 @@ namespace platform::ui::scripting {
 namespace {
 
 std::string helpWith(const char* shared, const std::string& more) {
-  return more.empty() ? std::string(shared) : std::string(shared) + "\n" + more;
+  return more.empty() ? std::string(shared) : std::string(shared) + ";\n" + more;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ CommandLineOption answerListOption(std::vector<long>& answers) {
         answers = std::move(*codes);
         return Status::success();
       },
-      "(OK once the list is used up)");
+      "OK once the list is used up");
 }
 
 CommandLineOption jsonOption(bool& json, const std::string& more) {

@@ -56,6 +56,8 @@ CommandLineOption valueOption(std::string name, std::string argument, std::strin
 // the name is no value of it.
 CommandLineOption wordOption(std::string name, std::string word, std::string help,
                              std::function<void()> set);
+// The same, setting a flag of the request.
+CommandLineOption wordOption(std::string name, std::string word, std::string help, bool& set);
 
 // Handlers that keep the value: into a string, a path, an optional one...
 template <class T>
