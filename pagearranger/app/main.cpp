@@ -120,10 +120,8 @@ struct Request {
 // The command line, read into request.
 platform::ui::CommandLine commandLine(Request& request) {
   using namespace platform::ui;
-  CommandLine line("Pagearranger", {.helpColumn = 20,
-                                    .operands = Operands::Anywhere,
-                                    .missingValueMessage = unknownArgumentMessage});
-  line.addText(kSynopsis);
+  CommandLine line =
+      scripting::applicationCommandLine("Pagearranger", Operands::Anywhere, kSynopsis);
   const std::tuple<const char*, const char*, bool*> dumps[] = {
       {"jobs",
        "prints each job once taken: its number, the pages it added\n"

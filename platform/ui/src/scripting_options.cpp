@@ -15,6 +15,14 @@ std::string helpWith(const char* shared, const std::string& more) {
 
 }  // namespace
 
+CommandLine applicationCommandLine(std::string program, Operands operands, std::string synopsis) {
+  CommandLine line(std::move(program), {.helpColumn = 20,
+                                        .operands = operands,
+                                        .missingValueMessage = unknownArgumentMessage});
+  line.addText(std::move(synopsis));
+  return line;
+}
+
 CommandLineOption doOption(ValueHandler take, const std::string& more) {
   return valueOption("--do", "ACT",
                      helpWith("an act as a person would do it; repeated, in the order given", more),

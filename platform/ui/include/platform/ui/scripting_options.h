@@ -14,6 +14,11 @@
 
 namespace platform::ui::scripting {
 
+// The command line of an application program (Pagearranger, Proofsheet),
+// its synopsis first: help lines at column 20, and a value missing after an
+// option reported as an unknown argument, as these programs always have.
+CommandLine applicationCommandLine(std::string program, Operands operands, std::string synopsis);
+
 // --do ACT, repeated; take gets each act in the order given.
 CommandLineOption doOption(ValueHandler take, const std::string& more);
 // --dump, a flag.
