@@ -83,11 +83,15 @@ CommandLine::Outcome CommandLine::parse(std::span<const std::string> arguments) 
   using Kind = Outcome::Kind;
   const auto usageError = [](std::string message) { return Outcome{Kind::UsageError, std::move(message)}; };
   bool optionsEnded = false;
+  bool helpAsked = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (!optionsEnded) {
-      if (argument == kHelpOption || (conventions_.shortHelp && argument == "-h"))
-        return {Kind::Help, {}};
+      if (argument == kHelpOption || (conventions_.shortHelp && argument == "-h")) {
+        if (!conventions_.helpAfterReadingAll) return {Kind::Help, {}};
+        helpAsked = true;
+        continue;
+      }
       if (conventions_.doubleDashEndsOptions && argument == "--") {
         optionsEnded = true;
         continue;
@@ -113,7 +117,7 @@ CommandLine::Outcome CommandLine::parse(std::span<const std::string> arguments) 
     if (!takeOperand_) return usageError(conventions_.unknownMessage(argument));
     if (Status taken = takeOperand_(argument); !taken) return usageError(taken.message());
   }
-  return {Kind::Run, {}};
+  return {helpAsked ? Kind::Help : Kind::Run, {}};
 }
 
 std::optional<int> CommandLine::parseOrExit(int argc, char** argv) {

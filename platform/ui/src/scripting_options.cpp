@@ -25,7 +25,7 @@ CommandLine applicationCommandLine(std::string program, Operands operands, std::
 
 CommandLineOption doOption(ValueHandler take, const std::string& more) {
   return valueOption("--do", "ACT",
-                     helpWith("an act as a person would do it; repeated, in the order given", more),
+                     helpWith("one act as a person would do it; repeated, in order", more),
                      std::move(take));
 }
 

@@ -129,6 +129,8 @@ TEST(CommandLine, HelpEndsTheReadingWhereItStands) {
       {{}, {"--frobnicate", "--help"}, Kind::UsageError},
       {{}, {"--do", "--help"}, Kind::Run},  // the act "--help"
       {{.shortHelp = true}, {"-h"}, Kind::Help},
+      {{.helpAfterReadingAll = true}, {"--help", "--json"}, Kind::Help},
+      {{.helpAfterReadingAll = true}, {"--help", "--frobnicate"}, Kind::UsageError},
   };
   for (const auto& c : cases) {
     LoggingLine tool(c.conventions);

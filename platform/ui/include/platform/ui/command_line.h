@@ -10,8 +10,9 @@
 //   line.addText("\nExit status: 0 done, 2 usage.\n");
 //   if (const auto exit = line.parseOrExit(argc, argv)) return *exit;
 //
-// --help is always taken: it ends the reading at once, and the help text
-// lists it after the last option. The programs differ in a few long-kept
+// --help is always taken: it ends the reading at once (unless the
+// program reads the whole line first), and the help text lists it after the
+// last option. The programs differ in a few long-kept
 // habits (how an unknown argument is worded, whether "-h" asks for help,
 // where operands stand): CommandLineConventions holds them, so that each
 // program keeps the messages its users and scripts know.
@@ -94,6 +95,9 @@ struct CommandLineConventions {
   bool doubleDashEndsOptions = false;
   // "-h" asks for the help as "--help" does.
   bool shortHelp = false;
+  // --help answers only once every argument has been read: a usage error
+  // anywhere on the line wins over it.
+  bool helpAfterReadingAll = false;
   // An empty value counts as missing.
   bool emptyValueIsMissing = false;
   std::function<std::string(const std::string& argument)> unknownMessage = unknownArgumentMessage;
