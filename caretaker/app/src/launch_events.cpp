@@ -45,6 +45,12 @@ constexpr const char kSynopsisAndLaunchForms[] =
     "  --reopen                         what a click on the running utility does\n"
     "\n"
     "Running alone (no other Caretaker is asked, none is told):\n";
+// The acts --do takes.
+constexpr const char kActs[] =
+    "on the front window after the launch (\"click ID\",\n"
+    "\"choose ID TITLE\", \"row ID N\", \"close\", ...;\n"
+    "\"idle [SECONDS]\" waits until the window's maintenance\n"
+    "request has ended, at most 120 seconds unless told)";
 constexpr const char kEpilogue[] =
     "\n"
     "Each window the launch shows is announced on standard output.\n"
@@ -145,12 +151,7 @@ platform::ui::CommandLine commandLine(LaunchOptions& options, CaretakerCommandLi
     ++options.forms;
     options.reopen = true;
   }));
-  parser.addOption(scripting::doOption(
-      appendTo(line.acts),
-      "on the front window after the launch (\"click ID\",\n"
-      "\"choose ID TITLE\", \"row ID N\", \"close\", ...;\n"
-      "\"idle [SECONDS]\" waits until the window's maintenance\n"
-      "request has ended, at most 120 seconds unless told)"));
+  parser.addOption(scripting::doOption(appendTo(line.acts), kActs));
   parser.addOption(scripting::dumpOption(line.dump, "and what the launch asked for"));
   parser.addOption(scripting::screenshotOption(
       storeIn(line.screenshot),

@@ -9,6 +9,19 @@ namespace platform::ui::scripting {
 
 namespace {
 
+// The one help text of each shared option; a program's lines follow it.
+constexpr const char kDoHelp[] = "one act as a person would do it; repeated, in order";
+constexpr const char kDumpHelp[] = "prints the open windows' model after the acts";
+constexpr const char kScreenshotHelp[] =
+    "writes a picture of the window as the display shows it\n"
+    "(needs a display)";
+constexpr const char kAnswersHelp[] =
+    "answers the alerts in order: comma-separated button\n"
+    "codes, 1000 the first button";
+constexpr const char kJsonHelp[] = "prints the dumps as JSON";
+constexpr const char kHeadlessHelp[] = "shows no window, even with a display (none needed)";
+constexpr const char kJobsHelp[] = "ends after the N-th job without asking";
+
 std::string helpWith(const char* shared, const std::string& more) {
   return more.empty() ? std::string(shared) : std::string(shared) + ";\n" + more;
 }
@@ -24,30 +37,19 @@ CommandLine applicationCommandLine(std::string program, Operands operands, std::
 }
 
 CommandLineOption doOption(ValueHandler take, const std::string& more) {
-  return valueOption("--do", "ACT",
-                     helpWith("one act as a person would do it; repeated, in order", more),
-                     std::move(take));
+  return valueOption("--do", "ACT", helpWith(kDoHelp, more), std::move(take));
 }
 
 CommandLineOption dumpOption(bool& dump, const std::string& more) {
-  return flagOption("--dump", helpWith("prints the open windows' model after the acts", more),
-                    [&dump] { dump = true; });
+  return flagOption("--dump", helpWith(kDumpHelp, more), [&dump] { dump = true; });
 }
 
 CommandLineOption screenshotOption(ValueHandler take, const std::string& more) {
-  return valueOption("--screenshot", "FILE.png",
-                     helpWith("writes a picture of the window as the display shows it\n"
-                              "(needs a display)",
-                              more),
-                     std::move(take));
+  return valueOption("--screenshot", "FILE.png", helpWith(kScreenshotHelp, more), std::move(take));
 }
 
 CommandLineOption answersOption(ValueHandler take, const std::string& more) {
-  return valueOption("--answers", "LIST",
-                     helpWith("answers the alerts in order: comma-separated button\n"
-                              "codes, 1000 the first button",
-                              more),
-                     std::move(take));
+  return valueOption("--answers", "LIST", helpWith(kAnswersHelp, more), std::move(take));
 }
 
 CommandLineOption answerListOption(std::vector<long>& answers) {
@@ -62,16 +64,15 @@ CommandLineOption answerListOption(std::vector<long>& answers) {
 }
 
 CommandLineOption jsonOption(bool& json, const std::string& more) {
-  return flagOption("--json", helpWith("prints the dumps as JSON", more), [&json] { json = true; });
+  return flagOption("--json", helpWith(kJsonHelp, more), [&json] { json = true; });
 }
 
 CommandLineOption headlessOption(bool& headless) {
-  return flagOption("--headless", "shows no window, even with a display (none needed)",
-                    [&headless] { headless = true; });
+  return flagOption("--headless", kHeadlessHelp, [&headless] { headless = true; });
 }
 
 CommandLineOption jobsOption(long& jobs, const std::string& more) {
-  return valueOption("--jobs", "N", helpWith("ends after the N-th job without asking", more),
+  return valueOption("--jobs", "N", helpWith(kJobsHelp, more),
                      [&jobs](const std::string& count) {
                        char* end = nullptr;
                        jobs = std::strtol(count.c_str(), &end, 10);

@@ -13,11 +13,8 @@
 
 namespace {
 
+using namespace platform::ui;
 using platform::Status;
-using platform::ui::CommandLine;
-using platform::ui::CommandLineConventions;
-using platform::ui::CommandLineOption;
-using platform::ui::Operands;
 using Kind = CommandLine::Outcome::Kind;
 
 // A command line like the applications': fixed words and free values of
@@ -31,12 +28,12 @@ struct LoggingLine {
         return Status::success();
       };
     };
-    line.addOption(platform::ui::wordOption("--do", "print", "prints", [this] { log.push_back("print"); }));
-    line.addOption(platform::ui::scripting::doOption(note("act:"), ""));
-    line.addOption(platform::ui::wordOption("--dump", "jobs", "jobs", [this] { log.push_back("dump jobs"); }));
-    line.addOption(platform::ui::wordOption("--dump", "layout", "layout", [this] { log.push_back("dump layout"); }));
-    line.addOption(platform::ui::scripting::jsonOption(json, ""));
-    line.addOption(platform::ui::scripting::jobsOption(jobs, ""));
+    line.addOption(wordOption("--do", "print", "prints", [this] { log.push_back("print"); }));
+    line.addOption(scripting::doOption(note("act:"), ""));
+    line.addOption(wordOption("--dump", "jobs", "jobs", [this] { log.push_back("dump jobs"); }));
+    line.addOption(wordOption("--dump", "layout", "layout", [this] { log.push_back("dump layout"); }));
+    line.addOption(scripting::jsonOption(json, ""));
+    line.addOption(scripting::jobsOption(jobs, ""));
     line.addOption({"--pair", {"URI", "CODE"}, false, "two values",
                     [this](std::span<const std::string> values) {
                       log.push_back("pair:" + values[0] + "," + values[1]);
@@ -81,7 +78,7 @@ TEST(CommandLine, UsageErrorsAreWordedByTheProgramsConventions) {
       {"a handler's refusal", {}, {"--jobs", "0"}, "--jobs takes a count of 1 or more"},
       {"an operand where none is taken", {}, {"a.pdf"}, "unknown argument \"a.pdf\""},
       {"a missing value worded as unknown",
-       {.missingValueMessage = platform::ui::unknownArgumentMessage},
+       {.missingValueMessage = unknownArgumentMessage},
        {"--jobs"},
        "unknown argument \"--jobs\""},
       {"an empty value counted as missing", {.emptyValueIsMissing = true}, {"--do", ""}, "--do needs a value"},
@@ -142,9 +139,9 @@ TEST(CommandLine, TheHelpListsEachOptionAtTheColumnAndHelpAfterTheLast) {
   std::vector<std::string> acts;
   CommandLine line("tool", {.helpColumn = 16});
   line.addText("usage: tool [--do ACT]...\n\n");
-  line.addOption(platform::ui::valueOption("--do", "ACT", "one act\nrepeated", platform::ui::appendTo(acts)));
-  line.addOption(platform::ui::flagOption("--a-long-flag-name", "beneath its name", [] {}));
-  line.addOption(platform::ui::flagOption("--undocumented", "", [] {}));
+  line.addOption(valueOption("--do", "ACT", "one act\nrepeated", appendTo(acts)));
+  line.addOption(flagOption("--a-long-flag-name", "beneath its name", [] {}));
+  line.addOption(flagOption("--undocumented", "", [] {}));
   line.addText("\nExit status: 0 done, 2 usage.\n");
   EXPECT_EQ(line.helpText(),
             "usage: tool [--do ACT]...\n"
@@ -174,8 +171,8 @@ TEST(ScriptingOptions, CountsAndAnswerListsAreRefusedWithTheSharedMessages) {
     long jobs = 0;
     std::vector<long> answers;
     CommandLine line("tool");
-    line.addOption(platform::ui::scripting::jobsOption(jobs, ""));
-    line.addOption(platform::ui::scripting::answerListOption(answers));
+    line.addOption(scripting::jobsOption(jobs, ""));
+    line.addOption(scripting::answerListOption(answers));
     const auto outcome = line.parse(c.arguments);
     EXPECT_EQ(outcome.message, c.message) << c.arguments[1];
     if (c.message.empty()) {
