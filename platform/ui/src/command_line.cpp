@@ -109,7 +109,8 @@ CommandLine::Outcome CommandLine::parse(std::span<const std::string> arguments) 
         continue;
       }
       const bool looksLikeOption =
-          std::string_view(argument).starts_with(conventions_.optionPrefix) && argument != "-";
+          std::string_view(argument).starts_with(conventions_.optionPrefix) &&
+          (argument != "-" || !conventions_.loneDashIsOperand);
       if (looksLikeOption || conventions_.operands == Operands::None || !takeOperand_)
         return usageError(conventions_.unknownMessage(argument));
       if (conventions_.operands == Operands::EndOptions) optionsEnded = true;

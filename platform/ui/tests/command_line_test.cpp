@@ -86,6 +86,10 @@ TEST(CommandLine, UsageErrorsAreWordedByTheProgramsConventions) {
        {.operands = Operands::Anywhere, .optionPrefix = "-", .unknownMessage = unknownOption},
        {"-x"},
        "unknown option -x"},
+      {"a lone dash as an option",
+       {.operands = Operands::Anywhere, .optionPrefix = "-", .loneDashIsOperand = false},
+       {"-"},
+       "unknown argument \"-\""},
       {"\"-h\" without the short help", {.operands = Operands::None}, {"-h"}, "unknown argument \"-h\""},
   };
   for (const auto& c : cases) {

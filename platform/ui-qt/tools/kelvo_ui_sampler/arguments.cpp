@@ -39,12 +39,14 @@ std::string unknownOption(const std::string& argument) {
   return "unknown option \"" + argument + "\"";
 }
 
-// The command line, read into request; "--" ends the options.
+// The command line, read into request; "--" ends the options, and a lone
+// "-" is an unknown option.
 platform::ui::CommandLine commandLine(Request& request) {
   using namespace platform::ui;
   CommandLine line("kelvo-ui-sampler", {.helpColumn = 16,
                                         .operands = Operands::Anywhere,
                                         .optionPrefix = "-",
+                                        .loneDashIsOperand = false,
                                         .doubleDashEndsOptions = true,
                                         .unknownMessage = unknownOption});
   line.addText(kSynopsis);

@@ -89,8 +89,11 @@ struct CommandLineConventions {
   std::size_t helpColumn = 20;
   Operands operands = Operands::None;
   // What an option starts with; an argument that starts so and is no
-  // option of the program is unknown. "-" alone is always an operand.
+  // option of the program is unknown.
   std::string optionPrefix = "--";
+  // "-" alone is an operand (standard input, by custom) even where options
+  // start with "-".
+  bool loneDashIsOperand = true;
   // "--" ends the options: the arguments after it are operands.
   bool doubleDashEndsOptions = false;
   // "-h" asks for the help as "--help" does.
