@@ -107,13 +107,10 @@ struct Request {
   bool dumpJobs = false;
   bool dumpLayout = false;
   bool dumpWindow = false;
-  bool headless = false;
   std::optional<std::string> screenshot;
   std::optional<std::string> saveAs;
   std::vector<pagearranger::LayoutAct> acts;
-  bool json = false;
-  long jobs = 0;
-  std::vector<long> answers;
+  platform::ui::scripting::ScriptedRun run;
   std::vector<std::string> files;
 };
 
@@ -141,9 +138,9 @@ platform::ui::CommandLine commandLine(Request& request) {
        "and each toolbar item (disabled ones marked)",
        &request.dumpWindow}};
   for (const auto& [word, help, flag] : dumps) line.addOption(wordOption("--dump", word, help, *flag));
-  line.addOption(scripting::jsonOption(request.json, "the alerts too, one object a line"));
+  line.addOption(scripting::jsonOption(request.run.json, "the alerts too, one object a line"));
   line.addOption(scripting::jobsOption(
-      request.jobs, "--do and --dump layout without it: after the first job"));
+      request.run.jobs, "--do and --dump layout without it: after the first job"));
   line.addOption(scripting::doOption(
       [&request](const std::string& text) {
         std::string why;
@@ -157,11 +154,11 @@ platform::ui::CommandLine commandLine(Request& request) {
         return platform::Status::success();
       },
       kActs));
-  line.addOption(scripting::answerListOption(request.answers));
+  line.addOption(scripting::answerListOption(request.run.answers));
   line.addOption(valueOption("--save-as", "FILE",
                              "answers the save panel of \"Save as PDF\" with FILE",
                              storeIn(request.saveAs)));
-  line.addOption(scripting::headlessOption(request.headless));
+  line.addOption(scripting::headlessOption(request.run.headless));
   line.addOption(scripting::screenshotOption(storeIn(request.screenshot),
                                              "after the acts, of the layout window"));
   line.takeOperands(appendTo(request.files));
@@ -223,16 +220,16 @@ int main(int argc, char** argv) {
   if (const auto exit = line.parseOrExit(argc, argv)) return *exit;
 
   if ((request.dumpLayout || request.dumpWindow || request.screenshot || !request.acts.empty()) &&
-      request.jobs == 0)
-    request.jobs = 1;
-  if (request.headless && request.screenshot) {
+      request.run.jobs == 0)
+    request.run.jobs = 1;
+  if (request.run.headless && request.screenshot) {
     return line.reportUsageError("--screenshot needs the window on a display, not --headless");
   }
 
   // The window shows through Qt, made before any window so that its text
   // measures lay the window out.
   std::optional<pagearranger::windows::LayoutScreen> screen;
-  if (!request.headless) {
+  if (!request.run.headless) {
     if (!pagearranger::windows::LayoutScreen::hasDisplay()) {
       std::fprintf(stderr,
                    "Pagearranger: no display: set DISPLAY to the X display to show the layout "
@@ -250,11 +247,11 @@ int main(int argc, char** argv) {
     else
       loop.stop();
   };
-  platform::ui::Application::shared().setHeadless(request.headless);
+  platform::ui::Application::shared().setHeadless(request.run.headless);
   // Scripted runs answer their alerts from the list; shown ones ask the user.
-  if (request.headless || request.jobs > 0)
+  if (request.run.headless || request.run.jobs > 0)
     platform::ui::Application::shared().setPresenter(std::make_shared<pagearranger::SavePanelAnswer>(
-        std::make_shared<platform::ui::AnswerListPresenter>(request.answers, request.json),
+        std::make_shared<platform::ui::AnswerListPresenter>(request.run.answers, request.run.json),
         request.saveAs));
   bool endedAtOnce = false;
   long jobsTaken = 0;
@@ -288,7 +285,7 @@ int main(int argc, char** argv) {
     pagearranger::installLayoutPageSetupCommand(
         *made, [&window] { return window != nullptr ? window->layoutWindow_.get() : nullptr; },
         [](const std::string& problem) { std::fprintf(stderr, "Pagearranger: %s\n", problem.c_str()); });
-    const bool json = request.json;
+    const bool json = request.run.json;
     printing->setPrintEndObserver([json](const pagearranger::LayoutPrinting::PrintEnd& end) {
       const std::string text = pagearranger::printEndText(end);
       printLine(json, {{"print", platform::Value(text.substr(7))}}, text);
@@ -316,7 +313,7 @@ int main(int argc, char** argv) {
           }
         }
         if (request.dumpLayout) {
-          if (request.json)
+          if (request.run.json)
             std::printf("%s\n", platform::ui::toJSON(pagearranger::layoutDumpValue(*taken)).c_str());
           else
             std::fputs(pagearranger::layoutDumpText(*taken).c_str(), stdout);
@@ -345,7 +342,7 @@ int main(int argc, char** argv) {
       const int total = taken != nullptr ? placedPageCount(*taken) : 0;
       const int pages = total - pagesBefore;
       pagesBefore = total;
-      printLine(request.json,
+      printLine(request.run.json,
                 {{"job", platform::Value(jobsTaken)},
                  {"pages", platform::Value(pages)},
                  {"documentPages", platform::Value(total)},
@@ -354,7 +351,7 @@ int main(int argc, char** argv) {
                 "job " + std::to_string(jobsTaken) + ": " + std::to_string(pages) + " pages, " +
                     std::to_string(total) + " in the document");
     }
-    if (request.jobs > 0 && jobsTaken == request.jobs) lastJobTaken = true;
+    if (request.run.jobs > 0 && jobsTaken == request.run.jobs) lastJobTaken = true;
     if (lastJobTaken && launched) runActsAndEnd();
   };
   platform::ui::ApplicationRun::shared().setQuitHandler(stopRunning);

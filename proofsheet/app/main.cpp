@@ -67,12 +67,9 @@ struct Request {
   bool dumpLayout = false;
   bool doPrint = false;
   bool dumpWindow = false;
-  bool headless = false;
   std::vector<std::string> acts;
   std::string screenshot;
-  bool json = false;
-  long jobs = 0;
-  std::vector<long> answers;
+  platform::ui::scripting::ScriptedRun run;
   std::vector<std::string> handOverArguments;
 };
 
@@ -107,10 +104,10 @@ platform::ui::CommandLine commandLine(Request& request) {
   line.addOption(scripting::screenshotOption(
       storeIn(request.screenshot), "of the first document's window once it shows, before the\n"
                                    "acts run"));
-  line.addOption(scripting::headlessOption(request.headless));
-  line.addOption(scripting::jsonOption(request.json, "the alerts too, one object a line"));
-  line.addOption(scripting::jobsOption(request.jobs, "(each job makes one document)"));
-  line.addOption(scripting::answerListOption(request.answers));
+  line.addOption(scripting::headlessOption(request.run.headless));
+  line.addOption(scripting::jsonOption(request.run.json, "the alerts too, one object a line"));
+  line.addOption(scripting::jobsOption(request.run.jobs, "(each job makes one document)"));
+  line.addOption(scripting::answerListOption(request.run.answers));
   line.takeOperands(appendTo(request.handOverArguments));
   line.addText(kEpilogue);
   return line;
@@ -127,23 +124,23 @@ int main(int argc, char** argv) {
 
   // The window's acts, dump and picture are of the first document.
   if ((request.dumpWindow || !request.acts.empty() || !request.screenshot.empty()) &&
-      request.jobs == 0)
-    request.jobs = 1;
+      request.run.jobs == 0)
+    request.run.jobs = 1;
   // A person's run (no scripted output asked for) shows the windows when a
   // display is there; a picture needs one.
   const bool scripted = request.dumpDocuments || request.dumpJobSettings || request.dumpLayout ||
                         request.dumpWindow || request.doPrint || !request.acts.empty() ||
-                        request.jobs > 0 || !request.answers.empty();
+                        request.run.jobs > 0 || !request.run.answers.empty();
 #ifdef PROOFSHEET_WITH_QT
   const bool display = platform::uiqt::hasDisplay();
 #else
   const bool display = false;
 #endif
-  if (!request.screenshot.empty() && (!display || request.headless)) {
+  if (!request.screenshot.empty() && (!display || request.run.headless)) {
     std::fprintf(stderr, "Proofsheet: no display: set DISPLAY to take a picture of the window\n");
     return 3;
   }
-  const bool onScreen = !request.headless && display && (!scripted || !request.screenshot.empty());
+  const bool onScreen = !request.run.headless && display && (!scripted || !request.screenshot.empty());
 
   proofsheet::useApplicationDefaultOSVersion();
   // Started by hand: the preview shows jobs that the print dialog's
@@ -160,7 +157,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool atTerminal = ::isatty(STDIN_FILENO) == 1;
-  if (!scripted && !request.headless && !display && atTerminal) {
+  if (!scripted && !request.run.headless && !display && atTerminal) {
     std::fprintf(stderr,
                  "Proofsheet: no display: the preview shows its jobs in windows; set DISPLAY "
                  "(or pass --headless to take jobs without windows)\n");
@@ -181,7 +178,7 @@ int main(int argc, char** argv) {
   // A person answers the alerts on the screen; scripted runs by the list.
   if (!onScreen || scripted)
     application.setPresenter(
-        std::make_shared<platform::ui::AnswerListPresenter>(request.answers, request.json));
+        std::make_shared<platform::ui::AnswerListPresenter>(request.run.answers, request.run.json));
   platform::MainLoop& loop = application.runLoop();
   int actStatus = 0;
 
@@ -198,7 +195,7 @@ int main(int argc, char** argv) {
   options.documentTakenIn = [&](proofsheet::ZEPPVDocument& document) {
     ++takenIn;
     if (request.dumpDocuments) {
-      std::printf("%s", proofsheet::dumpDocument(document, takenIn, request.json).c_str());
+      std::printf("%s", proofsheet::dumpDocument(document, takenIn, request.run.json).c_str());
       std::fflush(stdout);
     }
     if (request.dumpJobSettings) {
@@ -206,13 +203,13 @@ int main(int argc, char** argv) {
       const auto& settings =
           static_cast<const proofsheet::CupsOptionJobSettings&>(document.cupsOption());
       std::printf("%s", proofsheet::dumpJobSettings(settings.cupsOption(), document.documentName(),
-                                                    request.json)
+                                                    request.run.json)
                             .c_str());
       std::fflush(stdout);
     }
     if (request.dumpLayout) {
       std::printf("%s", proofsheet::dumpLayout(document.previewData(), document.documentName(),
-                                               request.json)
+                                               request.run.json)
                             .c_str());
       std::fflush(stdout);
     }
@@ -243,7 +240,7 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
     if (request.doPrint) document.printLaidOutJob();
-    if (request.jobs > 0 && takenIn >= request.jobs) done = true;
+    if (request.run.jobs > 0 && takenIn >= request.run.jobs) done = true;
   };
   platform::ui::ApplicationRun::shared().setQuitHandler([&] { done = true; });
 

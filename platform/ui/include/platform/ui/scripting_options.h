@@ -19,6 +19,16 @@ namespace platform::ui::scripting {
 // option reported as an unknown argument, as these programs always have.
 CommandLine applicationCommandLine(std::string program, Operands operands, std::string synopsis);
 
+// What the shared options of an application program's scripted run ask
+// for: no window, dumps as JSON, the number of jobs before it ends (0: not
+// scripted), the answers to its alerts.
+struct ScriptedRun {
+  bool headless = false;
+  bool json = false;
+  long jobs = 0;
+  std::vector<long> answers;
+};
+
 // --do ACT, repeated; take gets each act in the order given.
 CommandLineOption doOption(ValueHandler take, const std::string& more);
 // --dump, a flag.
