@@ -1,12 +1,11 @@
 // Pagearranger: the free layout application; its layout window shows
 // through Qt unless --headless. See --help.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "pagearranger/ZEPFLPrinterList.h"
@@ -24,12 +23,16 @@
 #include "platform/printing/printers.h"
 #include "platform/ui/answer_list_presenter.h"
 #include "platform/ui/application.h"
+#include "platform/ui/command_line.h"
 #include "platform/ui/document.h"
 #include "platform/ui/dump.h"
+#include "platform/ui/program_run.h"
+#include "platform/ui/scripting_options.h"
 
 namespace {
 
-constexpr const char kUsage[] =
+// The help text around the options.
+constexpr const char kSynopsis[] =
     "usage: Pagearranger [--dump jobs|layout|window] [--json] [--jobs N] [--do ACT]...\n"
     "                    [--answers LIST] [--save-as FILE] [--headless]\n"
     "                    [--screenshot FILE.png]\n"
@@ -45,71 +48,8 @@ constexpr const char kUsage[] =
     "it and why (also in the system log). Started without a file it takes it ends\n"
     "at once. One instance runs per user: another start hands its files to it and\n"
     "ends.\n"
-    "\n"
-    "  --dump jobs       prints each job once taken: its number, the pages it added\n"
-    "                    and the pages of the document\n"
-    "  --dump layout     prints the layout after the N-th job and its acts: the sheet,\n"
-    "                    the layout pages, each placed page (numbered in layout order)\n"
-    "                    with its draw rectangle (x y width x height, points, origin\n"
-    "                    at the layout page's lower left) and rotation code (0 upright,\n"
-    "                    1 a quarter turn clockwise, 2 anticlockwise, 3 a half turn),\n"
-    "                    the selection and the grid\n"
-    "  --dump window     prints the layout window after the N-th job and its acts:\n"
-    "                    the zoom box, the previews' resolution, rulers, toolbar\n"
-    "                    and each toolbar item (disabled ones marked)\n"
-    "  --json            prints the dumps and the alerts as JSON, one object a line\n"
-    "  --jobs N          ends after the N-th job without asking; --do and --dump\n"
-    "                    layout without it: after the first job\n"
-    "  --do ACT          after the N-th job, one user act on the layout (one undo\n"
-    "                    step each), in the order given:\n"
-    "                      pick N...     selects the placed pages of these numbers\n"
-    "                                    (none: nothing selected)\n"
-    "                      autolayout    arranges every placed page anew\n"
-    "                      undo, redo, cut, copy, paste, delete\n"
-    "                      align top|middle|bottom|left|center|right\n"
-    "                      rotate left|right   (one selected page)\n"
-    "                      move DX DY    moves the selection by DX, DY points\n"
-    "                                    (y upwards)\n"
-    "                      format PERCENT [left|right]   Formatting: the scale of\n"
-    "                                    the selection, the rotation of one page\n"
-    "                      preferences KEY=VALUE...   the preferences window: unit=mm|inch,\n"
-    "                                    grid=, interval= (lengths in that unit),\n"
-    "                                    divisions=N, color=0..6, style=0..2,\n"
-    "                                    frames=on|off, order=upperright|upperleft\n"
-    "                      zoom N        N typed into the toolbar's zoom box\n"
-    "                      toolbar ID    a click on the toolbar item ID\n"
-    "                                    (TBZoomInItem, TBUndoItem, ...)\n"
-    "                      menu TAG      the main menu's item of that tag (202 Page\n"
-    "                                    Setup: its sheet's acts follow, select\n"
-    "                                    pageSetupPrinterPopup QUEUE, select\n"
-    "                                    pageSetupPaperPopup PAPER (A3, Roll.6, ...),\n"
-    "                                    select pageSetupOrientationPopup 1|2, click\n"
-    "                                    pageSetupOKButton | pageSetupCancelButton)\n"
-    "                      drag layoutView X,Y X,Y... [MODS]   a press at the first\n"
-    "                                    point of the editing view (its coordinates,\n"
-    "                                    y downwards), drags through the others, the\n"
-    "                                    release at the last (a point repeating the one\n"
-    "                                    before is no drag); MODS are keys joined by\n"
-    "                                    \"+\": shift, control, option, command\n"
-    "                      key layoutView NAME [MODS]   a key in the editing view:\n"
-    "                                    Up, Down, Left, Right, Delete, ...\n"
-    "                      rightclick layoutView [X,Y] [MODS]   the context menu of\n"
-    "                                    the sheet under X,Y (its coordinates)\n"
-    "                      print         the print command: the print panel opens as\n"
-    "                                    a sheet on the layout window; then its acts:\n"
-    "                      select printerPopup QUEUE   the printer of that queue\n"
-    "                      select panePopup N   the N-th pane (1: the layout's own)\n"
-    "                      select pdfPopup ITEM   \"Save as PDF\" or a PDF-workflow\n"
-    "                                    item, which prints at once\n"
-    "                      click printButton | cancelButton\n"
-    "                                    the end of a print is printed: \"print: job N\",\n"
-    "                                    \"print: saved FILE\", \"print: refused KEY\", ...\n"
-    "  --answers LIST    answers the alerts in order (comma-separated button codes,\n"
-    "                    1000 the first button); OK once the list is used up\n"
-    "  --save-as FILE    answers the save panel of \"Save as PDF\" with FILE\n"
-    "  --headless        no window on the screen (no display needed)\n"
-    "  --screenshot FILE.png  after the acts, the layout window's picture\n"
-    "  --help            this text\n"
+    "\n";
+constexpr const char kEpilogue[] =
     "\n"
     "Alerts are printed as they come (\"alert: KEY-TEXT -> CODE\"); with no supported\n"
     "printer installed the first job brings \"AL_MSG_NOTREGISTERED\".\n"
@@ -117,19 +57,114 @@ constexpr const char kUsage[] =
     "once (no job taken, the files not handed on, no event socket), 2 usage,\n"
     "3 no display (set DISPLAY, or run with --headless).\n";
 
+// The acts --do takes.
+constexpr const char kActs[] =
+    "after the N-th job, on the layout (one undo step each):\n"
+    "  pick N...     selects the placed pages of these numbers\n"
+    "                (none: nothing selected)\n"
+    "  autolayout    arranges every placed page anew\n"
+    "  undo, redo, cut, copy, paste, delete\n"
+    "  align top|middle|bottom|left|center|right\n"
+    "  rotate left|right   (one selected page)\n"
+    "  move DX DY    moves the selection by DX, DY points\n"
+    "                (y upwards)\n"
+    "  format PERCENT [left|right]   Formatting: the scale of\n"
+    "                the selection, the rotation of one page\n"
+    "  preferences KEY=VALUE...   the preferences window: unit=mm|inch,\n"
+    "                grid=, interval= (lengths in that unit),\n"
+    "                divisions=N, color=0..6, style=0..2,\n"
+    "                frames=on|off, order=upperright|upperleft\n"
+    "  zoom N        N typed into the toolbar's zoom box\n"
+    "  toolbar ID    a click on the toolbar item ID\n"
+    "                (TBZoomInItem, TBUndoItem, ...)\n"
+    "  menu TAG      the main menu's item of that tag (202 Page\n"
+    "                Setup: its sheet's acts follow, select\n"
+    "                pageSetupPrinterPopup QUEUE, select\n"
+    "                pageSetupPaperPopup PAPER (A3, Roll.6, ...),\n"
+    "                select pageSetupOrientationPopup 1|2, click\n"
+    "                pageSetupOKButton | pageSetupCancelButton)\n"
+    "  drag layoutView X,Y X,Y... [MODS]   a press at the first\n"
+    "                point of the editing view (its coordinates,\n"
+    "                y downwards), drags through the others, the\n"
+    "                release at the last (a point repeating the one\n"
+    "                before is no drag); MODS are keys joined by\n"
+    "                \"+\": shift, control, option, command\n"
+    "  key layoutView NAME [MODS]   a key in the editing view:\n"
+    "                Up, Down, Left, Right, Delete, ...\n"
+    "  rightclick layoutView [X,Y] [MODS]   the context menu of\n"
+    "                the sheet under X,Y (its coordinates)\n"
+    "  print         the print command: the print panel opens as\n"
+    "                a sheet on the layout window; then its acts:\n"
+    "  select printerPopup QUEUE   the printer of that queue\n"
+    "  select panePopup N   the N-th pane (1: the layout's own)\n"
+    "  select pdfPopup ITEM   \"Save as PDF\" or a PDF-workflow\n"
+    "                item, which prints at once\n"
+    "  click printButton | cancelButton\n"
+    "                the end of a print is printed: \"print: job N\",\n"
+    "                \"print: saved FILE\", \"print: refused KEY\", ...\n";
+
 struct Request {
   bool dumpJobs = false;
   bool dumpLayout = false;
   bool dumpWindow = false;
-  bool headless = false;
   std::optional<std::string> screenshot;
   std::optional<std::string> saveAs;
   std::vector<pagearranger::LayoutAct> acts;
-  bool json = false;
-  long jobs = 0;
-  std::vector<long> answers;
+  platform::ui::scripting::ScriptedRun run;
   std::vector<std::string> files;
 };
+
+// The command line, read into request.
+platform::ui::CommandLine commandLine(Request& request) {
+  using namespace platform::ui;
+  CommandLine line =
+      scripting::applicationCommandLine("Pagearranger", Operands::Anywhere, kSynopsis);
+  const std::tuple<const char*, const char*, bool*> dumps[] = {
+      {"jobs",
+       "prints each job once taken: its number, the pages it added\n"
+       "and the pages of the document",
+       &request.dumpJobs},
+      {"layout",
+       "prints the layout after the N-th job and its acts: the sheet,\n"
+       "the layout pages, each placed page (numbered in layout order)\n"
+       "with its draw rectangle (x y width x height, points, origin\n"
+       "at the layout page's lower left) and rotation code (0 upright,\n"
+       "1 a quarter turn clockwise, 2 anticlockwise, 3 a half turn),\n"
+       "the selection and the grid",
+       &request.dumpLayout},
+      {"window",
+       "prints the layout window after the N-th job and its acts:\n"
+       "the zoom box, the previews' resolution, rulers, toolbar\n"
+       "and each toolbar item (disabled ones marked)",
+       &request.dumpWindow}};
+  for (const auto& [word, help, flag] : dumps) line.addOption(wordOption("--dump", word, help, *flag));
+  line.addOption(scripting::jsonOption(request.run.json, "the alerts too, one object a line"));
+  line.addOption(scripting::jobsOption(
+      request.run.jobs, "--do and --dump layout without it: after the first job"));
+  line.addOption(scripting::doOption(
+      [&request](const std::string& text) {
+        std::string why;
+        if (auto windowAct = pagearranger::windows::parseWindowAct(text, &why)) {
+          request.acts.push_back(std::move(*windowAct));
+          return platform::Status::success();
+        }
+        auto act = why.empty() ? pagearranger::parseLayoutAct(text, &why) : std::nullopt;
+        if (!act) return platform::Status::failure("--do: " + why);
+        request.acts.push_back(std::move(*act));
+        return platform::Status::success();
+      },
+      kActs));
+  line.addOption(scripting::answerListOption(request.run.answers));
+  line.addOption(valueOption("--save-as", "FILE",
+                             "answers the save panel of \"Save as PDF\" with FILE",
+                             storeIn(request.saveAs)));
+  line.addOption(scripting::headlessOption(request.run.headless));
+  line.addOption(scripting::screenshotOption(storeIn(request.screenshot),
+                                             "after the acts, of the layout window"));
+  line.takeOperands(appendTo(request.files));
+  line.addText(kEpilogue);
+  return line;
+}
 
 // The check of start-up: whether any installed printer's type is one the
 // layout supports. No printer list (no scheduler) counts as none.
@@ -177,86 +212,24 @@ int handToRunningInstance(const std::vector<std::string>& files) {
   return 0;
 }
 
-// Runs the tasks still posted to the loop (a release may post another; a
-// task that posts itself for ever is cut short).
-void runWhatTheLoopHolds(platform::MainLoop& loop) {
-  for (int round = 0; round < 100 && loop.pendingTaskCount() > 0; ++round) loop.runPending();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   Request request;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "jobs") {
-      request.dumpJobs = true;
-      ++i;
-    } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "layout") {
-      request.dumpLayout = true;
-      ++i;
-    } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "window") {
-      request.dumpWindow = true;
-      ++i;
-    } else if (arg == "--headless") {
-      request.headless = true;
-    } else if (arg == "--save-as" && i + 1 < argc) {
-      request.saveAs = argv[++i];
-    } else if (arg == "--screenshot" && i + 1 < argc) {
-      request.screenshot = argv[++i];
-    } else if (arg == "--do" && i + 1 < argc) {
-      std::string why;
-      if (auto windowAct = pagearranger::windows::parseWindowAct(argv[++i], &why)) {
-        request.acts.push_back(std::move(*windowAct));
-        continue;
-      }
-      auto act = why.empty() ? pagearranger::parseLayoutAct(argv[i], &why) : std::nullopt;
-      if (!act) {
-        std::fprintf(stderr, "Pagearranger: --do: %s\n%s", why.c_str(), kUsage);
-        return 2;
-      }
-      request.acts.push_back(std::move(*act));
-    } else if (arg == "--json") {
-      request.json = true;
-    } else if (arg == "--jobs" && i + 1 < argc) {
-      char* end = nullptr;
-      request.jobs = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || request.jobs < 1) {
-        std::fprintf(stderr, "Pagearranger: --jobs takes a count of 1 or more\n%s", kUsage);
-        return 2;
-      }
-    } else if (arg == "--answers" && i + 1 < argc) {
-      auto answers = platform::ui::parseAnswerList(argv[++i]);
-      if (!answers) {
-        std::fprintf(stderr, "Pagearranger: --answers takes button codes such as 1000,1001\n%s", kUsage);
-        return 2;
-      }
-      request.answers = std::move(*answers);
-    } else if (arg.starts_with("--")) {
-      std::fprintf(stderr, "Pagearranger: unknown argument \"%s\"\n%s", argv[i], kUsage);
-      return 2;
-    } else {
-      request.files.emplace_back(arg);
-    }
-  }
+  platform::ui::CommandLine line = commandLine(request);
+  if (const auto exit = line.parseOrExit(argc, argv)) return *exit;
 
   if ((request.dumpLayout || request.dumpWindow || request.screenshot || !request.acts.empty()) &&
-      request.jobs == 0)
-    request.jobs = 1;
-  if (request.headless && request.screenshot) {
-    std::fprintf(stderr, "Pagearranger: --screenshot needs the window on a display, not --headless\n%s",
-                 kUsage);
-    return 2;
+      request.run.jobs == 0)
+    request.run.jobs = 1;
+  if (request.run.headless && request.screenshot) {
+    return line.reportUsageError("--screenshot needs the window on a display, not --headless");
   }
 
   // The window shows through Qt, made before any window so that its text
   // measures lay the window out.
   std::optional<pagearranger::windows::LayoutScreen> screen;
-  if (!request.headless) {
+  if (!request.run.headless) {
     if (!pagearranger::windows::LayoutScreen::hasDisplay()) {
       std::fprintf(stderr,
                    "Pagearranger: no display: set DISPLAY to the X display to show the layout "
@@ -274,11 +247,11 @@ int main(int argc, char** argv) {
     else
       loop.stop();
   };
-  platform::ui::Application::shared().setHeadless(request.headless);
+  platform::ui::Application::shared().setHeadless(request.run.headless);
   // Scripted runs answer their alerts from the list; shown ones ask the user.
-  if (request.headless || request.jobs > 0)
+  if (request.run.headless || request.run.jobs > 0)
     platform::ui::Application::shared().setPresenter(std::make_shared<pagearranger::SavePanelAnswer>(
-        std::make_shared<platform::ui::AnswerListPresenter>(request.answers, request.json),
+        std::make_shared<platform::ui::AnswerListPresenter>(request.run.answers, request.run.json),
         request.saveAs));
   bool endedAtOnce = false;
   long jobsTaken = 0;
@@ -312,7 +285,7 @@ int main(int argc, char** argv) {
     pagearranger::installLayoutPageSetupCommand(
         *made, [&window] { return window != nullptr ? window->layoutWindow_.get() : nullptr; },
         [](const std::string& problem) { std::fprintf(stderr, "Pagearranger: %s\n", problem.c_str()); });
-    const bool json = request.json;
+    const bool json = request.run.json;
     printing->setPrintEndObserver([json](const pagearranger::LayoutPrinting::PrintEnd& end) {
       const std::string text = pagearranger::printEndText(end);
       printLine(json, {{"print", platform::Value(text.substr(7))}}, text);
@@ -340,7 +313,7 @@ int main(int argc, char** argv) {
           }
         }
         if (request.dumpLayout) {
-          if (request.json)
+          if (request.run.json)
             std::printf("%s\n", platform::ui::toJSON(pagearranger::layoutDumpValue(*taken)).c_str());
           else
             std::fputs(pagearranger::layoutDumpText(*taken).c_str(), stdout);
@@ -369,7 +342,7 @@ int main(int argc, char** argv) {
       const int total = taken != nullptr ? placedPageCount(*taken) : 0;
       const int pages = total - pagesBefore;
       pagesBefore = total;
-      printLine(request.json,
+      printLine(request.run.json,
                 {{"job", platform::Value(jobsTaken)},
                  {"pages", platform::Value(pages)},
                  {"documentPages", platform::Value(total)},
@@ -378,7 +351,7 @@ int main(int argc, char** argv) {
                 "job " + std::to_string(jobsTaken) + ": " + std::to_string(pages) + " pages, " +
                     std::to_string(total) + " in the document");
     }
-    if (request.jobs > 0 && jobsTaken == request.jobs) lastJobTaken = true;
+    if (request.run.jobs > 0 && jobsTaken == request.run.jobs) lastJobTaken = true;
     if (lastJobTaken && launched) runActsAndEnd();
   };
   platform::ui::ApplicationRun::shared().setQuitHandler(stopRunning);
@@ -400,11 +373,11 @@ int main(int argc, char** argv) {
     status = endedAtOnce ? 1 : 0;
     // The documents go before the application object.
     platform::ui::DocumentController::shared().reset();
-    runWhatTheLoopHolds(loop);
+    platform::ui::runWhatTheLoopHolds(loop);
   }
   // The controller's own releases, and tasks that hold windows (a print
   // panel's end): run here, before the program's static objects go, so that
   // no window outlives the list of windows it is registered in.
-  runWhatTheLoopHolds(loop);
+  platform::ui::runWhatTheLoopHolds(loop);
   return status;
 }

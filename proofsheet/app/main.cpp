@@ -3,10 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "ZEPPVController.h"
@@ -18,7 +17,10 @@
 #include "platform/core/system.h"
 #include "platform/ui/answer_list_presenter.h"
 #include "platform/ui/application.h"
+#include "platform/ui/command_line.h"
 #include "platform/ui/dump.h"
+#include "platform/ui/program_run.h"
+#include "platform/ui/scripting_options.h"
 #include "proofsheet/job_settings/job_settings_dump.h"
 #include "proofsheet/layout/layout_dump.h"
 #include "proofsheet/window/window_controller.h"
@@ -29,7 +31,8 @@
 
 namespace {
 
-constexpr const char kUsage[] =
+// The help text around the options.
+constexpr const char kSynopsis[] =
     "usage: Proofsheet [--dump documents|jobsettings|layout|window] [--do print|ACT]...\n"
     "                  [--json] [--jobs N] [--answers LIST] [--screenshot FILE.png]\n"
     "                  [--headless] [--help]\n"
@@ -43,30 +46,8 @@ constexpr const char kUsage[] =
     "jobs by the event 'GURL'. Only a PDF in a job folder of your preview spool\n"
     "is taken; it is deleted with its folder once read. One instance runs per\n"
     "user: another start ends at once.\n"
-    "\n"
-    "  --dump documents  prints each document once its job is taken in\n"
-    "  --dump jobsettings\n"
-    "                    prints what was read of each document's job: its name,\n"
-    "                    print settings, printer values and geometry\n"
-    "  --dump layout     prints each document's layout: its papers, the pages'\n"
-    "                    rectangles and transforms, cut lines and content boxes\n"
-    "  --dump window     prints the first document's window (views, frames,\n"
-    "                    titles, values) after its acts\n"
-    "  --do print        prints each document's job as laid out (its print file\n"
-    "                    written, then sent to its queue)\n"
-    "  --do ACT          one act on the first document's window once its job is\n"
-    "                    taken in: click ID, select ID VALUE, type ID TEXT,\n"
-    "                    zoom N, scroll start|end (and the other acts of the\n"
-    "                    widget model); repeated, in order\n"
-    "  --screenshot FILE.png\n"
-    "                    writes a picture of the first document's window once it\n"
-    "                    shows, before the acts run (needs a display)\n"
-    "  --headless        shows no window even with a display\n"
-    "  --json            prints dumps and alerts as JSON, one object a line\n"
-    "  --jobs N          ends after the N-th document without asking\n"
-    "  --answers LIST    answers the alerts in order (comma-separated button\n"
-    "                    codes, 1000 the first button); OK once the list is used up\n"
-    "  --help            this text\n"
+    "\n";
+constexpr const char kEpilogue[] =
     "\n"
     "Alerts are printed as they come (\"alert: KEY -> CODE\").\n"
     "A person does not start it with a file: print the file with the print\n"
@@ -86,104 +67,80 @@ struct Request {
   bool dumpLayout = false;
   bool doPrint = false;
   bool dumpWindow = false;
-  bool headless = false;
   std::vector<std::string> acts;
   std::string screenshot;
-  bool json = false;
-  long jobs = 0;
-  std::vector<long> answers;
+  platform::ui::scripting::ScriptedRun run;
   std::vector<std::string> handOverArguments;
 };
 
-// Runs the tasks still posted to the loop: a closed window's controller
-// and its document are let go by posted tasks (they may be on the stack
-// when they close). Run here, before the program's static objects go, so
-// that nothing outlives the notification centre its observers are in.
-void releaseWhatTheLoopHolds(platform::MainLoop& loop) {
-  // A release may post another; a task that posts itself for ever is cut
-  // short.
-  for (int round = 0; round < 100 && loop.pendingTaskCount() > 0; ++round) loop.runPending();
+// The command line, read into request.
+platform::ui::CommandLine commandLine(Request& request) {
+  using namespace platform::ui;
+  CommandLine line = scripting::applicationCommandLine("Proofsheet", Operands::EndOptions, kSynopsis);
+  const std::tuple<const char*, const char*, const char*, bool*> words[] = {
+      {"--dump", "documents", "prints each document once its job is taken in",
+       &request.dumpDocuments},
+      {"--dump", "jobsettings",
+       "prints what was read of each document's job: its name,\n"
+       "print settings, printer values and geometry",
+       &request.dumpJobSettings},
+      {"--dump", "layout",
+       "prints each document's layout: its papers, the pages'\n"
+       "rectangles and transforms, cut lines and content boxes",
+       &request.dumpLayout},
+      {"--dump", "window",
+       "prints the first document's window (views, frames,\n"
+       "titles, values) after its acts",
+       &request.dumpWindow},
+      {"--do", "print",
+       "prints each document's job as laid out (its print file\n"
+       "written, then sent to its queue)",
+       &request.doPrint}};
+  for (const auto& [name, word, help, flag] : words) line.addOption(wordOption(name, word, help, *flag));
+  line.addOption(scripting::doOption(appendTo(request.acts),
+                                     "on the first document's window once its job is taken in:\n"
+                                     "click ID, select ID VALUE, type ID TEXT, zoom N,\n"
+                                     "scroll start|end (and the other acts of the widget model)"));
+  line.addOption(scripting::screenshotOption(
+      storeIn(request.screenshot), "of the first document's window once it shows, before the\n"
+                                   "acts run"));
+  line.addOption(scripting::headlessOption(request.run.headless));
+  line.addOption(scripting::jsonOption(request.run.json, "the alerts too, one object a line"));
+  line.addOption(scripting::jobsOption(request.run.jobs, "(each job makes one document)"));
+  line.addOption(scripting::answerListOption(request.run.answers));
+  line.takeOperands(appendTo(request.handOverArguments));
+  line.addText(kEpilogue);
+  return line;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Request request;
-  int i = 1;
-  for (; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "documents") {
-      request.dumpDocuments = true;
-      ++i;
-    } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "jobsettings") {
-      request.dumpJobSettings = true;
-      ++i;
-    } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "layout") {
-      request.dumpLayout = true;
-      ++i;
-    } else if (arg == "--dump" && i + 1 < argc && std::string_view(argv[i + 1]) == "window") {
-      request.dumpWindow = true;
-      ++i;
-    } else if (arg == "--do" && i + 1 < argc && std::string_view(argv[i + 1]) == "print") {
-      request.doPrint = true;
-      ++i;
-    } else if (arg == "--do" && i + 1 < argc) {
-      request.acts.emplace_back(argv[++i]);
-    } else if (arg == "--screenshot" && i + 1 < argc) {
-      request.screenshot = argv[++i];
-    } else if (arg == "--headless") {
-      request.headless = true;
-    } else if (arg == "--json") {
-      request.json = true;
-    } else if (arg == "--jobs" && i + 1 < argc) {
-      char* end = nullptr;
-      request.jobs = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || request.jobs < 1) {
-        std::fprintf(stderr, "Proofsheet: --jobs takes a count of 1 or more\n%s", kUsage);
-        return 2;
-      }
-    } else if (arg == "--answers" && i + 1 < argc) {
-      auto answers = platform::ui::parseAnswerList(argv[++i]);
-      if (!answers) {
-        std::fprintf(stderr, "Proofsheet: --answers takes button codes such as 1000,1001\n%s",
-                     kUsage);
-        return 2;
-      }
-      request.answers = std::move(*answers);
-    } else if (arg.starts_with("--")) {
-      std::fprintf(stderr, "Proofsheet: unknown argument \"%s\"\n%s", argv[i], kUsage);
-      return 2;
-    } else {
-      break;
-    }
-  }
   // The hand-over's arguments: the program and what follows the options.
   request.handOverArguments.emplace_back(argv[0]);
-  for (; i < argc; ++i) request.handOverArguments.emplace_back(argv[i]);
+  platform::ui::CommandLine line = commandLine(request);
+  if (const auto exit = line.parseOrExit(argc, argv)) return *exit;
 
   // The window's acts, dump and picture are of the first document.
   if ((request.dumpWindow || !request.acts.empty() || !request.screenshot.empty()) &&
-      request.jobs == 0)
-    request.jobs = 1;
+      request.run.jobs == 0)
+    request.run.jobs = 1;
   // A person's run (no scripted output asked for) shows the windows when a
   // display is there; a picture needs one.
   const bool scripted = request.dumpDocuments || request.dumpJobSettings || request.dumpLayout ||
                         request.dumpWindow || request.doPrint || !request.acts.empty() ||
-                        request.jobs > 0 || !request.answers.empty();
+                        request.run.jobs > 0 || !request.run.answers.empty();
 #ifdef PROOFSHEET_WITH_QT
   const bool display = platform::uiqt::hasDisplay();
 #else
   const bool display = false;
 #endif
-  if (!request.screenshot.empty() && (!display || request.headless)) {
+  if (!request.screenshot.empty() && (!display || request.run.headless)) {
     std::fprintf(stderr, "Proofsheet: no display: set DISPLAY to take a picture of the window\n");
     return 3;
   }
-  const bool onScreen = !request.headless && display && (!scripted || !request.screenshot.empty());
+  const bool onScreen = !request.run.headless && display && (!scripted || !request.screenshot.empty());
 
   proofsheet::useApplicationDefaultOSVersion();
   // Started by hand: the preview shows jobs that the print dialog's
@@ -200,7 +157,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool atTerminal = ::isatty(STDIN_FILENO) == 1;
-  if (!scripted && !request.headless && !display && atTerminal) {
+  if (!scripted && !request.run.headless && !display && atTerminal) {
     std::fprintf(stderr,
                  "Proofsheet: no display: the preview shows its jobs in windows; set DISPLAY "
                  "(or pass --headless to take jobs without windows)\n");
@@ -221,7 +178,7 @@ int main(int argc, char** argv) {
   // A person answers the alerts on the screen; scripted runs by the list.
   if (!onScreen || scripted)
     application.setPresenter(
-        std::make_shared<platform::ui::AnswerListPresenter>(request.answers, request.json));
+        std::make_shared<platform::ui::AnswerListPresenter>(request.run.answers, request.run.json));
   platform::MainLoop& loop = application.runLoop();
   int actStatus = 0;
 
@@ -238,7 +195,7 @@ int main(int argc, char** argv) {
   options.documentTakenIn = [&](proofsheet::ZEPPVDocument& document) {
     ++takenIn;
     if (request.dumpDocuments) {
-      std::printf("%s", proofsheet::dumpDocument(document, takenIn, request.json).c_str());
+      std::printf("%s", proofsheet::dumpDocument(document, takenIn, request.run.json).c_str());
       std::fflush(stdout);
     }
     if (request.dumpJobSettings) {
@@ -246,13 +203,13 @@ int main(int argc, char** argv) {
       const auto& settings =
           static_cast<const proofsheet::CupsOptionJobSettings&>(document.cupsOption());
       std::printf("%s", proofsheet::dumpJobSettings(settings.cupsOption(), document.documentName(),
-                                                    request.json)
+                                                    request.run.json)
                             .c_str());
       std::fflush(stdout);
     }
     if (request.dumpLayout) {
       std::printf("%s", proofsheet::dumpLayout(document.previewData(), document.documentName(),
-                                               request.json)
+                                               request.run.json)
                             .c_str());
       std::fflush(stdout);
     }
@@ -283,7 +240,7 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
     if (request.doPrint) document.printLaidOutJob();
-    if (request.jobs > 0 && takenIn >= request.jobs) done = true;
+    if (request.run.jobs > 0 && takenIn >= request.run.jobs) done = true;
   };
   platform::ui::ApplicationRun::shared().setQuitHandler([&] { done = true; });
 
@@ -308,9 +265,9 @@ int main(int argc, char** argv) {
     status = endedAtOnce ? 1 : actStatus;
     platform::ui::DocumentController::shared().reset();
     platform::ui::ApplicationRun::shared().reset();
-    releaseWhatTheLoopHolds(loop);
+    platform::ui::runWhatTheLoopHolds(loop);
   }
   // The controller's own releases (its observers, its menu's targets).
-  releaseWhatTheLoopHolds(loop);
+  platform::ui::runWhatTheLoopHolds(loop);
   return status;
 }

@@ -6,12 +6,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/launch.h"
 #include "app/popup_settings_store.h"
 #include "platform/ui/acts.h"
+#include "platform/ui/command_line.h"
+#include "platform/ui/scripting_options.h"
 
 #ifdef RELAYCONFIG_WITH_QT
 #include <QApplication>
@@ -23,7 +24,8 @@
 
 namespace {
 
-constexpr const char kUsage[] =
+// The help text around the options.
+constexpr const char kSynopsis[] =
     "usage: Relayconfig [--do ACT]... [--screenshot FILE.png] [--help]\n"
     "\n"
     "Sets the popup client's preferences: how long it keeps the answers you gave\n"
@@ -38,17 +40,8 @@ constexpr const char kUsage[] =
     "pkexec by relayconfig-allusers); saved answers\n"
     "~/.cache/kelvo/" SUITE_VENDOR_PREFIX
     ".popup.lastanswers.\n"
-    "\n"
-    "  --do ACT   acts on the window, in order, as a user would:\n"
-    "               \"click ID\", \"type ID TEXT\", \"enter ID TEXT\", \"return ID\",\n"
-    "               \"up ID\", \"down ID\" (the stepper's arrows), \"close\" (the\n"
-    "               window's close button), \"quit\"\n"
-    "             IDs: purgeLastAnswers, changePurgeTime, stepper, showNotifications,\n"
-    "             applyAllUsers, clearSavedAnswers, discardChanges, saveChanges and\n"
-    "             a sheet's buttons alertButton1000 (first), 1001, 1002\n"
-    "  --screenshot FILE.png\n"
-    "             shows the window (after the acts), writes its picture and quits\n"
-    "  --help     this text\n"
+    "\n";
+constexpr const char kEpilogue[] =
     "\n"
     "Without --do the window is shown on the display ($DISPLAY) until the\n"
     "application quits. With --do and no --screenshot nothing is shown: the acts\n"
@@ -56,6 +49,27 @@ constexpr const char kUsage[] =
     "printed at the end.\n"
     "Exit status: 0 done, 1 an act was refused or the picture not written,\n"
     "2 usage, 3 no display.\n";
+
+// The command line, read into acts and screenshot.
+platform::ui::CommandLine commandLine(std::vector<std::string>& acts,
+                                      std::optional<std::filesystem::path>& screenshot) {
+  using namespace platform::ui;
+  CommandLine line("Relayconfig",
+                   {.helpColumn = 13, .missingValueMessage = unknownArgumentMessage});
+  line.addText(kSynopsis);
+  line.addOption(scripting::doOption(
+      appendTo(acts),
+      "on the window: \"click ID\", \"type ID TEXT\", \"enter ID TEXT\",\n"
+      "\"return ID\", \"up ID\", \"down ID\" (the stepper's arrows), \"close\"\n"
+      "(the window's close button), \"quit\"\n"
+      "IDs: purgeLastAnswers, changePurgeTime, stepper, showNotifications,\n"
+      "applyAllUsers, clearSavedAnswers, discardChanges, saveChanges and\n"
+      "a sheet's buttons alertButton1000 (first), 1001, 1002"));
+  line.addOption(scripting::screenshotOption(storeIn(screenshot),
+                                             "of the window (after the acts), then quits"));
+  line.addText(kEpilogue);
+  return line;
+}
 
 void printState(const relayconfig::PCAppDelegate& app) {
   const auto yesNo = [](bool b) { return b ? "yes" : "no"; };
@@ -76,21 +90,7 @@ void printState(const relayconfig::PCAppDelegate& app) {
 int main(int argc, char** argv) {
   std::vector<std::string> acts;
   std::optional<std::filesystem::path> screenshot;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--do" && i + 1 < argc) {
-      acts.emplace_back(argv[++i]);
-    } else if (arg == "--screenshot" && i + 1 < argc) {
-      screenshot = argv[++i];
-    } else {
-      std::fprintf(stderr, "Relayconfig: unknown argument \"%s\"\n%s", argv[i], kUsage);
-      return 2;
-    }
-  }
+  if (const auto exit = commandLine(acts, screenshot).parseOrExit(argc, argv)) return *exit;
   const bool showWindow = screenshot.has_value() || acts.empty();
 #ifdef RELAYCONFIG_WITH_QT
   if (showWindow && !relayconfig::hasDisplay()) {

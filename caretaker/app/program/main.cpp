@@ -209,11 +209,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   auto line = caretaker::parseCaretakerCommandLine(arguments);
   if (!line) {
-    std::fprintf(stderr, "Caretaker: %s\n%s", line.message().c_str(), caretaker::kCaretakerUsage);
+    std::fprintf(stderr, "Caretaker: %s\n%s", line.message().c_str(),
+                 caretaker::caretakerUsage().c_str());
     return kExitUsage;
   }
   if (line->help) {
-    std::fputs(caretaker::kCaretakerUsage, stdout);
+    std::fputs(caretaker::caretakerUsage().c_str(), stdout);
     return 0;
   }
   useApplicationBundle();

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "platform/core/plist.h"
+#include "platform/ui/command_line.h"
+#include "platform/ui/scripting_options.h"
 
 namespace caretaker {
 
@@ -14,7 +16,10 @@ using platform::AppEvent;
 using platform::EventDescriptor;
 using platform::Result;
 
-const char kCaretakerUsage[] =
+namespace {
+
+// The help text around the scripting options: the launch forms first.
+constexpr const char kSynopsisAndLaunchForms[] =
     "usage: Caretaker [LAUNCH] [--do ACT]... [--dump] [--screenshot FILE.png] [--help]\n"
     "\n"
     "The printer utility: one main window per print queue, or the printer list.\n"
@@ -39,20 +44,21 @@ const char kCaretakerUsage[] =
     "                                           printer offers (automatic if it can)\n"
     "  --reopen                         what a click on the running utility does\n"
     "\n"
-    "Running alone (no other Caretaker is asked, none is told):\n"
-    "  --do ACT              acts on the front window after the launch, in order\n"
-    "                        (\"click ID\", \"choose ID TITLE\", \"row ID N\", \"close\", ...;\n"
-    "                        \"idle [SECONDS]\" waits until the window's maintenance\n"
-    "                        request has ended, at most 120 seconds unless told)\n"
-    "  --dump                prints the open windows and what the launch asked for\n"
-    "  --screenshot FILE.png shows the front window, writes its picture (its sheet's\n"
-    "                        when one is up) and quits\n"
-    "  --help                this text\n"
+    "Running alone (no other Caretaker is asked, none is told):\n";
+// The acts --do takes.
+constexpr const char kActs[] =
+    "on the front window after the launch (\"click ID\",\n"
+    "\"choose ID TITLE\", \"row ID N\", \"close\", ...;\n"
+    "\"idle [SECONDS]\" waits until the window's maintenance\n"
+    "request has ended, at most 120 seconds unless told)";
+constexpr const char kEpilogue[] =
     "\n"
     "Each window the launch shows is announced on standard output.\n"
     "Exit status: 0 done (or handed over), 1 nothing to show, an act refused or a\n"
     "request still running after an idle act's time,\n"
     "2 usage, 3 no display.\n";
+
+}  // namespace
 
 std::string caretakerBundleIdentifier() { return SUITE_VENDOR_PREFIX ".VQPrinterUtility"; }
 
@@ -105,55 +111,74 @@ Result<EventDescriptor> masterSetupProperties(const std::string& uri) {
 
 }  // namespace
 
-Result<CaretakerCommandLine> parseCaretakerCommandLine(std::span<const std::string> arguments) {
-  using Parsed = Result<CaretakerCommandLine>;
-  CaretakerCommandLine line;
+namespace {
+
+// What the launch forms' options say, before the event is made of them.
+struct LaunchOptions {
   std::optional<std::string> queue, request, paperQueue, cdr, masterURI, masterCode;
   bool prdtRecord = false, reopen = false;
   int forms = 0;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const auto value = [&](std::optional<std::string>& into) {
-      if (i + 1 >= arguments.size()) return false;
-      into = arguments[++i];
-      return true;
+};
+
+// The launch forms (described in the help's text, not listed) and the
+// scripting options, read into options and line.
+platform::ui::CommandLine commandLine(LaunchOptions& options, CaretakerCommandLine& line) {
+  using namespace platform::ui;
+  // A usage error anywhere on the line wins over --help.
+  CommandLine parser("Caretaker", {.helpColumn = 24, .helpAfterReadingAll = true});
+  parser.addText(kSynopsisAndLaunchForms);
+  // An option that begins a launch form; more than one form is refused after reading.
+  const auto form = [&options](std::optional<std::string>& into) -> ValueHandler {
+    return [&options, &into](const std::string& value) {
+      ++options.forms;
+      into = value;
+      return platform::Status::success();
     };
-    bool ok = true;
-    if (argument == "--help") {
-      line.help = true;
-    } else if (argument == "--queue") {
-      ok = value(queue);
-      ++forms;
-    } else if (argument == "--request") {
-      ok = value(request);
-    } else if (argument == "--prdt-record") {
-      prdtRecord = true;
-    } else if (argument == "--paper-allocation") {
-      ok = value(paperQueue);
-      ++forms;
-    } else if (argument == "--cdr") {
-      ok = value(cdr);
-    } else if (argument == "--master-setup") {
-      ok = value(masterURI) && value(masterCode);
-      ++forms;
-    } else if (argument == "--reopen") {
-      reopen = true;
-      ++forms;
-    } else if (argument == "--do") {
-      std::optional<std::string> act;
-      ok = value(act);
-      if (ok) line.acts.push_back(*act);
-    } else if (argument == "--dump") {
-      line.dump = true;
-    } else if (argument == "--screenshot") {
-      std::optional<std::string> file;
-      ok = value(file);
-      if (ok) line.screenshot = *file;
-    } else {
-      return Parsed::failure("unknown argument \"" + argument + "\"");
-    }
-    if (!ok) return Parsed::failure(argument + " needs a value");
-  }
+  };
+  parser.addOption(valueOption("--queue", "NAME", "", form(options.queue)));
+  parser.addOption(valueOption("--request", "CODE", "", storeIn(options.request)));
+  parser.addOption(flagOption("--prdt-record", "", [&options] { options.prdtRecord = true; }));
+  parser.addOption(valueOption("--paper-allocation", "NAME", "", form(options.paperQueue)));
+  parser.addOption(valueOption("--cdr", "N", "", storeIn(options.cdr)));
+  parser.addOption({"--master-setup", {"URI", "CODE"}, false, "",
+                  [&options](std::span<const std::string> values) {
+                    ++options.forms;
+                    options.masterURI = values[0];
+                    options.masterCode = values[1];
+                    return platform::Status::success();
+                  }});
+  parser.addOption(flagOption("--reopen", "", [&options] {
+    ++options.forms;
+    options.reopen = true;
+  }));
+  parser.addOption(scripting::doOption(appendTo(line.acts), kActs));
+  parser.addOption(scripting::dumpOption(line.dump, "and what the launch asked for"));
+  parser.addOption(scripting::screenshotOption(
+      storeIn(line.screenshot),
+      "of the front window (its sheet's when one is up), then\n"
+      "quits"));
+  parser.addText(kEpilogue);
+  return parser;
+}
+
+}  // namespace
+
+std::string caretakerUsage() {
+  LaunchOptions options;
+  CaretakerCommandLine line;
+  return commandLine(options, line).helpText();
+}
+
+Result<CaretakerCommandLine> parseCaretakerCommandLine(std::span<const std::string> arguments) {
+  using Parsed = Result<CaretakerCommandLine>;
+  LaunchOptions options;
+  CaretakerCommandLine line;
+  const auto outcome = commandLine(options, line).parse(arguments);
+  if (outcome.kind == platform::ui::CommandLine::Outcome::Kind::UsageError)
+    return Parsed::failure(outcome.message);
+  line.help = outcome.kind == platform::ui::CommandLine::Outcome::Kind::Help;
+  const auto& [queue, request, paperQueue, cdr, masterURI, masterCode, prdtRecord, reopen, forms] =
+      options;
   if (forms > 1) return Parsed::failure("give at most one launch form");
   if (request && !queue) return Parsed::failure("--request needs --queue");
   if (prdtRecord && !request) return Parsed::failure("--prdt-record needs --request");

@@ -28,6 +28,6 @@ struct HelpRequested {};
 // The request, the help, or a message saying what is wrong.
 std::variant<Request, HelpRequested, std::string> parseArguments(
     const std::vector<std::string>& arguments);
-const char* usageText();
+std::string usageText();
 
 }  // namespace kelvosampler

@@ -108,6 +108,6 @@ platform::Result<CaretakerCommandLine> parseCaretakerCommandLine(
 std::vector<platform::AppEvent> ownLaunchEvents(const platform::AppEvent& event);
 
 // The usage text of the program.
-extern const char kCaretakerUsage[];
+std::string caretakerUsage();
 
 }  // namespace caretaker
