@@ -26,9 +26,9 @@
 #include "ZEPPVBundle.h"
 #include "ZEPPVController.h"
 #include "ZEPPVDocument.h"
+#include "pagekit/zoom_panel.h"
 #include "platform/ui/application.h"
 #include "platform/ui/nib.h"
-#include "proofsheet/window/zoom_panel.h"
 
 namespace proofsheet {
 

@@ -53,7 +53,7 @@ void ZEPFLLayoutPageSource::drawBaseView(View& baseView, Rect dirty, GraphicsCon
 // --- page views --------------------------------------------------------------------------
 
 void ZEPFLPageView::viewWillMoveToSuperview(View* superview) {
-  if (auto* container = dynamic_cast<proofsheet::ZEPCOMBaseView*>(superview)) {
+  if (auto* container = dynamic_cast<pagekit::ZEPCOMBaseView*>(superview)) {
     pageData_ = container->sharedPageData();
   }
 }
@@ -105,7 +105,7 @@ void ZEPFLBaseView::reloadData() {
   paperDirection_ = 1;
   const View* keptClient = rulerClient();
   std::int64_t count = 0;
-  Size paper = proofsheet::kBaseViewDefaultPaperSize;
+  Size paper = pagekit::kBaseViewDefaultPaperSize;
   if (pageData_) {
     count = std::max<std::int64_t>(0, pageData_->numberOfPagesInBaseView(*this).value_or(0));
     paperDirection_ = pageData_->paperDirectionInBaseView(*this).value_or(paperDirection_);
@@ -146,7 +146,7 @@ void ZEPFLBaseView::reloadData() {
 }
 
 void ZEPFLBaseView::updateZoomBaseSize() {
-  Size base = proofsheet::kBaseViewDefaultPaperSize;
+  Size base = pagekit::kBaseViewDefaultPaperSize;
   if (pageData_) {
     if (auto zoomBase = pageData_->zoomBaseSizeInBaseView(*this)) {
       base = *zoomBase;

@@ -104,7 +104,7 @@ void ZEPFLView::drawRect(platform::ui::GraphicsContext& context, Rect dirty) {
 // --- questions -----------------------------------------------------------------------------
 
 Size ZEPFLView::directionalPageSize() const {
-  Size paper = proofsheet::kBaseViewDefaultPaperSize;
+  Size paper = pagekit::kBaseViewDefaultPaperSize;
   std::int64_t direction = 1;
   if (pageData_) {
     auto* self = const_cast<ZEPFLView*>(this);  // the source's questions name their asker

@@ -11,9 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "pagekit/layout_scroll_view.h"
+#include "pagekit/page_zoom.h"
 #include "platform/ui/image.h"
-#include "proofsheet/common/layout_scroll_view.h"
-#include "proofsheet/common/page_zoom.h"
+#include "proofsheet/page_kit.h"
 
 namespace proofsheet {
 

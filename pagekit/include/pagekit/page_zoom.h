@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "pagekit/page_geometry.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/view.h"
-#include "proofsheet/common/page_geometry.h"
 
-namespace proofsheet {
+namespace pagekit {
 
 // The size of one page without an answer: A4 in points.
 inline constexpr Size kBaseViewDefaultPaperSize{595.2755905511812, 841.8897637795276};
@@ -161,4 +161,4 @@ class ZEPCOMBaseView : public platform::ui::View {
   Point scrollPoint_;
 };
 
-}  // namespace proofsheet
+}  // namespace pagekit

@@ -1,13 +1,13 @@
 // The page container's shared zoom: the ratio as the frame-to-bounds scale,
 // the size corrections and the rulers' client.
-#include "proofsheet/common/page_zoom.h"
+#include "pagekit/page_zoom.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/ui/scroll_view.h"
 
-namespace proofsheet {
+namespace pagekit {
 
 using platform::ui::ScrollView;
 using platform::ui::View;
@@ -126,4 +126,4 @@ void ZEPCOMBaseView::resizeWithOldSuperviewSize(Size oldSuperviewSize) {
   zoomUpdate();
 }
 
-}  // namespace proofsheet
+}  // namespace pagekit
