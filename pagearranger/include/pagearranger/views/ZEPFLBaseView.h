@@ -104,11 +104,20 @@ class ZEPFLBaseView : public pagekit::ZEPCOMBaseView {
   virtual void setZoomRatio(double ratio) { ZEPCOMBaseView::setZoomRatio(ratio); }
 
   // --- the layout's hooks of the zoom code ---------------------------------------------------
-  void updateZoomBaseSize() override;
   void currentScrollPoint(Point point) override { scrollPoint_ = point; }
   void resize() override;
+  // The shared fit after taking the current zoom base.
   void boundsCorrection() override;
   void originCorrection() override;
+
+ protected:
+  // In the fit modes the layout keeps the axis across its sheets at the
+  // current zoom (the width while they stack downwards), as it always has;
+  // its fit is taken once and then kept as a plain ratio, whose minimum
+  // size sizeCorrectionFromSubviews measures again.
+  bool minSizeFollowsHeight() const override {
+    return paperDirection_ != pagekit::kPagesStackedDownwards;
+  }
 };
 
 }  // namespace pagearranger

@@ -86,9 +86,7 @@ class ZEPPVBaseView : public ZEPCOMBaseView, public ScrolledClipViewListener {
   // --- the preview's hooks of the zoom code ----------------------------------------------------
   void resize() override;
   void originCorrection() override;
-  void boundsCorrection() override;
   void currentScrollPoint(Point) override {}
-  void updateZoomBaseSize() override;
 
   struct RollImages {
     std::shared_ptr<platform::ui::Image> left, center, right;
