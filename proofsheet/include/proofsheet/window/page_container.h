@@ -2,7 +2,7 @@
 // (ZEPPVPageView). The container is the document view of the page scroll
 // view: it holds one page view per cut sheet (one for a whole roll), one
 // below the other, fits and places them with the shared zoom code
-// (proofsheet/common/page_zoom.h), and draws the grey background and, for
+// (pagekit/page_zoom.h), and draws the grey background and, for
 // roll paper, the paper coming off a picture of the roll with a marker at
 // each cut line. The page views have the page source draw their pages.
 #pragma once
