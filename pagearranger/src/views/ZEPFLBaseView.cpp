@@ -93,10 +93,7 @@ void ZEPFLBaseView::drawRect(GraphicsContext& context, Rect dirty) {
 }
 
 std::vector<ZEPFLPageView*> ZEPFLBaseView::pageViews() const {
-  std::vector<ZEPFLPageView*> pages;
-  for (const auto& view : subviews())
-    if (auto* page = dynamic_cast<ZEPFLPageView*>(view.get())) pages.push_back(page);
-  return pages;
+  return subviewsOfClass<ZEPFLPageView>();
 }
 
 std::shared_ptr<ZEPFLPageView> ZEPFLBaseView::createNewPage(std::int64_t page, Rect frame) const {
@@ -115,16 +112,11 @@ void ZEPFLBaseView::reloadData() {
   }
   updateZoomBaseSize();
 
-  std::vector<ZEPFLPageView*> pages = pageViews();
-  layOutPageViews(count, pagekit::pageViewSize(paper, paperDirection_),
-                  std::vector<View*>(pages.begin(), pages.end()),
-                  [this](std::int64_t page, Rect frame) -> std::shared_ptr<View> {
-                    auto view = createNewPage(page, frame);
-                    view->viewWillMoveToSuperview(this);
-                    return view;
-                  });
+  layOutPageViewsOfClass<ZEPFLPageView>(
+      count, pagekit::pageViewSize(paper, paperDirection_),
+      [this](std::int64_t page, Rect frame) { return createNewPage(page, frame); });
 
-  pages = pageViews();
+  const std::vector<ZEPFLPageView*> pages = pageViews();
   if (count == 0) {
     setRulerClient(nullptr);
   } else if (std::find(pages.begin(), pages.end(), keptClient) == pages.end()) {

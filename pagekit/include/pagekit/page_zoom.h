@@ -181,6 +181,27 @@ class ZEPCOMBaseView : public platform::ui::View {
                        const std::vector<platform::ui::View*>& existing,
                        const std::function<std::shared_ptr<platform::ui::View>(std::int64_t, Rect)>&
                            makePage);
+  // The page views of the application's class among the subviews, in order.
+  template <class PageView>
+  std::vector<PageView*> subviewsOfClass() const {
+    std::vector<PageView*> pages;
+    for (const auto& view : subviews())
+      if (auto* page = dynamic_cast<PageView*>(view.get())) pages.push_back(page);
+    return pages;
+  }
+  // layOutPageViews over the page views of the application's class, a new
+  // one made by makePage (createNewPage) and told of this container before
+  // it joins it.
+  template <class PageView, class MakePage>
+  void layOutPageViewsOfClass(std::int64_t count, Size pageSize, MakePage makePage) {
+    const std::vector<PageView*> pages = subviewsOfClass<PageView>();
+    layOutPageViews(count, pageSize, std::vector<platform::ui::View*>(pages.begin(), pages.end()),
+                    [&](std::int64_t page, Rect frame) -> std::shared_ptr<platform::ui::View> {
+                      auto view = makePage(page, frame);
+                      view->viewWillMoveToSuperview(this);
+                      return view;
+                    });
+  }
   // The bounds origin that puts the pages' union at the alignments, the
   // margins converted from screen points.
   Point alignedBoundsOrigin() const;

@@ -78,10 +78,7 @@ std::optional<std::int64_t> ZEPPVBaseView::askedPaperType() const {
 }
 
 std::vector<ZEPPVPageView*> ZEPPVBaseView::pageViews() const {
-  std::vector<ZEPPVPageView*> pages;
-  for (const auto& view : subviews())
-    if (auto* page = dynamic_cast<ZEPPVPageView*>(view.get())) pages.push_back(page);
-  return pages;
+  return subviewsOfClass<ZEPPVPageView>();
 }
 
 std::shared_ptr<ZEPPVPageView> ZEPPVBaseView::createNewPage(std::int64_t page, Rect frame) const {
@@ -107,16 +104,11 @@ void ZEPPVBaseView::reloadData() {
   if (pageData_) pageSize = pageData_->paperSizeInBaseView(*this).value_or(pageSize);
   updateZoomBaseSize();
 
-  std::vector<ZEPPVPageView*> pages = pageViews();
-  layOutPageViews(count, pageViewSize(pageSize, paperDirection_),
-                  std::vector<View*>(pages.begin(), pages.end()),
-                  [this](std::int64_t page, Rect frame) -> std::shared_ptr<View> {
-                    auto view = createNewPage(page, frame);
-                    view->viewWillMoveToSuperview(this);
-                    return view;
-                  });
+  layOutPageViewsOfClass<ZEPPVPageView>(
+      count, pageViewSize(pageSize, paperDirection_),
+      [this](std::int64_t page, Rect frame) { return createNewPage(page, frame); });
 
-  pages = pageViews();
+  const std::vector<ZEPPVPageView*> pages = pageViews();
   if (count > 0) {
     // Compared by address only: a removed client may be gone already.
     if (std::find(pages.begin(), pages.end(), rememberedClient) == pages.end())
