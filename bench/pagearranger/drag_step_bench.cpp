@@ -11,11 +11,11 @@
 
 #include "pagearranger/document/ZEPFLLayoutDocument.h"
 #include "pagearranger/views/ZEPFLFreeLayoutPageView.h"
+#include "pagekit/layout_scroll_view.h"
 #include "platform/graphics/pdf_document.h"
 #include "platform/ui/application.h"
 #include "platform/ui/event.h"
 #include "platform/ui/presenter.h"
-#include "proofsheet/common/layout_scroll_view.h"
 #include "suitetest/pdf_builder.h"
 #include "suitetest/temp_root.h"
 
@@ -80,8 +80,8 @@ class DragFixture {
  private:
   suitetest::TempRoot root_{"kelvo-layout-bench"};
   std::shared_ptr<ZEPFLLayoutDocument> document_ = std::make_shared<ZEPFLLayoutDocument>();
-  std::shared_ptr<proofsheet::ZEPCOMScrollView> scrollView_ =
-      std::make_shared<proofsheet::ZEPCOMScrollView>(makeRect(0, 0, 1200, 900));
+  std::shared_ptr<pagekit::ZEPCOMScrollView> scrollView_ =
+      std::make_shared<pagekit::ZEPCOMScrollView>(makeRect(0, 0, 1200, 900));
   std::shared_ptr<ZEPFLView> view_ = std::make_shared<ZEPFLView>();
   ZEPFLPageView* sheet_ = nullptr;
 };

@@ -1,34 +1,20 @@
 // The free layout application's menus (layout_menus.h).
 #include "pagearranger/app/layout_menus.h"
 
+#include "pagekit/menu_table.h"
+
 namespace pagearranger {
 
 namespace {
 
+using pagekit::MenuEntry;
+using pagekit::menuOf;
+using pagekit::TopMenu;
 using platform::ui::Menu;
-using platform::ui::MenuItem;
-
-struct MenuEntry {
-  long tag;
-  const char* title;
-  const char* action;  // sent along the responder chain
-};
-
-struct TopMenu {
-  long tag;
-  const char* title;
-  std::vector<MenuEntry> items;
-};
 
 const std::vector<TopMenu>& mainMenuEntries() {
   static const std::vector<TopMenu> menus{
-      {100,
-       "Pagearranger",
-       {{101, "About %@", "orderFrontStandardAboutPanel:"},
-        {102, "Preferences...", "showPreferences:"},
-        {103, "Hide %@", "hide:"},
-        {105, "Show All", "unhideAllApplications:"},
-        {106, "Quit %@", "terminate:"}}},
+      pagekit::applicationMenu("Pagearranger", {102, "Preferences...", "showPreferences:"}),
       {200,
        "File",
        {{201, "Close", "performClose:"}, {202, "Page Setup...", "runPageLayout:"}, {203, "Print...", "print:"}}},
@@ -68,12 +54,8 @@ const std::vector<TopMenu>& mainMenuEntries() {
         {510, "Align Right", "alignRight:"},
         {511, "Bring Forward", "bringForward:"},
         {512, "Send Backward", "sendBackward:"}}},
-      {600,
-       "Window",
-       {{601, "Minimize", "performMiniaturize:"},
-        {602, "Zoom", "performZoom:"},
-        {603, "Bring All to Front", "arrangeInFront:"}}},
-      {700, "Help", {{701, "%@ Help", "showHelp:"}}},
+      pagekit::windowMenu(600),
+      pagekit::helpMenu(700, "showHelp:"),
   };
   return menus;
 }
@@ -102,27 +84,11 @@ const std::vector<MenuEntry>& pageMenuEntries() {
   return items;
 }
 
-std::shared_ptr<Menu> menuOf(const char* title, const std::vector<MenuEntry>& entries) {
-  auto menu = std::make_shared<Menu>(title);
-  for (const MenuEntry& entry : entries) {
-    auto item = std::make_shared<MenuItem>(entry.title);
-    item->setTag(entry.tag);
-    item->setAction(entry.action);
-    menu->addItem(item);
-  }
-  return menu;
-}
-
 }  // namespace
 
 std::shared_ptr<Menu> makeMainMenu() {
   auto main = std::make_shared<Menu>("Main Menu");
-  for (const TopMenu& top : mainMenuEntries()) {
-    auto holder = std::make_shared<MenuItem>(top.title);
-    holder->setTag(top.tag);
-    holder->setSubmenu(menuOf(top.title, top.items));
-    main->addItem(holder);
-  }
+  pagekit::addTopMenus(*main, mainMenuEntries());
   return main;
 }
 

@@ -20,15 +20,16 @@
 // controller, and the configuration panel (unit: tags 0 millimetres, 1
 // inches; ICC profile: tags 0 automatic, 1 a chosen profile).
 //
-// "Zoom" (owner ZEPPVZoom): the zoom panel (proofsheet/window/zoom_panel.h).
+// "Zoom" (owner ZEPPVZoom): the zoom panel (pagekit/zoom_panel.h).
 #include <mutex>
 
 #include "ZEPPVBundle.h"
 #include "ZEPPVController.h"
 #include "ZEPPVDocument.h"
+#include "pagekit/menu_table.h"
+#include "pagekit/zoom_panel.h"
 #include "platform/ui/application.h"
 #include "platform/ui/nib.h"
-#include "proofsheet/window/zoom_panel.h"
 
 namespace proofsheet {
 
@@ -37,26 +38,11 @@ namespace preview_nibs {
 
 using namespace platform::ui;
 
-struct MenuEntry {
-  long tag;
-  const char* title;
-  const char* action;  // empty: none
-};
-
-struct TopMenu {
-  long tag;
-  const char* title;
-  std::vector<MenuEntry> items;
-};
+using pagekit::TopMenu;
 
 const std::vector<TopMenu>& mainMenuEntries() {
   static const std::vector<TopMenu> menus{
-      {100, "Proofsheet",
-       {{101, "About %@", "orderFrontStandardAboutPanel:"},
-        {102, "Configuration...", "showConfiguration:"},
-        {103, "Hide %@", "hide:"},
-        {105, "Show All", "unhideAllApplications:"},
-        {106, "Quit %@", "terminate:"}}},
+      pagekit::applicationMenu("Proofsheet", {102, "Configuration...", "showConfiguration:"}),
       {200, "File", {{201, "Close", "performClose:"}, {202, "Print...", "runPrint:"}}},
       {300,
        "Edit",
@@ -73,12 +59,8 @@ const std::vector<TopMenu>& mainMenuEntries() {
         {406, "Zoom...", "showZoom:"},
         {407, "Hide Toolbar", "toggleToolbar:"},
         {409, "Customize Toolbar...", "showCustomizeToolbar:"}}},
-      {500,
-       "Window",
-       {{501, "Minimize", "performMiniaturize:"},
-        {502, "Zoom", "performZoom:"},
-        {503, "Bring All to Front", "arrangeInFront:"}}},
-      {600, "Help", {{601, "%@ Help", "zepPVShowHelp:"}}},
+      pagekit::windowMenu(500),
+      pagekit::helpMenu(600, "zepPVShowHelp:"),
   };
   return menus;
 }
@@ -87,17 +69,7 @@ bool buildMainMenu(Nib& nib, Object* owner) {
   auto* controller = dynamic_cast<ZEPPVController*>(owner);
   if (controller == nullptr) return false;
   auto mainMenu = nib.make<Menu>("mainMenu_", "MainMenu");
-  for (const TopMenu& top : mainMenuEntries()) {
-    auto item = mainMenu->addItemWithTitle(top.title);
-    item->setTag(top.tag);
-    auto submenu = std::make_shared<Menu>(top.title);
-    for (const MenuEntry& entry : top.items) {
-      auto subitem = submenu->addItemWithTitle(entry.title);
-      subitem->setTag(entry.tag);
-      if (*entry.action != '\0') subitem->setAction(entry.action);
-    }
-    item->setSubmenu(std::move(submenu));
-  }
+  pagekit::addTopMenus(*mainMenu, mainMenuEntries());
   nib.keepTopLevel(mainMenu);
   controller->mainMenu_ = mainMenu;
   Application::shared().setMainMenu(mainMenu);

@@ -6,8 +6,8 @@
 
 #include "../preferences/nib_support.h"
 #include "pagearranger/preferences/ZEPFLUnitUtility.h"
+#include "pagekit/number_combo_box.h"
 #include "platform/ui/application.h"
-#include "proofsheet/common/number_combo_box.h"
 
 namespace pagearranger {
 
@@ -151,7 +151,7 @@ void ZEPFLFormat::ok(Object*) {
     if (const auto percent = text.find('%'); percent != std::string::npos) text.erase(percent, 1);
     // Only digits can be typed; a number too long for a whole number is
     // as large as the scaling goes anyway.
-    const double typed = std::trunc(proofsheet::leadingNumberOfText(text));
+    const double typed = std::trunc(pagekit::leadingNumberOfText(text));
     const long percentage = static_cast<long>(std::clamp(typed, 0.0, 1.0e9));
 
     handleManager_->setHandleScaleToSelectObjects(percentage);

@@ -189,7 +189,7 @@ void ZEPFLHandleManager::setHandleScaleToSelectObjects(long percent) {
 bool ZEPFLHandleManager::checkHandlePosition(const HandleList& handles, Size size) {
   const Rect sheet{{0, 0}, size};
   return std::all_of(handles.begin(), handles.end(), [&](const HandleRef& handle) {
-    return proofsheet::intersects(handle->handleRect(), sheet);
+    return pagekit::intersects(handle->handleRect(), sheet);
   });
 }
 
@@ -198,7 +198,7 @@ void ZEPFLHandleManager::adjustHandlePosition(Size size) {
   const double screenPoint = 100 / viewScale_;
   for (const auto& handle : selectHandleArray_) {
     Rect r = handle->handleRect();
-    if (proofsheet::intersects(r, sheet)) continue;
+    if (pagekit::intersects(r, sheet)) continue;
     if (r.maxX() <= screenPoint) r.origin.x = screenPoint - r.width();
     if (r.minX() >= size.width - screenPoint) r.origin.x = size.width - screenPoint;
     if (r.minY() >= size.height - screenPoint) r.origin.y = size.height - screenPoint;
@@ -286,7 +286,7 @@ void ZEPFLHandleManager::drawHandle(platform::ui::GraphicsContext& context, std:
         std::find(activeHandleArray_.begin(), activeHandleArray_.end(), handle) !=
         activeHandleArray_.end();
     const Rect r = active ? handle->handleRect() : handle->pageData()->drawRect();
-    if (!proofsheet::intersects(r, dirty)) continue;
+    if (!pagekit::intersects(r, dirty)) continue;
     outlines.path.append(platform::ui::BezierPath::rect(r));
     for (const Point corner : {Point{r.minX(), r.maxY()}, Point{r.maxX(), r.maxY()},
                                Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()}}) {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "pagearranger/layout/layout_host.h"
+#include "pagekit/page_geometry.h"
 #include "platform/core/file_io.h"
-#include "proofsheet/common/page_geometry.h"
 
 namespace pagearranger {
 
@@ -29,12 +29,12 @@ bool hasUsableBox(const platform::PdfDocument& document, int page) {
 std::optional<Rect> usableCropBox(const platform::PdfDocument& document, int page) {
   const auto& boxes = document.page(page);
   if (!boxes.cropBox || !boxes.cropBox->isUsable()) return std::nullopt;
-  return proofsheet::fromPdfRect(*boxes.cropBox);
+  return pagekit::fromPdfRect(*boxes.cropBox);
 }
 
 std::optional<Rect> firstUsableMediaBox(const platform::PdfDocument& document) {
   for (int page = 0; page < document.pageCount(); ++page)
-    if (hasUsableBox(document, page)) return proofsheet::fromPdfRect(*document.page(page).mediaBox);
+    if (hasUsableBox(document, page)) return pagekit::fromPdfRect(*document.page(page).mediaBox);
   return std::nullopt;
 }
 

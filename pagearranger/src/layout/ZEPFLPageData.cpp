@@ -1,12 +1,12 @@
 #include "pagearranger/layout/ZEPFLPageData.h"
 
 #include "pagearranger/layout/layout_host.h"
-#include "proofsheet/common/frames.h"
+#include "pagekit/frames.h"
 
 namespace pagearranger {
 
-using proofsheet::isQuarterTurn;
-using proofsheet::roundedToFloat;
+using pagekit::isQuarterTurn;
+using pagekit::roundedToFloat;
 
 std::shared_ptr<ZEPFLPageData> ZEPFLPageData::initWithPDFRep(PdfRepresentation rep,
                                                              std::int64_t page,
@@ -55,7 +55,7 @@ void ZEPFLPageData::setDrawRect(const Rect& rect) {
   updateView();
 }
 
-void ZEPFLPageData::rotateDrawRect() { setDrawRect(proofsheet::rotatedAboutCentre(drawRect_)); }
+void ZEPFLPageData::rotateDrawRect() { setDrawRect(pagekit::rotatedAboutCentre(drawRect_)); }
 
 void ZEPFLPageData::setAngle(std::int64_t code) {
   if (isQuarterTurn(code) != isQuarterTurn(angle_)) rotateDrawRect();
@@ -101,7 +101,7 @@ void ZEPFLPageData::setPageRect(const Rect& rect) {
   if (previewImage_) previewImage_->setPageRect(rect);
 }
 
-Rect ZEPFLPageData::getRotatedRect() const { return proofsheet::uprightExtent(drawRect_, angle_); }
+Rect ZEPFLPageData::getRotatedRect() const { return pagekit::uprightExtent(drawRect_, angle_); }
 
 platform::ui::AffineTransform ZEPFLPageData::getAffineTransform() const {
   const double a = topBottomReversal_ ? -1 : 1;
@@ -140,7 +140,7 @@ void ZEPFLPageData::drawPageWithView(platform::ui::GraphicsContext& context,
     // A page drawn in the background is shown once it arrives.
     previewImage_->setWhenDrawn([document = document_] { document->updateView(); });
   }
-  if (proofsheet::intersects(drawRect_, dirty)) {
+  if (pagekit::intersects(drawRect_, dirty)) {
     if (previewImage_) {
       if (clip) {
         previewImage_->drawPageClipPreviewWithView(context, view, upright);
@@ -152,10 +152,10 @@ void ZEPFLPageData::drawPageWithView(platform::ui::GraphicsContext& context,
     if (frameType != -1) {
       std::vector<double> dash;
       if (frameType != 0) {
-        dash = proofsheet::previewDashPattern(context.ctm(), static_cast<int>(frameType))
+        dash = pagekit::previewDashPattern(context.ctm(), static_cast<int>(frameType))
                    .value_or(std::vector<double>{});
       }
-      proofsheet::drawFrameToContext(context, upright, std::move(dash));
+      pagekit::drawFrameToContext(context, upright, std::move(dash));
     }
   } else if (previewImage_) {
     previewImage_->releaseImageWithView(view, upright);

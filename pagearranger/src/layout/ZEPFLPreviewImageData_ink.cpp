@@ -56,7 +56,7 @@ std::optional<platform::Bitmap> ZEPFLPreviewImageData::createGrayImageForContent
   const int columns = static_cast<int>(width), rows = static_cast<int>(height);
 
   if (pdfRep_ && drawPage_ >= 0 && drawPage_ < pdfRep_->pageCount() &&
-      !proofsheet::isEmpty(paperRect_)) {
+      !pagekit::isEmpty(paperRect_)) {
     const int page = static_cast<int>(drawPage_);
     const auto& mediaBox = pdfRep_->page(page).mediaBox;
     if (mediaBox && mediaBox->isUsable()) {
@@ -69,7 +69,7 @@ std::optional<platform::Bitmap> ZEPFLPreviewImageData::createGrayImageForContent
       // smoothing its glyphs would take longer than drawing the rest of the
       // page, and the pixels their outlines cover mark the ink's extent.
       request.textAntialias = false;
-      request.transform = proofsheet::toPdfTransform(
+      request.transform = pagekit::toPdfTransform(
           AffineTransform::scale(kMillimetresPerPoint, kMillimetresPerPoint)
               .concatenating(transform)
               .concatenating(onPaper));

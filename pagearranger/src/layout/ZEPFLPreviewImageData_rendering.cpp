@@ -17,7 +17,7 @@ namespace {
 
 using platform::ui::AffineTransform;
 using platform::ui::View;
-using proofsheet::isEmpty;
+using pagekit::isEmpty;
 
 // Far above any screen's pixels per inch; keeps the whole number in range.
 constexpr double kLargestResolution = 1e6;
@@ -69,11 +69,11 @@ Rect ZEPFLPreviewImageData::getVisibleRectWithView(const View* view) const {
   }
   const auto toPage = transformToZEPFLView_.concatenating(transformToZEPFLPageView_).inverted();
   if (!toPage) return {};
-  return proofsheet::mappedBounds(*toPage, visible);
+  return pagekit::mappedBounds(*toPage, visible);
 }
 
 Rect ZEPFLPreviewImageData::getDrawRect(const Rect& rect, const Rect& visible) const {
-  return proofsheet::visiblePartOfPage(rect, visible, baseRect());
+  return pagekit::visiblePartOfPage(rect, visible, baseRect());
 }
 
 void ZEPFLPreviewImageData::updateWithView(const View* view, const Rect& rect) {
@@ -167,7 +167,7 @@ void ZEPFLPreviewImageData::drawPageClipPreviewWithView(platform::ui::GraphicsCo
 
 void ZEPFLPreviewImageData::releaseImageWithView(const View* view, const Rect& rect) {
   if (isKeepImage_ || !requested_ || view == nullptr) return;
-  if (!proofsheet::intersects(rect, getVisibleRectWithView(view))) dropRendering();
+  if (!pagekit::intersects(rect, getVisibleRectWithView(view))) dropRendering();
 }
 
 }  // namespace pagearranger

@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "pagearranger/preferences/ZEPFLUnitUtility.h"
+#include "pagekit/number_combo_box.h"
 #include "platform/core/notification_center.h"
-#include "proofsheet/common/number_combo_box.h"
 
 namespace pagearranger {
 
-using proofsheet::applyFormat;
-using proofsheet::leadingNumberOfText;
+using pagekit::applyFormat;
+using pagekit::leadingNumberOfText;
 
 namespace {
 
@@ -200,7 +200,7 @@ void ZEPFLMultiUnitTextField::fieldCheck() {
 
 void ZEPFLMultiUnitTextField::textDidChange() {
   std::string filtered;
-  if (!proofsheet::ZEPPVNumberComboBox::checkNumber(stringValue(), &filtered))
+  if (!pagekit::ZEPPVNumberComboBox::checkNumber(stringValue(), &filtered))
     setStringValue(filtered);
   const float value = customFloatValue();
   if (linkControl_ != nullptr) linkControl_->setDoubleValue(value);

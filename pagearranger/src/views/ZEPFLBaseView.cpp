@@ -17,7 +17,10 @@ std::optional<std::int64_t> ZEPFLLayoutPageSource::numberOfPagesInBaseView(View&
 }
 
 std::optional<std::int64_t> ZEPFLLayoutPageSource::paperDirectionInBaseView(View&) {
-  return layout_.paperDirection();
+  // The layout's direction 1 (its portrait orientation) stacks the sheets
+  // downwards; its other value puts them side by side.
+  return layout_.paperDirection() == 1 ? pagekit::kPagesStackedDownwards
+                                        : pagekit::kPagesSideBySide;
 }
 
 std::optional<Size> ZEPFLLayoutPageSource::paperSizeInBaseView(View&) { return layout_.pageSize(); }
@@ -53,7 +56,7 @@ void ZEPFLLayoutPageSource::drawBaseView(View& baseView, Rect dirty, GraphicsCon
 // --- page views --------------------------------------------------------------------------
 
 void ZEPFLPageView::viewWillMoveToSuperview(View* superview) {
-  if (auto* container = dynamic_cast<proofsheet::ZEPCOMBaseView*>(superview)) {
+  if (auto* container = dynamic_cast<pagekit::ZEPCOMBaseView*>(superview)) {
     pageData_ = container->sharedPageData();
   }
 }
@@ -68,7 +71,6 @@ void ZEPFLPageView::drawRect(GraphicsContext& context, Rect dirty) {
 ZEPFLBaseView::ZEPFLBaseView(Rect frame) : ZEPCOMBaseView(frame) {
   margins_ = Margins{kLayoutViewMargin, kLayoutViewMargin, kLayoutViewMargin, kLayoutViewMargin,
                      kLayoutViewMargin};
-  paperDirection_ = 1;
 }
 
 void ZEPFLBaseView::awakeFromNib() {
@@ -91,10 +93,7 @@ void ZEPFLBaseView::drawRect(GraphicsContext& context, Rect dirty) {
 }
 
 std::vector<ZEPFLPageView*> ZEPFLBaseView::pageViews() const {
-  std::vector<ZEPFLPageView*> pages;
-  for (const auto& view : subviews())
-    if (auto* page = dynamic_cast<ZEPFLPageView*>(view.get())) pages.push_back(page);
-  return pages;
+  return subviewsOfClass<ZEPFLPageView>();
 }
 
 std::shared_ptr<ZEPFLPageView> ZEPFLBaseView::createNewPage(std::int64_t page, Rect frame) const {
@@ -102,40 +101,22 @@ std::shared_ptr<ZEPFLPageView> ZEPFLBaseView::createNewPage(std::int64_t page, R
 }
 
 void ZEPFLBaseView::reloadData() {
-  paperDirection_ = 1;
+  paperDirection_ = pagekit::kPagesStackedDownwards;
   const View* keptClient = rulerClient();
   std::int64_t count = 0;
-  Size paper = proofsheet::kBaseViewDefaultPaperSize;
+  Size paper = pagekit::kBaseViewDefaultPaperSize;
   if (pageData_) {
     count = std::max<std::int64_t>(0, pageData_->numberOfPagesInBaseView(*this).value_or(0));
     paperDirection_ = pageData_->paperDirectionInBaseView(*this).value_or(paperDirection_);
     paper = pageData_->paperSizeInBaseView(*this).value_or(paper);
   }
   updateZoomBaseSize();
-  const Size size = paperDirection_ == 1 ? paper : Size{paper.height, paper.width};
 
-  std::vector<ZEPFLPageView*> pages = pageViews();
-  Point origin{0, 0};
-  for (std::int64_t i = 0; i < count; ++i) {
-    const Rect frame{origin, size};
-    const auto index = static_cast<std::size_t>(i);
-    if (index < pages.size()) {
-      pages[index]->setFrame(frame);
-    } else {
-      auto page = createNewPage(i + 1, frame);
-      page->viewWillMoveToSuperview(this);
-      addSubview(page);
-    }
-    if (paperDirection_ == 1) {
-      origin.y += size.height + margins_.nextPage;
-    } else {
-      origin.x += size.width + margins_.nextPage;
-    }
-  }
-  for (std::size_t i = pages.size(); i > static_cast<std::size_t>(count); --i)
-    pages[i - 1]->removeFromSuperview();
+  layOutPageViewsOfClass<ZEPFLPageView>(
+      count, pagekit::pageViewSize(paper, paperDirection_),
+      [this](std::int64_t page, Rect frame) { return createNewPage(page, frame); });
 
-  pages = pageViews();
+  const std::vector<ZEPFLPageView*> pages = pageViews();
   if (count == 0) {
     setRulerClient(nullptr);
   } else if (std::find(pages.begin(), pages.end(), keptClient) == pages.end()) {
@@ -143,20 +124,6 @@ void ZEPFLBaseView::reloadData() {
     setRulerClient(pages.back());
   }
   zoomUpdate();
-}
-
-void ZEPFLBaseView::updateZoomBaseSize() {
-  Size base = proofsheet::kBaseViewDefaultPaperSize;
-  if (pageData_) {
-    if (auto zoomBase = pageData_->zoomBaseSizeInBaseView(*this)) {
-      base = *zoomBase;
-    } else if (auto paper = pageData_->paperSizeInBaseView(*this)) {
-      base = *paper;
-    }
-  }
-  if (paperDirection_ != 1) std::swap(base.width, base.height);
-  zoomBaseWidth_ = base.width;
-  zoomBaseHeight_ = base.height;
 }
 
 void ZEPFLBaseView::resize() {
@@ -167,38 +134,14 @@ void ZEPFLBaseView::resize() {
 }
 
 void ZEPFLBaseView::boundsCorrection() {
-  if (zoomMode_ != 1 && zoomMode_ != 2) return;
-  const View* parent = superview();
-  if (parent == nullptr) return;
+  if (!fitsZoomBase()) return;
   // The layout's zoom base may have changed since the sheets were built
   // (the document switches between the sheet and the part in use): a fit
   // measures the current one.
   updateZoomBaseSize();
-  const Size room = parent->bounds().size;
-  const double across = (room.width - horizontalMarginSum()) / zoomBaseWidth_;
-  const double along = (room.height - verticalMarginSum()) / zoomBaseHeight_;
-  // Stacked sheets fit their width, sheets side by side their height; the
-  // whole base fits both.
-  double ratio = paperDirection_ == 1 ? across : along;
-  if (zoomMode_ == 2) ratio = std::min(ratio, paperDirection_ == 1 ? along : across);
-  if (std::isfinite(ratio)) setZoomRatio(ratio * 100);
+  ZEPCOMBaseView::boundsCorrection();
 }
 
-void ZEPFLBaseView::originCorrection() {
-  const Rect pages = containRect();
-  const Size leading = convertSize(Size{margins_.left, margins_.top}, nullptr);
-  const Size trailing = convertSize(Size{margins_.right, margins_.bottom}, nullptr);
-  const Rect b = bounds();
-  const auto place = [](std::int64_t alignment, double start, double length, double before,
-                        double after, double shown) {
-    if (alignment == 0) return start - before;
-    if (alignment == 1) return start + length + after - shown;
-    return start + length / 2 - shown / 2;
-  };
-  setBoundsOrigin(Point{place(horizontalAlignment_, pages.minX(), pages.width(), leading.width,
-                              trailing.width, b.width()),
-                        place(verticalAlignment_, pages.minY(), pages.height(), leading.height,
-                              trailing.height, b.height())});
-}
+void ZEPFLBaseView::originCorrection() { setBoundsOrigin(alignedBoundsOrigin()); }
 
 }  // namespace pagearranger

@@ -94,7 +94,7 @@ void ZEPFLFreeLayoutPageView::resetCursorRects() {
   const double side = 400 / zoom;  // four screen points
   const Rect visible = visibleRect();
   const auto addClipped = [&](Rect rect, const std::shared_ptr<platform::ui::Cursor>& cursor) {
-    if (auto shown = proofsheet::intersection(rect, visible)) addCursorRect(*shown, cursor);
+    if (auto shown = pagekit::intersection(rect, visible)) addCursorRect(*shown, cursor);
   };
   const auto cornerSquare = [side](double x, double y) {
     return platform::ui::makeRect(x - side / 2, y - side / 2, side, side);
@@ -102,7 +102,7 @@ void ZEPFLFreeLayoutPageView::resetCursorRects() {
   for (const HandleRef& handle : handleManager_->selectHandleArray()) {
     if (handle->currentPageNo() != page_) continue;
     const Rect drawn = handle->pageData()->drawRect();
-    if (!proofsheet::intersects(drawn, visible)) continue;
+    if (!pagekit::intersects(drawn, visible)) continue;
     addClipped(drawn, parts.openHand);
     addClipped(cornerSquare(drawn.minX(), drawn.maxY()), parts.resizeCursorA);
     addClipped(cornerSquare(drawn.maxX(), drawn.minY()), parts.resizeCursorA);

@@ -4,10 +4,9 @@
 #include "pagearranger/views/ZEPFLPrintView.h"
 
 #include "pagearranger/layout/layout_host.h"
-
+#include "pagekit/frames.h"
 #include "platform/printdialog/pdf_page_context.h"
 #include "platform/printdialog/print_operation.h"
-#include "proofsheet/common/frames.h"
 
 namespace pagearranger {
 
@@ -23,7 +22,7 @@ void drawPageToContext(const ZEPFLPageData& page, GraphicsContext& context) {
   }
   const std::int64_t frameType = page.document() != nullptr ? page.document()->frameType() : -1;
   if (frameType != -1) {
-    proofsheet::drawFrameToContext(
+    pagekit::drawFrameToContext(
         context, upright, ZEPFLPageData::setLineDashForPrint(frameType).value_or(std::vector<double>{}));
   }
   context.restore();

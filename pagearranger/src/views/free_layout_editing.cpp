@@ -104,14 +104,14 @@ void ZEPFLView::drawRect(platform::ui::GraphicsContext& context, Rect dirty) {
 // --- questions -----------------------------------------------------------------------------
 
 Size ZEPFLView::directionalPageSize() const {
-  Size paper = proofsheet::kBaseViewDefaultPaperSize;
-  std::int64_t direction = 1;
+  Size paper = pagekit::kBaseViewDefaultPaperSize;
+  std::int64_t direction = pagekit::kPagesStackedDownwards;
   if (pageData_) {
     auto* self = const_cast<ZEPFLView*>(this);  // the source's questions name their asker
     paper = pageData_->paperSizeInBaseView(*self).value_or(paper);
     direction = pageData_->paperDirectionInBaseView(*self).value_or(direction);
   }
-  return direction == 1 ? paper : Size{paper.height, paper.width};
+  return pagekit::pageViewSize(paper, direction);
 }
 
 ZEPFLPageView* ZEPFLView::pageViewFromPoint(Point point) const {

@@ -8,9 +8,9 @@ namespace pagearranger::windows {
 using platform::ui::RulerOrientation;
 
 void ZEPCMNScrollView::registerRulerUnits() {
-  platform::ui::RulerView::registerUnit(proofsheet::kRulerMillimetres, windowText("UNIT_MM"),
+  platform::ui::RulerView::registerUnit(pagekit::kRulerMillimetres, windowText("UNIT_MM"),
                                         kPointsPerMillimetre, {5, 2}, {0.5, 0.2});
-  platform::ui::RulerView::registerUnit(proofsheet::kRulerInches, windowText("UNIT_IN"),
+  platform::ui::RulerView::registerUnit(pagekit::kRulerInches, windowText("UNIT_IN"),
                                         kPointsPerInch, {5, 2}, {0.5, 0.2});
 }
 
@@ -28,7 +28,7 @@ void ZEPCMNScrollView::awakeFromNib() {
   setHasVerticalRuler(true);
   for (auto* ruler : {horizontalRulerView(), verticalRulerView()}) {
     ruler->setReservedThicknessForMarkers(0);
-    ruler->setMeasurementUnits(proofsheet::kRulerMillimetres);
+    ruler->setMeasurementUnits(pagekit::kRulerMillimetres);
   }
   setRulersVisible(true);
 }

@@ -74,7 +74,7 @@ void ZEPFLWindowController::updateZoomOfToolbar(bool fromText) {
   if (zoomComboBox_ == nullptr) return;
   zoomComboBox_->setOutRangeValue(static_cast<float>(zoomRatio()));
   updateHighResolutionSetting(fromText
-                                  ? proofsheet::leadingNumberOfText(zoomComboBox_->stringValue())
+                                  ? pagekit::leadingNumberOfText(zoomComboBox_->stringValue())
                                   : zoomComboBox_->getNumberValue());
 }
 
@@ -85,8 +85,8 @@ void ZEPFLWindowController::updateHighResolutionSetting(double percent) {
   if (baseView_ != nullptr) baseView_->setNeedsDisplay(true);
 }
 
-void ZEPFLWindowController::zoomIn(Object*) { setZoom(proofsheet::zoomInRatio(zoomRatio())); }
-void ZEPFLWindowController::zoomOut(Object*) { setZoom(proofsheet::zoomOutRatio(zoomRatio())); }
+void ZEPFLWindowController::zoomIn(Object*) { setZoom(pagekit::zoomInRatio(zoomRatio())); }
+void ZEPFLWindowController::zoomOut(Object*) { setZoom(pagekit::zoomOutRatio(zoomRatio())); }
 void ZEPFLWindowController::zoomActualSize(Object*) { setZoom(100); }
 void ZEPFLWindowController::zoomMatchFormWidth(Object*) { setZoomMode(kZoomFitWidth); }
 void ZEPFLWindowController::zoomPageAll(Object*) { setZoomMode(kZoomFitWhole); }
@@ -104,7 +104,7 @@ void ZEPFLWindowController::showZoom(Object* sender) {
   } else {
     return;
   }
-  const auto ratio = proofsheet::askedZoomRatio(current, asked);
+  const auto ratio = pagekit::askedZoomRatio(current, asked);
   if (!ratio) return;
   baseView_->setZoomRatio(*ratio);
   baseView_->zoomUpdate();
@@ -208,8 +208,8 @@ void ZEPFLWindowController::setApplicationParts(ZEPFLApplicationParts parts) {
 
 void ZEPFLWindowController::setRulerUnits(std::int32_t unitMode) {
   if (scrollView_ == nullptr) return;
-  scrollView_->setRulerMeasurementUnits(unitMode == kInchUnitMode ? proofsheet::kRulerInches
-                                                                  : proofsheet::kRulerMillimetres);
+  scrollView_->setRulerMeasurementUnits(unitMode == kInchUnitMode ? pagekit::kRulerInches
+                                                                  : pagekit::kRulerMillimetres);
 }
 
 }  // namespace pagearranger::windows

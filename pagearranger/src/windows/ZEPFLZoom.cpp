@@ -7,7 +7,7 @@ namespace pagearranger::windows {
 
 const std::vector<std::string>& zoomPresets() {
   static const std::vector<std::string> presets =
-      proofsheet::ZEPPVZoom::zoomItemsWithResolution({}, false);
+      pagekit::ZEPPVZoom::zoomItemsWithResolution({}, false);
   return presets;
 }
 
@@ -15,10 +15,10 @@ void fillZoomPresets(ZoomComboBox& box) {
   box.removeAllItems();
   const std::string format = windowText("SCALING_FORMAT_STR");
   for (const std::string& preset : zoomPresets())
-    box.addItem(proofsheet::applyFormat(format, preset));
+    box.addItem(pagekit::applyFormat(format, preset));
 }
 
-void registerLayoutZoomNib(const std::string& table) { proofsheet::registerZoomNib(table); }
+void registerLayoutZoomNib(const std::string& table) { pagekit::registerZoomNib(table); }
 
 ZEPFLZoom::ZEPFLZoom() : panel_() {}
 

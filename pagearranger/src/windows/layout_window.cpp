@@ -32,7 +32,7 @@ LayoutBaseViewFactory& baseViewFactory() {
   return factory;
 }
 
-std::shared_ptr<proofsheet::ZEPCOMBaseView> makeBaseView() {
+std::shared_ptr<pagekit::ZEPCOMBaseView> makeBaseView() {
   if (const LayoutBaseViewFactory& factory = baseViewFactory()) return factory();
   return std::make_shared<LayoutEditingView>();
 }
@@ -47,7 +47,7 @@ bool buildLayoutWindowNib(Nib& nib, Object* owner) {
   scrollView->setAutoresizingMask(Autoresizing::WidthSizable | Autoresizing::HeightSizable);
   scrollView->setHasVerticalScroller(true);
   scrollView->setHasHorizontalScroller(true);
-  std::shared_ptr<proofsheet::ZEPCOMBaseView> baseView = makeBaseView();
+  std::shared_ptr<pagekit::ZEPCOMBaseView> baseView = makeBaseView();
   baseView->setIdentifier(kLayoutViewIdentifier);
   nib.keepTopLevel(baseView);
   scrollView->setDocumentView(baseView);

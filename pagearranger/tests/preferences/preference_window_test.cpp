@@ -7,10 +7,10 @@
 
 #include "pagearranger/preferences/ZEPFLPreference.h"
 #include "pagearranger/preferences/ZEPFLUnitUtility.h"
+#include "pagekit/number_combo_box.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/testing.h"
-#include "proofsheet/common/number_combo_box.h"
 #include "preferences_test_support.h"
 
 namespace pagearranger::test {
@@ -262,7 +262,7 @@ TEST_F(PreferencesTest, EveryKeyOfThePreferencesAndFormattingHasAnEnglishText) {
   for (const char* key : keys) EXPECT_NE(preferenceText(key), key) << key;
   // The three scaling formats each take one whole number.
   for (const char* key : {"SCALING_FORMAT_LNG", "SCALING_FORMAT_STR", "SCALING_FORMAT_INT"})
-    EXPECT_EQ(proofsheet::applyFormat(preferenceText(key), "150"), "150%") << key;
+    EXPECT_EQ(pagekit::applyFormat(preferenceText(key), "150"), "150%") << key;
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "views_test_support.h"
 #include "pagearranger/views/ZEPFLBaseView.h"
 #include "pagearranger/views/ZEPFLFreeLayoutPageView.h"
+#include "pagekit/layout_scroll_view.h"
 #include "platform/ui/event.h"
-#include "proofsheet/common/layout_scroll_view.h"
 
 namespace pagearranger {
 namespace {
@@ -119,7 +119,7 @@ TEST(LayoutZoom, TheFitModesFitTheZoomBaseIntoTheClipView) {
 
 TEST(LayoutZoom, WithoutAPageSourceTheZoomBaseIsA4Portrait) {
   LayoutWindow window(nullptr, Size{800, 600});
-  EXPECT_EQ(window.container->zoomBaseSize(), proofsheet::kBaseViewDefaultPaperSize);
+  EXPECT_EQ(window.container->zoomBaseSize(), pagekit::kBaseViewDefaultPaperSize);
   EXPECT_TRUE(window.container->pageViews().empty());
   // The bounds keep 30 screen points above the (empty) pages at the top.
   window.container->setZoomRatio(50);

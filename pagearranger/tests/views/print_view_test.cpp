@@ -15,9 +15,9 @@
 
 #include "layout_test_support.h"
 #include "pagearranger/views/ZEPFLPrintView.h"
+#include "pagekit/page_geometry.h"
 #include "printed_placements.h"
 #include "platform/ui/graphics_context.h"
-#include "proofsheet/common/page_geometry.h"
 #include "suitetest/temp_root.h"
 
 namespace pagearranger {

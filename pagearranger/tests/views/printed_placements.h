@@ -18,8 +18,8 @@
 #include <tuple>
 #include <vector>
 
+#include "pagekit/page_geometry.h"
 #include "platform/ui/geometry.h"
-#include "proofsheet/common/page_geometry.h"
 
 namespace pagearranger::test {
 
@@ -44,12 +44,12 @@ class PlacementReader : public QPDFObjectHandle::ParserCallbacks {
       std::tie(ctm_, clip_, dash_) = stack_.back();
       stack_.pop_back();
     } else if (op == "cm" && operands_.size() == 6) {
-      ctm_ = ctm_.concatenating(proofsheet::Transform{operands_[0], operands_[1], operands_[2],
+      ctm_ = ctm_.concatenating(pagekit::Transform{operands_[0], operands_[1], operands_[2],
                                                       operands_[3], operands_[4], operands_[5]});
     } else if (op == "re" && operands_.size() == 4) {
       rect_ = platform::ui::makeRect(operands_[0], operands_[1], operands_[2], operands_[3]);
     } else if (op == "W" && rect_) {
-      clip_ = proofsheet::mappedBounds(ctm_, *rect_);
+      clip_ = pagekit::mappedBounds(ctm_, *rect_);
     } else if (op == "d") {
       dash_ = dashArray_;
     } else if (op == "m" || op == "l") {
@@ -88,14 +88,14 @@ class PlacementReader : public QPDFObjectHandle::ParserCallbacks {
     return clip_ ? numbers({clip_->minX(), clip_->minY(), clip_->width(), clip_->height()})
                  : "none";
   }
-  proofsheet::Transform ctm_;
+  pagekit::Transform ctm_;
   std::optional<platform::ui::Rect> clip_;
   std::optional<platform::ui::Rect> rect_;
   std::vector<double> dash_, dashArray_;
   std::vector<double> operands_;
   std::vector<platform::ui::Point> path_;
   std::vector<
-      std::tuple<proofsheet::Transform, std::optional<platform::ui::Rect>, std::vector<double>>>
+      std::tuple<pagekit::Transform, std::optional<platform::ui::Rect>, std::vector<double>>>
       stack_;
 };
 

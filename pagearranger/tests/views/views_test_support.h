@@ -9,8 +9,8 @@
 #include "document_test_support.h"
 #include "layout_test_support.h"
 #include "pagearranger/views/ZEPFLFreeLayoutPageView.h"
+#include "pagekit/layout_scroll_view.h"
 #include "platform/ui/event.h"
-#include "proofsheet/common/layout_scroll_view.h"
 
 namespace pagearranger::test {
 
@@ -21,13 +21,13 @@ using platform::ui::makeRect;
 template <class Container = ZEPFLBaseView>
 struct LayoutWindow {
   LayoutWindow(ZEPFLLayoutData* layout, Size size, bool rulers = false)
-      : scrollView(std::make_shared<proofsheet::ZEPCOMScrollView>(makeRect(0, 0, size.width, size.height))) {
+      : scrollView(std::make_shared<pagekit::ZEPCOMScrollView>(makeRect(0, 0, size.width, size.height))) {
     if (rulers) scrollView->awakeFromNib();
     scrollView->setDocumentView(container);
     if (layout != nullptr) container->setPageData(std::make_shared<ZEPFLLayoutPageSource>(*layout));
     container->awakeFromNib();
   }
-  std::shared_ptr<proofsheet::ZEPCOMScrollView> scrollView;
+  std::shared_ptr<pagekit::ZEPCOMScrollView> scrollView;
   std::shared_ptr<Container> container = std::make_shared<Container>();
 };
 

@@ -452,15 +452,15 @@ TEST_F(LayoutWindow, rulersShowUnlessStoredHiddenAndMeasureMillimetresOrInches) 
   auto* ruler = controller.scrollView_->horizontalRulerView();
   EXPECT_EQ("ZEPCMNRulerView", ruler->className());
   EXPECT_EQ("ZEPCMNScrollView", controller.scrollView_->className());
-  EXPECT_EQ(proofsheet::kRulerMillimetres, ruler->measurementUnits());
+  EXPECT_EQ(pagekit::kRulerMillimetres, ruler->measurementUnits());
   EXPECT_DOUBLE_EQ(2.8346457, platform::ui::RulerView::unitNamed("Ruler_mm")->pointsPerUnit);
   EXPECT_EQ("mm", platform::ui::RulerView::unitNamed("Ruler_mm")->abbreviation);
   EXPECT_DOUBLE_EQ(72, platform::ui::RulerView::unitNamed("Ruler_in")->pointsPerUnit);
   controller.setRulerUnits(kInchUnitMode);
-  EXPECT_EQ(proofsheet::kRulerInches, ruler->measurementUnits());
-  EXPECT_EQ(proofsheet::kRulerInches, controller.scrollView_->verticalRulerView()->measurementUnits());
+  EXPECT_EQ(pagekit::kRulerInches, ruler->measurementUnits());
+  EXPECT_EQ(pagekit::kRulerInches, controller.scrollView_->verticalRulerView()->measurementUnits());
   controller.setRulerUnits(0);
-  EXPECT_EQ(proofsheet::kRulerMillimetres, ruler->measurementUnits());
+  EXPECT_EQ(pagekit::kRulerMillimetres, ruler->measurementUnits());
 }
 
 TEST_F(LayoutWindow, theFrameIsKeptAndFittedOntoTheScreenNextTime) {

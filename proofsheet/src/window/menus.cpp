@@ -5,6 +5,7 @@
 
 #include "ZEPPVBundle.h"
 #include "ZEPPVDocument.h"
+#include "pagekit/zoom_panel.h"
 #include "platform/core/bundle.h"
 #include "platform/core/preferences.h"
 #include "platform/core/system.h"
@@ -14,7 +15,6 @@
 #include "printercore/manual_urls.h"
 #include "proofsheet/job_settings/cups_option.h"
 #include "proofsheet/window/window_controller.h"
-#include "proofsheet/window/zoom_panel.h"
 
 namespace proofsheet {
 

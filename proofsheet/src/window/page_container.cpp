@@ -78,10 +78,7 @@ std::optional<std::int64_t> ZEPPVBaseView::askedPaperType() const {
 }
 
 std::vector<ZEPPVPageView*> ZEPPVBaseView::pageViews() const {
-  std::vector<ZEPPVPageView*> pages;
-  for (const auto& view : subviews())
-    if (auto* page = dynamic_cast<ZEPPVPageView*>(view.get())) pages.push_back(page);
-  return pages;
+  return subviewsOfClass<ZEPPVPageView>();
 }
 
 std::shared_ptr<ZEPPVPageView> ZEPPVBaseView::createNewPage(std::int64_t page, Rect frame) const {
@@ -96,8 +93,9 @@ void ZEPPVBaseView::reloadData() {
     margins_.nextPage = 16;
     margins_.bottom = 30;
   }
-  paperDirection_ = 0;
-  if (pageData_) paperDirection_ = pageData_->paperDirectionInBaseView(*this).value_or(0);
+  paperDirection_ = kPagesStackedDownwards;
+  if (pageData_)
+    paperDirection_ = pageData_->paperDirectionInBaseView(*this).value_or(paperDirection_);
   const View* rememberedClient = rulerClient();
 
   const std::int64_t count =
@@ -105,30 +103,12 @@ void ZEPPVBaseView::reloadData() {
   Size pageSize = kBaseViewDefaultPaperSize;
   if (pageData_) pageSize = pageData_->paperSizeInBaseView(*this).value_or(pageSize);
   updateZoomBaseSize();
-  if (paperDirection_ != 0) std::swap(pageSize.width, pageSize.height);
 
-  std::vector<ZEPPVPageView*> pages = pageViews();
-  Point origin{0, 0};
-  for (std::int64_t i = 0; i < count; ++i) {
-    const Rect frame{origin, pageSize};
-    const auto index = static_cast<std::size_t>(i);
-    if (index < pages.size()) {
-      pages[index]->setFrame(frame);
-    } else {
-      auto page = createNewPage(i + 1, frame);
-      page->viewWillMoveToSuperview(this);
-      addSubview(page);
-    }
-    if (paperDirection_ != 0) {
-      origin.x += pageSize.width + margins_.nextPage;
-    } else {
-      origin.y += pageSize.height + margins_.nextPage;
-    }
-  }
-  for (std::size_t i = pages.size(); i > static_cast<std::size_t>(count); --i)
-    pages[i - 1]->removeFromSuperview();
+  layOutPageViewsOfClass<ZEPPVPageView>(
+      count, pageViewSize(pageSize, paperDirection_),
+      [this](std::int64_t page, Rect frame) { return createNewPage(page, frame); });
 
-  pages = pageViews();
+  const std::vector<ZEPPVPageView*> pages = pageViews();
   if (count > 0) {
     // Compared by address only: a removed client may be gone already.
     if (std::find(pages.begin(), pages.end(), rememberedClient) == pages.end())
@@ -140,34 +120,6 @@ void ZEPPVBaseView::reloadData() {
 }
 
 // --- the preview's zoom hooks --------------------------------------------------------------
-
-void ZEPPVBaseView::updateZoomBaseSize() {
-  Size base = kBaseViewDefaultPaperSize;
-  if (pageData_) {
-    if (auto zoomBase = pageData_->zoomBaseSizeInBaseView(*this)) {
-      base = *zoomBase;
-    } else if (auto paper = pageData_->paperSizeInBaseView(*this)) {
-      base = *paper;
-    }
-  }
-  if (paperDirection_ != 0) std::swap(base.width, base.height);
-  zoomBaseWidth_ = base.width;
-  zoomBaseHeight_ = base.height;
-}
-
-void ZEPPVBaseView::boundsCorrection() {
-  if (zoomMode_ != 1 && zoomMode_ != 2) return;
-  const View* parent = superview();
-  if (parent == nullptr) return;
-  const Size room = parent->bounds().size;
-  const double width = room.width - horizontalMarginSum();
-  const double height = room.height - verticalMarginSum();
-  const double across = width / zoomBaseWidth_;
-  const double along = height / zoomBaseHeight_;
-  double ratio = paperDirection_ == 0 ? across : along;
-  if (zoomMode_ == 2) ratio = std::min(ratio, paperDirection_ == 0 ? along : across);
-  if (std::isfinite(ratio)) setZoomRatio(ratio * 100);
-}
 
 void ZEPPVBaseView::resize() {
   const View* parent = superview();
@@ -183,20 +135,7 @@ void ZEPPVBaseView::resize() {
 }
 
 void ZEPPVBaseView::originCorrection() {
-  const Rect pages = containRect();
-  const Size leading = convertSize(Size{margins_.left, margins_.top}, nullptr);
-  const Size trailing = convertSize(Size{margins_.right, margins_.bottom}, nullptr);
-  const Rect b = bounds();
-  const auto place = [](std::int64_t alignment, double start, double length, double before,
-                        double after, double shown) {
-    if (alignment == 0) return start - before;
-    if (alignment == 1) return start + length + after - shown;
-    return start + length / 2 - shown / 2;
-  };
-  Point origin{place(horizontalAlignment_, pages.minX(), pages.width(), leading.width,
-                     trailing.width, b.width()),
-               place(verticalAlignment_, pages.minY(), pages.height(), leading.height,
-                     trailing.height, b.height())};
+  Point origin = alignedBoundsOrigin();
   if (pageData_ && pageData_->marginType() == 1) {
     const Point offset = pageData_->transPoint().value_or(Point{});
     origin.x -= offset.x;
@@ -292,11 +231,7 @@ void ZEPPVBaseView::drawRect(GraphicsContext& context, Rect dirty) {
   Point next = paper.origin;
   for (ZEPPVPageView* page : pageViews()) {
     if (page->frame().origin != next) page->setFrameOrigin(next);
-    if (paperDirection_ != 0) {
-      next.x += page->frame().width() + margins_.nextPage;
-    } else {
-      next.y += page->frame().height() + margins_.nextPage;
-    }
+    next = nextPageOrigin(next, page->frame().size);
   }
   if (type != kRollPaper) {
     if (pageData_ && pageData_->drawsOnBaseView()) pageData_->drawBaseView(*this, dirty, context);

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "ZEPPVAlert.h"
+#include "pagekit/view_toolbar_item.h"
 #include "platform/ui/window.h"
-#include "proofsheet/window/view_toolbar_item.h"
 #include "proofsheet/window/window_controller.h"
 
 namespace proofsheet {

@@ -10,6 +10,7 @@
 #include "ZEPPVAlert.h"
 #include "ZEPPVColorSyncAPI.h"
 #include "ZEPPVDocument.h"
+#include "pagekit/zoom_panel.h"
 #include "platform/graphics/colour.h"
 #include "platform/ui/application.h"
 #include "printercore/paper.h"
@@ -18,7 +19,6 @@
 #include "proofsheet/layout/ZEPPVPageData.h"
 #include "proofsheet/window/preview_page_source.h"
 #include "proofsheet/window/rotation_rules.h"
-#include "proofsheet/window/zoom_panel.h"
 
 namespace proofsheet {
 

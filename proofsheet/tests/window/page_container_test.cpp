@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "pagekit/layout_scroll_view.h"
+#include "pagekit/view_toolbar_item.h"
 #include "platform/core/bundle.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/document.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_controller.h"
-#include "proofsheet/common/layout_scroll_view.h"
 #include "proofsheet/window/page_container.h"
-#include "proofsheet/window/view_toolbar_item.h"
 
 namespace proofsheet {
 namespace {

@@ -9,10 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "pagekit/zoom_panel.h"
 #include "platform/core/bundle.h"
 #include "platform/ui/application.h"
 #include "platform/ui/nib.h"
-#include "proofsheet/window/zoom_panel.h"
+#include "proofsheet/page_kit.h"
 #include "show_watch.h"
 #include "shown_view.h"
 #include "suitetest/xvfb_application.h"

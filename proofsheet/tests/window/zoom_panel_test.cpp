@@ -1,6 +1,6 @@
 // The zoom panel headless: its presets and limits by job, its set-up from
 // the English strings table, and runs answered through a scripted presenter.
-#include "proofsheet/window/zoom_panel.h"
+#include "pagekit/zoom_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "platform/ui/nib.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/testing.h"
+#include "proofsheet/page_kit.h"
 
 namespace proofsheet {
 namespace {

@@ -11,13 +11,13 @@
 
 #include <cstdint>
 
+#include "pagekit/page_geometry.h"
 #include "platform/ui/graphics_context.h"
-#include "proofsheet/common/page_geometry.h"
 
 namespace pagearranger {
 
-using proofsheet::Rect;
-using proofsheet::Size;
+using pagekit::Rect;
+using pagekit::Size;
 
 // a and b compare equal when |a - b| < 0.01, computed in floats.
 bool nearlyEqual(float a, float b);

@@ -22,11 +22,11 @@
 #include <optional>
 
 #include "pagearranger/proof_image.h"
+#include "pagekit/page_geometry.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pdf_document.h"
 #include "platform/ui/affine_transform.h"
 #include "platform/ui/graphics_context.h"
-#include "proofsheet/common/page_geometry.h"
 
 namespace platform::ui {
 class View;
@@ -38,9 +38,9 @@ class DrawingTicket;
 
 namespace pagearranger {
 
-using proofsheet::Point;
-using proofsheet::Rect;
-using proofsheet::Size;
+using pagekit::Point;
+using pagekit::Rect;
+using pagekit::Size;
 using PdfRepresentation = std::shared_ptr<const platform::PdfDocument>;
 
 class ZEPFLPreviewImageData {

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "proofsheet/common/number_combo_box.h"
+#include "pagekit/number_combo_box.h"
 
 namespace pagearranger {
 
-class ZEPFLNumberComboBox : public proofsheet::ZEPPVNumberComboBox {
+class ZEPFLNumberComboBox : public pagekit::ZEPPVNumberComboBox {
  public:
   using ZEPPVNumberComboBox::ZEPPVNumberComboBox;
   std::string className() const override { return "ZEPFLNumberComboBox"; }

@@ -2,7 +2,7 @@
 // that holds one page view per layout page, one below the other (portrait)
 // or side by side (landscape), on a grey background; and ZEPFLPageView, the
 // plain view of one layout page. The container reuses the page container's
-// zoom code (proofsheet/common/page_zoom.h) and supplies the layout's hooks.
+// zoom code (pagekit/page_zoom.h) and supplies the layout's hooks.
 //
 // Everything shown comes from the container's page source: for the layout
 // window, ZEPFLLayoutPageSource over the layout model.
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "pagearranger/layout/ZEPFLLayoutData.h"
+#include "pagekit/page_zoom.h"
 #include "platform/ui/drawing.h"
-#include "proofsheet/common/page_zoom.h"
 
 namespace pagearranger {
 
@@ -28,7 +28,7 @@ inline constexpr double kLayoutViewMargin = 30;
 // The layout model as the views' page source: the layout pages, the sheet's
 // direction and size, the zoom base, and each layout page's placed pages
 // drawn back to front.
-class ZEPFLLayoutPageSource : public proofsheet::BaseViewPageSource {
+class ZEPFLLayoutPageSource : public pagekit::BaseViewPageSource {
  public:
   // The model is not owned; it lives as long as its document.
   explicit ZEPFLLayoutPageSource(ZEPFLLayoutData& layout) : layout_(layout) {}
@@ -64,7 +64,7 @@ class ZEPFLPageView : public platform::ui::CustomView {
   bool isFlipped() const override { return false; }
   bool acceptsFirstResponder() const override { return true; }
   std::int64_t page() const { return page_; }
-  proofsheet::BaseViewPageSource* pageData() const { return pageData_.get(); }
+  pagekit::BaseViewPageSource* pageData() const { return pageData_.get(); }
   // Takes the page source of the container it is about to join.
   virtual void viewWillMoveToSuperview(platform::ui::View* superview);
   // White, then the source's drawing of the page.
@@ -72,10 +72,10 @@ class ZEPFLPageView : public platform::ui::CustomView {
 
  protected:
   std::int64_t page_;
-  std::shared_ptr<proofsheet::BaseViewPageSource> pageData_;
+  std::shared_ptr<pagekit::BaseViewPageSource> pageData_;
 };
 
-class ZEPFLBaseView : public proofsheet::ZEPCOMBaseView {
+class ZEPFLBaseView : public pagekit::ZEPCOMBaseView {
  public:
   // The layout's initial values: margins of 30, centred across, at the
   // top along, sheets stacked downwards.
@@ -87,7 +87,7 @@ class ZEPFLBaseView : public proofsheet::ZEPCOMBaseView {
   void awakeFromNib() override;
   // Fills the dirty rectangle grey.
   void drawRect(platform::ui::GraphicsContext& context, Rect dirty) override;
-  void setPageData(std::shared_ptr<proofsheet::BaseViewPageSource> source) {
+  void setPageData(std::shared_ptr<pagekit::BaseViewPageSource> source) {
     setDocData(std::move(source));
   }
 
@@ -104,11 +104,20 @@ class ZEPFLBaseView : public proofsheet::ZEPCOMBaseView {
   virtual void setZoomRatio(double ratio) { ZEPCOMBaseView::setZoomRatio(ratio); }
 
   // --- the layout's hooks of the zoom code ---------------------------------------------------
-  void updateZoomBaseSize() override;
   void currentScrollPoint(Point point) override { scrollPoint_ = point; }
   void resize() override;
+  // The shared fit after taking the current zoom base.
   void boundsCorrection() override;
   void originCorrection() override;
+
+ protected:
+  // In the fit modes the layout keeps the axis across its sheets at the
+  // current zoom (the width while they stack downwards), as it always has;
+  // its fit is taken once and then kept as a plain ratio, whose minimum
+  // size sizeCorrectionFromSubviews measures again.
+  bool minSizeFollowsHeight() const override {
+    return paperDirection_ != pagekit::kPagesStackedDownwards;
+  }
 };
 
 }  // namespace pagearranger

@@ -16,11 +16,11 @@
 #include "pagearranger/document/ZEPFLLayoutDocument.h"
 #include "pagearranger/layout/snapping.h"
 #include "pagearranger/views/ZEPFLBaseView.h"
+#include "pagekit/layout_scroll_view.h"
 #include "platform/core/main_loop.h"
 #include "platform/ui/application.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/menu.h"
-#include "proofsheet/common/layout_scroll_view.h"
 
 namespace pagearranger {
 
@@ -44,7 +44,7 @@ enum HandleOperationState : std::int32_t {
   kIdle = 2,
 };
 
-class ZEPFLView : public ZEPFLBaseView, public proofsheet::ScrolledClipViewListener {
+class ZEPFLView : public ZEPFLBaseView, public pagekit::ScrolledClipViewListener {
  public:
   using ZEPFLBaseView::ZEPFLBaseView;
   ~ZEPFLView() override;

@@ -1,6 +1,6 @@
 // The layout window's scroll view (ZEPCMNScrollView) and its rulers
 // (ZEPCMNRulerView): the preview's page scroll view and layout rulers
-// (proofsheet/common/layout_scroll_view.h) with this application's units.
+// (pagekit/layout_scroll_view.h) with this application's units.
 // A millimetre is 2.8346457 points here, 72 / 25.4 as the layout keeps it
 // in single precision; an inch 72. Both step up by 5, 2 and down by 0.5,
 // 0.2; millimetres are shown first.
@@ -8,20 +8,20 @@
 
 #include <string>
 
-#include "proofsheet/common/layout_scroll_view.h"
+#include "pagekit/layout_scroll_view.h"
 
 namespace pagearranger::windows {
 
 inline constexpr double kPointsPerMillimetre = 2.8346457;
 inline constexpr double kPointsPerInch = 72;
 
-class ZEPCMNRulerView : public proofsheet::ZEPCOMLayoutRulerView {
+class ZEPCMNRulerView : public pagekit::ZEPCOMLayoutRulerView {
  public:
   using ZEPCOMLayoutRulerView::ZEPCOMLayoutRulerView;
   std::string className() const override { return "ZEPCMNRulerView"; }
 };
 
-class ZEPCMNScrollView : public proofsheet::ZEPCOMScrollView {
+class ZEPCMNScrollView : public pagekit::ZEPCOMScrollView {
  public:
   using ZEPCOMScrollView::ZEPCOMScrollView;
   std::string className() const override { return "ZEPCMNScrollView"; }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "proofsheet/window/view_toolbar_item.h"
+#include "pagekit/view_toolbar_item.h"
 
 namespace pagearranger::windows {
 
@@ -56,7 +56,7 @@ std::vector<std::string> defaultToolbarItemIdentifiers();
 // The 21 identifiers in table order, then the space and flexible space.
 std::vector<std::string> allowedToolbarItemIdentifiers();
 
-class ZEPFLToolBarItem : public proofsheet::ZEPPVViewToolbarItem {
+class ZEPFLToolBarItem : public pagekit::ZEPPVViewToolbarItem {
  public:
   using ZEPPVViewToolbarItem::ZEPPVViewToolbarItem;
   std::string className() const override { return "ZEPFLToolBarItem"; }

@@ -23,12 +23,12 @@
 #include "pagearranger/windows/ZEPCMNScrollView.h"
 #include "pagearranger/windows/ZEPFLToolBarItem.h"
 #include "pagearranger/windows/ZEPFLZoom.h"
+#include "pagekit/page_zoom.h"
 #include "platform/core/preferences.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/window_controller.h"
 #include "platform/ui/window_delegate.h"
-#include "proofsheet/common/page_zoom.h"
 
 namespace pagearranger::windows {
 
@@ -116,7 +116,7 @@ class ZEPFLWindowController : public platform::ui::WindowController,
   // Outlets (the nib's); layoutWindow_ is the window, shared with a
   // renderer that shows it.
   std::shared_ptr<platform::ui::Window> layoutWindow_;
-  proofsheet::ZEPCOMBaseView* baseView_ = nullptr;
+  pagekit::ZEPCOMBaseView* baseView_ = nullptr;
   ZEPCMNScrollView* scrollView_ = nullptr;
   std::shared_ptr<platform::ui::View> zoomItemView_;
   ZoomComboBox* zoomComboBox_ = nullptr;

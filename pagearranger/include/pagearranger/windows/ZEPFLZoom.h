@@ -1,6 +1,6 @@
 // ZEPFLZoom: the layout window's zoom dialog, a small modal panel that takes
 // a zoom percentage between 10 and 400 (its presets 10, 25, 50, 75, 100,
-// 150, 200 and 400). It is the preview's zoom panel (proofsheet's ZEPPVZoom
+// 150, 200 and 400). It is the page kit's zoom panel (ZEPPVZoom
 // for a job without fluorescent spot colours, its nib "Zoom" registered in
 // the application's nib table) titled from this application's strings, and
 // runs modally through the application's presenter.
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "proofsheet/common/number_combo_box.h"
-#include "proofsheet/window/zoom_panel.h"
+#include "pagekit/number_combo_box.h"
+#include "pagekit/zoom_panel.h"
 
 namespace pagearranger::windows {
 
 // The zoom boxes' number combo box.
-using ZoomComboBox = proofsheet::ZEPPVNumberComboBox;
+using ZoomComboBox = pagekit::ZEPPVNumberComboBox;
 
 inline constexpr float kMinimumZoom = 10;
 inline constexpr float kMaximumZoom = 400;
@@ -37,7 +37,7 @@ class ZEPFLZoom {
   float scale() const { return panel_.scale(); }
 
  private:
-  proofsheet::ZEPPVZoom panel_;
+  pagekit::ZEPPVZoom panel_;
 };
 
 // Registers the zoom panel's nib in the table; once per table.

@@ -22,7 +22,7 @@ inline constexpr platform::ui::Size kZoomItemSize{90, 26};
 // The editing view's identifier, by which the program's acts name it.
 inline constexpr const char* kLayoutViewIdentifier = "layoutView";
 
-using LayoutBaseViewFactory = std::function<std::shared_ptr<proofsheet::ZEPCOMBaseView>()>;
+using LayoutBaseViewFactory = std::function<std::shared_ptr<pagekit::ZEPCOMBaseView>()>;
 // Null: the editing view.
 void setLayoutBaseViewFactory(LayoutBaseViewFactory factory);
 

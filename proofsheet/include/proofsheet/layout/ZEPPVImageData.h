@@ -13,9 +13,10 @@
 #include <memory>
 #include <optional>
 
+#include "pagekit/page_geometry.h"
 #include "platform/graphics/pdf_document.h"
 #include "platform/ui/graphics_context.h"
-#include "proofsheet/common/page_geometry.h"
+#include "proofsheet/page_kit.h"
 
 namespace platform {
 class DrawingTicket;

@@ -12,12 +12,13 @@
 #include <optional>
 #include <string>
 
+#include "pagekit/page_geometry.h"
 #include "platform/core/result.h"
 #include "platform/graphics/pdf_writer.h"
 #include "platform/printing/pm_rect.h"
 #include "platform/ui/graphics_context.h"
-#include "proofsheet/common/page_geometry.h"
 #include "proofsheet/layout/ZEPPVImageData.h"
+#include "proofsheet/page_kit.h"
 
 namespace proofsheet {
 

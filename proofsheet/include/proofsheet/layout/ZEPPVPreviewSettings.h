@@ -13,8 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "proofsheet/common/page_geometry.h"
+#include "pagekit/page_geometry.h"
 #include "proofsheet/job_settings/cups_option.h"
+#include "proofsheet/page_kit.h"
 
 namespace proofsheet {
 

@@ -16,10 +16,11 @@
 #include <optional>
 #include <vector>
 
+#include "pagekit/page_geometry.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/graphics_context.h"
-#include "proofsheet/common/page_geometry.h"
 #include "proofsheet/layout/ZEPPVPageData.h"
+#include "proofsheet/page_kit.h"
 
 namespace proofsheet {
 

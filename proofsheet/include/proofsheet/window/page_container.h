@@ -2,7 +2,7 @@
 // (ZEPPVPageView). The container is the document view of the page scroll
 // view: it holds one page view per cut sheet (one for a whole roll), one
 // below the other, fits and places them with the shared zoom code
-// (proofsheet/common/page_zoom.h), and draws the grey background and, for
+// (pagekit/page_zoom.h), and draws the grey background and, for
 // roll paper, the paper coming off a picture of the roll with a marker at
 // each cut line. The page views have the page source draw their pages.
 #pragma once
@@ -11,9 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "pagekit/layout_scroll_view.h"
+#include "pagekit/page_zoom.h"
 #include "platform/ui/image.h"
-#include "proofsheet/common/layout_scroll_view.h"
-#include "proofsheet/common/page_zoom.h"
+#include "proofsheet/page_kit.h"
 
 namespace proofsheet {
 
@@ -85,9 +86,7 @@ class ZEPPVBaseView : public ZEPCOMBaseView, public ScrolledClipViewListener {
   // --- the preview's hooks of the zoom code ----------------------------------------------------
   void resize() override;
   void originCorrection() override;
-  void boundsCorrection() override;
   void currentScrollPoint(Point) override {}
-  void updateZoomBaseSize() override;
 
   struct RollImages {
     std::shared_ptr<platform::ui::Image> left, center, right;

@@ -3,8 +3,9 @@
 // document's; it must outlive the source.
 #pragma once
 
-#include "proofsheet/common/page_zoom.h"
+#include "pagekit/page_zoom.h"
 #include "proofsheet/layout/ZEPPVData.h"
+#include "proofsheet/page_kit.h"
 
 namespace proofsheet {
 

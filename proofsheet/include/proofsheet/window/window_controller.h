@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pagekit/number_combo_box.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/result.h"
 #include "platform/core/value.h"
@@ -36,7 +37,7 @@
 #include "platform/ui/toolbar.h"
 #include "platform/ui/window_controller.h"
 #include "platform/ui/window_delegate.h"
-#include "proofsheet/common/number_combo_box.h"
+#include "proofsheet/page_kit.h"
 #include "proofsheet/window/page_container.h"
 
 namespace platform {

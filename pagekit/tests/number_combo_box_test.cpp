@@ -1,13 +1,13 @@
 // The numeric combo box: filtering typed text, reading it as a whole
 // number, clamping, and showing the value through its format.
-#include "proofsheet/common/number_combo_box.h"
+#include "pagekit/number_combo_box.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 
-namespace proofsheet {
+namespace pagekit {
 namespace {
 
 class NumberComboBox : public ::testing::Test {
@@ -106,4 +106,4 @@ TEST_F(NumberComboBox, TheFormatPlacesOnlyTheNumberAndPercentSigns) {
 }
 
 }  // namespace
-}  // namespace proofsheet
+}  // namespace pagekit

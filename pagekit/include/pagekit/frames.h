@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include "pagekit/page_geometry.h"
 #include "platform/graphics/pdf_writer.h"
 #include "platform/ui/graphics_context.h"
-#include "proofsheet/common/page_geometry.h"
 
-namespace proofsheet {
+namespace pagekit {
 
 // The frame's line: black, 0.25 units wide.
 inline constexpr double kFrameLineWidth = 0.25;
@@ -44,4 +44,4 @@ void setLineDashForPreview(const platform::ui::GraphicsContext& context, int fra
 void setLineDashForPreview(const platform::AffineTransform& ctm, int frameType,
                            platform::StrokeStyle& style);
 
-}  // namespace proofsheet
+}  // namespace pagekit

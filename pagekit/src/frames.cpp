@@ -1,9 +1,9 @@
-#include "proofsheet/common/frames.h"
+#include "pagekit/frames.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace proofsheet {
+namespace pagekit {
 
 void drawFrameToContext(platform::ui::GraphicsContext& context, const Rect& rect,
                         std::vector<double> dash) {
@@ -56,4 +56,4 @@ void setLineDashForPreview(const platform::AffineTransform& ctm, int frameType,
   }
 }
 
-}  // namespace proofsheet
+}  // namespace pagekit

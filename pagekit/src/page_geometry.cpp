@@ -1,9 +1,9 @@
-#include "proofsheet/common/page_geometry.h"
+#include "pagekit/page_geometry.h"
 
 #include <algorithm>
 #include <array>
 
-namespace proofsheet {
+namespace pagekit {
 
 bool isQuarterTurn(std::int64_t code) {
   return code == kQuarterClockwise || code == kQuarterAnticlockwise;
@@ -124,4 +124,4 @@ platform::AffineTransform toPdfTransform(const Transform& t) {
   return {t.a, t.b, t.c, t.d, t.tx, t.ty};
 }
 
-}  // namespace proofsheet
+}  // namespace pagekit

@@ -1,8 +1,8 @@
-#include "proofsheet/common/page_geometry.h"
+#include "pagekit/page_geometry.h"
 
 #include <gtest/gtest.h>
 
-namespace proofsheet {
+namespace pagekit {
 namespace {
 
 using platform::ui::makeRect;
@@ -108,4 +108,4 @@ TEST(PageGeometry, VisiblePartOfAPageInItsOwnCoordinates) {
 }
 
 }  // namespace
-}  // namespace proofsheet
+}  // namespace pagekit

@@ -4,8 +4,9 @@
 // ratio. It holds the page views, keeps margins round them, fits a base
 // size into the window in the fit modes and sizes and places itself after
 // each change. The application's own container derives from
-// ZEPCOMBaseView and supplies the hooks (resize, originCorrection,
-// boundsCorrection, currentScrollPoint, updateZoomBaseSize).
+// ZEPCOMBaseView, builds its page views with layOutPageViews and supplies
+// the hooks (resize, originCorrection, currentScrollPoint); the fit
+// (boundsCorrection) and the zoom base (updateZoomBaseSize) are shared.
 //
 // Everything the container shows about the job comes from its page source,
 // whose questions are all optional: an unanswered one (an empty optional,
@@ -14,19 +15,32 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "pagekit/page_geometry.h"
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/view.h"
-#include "proofsheet/common/page_geometry.h"
 
-namespace proofsheet {
+namespace pagekit {
 
 // The size of one page without an answer: A4 in points.
 inline constexpr Size kBaseViewDefaultPaperSize{595.2755905511812, 841.8897637795276};
+
+// The paper direction: how a container's page views follow one another, as
+// every page source answers paperDirectionInBaseView and as the container
+// keeps it (paperDirection()). 0: stacked downwards, one below the other,
+// each page view the paper as it is; any other value: side by side, each
+// page view the paper turned a quarter (its width and height exchanged).
+// The zoom base turns with the pages. Without an answer the pages stack
+// downwards.
+inline constexpr std::int64_t kPagesStackedDownwards = 0;
+inline constexpr std::int64_t kPagesSideBySide = 1;
+// A page view's size (and the zoom base's) for the paper in a direction.
+Size pageViewSize(Size paper, std::int64_t paperDirection);
 
 // The questions a page container and its page views ask (the first
 // argument is the asking view).
@@ -35,7 +49,7 @@ class BaseViewPageSource {
   virtual ~BaseViewPageSource() = default;
   // The number of page views (default 0).
   virtual std::optional<std::int64_t> numberOfPagesInBaseView(platform::ui::View&) { return {}; }
-  // 0 pages stacked downwards, another value side by side.
+  // kPagesStackedDownwards or side by side (see above).
   virtual std::optional<std::int64_t> paperDirectionInBaseView(platform::ui::View&) { return {}; }
   // The size of one page view (default A4).
   virtual std::optional<Size> paperSizeInBaseView(platform::ui::View&) { return {}; }
@@ -120,9 +134,15 @@ class ZEPCOMBaseView : public platform::ui::View {
   // --- hooks of the application's container --------------------------------------------------
   virtual void resize() {}
   virtual void originCorrection() {}
-  virtual void boundsCorrection() {}
   virtual void currentScrollPoint(Point) {}
-  virtual void updateZoomBaseSize() {}
+  // The fit modes (1 and 2, inside a superview): the ratio that fits the
+  // zoom base's width across the superview less the margins (pages stacked
+  // downwards) or its height along it (side by side); mode 2 takes the
+  // smaller of that and the other axis's ratio.
+  virtual void boundsCorrection();
+  // The zoom base: the source's zoom base size, else its paper size, else
+  // A4, turned with the paper direction.
+  virtual void updateZoomBaseSize();
 
   // --- layout fields ---------------------------------------------------------------------------
   struct Margins {
@@ -145,6 +165,46 @@ class ZEPCOMBaseView : public platform::ui::View {
   // centred, else both margins.
   double horizontalMarginSum() const;
   double verticalMarginSum() const;
+  // Whether a fit mode is on and there is a superview to fit into.
+  bool fitsZoomBase() const;
+  // The axis along which sizeCorrectionFromMinSize keeps every page at the
+  // current zoom: the height for pages stacked downwards, else the width.
+  virtual bool minSizeFollowsHeight() const { return paperDirection_ == kPagesStackedDownwards; }
+  // Where the page after one at origin of size pageSize starts: the gap
+  // below it (stacked downwards) or right of it (side by side).
+  Point nextPageOrigin(Point origin, Size pageSize) const;
+  // Places count page views of pageSize from (0, 0), one after another in
+  // the paper direction: the existing ones (in page order) are moved, the
+  // missing ones made by makePage (page number from 1, frame) and added,
+  // and the surplus ones removed, the last first.
+  void layOutPageViews(std::int64_t count, Size pageSize,
+                       const std::vector<platform::ui::View*>& existing,
+                       const std::function<std::shared_ptr<platform::ui::View>(std::int64_t, Rect)>&
+                           makePage);
+  // The page views of the application's class among the subviews, in order.
+  template <class PageView>
+  std::vector<PageView*> subviewsOfClass() const {
+    std::vector<PageView*> pages;
+    for (const auto& view : subviews())
+      if (auto* page = dynamic_cast<PageView*>(view.get())) pages.push_back(page);
+    return pages;
+  }
+  // layOutPageViews over the page views of the application's class, a new
+  // one made by makePage (createNewPage) and told of this container before
+  // it joins it.
+  template <class PageView, class MakePage>
+  void layOutPageViewsOfClass(std::int64_t count, Size pageSize, MakePage makePage) {
+    const std::vector<PageView*> pages = subviewsOfClass<PageView>();
+    layOutPageViews(count, pageSize, std::vector<platform::ui::View*>(pages.begin(), pages.end()),
+                    [&](std::int64_t page, Rect frame) -> std::shared_ptr<platform::ui::View> {
+                      auto view = makePage(page, frame);
+                      view->viewWillMoveToSuperview(this);
+                      return view;
+                    });
+  }
+  // The bounds origin that puts the pages' union at the alignments, the
+  // margins converted from screen points.
+  Point alignedBoundsOrigin() const;
 
   std::shared_ptr<BaseViewPageSource> pageData_;
   Margins margins_;
@@ -161,4 +221,4 @@ class ZEPCOMBaseView : public platform::ui::View {
   Point scrollPoint_;
 };
 
-}  // namespace proofsheet
+}  // namespace pagekit

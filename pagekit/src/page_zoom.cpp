@@ -1,13 +1,13 @@
 // The page container's shared zoom: the ratio as the frame-to-bounds scale,
 // the size corrections and the rulers' client.
-#include "proofsheet/common/page_zoom.h"
+#include "pagekit/page_zoom.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/ui/scroll_view.h"
 
-namespace proofsheet {
+namespace pagekit {
 
 using platform::ui::ScrollView;
 using platform::ui::View;
@@ -27,6 +27,10 @@ Rect unionOf(const Rect& a, const Rect& b) {
 }
 
 }  // namespace
+
+Size pageViewSize(Size paper, std::int64_t paperDirection) {
+  return paperDirection == kPagesStackedDownwards ? paper : Size{paper.height, paper.width};
+}
 
 double zoomInRatio(double current) { return current + kZoomStep; }
 
@@ -112,7 +116,7 @@ void ZEPCOMBaseView::sizeCorrectionFromMinSize() {
   // Along the axis the pages follow each other, they all show at the
   // current zoom.
   const Rect inWindow = convertRectToView(pages, nullptr);
-  if (paperDirection_ == 0) {
+  if (minSizeFollowsHeight()) {
     minHeight_ = verticalMarginSum() + inWindow.height();
   } else {
     minWidth_ = horizontalMarginSum() + inWindow.width();
@@ -121,9 +125,82 @@ void ZEPCOMBaseView::sizeCorrectionFromMinSize() {
   originCorrection();
 }
 
+bool ZEPCOMBaseView::fitsZoomBase() const {
+  return (zoomMode_ == 1 || zoomMode_ == 2) && superview() != nullptr;
+}
+
+void ZEPCOMBaseView::boundsCorrection() {
+  if (!fitsZoomBase()) return;
+  const Size room = superview()->bounds().size;
+  const double across = (room.width - horizontalMarginSum()) / zoomBaseWidth_;
+  const double along = (room.height - verticalMarginSum()) / zoomBaseHeight_;
+  const bool downwards = paperDirection_ == kPagesStackedDownwards;
+  double ratio = downwards ? across : along;
+  if (zoomMode_ == 2) ratio = std::min(ratio, downwards ? along : across);
+  if (std::isfinite(ratio)) setZoomRatio(ratio * 100);
+}
+
+void ZEPCOMBaseView::updateZoomBaseSize() {
+  Size base = kBaseViewDefaultPaperSize;
+  if (pageData_) {
+    if (auto zoomBase = pageData_->zoomBaseSizeInBaseView(*this)) {
+      base = *zoomBase;
+    } else if (auto paper = pageData_->paperSizeInBaseView(*this)) {
+      base = *paper;
+    }
+  }
+  base = pageViewSize(base, paperDirection_);
+  zoomBaseWidth_ = base.width;
+  zoomBaseHeight_ = base.height;
+}
+
+Point ZEPCOMBaseView::nextPageOrigin(Point origin, Size pageSize) const {
+  if (paperDirection_ == kPagesStackedDownwards) {
+    origin.y += pageSize.height + margins_.nextPage;
+  } else {
+    origin.x += pageSize.width + margins_.nextPage;
+  }
+  return origin;
+}
+
+void ZEPCOMBaseView::layOutPageViews(
+    std::int64_t count, Size pageSize, const std::vector<View*>& existing,
+    const std::function<std::shared_ptr<View>(std::int64_t, Rect)>& makePage) {
+  Point origin{0, 0};
+  for (std::int64_t i = 0; i < count; ++i) {
+    const Rect frame{origin, pageSize};
+    const auto index = static_cast<std::size_t>(i);
+    if (index < existing.size()) {
+      existing[index]->setFrame(frame);
+    } else {
+      addSubview(makePage(i + 1, frame));
+    }
+    origin = nextPageOrigin(origin, pageSize);
+  }
+  for (std::size_t i = existing.size(); i > static_cast<std::size_t>(count); --i)
+    existing[i - 1]->removeFromSuperview();
+}
+
+Point ZEPCOMBaseView::alignedBoundsOrigin() const {
+  const Rect pages = containRect();
+  const Size leading = convertSize(Size{margins_.left, margins_.top}, nullptr);
+  const Size trailing = convertSize(Size{margins_.right, margins_.bottom}, nullptr);
+  const Rect b = bounds();
+  const auto place = [](std::int64_t alignment, double start, double length, double before,
+                        double after, double shown) {
+    if (alignment == 0) return start - before;
+    if (alignment == 1) return start + length + after - shown;
+    return start + length / 2 - shown / 2;
+  };
+  return Point{place(horizontalAlignment_, pages.minX(), pages.width(), leading.width,
+                     trailing.width, b.width()),
+               place(verticalAlignment_, pages.minY(), pages.height(), leading.height,
+                     trailing.height, b.height())};
+}
+
 void ZEPCOMBaseView::resizeWithOldSuperviewSize(Size oldSuperviewSize) {
   View::resizeWithOldSuperviewSize(oldSuperviewSize);
   zoomUpdate();
 }
 
-}  // namespace proofsheet
+}  // namespace pagekit

@@ -1,11 +1,11 @@
 // ZEPPVNumberComboBox (number_combo_box.h).
-#include "proofsheet/common/number_combo_box.h"
+#include "pagekit/number_combo_box.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
-namespace proofsheet {
+namespace pagekit {
 
 double leadingNumberOfText(std::string_view text) {
   std::size_t start = text.find_first_not_of(" \t\n");
@@ -122,4 +122,4 @@ bool ZEPPVNumberComboBox::textShouldEndEditing() {
   return true;
 }
 
-}  // namespace proofsheet
+}  // namespace pagekit

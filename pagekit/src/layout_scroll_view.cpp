@@ -1,11 +1,11 @@
 // The page scroll view and its layout rulers.
-#include "proofsheet/common/layout_scroll_view.h"
+#include "pagekit/layout_scroll_view.h"
 
 #include <algorithm>
 
 #include "platform/core/bundle.h"
 
-namespace proofsheet {
+namespace pagekit {
 
 using platform::ui::GraphicsContext;
 using platform::ui::Point;
@@ -94,4 +94,4 @@ void ZEPCOMScrollView::reflectScrolledClipView(platform::ui::ClipView& clip) {
     listener->reflectScrolledClipView(clip);
 }
 
-}  // namespace proofsheet
+}  // namespace pagekit

@@ -9,7 +9,7 @@
 
 #include "platform/ui/toolbar.h"
 
-namespace proofsheet {
+namespace pagekit {
 
 class ZEPPVViewToolbarItem : public platform::ui::ToolbarItem {
  public:
@@ -20,4 +20,4 @@ class ZEPPVViewToolbarItem : public platform::ui::ToolbarItem {
   void viewItemValidate();
 };
 
-}  // namespace proofsheet
+}  // namespace pagekit

@@ -10,7 +10,7 @@
 
 #include "platform/ui/combo_box.h"
 
-namespace proofsheet {
+namespace pagekit {
 
 // A localised format applied to one argument: its first "%d", "%i", "%ld"
 // or "%@" stands for the argument, "%%" for a percent sign, and any other
@@ -74,4 +74,4 @@ class ZEPPVNumberComboBox : public platform::ui::ComboBox {
   std::string formatString_ = "%d";
 };
 
-}  // namespace proofsheet
+}  // namespace pagekit

@@ -1,8 +1,8 @@
-#include "proofsheet/common/frames.h"
+#include "pagekit/frames.h"
 
 #include <gtest/gtest.h>
 
-namespace proofsheet {
+namespace pagekit {
 namespace {
 
 using platform::ui::DrawListRecorder;
@@ -72,4 +72,4 @@ TEST(Frames, TheDashReadsTheContextsCurrentTransform) {
 }
 
 }  // namespace
-}  // namespace proofsheet
+}  // namespace pagekit

@@ -1,5 +1,5 @@
 // Validation of the preview's toolbar items that show a view.
-#include "proofsheet/window/view_toolbar_item.h"
+#include "pagekit/view_toolbar_item.h"
 
 #include "platform/ui/application.h"
 #include "platform/ui/control.h"
@@ -7,7 +7,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_controller.h"
 
-namespace proofsheet {
+namespace pagekit {
 
 using platform::ui::Control;
 
@@ -41,4 +41,4 @@ void ZEPPVViewToolbarItem::viewItemValidate() {
   }
 }
 
-}  // namespace proofsheet
+}  // namespace pagekit

@@ -1,5 +1,5 @@
 // ZEPPVZoom (zoom_panel.h) and its nib "Zoom".
-#include "proofsheet/window/zoom_panel.h"
+#include "pagekit/zoom_panel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include "platform/ui/nib.h"
 #include "platform/ui/screen.h"
 
-namespace proofsheet {
+namespace pagekit {
 
 namespace {
 
@@ -169,4 +169,4 @@ float ZEPPVZoom::zoomMaxRatioWithResolution(std::string_view resolution,
   return spotColourResolution600(resolution, isFluorescenceSpotColor) ? 833 : 416;
 }
 
-}  // namespace proofsheet
+}  // namespace pagekit

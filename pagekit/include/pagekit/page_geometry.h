@@ -15,7 +15,7 @@
 #include "platform/ui/affine_transform.h"
 #include "platform/ui/geometry.h"
 
-namespace proofsheet {
+namespace pagekit {
 
 using platform::ui::Point;
 using platform::ui::Rect;
@@ -83,4 +83,4 @@ platform::PdfRect toPdfRect(const Rect& rect);
 Rect fromPdfRect(const platform::PdfRect& rect);
 platform::AffineTransform toPdfTransform(const Transform& transform);
 
-}  // namespace proofsheet
+}  // namespace pagekit

@@ -11,7 +11,7 @@
 #include "platform/ui/ruler_view.h"
 #include "platform/ui/scroll_view.h"
 
-namespace proofsheet {
+namespace pagekit {
 
 // The ruler units registered for every ruler of the application.
 inline constexpr const char* kRulerMillimetres = "Ruler_mm";
@@ -62,4 +62,4 @@ class ZEPCOMScrollView : public platform::ui::ScrollView {
   static void registerRulerUnits();
 };
 
-}  // namespace proofsheet
+}  // namespace pagekit

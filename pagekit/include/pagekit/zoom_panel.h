@@ -19,12 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#include "pagekit/number_combo_box.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/window.h"
-#include "proofsheet/common/number_combo_box.h"
 
-namespace proofsheet {
+namespace pagekit {
 
 class ZEPPVZoom : public platform::ui::Responder {
  public:
@@ -74,4 +74,4 @@ class ZEPPVZoom : public platform::ui::Responder {
 // identifier); once per table.
 void registerZoomNib(const std::string& table);
 
-}  // namespace proofsheet
+}  // namespace pagekit
