@@ -298,10 +298,12 @@ void VQUtilityJobManager::setJobIdentity() {
   if (!computer_.empty()) status_->SetComputerName(computer_);
 }
 
-void VQUtilityJobManager::waitForDeviceID(bool dummies) {
+void VQUtilityJobManager::waitForDeviceID(bool dummies,
+                                          std::optional<platform::Clock::TimePoint> givenUpAt) {
   for (bool first = true;
        !status_->DeviceIDInfoIsAvailable() && checkStateIs({1}) && !stopRequested();
        first = false) {
+    if (givenUpAt && clock_->now() >= *givenUpAt) return;
     if (!first) pause(dummies);
   }
 }

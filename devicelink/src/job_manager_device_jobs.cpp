@@ -86,8 +86,9 @@ bool VQUtilityJobManager::zepJobManagerPowerOn(VQCommandCreator& creator, bool c
 }
 
 bool VQUtilityJobManager::wakePrinter(VQCommandCreator& creator, bool dummies, bool waitDone,
-                                      bool markResource) {
-  waitForDeviceID(dummies);
+                                      bool markResource,
+                                      std::optional<platform::Clock::TimePoint> givenUpAt) {
+  waitForDeviceID(dummies, givenUpAt);
   if (!printerSleeps() || poweredOn_ || !controlInfo_ || !controlInfo_->sendsPowerOn())
     return false;
   if (!zepJobManagerPowerOn(creator, waitDone)) return false;
@@ -178,7 +179,11 @@ bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
                                              : kModuleStatusCommunication);
       if (!jobAborted_) ssrResponse_ |= zepJobManagerCheckSSRResponseWithTarget();
     } else if (!jobAborted_) {
-      if (open == Open::Connected) wakePrinter(creator, true, false, false);
+      // A link that opens but gives no device ID (the printer busy with
+      // another client's job) must not hold the read past its bound.
+      if (open == Open::Connected)
+        wakePrinter(creator, true, false, false,
+                    filter ? std::nullopt : std::optional(readGivenUpAt));
       ssrResponse_ |= zepJobManagerCheckSSRResponseWithTarget();
     }
     if (ssrResponse_ & 1) {

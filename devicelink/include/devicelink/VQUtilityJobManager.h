@@ -162,8 +162,10 @@ class VQUtilityJobManager {
   bool zepJobManagerIsIPP() const;
   bool zepJobManagerIsResponseAvailable() const;
   // Device-ID wait and sleep test, then a PowerOn when the printer sleeps
-  // and the model allows it (once per job); true once one succeeded.
-  bool wakePrinter(VQCommandCreator& creator, bool dummies, bool waitDone, bool markResource);
+  // and the model allows it (once per job); true once one succeeded. The
+  // wait ends at givenUpAt when one is given.
+  bool wakePrinter(VQCommandCreator& creator, bool dummies, bool waitDone, bool markResource,
+                   std::optional<platform::Clock::TimePoint> givenUpAt = std::nullopt);
   bool zepJobManagerPowerOn(VQCommandCreator& creator, bool checkDone);
   // The command filter's test that the printer's status reached the queue;
   // NO for the plug-in.
@@ -179,7 +181,10 @@ class VQUtilityJobManager {
   int receiveChunk(VQCommandCreator& creator, const char* jobID, platform::Data& buffer,
                    bool* moreData);
   void setJobIdentity();
-  void waitForDeviceID(bool dummies = true);
+  // Until the link gave the printer's device ID, the check state leaves 1,
+  // the job is stopped or givenUpAt (when given) has come.
+  void waitForDeviceID(bool dummies = true,
+                       std::optional<platform::Clock::TimePoint> givenUpAt = std::nullopt);
   bool printerSleeps();
   void waitForIdle();
   void zepJobManagerSavePrinterInfoToPPD();
