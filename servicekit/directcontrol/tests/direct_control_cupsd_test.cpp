@@ -296,13 +296,29 @@ TEST_P(StatusReadsUnderCupsd, AStatusReadEndsWithThePrintersValues) {
         EXPECT_EQ(ink["level"].stringValue(), printerValue("ink." + color + ".level")) << color;
       }
     }
-    // (Model 405's feeder reasons are posted on this path too, but its
-    // command tables are read only through this driver's own PPDs, so a
-    // queue of another driver gets no feeder entries from them.)
-    if ((requests & 0x20) && model().id != 405) {
+    if (requests & 0x20) {
       const platform::Value media = kit_->mediaParametersArray();
       ASSERT_TRUE(media.isArray()) << testing::PrintToString(media);
       EXPECT_FALSE(media.asArray()->empty());
+      // Model 405 (command tables) names its one feeder from its own
+      // installed tables, the queue's PPD being another driver's: as on
+      // the command-job path, model-405.plist's bin inputbin_p1 with plain
+      // paper (stationery) in A4, 210 mm wide, is supply 27 of its tables
+      // (the printer's bin 1), "Sheet Feeder", media 0 "Plain Paper", size
+      // 3 "A4".
+      if (model().id == 405) {
+        EXPECT_EQ(media, Value(platform::Array{Dictionary{
+                             {"input", Dictionary{{"INPUTBINID", "1"},
+                                                  {"DMSUPPLY", "27"},
+                                                  {"Message", "Sheet Feeder"},
+                                                  {"INPUTBINTYPE", 2}}},
+                             {"type", Dictionary{{"MediaID16", 0}, {"Message", "Plain Paper"}}},
+                             {"size", Dictionary{{"MediaSizeID", 3}, {"Message", "A4"}}},
+                             {"dtct", "1"},
+                             {"len", Dictionary{{"Err", 4}}},
+                             {"wid", "210mm"}}}))
+            << chain_.diagnostics();
+      }
     }
     if (requests & 0x02) {
       const platform::Value settings = kit_->maintenanceSettings();
