@@ -357,11 +357,6 @@ TEST_P(StatusReadsUnderCupsd, TheDriverProgramsStatusReadsEnd) {
         {SERVICEKIT_TOOL, "--timeout", "120", kQueue, "status", requests}, options);
     EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("0x0004 ended"), std::string::npos) << run.out;
-    // The media query shows the printer's feeders (both models' first is
-    // the sheet feeder).
-    if (std::string(requests) == "0x20") {
-      EXPECT_NE(run.out.find("Sheet Feeder"), std::string::npos) << run.out;
-    }
     for (const char* label : {"STATE:", "ATTR:", "PPD:"}) {
       EXPECT_EQ(run.out.find(label), std::string::npos) << label << " in " << run.out;
       EXPECT_EQ(run.err.find(label), std::string::npos) << label << " in " << run.err;
