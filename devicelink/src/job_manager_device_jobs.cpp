@@ -179,9 +179,9 @@ bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
                                              : kModuleStatusCommunication);
       if (!jobAborted_) ssrResponse_ |= zepJobManagerCheckSSRResponseWithTarget();
     } else if (!jobAborted_) {
-      // A printer that stops answering once the link is open gives no
-      // device ID either: outside the filter that wait ends with the read's
-      // bound too.
+      // A printer that stops answering once the link is open, or is busy
+      // with another client's job, gives no device ID: outside the filter
+      // that wait ends with the read's bound too.
       if (open == Open::Connected)
         wakePrinter(creator, true, false, false,
                     filter ? std::nullopt : std::optional(readGivenUpAt));

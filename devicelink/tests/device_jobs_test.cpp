@@ -171,15 +171,24 @@ TEST_F(JobManagerTest, ThePluginsStatusRefreshCompletesOnceTheLinkGaveItsStatus)
 // 768, whose sheet's button cancels), and the refresh ends, not done.
 TEST_F(JobManagerTest, APluginRefreshWithoutStatusTellsThePrinterDoesNotRespond) {
   jobType_ = kJobTypePrinterController;
+  // (A link that opens but gives no device ID either: the printer busy
+  // with another client's job.)
   const struct {
     const char* target;
     bool statusIn;
-  } cases[] = {{"GeneralStatus", false}, {"InkStatus", false}, {"InkStatus", true}};
+    bool deviceIDIn;
+  } cases[] = {{"GeneralStatus", false, true},
+               {"InkStatus", false, true},
+               {"InkStatus", true, true},
+               {"GeneralStatus", false, false},
+               {"InkStatus", false, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.target << (c.statusIn ? " with status" : ""));
+    SCOPED_TRACE(testing::Message() << c.target << (c.statusIn ? " with status" : "")
+                                    << (c.deviceIDIn ? "" : " without a device ID"));
     Make(611, "Command2");
     cancel_ = 0;
     printer_.moduleStatusStops = true;
+    printer_.deviceIDIn = [&] { return c.deviceIDIn; };
     printer_.statusInfoIn = [&] { return c.statusIn; };
     printer_.inkLevelIn = [] { return false; };
     std::optional<platform::Clock::Duration> toldAfter;

@@ -46,6 +46,8 @@ class ScriptedPrinter final : public VQJobStatus {
   // Whether the status and the ink levels are in, asked each time the job looks.
   std::function<bool()> statusInfoIn = [] { return true; };
   std::function<bool()> inkLevelIn = [] { return true; };
+  // Whether the link gave the printer's device ID.
+  std::function<bool()> deviceIDIn = [] { return true; };
   // Told each module status the job raises.
   std::function<void(std::int32_t)> onModuleStatus;
   std::atomic<std::int32_t> state{kCheckStarted};
@@ -141,7 +143,7 @@ class ScriptedPrinter final : public VQJobStatus {
   void SetJobDescription(const std::string&) override {}
   void SetUserName(const std::string&) override {}
   void SetComputerName(const std::string&) override {}
-  bool DeviceIDInfoIsAvailable() override { return true; }
+  bool DeviceIDInfoIsAvailable() override { return deviceIDIn(); }
   bool PrinterHasQueue() override { return false; }
   std::int32_t PrinterIsSleeped(std::uint8_t* flag) override {
     *flag = sleeping ? 1 : 0;

@@ -215,11 +215,15 @@ platform::Value zepFeederArrayWithMediaID(std::int16_t modelID, const Text& queu
 }
 
 int zepPaperTypeWithInputBinID(std::int16_t modelID, std::int16_t supply, ppd_file_t* ppd) {
+  if (ppd == nullptr) return paperTypeOfSupply(nullptr, supply);
+  auto accessor = CommonAccessorFactory::newInstance(modelID, ppd);
+  return paperTypeOfSupply(accessor.get(), supply);
+}
+
+int paperTypeOfSupply(CommonAccessor* accessor, std::int16_t supply) {
   constexpr int kRollSupply = 1;
   constexpr int kSheetSupply = 2;
-  if (ppd == nullptr) return kSheetSupply;
-  auto accessor = CommonAccessorFactory::newInstance(modelID, ppd);
-  if (!accessor) return kSheetSupply;
+  if (accessor == nullptr) return kSheetSupply;
   std::vector<std::int16_t> rolls(accessors::kValueListElements, 0);
   if (accessor->GetAvailableValues(accessors::kItemRollSupplies, rolls.data(), nullptr) != 0)
     return kSheetSupply;

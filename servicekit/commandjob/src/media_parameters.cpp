@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "accessors/backend_choice.h"
 #include "accessors/capacities.h"
 #include "accessors/common_accessor_factory.h"
 #include "accessors/items.h"
@@ -76,12 +77,19 @@ Text firstPopFile(const std::string& folder) {
   return found.front();
 }
 
-// The accessor the module type of the queue's PPD asks for.
+// The accessor the module type of the queue's PPD asks for. The command
+// tables' reader takes only this driver's own PPDs, which name the tables;
+// for a queue of another driver they are the model's own, read from the
+// installed data by the model alone.
 std::unique_ptr<CommonAccessor> accessorFor(std::int16_t modelID, ppd_file_t* ppd,
-                                            const ZEPMediaUpdateManager& manager) {
+                                            const ZEPMediaUpdateManager& manager,
+                                            CommandTablesFrom tables) {
   long moduleType = 0;
   if (!VQUtilsGetLongValueSettingsWithPPD(ppd, "KLVQParamModuleType", &moduleType)) return nullptr;
-  if (moduleType == 1) return CommonAccessorFactory::newInstance(modelID, ppd);
+  if (moduleType == 1)
+    return tables == CommandTablesFrom::InstalledModel
+               ? CommonAccessorFactory::newInstance(modelID, static_cast<ppd_file_t*>(nullptr))
+               : CommonAccessorFactory::newInstance(modelID, ppd);
   if (moduleType != 2) return nullptr;
   const auto folder = manager.defaultMediaResourcePath();
   if (!folder) return nullptr;
@@ -112,14 +120,24 @@ std::string mediaMeasureText(double value, std::string_view suffix) {
 }
 
 platform::Value zepLocalizedMediaArrayWithMediaParamArray(std::int16_t modelID, const Text& queue,
-                                                          const platform::Array& media) {
+                                                          const platform::Array& media,
+                                                          CommandTablesFrom tables) {
   const auto path = ZEPMediaUpdateManager::ppdResolveLinkPathWithQueName(queue);
   const auto manager = ZEPMediaUpdateManager::initWithQueName(queue, modelID, path);
   platform::ppd::File ppd = platform::ppd::open(path ? path->c_str() : nullptr);
   if (!manager || !ppd) return {};
-  auto accessor = accessorFor(modelID, ppd.get(), *manager);
+  auto accessor = accessorFor(modelID, ppd.get(), *manager, tables);
   const auto framework = stringsFramework();
   if (!accessor || !framework) return {};
+
+  // A bin's kind (roll or sheet) comes from the same command tables; the
+  // queue's PPD answers it otherwise.
+  const bool modelTables = tables == CommandTablesFrom::InstalledModel &&
+                           accessors::backendForPPD(ppd.get()) == accessors::Backend::CommandTables;
+  const auto binType = [&](std::int16_t supply) {
+    return modelTables ? paperTypeOfSupply(accessor.get(), supply)
+                       : zepPaperTypeWithInputBinID(modelID, supply, ppd.get());
+  };
 
   std::vector<std::int16_t> supplies(accessors::kValueListElements, 0);
   if (accessor->GetAvailableValues(accessors::kItemMediaSupply, supplies.data(), nullptr) != 0)
@@ -147,7 +165,7 @@ platform::Value zepLocalizedMediaArrayWithMediaParamArray(std::int16_t modelID, 
                       {"INPUTBINID", input},
                       {"DMSUPPLY", std::to_string(static_cast<std::uint16_t>(supply))},
                       {"Message", *name},
-                      {"INPUTBINTYPE", zepPaperTypeWithInputBinID(modelID, supply, ppd.get())}});
+                      {"INPUTBINTYPE", binType(supply)}});
       }
 
       // The media type.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
+#include "servicekit/commandjob/media_lists.h"
 #include "servicekit/servicekit_keys.h"
 
 namespace servicekit {
@@ -124,8 +125,11 @@ void VQPrinterRequestReceiverCF2::zepPrinterTakePostedStatus(
   for (const std::string& reason : statusReasons)
     reasons::parseStatusReason(reason, context, lists, values);
   keepPrinterValues(values);
+  // Posted by the direct path, whose queue's PPD is another driver's: a
+  // command-table model's feeders are named from its installed tables.
   if (!lists.media.empty())
-    setZep_mediaParamArray(zepLocalizedMediaArrayWithMediaParamArray(lists.media));
+    setZep_mediaParamArray(servicekit::zepLocalizedMediaArrayWithMediaParamArray(
+        zep_modelID(), printerID(), lists.media, CommandTablesFrom::InstalledModel));
   std::lock_guard lock(valuesLock_);
   if (!lists.inks.empty()) {
     inkLevels_ = sortedByPosition(lists.inks);

@@ -7,6 +7,8 @@
 
 #include <signal.h>
 
+#include <suite/vendor.h>
+
 #include <regex>
 
 #include "servicekit/Servicekit2.h"
@@ -15,6 +17,7 @@
 #include "servicekit_test/maintenance_chain.h"
 #include "servicekit_test/notification_log.h"
 #include "servicekit_test/value_printer.h"
+#include "simwire/line_socket.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/process.h"
 #include "suitetest/temp_root.h"
@@ -320,13 +323,29 @@ TEST_P(StatusReadsUnderCupsd, AStatusReadEndsWithThePrintersValues) {
         EXPECT_EQ(ink["level"].stringValue(), printerValue("ink." + color + ".level")) << color;
       }
     }
-    // (Model 405's feeder reasons are posted on this path too, but its
-    // command tables are read only through this driver's own PPDs, so a
-    // queue of another driver gets no feeder entries from them.)
-    if ((requests & 0x20) && model().id != 405) {
+    if (requests & 0x20) {
       const platform::Value media = kit_->mediaParametersArray();
       ASSERT_TRUE(media.isArray()) << testing::PrintToString(media);
       EXPECT_FALSE(media.asArray()->empty());
+      // Model 405 (command tables) names its one feeder from its own
+      // installed tables, the queue's PPD being another driver's: as on
+      // the command-job path, model-405.plist's bin inputbin_p1 with plain
+      // paper (stationery) in A4, 210 mm wide, is supply 27 of its tables
+      // (the printer's bin 1), "Sheet Feeder", media 0 "Plain Paper", size
+      // 3 "A4".
+      if (model().id == 405) {
+        EXPECT_EQ(media, Value(platform::Array{Dictionary{
+                             {"input", Dictionary{{"INPUTBINID", "1"},
+                                                  {"DMSUPPLY", "27"},
+                                                  {"Message", "Sheet Feeder"},
+                                                  {"INPUTBINTYPE", 2}}},
+                             {"type", Dictionary{{"MediaID16", 0}, {"Message", "Plain Paper"}}},
+                             {"size", Dictionary{{"MediaSizeID", 3}, {"Message", "A4"}}},
+                             {"dtct", "1"},
+                             {"len", Dictionary{{"Err", 4}}},
+                             {"wid", "210mm"}}}))
+            << chain_.diagnostics();
+      }
     }
     if (requests & 0x02) {
       const platform::Value settings = kit_->maintenanceSettings();
@@ -421,6 +440,49 @@ TEST_F(DirectPathUnderCupsd, AReadOfAPrinterStoppedOnceTheLinkIsOpenEndsWithinTh
   ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
   ASSERT_TRUE(over) << testing::PrintToString(log_.received()) << chain_.diagnostics();
   kit_->receiver().zep_receiverPC2().waitForRelay();
+  ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
+}
+
+// Another client holds the printer (its link stays open, as a job's does):
+// a status read started meanwhile ends within its bound, with the
+// printer's status or said not to respond (768), and is not left running
+// on. Let go, the printer then takes the next request.
+TEST_F(DirectPathUnderCupsd, AStatusReadWhileAnotherClientHoldsThePrinterEndsWithinTheBound) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  auto other = simwire::LineSocket::connect(chain_.printer().address(),
+                                            chain_.printer().svcPort(), 5s);
+  ASSERT_TRUE(other.ok()) << other.message();
+  ASSERT_TRUE(other->sendAll("LINK net " + chain_.printer().serial() + " another-client\n"));
+  const auto opened = other->readLine(5s);
+  ASSERT_TRUE(opened.ok() && opened->starts_with("OK ")) << opened.message();
+  // Its print job starts and runs on: no document ends it.
+  ASSERT_TRUE(chain_.printer().mark("another client's job").ok());
+  ASSERT_TRUE(other->sendAll(std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?><cmd "
+                                         "xmlns:tolm=\"http://") +
+                             SUITE_VENDOR_XML_HOST +
+                             "/ns/cmd/2008/07/common/\"><tolm:contents><tolm:operation>StartJob"
+                             "</tolm:operation><tolm:param_set servicetype=\"print\">"
+                             "<tolm:jobID>00000002</tolm:jobID></tolm:param_set></tolm:contents>"
+                             "</cmd>"));
+  const auto started = chain_.printer().waitFor("ev=resp op=StartJob", 20s);
+  ASSERT_TRUE(started.ok()) << started.message() << chain_.diagnostics();
+  const auto isOver = [](const Dictionary& status) {
+    return test::statusCodeOf(status) == kZEPPMStatusEnded ||
+           (test::statusCodeOf(status) == kZEPPMStatusError &&
+            status.get(ZEPUtilityStatusCode).intValue() == 768 &&
+            status.get(ZEPUtilityStatusMessage).stringValue() == "The printer is not responding.");
+  };
+  for (const std::int32_t requests : {0x01, 0x20}) {
+    SCOPED_TRACE(testing::Message() << "requests " << requests);
+    log_.clear();
+    kit_->updatePrinterStatusWithRequests(requests);
+    // The read's bound is a minute; the open and the user's sheet add little.
+    const bool over = log_.waitFor(isOver, 75s);
+    if (kit_->isPrinterWorking()) kit_->cancelJob();
+    kit_->receiver().zep_receiverPC2().waitForRelay();
+    ASSERT_TRUE(over) << testing::PrintToString(log_.received()) << chain_.diagnostics();
+  }
+  other->close();
   ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
 }
 

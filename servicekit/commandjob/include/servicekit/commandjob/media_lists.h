@@ -17,6 +17,8 @@
 #include "platform/core/value.h"
 #include "platform/printing/cups_ppd.h"
 
+class CommonAccessor;
+
 namespace servicekit {
 
 using Text = std::optional<std::string>;
@@ -43,13 +45,22 @@ platform::Value zepFeederArrayWithMediaID(std::int16_t modelID, const Text& queu
                                           std::uint32_t mediaID);
 // 1 for a roll supply (among the accessor's values of item 111), else 2.
 int zepPaperTypeWithInputBinID(std::int16_t modelID, std::int16_t supply, ppd_file_t* ppd);
+// The same through an accessor made already (2 without one).
+int paperTypeOfSupply(CommonAccessor* accessor, std::int16_t supply);
+
+// Where a command-table model's tables are found: through the queue's PPD
+// (this driver's own, which names them), or by the model in the suite's
+// installed data (a queue of another driver, whose PPD the tables'
+// reader refuses).
+enum class CommandTablesFrom { QueuePPD, InstalledModel };
 
 // The printer's media entries ("input", "type", "size", "dtct", "len",
 // "wid" texts) as display data, one entry per media whose input bin is one
 // of the queue's supplies; none when the accessor or the texts cannot be
 // had.
-platform::Value zepLocalizedMediaArrayWithMediaParamArray(std::int16_t modelID, const Text& queue,
-                                                          const platform::Array& media);
+platform::Value zepLocalizedMediaArrayWithMediaParamArray(
+    std::int16_t modelID, const Text& queue, const platform::Array& media,
+    CommandTablesFrom tables = CommandTablesFrom::QueuePPD);
 
 // A length in metres or millimetres as the utility shows it: no decimals
 // when the first two (cut off) are zero, one when the second is, else two
