@@ -16,7 +16,7 @@
 #include <QTest>
 #include <map>
 
-#include "../tools/kelvo_print/print_window.h"
+#include "../print_window.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "show_watch.h"
 #include "suitetest/fixture_files.h"

@@ -23,8 +23,8 @@
 #include <set>
 #include <sstream>
 
-#include "../tools/kelvo_print/print_window.h"
-#include "../tools/kelvo_print/print_window_files.h"
+#include "../print_window.h"
+#include "../print_window_files.h"
 #include "platform/printing/page_format.h"
 #include "platform/ui/button.h"
 #include "platform/ui/key_view_loop.h"
