@@ -45,10 +45,13 @@ bool isShownAsCheckBox(std::string_view function) {
   return true;
 }
 
+}  // namespace
+
 // Controls are placed top-down: each remembers its distance from the
 // function view's top; the y coordinates follow once the view's height is
-// known.
-struct TopDownLayout {
+// known. Outside the anonymous namespace, since ControlsBuilder, a member
+// of an exported class, holds one.
+struct CustomSettingTopDownLayout {
   struct Placed {
     View* view;
     double top;
@@ -75,10 +78,8 @@ struct TopDownLayout {
   }
 };
 
-}  // namespace
-
 // Builds the panel's controls top down, one block at a time, each under the
-// last (TopDownLayout); the y coordinates follow once the function view's
+// last (CustomSettingTopDownLayout); the y coordinates follow once the function view's
 // height is known (finish).
 class CustomSettingViewController::ControlsBuilder {
  public:
@@ -113,7 +114,7 @@ class CustomSettingViewController::ControlsBuilder {
   View& root_;
   const VQUtilityCustomSettingInformation& rects_;
   const VQUtilityLocalizeCustomSetting* words_;
-  TopDownLayout layoutDown_;
+  CustomSettingTopDownLayout layoutDown_;
 };
 
 CustomSettingViewController::CustomSettingViewController(
