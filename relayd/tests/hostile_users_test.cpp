@@ -489,7 +489,10 @@ TEST_F(HostileLocalUsers, AgentCallLinesAreLoggedAtALimitedRate) {
   const std::string during = daemon.log(logStart);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  const std::size_t lines = static_cast<std::size_t>(std::count(during.begin(), during.end(), '\n'));
+  // The agent calls' lines and the count held back; the daemon's own
+  // start-up lines may still arrive after logStart and are not limited.
+  const std::size_t lines = linesWith(during, "Refused registerAgentForUsername for user vvv") +
+                            linesWith(during, "Held back");
   EXPECT_LE(lines, kBurst + kPerSecond * seconds + 1) << "in " << seconds << " s:\n" << during;
 
   daemon.stop();
