@@ -55,7 +55,12 @@ endfunction()
 
 # suite_use_gtest_pch(<target>): compiles the target with GoogleTest's and
 # GoogleMock's headers precompiled, once for every test program (measured on
-# five test units: 12 % less compile time with clang, 8 % with gcc). The
+# five test units: 12 % less compile time with clang, 8 % with gcc), with
+# clang only. gcc's precompiled header differs in its bytes from one build to
+# the next, and the compiler cache keys every unit that uses it on those
+# bytes: whenever the header itself was compiled again, every test unit of
+# the build missed the cache (a two-processor run with an otherwise warm
+# cache compiled all 300 of them again); clang's is the same every time. The
 # header is built for a program of its own with the test programs' options
 # (-O0, no coverage instrumentation); a test program may add definitions of
 # its own, which these headers do not read (a definition the header was
@@ -72,6 +77,9 @@ function(suite_tests_without_gtest_pch)
 endfunction()
 
 function(suite_use_gtest_pch target)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
   if(NOT TARGET suite_gtest_pch)
     add_executable(suite_gtest_pch ${SUITE_CMAKE_DIR}/suite_gtest_pch.cpp)
     set_target_properties(suite_gtest_pch PROPERTIES SUITE_NOT_A_PROGRAM ON)
