@@ -82,15 +82,12 @@ struct PrintFileInput {
 struct BorderlessScaling {
   PMRect destinationMargins{0, 0, 0, 0};
   // Hundredths of a millimetre.
-  double documentWidth = 0;
-  double documentHeight = 0;
+  double documentWidth = 0, documentHeight = 0;
   // Which side decided the scaling, as the printer reads it: both 2 when
   // the length is not capped; capped, 1 and 2 when the length decides,
   // 2 and 1 when the width does.
-  int expandRatioDecision = 2;
-  int scalingFactorDecision = 2;
-  double borderlessScalingFactor = 1;
-  double expandRatio = 1;
+  int expandRatioDecision = 2, scalingFactorDecision = 2;
+  double borderlessScalingFactor = 1, expandRatio = 1;
 };
 
 // What the plan writes into the job's settings before the file is drawn.
