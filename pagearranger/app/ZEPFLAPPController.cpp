@@ -9,6 +9,7 @@
 #include "pagearranger/app/ZEPFLAlert.h"
 #include "pagearranger/app/intake_path.h"
 #include "pagearranger/app/layout_menus.h"
+#include "pagekit/event_socket.h"
 #include "platform/core/preferences.h"
 #include "platform/ui/application.h"
 #include "platform/ui/document.h"
@@ -54,8 +55,6 @@ std::string textOf(const platform::EventDescriptor& descriptor) {
   return std::string(descriptor.bytes.begin(), descriptor.bytes.end());
 }
 
-platform::MainLoop& mainLoop() { return platform::ui::Application::shared().runLoop(); }
-
 }  // namespace
 
 ZEPFLAPPController::ZEPFLAPPController(ControllerOptions options)
@@ -75,19 +74,8 @@ ZEPFLAPPController::~ZEPFLAPPController() {
 ZEPFLAPPController* ZEPFLAPPController::shared() { return applicationObject; }
 
 ZEPFLAPPController::Launch ZEPFLAPPController::launch() {
-  std::weak_ptr<ZEPFLAPPController*> alive = alive_;
-  platform::ApplicationEvents::Options options;
-  options.loop = &mainLoop();
-  // A sender whose connection was closed (a malformed or hostile message).
-  options.reportProblem = [](const std::string& problem) {
-    reportToLog("event socket: " + problem);
-  };
-  auto claimed = platform::ApplicationEvents::claim(
-      kPagearrangerBundleID,
-      [alive](const platform::AppEvent& event) {
-        if (auto controller = alive.lock()) (*controller)->handleApplicationEvent(event);
-      },
-      options);
+  auto claimed = pagekit::claimEventSocket(kPagearrangerBundleID,
+                                          std::weak_ptr<ZEPFLAPPController*>(alive_), reportToLog);
   if (claimed.ok() && *claimed == nullptr) return Launch::AnotherInstance;
   if (!claimed.ok()) {
     std::fprintf(stderr, "Pagearranger: cannot open the event socket: %s\n", claimed.message().c_str());

@@ -7,6 +7,7 @@
 #include "ZEPPVAlert.h"
 #include "ZEPPVBundle.h"
 #include "ZEPPVDocument.h"
+#include "pagekit/event_socket.h"
 #include "platform/core/preferences.h"
 #include "platform/graphics/pdf_document.h"
 #include "platform/ui/application.h"
@@ -141,18 +142,8 @@ void ZEPPVController::applicationWillFinishLaunching() {
 }
 
 void ZEPPVController::claimEventSocket() {
-  std::weak_ptr<ZEPPVController*> alive = alive_;
-  platform::ApplicationEvents::Options options;
-  options.loop = &mainLoop();
-  options.reportProblem = [](const std::string& problem) {
-    logRefusal("event socket: " + problem);
-  };
-  auto claimed = platform::ApplicationEvents::claim(
-      kProofsheetBundleID,
-      [alive](const platform::AppEvent& event) {
-        if (auto controller = alive.lock()) (*controller)->handleApplicationEvent(event);
-      },
-      options);
+  auto claimed = pagekit::claimEventSocket(kProofsheetBundleID,
+                                          std::weak_ptr<ZEPPVController*>(alive_), logRefusal);
   if (!claimed.ok() || *claimed == nullptr) {
     if (!claimed.ok())
       std::fprintf(stderr, "Proofsheet: cannot open the event socket: %s\n",

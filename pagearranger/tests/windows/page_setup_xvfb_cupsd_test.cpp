@@ -23,9 +23,8 @@
 #include "platform/core/preferences.h"
 #include "platform/graphics/pdf_document.h"
 #include "suitetest/fixture_files.h"
-#include "suitetest/options_capture.h"
+#include "suitetest/options_capture_fixture.h"
 #include "suitetest/pdf_builder.h"
-#include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/process.h"
 #include "suitetest/temp_root.h"
 #include "suitetest/xvfb_display.h"
@@ -41,14 +40,11 @@ constexpr const char* kA3LandscapeSheet =
 constexpr const char* kDefaultSheet =
     "sheet arch-d 1728.00 x 2592.00, orientation 0, margins left 8.50 top 8.50 right 8.50 bottom 8.50\n";
 
-class PageSetupOnScreen : public suitetest::PrivateCupsdTest {
+class PageSetupOnScreen : public suitetest::OptionsCaptureTest {
  protected:
   void SetUp() override {
-    PrivateCupsdTest::SetUp();
+    OptionsCaptureTest::SetUp();
     if (HasFatalFailure()) return;
-    auto capture = suitetest::OptionsCapture::install(*cupsd_);
-    ASSERT_TRUE(capture.ok()) << capture.message();
-    capture_.emplace(std::move(capture).value());
     const fs::path ppd = root_.path() / "650-capture.ppd";
     std::ofstream(ppd) << suitetest::applyPPDVariant(
         suitetest::readTextFile(suitetest::sourceRoot() / "queuesetup/tests/expected/650-queue.ppd"),
@@ -95,7 +91,6 @@ class PageSetupOnScreen : public suitetest::PrivateCupsdTest {
 
   suitetest::TempRoot root_{"kelvo-layout-page-setup"};
   suitetest::XvfbDisplay display_;
-  std::optional<suitetest::OptionsCapture> capture_;
 };
 
 const std::vector<std::string> kA3Landscape = {

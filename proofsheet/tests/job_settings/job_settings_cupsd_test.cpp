@@ -15,9 +15,8 @@
 #include "platform/core/paths.h"
 #include "platform/graphics/pdf_document.h"
 #include "suitetest/fixture_files.h"
-#include "suitetest/options_capture.h"
+#include "suitetest/options_capture_fixture.h"
 #include "suitetest/pdf_builder.h"
-#include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/process.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
@@ -45,14 +44,11 @@ std::vector<double> ppdNumbers(const std::string& ppd, const std::string& keywor
   return numbers;
 }
 
-class JobSettingsQueues : public suitetest::PrivateCupsdTest {
+class JobSettingsQueues : public suitetest::OptionsCaptureTest {
  protected:
   void SetUp() override {
-    PrivateCupsdTest::SetUp();
+    OptionsCaptureTest::SetUp();
     if (HasFatalFailure()) return;
-    auto capture = suitetest::OptionsCapture::install(*cupsd_);
-    ASSERT_TRUE(capture.ok()) << capture.message();
-    capture_.emplace(std::move(capture).value());
     addQueue("r611", "KLV-S1000_Pro.ppd");
     addQueue("r650", "KLV-T1000_Pro.ppd");
     addQueue("c352", "KLV-L6200.ppd");
@@ -84,7 +80,6 @@ class JobSettingsQueues : public suitetest::PrivateCupsdTest {
   suitetest::TempRoot root_{"kelvo-job-settings-cupsd"};
   suitetest::ScopedEnvironment installDir_{"KELVO_INSTALL_DIR",
                                            std::string(PROOFSHEET_INSTALL_DIR)};
-  std::optional<suitetest::OptionsCapture> capture_;
   fs::path pdf_;
 };
 

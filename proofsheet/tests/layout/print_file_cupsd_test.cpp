@@ -11,9 +11,8 @@
 
 #include "cups_option_test_access.h"
 #include "proofsheet/layout/ZEPPVData.h"
-#include "suitetest/options_capture.h"
+#include "suitetest/options_capture_fixture.h"
 #include "suitetest/pdf_builder.h"
-#include "suitetest/private_cupsd_fixture.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
@@ -22,14 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PrintFileQueue : public suitetest::PrivateCupsdTest {
+class PrintFileQueue : public suitetest::OptionsCaptureTest {
  protected:
   void SetUp() override {
-    PrivateCupsdTest::SetUp();
+    OptionsCaptureTest::SetUp();
     if (HasFatalFailure()) return;
-    auto capture = suitetest::OptionsCapture::install(*cupsd_);
-    ASSERT_TRUE(capture.ok()) << capture.message();
-    capture_.emplace(std::move(capture).value());
     std::ifstream in(PREVIEW_PPD);
     const std::string ppd((std::istreambuf_iterator<char>(in)), {});
     const fs::path path = cupsd_->root() / "q611.ppd";
@@ -39,7 +35,6 @@ class PrintFileQueue : public suitetest::PrivateCupsdTest {
   }
   suitetest::TempRoot root_{"kelvo-print-file-cupsd"};
   suitetest::ScopedEnvironment installDir_{"KELVO_INSTALL_DIR", std::string(PREVIEW_INSTALL_DIR)};
-  std::optional<suitetest::OptionsCapture> capture_;
 };
 
 TEST_F(PrintFileQueue, ARollFitJobReachesThePrinterWithItsOutputSizeAndScaling) {

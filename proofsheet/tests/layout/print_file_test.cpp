@@ -72,7 +72,7 @@ TEST(PrintFile, ThePlacementOfTheFixtureJobs) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Fixture fixture(c.fit, c.mirror);
-    auto plan = fixture.laidOut().planPrintFile(fixture.job);
+    auto plan = planPrintFile(fixture.laidOut().printFileInput(fixture.job));
     ASSERT_TRUE(plan);
     EXPECT_NEAR(c.mediaBox.width, plan->mediaBox.width, 1e-4);
     EXPECT_NEAR(c.mediaBox.height, plan->mediaBox.height, 1e-4);
@@ -86,7 +86,7 @@ TEST(PrintFile, ALandscapePrintingRectangleOnPortraitPaperLiesAlongTheRoll) {
   // ox = mediaW = 2438; Z' = E = 0: (0, s, -s, 0, 2438 - T, L).
   Fixture fixture("2");
   Access::printingRect(fixture.job) = platform::PdfRect{0, 0, kA4Height, kA4Width};
-  auto plan = fixture.laidOut().planPrintFile(fixture.job);
+  auto plan = planPrintFile(fixture.laidOut().printFileInput(fixture.job));
   ASSERT_TRUE(plan);
   EXPECT_NEAR(2438, plan->mediaBox.width, 1e-9);
   EXPECT_NEAR(kRoll, plan->mediaBox.height, 1e-9);
@@ -103,12 +103,12 @@ TEST(PrintFile, LengthsRoundUpToWholePointsBelowTheMaximum) {
   Access::documentPageRect(fixture.job) = platform::PdfRect{0, 0, 500, 500.3};
   ZEPPVPageData& record = fixture.laidOut();
   record.setRollPaperWidth(500);
-  auto plan = record.planPrintFile(fixture.job);
+  auto plan = planPrintFile(record.printFileInput(fixture.job));
   ASSERT_TRUE(plan);
   EXPECT_EQ(501, plan->length);
   // Capped at a maximum of 500.5, it stays as it is.
   Access::maxCustomPaperHeight(fixture.job) = 500.5;
-  EXPECT_NEAR(500.3, record.planPrintFile(fixture.job)->length, 1e-9);
+  EXPECT_NEAR(500.3, planPrintFile(record.printFileInput(fixture.job))->length, 1e-9);
 }
 
 TEST(PrintFile, ALengthOfARegularSizeIsLengthenedPastIt) {
@@ -122,7 +122,7 @@ TEST(PrintFile, ALengthOfARegularSizeIsLengthenedPastIt) {
   Access::thresholdMargin(fixture.job) = 100;
   ZEPPVPageData& record = fixture.laidOut();
   record.setRollPaperWidth(kA4Width);
-  auto plan = record.planPrintFile(fixture.job);
+  auto plan = planPrintFile(record.printFileInput(fixture.job));
   ASSERT_TRUE(plan);
   EXPECT_GE(plan->extension, 1.0);
   EXPECT_GE(plan->length, kA4Height + 1);
@@ -131,7 +131,7 @@ TEST(PrintFile, ALengthOfARegularSizeIsLengthenedPastIt) {
   // maximum.
   Access::thresholdMargin(fixture.job) = 1e12;
   Access::maxCustomPaperHeight(fixture.job) = 2000;
-  plan = record.planPrintFile(fixture.job);
+  plan = planPrintFile(record.printFileInput(fixture.job));
   ASSERT_TRUE(plan);
   EXPECT_TRUE(std::isfinite(plan->length));
   EXPECT_LE(plan->length, 2000 + 36);
@@ -143,10 +143,10 @@ TEST(PrintFile, NumbersWithoutAFinitePageRefuseTheFile) {
     Fixture fixture(fit);
     ZEPPVPageData& record = fixture.laidOut();
     record.setRollPaperWidth(0);  // a roll of width 0
-    EXPECT_FALSE(record.planPrintFile(fixture.job)) << fit;
+    EXPECT_FALSE(planPrintFile(record.printFileInput(fixture.job))) << fit;
     Fixture zeroPaper(fit);
     Access::documentPaperRectLaidOut(zeroPaper.job) = platform::PdfRect{};
-    EXPECT_FALSE(zeroPaper.laidOut().planPrintFile(zeroPaper.job)) << fit;
+    EXPECT_FALSE(planPrintFile(zeroPaper.laidOut().printFileInput(zeroPaper.job))) << fit;
   }
 }
 
@@ -160,10 +160,32 @@ TEST(PrintFile, ThePortraitRollFitJobPrintsThePreviewCopyUnlessReversePortrait) 
   for (const auto& c : cases) {
     Fixture fixture(c.fit);
     Access::orientation(fixture.job) = c.orientation;
-    auto plan = fixture.laidOut().planPrintFile(fixture.job);
+    auto plan = planPrintFile(fixture.laidOut().printFileInput(fixture.job));
     ASSERT_TRUE(plan);
-    EXPECT_EQ(c.previewCopy, plan->fromPreviewCopy && plan->mode >= 2) << c.fit << c.orientation;
+    EXPECT_EQ(c.previewCopy, plan->fromPreviewCopy && plan->mode != PrintFileMode::jobSize) << c.fit << c.orientation;
   }
+}
+
+TEST(PrintFile, PlanningLeavesTheJobAsItIsAndApplyingWritesTheBorderlessSettings) {
+  // Mode 3 of the fixture job: the factor f = W / (W - L - R) =
+  // 1729.1338582677165 / 1709.1338582677165 = 1.0117018336 and the expand
+  // ratio s = 2.8711640212 (ten places), the output W by 2446 (see the top).
+  Fixture fixture("3");
+  ZEPPVPageData& record = fixture.laidOut();
+  const platform::Dictionary before = fixture.job.printSettings().values();
+  auto plan = planPrintFile(record.printFileInput(fixture.job));
+  ASSERT_TRUE(plan);
+  EXPECT_TRUE(before == fixture.job.printSettings().values());
+
+  record.applyPrintFilePlan(*plan, fixture.job);
+  const auto setting = [&](const char* key) { return test::settingText(fixture.job, key); };
+  EXPECT_EQ("1.0117018336", setting("cupsBorderlessScalingFactor"));
+  EXPECT_EQ("2.8711640212", setting("KLVQExpandRatio"));
+  EXPECT_EQ("3", setting("KLVQExpansionType"));
+  EXPECT_EQ("2446.0000000000", setting("KLVQCorrectOutputHeightSize"));
+  // No regular-size extension: the destination keeps no custom paper ID.
+  EXPECT_FALSE(setting("KLVQDstSheetOriginalPaperID"));
+  test::expectTransform(plan->pageTransform, record.transform());
 }
 
 class PrintFileWritten : public ::testing::Test {

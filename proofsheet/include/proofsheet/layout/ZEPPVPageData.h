@@ -18,31 +18,10 @@
 #include "platform/printing/pm_rect.h"
 #include "platform/ui/graphics_context.h"
 #include "proofsheet/layout/ZEPPVImageData.h"
+#include "proofsheet/layout/print_file_plan.h"
 #include "proofsheet/page_kit.h"
 
 namespace proofsheet {
-
-// How the print file lays the job's pages out (print_file.cpp): the same
-// media box and page transform for every page.
-struct PrintFilePlan {
-  // 3 borderless fit to the roll width, 2 fit to the roll width, other
-  // values the job's own size.
-  std::int64_t mode = 0;
-  platform::PdfRect mediaBox;
-  // Concatenated before each page (identity: none).
-  Transform pageTransform;
-  // Mode 2: the page moved by this inside its white rectangle.
-  Point contentShift;
-  // The turned preview copy is drawn instead of the spool's bytes.
-  bool fromPreviewCopy = false;
-  // Roll-fit modes: the output length, the regular-size extension added,
-  // and whether the length was capped at the maximum or raised to the
-  // minimum.
-  double length = 0;
-  double extension = 0;
-  bool capped = false;
-  bool raised = false;
-};
 
 // What a page record asks of its preview document.
 class PreviewPageDocument {
@@ -139,13 +118,16 @@ class ZEPPVPageData {
   // roll-fit modes the output size and scaling into the job's settings.
   // Fails, writing no file, when the job's numbers give no finite page.
   platform::Result<std::filesystem::path> pdfSave(ZEPPVCupsOption& job);
-  // The layout of the print file (and, in the roll-fit modes, the settings
-  // written before drawing); nothing when the numbers give no finite page.
-  std::optional<PrintFilePlan> planPrintFile(ZEPPVCupsOption& job);
-  // Whether the output size (points) is a regular paper of the printer
-  // within the threshold, and the extension (points) that makes it none.
-  bool isTheSameSizeWithSupportedRegularSize(const ZEPPVCupsOption& job, double width,
-                                             double length, double* addSize) const;
+  // The numbers the print file's plan is worked out from (planPrintFile in
+  // print_file_plan.h): the record's and the job's.
+  PrintFileInput printFileInput(const ZEPPVCupsOption& job) const;
+  // The record set for a print file of the job (the centred draw rectangle
+  // at the origin, the rotate flag and the bitmaps' margins as the job has
+  // them), before planning.
+  void prepareForPrintFile(const ZEPPVCupsOption& job);
+  // Writes what the plan sets before drawing into the job's settings, and
+  // keeps the plan's page transform as the record's.
+  void applyPrintFilePlan(const PrintFilePlan& plan, ZEPPVCupsOption& job);
 
   // --- drawing ---------------------------------------------------------------------------
   // The transform from the upright page into the draw rectangle; the rate

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "pagekit/page_geometry.h"
@@ -118,7 +119,29 @@ class ZEPPVVirtualPaper {
   void correctionAffineTransform();
   void correctionRequestPaperSize();
   void correctionDrawRectForCutPaper();
+  // A roll section's length and where its page hangs in it, in steps
+  // (virtual_paper_roll_section.cpp).
   void correctionDrawRectForRollPaper();
+  struct RollSection {
+    // Read before the steps change anything.
+    double drawHeight = 0;
+    Margins hardware, overhangs;
+    double minHeight = 0;
+    std::int64_t angle = kUpright;
+    // The content (the page's ink), the section's length, the draw
+    // rectangle's offset from the section's foot, the blank space above
+    // the content and the blank space kept below it.
+    Rect content;
+    double length = 0, offset = 0;
+    double gapTop = 0, keepBottom = 0;
+  };
+  Rect contentAsDrawn(ZEPPVPageData& record) const;
+  void trimBlankSpace(ZEPPVPageData& record, RollSection& section);
+  std::pair<double, double> marginsKeptByShortPage(const RollSection& section) const;
+  void trimBorderless(ZEPPVPageData& record, RollSection& section);
+  // Answers whether the section takes the safety margin.
+  bool joinBannerPage(const ZEPPVPageData& record, RollSection& section);
+  void addSafetyMargin(RollSection& section);
   // The record is left with an empty draw rectangle.
   void leaveUnplaced();
 
