@@ -2,7 +2,9 @@
 # The application Pagearranger (app/): the start-up and job intake of the
 # free layout application, its menus, cursors and alert, installed as
 # "/Library/Printers/Kelvo/QKPrinter/Utilities/Pagearranger.app/Contents/Linux/Pagearranger".
-add_library(pagearranger_app STATIC app/intake_path.cpp app/ZEPFLAlert.cpp app/layout_menus.cpp app/ZEPFLAPPController.cpp app/application_actions.cpp app/layout_acts.cpp app/print_command.cpp)
+add_library(pagearranger_app STATIC app/intake_path.cpp app/ZEPFLAlert.cpp app/layout_menus.cpp app/ZEPFLAPPController.cpp app/application_actions.cpp app/layout_acts.cpp app/print_command.cpp
+  # the program's acts in the preferences window and the Formatting dialog
+  app/preference_acts.cpp)
 target_include_directories(pagearranger_app PUBLIC include PRIVATE app)
 target_link_libraries(pagearranger_app PUBLIC pagearranger_windows pagearranger_print pagearranger_document pagearranger_printers platform_core platform_ui platform_ipc platform_graphics suite_vendor)
 set(PAGEARRANGER_BUNDLE_DIR "QKPrinter/Utilities/Pagearranger.app/Contents/Linux")
