@@ -2,7 +2,9 @@
 # The application Pagearranger (app/): the start-up and job intake of the
 # free layout application, its menus, cursors and alert, installed as
 # "/Library/Printers/Kelvo/QKPrinter/Utilities/Pagearranger.app/Contents/Linux/Pagearranger".
-add_library(pagearranger_app STATIC app/intake_path.cpp app/ZEPFLAlert.cpp app/layout_menus.cpp app/ZEPFLAPPController.cpp app/application_actions.cpp app/layout_acts.cpp app/print_command.cpp)
+add_library(pagearranger_app STATIC app/intake_path.cpp app/ZEPFLAlert.cpp app/layout_menus.cpp app/ZEPFLAPPController.cpp app/application_actions.cpp app/layout_acts.cpp app/print_command.cpp
+  # the program's acts in the preferences window and the Formatting dialog
+  app/preference_acts.cpp)
 target_include_directories(pagearranger_app PUBLIC include PRIVATE app)
 target_link_libraries(pagearranger_app PUBLIC pagearranger_windows pagearranger_print pagearranger_document pagearranger_printers platform_core platform_ui platform_ipc platform_graphics suite_vendor)
 set(PAGEARRANGER_BUNDLE_DIR "QKPrinter/Utilities/Pagearranger.app/Contents/Linux")
@@ -43,6 +45,6 @@ target_compile_definitions(pagearranger_program_tests PRIVATE PAGEARRANGER_PROGR
 add_dependencies(pagearranger_program_tests Pagearranger)
 if(TARGET pde-host AND TARGET layoutitem)
   suite_add_tests(pagearranger_workflow_cupsd_tests PREFIX pagearranger SOURCES tests/app/workflow_to_layout_cupsd_test.cpp LIBS pagearranger_app suitetest_cupsd suitetest_pdf suitetest_support LABELS cupsd)
-  target_compile_definitions(pagearranger_workflow_cupsd_tests PRIVATE PDE_HOST_PROGRAM="$<TARGET_FILE:pde-host>" LAYOUT_INSTALL_DIR="${CMAKE_BINARY_DIR}/install" LAYOUT_TEST_PPD="${CMAKE_SOURCE_DIR}/queuesetup/tests/expected/611-queue.ppd")
+  target_compile_definitions(pagearranger_workflow_cupsd_tests PRIVATE PDE_HOST_PROGRAM="$<TARGET_FILE:pde-host>" LAYOUT_INSTALL_DIR="${CMAKE_BINARY_DIR}/install" LAYOUT_TEST_PPD="${CMAKE_SOURCE_DIR}/testing/fixtures/ppd/kelvo-klv-s1000-pro-queue.ppd")
   add_dependencies(pagearranger_workflow_cupsd_tests pde-host layoutitem Pagearranger)
 endif()

@@ -53,7 +53,7 @@ class PageSetupOnScreen : public suitetest::OptionsCaptureTest {
     const fs::path rollPpd = root_.path() / "611-capture.ppd";
     std::ofstream(rollPpd) << suitetest::applyPPDVariant(
         suitetest::readTextFile(suitetest::sourceRoot() /
-                                "queuesetup/tests/expected/611-queue.ppd"),
+                                "testing/fixtures/ppd/kelvo-klv-s1000-pro-queue.ppd"),
         suitetest::optionsCaptureVariant());
     ASSERT_TRUE(cupsd_->addQueue("q611", rollPpd, "file:///dev/null"));
     ASSERT_TRUE(cupsd_->queueOperation(IPP_OP_CUPS_SET_DEFAULT, "q650").ok());
