@@ -4,6 +4,7 @@
 #include "caretaker/VQUtilityPanelTexts.h"
 #include "caretaker/answer_of.h"
 #include "caretaker/supplies/ChangeGuideViewControllers.h"
+#include "platform/ui/image.h"
 #include "panel_support.h"
 #include "text_compare.h"
 
