@@ -126,6 +126,7 @@ std::int32_t VQUtilityJobManager::checkState() {
   const std::int32_t state = status_->CheckState(&statusReads);
   const bool ended = state == kCheckJobDone || state == kCheckJobCanceled;
   if (ended && !(ownStatusReadsFrom_ && statusReads >= *ownStatusReadsFrom_)) return kCheckStarted;
+  if (state == kCheckJobRunning && readsStatusOnly_) return kCheckStarted;
   return state;
 }
 

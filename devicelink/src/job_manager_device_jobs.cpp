@@ -147,6 +147,15 @@ bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
   jobDone_ = jobAborted_ = sendCanceled_ = resTimeout_ = false;
   ownStatusReadsFrom_.reset();
   poweredOn_ = false;
+  // Outside the filter any job the printer runs meanwhile is another
+  // client's (see readsStatusOnly_), for as long as this read lasts.
+  struct StatusOnlyScope {
+    bool& flag;
+    explicit StatusOnlyScope(bool& on, bool value) : flag(on) { flag = value; }
+    ~StatusOnlyScope() { flag = false; }
+    StatusOnlyScope(const StatusOnlyScope&) = delete;
+    StatusOnlyScope& operator=(const StatusOnlyScope&) = delete;
+  } statusOnly(readsStatusOnly_, jobType_ != kJobTypeCommandFilter);
   const bool ink = target == kInkStatus;
   if (ink && zepJobManagerIsIPP() && queueWantsInkPoke()) {
     // A one-byte poke makes the queue's backend read the printer's supplies.

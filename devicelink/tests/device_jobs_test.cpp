@@ -166,6 +166,44 @@ TEST_F(JobManagerTest, ThePluginsStatusRefreshCompletesOnceTheLinkGaveItsStatus)
   }
 }
 
+// The plug-in's read opens no printer job: a job the printer reports
+// running is another client's, whether it shows when the read starts or
+// turns up while the read waits for the status. The read takes the status
+// and ends done, told nothing, with no cancel. (It took that job for its
+// own: the read stopped at once and waited for a cancel that the watchdog
+// below gives after five minutes.)
+TEST_F(JobManagerTest, ThePluginsStatusRefreshEndsDoneWhileThePrinterRunsAnotherClientsJob) {
+  jobType_ = kJobTypePrinterController;
+  for (const bool runningAtStart : {true, false}) {
+    SCOPED_TRACE(runningAtStart ? "running at the start" : "running from the first look");
+    Make(611, "Command2");
+    printer_.calls.clear();
+    if (runningAtStart) printer_.stateAtStart = kCheckJobRunning;
+    int statusLooks = 0;
+    printer_.statusInfoIn = [&] {
+      printer_.state = kCheckJobRunning;
+      return ++statusLooks >= 3;
+    };
+    std::vector<std::int32_t> told;
+    printer_.onModuleStatus = [&](std::int32_t status) { told.push_back(status); };
+    ASSERT_TRUE(jobs_->startConnection());
+    // The link is open before the read starts: the open's polls would move
+    // the shared virtual clock past the watchdog's five minutes otherwise.
+    ASSERT_TRUE(connection_->WaitForAttempts(1, std::chrono::seconds(30)));
+    ASSERT_TRUE(connection_->IsConnected());
+    const auto start = clock_->now();
+    const auto watchdog = clock_->subscribe([&] {
+      if (clock_->now() - start > std::chrono::minutes(5)) cancel_ = 1;
+    });
+    EXPECT_TRUE(jobs_->updateStatus(*creator_, "GeneralStatus", false));
+    EXPECT_EQ(cancel_.load(), 0);
+    EXPECT_GE(statusLooks, 3);
+    EXPECT_TRUE(told.empty()) << testing::PrintToString(told);
+    EXPECT_LT(clock_->now() - start, std::chrono::seconds(60));
+    jobs_->stopConnection();
+  }
+}
+
 // A printer that gives the plug-in no status (or no ink levels) is given
 // up after a minute: the user is told it does not respond (module status
 // 768, whose sheet's button cancels), and the refresh ends, not done.

@@ -252,6 +252,11 @@ class VQUtilityJobManager {
   // that open no printer job, so that a done or cancelled state before it
   // counts as "no job known yet".
   std::optional<std::uint64_t> ownStatusReadsFrom_;
+  // Set while the plug-in reads the printer's status: that read opens no
+  // printer job, so a job the printer reports running is another client's
+  // and counts as "no job known yet" as well. Taken as the read's own, it
+  // stopped the read's waits at once and left it waiting for a cancel.
+  bool readsStatusOnly_ = false;
   std::string printerJobID_ = "00000002";
   std::string description_, user_, computer_;
   bool poweredOn_ = false;
