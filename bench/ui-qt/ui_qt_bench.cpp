@@ -445,8 +445,8 @@ constexpr int kPerGroup = 10;
 
 PrimitiveGroup groupAt(int g) {
   const double x = 40.0 * (g % 20), y = 30.0 * ((g / 20) % 20);
-  return {platform::ui::AffineTransform::translation(x, y).concatenating(
-              platform::ui::AffineTransform::rotation(g % 7)),
+  return {platform::ui::AffineTransform::rotation(g % 7).then(
+              platform::ui::AffineTransform::translation(x, y)),
           platform::ui::makeRect(0, 0, 36, 26)};
 }
 

@@ -49,8 +49,7 @@ void setLineDashForPreview(const platform::ui::GraphicsContext& context, int fra
 
 void setLineDashForPreview(const platform::AffineTransform& ctm, int frameType,
                            platform::StrokeStyle& style) {
-  const Transform asDrawn{ctm.a, ctm.b, ctm.c, ctm.d, ctm.tx, ctm.ty};
-  if (auto dash = previewDashPattern(asDrawn, frameType)) {
+  if (auto dash = previewDashPattern(ctm, frameType)) {
     style.dash = std::move(*dash);
     style.dashPhase = 0;
   }

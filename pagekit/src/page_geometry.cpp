@@ -120,8 +120,4 @@ Rect fromPdfRect(const platform::PdfRect& rect) {
   return platform::ui::makeRect(rect.x, rect.y, rect.width, rect.height);
 }
 
-platform::AffineTransform toPdfTransform(const Transform& t) {
-  return {t.a, t.b, t.c, t.d, t.tx, t.ty};
-}
-
 }  // namespace pagekit

@@ -69,10 +69,8 @@ std::optional<platform::Bitmap> ZEPFLPreviewImageData::createGrayImageForContent
       // smoothing its glyphs would take longer than drawing the rest of the
       // page, and the pixels their outlines cover mark the ink's extent.
       request.textAntialias = false;
-      request.transform = pagekit::toPdfTransform(
-          AffineTransform::scale(kMillimetresPerPoint, kMillimetresPerPoint)
-              .concatenating(transform)
-              .concatenating(onPaper));
+      request.transform = onPaper.then(
+          transform.then(AffineTransform::scale(kMillimetresPerPoint, kMillimetresPerPoint)));
       // The page rectangle (the paper's coordinates) in the page's own.
       request.clip = platform::PdfRect{pageRect_.minX() / onPaper.a, pageRect_.minY() / onPaper.d,
                                        pageRect_.width() / onPaper.a,

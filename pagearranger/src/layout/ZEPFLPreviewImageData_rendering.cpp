@@ -67,7 +67,7 @@ Rect ZEPFLPreviewImageData::getVisibleRectWithView(const View* view) const {
         scroll->documentView() != nullptr ? scroll->documentView() : scroll->contentView();
     visible = view->convertRect(scroll->documentVisibleRect(), document);
   }
-  const auto toPage = transformToZEPFLView_.concatenating(transformToZEPFLPageView_).inverted();
+  const auto toPage = transformToZEPFLPageView_.then(transformToZEPFLView_).inverted();
   if (!toPage) return {};
   return pagekit::mappedBounds(*toPage, visible);
 }

@@ -44,8 +44,9 @@ class PlacementReader : public QPDFObjectHandle::ParserCallbacks {
       std::tie(ctm_, clip_, dash_) = stack_.back();
       stack_.pop_back();
     } else if (op == "cm" && operands_.size() == 6) {
-      ctm_ = ctm_.concatenating(pagekit::Transform{operands_[0], operands_[1], operands_[2],
-                                                      operands_[3], operands_[4], operands_[5]});
+      ctm_ = pagekit::Transform{operands_[0], operands_[1], operands_[2],
+                                operands_[3], operands_[4], operands_[5]}
+                 .then(ctm_);
     } else if (op == "re" && operands_.size() == 4) {
       rect_ = platform::ui::makeRect(operands_[0], operands_[1], operands_[2], operands_[3]);
     } else if (op == "W" && rect_) {

@@ -81,6 +81,5 @@ Rect visiblePartOfPage(const Rect& drawRect, const Rect& visible, const Rect& so
 // Conversions between the drawing's and the PDF writer's types.
 platform::PdfRect toPdfRect(const Rect& rect);
 Rect fromPdfRect(const platform::PdfRect& rect);
-platform::AffineTransform toPdfTransform(const Transform& transform);
 
 }  // namespace pagekit

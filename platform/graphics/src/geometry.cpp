@@ -21,21 +21,4 @@ std::optional<PdfRect> intersection(const PdfRect& first, const PdfRect& second)
   return PdfRect{left, bottom, right - left, top - bottom};
 }
 
-AffineTransform AffineTransform::then(const AffineTransform& next) const {
-  return {a * next.a + b * next.c,           a * next.b + b * next.d,
-          c * next.a + d * next.c,           c * next.b + d * next.d,
-          tx * next.a + ty * next.c + next.tx, tx * next.b + ty * next.d + next.ty};
-}
-
-bool AffineTransform::isAxisAligned() const {
-  for (double value : {a, b, c, d, tx, ty}) {
-    if (!std::isfinite(value)) {
-      return false;
-    }
-  }
-  const bool scalesAxes = b == 0 && c == 0 && a != 0 && d != 0;
-  const bool swapsAxes = a == 0 && d == 0 && b != 0 && c != 0;
-  return scalesAxes || swapsAxes;
-}
-
 }  // namespace platform

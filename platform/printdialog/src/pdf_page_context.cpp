@@ -40,9 +40,8 @@ void PdfPageGraphicsContext::restore() {
 }
 
 void PdfPageGraphicsContext::concatCTM(const ui::AffineTransform& transform) {
-  ctm_ = ctm_.concatenating(transform);
-  writer_.concat(AffineTransform{transform.a, transform.b, transform.c, transform.d,
-                                 transform.tx, transform.ty});
+  ctm_ = transform.then(ctm_);
+  writer_.concat(transform);
 }
 
 void PdfPageGraphicsContext::clipToRect(ui::Rect rect) { writer_.clipRect(toPdf(rect)); }

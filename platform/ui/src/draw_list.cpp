@@ -77,7 +77,7 @@ void DrawListRecorder::restore() {
 }
 
 void DrawListRecorder::concatCTM(const AffineTransform& transform) {
-  state_.ctm = state_.ctm.concatenating(transform);
+  state_.ctm = transform.then(state_.ctm);
 }
 
 void DrawListRecorder::clipToRect(Rect rect) {

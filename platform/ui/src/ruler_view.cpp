@@ -265,11 +265,11 @@ void RulerView::drawRect(GraphicsContext& context, Rect dirty) {
     const double width = measurer.lineWidth(mark.label, font);
     context.save();
     if (isFlipped()) {
-      context.concatCTM(AffineTransform::translation(baseline, mark.position + kLabelGap + width)
-                            .concatenating(AffineTransform::rotation(-90)));
+      context.concatCTM(AffineTransform::rotation(-90).then(
+          AffineTransform::translation(baseline, mark.position + kLabelGap + width)));
     } else {
-      context.concatCTM(AffineTransform::translation(baseline, mark.position + kLabelGap)
-                            .concatenating(AffineTransform::rotation(90)));
+      context.concatCTM(AffineTransform::rotation(90).then(
+          AffineTransform::translation(baseline, mark.position + kLabelGap)));
     }
     context.drawText(DrawText{mark.label, Point{0, 0}, font, RGBAColour{}});
     context.restore();

@@ -59,7 +59,7 @@ AffineTransform toRoot(const View& view) {
       step.tx -= v->frame().minX();
       step.ty -= v->frame().minY();
     }
-    transform = step.concatenating(transform);
+    transform = transform.then(step);
   }
   return transform;
 }
@@ -86,7 +86,7 @@ void drawSubtree(View& view, Rect dirty, const AffineTransform& toList, const Cl
   view.setNeedsDisplay(false);
   for (const auto& subview : view.subviews()) {
     if (subview->isHidden()) continue;
-    drawSubtree(*subview, subview->bounds(), toList.concatenating(toSuperview(*subview)), clip,
+    drawSubtree(*subview, subview->bounds(), toSuperview(*subview).then(toList), clip,
                 recorder);
   }
 }

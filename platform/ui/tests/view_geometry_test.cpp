@@ -85,8 +85,9 @@ TEST(ViewGeometry, AFlippedViewZoomedTwiceConvertsPointsSizesAndRectsBothWays) {
 TEST(ViewGeometry, AnInvertedTransformUndoesItAndAFlatOneHasNone) {
   using platform::ui::AffineTransform;
   // Scale by 2 and 4, turn a quarter counter-clockwise, move by (10, -6).
-  const AffineTransform t = AffineTransform::translation(10, -6).concatenating(
-      AffineTransform::rotation(90).concatenating(AffineTransform::scale(2, 4)));
+  const AffineTransform t = AffineTransform::scale(2, 4)
+                                .then(AffineTransform::rotation(90))
+                                .then(AffineTransform::translation(10, -6));
   const auto inverse = t.inverted();
   ASSERT_TRUE(inverse.has_value());
   // (3, 5) -> scaled (6, 20) -> turned (-20, 6) -> moved (-10, 0).

@@ -234,7 +234,7 @@ std::optional<platform::Bitmap> ZEPPVImageData::createGrayImageForContentRect(
         placement = {k, 0, 0, k, hw.left - E * k, (Hf - length) / 2 + (Dt - Db) * k / 2};
       }
       if (integerOf(job.mirrorMedia()) == 2)
-        placement = placement.concatenating(Transform{-1, 0, 0, 1, R.width(), 0});
+        placement = Transform{-1, 0, 0, 1, R.width(), 0}.then(placement);
     }
     auto placed = printerPlacement(job, R, Pw, Ph);
     if (!placed) return std::nullopt;
@@ -244,8 +244,8 @@ std::optional<platform::Bitmap> ZEPPVImageData::createGrayImageForContentRect(
     printer = {R.width() / Pw, R.height() / Ph, 0, 0};
   }
 
-  const Transform toPixels = Transform::scale(kMillimetresPerPoint, kMillimetresPerPoint)
-                                 .concatenating(placement);
+  const Transform toPixels =
+      placement.then(Transform::scale(kMillimetresPerPoint, kMillimetresPerPoint));
   platform::RenderRequest request;
   request.width = columns;
   request.height = rows;
@@ -254,7 +254,7 @@ std::optional<platform::Bitmap> ZEPPVImageData::createGrayImageForContentRect(
   // smoothing its glyphs would take as long as drawing the rest of the page
   // twice over, and the pixels their outlines cover mark the ink's extent.
   request.textAntialias = false;
-  request.transform = toPdfTransform(toPixels.concatenating(printer.transform()));
+  request.transform = printer.transform().then(toPixels);
   if (clip) {
     // The clip in the page's own coordinates.
     request.clip = platform::PdfRect{clip->minX() / printer.sx - printer.tx,
@@ -266,8 +266,8 @@ std::optional<platform::Bitmap> ZEPPVImageData::createGrayImageForContentRect(
 
   if (cupsOption_) {
     // Page-to-R coordinates: q maps to (R.width / Pw) q + R's origin.
-    const Transform bandsToPixels = toPixels.concatenating(
-        Transform{R.width() / Pw, 0, 0, R.height() / Ph, R.minX(), R.minY()});
+    const Transform bandsToPixels =
+        Transform{R.width() / Pw, 0, 0, R.height() / Ph, R.minX(), R.minY()}.then(toPixels);
     for (const Rect& band : unprintableBands(*cupsOption_, R, Pw, Ph))
       paintWhite(*bitmap, mappedBounds(bandsToPixels, band));
   }

@@ -29,7 +29,7 @@ bool contains(const Rect& outer, const Rect& inner) {
 }  // namespace
 
 Rect ZEPPVImageData::getVisibleRectWithView(const PageViewState& view) const {
-  const auto toPage = toBaseView_.concatenating(toPageView_).inverted();
+  const auto toPage = toPageView_.then(toBaseView_).inverted();
   if (!toPage) return {};
   return mappedBounds(*toPage, standardized(view.visibleRect));
 }

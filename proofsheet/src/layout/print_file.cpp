@@ -121,7 +121,7 @@ platform::Result<std::filesystem::path> ZEPPVPageData::pdfSave(ZEPPVCupsOption& 
   for (int index = 0; index < printing.pageCount(); ++index) {
     if (index >= source.pageCount() || !source.page(index).mediaBox) continue;
     writer.beginPage(plan->mediaBox);
-    writer.concat(toPdfTransform(plan->pageTransform));
+    writer.concat(plan->pageTransform);
     writer.saveState();
     writer.fillRect(plan->mediaBox, platform::PdfColour::grey(1));
     if (plan->mode == PrintFileMode::fitToRollWidth) {

@@ -187,8 +187,8 @@ void ZEPPVBaseView::drawRoolImage(GraphicsContext& context, Rect rect) const {
   context.save();
   // One unit a screen point, the origin at the picture's corner.
   const Size point = screenPoints(1);
-  context.concatCTM(AffineTransform::translation(rect.minX(), rect.minY())
-                        .concatenating(AffineTransform::scale(point.width, point.height)));
+  context.concatCTM(AffineTransform::scale(point.width, point.height)
+                        .then(AffineTransform::translation(rect.minX(), rect.minY())));
   const double width = rect.width() / point.width;
   if (rect.width() > 0 && rect.height() > 0) {
     const auto draw = [&](const std::shared_ptr<platform::ui::Image>& image, Rect from, Rect to) {

@@ -42,7 +42,7 @@ class PlacementReader : public QPDFObjectHandle::ParserCallbacks {
     } else if (op == "cm" && operands_.size() == 6) {
       const Transform next{operands_[0], operands_[1], operands_[2],
                            operands_[3], operands_[4], operands_[5]};
-      ctm_ = ctm_.concatenating(next);
+      ctm_ = next.then(ctm_);
     } else if (op == "re" && operands_.size() == 4) {
       rect_ = platform::ui::makeRect(operands_[0], operands_[1], operands_[2], operands_[3]);
     } else if (op == "W" && rect_) {
