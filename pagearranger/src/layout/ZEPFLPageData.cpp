@@ -20,10 +20,7 @@ std::shared_ptr<ZEPFLPageData> ZEPFLPageData::initWithPDFRep(PdfRepresentation r
 
 std::shared_ptr<ZEPFLPageData> ZEPFLPageData::copy() const {
   auto data = std::make_shared<ZEPFLPageData>();
-  data->drawRect_ = drawRect_;
-  data->angle_ = angle_;
-  data->topBottomReversal_ = topBottomReversal_;
-  data->leftRightReversal_ = leftRightReversal_;
+  data->copyPlacementFrom(*this);
   data->document_ = document_;
   if (previewImage_) data->previewImage_ = previewImage_->copy();
   return data;

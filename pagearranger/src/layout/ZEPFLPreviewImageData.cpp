@@ -20,11 +20,7 @@ std::unique_ptr<ZEPFLPreviewImageData> ZEPFLPreviewImageData::initWithPDFRep(
 
 std::unique_ptr<ZEPFLPreviewImageData> ZEPFLPreviewImageData::copy() const {
   auto data = std::make_unique<ZEPFLPreviewImageData>();
-  data->paperRect_ = paperRect_;
-  data->pageRect_ = pageRect_;
-  data->contentRect_ = contentRect_;
-  data->pdfRep_ = pdfRep_;
-  data->drawPage_ = drawPage_;
+  data->copyPageFrom(*this);
   return data;
 }
 

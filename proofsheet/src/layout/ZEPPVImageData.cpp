@@ -42,12 +42,8 @@ std::unique_ptr<ZEPPVImageData> ZEPPVImageData::initPreviewImageWithPDFRep(
 
 std::unique_ptr<ZEPPVImageData> ZEPPVImageData::copy() const {
   auto data = std::make_unique<ZEPPVImageData>();
-  data->paperRect_ = paperRect_;
-  data->pageRect_ = pageRect_;
-  data->contentRect_ = contentRect_;
-  data->pdfRep_ = pdfRep_;
+  data->copyPageFrom(*this);
   data->printingRep_ = printingRep_;
-  data->drawPage_ = drawPage_;
   data->updateImage_ = updateImage_;
   return data;
 }

@@ -28,11 +28,8 @@ std::unique_ptr<ZEPPVPageData> ZEPPVPageData::initPreviewDataWithPDFRep(
 
 std::unique_ptr<ZEPPVPageData> ZEPPVPageData::copy() const {
   auto record = std::make_unique<ZEPPVPageData>();
-  record->drawRect_ = drawRect_;
-  record->angle_ = angle_;
+  record->copyPlacementFrom(*this);
   record->document_ = document_;
-  record->topBottomReversal_ = topBottomReversal_;
-  record->leftRightReversal_ = leftRightReversal_;
   if (previewImage_) record->previewImage_ = previewImage_->copy();
   return record;
 }

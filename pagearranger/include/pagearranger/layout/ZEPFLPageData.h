@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pagearranger/layout/ZEPFLPreviewImageData.h"
+#include "pagekit/page_placement.h"
 #include "platform/ui/affine_transform.h"
 #include "platform/ui/graphics_context.h"
 
@@ -22,7 +23,7 @@ namespace pagearranger {
 
 class LayoutHost;
 
-class ZEPFLPageData {
+class ZEPFLPageData : public pagekit::PagePlacement {
  public:
   // Rotation code 0, draw rectangle (0, 0, paper width, paper height), no
   // document, no mirroring.
@@ -49,8 +50,7 @@ class ZEPFLPageData {
   void setLeftRightReversal(bool reversal);
   void setPageImageMode(std::int64_t mode);
 
-  std::int64_t angle() const { return angle_; }
-  const Rect& drawRect() const { return drawRect_; }
+  // drawRect(), angle() and the mirrors come with the placement.
   Point drawOrigin() const { return drawRect_.origin; }
   Size drawSize() const { return drawRect_.size; }
   float drawWidth() const { return static_cast<float>(drawRect_.size.width); }
@@ -59,8 +59,6 @@ class ZEPFLPageData {
   float right() const { return static_cast<float>(drawRect_.maxX()); }
   float bottom() const { return static_cast<float>(drawRect_.origin.y); }
   float top() const { return static_cast<float>(drawRect_.maxY()); }
-  bool topBottomReversal() const { return topBottomReversal_; }
-  bool leftRightReversal() const { return leftRightReversal_; }
   std::int64_t pageImageMode() const;
 
   // The PDF page's paper size, width and height exchanged for every code
@@ -93,12 +91,8 @@ class ZEPFLPageData {
   void registerUndo(std::function<void()> call);
   void updateView();
 
-  Rect drawRect_;
-  std::int64_t angle_ = 0;
   std::unique_ptr<ZEPFLPreviewImageData> previewImage_;
   LayoutHost* document_ = nullptr;
-  bool topBottomReversal_ = false;
-  bool leftRightReversal_ = false;
 };
 
 using PageRef = std::shared_ptr<ZEPFLPageData>;

@@ -23,6 +23,7 @@
 
 #include "pagearranger/proof_image.h"
 #include "pagekit/page_geometry.h"
+#include "pagekit/page_image_record.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pdf_document.h"
 #include "platform/ui/affine_transform.h"
@@ -43,7 +44,7 @@ using pagekit::Rect;
 using pagekit::Size;
 using PdfRepresentation = std::shared_ptr<const platform::PdfDocument>;
 
-class ZEPFLPreviewImageData {
+class ZEPFLPreviewImageData : public pagekit::PageImageRecord {
  public:
   // Renderings are limited to this many pixels a side.
   static constexpr double kLargestRenderingSide = 32767;
@@ -64,12 +65,7 @@ class ZEPFLPreviewImageData {
   // transforms and rendering as new.
   std::unique_ptr<ZEPFLPreviewImageData> copy() const;
 
-  const Rect& paperRect() const { return paperRect_; }
-  const Rect& pageRect() const { return pageRect_; }
   void setPageRect(const Rect& rect) { pageRect_ = rect; }
-  const Rect& contentRect() const { return contentRect_; }
-  const PdfRepresentation& pdfRep() const { return pdfRep_; }
-  std::int64_t drawPage() const { return drawPage_; }
   // 0: drawing refers to the paper rectangle; 1: to the page rectangle.
   std::int64_t pageImageMode() const { return pageImageMode_; }
   void setPageImageMode(std::int64_t mode) { pageImageMode_ = mode; }
@@ -153,11 +149,6 @@ class ZEPFLPreviewImageData {
  private:
   void dropRendering();
 
-  Rect paperRect_;
-  Rect pageRect_;
-  Rect contentRect_;
-  PdfRepresentation pdfRep_;
-  std::int64_t drawPage_ = 0;
   std::int64_t pageImageMode_ = 0;
   std::unique_ptr<ZEPFLProofImage> requestImage_;
   bool variableResolution_ = false;

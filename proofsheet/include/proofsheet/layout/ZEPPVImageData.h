@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "pagekit/page_geometry.h"
+#include "pagekit/page_image_record.h"
 #include "platform/graphics/pdf_document.h"
 #include "platform/ui/graphics_context.h"
 #include "proofsheet/page_kit.h"
@@ -53,7 +54,7 @@ inline constexpr double kBitmapMargin = 1000;
 // by every page record.
 using PdfRepresentation = std::shared_ptr<const platform::PdfDocument>;
 
-class ZEPPVImageData {
+class ZEPPVImageData : public pagekit::PageImageRecord {
  public:
   // init: zero rectangles, no PDF, page 0, modes 0, the bitmap kept.
   ZEPPVImageData();
@@ -69,13 +70,9 @@ class ZEPPVImageData {
   // Same rectangles, representations, page and update flag; no bitmaps.
   std::unique_ptr<ZEPPVImageData> copy() const;
 
-  const Rect& paperRect() const { return paperRect_; }
-  const Rect& pageRect() const { return pageRect_; }
-  const Rect& contentRect() const { return contentRect_; }
   const Rect& imageClipRect() const { return imageClipRect_; }
   // The page rectangle in page image mode 1, else the paper rectangle.
   const Rect& sourceRect() const { return pageImageMode_ == 1 ? pageRect_ : paperRect_; }
-  std::int64_t drawPage() const { return drawPage_; }
 
   std::int64_t pageImageMode() const { return pageImageMode_; }
   void setPageImageMode(std::int64_t mode) { pageImageMode_ = mode; }
@@ -101,7 +98,6 @@ class ZEPPVImageData {
   // The unturned job PDF that is printed, and the preview's copy.
   void setPrintingRep(PdfRepresentation rep) { printingRep_ = std::move(rep); }
   const PdfRepresentation& printingRep() const { return printingRep_; }
-  const PdfRepresentation& pdfRep() const { return pdfRep_; }
 
   // A copy of the template a new bitmap takes its settings from (none:
   // no bitmap is made).
@@ -159,12 +155,7 @@ class ZEPPVImageData {
   // The view's visible part in the coordinates of `rect`.
   Rect getVisibleRectWithView(const PageViewState& view) const;
 
-  Rect paperRect_;
-  Rect pageRect_;
-  PdfRepresentation pdfRep_;
   PdfRepresentation printingRep_;
-  std::int64_t drawPage_ = 0;
-  Rect contentRect_;
   std::int64_t pageImageMode_ = 0;
   std::unique_ptr<ZEPPVProofImage> requestImage_;
   Rect imageClipRect_;

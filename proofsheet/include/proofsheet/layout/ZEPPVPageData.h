@@ -13,6 +13,7 @@
 #include <string>
 
 #include "pagekit/page_geometry.h"
+#include "pagekit/page_placement.h"
 #include "platform/core/result.h"
 #include "platform/graphics/pdf_writer.h"
 #include "platform/printing/pm_rect.h"
@@ -40,7 +41,7 @@ class PreviewPageDocument {
   virtual ZEPPVCupsOption* jobOptions() const { return nullptr; }
 };
 
-class ZEPPVPageData {
+class ZEPPVPageData : public pagekit::PagePlacement {
  public:
   ZEPPVPageData();
   ~ZEPPVPageData();
@@ -66,11 +67,10 @@ class ZEPPVPageData {
   Rect contentRectWithSize(Size size, const Transform& transform);
   // (0, 0) and the upright page's extent in its draw rectangle.
   Rect getRotatedRect() const { return uprightExtent(drawRect_, angle_); }
-  const Rect& drawRect() const { return drawRect_; }
   void setDrawRect(const Rect& rect);
 
   // --- rotation and mirroring --------------------------------------------------------
-  std::int64_t angle() const { return angle_; }
+  // drawRect(), angle() and the mirrors come with the placement.
   // A change between quarter turns and the others turns the draw rectangle
   // in place first.
   void setAngle(std::int64_t code);
@@ -78,8 +78,6 @@ class ZEPPVPageData {
   void rotateDrawRect() { setDrawRect(rotatedAboutCentre(drawRect_)); }
   void setTopBottomReversal(bool mirrored) { topBottomReversal_ = mirrored; }
   void setLeftRightReversal(bool mirrored) { leftRightReversal_ = mirrored; }
-  bool topBottomReversal() const { return topBottomReversal_; }
-  bool leftRightReversal() const { return leftRightReversal_; }
   // The scale of the next getAffineTransform only.
   void setRate(float rate) { rate_ = rate; }
 
@@ -142,12 +140,8 @@ class ZEPPVPageData {
  private:
   void askForRedraw() const;
 
-  Rect drawRect_;
-  std::int64_t angle_ = kUpright;
   std::unique_ptr<ZEPPVImageData> previewImage_;
   PreviewPageDocument* document_ = nullptr;
-  bool topBottomReversal_ = false;
-  bool leftRightReversal_ = false;
   std::int64_t rollFit_ = 0;
   bool rotateFlag_ = false;
   float rate_ = 1.0f;
