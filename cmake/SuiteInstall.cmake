@@ -69,6 +69,25 @@ set(SUITE_INSTALL_CUPS_SERVERBIN ${cups_serverbin} CACHE STRING
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# suite_copy_bundle_resources(<target> <source bundle> <build bundle>): the
+# build tree's bundle of a program or plug-in gets the source bundle's
+# Info.plist and resources (data/install holds them), copied again when one
+# changes, so that the target run from the build (tests, the demo) finds its
+# strings and pictures. The copy is the target <target>_resources, built
+# before <target>.
+function(suite_copy_bundle_resources target source_bundle build_bundle)
+  file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${source_bundle}/Contents/*)
+  get_filename_component(bundle ${source_bundle} NAME_WE)
+  add_custom_command(
+    OUTPUT ${build_bundle}/Contents/Resources/.copied
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${source_bundle}/Contents ${build_bundle}/Contents
+    COMMAND ${CMAKE_COMMAND} -E touch ${build_bundle}/Contents/Resources/.copied
+    DEPENDS ${resources}
+    COMMENT "Copying the ${bundle} bundle's Info.plist and resources")
+  add_custom_target(${target}_resources ALL DEPENDS ${build_bundle}/Contents/Resources/.copied)
+  add_dependencies(${target} ${target}_resources)
+endfunction()
+
 # suite_install_bundle_binary(<target> DESTINATION <folder below the prefix>):
 # installs a program or plug-in module into a bundle's Contents/Linux with a
 # run path that reaches the suite's libraries from there. OPTIONAL: a build

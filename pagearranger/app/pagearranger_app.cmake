@@ -22,15 +22,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${SUITE_VENDOR_PREFIX}.Pagearranger.de
 # program run from the build (tests, the demo) finds its strings and pictures.
 set(PAGEARRANGER_SOURCE_BUNDLE "${CMAKE_SOURCE_DIR}/data/install/QKPrinter/Utilities/Pagearranger.app")
 set(PAGEARRANGER_BUILD_BUNDLE "${CMAKE_BINARY_DIR}/install/QKPrinter/Utilities/Pagearranger.app")
-file(GLOB_RECURSE PAGEARRANGER_RESOURCES CONFIGURE_DEPENDS ${PAGEARRANGER_SOURCE_BUNDLE}/Contents/*)
-add_custom_command(
-  OUTPUT ${PAGEARRANGER_BUILD_BUNDLE}/Contents/Resources/.copied
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PAGEARRANGER_SOURCE_BUNDLE}/Contents ${PAGEARRANGER_BUILD_BUNDLE}/Contents
-  COMMAND ${CMAKE_COMMAND} -E touch ${PAGEARRANGER_BUILD_BUNDLE}/Contents/Resources/.copied
-  DEPENDS ${PAGEARRANGER_RESOURCES}
-  COMMENT "Copying the Pagearranger bundle's Info.plist and resources")
-add_custom_target(Pagearranger_resources ALL DEPENDS ${PAGEARRANGER_BUILD_BUNDLE}/Contents/Resources/.copied)
-add_dependencies(Pagearranger Pagearranger_resources)
+suite_copy_bundle_resources(Pagearranger ${PAGEARRANGER_SOURCE_BUNDLE} ${PAGEARRANGER_BUILD_BUNDLE})
 
 # The intake, menus, texts and cursors in process; the program as processes;
 # the print dialog through the item to the program against a private scheduler.
