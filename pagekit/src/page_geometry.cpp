@@ -112,12 +112,4 @@ Rect visiblePartOfPage(const Rect& drawRect, const Rect& visible, const Rect& so
                                 part->size.height * sy);
 }
 
-platform::PdfRect toPdfRect(const Rect& rect) {
-  return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
-}
-
-Rect fromPdfRect(const platform::PdfRect& rect) {
-  return platform::ui::makeRect(rect.x, rect.y, rect.width, rect.height);
-}
-
 }  // namespace pagekit

@@ -23,10 +23,6 @@ JobOptionDictionary toJobOptions(const platform::Dictionary& dictionary) {
   return options;
 }
 
-platform::ui::Rect toRect(const platform::PdfRect& rect) {
-  return platform::ui::Rect{{rect.x, rect.y}, {rect.width, rect.height}};
-}
-
 }  // namespace
 
 CupsOptionJobSettings::CupsOptionJobSettings() : cupsOption_(&host_) {}
@@ -67,11 +63,11 @@ std::uint64_t CupsOptionJobSettings::getPDFPage(const std::string& pdfPath) {
 }
 
 platform::ui::Rect CupsOptionJobSettings::documentPaperRect() const {
-  return toRect(cupsOption_.documentPaperRect());
+  return platform::fromPdfRect(cupsOption_.documentPaperRect());
 }
 
 platform::ui::Rect CupsOptionJobSettings::documentPageRect() const {
-  return toRect(cupsOption_.documentPageRect());
+  return platform::fromPdfRect(cupsOption_.documentPageRect());
 }
 
 HardwareMargins CupsOptionJobSettings::hwMarginSize() const {

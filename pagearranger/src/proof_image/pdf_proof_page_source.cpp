@@ -7,7 +7,7 @@ namespace {
 
 std::optional<platform::ui::Rect> uiRect(const std::optional<platform::PdfRect>& box) {
   if (!box) return std::nullopt;
-  return platform::ui::makeRect(box->x, box->y, box->width, box->height);
+  return platform::fromPdfRect(*box);
 }
 
 }  // namespace

@@ -78,8 +78,4 @@ Transform pageIntoDrawRect(const Rect& drawRect, std::int64_t code, double rate,
 // overlap or D has no area.
 Rect visiblePartOfPage(const Rect& drawRect, const Rect& visible, const Rect& source);
 
-// Conversions between the drawing's and the PDF writer's types.
-platform::PdfRect toPdfRect(const Rect& rect);
-Rect fromPdfRect(const platform::PdfRect& rect);
-
 }  // namespace pagekit

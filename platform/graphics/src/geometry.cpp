@@ -21,4 +21,12 @@ std::optional<PdfRect> intersection(const PdfRect& first, const PdfRect& second)
   return PdfRect{left, bottom, right - left, top - bottom};
 }
 
+PdfRect toPdfRect(const geometry::Rect& rect) {
+  return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
+}
+
+geometry::Rect fromPdfRect(const PdfRect& rect) {
+  return geometry::makeRect(rect.x, rect.y, rect.width, rect.height);
+}
+
 }  // namespace platform

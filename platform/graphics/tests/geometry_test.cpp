@@ -42,5 +42,16 @@ TEST(PdfRectTest, IntersectionAndUsability) {
   EXPECT_FALSE((PdfRect{0, 0, std::numeric_limits<double>::quiet_NaN(), 10}).isUsable());
 }
 
+TEST(PdfRectTest, ConvertsToAndFromTheSharedRectFieldByField) {
+  // A crop box off the origin, and one with a negative side, which must stay
+  // as it is (not normalised) so that isUsable still rejects it after the trip.
+  const PdfRect boxes[] = {{18, 36, 559, 770}, {612, 0, -612, 792}};
+  for (const PdfRect& box : boxes) {
+    const geometry::Rect rect = fromPdfRect(box);
+    EXPECT_EQ(rect, (geometry::Rect{{box.x, box.y}, {box.width, box.height}}));
+    EXPECT_EQ(toPdfRect(rect), box);
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -6,10 +6,6 @@ namespace platform {
 
 namespace {
 
-PdfRect toPdf(const ui::Rect& rect) {
-  return PdfRect{rect.minX(), rect.minY(), rect.width(), rect.height()};
-}
-
 PdfColour toPdf(const ui::RGBAColour& colour) {
   return PdfColour::rgb(colour.r, colour.g, colour.b);
 }
@@ -44,14 +40,14 @@ void PdfPageGraphicsContext::concatCTM(const ui::AffineTransform& transform) {
   writer_.concat(transform);
 }
 
-void PdfPageGraphicsContext::clipToRect(ui::Rect rect) { writer_.clipRect(toPdf(rect)); }
+void PdfPageGraphicsContext::clipToRect(ui::Rect rect) { writer_.clipRect(toPdfRect(rect)); }
 
 void PdfPageGraphicsContext::clipToPath(const ui::BezierPath& path, ui::WindingRule) {
-  writer_.clipRect(toPdf(path.controlPointBounds()));
+  writer_.clipRect(toPdfRect(path.controlPointBounds()));
 }
 
 void PdfPageGraphicsContext::fillRect(ui::FillRect command) {
-  writer_.fillRect(toPdf(command.rect), toPdf(command.colour));
+  writer_.fillRect(toPdfRect(command.rect), toPdf(command.colour));
 }
 
 void PdfPageGraphicsContext::strokePath(ui::StrokePath command) {

@@ -28,4 +28,9 @@ struct PdfRect {
 // The common part of two rectangles; nothing when they do not overlap.
 std::optional<PdfRect> intersection(const PdfRect& first, const PdfRect& second);
 
+// The same rectangle as the other record: origin and size copied field by
+// field, never normalised (a negative side stays negative).
+PdfRect toPdfRect(const geometry::Rect& rect);
+geometry::Rect fromPdfRect(const PdfRect& rect);
+
 }  // namespace platform
