@@ -52,9 +52,10 @@ void rollFitJob(ZEPPVCupsOption& options) {
   Access::customRollWidth(options) = "61000";
   Access::noMarginStr(options) = "0";
   Access::hwMarginSize(options) = PMRect{10, 10, 10, 10};
-  Access::documentPaperRectLaidOut(options) = platform::PdfRect{0, 0, kA4Width, kA4Height};
-  Access::documentPageRect(options) = platform::PdfRect{0, 0, kA4Width, kA4Height};
-  Access::printingRect(options) = platform::PdfRect{0, 0, kA4Width, kA4Height};
+  Access::documentPaperRectLaidOut(options) =
+      platform::geometry::makeRect(0, 0, kA4Width, kA4Height);
+  Access::documentPageRect(options) = platform::geometry::makeRect(0, 0, kA4Width, kA4Height);
+  Access::printingRect(options) = platform::geometry::makeRect(0, 0, kA4Width, kA4Height);
   Access::maxCustomPaperHeight(options) = 100000;
 }
 

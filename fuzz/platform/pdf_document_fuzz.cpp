@@ -55,13 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const platform::PdfRect crop = *boxes.cropBox;
     // The crop box fitted into 48 × 48 pixels, then turned a quarter left.
-    const double scale = 48.0 / std::max(crop.width, crop.height);
+    const double scale = 48.0 / std::max(crop.width(), crop.height());
     platform::RenderRequest request;
     request.width = 48;
     request.height = 48;
     request.antialias = page % 2 == 0;
     request.format = page % 2 == 0 ? platform::PixelFormat::RGBX8 : platform::PixelFormat::Gray8;
-    request.transform = platform::AffineTransform::translation(-crop.x, -crop.y)
+    request.transform = platform::AffineTransform::translation(-crop.minX(), -crop.minY())
                             .then(platform::AffineTransform{0, scale, -scale, 0, 48, 0});
     auto bitmap = document->render(page, request);
     if (bitmap && (bitmap->width() != 48 || bitmap->height() != 48)) __builtin_trap();

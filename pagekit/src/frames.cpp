@@ -23,8 +23,10 @@ void drawFrameToContext(platform::PdfWriter& writer, const platform::PdfRect& re
   platform::StrokeStyle style;
   style.width = kFrameLineWidth;
   style.colour = platform::PdfColour::rgb(0, 0, 0);
-  writer.strokePath({{rect.x, rect.y}, {rect.maxX(), rect.y}, {rect.maxX(), rect.maxY()},
-                     {rect.x, rect.maxY()}},
+  writer.strokePath({{rect.minX(), rect.minY()},
+                     {rect.maxX(), rect.minY()},
+                     {rect.maxX(), rect.maxY()},
+                     {rect.minX(), rect.maxY()}},
                     true, style);
   writer.restoreState();
 }

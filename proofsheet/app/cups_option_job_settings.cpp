@@ -63,11 +63,11 @@ std::uint64_t CupsOptionJobSettings::getPDFPage(const std::string& pdfPath) {
 }
 
 platform::ui::Rect CupsOptionJobSettings::documentPaperRect() const {
-  return platform::fromPdfRect(cupsOption_.documentPaperRect());
+  return cupsOption_.documentPaperRect();
 }
 
 platform::ui::Rect CupsOptionJobSettings::documentPageRect() const {
-  return platform::fromPdfRect(cupsOption_.documentPageRect());
+  return cupsOption_.documentPageRect();
 }
 
 HardwareMargins CupsOptionJobSettings::hwMarginSize() const {

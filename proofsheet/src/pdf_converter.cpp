@@ -80,14 +80,14 @@ void ZEPPVPDFConverter::releaseToConverter() {
 
 PdfRect ZEPPVPDFConverter::madiaBoxWithMode(int mode, const PdfRect& box) {
   if (mode == kLeft || mode == kRight) {
-    return {box.x, box.y, box.height, box.width};
+    return platform::geometry::makeRect(box.minX(), box.minY(), box.height(), box.width());
   }
   return box;
 }
 
 AffineTransform ZEPPVPDFConverter::affineTransformWithMode(int mode, const PdfRect& box) {
-  const double w = box.width;
-  const double h = box.height;
+  const double w = box.width();
+  const double h = box.height();
   switch (mode) {
     case kLeft: return {0, 1, -1, 0, w, 0};
     case kRight: return {0, -1, 1, 0, 0, h};
@@ -98,9 +98,9 @@ AffineTransform ZEPPVPDFConverter::affineTransformWithMode(int mode, const PdfRe
 
 AffineTransform ZEPPVPDFConverter::placementWithMode(int mode, const PdfRect& sourceBox) {
   const PdfRect outputBox = madiaBoxWithMode(mode, sourceBox);
-  return AffineTransform::translation(-sourceBox.x, -sourceBox.y)
+  return AffineTransform::translation(-sourceBox.minX(), -sourceBox.minY())
       .then(affineTransformWithMode(mode, outputBox))
-      .then(AffineTransform::translation(outputBox.x, outputBox.y));
+      .then(AffineTransform::translation(outputBox.minX(), outputBox.minY()));
 }
 
 }  // namespace proofsheet

@@ -52,7 +52,7 @@ TEST(KelvoPdfTest, InfoRenderAndRotateAJob) {
   auto document = platform::PdfDocument::open(turned);
   ASSERT_TRUE(document) << document.message();
   ASSERT_EQ(document->pageCount(), 2);
-  EXPECT_EQ(document->page(0).mediaBox, (platform::PdfRect{0, 0, 842, 595}));
+  EXPECT_EQ(document->page(0).mediaBox, (platform::geometry::makeRect(0, 0, 842, 595)));
 }
 
 // The PNG render holds the page's colours where the page has them: a

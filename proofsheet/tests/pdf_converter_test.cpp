@@ -14,6 +14,7 @@ using platform::PdfDocument;
 using platform::PdfPoint;
 using platform::PdfRect;
 using platform::RenderRequest;
+using platform::geometry::makeRect;
 using suitetest::PdfBuilder;
 using Rgb = std::array<std::uint8_t, 3>;
 
@@ -74,16 +75,16 @@ class MatrixCollector : public QPDFObjectHandle::ParserCallbacks {
 };
 
 TEST(PdfConverterTest, ExchangesWidthAndHeightForQuarterTurnsOnly) {
-  const PdfRect box{10, 20, 595, 842};
-  EXPECT_EQ(ZEPPVPDFConverter::madiaBoxWithMode(1, box), (PdfRect{10, 20, 842, 595}));
-  EXPECT_EQ(ZEPPVPDFConverter::madiaBoxWithMode(2, box), (PdfRect{10, 20, 842, 595}));
+  const PdfRect box = makeRect(10, 20, 595, 842);
+  EXPECT_EQ(ZEPPVPDFConverter::madiaBoxWithMode(1, box), (makeRect(10, 20, 842, 595)));
+  EXPECT_EQ(ZEPPVPDFConverter::madiaBoxWithMode(2, box), (makeRect(10, 20, 842, 595)));
   for (int mode : {0, 3, 4, -1}) {
     EXPECT_EQ(ZEPPVPDFConverter::madiaBoxWithMode(mode, box), box) << mode;
   }
 }
 
 TEST(PdfConverterTest, TurnsByTheMatrixOfEachMode) {
-  const PdfRect output{0, 0, 842, 595};
+  const PdfRect output = makeRect(0, 0, 842, 595);
   struct Case {
     int mode;
     AffineTransform matrix;
@@ -104,7 +105,7 @@ TEST(PdfConverterTest, TurnsByTheMatrixOfEachMode) {
   EXPECT_EQ(left.apply({595, 0}), (PdfPoint{842, 595}));
   // A half turn keeps the size and maps (0, 0) to (w, h).
   const AffineTransform half =
-      ZEPPVPDFConverter::affineTransformWithMode(3, PdfRect{0, 0, 595, 842});
+      ZEPPVPDFConverter::affineTransformWithMode(3, makeRect(0, 0, 595, 842));
   EXPECT_EQ(half.apply({0, 0}), (PdfPoint{595, 842}));
 }
 
@@ -148,9 +149,9 @@ TEST(PdfConverterTest, APageBoxedAwayFromTheOriginKeepsItsFourCornerMarkersAfter
     PdfRect box;
     std::array<Rgb, 4> corners;  // top-left, top-right, bottom-left, bottom-right
   } cases[] = {
-      {1, {100, 100, 300, 400}, {kGreen, kYellow, kRed, kBlue}},
-      {2, {100, 100, 300, 400}, {kBlue, kRed, kYellow, kGreen}},
-      {3, {100, 100, 400, 300}, {kYellow, kBlue, kGreen, kRed}},
+      {1, makeRect(100, 100, 300, 400), {kGreen, kYellow, kRed, kBlue}},
+      {2, makeRect(100, 100, 300, 400), {kBlue, kRed, kYellow, kGreen}},
+      {3, makeRect(100, 100, 400, 300), {kYellow, kBlue, kGreen, kRed}},
   };
   for (const Case& c : cases) {
     PdfDocument output = open(turned(source, c.mode));

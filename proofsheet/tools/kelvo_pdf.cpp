@@ -33,7 +33,8 @@ std::string describe(const std::optional<platform::PdfRect>& box) {
     return "none";
   }
   char text[160];
-  std::snprintf(text, sizeof text, "%g %g %g %g", box->x, box->y, box->maxX(), box->maxY());
+  std::snprintf(text, sizeof text, "%g %g %g %g", box->minX(), box->minY(), box->maxX(),
+                box->maxY());
   return text;
 }
 

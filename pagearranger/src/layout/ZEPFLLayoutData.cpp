@@ -29,12 +29,12 @@ bool hasUsableBox(const platform::PdfDocument& document, int page) {
 std::optional<Rect> usableCropBox(const platform::PdfDocument& document, int page) {
   const auto& boxes = document.page(page);
   if (!boxes.cropBox || !boxes.cropBox->isUsable()) return std::nullopt;
-  return platform::fromPdfRect(*boxes.cropBox);
+  return *boxes.cropBox;
 }
 
 std::optional<Rect> firstUsableMediaBox(const platform::PdfDocument& document) {
   for (int page = 0; page < document.pageCount(); ++page)
-    if (hasUsableBox(document, page)) return platform::fromPdfRect(*document.page(page).mediaBox);
+    if (hasUsableBox(document, page)) return *document.page(page).mediaBox;
   return std::nullopt;
 }
 

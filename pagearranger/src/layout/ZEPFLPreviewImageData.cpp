@@ -8,7 +8,7 @@ std::unique_ptr<ZEPFLPreviewImageData> ZEPFLPreviewImageData::initWithPDFRep(
   if (rep && page >= 0 && page < rep->pageCount()) {
     const auto& boxes = rep->page(static_cast<int>(page));
     if (boxes.mediaBox && boxes.mediaBox->isUsable()) {
-      data->paperRect_ = data->pageRect_ = platform::fromPdfRect(*boxes.mediaBox);
+      data->paperRect_ = data->pageRect_ = *boxes.mediaBox;
     } else if (standIn) {
       data->paperRect_ = data->pageRect_ = *standIn;
     }

@@ -22,7 +22,7 @@ double roundedPixels(double value) { return std::trunc(value + 0.5); }
 
 // The page's media box scaled onto the rectangle's size.
 AffineTransform pageOntoRect(const Rect& rect, const platform::PdfRect& mediaBox) {
-  return AffineTransform::scale(rect.width() / mediaBox.width, rect.height() / mediaBox.height);
+  return AffineTransform::scale(rect.width() / mediaBox.width(), rect.height() / mediaBox.height());
 }
 
 }  // namespace
@@ -72,9 +72,9 @@ std::optional<platform::Bitmap> ZEPFLPreviewImageData::createGrayImageForContent
       request.transform = onPaper.then(
           transform.then(AffineTransform::scale(kMillimetresPerPoint, kMillimetresPerPoint)));
       // The page rectangle (the paper's coordinates) in the page's own.
-      request.clip = platform::PdfRect{pageRect_.minX() / onPaper.a, pageRect_.minY() / onPaper.d,
-                                       pageRect_.width() / onPaper.a,
-                                       pageRect_.height() / onPaper.d};
+      request.clip = platform::geometry::makeRect(
+          pageRect_.minX() / onPaper.a, pageRect_.minY() / onPaper.d, pageRect_.width() / onPaper.a,
+          pageRect_.height() / onPaper.d);
       auto rendered = pdfRep_->render(page, request);
       if (rendered) return std::move(rendered).value();
     }

@@ -3,23 +3,14 @@
 
 namespace pagearranger {
 
-namespace {
-
-std::optional<platform::ui::Rect> uiRect(const std::optional<platform::PdfRect>& box) {
-  if (!box) return std::nullopt;
-  return platform::fromPdfRect(*box);
-}
-
-}  // namespace
-
 std::optional<platform::ui::Rect> PdfProofPageSource::pageBounds(int page) const {
   if (page < 0 || page >= pageCount()) return std::nullopt;
-  return uiRect(document_->page(page).cropBox);
+  return document_->page(page).cropBox;
 }
 
 std::optional<platform::ui::Rect> PdfProofPageSource::mediaBox(int page) const {
   if (page < 0 || page >= pageCount()) return std::nullopt;
-  return uiRect(document_->page(page).mediaBox);
+  return document_->page(page).mediaBox;
 }
 
 platform::PixelBuffer PdfProofPageSource::render(const ProofPageRender& request) const {

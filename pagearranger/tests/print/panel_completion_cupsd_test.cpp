@@ -271,8 +271,8 @@ TEST_F(PanelCompletionTest, TheLayoutsPrintOperationSavesOnePagePerLayoutPageOfT
     ASSERT_EQ(pdf->pageCount(), c.pages);
     for (int i = 0; i < pdf->pageCount(); ++i) {
       ASSERT_TRUE(pdf->page(i).mediaBox);
-      EXPECT_NEAR(pdf->page(i).mediaBox->width, 595.28, 0.01);
-      EXPECT_NEAR(pdf->page(i).mediaBox->height, 841.89, 0.01);
+      EXPECT_NEAR(pdf->page(i).mediaBox->width(), 595.28, 0.01);
+      EXPECT_NEAR(pdf->page(i).mediaBox->height(), 841.89, 0.01);
     }
   }
 }

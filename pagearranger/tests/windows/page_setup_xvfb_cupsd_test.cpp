@@ -85,8 +85,8 @@ class PageSetupOnScreen : public suitetest::OptionsCaptureTest {
     if (!document.ok() || document->pageCount() == 0 || !document->page(0).mediaBox) return {0, 0};
     const auto& page = document->page(0);
     const auto& box = *page.mediaBox;
-    if (page.rotate == 90 || page.rotate == 270) return {box.height, box.width};
-    return {box.width, box.height};
+    if (page.rotate == 90 || page.rotate == 270) return {box.height(), box.width()};
+    return {box.width(), box.height()};
   }
 
   suitetest::TempRoot root_{"kelvo-layout-page-setup"};

@@ -151,8 +151,10 @@ Result<Bitmap> renderPage(PdfDocument::Impl& document, int pageIndex,
   const AxisMap pageX = swapsAxes ? AxisMap{1, t.b, t.ty} : AxisMap{0, t.a, t.tx};
   const AxisMap pageY = swapsAxes ? AxisMap{0, t.c, t.tx} : AxisMap{1, t.d, t.ty};
   const int size[2] = {request.width, request.height};
-  const PixelRange alongX = pixelsCovering(pageX, shown->x, shown->maxX(), size[pageX.bitmapAxis]);
-  const PixelRange alongY = pixelsCovering(pageY, shown->y, shown->maxY(), size[pageY.bitmapAxis]);
+  const PixelRange alongX =
+      pixelsCovering(pageX, shown->minX(), shown->maxX(), size[pageX.bitmapAxis]);
+  const PixelRange alongY =
+      pixelsCovering(pageY, shown->minY(), shown->maxY(), size[pageY.bitmapAxis]);
   if (alongX.empty() || alongY.empty()) {
     return bitmap;
   }

@@ -62,7 +62,8 @@ std::optional<PdfRect> readBox(QPDFObjectHandle box) {
     }
     values[i] = item.getNumericValue();
   }
-  const PdfRect rect{values[0], values[1], values[2] - values[0], values[3] - values[1]};
+  const PdfRect rect =
+      geometry::makeRect(values[0], values[1], values[2] - values[0], values[3] - values[1]);
   if (!rect.isUsable()) {
     return std::nullopt;
   }
@@ -300,10 +301,10 @@ RenderRequest RenderRequest::wholePage(const PdfPageBoxes& page, double xDpi, do
   const PdfRect& crop = *page.cropBox;
   const double sx = xDpi / 72.0;
   const double sy = yDpi / 72.0;
-  request.width = static_cast<int>(std::lround(std::min(crop.width * sx, double{INT_MAX})));
-  request.height = static_cast<int>(std::lround(std::min(crop.height * sy, double{INT_MAX})));
+  request.width = static_cast<int>(std::lround(std::min(crop.width() * sx, double{INT_MAX})));
+  request.height = static_cast<int>(std::lround(std::min(crop.height() * sy, double{INT_MAX})));
   request.transform =
-      AffineTransform::translation(-crop.x, -crop.y).then(AffineTransform::scale(sx, sy));
+      AffineTransform::translation(-crop.minX(), -crop.minY()).then(AffineTransform::scale(sx, sy));
   return request;
 }
 

@@ -46,7 +46,7 @@ QPDFObjectHandle boxArray(const PdfRect& box) {
   // The numbers as the content streams write them: qpdf's own formatting
   // of a double costs more than the rest of placing a page.
   QPDFObjectHandle array = QPDFObjectHandle::newArray();
-  for (double value : {box.x, box.y, box.maxX(), box.maxY()}) {
+  for (double value : {box.minX(), box.minY(), box.maxX(), box.maxY()}) {
     array.appendItem(QPDFObjectHandle::newReal(pdfNumber(value)));
   }
   return array;
@@ -205,7 +205,8 @@ void PdfWriter::concat(const AffineTransform& m) {
 }
 
 void PdfWriter::clipRect(const PdfRect& rect) {
-  if (impl_->pageOpen) impl_->append({rect.x, rect.y, rect.width, rect.height}, "re W n");
+  if (impl_->pageOpen)
+    impl_->append({rect.minX(), rect.minY(), rect.width(), rect.height()}, "re W n");
 }
 
 void PdfWriter::fillRect(const PdfRect& rect, const PdfColour& colour) {
@@ -215,7 +216,7 @@ void PdfWriter::fillRect(const PdfRect& rect, const PdfColour& colour) {
   } else {
     impl_->append({colour.red, colour.green, colour.blue}, "rg");
   }
-  impl_->append({rect.x, rect.y, rect.width, rect.height}, "re f");
+  impl_->append({rect.minX(), rect.minY(), rect.width(), rect.height()}, "re f");
 }
 
 void PdfWriter::strokePath(const std::vector<PdfPoint>& points, bool closed,

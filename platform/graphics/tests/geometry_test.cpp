@@ -34,23 +34,13 @@ TEST(AffineTransformTest, OnlyScalesTurnsMirrorsAndMovesAreAxisAligned) {
 }
 
 TEST(PdfRectTest, IntersectionAndUsability) {
-  EXPECT_EQ(intersection({0, 0, 10, 10}, {5, 5, 10, 10}), (PdfRect{5, 5, 5, 5}));
-  EXPECT_FALSE(intersection({0, 0, 10, 10}, {10, 0, 5, 5}));
-  EXPECT_TRUE((PdfRect{-5, -5, 1, 1}).isUsable());
-  EXPECT_FALSE((PdfRect{0, 0, 0, 10}).isUsable());
-  EXPECT_FALSE((PdfRect{0, 0, -1, 10}).isUsable());
-  EXPECT_FALSE((PdfRect{0, 0, std::numeric_limits<double>::quiet_NaN(), 10}).isUsable());
-}
-
-TEST(PdfRectTest, ConvertsToAndFromTheSharedRectFieldByField) {
-  // A crop box off the origin, and one with a negative side, which must stay
-  // as it is (not normalised) so that isUsable still rejects it after the trip.
-  const PdfRect boxes[] = {{18, 36, 559, 770}, {612, 0, -612, 792}};
-  for (const PdfRect& box : boxes) {
-    const geometry::Rect rect = fromPdfRect(box);
-    EXPECT_EQ(rect, (geometry::Rect{{box.x, box.y}, {box.width, box.height}}));
-    EXPECT_EQ(toPdfRect(rect), box);
-  }
+  using geometry::makeRect;
+  EXPECT_EQ(intersection(makeRect(0, 0, 10, 10), makeRect(5, 5, 10, 10)), makeRect(5, 5, 5, 5));
+  EXPECT_FALSE(intersection(makeRect(0, 0, 10, 10), makeRect(10, 0, 5, 5)));
+  EXPECT_TRUE(makeRect(-5, -5, 1, 1).isUsable());
+  EXPECT_FALSE(makeRect(0, 0, 0, 10).isUsable());
+  EXPECT_FALSE(makeRect(0, 0, -1, 10).isUsable());
+  EXPECT_FALSE(makeRect(0, 0, std::numeric_limits<double>::quiet_NaN(), 10).isUsable());
 }
 
 }  // namespace

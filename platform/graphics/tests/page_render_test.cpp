@@ -111,7 +111,7 @@ TEST(PageRenderTest, WhatLiesOutsideTheCropBoxOrTheClipStaysWhite) {
   EXPECT_EQ(cropped->rgbAt(149, 50), (Rgb{0, 0, 0}));
   EXPECT_EQ(cropped->rgbAt(150, 50), kWhite);
 
-  whole.clip = PdfRect{0, 0, 100, 60};
+  whole.clip = geometry::makeRect(0, 0, 100, 60);
   auto clipped = document.render(0, whole);
   ASSERT_TRUE(clipped) << clipped.message();
   EXPECT_EQ(clipped->rgbAt(49, 30), kWhite);
@@ -218,7 +218,7 @@ TEST(PageRenderTest, RefusesRequestsOutsideTheLimits) {
   rgba.format = PixelFormat::RGBA8;
   EXPECT_FALSE(document.render(0, rgba));
   RenderRequest emptyClip = request(10, 10, {});
-  emptyClip.clip = PdfRect{0, 0, 0, 10};
+  emptyClip.clip = geometry::makeRect(0, 0, 0, 10);
   EXPECT_FALSE(document.render(0, emptyClip));
   // Exactly at the byte limit is fine.
   PdfDocument atLimit = openPdf(bytes, GraphicsLimits{.maxRenderBytes = 400});

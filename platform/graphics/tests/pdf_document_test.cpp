@@ -33,21 +33,21 @@ TEST(PdfDocumentTest, ReadsEachPagesBoxesWithTheirFallbacksAndRotation) {
   ASSERT_EQ(document.pageCount(), 3);
 
   const PdfPageBoxes& plain = document.page(0);
-  EXPECT_EQ(plain.mediaBox, (PdfRect{0, 0, 595, 842}));
+  EXPECT_EQ(plain.mediaBox, (geometry::makeRect(0, 0, 595, 842)));
   EXPECT_EQ(plain.cropBox, plain.mediaBox);
   EXPECT_EQ(plain.artBox, plain.mediaBox);
   EXPECT_EQ(plain.rotate, 0);
 
   // The crop box is cut to the media box; the art box falls back to it.
   const PdfPageBoxes& cut = document.page(1);
-  EXPECT_EQ(cut.mediaBox, (PdfRect{100, 100, 400, 300}));
-  EXPECT_EQ(cut.cropBox, (PdfRect{100, 150, 200, 200}));
+  EXPECT_EQ(cut.mediaBox, (geometry::makeRect(100, 100, 400, 300)));
+  EXPECT_EQ(cut.cropBox, (geometry::makeRect(100, 150, 200, 200)));
   EXPECT_EQ(cut.artBox, cut.cropBox);
   EXPECT_EQ(cut.rotate, 90);
 
   const PdfPageBoxes& art = document.page(2);
-  EXPECT_EQ(art.cropBox, (PdfRect{10, 10, 180, 280}));
-  EXPECT_EQ(art.artBox, (PdfRect{20, 30, 20, 20}));
+  EXPECT_EQ(art.cropBox, (geometry::makeRect(10, 10, 180, 280)));
+  EXPECT_EQ(art.artBox, (geometry::makeRect(20, 30, 20, 20)));
   EXPECT_EQ(art.rotate, 270);
 
   EXPECT_THROW(document.page(3), std::out_of_range);
@@ -80,7 +80,7 @@ TEST(PdfDocumentTest, ABrokenCrossReferenceTableIsRepaired) {
   const auto intact = PdfBuilder().page({0, 0, 100, 100}).page({0, 0, 300, 200}).build();
   PdfDocument repaired = openPdf(suitetest::pdfWithBrokenCrossReferences(intact));
   ASSERT_EQ(repaired.pageCount(), 2);
-  EXPECT_EQ(repaired.page(1).mediaBox, (PdfRect{0, 0, 300, 200}));
+  EXPECT_EQ(repaired.page(1).mediaBox, (geometry::makeRect(0, 0, 300, 200)));
 }
 
 TEST(PdfDocumentTest, RefusesWhatIsNoReadablePdfWithAClearFailure) {
@@ -151,7 +151,7 @@ TEST(PdfDocumentTest, AnObjectNumberedInTheMillionsCostsNoTableOfMillions) {
     SCOPED_TRACE(whole ? "with its cross-reference table" : "repaired");
     PdfDocument document = openPdf(pdfNamingObject(8'000'000, whole));
     ASSERT_EQ(document.pageCount(), 1);
-    EXPECT_EQ(document.page(0).mediaBox, (PdfRect{0, 0, 300, 200}));
+    EXPECT_EQ(document.page(0).mediaBox, (geometry::makeRect(0, 0, 300, 200)));
     auto bitmap = document.render(0, RenderRequest::wholePage(document.page(0), 18, 18));
     ASSERT_TRUE(bitmap) << bitmap.message();
     EXPECT_EQ(bitmap->width(), 75);
@@ -191,7 +191,7 @@ TEST(PdfDocumentTest, AHundredPageJobOpensWithEveryPage) {
   }
   PdfDocument document = graphics_test::openPdf(builder.build());
   ASSERT_EQ(document.pageCount(), 100);
-  EXPECT_EQ(document.page(99).mediaBox, (PdfRect{0, 0, 694, 842}));
+  EXPECT_EQ(document.page(99).mediaBox, (geometry::makeRect(0, 0, 694, 842)));
 }
 
 TEST(PdfDocumentTest, ThreadsRenderTheSameBytesWithADocumentEach) {

@@ -27,13 +27,13 @@ Bitmap renderFirstPage(const std::vector<std::uint8_t>& pdf) {
 
 TEST(PdfWriterTest, DrawsRectanglesUnderTheStateItKeeps) {
   PdfWriter writer;
-  writer.beginPage({0, 0, 100, 100});
+  writer.beginPage(geometry::makeRect(0, 0, 100, 100));
   writer.saveState();
-  writer.clipRect({0, 0, 50, 100});
-  writer.fillRect({0, 0, 100, 100}, PdfColour::rgb(1, 0, 0));
+  writer.clipRect(geometry::makeRect(0, 0, 50, 100));
+  writer.fillRect(geometry::makeRect(0, 0, 100, 100), PdfColour::rgb(1, 0, 0));
   writer.restoreState();
   writer.concat(AffineTransform::translation(50, 0));
-  writer.fillRect({0, 0, 50, 50}, PdfColour::grey(0));
+  writer.fillRect(geometry::makeRect(0, 0, 50, 50), PdfColour::grey(0));
   auto pdf = writer.finish();
   ASSERT_TRUE(pdf) << pdf.message();
 
@@ -47,7 +47,7 @@ TEST(PdfWriterTest, DrawsRectanglesUnderTheStateItKeeps) {
 TEST(PdfWriterTest, StrokesDashedLinesFromTheirPhase) {
   // A 10-point line along y = 50 dashed 20 on, 20 off, starting 10 in.
   PdfWriter writer;
-  writer.beginPage({0, 0, 100, 100});
+  writer.beginPage(geometry::makeRect(0, 0, 100, 100));
   writer.strokePath({{0, 50}, {100, 50}}, false, {.width = 10, .dash = {20, 20}, .dashPhase = 10});
   StrokeStyle hairline;
   hairline.width = 0;
@@ -75,7 +75,7 @@ TEST(PdfWriterTest, PlacesASourcePageAsOneFormWithItsMediaBoxAndResources) {
   {
     // The writer keeps what it needs of the source.
     PdfDocument document = openPdf(source);
-    writer.beginPage({0, 0, 200, 100});
+    writer.beginPage(geometry::makeRect(0, 0, 200, 100));
     writer.concat(AffineTransform::translation(-100, -100));
     ASSERT_TRUE(writer.drawPage(document, 0));
   }
@@ -109,7 +109,7 @@ TEST(PdfWriterTest, APagePlacedAgainSharesItsForm) {
   PdfDocument document = openPdf(PdfBuilder().page({0, 0, 100, 100}).cornerMarkers(10).build());
   PdfWriter writer;
   for (int page = 0; page < 2; ++page) {
-    writer.beginPage({0, 0, 100, 100});
+    writer.beginPage(geometry::makeRect(0, 0, 100, 100));
     ASSERT_TRUE(writer.drawPage(document, 0));
   }
   auto pdf = writer.finish();
@@ -129,7 +129,7 @@ TEST(PdfWriterTest, APagePlacedAgainSharesItsForm) {
 TEST(PdfWriterTest, RefusesToPlaceAPageWithoutABox) {
   PdfDocument document = openPdf(PdfBuilder().page({0, 0, 0, 0}).build());
   PdfWriter writer;
-  writer.beginPage({0, 0, 100, 100});
+  writer.beginPage(geometry::makeRect(0, 0, 100, 100));
   EXPECT_FALSE(writer.drawPage(document, 0));
   EXPECT_FALSE(writer.drawPage(document, 1));
 }
@@ -142,9 +142,9 @@ TEST(PdfWriterTest, WritesTheFileAtomicallyReplacingALinkNotItsTarget) {
   std::filesystem::create_symlink(target, path);
 
   PdfWriter writer;
-  writer.beginPage({0, 0, 50, 50});
+  writer.beginPage(geometry::makeRect(0, 0, 50, 50));
   writer.endPage();
-  writer.beginPage({0, 0, 60, 60});
+  writer.beginPage(geometry::makeRect(0, 0, 60, 60));
   ASSERT_TRUE(writer.finish(path));
 
   EXPECT_FALSE(std::filesystem::is_symlink(path));
@@ -153,7 +153,7 @@ TEST(PdfWriterTest, WritesTheFileAtomicallyReplacingALinkNotItsTarget) {
   auto document = PdfDocument::open(path);
   ASSERT_TRUE(document) << document.message();
   ASSERT_EQ(document->pageCount(), 2);
-  EXPECT_EQ(document->page(1).mediaBox, (PdfRect{0, 0, 60, 60}));
+  EXPECT_EQ(document->page(1).mediaBox, (geometry::makeRect(0, 0, 60, 60)));
   for (const auto& entry : std::filesystem::directory_iterator(root.path())) {
     EXPECT_TRUE(entry.path() == target || entry.path() == path) << entry.path();
   }
@@ -168,9 +168,9 @@ TEST(PdfWriterTest, AScratchFileHoldsThePdfAndNothingOfWhatItHeld) {
   }
   PdfDocument source = openPdf(PdfBuilder().page({0, 0, 200, 100}).page({0, 0, 80, 90}).build());
   PdfWriter writer;
-  writer.beginPage({0, 0, 300, 300});
+  writer.beginPage(geometry::makeRect(0, 0, 300, 300));
   ASSERT_TRUE(writer.drawPage(source, 1));
-  writer.beginPage({0, 0, 50, 50});  // left open: finishing ends it
+  writer.beginPage(geometry::makeRect(0, 0, 50, 50));  // left open: finishing ends it
   ASSERT_TRUE(writer.finishIntoScratchFile(path));
 
   std::ifstream in(path, std::ios::binary);
@@ -179,8 +179,8 @@ TEST(PdfWriterTest, AScratchFileHoldsThePdfAndNothingOfWhatItHeld) {
   auto document = PdfDocument::open(path);
   ASSERT_TRUE(document) << document.message();
   ASSERT_EQ(document->pageCount(), 2);
-  EXPECT_EQ(document->page(0).mediaBox, (PdfRect{0, 0, 300, 300}));
-  EXPECT_EQ(document->page(1).mediaBox, (PdfRect{0, 0, 50, 50}));
+  EXPECT_EQ(document->page(0).mediaBox, (geometry::makeRect(0, 0, 300, 300)));
+  EXPECT_EQ(document->page(1).mediaBox, (geometry::makeRect(0, 0, 50, 50)));
   EXPECT_NE(written.find("/Subtype /Form"), std::string::npos) << "the placed page";
 }
 

@@ -40,14 +40,14 @@ void PdfPageGraphicsContext::concatCTM(const ui::AffineTransform& transform) {
   writer_.concat(transform);
 }
 
-void PdfPageGraphicsContext::clipToRect(ui::Rect rect) { writer_.clipRect(toPdfRect(rect)); }
+void PdfPageGraphicsContext::clipToRect(ui::Rect rect) { writer_.clipRect(rect); }
 
 void PdfPageGraphicsContext::clipToPath(const ui::BezierPath& path, ui::WindingRule) {
-  writer_.clipRect(toPdfRect(path.controlPointBounds()));
+  writer_.clipRect(path.controlPointBounds());
 }
 
 void PdfPageGraphicsContext::fillRect(ui::FillRect command) {
-  writer_.fillRect(toPdfRect(command.rect), toPdf(command.colour));
+  writer_.fillRect(command.rect, toPdf(command.colour));
 }
 
 void PdfPageGraphicsContext::strokePath(ui::StrokePath command) {

@@ -14,8 +14,8 @@ namespace {
 std::optional<ui::Rect> imageableArea(const PrintInfo& printInfo) {
   const PrintedSheet sheet = printedSheet(printInfo);
   const ui::Rect area = sheet.imageableArea();
-  if (!PdfRect{0, 0, sheet.paper.width, sheet.paper.height}.isUsable() || area.height() <= 0 ||
-      area.width() <= 0)
+  if (!geometry::makeRect(0, 0, sheet.paper.width, sheet.paper.height).isUsable() ||
+      area.height() <= 0 || area.width() <= 0)
     return std::nullopt;
   return area;
 }
@@ -49,7 +49,7 @@ Status drawPrintViewPages(ui::View& view, const PrintInfo& printInfo, PrintPageR
   for (long k = range.first; k <= range.last; ++k) {
     const ui::Rect strip = ui::makeRect(0, frameHeight - static_cast<double>(k) * area->height(),
                                         view.frame().width(), area->height());
-    writer.beginPage(PdfRect{0, 0, paper.width, paper.height});
+    writer.beginPage(geometry::makeRect(0, 0, paper.width, paper.height));
     PdfPageGraphicsContext context(writer);
     context.save();
     context.clipToRect(*area);

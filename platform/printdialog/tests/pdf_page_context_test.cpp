@@ -45,7 +45,7 @@ long count(const std::vector<std::string>& operators, const std::string& op) {
 
 TEST(PdfPageContext, StateShapesAndTheMatrixReachThePage) {
   PdfWriter writer;
-  writer.beginPage(PdfRect{0, 0, 200, 200});
+  writer.beginPage(geometry::makeRect(0, 0, 200, 200));
   PdfPageGraphicsContext context(writer);
   // A restore without a save changes nothing and writes nothing.
   context.restore();
@@ -85,8 +85,8 @@ TEST(PdfPageContext, StateShapesAndTheMatrixReachThePage) {
 TEST(PdfPageContext, AJobsPageIsPlacedAsAForm) {
   // A page of a PDF of our own making stands for a job's page.
   PdfWriter source;
-  source.beginPage(PdfRect{0, 0, 50, 80});
-  source.fillRect(PdfRect{0, 0, 10, 10}, PdfColour::rgb(1, 0, 0));
+  source.beginPage(geometry::makeRect(0, 0, 50, 80));
+  source.fillRect(geometry::makeRect(0, 0, 10, 10), PdfColour::rgb(1, 0, 0));
   auto sourceBytes = source.finish();
   ASSERT_TRUE(sourceBytes.ok());
   auto job = PdfDocument::open(
@@ -94,7 +94,7 @@ TEST(PdfPageContext, AJobsPageIsPlacedAsAForm) {
   ASSERT_TRUE(job.ok()) << job.message();
 
   PdfWriter writer;
-  writer.beginPage(PdfRect{0, 0, 200, 200});
+  writer.beginPage(geometry::makeRect(0, 0, 200, 200));
   PdfPageGraphicsContext context(writer);
   EXPECT_TRUE(context.drawPage(*job, 0).ok());
   EXPECT_FALSE(context.drawPage(*job, 1).ok());

@@ -150,7 +150,7 @@ TEST_F(PrintOperationTest, SaveAsPDFWritesTheRangesPagesOfThePaperInOrder) {
     ASSERT_EQ(pdf->pageCount(), static_cast<int>(c.stripBottoms.size()));
     for (int i = 0; i < pdf->pageCount(); ++i) {
       ASSERT_TRUE(pdf->page(i).mediaBox);
-      EXPECT_EQ(*pdf->page(i).mediaBox, (PdfRect{0, 0, 200, 300}));
+      EXPECT_EQ(*pdf->page(i).mediaBox, (geometry::makeRect(0, 0, 200, 300)));
     }
   }
   EXPECT_TRUE(presenter_->history().empty()) << "nothing went wrong, nothing was shown";

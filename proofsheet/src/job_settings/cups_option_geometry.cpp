@@ -63,9 +63,9 @@ std::shared_ptr<platform::PageFormat> ZEPPVCupsOption::customPageFormat(double w
 }
 
 bool ZEPPVCupsOption::getUnadjustedPaperRect(PMRect* out, const platform::PdfRect& rect) {
-  double width = documentPaperRectLaidOut_.width, height = documentPaperRectLaidOut_.height;
-  if (rect.width > rect.height && !isCustom()) std::swap(width, height);
-  if (rect.width == rect.height) width = rect.width, height = rect.height;
+  double width = documentPaperRectLaidOut_.width(), height = documentPaperRectLaidOut_.height();
+  if (rect.width() > rect.height() && !isCustom()) std::swap(width, height);
+  if (rect.width() == rect.height()) width = rect.width(), height = rect.height();
   // Whole points, half away from zero, as single-precision numbers.
   const auto pageFormat = customPageFormat(
       std::round(static_cast<float>(width)), std::round(static_cast<float>(height)),
@@ -76,7 +76,7 @@ bool ZEPPVCupsOption::getUnadjustedPaperRect(PMRect* out, const platform::PdfRec
 
 bool ZEPPVCupsOption::getPaperRect(const std::filesystem::path& pdfPath, PMRect* out) {
   const auto& rect = firstPageRect(pdfPath);
-  double width = rect.ok() ? rect->width : 0, height = rect.ok() ? rect->height : 0;
+  double width = rect.ok() ? rect->width() : 0, height = rect.ok() ? rect->height() : 0;
   if (!isCustom() && width > height) std::swap(width, height);
   const auto pageFormat = customPageFormat(
       std::round(static_cast<float>(width)), std::round(static_cast<float>(height)),
@@ -134,8 +134,8 @@ std::int64_t ZEPPVCupsOption::getScalingFactorDesition() const {
 
 PaperSpec ZEPPVCupsOption::currentPaperSpec() const {
   PaperSpec paper;
-  paper.width = documentPaperRectLaidOut_.width;
-  paper.height = documentPaperRectLaidOut_.height;
+  paper.width = documentPaperRectLaidOut_.width();
+  paper.height = documentPaperRectLaidOut_.height();
   const auto set = [&](double top, double bottom, double left, double right) {
     paper.topMargin = static_cast<float>(top);
     paper.bottomMargin = static_cast<float>(bottom);
@@ -158,9 +158,10 @@ PaperSpec ZEPPVCupsOption::currentPaperSpec() const {
 }
 
 bool ZEPPVCupsOption::isTheSameSizeDocumentAndDestination() const {
-  return std::fabs(documentPaperRectLaidOut_.height - toPoints(getDocumentHeight())) <
+  return std::fabs(documentPaperRectLaidOut_.height() - toPoints(getDocumentHeight())) <
              kOneMillimetre &&
-         std::fabs(documentPaperRectLaidOut_.width - toPoints(getDocumentWidth())) < kOneMillimetre;
+         std::fabs(documentPaperRectLaidOut_.width() - toPoints(getDocumentWidth())) <
+             kOneMillimetre;
 }
 
 // --- rolls --------------------------------------------------------------------
@@ -236,8 +237,8 @@ double ZEPPVCupsOption::calculateBorderlessScalingFactor(PMRect p, PMRect m) con
   const std::int64_t fit = integerOf(rollFit_);
   const bool borderless = integerOf(noMarginStr_) == 1;
   const Extent D{toHundredths(p.bottom - p.top), toHundredths(p.right - p.left)};
-  const Extent P{toHundredths(documentPaperRectLaidOut_.height),
-                 toHundredths(documentPaperRectLaidOut_.width)};
+  const Extent P{toHundredths(documentPaperRectLaidOut_.height()),
+                 toHundredths(documentPaperRectLaidOut_.width())};
   const Extent M{toHundredths(m.top + m.bottom), toHundredths(m.left + m.right)};
   PMRect J{};
   if (documentMgnTop_ || documentMgnLeft_ || documentMgnBtm_ || documentMgnRight_) {
@@ -289,44 +290,44 @@ void ZEPPVCupsOption::runGeometryPass(const JobOptionDictionary& options,
   const auto& page = firstPageRect(pdfPath);
   const platform::PdfRect r = page.ok() ? *page : platform::PdfRect{};
   printingRect_ = r;
-  const double w = r.width, h = r.height;
+  const double w = r.width(), h = r.height();
   const bool turned = orientation_ == 2 || orientation_ == 4;
   const double T = getDocumentMgnTop(), B = getDocumentMgnBtm();
   const double L = getDocumentMgnLeft(), R = getDocumentMgnRight();
   // Step 26.
   documentPageRect_ = {};
   if (turned) {
-    documentPageRect_.height = w - R - L;
-    documentPageRect_.width = h - T - B;
+    documentPageRect_.size.height = w - R - L;
+    documentPageRect_.size.width = h - T - B;
   } else {
-    documentPageRect_.height = h - T - B;
-    documentPageRect_.width = w - R - L;
+    documentPageRect_.size.height = h - T - B;
+    documentPageRect_.size.width = w - R - L;
   }
   // Step 27.
   if (paperInfoIsSuggested_ && isPaperInfoSuggested()) mappingType_ = "1";
   const bool mapped = integerOf(mappingType_) == 2;
   // Step 28.
   if (integerOf(noMarginStr_) == 1) {
-    documentPaperRectLaidOut_.x = r.y;
-    documentPaperRectLaidOut_.y = r.x;
+    documentPaperRectLaidOut_.origin.x = r.minY();
+    documentPaperRectLaidOut_.origin.y = r.minX();
   } else if (mapped && isCustom()) {
-    documentPaperRectLaidOut_.x = L;
-    documentPaperRectLaidOut_.y = T;
+    documentPaperRectLaidOut_.origin.x = L;
+    documentPaperRectLaidOut_.origin.y = T;
   } else {
-    documentPaperRectLaidOut_.x = -L;
-    documentPaperRectLaidOut_.y = -T;
+    documentPaperRectLaidOut_.origin.x = -L;
+    documentPaperRectLaidOut_.origin.y = -T;
   }
-  documentPaperRectLaidOut_.width = turned ? h : w;
-  documentPaperRectLaidOut_.height = turned ? w : h;
+  documentPaperRectLaidOut_.size.width = turned ? h : w;
+  documentPaperRectLaidOut_.size.height = turned ? w : h;
   // Step 29: scaled to a destination paper.
   if (mapped) {
-    documentPageRect_.x = documentPageRect_.y = 0;
+    documentPageRect_.origin.x = documentPageRect_.origin.y = 0;
     if (turned) {
-      documentPageRect_.height = w - R;
-      documentPageRect_.width = h - L;
+      documentPageRect_.size.height = w - R;
+      documentPageRect_.size.width = h - L;
     } else {
-      documentPageRect_.height = h - L;
-      documentPageRect_.width = w - R;
+      documentPageRect_.size.height = h - L;
+      documentPageRect_.size.width = w - R;
     }
     rollFit_ = startFitRollPaperWidth_ = "1";
   }

@@ -171,7 +171,7 @@ std::shared_ptr<platform::PageFormat> ZEPPVCupsOption::pageFormatSetValue(
     margins =
         rotateState_ == 2 ? PMRect{left, bottom, right, top} : PMRect{top, left, bottom, right};
   }
-  return customPageFormat(rect.width, rect.height, margins, "Custom");
+  return customPageFormat(rect.width(), rect.height(), margins, "Custom");
 }
 
 std::shared_ptr<platform::PageFormat> ZEPPVCupsOption::getPmPaper() {

@@ -15,10 +15,10 @@ namespace {
 Value textValue(const Text& text) { return text ? Value(*text) : Value(); }
 
 Value rectValue(const platform::PdfRect& rect) {
-  return Value(Dictionary{{"x", Value(rect.x)},
-                          {"y", Value(rect.y)},
-                          {"width", Value(rect.width)},
-                          {"height", Value(rect.height)}});
+  return Value(Dictionary{{"x", Value(rect.minX())},
+                          {"y", Value(rect.minY())},
+                          {"width", Value(rect.width())},
+                          {"height", Value(rect.height())}});
 }
 
 Value marginsValue(const PMRect& margins) {

@@ -62,7 +62,7 @@ void ZEPPVData::AddPDF(platform::PdfDocument::Bytes spool, ZEPPVCupsOption* opti
   options_ = options;
   const PaperSpec paper = options->currentPaperSpec();
   const std::int64_t orientation = options->orientation();
-  const Rect printingRect = platform::fromPdfRect(options->printingRect());
+  const Rect printingRect = options->printingRect();
   const PdfRepresentation printing = openRepresentation(spool);
   if (!printing) return;
 

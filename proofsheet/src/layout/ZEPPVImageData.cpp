@@ -13,7 +13,7 @@ Rect mediaBoxOf(const PdfRepresentation& rep, std::int64_t page) {
   if (!rep || page < 0 || page >= rep->pageCount()) return {};
   const auto& boxes = rep->page(static_cast<int>(page));
   if (!boxes.mediaBox || !boxes.mediaBox->isUsable()) return {};
-  return platform::fromPdfRect(*boxes.mediaBox);
+  return *boxes.mediaBox;
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void ZEPPVPreviewSettings::updatePaperTypeFromCupsOption(const ZEPPVCupsOption& 
 
 void ZEPPVPreviewSettings::updateOutPaperPaperInfoFromCupsOption(const ZEPPVCupsOption& options) {
   outPaperSpec_.width = rollwidth_;
-  outPaperSpec_.height = options.documentPaperRect().height;
+  outPaperSpec_.height = options.documentPaperRect().height();
 }
 
 void ZEPPVPreviewSettings::updateOutPaperPaperInfoFromPopUpTagNumber(std::int64_t rollID) {

@@ -198,7 +198,7 @@ std::optional<platform::Bitmap> ZEPPVImageData::createGrayImageForContentRect(
   if (drawPage_ < 0 || drawPage_ >= pdfRep_->pageCount()) return std::nullopt;
   const auto& boxes = pdfRep_->page(static_cast<int>(drawPage_));
   if (!boxes.mediaBox || !boxes.mediaBox->isUsable()) return std::nullopt;
-  const double Pw = boxes.mediaBox->width, Ph = boxes.mediaBox->height;
+  const double Pw = boxes.mediaBox->width(), Ph = boxes.mediaBox->height();
   const Rect R = paperRect_;
 
   // The paper's placement in the bitmap's paper, and the clip (paper
@@ -257,9 +257,9 @@ std::optional<platform::Bitmap> ZEPPVImageData::createGrayImageForContentRect(
   request.transform = printer.transform().then(toPixels);
   if (clip) {
     // The clip in the page's own coordinates.
-    request.clip = platform::PdfRect{clip->minX() / printer.sx - printer.tx,
-                                     clip->minY() / printer.sy - printer.ty,
-                                     clip->width() / printer.sx, clip->height() / printer.sy};
+    request.clip = platform::geometry::makeRect(
+        clip->minX() / printer.sx - printer.tx, clip->minY() / printer.sy - printer.ty,
+        clip->width() / printer.sx, clip->height() / printer.sy);
   }
   auto bitmap = pdfRep_->render(static_cast<int>(drawPage_), request);
   if (!bitmap.ok()) return std::nullopt;

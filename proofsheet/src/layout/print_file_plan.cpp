@@ -29,7 +29,7 @@ bool allFinite(std::initializer_list<double> values) {
     if (!std::isfinite(value)) return false;
   return true;
 }
-bool isLandscapeRect(const platform::PdfRect& rect) { return rect.width > rect.height; }
+bool isLandscapeRect(const platform::PdfRect& rect) { return rect.width() > rect.height(); }
 
 // The job's own size: its printing rectangle, mirrored as the preview.
 std::optional<PrintFilePlan> planAtJobSize(const PrintFileInput& input) {
@@ -42,8 +42,14 @@ std::optional<PrintFilePlan> planAtJobSize(const PrintFileInput& input) {
     const bool sameOrientation = isLandscapeRect(input.paperRect) == isLandscapeRect(printing);
     plan.pageTransform =
         sameOrientation
-            ? Transform{-1, 0, 0, 1, roundedToFloat(printing.maxX()), roundedToFloat(printing.y)}
-            : Transform{1, 0, 0, -1, roundedToFloat(printing.x), roundedToFloat(printing.maxY())};
+            ? Transform{-1,
+                        0,
+                        0,
+                        1,
+                        roundedToFloat(printing.maxX()),
+                        roundedToFloat(printing.minY())}
+            : Transform{
+                  1, 0, 0, -1, roundedToFloat(printing.minX()), roundedToFloat(printing.maxY())};
   }
   return plan;
 }
@@ -71,10 +77,10 @@ std::optional<RollFit> rollFitOf(const PrintFileInput& input) {
   roll.quarterTurn = isQuarterTurn(input.angle);
   const platform::PdfRect& paper = input.paperRect;
   const platform::PdfRect& page = input.pageRect;
-  roll.paperAcross = roll.quarterTurn ? paper.height : paper.width;
-  roll.paperAlong = roll.quarterTurn ? paper.width : paper.height;
-  roll.pageAlong = roll.quarterTurn ? page.width : page.height;
-  roll.pageAcross = roll.quarterTurn ? page.height : page.width;
+  roll.paperAcross = roll.quarterTurn ? paper.height() : paper.width();
+  roll.paperAlong = roll.quarterTurn ? paper.width() : paper.height();
+  roll.pageAlong = roll.quarterTurn ? page.width() : page.height();
+  roll.pageAcross = roll.quarterTurn ? page.height() : page.width();
   const PMRect& m = roll.margins;
   roll.widthScale = (roll.rollWidth - m.left - m.right) / roll.paperAcross;
   roll.fittedPaperLength = m.top + roll.paperAlong * roll.widthScale + m.bottom;
@@ -261,14 +267,14 @@ Placement placementOf(const PrintFileInput& input, const PrintFilePlan& plan,
                       const PageScale& scale) {
   const platform::PdfRect& paper = input.paperRect;
   const bool printingLandscape = isLandscapeRect(input.printingRect);
-  const bool paperPortrait = paper.height > paper.width;
-  const bool paperLandscape = paper.width > paper.height;
+  const bool paperPortrait = paper.height() > paper.width();
+  const bool paperLandscape = paper.width() > paper.height();
   Placement p;
   p.mode = plan.mode;
   p.margins = input.hardwareMargins;
   p.rollWidth = input.rollWidth;
   p.length = plan.length;
-  p.mediaWidth = plan.mediaBox.width;
+  p.mediaWidth = plan.mediaBox.width();
   p.mirrored = input.mirrored;
   p.quarterClockwise = input.angle == kQuarterClockwise;
   p.notTurnedForRoll = input.rotateState == 1;
@@ -306,8 +312,8 @@ Placement placementOf(const PrintFileInput& input, const PrintFilePlan& plan,
   }
   p.xScale = x;
   p.yScale = y;
-  p.originX = x > 0 ? 0 : plan.mediaBox.width;
-  p.originY = y > 0 ? 0 : plan.mediaBox.height;
+  p.originX = x > 0 ? 0 : plan.mediaBox.width();
+  p.originY = y > 0 ? 0 : plan.mediaBox.height();
   return p;
 }
 
@@ -426,11 +432,11 @@ std::optional<PrintFilePlan> planRollFit(const PrintFileInput& input) {
   plan.length = lengthenedPastRegularSizes(input, *roll, *bounded, plan);
 
   const platform::PdfRect& paper = input.paperRect;
-  const bool square = paper.width == paper.height;
+  const bool square = paper.width() == paper.height();
   const bool alongTheRoll = square || isLandscapeRect(paper) == isLandscapeRect(input.printingRect);
-  plan.mediaBox = alongTheRoll ? platform::PdfRect{0, 0, roll->rollWidth, plan.length}
-                               : platform::PdfRect{0, 0, plan.length, roll->rollWidth};
-  plan.fromPreviewCopy = paper.height >= paper.width && input.orientation != kReversePortrait;
+  plan.mediaBox = alongTheRoll ? platform::geometry::makeRect(0, 0, roll->rollWidth, plan.length)
+                               : platform::geometry::makeRect(0, 0, plan.length, roll->rollWidth);
+  plan.fromPreviewCopy = paper.height() >= paper.width() && input.orientation != kReversePortrait;
 
   const PageScale scale =
       borderless ? borderlessPageScale(*roll, plan) : fitWidthPageScale(*roll, fit, plan);
@@ -441,7 +447,7 @@ std::optional<PrintFilePlan> planRollFit(const PrintFileInput& input) {
   if (!transform.isFinite()) return std::nullopt;
   plan.pageTransform = transform;
 
-  const double mediaW = plan.mediaBox.width, mediaH = plan.mediaBox.height;
+  const double mediaW = plan.mediaBox.width(), mediaH = plan.mediaBox.height();
   plan.outputPaper = Size{roll->rollWidth, plan.length};
   if (roll->quarterTurn)
     plan.outputPaper =

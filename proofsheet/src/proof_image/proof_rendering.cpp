@@ -62,8 +62,8 @@ Rect ZEPPVProofImage::getDrawRecWithPDF(const platform::PdfDocument* pdf, std::i
   const platform::PdfRect art = *pdf->page(static_cast<int>(page)).artBox;
   return platform::ui::makeRect(single(-clip.origin.x * size.width / clip.size.width),
                                 single(-clip.origin.y * size.height / clip.size.height),
-                                single(art.width * size.width / clip.size.width),
-                                single(art.height * size.height / clip.size.height));
+                                single(art.width() * size.width / clip.size.width),
+                                single(art.height() * size.height / clip.size.height));
 }
 
 platform::Bitmap ZEPPVProofImage::drawPDF(const platform::PdfDocument* pdf, std::int64_t page,
@@ -74,7 +74,7 @@ platform::Bitmap ZEPPVProofImage::drawPDF(const platform::PdfDocument* pdf, std:
   };
   if (!isPage(pdf, page)) return white();
   const platform::PdfRect media = *pdf->page(static_cast<int>(page)).mediaBox;
-  const double Bw = media.width, Bh = media.height;
+  const double Bw = media.width(), Bh = media.height();
   const ProofJobOptions job = jobOptions_.value_or(ProofJobOptions{});
   const PagePlacement placed = placePageInRect(job, R, Bw, Bh);
   if (!std::isfinite(placed.sx) || !std::isfinite(placed.sy) || !std::isfinite(placed.tx) ||

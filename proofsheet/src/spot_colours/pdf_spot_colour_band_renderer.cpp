@@ -14,7 +14,7 @@ std::optional<SpotColourBandRenderer::BoxSize> PdfSpotColourBandRenderer::mediaB
   if (page < 0 || page >= boxes_.pageCount()) return std::nullopt;
   const auto& media = boxes_.page(page).mediaBox;
   if (!media) return std::nullopt;
-  return BoxSize{media->width, media->height};
+  return BoxSize{media->width(), media->height()};
 }
 
 platform::PixelBuffer PdfSpotColourBandRenderer::renderBand(const SpotColourBand& band) const {
@@ -25,8 +25,9 @@ platform::PixelBuffer PdfSpotColourBandRenderer::renderBand(const SpotColourBand
   platform::RenderRequest request;
   request.width = band.width;
   request.height = band.height;
-  request.transform = platform::AffineTransform::translation(-media->x, -media->y - band.offsetY)
-                          .then(platform::AffineTransform::scale(band.scaleX, band.scaleY));
+  request.transform =
+      platform::AffineTransform::translation(-media->minX(), -media->minY() - band.offsetY)
+          .then(platform::AffineTransform::scale(band.scaleX, band.scaleY));
   request.antialias = false;
   request.format = platform::PixelFormat::RGBX8;
 

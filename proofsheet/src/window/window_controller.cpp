@@ -251,7 +251,7 @@ std::pair<double, double> ZEPPVWindowController::pageSizeOfJob() const {
   if (integerOf(job.getExpansionType()) == 4) {
     std::optional<std::pair<double, double>> size;
     if (job.isCustom()) size = sizeAfterPrefix(job.mappingMediaName());
-    if (!size) size = std::pair{paper.width, paper.height};
+    if (!size) size = std::pair{paper.width(), paper.height()};
     return {std::trunc(size->first * kHundredthsPerPoint), std::trunc(size->second * kHundredthsPerPoint)};
   }
   if (job.isCustomMediaName()) {
@@ -283,7 +283,7 @@ void ZEPPVWindowController::setUpRotation() {
   if (job.pdeEnable()) facts.pdeEnable = integerOf(job.pdeEnable());
   facts.rotate = static_cast<int>(job.getRotate());
   facts.rollWidth = ZEPPVCupsOption::rollWidthOfRoll(job.getRollPaperWidth(), job.customRollWidth()).value_or(0);
-  facts.documentPaperHeight = job.documentPaperRect().height;
+  facts.documentPaperHeight = job.documentPaperRect().height();
   std::tie(facts.pageWidth, facts.pageLength) = pageSizeOfJob();
   facts.startFitRollPaperWidth = integerOf(job.getStartFitRollPaperWidth());
   facts.printerCanRotatePage = job.isRotatePage90DegSupported(facts.pageWidth, facts.pageLength);

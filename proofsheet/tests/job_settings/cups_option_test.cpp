@@ -242,11 +242,11 @@ TEST_F(JobIntake, ASpotColourCountsOnlyWhereThePrinterDefinesIt) {
 TEST_F(JobIntake, APortraitPageTurnedToLandscapeLaysOutLandscape) {
   ZEPPVCupsOption settings;
   settings.initializeWithOptions({{"orientation-requested", "4"}}, pdf_);
-  EXPECT_EQ(settings.printingRect(), (platform::PdfRect{0, 0, 595, 842}));
-  EXPECT_DOUBLE_EQ(settings.documentPageRect().width, 842);
-  EXPECT_DOUBLE_EQ(settings.documentPageRect().height, 595);
-  EXPECT_DOUBLE_EQ(settings.documentPaperRect().width, 842);
-  EXPECT_DOUBLE_EQ(settings.documentPaperRect().height, 595);
+  EXPECT_EQ(settings.printingRect(), (platform::geometry::makeRect(0, 0, 595, 842)));
+  EXPECT_DOUBLE_EQ(settings.documentPageRect().width(), 842);
+  EXPECT_DOUBLE_EQ(settings.documentPageRect().height(), 595);
+  EXPECT_DOUBLE_EQ(settings.documentPaperRect().width(), 842);
+  EXPECT_DOUBLE_EQ(settings.documentPaperRect().height(), 595);
 }
 
 TEST_F(JobIntake, ALandscapeCustomSizeIsNotTurnedAgain) {

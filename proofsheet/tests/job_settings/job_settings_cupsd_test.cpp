@@ -109,10 +109,10 @@ TEST_F(JobSettingsQueues, TheRollModelsJobsAreReadFromTheirQueue) {
     EXPECT_NEAR(settings.hwMarginSize().top, hw[3], 1e-4);     // the PPD keeps floats
     // A bordered A4 turned to landscape: the page is the paper less the
     // hardware margins, turned.
-    EXPECT_DOUBLE_EQ(settings.documentPaperRect().width, 842);
-    EXPECT_DOUBLE_EQ(settings.documentPaperRect().height, 595);
-    EXPECT_NEAR(settings.documentPageRect().width, 842 - hw[3] - hw[1], 1e-4);
-    EXPECT_NEAR(settings.documentPageRect().height, 595 - hw[2] - hw[0], 1e-4);
+    EXPECT_DOUBLE_EQ(settings.documentPaperRect().width(), 842);
+    EXPECT_DOUBLE_EQ(settings.documentPaperRect().height(), 595);
+    EXPECT_NEAR(settings.documentPageRect().width(), 842 - hw[3] - hw[1], 1e-4);
+    EXPECT_NEAR(settings.documentPageRect().height(), 595 - hw[2] - hw[0], 1e-4);
     ASSERT_TRUE(settings.choicesPaperNames().has_value());
     EXPECT_NE(
         std::find(settings.choicesPaperNames()->begin(), settings.choicesPaperNames()->end(), "A4"),
@@ -148,7 +148,7 @@ TEST_F(JobSettingsQueues, APrinterWithoutPreviewOrAQueueGoneIsUnsupported) {
     EXPECT_FALSE(settings.hasAccessor());
     EXPECT_EQ(settings.orientation(), 2);
     EXPECT_EQ(settingText(settings, "KLVQStartupPV"), Text("2"));
-    EXPECT_DOUBLE_EQ(settings.documentPaperRect().width, 842);
+    EXPECT_DOUBLE_EQ(settings.documentPaperRect().width(), 842);
   }
   {
     SCOPED_TRACE("a deleted queue");

@@ -37,8 +37,8 @@ void rollJob(ZEPPVCupsOption& job) {
   Access::rollPaperWidth(job) = "256";
   Access::customRollWidth(job) = "61000";
   Access::noMarginStr(job) = "0";
-  Access::documentPaperRectLaidOut(job) = platform::PdfRect{0, 0, 595, 842};
-  Access::printingRect(job) = platform::PdfRect{0, 0, 595, 842};
+  Access::documentPaperRectLaidOut(job) = platform::geometry::makeRect(0, 0, 595, 842);
+  Access::printingRect(job) = platform::geometry::makeRect(0, 0, 595, 842);
   Access::maxCustomPaperHeight(job) = 100000;
 }
 
@@ -112,7 +112,7 @@ TEST(PreviewData, ThePreviewCopyIsTurnedByOrientationThePrintedOneNever) {
     EXPECT_EQ(spool, image.printingRep()->bytes());
     EXPECT_EQ(c.turned, image.pdfRep() != image.printingRep());
     const auto box = *image.pdfRep()->page(0).mediaBox;
-    EXPECT_EQ(c.previewSize, (Size{box.width, box.height}));
+    EXPECT_EQ(c.previewSize, (Size{box.width(), box.height()}));
     if (c.orientation == 3) {
       // Half a turn: the top-left corner shows the bottom-right marker.
       auto bitmap = image.pdfRep()->render(

@@ -53,7 +53,7 @@ TEST(PreviewSettings, PaperTypeRollWidthAndOverhangsFromTheJob) {
     Access::noMarginStr(job) = c.marginType;
     Access::hamidashiryoLeft(job) = "508";
     Access::hamidashiryoBtm(job) = "254";
-    Access::documentPaperRectLaidOut(job) = platform::PdfRect{0, 0, 595, 842};
+    Access::documentPaperRectLaidOut(job) = platform::geometry::makeRect(0, 0, 595, 842);
     auto settings = ZEPPVPreviewSettings::initWithCupsOption(&job);
     ASSERT_NE(nullptr, settings);
     EXPECT_EQ(c.paperType, settings->paperType());

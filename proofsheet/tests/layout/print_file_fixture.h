@@ -17,11 +17,11 @@ inline void setUpA4RollJob(ZEPPVCupsOption& job, const char* fit, bool mirror,
   Access::customRollWidth(job) = "61000";
   Access::noMarginStr(job) = "0";
   Access::hwMarginSize(job) = PMRect{10, 10, 10, 10};
-  Access::documentPaperRectLaidOut(job) = platform::PdfRect{0, 0, kA4Width, kA4Height};
-  Access::documentPageRect(job) = platform::PdfRect{0, 0, kA4Width, kA4Height};
+  Access::documentPaperRectLaidOut(job) = platform::geometry::makeRect(0, 0, kA4Width, kA4Height);
+  Access::documentPageRect(job) = platform::geometry::makeRect(0, 0, kA4Width, kA4Height);
   Access::printingRect(job) = landscapePrintingRect
-                                  ? platform::PdfRect{0, 0, kA4Height, kA4Width}
-                                  : platform::PdfRect{0, 0, kA4Width, kA4Height};
+                                  ? platform::geometry::makeRect(0, 0, kA4Height, kA4Width)
+                                  : platform::geometry::makeRect(0, 0, kA4Width, kA4Height);
   Access::maxCustomPaperHeight(job) = 100000;
   if (mirror) Access::mirrorMedia(job) = "2";
 }

@@ -62,11 +62,26 @@ TEST(PrintFile, ThePlacementOfTheFixtureJobs) {
   };
   const double sf = static_cast<float>(kS);
   const Case cases[] = {
-      {"mode 2", "2", false, {0, 0, kRoll, 2438}, {kS, 0, 0, kS, 10, 10}},
-      {"mode 2, mirrored", "2", true, {0, 0, kRoll, 2438}, {-kS, 0, 0, kS, kRoll - 10, 10}},
-      {"mode 3", "3", false, {0, 0, kRoll, 2446}, {sf, 0, 0, sf, 10, (2446 - kA4Height * kS) / 2}},
+      {"mode 2",
+       "2",
+       false,
+       platform::geometry::makeRect(0, 0, kRoll, 2438),
+       {kS, 0, 0, kS, 10, 10}},
+      {"mode 2, mirrored",
+       "2",
+       true,
+       platform::geometry::makeRect(0, 0, kRoll, 2438),
+       {-kS, 0, 0, kS, kRoll - 10, 10}},
+      {"mode 3",
+       "3",
+       false,
+       platform::geometry::makeRect(0, 0, kRoll, 2446),
+       {sf, 0, 0, sf, 10, (2446 - kA4Height * kS) / 2}},
       // The job's own size: its printing rectangle, mirrored left to right.
-      {"own size, mirrored", "1", true, {0, 0, kA4Width, kA4Height},
+      {"own size, mirrored",
+       "1",
+       true,
+       platform::geometry::makeRect(0, 0, kA4Width, kA4Height),
        {-1, 0, 0, 1, static_cast<float>(kA4Width), 0}},
   };
   for (const auto& c : cases) {
@@ -74,8 +89,8 @@ TEST(PrintFile, ThePlacementOfTheFixtureJobs) {
     Fixture fixture(c.fit, c.mirror);
     auto plan = planPrintFile(fixture.laidOut().printFileInput(fixture.job));
     ASSERT_TRUE(plan);
-    EXPECT_NEAR(c.mediaBox.width, plan->mediaBox.width, 1e-4);
-    EXPECT_NEAR(c.mediaBox.height, plan->mediaBox.height, 1e-4);
+    EXPECT_NEAR(c.mediaBox.width(), plan->mediaBox.width(), 1e-4);
+    EXPECT_NEAR(c.mediaBox.height(), plan->mediaBox.height(), 1e-4);
     test::expectTransform(c.matrix, plan->pageTransform);
   }
 }
@@ -85,11 +100,11 @@ TEST(PrintFile, ALandscapePrintingRectangleOnPortraitPaperLiesAlongTheRoll) {
   // (length, W); turned, rotate state 1, not mirrored: X = -s, Y = s,
   // ox = mediaW = 2438; Z' = E = 0: (0, s, -s, 0, 2438 - T, L).
   Fixture fixture("2");
-  Access::printingRect(fixture.job) = platform::PdfRect{0, 0, kA4Height, kA4Width};
+  Access::printingRect(fixture.job) = platform::geometry::makeRect(0, 0, kA4Height, kA4Width);
   auto plan = planPrintFile(fixture.laidOut().printFileInput(fixture.job));
   ASSERT_TRUE(plan);
-  EXPECT_NEAR(2438, plan->mediaBox.width, 1e-9);
-  EXPECT_NEAR(kRoll, plan->mediaBox.height, 1e-9);
+  EXPECT_NEAR(2438, plan->mediaBox.width(), 1e-9);
+  EXPECT_NEAR(kRoll, plan->mediaBox.height(), 1e-9);
   test::expectTransform({0, kS, -kS, 0, 2438 - 10, 10}, plan->pageTransform);
 }
 
@@ -99,8 +114,8 @@ TEST(PrintFile, LengthsRoundUpToWholePointsBelowTheMaximum) {
   // the length 500.3 becomes 501.
   Fixture fixture("2");
   Access::hwMarginSize(fixture.job) = PMRect{0, 0, 0, 0};
-  Access::documentPaperRectLaidOut(fixture.job) = platform::PdfRect{0, 0, 500, 500.3};
-  Access::documentPageRect(fixture.job) = platform::PdfRect{0, 0, 500, 500.3};
+  Access::documentPaperRectLaidOut(fixture.job) = platform::geometry::makeRect(0, 0, 500, 500.3);
+  Access::documentPageRect(fixture.job) = platform::geometry::makeRect(0, 0, 500, 500.3);
   ZEPPVPageData& record = fixture.laidOut();
   record.setRollPaperWidth(500);
   auto plan = planPrintFile(record.printFileInput(fixture.job));

@@ -24,7 +24,7 @@ std::unique_ptr<ZEPPVPageData> blankRecord(double width, double height,
 // A roll job of width W without hardware margins.
 void rollJob(ZEPPVCupsOption& job, const char* fit, double maxHeight) {
   Access::rollFit(job) = fit;
-  Access::documentPaperRectLaidOut(job) = platform::PdfRect{0, 0, 595, 842};
+  Access::documentPaperRectLaidOut(job) = platform::geometry::makeRect(0, 0, 595, 842);
   Access::maxCustomPaperHeight(job) = maxHeight;
 }
 

@@ -103,8 +103,8 @@ TEST(ProofRendering, ThePlacementCasesPutTheMarkersWhereThePrintPathWould) {
     SCOPED_TRACE(c.name);
     const auto rep = test::openRep(c.page.build());
     const auto& media = *rep->page(0).mediaBox;
-    auto image = renderWhole(rep, media.width, media.height, c.job);
-    ASSERT_EQ(static_cast<int>(media.width), image->imageData().width());
+    auto image = renderWhole(rep, media.width(), media.height(), c.job);
+    ASSERT_EQ(static_cast<int>(media.width()), image->imageData().width());
     expectProbes(*image, c.probes);
   }
 }

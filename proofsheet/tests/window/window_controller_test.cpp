@@ -134,12 +134,14 @@ TEST_F(PreviewWindow, RollJobsSelectTheirRollAndTurnOnlyWhatTheRollTakes) {
   // The custom roll is 61000 hundredths of a millimetre wide: a turned page
   // of height 1800 points is 1800 x 2540 / 72 = 63500 > 61000 long across it.
   const Case cases[] = {
-      {"turned, fits", "0", 2, {0, 0, 595, 842}, 1, true, 2},
-      {"turned, longer than the roll is wide", "0", 2, {0, 0, 595, 1800}, 0, true, 1},
-      {"turned, the dialog's flag absent", std::nullopt, 2, {0, 0, 595, 1800}, 1, true, 2},
+      {"turned, fits", "0", 2, platform::geometry::makeRect(0, 0, 595, 842), 1, true, 2},
+      {"turned, longer than the roll is wide", "0", 2,
+       platform::geometry::makeRect(0, 0, 595, 1800), 0, true, 1},
+      {"turned, the dialog's flag absent", std::nullopt, 2,
+       platform::geometry::makeRect(0, 0, 595, 1800), 1, true, 2},
       // 842 x 595 points: 29704 x 20990 hundredths, wider than long.
-      {"landscape", "0", 1, {0, 0, 842, 595}, 0, false, 1},
-      {"portrait", "0", 1, {0, 0, 595, 842}, 0, true, 1},
+      {"landscape", "0", 1, platform::geometry::makeRect(0, 0, 842, 595), 0, false, 1},
+      {"portrait", "0", 1, platform::geometry::makeRect(0, 0, 595, 842), 0, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -49,8 +49,8 @@ inline void rollJob(ZEPPVCupsOption& job) {
   Access::customRollWidth(job) = "61000";
   Access::noMarginStr(job) = "0";
   Access::banaPri(job) = "1";
-  Access::documentPaperRectLaidOut(job) = platform::PdfRect{0, 0, 595, 842};
-  Access::printingRect(job) = platform::PdfRect{0, 0, 595, 842};
+  Access::documentPaperRectLaidOut(job) = platform::geometry::makeRect(0, 0, 595, 842);
+  Access::printingRect(job) = platform::geometry::makeRect(0, 0, 595, 842);
   Access::maxCustomPaperHeight(job) = 100000;
   Access::choiceRollPapers(job) = {"256", "24", "36"};
   Access::choiceRollPapersList(job) = {"Custom", "24 in", "36 in"};
