@@ -3,6 +3,7 @@
 
 #include "paper_tables.h"
 #include "platform/core/paper_units.h"
+#include "platform/printing/pm_rect_geometry.h"
 #include "printercore/status.h"
 
 namespace printercore {
@@ -30,17 +31,17 @@ bool QKPaperCompareRect(const PMRect* rect, std::int64_t width, std::int64_t hei
   const auto table = [](std::int64_t v) {
     return std::trunc(printercore::tablePoints(v) * 100.0) / 100.0;
   };
-  return truncated(rect->right - rect->left) == table(width) &&
-         truncated(rect->bottom - rect->top) == table(height);
+  return truncated(platform::rectOf(*rect).width()) == table(width) &&
+         truncated(platform::rectOf(*rect).height()) == table(height);
 }
 
 void QKPaperComparePMRectsWithQKPaper(const PMRect* rect, const QKPaper* paper, int* widthResult,
                                       int* heightResult) {
   if (rect == nullptr || paper == nullptr || widthResult == nullptr || heightResult == nullptr)
     return;
-  *widthResult = printercore::compareWithTolerance(rect->right - rect->left,
+  *widthResult = printercore::compareWithTolerance(platform::rectOf(*rect).width(),
                                                    printercore::tablePoints(paper->width));
-  *heightResult = printercore::compareWithTolerance(rect->bottom - rect->top,
+  *heightResult = printercore::compareWithTolerance(platform::rectOf(*rect).height(),
                                                     printercore::tablePoints(paper->height));
 }
 

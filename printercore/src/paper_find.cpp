@@ -8,6 +8,7 @@
 
 #include "paper_tables.h"
 #include "platform/core/paper_units.h"
+#include "platform/printing/pm_rect_geometry.h"
 #include "printercore/status.h"
 #include "text.h"
 
@@ -128,8 +129,8 @@ double truncatedTablePoints(std::int64_t hundredthsOfMM) {
 }
 
 bool exactMatch(const PMRect& rect, const QKPaper& row) {
-  return truncatedPoints(rect.right - rect.left) == truncatedTablePoints(row.width) &&
-         truncatedPoints(rect.bottom - rect.top) == truncatedTablePoints(row.height);
+  return truncatedPoints(platform::rectOf(rect).width()) == truncatedTablePoints(row.width) &&
+         truncatedPoints(platform::rectOf(rect).height()) == truncatedTablePoints(row.height);
 }
 
 }  // namespace
@@ -137,9 +138,9 @@ bool exactMatch(const PMRect& rect, const QKPaper& row) {
 namespace {
 
 bool toleranceMatch(const PMRect& rect, const QKPaper& row) {
-  return printercore::compareWithTolerance(rect.right - rect.left,
+  return printercore::compareWithTolerance(platform::rectOf(rect).width(),
                                            printercore::tablePoints(row.width)) == 0 &&
-         printercore::compareWithTolerance(rect.bottom - rect.top,
+         printercore::compareWithTolerance(platform::rectOf(rect).height(),
                                            printercore::tablePoints(row.height)) == 0;
 }
 

@@ -15,6 +15,7 @@
 
 #include "dialogshell/shell_helpers.h"
 #include "paper_units.h"
+#include "platform/printing/pm_rect_geometry.h"
 #include "printercore/paper.h"
 #include "printercore/status.h"
 #include "printmodel/ticket_categories.h"
@@ -262,8 +263,9 @@ void ZEPTicketCategoryA2::setUpCupsBorderlessScalingFactor() {
   const double printableWidth = toHundredthsOfMillimetre(page.right);
   const double printableLength = toHundredthsOfMillimetre(page.bottom);
   const platform::Value limits = model != nullptr ? model->customPaperInfo() : platform::Value();
-  auto width = static_cast<std::int64_t>(toHundredthsOfMillimetre(paper.right - paper.left));
-  auto length = static_cast<std::int64_t>(toHundredthsOfMillimetre(paper.bottom - paper.top));
+  auto width = static_cast<std::int64_t>(toHundredthsOfMillimetre(platform::rectOf(paper).width()));
+  auto length =
+      static_cast<std::int64_t>(toHundredthsOfMillimetre(platform::rectOf(paper).height()));
   width = std::max(width, limits["MinCustomWidth"].intValue());
   width = std::min(width, limits["MaxCustomWidth"].intValue());
   length = std::max(length, limits["MinCustomLength"].intValue());
@@ -304,8 +306,8 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
   // written here is one of those read), each fact once.
 
   // 1. Sizes.
-  const Size paperSize{toHundredthsOfMillimetre(paper.bottom - paper.top),
-                       toHundredthsOfMillimetre(paper.right - paper.left)};
+  const Size paperSize{toHundredthsOfMillimetre(platform::rectOf(paper).height()),
+                       toHundredthsOfMillimetre(platform::rectOf(paper).width())};
   const Size document{pageFormatHeight(), pageFormatWidth()};
   PMRect hardware{0, 0, 0, 0};
   hwMargins(&hardware);

@@ -18,6 +18,7 @@
 #include "paper_units.h"
 #include "platform/core/plist.h"
 #include "platform/printing/job_submission.h"
+#include "platform/printing/pm_rect_geometry.h"
 #include "platform/printing/print_settings_values.h"
 #include "printercore/paper.h"
 #include "printercore/status.h"
@@ -401,9 +402,10 @@ bool ZEPCupsCommonTicket2::minPaperSize(float* width, float* height) const {
 bool ZEPCupsCommonTicket2::isTheSameSizeDocumentAndDestination() const {
   PMRect rect{0, 0, 0, 0};
   if (!paperRect(&rect)) return false;
-  return std::fabs((rect.bottom - rect.top) - toPoints(pageFormatHeight())) <
+  return std::fabs(platform::rectOf(rect).height() - toPoints(pageFormatHeight())) <
              kOneMillimetreInPoints &&
-         std::fabs((rect.right - rect.left) - toPoints(pageFormatWidth())) < kOneMillimetreInPoints;
+         std::fabs(platform::rectOf(rect).width() - toPoints(pageFormatWidth())) <
+             kOneMillimetreInPoints;
 }
 
 // --- roll and regular-size checks --------------------------------------------------------
@@ -552,8 +554,9 @@ platform::Value ZEPCupsCommonTicket2::paperSizeSysInfo(
   }
   // A size of its own (256), unless a candidate's table size is the paper's
   // rectangle exactly (the last such candidate wins).
-  auto width = static_cast<std::int64_t>(toHundredthsOfMillimetre(rect.right - rect.left));
-  auto height = static_cast<std::int64_t>(toHundredthsOfMillimetre(rect.bottom - rect.top));
+  auto width = static_cast<std::int64_t>(toHundredthsOfMillimetre(platform::rectOf(rect).width()));
+  auto height =
+      static_cast<std::int64_t>(toHundredthsOfMillimetre(platform::rectOf(rect).height()));
   for (const Number& c : candidates) {
     const std::int16_t id = printmodel::shortValue(c);
     if (id == kCustomPaperSizeID) continue;

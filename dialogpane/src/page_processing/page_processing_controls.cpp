@@ -9,6 +9,7 @@
 #include "page_processing_values.h"
 #include "platform/core/paper_units.h"
 #include "platform/core/system.h"
+#include "platform/printing/pm_rect_geometry.h"
 #include "platform/ui/application.h"
 #include "printercore/paper.h"
 #include "printmodel/number.h"
@@ -310,8 +311,8 @@ void PageProcessingPDE::rotationPaperSize(double* width, double* length) const {
       *width = ticket_->pageFormatWidth();
       *length = ticket_->pageFormatHeight();
     } else if (PMRect rect{}; ticket_->paperRect(&rect)) {
-      *width = platform::units::hundredthsFromPoints(rect.right - rect.left);
-      *length = platform::units::hundredthsFromPoints(rect.bottom - rect.top);
+      *width = platform::units::hundredthsFromPoints(platform::rectOf(rect).width());
+      *length = platform::units::hundredthsFromPoints(platform::rectOf(rect).height());
     }
     return;
   }

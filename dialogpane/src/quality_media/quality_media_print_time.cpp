@@ -19,6 +19,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/plist.h"
 #include "platform/core/system.h"
+#include "platform/printing/pm_rect_geometry.h"
 #include "platform/printing/print_session.h"
 #include "platform/ui/application.h"
 #include "printercore/paper.h"
@@ -70,8 +71,8 @@ void QualityMediaPDE2::writePreCheckSettings(double* width, double* length) {
       *width = ticket_->pageFormatWidth();
       *length = ticket_->pageFormatHeight();
     } else if (PMRect rect{}; ticket_->paperRect(&rect)) {
-      *width = platform::units::hundredthsFromPoints(rect.right - rect.left);
-      *length = platform::units::hundredthsFromPoints(rect.bottom - rect.top);
+      *width = platform::units::hundredthsFromPoints(platform::rectOf(rect).width());
+      *length = platform::units::hundredthsFromPoints(platform::rectOf(rect).height());
     }
   } else {
     QKPaperSize size{};
@@ -340,8 +341,8 @@ long QualityMediaPDE2::runRollChecks(long result, double sizeWidth, double sizeL
       const bool banner = number("KLVQBannerPrintingChkBox") == 1 &&
                           number("KLVQOutputType") == 2 && marginType == 0;
       result = alert.runAlertIfNecessary_CustomPaperSize(
-          platform::units::hundredthsFromPoints(documentRect.right - documentRect.left),
-          platform::units::hundredthsFromPoints(documentRect.bottom - documentRect.top),
+          platform::units::hundredthsFromPoints(platform::rectOf(documentRect).width()),
+          platform::units::hundredthsFromPoints(platform::rectOf(documentRect).height()),
           &documentMargins, banner);
     }
   }

@@ -11,6 +11,7 @@
 #include "dialogpane/quality_media_pde.h"
 #include "dialogshell/shell_helpers.h"
 #include "platform/core/paper_units.h"
+#include "platform/printing/pm_rect_geometry.h"
 #include "platform/printing/print_session.h"
 #include "printercore/paper.h"
 
@@ -39,7 +40,7 @@ bool QualityMediaPDE2::isRotate90DegPaperSize() const {
   if (isPageToPaperScaleToFit()) {
     PMRect rect{};
     if (!ticket_->paperRect(&rect)) return false;
-    return rect.bottom - rect.top > rect.right - rect.left;
+    return platform::rectOf(rect).height() > platform::rectOf(rect).width();
   }
   return ticket_->pageFormatHeight() > ticket_->pageFormatWidth();
 }
@@ -89,8 +90,8 @@ bool QualityMediaPDE2::measureDocumentOnRoll(const PMRect& paper, const PMRect& 
   if (ticket_->documentPaperID().intValue() != kRollFitCustomPaperID && ::RunningOn107()) {
     const auto name = ticket_->pageFormatPaperName();
     QKPaper found{};
-    found.width = platform::units::hundredthsFromPointsRounded(paper.right - paper.left);
-    found.height = platform::units::hundredthsFromPointsRounded(paper.bottom - paper.top);
+    found.width = platform::units::hundredthsFromPointsRounded(platform::rectOf(paper).width());
+    found.height = platform::units::hundredthsFromPointsRounded(platform::rectOf(paper).height());
     auto marginKind = static_cast<std::int16_t>(0xFFFF);
     if (QKPaperFindWithPaperNameAndPaperRectAndMargin(name ? name->c_str() : nullptr, &found,
                                                       &marginKind) != 0) {
@@ -111,8 +112,8 @@ bool QualityMediaPDE2::measureDocumentOnRoll(const PMRect& paper, const PMRect& 
       }
     }
   } else {
-    across = paper.right - paper.left;
-    along = paper.bottom - paper.top;
+    across = platform::rectOf(paper).width();
+    along = platform::rectOf(paper).height();
     if (rotated) std::swap(across, along);
     printable = rotated ? page.right : page.bottom;
   }

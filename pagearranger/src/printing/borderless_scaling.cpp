@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pagearranger/printing/ZEPFLPrintJobQueries.h"
+#include "platform/printing/pm_rect_geometry.h"
 
 namespace pagearranger {
 
@@ -25,8 +26,8 @@ double ZEPFLPrintJobQueries::calculateBorderlessScalingFactor(const PMRect& P, c
   const bool writesRatios = doWriteTicketType == 1;
   const bool writesSizes = doWriteTicketType == 1 || doWriteTicketType == 2;
 
-  const double PH = (P.bottom - P.top) * kHundredthsPerPoint;
-  const double PW = (P.right - P.left) * kHundredthsPerPoint;
+  const double PH = platform::rectOf(P).height() * kHundredthsPerPoint;
+  const double PW = platform::rectOf(P).width() * kHundredthsPerPoint;
   const double fH = pageFormatHeight();
   const double fW = pageFormatWidth();
   PMRect Hw{0, 0, 0, 0};

@@ -5,6 +5,7 @@
 #include "accessors/common_accessor.h"
 #include "pagearranger/ZEPFLPrinterList.h"
 #include "pagearranger/printing/ZEPFLPrintJobQueries.h"
+#include "platform/printing/pm_rect_geometry.h"
 
 namespace pagearranger {
 
@@ -98,8 +99,8 @@ bool ZEPFLPrintJobQueries::isTheSameSizeDocumentAndDestination() const {
   if (!paperRect(&destination)) return false;
   const double width = pageFormatWidth() / kHundredthsPerPoint;
   const double height = pageFormatHeight() / kHundredthsPerPoint;
-  return std::fabs((destination.right - destination.left) - width) < kOneMillimetreInPoints &&
-         std::fabs((destination.bottom - destination.top) - height) < kOneMillimetreInPoints;
+  return std::fabs(platform::rectOf(destination).width() - width) < kOneMillimetreInPoints &&
+         std::fabs(platform::rectOf(destination).height() - height) < kOneMillimetreInPoints;
 }
 
 bool ZEPFLPrintJobQueries::getOverMarginRollFromComCom(std::int16_t extension,

@@ -9,6 +9,7 @@
 #include "pagearranger/ZEPFLPrinterList.h"
 #include "pagearranger/printing/ZEPFLPrintJobQueries.h"
 #include "platform/core/plist.h"
+#include "platform/printing/pm_rect_geometry.h"
 #include "printercore/paper.h"
 #include "printercore/status.h"
 
@@ -127,7 +128,7 @@ bool ZEPFLPrintJobQueries::calculateRollFitcustomPaperSize(std::int32_t fitRoll,
   platform::PMGetUnadjustedPaperRect(cutSize, &P);
   platform::PMGetUnadjustedPageRect(cutSize, &G);
   const bool turned = R == 2;
-  const double across = turned ? P.bottom - P.top : P.right - P.left;
+  const double across = turned ? platform::rectOf(P).height() : platform::rectOf(P).width();
   const double start = turned ? P.left : P.top;
   const double end = turned ? P.right : P.bottom;
   const double extent = turned ? G.right : G.bottom;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/plist.h"
+#include "platform/printing/pm_rect_geometry.h"
 
 namespace platform {
 
@@ -200,8 +201,8 @@ PMStatus PMPageFormatCreateWithDataRepresentation(const Data& data,
     paper.paperID = paperInfo[kPMPaperNameKey].stringValue();
     paper.ppdPaperName = paperInfo[kPMPPDPaperNameKey].stringValue();
     paper.name = paper.paperID;
-    const double width = paperRect.right - paperRect.left;
-    const double height = paperRect.bottom - paperRect.top;
+    const double width = platform::rectOf(paperRect).width();
+    const double height = platform::rectOf(paperRect).height();
     PMRect m{-paperRect.top, -paperRect.left, height - pageRect.bottom + paperRect.top,
              width - pageRect.right + paperRect.left};
     paper.width = width;

@@ -8,6 +8,7 @@
 #include "platform/core/system.h"
 #include "platform/graphics/pdf_document.h"
 #include "platform/graphics/pdf_first_page.h"
+#include "platform/printing/pm_rect_geometry.h"
 #include "printercore/paper.h"
 #include "proofsheet/job_settings/cups_option.h"
 
@@ -236,7 +237,8 @@ bool ZEPPVCupsOption::isRotatePage90DegSupported(double /*ignored*/, double leng
 double ZEPPVCupsOption::calculateBorderlessScalingFactor(PMRect p, PMRect m) const {
   const std::int64_t fit = integerOf(rollFit_);
   const bool borderless = integerOf(noMarginStr_) == 1;
-  const Extent D{toHundredths(p.bottom - p.top), toHundredths(p.right - p.left)};
+  const Extent D{toHundredths(platform::rectOf(p).height()),
+                 toHundredths(platform::rectOf(p).width())};
   const Extent P{toHundredths(documentPaperRectLaidOut_.height()),
                  toHundredths(documentPaperRectLaidOut_.width())};
   const Extent M{toHundredths(m.top + m.bottom), toHundredths(m.left + m.right)};
