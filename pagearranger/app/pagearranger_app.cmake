@@ -37,6 +37,6 @@ target_compile_definitions(pagearranger_program_tests PRIVATE PAGEARRANGER_PROGR
 add_dependencies(pagearranger_program_tests Pagearranger)
 if(TARGET pde-host AND TARGET layoutitem)
   suite_add_tests(pagearranger_workflow_cupsd_tests PREFIX pagearranger SOURCES tests/app/workflow_to_layout_cupsd_test.cpp LIBS pagearranger_app suitetest_cupsd suitetest_pdf suitetest_support LABELS cupsd)
-  target_compile_definitions(pagearranger_workflow_cupsd_tests PRIVATE PDE_HOST_PROGRAM="$<TARGET_FILE:pde-host>" LAYOUT_INSTALL_DIR="${CMAKE_BINARY_DIR}/install" LAYOUT_TEST_PPD="${CMAKE_SOURCE_DIR}/testing/fixtures/ppd/kelvo-klv-s1000-pro-queue.ppd")
+  target_compile_definitions(pagearranger_workflow_cupsd_tests PRIVATE PDE_HOST_PROGRAM="$<TARGET_FILE:pde-host>" LAYOUT_INSTALL_DIR="${CMAKE_BINARY_DIR}/install" LAYOUT_TEST_PPD="${CMAKE_SOURCE_DIR}/testing/fixtures/reviewed-queue-ppds/611-queue.ppd")
   add_dependencies(pagearranger_workflow_cupsd_tests pde-host layoutitem Pagearranger)
 endif()
