@@ -26,9 +26,11 @@ inline const std::filesystem::path kExpectedFolder = kSourceRoot / "queuesetup/t
 inline const std::filesystem::path kReviewedQueuePPDFolder =
     kSourceRoot / "testing/fixtures/reviewed-queue-ppds";
 
-// Where the reviewed PPD of a model and mode (as "611-queue") lives.
+// Where the reviewed PPD of a model and mode ("611-queue", "611-generated",
+// "611-queue-with-queue") lives.
 inline std::filesystem::path expectedPPDPath(const std::string& name) {
-  return (name.ends_with("-queue") ? kReviewedQueuePPDFolder : kExpectedFolder) / (name + ".ppd");
+  const bool queueMode = name.substr(name.find('-') + 1) == "queue";
+  return (queueMode ? kReviewedQueuePPDFolder : kExpectedFolder) / (name + ".ppd");
 }
 
 inline std::vector<std::string> linesOf(const std::string& text) {
