@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kModel650PPD =
-    fs::path(DIALOGPANE_BENCH_SOURCE_ROOT) / "queuesetup/tests/expected/650-queue.ppd";
+    fs::path(DIALOGPANE_BENCH_SOURCE_ROOT) / "testing/fixtures/reviewed-queue-ppds/650-queue.ppd";
 
 const bool kPanelsInstallDir = [] {
   ::setenv(platform::kInstallDirEnvironmentVariable,

@@ -210,7 +210,7 @@ bool openModel650(Model650Dialog& dialog) {
   const std::filesystem::path root = UIQT_BENCH_SOURCE_ROOT;
   ::setenv(platform::kInstallDirEnvironmentVariable, (root / "data/install").c_str(), 1);
   auto host = platform::PrintDialogHost::openLocalPPDFile(
-      root / "queuesetup/tests/expected/650-queue.ppd");
+      root / "testing/fixtures/reviewed-queue-ppds/650-queue.ppd");
   if (!host.ok()) return false;
   dialog.host = std::move(host).value();
   auto panels = dialog.plugIn.PDEPanelsForType(platform::kPrintDialogTypeIdentifier, dialog.host);

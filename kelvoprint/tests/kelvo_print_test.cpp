@@ -238,8 +238,8 @@ class KelvoPrint : public suitetest::PrivateCupsdTest {
     const auto ppd = root_.path() / "611.ppd";
     suitetest::writeTextFile(
         ppd, suitetest::applyPPDVariant(
-                 suitetest::readTextFile(std::filesystem::path(UIQT_FIXTURE_PPD_DIR) /
-                                         "kelvo-klv-s1000-pro-queue.ppd"),
+                 suitetest::readTextFile(std::filesystem::path(UIQT_GENERATED_PPD_DIR) /
+                                         "611-queue.ppd"),
                  suitetest::optionsCaptureVariant()));
     EXPECT_TRUE(cupsd_->addQueue("klv_s1000", ppd, "file:///dev/null").ok());
     return ppd;

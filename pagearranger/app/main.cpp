@@ -14,11 +14,11 @@
 #include "pagearranger/app/intake_path.h"
 #include "pagearranger/app/layout_acts.h"
 #include "pagearranger/app/print_command.h"
-#include "pagearranger/print/page_setup_sheet.h"
 #include "pagearranger/document/ZEPFLLayoutDocument.h"
-#include "pagearranger/windows/layout_screen.h"
+#include "pagearranger/print/page_setup_sheet.h"
 #include "pagearranger/windows/layout_window.h"
 #include "pagearranger/windows/window_acts.h"
+#include "pagekit/page_screen.h"
 #include "platform/core/main_loop.h"
 #include "platform/printing/printers.h"
 #include "platform/ui/answer_list_presenter.h"
@@ -228,9 +228,9 @@ int main(int argc, char** argv) {
 
   // The window shows through Qt, made before any window so that its text
   // measures lay the window out.
-  std::optional<pagearranger::windows::LayoutScreen> screen;
+  std::optional<pagekit::PageScreen> screen;
   if (!request.run.headless) {
-    if (!pagearranger::windows::LayoutScreen::hasDisplay()) {
+    if (!pagekit::PageScreen::hasDisplay()) {
       std::fprintf(stderr,
                    "Pagearranger: no display: set DISPLAY to the X display to show the layout "
                    "window on, or run with --headless\n");

@@ -1,6 +1,8 @@
 // Menus from tables, and the menus both applications have (menu_table.h).
 #include "pagekit/menu_table.h"
 
+#include <string>
+
 namespace pagekit {
 
 using platform::ui::Menu;
@@ -42,5 +44,19 @@ TopMenu windowMenu(long tag) {
 }
 
 TopMenu helpMenu(long tag, const char* action) { return {tag, "Help", {{tag + 1, "%@ Help", action}}}; }
+
+bool checkViewToggle(platform::ui::MenuItem& item, bool rulersShown, bool highResolution) {
+  const std::string& action = item.action();
+  if (action == "toggleToolbar:") {
+    item.setState(0);
+  } else if (action == "toggleRulerShown:") {
+    item.setState(rulersShown ? 1 : 0);
+  } else if (action == "toggleHighResolutionView:") {
+    item.setState(highResolution ? 1 : 0);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace pagekit

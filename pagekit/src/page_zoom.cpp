@@ -69,6 +69,22 @@ void ZEPCOMBaseView::zoomUpdate() {
   setNeedsDisplay(true);
 }
 
+void ZEPCOMBaseView::fitThenKeep(std::int64_t mode) {
+  setZoomModeFlag(mode);
+  zoomUpdate();
+  setZoomModeFlag(0);
+  zoomUpdate();
+}
+
+void ZEPCOMBaseView::fillSuperview() {
+  if (View* parent = superview()) {
+    setFrame(parent->bounds());
+    parent->setAutoresizesSubviews(true);
+  }
+  setAutoresizingMask(platform::ui::Autoresizing::WidthSizable |
+                      platform::ui::Autoresizing::HeightSizable);
+}
+
 void ZEPCOMBaseView::setRulerClient(View* client) {
   ScrollView* scrollView = enclosingScrollView(*this);
   if (scrollView == nullptr) return;

@@ -25,8 +25,8 @@
 #include "proofsheet/layout/layout_dump.h"
 #include "proofsheet/window/window_controller.h"
 #ifdef PROOFSHEET_WITH_QT
+#include "pagekit/page_screen.h"
 #include "platform/ui_qt/display.h"
-#include "preview_screen.h"
 #endif
 
 namespace {
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
                  "\"Print Preview\" box ticked and it opens here\n");
   platform::ui::Application& application = platform::ui::Application::shared();
 #ifdef PROOFSHEET_WITH_QT
-  std::optional<proofsheet::PreviewScreen> screen;
+  std::optional<pagekit::PageScreen> screen;
   if (onScreen) screen.emplace(argc, argv);
 #else
   (void)onScreen;

@@ -1,6 +1,7 @@
 // What the tests hold the tool's PPDs to: lines in order, imageable areas
 // read back through libcups, and the reviewed PPD of each sample model and
-// mode in queuesetup/tests/expected.
+// mode (queue mode's in testing/fixtures/reviewed-queue-ppds, the others in
+// queuesetup/tests/expected).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +21,17 @@
 namespace queuesetuptest {
 
 inline const std::filesystem::path kExpectedFolder = kSourceRoot / "queuesetup/tests/expected";
+// The queue-mode PPDs are what other components' tests add their queues
+// with, so they are kept with the shared test fixtures.
+inline const std::filesystem::path kReviewedQueuePPDFolder =
+    kSourceRoot / "testing/fixtures/reviewed-queue-ppds";
+
+// Where the reviewed PPD of a model and mode ("611-queue", "611-generated",
+// "611-queue-with-queue") lives.
+inline std::filesystem::path expectedPPDPath(const std::string& name) {
+  const bool queueMode = name.substr(name.find('-') + 1) == "queue";
+  return (queueMode ? kReviewedQueuePPDFolder : kExpectedFolder) / (name + ".ppd");
+}
 
 inline std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -83,7 +95,7 @@ inline std::string normalized(const std::string& ppd) {
 // instead (and the test fails, so that the change is reviewed in git).
 inline void expectSameAsExpected(const suitetest::TempRoot& root, const std::string& ppd,
                                  const std::string& name) {
-  const auto expectedPath = kExpectedFolder / (name + ".ppd");
+  const auto expectedPath = expectedPPDPath(name);
   const std::string actual = normalized(ppd);
   if (const char* update = std::getenv("QUEUESETUP_UPDATE_EXPECTED");
       update != nullptr && std::string(update) == "1") {

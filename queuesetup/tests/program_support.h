@@ -15,7 +15,7 @@ inline const std::filesystem::path kSourceRoot = QUEUESETUP_SOURCE_ROOT;
 inline const std::filesystem::path kInstall = kSourceRoot / "data/install";
 
 // The sample models the tool writes PPDs for, each with its model ID (the
-// reviewed PPDs of queuesetup/tests/expected are named by it).
+// reviewed PPDs are named by it).
 // KLV-T1000 Pro (model 650) is above model 649, where the steps differ.
 struct SampleModel {
   const char* name;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/graphics/background_drawing.h"
 #include "pagearranger/layout/ZEPFLPreviewImageData.h"
 #include "pagearranger/pdf_proof_page_source.h"
 #include "platform/ui/scroll_view.h"
@@ -46,8 +45,7 @@ void ZEPFLPreviewImageData::setRequestImage(const ZEPFLProofImage* image) {
 ZEPFLPreviewImageData::~ZEPFLPreviewImageData() { dropRendering(); }
 
 void ZEPFLPreviewImageData::dropRendering() {
-  if (drawing_) drawing_->cancel();
-  drawing_.reset();
+  drawing_.cancel();
   requested_.reset();
   pageImage_.reset();
 }
@@ -116,26 +114,13 @@ void ZEPFLPreviewImageData::updatePageImageWithSize(Size pixels, const Rect& cli
                        : -1;
   const Size size{std::min(pixels.width, kLargestRenderingSide),
                   std::min(pixels.height, kLargestRenderingSide)};
-  // In the background from a document of the worker's own, otherwise from
-  // the layout's, here and now.
-  const bool background = platform::BackgroundDrawing::enabled();
-  using Drawn = std::shared_ptr<ZEPFLProofImage>;
-  drawing_ = platform::BackgroundDrawing::start<Drawn>(
-      [image, rep = pdfRep_, background, page, clip, size](const platform::DrawingTicket&) {
-        const PdfRepresentation document =
-            platform::BackgroundDrawing::documentForDrawing(rep, background);
+  drawing_.start(
+      std::move(image), pdfRep_,
+      [page, clip, size](ZEPFLProofImage& drawn, const PdfRepresentation& document) {
         const PdfProofPageSource source(document);
-        image->makeProofImageWithPDF(&source, page, clip, size);
-        return image;
+        drawn.makeProofImageWithPDF(&source, page, clip, size);
       },
-      [this, alive = std::weak_ptr<const bool>(alive_), background](Drawn drawn) {
-        if (alive.expired()) return;
-        pageImage_ = std::move(drawn);
-        drawing_.reset();
-        if (background && whenDrawn_) whenDrawn_();
-      });
-  // Delivered already when drawn here.
-  if (!background) drawing_.reset();
+      [this](std::shared_ptr<ZEPFLProofImage> drawn) { pageImage_ = std::move(drawn); });
 }
 
 void ZEPFLPreviewImageData::drawPreviewWithView(platform::ui::GraphicsContext& context,

@@ -74,12 +74,7 @@ ZEPFLBaseView::ZEPFLBaseView(Rect frame) : ZEPCOMBaseView(frame) {
 }
 
 void ZEPFLBaseView::awakeFromNib() {
-  if (View* parent = superview()) {
-    setFrame(parent->bounds());
-    parent->setAutoresizesSubviews(true);
-  }
-  setAutoresizingMask(platform::ui::Autoresizing::WidthSizable |
-                      platform::ui::Autoresizing::HeightSizable);
+  fillSuperview();
   const Rect pages = containRect();
   const Rect visible = visibleRect();
   const double topMargin = convertSize(Size{0, margins_.top}, nullptr).height;

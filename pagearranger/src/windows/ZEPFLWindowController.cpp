@@ -1,10 +1,12 @@
 // The layout window's base controller: zoom, preview resolution, menu
 // commands, closing and the stored frame (ZEPFLWindowController.h).
+#include "pagearranger/windows/ZEPFLWindowController.h"
+
 #include <cmath>
 
-#include "pagearranger/windows/ZEPFLWindowController.h"
 #include "pagearranger/windows/window_settings.h"
 #include "pagearranger/windows/window_texts.h"
+#include "pagekit/menu_table.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
@@ -63,10 +65,7 @@ void ZEPFLWindowController::setZoom(double percent) {
 
 void ZEPFLWindowController::setZoomMode(std::int64_t mode) {
   if (baseView_ == nullptr) return;
-  baseView_->setZoomModeFlag(mode);
-  baseView_->zoomUpdate();
-  baseView_->setZoomModeFlag(0);
-  baseView_->zoomUpdate();
+  baseView_->fitThenKeep(mode);
   updateZoomOfToolbar(true);
 }
 
@@ -135,20 +134,11 @@ void ZEPFLWindowController::toggleHighResolutionView(Object*) {
 }
 
 bool ZEPFLWindowController::validateMenuItem(platform::ui::MenuItem& item) {
-  const std::string& action = item.action();
-  if (action == "toggleToolbar:") {
-    item.setState(0);
+  if (pagekit::checkViewToggle(item, scrollView_ != nullptr && scrollView_->rulersVisible(),
+                               layoutDocument_ != nullptr && !layoutDocument_->imageKeep()))
     return true;
-  }
-  if (action == "toggleRulerShown:") {
-    item.setState(scrollView_ != nullptr && scrollView_->rulersVisible() ? 1 : 0);
-    return true;
-  }
-  if (action == "toggleHighResolutionView:") {
-    item.setState(layoutDocument_ != nullptr && !layoutDocument_->imageKeep() ? 1 : 0);
-    return true;
-  }
-  return validateUserInterfaceItem(platform::ui::UserInterfaceItem{action, item.tag(), &item});
+  return validateUserInterfaceItem(
+      platform::ui::UserInterfaceItem{item.action(), item.tag(), &item});
 }
 
 bool ZEPFLWindowController::validateUserInterfaceItem(const platform::ui::UserInterfaceItem& item) {

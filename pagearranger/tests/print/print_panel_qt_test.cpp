@@ -33,7 +33,7 @@ class QtLayoutPrintPanel : public uiqttest::QtPlatformTest {
     ASSERT_TRUE(started.ok()) << started.message();
     cupsd_ = std::move(started).value().release();
     for (const char* model : {"611", "352"}) {
-      const fs::path ppd = suitetest::sourceRoot() / "queuesetup/tests/expected" /
+      const fs::path ppd = suitetest::sourceRoot() / "testing/fixtures/reviewed-queue-ppds" /
                            (std::string(model) + "-queue.ppd");
       ASSERT_TRUE(cupsd_->addQueue(std::string("q") + model, ppd, "file:///dev/null").ok());
     }

@@ -111,11 +111,12 @@ class SampleModelQueues : public ::testing::Test {
     capture_ = new suitetest::OptionsCapture(std::move(capture).value());
     for (const std::string model : {"611", "650", "352"}) {
       const auto ppd = root_->path() / (model + "-queue.ppd");
-      suitetest::writeTextFile(
-          ppd, suitetest::applyPPDVariant(
-                   suitetest::readTextFile(suitetest::sourceRoot() / "queuesetup/tests/expected" /
-                                           (model + "-queue.ppd")),
-                   suitetest::optionsCaptureVariant()));
+      suitetest::writeTextFile(ppd,
+                               suitetest::applyPPDVariant(
+                                   suitetest::readTextFile(suitetest::sourceRoot() /
+                                                           "testing/fixtures/reviewed-queue-ppds" /
+                                                           (model + "-queue.ppd")),
+                                   suitetest::optionsCaptureVariant()));
       auto added = cupsd_->addQueue("q" + model, ppd, "file:///dev/null");
       ASSERT_TRUE(added.ok()) << added.message();
     }

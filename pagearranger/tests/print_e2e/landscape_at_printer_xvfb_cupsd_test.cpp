@@ -119,7 +119,7 @@ const Expected kA3Landscape = {.pageWidth = 842,
 class LandscapeLayoutAtThePrinter : public suitetest::SimPrinterQueueTest {
  protected:
   // The printer of the scenario behind queue `queue` with the model's queue
-  // PPD (queuesetup/tests/expected/<ppd>) at 360 dpi, the system's default
+  // PPD (testing/fixtures/reviewed-queue-ppds/<ppd>) at 360 dpi, the system's default
   // queue; the layout's option to print without the sheet's margin area as
   // the person left it.
   void start(const std::string& scenario, const std::string& queue, const std::string& ppd,
@@ -129,7 +129,8 @@ class LandscapeLayoutAtThePrinter : public suitetest::SimPrinterQueueTest {
                                                       .installSuite = true,
                                                       .linkRasterFilter = true}));
     const std::string text = suitetest::applyPPDVariant(
-        suitetest::readTextFile(suitetest::sourceRoot() / "queuesetup/tests/expected" / ppd),
+        suitetest::readTextFile(suitetest::sourceRoot() / "testing/fixtures/reviewed-queue-ppds" /
+                                ppd),
         {{{"DefaultResolution", ": 360x360dpi"}}});
     const fs::path queuePpd = root_.path() / (queue + ".ppd");
     suitetest::writeTextFile(queuePpd, withInstalledProfilePaths(text));

@@ -47,13 +47,14 @@ class PageSetupOnScreen : public suitetest::OptionsCaptureTest {
     if (HasFatalFailure()) return;
     const fs::path ppd = root_.path() / "650-capture.ppd";
     std::ofstream(ppd) << suitetest::applyPPDVariant(
-        suitetest::readTextFile(suitetest::sourceRoot() / "queuesetup/tests/expected/650-queue.ppd"),
+        suitetest::readTextFile(suitetest::sourceRoot() /
+                                "testing/fixtures/reviewed-queue-ppds/650-queue.ppd"),
         suitetest::optionsCaptureVariant());
     ASSERT_TRUE(cupsd_->addQueue("q650", ppd, "file:///dev/null"));
     const fs::path rollPpd = root_.path() / "611-capture.ppd";
     std::ofstream(rollPpd) << suitetest::applyPPDVariant(
         suitetest::readTextFile(suitetest::sourceRoot() /
-                                "testing/fixtures/ppd/kelvo-klv-s1000-pro-queue.ppd"),
+                                "testing/fixtures/reviewed-queue-ppds/611-queue.ppd"),
         suitetest::optionsCaptureVariant());
     ASSERT_TRUE(cupsd_->addQueue("q611", rollPpd, "file:///dev/null"));
     ASSERT_TRUE(cupsd_->queueOperation(IPP_OP_CUPS_SET_DEFAULT, "q650").ok());

@@ -38,4 +38,10 @@ TopMenu windowMenu(long tag);
 // The Help menu at the tag: the application's help at the next tag.
 TopMenu helpMenu(long tag, const char* action);
 
+// Checks the View menu's toggles both windows have: "toggleToolbar:"
+// (never checked), "toggleRulerShown:" while the rulers show and
+// "toggleHighResolutionView:" while pages are drawn at the view's
+// resolution. False for any other item, which the window validates itself.
+bool checkViewToggle(platform::ui::MenuItem& item, bool rulersShown, bool highResolution);
+
 }  // namespace pagekit

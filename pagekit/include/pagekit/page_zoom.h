@@ -114,6 +114,9 @@ class ZEPCOMBaseView : public platform::ui::View {
   double maxZoomRatio() const { return maxZoomRatio_; }
   // Applies the zoom mode and the size corrections again and redisplays.
   void zoomUpdate();
+  // Fits once by the fit mode (1 or 2), then keeps the ratio that gave as
+  // a free one (mode 0): the Fit Width and Fit Page buttons.
+  void fitThenKeep(std::int64_t mode);
 
   // --- rulers ----------------------------------------------------------------------------------
   // The client view of both rulers of the enclosing scroll view; the
@@ -128,6 +131,9 @@ class ZEPCOMBaseView : public platform::ui::View {
   void sizeCorrectionFromSubviews();
   void sizeCorrectionFromMinSize();
 
+  // When the window is loaded: the superview's bounds as the frame, and
+  // resized with the superview from then on.
+  void fillSuperview();
   // The superview resized: the inherited behaviour, then zoomUpdate.
   void resizeWithOldSuperviewSize(Size oldSuperviewSize) override;
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/graphics/background_drawing.h"
 #include "job_values.h"
 #include "proofsheet/job_settings/cups_option.h"
 #include "proofsheet/layout/ZEPPVImageData.h"
@@ -76,10 +75,7 @@ void ZEPPVImageData::makeBitmap(const Rect& rect, const Rect& visible, double wi
       imageClipRect_);
 }
 
-void ZEPPVImageData::cancelDrawing() {
-  if (drawing_) drawing_->cancel();
-  drawing_.reset();
-}
+void ZEPPVImageData::cancelDrawing() { drawing_.cancel(); }
 
 void ZEPPVImageData::updatePageImageWithSize(Size pixels, const Rect& clip) {
   cancelDrawing();
@@ -96,26 +92,13 @@ void ZEPPVImageData::updatePageImageWithSize(Size pixels, const Rect& clip) {
     image->setSpotColorData(spotColorData_);
     image->setSpotColorAreaDisplayMode(spotColorAreaDisplayMode_);
   }
-  // In the background from a document of the worker's own, otherwise from
-  // the layout's, here and now.
-  const bool background = platform::BackgroundDrawing::enabled();
-  using Drawn = std::shared_ptr<ZEPPVProofImage>;
-  drawing_ = platform::BackgroundDrawing::start<Drawn>(
-      [image, rep = pdfRep_, background, page = drawPage_, clip,
-       size = pageImage_->pixels](const platform::DrawingTicket&) {
-        const PdfRepresentation document =
-            platform::BackgroundDrawing::documentForDrawing(rep, background);
-        image->makeProofImageWithPDF(document.get(), page, clip, size);
-        return image;
+  drawing_.start(
+      std::move(image), pdfRep_,
+      [page = drawPage_, clip, size = pageImage_->pixels](ZEPPVProofImage& drawn,
+                                                          const PdfRepresentation& document) {
+        drawn.makeProofImageWithPDF(document.get(), page, clip, size);
       },
-      [this, alive = std::weak_ptr<const bool>(alive_), background](Drawn drawn) {
-        if (alive.expired()) return;
-        pageProofImage_ = std::move(drawn);
-        drawing_.reset();
-        if (background && whenDrawn_) whenDrawn_();
-      });
-  // Delivered already when drawn here.
-  if (!background) drawing_.reset();
+      [this](std::shared_ptr<ZEPPVProofImage> drawn) { pageProofImage_ = std::move(drawn); });
 }
 
 void ZEPPVImageData::drawPreviewWithView(platform::ui::GraphicsContext& context, const Rect& rect,

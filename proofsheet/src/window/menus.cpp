@@ -5,6 +5,7 @@
 
 #include "ZEPPVBundle.h"
 #include "ZEPPVDocument.h"
+#include "pagekit/menu_table.h"
 #include "pagekit/zoom_panel.h"
 #include "platform/core/bundle.h"
 #include "platform/core/preferences.h"
@@ -103,19 +104,9 @@ float ZEPPVWindowController::zoomMaxRatio() const {
 // --- validation -------------------------------------------------------------------------------
 
 bool ZEPPVWindowController::validateMenuItem(ui::MenuItem& item) {
-  const std::string& action = item.action();
-  if (action == "toggleToolbar:") {
-    item.setState(0);
+  if (pagekit::checkViewToggle(item, scrollView != nullptr && scrollView->rulersVisible(),
+                               document != nullptr && !document->imageKeep()))
     return true;
-  }
-  if (action == "toggleRulerShown:") {
-    item.setState(scrollView != nullptr && scrollView->rulersVisible() ? 1 : 0);
-    return true;
-  }
-  if (action == "toggleHighResolutionView:") {
-    item.setState(document != nullptr && !document->imageKeep() ? 1 : 0);
-    return true;
-  }
   return validateUserInterfaceItem(item.asUserInterfaceItem());
 }
 

@@ -49,12 +49,7 @@ void ZEPPVPageView::drawRect(GraphicsContext& context, Rect dirty) {
 // --- building the page views ---------------------------------------------------------------
 
 void ZEPPVBaseView::awakeFromNib() {
-  if (View* parent = superview()) {
-    setFrame(parent->bounds());
-    parent->setAutoresizesSubviews(true);
-  }
-  setAutoresizingMask(platform::ui::Autoresizing::WidthSizable |
-                      platform::ui::Autoresizing::HeightSizable);
+  fillSuperview();
   setTranslatesAutoresizingMaskIntoConstraints(true);
   const Rect pages = containRect();
   const Rect b = bounds();

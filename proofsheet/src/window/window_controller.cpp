@@ -343,10 +343,7 @@ void ZEPPVWindowController::showRatio() {
 
 void ZEPPVWindowController::fitThenKeep(std::int64_t mode) {
   if (baseView == nullptr) return;
-  baseView->setZoomModeFlag(mode);
-  baseView->zoomUpdate();
-  baseView->setZoomModeFlag(0);
-  baseView->zoomUpdate();
+  baseView->fitThenKeep(mode);
 }
 
 void ZEPPVWindowController::initializeZoomRatio() {

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fixture copied from the queue setup tool's reviewed output names the
+// A fixture of the queue setup tool's reviewed output names the
 // installed-data folder as "@INSTALL@" in its profile lines, as that output
 // does (the tool writes the folder it was given there). The folder stands for
 // the original platform's "/Library/Printers/Kelvo", so the copy checked puts

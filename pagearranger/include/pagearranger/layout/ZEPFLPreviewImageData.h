@@ -24,6 +24,7 @@
 #include "pagearranger/proof_image.h"
 #include "pagekit/page_geometry.h"
 #include "pagekit/page_image_record.h"
+#include "pagekit/proof_image_drawing.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/pdf_document.h"
 #include "platform/ui/affine_transform.h"
@@ -32,10 +33,6 @@
 namespace platform::ui {
 class View;
 }
-
-namespace platform {
-class DrawingTicket;
-}  // namespace platform
 
 namespace pagearranger {
 
@@ -126,7 +123,9 @@ class ZEPFLPreviewImageData : public pagekit::PageImageRecord {
   // is drawn off the main thread and pageImage() is none until it arrives;
   // a newer request or the rendering's release cancels the one under way.
   // Called on the main loop when one arrives (the views are to redraw).
-  void setWhenDrawn(std::function<void()> whenDrawn) { whenDrawn_ = std::move(whenDrawn); }
+  void setWhenDrawn(std::function<void()> whenDrawn) {
+    drawing_.setWhenDrawn(std::move(whenDrawn));
+  }
 
   // --- the page drawn whole and its ink (ZEPFLPreviewImageData_ink.cpp) ----
   // The page on white, its media box scaled onto rect's size (rect's origin
@@ -156,10 +155,7 @@ class ZEPFLPreviewImageData : public pagekit::PageImageRecord {
   std::shared_ptr<ZEPFLProofImage> pageImage_;
   // The rendering asked for last: pageImage_ once drawn, or under way.
   std::shared_ptr<ZEPFLProofImage> requested_;
-  std::shared_ptr<platform::DrawingTicket> drawing_;
-  std::function<void()> whenDrawn_;
-  // Tells a delivery whether this image data still exists.
-  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+  pagekit::ProofImageDrawing<ZEPFLProofImage> drawing_;
   std::int64_t imageResolution_ = 0;
   Rect imageClipRect_;
   std::int64_t currentPageImageMode_ = 0;

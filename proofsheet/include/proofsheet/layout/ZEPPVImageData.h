@@ -15,13 +15,10 @@
 
 #include "pagekit/page_geometry.h"
 #include "pagekit/page_image_record.h"
+#include "pagekit/proof_image_drawing.h"
 #include "platform/graphics/pdf_document.h"
 #include "platform/ui/graphics_context.h"
 #include "proofsheet/page_kit.h"
-
-namespace platform {
-class DrawingTicket;
-}  // namespace platform
 
 namespace proofsheet {
 
@@ -137,7 +134,9 @@ class ZEPPVImageData : public pagekit::PageImageRecord {
   const ZEPPVProofImage* pageProofImage() const { return pageProofImage_.get(); }
   // Called on the main loop when a bitmap drawn in the background arrives
   // (the page views are to be drawn again).
-  void setWhenDrawn(std::function<void()> whenDrawn) { whenDrawn_ = std::move(whenDrawn); }
+  void setWhenDrawn(std::function<void()> whenDrawn) {
+    drawing_.setWhenDrawn(std::move(whenDrawn));
+  }
   // How many bitmaps were asked for so far.
   int bitmapsMade() const { return bitmapsMade_; }
   std::int64_t imageResolution() const { return imageResolution_; }
@@ -161,10 +160,7 @@ class ZEPPVImageData : public pagekit::PageImageRecord {
   Rect imageClipRect_;
   std::optional<BitmapRequest> pageImage_;
   std::shared_ptr<ZEPPVProofImage> pageProofImage_;
-  std::shared_ptr<platform::DrawingTicket> drawing_;
-  std::function<void()> whenDrawn_;
-  // Tells a delivery whether this image data still exists.
-  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+  pagekit::ProofImageDrawing<ZEPPVProofImage> drawing_;
   void cancelDrawing();
   int bitmapsMade_ = 0;
   std::int64_t currentPageImageMode_ = 0;
