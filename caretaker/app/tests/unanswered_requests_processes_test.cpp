@@ -8,8 +8,8 @@
 // - The command-job path (a queue set up in queue mode): the printer stops
 //   right after it took a cleaning's StartJob; the command filter gives up
 //   (its give-up time shortened to 5 seconds) and the window's sheet says
-//   so with its OK button; the printer, resumed, takes what was left, and
-//   the job ends as the printer's cancel of it.
+//   so with its OK button; the job ends cancelled, and the printer,
+//   resumed, does not clean.
 // - The direct path (the same printer behind a queue of another driver):
 //   with the printer stopped, the Ink Levels panel's status read is said
 //   not to respond on the sheet within the plug-in's bound.
@@ -146,14 +146,15 @@ TEST_F(UnansweredRequests, ACleaningTheFilterGaveUpOnShowsTheFailureSheetAndEnds
   EXPECT_EQ(shown.exitStatus, 0) << shown.err << chain_->diagnostics();
   EXPECT_NE(shown.out.find(message), std::string::npos) << shown.out;
   EXPECT_TRUE(fs::exists(root_.path() / (std::string(kCommandQueue) + "-sheet.png")));
-  // Resumed, the printer takes what the filter had left and the job ends
-  // with the filter's word and the printer's cancel of that job standing on
-  // the queue, which tells the utility the request failed (a refused or
-  // failed command job ends so too).
+  // The request failed, so its job ends cancelled, never completed, with
+  // the filter's word and the printer's cancel of that job standing on the
+  // queue (which told the utility the request failed). The printer, resumed,
+  // never runs the cleaning.
   ASSERT_GT(job, 0);
   auto ended = chain_->cupsd().waitForJobState(
       job, {IPP_JSTATE_COMPLETED, IPP_JSTATE_CANCELED, IPP_JSTATE_ABORTED}, 300s);
   ASSERT_TRUE(ended.ok()) << ended.message() << chain_->diagnostics();
+  EXPECT_EQ(*ended, IPP_JSTATE_CANCELED) << chain_->diagnostics();
   auto attributes = chain_->cupsd().jobAttributes(job);
   ASSERT_TRUE(attributes.ok()) << attributes.message();
   EXPECT_EQ((*attributes)["job-printer-state-message"], std::vector<std::string>{message});
@@ -163,6 +164,11 @@ TEST_F(UnansweredRequests, ACleaningTheFilterGaveUpOnShowsTheFailureSheetAndEnds
       std::string(SUITE_VENDOR_PREFIX) + ".vqprinter.cancel.job" + std::to_string(job);
   EXPECT_NE(std::find(reasons->begin(), reasons->end(), cancelled), reasons->end())
       << testing::PrintToString(*reasons);
+  // The cleaning the filter had written waited in the link for the stopped
+  // printer; it never runs to its end.
+  auto cleaningEnd = chain_->printer().waitFor("ev=op-end op=Cleaning", 60s);
+  ASSERT_TRUE(cleaningEnd.ok()) << cleaningEnd.message() << chain_->diagnostics();
+  EXPECT_EQ(cleaningEnd->find("result=OK"), std::string::npos) << *cleaningEnd;
 }
 
 TEST_F(UnansweredRequests, OnTheDirectPathAStoppedPrinterIsSaidNotToRespondOnTheSheet) {

@@ -232,6 +232,7 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
     }
 
     postJobStateNotification(state, &*printer, job ? &*job : nullptr);
+    if (state.failureTold && isRunning(jobState())) endJobGivenUp(session, state);
   }
 
   // The queue's stored settings are collected once the job is over.
@@ -246,6 +247,23 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
     }
     std::lock_guard lock(valuesLock_);
     serverSettings_ = std::move(settings);
+  }
+}
+
+void VQPrinterRequestReceiverCF2::endJobGivenUp(SchedulerSession& session,
+                                               const PollingState& state) {
+  // The command filter gave the request up (the printer stopped answering)
+  // and has ended, while the job waits on in the backend until the printer
+  // takes what the filter wrote. The request has failed: the job is ended
+  // at the scheduler so that it stands as cancelled, not completed, in the
+  // history. The backend still sends the filter's output, which ends the
+  // printer's request, before it goes.
+  cancelCondition_.lock();
+  if (cancelCondition_.condition() == kCancelNone) {
+    session.cancelJob(*printerID(), state.jobID);
+    cancelCondition_.unlockWithCondition(kCancelEndedByReceiver);
+  } else {
+    cancelCondition_.unlock();
   }
 }
 
@@ -265,8 +283,7 @@ void VQPrinterRequestReceiverCF2::postJobStateNotification(PollingState& state,
   if (printerJobCanceled_.load() && isRunning(jobState())) {
     // The command filter gave the request up (a printer that stopped
     // answering) while the job still runs to its end: the request has
-    // failed, and stays up with its failure until the user closes it
-    // (Cancel) or the job is over, as a stopped job does.
+    // failed (the job is then ended, endJobGivenUp).
     tellFailure(state);
     return;
   }

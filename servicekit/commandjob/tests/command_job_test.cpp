@@ -422,6 +422,28 @@ TEST_F(CommandJobReceiver, AJobThePrinterCancelledIsNotDone) {
   EXPECT_FALSE(kit_->isPrinterDone());
 }
 
+TEST_F(CommandJobReceiver, AJobTheFilterGaveUpOnIsEndedAtTheSchedulerOnce) {
+  // The filter gave the request up and set the printer's cancel of the job;
+  // the job runs on in the backend for three cycles, then ends.
+  const int job = 100 + static_cast<int>(system_->receivedJobs().size());
+  system_->setScript([&, job](int cycleNumber) {
+    ScriptedCycle cycle;
+    cycle.printerState = 4;
+    cycle.jobState = cycleNumber < 3 ? kJobStateProcessing : kJobStateCanceled;
+    cycle.jobMessage = "The printer did not answer for 60 seconds; the request was given up.";
+    cycle.reasons = {kVendor + ".vqprinter.cancel.job" + std::to_string(job)};
+    return cycle;
+  });
+  ASSERT_TRUE(kit_->cleaning(std::nullopt));
+  ASSERT_TRUE(waitForEnds(1));
+  EXPECT_EQ(system_->cancelledJobs(), std::vector<int>{job});
+  EXPECT_FALSE(kit_->isPrinterDone());
+  const auto codes = log_.codes();
+  const auto failure = std::find(codes.begin(), codes.end(), kZEPPMStatusError);
+  EXPECT_LT(failure, std::find(codes.begin(), codes.end(), kZEPPMStatusEnded))
+      << "the failure is told before the end";
+}
+
 TEST_F(CommandJobReceiver, NotificationsFollowTheJobsState) {
   // Pending three cycles, held once, processing with messages, completed.
   system_->setScript([&](int cycle) {

@@ -370,6 +370,9 @@ TEST_P(StatusReadsUnderCupsd, AStatusReadEndsWithThePrintersValues) {
 
 // The driver program's status reads end too (exit 0, the end reported),
 // and none of the status lines meant for a scheduler reaches its output.
+// Run without --model, it takes the model from the queue's PPD, so the
+// media read names the printer's feeders (none when the model was taken
+// for another).
 TEST_P(StatusReadsUnderCupsd, TheDriverProgramsStatusReadsEnd) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
   suitetest::ProcessOptions options;
@@ -381,6 +384,12 @@ TEST_P(StatusReadsUnderCupsd, TheDriverProgramsStatusReadsEnd) {
         {SERVICEKIT_TOOL, "--timeout", "120", kQueue, "status", requests}, options);
     EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("0x0004 ended"), std::string::npos) << run.out;
+    if (std::string_view(requests) == "0x20") {
+      EXPECT_NE(run.out.find("mediaParametersArray: [{"), std::string::npos) << run.out;
+      if (model().id == 405) {
+        EXPECT_NE(run.out.find("Message: \"Sheet Feeder\""), std::string::npos) << run.out;
+      }
+    }
     for (const char* label : {"STATE:", "ATTR:", "PPD:"}) {
       EXPECT_EQ(run.out.find(label), std::string::npos) << label << " in " << run.out;
       EXPECT_EQ(run.err.find(label), std::string::npos) << label << " in " << run.err;

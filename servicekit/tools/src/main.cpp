@@ -25,7 +25,8 @@ constexpr const char* kUsage =
 constexpr const char* kOptions =
     "\n"
     "Options:\n"
-    "  --model <id>       the printer model ID (default 611)\n"
+    "  --model <id>       the printer model ID (default: the model the Product of\n"
+    "                     the queue's PPD names)\n"
     "  --debug <mode>     the framework's debug mode 0-3 (default 0)\n"
     "  --title <text>     the command job's title\n"
     "  --to-ppd           the request's variant that also saves into the queue's PPD\n"

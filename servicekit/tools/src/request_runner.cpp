@@ -8,6 +8,7 @@
 
 #include "platform/core/main_loop.h"
 #include "platform/core/notification_center.h"
+#include "queue_model.h"
 #include "request_table.h"
 #include "servicekit/Servicekit2.h"
 
@@ -132,8 +133,20 @@ int printHelperRunning() {
 }
 
 int runRequest(const RunOptions& options) {
+  std::int16_t modelID = 0;
+  if (options.modelID) {
+    modelID = *options.modelID;
+  } else {
+    const auto found = queueModelID(options.queue);
+    if (!found) {
+      std::fprintf(stderr, "kelvo-servicekit: %s: %s; name the model with --model\n",
+                   options.queue.c_str(), found.message().c_str());
+      return 1;
+    }
+    modelID = *found;
+  }
   platform::MainLoop& loop = platform::MainLoop::main();
-  auto kit = Servicekit2::initWithQueName(options.queue, options.modelID, options.debugMode);
+  auto kit = Servicekit2::initWithQueName(options.queue, modelID, options.debugMode);
   std::atomic<int> lastCode{0};
   std::atomic<bool> ended{false};
   auto& center = platform::NotificationCenter::defaultCenter();

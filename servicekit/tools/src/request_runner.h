@@ -16,7 +16,8 @@ struct RunOptions {
   std::string queue;
   std::string request;
   std::vector<std::string> arguments;
-  std::int16_t modelID = 611;
+  // None: the model the Product of the queue's PPD names.
+  std::optional<std::int16_t> modelID;
   std::int32_t debugMode = 0;
   std::optional<std::string> title;
   std::chrono::seconds timeout{300};

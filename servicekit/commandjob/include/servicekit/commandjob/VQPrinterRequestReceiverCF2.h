@@ -62,6 +62,7 @@ inline constexpr int kJobStatePending = 3;
 inline constexpr int kJobStateHeld = 4;
 inline constexpr int kJobStateProcessing = 5;
 inline constexpr int kJobStateStopped = 6;
+inline constexpr int kJobStateCanceled = 7;
 inline constexpr int kJobStateAborted = 8;
 inline constexpr int kJobStateCompleted = 9;
 
@@ -259,6 +260,7 @@ class VQPrinterRequestReceiverCF2 final
                                 const CommandJobAttributes* job);
   // The job's failure (0x8000, an error with the scheduler's message).
   void tellFailure(PollingState& state);
+  void endJobGivenUp(SchedulerSession& session, const PollingState& state);
   bool cancelledByCaller() const { return cancelCondition_.condition() == kCancelByCaller; }
   // The stored texts of the keys, in key order.
   std::vector<std::string> storedReasons(const std::vector<std::string>& keys);
