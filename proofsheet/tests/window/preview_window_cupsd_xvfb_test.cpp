@@ -231,7 +231,9 @@ TEST_F(SpotColourPreviewOnScreen, TheAreaBoxLeavesOnlyThePatchesAndTheZoomStopsA
   QWidget* print = widget(window()._runPrintButton);
   ASSERT_NE(print, nullptr);
   input.click(print->mapToGlobal(print->rect().center()));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !host_->isVisible(); }, 20000)) << "the window stays";
+  // The window closes once the scheduler took the job, which on a loaded
+  // machine under the sanitizers has taken more than 20 seconds.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !host_->isVisible(); }, 60000)) << "the window stays";
   EXPECT_EQ(jobsOf("q611"), 1);
   EXPECT_EQ(presenter_->pending(), 0u);
 }

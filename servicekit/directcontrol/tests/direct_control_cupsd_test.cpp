@@ -452,29 +452,38 @@ TEST_F(DirectPathUnderCupsd, AReadOfAPrinterStoppedOnceTheLinkIsOpenEndsWithinTh
   ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
 }
 
-// Another client holds the printer (its link stays open, as a job's does):
-// a status read started meanwhile ends within its bound, with the
-// printer's status or said not to respond (768), and is not left running
-// on. Let go, the printer then takes the next request.
-TEST_F(DirectPathUnderCupsd, AStatusReadWhileAnotherClientHoldsThePrinterEndsWithinTheBound) {
-  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
-  auto other = simwire::LineSocket::connect(chain_.printer().address(),
-                                            chain_.printer().svcPort(), 5s);
-  ASSERT_TRUE(other.ok()) << other.message();
-  ASSERT_TRUE(other->sendAll("LINK net " + chain_.printer().serial() + " another-client\n"));
+// Another client's link to the printer, kept open with a print job that
+// runs on (no document ends it), as a job's link is.
+std::optional<simwire::LineSocket> holdThePrinter(suitetest::SimPrinterQueue& chain,
+                                                  const std::string& kind) {
+  auto other = simwire::LineSocket::connect(chain.printer().address(), chain.printer().svcPort(), 5s);
+  EXPECT_TRUE(other.ok()) << other.message();
+  if (!other.ok()) return std::nullopt;
+  EXPECT_TRUE(other->sendAll("LINK " + kind + " " + chain.printer().serial() + " another-client\n"));
   const auto opened = other->readLine(5s);
-  ASSERT_TRUE(opened.ok() && opened->starts_with("OK ")) << opened.message();
-  // Its print job starts and runs on: no document ends it.
-  ASSERT_TRUE(chain_.printer().mark("another client's job").ok());
-  ASSERT_TRUE(other->sendAll(std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?><cmd "
+  EXPECT_TRUE(opened.ok() && opened->starts_with("OK ")) << opened.message();
+  EXPECT_TRUE(chain.printer().mark("another client's job").ok());
+  EXPECT_TRUE(other->sendAll(std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?><cmd "
                                          "xmlns:tolm=\"http://") +
                              SUITE_VENDOR_XML_HOST +
                              "/ns/cmd/2008/07/common/\"><tolm:contents><tolm:operation>StartJob"
                              "</tolm:operation><tolm:param_set servicetype=\"print\">"
                              "<tolm:jobID>00000002</tolm:jobID></tolm:param_set></tolm:contents>"
                              "</cmd>"));
-  const auto started = chain_.printer().waitFor("ev=resp op=StartJob", 20s);
-  ASSERT_TRUE(started.ok()) << started.message() << chain_.diagnostics();
+  const auto started = chain.printer().waitFor("ev=resp op=StartJob", 20s);
+  EXPECT_TRUE(started.ok()) << started.message() << chain.diagnostics();
+  if (!opened.ok() || !started.ok()) return std::nullopt;
+  return std::move(other).value();
+}
+
+// Another client holds the printer over the network: a status read started
+// meanwhile ends within its bound, with the printer's status or said not
+// to respond (768), and is not left running on. Let go, the printer then
+// takes the next request.
+TEST_F(DirectPathUnderCupsd, AStatusReadWhileAnotherClientHoldsThePrinterEndsWithinTheBound) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  auto other = holdThePrinter(chain_, "net");
+  ASSERT_TRUE(other.has_value());
   const auto isOver = [](const Dictionary& status) {
     return test::statusCodeOf(status) == kZEPPMStatusEnded ||
            (test::statusCodeOf(status) == kZEPPMStatusError &&
@@ -491,6 +500,31 @@ TEST_F(DirectPathUnderCupsd, AStatusReadWhileAnotherClientHoldsThePrinterEndsWit
     kit_->receiver().zep_receiverPC2().waitForRelay();
     ASSERT_TRUE(over) << testing::PrintToString(log_.received()) << chain_.diagnostics();
   }
+  other->close();
+  ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
+}
+
+// Another client holds the printer's usb link, which admits one client at
+// a time: the plug-in cannot open its own, and the read says at once that
+// communication failed (774) and stays up with it until the user's Cancel
+// ends it. Let go, the printer then takes the next request.
+TEST_F(DirectPathUnderCupsd, AStatusReadWhileAnotherClientHoldsTheUsbLinkSaysSoUntilCancelled) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  auto other = holdThePrinter(chain_, "usb");
+  ASSERT_TRUE(other.has_value());
+  const auto isCommunicationError = [](const Dictionary& status) {
+    return test::statusCodeOf(status) == kZEPPMStatusError &&
+           status.get(ZEPUtilityStatusCode).intValue() == 774 &&
+           status.get(ZEPUtilityStatusMessage).stringValue() == "A communication error occurred.";
+  };
+  kit_->updatePrinterStatusWithRequests(0x01);
+  const bool told = log_.waitFor(isCommunicationError, 30s);
+  kit_->cancelJob();
+  kit_->receiver().zep_receiverPC2().waitForRelay();
+  ASSERT_TRUE(told) << testing::PrintToString(log_.received()) << chain_.diagnostics();
+  EXPECT_TRUE(log_.waitForCode(kZEPPMStatusCancelled, 30s))
+      << testing::PrintToString(log_.received());
+  EXPECT_FALSE(kit_->isPrinterDone());
   other->close();
   ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
 }
