@@ -21,7 +21,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kelvo-notification-spy UID NAME...\n"
+    "usage: kelvo-notification-spy UID NAME...\n"
     "Listens as the user UID (run as root) for the distributed notifications\n"
     "NAME..., by every means another user has, and prints each one heard, one\n"
     "line each, until every NAME got a notification whose \"spy\" is \"end\".\n"
