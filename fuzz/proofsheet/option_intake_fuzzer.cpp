@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   job.setExpandRatio(job.getExpandRatio() / job.getDocumentPaperSize());
   job.setExpandRatioDesition(factor * 1e300);
   job.setScalingFactorDesition(job.getHamidashiryouTop());
-  job.setCustomPaper(job.documentPaperRect().width, job.documentPaperRect().height);
+  job.setCustomPaper(job.documentPaperRect().width(), job.documentPaperRect().height());
   job.setCorrectOutputSize(job.getDocumentDstMgnLeft(), job.getDocumentDstMgnTop());
   job.setDstSheetMgn({job.getDocumentMgnTop(), job.getDocumentMgnLeft(), job.getDocumentMgnBtm(),
                       job.getDocumentMgnRight()});

@@ -1,19 +1,28 @@
 #include "queue_model.h"
 
 #include <printercore/model.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "platform/printing/cups_ppd.h"
-#include "platform/printing/printer_ppd_copy.h"
 
 namespace servicekit::tools {
 
 platform::Result<std::int16_t> queueModelID(const std::string& queue) {
   using R = platform::Result<std::int16_t>;
-  platform::PrinterPPDCopy copy;
-  const auto fetched = copy.refresh(queue);
-  if (!fetched) return R::failure("the queue's PPD cannot be read: " + fetched.message());
-  const platform::ppd::File ppd = platform::ppd::open(fetched->path.c_str());
-  if (!ppd) return R::failure("the queue's PPD cannot be read: " + fetched->path.string());
+  // A temporary copy (libcups makes it in TMPDIR): the program may run as a
+  // user without a home of their own.
+  char path[1024] = "";
+  time_t modified = 0;
+  const http_status_t fetched =
+      platform::ppd::fetchPrinterPPD(queue.c_str(), &modified, path, sizeof path);
+  if (fetched != HTTP_STATUS_OK)
+    return R::failure("the scheduler gives no PPD for the queue (HTTP status " +
+                      std::to_string(static_cast<int>(fetched)) + ")");
+  const platform::ppd::File ppd = platform::ppd::open(path);
+  ::unlink(path);
+  if (!ppd) return R::failure("the queue's PPD cannot be read");
   const std::int16_t modelID = VQUtilsGetModleIDFromProduct(ppd->product);
   if (modelID == 0)
     return R::failure("the queue's PPD names no model of this suite (Product " +
