@@ -31,18 +31,18 @@ bool QKPaperCompareRect(const PMRect* rect, std::int64_t width, std::int64_t hei
   const auto table = [](std::int64_t v) {
     return std::trunc(printercore::tablePoints(v) * 100.0) / 100.0;
   };
-  return truncated(platform::rectOf(*rect).width()) == table(width) &&
-         truncated(platform::rectOf(*rect).height()) == table(height);
+  const platform::geometry::Size size = platform::rectOf(*rect).size;
+  return truncated(size.width) == table(width) && truncated(size.height) == table(height);
 }
 
 void QKPaperComparePMRectsWithQKPaper(const PMRect* rect, const QKPaper* paper, int* widthResult,
                                       int* heightResult) {
   if (rect == nullptr || paper == nullptr || widthResult == nullptr || heightResult == nullptr)
     return;
-  *widthResult = printercore::compareWithTolerance(platform::rectOf(*rect).width(),
-                                                   printercore::tablePoints(paper->width));
-  *heightResult = printercore::compareWithTolerance(platform::rectOf(*rect).height(),
-                                                    printercore::tablePoints(paper->height));
+  const platform::geometry::Size size = platform::rectOf(*rect).size;
+  *widthResult = printercore::compareWithTolerance(size.width, printercore::tablePoints(paper->width));
+  *heightResult =
+      printercore::compareWithTolerance(size.height, printercore::tablePoints(paper->height));
 }
 
 int QKPaperComparePMPaperRectWithDMSize(std::int16_t paperID, int* widthResult, int* heightResult,

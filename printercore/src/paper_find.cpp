@@ -129,8 +129,9 @@ double truncatedTablePoints(std::int64_t hundredthsOfMM) {
 }
 
 bool exactMatch(const PMRect& rect, const QKPaper& row) {
-  return truncatedPoints(platform::rectOf(rect).width()) == truncatedTablePoints(row.width) &&
-         truncatedPoints(platform::rectOf(rect).height()) == truncatedTablePoints(row.height);
+  const platform::geometry::Size size = platform::rectOf(rect).size;
+  return truncatedPoints(size.width) == truncatedTablePoints(row.width) &&
+         truncatedPoints(size.height) == truncatedTablePoints(row.height);
 }
 
 }  // namespace
@@ -138,10 +139,9 @@ bool exactMatch(const PMRect& rect, const QKPaper& row) {
 namespace {
 
 bool toleranceMatch(const PMRect& rect, const QKPaper& row) {
-  return printercore::compareWithTolerance(platform::rectOf(rect).width(),
-                                           printercore::tablePoints(row.width)) == 0 &&
-         printercore::compareWithTolerance(platform::rectOf(rect).height(),
-                                           printercore::tablePoints(row.height)) == 0;
+  const platform::geometry::Size size = platform::rectOf(rect).size;
+  return printercore::compareWithTolerance(size.width, printercore::tablePoints(row.width)) == 0 &&
+         printercore::compareWithTolerance(size.height, printercore::tablePoints(row.height)) == 0;
 }
 
 int findByRect(const PMRect* rect, QKPaper* paper, Table table, bool tolerant) {

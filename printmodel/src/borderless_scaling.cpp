@@ -263,9 +263,9 @@ void ZEPTicketCategoryA2::setUpCupsBorderlessScalingFactor() {
   const double printableWidth = toHundredthsOfMillimetre(page.right);
   const double printableLength = toHundredthsOfMillimetre(page.bottom);
   const platform::Value limits = model != nullptr ? model->customPaperInfo() : platform::Value();
-  auto width = static_cast<std::int64_t>(toHundredthsOfMillimetre(platform::rectOf(paper).width()));
-  auto length =
-      static_cast<std::int64_t>(toHundredthsOfMillimetre(platform::rectOf(paper).height()));
+  const platform::geometry::Size paperSize = platform::rectOf(paper).size;
+  auto width = static_cast<std::int64_t>(toHundredthsOfMillimetre(paperSize.width));
+  auto length = static_cast<std::int64_t>(toHundredthsOfMillimetre(paperSize.height));
   width = std::max(width, limits["MinCustomWidth"].intValue());
   width = std::min(width, limits["MaxCustomWidth"].intValue());
   length = std::max(length, limits["MinCustomLength"].intValue());
@@ -306,8 +306,9 @@ double ZEPTicketCategoryA2::calculateBorderlessScalingFactor(PMRect paper, PMRec
   // written here is one of those read), each fact once.
 
   // 1. Sizes.
-  const Size paperSize{toHundredthsOfMillimetre(platform::rectOf(paper).height()),
-                       toHundredthsOfMillimetre(platform::rectOf(paper).width())};
+  const platform::geometry::Size paperPoints = platform::rectOf(paper).size;
+  const Size paperSize{toHundredthsOfMillimetre(paperPoints.height),
+                       toHundredthsOfMillimetre(paperPoints.width)};
   const Size document{pageFormatHeight(), pageFormatWidth()};
   PMRect hardware{0, 0, 0, 0};
   hwMargins(&hardware);

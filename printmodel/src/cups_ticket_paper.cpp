@@ -402,10 +402,9 @@ bool ZEPCupsCommonTicket2::minPaperSize(float* width, float* height) const {
 bool ZEPCupsCommonTicket2::isTheSameSizeDocumentAndDestination() const {
   PMRect rect{0, 0, 0, 0};
   if (!paperRect(&rect)) return false;
-  return std::fabs(platform::rectOf(rect).height() - toPoints(pageFormatHeight())) <
-             kOneMillimetreInPoints &&
-         std::fabs(platform::rectOf(rect).width() - toPoints(pageFormatWidth())) <
-             kOneMillimetreInPoints;
+  const platform::geometry::Size size = platform::rectOf(rect).size;
+  return std::fabs(size.height - toPoints(pageFormatHeight())) < kOneMillimetreInPoints &&
+         std::fabs(size.width - toPoints(pageFormatWidth())) < kOneMillimetreInPoints;
 }
 
 // --- roll and regular-size checks --------------------------------------------------------
@@ -554,9 +553,9 @@ platform::Value ZEPCupsCommonTicket2::paperSizeSysInfo(
   }
   // A size of its own (256), unless a candidate's table size is the paper's
   // rectangle exactly (the last such candidate wins).
-  auto width = static_cast<std::int64_t>(toHundredthsOfMillimetre(platform::rectOf(rect).width()));
-  auto height =
-      static_cast<std::int64_t>(toHundredthsOfMillimetre(platform::rectOf(rect).height()));
+  const platform::geometry::Size size = platform::rectOf(rect).size;
+  auto width = static_cast<std::int64_t>(toHundredthsOfMillimetre(size.width));
+  auto height = static_cast<std::int64_t>(toHundredthsOfMillimetre(size.height));
   for (const Number& c : candidates) {
     const std::int16_t id = printmodel::shortValue(c);
     if (id == kCustomPaperSizeID) continue;

@@ -311,8 +311,9 @@ void PageProcessingPDE::rotationPaperSize(double* width, double* length) const {
       *width = ticket_->pageFormatWidth();
       *length = ticket_->pageFormatHeight();
     } else if (PMRect rect{}; ticket_->paperRect(&rect)) {
-      *width = platform::units::hundredthsFromPoints(platform::rectOf(rect).width());
-      *length = platform::units::hundredthsFromPoints(platform::rectOf(rect).height());
+      const platform::geometry::Size size = platform::rectOf(rect).size;
+      *width = platform::units::hundredthsFromPoints(size.width);
+      *length = platform::units::hundredthsFromPoints(size.height);
     }
     return;
   }

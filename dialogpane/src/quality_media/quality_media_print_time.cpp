@@ -71,8 +71,9 @@ void QualityMediaPDE2::writePreCheckSettings(double* width, double* length) {
       *width = ticket_->pageFormatWidth();
       *length = ticket_->pageFormatHeight();
     } else if (PMRect rect{}; ticket_->paperRect(&rect)) {
-      *width = platform::units::hundredthsFromPoints(platform::rectOf(rect).width());
-      *length = platform::units::hundredthsFromPoints(platform::rectOf(rect).height());
+      const platform::geometry::Size size = platform::rectOf(rect).size;
+      *width = platform::units::hundredthsFromPoints(size.width);
+      *length = platform::units::hundredthsFromPoints(size.height);
     }
   } else {
     QKPaperSize size{};
@@ -340,9 +341,10 @@ long QualityMediaPDE2::runRollChecks(long result, double sizeWidth, double sizeL
     if (enabled && result == kNoWarning && number("PageSize") == kCustomPaperID) {
       const bool banner = number("KLVQBannerPrintingChkBox") == 1 &&
                           number("KLVQOutputType") == 2 && marginType == 0;
+      const platform::geometry::Size documentSize = platform::rectOf(documentRect).size;
       result = alert.runAlertIfNecessary_CustomPaperSize(
-          platform::units::hundredthsFromPoints(platform::rectOf(documentRect).width()),
-          platform::units::hundredthsFromPoints(platform::rectOf(documentRect).height()),
+          platform::units::hundredthsFromPoints(documentSize.width),
+          platform::units::hundredthsFromPoints(documentSize.height),
           &documentMargins, banner);
     }
   }

@@ -40,7 +40,8 @@ bool QualityMediaPDE2::isRotate90DegPaperSize() const {
   if (isPageToPaperScaleToFit()) {
     PMRect rect{};
     if (!ticket_->paperRect(&rect)) return false;
-    return platform::rectOf(rect).height() > platform::rectOf(rect).width();
+    const platform::geometry::Size size = platform::rectOf(rect).size;
+    return size.height > size.width;
   }
   return ticket_->pageFormatHeight() > ticket_->pageFormatWidth();
 }
@@ -90,8 +91,9 @@ bool QualityMediaPDE2::measureDocumentOnRoll(const PMRect& paper, const PMRect& 
   if (ticket_->documentPaperID().intValue() != kRollFitCustomPaperID && ::RunningOn107()) {
     const auto name = ticket_->pageFormatPaperName();
     QKPaper found{};
-    found.width = platform::units::hundredthsFromPointsRounded(platform::rectOf(paper).width());
-    found.height = platform::units::hundredthsFromPointsRounded(platform::rectOf(paper).height());
+    const platform::geometry::Size paperSize = platform::rectOf(paper).size;
+    found.width = platform::units::hundredthsFromPointsRounded(paperSize.width);
+    found.height = platform::units::hundredthsFromPointsRounded(paperSize.height);
     auto marginKind = static_cast<std::int16_t>(0xFFFF);
     if (QKPaperFindWithPaperNameAndPaperRectAndMargin(name ? name->c_str() : nullptr, &found,
                                                       &marginKind) != 0) {
@@ -112,8 +114,9 @@ bool QualityMediaPDE2::measureDocumentOnRoll(const PMRect& paper, const PMRect& 
       }
     }
   } else {
-    across = platform::rectOf(paper).width();
-    along = platform::rectOf(paper).height();
+    const platform::geometry::Size paperSize = platform::rectOf(paper).size;
+    across = paperSize.width;
+    along = paperSize.height;
     if (rotated) std::swap(across, along);
     printable = rotated ? page.right : page.bottom;
   }

@@ -26,8 +26,9 @@ double ZEPFLPrintJobQueries::calculateBorderlessScalingFactor(const PMRect& P, c
   const bool writesRatios = doWriteTicketType == 1;
   const bool writesSizes = doWriteTicketType == 1 || doWriteTicketType == 2;
 
-  const double PH = platform::rectOf(P).height() * kHundredthsPerPoint;
-  const double PW = platform::rectOf(P).width() * kHundredthsPerPoint;
+  const platform::geometry::Size paperSize = platform::rectOf(P).size;
+  const double PH = paperSize.height * kHundredthsPerPoint;
+  const double PW = paperSize.width * kHundredthsPerPoint;
   const double fH = pageFormatHeight();
   const double fW = pageFormatWidth();
   PMRect Hw{0, 0, 0, 0};

@@ -99,8 +99,9 @@ bool ZEPFLPrintJobQueries::isTheSameSizeDocumentAndDestination() const {
   if (!paperRect(&destination)) return false;
   const double width = pageFormatWidth() / kHundredthsPerPoint;
   const double height = pageFormatHeight() / kHundredthsPerPoint;
-  return std::fabs(platform::rectOf(destination).width() - width) < kOneMillimetreInPoints &&
-         std::fabs(platform::rectOf(destination).height() - height) < kOneMillimetreInPoints;
+  const platform::geometry::Size destinationSize = platform::rectOf(destination).size;
+  return std::fabs(destinationSize.width - width) < kOneMillimetreInPoints &&
+         std::fabs(destinationSize.height - height) < kOneMillimetreInPoints;
 }
 
 bool ZEPFLPrintJobQueries::getOverMarginRollFromComCom(std::int16_t extension,

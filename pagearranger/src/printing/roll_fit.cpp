@@ -128,7 +128,8 @@ bool ZEPFLPrintJobQueries::calculateRollFitcustomPaperSize(std::int32_t fitRoll,
   platform::PMGetUnadjustedPaperRect(cutSize, &P);
   platform::PMGetUnadjustedPageRect(cutSize, &G);
   const bool turned = R == 2;
-  const double across = turned ? platform::rectOf(P).height() : platform::rectOf(P).width();
+  const platform::geometry::Size paperSize = platform::rectOf(P).size;
+  const double across = turned ? paperSize.height : paperSize.width;
   const double start = turned ? P.left : P.top;
   const double end = turned ? P.right : P.bottom;
   const double extent = turned ? G.right : G.bottom;

@@ -41,6 +41,8 @@ class ProofImageDrawing {
   // Draws `image` (the owner's copy, drawn only here) from `document` with
   // `draw` and hands it to `deliver`.
   void start(Drawn image, Document document, Draw draw, std::function<void(Drawn)> deliver) {
+    // A drawing still under way would otherwise be delivered over this one.
+    cancel();
     const bool background = platform::BackgroundDrawing::enabled();
     ticket_ = platform::BackgroundDrawing::start<Drawn>(
         [image = std::move(image), document = std::move(document), background,

@@ -201,8 +201,9 @@ PMStatus PMPageFormatCreateWithDataRepresentation(const Data& data,
     paper.paperID = paperInfo[kPMPaperNameKey].stringValue();
     paper.ppdPaperName = paperInfo[kPMPPDPaperNameKey].stringValue();
     paper.name = paper.paperID;
-    const double width = platform::rectOf(paperRect).width();
-    const double height = platform::rectOf(paperRect).height();
+    const geometry::Size paperSize = rectOf(paperRect).size;
+    const double width = paperSize.width;
+    const double height = paperSize.height;
     PMRect m{-paperRect.top, -paperRect.left, height - pageRect.bottom + paperRect.top,
              width - pageRect.right + paperRect.left};
     paper.width = width;

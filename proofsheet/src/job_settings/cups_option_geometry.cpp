@@ -237,8 +237,8 @@ bool ZEPPVCupsOption::isRotatePage90DegSupported(double /*ignored*/, double leng
 double ZEPPVCupsOption::calculateBorderlessScalingFactor(PMRect p, PMRect m) const {
   const std::int64_t fit = integerOf(rollFit_);
   const bool borderless = integerOf(noMarginStr_) == 1;
-  const Extent D{toHundredths(platform::rectOf(p).height()),
-                 toHundredths(platform::rectOf(p).width())};
+  const platform::geometry::Size paperSize = platform::rectOf(p).size;
+  const Extent D{toHundredths(paperSize.height), toHundredths(paperSize.width)};
   const Extent P{toHundredths(documentPaperRectLaidOut_.height()),
                  toHundredths(documentPaperRectLaidOut_.width())};
   const Extent M{toHundredths(m.top + m.bottom), toHundredths(m.left + m.right)};
