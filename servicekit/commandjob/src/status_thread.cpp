@@ -28,9 +28,17 @@ struct VQPrinterRequestReceiverCF2::PollingState {
   // the queue's), and whether the failure has been told.
   Text failure;
   bool failureTold = false;
+  platform::Clock::TimePoint failureToldAt{};
 };
 
 namespace {
+
+// How long the job of a request the filter gave up on may still run once
+// the failure was told before the receiver ends it. A filter that refused a
+// request ends its job at once (the backend only hands the printer the
+// job's end, within moments); a job still running after this waits in the
+// backend for a printer that no longer answers.
+constexpr auto kGivenUpJobGrace = 10s;
 
 bool isRunning(int jobState) {
   return jobState == kJobStatePending || jobState == kJobStateHeld ||
@@ -82,6 +90,10 @@ void VQPrinterRequestReceiverCF2::zepPrinterUpdateStatus(const platform::Diction
     std::lock_guard lock(threadsLock_);
     if (pollPause_ == pause) pollPause_.reset();
   }
+  // A given-up job must not outlive the utility that told its failure: once
+  // nobody watches, it would run when the printer wakes and end completed.
+  if (session && shuttingDown_.load() && state.failureTold && isRunning(jobState()))
+    endJobGivenUp(*session, state);
   // Only a job that completed leaves the history: a failed or cancelled one
   // stays, so that a person can see what went wrong.
   if (session && input.get("UtilityRemoveWhenCompleted").boolValue() &&
@@ -232,7 +244,9 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
     }
 
     postJobStateNotification(state, &*printer, job ? &*job : nullptr);
-    if (state.failureTold && isRunning(jobState())) endJobGivenUp(session, state);
+    if (state.failureTold && isRunning(jobState()) &&
+        clock_->now() - state.failureToldAt >= kGivenUpJobGrace)
+      endJobGivenUp(session, state);
   }
 
   // The queue's stored settings are collected once the job is over.
@@ -251,10 +265,11 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
 }
 
 void VQPrinterRequestReceiverCF2::endJobGivenUp(SchedulerSession& session,
-                                               const PollingState& state) {
+                                                const PollingState& state) {
   // The command filter gave the request up (the printer stopped answering)
   // and has ended, while the job waits on in the backend until the printer
-  // takes what the filter wrote. The request has failed: the job is ended
+  // takes what the filter wrote (it still ran a while after its failure was
+  // told, or the utility is quitting). The request has failed: the job is ended
   // at the scheduler so that it stands as cancelled, not completed, in the
   // history. The backend still sends the filter's output, which ends the
   // printer's request, before it goes.
@@ -269,6 +284,7 @@ void VQPrinterRequestReceiverCF2::endJobGivenUp(SchedulerSession& session,
 
 void VQPrinterRequestReceiverCF2::tellFailure(PollingState& state) {
   sendNotifyWithMessageKey(state.failure, kEventError, 0, kZEPPMStatusError);
+  if (!state.failureTold) state.failureToldAt = clock_->now();
   state.failureTold = true;
 }
 

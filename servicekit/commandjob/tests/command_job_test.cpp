@@ -422,26 +422,46 @@ TEST_F(CommandJobReceiver, AJobThePrinterCancelledIsNotDone) {
   EXPECT_FALSE(kit_->isPrinterDone());
 }
 
-TEST_F(CommandJobReceiver, AJobTheFilterGaveUpOnIsEndedAtTheSchedulerOnce) {
-  // The filter gave the request up and set the printer's cancel of the job;
-  // the job runs on in the backend for three cycles, then ends.
-  const int job = 100 + static_cast<int>(system_->receivedJobs().size());
-  system_->setScript([&, job](int cycleNumber) {
-    ScriptedCycle cycle;
-    cycle.printerState = 4;
-    cycle.jobState = cycleNumber < 3 ? kJobStateProcessing : kJobStateCanceled;
-    cycle.jobMessage = "The printer did not answer for 60 seconds; the request was given up.";
-    cycle.reasons = {kVendor + ".vqprinter.cancel.job" + std::to_string(job)};
-    return cycle;
-  });
-  ASSERT_TRUE(kit_->cleaning(std::nullopt));
-  ASSERT_TRUE(waitForEnds(1));
-  EXPECT_EQ(system_->cancelledJobs(), std::vector<int>{job});
-  EXPECT_FALSE(kit_->isPrinterDone());
-  const auto codes = log_.codes();
-  const auto failure = std::find(codes.begin(), codes.end(), kZEPPMStatusError);
-  EXPECT_LT(failure, std::find(codes.begin(), codes.end(), kZEPPMStatusEnded))
-      << "the failure is told before the end";
+TEST_F(CommandJobReceiver, AJobTheFilterGaveUpOnIsEndedAtTheSchedulerOnceItOutstaysItsEnd) {
+  // The filter failed the request and set the printer's cancel of the job
+  // from the first cycle on; the job runs on in the backend for some cycles
+  // of half a second. A job that ends within moments (a refused request)
+  // keeps its own end; one still running ten seconds after its failure was
+  // told waits for a printer that no longer answers, and is ended once.
+  struct Case {
+    const char* what;
+    int runningCycles;
+    int finalState;
+    bool endedByReceiver;
+  };
+  const Case cases[] = {
+      {"ends by itself after 7.5 s", 15, kJobStateCompleted, false},
+      {"still running after 30 s", 60, kJobStateCanceled, true},
+  };
+  std::size_t ends = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int job = 100 + static_cast<int>(system_->receivedJobs().size());
+    system_->setScript([&c, job](int cycleNumber) {
+      ScriptedCycle cycle;
+      cycle.printerState = 4;
+      cycle.jobState = cycleNumber < c.runningCycles ? kJobStateProcessing : c.finalState;
+      cycle.jobMessage = "The printer did not answer for 60 seconds; the request was given up.";
+      cycle.reasons = {kVendor + ".vqprinter.cancel.job" + std::to_string(job)};
+      return cycle;
+    });
+    const std::size_t loggedBefore = log_.codes().size();
+    ASSERT_TRUE(kit_->cleaning(std::nullopt));
+    ASSERT_TRUE(waitForEnds(++ends));
+    const auto cancelled = system_->cancelledJobs();
+    EXPECT_EQ(std::count(cancelled.begin(), cancelled.end(), job), c.endedByReceiver ? 1 : 0);
+    EXPECT_FALSE(kit_->isPrinterDone());
+    const auto codes = log_.codes();
+    const auto first = codes.begin() + static_cast<std::ptrdiff_t>(loggedBefore);
+    const auto failure = std::find(first, codes.end(), kZEPPMStatusError);
+    EXPECT_LT(failure, std::find(first, codes.end(), kZEPPMStatusEnded))
+        << "the failure is told before the end";
+  }
 }
 
 TEST_F(CommandJobReceiver, NotificationsFollowTheJobsState) {
