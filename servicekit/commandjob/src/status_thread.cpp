@@ -93,7 +93,7 @@ void VQPrinterRequestReceiverCF2::zepPrinterUpdateStatus(const platform::Diction
   // A given-up job must not outlive the utility that told its failure: once
   // nobody watches, it would run when the printer wakes and end completed.
   if (session && shuttingDown_.load() && state.failureTold && isRunning(jobState()))
-    endJobGivenUp(*session, state);
+    endJobAtScheduler(*session, state.jobID);
   // Only a job that completed leaves the history: a failed or cancelled one
   // stays, so that a person can see what went wrong.
   if (session && input.get("UtilityRemoveWhenCompleted").boolValue() &&
@@ -233,20 +233,19 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
     const bool queueSettingsFollow = (asked & kStatusRequestPrinterSettings) != 0;
     if (asked != 0 && allDone && !queueSettingsFollow) {
       // Everything asked for has arrived: the job has done its work.
-      cancelCondition_.lock();
-      if (cancelCondition_.condition() == kCancelNone) {
-        session.cancelJob(queue, state.jobID);
-        cancelCondition_.unlockWithCondition(kCancelEndedByReceiver);
-      } else {
-        cancelCondition_.unlock();
-      }
+      endJobAtScheduler(session, state.jobID);
       setJobState(kJobStateCompleted);
     }
 
     postJobStateNotification(state, &*printer, job ? &*job : nullptr);
+    // A failed job still running after the grace waits in the backend for
+    // a printer that no longer answers (the filter gave the request up):
+    // the request has failed, so the job is ended here and stands as
+    // cancelled, not completed, in the history. The backend, stopped, drops
+    // its link, and the printer abandons what it held of the request.
     if (state.failureTold && isRunning(jobState()) &&
         clock_->now() - state.failureToldAt >= kGivenUpJobGrace)
-      endJobGivenUp(session, state);
+      endJobAtScheduler(session, state.jobID);
   }
 
   // The queue's stored settings are collected once the job is over.
@@ -264,18 +263,10 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
   }
 }
 
-void VQPrinterRequestReceiverCF2::endJobGivenUp(SchedulerSession& session,
-                                                const PollingState& state) {
-  // The command filter gave the request up (the printer stopped answering)
-  // and has ended, while the job waits on in the backend until the printer
-  // takes what the filter wrote (it still ran a while after its failure was
-  // told, or the utility is quitting). The request has failed: the job is ended
-  // at the scheduler so that it stands as cancelled, not completed, in the
-  // history. The backend still sends the filter's output, which ends the
-  // printer's request, before it goes.
+void VQPrinterRequestReceiverCF2::endJobAtScheduler(SchedulerSession& session, int jobID) {
   cancelCondition_.lock();
   if (cancelCondition_.condition() == kCancelNone) {
-    session.cancelJob(*printerID(), state.jobID);
+    session.cancelJob(*printerID(), jobID);
     cancelCondition_.unlockWithCondition(kCancelEndedByReceiver);
   } else {
     cancelCondition_.unlock();
@@ -299,7 +290,7 @@ void VQPrinterRequestReceiverCF2::postJobStateNotification(PollingState& state,
   if (printerJobCanceled_.load() && isRunning(jobState())) {
     // The command filter gave the request up (a printer that stopped
     // answering) while the job still runs to its end: the request has
-    // failed (the job is then ended, endJobGivenUp).
+    // failed (a job that outstays the grace is then ended, pollOnce).
     tellFailure(state);
     return;
   }

@@ -260,7 +260,9 @@ class VQPrinterRequestReceiverCF2 final
                                 const CommandJobAttributes* job);
   // The job's failure (0x8000, an error with the scheduler's message).
   void tellFailure(PollingState& state);
-  void endJobGivenUp(SchedulerSession& session, const PollingState& state);
+  // Cancels the job at the scheduler unless a caller or this receiver
+  // already ended it (the cancel condition then tells who ended it).
+  void endJobAtScheduler(SchedulerSession& session, int jobID);
   bool cancelledByCaller() const { return cancelCondition_.condition() == kCancelByCaller; }
   // The stored texts of the keys, in key order.
   std::vector<std::string> storedReasons(const std::vector<std::string>& keys);
