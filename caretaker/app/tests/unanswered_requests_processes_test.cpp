@@ -165,10 +165,11 @@ TEST_F(UnansweredRequests, ACleaningTheFilterGaveUpOnShowsTheFailureSheetAndEnds
   EXPECT_NE(std::find(reasons->begin(), reasons->end(), cancelled), reasons->end())
       << testing::PrintToString(*reasons);
   // The cleaning the filter had written waited in the link for the stopped
-  // printer; it never runs to its end. Cancelled, the backend drops its
-  // link, and the printer cancels its job there, having started the
-  // cleaning or not (whether the printer read it first is up to the link).
-  auto printerJobEnd = chain_->printer().waitFor("why=link-abort", 60s);
+  // printer; it never runs to its end. Cancelled, the backend resets the
+  // printer or drops its link, and the printer cancels its job (state 2),
+  // having started the cleaning or not (whether the printer read it first
+  // is up to the link).
+  auto printerJobEnd = chain_->printer().waitFor(" new=2 why=", 60s);
   ASSERT_TRUE(printerJobEnd.ok()) << printerJobEnd.message() << chain_->diagnostics();
   for (const std::string& event : chain_->printer().events())
     EXPECT_EQ(event.find("ev=op-end op=Cleaning result=OK"), std::string::npos) << event;

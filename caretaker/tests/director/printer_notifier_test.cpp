@@ -111,6 +111,19 @@ TEST_F(PrinterNotifier, AMessageEqualIgnoringCaseDoesNotRedrawAndEventCodesPickT
   }
 }
 
+TEST_F(PrinterNotifier, AFailureInTheWordsOfTheStatusShownBecomesTheErrorSheet) {
+  const char* words = "The printer did not answer for 5 seconds; the request was given up.";
+  post(started("Cleaning"));
+  advance(600ms);
+  post(status(servicekit::kZEPPMStatusProgress, words, servicekit::kEventReasonsSet));
+  advance(600ms);
+  auto& sheet = notifier->zep_sheetController();
+  EXPECT_EQ(sheet.zep_button()->title(), "Cancel") << "a status sheet";
+  post(status(servicekit::kZEPPMStatusError, words, servicekit::kEventError));
+  EXPECT_EQ(shown(), words);
+  EXPECT_EQ(sheet.zep_button()->title(), "OK") << "the error sheet";
+}
+
 TEST_F(PrinterNotifier, ProgressZeroIsIndeterminateAHalfIsDeterminateAndNoCustomInfoHidesTheBar) {
   auto withProgress = [](const char* message, std::optional<double> value) {
     Dictionary d = progress(message);

@@ -163,6 +163,10 @@ void VQPrinterNotifier::zepPrinterNotifierNotifyStatus() {
 
 bool VQPrinterNotifier::zepPrinterNotifierIsChanged(const platform::Dictionary& status) const {
   if (!currentStatus_) return true;
+  // A failure told in the words a status already showed (a job's message
+  // read before the failure was known) must still become the error sheet,
+  // with its OK.
+  if (sheetTypeOf(*currentStatus_) != sheetTypeOf(status)) return true;
   const std::string* shown = messageOf(*currentStatus_);
   const std::string* next = messageOf(status);
   if (shown == nullptr || next == nullptr) return shown != next;
