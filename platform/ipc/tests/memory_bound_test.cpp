@@ -87,6 +87,20 @@ bool sendAll(int fd, const std::vector<std::uint8_t>& bytes) {
   return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
+// Connects as uid and sends the first call. A peer of an earlier round that
+// has gone may still count for a moment (its connection gives back its
+// messages just before it ends), and the service then refuses the new one
+// by closing it: connect again until one is served, for 10 s at most.
+UniqueFd connectServedAs(uid_t uid, const std::filesystem::path& socket,
+                         const std::vector<std::uint8_t>& firstCall) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    UniqueFd peer = connectAs(uid, socket);
+    if (peer && sendAll(peer.get(), firstCall)) return peer;
+  } while (std::chrono::steady_clock::now() < deadline);
+  return UniqueFd();
+}
+
 TEST(MessageBound, SharedReferencesBuildUpToTheBoundAndNoMore) {
   const std::uint64_t builds = sharedIdentifierCallBuilds(kIdentifiers);
   ASSERT_EQ(builds, 8 * sizeof(Value) + 10000 * 3 * sizeof(Value));
@@ -424,9 +438,9 @@ TEST(ServiceMemory, AfterRoundsOfPeersHoldingTheirRepliesLittleIsKept) {
     for (int round = 0; round < kRounds; ++round) {
       std::vector<UniqueFd> peers;
       for (std::size_t n = 0; n < suite.options.maxConnectionsPerUser; ++n) {
-        peers.push_back(connectAs(kNobody, service.socket()));
+        peers.push_back(connectServedAs(kNobody, service.socket(), boundReachingCall(0)));
         ASSERT_TRUE(peers.back());
-        for (std::uint16_t k = 0; k < 3; ++k)
+        for (std::uint16_t k = 1; k < 3; ++k)
           ASSERT_TRUE(sendAll(peers.back().get(), boundReachingCall(k)));
       }
       ASSERT_TRUE(aReplyHasBegun(peers));
