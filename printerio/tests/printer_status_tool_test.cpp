@@ -62,7 +62,9 @@ TEST_F(PrinterStatusTool, GivesUpOnAPrinterThatNeverAnswersAndEndsItsBackend) {
   ASSERT_TRUE(r.started);
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitStatus, 1) << r.err;
-  EXPECT_NE(r.err.find("waiting://Kelvo/x?serial=NONE did not answer"), std::string::npos) << r.err;
+  // Named, with why nothing came.
+  EXPECT_NE(r.err.find("waiting://Kelvo/x?serial=NONE"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("waiting for the printer"), std::string::npos) << r.err;
   ASSERT_GT(backendPid(), 0) << "the backend never started";
   suitetest::ProcessEndWatch backend(backendPid_);
   EXPECT_TRUE(backend.ended()) << "the backend outlived the program";
@@ -70,8 +72,9 @@ TEST_F(PrinterStatusTool, GivesUpOnAPrinterThatNeverAnswersAndEndsItsBackend) {
 
 TEST_F(PrinterStatusTool, EndsItsBackendWhenASignalEndsIt) {
   suitetest::FolderWatch watch(root_.path());
-  const auto tool = suitetest::spawnProcess({PRINTER_STATUS_PROGRAM, "waiting://Kelvo/x"},
-                                            {.environment = environment()});
+  suitetest::SpawnOptions options;
+  options.environment = environment();
+  const auto tool = suitetest::spawnProcess({PRINTER_STATUS_PROGRAM, "waiting://Kelvo/x"}, options);
   ASSERT_GT(tool.pid, 0) << tool.error;
   ASSERT_TRUE(suitetest::waitUntil([&] { return fs::exists(pidFile()); }, watch,
                                    suitetest::deadlineIn(30s)))

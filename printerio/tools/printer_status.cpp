@@ -183,6 +183,9 @@ int main(int argc, char** argv) {
   std::uint64_t idLength = id.size();
   const bool haveID = session->GetDeviceID(id.data(), &idLength, 1) == kZEPIONoErr && idLength > 2;
 
+  // A backend that sent nothing may be waiting for its printer and not end
+  // when its input does: it is ended here rather than waited for.
+  if (packet.empty()) EndBackends();
   session->Close2(0);
   session->Terminate();
 
@@ -193,7 +196,10 @@ int main(int argc, char** argv) {
     [[maybe_unused]] auto written = ::write(out, line.data(), line.size());
   }
   if (packet.empty()) {
-    std::fprintf(stderr, "kelvo-printer-status: no status came from the printer\n");
+    std::fprintf(stderr,
+                 "kelvo-printer-status: no status came from %s (its backend may be waiting for "
+                 "the printer to be connected)\n",
+                 argv[1]);
     return 1;
   }
   PrintFields(out, packet);
