@@ -52,6 +52,9 @@ set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 function(suite_note_build_install_dir folder)
   file(RELATIVE_PATH data_dir ${folder} ${CMAKE_SOURCE_DIR}/data/install)
   file(CONFIGURE OUTPUT ${folder}/kelvo-install-dir CONTENT "${data_dir}\n")
+  # Only its owner may write it, whatever the umask: the programs ignore it
+  # otherwise.
+  file(CHMOD ${folder}/kelvo-install-dir PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endfunction()
 suite_note_build_install_dir(${CMAKE_BINARY_DIR}/bin)
 
