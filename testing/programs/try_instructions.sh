@@ -135,6 +135,14 @@ while IFS= read -r line; do
 done <"$KELVO_TRY_DIR/instructions"
 [ "${#commands[@]}" -ge 10 ] || fail "only ${#commands[@]} commands in the instructions: $(cat "$KELVO_TRY_DIR/instructions")"
 
+# log_shows FILE FROM PATTERN SECONDS: whether a line of FILE from line
+# FROM on, one written later too, matches (tail -F wakes on each write; the
+# pipeline's status is grep's, whatever ends tail).
+log_shows() {
+  timeout "$4" tail -n +"$2" -F "$1" 2>/dev/null | grep -q -m1 -- "$3"
+  [ "${PIPESTATUS[1]}" = 0 ]
+}
+
 bus_entry() { grep -l "^model=$1\$" "$KELVO_TRY_DIR"/bus/*.printer | head -1; }
 # printer_get MODEL PATH: the simulated printer's value, asked on its own
 # control link (at the address and port of its bus file).
@@ -184,7 +192,7 @@ for command in "${commands[@]}"; do
       lines=$(wc -l <"$log" 2>/dev/null || echo 0)
       out=$(eval "$command" 2>&1) || fail "$command: $out"
       # The log's lines written after the job was submitted.
-      timeout 180 tail -n +$((lines + 1)) -F "$log" 2>/dev/null | grep -q -m1 'ev=print-data' ||
+      log_shows "$log" $((lines + 1)) 'ev=print-data' 180 ||
         fail "$command: no print data reached model $model's printer ($out)"
       ;;
     "lpoptions -p kelvo-611 -l")
@@ -216,7 +224,8 @@ for command in "${commands[@]}"; do
       esac
       ;;
     "tail -f "*)
-      timeout 10 bash -c "$command" 2>&1 | grep -q -m1 'ev=' || fail "$command shows no log line"
+      timeout 10 bash -c "$command" 2>&1 | grep -q -m1 'ev='
+      [ "${PIPESTATUS[1]}" = 0 ] || fail "$command shows no log line"
       ;;
     *) fail "a printed command the test does not check: $command" ;;
   esac
