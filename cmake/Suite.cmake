@@ -37,19 +37,46 @@ endif()
 # install prefix so that programs run from the build tree find their data.
 set(SUITE_SOURCE_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
 
+# The build tree's run paths name the libraries' folders relative to each
+# program ($ORIGIN/...), never by the path the build was configured through:
+# the scripts configure through a machine-wide link that a run in another
+# clone points elsewhere (scripts/lib/build.sh), and a program must load its
+# own build's libraries whichever clone the link names.
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+
+# suite_note_build_install_dir(<folder>): the programs of <folder>, run from
+# the build, read the sources' installed data (data/install) when no
+# variable names an install folder: the file kelvo-install-dir there names
+# it relative to the folder (platform/core's path table reads it; nothing
+# installs it, so an installed program reads its installed data).
+function(suite_note_build_install_dir folder)
+  file(RELATIVE_PATH data_dir ${folder} ${CMAKE_SOURCE_DIR}/data/install)
+  file(CONFIGURE OUTPUT ${folder}/kelvo-install-dir CONTENT "${data_dir}\n")
+  # Only its owner may write it, whatever the umask: the programs ignore it
+  # otherwise.
+  file(CHMOD ${folder}/kelvo-install-dir PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endfunction()
+suite_note_build_install_dir(${CMAKE_BINARY_DIR}/bin)
+
 # suite_link_into_bin(<target>): every program a person runs is reachable as
 # build/bin/<name>. Programs that live elsewhere in the build tree (in an
 # application bundle, whose resources they find beside themselves, or in
 # their component's folder) get a link there; a program follows a link to its
-# own place, so each still finds what lies beside it.
+# own place, so each still finds what lies beside it. The link is relative,
+# so it stays inside its own build for the same reason as the run paths.
 function(suite_link_into_bin target)
   get_target_property(output_dir ${target} RUNTIME_OUTPUT_DIRECTORY)
   if(output_dir STREQUAL "${CMAKE_BINARY_DIR}/bin")
     return()
   endif()
+  if(NOT output_dir)
+    set(output_dir ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  suite_note_build_install_dir(${output_dir})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin
-    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${target}>
+    COMMAND ${CMAKE_COMMAND} -E create_symlink
+            $<PATH:RELATIVE_PATH,$<TARGET_FILE:${target}>,${CMAKE_BINARY_DIR}/bin>
             ${CMAKE_BINARY_DIR}/bin/$<TARGET_FILE_NAME:${target}>
     VERBATIM)
 endfunction()

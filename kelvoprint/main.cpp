@@ -70,10 +70,10 @@ int main(int argc, char** argv) {
     if (list) {
       for (const auto& printer : *list) printers.push_back(printer.id);
     }
-    if (request.printer) {
-      if (!list)
-        refusal = list.message();  // names the scheduler's address when it cannot be reached
-      else if (std::find(printers.begin(), printers.end(), *request.printer) == printers.end())
+    if (!list) {
+      refusal = list.message();  // names the scheduler's address when it cannot be reached
+    } else if (request.printer) {
+      if (std::find(printers.begin(), printers.end(), *request.printer) == printers.end())
         refusal = "no printer \"" + *request.printer + "\"";
       else
         chosen = *request.printer;
@@ -84,11 +84,10 @@ int main(int argc, char** argv) {
 
   const bool display = platform::uiqt::hasDisplay();
   if (refusal) {
-    if (display) {
-      QApplication application(argc, argv);
-      kelvoprint::showRefusalBox(*refusal);
-    }
-    return fail(kelvoprint::kUsage, *refusal);
+    if (!display) return fail(kelvoprint::kUsage, *refusal);
+    QApplication application(argc, argv);
+    kelvoprint::showRefusalBox(*refusal);  // says it on standard error too
+    return kelvoprint::kUsage;
   }
   if (!display)
     return fail(kelvoprint::kNoDisplay,

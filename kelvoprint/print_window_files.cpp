@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <iostream>
 
 #include "platform/printdialog/document_type.h"
 #include "platform/ui/alert.h"
@@ -18,6 +19,9 @@ std::optional<std::string> documentRefusal(const std::filesystem::path& file) {
 }
 
 void showRefusalBox(const std::string& message) {
+  // Said on standard error as well, while the box is up: whoever started
+  // the program from a terminal or a script reads it there.
+  std::cerr << "kelvo-print: " << message << std::endl;
   if (qApp == nullptr) return;
   QMessageBox box(QMessageBox::Critical, "Print", "The document cannot be printed.",
                   QMessageBox::Ok);
@@ -28,8 +32,10 @@ void showRefusalBox(const std::string& message) {
 }
 
 void PrintWindow::tellAboutRefusal(const std::string& message) {
+  const std::string text = "The document could not be printed on \"" + printer_ + "\".";
+  std::cerr << "kelvo-print: " << text << " " << message << std::endl;
   platform::ui::Alert alert;
-  alert.setMessageText("The document could not be printed on \"" + printer_ + "\".");
+  alert.setMessageText(text);
   alert.setInformativeText(message);
   alert.addButtonWithTitle("OK");
   alert.runModal();

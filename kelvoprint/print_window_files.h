@@ -12,8 +12,9 @@ namespace kelvoprint {
 // Why file cannot be printed, or nothing when it can.
 std::optional<std::string> documentRefusal(const std::filesystem::path& file);
 
-// Shows message in a modal message box, for a person who started the
-// program without a terminal; nothing without an application.
+// Says message on standard error ("kelvo-print: <message>") and shows it in
+// a modal message box, for a person who started the program without a
+// terminal; the box only with an application.
 void showRefusalBox(const std::string& message);
 
 }  // namespace kelvoprint

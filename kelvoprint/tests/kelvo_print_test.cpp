@@ -299,6 +299,11 @@ TEST_F(KelvoPrint, RefusesBadInputBeforeAnyWindow) {
   EXPECT_EQ(unreachable.exitStatus, 2) << unreachable.err;
   EXPECT_NE(unreachable.err.find("cannot be reached"), std::string::npos) << unreachable.err;
   EXPECT_NE(unreachable.err.find(nowhere), std::string::npos) << unreachable.err;
+  // Without --printer too: the dialog does not open on a scheduler it
+  // cannot list printers from.
+  auto unreachableDefault = run(KELVO_PRINT_PROGRAM, {file}, false, {{"CUPS_SERVER", nowhere}});
+  EXPECT_EQ(unreachableDefault.exitStatus, 2) << unreachableDefault.err;
+  EXPECT_NE(unreachableDefault.err.find(nowhere), std::string::npos) << unreachableDefault.err;
   auto help = run(KELVO_PRINT_PROGRAM, {"--help"});
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_NE(help.out.find("--screenshot"), std::string::npos);
@@ -929,7 +934,10 @@ TEST_F(KelvoPrint, ARefusalBeforeAnyWindowIsShownInAMessageBox) {
     QAbstractButton* first = box.buttons().value(0);
     if (first != nullptr) input.click(first->mapToGlobal(first->rect().center()));
   });
+  ::testing::internal::CaptureStderr();
   kelvoprint::showRefusalBox(*refusal);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "kelvo-print: " + *refusal + "\n");  // the box's words on standard error too
   EXPECT_EQ(text, "The document cannot be printed.");
   EXPECT_EQ(informative.toStdString(), *refusal);
   EXPECT_NE(informative.indexOf("folder"), -1);

@@ -22,6 +22,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "optionhub/QKDeviceMode.h"
 #include "platform/printing/pm_c_api.h"
@@ -214,10 +215,27 @@ static int pmFailed(const char* call, PMStatus status) {
   return kExitFailed;
 }
 
-/* The library's default place: the install folder's QKPrinter/Libraries. */
+/* The library's default place: the QKPrinter/Libraries folder of the
+ * install folder KELVO_INSTALL_DIR names; without the variable, the
+ * library of the build the program was run from (beside it, as the build
+ * lays them out), else the installed suite's. */
 static const char* defaultLibrary(char* buffer, size_t size) {
   const char* install = getenv("KELVO_INSTALL_DIR");
-  if (install == NULL || *install == '\0') install = "/usr/share/kelvo";
+  if (install == NULL || *install == '\0') {
+    char program[4096];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length > 0) {
+      program[length] = '\0';
+      char* slash = strrchr(program, '/');
+      if (slash != NULL) {
+        *slash = '\0';
+        const int written =
+            snprintf(buffer, size, "%s/%s", program, OPTIONHUB_SAMPLE_BUILD_LIBRARY);
+        if (written > 0 && (size_t)written < size && access(buffer, R_OK) == 0) return buffer;
+      }
+    }
+    install = "/usr/share/kelvo";
+  }
   snprintf(buffer, size, "%s/QKPrinter/Libraries/libOptionhub2.so", install);
   return buffer;
 }
@@ -225,7 +243,11 @@ static const char* defaultLibrary(char* buffer, size_t size) {
 static bool loadInterface(const char* path, Interface* interface) {
   void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   if (library == NULL) {
-    fprintf(stderr, "optionhub-sample: cannot load %s: %s\n", path, dlerror());
+    fprintf(stderr,
+            "optionhub-sample: cannot load %s: %s (the library is looked for in the "
+            "QKPrinter/Libraries folder of the install folder KELVO_INSTALL_DIR names, "
+            "default /usr/share/kelvo; --library names another)\n",
+            path, dlerror());
     return false;
   }
   /* The library stays loaded for the program's life, as its controller does. */

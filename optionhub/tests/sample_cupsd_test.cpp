@@ -7,6 +7,8 @@
 // the command tables of data/install).
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "sample_runs.h"
 
 namespace {
@@ -249,6 +251,30 @@ TEST_F(Sample, ListsItemsAndNamesItsFailures) {
   const auto help = sample({"--help"});
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_NE(help.out.find("usage: optionhub-sample"), std::string::npos);
+}
+
+// Without --library the program loads the library of the install folder
+// KELVO_INSTALL_DIR names, and without the variable the library of the
+// build it was run from; a library it cannot load is named with where it
+// was looked for and the variable that moves it.
+TEST_F(Sample, FindsItsLibraryWithoutBeingToldAndSaysWhereItLooked) {
+  const auto run = [&](std::optional<std::string> install) {
+    suitetest::ProcessOptions options;
+    for (const auto& [name, value] : cupsd_->clientEnvironment()) options.environment[name] = value;
+    options.environment["KELVO_INSTALL_DIR"] = install;
+    options.environment["LSAN_OPTIONS"] =
+        std::string("suppressions=") + OPTIONHUB_SAMPLE_LEAK_SUPPRESSIONS + ":print_suppressions=0";
+    return suitetest::runProcess({OPTIONHUB_SAMPLE, "--queue", "nosuch"}, options);
+  };
+  const auto elsewhere = run("/nonexistent-install");
+  EXPECT_EQ(elsewhere.exitStatus, 1);
+  EXPECT_NE(elsewhere.err.find("cannot load /nonexistent-install/QKPrinter/Libraries/libOptionhub2.so"),
+            std::string::npos)
+      << elsewhere.err;
+  EXPECT_NE(elsewhere.err.find("KELVO_INSTALL_DIR"), std::string::npos) << elsewhere.err;
+  const auto fromTheBuild = run(std::nullopt);
+  EXPECT_EQ(fromTheBuild.exitStatus, 1);  // the queue is unknown, after the library loaded
+  EXPECT_EQ(fromTheBuild.err.find("cannot load"), std::string::npos) << fromTheBuild.err;
 }
 
 }  // namespace

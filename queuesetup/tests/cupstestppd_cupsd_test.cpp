@@ -15,12 +15,13 @@ using namespace queuesetuptest;
 class QueuesetupCupstestppd : public suitetest::PrivateCupsdTest {};
 
 TEST_F(QueuesetupCupstestppd, GeneratedAndQueueModePPDsHaveNoFailure) {
-  // The filters the PPDs name must exist in the scheduler's filter folder.
-  for (const char* filter : {"Dotpress2S", "Orderpress2"}) {
-    if (!std::filesystem::exists(cupsd_->filterDirectory() / filter)) {
-      ASSERT_TRUE(cupsd_->installFilter("/bin/true", filter).ok()) << filter;
-    }
-  }
+  // The filters the PPDs name must exist in the scheduler's filter folder:
+  // stand-ins of the test's own, always. The folder links every filter of
+  // the machine's /usr/lib/cups/filter, and a link to an installed suite's
+  // filter of the same name would last only as long as that install: its
+  // removal or upgrade while the test runs took the filter away mid-test.
+  for (const char* filter : {"Dotpress2S", "Orderpress2"})
+    ASSERT_TRUE(cupsd_->installFilter("/bin/true", filter).ok()) << filter;
   suitetest::TempRoot root("queuesetup");
   for (const std::string& model : kSampleModels) {
     const auto& generated = generatedPPD(model);

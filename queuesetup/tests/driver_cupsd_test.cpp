@@ -56,11 +56,10 @@ void startSchedulerWithDriver(const suitetest::TempRoot& root,
   ASSERT_TRUE(started.ok()) << started.message();
   cupsd = std::move(*started);
   ASSERT_TRUE(cupsd->installDriver(QUEUESETUP_DRIVER, "kelvo-queuesetup").ok());
-  for (const char* filter : {"Dotpress2S", "Orderpress2"}) {
-    if (!fs::exists(cupsd->filterDirectory() / filter)) {
-      ASSERT_TRUE(cupsd->installFilter("/bin/true", filter).ok());
-    }
-  }
+  // Stand-ins of the test's own, never a link to an installed suite's
+  // filter, which an install or removal on the machine may replace mid-test.
+  for (const char* filter : {"Dotpress2S", "Orderpress2"})
+    ASSERT_TRUE(cupsd->installFilter("/bin/true", filter).ok());
 }
 
 TEST(QueuesetupDriver, ListsTheModelsAndMakesAQueueWithTheToolsPPD) {

@@ -194,6 +194,22 @@ TEST(QueuesetupProgram, MissingDataSaysWhereTheToolLookedAndWhatSelectsTheData) 
                 "\" (KELVO_INSTALL_DIR selects it)\n");
 }
 
+// The build's program run as a person runs it from build/bin, with no
+// variable naming the data: it reads the data of the sources it was built
+// from, as the same run with KELVO_INSTALL_DIR at data/install does.
+TEST(QueuesetupProgram, RunFromItsBuildItReadsItsSourcesDataWithoutAVariable) {
+  suitetest::TempRoot root("queuesetup");
+  const auto told = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  ASSERT_EQ(told.exitStatus, 0) << told.err;
+  const auto untold =
+      suitetest::runProcess({QUEUESETUP_PROGRAM, "-ppdgen", "KLV-S1000 Pro"},
+                            {.environment = {{"KELVO_INSTALL_DIR", std::nullopt},
+                                             {"KELVO_ROOT", std::nullopt},
+                                             {"KELVO_OS_VERSION", "10.15.0"}}});
+  EXPECT_EQ(untold.exitStatus, 0) << untold.err;
+  EXPECT_EQ(untold.out, told.out);
+}
+
 // A PPD that cannot be written out entirely is a failure that says so.
 TEST(QueuesetupProgram, AFullStandardOutputIsAFailureThatSaysSo) {
   suitetest::TempRoot root("queuesetup");

@@ -39,10 +39,14 @@ constexpr int kExitNothingShown = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 3;
 
-void useApplicationBundle() {
-  if (platform::Bundle::mainBundle()) return;
-  if (auto bundle = platform::Bundle::open(platform::resolvePath(kApplicationBundle)))
-    platform::Bundle::setMainBundle(*bundle);
+// The application bundle with the utility's texts and lists: the one the
+// program lies in, or the installed one. False when there is none.
+bool useApplicationBundle() {
+  if (platform::Bundle::mainBundle()) return true;
+  auto bundle = platform::Bundle::open(platform::resolvePath(kApplicationBundle));
+  if (!bundle) return false;
+  platform::Bundle::setMainBundle(*bundle);
+  return true;
 }
 
 void announce(const std::string& line) {
@@ -217,6 +221,15 @@ int main(int argc, char** argv) {
     std::fputs(caretaker::caretakerUsage().c_str(), stdout);
     return 0;
   }
-  useApplicationBundle();
+  // Without its bundle every window would show empty texts and untitled
+  // buttons: say where it was looked for and how to point the program at it.
+  if (!useApplicationBundle()) {
+    std::fprintf(stderr,
+                 "Caretaker: the utility's bundle is not installed: looked for %s; the folder of "
+                 "the suite's data is %s (%s selects it)\n",
+                 platform::resolvePath(kApplicationBundle).c_str(),
+                 platform::installDir().c_str(), platform::kInstallDirEnvironmentVariable);
+    return kExitNothingShown;
+  }
   return line->runsAlone() ? runAlone(*line, argc, argv) : runShared(*line, argc, argv);
 }

@@ -592,3 +592,26 @@ TEST_F(CaretakerLaunches, OnTheDirectPathTestPrintsStatusQueriesEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// The build's program pointed at a folder without the utility's bundle:
+// rather than windows of empty texts and untitled buttons, a line that says
+// where it looked and which variable names the suite's data, and nothing
+// shown.
+TEST(CaretakerProgram, WithoutItsBundleItSaysWhereItLookedAndWhichVariableSetsIt) {
+  suitetest::TempRoot root("caretaker-no-bundle");
+  const fs::path empty = root.path() / "no-install";
+  fs::create_directories(empty);
+  const auto result = suitetest::runProcess(
+      {CARETAKER_PROGRAM, "--dump"},
+      {.environment = {{"KELVO_INSTALL_DIR", empty.string()}, {"DISPLAY", std::nullopt}}});
+  EXPECT_EQ(result.exitStatus, 1) << result.err;
+  EXPECT_NE(result.err.find((empty / "QKPrinter/Utilities/Caretaker.app").string()),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("KELVO_INSTALL_DIR"), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
+}  // namespace

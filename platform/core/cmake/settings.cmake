@@ -2,6 +2,7 @@
 # user defaults, and the system facts.
 list(APPEND PLATFORM_CORE_SOURCES
   src/paths.cpp
+  src/build_install_dir.cpp
   src/user_runtime_dir.cpp
   src/preference_cache.cpp
   src/preference_files.cpp

@@ -1,6 +1,8 @@
 // The path table of paths.h.
 #include "platform/core/paths.h"
 
+#include "build_install_dir.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -154,7 +156,9 @@ fs::path rootDir() {
 fs::path installDir() {
   std::string install = environment(kInstallDirEnvironmentVariable);
   if (!install.empty()) return normalFolderOf(install);
-  return underRootOr("install", "/usr/share/kelvo");
+  if (!rootDir().empty()) return rootDir() / "install";
+  fs::path build = detail::buildInstallDir();
+  return build.empty() ? fs::path("/usr/share/kelvo") : build;
 }
 
 fs::path stateDir() { return underRootOr("state", "/var/lib/kelvo"); }

@@ -13,6 +13,8 @@
 //
 //   folder              KELVO_ROOT unset                    KELVO_ROOT=R
 //   installDir()        $KELVO_INSTALL_DIR or /usr/share/kelvo   $KELVO_INSTALL_DIR or R/install
+//                       (a program run from its build, not installed:
+//                       the data of its sources, see below)
 //   stateDir()          /var/lib/kelvo                      R/state
 //   cacheDir()          /var/cache/kelvo                    R/cache
 //   runtimeDir()        /run/kelvo                          R/run
@@ -22,6 +24,12 @@
 //   userDataDir()       ${XDG_DATA_HOME:-~/.local/share}/kelvo     R/home/.local/share/kelvo
 //   userStateDir()      ${XDG_STATE_HOME:-~/.local/state}/kelvo    R/home/.local/state/kelvo
 //   userCacheDir()      ${XDG_CACHE_HOME:-~/.cache}/kelvo          R/home/.cache/kelvo
+//
+// A build puts the file kelvo-install-dir beside each program a person runs
+// from it (build/bin and the folders build/bin links into), naming the
+// sources' data/install; with neither variable set such a program reads
+// that folder as installDir(), so build/bin/Caretaker works as it is. The
+// installed programs have no such file and read /usr/share/kelvo.
 //
 // With KELVO_ROOT set the XDG variables, HOME and TMPDIR are ignored, so a
 // test's files all stay inside its root.
