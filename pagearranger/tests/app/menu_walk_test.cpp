@@ -220,6 +220,23 @@ TEST_F(MenuWalk, TheContextMenusItemsReachTheDocumentFromTheEditingView) {
   }
 }
 
+// View > Show Grid carries its check mark while the grid shows, and
+// choosing it hides the grid and takes the mark away.
+TEST_F(MenuWalk, ShowGridIsTickedWhileTheGridShows) {
+  launch();
+  auto* document = dynamic_cast<pagearranger::ZEPFLLayoutDocument*>(controller_->searchLayoutDocument());
+  ASSERT_NE(document, nullptr);
+  platform::ui::MenuItem* showGrid = Application::shared().mainMenu()->itemWithTagInTree(404);
+  ASSERT_NE(showGrid, nullptr);
+  ASSERT_TRUE(document->gridManager().visible());
+  ASSERT_TRUE(showGrid->validate());
+  EXPECT_EQ(showGrid->state(), 1);
+  ASSERT_TRUE(showGrid->performAction());
+  EXPECT_FALSE(document->gridManager().visible());
+  ASSERT_TRUE(showGrid->validate());
+  EXPECT_EQ(showGrid->state(), 0);
+}
+
 // The commands that had no receiver do their part: Preferences opens the
 // preferences window, About its panel, Close asks "AL_MSG_QUIT" (Cancel
 // keeps the layout), Hide iconifies the window and Show All brings it back,

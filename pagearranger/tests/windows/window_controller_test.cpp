@@ -196,6 +196,27 @@ TEST_F(LayoutWindow, theFirstJobFitsTheWholeLayoutAndTheFitModesKeepAPlainRatio)
   EXPECT_NEAR(100, controller.zoomRatio(), 1e-6);
 }
 
+// The grid's spacing and the handles' size follow every zoom change, the
+// fit steps' too: a grid left at an earlier zoom's spacing paints a wide roll
+// solid at 1 %.
+TEST_F(LayoutWindow, theGridAndTheHandlesFollowTheZoomOfEveryFit) {
+  auto& controller = open();
+  const auto scalesFollow = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const auto zoom = static_cast<float>(controller.zoomRatio());
+    EXPECT_FLOAT_EQ(zoom, document_->gridManager().viewScal());
+    EXPECT_FLOAT_EQ(zoom, document_->handleManager().viewScale());
+  };
+  scalesFollow("the first job's fit");
+  controller.setZoom(300);
+  scalesFollow("a typed zoom");
+  controller.zoomMatchFormWidth();
+  scalesFollow("fit width");
+  controller.setZoom(300);
+  controller.zoomPageAll();
+  scalesFollow("whole page");
+}
+
 TEST_F(LayoutWindow, theZoomDialogTakesAPercentageAndCancelChangesNothing) {
   auto& controller = open();
   controller.setZoom(100);

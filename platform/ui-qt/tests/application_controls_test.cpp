@@ -1,7 +1,7 @@
 // Controls of application windows through the X server: a time typed into
 // a time picker and an item chosen from a combo box's list reach the model
 // as the headless acts do, and leave the same dump; a field's input sources
-// reach the input methods.
+// reach the input methods; typed text is not completed from the items.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -109,6 +109,34 @@ TEST_F(QtApplicationControls, AComboBoxChoiceThroughTheServerLeavesTheHeadlessDu
   EXPECT_EQ(combo->lineEdit()->text(), "100");
   EXPECT_EQ(shown.actions, 1);
   EXPECT_EQ(dumpText(*shown.combo), dumpText(*headless.combo));
+}
+
+// Typed text is taken as typed: the toolkit's completion from the items
+// would turn "1" into "100" (and "5" into "50") before Return commits it.
+TEST_F(QtApplicationControls, AComboBoxTakesWhatIsTypedNotACompletionFromItsItems) {
+  for (const char* typed : {"1", "5", "20"}) {
+    SCOPED_TRACE(typed);
+    Panel headless;
+    ASSERT_TRUE(headless.combo->typeKeystrokes(typed));
+    ASSERT_TRUE(headless.combo->endEditingWithMovement(16));
+
+    Panel shown;
+    uiqttest::ShownView view(*shown.root);
+    ASSERT_TRUE(view.exposed);
+    auto* combo = qobject_cast<QComboBox*>(view.widget(shown.combo.get()));
+    ASSERT_NE(combo, nullptr);
+    suitetest::XInput input;
+    input.click(combo->lineEdit()->mapToGlobal(QPoint(8, combo->height() / 2)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->lineEdit()->hasFocus(); }, 5000));
+    combo->lineEdit()->selectAll();
+    for (const char* key = typed; *key != '\0'; ++key) tap(input, std::string(1, *key));
+    tap(input, "Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.actions >= 1; }, 5000));
+    ASSERT_TRUE(view.settle());
+    EXPECT_EQ(shown.combo->stringValue(), typed);
+    EXPECT_EQ(combo->lineEdit()->text().toStdString(), typed);
+    EXPECT_EQ(dumpText(*shown.combo), dumpText(*headless.combo));
+  }
 }
 
 // What an input method reads of a field (its hints): Latin text only when

@@ -192,6 +192,9 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   void registerResponderActions();
   static std::optional<LayoutCommand> commandForAction(std::string_view selector);
   bool validateUserInterfaceItem(const platform::ui::UserInterfaceItem& item) override;
+  // As validateUserInterfaceItem, and ticks the grid switch while the grid
+  // shows.
+  bool validateMenuItem(platform::ui::MenuItem& item) override;
 
   // Page previews kept at a fixed resolution between redraws (YES, the
   // start), or drawn at high resolution after the visible area (NO).
