@@ -192,6 +192,17 @@ TEST_F(MenuWalk, EveryToolbarItemReachesAReceiverOrIsDisabledForItsReason) {
     EXPECT_TRUE(disabled.contains(identifier)) << "expected disabled: " << identifier << ", " << reason;
 }
 
+// At launch, before any event, the toolbar shows the items the Edit menu
+// disables as disabled too.
+TEST_F(MenuWalk, TheToolbarShowsItsItemsValidatedFromLaunch) {
+  launch();
+  for (const auto& item : window_->window()->toolbar()->items()) {
+    const auto excused = disabledToolbarItems().find(item->itemIdentifier());
+    if (excused == disabledToolbarItems().end()) continue;
+    EXPECT_FALSE(item->isEnabled()) << item->itemIdentifier() << ": " << excused->second;
+  }
+}
+
 // The context menus of the editing view, walked with one placed page
 // selected and the view holding the focus: every item reaches the layout
 // document except Paste, whose clipboard is empty.

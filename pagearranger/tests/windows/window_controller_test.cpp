@@ -25,6 +25,7 @@
 #include "platform/ui/testing.h"
 #include "ruler_label_check.h"
 #include "suitetest/pdf_builder.h"
+#include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
 namespace pagearranger::windows {
@@ -94,6 +95,10 @@ class LayoutWindow : public ::testing::Test {
     return item.isEnabled() && item.performAction();
   }
 
+  // The rulers start in the locale's units: millimetres here, as in a
+  // metric locale, whatever the machine's.
+  suitetest::ScopedEnvironment allLocale_{"LC_ALL", std::nullopt};
+  suitetest::ScopedEnvironment measurementLocale_{"LC_MEASUREMENT", "de_DE.UTF-8"};
   suitetest::TempRoot root_;
   std::shared_ptr<ScriptedPresenter> presenter_ = std::make_shared<ScriptedPresenter>();
   std::shared_ptr<ZEPFLLayoutDocument> document_;
