@@ -6,12 +6,14 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +22,10 @@
 #include "platform/ui/combo_box.h"
 #include "platform/ui/date_picker.h"
 #include "platform/ui/dump.h"
+#include "platform/ui/graphics_context.h"
+#include "platform/ui/image.h"
 #include "platform/ui/misc_views.h"
+#include "platform/ui/popup_button.h"
 #include "platform/ui/secure_text_field.h"
 #include "platform/ui/stepper.h"
 #include "platform/ui/table_view.h"
@@ -137,6 +142,38 @@ TEST_F(QtApplicationControls, AComboBoxTakesWhatIsTypedNotACompletionFromItsItem
     EXPECT_EQ(combo->lineEdit()->text().toStdString(), typed);
     EXPECT_EQ(dumpText(*shown.combo), dumpText(*headless.combo));
   }
+}
+
+// A pop-up of colour samples (110 x 11, as the layout's preferences draw
+// them) shows each sample at its own size, not squeezed into the toolkit's
+// 16-pixel icon square.
+TEST_F(QtApplicationControls, APopUpsPicturesShowAtTheirOwnSize) {
+  auto root = View::make(makeRect(0, 0, 240, 60));
+  auto popUp = make<PopUpButton>(makeRect(20, 16, 180, 26));
+  for (const RGBAColour colour : {RGBAColour{1, 0, 0, 1}, RGBAColour{0, 0, 1, 1}}) {
+    popUp->addItemWithTitle("");
+    popUp->lastItem()->setImage(Image::drawn(
+        Size{110, 11}, [colour](GraphicsContext& context, Rect bounds) { context.fillRect(FillRect{bounds, colour}); }));
+  }
+  root->addSubview(popUp);
+  uiqttest::ShownView view(*root);
+  ASSERT_TRUE(view.exposed);
+  auto* combo = qobject_cast<QComboBox*>(view.widget(popUp.get()));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_GE(combo->iconSize().width(), 110);
+  EXPECT_GE(combo->iconSize().height(), 11);
+  // The chosen (red) sample as painted: a row of at least 100 red pixels.
+  const QImage painted = combo->grab().toImage();
+  int widestRow = 0;
+  for (int y = 0; y < painted.height(); ++y) {
+    int red = 0;
+    for (int x = 0; x < painted.width(); ++x) {
+      const QColor pixel = painted.pixelColor(x, y);
+      if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60) ++red;
+    }
+    widestRow = std::max(widestRow, red);
+  }
+  EXPECT_GE(widestRow, 100);
 }
 
 // What an input method reads of a field (its hints): Latin text only when
