@@ -150,11 +150,12 @@ TEST_F(QtApplicationControls, AComboBoxTakesWhatIsTypedNotACompletionFromItsItem
 TEST_F(QtApplicationControls, APopUpsPicturesShowAtTheirOwnSize) {
   auto root = View::make(makeRect(0, 0, 240, 60));
   auto popUp = make<PopUpButton>(makeRect(20, 16, 180, 26));
-  for (const RGBAColour colour : {RGBAColour{1, 0, 0, 1}, RGBAColour{0, 0, 1, 1}}) {
-    popUp->addItemWithTitle("");
+  for (const auto& [title, colour] : {std::pair{"Red", RGBAColour{1, 0, 0, 1}}, std::pair{"Blue", RGBAColour{0, 0, 1, 1}}}) {
+    popUp->addItemWithTitle(title);
     popUp->lastItem()->setImage(Image::drawn(
         Size{110, 11}, [colour](GraphicsContext& context, Rect bounds) { context.fillRect(FillRect{bounds, colour}); }));
   }
+  popUp->selectItemAtIndex(0);
   root->addSubview(popUp);
   uiqttest::ShownView view(*root);
   ASSERT_TRUE(view.exposed);
