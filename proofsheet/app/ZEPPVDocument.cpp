@@ -247,18 +247,12 @@ bool ZEPPVDocument::isShowSpotColorNotExistsAlertMessage() const {
 int ZEPPVDocument::runningScans() { return scansRunning.load(); }
 
 bool ZEPPVDocument::printLaidOutJob() {
-  ZEPPVCupsOption* job = cupsOption_->layoutOptions();
-  ZEPPVPageData* record = previewData_->pageData();
-  const auto failed = [](const std::string& reason) {
-    ZEPPVAlert::showAlert(localizedString("AL_MSG_PRINT_FAILED") + "\n" + reason, false, false);
+  if (controller == nullptr) {
+    ZEPPVAlert::showAlert(localizedString("AL_MSG_PRINT_FAILED") + "\nThe job has no window to print from", false,
+                          false);
     return false;
-  };
-  if (job == nullptr || record == nullptr) return failed("The job has no pages to print");
-  job->setRotateValueToPrintSettings(std::to_string(job->getRotate()));
-  job->setCenteringValueToPrintSettings(job->getCenterPrintStr());
-  job->setNoTBSpaceValueToPrintSettings(job->getNoTBSpaceStr());
-  if (auto file = record->pdfSave(*job); !file.ok()) return failed(file.message());
-  return job->print();
+  }
+  return controller->printAsShown();
 }
 
 }  // namespace proofsheet

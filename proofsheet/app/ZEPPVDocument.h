@@ -105,10 +105,9 @@ class ZEPPVDocument : public platform::ui::Document,
 
   bool isShowSpotColorNotExistsAlertMessage() const;
 
-  // Prints the job as laid out: the job's rotation, centring and blank
-  // values written back, the print file written by the layout's current
-  // page record, then submitted. A print file that cannot be written shows
-  // "AL_MSG_PRINT_FAILED" with the reason; answers whether the scheduler
+  // Prints the job as its window shows it, without the confirmation: the
+  // same steps as the window's Print button after it
+  // (ZEPPVWindowController::printAsShown). Answers whether the scheduler
   // took the job.
   bool printLaidOutJob();
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "pagearranger/ZEPFLPrinterList.h"
+#include "platform/core/system.h"
 #include "platform/printing/printers.h"
 #include "platform/ui/alert.h"
 
@@ -24,6 +25,8 @@ ZEPFLLayoutDocument::ZEPFLLayoutDocument()
     : handleManager_(this), printInfo_(std::make_shared<platform::PrintInfo>()),
       controller_(std::make_shared<ZEPFLLayoutWindowController>()),
       defaults_(pagearrangerDefaultsDomain()) {}
+
+std::int32_t ZEPFLLayoutDocument::isMetric() { return platform::currentLocale().usesMetricSystem ? 0 : 1; }
 
 ZEPFLLayoutDocument::~ZEPFLLayoutDocument() {
   platform::NotificationCenter::defaultCenter().removeObservers(this);

@@ -57,6 +57,26 @@ TEST_F(LayoutDocumentTest, FirstStartGivesTheArchDSheet) {
   EXPECT_EQ(controller_->rulerUnits, 0);
 }
 
+// With nothing stored, the rulers measure as the locale does, by the same
+// rule as the preview's: millimetres (0) where the measurement locale's
+// country measures in metric units, inches (1) elsewhere and where it names
+// no country (C.UTF-8 counts as en_US).
+TEST_F(LayoutDocumentTest, ANewDocumentsUnitsFollowTheLocale) {
+  const struct {
+    const char* measurement;
+    std::int32_t unitMode;
+  } cases[] = {{"de_DE.UTF-8", 0}, {"fr_CA.UTF-8", 0}, {"en_US.UTF-8", 1}, {"C.UTF-8", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.measurement);
+    suitetest::ScopedEnvironment measurement("LC_MEASUREMENT", c.measurement);
+    suitetest::ScopedEnvironment language("LANG", "C.UTF-8");
+    EXPECT_EQ(ZEPFLLayoutDocument::isMetric(), c.unitMode);
+    auto& document = openDocument();
+    EXPECT_EQ(document.unitMode(), c.unitMode);
+    EXPECT_EQ(controller_->rulerUnits, c.unitMode);
+  }
+}
+
 TEST_F(LayoutDocumentTest, StoredConfigurationLoadsWhatTheWindowWrites) {
   defaults().set(kLayoutConfigurationKey,
                  platform::Dictionary{{"UnitMode", 1},

@@ -186,6 +186,9 @@ TEST_F(ItemToPreview, BothHandOversPrintUnderTheDocumentsTitleAndEndWith0) {
     ASSERT_TRUE(submitted.ok()) << submitted.message();
     ASSERT_EQ(submitted->count("job-name"), 1u);
     EXPECT_EQ(submitted->at("job-name").at(0), title);
+    // Named as the job, not as the preview's print file.
+    ASSERT_EQ(submitted->count("document-name-supplied"), 1u);
+    EXPECT_EQ(submitted->at("document-name-supplied").at(0), title);
   }
 }
 

@@ -4,7 +4,8 @@
 // process's own X server: the spot-colour area check box shows, a real
 // click on it leaves only the spot-colour patches on the screen, the zoom
 // box stops at the limit of the job's resolution, and Print answered OK
-// hands the job back to the scheduler and closes the window.
+// hands the job back to the scheduler and closes the window. The Print
+// button and the scripted print send a roll-fit job alike.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,7 +41,7 @@
 #include "proofsheet/layout/ZEPPVPreviewSettings.h"
 #include "proofsheet/window/window_controller.h"
 #include "suitetest/pdf_builder.h"
-#include "suitetest/private_cupsd_fixture.h"
+#include "suitetest/options_capture_fixture.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 #include "suitetest/xvfb_application.h"
@@ -84,10 +88,10 @@ Colours countColours(const QImage& image, const QRect& rect) {
   return colours;
 }
 
-class SpotColourPreviewOnScreen : public suitetest::PrivateCupsdTest {
+class SpotColourPreviewOnScreen : public suitetest::OptionsCaptureTest {
  protected:
   void SetUp() override {
-    PrivateCupsdTest::SetUp();
+    OptionsCaptureTest::SetUp();
     if (HasFatalFailure()) return;
     auto added = cupsd_->addQueue("q611", PREVIEW_PPD, "file:///dev/null");
     ASSERT_TRUE(added.ok()) << added.message();
@@ -236,6 +240,54 @@ TEST_F(SpotColourPreviewOnScreen, TheAreaBoxLeavesOnlyThePatchesAndTheZoomStopsA
   EXPECT_TRUE(QTest::qWaitFor([&] { return !host_->isVisible(); }, 60000)) << "the window stays";
   EXPECT_EQ(jobsOf("q611"), 1);
   EXPECT_EQ(presenter_->pending(), 0u);
+}
+
+// A roll job fitted to the roll width, with the rotation switch the dialog
+// sent, printed once with the Print button (clicked through the X server,
+// the confirmation answered OK) and once by the scripted print: the printer
+// gets the same options either way, the rotation's execution switch among
+// them.
+TEST_F(SpotColourPreviewOnScreen, ThePrintButtonAndTheScriptedPrintSendTheSameJob) {
+  std::ifstream in(PREVIEW_PPD);
+  const std::string ppd((std::istreambuf_iterator<char>(in)), {});
+  const fs::path capturing = root_.path() / "capture-611.ppd";
+  std::ofstream(capturing) << suitetest::applyPPDVariant(ppd, suitetest::optionsCaptureVariant());
+  ASSERT_TRUE(cupsd_->addQueue("qcapture", capturing, "file:///dev/null").ok());
+  const std::string options =
+      "DestinationPrinterID=qcapture PageSize=A4 copies=1 KLVQFitRollPaperWidth=2 KLVQRotatePage90Deg=1";
+  const auto printedOptions = [&](int job) {
+    auto state = cupsd_->waitForJobState(job, {IPP_JSTATE_COMPLETED});
+    EXPECT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+    return capture_->options();
+  };
+
+  takeIn(options);
+  presenter_->expectAlert().answer(1000);
+  suitetest::XInput input;
+  QWidget* print = widget(window()._runPrintButton);
+  ASSERT_NE(print, nullptr);
+  input.click(print->mapToGlobal(print->rect().center()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !host_->isVisible(); }, 60000)) << "the window stays";
+  const auto buttonJob = takenIn_ != nullptr ? jobsOf("qcapture") : 0;
+  ASSERT_EQ(buttonJob, 1);
+  const std::map<std::string, std::string> byButton = printedOptions(1);
+
+  takeIn(options);
+  ASSERT_TRUE(takenIn_->printLaidOutJob());
+  ASSERT_EQ(jobsOf("qcapture"), 2);
+  const std::map<std::string, std::string> byScript = printedOptions(2);
+
+  EXPECT_EQ(byButton.count("KLVQRotatePage90DegExecution"), 1u);
+  // What the scheduler gives each job of its own.
+  const std::set<std::string> perJob = {"job-uuid", "time-at-creation", "time-at-processing"};
+  for (const auto& [key, value] : byButton) {
+    if (perJob.contains(key)) continue;
+    const auto other = byScript.find(key);
+    EXPECT_TRUE(other != byScript.end() && other->second == value)
+        << key << ": button " << value << ", script " << (other == byScript.end() ? "(none)" : other->second);
+  }
+  for (const auto& [key, value] : byScript)
+    EXPECT_EQ(byButton.count(key), 1u) << key << " only in the scripted print: " << value;
 }
 
 }  // namespace

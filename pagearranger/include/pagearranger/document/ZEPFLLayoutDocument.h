@@ -85,6 +85,10 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   std::int64_t frameType() const override { return frameVisible_ ? frameType_ : -1; }
 
   void updateZoomBaseSizeMode();
+  // The unit mode of the user's locale, as the preview takes it: 0
+  // (millimetres) where the locale measures in metric units, else 1
+  // (inches). The stored configuration may replace it.
+  static std::int32_t isMetric();
   std::int32_t unitMode() const { return unitMode_; }
   void setUnitMode(std::int32_t mode) { unitMode_ = mode; }
   bool frameVisible() const { return frameVisible_; }
@@ -192,6 +196,9 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   void registerResponderActions();
   static std::optional<LayoutCommand> commandForAction(std::string_view selector);
   bool validateUserInterfaceItem(const platform::ui::UserInterfaceItem& item) override;
+  // As validateUserInterfaceItem, and ticks the grid switch while the grid
+  // shows.
+  bool validateMenuItem(platform::ui::MenuItem& item) override;
 
   // Page previews kept at a fixed resolution between redraws (YES, the
   // start), or drawn at high resolution after the visible area (NO).
@@ -218,7 +225,7 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   std::unique_ptr<ZEPFLPreference> preferences_;
   std::shared_ptr<platform::PrintInfo> printInfo_;
   std::shared_ptr<ZEPFLLayoutWindowController> controller_;
-  std::int32_t unitMode_ = 0;
+  std::int32_t unitMode_ = isMetric();
   bool imageKeep_ = true;
   platform::UserDefaults defaults_;
 };
