@@ -103,7 +103,9 @@ TEST_F(Model462Utility, TheBatteryPanelShowsThePrintersBattery) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.state << " " << c.level);
-    if (c.level >= 0) ASSERT_NO_FATAL_FAILURE(reportBattery(c.state, c.level));
+    if (c.level >= 0) {
+      ASSERT_NO_FATAL_FAILURE(reportBattery(c.state, c.level));
+    }
     const Shown shown = batteryPanel();
     EXPECT_EQ(shown.barHeight, c.shown.barHeight);
     EXPECT_EQ(shown.title, c.shown.title);

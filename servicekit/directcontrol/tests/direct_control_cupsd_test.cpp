@@ -350,7 +350,9 @@ TEST_P(StatusReadsUnderCupsd, AStatusReadEndsWithThePrintersValues) {
             << chain_.diagnostics();
       }
       // Model 650's two rolls, named as on the command-job path.
-      if (model().id == 650) EXPECT_EQ(media, test::model650Rolls()) << chain_.diagnostics();
+      if (model().id == 650) {
+        EXPECT_EQ(media, test::model650Rolls()) << chain_.diagnostics();
+      }
     }
     if (requests & 0x02) {
       const platform::Value settings = kit_->maintenanceSettings();
