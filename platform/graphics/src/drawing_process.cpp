@@ -86,6 +86,10 @@ int movedHigh(int fd) {
   return high;
 }
 
+// The time the process may take to open the document, on top of the
+// drawing budget.
+constexpr std::chrono::milliseconds kOpeningTime{30'000};
+
 std::string seconds(std::chrono::milliseconds budget) {
   const auto count = budget.count();
   std::string text = std::to_string(count / 1000);
@@ -122,7 +126,7 @@ void DrawingProcess::end() {
   }
 }
 
-Status DrawingProcess::start(const std::function<bool()>& cancelled) {
+Status DrawingProcess::start() {
   const std::string& program = drawingProgram();
   if (program.empty() || ::access(program.c_str(), X_OK) != 0) {
     return Status::failure("the drawing program " + program + " is missing");
@@ -181,19 +185,20 @@ Status DrawingProcess::start(const std::function<bool()>& cancelled) {
   pid_ = pid;
   socket_ = ours;
 
-  // The process first says whether the document opened.
-  const auto deadline = Clock::now() + limits_.drawingBudget;
+  // The process first says whether the document opened: what this process
+  // did already within the same limits, given its own time so that a
+  // loaded machine does not count it against a page's budget.
+  const auto deadline = Clock::now() + limits_.drawingBudget + kOpeningTime;
   DrawingReplyHeader hello;
-  Wait waited = readFully(socket_, &hello, sizeof hello, deadline, cancelled);
+  Wait waited = readFully(socket_, &hello, sizeof hello, deadline, nullptr);
   std::string message(waited == Wait::Ready ? std::min<std::uint64_t>(hello.length, 4096) : 0, '\0');
   if (waited == Wait::Ready && !message.empty())
-    waited = readFully(socket_, message.data(), message.size(), deadline, cancelled);
+    waited = readFully(socket_, message.data(), message.size(), deadline, nullptr);
   if (waited != Wait::Ready) {
     end();
     if (waited == Wait::TimedOut)
       return Status::failure("opening the PDF for drawing took longer than " +
-                             seconds(limits_.drawingBudget) + ", the budget for drawing one page");
-    if (waited == Wait::Cancelled) return Status::failure("the drawing was cancelled");
+                             seconds(limits_.drawingBudget + kOpeningTime));
     return Status::failure("the drawing program ended while opening the PDF");
   }
   if (hello.ok == 0) {
@@ -206,12 +211,17 @@ Status DrawingProcess::start(const std::function<bool()>& cancelled) {
 Result<Bitmap> DrawingProcess::draw(int pageIndex, const RenderRequest& request) {
   const std::string page = "page " + std::to_string(pageIndex + 1);
   if (pid_ < 0) {
-    if (Status started = start(request.cancelled); !started) return started;
+    if (Status started = start(); !started) return started;
   }
   const DrawingRequest wire = requestOf(pageIndex, request);
   if (!sendFully(socket_, &wire, sizeof wire)) {
+    // Ended since its last drawing: once more with a fresh one.
     end();
-    return Status::failure(page + " could not be drawn: its drawing process is gone");
+    if (Status started = start(); !started) return started;
+    if (!sendFully(socket_, &wire, sizeof wire)) {
+      end();
+      return Status::failure(page + " could not be drawn: its drawing process is gone");
+    }
   }
   const auto deadline = Clock::now() + limits_.drawingBudget;
   DrawingReplyHeader header;

@@ -10,7 +10,9 @@
 // (RLIMIT_AS) and, as a second bound, to the budget in processor time
 // (RLIMIT_CPU); the library ends it when a drawing outlasts the budget in
 // wall-clock time or is cancelled, and starts a fresh one for the next
-// drawing. It ends with its document, or with the library's process.
+// drawing. It ends with its document, or once the library's process has
+// ended (its socket closes; a drawing under way first ends within its
+// processor time).
 #pragma once
 
 #include <sys/types.h>
@@ -35,7 +37,7 @@ class DrawingProcess {
   Result<Bitmap> draw(int pageIndex, const RenderRequest& request);
 
  private:
-  Status start(const std::function<bool()>& cancelled);
+  Status start();
   void end();
 
   PdfDocument::Bytes bytes_;

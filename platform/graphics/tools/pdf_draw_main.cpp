@@ -4,7 +4,6 @@
 // process of its own). It is no program for a person to run.
 //
 //   kelvo-pdf-draw --serve BUDGET-MS MEMORY-BYTES LIMIT...
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -123,9 +122,11 @@ int main(int argc, char** argv) {
                  "program\n";
     return 2;
   }
-  // Ends with the process that asked for the drawings, and leaves no core
-  // file when it is ended.
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // Leaves no core file when it is ended. It ends with the process that
+  // asked for the drawings when the socket closes (no parent-death signal:
+  // that follows the thread that started the process, and a document
+  // outlives the thread that first drew with it); a drawing under way
+  // then still ends within its processor time.
   const rlimit noCore{0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore);
   const rlimit addressSpace{static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
