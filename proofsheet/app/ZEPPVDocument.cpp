@@ -186,7 +186,7 @@ void ZEPPVDocument::addPDF(const fs::path& pdf, std::shared_ptr<const platform::
   // The layout prints the spool's bytes: those the intake opened or read,
   // else read here, before the spool file goes.
   if (opened) {
-    previewData_->AddPDF(std::move(opened), cupsOption_->layoutOptions());
+    previewData_->AddOpenedPDF(std::move(opened), cupsOption_->layoutOptions());
   } else {
     previewData_->AddPDF(printData_ ? printData_ : fileBytes(pdf.string()),
                          cupsOption_->layoutOptions());

@@ -62,11 +62,11 @@ ZEPPVData::~ZEPPVData() {
 
 void ZEPPVData::AddPDF(platform::PdfDocument::Bytes spool, ZEPPVCupsOption* options) {
   if (!spool || !options) return;
-  AddPDF(openRepresentation(std::move(spool)), options);
+  AddOpenedPDF(openRepresentation(std::move(spool)), options);
 }
 
-void ZEPPVData::AddPDF(std::shared_ptr<const platform::PdfDocument> printing,
-                       ZEPPVCupsOption* options) {
+void ZEPPVData::AddOpenedPDF(std::shared_ptr<const platform::PdfDocument> printing,
+                             ZEPPVCupsOption* options) {
   if (!printing || !options) return;
   const platform::PdfDocument::Bytes& spool = printing->bytes();
   options_ = options;

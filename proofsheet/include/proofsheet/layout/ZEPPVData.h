@@ -39,7 +39,7 @@ class ZEPPVData {
   void AddPDF(platform::PdfDocument::Bytes spool, ZEPPVCupsOption* options);
   // The same from the spool as it was opened already (its bytes are the
   // spool's).
-  void AddPDF(std::shared_ptr<const platform::PdfDocument> spool, ZEPPVCupsOption* options);
+  void AddOpenedPDF(std::shared_ptr<const platform::PdfDocument> spool, ZEPPVCupsOption* options);
   // When the job prints fluorescent spot colours, AddPDF searches the pages
   // for them, drawing each at print resolution: with background drawing on
   // (platform::BackgroundDrawing) off the main thread. `then` is called on
