@@ -170,6 +170,10 @@ Status DrawingProcess::start() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  // Poppler writes some complaints straight to standard error (a bogus
+  // allocation size, say); the failure the library reports says what
+  // counts.
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, bytesFd_, kDrawingBytesFd);
   posix_spawn_file_actions_adddup2(&actions, theirs, kDrawingSocketFd);
   pid_t pid = -1;
