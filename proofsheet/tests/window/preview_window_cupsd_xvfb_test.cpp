@@ -264,6 +264,9 @@ TEST_F(SpotColourPreviewOnScreen, TheMenuOpensWhileAPageThatDrawsForEverIsDrawn)
       kPreviewNotification, nullptr,
       previewUserInfo({"Tiling", "DestinationPrinterID=q611 PageSize=A4", pdf.string()}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return takenIn_ != nullptr; }, 20000)) << "the job is taken in";
+  // Before its window is drawn, only the page's content detection draws.
+  EXPECT_GT(platform::BackgroundDrawing::pending(), 0)
+      << "taken in while the page's content is still being detected";
   host_ = std::make_unique<platform::uiqt::WindowHost>(takenIn_->previewWindow_);
   host_->show();
   host_->activateWindow();
