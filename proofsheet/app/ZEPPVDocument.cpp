@@ -182,11 +182,15 @@ void ZEPPVDocument::saveConfiguration() const {
   previewDefaults().synchronize();
 }
 
-void ZEPPVDocument::addPDF(const fs::path& pdf) {
-  // The layout prints the spool's bytes: those the intake read, else read
-  // here, before the spool file goes.
-  previewData_->AddPDF(printData_ ? printData_ : fileBytes(pdf.string()),
-                       cupsOption_->layoutOptions());
+void ZEPPVDocument::addPDF(const fs::path& pdf, std::shared_ptr<const platform::PdfDocument> opened) {
+  // The layout prints the spool's bytes: those the intake opened or read,
+  // else read here, before the spool file goes.
+  if (opened) {
+    previewData_->AddOpenedPDF(std::move(opened), cupsOption_->layoutOptions());
+  } else {
+    previewData_->AddPDF(printData_ ? printData_ : fileBytes(pdf.string()),
+                         cupsOption_->layoutOptions());
+  }
   const bool scan = cupsOption_->isApplicationColorMatchingMode();
   if (scan) {
     ++scansRunning;
@@ -208,6 +212,12 @@ void ZEPPVDocument::addPDF(const fs::path& pdf) {
   }
   showWindows();
   if (!scan && takenIn_) takenIn_(*this);
+}
+
+void ZEPPVDocument::contentDetected() {
+  if (controller == nullptr) return;
+  controller->update();
+  controller->reload();
 }
 
 void ZEPPVDocument::scanSpoolPDF(const fs::path& pdf) {

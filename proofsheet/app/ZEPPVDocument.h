@@ -16,6 +16,7 @@
 #include <string>
 
 #include "job_settings.h"
+#include "opened_job_pdf.h"
 #include "platform/core/value.h"
 #include "platform/ui/document.h"
 #include "platform/ui/matrix.h"
@@ -94,8 +95,12 @@ class ZEPPVDocument : public platform::ui::Document,
   // --- the spooled PDF ------------------------------------------------------------------
   // Hands the PDF to the preview data model; with application colour
   // matching starts the scan thread, else deletes the spool file at once;
-  // then updates the views and shows the window.
-  void addPDF(const std::filesystem::path& pdf);
+  // then updates the views and shows the window. The document the intake
+  // opened is the layout's (none: the file is opened here).
+  void addPDF(const std::filesystem::path& pdf,
+              std::shared_ptr<const platform::PdfDocument> opened = nullptr);
+  // A page's content detected in the background: the layout is made again.
+  void contentDetected();
   // The scan thread's work (scanSpoolPDF:) and its end on the main loop.
   void scanSpoolPDF(const std::filesystem::path& pdf);
   void endScanSpoolPDF(const std::filesystem::path& pdf);
@@ -135,6 +140,7 @@ class ZEPPVDocument : public platform::ui::Document,
    public:
     explicit PageHost(ZEPPVDocument& document) : document_(document) {}
     void updateView() override { document_.updateView(); }
+    void contentDetected() override { document_.contentDetected(); }
     PMRect hwMarginSize() const override;
     std::optional<std::string> isKeepImage() const override { return document_.isKeepImage(); }
     ZEPPVCupsOption* jobOptions() const override;

@@ -6,6 +6,7 @@
 
 #include "pagearranger/ZEPFLPrinterList.h"
 #include "platform/core/system.h"
+#include "platform/graphics/background_drawing.h"
 #include "platform/printing/printers.h"
 #include "platform/ui/alert.h"
 
@@ -86,9 +87,20 @@ std::optional<std::string> ZEPFLLayoutDocument::defaultPrinterType() const {
 
 // --- jobs ------------------------------------------------------------------------------
 
-void ZEPFLLayoutDocument::addPDF(const std::string& path) {
+void ZEPFLLayoutDocument::addPDF(const std::string& path, std::function<void()> placed) {
+  platform::BackgroundDrawing::start<ZEPFLLayoutData::OpenedJob>(
+      [path](const platform::DrawingTicket&) { return ZEPFLLayoutData::openJob(path); },
+      [this, alive = std::weak_ptr<const bool>(alive_), path,
+       placed = std::move(placed)](ZEPFLLayoutData::OpenedJob job) {
+        if (!alive.expired()) placeOpenedJob(path, job, placed);
+      });
+}
+
+void ZEPFLLayoutDocument::placeOpenedJob(const std::string& path,
+                                         const ZEPFLLayoutData::OpenedJob& job,
+                                         const std::function<void()>& placed) {
   Document::undoManager().registerUndo(this, [this] { updateViewSetting(); });
-  const ZEPFLLayoutData::AddedJob added = layoutData_->AddPDF(path);
+  const ZEPFLLayoutData::AddedJob added = layoutData_->AddOpenedJob(job);
   showJobProblem(std::filesystem::path(path).filename().string(), added);
   updateViewSetting();
   if (isFirstPDF_) {
@@ -99,6 +111,7 @@ void ZEPFLLayoutDocument::addPDF(const std::string& path) {
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
   showWindows();
+  if (placed) placed();
 }
 
 std::string jobProblemText(const std::string& job, const ZEPFLLayoutData::AddedJob& added) {

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
@@ -31,6 +32,8 @@
 #include "handover.h"
 #include "platform/core/bundle.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/system.h"
+#include "platform/graphics/background_drawing.h"
 #include "platform/ui/application.h"
 #include "platform/ui/application_run.h"
 #include "platform/ui/document.h"
@@ -40,6 +43,7 @@
 #include "platform/ui_qt/window_host.h"
 #include "proofsheet/layout/ZEPPVPreviewSettings.h"
 #include "proofsheet/window/window_controller.h"
+#include "suitetest/hostile_pdf.h"
 #include "suitetest/pdf_builder.h"
 #include "suitetest/options_capture_fixture.h"
 #include "suitetest/scoped_environment.h"
@@ -288,6 +292,55 @@ TEST_F(SpotColourPreviewOnScreen, ThePrintButtonAndTheScriptedPrintSendTheSameJo
   }
   for (const auto& [key, value] : byScript)
     EXPECT_EQ(byButton.count(key), 1u) << key << " only in the scripted print: " << value;
+}
+
+// A page that takes Poppler for ever to draw (a tiling pattern of a
+// hundredth of a point, 739 bytes inside every declared limit) froze the
+// window for as long: the page's content was detected on the main thread.
+// With the window drawing in the background, as the application's screen
+// has it, the window shows, its menu opens while the page is still being
+// drawn, and the page ends at the drawing budget with the reason logged.
+TEST_F(SpotColourPreviewOnScreen, TheMenuOpensWhileAPageThatDrawsForEverIsDrawn) {
+  platform::setOSVersion(platform::OSVersion{11, 0, 0});
+  ASSERT_TRUE(controller_->launch());
+  platform::BackgroundDrawing::setEnabled(true);
+  const fs::path pdf = root_.path() / "tiling.pdf";
+  {
+    const auto bytes = suitetest::hostile::finelyTiledPage(0.01);
+    std::ofstream(pdf, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  testing::internal::CaptureStderr();
+  platform::NotificationCenter::defaultCenter().post(
+      kPreviewNotification, nullptr,
+      previewUserInfo({"Tiling", "DestinationPrinterID=q611 PageSize=A4", pdf.string()}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return takenIn_ != nullptr; }, 20000)) << "the job is taken in";
+  // Before its window is drawn, only the page's content detection draws.
+  EXPECT_GT(platform::BackgroundDrawing::pending(), 0)
+      << "taken in while the page's content is still being detected";
+  host_ = std::make_unique<platform::uiqt::WindowHost>(takenIn_->previewWindow_);
+  host_->show();
+  host_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), 10000));
+  ASSERT_GT(platform::BackgroundDrawing::pending(), 0) << "the page is being drawn";
+
+  auto* bar = host_->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_FALSE(bar->actions().isEmpty());
+  suitetest::XInput input;
+  input.click(bar->mapToGlobal(bar->actionGeometry(bar->actions().front()).center()));
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000))
+      << "the menu opens within a second";
+  EXPECT_GT(platform::BackgroundDrawing::pending(), 0) << "while the page is still drawn";
+  input.tap("Escape");
+
+  EXPECT_TRUE(platform::BackgroundDrawing::waitUntilDelivered(std::chrono::minutes(2)));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("page 1 took longer than 10 s, the budget for drawing one page"),
+            std::string::npos)
+      << log;
+  platform::BackgroundDrawing::finish();
+  platform::resetOSVersion();
 }
 
 }  // namespace

@@ -110,7 +110,11 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   // the file is deleted.
   // A job whose file is no valid PDF, or some of whose pages have no size to
   // place them by, is told in an alert (and on stderr) naming the job.
-  void addPDF(const std::string& path) override;
+  // With background drawing on (platform::BackgroundDrawing) the file is
+  // read and opened off the main thread and its pages placed on the main
+  // loop once it is open: a large file never holds up the menus.
+  void addPDF(const std::string& path, std::function<void()> placed) override;
+  using LayoutJobReceiver::addPDF;
   void autoLayout() override;
 
   // The sheet.
@@ -215,6 +219,9 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   void rotateSelection(bool left);
   void showUnsupportedPaperAlert();
   void showJobProblem(const std::string& job, const ZEPFLLayoutData::AddedJob& added);
+  // addPDF's second step, once the file is open.
+  void placeOpenedJob(const std::string& path, const ZEPFLLayoutData::OpenedJob& job,
+                      const std::function<void()>& placed);
 
   bool frameVisible_ = true;
   std::int64_t frameType_ = 0;
@@ -228,6 +235,8 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   std::int32_t unitMode_ = isMetric();
   bool imageKeep_ = true;
   platform::UserDefaults defaults_;
+  // Tells a job opened in the background whether this document still exists.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace pagearranger
