@@ -265,6 +265,7 @@ void ZEPPVController::notified(const platform::Notification& notification) {
   jobSettings.setJobTitle(job->documentName);
   const std::vector<std::string> refusedOptions = jobSettings.refusedOptions();
   document->setTakenInHandler(options_.documentTakenIn);
+  document->setShowWindowHandler(options_.showWindow);
   document->makeWindowControllers();
   platform::ui::DocumentController::shared().addDocument(document);
   if (document->previewWindow_ != nullptr)

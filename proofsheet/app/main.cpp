@@ -192,6 +192,13 @@ int main(int argc, char** argv) {
     endedAtOnce = true;
     done = true;
   };
+#ifdef PROOFSHEET_WITH_QT
+  // A document's configuration panel shows on the screen too.
+  if (screen)
+    options.showWindow = [&screen](const std::shared_ptr<platform::ui::Window>& shown) {
+      if (shown != nullptr) screen->show(shown);
+    };
+#endif
   options.documentTakenIn = [&](proofsheet::ZEPPVDocument& document) {
     ++takenIn;
     if (request.dumpDocuments) {
