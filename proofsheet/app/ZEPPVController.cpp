@@ -285,6 +285,7 @@ void ZEPPVController::takeIn(const JobHandOver& handOver, OpenedJobPdf opened) {
   jobSettings.setJobTitle(job->documentName);
   const std::vector<std::string> refusedOptions = jobSettings.refusedOptions();
   document->setTakenInHandler(options_.documentTakenIn);
+  document->setShowWindowHandler(options_.showWindow);
   document->makeWindowControllers();
   platform::ui::DocumentController::shared().addDocument(document);
   if (document->previewWindow_ != nullptr)

@@ -52,6 +52,8 @@ struct ControllerOptions {
   std::function<void()> endAtOnce;
   // Told when a document has taken its job in completely (after its scan).
   std::function<void(ZEPPVDocument&)> documentTakenIn;
+  // Shows a document's panel on the screen (none without one).
+  std::function<void(const std::shared_ptr<platform::ui::Window>&)> showWindow;
 };
 
 class ZEPPVController : public platform::ui::Responder, public platform::ui::ApplicationDelegate {

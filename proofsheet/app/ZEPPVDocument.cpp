@@ -144,6 +144,9 @@ void ZEPPVDocument::showConfiguration() {
   if (unitMatrix_ != nullptr) unitMatrix_->selectCellWithTag(unitMode_);
   if (iccProfileMatrix_ != nullptr) iccProfileMatrix_->selectCellWithTag(iccProfileMode_);
   if (configPanel_ != nullptr) {
+    // A panel the screen does not show would become the key window unseen,
+    // and the preview window's items would stay disabled behind it.
+    if (showWindow_) showWindow_(configPanel_);
     configPanel_->makeKeyAndOrderFront();
   }
 }

@@ -121,6 +121,12 @@ class ZEPPVDocument : public platform::ui::Document,
     takenIn_ = std::move(handler);
   }
 
+  // Shows a window of the document's other than its own (the configuration
+  // panel) on the screen the program shows its windows on.
+  void setShowWindowHandler(std::function<void(const std::shared_ptr<platform::ui::Window>&)> handler) {
+    showWindow_ = std::move(handler);
+  }
+
   // Scan threads still running in the process (the program waits for them
   // before it ends).
   static int runningScans();
@@ -171,6 +177,7 @@ class ZEPPVDocument : public platform::ui::Document,
   int iccProfileMode_ = 0;
   std::atomic<bool> spoolDeleted_{false};
   std::function<void(ZEPPVDocument&)> takenIn_;
+  std::function<void(const std::shared_ptr<platform::ui::Window>&)> showWindow_;
 };
 
 }  // namespace proofsheet

@@ -58,8 +58,8 @@ constexpr const char kEpilogue[] =
     "Exit status: 0 quit, 1 ended at once (a hand-over by arguments that is\n"
     "not complete or not in the spool, another instance running, no event\n"
     "socket) or an act refused, 2 usage (a file named from system version\n"
-    "11.0 on), 3 no display for --screenshot, or started at a terminal with\n"
-    "no display and nothing scripted (DISPLAY not set).\n";
+    "11.0 on), 3 no display (DISPLAY not set) for --screenshot, or for the\n"
+    "windows of a run with nothing scripted and without --headless.\n";
 
 struct Request {
   bool dumpDocuments = false;
@@ -156,13 +156,16 @@ int main(int argc, char** argv) {
                  request.handOverArguments[1].c_str());
     return 2;
   }
-  const bool atTerminal = ::isatty(STDIN_FILENO) == 1;
-  if (!scripted && !request.run.headless && !display && atTerminal) {
+  // Without a display no window could show a job, and a job taken in
+  // would be gone from the spool: whoever starts it (a person, the
+  // preview's item) hears so before any job is taken.
+  if (!scripted && !request.run.headless && !display) {
     std::fprintf(stderr,
                  "Proofsheet: no display: the preview shows its jobs in windows; set DISPLAY "
                  "(or pass --headless to take jobs without windows)\n");
     return 3;
   }
+  const bool atTerminal = ::isatty(STDIN_FILENO) == 1;
   if (!scripted && onScreen && atTerminal && !argumentGeneration)
     std::fprintf(stderr,
                  "Proofsheet: waiting for print jobs: print a document with the print dialog's "
@@ -192,6 +195,13 @@ int main(int argc, char** argv) {
     endedAtOnce = true;
     done = true;
   };
+#ifdef PROOFSHEET_WITH_QT
+  // A document's configuration panel shows on the screen too.
+  if (screen)
+    options.showWindow = [&screen](const std::shared_ptr<platform::ui::Window>& shown) {
+      if (shown != nullptr) screen->show(shown);
+    };
+#endif
   options.documentTakenIn = [&](proofsheet::ZEPPVDocument& document) {
     ++takenIn;
     if (request.dumpDocuments) {

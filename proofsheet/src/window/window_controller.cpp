@@ -14,6 +14,7 @@
 #include "platform/core/text_format.h"
 #include "platform/graphics/colour.h"
 #include "platform/ui/application.h"
+#include "platform/ui/application_run.h"
 #include "printercore/paper.h"
 #include "proofsheet/job_settings/cups_option.h"
 #include "proofsheet/layout/ZEPPVData.h"
@@ -624,9 +625,11 @@ void ZEPPVWindowController::closeWindow(const platform::Notification& notificati
     if (auto path = _cupsOption->printFilePath(); path.ok()) printFile = path.value();
   // The window closes on the next turn of the main loop: the job is printed
   // from within the document's own calls, and closing lets the document go
-  // of this controller (and may end the document).
+  // of this controller (and may end the document). It closes as a person's
+  // close does, so that the application quits with its last window.
   ui::Application::shared().runLoop().post([number = shown->windowNumber(), printFile] {
-    if (ui::Window* window = ui::Application::shared().windowWithWindowNumber(number)) window->close();
+    if (ui::Window* window = ui::Application::shared().windowWithWindowNumber(number))
+      ui::ApplicationRun::shared().closeWindow(*window);
     if (printFile) {
       std::error_code ignored;
       std::filesystem::remove(*printFile, ignored);
