@@ -10,6 +10,7 @@
 #include "platform/core/value.h"
 #include "platform/ipc/application_events.h"
 #include "platform/ipc/application_launch.h"
+#include "platform/ipc/arguments_on_stdin.h"
 #include "platform/ipc/distributed_notifications.h"
 
 namespace previewitem {
@@ -20,9 +21,19 @@ constexpr platform::FourCharCode kGetURL = platform::fourCharCode("GURL");
 
 bool notificationGeneration() { return platform::osVersionIsAtLeast(11, 0, 0); }
 
-// Starts Proofsheet with arguments (the program first), detached.
-platform::Status startPreview(const std::vector<std::string>& arguments) {
-  auto started = platform::startDetached(arguments);
+// Starts Proofsheet, detached; handedOver, when given, are the job's
+// values, which go on its standard input, off its command line (which any
+// local user may read for as long as it runs).
+platform::Status startPreview(const std::vector<std::string>& handedOver = {}) {
+  std::vector<std::string> arguments{platform::resolvePath(kPreviewProgram).string()};
+  platform::UniqueFd input;
+  if (!handedOver.empty()) {
+    auto file = platform::fileHoldingArguments(handedOver);
+    if (!file.ok()) return platform::Status::failure(file.message());
+    input = std::move(file).value();
+    arguments.emplace_back(platform::kArgumentsOnStandardInput);
+  }
+  auto started = platform::startDetached(arguments, input ? input.get() : -1);
   if (!started.ok()) return platform::Status::failure(started.message());
   return platform::Status::success();
 }
@@ -45,8 +56,7 @@ platform::Status notify(const HandOver& job, const HandOverSettings& settings) {
     auto lock = launchLock(settings.answerTimeout);
     if (!lock.ok()) return platform::Status::failure(lock.message());
     if (!previewAnswers()) {
-      if (auto started = startPreview({platform::resolvePath(kPreviewProgram).string()});
-          !started.ok())
+      if (auto started = startPreview(); !started.ok())
         return started;
       platform::Sleeper sleeper(settings.clock);
       const auto deadline = settings.clock->deadlineAfter(settings.answerTimeout);
@@ -75,8 +85,7 @@ platform::Status sendOrStart(const HandOver& job, const HandOverSettings& settin
   if (!lock.ok()) return platform::Status::failure(lock.message());
   if (platform::ApplicationEvents::isRunning(kPreviewBundleID))
     return platform::ApplicationEvents::send(kPreviewBundleID, event, settings.answerTimeout);
-  return startPreview({platform::resolvePath(kPreviewProgram).string(), job.jobFolder.string(),
-                       job.name, job.options, job.pdf.string()});
+  return startPreview({job.jobFolder.string(), job.name, job.options, job.pdf.string()});
 }
 
 }  // namespace

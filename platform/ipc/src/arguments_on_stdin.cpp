@@ -68,4 +68,14 @@ Result<std::vector<std::string>> readArgumentsFromStandardInput(std::size_t coun
   return values;
 }
 
+Result<std::vector<std::string>> handedArguments(int argc, char** argv, std::size_t count) {
+  if (argc == 2 && std::string(argv[1]) == kArgumentsOnStandardInput)
+    return readArgumentsFromStandardInput(count);
+  if (argc < 1 || static_cast<std::size_t>(argc - 1) != count)
+    return Result<std::vector<std::string>>::failure(
+        std::to_string(count) + " arguments are needed, " +
+        std::to_string(argc < 1 ? 0 : argc - 1) + " were given");
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 }  // namespace platform

@@ -30,4 +30,9 @@ Result<UniqueFd> fileHoldingArguments(const std::vector<std::string>& values);
 // than kMostArgumentBytes, not readable).
 Result<std::vector<std::string>> readArgumentsFromStandardInput(std::size_t count);
 
+// The count values a program was handed: its arguments after its name, or,
+// when that is kArgumentsOnStandardInput alone, those on its standard
+// input. A failure says why (another count, or what the reading found).
+Result<std::vector<std::string>> handedArguments(int argc, char** argv, std::size_t count);
+
 }  // namespace platform
