@@ -13,8 +13,10 @@
 #include "cups_option_job_settings.h"
 #include "document_dump.h"
 #include "handover.h"
+#include "refusal_log.h"
 #include "platform/core/main_loop.h"
 #include "platform/core/system.h"
+#include "platform/ipc/arguments_on_stdin.h"
 #include "platform/ui/answer_list_presenter.h"
 #include "platform/ui/application.h"
 #include "platform/ui/command_line.h"
@@ -36,14 +38,16 @@ constexpr const char kSynopsis[] =
     "usage: Proofsheet [--dump documents|jobsettings|layout|window] [--do print|ACT]...\n"
     "                  [--json] [--jobs N] [--answers LIST] [--screenshot FILE.png]\n"
     "                  [--headless] [--help]\n"
-    "                  [PROGRAM-DATA NAME OPTIONS PDF]\n"
+    "                  [PROGRAM-DATA NAME OPTIONS PDF | --arguments-on-stdin]\n"
     "\n"
     "The print preview: takes print jobs that the preview's PDF-workflow item\n"
     "hands over and makes one preview document of each. From system version 11.0\n"
     "on (KELVO_OS_VERSION, 11.0.0 unless set) jobs come by the notification\n"
     "\"tQXPreviewNewJobNotification\"; before it the first job comes by the four\n"
-    "arguments after the options (with the program, exactly five) and further\n"
-    "jobs by the event 'GURL'. Only a PDF in a job folder of your preview spool\n"
+    "arguments after the options (with the program, exactly five), or with\n"
+    "--arguments-on-stdin by the same four on standard input, each ended by a NUL\n"
+    "byte (as the preview's item starts it: a command line is any local user's to\n"
+    "read), and further jobs by the event 'GURL'. Only a PDF in a job folder of your preview spool\n"
     "is taken; it is deleted with its folder once read. One instance runs per\n"
     "user: another start ends at once.\n"
     "\n";
@@ -71,6 +75,7 @@ struct Request {
   std::string screenshot;
   platform::ui::scripting::ScriptedRun run;
   std::vector<std::string> handOverArguments;
+  bool argumentsOnStandardInput = false;
 };
 
 // The command line, read into request.
@@ -108,6 +113,10 @@ platform::ui::CommandLine commandLine(Request& request) {
   line.addOption(scripting::jsonOption(request.run.json, "the alerts too, one object a line"));
   line.addOption(scripting::jobsOption(request.run.jobs, "(each job makes one document)"));
   line.addOption(scripting::answerListOption(request.run.answers));
+  line.addOption(flagOption(platform::kArgumentsOnStandardInput,
+                            "the first job's four values (PROGRAM-DATA NAME OPTIONS PDF)\n"
+                            "on standard input, each ended by a NUL byte",
+                            [&request] { request.argumentsOnStandardInput = true; }));
   line.takeOperands(appendTo(request.handOverArguments));
   line.addText(kEpilogue);
   return line;
@@ -121,6 +130,19 @@ int main(int argc, char** argv) {
   request.handOverArguments.emplace_back(argv[0]);
   platform::ui::CommandLine line = commandLine(request);
   if (const auto exit = line.parseOrExit(argc, argv)) return *exit;
+  if (request.argumentsOnStandardInput) {
+    if (request.handOverArguments.size() > 1) {
+      std::fprintf(stderr, "Proofsheet: the job comes either as arguments or on standard input\n");
+      return 2;
+    }
+    auto handed = platform::readArgumentsFromStandardInput(4);
+    if (!handed.ok()) {
+      proofsheet::logRefusal("the hand-over on standard input: " + handed.message());
+      return 1;
+    }
+    request.handOverArguments.insert(request.handOverArguments.end(), handed->begin(),
+                                     handed->end());
+  }
 
   // The window's acts, dump and picture are of the first document.
   if ((request.dumpWindow || !request.acts.empty() || !request.screenshot.empty()) &&

@@ -14,6 +14,7 @@
 #include "platform/core/value.h"
 #include "platform/ipc/application_events.h"
 #include "platform/ipc/application_launch.h"
+#include "platform/ipc/arguments_on_stdin.h"
 #include "platform/ipc/distributed_notifications.h"
 
 namespace previewitem {
@@ -24,10 +25,19 @@ constexpr platform::FourCharCode kGetURL = platform::fourCharCode("GURL");
 
 bool notificationGeneration() { return platform::osVersionIsAtLeast(11, 0, 0); }
 
-// Starts Proofsheet with arguments (the program first), detached; answers
-// its process ID.
-platform::Result<pid_t> startPreview(const std::vector<std::string>& arguments) {
-  return platform::startDetached(arguments);
+// Starts Proofsheet, detached; handedOver, when given, are the job's
+// values, which go on its standard input, off its command line (which any
+// local user may read for as long as it runs). Answers its process ID.
+platform::Result<pid_t> startPreview(const std::vector<std::string>& handedOver = {}) {
+  std::vector<std::string> arguments{platform::resolvePath(kPreviewProgram).string()};
+  platform::UniqueFd input;
+  if (!handedOver.empty()) {
+    auto file = platform::fileHoldingArguments(handedOver);
+    if (!file.ok()) return platform::Result<pid_t>::failure(file.message());
+    input = std::move(file).value();
+    arguments.emplace_back(platform::kArgumentsOnStandardInput);
+  }
+  return platform::startDetached(arguments, input ? input.get() : -1);
 }
 
 // Why the started preview failed, once it has ended with a status other
@@ -61,7 +71,7 @@ platform::Status notify(const HandOver& job, const HandOverSettings& settings) {
     auto lock = launchLock(settings.answerTimeout);
     if (!lock.ok()) return platform::Status::failure(lock.message());
     if (!previewAnswers()) {
-      auto started = startPreview({platform::resolvePath(kPreviewProgram).string()});
+      auto started = startPreview();
       if (!started.ok()) return platform::Status::failure(started.message());
       platform::Sleeper sleeper(settings.clock);
       const auto deadline = settings.clock->deadlineAfter(settings.answerTimeout);
@@ -91,11 +101,10 @@ platform::Status sendOrStart(const HandOver& job, const HandOverSettings& settin
   if (!lock.ok()) return platform::Status::failure(lock.message());
   if (platform::ApplicationEvents::isRunning(kPreviewBundleID))
     return platform::ApplicationEvents::send(kPreviewBundleID, event, settings.answerTimeout);
-  auto started = startPreview({platform::resolvePath(kPreviewProgram).string(),
-                               job.jobFolder.string(), job.name, job.options, job.pdf.string()});
+  auto started = startPreview({job.jobFolder.string(), job.name, job.options, job.pdf.string()});
   if (!started.ok()) return platform::Status::failure(started.message());
-  // The job went with the arguments; a preview that cannot show it ends at
-  // once, before it serves its event socket.
+  // The job went on the preview's standard input; a preview that cannot
+  // show it ends at once, before it serves its event socket.
   platform::Sleeper sleeper(settings.clock);
   const auto deadline = settings.clock->deadlineAfter(settings.answerTimeout);
   while (!platform::ApplicationEvents::isRunning(kPreviewBundleID) &&

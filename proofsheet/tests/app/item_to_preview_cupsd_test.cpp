@@ -11,6 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/ipc/application_events.h"
 #include "platform/ipc/distributed_notifications.h"
+#include "running_preview.h"
 #include "suitetest/event_wait.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/pdf_builder.h"
@@ -42,17 +43,8 @@ class ItemToPreview : public suitetest::PrivateCupsdTest {
     suitetest::PdfBuilder().page({0, 0, 595, 842}).page({0, 0, 595, 842}).write(pdf_);
     runtime_ = platform::userRuntimeDir().value();
   }
-  void TearDown() override {
-    // Whatever Proofsheet the item started is asked to quit (it confirms by
-    // itself) and waited for: its event socket goes as it ends.
-    if (platform::ApplicationEvents::isRunning(kBundleID)) {
-      suitetest::FolderWatch watch(runtime_);
-      platform::ApplicationEvents::send(
-          kBundleID, {platform::fourCharCode("aevt"), platform::fourCharCode("quit"), {}}, 10s);
-      EXPECT_TRUE(suitetest::waitUntil([&] { return !fs::exists(eventSocket()); }, watch,
-                                       suitetest::deadlineIn(30s)));
-    }
-  }
+  // Whatever Proofsheet the item started is asked to quit and waited for.
+  void TearDown() override { proofsheettest::quitRunningPreview(runtime_); }
 
   std::map<std::string, std::optional<std::string>> environment(const char* osVersion) const {
     return {{"KELVO_ROOT", root_.path().string()},
@@ -315,7 +307,7 @@ TEST_F(ItemToPreview, At11TheItemStartsThePreviewWhenNoneRuns) {
   EXPECT_TRUE(spoolEmpties());
 }
 
-TEST_F(ItemToPreview, Before11TheFirstJobGoesByArgumentsAndTheNextByEvent) {
+TEST_F(ItemToPreview, Before11TheFirstJobStartsThePreviewAndTheNextGoesByEvent) {
   useHeadlessPreview();
   const auto first = item("First", "q611", "10.15.0");
   ASSERT_EQ(first.exitStatus, 0) << first.err;
