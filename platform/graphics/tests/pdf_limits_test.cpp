@@ -7,7 +7,6 @@
 // inside the limits still draw, and encrypted files open as every viewer
 // opens them.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -186,17 +185,11 @@ constexpr bool kUnderAddressSanitizer = false;
 constexpr bool kUnderAddressSanitizer = false;
 #endif
 
-long peakResidentMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
-
 TEST(PdfLimitsTest, ADocumentOfMorePagesThanTheLimitIsRefusedBeforeItsPagesAreRead) {
   // Made first: the files' own bytes are not what is measured.
   const auto truthful = share(manyPages(100'000, 100'000));
   const auto understated = share(manyPages(100'000, 1));
-  const long before = peakResidentMegabytes();
+  const long before = graphics_test::peakResidentMegabytes();
   for (const auto& pdf : {truthful, understated}) {
     SCOPED_TRACE(pdf == truthful ? "/Count 100000" : "/Count 1");
     auto document = PdfDocument::open(pdf);
@@ -208,7 +201,7 @@ TEST(PdfLimitsTest, ADocumentOfMorePagesThanTheLimitIsRefusedBeforeItsPagesAreRe
   // Reading every page took 400 MB. (The address sanitizer's red zones and
   // quarantine multiply every allocation: there the failure alone counts.)
   if (!kUnderAddressSanitizer) {
-    EXPECT_LT(peakResidentMegabytes() - before, 100);
+    EXPECT_LT(graphics_test::peakResidentMegabytes() - before, 100);
   }
 
   const GraphicsLimits limits{.maxPages = 50};

@@ -3,7 +3,6 @@
 // objects cost 2.2 s and 222 MB before it was drawn (two million, 26 s and
 // 1.8 GB), and each refusal names its limit.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -17,12 +16,6 @@ namespace {
 
 using graphics_test::share;
 using suitetest::hostile::manyObjects;
-
-long peakResidentMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
 
 // One page whose objects are listed by a cross-reference stream declaring
 // `declared` entries (the census reads only the stream's dictionary).
@@ -41,7 +34,7 @@ TEST(PdfObjectLimitsTest, FilesOverTheObjectLimitsAreRefusedBeforeAnyObjectIsRea
   // Made first: the files' own bytes are not what is measured.
   const auto million = share(manyObjects(1'000'000));
   const auto declared = share(crossReferenceStreamDeclaring(3'000'000));
-  const long before = peakResidentMegabytes();
+  const long before = graphics_test::peakResidentMegabytes();
   struct Case {
     const char* what;
     PdfDocument::Bytes pdf;
@@ -59,7 +52,7 @@ TEST(PdfObjectLimitsTest, FilesOverTheObjectLimitsAreRefusedBeforeAnyObjectIsRea
     EXPECT_NE(document.message().find(c.refusal), std::string::npos) << document.message();
   }
   // Reading the million objects took 222 MB.
-  EXPECT_LT(peakResidentMegabytes() - before, 100);
+  EXPECT_LT(graphics_test::peakResidentMegabytes() - before, 100);
 }
 
 TEST(PdfObjectLimitsTest, TheLimitsHoldToTheObject) {
