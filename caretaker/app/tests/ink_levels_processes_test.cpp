@@ -24,6 +24,7 @@
 
 #include "caretaker_on_xvfb.h"
 #include "platform/core/plist.h"
+#include "sample_model.h"
 #include "servicekit_test/maintenance_chain.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/process.h"
@@ -36,11 +37,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-struct SampleModel {
-  int number;
-  const char* scenario;
-  const char* address;  // the simulated printer's loopback address
-};
+using caretakertest::SampleModel;
+
 const SampleModel kModels[] = {
     {352, CARETAKER_SIM_SCENARIO_352, nullptr},  // the chain's first printer
     {405, CARETAKER_SIM_SCENARIO_405, "127.0.0.2"},
