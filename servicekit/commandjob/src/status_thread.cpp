@@ -30,6 +30,9 @@ struct VQPrinterRequestReceiverCF2::PollingState {
   Text failure;
   bool failureTold = false;
   platform::Clock::TimePoint failureToldAt{};
+  // Whether the queue's reasons held the printer's remaining-ink detection
+  // setting in any cycle.
+  bool detectionReported = false;
 };
 
 namespace {
@@ -200,7 +203,16 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
       reasons::parseStatusReason(reason, context, lists, values);
     if (values.jobCanceledByPrinter) printerJobCanceled_.store(true);
     keepPrinterValues(values);
-    const std::optional<bool> inkLevelCheck = inkLevelCheckFrom(lists);
+    // A detection setting on the queue may be an earlier read's (the filter
+    // reports the settings after the inks): once the printer has reported
+    // one, only this read's complete settings tell.
+    if (lists.settings.find(ZEPUtilityInkDetection) != nullptr) state.detectionReported = true;
+    const bool settingsOfThisRead =
+        values.settingsJobID == state.jobID && values.settingsCount > 0 &&
+        lists.settings.size() >= static_cast<std::size_t>(values.settingsCount);
+    const bool detectionPending = state.detectionReported && !settingsOfThisRead;
+    const std::optional<bool> inkLevelCheck =
+        detectionPending ? std::nullopt : inkLevelCheckFrom(lists);
     keepInkLevelCheck(inkLevelCheck);
 
     // Completion: a kind counts as current when the printer is busy with
@@ -218,7 +230,8 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
       // A printer whose detection is off has no levels to wait for.
       const bool ready = (values.inkCount > 0 &&
                           lists.inks.size() >= static_cast<std::size_t>(values.inkCount) &&
-                          (!(asked & kStatusRequestWasteInk) || !lists.wasteInks.empty())) ||
+                          (!(asked & kStatusRequestWasteInk) || !lists.wasteInks.empty()) &&
+                          !detectionPending) ||
                          inkLevelCheck == false;
       if (ready) {
         std::lock_guard lock(valuesLock_);

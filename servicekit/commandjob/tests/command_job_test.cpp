@@ -384,7 +384,7 @@ TEST_F(CommandJobReceiver, AnInkRequestEndsTheJobOnceEveryInkArrived) {
 // has no levels to wait for: it ends done without them.
 TEST_F(CommandJobReceiver, TheInkLevelCheckIsAvailableAsThePrinterSays) {
   const std::string ink = kVendor + ".vqprinter.ink.";
-  const std::string detection = kVendor + ".vqprinter.setting.inkdetection";
+  const std::string setting = kVendor + ".vqprinter.setting.";
   struct Case {
     const char* what;
     bool levels;
@@ -402,13 +402,16 @@ TEST_F(CommandJobReceiver, TheInkLevelCheckIsAvailableAsThePrinterSays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int job = 100 + static_cast<int>(system_->receivedJobs().size());
-    system_->setScript([c, ink, detection, job](int) {
+    system_->setScript([c, ink, setting, job](int) {
       ScriptedCycle cycle;
       cycle.jobState = kJobStateProcessing;
       cycle.printerState = 4;
       cycle.reasons = {ink + "job" + std::to_string(job)};
       if (c.levels) cycle.reasons.insert(cycle.reasons.end(), {ink + "num1", ink + "pos1.colorC.level80"});
-      if (c.setting) cycle.reasons.push_back(detection + c.setting);
+      if (c.setting)
+        cycle.reasons.insert(cycle.reasons.end(),
+                             {setting + "job" + std::to_string(job), setting + "num1",
+                              setting + "inkdetection" + c.setting});
       return cycle;
     });
     kit_->updatePrinterStatusWithRequests(0x01);
