@@ -39,16 +39,17 @@ void VQUtilityJobManager::reportPrinterNotResponding() {
   silenceWatch_.reset();
   printerGivenUp_ = true;
   jobAborted_ = true;
-  status_->NotifyPrinterModuleStatus(kModuleStatusNotResponding);
-  waitUntilModuleStatusReported();
   // What was written may still wait in the link for the printer; were the
-  // link kept until the user's Cancel, a printer that came back meanwhile
-  // would run it. The link is dropped (its queued data discarded), so the
-  // printer finds its job's link gone and cancels the job instead. The
-  // update thread reads through that link, so it ends first.
+  // link kept, a printer that came back would run it, while the user reads
+  // the sheet or even before. The link is dropped first (its queued data
+  // discarded), so a printer that comes back finds its job's link gone and
+  // cancels the job. The update thread reads through that link, so it ends
+  // before; the check thread, which tells the user, goes on.
   if (startedUpdate_) status_->EndUpdate();
   startedUpdate_ = false;
   connection_->StopConnection(1);
+  status_->NotifyPrinterModuleStatus(kModuleStatusNotResponding);
+  waitUntilModuleStatusReported();
 }
 
 }  // namespace devicelink

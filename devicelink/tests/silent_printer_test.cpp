@@ -2,7 +2,7 @@
 // open: whatever the job waits for then (a power-on's answer, a write the
 // printer does not take, a cleaning's answer or its end), the user is told
 // the printer does not respond a minute after its last answer, the job ends
-// not done, and its link is dropped before the user's Cancel, so a printer
+// not done, and its link is dropped before the user is told, so a printer
 // that comes back finds nothing to run.
 #include <algorithm>
 #include <chrono>
@@ -44,14 +44,16 @@ class SilentPrinterTest : public JobManagerTest {
   }
 
   // Watches the job on the manager's clock: when the user is told the
-  // printer does not respond, and whether the link was dropped by the time
-  // the user cancels, 10 s later. (The link is open by then: the open's
+  // printer does not respond, and whether the link was dropped by then; the
+  // user cancels 10 s later. (The link is open by then: the open's
   // polls move the shared virtual clock too, as fast as the session's open
   // thread lets them.)
   void watchTheJob() {
     printer_.onModuleStatus = [this](std::int32_t status) {
       std::lock_guard lock(watchLock_);
-      if (status == kModuleStatusNotResponding && !toldAt_) toldAt_ = clock_->now();
+      if (status != kModuleStatusNotResponding || toldAt_) return;
+      toldAt_ = clock_->now();
+      linkDroppedBeforeTold_ = transport_->Count("close:1") > 0;
     };
     printer_.onSilent = [this] {
       std::lock_guard lock(watchLock_);
@@ -60,10 +62,7 @@ class SilentPrinterTest : public JobManagerTest {
     // (Called on whichever thread moves the clock.)
     watch_ = clock_->subscribe([this] {
       std::lock_guard lock(watchLock_);
-      if (cancel_ == 0 && toldAt_ && clock_->now() - *toldAt_ >= 10s) {
-        linkDroppedBeforeCancel_ = transport_->Count("close:1") > 0;
-        cancel_ = 1;
-      }
+      if (toldAt_ && clock_->now() - *toldAt_ >= 10s) cancel_ = 1;
     });
   }
 
@@ -79,7 +78,7 @@ class SilentPrinterTest : public JobManagerTest {
   }
 
   // What the user saw: told within the bound after the printer's last
-  // answer, the link dropped before the Cancel, and the job not done.
+  // answer, the link dropped by then, and the job not done.
   void expectGivenUpWithinTheBound(bool jobDone) {
     std::lock_guard lock(watchLock_);
     EXPECT_FALSE(jobDone);
@@ -90,12 +89,12 @@ class SilentPrinterTest : public JobManagerTest {
     // saw a poll (100 ms) before it first found none.
     EXPECT_GE(*toldAt_ - *silentSince_, VQUtilityJobManager::kPluginStatusReadLimit - 100ms);
     EXPECT_LT(*toldAt_ - *silentSince_, VQUtilityJobManager::kPluginStatusReadLimit + 2s);
-    EXPECT_TRUE(linkDroppedBeforeCancel_);
+    EXPECT_TRUE(linkDroppedBeforeTold_);
   }
 
   std::mutex watchLock_;
   std::optional<platform::Clock::TimePoint> silentSince_, toldAt_;
-  bool linkDroppedBeforeCancel_ = false;
+  bool linkDroppedBeforeTold_ = false;
   platform::Clock::Subscription watch_;
 };
 
@@ -140,7 +139,7 @@ TEST_F(SilentPrinterTest, ACleaningWhosePrinterGoesSilentIsGivenUp) {
     Make(c.model, c.commandType);
     silentSince_.reset();
     toldAt_.reset();
-    linkDroppedBeforeCancel_ = false;
+    linkDroppedBeforeTold_ = false;
     cancel_ = 0;
     printer_.silent = false;
     printer_.answered.clear();

@@ -34,9 +34,9 @@
 // answers through the status its link gives, so a printer that gives no
 // status for kPluginStatusReadLimit has gone silent, whatever the job waits
 // for then (a write the printer does not take, an answer, the end of a
-// cleaning). The user is told it does not respond, the job stops, not
-// done, and its link is dropped at once: a printer that comes back finds
-// its job gone rather than running what it had been sent.
+// cleaning). The job stops, not done, its link is dropped (a printer that
+// comes back finds its job gone rather than running what it had been
+// sent), and then the user is told it does not respond.
 #pragma once
 
 #include <devicelink/TZEPConnection.h>
@@ -194,9 +194,9 @@ class VQUtilityJobManager {
   // kPluginStatusReadLimit, or the job's bound has come, reports it and
   // answers true (from then on the job is aborted).
   bool printerGaveUp();
-  // A printer that gave no status in time: the user is told it does not
-  // respond, the job is aborted, and the link to the printer is dropped so
-  // that nothing sent reaches it later.
+  // A printer that gave no status in time: the job is aborted, the link to
+  // the printer is dropped so that nothing sent reaches it later, and the
+  // user is told it does not respond.
   void reportPrinterNotResponding();
   // One ReceiveData exchange: the answer (1, 2, -1, 0), chunk appended.
   int receiveChunk(VQCommandCreator& creator, const char* jobID, platform::Data& buffer,
