@@ -452,6 +452,49 @@ TEST_F(DirectPathUnderCupsd, AReadOfAPrinterStoppedOnceTheLinkIsOpenEndsWithinTh
   ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
 }
 
+// A printer that stops once it took a cleaning's StartJob (the cleaning
+// then waits for its answer, in the link or for the printer to report it)
+// is said not to respond (768) within the bound, and the request stays up
+// with the sheet, not done. Resumed while the sheet is still up, the
+// printer finds the request's link gone and cancels its job: it never
+// cleans. (The cleaning waited for ever; resumed, the printer cleaned.)
+// Cancelled, the request ends without an end of its own.
+class SilentPrinterUnderCupsd : public DirectPathUnderCupsd,
+                                public ::testing::WithParamInterface<SimModel> {
+ protected:
+  const SimModel& model() const override { return GetParam(); }
+};
+
+TEST_P(SilentPrinterUnderCupsd, ACleaningOfAPrinterStoppedAfterItsStartJobIsGivenUpNeverRun) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  ASSERT_TRUE(chain_.printer().mark("cleaning stopped").ok());
+  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
+  auto started = chain_.printer().waitFor("ev=xml op=StartJob", 30s);
+  ASSERT_TRUE(started.ok()) << started.message() << chain_.diagnostics();
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
+  // The bound is a minute from the printer's last answer.
+  const bool told = log_.waitFor(isNoAnswer, 90s);
+  const bool stillUp = kit_->isPrinterWorking();
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
+  ASSERT_TRUE(told) << testing::PrintToString(log_.received()) << chain_.diagnostics();
+  EXPECT_TRUE(stillUp);
+  auto cancelled = chain_.printer().waitFor(" new=2 why=link-", 30s);
+  EXPECT_TRUE(cancelled.ok()) << cancelled.message() << chain_.diagnostics();
+  for (const std::string& event : chain_.printer().events())
+    EXPECT_EQ(event.find("ev=op-end op=Cleaning result=OK"), std::string::npos) << event;
+  kit_->cancelJob();
+  kit_->receiver().zep_receiverPC2().waitForRelay();
+  const auto codes = log_.codes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusEnded), 0)
+      << testing::PrintToString(log_.received());
+  EXPECT_FALSE(kit_->isPrinterDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SilentPrinterUnderCupsd, ::testing::Values(kModel611, kModel405),
+                         [](const ::testing::TestParamInfo<SimModel>& info) {
+                           return "Model" + std::to_string(info.param.id);
+                         });
+
 // Another client's link to the printer, kept open with a print job that
 // runs on (no document ends it), as a job's link is.
 std::optional<simwire::LineSocket> holdThePrinter(suitetest::SimPrinterQueue& chain,
