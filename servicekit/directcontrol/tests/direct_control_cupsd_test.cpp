@@ -121,6 +121,17 @@ class DirectPathUnderCupsd : public ::testing::Test {
   std::shared_ptr<Servicekit2> kit_;
 };
 
+// The fixture for each model a suite is instantiated with, and the name of
+// its tests: the model's number.
+class ModelUnderCupsd : public DirectPathUnderCupsd,
+                        public ::testing::WithParamInterface<SimModel> {
+ protected:
+  const SimModel& model() const override { return GetParam(); }
+};
+std::string modelTestName(const ::testing::TestParamInfo<SimModel>& info) {
+  return "Model" + std::to_string(info.param.id);
+}
+
 // On a queue of another driver the request goes to the plug-in, which
 // reaches the printer.
 TEST_F(DirectPathUnderCupsd, ACleaningOnAQueueOfAnotherDriverReachesThePrinter) {
@@ -154,11 +165,7 @@ TEST_F(DirectPathUnderCupsd, ACleaningOnAQueueOfAnotherDriverReachesThePrinter) 
 // These models' XML commands have no ink detection, plain paper feeder,
 // alignment values or ink counter reset: the job carries no setting, and
 // the printer refuses the reset.
-class SettersUnderCupsd : public DirectPathUnderCupsd,
-                          public ::testing::WithParamInterface<SimModel> {
- protected:
-  const SimModel& model() const override { return GetParam(); }
-};
+class SettersUnderCupsd : public ModelUnderCupsd {};
 
 TEST_P(SettersUnderCupsd, EachSetterChangesThePrintersSetting) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
@@ -273,9 +280,7 @@ TEST_P(SettersUnderCupsd, EachSetterChangesThePrintersSetting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SettersUnderCupsd, ::testing::Values(kModel611, kModel352),
-                         [](const ::testing::TestParamInfo<SimModel>& info) {
-                           return "Model" + std::to_string(info.param.id);
-                         });
+                         modelTestName);
 
 // A status read on the direct path ends once the link gave the printer's
 // status (for ink levels, once they are in), with the values read: 0x0001,
@@ -284,11 +289,8 @@ INSTANTIATE_TEST_SUITE_P(Models, SettersUnderCupsd, ::testing::Values(kModel611,
 // colour by colour; the media query of the nozzle check (0x20) gives the
 // printer's feeders; the printer settings (0x02) give its silent mode (J).
 // The model 405 (framed text) reads the same way.
-class StatusReadsUnderCupsd : public DirectPathUnderCupsd,
-                              public ::testing::WithParamInterface<SimModel> {
+class StatusReadsUnderCupsd : public ModelUnderCupsd {
  protected:
-  const SimModel& model() const override { return GetParam(); }
-
   // The printer's value at a path of its state ("ink.C.level", ...).
   std::string printerValue(const std::string& path) {
     auto answer = chain_.printer().ctl("GET " + path);
@@ -398,9 +400,7 @@ TEST_P(StatusReadsUnderCupsd, TheDriverProgramsStatusReadsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, StatusReadsUnderCupsd, ::testing::Values(kModel611, kModel405),
-                         [](const ::testing::TestParamInfo<SimModel>& info) {
-                           return "Model" + std::to_string(info.param.id);
-                         });
+                         modelTestName);
 
 // A printer that answers nothing (stopped) is said not to respond (768)
 // within the bound while the read still runs: at once when it does not
@@ -459,11 +459,7 @@ TEST_F(DirectPathUnderCupsd, AReadOfAPrinterStoppedOnceTheLinkIsOpenEndsWithinTh
 // printer finds the request's link gone and cancels its job: it never
 // cleans. (The cleaning waited for ever; resumed, the printer cleaned.)
 // Cancelled, the request ends without an end of its own.
-class SilentPrinterUnderCupsd : public DirectPathUnderCupsd,
-                                public ::testing::WithParamInterface<SimModel> {
- protected:
-  const SimModel& model() const override { return GetParam(); }
-};
+class SilentPrinterUnderCupsd : public ModelUnderCupsd {};
 
 TEST_P(SilentPrinterUnderCupsd, ACleaningOfAPrinterStoppedAfterItsStartJobIsGivenUpNeverRun) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
@@ -491,9 +487,7 @@ TEST_P(SilentPrinterUnderCupsd, ACleaningOfAPrinterStoppedAfterItsStartJobIsGive
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SilentPrinterUnderCupsd, ::testing::Values(kModel611, kModel405),
-                         [](const ::testing::TestParamInfo<SimModel>& info) {
-                           return "Model" + std::to_string(info.param.id);
-                         });
+                         modelTestName);
 
 // Another client's link to the printer, kept open with a print job that
 // runs on (no document ends it), as a job's link is.
