@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "caretaker/app/idle_act.h"
 #include "caretaker/app/launch_events.h"
 #include "caretaker/app/single_instance.h"
+#include "caretaker/app/termination_signals.h"
 #include "caretaker/maintenance/CleaningViewController.h"
 #include "caretaker/settings/MediaSettingViewController.h"
 #include "caretaker/settings/media_views.h"
@@ -64,6 +66,17 @@ std::shared_ptr<platform::ui::Window> frontWindow() {
 }
 
 bool anyWindowShown() { return !platform::ui::Application::shared().orderedWindows().empty(); }
+
+// A termination signal ends the utility as a quit does: every window closes
+// (a closing main window cancels its queue's running request), then the
+// process ends with the status a shell gives for the signal.
+void endOnSignal(int signal) {
+  platform::ui::ApplicationRun& run = platform::ui::ApplicationRun::shared();
+  const auto windows = run.windows();
+  for (const auto& window : windows) run.closeWindow(*window);
+  std::fflush(stdout);
+  std::_Exit(128 + signal);
+}
 
 struct Program {
   std::unique_ptr<caretaker::LaunchPrinters> printers = caretaker::makeSchedulerLaunchPrinters();
@@ -217,6 +230,7 @@ int main(int argc, char** argv) {
     std::fputs(caretaker::caretakerUsage().c_str(), stdout);
     return 0;
   }
+  caretaker::endOnTerminationSignals(platform::ui::Application::shared().runLoop(), endOnSignal);
   useApplicationBundle();
   return line->runsAlone() ? runAlone(*line, argc, argv) : runShared(*line, argc, argv);
 }

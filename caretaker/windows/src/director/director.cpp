@@ -168,6 +168,10 @@ void VQUtilityDirector::windowWillClose() {
   observer_.reset();
   // No end will be heard any more: nothing counts as running.
   endsTold_.store(startsHeard_.load());
+  // Whatever the window's queue still runs ends with it: a closing window
+  // (a quit, the program's end after a failed act, a termination signal)
+  // leaves no command job behind. Unheard: the observer is gone.
+  if (maintenance_ && !std::exchange(requestsCancelled_, true)) maintenance_->cancelJob();
 }
 
 // ---- Status notifications.
