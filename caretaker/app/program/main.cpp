@@ -13,6 +13,7 @@
 #include "caretaker/app/launch_events.h"
 #include "caretaker/app/single_instance.h"
 #include "caretaker/app/termination_signals.h"
+#include "caretaker/utility_end.h"
 #include "caretaker/maintenance/CleaningViewController.h"
 #include "caretaker/settings/MediaSettingViewController.h"
 #include "caretaker/settings/media_views.h"
@@ -71,6 +72,7 @@ bool anyWindowShown() { return !platform::ui::Application::shared().orderedWindo
 // (a closing main window cancels its queue's running request), then the
 // process ends with the status a shell gives for the signal.
 void endOnSignal(int signal) {
+  caretaker::markUtilityEnding();
   platform::ui::ApplicationRun& run = platform::ui::ApplicationRun::shared();
   const auto windows = run.windows();
   for (const auto& window : windows) run.closeWindow(*window);
@@ -107,8 +109,13 @@ struct Program {
     platform::ui::ApplicationRun::shared().setDelegate(&launcher);
   }
   // The run lets go of the delegate and the windows while the
-  // application's window list, which each window leaves, still exists.
-  ~Program() { platform::ui::ApplicationRun::shared().reset(); }
+  // application's window list, which each window leaves, still exists. The
+  // utility ends: each main window's director, as it goes, cancels its
+  // queue's running request.
+  ~Program() {
+    caretaker::markUtilityEnding();
+    platform::ui::ApplicationRun::shared().reset();
+  }
 
   void launch(const platform::AppEvent& event) {
     for (const platform::AppEvent& own : caretaker::ownLaunchEvents(event))

@@ -103,9 +103,8 @@ class VQUtilityDirector : public DirectorLink,
   // director_handover.cpp).
   void notify(const platform::Notification* event, ViewController& sender) override;
   // The window is closing: a running job's sheet is stopped and cancelled,
-  // then the queue's notifications are no longer heard, and the queue's
-  // running request is cancelled (nobody would see its outcome; a command
-  // job left running would still clean when a stopped printer wakes).
+  // then the queue's notifications are no longer heard; while the utility
+  // ends (utility_end.h) the queue's running request is cancelled too.
   void windowWillClose();
 
   // ---- Any thread.
@@ -192,7 +191,7 @@ class VQUtilityDirector : public DirectorLink,
   // end was on its way to the view still runs.
   std::atomic<std::uint64_t> startsHeard_{0};
   std::atomic<std::uint64_t> endsTold_{0};
-  // Whether windowWillClose has cancelled the queue's request (once).
+  // Whether the utility's end has cancelled the queue's request (once).
   bool requestsCancelled_ = false;
 
   std::map<std::string, std::shared_ptr<ViewController>, std::less<>> viewControllers_;
