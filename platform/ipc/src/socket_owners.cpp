@@ -74,9 +74,14 @@ Result<Sockets> abstractDatagramSocketsWithPrefix(std::string_view prefix) {
     const ssize_t got = ::recv(netlink.get(), buffer, sizeof buffer, 0);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return failed("answer");
-    int left = static_cast<int>(got);
-    for (auto* message = reinterpret_cast<const nlmsghdr*>(buffer); NLMSG_OK(message, left);
-         message = NLMSG_NEXT(message, left)) {
+    // The messages one after the other, each whole within what came (as
+    // NLMSG_OK and NLMSG_NEXT walk them, without their mix of signed and
+    // unsigned lengths).
+    const auto total = static_cast<std::size_t>(got);
+    for (std::size_t at = 0, length = 0; at + sizeof(nlmsghdr) <= total; at += NLMSG_ALIGN(length)) {
+      const auto* message = reinterpret_cast<const nlmsghdr*>(buffer + at);
+      length = message->nlmsg_len;
+      if (length < sizeof(nlmsghdr) || length > total - at) break;
       if (message->nlmsg_type == NLMSG_DONE) return found;
       if (message->nlmsg_type == NLMSG_ERROR) {
         const auto* error = static_cast<const nlmsgerr*>(NLMSG_DATA(message));
