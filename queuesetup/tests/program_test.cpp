@@ -199,7 +199,11 @@ TEST(QueuesetupProgram, MissingDataSaysWhereTheToolLookedAndWhatSelectsTheData) 
 // from, as the same run with KELVO_INSTALL_DIR at data/install does.
 TEST(QueuesetupProgram, RunFromItsBuildItReadsItsSourcesDataWithoutAVariable) {
   suitetest::TempRoot root("queuesetup");
-  const auto told = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"});
+  // The build's programs find the data by their own real place, so the
+  // data's path in the PPD (its colour profiles) is the canonical one, not
+  // the one the build was configured through.
+  const auto told = runQueuesetup(root, {"-ppdgen", "KLV-S1000 Pro"},
+                                  {{"KELVO_INSTALL_DIR", std::filesystem::canonical(kInstall).string()}});
   ASSERT_EQ(told.exitStatus, 0) << told.err;
   const auto untold =
       suitetest::runProcess({QUEUESETUP_PROGRAM, "-ppdgen", "KLV-S1000 Pro"},

@@ -41,6 +41,7 @@
 #include "suitetest/process.h"
 #include "suitetest/suite_install.h"
 #include "suitetest/temp_root.h"
+#include "suitetest/xvfb_display.h"
 
 namespace {
 
@@ -413,11 +414,15 @@ class HandOverPrivacy : public DialogToPreview {
     DialogToPreview::TearDown();
   }
 
+  // The preview the item starts shows the job on an X server of the
+  // test's own (without a display it would refuse the job).
   suitetest::ProcessResult printWithPreview(const char* osVersion) {
     return pdeHost({"--queue", "q611", "--do", "click printPreviewCheckbox", "--print", "--submit",
                     document_.string()},
-                   {{"KELVO_OS_VERSION", osVersion}});
+                   {{"KELVO_OS_VERSION", osVersion}, {"DISPLAY", display_.name()}});
   }
+
+  suitetest::XvfbDisplay display_;
 
   // In the document's folder and name, which are also the job's title.
   const std::string secretTag_ = "Merger" + std::to_string(::getpid());
