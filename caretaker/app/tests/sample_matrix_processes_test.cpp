@@ -52,12 +52,15 @@ using namespace std::chrono_literals;
 using Acts = std::vector<std::string>;
 using Names = std::map<std::string, std::string>;
 
-// The command filter gives a silent printer up after this long (its
-// KELVO_PRINTER_GIVE_UP_SECONDS); the plug-in's bound is its own minute.
-constexpr int kGiveUpSeconds = 5;
+// The command filter gives a silent printer up once it has not answered
+// for this long (its KELVO_PRINTER_GIVE_UP_SECONDS), counted from its last
+// answer; the plug-in's bound is a minute after its last status read.
+// Longer than the half minute the printer manager takes to call the link
+// lost, so that a give-up counted from then on misses the bound.
+constexpr int kGiveUpSeconds = 40;
 // How long the window may take to show that the printer does not answer:
-// either bound with room for the status reads around it.
-constexpr const char* kCommandPathBound = "120";
+// either bound with room for the job's start and the window's status read.
+constexpr const char* kCommandPathBound = "60";
 constexpr const char* kDirectPathBound = "100";
 
 constexpr const char* kNotResponding = "The printer is not responding.";
@@ -75,11 +78,21 @@ struct Feeder {
   const char* remaining;
 };
 
+enum class Quiet {
+  NotListed,   // the model's list has no quiet mode panel
+  ReadAndSet,  // the panel shows the printer's mode and sets it
+  // Its list gives the panel no layout type: the panel shows the choice
+  // stored for the queue, never asking the printer, and sets it.
+  SetOnly,
+};
+
 enum class Battery {
   NotListed,    // the model's list has no battery panel
   FromPrinter,  // the panel shows the printer's battery
   NotRead,      // the path reads no battery: the panel shows none
 };
+
+using Functions = std::vector<std::string>;
 
 struct SampleModel {
   int number;
@@ -89,26 +102,38 @@ struct SampleModel {
   // waste inks by the tank model (none: the list has no waste ink).
   Names inks;
   Names waste;
+  // The functions of its Cleaning and Test Print panels (the buttons
+  // "ZEPUtility<function>"); the others of kCleanings and kTestPrints are
+  // not offered.
+  Functions cleanings;
+  Functions testPrints;
+  bool framedText = false;  // its commands are framed text, not XML documents
 };
+
+const Functions kCleanings = {"Cleaning",       "DeepCleaning",   "SystemCleaning",
+                              "RollerCleaning", "PlatenCleaning", "SheetCleaning"};
+const Functions kTestPrints = {"NozzleCheck", "HeadAlignment", "FeedAdjustment", "InkQuality"};
 
 const Names kCMYK = {{"C", "Cyan"}, {"M", "Magenta"}, {"Y", "Yellow"}, {"K", "Black"}};
 const Names kMaintenanceBox = {{"WT-01", "Maintenance Box"}};
 
+// clang-format off
 const SampleModel kModels[] = {
-    {611, CARETAKER_SIM_SCENARIO_611, nullptr, kCMYK, kMaintenanceBox},  // the chain's first
-    {650,
-     CARETAKER_SIM_SCENARIO_650,
-     "127.0.0.2",
-     {{"C", "Cyan"},
-      {"M", "Magenta"},
-      {"Y", "Yellow"},
-      {"PK", "Photo Black"},
-      {"MK", "Matte Black"}},
-     {}},
-    {352, CARETAKER_SIM_SCENARIO_352, "127.0.0.3", kCMYK, {}},
-    {405, CARETAKER_SIM_SCENARIO_405, "127.0.0.4", kCMYK, kMaintenanceBox},
-    {462, CARETAKER_SIM_SCENARIO_462, "127.0.0.5", kCMYK, {}},
+    {611, CARETAKER_SIM_SCENARIO_611, nullptr /* the chain's first */, kCMYK, kMaintenanceBox,
+     {"Cleaning", "DeepCleaning"}, {"NozzleCheck", "HeadAlignment", "FeedAdjustment"}},
+    {650, CARETAKER_SIM_SCENARIO_650, "127.0.0.2",
+     {{"C", "Cyan"}, {"M", "Magenta"}, {"Y", "Yellow"}, {"PK", "Photo Black"}, {"MK", "Matte Black"}}, {},
+     {"Cleaning", "RollerCleaning", "PlatenCleaning", "SheetCleaning"},
+     {"NozzleCheck", "InkQuality", "HeadAlignment"}},
+    {352, CARETAKER_SIM_SCENARIO_352, "127.0.0.3", kCMYK, {},
+     {"Cleaning", "DeepCleaning", "SystemCleaning"}, {"NozzleCheck", "HeadAlignment"}},
+    {405, CARETAKER_SIM_SCENARIO_405, "127.0.0.4", kCMYK, kMaintenanceBox,
+     {"Cleaning", "DeepCleaning", "SystemCleaning", "RollerCleaning", "PlatenCleaning"},
+     {"NozzleCheck", "HeadAlignment"}, /*framedText=*/true},
+    {462, CARETAKER_SIM_SCENARIO_462, "127.0.0.5", kCMYK, {},
+     {"Cleaning"}, {"NozzleCheck", "HeadAlignment"}},
 };
+// clang-format on
 
 // Feeders worked out by hand from the scenarios and the models' media data:
 // a length in 1/100000 m (4,500,000: 45 m), "Unknown" where the printer
@@ -132,7 +157,7 @@ struct Row {
   int model;
   Path path;
   std::vector<Feeder> feeders;  // Media Information; none: not offered
-  bool quietMode;               // Quiet Mode offered
+  Quiet quietMode;
   Battery battery;
   Acts nozzleCheck;                  // the acts after the Test Print panel's button
   const char* nozzleCheckAtPrinter;  // its line in the printer's log
@@ -146,18 +171,18 @@ const Acts kMediaSheetCheck = {"idle 120", "select zep_matrix Upper Roll", "clic
 
 // clang-format off
 const Row kRows[] = {
-  // model path              media          quiet  battery              nozzle check                         stopped after   lacks
-  {611, Path::CommandJobs, k611Feeders,   true,  Battery::NotListed,   kMediaSheetCheck, kXMLNozzleCheck,    kXMLStartJob,   "battery"},
-  {611, Path::Direct,      k611Feeders,   true,  Battery::NotListed,   kMediaSheetCheck, kXMLNozzleCheck,    kXMLStartJob,   "battery"},
-  {650, Path::CommandJobs, k650Feeders,   true,  Battery::NotListed,   kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "battery"},
-  {650, Path::Direct,      k650Feeders,   true,  Battery::NotListed,   kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "battery"},
-  {352, Path::CommandJobs, kNoMediaPanel, true,  Battery::NotListed,   kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, battery"},
-  {352, Path::Direct,      kNoMediaPanel, true,  Battery::NotListed,   kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, battery"},
-  {405, Path::CommandJobs, kNoMediaPanel, true,  Battery::NotListed,   kGuidedCheck,     kFramedNozzleCheck, kFramedBegin,   "media information, battery"},
-  {405, Path::Direct,      kNoMediaPanel, true,  Battery::NotListed,   kGuidedCheck,     kFramedNozzleCheck, kFramedBegin,   "media information, battery"},
-  {462, Path::CommandJobs, kNoMediaPanel, false, Battery::FromPrinter, kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, quiet mode"},
+  // model path              media          quiet              battery              nozzle check                         stopped after   lacks
+  {611, Path::CommandJobs, k611Feeders,   Quiet::ReadAndSet,  Battery::NotListed,   kMediaSheetCheck, kXMLNozzleCheck,    kXMLStartJob,   "battery"},
+  {611, Path::Direct,      k611Feeders,   Quiet::ReadAndSet,  Battery::NotListed,   kMediaSheetCheck, kXMLNozzleCheck,    kXMLStartJob,   "battery"},
+  {650, Path::CommandJobs, k650Feeders,   Quiet::ReadAndSet,  Battery::NotListed,   kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "battery"},
+  {650, Path::Direct,      k650Feeders,   Quiet::ReadAndSet,  Battery::NotListed,   kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "battery"},
+  {352, Path::CommandJobs, kNoMediaPanel, Quiet::SetOnly,     Battery::NotListed,   kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, battery"},
+  {352, Path::Direct,      kNoMediaPanel, Quiet::SetOnly,     Battery::NotListed,   kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, battery"},
+  {405, Path::CommandJobs, kNoMediaPanel, Quiet::ReadAndSet,  Battery::NotListed,   kGuidedCheck,     kFramedNozzleCheck, kFramedBegin,   "media information, battery"},
+  {405, Path::Direct,      kNoMediaPanel, Quiet::ReadAndSet,  Battery::NotListed,   kGuidedCheck,     kFramedNozzleCheck, kFramedBegin,   "media information, battery"},
+  {462, Path::CommandJobs, kNoMediaPanel, Quiet::NotListed,   Battery::FromPrinter, kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, quiet mode"},
   // The plug-in reads no battery: its battery level is always empty.
-  {462, Path::Direct,      kNoMediaPanel, false, Battery::NotRead,     kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, quiet mode"},
+  {462, Path::Direct,      kNoMediaPanel, Quiet::NotListed,   Battery::NotRead,     kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, quiet mode"},
 };
 // clang-format on
 
@@ -213,14 +238,19 @@ std::vector<std::string> linesOf(const std::string& dump, const std::string& cla
   return lines;
 }
 
-// Whether a view of the dump that is not hidden shows this text.
-bool showsText(const std::string& dump, const std::string& text) {
+// Whether a line of the dump that holds this piece is of a view that is
+// not hidden.
+bool shownLine(const std::string& dump, const std::string& piece) {
   std::istringstream in(dump);
   for (std::string line; std::getline(in, line);)
-    if (line.find("\"" + text + "\"") != std::string::npos &&
-        line.find("hidden=true") == std::string::npos)
+    if (line.find(piece) != std::string::npos && line.find("hidden=true") == std::string::npos)
       return true;
   return false;
+}
+
+// Whether a view of the dump that is not hidden shows this text.
+bool showsText(const std::string& dump, const std::string& text) {
+  return shownLine(dump, "\"" + text + "\"");
 }
 
 // The titles of the window's function pop-up, as the dump lists its items.
@@ -239,6 +269,19 @@ std::vector<std::string> offeredPanels(const std::string& dump) {
     titles.push_back(line.substr(start + 3, line.find('"', start + 3) - start - 3));
   }
   return titles;
+}
+
+// Whether the dump has a view of this identifier that is not hidden.
+bool showsView(const std::string& dump, const std::string& identifier) {
+  return shownLine(dump, " #" + identifier + " ");
+}
+
+// The panel offers the model's functions of a kind and no other.
+void expectFunctions(const std::string& dump, const Functions& all, const Functions& offered) {
+  for (const std::string& function : all)
+    EXPECT_EQ(showsView(dump, "ZEPUtility" + function),
+              std::find(offered.begin(), offered.end(), function) != offered.end())
+        << function << " in " << dump;
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& item) {
@@ -354,7 +397,7 @@ void SampleMatrix::checkReads(const SampleModel& model, const Row& row, const fs
   // Each read on its own, so that one failing leaves the others checked.
   checkInkLevels(model, row, home, *scenario);
   if (!row.feeders.empty()) checkFeeders(row, home);
-  if (row.quietMode) checkQuietMode(row, home);
+  if (row.quietMode == Quiet::ReadAndSet) checkQuietMode(row, home);
   if (row.battery != Battery::NotListed) checkBattery(row, home, *scenario);
 }
 
@@ -367,7 +410,7 @@ void SampleMatrix::checkInkLevels(const SampleModel& model, const Row& row, cons
   const auto offered = offeredPanels(inks.out);
   EXPECT_TRUE(contains(offered, "Ink Levels")) << inks.out;
   EXPECT_EQ(contains(offered, "Media Information"), !row.feeders.empty()) << row.lacks;
-  EXPECT_EQ(contains(offered, "Quiet Mode"), row.quietMode) << row.lacks;
+  EXPECT_EQ(contains(offered, "Quiet Mode"), row.quietMode != Quiet::NotListed) << row.lacks;
   EXPECT_EQ(contains(offered, "Battery"), row.battery != Battery::NotListed) << row.lacks;
   const auto tanks = linesOf(inks.out, "InkLevelView");
   ASSERT_EQ(tanks.size(), model.waste.empty() ? 1u : 2u) << inks.out;
@@ -424,7 +467,7 @@ void SampleMatrix::checkBattery(const Row& row, const fs::path& home,
   EXPECT_TRUE(showsText(battery.out, "Battery Charge")) << battery.out;
 }
 
-void SampleMatrix::checkActions(const SampleModel&, const Row& row, const fs::path& home) {
+void SampleMatrix::checkActions(const SampleModel& model, const Row& row, const fs::path& home) {
   const std::string queue = queueOf(row.model, row.path);
   suitetest::SimPrinter& printer = *printers_.at(row.model);
 
@@ -432,6 +475,7 @@ void SampleMatrix::checkActions(const SampleModel&, const Row& row, const fs::pa
   const auto cleaning =
       caretaker(queue, home, {"click ZEPUtilityCleaning", "click zep_okButton", "idle 120"});
   EXPECT_EQ(cleaning.exitStatus, 0) << cleaning.err << chain_->diagnostics();
+  expectFunctions(cleaning.out, kCleanings, model.cleanings);
   const auto cleaned = printer.waitFor(kXMLCleaningDone, 60s);
   EXPECT_TRUE(cleaned.ok()) << cleaned.message() << "\n" << cleaning.err << chain_->diagnostics();
 
@@ -440,11 +484,13 @@ void SampleMatrix::checkActions(const SampleModel&, const Row& row, const fs::pa
   acts.insert(acts.end(), row.nozzleCheck.begin(), row.nozzleCheck.end());
   const auto check = caretaker(queue, home, acts);
   EXPECT_EQ(check.exitStatus, 0) << check.err << chain_->diagnostics();
+  expectFunctions(check.out, kTestPrints, model.testPrints);
   const auto printed = printer.waitFor(row.nozzleCheckAtPrinter, 60s);
   EXPECT_TRUE(printed.ok()) << printed.message() << "\n" << check.err << chain_->diagnostics();
 
-  // Quiet mode set off from its panel (the read left the printer on).
-  if (row.quietMode) {
+  // Quiet mode set off from its panel, the printer's mode on before.
+  if (row.quietMode != Quiet::NotListed) {
+    ASSERT_TRUE(printer.ctl("SET setting.J 1").ok());
     const auto quiet = caretaker(
         queue, home,
         {"choose zep_popUpButton Quiet Mode", "idle 120", "select ZEPUtilitySetSilentMode 0",
@@ -465,7 +511,8 @@ std::vector<int> activeJobs(const std::string& queue) {
   return ids;
 }
 
-void SampleMatrix::checkStoppedPrinter(const SampleModel&, const Row& row, const fs::path& home) {
+void SampleMatrix::checkStoppedPrinter(const SampleModel& model, const Row& row,
+                                       const fs::path& home) {
   const std::string queue = queueOf(row.model, row.path);
   suitetest::SimPrinter& printer = *printers_.at(row.model);
   const bool direct = row.path == Path::Direct;
@@ -500,9 +547,15 @@ void SampleMatrix::checkStoppedPrinter(const SampleModel&, const Row& row, const
   EXPECT_EQ(listed.exitStatus, 0) << listed.err;
   EXPECT_EQ(listed.out, "") << "jobs left";
 
-  // Resumed, the printer finds its job's link gone and cancels its job;
-  // it never finishes the cleaning.
+  // Resumed, the printer finds the request's link gone. An XML printer
+  // holds the request in a job, which it cancels, so a cleaning it had
+  // begun never finishes. A framed-text printer has no job to cancel: a
+  // line it had read before it stopped runs its course.
   ASSERT_EQ(::kill(printer.pid(), SIGCONT), 0);
+  const std::string link = std::to_string(suitetest::SimPrinter::eventLink(*started));
+  const auto dropped = printer.waitFor("link=" + link + " ev=link-", 60s);
+  EXPECT_TRUE(dropped.ok()) << dropped.message() << chain_->diagnostics();
+  if (model.framedText) return;
   const auto cancelled = printer.waitFor(" new=2 why=", 60s);
   EXPECT_TRUE(cancelled.ok()) << cancelled.message() << chain_->diagnostics();
   bool afterMark = false;
