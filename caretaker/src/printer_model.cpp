@@ -223,6 +223,22 @@ std::optional<std::string> queueDeviceURI(std::string_view ppdPath,
 }
 
 namespace {
+// Why a queue whose model the model table does not know (model number 0)
+// has no record, in the words of its PPD: the model it names, or the
+// model-name lines it lacks (the scheduler then calls the queue "Bad PPD
+// File", which says nothing of what is wrong).
+std::string unknownModelReason(const std::string& ppdPath, const std::string& makeAndModel,
+                               const std::string& modelName) {
+  const auto nickName = VQUtilityPPDManager::stringValueWithPPDKey("NickName", ppdPath);
+  const auto ppdModelName = VQUtilityPPDManager::stringValueWithPPDKey("ModelName", ppdPath);
+  if ((!nickName || nickName->empty()) && (!ppdModelName || ppdModelName->empty()))
+    return "the queue's PPD names no model: it has neither *NickName nor *ModelName (the "
+           "scheduler calls it \"" +
+           makeAndModel + "\")";
+  return "the queue's PPD names the model \"" + modelName + "\" (make and model \"" +
+         makeAndModel + "\"), which is not in the suite's model table";
+}
+
 PrinterModelLookup buildRecord(const platform::PrinterDescription& printer) {
   PrinterModelLookup out;
   for (const std::string* text : {&printer.id, &printer.info, &printer.makeAndModel})
@@ -259,9 +275,13 @@ PrinterModelLookup buildRecord(const platform::PrinterDescription& printer) {
       &mediaUpdate);
   const LoadedList modelList = loadMainBundleList(printerInfoResourceName(model.zep_modelNumber));
   if (!modelList.information) {
-    out.reason = modelList.unreadable
-                     ? "the model list " + *modelList.unreadable + " cannot be read"
-                     : "no model list for model " + std::to_string(model.zep_modelNumber);
+    if (modelList.unreadable)
+      out.reason = "the model list " + *modelList.unreadable + " cannot be read";
+    else if (model.zep_modelNumber == 0)
+      out.reason =
+          unknownModelReason(*model.zep_ppdFilePath, printer.makeAndModel, *model.zep_modelName);
+    else
+      out.reason = "no model list for model " + std::to_string(model.zep_modelNumber);
     return out;
   }
   if (!supported) {

@@ -236,6 +236,48 @@ TEST_F(QueueRecords, AModelListCutShortIsNamedAsUnreadable) {
   EXPECT_EQ(info.err.find("no model list"), std::string::npos) << info.err;
 }
 
+// A queue whose PPD names no model the suite knows: caretaker-info says
+// what the PPD names, or which model-name lines it lacks, rather than
+// "model 0". Both PPDs are the queue-mode 611 PPD: without its model-name
+// lines (the scheduler then calls the queue "Bad PPD File"), and with its
+// model renamed to one the model table lacks.
+TEST_F(QueueRecords, AQueueOfAnUnknownModelIsNamedByWhatItsPPDSays) {
+  const std::string stored = suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueueMode611));
+  const struct {
+    const char* queue;
+    suitetest::PPDVariant variant;
+    const char* reason;
+  } cases[] = {
+      {"nomodelname",
+       {{{"ModelName", std::nullopt},
+         {"NickName", std::nullopt},
+         {"ShortNickName", std::nullopt},
+         {"Product", std::nullopt}}},
+       "the queue's PPD names no model: it has neither *NickName nor *ModelName (the "
+       "scheduler calls it \"Bad PPD File\")"},
+      {"unknownmodel",
+       {{{"ModelName", ": \"Kelvo KLV-Q9999\""},
+         {"NickName", ": \"Kelvo KLV-Q9999\""},
+         {"ShortNickName", ": \"KLV-Q9999\""},
+         {"Product", ": \"(Kelvo KLV-Q9999)\""}}},
+       "the queue's PPD names the model \"KLV-Q9999\" (make and model \"Kelvo KLV-Q9999\"), "
+       "which is not in the suite's model table"},
+  };
+  suitetest::ProcessOptions options;
+  for (const auto& [name, value] : chain_->childEnvironment()) options.environment[name] = value;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.queue);
+    const auto ppd = root_->path() / (std::string(c.queue) + ".ppd");
+    suitetest::writeTextFile(ppd, suitetest::applyPPDVariant(stored, c.variant));
+    ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(c.queue, ppd, "usb"));
+    EXPECT_EQ(printerModelWithQueName(c.queue).reason, c.reason);
+    const auto info = suitetest::runProcess({CARETAKER_INFO, c.queue}, options);
+    EXPECT_EQ(info.exitStatus, 1) << info.out;
+    EXPECT_NE(info.err.find(c.reason), std::string::npos) << info.err;
+    EXPECT_EQ(info.err.find("model 0"), std::string::npos) << info.err;
+  }
+}
+
 TEST(PrinterRecord, SchedulerTextsWithControlBytesOrInvalidUtf8GiveNoRecord) {
   caretakertest::useInstalledBundle();
   EXPECT_FALSE(caretaker::printerModelWithSelectedPrinter(std::nullopt).has_value());

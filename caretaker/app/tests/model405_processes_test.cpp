@@ -31,29 +31,12 @@ using Acts = std::vector<std::string>;
 
 constexpr const char* kQueue = "kelvo405";
 
-class Model405Utility : public ::testing::Test {
+class Model405Utility : public caretakertest::OneModelOnXvfb {
  protected:
   static void SetUpTestSuite() {
-    display_ = new suitetest::XvfbDisplay("1280x1024x24");
-    chain_ = new suitetest::SimPrinterQueue();
-    auto options = servicekit::test::maintenanceChainOptions(CARETAKER_SIM_SCENARIO_405);
-    options.schemes = {"usb"};
-    ASSERT_NO_FATAL_FAILURE(chain_->startPrinterAndScheduler(options));
-    ASSERT_NO_FATAL_FAILURE(chain_->addDriverQueue(kQueue, 405));
+    ASSERT_NO_FATAL_FAILURE(startDisplayAndQueue(CARETAKER_SIM_SCENARIO_405, kQueue, 405));
     const auto queueMode = chain_->setUpQueueFromPrinter(kQueue);
     ASSERT_EQ(queueMode.exitStatus, 0) << queueMode.err;
-  }
-  static void TearDownTestSuite() {
-    delete chain_;
-    delete display_;
-    chain_ = nullptr;
-    display_ = nullptr;
-  }
-  void SetUp() override { ASSERT_NE(chain_, nullptr); }
-
-  // The installed program, in its application bundle.
-  static fs::path program() {
-    return chain_->install().folder() / "QKPrinter/Utilities/Caretaker.app/Contents/Linux/Caretaker";
   }
   // A Caretaker run alone to its end on the test's X server. With a picture, the front window (or its sheet) is drawn by Qt on that
   // server at the end and written to the test's folder.
@@ -103,13 +86,9 @@ class Model405Utility : public ::testing::Test {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
-  static suitetest::XvfbDisplay* display_;
-  static suitetest::SimPrinterQueue* chain_;
   suitetest::TempRoot root_{"caretaker-405"};
   mutable int runs_ = 0;
 };
-suitetest::XvfbDisplay* Model405Utility::display_ = nullptr;
-suitetest::SimPrinterQueue* Model405Utility::chain_ = nullptr;
 
 // The test-print panel's acts up to a head alignment's first page guide.
 const Acts kHeadAlignment = {"choose zep_popUpButton Test Print", "click ZEPUtilityHeadAlignment"};

@@ -566,6 +566,9 @@ simwire::VstcFields Printer::statusFields() const {
   fields.push_back({"QUE", s_.hasQueue ? "1" : "0"});
   fields.push_back(
       {"HDD", std::string(s_.hddAvailable ? "1," : "0,") + (s_.hddPresent ? "1" : "0")});
+  if (s_.battery)
+    fields.push_back(
+        {"BAT", percentEncode(s_.battery->state) + "," + std::to_string(s_.battery->level)});
   return fields;
 }
 
@@ -659,6 +662,8 @@ std::optional<std::string> Printer::get(std::string_view path) const {
     for (int code : s_.errors) codes.push_back(std::to_string(code));
     return joined(codes, '/');
   }
+  if (path == "battery.state" && s_.battery) return s_.battery->state;
+  if (path == "battery.level" && s_.battery) return std::to_string(s_.battery->level);
   const auto parts = simwire::splitList(path, '.');
   if (parts.size() == 2 && parts[0] == "setting") {
     for (const auto& [key, value] : s_.settings)
@@ -701,6 +706,10 @@ bool Printer::set(std::string_view path, std::string_view value) {
     s_.hddAvailable = value == "1", done = true;
   else if (path == "hdd.present")
     s_.hddPresent = value == "1", done = true;
+  else if (path == "battery.state" && s_.battery && isReasonName(value))
+    s_.battery->state = value, done = true;
+  else if (path == "battery.level" && s_.battery && number && *number >= 0 && *number <= 100)
+    s_.battery->level = static_cast<int>(*number), done = true;
   else if (parts.size() == 2 && parts[0] == "setting") {
     auto found = std::find_if(s_.settings.begin(), s_.settings.end(),
                               [&](const auto& entry) { return entry.first == parts[1]; });

@@ -9,6 +9,19 @@ namespace printersim {
 using platform::Result;
 using platform::Value;
 
+// Colour, message and battery-state names end up in status reason
+// keywords, which split at "." and must not carry spaces: refuse anything
+// outside [A-Za-z0-9-].
+bool isReasonName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 namespace {
 
 std::string text(const Value& value, std::string fallback = {}) {
@@ -17,18 +30,6 @@ std::string text(const Value& value, std::string fallback = {}) {
 
 int number(const Value& value, int fallback) {
   return value.isNull() ? fallback : value.int32Value();
-}
-
-// Colour and message names end up in status reason keywords, which split at
-// "." and must not carry spaces: refuse anything outside [A-Za-z0-9-].
-bool isName(const std::string& name) {
-  if (name.empty()) return false;
-  for (char c : name) {
-    const bool ok =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-    if (!ok) return false;
-  }
-  return true;
 }
 
 // A feeder's bin is a keyword of the printer (Printercore's input-bin table
@@ -90,7 +91,7 @@ Result<Scenario> scenarioFromValue(const Value& value, const std::filesystem::pa
     ink.rgb = text(entry["RGB"], ink.rgb);
     ink.model = text(entry["Model"]);
     ink.message = text(entry["Message"], ink.message);
-    if (!isName(ink.color) || !isName(ink.message))
+    if (!isReasonName(ink.color) || !isReasonName(ink.message))
       return Result<Scenario>::failure(
           "ink colour and message names are [A-Za-z0-9-]: " + ink.color + " " + ink.message);
     s.inks.push_back(std::move(ink));
@@ -125,6 +126,13 @@ Result<Scenario> scenarioFromValue(const Value& value, const std::filesystem::pa
   s.hddAvailable = hdd.get("Available").boolValue();
   s.hddPresent = hdd.get("Present").boolValue();
   s.hasQueue = root->get("HasQueue").boolValue();
+  if (const Value* battery = root->find("Battery")) {
+    Battery b{text((*battery)["State"]), number((*battery)["Level"], 0)};
+    if (!isReasonName(b.state) || b.level < 0 || b.level > 100)
+      return Result<Scenario>::failure(
+          "Battery needs a State of [A-Za-z0-9-] and a Level from 0 to 100");
+    s.battery = std::move(b);
+  }
   for (const Value& code : arrayAt(*root, "Errors")) s.errors.push_back(code.int32Value());
 
   const auto& timing = dictionaryAt(*root, "Timing");

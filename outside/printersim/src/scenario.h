@@ -6,7 +6,9 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,14 @@ struct Feeder {
   int optionBin = 0;
 };
 
+// A battery-powered printer's battery: the printer's word for its state
+// ("charging", "full", "low", "out", "ac" while it runs on its power
+// adapter ...) and its charge in percent.
+struct Battery {
+  std::string state;  // [A-Za-z0-9-]
+  int level = 0;      // 0 to 100
+};
+
 struct Resource {
   std::string format, paperType, customPaperType, iccName;
   std::string data;
@@ -75,6 +85,7 @@ struct Scenario {
   std::vector<std::pair<std::string, std::string>> settings;  // A..M, KS, KE in order
   int printerState = 0;
   bool hddAvailable = false, hddPresent = false;
+  std::optional<Battery> battery;  // none: the printer has no battery
   bool hasQueue = false;
   std::vector<int> errors;
   int statusPeriodMs = 500;
@@ -94,6 +105,10 @@ struct Scenario {
   // by CommandTable (a path relative to the scenario's folder).
   FramedCommandTable framedCommands;
 };
+
+// Whether a colour, message or battery-state name may stand in a status
+// reason keyword: [A-Za-z0-9-], not empty.
+bool isReasonName(std::string_view name);
 
 // `folder` is where relative paths of the scenario (CommandTable) start.
 platform::Result<Scenario> scenarioFromValue(const platform::Value& value,

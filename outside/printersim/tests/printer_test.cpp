@@ -297,6 +297,33 @@ TEST_F(PrinterTest, SetConfigurationChangesTheDeviceSettings) {
   EXPECT_EQ(field("MST"), "B=0,A=0,J=1,KS=2230,KE=0615");
 }
 
+// A printer without a battery reports none; one with a battery reports
+// its state and level, which the control lines change.
+TEST_F(PrinterTest, ABatteryReachesTheInterpreterAndFollowsTheControlLines) {
+  send(1, command("GetStatus", "device"), 0);
+  EXPECT_TRUE(kit_->batteryInfo().isNull());
+  EXPECT_FALSE(printer_->set("battery.level", "40")) << "no battery to set";
+
+  Scenario withBattery = sampleScenario();
+  withBattery.battery = Battery{"charging", 75};
+  printer_ = std::make_unique<Printer>(withBattery, log_, workdir_);
+  kit_ = statuskit::Statuskit::initWithModelID(462);
+  send(1, command("GetStatus", "device"), 0);
+  EXPECT_EQ(kit_->batteryInfo(),
+            platform::Value(platform::Dictionary{{statuskit::kStatuskitBatteryInfoState, "charging"},
+                                                 {statuskit::kStatuskitBatteryInfoLevel, 75}}));
+  EXPECT_TRUE(printer_->set("battery.state", "low"));
+  EXPECT_TRUE(printer_->set("battery.level", "15"));
+  EXPECT_FALSE(printer_->set("battery.state", "low.1")) << "not a reason keyword's token";
+  EXPECT_FALSE(printer_->set("battery.level", "120"));
+  EXPECT_EQ(printer_->get("battery.state"), "low");
+  EXPECT_EQ(printer_->get("battery.level"), "15");
+  send(1, command("GetStatus", "device"), 0);
+  EXPECT_EQ(kit_->batteryInfo(),
+            platform::Value(platform::Dictionary{{statuskit::kStatuskitBatteryInfoState, "low"},
+                                                 {statuskit::kStatuskitBatteryInfoLevel, 15}}));
+}
+
 TEST_F(PrinterTest, AsleepPrinterWakesForAJobAfterItsWakeTime) {
   Scenario s = sampleScenario();
   s.printerState = kStateAsleep;

@@ -78,6 +78,29 @@ TEST(SampleScenarios, FeederBinsAreThePrintersKeywords) {
   }
 }
 
+// A battery's state stands in a reason keyword ([A-Za-z0-9-]) and its
+// level is a percentage; model-462.plist's battery is charging at 75 %.
+TEST(SampleScenarios, ABatteryHasAStateWordAndAPercentage) {
+  struct Case {
+    const char* state;
+    int level;
+    bool loads;
+  };
+  for (const Case& c : {Case{"charging", 75, true}, Case{"ac", 100, true}, Case{"low", 0, true},
+                        Case{"", 50, false}, Case{"on battery", 50, false},
+                        Case{"low.1", 50, false}, Case{"low", 101, false},
+                        Case{"low", -1, false}}) {
+    const platform::Dictionary scenario{
+        {"Battery", platform::Dictionary{{"State", c.state}, {"Level", c.level}}}};
+    EXPECT_EQ(scenarioFromValue(scenario, kScenarios).ok(), c.loads) << c.state << " " << c.level;
+  }
+  auto model462 = loadScenario(kScenarios / "model-462.plist");
+  ASSERT_TRUE(model462.ok()) << model462.message();
+  ASSERT_TRUE(model462->battery.has_value());
+  EXPECT_EQ(model462->battery->state, "charging");
+  EXPECT_EQ(model462->battery->level, 75);
+}
+
 // model-611.plist serves the media its database has beyond the installed
 // one from the files beside it, byte for byte; a file that is not there
 // makes the scenario fail to load.

@@ -283,6 +283,12 @@ Value Statuskit::mediaInfo() const {
   return text ? mediaInfoOfField(*text) : Value();
 }
 
+Value Statuskit::batteryInfo() const {
+  std::lock_guard lock(mutex_);
+  const auto text = state_->field("BAT");
+  return text ? batteryInfoOfField(*text) : Value();
+}
+
 Value Statuskit::errorInfo() const {
   std::lock_guard lock(mutex_);
   for (const auto& part : simwire::splitList(state_->field("ERR").value_or(""), '/')) {

@@ -132,4 +132,13 @@ Value mediaInfoOfField(std::string_view value) {
   return Value(std::move(media));
 }
 
+Value batteryInfoOfField(std::string_view value) {
+  const auto parts = simwire::splitList(value, ',');
+  if (parts.size() != 2 || parts[0].empty()) return Value();
+  const auto level = supplyNumberOf(parts[1]);
+  if (!level) return Value();
+  return Value(Dictionary{{kStatuskitBatteryInfoState, simwire::percentDecode(parts[0])},
+                          {kStatuskitBatteryInfoLevel, *level}});
+}
+
 }  // namespace statuskit

@@ -18,5 +18,7 @@ platform::Value wasteInkInfoOfField(std::string_view value);
 platform::Value settingInfoOfField(std::string_view value);
 // "MED": bin,ctype,type,size,dtct,len,wid,opt per feeder.
 platform::Value mediaInfoOfField(std::string_view value);
+// "BAT": state,level.
+platform::Value batteryInfoOfField(std::string_view value);
 
 }  // namespace statuskit

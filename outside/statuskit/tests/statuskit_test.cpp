@@ -106,7 +106,8 @@ TEST(StatuskitSupplies, InksWasteInksSettingsAndFeedersAsReported) {
   feed(*kit, packet("INK:C,80,0,10,00FFFF,T01C,none/PK%2C1,12,2,15,000000+202020,T01%2FK,ink-low;"
                     "WST:20,0,808080,WT-01,waste-near-full;"
                     "MST:B=30,J=3,KS=22%3A00,KE=06:00,H=x;"
-                    "MED:Roll1,,glossy,Roll_610,1,4500000,61000,0/Tray2,c1,plain,A4,0,0,21000,1;"));
+                    "MED:Roll1,,glossy,Roll_610,1,4500000,61000,0/Tray2,c1,plain,A4,0,0,21000,1;"
+                    "BAT:charging,75;"));
   const std::string prefix = SUITE_VENDOR_PREFIX;
   const Value expectedInks(platform::Array{
       platform::Dictionary{{kStatuskitInkInfoColor, "C"},
@@ -150,6 +151,9 @@ TEST(StatuskitSupplies, InksWasteInksSettingsAndFeedersAsReported) {
   EXPECT_EQ(media[1][kStatuskitMediaInfoCurrentCustomPapertype], Value("c1"));
   EXPECT_EQ(media[1][kStatuskitMediaInfoCurrentPapersizeWidth], Value(21000));
   EXPECT_EQ(media[1][kZEPStatusMediaInfoIsOptionBin], Value(1));
+  EXPECT_EQ(kit->batteryInfo(),
+            Value(platform::Dictionary{{kStatuskitBatteryInfoState, "charging"},
+                                       {kStatuskitBatteryInfoLevel, 75}}));
 }
 
 TEST(StatuskitSupplies, MalformedFieldsAnswerNullNeverPartOfAnEntry) {
@@ -166,6 +170,10 @@ TEST(StatuskitSupplies, MalformedFieldsAnswerNullNeverPartOfAnEntry) {
       {"MST:=1;", &Statuskit::maintenanceSettingInfo},
       {"MED:Roll1,,glossy,Roll_610,1,45x,61000,0;", &Statuskit::mediaInfo},
       {"MED:Roll1//Tray1;", &Statuskit::mediaInfo},
+      {"BAT:charging;", &Statuskit::batteryInfo},  // no level
+      {"BAT:low,x;", &Statuskit::batteryInfo},
+      {"BAT:,50;", &Statuskit::batteryInfo},
+      {"INK:C,80,0,10,00FFFF,T01C,none;", &Statuskit::batteryInfo},  // a printer without one
   };
   for (const auto& c : cases) {
     auto kit = Statuskit::initWithModelID(611);

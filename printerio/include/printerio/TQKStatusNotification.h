@@ -161,6 +161,10 @@ class TQKStatusNotification {
                                       const platform::Value& settings);
   int NotifyReasonRegiRequest(const platform::Value& jobID, const platform::Value& number);
   int NotifyReasonMediaInfo(const platform::Value& jobID, const platform::Value& media);
+  // A battery-powered printer's battery (Statuskit's batteryInfo): the
+  // keywords base.job<job ID> and base.<state>.level.<level>, the form the
+  // maintenance framework reads.
+  int NotifyReasonBattery(const platform::Value& jobID, const platform::Value& battery);
   void NotifyReasonJobCanceled(const platform::Value& jobID);
   int NotifyAttributeInk(const platform::Value& inks, const platform::Value& wasteInks);
 
@@ -197,6 +201,7 @@ class TQKStatusNotification {
   platform::Value lastSettings_;
   platform::Value lastAlignment_;
   platform::Value lastMedia_;
+  platform::Value lastBattery_;
 
   std::shared_ptr<const platform::Clock> clock_;
   ZEPQueueReasonReader readQueueReasons_;

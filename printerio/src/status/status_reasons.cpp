@@ -158,7 +158,7 @@ void TQKStatusNotification::ClearRemainedStatus() {
 void TQKStatusNotification::Reset() {
   for (platform::Value* lastData :
        {&lastInksForAttributes_, &lastInks_, &lastWasteInks_, &lastSettings_, &lastAlignment_,
-        &lastMedia_})
+        &lastMedia_, &lastBattery_})
     *lastData = platform::Value();
 }
 
@@ -169,10 +169,10 @@ void TQKStatusNotification::ClearInformationStatus() {
 }
 
 void TQKStatusNotification::ClearUtilityPrinterStateReason() {
-  platform::Value* lastData[] = {&lastInks_, &lastWasteInks_, &lastSettings_, &lastAlignment_,
-                                 &lastMedia_};
-  const char* categories[] = {"ink", "wasteink", "setting", "alignment", "media"};
-  for (int i = 0; i < 5; ++i) {
+  platform::Value* lastData[] = {&lastInks_,      &lastWasteInks_, &lastSettings_,
+                                 &lastAlignment_, &lastMedia_,     &lastBattery_};
+  const char* categories[] = {"ink", "wasteink", "setting", "alignment", "media", "battery"};
+  for (int i = 0; i < 6; ++i) {
     ClearPrinterStateReason(0, ReasonBase(categories[i]));
     *lastData[i] = platform::Value();
   }
@@ -291,6 +291,24 @@ int TQKStatusNotification::NotifyReasonMediaInfo(const platform::Value& jobID,
   std::vector<std::string> keywords{JobKeyword(base, jobID), CountKeyword(base, entries.size())};
   keywords.insert(keywords.end(), entries.begin(), entries.end());
   return ReportCategory(lastMedia_, media, std::move(keywords));
+}
+
+int TQKStatusNotification::NotifyReasonBattery(const platform::Value& jobID,
+                                               const platform::Value& battery) {
+  if (battery == lastBattery_) return 0;
+  const std::string base = ReasonBase("battery");
+  ClearPrinterStateReason(0, base);
+  // The state is the printer's word and the level a number: the reader takes
+  // the token after "battery" as the state and the one after "level" as the
+  // level, so both stand as tokens of their own.
+  const std::string state = battery[statuskit::kStatuskitBatteryInfoState].stringValue();
+  const std::string level = battery[statuskit::kStatuskitBatteryInfoLevel].stringValue();
+  std::vector<std::string> keywords{JobKeyword(base, jobID)};
+  const std::string keyword = base + "." + state + ".level." + level;
+  if (!state.empty() && status::IsReasonFieldValue(state) && !level.empty() &&
+      status::IsReasonFieldValue(level) && status::IsReasonKeyword(keyword))
+    keywords.push_back(keyword);
+  return ReportCategory(lastBattery_, battery, std::move(keywords));
 }
 
 void TQKStatusNotification::NotifyReasonJobCanceled(const platform::Value& jobID) {

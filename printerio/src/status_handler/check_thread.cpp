@@ -115,7 +115,7 @@ std::int32_t TQKStatusHandler::CheckCycle(std::int32_t localState) {
       // All from one and the same read: a read arriving between two of
       // these would otherwise show its media without its inks, and a job
       // that waits for any of the printer's reasons would end there.
-      platform::Value inks, wasteInks, settings, number, media;
+      platform::Value inks, wasteInks, settings, number, media, battery;
       {
         std::lock_guard lock(interpreterReadLock_);
         inks = kit->inkInfo();
@@ -123,6 +123,7 @@ std::int32_t TQKStatusHandler::CheckCycle(std::int32_t localState) {
         settings = kit->maintenanceSettingInfo();
         number = kit->regiRequest();
         media = kit->mediaInfo();
+        battery = kit->batteryInfo();
       }
       if (!inks.isNull()) notification_->NotifyReasonInk(jobID, inks);
       if (!wasteInks.isNull()) notification_->NotifyReasonWasteInk(jobID, wasteInks);
@@ -130,6 +131,7 @@ std::int32_t TQKStatusHandler::CheckCycle(std::int32_t localState) {
       if (!settings.isNull()) notification_->NotifyReasonMaintenanceSettings(jobID, settings);
       if (!number.isNull()) notification_->NotifyReasonRegiRequest(jobID, number);
       if (!media.isNull()) notification_->NotifyReasonMediaInfo(jobID, media);
+      if (!battery.isNull()) notification_->NotifyReasonBattery(jobID, battery);
     }
   }
   if (localState == kQKCheckStoppedByError) notification_->NotifyLastStatus(0);

@@ -14,6 +14,7 @@
 #include "servicekit/framework/VQPrinterReceiverHandler.h"
 #include "servicekit_test/maintenance_chain.h"
 #include "servicekit_test/notification_log.h"
+#include "servicekit_test/sample_feeders.h"
 #include "servicekit_test/value_printer.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
@@ -158,15 +159,9 @@ TEST_F(CommandJobsUnderCupsd, ASettingsRequestHoldsThePrintersSettings) {
       << chain_.diagnostics();
 }
 
-// The media in the printer's feeders as display data. model-611.plist: the
-// upper roll (bin inputbin_p2) holds the glossy roll, named by its TOLM ID,
-// detected, 4,500,000 / 100,000 = 45 m left, 61000 / 100 = 610 mm wide (no
-// roll of the table has that width), no sheet size; the sheet feeder
-// (inputbin_p1) plain paper (stationery) in A4 (iso_a4_210x297mm), length
-// not detected, 210 mm wide. The queue's PPD (the tool's 611 PPD) names
-// supply 70 (the printer's bin 1) "Sheet Feeder", 72 (bin 2, a roll)
-// "Upper Roll", media 0 "Plain Paper" and 50 "Sample Glossy Roll", the
-// paper size 3 "A4"; the entries come in the order of the queue's supplies.
+// The media in the printer's feeders as display data
+// (servicekit_test/sample_feeders.h): model-611.plist's sheet feeder and
+// upper roll, named by the queue's PPD (the tool's 611 PPD).
 TEST_F(CommandJobsUnderCupsd, AMediaRequestHoldsThePrintersFeeders) {
   ASSERT_NO_FATAL_FAILURE(start());
   kit_->receiver().zep_receiverCF2().setZep_mediaParamArray(Array{Dictionary{{"stale", 1}}});
@@ -174,26 +169,7 @@ TEST_F(CommandJobsUnderCupsd, AMediaRequestHoldsThePrintersFeeders) {
   EXPECT_TRUE(kit_->mediaParametersArray().isNull()) << "cleared when asked for";
   ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
   EXPECT_TRUE(kit_->isPrinterDone()) << chain_.diagnostics();
-  const Value expected =
-      Array{Dictionary{{"input", Dictionary{{"INPUTBINID", "1"},
-                                            {"DMSUPPLY", "70"},
-                                            {"Message", "Sheet Feeder"},
-                                            {"INPUTBINTYPE", 2}}},
-                       {"type", Dictionary{{"MediaID16", 0}, {"Message", "Plain Paper"}}},
-                       {"size", Dictionary{{"MediaSizeID", 3}, {"Message", "A4"}}},
-                       {"dtct", "1"},
-                       {"len", Dictionary{{"Err", 4}}},
-                       {"wid", "210mm"}},
-            Dictionary{{"input", Dictionary{{"INPUTBINID", "2"},
-                                            {"DMSUPPLY", "72"},
-                                            {"Message", "Upper Roll"},
-                                            {"INPUTBINTYPE", 1}}},
-                       {"type", Dictionary{{"MediaID16", 50}, {"Message", "Sample Glossy Roll"}}},
-                       {"size", Dictionary{{"Err", 16}}},
-                       {"dtct", "2"},
-                       {"len", Dictionary{{"Message", "45m"}}},
-                       {"wid", "610mm"}}};
-  EXPECT_EQ(kit_->mediaParametersArray(), expected) << chain_.diagnostics();
+  EXPECT_EQ(kit_->mediaParametersArray(), test::model611Feeders()) << chain_.diagnostics();
 }
 
 // Model 405 (framed text, command tables) reports its one feeder as the
@@ -217,6 +193,17 @@ TEST_F(CommandJobsUnderCupsd, Model405sMediaRequestHoldsItsSheetFeeder) {
                        {"len", Dictionary{{"Err", 4}}},
                        {"wid", "210mm"}}};
   EXPECT_EQ(kit_->mediaParametersArray(), expected) << chain_.diagnostics();
+}
+
+// Model 650's printer reports two rolls in its bins 2 and 3, which the
+// queue's supplies 72 and 73 name (servicekit_test/sample_feeders.h).
+TEST_F(CommandJobsUnderCupsd, Model650sMediaRequestHoldsItsTwoRolls) {
+  ASSERT_NO_FATAL_FAILURE(
+      startModel(SERVICEKIT_SIM_SCENARIO_650, "kelvo650", "KLV-T1000 Pro", 650));
+  kit_->updatePrinterStatusWithRequests(kStatusRequestMediaParameters);
+  ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded)) << chain_.diagnostics();
+  EXPECT_TRUE(kit_->isPrinterDone()) << chain_.diagnostics();
+  EXPECT_EQ(kit_->mediaParametersArray(), test::model650Rolls()) << chain_.diagnostics();
 }
 
 // A system older than 10.6 (the filter's and this process's): the filter

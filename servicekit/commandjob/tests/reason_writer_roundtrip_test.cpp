@@ -1,7 +1,7 @@
 // The reason reader at its real counterpart: the keywords that the printer
 // I/O library's status reporting (the command filter's writer) sets for the
 // large sample printer (eleven inks, three feeders, every setting) parse
-// back into what that printer reported.
+// back into what that printer reported; a battery likewise.
 #include <gtest/gtest.h>
 #include <platform/core/plist.h>
 #include <printerio/TQKStatusNotification.h>
@@ -172,6 +172,39 @@ TEST(ReasonsFromTheWriter, ParseBackIntoWhatTheLargePrinterReported) {
   EXPECT_EQ(lists.media, expectedMedia);
 
   EXPECT_TRUE(values.jobCanceledByPrinter);
+}
+
+// A battery-powered printer's battery, as the status interpreter hands it
+// on ({state, level}), written for the job and read back: the job's ID, the
+// state in the receiver's words (low LOW, out OUT, ac AC, full FLL, unknown
+// UK, any other word "unknown") and the level.
+TEST(ReasonsFromTheWriter, ABatteryParsesBackIntoItsStateAndLevel) {
+  const struct {
+    const char* state;
+    int level;
+    const char* read;
+  } cases[] = {{"charging", 75, "unknown"}, {"low", 15, "LOW"}, {"out", 0, "OUT"},
+               {"ac", 100, "AC"},           {"full", 100, "FLL"}, {"unknown", 40, "UK"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    printerio::TQKStatusNotification writer;
+    writer.Initialize(462, "", nullptr, printerio::ZEPNotificationProc);
+    suitetest::StandardErrorCapture capture;
+    EXPECT_EQ(writer.NotifyReasonBattery(kJobID, Value(Dictionary{
+                                                     {"StatuskitBatteryInfoState", c.state},
+                                                     {"StatuskitBatteryInfoLevel", c.level}})),
+              1);
+    std::istringstream lines(capture.finish());
+    ReasonContext context;
+    context.commandJobID = kJobID;
+    CycleLists lists;
+    ThreadValues values;
+    for (std::string line; std::getline(lines, line);)
+      if (line.starts_with("STATE: +")) parseStatusReason(line.substr(8), context, lists, values);
+    EXPECT_EQ(values.batteryJobID, kJobID);
+    EXPECT_EQ(lists.battery,
+              (Dictionary{{ZEPPrinterBatteryStatus, c.read}, {ZEPPrinterBatteryLevel, c.level}}));
+  }
 }
 
 }  // namespace writer_roundtrip

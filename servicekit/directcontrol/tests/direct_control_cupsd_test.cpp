@@ -16,6 +16,7 @@
 #include "servicekit/framework/VQPrinterReceiverHandler.h"
 #include "servicekit_test/maintenance_chain.h"
 #include "servicekit_test/notification_log.h"
+#include "servicekit_test/sample_feeders.h"
 #include "servicekit_test/value_printer.h"
 #include "simwire/line_socket.h"
 #include "suitetest/fixture_files.h"
@@ -42,6 +43,7 @@ void PrintTo(const SimModel& model, std::ostream* out) { *out << model.name; }
 const SimModel kModel611{SERVICEKIT_SIM_SCENARIO_611, "KLV-S1000 Pro", 611};
 const SimModel kModel352{SERVICEKIT_SIM_SCENARIO_352, "KLV-L6200", 352};
 const SimModel kModel405{SERVICEKIT_SIM_SCENARIO_405, "KLV-N1500", 405};
+const SimModel kModel650{SERVICEKIT_SIM_SCENARIO_650, "KLV-T1000 Pro", 650};
 
 // A queue named queue on chain's scheduler whose PPD is another driver's
 // (its PC file name does not begin with KLVQ), so requests for it take the
@@ -283,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(Models, SettersUnderCupsd, ::testing::Values(kModel611,
 // any completed request. The ink levels (0x01, 0x11) are the printer's,
 // colour by colour; the media query of the nozzle check (0x20) gives the
 // printer's feeders; the printer settings (0x02) give its silent mode (J).
-// The model 405 (framed text) reads the same way.
+// The model 405 (framed text) reads the same way; model 650 (two rolls, an
+// option bin) too.
 class StatusReadsUnderCupsd : public DirectPathUnderCupsd,
                               public ::testing::WithParamInterface<SimModel> {
  protected:
@@ -346,6 +349,10 @@ TEST_P(StatusReadsUnderCupsd, AStatusReadEndsWithThePrintersValues) {
                              {"wid", "210mm"}}}))
             << chain_.diagnostics();
       }
+      // Model 650's two rolls, named as on the command-job path.
+      if (model().id == 650) {
+        EXPECT_EQ(media, test::model650Rolls()) << chain_.diagnostics();
+      }
     }
     if (requests & 0x02) {
       const platform::Value settings = kit_->maintenanceSettings();
@@ -389,6 +396,11 @@ TEST_P(StatusReadsUnderCupsd, TheDriverProgramsStatusReadsEnd) {
       if (model().id == 405) {
         EXPECT_NE(run.out.find("Message: \"Sheet Feeder\""), std::string::npos) << run.out;
       }
+      if (model().id == 650) {
+        for (const char* name : {"Upper Roll", "Lower Roll", "Sample Glossy Roll", "Matte Paper"})
+          EXPECT_NE(run.out.find("Message: \"" + std::string(name) + "\""), std::string::npos)
+              << name << " in " << run.out;
+      }
     }
     for (const char* label : {"STATE:", "ATTR:", "PPD:"}) {
       EXPECT_EQ(run.out.find(label), std::string::npos) << label << " in " << run.out;
@@ -397,7 +409,8 @@ TEST_P(StatusReadsUnderCupsd, TheDriverProgramsStatusReadsEnd) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, StatusReadsUnderCupsd, ::testing::Values(kModel611, kModel405),
+INSTANTIATE_TEST_SUITE_P(Models, StatusReadsUnderCupsd,
+                         ::testing::Values(kModel611, kModel405, kModel650),
                          [](const ::testing::TestParamInfo<SimModel>& info) {
                            return "Model" + std::to_string(info.param.id);
                          });

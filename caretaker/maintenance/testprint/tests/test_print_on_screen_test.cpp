@@ -4,11 +4,15 @@
 // nozzle-check result sheet and the head alignment's value sheet as
 // window-modal dialogs, each drawn (pictures in the build folder's
 // "screenshots"), every text fitting its frame, and ended by a real click on
-// its button; "+5" typed into a value field reaches the column's slider.
+// its button; "+5" typed into a value field reaches the column's slider;
+// model 405's two value pages keep the box's texts inside its border and
+// give their rows labels of one size.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,16 +20,19 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <variant>
 
 #include "caretaker/VQUtilityPrinterModel.h"
 #include "caretaker/VQUtilityViewCreator.h"
 #include "caretaker/testprint/AlignmentFinishingSheetController.h"
+#include "caretaker/testprint/AlignmentViews.h"
 #include "caretaker/testprint/NozzleCheckFinishingSheetController.h"
 #include "caretaker/testprint/SelectMediaTypeRadioSheetController.h"
 #include "caretaker/testprint/TestPrintViewController.h"
 #include "caretaker/testprint/head_alignment_rules.h"
 #include "fit_check.h"
 #include "platform/ui_qt/qt_platform.h"
+#include "platform/ui_qt/qt_text_measurer.h"
 #include "platform/ui_qt/window_host.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/xvfb_application.h"
@@ -230,6 +237,56 @@ TEST_F(TestPrintOnScreen, TheValueSheetTakesATypedValue) {
   });
   EXPECT_EQ(reported.get("page"), platform::Value(1));
   EXPECT_EQ(reported.get("A"), platform::Value(5));
+}
+
+// Model 405's manual alignment has two value pages (columns A-C, then D with
+// E hidden), laid out alike. On each, every text the box view draws (column
+// names and scale numbers), measured in the Qt font it is drawn with, stands
+// inside the box's frame lines (2 points on the left and top, 1 on the right
+// and bottom; the box counts y up from its bottom and a text's origin is its
+// baseline), and the rows' labels have one font size on both pages.
+TEST_F(TestPrintOnScreen, Model405sValuePagesKeepTheBoxTextsInsideAndTheirLabelsAlike) {
+  std::set<int> labelPixelSizes;
+  for (const std::int64_t page : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "page " << page);
+    auto sheet = std::make_shared<caretaker::testprint::AlignmentFinishingSheetController>(
+        page, VQUtilityViewCreator::viewInformationWithPanel("TestPrint", ""), installedModel(405),
+        VQUtilityViewCreator::localizeInformationWithPanel("TestPrint", 405),
+        std::string(caretaker::testprint::kManualAlignment), std::nullopt);
+    sheet->setZep_mainWindow(mainWindow.get());
+    sheet->okButtonSetDefault();
+    sheet->showGuidance();
+    const std::string name = "caretaker-testprint-values-405-page" + std::to_string(page);
+    checkSheetAndClick(name.c_str(), "zep_cancelButton", [&](ViewRenderer& renderer) {
+      caretaker::testprint::AlignmentBoxView& box = *sheet->zep_boxView();
+      const platform::ui::Rect bounds = box.bounds();
+      int texts = 0;
+      for (const auto& command : box.displayRectIgnoringSubviews(bounds)) {
+        const auto* text = std::get_if<platform::ui::DrawText>(&command.primitive);
+        if (text == nullptr) continue;
+        ++texts;
+        const QFontMetricsF metrics(platform::uiqt::qtFont(text->font));
+        const double left = text->origin.x;
+        const double right = left + metrics.horizontalAdvance(QString::fromStdString(text->string));
+        const double top = text->origin.y + metrics.ascent();
+        const double bottom = text->origin.y - metrics.descent();
+        EXPECT_TRUE(left >= 2 && right <= bounds.width() - 1 && bottom >= 1 &&
+                    top <= bounds.height() - 2)
+            << "\"" << text->string << "\" spans x " << left << "-" << right << ", y " << bottom
+            << "-" << top << " in a box of " << bounds.width() << "x" << bounds.height();
+      }
+      EXPECT_GT(texts, 0) << "the box drew no text";
+      for (int column = 0; column < 3; ++column) {
+        platform::ui::View* label =
+            sheet->window()->contentView()->viewWithIdentifier("zep_label" + std::to_string(column));
+        if (label == nullptr) continue;
+        QWidget* widget = renderer.widgetFor(*label);
+        ASSERT_NE(widget, nullptr);
+        labelPixelSizes.insert(QFontInfo(widget->font()).pixelSize());
+      }
+    });
+  }
+  EXPECT_EQ(labelPixelSizes.size(), 1u) << "label sizes: " << testing::PrintToString(labelPixelSizes);
 }
 
 }  // namespace

@@ -67,6 +67,9 @@ class Statuskit {
   platform::Value wasteInkInfo() const;            // array of waste-ink dictionaries
   platform::Value maintenanceSettingInfo() const;  // ordered dictionary A..M, KS, KE
   platform::Value mediaInfo() const;               // array of feeder dictionaries
+  // The battery of a printer that has one: {state, level}; null for a
+  // printer without a battery or a malformed field.
+  platform::Value batteryInfo() const;
 
   // --- errors and messages ------------------------------------------------------
   // The first active printer error's information; else the default message

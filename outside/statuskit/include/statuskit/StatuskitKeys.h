@@ -1,5 +1,5 @@
 // Keys of the dictionaries Statuskit answers: error information, inks, waste
-// inks, media and page information. The status library reads the same keys.
+// inks, media, battery and page information. The status library reads the same keys.
 #pragma once
 
 namespace statuskit {
@@ -41,6 +41,11 @@ inline constexpr const char* kStatuskitMediaInfoCurrentPapersizeWidth =
 // The queue setup tool's name for "this feeder is an optional unit": the
 // number 1 for an option bin, else 0 (the tool tests for the number).
 inline constexpr const char* kZEPStatusMediaInfoIsOptionBin = "ZEPStatusMediaInfoIsOptionBin";
+
+// A battery-powered printer's battery: its state as the printer words it
+// ("charging", "low", "ac" ...) and its charge in percent.
+inline constexpr const char* kStatuskitBatteryInfoState = "StatuskitBatteryInfoState";
+inline constexpr const char* kStatuskitBatteryInfoLevel = "StatuskitBatteryInfoLevel";
 
 inline constexpr const char* kStatuskitPageInfoCurrent = "StatuskitPageInfoCurrent";
 inline constexpr const char* kStatuskitPageInfoCompleted = "StatuskitPageInfoCompleted";
