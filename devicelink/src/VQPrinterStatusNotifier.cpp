@@ -41,11 +41,16 @@ void VQPrinterStatusNotifier::notifyStatus(const platform::Dictionary& status) {
   post(status);
 }
 
-void VQPrinterStatusNotifier::postStatusReasons(const std::vector<std::string>& reasons) {
+void VQPrinterStatusNotifier::postStatusReasons(const std::vector<std::string>& reasons,
+                                                const std::vector<std::string>& markerNames) {
   if (!isNotifying()) return;
-  platform::Array list;
-  for (const std::string& reason : reasons) list.emplace_back(reason);
-  post(platform::Dictionary{{ZEPUtilityPrinterStateReasons, platform::Value(std::move(list))}});
+  const auto arrayOf = [](const std::vector<std::string>& texts) {
+    platform::Array list;
+    for (const std::string& text : texts) list.emplace_back(text);
+    return platform::Value(std::move(list));
+  };
+  post(platform::Dictionary{{ZEPUtilityPrinterStateReasons, arrayOf(reasons)},
+                            {ZEPUtilityPrinterMarkerNames, arrayOf(markerNames)}});
 }
 
 void VQPrinterStatusNotifier::stopNotification() {

@@ -147,10 +147,15 @@ void VQPrinterManager::statusBody(const char* target) {
   if (!jobManager_->startConnection()) return;
   jobManager_->updateStatus(*creator_, target, false);
   const bool done = jobManager_->isJobDone();
+  // The status handler says the levels can be checked whenever its update
+  // runs, and the read's flow has ended that update by now: a read that
+  // ended done is the answer it gave.
+  if (done) inkLevelCheckAfterRead_.store(true);
   jobManager_->stopConnection();
   // The plug-in's values reach its caller as the filter's reach the
   // queue: as the reasons the read set, before the request's end.
-  if (done && statusReasons_) notifier_->postStatusReasons(statusReasons_->reasons());
+  if (done && statusReasons_)
+    notifier_->postStatusReasons(statusReasons_->reasons(), statusReasons_->markerNames());
   if (!done || std::string_view(target) != "GeneralStatus") return;
   // The printer's current settings, as the queue's PPD holds them, become
   // reasons that a remote utility reads.
@@ -386,10 +391,14 @@ std::optional<std::string> VQPrinterManager::cartridgeType() const {
   return cartridgeTypeName(type);
 }
 
-bool VQPrinterManager::isInkLevelCheckAvailable() const {
+bool VQPrinterManager::handlerSaysInkLevelsCheckable() const {
   std::int32_t kind = 0, flag = 0;
   return statusHandler_ && statusHandler_->GetInkLevelCheckCapability(&kind, &flag) == 0 &&
          kind == 1 && flag == 1;
+}
+
+bool VQPrinterManager::isInkLevelCheckAvailable() const {
+  return handlerSaysInkLevelsCheckable() || inkLevelCheckAfterRead_.load();
 }
 
 namespace {

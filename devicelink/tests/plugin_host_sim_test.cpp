@@ -80,10 +80,14 @@ TEST_F(PluginHostAgainstSimulator, AnICCProfileIsJoinedFromItsChunks) {
 }
 
 // The plug-in's status refresh ends once its link gave the status (for ink,
-// the ink levels): it posts the reasons that carry the values read, then
-// its end, done, and closes its link as a request that completed does.
-// Each refresh posts all it read, also what an earlier one read the same.
+// the ink levels): it posts the reasons that carry the values read, with the
+// marker names (the scenario's tank models, inks then waste ink), then its
+// end, done, and closes its link as a request that completed does. Each
+// refresh posts all it read, also what an earlier one read the same. The
+// ink levels can be checked once a refresh has run (the status handler
+// answers only while one runs), not before.
 TEST_F(PluginHostAgainstSimulator, AStatusRefreshPostsItsValuesThenEnds) {
+  EXPECT_FALSE(plugin_->isPrinterInkLevelCheckAvailable()) << "no status read yet";
   auto level = printer_->ctl("GET ink.C.level");
   ASSERT_TRUE(level.ok()) << level.message();
   ASSERT_TRUE(level->starts_with("OK ")) << *level;
@@ -123,6 +127,11 @@ TEST_F(PluginHostAgainstSimulator, AStatusRefreshPostsItsValuesThenEnds) {
         << cyan << " in " << testing::PrintToString(reasons);
     EXPECT_TRUE(holds([&](const std::string& r) { return r.starts_with(media); }))
         << media << " in " << testing::PrintToString(reasons);
+    std::vector<std::string> markerNames;
+    if (const auto* names = received[received.size() - 2].get(ZEPUtilityPrinterMarkerNames).asArray())
+      for (const platform::Value& name : *names) markerNames.push_back(name.stringValue());
+    EXPECT_EQ(markerNames, (std::vector<std::string>{"T01C", "T01M", "T01Y", "T01K", "WT-01"}));
+    EXPECT_TRUE(plugin_->isPrinterInkLevelCheckAvailable());
     auto closed = printer_->waitFor("ev=link-close", 10s);
     EXPECT_TRUE(closed.ok()) << closed.message() << printerLog();
   }

@@ -11,9 +11,9 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 
+#include "sample_model.h"
 #include "servicekit_test/maintenance_chain.h"
 #include "suitetest/process.h"
 #include "suitetest/temp_root.h"
@@ -24,11 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-struct SampleModel {
-  int number;
-  const char* scenario;
-  const char* address;  // the simulated printer's loopback address
-};
+using caretakertest::SampleModel;
 
 const SampleModel kSampleModels[] = {
     {611, CARETAKER_SIM_SCENARIO_611, nullptr},  // the chain's first printer
@@ -37,8 +33,6 @@ const SampleModel kSampleModels[] = {
     {462, CARETAKER_SIM_SCENARIO_462, "127.0.0.4"},
     {405, CARETAKER_SIM_SCENARIO_405, "127.0.0.5"},
 };
-
-void PrintTo(const SampleModel& model, std::ostream* out) { *out << "model " << model.number; }
 
 std::string driverQueue(int model) { return "driver" + std::to_string(model); }
 

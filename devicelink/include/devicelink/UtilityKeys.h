@@ -39,5 +39,8 @@ DEVICELINK_KEY(ZEPUtilityUpdateICCProfile);
 // reasons (array of strings, as the command filter would set them on the
 // queue) that carry the values read.
 DEVICELINK_KEY(ZEPUtilityPrinterStateReasons);
+// With them, the ink marker names the read set (array of strings, as the
+// scheduler keeps the queue's "marker-names"), in ink order.
+DEVICELINK_KEY(ZEPUtilityPrinterMarkerNames);
 
 #undef DEVICELINK_KEY

@@ -125,6 +125,10 @@ class VQPrinterManager {
   bool isDiskSupported() const;
   std::optional<std::string> headRegion() const;
   std::optional<std::string> cartridgeType() const;
+  // YES while a status read runs and the status handler says the levels
+  // can be checked, and after a status read that ended so: the handler
+  // answers only between its update's start and end, and a caller asks
+  // once the read has ended.
   bool isInkLevelCheckAvailable() const;
   platform::Value inkLevels() const { return {}; }
   platform::Value inkMessage() const { return {}; }
@@ -251,6 +255,8 @@ class VQPrinterManager {
   void zepPrinterUpdatePrintNumber();
   void zepPrinterUpdateDriverSetting() {}
   void statusBody(const char* target);
+  // GetInkLevelCheckCapability's answer: kind 1 and flag 1.
+  bool handlerSaysInkLevelsCheckable() const;
   void zepPrinterUpdatePopHeader();
   void zepPrinterUpdateHostMediaInfo(const platform::Dictionary& request);
   void zepPrinterUpdateHostMediaName(const platform::Dictionary& request);
@@ -271,6 +277,9 @@ class VQPrinterManager {
   std::string jobType_;
   bool debugMode_;
   std::int32_t jobID_ = 0;
+  // Whether a status read ended done: the status handler answered that the
+  // ink levels can be checked while it ran.
+  std::atomic<bool> inkLevelCheckAfterRead_{false};
 
   // Written by the resource workers, read by the getters on other threads.
   mutable std::mutex resourceLock_;

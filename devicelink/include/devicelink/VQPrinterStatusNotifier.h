@@ -6,7 +6,8 @@
 // set, 3 reasons cleared), ZEPUtilityStatusCode, ZEPUtilityStatusMessage. A
 // notification with an empty user info ends a request. A completed status
 // read of the plug-in posts its values before its end: user info
-// ZEPUtilityPrinterStateReasons alone (UtilityKeys.h).
+// ZEPUtilityPrinterStateReasons and ZEPUtilityPrinterMarkerNames
+// (UtilityKeys.h).
 //
 // Status notifications pass only while the gate is open (lockNotification
 // .. unlockNotification). The gate and both kept dictionaries are guarded by
@@ -47,9 +48,11 @@ class VQPrinterStatusNotifier {
   // a request).
   void vqPrinterStatusNotifierNotify(const std::optional<platform::Dictionary>& userInfo);
 
-  // Posts the reasons that carry a completed status read's values, while
-  // the gate is open; neither kept dictionary changes.
-  void postStatusReasons(const std::vector<std::string>& reasons);
+  // Posts the reasons that carry a completed status read's values, and its
+  // ink marker names, while the gate is open; neither kept dictionary
+  // changes.
+  void postStatusReasons(const std::vector<std::string>& reasons,
+                         const std::vector<std::string>& markerNames);
 
   std::optional<platform::Dictionary> defaultError() const;
   std::optional<platform::Dictionary> currentError() const;

@@ -5,9 +5,11 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/core/bundle.h"
 #include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
 #include "servicekit/framework/VQPrinterReceiverHandler.h"
 #include "servicekit/servicekit_keys.h"
+#include "statuskit/Statuskit.h"
 
 namespace servicekit {
 
@@ -263,6 +265,26 @@ Text reasonText(const ppd_attr_t& attribute) {
 }
 
 }  // namespace
+
+Text VQPrinterRequestReceiverCF2::statusTextOfReason(const std::string& reason) {
+  std::lock_guard lock(ppdLock_);
+  if (!statusTexts_) {
+    statusTexts_ = statuskit::Statuskit::initWithModelID(static_cast<std::uint16_t>(zep_modelID()));
+    // The texts file's languages go by their old English names ("German");
+    // one it lacks gives the English texts.
+    const cups_lang_t* language = cupsLangDefault();
+    const auto names = platform::localizationNamesFor(language != nullptr ? language->language : "en");
+    statusTexts_->loadLocalizableStrings(names.empty() ? "English" : names.back());
+  }
+  const platform::Value reasonTexts = statusTexts_->printerStateReasonSet();
+  if (const platform::Array* texts = reasonTexts.asArray()) {
+    for (const platform::Value& entry : *texts) {
+      if (entry[statuskit::kKelvoVQStateReason].stringValue() == reason)
+        return entry[statuskit::kKelvoVQReasonText].stringValue();
+    }
+  }
+  return std::nullopt;
+}
 
 Text VQPrinterRequestReceiverCF2::localizedReason(const std::string& reason) {
   std::lock_guard lock(ppdLock_);

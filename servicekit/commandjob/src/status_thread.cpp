@@ -5,6 +5,7 @@
 #include <platform/core/system.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
 #include "servicekit/commandjob/media_lists.h"
@@ -29,6 +30,9 @@ struct VQPrinterRequestReceiverCF2::PollingState {
   Text failure;
   bool failureTold = false;
   platform::Clock::TimePoint failureToldAt{};
+  // Whether the queue's reasons held the printer's remaining-ink detection
+  // setting in any cycle.
+  bool detectionReported = false;
 };
 
 namespace {
@@ -48,6 +52,17 @@ bool isRunning(int jobState) {
 platform::Dictionary regiRequestOf(int alignmentType) {
   return platform::Dictionary{{ZEPUtilityRegiRequestSimple, (alignmentType & 1) != 0},
                               {ZEPUtilityRegiRequestPTH, (alignmentType & 2) != 0}};
+}
+
+// Whether the printer's ink levels can be read, as one read's reasons tell
+// it: the printer's own remaining-ink detection setting where it reports
+// one; a printer without that setting can once it reported levels. None
+// while the reasons tell neither.
+std::optional<bool> inkLevelCheckFrom(const reasons::CycleLists& lists) {
+  if (const platform::Value* detection = lists.settings.find(ZEPUtilityInkDetection))
+    return detection->intValue() == 1;
+  if (!lists.inks.empty()) return true;
+  return std::nullopt;
 }
 
 platform::Array sortedByPosition(platform::Array inks) {
@@ -126,17 +141,29 @@ void VQPrinterRequestReceiverCF2::keepPrinterValues(const reasons::ThreadValues&
   }
 }
 
+void VQPrinterRequestReceiverCF2::keepInkLevelCheck(std::optional<bool> available) {
+  if (!available) return;
+  std::lock_guard lock(valuesLock_);
+  isInkLevelAvailable_ = *available;
+}
+
 void VQPrinterRequestReceiverCF2::zepPrinterTakePostedStatus(
-    const std::vector<std::string>& statusReasons) {
+    const std::vector<std::string>& statusReasons, const std::vector<std::string>& markerNames) {
   // One complete read, posted whole: every category it holds is taken,
   // with no job to wait for.
+  openPPDOnce();
   reasons::ReasonContext context;
-  context.localize = [this](const std::string& reason) { return localizedReason(reason); };
+  context.markerNames = markerNames;
+  context.localize = [this](const std::string& reason) {
+    if (Text text = localizedReason(reason)) return text;
+    return statusTextOfReason(reason);
+  };
   reasons::CycleLists lists;
   reasons::ThreadValues values;
   for (const std::string& reason : statusReasons)
     reasons::parseStatusReason(reason, context, lists, values);
   keepPrinterValues(values);
+  keepInkLevelCheck(inkLevelCheckFrom(lists));
   // Posted by the direct path, whose queue's PPD is another driver's: a
   // command-table model's feeders are named from its installed tables.
   if (!lists.media.empty())
@@ -176,6 +203,17 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
       reasons::parseStatusReason(reason, context, lists, values);
     if (values.jobCanceledByPrinter) printerJobCanceled_.store(true);
     keepPrinterValues(values);
+    // A detection setting on the queue may be an earlier read's (the filter
+    // reports the settings after the inks): once the printer has reported
+    // one, only this read's complete settings tell.
+    if (lists.settings.find(ZEPUtilityInkDetection) != nullptr) state.detectionReported = true;
+    const bool settingsOfThisRead =
+        values.settingsJobID == state.jobID && values.settingsCount > 0 &&
+        lists.settings.size() >= static_cast<std::size_t>(values.settingsCount);
+    const bool detectionPending = state.detectionReported && !settingsOfThisRead;
+    const std::optional<bool> inkLevelCheck =
+        detectionPending ? std::nullopt : inkLevelCheckFrom(lists);
+    keepInkLevelCheck(inkLevelCheck);
 
     // Completion: a kind counts as current when the printer is busy with
     // another job while this one waits, or it reports this job's ID while
@@ -189,9 +227,12 @@ void VQPrinterRequestReceiverCF2::pollOnce(SchedulerSession& session, PollingSta
     bool inkDone = false, mediaDone = false, settingsDone = false, alignmentDone = false,
          batteryDone = false;
     if ((asked & kStatusRequestInkLevels) || state.statusJob) {
-      const bool ready = values.inkCount > 0 &&
-                         lists.inks.size() >= static_cast<std::size_t>(values.inkCount) &&
-                         (!(asked & kStatusRequestWasteInk) || !lists.wasteInks.empty());
+      // A printer whose detection is off has no levels to wait for.
+      const bool ready = (values.inkCount > 0 &&
+                          lists.inks.size() >= static_cast<std::size_t>(values.inkCount) &&
+                          (!(asked & kStatusRequestWasteInk) || !lists.wasteInks.empty()) &&
+                          !detectionPending) ||
+                         inkLevelCheck == false;
       if (ready) {
         std::lock_guard lock(valuesLock_);
         wasteInkLevels_ = lists.wasteInks;

@@ -18,6 +18,7 @@
 #include "servicekit_test/notification_log.h"
 #include "servicekit_test/scripted_printing_system.h"
 #include "servicekit_test/value_printer.h"
+#include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
 namespace servicekit {
@@ -374,6 +375,81 @@ TEST_F(CommandJobReceiver, AnInkRequestEndsTheJobOnceEveryInkArrived) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(levels[i]["pos"], Value(i + 1)) << "sorted by position";
     EXPECT_EQ(levels[2], Value(Dictionary{{"pos", 3}, {"color", "C3"}, {"level", 30}}));
     EXPECT_EQ(receiver().cancelCondition(), kCancelEndedByReceiver);
+  }
+}
+
+// Whether the ink levels can be read is what the printer says: its
+// remaining-ink detection setting where it reports one, else whether it
+// reported levels; NO before any read. With detection off an ink request
+// has no levels to wait for: it ends done without them.
+TEST_F(CommandJobReceiver, TheInkLevelCheckIsAvailableAsThePrinterSays) {
+  const std::string ink = kVendor + ".vqprinter.ink.";
+  const std::string setting = kVendor + ".vqprinter.setting.";
+  struct Case {
+    const char* what;
+    bool levels;
+    const char* setting;  // the detection setting's value; none: not reported
+    bool available;
+  };
+  const Case cases[] = {
+      {"detection on, levels", true, "1", true},
+      {"detection off, levels", true, "0", false},
+      {"no detection setting, levels", true, nullptr, true},
+      {"detection off, no levels", false, "0", false},
+  };
+  EXPECT_FALSE(kit_->isInkLevelCheckAvailable()) << "before any read";
+  std::size_t ends = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int job = 100 + static_cast<int>(system_->receivedJobs().size());
+    system_->setScript([c, ink, setting, job](int) {
+      ScriptedCycle cycle;
+      cycle.jobState = kJobStateProcessing;
+      cycle.printerState = 4;
+      cycle.reasons = {ink + "job" + std::to_string(job)};
+      if (c.levels) cycle.reasons.insert(cycle.reasons.end(), {ink + "num1", ink + "pos1.colorC.level80"});
+      if (c.setting)
+        cycle.reasons.insert(cycle.reasons.end(),
+                             {setting + "job" + std::to_string(job), setting + "num1",
+                              setting + "inkdetection" + c.setting});
+      return cycle;
+    });
+    kit_->updatePrinterStatusWithRequests(0x01);
+    ASSERT_TRUE(waitForEnds(++ends));
+    EXPECT_EQ(system_->cancelledJobs().back(), job) << "ended by the receiver";
+    EXPECT_TRUE(kit_->isPrinterDone());
+    EXPECT_EQ(kit_->isInkLevelCheckAvailable(), c.available);
+  }
+}
+
+// The values a direct-path read posts give the ink entries a command job's
+// read gives: the marker names posted with them, and the message in the
+// words of the queue's PPD, or, where it has none (another driver's), of
+// the model's status texts (the installed texts' English).
+TEST_F(CommandJobReceiver, PostedValuesCarryMarkerNamesAndMessages) {
+  suitetest::ScopedEnvironment install{"KELVO_INSTALL_DIR", SERVICEKIT_INSTALL_DIR};
+  const auto foreignPPD = root_.path() / "foreign.ppd";
+  std::ofstream(foreignPPD) << "*PPD-Adobe: \"4.3\"\n*PCFileName: \"GENKLV1.PPD\"\n"
+                               "*Manufacturer: \"Kelvo\"\n*ModelName: \"Kelvo KLV-S1000 Pro\"\n";
+  system_->addQueue("foreign", kURI, false, foreignPPD.string());
+  const std::string ink = kVendor + ".vqprinter.ink.";
+  const std::vector<std::string> posted{ink + "num2", ink + "pos2.colorK.level12.msgink-low",
+                                        ink + "pos1.colorC.level80"};
+  const std::pair<const char*, const char*> cases[] = {
+      {kQueue, "Ink is low."},
+      {"foreign", "Ink is running low. Prepare a new ink tank."},
+  };
+  for (const auto& [queue, message] : cases) {
+    SCOPED_TRACE(queue);
+    auto kit = Servicekit2::initWithQueName(queue, 611, 0);
+    kit->receiver().zep_receiverCF2().zepPrinterTakePostedStatus(posted, {"T01C", "T01K"});
+    EXPECT_EQ(kit->inkLevels(),
+              Value(Array{Dictionary{{"pos", 1}, {"color", "C"}, {"level", 80}, {"name", "T01C"}},
+                          Dictionary{{"pos", 2},
+                                     {"color", "K"},
+                                     {"level", 12},
+                                     {"msg", message},
+                                     {"name", "T01K"}}}));
   }
 }
 

@@ -69,23 +69,30 @@ void VQPrinterRequestReceiverPC2::waitForRelay() {
   relayWake_.wait(lock, [&] { return relayStopping_ || (relayQueue_.empty() && !relaying_); });
 }
 
-void VQPrinterRequestReceiverPC2::takePostedStatus(const platform::Value& reasons) {
+namespace {
+std::vector<std::string> textsIn(const platform::Value& value) {
+  std::vector<std::string> texts;
+  if (const platform::Array* list = value.asArray())
+    for (const platform::Value& item : *list)
+      if (item.isString()) texts.push_back(item.stringValue());
+  return texts;
+}
+}  // namespace
+
+void VQPrinterRequestReceiverPC2::takePostedStatus(const platform::Value& reasons,
+                                                   const platform::Value& markerNames) {
   VQPrinterReceiverHandler* handler = zep_handlerObject();
-  const platform::Array* list = reasons.asArray();
-  if (handler == nullptr || list == nullptr || jobCanceled_.load()) return;
-  std::vector<std::string> keywords;
-  for (const platform::Value& reason : *list)
-    if (reason.isString()) keywords.push_back(reason.stringValue());
+  if (handler == nullptr || !reasons.asArray() || jobCanceled_.load()) return;
   // The command-job receiver keeps the values the maintenance object
   // hands out on either path.
-  handler->zep_receiverCF2().zepPrinterTakePostedStatus(keywords);
+  handler->zep_receiverCF2().zepPrinterTakePostedStatus(textsIn(reasons), textsIn(markerNames));
 }
 
 void VQPrinterRequestReceiverPC2::zepPrinterMediaNotification(
     const platform::Dictionary& userInfo) {
   if (const platform::Value* reasons = userInfo.find(ZEPUtilityPrinterStateReasons)) {
     // The values of a completed status read, before its end.
-    takePostedStatus(*reasons);
+    takePostedStatus(*reasons, userInfo.get(ZEPUtilityPrinterMarkerNames));
     return;
   }
   if (!userInfo.empty()) {

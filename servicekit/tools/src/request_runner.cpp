@@ -62,7 +62,10 @@ void printValues(Servicekit2& kit, const RunOptions& options) {
   print("history", valueText(kit.printerHistoryActionAtIndex(0)
                                  ? platform::Value(*kit.printerHistoryActionAtIndex(0))
                                  : platform::Value()));
-  if (options.request == "status" || options.request == "updatePrinterStatus") {
+  if (options.request == "isInkLevelCheckAvailable") {
+    print("isInkLevelCheckAvailable", kit.isInkLevelCheckAvailable() ? "YES" : "NO");
+  } else if (options.request == "status" || options.request == "updatePrinterStatus") {
+    print("isInkLevelCheckAvailable", kit.isInkLevelCheckAvailable() ? "YES" : "NO");
     print("inkLevels", valueText(kit.inkLevels()));
     print("wasteInkLevels", valueText(kit.wasteInkLevels()));
     print("maintenanceSettings", valueText(kit.maintenanceSettings()));

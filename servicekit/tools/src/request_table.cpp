@@ -156,6 +156,13 @@ std::vector<ToolRequest> makeRequests() {
                          k.updatePrinterStatus();
                          return k.printerHistoryActionAtIndex(0).has_value();
                        }));
+  // The answer comes from a status read: before one, neither path knows.
+  r.push_back(followed("isInkLevelCheckAvailable", "",
+                       "reads the ink levels; whether they can be read (YES or NO)",
+                       [](Servicekit2& k, const Args&) {
+                         k.updatePrinterStatusWithRequests(kStatusRequestInkLevels);
+                         return k.printerHistoryActionAtIndex(0).has_value();
+                       }));
   // --- media ---
   r.push_back(followed("checkMediaUpdate", "", "whether the printer's media differ from the PPD's",
                        [](Servicekit2& k, const Args&) { return k.checkMediaUpdate(); }));
@@ -228,7 +235,6 @@ std::vector<ToolRequest> makeRequests() {
       {"eidInkLowColor", [](Servicekit2& k) { return Value(k.eidInkLowColor()); }},
       {"eidInkOutColor", [](Servicekit2& k) { return Value(k.eidInkOutColor()); }},
       {"eidInkUnknownColor", [](Servicekit2& k) { return Value(k.eidInkUnknownColor()); }},
-      {"isInkLevelCheckAvailable", [](Servicekit2& k) { return Value(k.isInkLevelCheckAvailable()); }},
       {"isTotalPrintNumberAvailable",
        [](Servicekit2& k) { return Value(k.isTotalPrintNumberAvailable()); }},
       {"isPrinterWorking", [](Servicekit2& k) { return Value(k.isPrinterWorking()); }},

@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "caretaker/report_once.h"
 #include "caretaker/windows/ui_check_overrides.h"
 #include "text_compare.h"
 
@@ -170,6 +171,22 @@ platform::Array debugWasteInkLevels(const std::vector<std::vector<std::string>>&
         {"icon", status != statuses.end() ? platform::Value(status->second) : platform::Value(0)}});
   }
   return levels;
+}
+
+std::optional<std::int64_t> shownInkLevel(std::optional<std::int64_t> level,
+                                          std::string_view ink, std::string_view queue) {
+  if (!level || (*level >= 0 && *level <= 100)) return level;
+  const std::int64_t shown = std::clamp<std::int64_t>(*level, 0, 100);
+  reportOnce("the printer of the queue \"" + std::string(queue) + "\" reported the level " +
+             std::to_string(*level) + " for the ink \"" + std::string(ink) +
+             "\", outside 0 to 100; it is shown as " + std::to_string(shown));
+  return shown;
+}
+
+void reportUnknownInk(std::string_view ink, std::int64_t model, std::string_view queue) {
+  reportOnce("the printer of the queue \"" + std::string(queue) + "\" reported the ink \"" +
+             std::string(ink) + "\", which the model list of model " + std::to_string(model) +
+             " does not hold; it is not shown");
 }
 
 }  // namespace caretaker::supplies

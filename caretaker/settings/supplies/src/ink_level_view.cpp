@@ -46,6 +46,20 @@ double InkLevelView::viewHeightWithInkCount(std::int64_t count) {
 
 void InkLevelView::updateView() { setNeedsDisplay(true); }
 
+void InkLevelView::describeInto(platform::Dictionary& out) const {
+  CustomView::describeInto(out);
+  platform::Array tanks;
+  for (const InkInformation& entry : drawType_ == kInkTanks ? inks_ : wasteInks_) {
+    if (!entry.displayName) continue;  // not drawn
+    platform::Dictionary tank{{"name", *entry.displayName}};
+    if (entry.level) tank.set("level", *entry.level);
+    if (entry.markerName) tank.set("marker", *entry.markerName);
+    if (entry.errorMessage) tank.set("message", *entry.errorMessage);
+    tanks.emplace_back(std::move(tank));
+  }
+  out.set("tanks", platform::Value(std::move(tanks)));
+}
+
 bool InkLevelView::zepShowMaintenanceToolTip() const {
   return std::any_of(inks_.begin(), inks_.end(),
                      [](const InkInformation& ink) { return ink.markerName.has_value(); });

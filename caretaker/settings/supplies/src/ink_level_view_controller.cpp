@@ -182,6 +182,10 @@ void InkLevelViewController::zepCreateButton_EID(const Rect& viewFrame) {
     top -= kStackGap;
   }
 
+  // The detection note, hidden until the printer says its levels cannot be
+  // read: in the tank column's place, which is then empty.
+  if (printer->supportSetInkDetection()) makeInkDetectionNote(inkView->frame());
+
   // The button row, 20 above the bottom.
   double trailing = width - kMargin;
   if (aboutInkButton_ != nullptr) {
@@ -233,17 +237,37 @@ void InkLevelViewController::zepCreateButton_Classic() {
   messageField_ = message.get();
   zep_functionView()->addSubview(message);
 
+  // The tanks the printer reported, at the top: the classic models' ink
+  // message is nil on both paths, so the levels are shown here too.
+  const auto inkNames = printer->inkLevelSupportInkNames();
+  const auto inkCount = static_cast<std::int64_t>(inkNames ? inkNames->size() : 0);
+  const double tanksHeight = InkLevelView::viewHeightWithInkCount(inkCount);
+  auto inkView = std::make_shared<InkLevelView>(
+      Rect{{kMargin, viewFrame.height() - kMargin - tanksHeight}, {width - 2 * kMargin, tanksHeight}},
+      InkLevelView::kInkTanks);
+  inkView->setZep_inklevelController(this);
+  inkLevelView_ = inkView.get();
+  zep_functionView()->addSubview(inkView);
+
   // The detection note, hidden until the printer says levels cannot be
   // checked: centred, but never over the explanation.
   if (printer->supportSetInkDetection()) {
-    auto note = textFieldWithfixedWidth(width - 2 * kMargin, {kMargin, 0},
-                                        texts() ? texts()->inkDetectionMessage() : std::nullopt);
+    TextField* note = makeInkDetectionNote(Rect{{kMargin, 0}, {width - 2 * kMargin, 0}});
     const double centred = (viewFrame.height() - note->frame().height()) / 2;
     note->setFrameOrigin({kMargin, std::max(centred, message->frame().maxY())});
-    note->setHidden(true);
-    inkDetectionField_ = note.get();
-    zep_functionView()->addSubview(note);
   }
+}
+
+InkLevelViewController::TextField* InkLevelViewController::makeInkDetectionNote(const Rect& place) {
+  auto note = textFieldWithfixedWidth(place.width(), place.origin,
+                                      texts() ? texts()->inkDetectionMessage() : std::nullopt);
+  // Its top where the place's top is.
+  if (place.height() > 0)
+    note->setFrameOrigin({place.minX(), place.maxY() - note->frame().height()});
+  note->setHidden(true);
+  inkDetectionField_ = note.get();
+  zep_functionView()->addSubview(note);
+  return inkDetectionField_;
 }
 
 void InkLevelViewController::arrangeSingleButton(Button* button,
@@ -310,6 +334,7 @@ void InkLevelViewController::update(const platform::Notification& notification) 
     const bool checkable = maintenance->isInkLevelCheckAvailable();
     if (inkDetectionField_ != nullptr) inkDetectionField_->setHidden(checkable);
     if (!checkable) {
+      // The note says why the column is empty.
       if (inkLevelView_ != nullptr) {
         inkLevelView_->setZep_inkTankInformationArray({});
         inkLevelView_->updateView();
@@ -353,6 +378,8 @@ std::string InkLevelViewController::stringForToolTip(View& /*view*/, long /*tag*
 std::vector<InkInformation> InkLevelViewController::inkLevelInformationArray(
     const platform::Array& levels) const {
   const auto& printer = *zep_printerInformation();
+  const std::string queue = printer.cueName().value_or("");
+  const auto known = printer.inkLevelSupportInkNames();
   std::vector<InkInformation> rows;
   for (const platform::Value& value : levels) {
     InkInformation row;
@@ -361,8 +388,11 @@ std::vector<InkInformation> InkLevelViewController::inkLevelInformationArray(
       if (colour) {
         row.displayName = printer.inkDisplayNameWithColorName(*colour);
         row.tankColours = printer.inkColorArrayWithColorName(*colour);
+        // The tank view skips a row without a name: say why it is missing.
+        if (known && std::find(known->begin(), known->end(), *colour) == known->end())
+          reportUnknownInk(*colour, printerModelID(), queue);
       }
-      row.level = levelIn(*entry);
+      row.level = shownInkLevel(levelIn(*entry), colour.value_or(""), queue);
       row.icon = VQPrinterInformation::inkIconWithIconStatus(entry->find("icon"));
       row.errorMessage = stringIn(*entry, "msg");
       row.markerName = stringIn(*entry, "name");
@@ -388,7 +418,7 @@ std::vector<InkInformation> InkLevelViewController::wasteInkLevelInformationArra
         row.displayName = printer.wasteInkDisplayNameWithName(*name);
         row.tankColours = printer.wasteInkColorArrayWithName(*name);
       }
-      row.level = levelIn(*entry);
+      row.level = shownInkLevel(levelIn(*entry), name.value_or(""), printer.cueName().value_or(""));
       row.icon = VQPrinterInformation::wasteInkIconWithIconStatus(entry->find("icon"));
       row.errorMessage = stringIn(*entry, "msg");
       row.markerName = name;

@@ -82,7 +82,8 @@ TEST_F(InkLevelPanel, TheFeatureLevelChoosesTheLayoutAndItsButtons) {
     auto bundle = bundleWith(c.featureLevel, false);
     auto controller = panel(mainView_);
     EXPECT_EQ(controller->isEIDLayout(), c.eidLayout);
-    EXPECT_EQ(controller->zep_inkLevelView() != nullptr, c.eidLayout);
+    // Both layouts show the tanks the printer reported.
+    EXPECT_NE(controller->zep_inkLevelView(), nullptr);
     EXPECT_EQ(controller->zep_EIDButton() != nullptr, c.eidButton);
     EXPECT_EQ(controller->zep_detailButton() != nullptr, c.detailButton);
     EXPECT_EQ(controller->zep_messageField() != nullptr, !c.eidLayout);
@@ -158,6 +159,50 @@ TEST_F(InkLevelPanel, StatusEntriesBecomeRowsOfTheModelsInks) {
   EXPECT_EQ(waste[0].markerName, "WT-01");
   EXPECT_EQ(waste[0].level, 20);
   EXPECT_EQ(waste[0].icon, nullptr);
+}
+
+// A level outside 0 to 100 is shown clamped and an ink the model list does
+// not hold is left out (no name, no row); each is written once to standard
+// error, however often the levels are read again.
+TEST_F(InkLevelPanel, UnknownInksAndLevelsOutOfRangeAreNotedOnce) {
+  auto bundle = bundleWith(20143, true);
+  auto controller = panel(mainView_);
+  const Array levels{Dictionary{{"color", "ZZ"}, {"level", 50}},
+                     Dictionary{{"color", "Q9"}, {"level", 30}},
+                     Dictionary{{"color", "C"}, {"level", 999}},
+                     Dictionary{{"color", "M"}, {"level", -7}},
+                     Dictionary{{"color", "Y"}, {"level", 100}},
+                     Dictionary{{"color", "K"}, {"level", 0}}};
+  testing::internal::CaptureStderr();
+  const auto rows = controller->inkLevelInformationArray(levels);
+  controller->inkLevelInformationArray(levels);
+  const auto waste =
+      controller->wasteInkLevelInformationArray(Array{Dictionary{{"level", 150}}});
+  const std::string log = testing::internal::GetCapturedStderr();
+
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[0].displayName, std::nullopt);
+  EXPECT_EQ(rows[1].displayName, std::nullopt);
+  const std::optional<std::int64_t> shown[] = {100, 0, 100, 0};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(rows[i + 2].level, shown[i]) << i;
+  ASSERT_EQ(waste.size(), 1u);
+  EXPECT_EQ(waste[0].level, 100);
+
+  const auto count = [&log](const std::string& text) {
+    std::size_t n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("reported the ink \"ZZ\", which the model list of model 611 does not hold"),
+            1u)
+      << log;
+  EXPECT_EQ(count("reported the ink \"Q9\""), 1u) << log;
+  EXPECT_EQ(count("the level 999 for the ink \"C\", outside 0 to 100; it is shown as 100"), 1u)
+      << log;
+  EXPECT_EQ(count("the level -7 for the ink \"M\", outside 0 to 100; it is shown as 0"), 1u)
+      << log;
+  EXPECT_EQ(count("the level 150 for the ink \"WT-01\""), 1u) << log;
+  EXPECT_EQ(count("\"Y\""), 0u) << "within the range: " << log;
 }
 
 TEST_F(InkLevelPanel, TheToolTipIsWordedByTheController) {

@@ -322,10 +322,10 @@ class RecordingPresenter : public caretaker::GuidanceSheetPresenter {
 
 // Model 352's remaining-ink panel on the 611 queue (its list's functions
 // through the queue's command path): the reset interlocks, so it asks for
-// the ink levels (request 1) first, and as the command path cannot confirm
-// them the not-available sheet follows; the detection asks for the
-// settings (request 2) and its radio list opens on "Enable", the printer
-// reporting detection on.
+// the ink levels (request 1) first; the printer reporting detection on, its
+// check-box sheet follows, and with the printer's detection switched off
+// the not-available sheet; the detection asks for the settings (request 2)
+// and its radio list opens on "Enable", the printer reporting detection on.
 TEST_F(SuppliesUnderCupsd, ModelThreeFiftyTwosRemainingInkFunctionsAskThePrinterFirst) {
   RecordingPresenter sheets;
   caretaker::GuidanceSheetPresenter::setCurrent(&sheets);
@@ -355,8 +355,21 @@ TEST_F(SuppliesUnderCupsd, ModelThreeFiftyTwosRemainingInkFunctionsAskThePrinter
   ASSERT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain_->diagnostics();
   EXPECT_EQ(kit->printerHistoryParamAtIndex(0),
             platform::Value(platform::Dictionary{{servicekit::ZEPUtilityUpdatePrinterStatus, 1}}));
+  panel->update(ended());
+  EXPECT_TRUE(sheets.shown.empty());
+  ASSERT_NE(dynamic_cast<caretaker::supplies::InkCounterResetSheetController*>(
+                panel->zep_guidanceSheet().get()),
+            nullptr);
+  panel->zep_guidanceSheet()->closeSheetWithCancel();
+
+  // The printer's detection off: the counter cannot be reset.
+  ASSERT_TRUE(chain_->printer().ctl("SET setting.M 0").ok());
+  log.clear();
+  panel->functionButtons()[0]->performClick();
+  ASSERT_TRUE(log.waitForCode(servicekit::kZEPPMStatusEnded)) << chain_->diagnostics();
   EXPECT_TRUE(sheets.shown.empty()) << "no sheet before the status ends";
   panel->update(ended());
+  ASSERT_TRUE(chain_->printer().ctl("SET setting.M 1").ok());
   ASSERT_EQ(sheets.shown.size(), 1u);
   EXPECT_EQ(sheets.shown[0].messageString, "The ink counter cannot be reset now.");
   EXPECT_TRUE(sheets.shown[0].hiddenCancelButton);

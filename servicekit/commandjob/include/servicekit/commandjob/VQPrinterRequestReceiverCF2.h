@@ -39,6 +39,10 @@
 #include "servicekit/commandjob/reason_parsers.h"
 #include "servicekit/framework/VQPrinterRequestReceiver2.h"
 
+namespace statuskit {
+class Statuskit;
+}
+
 namespace servicekit {
 
 class VQPrinterReceiverHandler;
@@ -182,9 +186,13 @@ class VQPrinterRequestReceiverCF2 final
   platform::Value regiRequest() override;
   platform::Value batteryLevel() override;
   // The values of a status read that another path completed and posted
-  // whole as the reasons the filter would have set (the direct path's
-  // plug-in): each category the reasons hold replaces the kept one.
-  void zepPrinterTakePostedStatus(const std::vector<std::string>& statusReasons);
+  // whole as the reasons and ink marker names the filter would have set
+  // (the direct path's plug-in): each category the reasons hold replaces
+  // the kept one. Its entries are those of a command job's read: the ink
+  // marker names, and messages in the words of the queue's PPD, or where
+  // it has none (another driver's) of the model's status texts.
+  void zepPrinterTakePostedStatus(const std::vector<std::string>& statusReasons,
+                                  const std::vector<std::string>& markerNames = {});
   std::uint64_t totalPrintNumber() override;
   bool isTotalPrintNumberAvailable() override;
   std::uint32_t eidInkLowColor() override;
@@ -250,12 +258,17 @@ class VQPrinterRequestReceiverCF2 final
   // The PPD's display text of a printer-state reason (the localized
   // cupsIPPReason entry); none when the PPD has none.
   Text localizedReason(const std::string& reason);
+  // The text of a reason in the model's status texts, in the user's
+  // language: what a PPD of the suite carries for it.
+  Text statusTextOfReason(const std::string& reason);
 
   // Status thread helpers.
   struct PollingState;
   void pollOnce(SchedulerSession& session, PollingState& state);
   // Head region, ink colour masks and print count, when the reasons held them.
   void keepPrinterValues(const reasons::ThreadValues& values);
+  // Whether the ink levels can be read, when a read's reasons told it.
+  void keepInkLevelCheck(std::optional<bool> available);
   void postJobStateNotification(PollingState& state, const QueueAttributes* printer,
                                 const CommandJobAttributes* job);
   // The job's failure (0x8000, an error with the scheduler's message).
@@ -295,6 +308,9 @@ class VQPrinterRequestReceiverCF2 final
   std::mutex ppdLock_;  // libcups' PPD reader keeps its search state in the PPD
   platform::ppd::File ppd_;
   bool ppdFetched_ = false;
+  // The model's status texts in the user's language, loaded on first use
+  // (under ppdLock_).
+  std::shared_ptr<statuskit::Statuskit> statusTexts_;
 
   mutable std::mutex valuesLock_;  // the status values
   platform::Value inkLevels_, wasteInkLevels_, mediaParamArray_;
@@ -303,7 +319,9 @@ class VQPrinterRequestReceiverCF2 final
   std::uint32_t eidLowColor_ = 0, eidOutColor_ = 0, eidUnknownColor_ = 0;
   std::uint64_t printNumber_ = 0;
   bool isPrintNumberAvailable_ = false;
-  bool isInkLevelAvailable_ = false;  // nothing sets it
+  // Whether the ink levels can be read: NO until a read's reasons told
+  // (keepInkLevelCheck).
+  bool isInkLevelAvailable_ = false;
   platform::Dictionary serverSettings_;
   Text lastCommand_;
 };

@@ -203,9 +203,9 @@ class VQPrinterRequestReceiverPC2 final
 
   // --- relay (relay.cpp) ---
   void zepPrinterMediaUpdate(const platform::Notification& notification);
-  // The reasons a completed status read of the plug-in posted: their values
-  // go where the maintenance object reads them.
-  void takePostedStatus(const platform::Value& reasons);
+  // The reasons and ink marker names a completed status read of the plug-in
+  // posted: their values go where the maintenance object reads them.
+  void takePostedStatus(const platform::Value& reasons, const platform::Value& markerNames);
   void relayLoop();
   void holdRelay();
   void releaseRelay();

@@ -57,6 +57,9 @@ class InkLevelView : public platform::ui::CustomView {
 
   explicit InkLevelView(platform::ui::Rect frame, int drawType = kInkTanks);
   std::string className() const override { return "InkLevelView"; }
+  // A dump (platform/ui/dump.h) names the rows drawn: "tanks", each
+  // {"name", "level", "marker", "message"} (those it has), top row first.
+  void describeInto(platform::Dictionary& out) const override;
 
   // The height of n rows: 18 n - 3.
   static double viewHeightWithInkCount(std::int64_t count);

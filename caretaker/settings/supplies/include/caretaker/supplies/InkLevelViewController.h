@@ -2,10 +2,12 @@
 // window. Newer models (feature level above 20102, the EID layout) show the
 // estimated remaining ink of every tank and, where the model lists one, the
 // fill of the maintenance (waste-ink) cartridge, and may lead to the ink
-// purchase page; older models (the classic layout) show an explanation, the
-// printer's ink message on request and, where needed, a note that
-// remaining-ink detection is off. Both ask the printer for fresh levels
-// each time the panel is shown and open the region's about-ink page.
+// purchase page; older models (the classic layout) show the tanks, an
+// explanation and the printer's ink message on request. Where the model can
+// switch remaining-ink detection, both show instead of the tanks a note
+// that it is off when the printer says its levels cannot be read. Both ask
+// the printer for fresh levels each time the panel is shown and open the
+// region's about-ink page.
 //
 // The view creator makes it with the queue's maintenance object in hand.
 // Status notifications reach update() on the main thread; only a completed
@@ -107,6 +109,9 @@ class InkLevelViewController
   void showInkMessageSheet(const std::optional<std::string>& message);
   void endEIDSheet(GuidanceSheetController* sheet, long returnCode);
   void clearTanks();
+  // The hidden note that remaining-ink detection is off, at the top of place
+  // (its width; a place without height: at its origin).
+  TextField* makeInkDetectionNote(const platform::ui::Rect& place);
 
   InkLevelView* inkLevelView_ = nullptr;
   InkLevelView* maintenanceView_ = nullptr;

@@ -74,4 +74,13 @@ platform::Array debugWasteInkLevels(const std::vector<std::vector<std::string>>&
                                     const std::vector<std::string>& supportedWasteInks,
                                     const std::map<std::string, std::string>& statuses);
 
+// A reported level as a tank shows it: within 0 to 100. A level outside
+// that range is written to standard error once (report_once.h), naming the
+// ink and the queue; a missing level stays missing.
+std::optional<std::int64_t> shownInkLevel(std::optional<std::int64_t> level,
+                                          std::string_view ink, std::string_view queue);
+// Writes once to standard error that the printer of the queue reported an
+// ink the model's list does not hold, so that it is not shown.
+void reportUnknownInk(std::string_view ink, std::int64_t model, std::string_view queue);
+
 }  // namespace caretaker::supplies
