@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 #include "job_uuid.h"
 
@@ -299,12 +300,10 @@ void VQUtilityJobManager::setJobIdentity() {
   if (!computer_.empty()) status_->SetComputerName(computer_);
 }
 
-void VQUtilityJobManager::waitForDeviceID(bool dummies,
-                                          std::optional<platform::Clock::TimePoint> givenUpAt) {
+void VQUtilityJobManager::waitForDeviceID(bool dummies) {
   for (bool first = true;
        !status_->DeviceIDInfoIsAvailable() && checkStateIs({1}) && !stopRequested();
        first = false) {
-    if (givenUpAt && clock_->now() >= *givenUpAt) return;
     if (!first) pause(dummies);
   }
 }
@@ -379,6 +378,7 @@ bool VQUtilityJobManager::prologue() {
   startedCheck_ = status_->StartCheck() == 0;
   const Open open = zepJobManagerOpenPrinterWithTimer();
   notifyOpenFailure(open);
+  if (open == Open::Connected) watchForSilence();
   return open == Open::Connected;
 }
 
@@ -392,7 +392,8 @@ void VQUtilityJobManager::notifyOpenFailure(Open open) {
 }
 
 void VQUtilityJobManager::epilogue(bool failed, bool keepSSR) {
-  if (failed) waitForCancel();
+  stopWatchingForSilence();
+  if (failed || std::exchange(printerGivenUp_, false)) waitForCancel();
   if (startedCheck_) status_->EndCheck();
   if (startedUpdate_) status_->EndUpdate();
   startedCheck_ = startedUpdate_ = false;

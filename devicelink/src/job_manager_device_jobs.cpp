@@ -66,19 +66,12 @@ bool VQUtilityJobManager::zepJobManagerIsStatusNotified(const std::string& targe
   return jobType_ == kJobTypeCommandFilter && queueShowsPrinterReasons(target);
 }
 
-bool VQUtilityJobManager::pluginStatusIsIn(bool ink, platform::Clock::TimePoint givenUpAt) {
+bool VQUtilityJobManager::pluginStatusIsIn(bool ink) {
   for (bool first = true; checkStateIs({kCheckStarted}) && !stopRequested(); first = false) {
     if (status_->StatusInfoIsAvailable() && (!ink || status_->InkLevelIsAvailable())) return true;
-    if (clock_->now() >= givenUpAt) return false;
     if (!first) pause(true);
   }
   return false;
-}
-
-void VQUtilityJobManager::reportPrinterNotResponding() {
-  status_->NotifyPrinterModuleStatus(kModuleStatusNotResponding);
-  jobAborted_ = true;
-  waitUntilModuleStatusReported();
 }
 
 bool VQUtilityJobManager::zepJobManagerPowerOn(VQCommandCreator& creator, bool checkDone) {
@@ -86,9 +79,8 @@ bool VQUtilityJobManager::zepJobManagerPowerOn(VQCommandCreator& creator, bool c
 }
 
 bool VQUtilityJobManager::wakePrinter(VQCommandCreator& creator, bool dummies, bool waitDone,
-                                      bool markResource,
-                                      std::optional<platform::Clock::TimePoint> givenUpAt) {
-  waitForDeviceID(dummies, givenUpAt);
+                                      bool markResource) {
+  waitForDeviceID(dummies);
   if (!printerSleeps() || poweredOn_ || !controlInfo_ || !controlInfo_->sendsPowerOn())
     return false;
   if (!zepJobManagerPowerOn(creator, waitDone)) return false;
@@ -174,9 +166,12 @@ bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
 
   bool complete = false;
   const bool filter = jobType_ == kJobTypeCommandFilter;
-  // Outside the filter a printer that gives no status is given up after
-  // kPluginStatusReadLimit: the user is told it does not respond.
-  const auto readGivenUpAt = clock_->now() + kPluginStatusReadLimit;
+  // Outside the filter a read that has no status after
+  // kPluginStatusReadLimit is given up, the printer silent or not (another
+  // client's job may hold it): the user is told it does not respond. Every
+  // wait of the read ends then, the device-ID wait, a power-on's write and
+  // its answer among them.
+  watchForSilence(clock_->now() + kPluginStatusReadLimit);
   for (bool first = true;; first = false) {
     if (!first) pause(false);
     const Open open = zepJobManagerOpenPrinterWithTimer(5);
@@ -191,9 +186,7 @@ bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
       // A printer that stops answering once the link is open, or is busy
       // with another client's job, gives no device ID: outside the filter
       // that wait ends with the read's bound too.
-      if (open == Open::Connected)
-        wakePrinter(creator, true, false, false,
-                    filter ? std::nullopt : std::optional(readGivenUpAt));
+      if (open == Open::Connected) wakePrinter(creator, true, false, false);
       ssrResponse_ |= zepJobManagerCheckSSRResponseWithTarget();
     }
     if (ssrResponse_ & 1) {
@@ -211,16 +204,14 @@ bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
       } else {
         // The plug-in is its own status's reader: the update is complete
         // once the link gave the status (for ink, the ink levels).
-        complete = pluginStatusIsIn(ink, readGivenUpAt);
+        complete = pluginStatusIsIn(ink);
       }
       if (complete) break;
     }
     if (!checkStateIs({kCheckStarted}) || stopRequested()) break;
-    if (!filter && clock_->now() >= readGivenUpAt) {
-      reportPrinterNotResponding();
-      break;
-    }
   }
+  // The status is in (or the read failed): its waits are over.
+  stopWatchingForSilence();
   // The check thread posts the values of the read that completed the
   // update (and a printer error it reports) before the update ends.
   if (complete && !filter && startedCheck_) waitForCheckPassOverRead(status_->StatusReadCount());
@@ -235,6 +226,7 @@ bool VQUtilityJobManager::zepJobManagerUpdateStatus(VQCommandCreator& creator,
   }
   if (ssrResponse_ & 1) zepJobManagerSavePrinterInfoToPPD();
   if (!complete) waitForCancel();
+  printerGivenUp_ = false;
   if (startedCheck_) status_->EndCheck();
   if (startedUpdate_) status_->EndUpdate();
   startedCheck_ = startedUpdate_ = false;
@@ -261,6 +253,7 @@ std::optional<platform::Data> VQUtilityJobManager::zepJobManagerUpdateCapability
     const Open open = zepJobManagerOpenPrinterWithTimer();
     notifyOpenFailure(open);
     if (open == Open::Connected) {
+      if (!silenceWatch_) watchForSilence();
       if (isStatusAvailable_) wakePrinter(creator, false, true, true);
       ready = true;
       status_->RemovePacket("GetStatus");
@@ -332,6 +325,7 @@ std::optional<platform::Data> VQUtilityJobManager::zepJobManagerUpdateResourceDa
   bool failed = true;
   platform::Data buffer;
   if (open == Open::Connected) {
+    watchForSilence();
     description_ = newJobUUID();
     std::optional<std::string> printerJobID;
     status_->RemovePacket("StartResource");

@@ -58,7 +58,20 @@ class ScriptedPrinter final : public VQJobStatus {
   std::atomic<std::uint64_t> stateStatusReads{0};  // the reads state was published from
   std::function<bool()> idle = [] { return true; };
   std::atomic<std::int32_t>* cancelFlag = nullptr;
-  std::vector<std::string> asked, calls, removed;
+  std::vector<std::string> asked, answered, calls, removed;
+  // A printer that runs gives a status read every second or so (the job's
+  // clock may run ahead of the real threads): with givesStatusReads each
+  // look at the count finds a new read, until the printer goes silent.
+  bool givesStatusReads = false;
+  // A printer that goes silent: while silent it gives no answer and no
+  // status read. It turns silent when the test sets it, or at the job's
+  // first look once goesSilent says so (onSilent is told then).
+  std::atomic<bool> silent{false};
+  std::function<bool()> goesSilent;
+  std::function<void()> onSilent;
+  // A printer that answers the operation only once this says no; meanwhile
+  // every look is a status read (the printer is working on it).
+  std::function<bool(std::string_view)> withholds = [](std::string_view) { return false; };
   std::map<std::string, platform::Data> rawAnswers;
   std::deque<platform::Data> chunks;
   bool alwaysMore = false;
@@ -79,7 +92,10 @@ class ScriptedPrinter final : public VQJobStatus {
     *reads = stateStatusReads;
     return state;
   }
-  std::uint64_t StatusReadCount() override { return statusReads; }
+  std::uint64_t StatusReadCount() override {
+    if (givesStatusReads && !isSilent()) ++statusReads;
+    return statusReads;
+  }
   void NotifyPrinterModuleStatus(std::int32_t status) override {
     record("module " + std::to_string(status));
     // As the status handler's check thread does once it has reported an
@@ -89,6 +105,11 @@ class ScriptedPrinter final : public VQJobStatus {
   }
   platform::Value CopyResponseString(std::string_view operation) override {
     asked.emplace_back(operation);
+    if (isSilent()) return {};
+    if (withholds(operation)) {
+      ++statusReads;
+      return {};
+    }
     auto queued = answerQueue.find(std::string(operation));
     if (queued != answerQueue.end() && !queued->second.empty()) {
       const Answer answer = queued->second.front();
@@ -100,6 +121,7 @@ class ScriptedPrinter final : public VQJobStatus {
       ++statusReads;
       return {};
     }
+    answered.emplace_back(operation);
     return take(it->second);
   }
   platform::Value CopyJobID(std::string_view) override { return "00000101"; }
@@ -164,6 +186,13 @@ class ScriptedPrinter final : public VQJobStatus {
   std::int32_t GetCDRPrintingSupportInfo(std::uint8_t*) override { return -1; }
 
  private:
+  bool isSilent() {
+    if (!silent && goesSilent && goesSilent()) {
+      silent = true;
+      if (onSilent) onSilent();
+    }
+    return silent;
+  }
   platform::Value take(const Answer& answer) {
     ++statusReads;
     if (answer.nextState) {

@@ -10,9 +10,11 @@
 //   (its give-up time shortened to 5 seconds) and the window's sheet says
 //   so with its OK button; the job ends cancelled, and the printer,
 //   resumed, does not clean.
-// - The direct path (the same printer behind a queue of another driver):
-//   with the printer stopped, the Ink Levels panel's status read is said
-//   not to respond on the sheet within the plug-in's bound.
+// - The direct path (the same printer behind a queue of another driver,
+//   and model 405, framed text, behind one of its own): with the printer
+//   stopped before the launch, or once it took a request's first command,
+//   the request is said not to respond on the sheet within the plug-in's
+//   bound; resumed, the printer never runs it.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <suite/vendor.h>
@@ -43,6 +45,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kCommandQueue = "queuemode611";
 constexpr const char* kDirectQueue = "foreign611";
+constexpr const char* kDirectQueue405 = "foreign405";
+constexpr const char* kNotResponding = "The printer is not responding.";
 constexpr int kGiveUpSeconds = 5;
 
 class UnansweredRequests : public ::testing::Test {
@@ -66,6 +70,20 @@ class UnansweredRequests : public ::testing::Test {
                      suitetest::readTextFile(chain_->cupsd().storedPpdPath(kCommandQueue)),
                      {{{"PCFileName", ": \"GENKLV1.PPD\""}}}));
     ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kDirectQueue, foreign));
+    // Model 405's printer, and a queue of another driver for it made the same way.
+    printer405_ = chain_->startAnotherPrinter(CARETAKER_SIM_SCENARIO_405, "127.0.0.2");
+    ASSERT_NE(printer405_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(chain_->addDriverQueue("queuemode405", 405, "usb", printer405_));
+    const auto queueMode405 = chain_->setUpQueueFromPrinter("queuemode405", "usb", printer405_);
+    ASSERT_EQ(queueMode405.exitStatus, 0) << queueMode405.err;
+    const fs::path foreign405 = ppdRoot_->path() / "foreign405.ppd";
+    suitetest::writeTextFile(
+        foreign405,
+        suitetest::applyPPDVariant(
+            suitetest::readTextFile(chain_->cupsd().storedPpdPath("queuemode405")),
+            {{{"PCFileName", ": \"GENKLV1.PPD\""}}}));
+    ASSERT_NO_FATAL_FAILURE(
+        chain_->addPrinterQueue(kDirectQueue405, foreign405, "usb", printer405_));
   }
   static void TearDownTestSuite() {
     delete chain_;
@@ -74,10 +92,11 @@ class UnansweredRequests : public ::testing::Test {
     chain_ = nullptr;
     ppdRoot_ = nullptr;
     display_ = nullptr;
+    printer405_ = nullptr;
   }
   void SetUp() override { ASSERT_NE(chain_, nullptr); }
   void TearDown() override {
-    if (stopped_) ::kill(chain_->printer().pid(), SIGCONT);
+    if (stopped_) ::kill(stopped_->pid(), SIGCONT);
   }
 
   // The installed Caretaker on the queue's window, run alone on the test's
@@ -97,13 +116,31 @@ class UnansweredRequests : public ::testing::Test {
                                                                         *display_),
                .timeLimit = 300s});
   }
-  void stopPrinter() {
-    ASSERT_EQ(::kill(chain_->printer().pid(), SIGSTOP), 0);
-    stopped_ = true;
+  void stopPrinter(suitetest::SimPrinter& printer = chain_->printer()) {
+    ASSERT_EQ(::kill(printer.pid(), SIGSTOP), 0);
+    stopped_ = &printer;
   }
   void resumePrinter() {
-    ASSERT_EQ(::kill(chain_->printer().pid(), SIGCONT), 0);
-    stopped_ = false;
+    ASSERT_NE(stopped_, nullptr);
+    ASSERT_EQ(::kill(stopped_->pid(), SIGCONT), 0);
+    stopped_ = nullptr;
+  }
+
+  // The utility on a queue of another driver with the acts that make a
+  // request, its printer stopped once its log shows what the request does
+  // first after its link opened (after the mark), until the utility's
+  // sheet says the printer does not respond. The printer is resumed after.
+  suitetest::ProcessResult stoppedMidRequest(suitetest::SimPrinter& printer,
+                                             const std::string& queue, std::vector<std::string> acts,
+                                             const std::string& stopAt) {
+    acts.push_back(std::string("wait zep_messageField 100 ") + kNotResponding);
+    auto run = std::async(std::launch::async, [&] { return caretaker(queue, acts); });
+    auto reached = printer.waitFor(stopAt, 120s);
+    if (reached.ok()) stopPrinter(printer);
+    suitetest::ProcessResult shown = run.get();
+    EXPECT_TRUE(reached.ok()) << reached.message() << chain_->diagnostics();
+    if (stopped_) resumePrinter();
+    return shown;
   }
 
   // The newest job of the queue (0 without one).
@@ -119,12 +156,14 @@ class UnansweredRequests : public ::testing::Test {
   static suitetest::XvfbDisplay* display_;
   static suitetest::SimPrinterQueue* chain_;
   static suitetest::TempRoot* ppdRoot_;
+  static suitetest::SimPrinter* printer405_;
   suitetest::TempRoot root_{"caretaker-unanswered"};
-  bool stopped_ = false;
+  suitetest::SimPrinter* stopped_ = nullptr;
 };
 suitetest::XvfbDisplay* UnansweredRequests::display_ = nullptr;
 suitetest::SimPrinterQueue* UnansweredRequests::chain_ = nullptr;
 suitetest::TempRoot* UnansweredRequests::ppdRoot_ = nullptr;
+suitetest::SimPrinter* UnansweredRequests::printer405_ = nullptr;
 
 TEST_F(UnansweredRequests, ACleaningTheFilterGaveUpOnShowsTheFailureSheetAndEndsAsThePrintersCancel) {
   ASSERT_TRUE(chain_->printer().mark("given up").ok());
@@ -184,6 +223,36 @@ TEST_F(UnansweredRequests, OnTheDirectPathAStoppedPrinterIsSaidNotToRespondOnThe
   EXPECT_EQ(shown.exitStatus, 0) << shown.err << chain_->diagnostics();
   EXPECT_NE(shown.out.find("The printer is not responding."), std::string::npos) << shown.out;
   EXPECT_TRUE(fs::exists(root_.path() / (std::string(kDirectQueue) + "-sheet.png")));
+}
+
+// Model 611's ink levels, its printer stopped once the read's link opened:
+// the not-responding sheet within the bound (none came in four minutes).
+TEST_F(UnansweredRequests, OnTheDirectPathAnInkReadWhosePrinterGoesSilentIsSaidNotToRespond) {
+  suitetest::SimPrinter& printer = chain_->printer();
+  ASSERT_TRUE(printer.mark("silent read").ok());
+  const suitetest::ProcessResult shown = stoppedMidRequest(
+      printer, kDirectQueue, {"choose zep_popUpButton Ink Levels"}, "ev=link-open kind=usb");
+  EXPECT_EQ(shown.exitStatus, 0) << shown.err << chain_->diagnostics();
+  EXPECT_NE(shown.out.find(kNotResponding), std::string::npos) << shown.out;
+}
+
+// Model 405's cleaning, its printer stopped once it took the StartJob: the
+// cleaning's sheet gives way to the not-responding one within the bound
+// ("Cleaning the print head." stayed up with its Cancel). The printer,
+// resumed, finds the request's link gone and cancels its job: it never
+// cleans.
+TEST_F(UnansweredRequests, OnTheDirectPathACleaningWhosePrinterGoesSilentIsSaidNotToRespond) {
+  suitetest::SimPrinter& printer = *printer405_;
+  ASSERT_TRUE(printer.mark("silent cleaning").ok());
+  const suitetest::ProcessResult shown =
+      stoppedMidRequest(printer, kDirectQueue405, {"click ZEPUtilityCleaning", "click zep_okButton"},
+                        "ev=xml op=StartJob");
+  EXPECT_EQ(shown.exitStatus, 0) << shown.err << chain_->diagnostics();
+  EXPECT_NE(shown.out.find(kNotResponding), std::string::npos) << shown.out;
+  auto cancelled = printer.waitFor(" new=2 why=link-", 60s);
+  ASSERT_TRUE(cancelled.ok()) << cancelled.message() << chain_->diagnostics();
+  for (const std::string& event : printer.events())
+    EXPECT_EQ(event.find("ev=op-end op=Cleaning result=OK"), std::string::npos) << event;
 }
 
 }  // namespace

@@ -28,6 +28,15 @@
 // once the link gave the status (for ink, the ink levels too), and a
 // printer that gives none is said not to respond after
 // kPluginStatusReadLimit.
+//
+// Outside the command filter (which gives a silent printer up on its own)
+// every job of the plug-in watches the printer for silence: the printer
+// answers through the status its link gives, so a printer that gives no
+// status for kPluginStatusReadLimit has gone silent, whatever the job waits
+// for then (a write the printer does not take, an answer, the end of a
+// cleaning). The job stops, not done, its link is dropped (a printer that
+// comes back finds its job gone rather than running what it had been
+// sent), and then the user is told it does not respond.
 #pragma once
 
 #include <devicelink/TZEPConnection.h>
@@ -97,9 +106,9 @@ class VQUtilityJobManager {
   }
 
   static constexpr std::size_t kMaxResourceBytes = 16u << 20;
-  // Outside the command filter, how long a status update waits for a
-  // printer that gives no status before it says the printer does not
-  // respond (a cleaning gets there in about as long).
+  // Outside the command filter, how long a status update waits for the
+  // status, and how long any job waits for a printer that gives no status,
+  // before it says the printer does not respond.
   static constexpr std::chrono::seconds kPluginStatusReadLimit{60};
   static constexpr int kMaxResourcePasses = 16384;
   // Smaller bounds for a download (tests).
@@ -126,7 +135,9 @@ class VQUtilityJobManager {
 
   // --- building blocks (job_manager.cpp) --------------------------------------
   bool zepJobManagerJobCanceled() const;
-  bool stopRequested() const { return zepJobManagerJobCanceled() || jobAborted_; }
+  // Whether a wait is to end: a cancel, an abort, or a printer given up
+  // as silent (printerGaveUp).
+  bool stopRequested() { return zepJobManagerJobCanceled() || jobAborted_ || printerGaveUp(); }
   // One pass's pause: 100 ms, or with dummies on a management-protocol link
   // a dummy packet and the short interval.
   void pause(bool dummies);
@@ -162,29 +173,38 @@ class VQUtilityJobManager {
   bool zepJobManagerIsIPP() const;
   bool zepJobManagerIsResponseAvailable() const;
   // Device-ID wait and sleep test, then a PowerOn when the printer sleeps
-  // and the model allows it (once per job); true once one succeeded. The
-  // device-ID wait ends at givenUpAt when one is given.
-  bool wakePrinter(VQCommandCreator& creator, bool dummies, bool waitDone, bool markResource,
-                   std::optional<platform::Clock::TimePoint> givenUpAt = std::nullopt);
+  // and the model allows it (once per job); true once one succeeded.
+  bool wakePrinter(VQCommandCreator& creator, bool dummies, bool waitDone, bool markResource);
   bool zepJobManagerPowerOn(VQCommandCreator& creator, bool checkDone);
   // The command filter's test that the printer's status reached the queue;
   // NO for the plug-in.
   bool zepJobManagerIsStatusNotified(const std::string& target);
   // The plug-in's status update: waits (polling rule, dummies) until the
   // link gave the status (with ink, the ink levels too); false when the
-  // check state leaves 1, the job is stopped or givenUpAt has come first.
-  bool pluginStatusIsIn(bool ink, platform::Clock::TimePoint givenUpAt);
-  // A printer that gave no status in time: the user is told it does not
-  // respond, and the job is aborted.
+  // check state leaves 1 or the job is stopped (a read past its bound too).
+  bool pluginStatusIsIn(bool ink);
+
+  // --- a printer that goes silent (job_manager_silence.cpp) -------------------
+  // Starts the plug-in's watch (nothing in the command filter, or without
+  // a status update thread): the printer's last answer is now; with
+  // givenUpAt the job is also given up then, answers or not.
+  void watchForSilence(std::optional<platform::Clock::TimePoint> givenUpAt = std::nullopt);
+  void stopWatchingForSilence() { silenceWatch_.reset(); }
+  // Once the watched printer has given no status read for
+  // kPluginStatusReadLimit, or the job's bound has come, reports it and
+  // answers true (from then on the job is aborted).
+  bool printerGaveUp();
+  // A printer that gave no status in time: the job is aborted, the link to
+  // the printer is dropped so that nothing sent reaches it later, and the
+  // user is told it does not respond.
   void reportPrinterNotResponding();
   // One ReceiveData exchange: the answer (1, 2, -1, 0), chunk appended.
   int receiveChunk(VQCommandCreator& creator, const char* jobID, platform::Data& buffer,
                    bool* moreData);
   void setJobIdentity();
   // Waits while the device ID is not in, the check state is 1 and the job
-  // goes on; with givenUpAt, at most until then.
-  void waitForDeviceID(bool dummies = true,
-                       std::optional<platform::Clock::TimePoint> givenUpAt = std::nullopt);
+  // goes on.
+  void waitForDeviceID(bool dummies = true);
   bool printerSleeps();
   void waitForIdle();
   void zepJobManagerSavePrinterInfoToPPD();
@@ -260,6 +280,18 @@ class VQUtilityJobManager {
   std::string printerJobID_ = "00000002";
   std::string description_, user_, computer_;
   bool poweredOn_ = false;
+  // The plug-in's watch for a silent printer while a job runs: the status
+  // reads counted at the printer's last answer, when that was, and the
+  // job's own bound, if any.
+  struct SilenceWatch {
+    std::uint64_t statusReads = 0;
+    platform::Clock::TimePoint lastAnswer;
+    std::optional<platform::Clock::TimePoint> givenUpAt;
+  };
+  std::optional<SilenceWatch> silenceWatch_;
+  // The printer was given up as silent: the job waits for the user's Cancel
+  // at its end, as a failed one does. Cleared as each job ends.
+  bool printerGivenUp_ = false;
   std::size_t maxResourceBytes_ = kMaxResourceBytes;
   int maxResourcePasses_ = kMaxResourcePasses;
 };

@@ -123,6 +123,17 @@ class DirectPathUnderCupsd : public ::testing::Test {
   std::shared_ptr<Servicekit2> kit_;
 };
 
+// The fixture for each model a suite is instantiated with, and the name of
+// its tests: the model's number.
+class ModelUnderCupsd : public DirectPathUnderCupsd,
+                        public ::testing::WithParamInterface<SimModel> {
+ protected:
+  const SimModel& model() const override { return GetParam(); }
+};
+std::string modelTestName(const ::testing::TestParamInfo<SimModel>& info) {
+  return "Model" + std::to_string(info.param.id);
+}
+
 // On a queue of another driver the request goes to the plug-in, which
 // reaches the printer.
 TEST_F(DirectPathUnderCupsd, ACleaningOnAQueueOfAnotherDriverReachesThePrinter) {
@@ -156,11 +167,7 @@ TEST_F(DirectPathUnderCupsd, ACleaningOnAQueueOfAnotherDriverReachesThePrinter) 
 // These models' XML commands have no ink detection, plain paper feeder,
 // alignment values or ink counter reset: the job carries no setting, and
 // the printer refuses the reset.
-class SettersUnderCupsd : public DirectPathUnderCupsd,
-                          public ::testing::WithParamInterface<SimModel> {
- protected:
-  const SimModel& model() const override { return GetParam(); }
-};
+class SettersUnderCupsd : public ModelUnderCupsd {};
 
 TEST_P(SettersUnderCupsd, EachSetterChangesThePrintersSetting) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
@@ -275,9 +282,7 @@ TEST_P(SettersUnderCupsd, EachSetterChangesThePrintersSetting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SettersUnderCupsd, ::testing::Values(kModel611, kModel352),
-                         [](const ::testing::TestParamInfo<SimModel>& info) {
-                           return "Model" + std::to_string(info.param.id);
-                         });
+                         modelTestName);
 
 // A status read on the direct path ends once the link gave the printer's
 // status (for ink levels, once they are in), with the values read: 0x0001,
@@ -287,11 +292,8 @@ INSTANTIATE_TEST_SUITE_P(Models, SettersUnderCupsd, ::testing::Values(kModel611,
 // printer's feeders; the printer settings (0x02) give its silent mode (J).
 // The model 405 (framed text) reads the same way; model 650 (two rolls, an
 // option bin) too.
-class StatusReadsUnderCupsd : public DirectPathUnderCupsd,
-                              public ::testing::WithParamInterface<SimModel> {
+class StatusReadsUnderCupsd : public ModelUnderCupsd {
  protected:
-  const SimModel& model() const override { return GetParam(); }
-
   // The printer's value at a path of its state ("ink.C.level", ...).
   std::string printerValue(const std::string& path) {
     auto answer = chain_.printer().ctl("GET " + path);
@@ -410,10 +412,7 @@ TEST_P(StatusReadsUnderCupsd, TheDriverProgramsStatusReadsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, StatusReadsUnderCupsd,
-                         ::testing::Values(kModel611, kModel405, kModel650),
-                         [](const ::testing::TestParamInfo<SimModel>& info) {
-                           return "Model" + std::to_string(info.param.id);
-                         });
+                         ::testing::Values(kModel611, kModel405, kModel650), modelTestName);
 
 // A printer that answers nothing (stopped) is said not to respond (768)
 // within the bound while the read still runs: at once when it does not
@@ -464,6 +463,43 @@ TEST_F(DirectPathUnderCupsd, AReadOfAPrinterStoppedOnceTheLinkIsOpenEndsWithinTh
   kit_->receiver().zep_receiverPC2().waitForRelay();
   ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
 }
+
+// A printer that stops once it took a cleaning's StartJob (the cleaning
+// then waits for its answer, in the link or for the printer to report it)
+// is said not to respond (768) within the bound, and the request stays up
+// with the sheet, not done. Resumed while the sheet is still up, the
+// printer finds the request's link gone and cancels its job: it never
+// cleans. (The cleaning waited for ever; resumed, the printer cleaned.)
+// Cancelled, the request ends without an end of its own.
+class SilentPrinterUnderCupsd : public ModelUnderCupsd {};
+
+TEST_P(SilentPrinterUnderCupsd, ACleaningOfAPrinterStoppedAfterItsStartJobIsGivenUpNeverRun) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  ASSERT_TRUE(chain_.printer().mark("cleaning stopped").ok());
+  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
+  auto started = chain_.printer().waitFor("ev=xml op=StartJob", 30s);
+  ASSERT_TRUE(started.ok()) << started.message() << chain_.diagnostics();
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
+  // The bound is a minute from the printer's last answer.
+  const bool told = log_.waitFor(isNoAnswer, 90s);
+  const bool stillUp = kit_->isPrinterWorking();
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
+  ASSERT_TRUE(told) << testing::PrintToString(log_.received()) << chain_.diagnostics();
+  EXPECT_TRUE(stillUp);
+  auto cancelled = chain_.printer().waitFor(" new=2 why=link-", 30s);
+  EXPECT_TRUE(cancelled.ok()) << cancelled.message() << chain_.diagnostics();
+  for (const std::string& event : chain_.printer().events())
+    EXPECT_EQ(event.find("ev=op-end op=Cleaning result=OK"), std::string::npos) << event;
+  kit_->cancelJob();
+  kit_->receiver().zep_receiverPC2().waitForRelay();
+  const auto codes = log_.codes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), kZEPPMStatusEnded), 0)
+      << testing::PrintToString(log_.received());
+  EXPECT_FALSE(kit_->isPrinterDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SilentPrinterUnderCupsd, ::testing::Values(kModel611, kModel405),
+                         modelTestName);
 
 // Another client's link to the printer, kept open with a print job that
 // runs on (no document ends it), as a job's link is.
