@@ -1,5 +1,6 @@
 // The maintenance and setting jobs.
 #include <commandforge/ZEPUtilityCommandKeys.h>
+#include <devicelink/UtilityNames.h>
 #include <devicelink/VQUtilityJobManager.h>
 #include <platform/printing/cups_ppd.h>
 #include <printercore/ppd.h>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+
+#include "printer_busy_reason.h"
 
 namespace devicelink {
 namespace {
@@ -33,27 +36,51 @@ bool VQUtilityJobManager::zepJobManagerStartJob(VQCommandCreator& creator,
                                                 const std::string& description,
                                                 const std::string& user,
                                                 const std::string& computer) {
-  if (!sendDocument(creator.startJob(printerJobID.c_str(), description.c_str(),
-                                     user.empty() ? nullptr : user.c_str(),
-                                     computer.empty() ? nullptr : computer.c_str()),
-                    /*waitDone=*/false))
-    return false;
-  // The read under way now may have begun before the printer took the
-  // StartJob; the one after it has not.
-  if (!zepJobManagerIsResponseAvailable()) {
-    ownStatusReadsFrom_ = status_->StatusReadCount() + 2;
-    return true;
+  // In the command filter a printer that another client holds answers
+  // "Busy": the filter asks again while the queue shows the printer busy,
+  // until the printer takes the job or the filter gives the request up (a
+  // cancel). Waiting for a cancel instead would keep the job processing for
+  // ever, since nobody watches it there.
+  PrinterBusyReason busy(jobType_ == kJobTypeCommandFilter);
+  for (bool first = true;; first = false) {
+    if (!first && !pauseBeforeStartJobAgain()) return false;
+    if (!sendDocument(creator.startJob(printerJobID.c_str(), description.c_str(),
+                                       user.empty() ? nullptr : user.c_str(),
+                                       computer.empty() ? nullptr : computer.c_str()),
+                      /*waitDone=*/false))
+      return false;
+    // The read under way now may have begun before the printer took the
+    // StartJob; the one after it has not.
+    if (!zepJobManagerIsResponseAvailable()) {
+      ownStatusReadsFrom_ = status_->StatusReadCount() + 2;
+      return true;
+    }
+    const int answer = zepJobManagerCheckTOLMResponse("StartJob");
+    if (answer == -1 && busy.asksAgain() && !stopRequested() &&
+        status_->CopyResponseString("StartJob").stringValue() == kStartJobBusyAnswer) {
+      status_->RemovePacket("StartJob");
+      busy.stand();
+      continue;
+    }
+    if (answer == 1) {
+      ownStatusReadsFrom_ = status_->StatusReadCount() + 2;
+      const platform::Value jobID = status_->CopyJobID("StartJob");
+      if (jobID.isString() && !jobID.asString()->empty()) printerJobID_ = *jobID.asString();
+      status_->RemovePacket("StartJob");
+    }
+    if (answer == -1) status_->NotifyPrinterModuleStatus(kModuleStatusStartJobRefused);
+    if (answer == -1 || answer == 2) status_->RemovePacket("StartJob");
+    return answer == 1;
   }
-  const int answer = zepJobManagerCheckTOLMResponse("StartJob");
-  if (answer == 1) {
-    ownStatusReadsFrom_ = status_->StatusReadCount() + 2;
-    const platform::Value jobID = status_->CopyJobID("StartJob");
-    if (jobID.isString() && !jobID.asString()->empty()) printerJobID_ = *jobID.asString();
-    status_->RemovePacket("StartJob");
+}
+
+bool VQUtilityJobManager::pauseBeforeStartJobAgain() {
+  const auto until = clock_->now() + kStartJobRetryInterval;
+  while (clock_->now() < until) {
+    if (stopRequested()) return false;
+    pause(false);
   }
-  if (answer == -1) status_->NotifyPrinterModuleStatus(kModuleStatusStartJobRefused);
-  if (answer == -1 || answer == 2) status_->RemovePacket("StartJob");
-  return answer == 1;
+  return !stopRequested();
 }
 
 bool VQUtilityJobManager::zepJobManagerModeShift_1(VQCommandCreator& creator,

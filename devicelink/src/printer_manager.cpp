@@ -214,4 +214,8 @@ void VQPrinterManager::setCancelFlag(const std::atomic<std::int32_t>* flag) {
   if (jobManager_) jobManager_->setCancelFlag(flag);
 }
 
+std::uint64_t VQPrinterManager::statusReadCount() const {
+  return statusHandler_ ? statusHandler_->StatusReadCount() : 0;
+}
+
 }  // namespace devicelink

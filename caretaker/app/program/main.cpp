@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "caretaker/app/idle_act.h"
 #include "caretaker/app/launch_events.h"
 #include "caretaker/app/single_instance.h"
+#include "caretaker/app/termination_signals.h"
+#include "caretaker/utility_end.h"
 #include "caretaker/maintenance/CleaningViewController.h"
 #include "caretaker/settings/MediaSettingViewController.h"
 #include "caretaker/settings/media_views.h"
@@ -69,6 +72,18 @@ std::shared_ptr<platform::ui::Window> frontWindow() {
 
 bool anyWindowShown() { return !platform::ui::Application::shared().orderedWindows().empty(); }
 
+// A termination signal ends the utility as a quit does: every window closes
+// (a closing main window cancels its queue's running request), then the
+// process ends with the status a shell gives for the signal.
+void endOnSignal(int signal) {
+  caretaker::markUtilityEnding();
+  platform::ui::ApplicationRun& run = platform::ui::ApplicationRun::shared();
+  const auto windows = run.windows();
+  for (const auto& window : windows) run.closeWindow(*window);
+  std::fflush(stdout);
+  std::_Exit(128 + signal);
+}
+
 struct Program {
   std::unique_ptr<caretaker::LaunchPrinters> printers = caretaker::makeSchedulerLaunchPrinters();
   std::optional<platform::uiqt::ScreenWindows> screen;
@@ -98,8 +113,13 @@ struct Program {
     platform::ui::ApplicationRun::shared().setDelegate(&launcher);
   }
   // The run lets go of the delegate and the windows while the
-  // application's window list, which each window leaves, still exists.
-  ~Program() { platform::ui::ApplicationRun::shared().reset(); }
+  // application's window list, which each window leaves, still exists. The
+  // utility ends: each main window's director, as it goes, cancels its
+  // queue's running request.
+  ~Program() {
+    caretaker::markUtilityEnding();
+    platform::ui::ApplicationRun::shared().reset();
+  }
 
   void launch(const platform::AppEvent& event) {
     for (const platform::AppEvent& own : caretaker::ownLaunchEvents(event))
@@ -221,6 +241,7 @@ int main(int argc, char** argv) {
     std::fputs(caretaker::caretakerUsage().c_str(), stdout);
     return 0;
   }
+  caretaker::endOnTerminationSignals(platform::ui::Application::shared().runLoop(), endOnSignal);
   // Without its bundle every window would show empty texts and untitled
   // buttons: say where it was looked for and how to point the program at it.
   if (!useApplicationBundle()) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "caretaker/utility_end.h"
 #include "platform/ui/application.h"
 
 namespace caretaker {
@@ -239,7 +240,10 @@ void VQUtilityLauncher::stopHelperToolOf(const std::shared_ptr<UtilityMaintenanc
 TerminateReply VQUtilityLauncher::applicationShouldTerminate() {
   if (!maintenanceObject_ && !terminateDate_ && !windowEntries_.empty())
     stopHelperToolOf(windowEntries_.front().windowController->maintenanceObject());
-  if (canTerminateWithMaintenance(maintenanceObject_, terminateDate_)) return TerminateReply::Now;
+  if (canTerminateWithMaintenance(maintenanceObject_, terminateDate_)) {
+    markUtilityEnding();  // the windows that close now cancel their requests
+    return TerminateReply::Now;
+  }
   requestApplicationTerminate();
   return TerminateReply::Later;
 }
@@ -260,6 +264,7 @@ void VQUtilityLauncher::requestApplicationTerminate() {
         ++replyFirings_;
         if (!canTerminateWithMaintenance(maintenanceObject_, terminateDate_)) return;
         timer.invalidate();
+        markUtilityEnding();
         platform::ui::ApplicationRun::shared().replyToApplicationShouldTerminate(true);
       });
 }

@@ -495,8 +495,16 @@ TEST_F(CaretakerLaunches, TheIdleActWaitsForTheCleaningsEndOnThePrinterOrFailsAf
     EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
     EXPECT_EQ(cleaningEnds(chain_->printer().events(), before), c.endsLogged)
         << chain_->diagnostics();
-    // The printer finishes a cleaning the process left running.
-    ASSERT_TRUE(chain_->printer().waitFor("ev=op-end op=Cleaning").ok()) << chain_->diagnostics();
+    // A cleaning the process left running ends with the process (it
+    // cancels it as it ends): the queue is idle again for the next case.
+    auto idle = chain_->cupsd().waitForPrinterAttributes(
+        kQueue611,
+        [](const suitetest::IppAttributes& queue) {
+          const auto state = queue.find("printer-state");
+          return state != queue.end() && state->second == std::vector<std::string>{"idle"};
+        },
+        std::chrono::seconds(60));
+    ASSERT_TRUE(idle.ok()) << idle.message() << chain_->diagnostics();
   }
   const auto malformed = run({"--queue", kQueue611, "--do", "idle soon"});
   EXPECT_EQ(malformed.exitStatus, 1);

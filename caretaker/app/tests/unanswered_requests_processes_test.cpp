@@ -10,6 +10,10 @@
 //   (its give-up time shortened to 5 seconds) and the window's sheet says
 //   so with its OK button; the job ends cancelled, and the printer,
 //   resumed, does not clean.
+// - However the utility ends while its cleaning waits for the stopped
+//   printer (an act that fails, a termination signal), it cancels the
+//   cleaning's command job first; killed, it cannot, and the command filter
+//   gives the request up: the printer, resumed, never cleans.
 // - The direct path (the same printer behind a queue of another driver,
 //   and model 405, framed text, behind one of its own): with the printer
 //   stopped before the launch, or once it took a request's first command,
@@ -20,6 +24,7 @@
 #include <suite/vendor.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -31,6 +36,7 @@
 
 #include "caretaker_on_xvfb.h"
 #include "servicekit_test/maintenance_chain.h"
+#include "suitetest/event_wait.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/ppd_variants.h"
 #include "suitetest/process.h"
@@ -116,6 +122,31 @@ class UnansweredRequests : public ::testing::Test {
                                                                         *display_),
                .timeLimit = 300s});
   }
+  // The installed Caretaker on the queue's window with the acts, started
+  // and left running; its output goes to a file of the test's folder.
+  pid_t startCaretaker(const std::string& queue, const std::vector<std::string>& acts) const {
+    std::vector<std::string> argv{
+        (chain_->install().folder() / "QKPrinter/Utilities/Caretaker.app/Contents/Linux/Caretaker")
+            .string(),
+        "--queue", queue};
+    for (const std::string& act : acts) argv.insert(argv.end(), {"--do", act});
+    const auto spawned = suitetest::spawnProcess(
+        argv, {.environment = suitetest::environmentWith(caretakertest::caretakerOnXvfbEnvironment(
+                   *chain_, root_.path(), *display_)),
+               .outputFile = root_.path() / "caretaker-output.txt"});
+    EXPECT_GT(spawned.pid, 0) << spawned.error;
+    return spawned.pid;
+  }
+  // The exit status of a started Caretaker (128 + the signal that ended
+  // it), once it has ended; -1 when it outlived the limit (then killed).
+  static int exitStatusOf(pid_t pid, std::chrono::seconds limit) {
+    const bool endedInTime = suitetest::ProcessEndWatch(pid).waitForEnd(suitetest::deadlineIn(limit));
+    if (!endedInTime) ::kill(pid, SIGKILL);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !endedInTime) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
   void stopPrinter(suitetest::SimPrinter& printer = chain_->printer()) {
     ASSERT_EQ(::kill(printer.pid(), SIGSTOP), 0);
     stopped_ = &printer;
@@ -212,6 +243,92 @@ TEST_F(UnansweredRequests, ACleaningTheFilterGaveUpOnShowsTheFailureSheetAndEnds
   ASSERT_TRUE(printerJobEnd.ok()) << printerJobEnd.message() << chain_->diagnostics();
   for (const std::string& event : chain_->printer().events())
     EXPECT_EQ(event.find("ev=op-end op=Cleaning result=OK"), std::string::npos) << event;
+}
+
+// The utility ends while its cleaning's command job waits for the printer,
+// which stopped right after it took the job's StartJob. An act that fails
+// (the request still runs when its time is up) and a termination signal
+// end the utility in order: it cancels the job, which ends cancelled, not
+// given up. Killed, it cancels nothing; the command filter gives the
+// request up. Either way the printer, resumed, cancels its job and never
+// runs the cleaning, and no job is left processing.
+TEST_F(UnansweredRequests, HoweverTheUtilityEndsItsCleaningNeverRunsLater) {
+  struct Case {
+    const char* way;
+    const char* lastAct;  // after the cleaning was confirmed
+    int signal;           // sent once the printer stopped; 0: none
+    int exitStatus;
+    bool cancelledByTheUtility;
+  };
+  const Case cases[] = {
+      {"an act that fails", "idle 15", 0, 1, true},
+      {"a termination signal", "wait zep_button 200 OK", SIGTERM, 128 + SIGTERM, true},
+      {"a kill", "wait zep_button 200 OK", SIGKILL, 128 + SIGKILL, false},
+  };
+  const std::string givenUp = "The printer did not answer for " +
+                              std::to_string(kGiveUpSeconds) +
+                              " seconds; the request was given up.";
+  int previousJob = newestJob(kCommandQueue);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    ASSERT_TRUE(chain_->printer().mark(c.way).ok());
+    const pid_t utility =
+        startCaretaker(kCommandQueue, {"click ZEPUtilityCleaning", "click zep_okButton", c.lastAct});
+    ASSERT_GT(utility, 0);
+    auto started = chain_->printer().waitFor("ev=xml op=StartJob", 60s);
+    if (started.ok()) {
+      ASSERT_NO_FATAL_FAILURE(stopPrinter());
+    }
+    if (started.ok() && c.signal != 0) ::kill(utility, c.signal);
+    const int exitStatus = exitStatusOf(utility, 300s);
+    ASSERT_TRUE(started.ok()) << started.message() << chain_->diagnostics();
+    EXPECT_EQ(exitStatus, c.exitStatus)
+        << suitetest::readTextFile(root_.path() / "caretaker-output.txt");
+    const int job = newestJob(kCommandQueue);
+    ASSERT_GT(job, previousJob) << "the cleaning's job";
+    previousJob = job;
+
+    if (c.cancelledByTheUtility) {
+      // Cancelled while the printer is still stopped, without the filter's
+      // give-up.
+      auto ended = chain_->cupsd().waitForJobState(job, {IPP_JSTATE_CANCELED}, 60s);
+      ASSERT_TRUE(ended.ok()) << ended.message() << chain_->diagnostics();
+      auto attributes = chain_->cupsd().jobAttributes(job);
+      ASSERT_TRUE(attributes.ok()) << attributes.message();
+      EXPECT_NE((*attributes)["job-printer-state-message"], std::vector<std::string>{givenUp});
+    } else {
+      // The filter gives the request up while the printer is still
+      // stopped: it marks the job failed on the queue.
+      const std::string cancelled =
+          std::string(SUITE_VENDOR_PREFIX) + ".vqprinter.cancel.job" + std::to_string(job);
+      auto markedFailed = chain_->cupsd().waitForPrinterAttributes(
+          kCommandQueue,
+          [&](const auto& attributes) {
+            const auto found = attributes.find("printer-state-reasons");
+            return found != attributes.end() &&
+                   std::find(found->second.begin(), found->second.end(), cancelled) !=
+                       found->second.end();
+          },
+          180s);
+      ASSERT_TRUE(markedFailed.ok()) << markedFailed.message() << chain_->diagnostics();
+    }
+    ASSERT_NO_FATAL_FAILURE(resumePrinter());
+    // Resumed, the printer cancels its job (its link dropped or reset); the
+    // cleaning it may have begun never ends done, and the job ends.
+    auto printerJobEnd = chain_->printer().waitFor(" new=2 why=", 180s);
+    ASSERT_TRUE(printerJobEnd.ok()) << printerJobEnd.message() << chain_->diagnostics();
+    auto ended = chain_->cupsd().waitForJobState(
+        job, {IPP_JSTATE_COMPLETED, IPP_JSTATE_CANCELED, IPP_JSTATE_ABORTED}, 180s);
+    ASSERT_TRUE(ended.ok()) << ended.message() << chain_->diagnostics();
+    bool afterMark = false;
+    for (const std::string& event : chain_->printer().events()) {
+      if (event.find("ev=mark") != std::string::npos && event.find(c.way) != std::string::npos) {
+        afterMark = true;
+      } else if (afterMark) {
+        EXPECT_EQ(event.find("ev=op-end op=Cleaning result=OK"), std::string::npos) << event;
+      }
+    }
+  }
 }
 
 TEST_F(UnansweredRequests, OnTheDirectPathAStoppedPrinterIsSaidNotToRespondOnTheSheet) {

@@ -103,7 +103,8 @@ class VQUtilityDirector : public DirectorLink,
   // director_handover.cpp).
   void notify(const platform::Notification* event, ViewController& sender) override;
   // The window is closing: a running job's sheet is stopped and cancelled,
-  // then the queue's notifications are no longer heard.
+  // then the queue's notifications are no longer heard; while the utility
+  // ends (utility_end.h) the queue's running request is cancelled too.
   void windowWillClose();
 
   // ---- Any thread.
@@ -190,6 +191,8 @@ class VQUtilityDirector : public DirectorLink,
   // end was on its way to the view still runs.
   std::atomic<std::uint64_t> startsHeard_{0};
   std::atomic<std::uint64_t> endsTold_{0};
+  // Whether the utility's end has cancelled the queue's request (once).
+  bool requestsCancelled_ = false;
 
   std::map<std::string, std::shared_ptr<ViewController>, std::less<>> viewControllers_;
   std::map<std::string, std::shared_ptr<VQUtilityInformation>, std::less<>> viewInformation_;

@@ -161,6 +161,10 @@ class VQPrinterManager {
   void setJobID(std::int32_t jobID);
   void setJobName(const std::string& name);
   void setCancelFlag(const std::atomic<std::int32_t>* flag);
+  // How many status reads the printer has answered so far: the command
+  // filter counts the printer's silence from its last answer. Safe from
+  // any thread.
+  std::uint64_t statusReadCount() const;
 
   const std::string& jobType() const { return jobType_; }
   // Outside the command filter: the queue whose PPD turns the printer's

@@ -222,6 +222,9 @@ class VQUtilityJobManager {
   bool zepJobManagerStartJob(VQCommandCreator& creator, const std::string& printerJobID,
                              const std::string& description, const std::string& user,
                              const std::string& computer);
+  // The pause before a StartJob is sent again to a printer that answered
+  // "Busy"; false when the job was stopped meanwhile.
+  bool pauseBeforeStartJobAgain();
   void endPrinterJob(VQCommandCreator& creator);
   // Framed text: the VendorCmd mode shift and its answer; false on failure.
   bool zepJobManagerModeShift_1(VQCommandCreator& creator, const std::string& printerJobID);

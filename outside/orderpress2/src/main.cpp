@@ -49,12 +49,17 @@ int main(int argc, char** argv) {
   const std::string host = orderpress2::originatingHost(arguments->options);
   manager->setHost(host.c_str());
   manager->setCancelFlag(&orderpress2::cancelFlag());
+  // The give-up time counts from the printer's last answer: each status
+  // read it answered.
+  status.followAnswers([manager] { return manager->statusReadCount(); });
   orderpress2::PrinterManagerTarget target(manager);
   const int exitStatus =
       orderpress2::runCommandFilter(*arguments, *text, target, std::cerr, markFailed);
+  status.followAnswers(nullptr);
   if (status.gaveUp()) {
-    std::cerr << ("ERROR: " + orderpress2::giveUpMessage(giveUpTime) + "\n") << std::flush;
-    status.clearConnectionLost();
+    std::cerr << ("ERROR: " + orderpress2::giveUpMessage(giveUpTime, status.giveUpCause()) + "\n")
+              << std::flush;
+    status.clearGivenUpReasons();
     markFailed();
   }
   status.finish();

@@ -14,11 +14,10 @@ const std::string& connectionLostReason() {
   return reason;
 }
 
-// A status report the printer manager writes once it has read the
-// printer's status.
-bool isPrinterReport(std::string_view line) {
-  static const std::string report = std::string("STATE: +") + SUITE_VENDOR_PREFIX + ".vqprinter.";
-  return line.starts_with(report) || line.starts_with("ATTR: marker-");
+// Set by the printer manager while another client keeps the printer.
+const std::string& printerBusyReason() {
+  static const std::string reason = std::string(SUITE_VENDOR_PREFIX) + "-printer-busy-error";
+  return reason;
 }
 
 }  // namespace
@@ -35,12 +34,15 @@ StatusFollower::StatusFollower(std::int16_t modelID, std::string deviceURI,
 void StatusFollower::follow(std::string_view line) {
   if (reasons_.apply(line) && storedStates_) storedStates_->store(reasons_.reasons());
   const auto& now = reasons_.reasons();
-  watch_.update(isPrinterReport(line),
-                std::find(now.begin(), now.end(), connectionLostReason()) != now.end());
+  const auto stands = [&now](const std::string& reason) {
+    return std::find(now.begin(), now.end(), reason) != now.end();
+  };
+  watch_.update(stands(connectionLostReason()), stands(printerBusyReason()));
 }
 
-void StatusFollower::clearConnectionLost() {
-  std::cerr << ("STATE: -" + connectionLostReason() + "\n") << std::flush;
+void StatusFollower::clearGivenUpReasons() {
+  std::cerr << ("STATE: -" + connectionLostReason() + "\nSTATE: -" + printerBusyReason() + "\n")
+            << std::flush;
 }
 
 }  // namespace orderpress2

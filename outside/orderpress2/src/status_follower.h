@@ -20,15 +20,21 @@ namespace orderpress2 {
 
 class StatusFollower {
  public:
-  // giveUp runs on the watch's thread once the printer has not answered for
-  // giveUpTime.
+  // giveUp runs on the watch's thread once the printer has not answered, or
+  // has been in use by another client, for giveUpTime.
   StatusFollower(std::int16_t modelID, std::string deviceURI, std::chrono::seconds giveUpTime,
                  std::function<void()> giveUp);
 
+  // The printer manager's count of the printer's answers (its status reads).
+  void followAnswers(std::function<std::uint64_t()> answers) {
+    watch_.setAnswerCount(std::move(answers));
+  }
   bool gaveUp() const { return watch_.gaveUp(); }
-  // Removes the printer manager's communication-error reason from the
-  // queue (the job given up no longer waits for the printer).
-  void clearConnectionLost();
+  GiveUpCause giveUpCause() const { return watch_.cause(); }
+  // Removes the printer manager's communication-error and printer-busy
+  // reasons from the queue (the job given up no longer waits for the
+  // printer).
+  void clearGivenUpReasons();
   // Returns once every line written before was passed on and followed.
   void finish() { relay_.finish(); }
 

@@ -5,7 +5,10 @@
 #include <platform/core/clock.h>
 #include <suite/vendor.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
+#include <thread>
 
 #include "printer_contact_watch.h"
 #include "queue_reasons.h"
@@ -78,12 +81,16 @@ TEST(GiveUpTimeTest, WholeSecondsFromOneToAnHour) {
   EXPECT_EQ(parseGiveUpTime(nullptr), std::nullopt);
   EXPECT_EQ(giveUpMessage(60s),
             "The printer did not answer for 60 seconds; the request was given up.");
+  EXPECT_EQ(giveUpMessage(60s, GiveUpCause::Busy),
+            "The printer was in use by another computer for 60 seconds; the request was given up.");
 }
 
-// The time runs from the start until the printer first answers, and again
-// from each loss of the connection until it comes back; the give-up comes
-// when a stretch reaches the time.
-TEST(PrinterContactWatchTest, TheTimeRunsOnlyWhileThePrinterDoesNotAnswer) {
+// The time runs from the start until the printer first answers; once the
+// connection counts as lost it runs from the printer's last answer, not
+// from the loss, so the job is given up when the printer has been silent
+// for the time its message names; an answer while the loss stands starts
+// the time again.
+TEST(PrinterContactWatchTest, TheTimeCountsFromThePrintersLastAnswer) {
   auto clock = std::make_shared<platform::ManualClock>();
   std::promise<void> givenUp;
   PrinterContactWatch watch(clock, 60s, [&] { givenUp.set_value(); });
@@ -91,27 +98,78 @@ TEST(PrinterContactWatchTest, TheTimeRunsOnlyWhileThePrinterDoesNotAnswer) {
   EXPECT_EQ(watch.deadline(), start + 60s) << "nothing has answered yet";
 
   clock->advance(30s);
-  watch.update(false, false);  // a line that is no report
+  watch.update(false, false);  // a line that changes nothing
   EXPECT_EQ(watch.deadline(), start + 60s);
-  watch.update(true, false);  // the printer's first report
+  watch.printerAnswered();
   EXPECT_EQ(watch.deadline(), platform::Clock::kNever);
 
   clock->advance(100s);
-  watch.update(false, true);  // the connection is lost
-  const auto lost = clock->now();
-  EXPECT_EQ(watch.deadline(), lost + 60s);
+  watch.printerAnswered();
+  const auto lastAnswer = clock->now();
+  // The printer stops; the printer manager notices 34 s later.
+  clock->advance(34s);
+  watch.update(true, false);
+  EXPECT_EQ(watch.deadline(), lastAnswer + 60s) << "counted from the last answer";
   clock->advance(20s);
-  watch.update(true, true);  // reports while it stands do not stop the time
-  EXPECT_EQ(watch.deadline(), lost + 60s);
+  watch.printerAnswered();  // it answers while the loss still stands
+  EXPECT_EQ(watch.deadline(), clock->now() + 60s);
   watch.update(false, false);  // back
   EXPECT_EQ(watch.deadline(), platform::Clock::kNever);
   EXPECT_FALSE(watch.gaveUp());
 
-  watch.update(false, true);
-  EXPECT_EQ(watch.deadline(), clock->now() + 60s) << "a new loss starts a new stretch";
+  watch.update(true, false);
+  EXPECT_EQ(watch.deadline(), clock->now() + 60s);
   clock->advance(60s);
   givenUp.get_future().wait();
   EXPECT_TRUE(watch.gaveUp());
+  EXPECT_EQ(watch.cause(), GiveUpCause::Silent);
+}
+
+// A printer that answers every status read but is in use by another client
+// is given up the give-up time after the printer manager first said so;
+// a printer that becomes free within the time is not.
+TEST(PrinterContactWatchTest, ABusyPrinterIsGivenUpAfterTheTimeFromItsFirstBusyAnswer) {
+  auto clock = std::make_shared<platform::ManualClock>();
+  std::promise<void> givenUp;
+  PrinterContactWatch watch(clock, 60s, [&] { givenUp.set_value(); });
+  watch.printerAnswered();
+  clock->advance(5s);
+  watch.update(false, true);
+  const auto busySince = clock->now();
+  EXPECT_EQ(watch.deadline(), busySince + 60s);
+  clock->advance(30s);
+  watch.printerAnswered();  // answers do not end a busy stretch
+  watch.update(false, true);
+  EXPECT_EQ(watch.deadline(), busySince + 60s);
+  watch.update(false, false);  // the other client let go
+  EXPECT_EQ(watch.deadline(), platform::Clock::kNever);
+
+  watch.update(false, true);
+  EXPECT_EQ(watch.deadline(), clock->now() + 60s) << "a new busy stretch starts anew";
+  clock->advance(60s);
+  givenUp.get_future().wait();
+  EXPECT_TRUE(watch.gaveUp());
+  EXPECT_EQ(watch.cause(), GiveUpCause::Busy);
+}
+
+// The printer manager's count of answered status reads, asked every
+// second, is what counts as an answer.
+TEST(PrinterContactWatchTest, AGrowingAnswerCountIsAnAnswer) {
+  auto clock = std::make_shared<platform::ManualClock>();
+  std::atomic<std::uint64_t> reads{0};
+  PrinterContactWatch watch(clock, 60s, [] {});
+  watch.setAnswerCount([&reads] { return reads.load(); });
+  const auto start = clock->now();
+  clock->advance(10s);
+  EXPECT_EQ(watch.deadline(), start + 60s) << "no read answered yet";
+  reads = 1;
+  clock->advance(PrinterContactWatch::kAnswerPoll);
+  // The watch asks on its own thread: wait for it to have seen the read.
+  for (auto limit = std::chrono::steady_clock::now() + 10s;
+       watch.deadline() != platform::Clock::kNever && std::chrono::steady_clock::now() < limit;)
+    std::this_thread::yield();
+  EXPECT_EQ(watch.deadline(), platform::Clock::kNever);
+  EXPECT_FALSE(watch.gaveUp());
 }
 
 }  // namespace

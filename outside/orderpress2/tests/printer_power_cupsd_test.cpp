@@ -1,8 +1,10 @@
 // A printer that loses power under a command job: the filter gives it up
 // after the stated time (a short one here) and ends its job as failed, and
-// a printer switched on again within the time finishes the job. The whole
-// chain (private scheduler, installed Orderpress2, simulated model 611).
-// Real time, so labelled slow.
+// a printer switched on again within the time finishes the job. Likewise a
+// printer that another client keeps: the filter asks again while it
+// answers StartJob with "Busy", and gives the request up once it has been
+// busy for the stated time. The whole chain (private scheduler, installed
+// Orderpress2, simulated model 611). Real time, so labelled slow.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <suite/vendor.h>
@@ -38,6 +40,17 @@ class PrinterPowerUnderCupsd : public CommandChain {
 
   static bool holds(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
+  }
+
+  // How many StartJob documents the printer answered with result.
+  int startJobsAnswered(std::string_view result) {
+    int count = 0;
+    const std::string answered = "result=" + std::string(result);
+    for (const std::string& event : printer_->events())
+      if (event.find("ev=resp op=StartJob") != std::string::npos &&
+          event.find(answered) != std::string::npos)
+        ++count;
+    return count;
   }
 
   // The scheduler's log lines of the job's errors holding text.
@@ -109,6 +122,51 @@ TEST_F(PrinterPowerUnderCupsd, APrinterSwitchedOnWithinTheTimeFinishesTheJob) {
   EXPECT_TRUE(printer_->waitFor("op=Cleaning", 5s).ok());
   EXPECT_EQ(jobErrorLines(*job, "did not answer"), 0) << cupsd_->errorLogText();
   EXPECT_FALSE(holds(queueReasons(), kVendor + ".vqprinter.cancel.job" + std::to_string(*job)));
+}
+
+// The printer answers the first two StartJobs "Busy" (another client's job
+// held it) after the link opened: the filter asks again, the queue shows
+// the printer busy meanwhile, and the cleaning runs once the printer takes
+// the job; the job is no failure and the busy reason is gone.
+TEST_F(PrinterPowerUnderCupsd, APrinterBusyForAMomentIsAskedAgainAndCleans) {
+  ASSERT_NO_FATAL_FAILURE(start(kDefaultGiveUpTime));
+  ASSERT_TRUE(printer_->ctl("NEXT StartJob Busy 2").ok());
+  ASSERT_TRUE(printer_->mark().ok());
+  auto job = cupsd_->submitCommandJob(kQueue, kCleaning);
+  ASSERT_TRUE(job.ok()) << job.message();
+  auto state = cupsd_->waitForJobState(*job, {IPP_JSTATE_COMPLETED}, 90s);
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+  EXPECT_TRUE(printer_->waitFor("ev=op-end op=Cleaning result=OK", 5s).ok());
+  EXPECT_EQ(startJobsAnswered("Busy"), 2);
+  EXPECT_EQ(startJobsAnswered("OK"), 1);
+  EXPECT_EQ(jobErrorLines(*job, "in use by another computer"), 0) << cupsd_->errorLogText();
+  const auto reasons = queueReasons();
+  EXPECT_FALSE(holds(reasons, kVendor + "-printer-busy-error"));
+  EXPECT_FALSE(holds(reasons, kVendor + ".vqprinter.cancel.job" + std::to_string(*job)));
+}
+
+// A printer that answers every StartJob "Busy" is given up with the busy
+// reason: the job ends (no job left processing) with one error line naming
+// it, the printer's cancel reason for the job (a failure to the utility)
+// and no busy reason left on the queue; the printer never cleans.
+TEST_F(PrinterPowerUnderCupsd, APrinterThatStaysBusyIsGivenUpWithTheBusyReason) {
+  ASSERT_NO_FATAL_FAILURE(start(3s));
+  ASSERT_TRUE(printer_->ctl("NEXT StartJob Busy 1000").ok());
+  ASSERT_TRUE(printer_->mark().ok());
+  auto job = cupsd_->submitCommandJob(kQueue, kCleaning);
+  ASSERT_TRUE(job.ok()) << job.message();
+  auto state = cupsd_->waitForJobState(*job, {IPP_JSTATE_COMPLETED}, 90s);
+  ASSERT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+  const std::string givenUp =
+      "The printer was in use by another computer for 3 seconds; the request was given up.";
+  EXPECT_EQ(jobErrorLines(*job, givenUp), 1) << cupsd_->errorLogText();
+  EXPECT_GE(startJobsAnswered("Busy"), 2) << "asked again";
+  EXPECT_EQ(startJobsAnswered("OK"), 0);
+  for (const std::string& event : printer_->events())
+    EXPECT_EQ(event.find("op=Cleaning"), std::string::npos) << event;
+  const auto reasons = queueReasons();
+  EXPECT_FALSE(holds(reasons, kVendor + "-printer-busy-error"));
+  EXPECT_TRUE(holds(reasons, kVendor + ".vqprinter.cancel.job" + std::to_string(*job)));
 }
 
 }  // namespace printer_power

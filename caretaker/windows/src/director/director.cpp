@@ -4,6 +4,7 @@
 
 #include "caretaker/VQUtilityDirector.h"
 #include "caretaker/VQUtilityViewCreator.h"
+#include "caretaker/utility_end.h"
 #include "servicekit/Servicekit2.h"
 #include "servicekit/servicekit_keys.h"
 
@@ -168,6 +169,11 @@ void VQUtilityDirector::windowWillClose() {
   observer_.reset();
   // No end will be heard any more: nothing counts as running.
   endsTold_.store(startsHeard_.load());
+  // The utility ends (a quit, the program's end after an act failed, a
+  // termination signal): whatever the queue still runs ends with it,
+  // unheard, since the observer is gone.
+  if (maintenance_ && isUtilityEnding() && !std::exchange(requestsCancelled_, true))
+    maintenance_->cancelJob();
 }
 
 // ---- Status notifications.
