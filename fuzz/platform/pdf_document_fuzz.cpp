@@ -4,6 +4,7 @@
 // the page's work are the layer's own checks, set low so that an input is
 // gone over in milliseconds: a page declaring a huge image, or inflating a
 // bomb, ends at the limit as it does in the applications.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,15 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 // caches) are made once, on the first document and the first text drawn with
 // a font it does not embed; on a loaded machine that can take seconds, which
 // belong to no input, so a one-line page is drawn before the first input.
+// Pages are drawn in this process, where the fuzzer sees Poppler's code:
+// with a drawing budget they would be drawn in the library's drawing
+// process (the applications' bound on a drawing's time and memory).
+platform::GraphicsLimits inThisProcess() {
+  platform::GraphicsLimits limits;
+  limits.drawingBudget = std::chrono::milliseconds{0};
+  return limits;
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static constexpr char kOneLine[] =
       "%PDF-1.4\n"
@@ -32,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       "trailer << /Root 1 0 R >>\n%%EOF\n";
   auto bytes = std::make_shared<const std::vector<std::uint8_t>>(kOneLine,
                                                                  kOneLine + sizeof kOneLine - 1);
-  if (auto document = platform::PdfDocument::open(bytes)) {
+  if (auto document = platform::PdfDocument::open(bytes, inThisProcess())) {
     (void)document->render(0, {.width = 8, .height = 8});
   }
   return 0;
@@ -40,7 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
-  platform::GraphicsLimits limits;
+  platform::GraphicsLimits limits = inThisProcess();
   limits.maxRenderBytes = 64 * 64 * 4;
   limits.maxPages = 64;
   limits.maxImagePixels = 1 << 22;

@@ -390,8 +390,10 @@ TEST_F(KelvoPrint, ThePdfMenuHandsTheDocumentToTheChosenItemInsteadOfTheQueue) {
   const auto items = install_->folder() / "PDF Services";
   std::filesystem::create_directories(items);
   const auto ran = root_.path() / "ran";
-  suitetest::writeTextFile(items / item,
-                           "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + ran.string() + "'\n");
+  // An item of the suite takes the four values on standard input, each
+  // ended by a NUL byte; this one notes them one a line.
+  suitetest::writeTextFile(items / item, "#!/bin/sh\n[ \"$1\" = --arguments-on-stdin ] && tr '\\0' "
+                                         "'\\n' > '" + ran.string() + "'\n");
   std::filesystem::permissions(items / item, std::filesystem::perms::owner_all);
 
   platform::uiqt::QtPlatform qt;

@@ -157,8 +157,10 @@ void ZEPFLAPPController::notified(const platform::Notification& notification) {
     dynamic_cast<LayoutJobReceiver&>(*made).autoLayout();
     document = made.get();
   }
-  dynamic_cast<LayoutJobReceiver&>(*document).addPDF(pdf->stringValue());
-  if (options_.jobTaken) options_.jobTaken(pdf->stringValue());
+  dynamic_cast<LayoutJobReceiver&>(*document).addPDF(
+      pdf->stringValue(), [taken = options_.jobTaken, path = pdf->stringValue()] {
+        if (taken) taken(path);
+      });
 }
 
 platform::ui::Document* ZEPFLAPPController::searchLayoutDocument() const {

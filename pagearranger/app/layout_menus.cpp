@@ -35,7 +35,7 @@ const std::vector<TopMenu>& mainMenuEntries() {
         {405, "Zoom...", "showZoom:"},
         {406, "Fit Width", "zoomMatchFormWidth:"},
         {407, "Whole Page", "zoomPageAll:"},
-        {404, "Show Grid", "toggleGrid:"},
+        {404, "Show Grid", "toggleGridShown:"},
         {411, "Show Rulers", "toggleRulerShown:"},
         {412, "High Resolution View", "toggleHighResolutionView:"},
         {kToolbarItemTag, "Hide Toolbar", "toggleToolbar:"},

@@ -53,7 +53,10 @@ void PageScreen::run() { QApplication::exec(); }
 void PageScreen::quit() { QApplication::exit(0); }
 
 void PageScreen::runUntil(const std::function<bool()>& done) {
-  while (!done()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+  // Each turn sleeps until Qt has work (the platform loop's turns come by a
+  // timer): processEvents with a time limit never waits, whatever its flags,
+  // and would keep a core busy.
+  while (!done()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace pagekit

@@ -8,6 +8,7 @@
 // "y".
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "printercore/ppdx.h"
 #include "printercore/status.h"
@@ -111,6 +112,28 @@ std::optional<std::string> accountIDsInList(std::string_view list, std::string_v
   }
   if (!found || found->empty()) return std::nullopt;
   return std::string(*found);
+}
+
+bool isAccountID(std::string_view text) {
+  if (text.empty() || text.size() > kLongestAccountID) return false;
+  for (const char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+      return false;
+  return true;
+}
+
+std::string accountIDRefusal(std::string_view text) {
+  if (isAccountID(text)) return {};
+  // Shown as it came only when short and printable: the refusal ends up in
+  // a job's message, which is short.
+  constexpr std::size_t kShown = kLongestAccountID + 4;
+  std::string shown;
+  for (const char c : text.substr(0, kShown)) {
+    const auto u = static_cast<unsigned char>(c);
+    shown += (u < 0x20 || u >= 0x7F) ? '?' : c;
+  }
+  if (text.size() > kShown) shown += "... (" + std::to_string(text.size()) + " bytes)";
+  return "Account IDs are 1 to 20 letters (A-Z, a-z) or digits: \"" + shown + "\" is not one.";
 }
 
 }  // namespace printercore

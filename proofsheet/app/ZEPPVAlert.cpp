@@ -2,6 +2,7 @@
 #include "ZEPPVAlert.h"
 
 #include "platform/core/bundle.h"
+#include "platform/core/text_format.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/application_run.h"
 
@@ -28,7 +29,8 @@ int ZEPPVAlertHost::showAlert(std::string_view key, std::string_view reason) {
   // not shown.
   if (platform::ui::ApplicationRun::shared().hasTerminated()) return kAlertFirstButton;
   std::string text = proofsheet::localizedString(key);
-  if (!reason.empty()) text += "\n" + std::string(reason);
+  // The reason stands on a line of its own, as a sentence.
+  if (!reason.empty()) text += "\n" + platform::capitalized(std::string(reason));
   return static_cast<int>(ZEPPVAlert::showAlert(text, false, false));
 }
 

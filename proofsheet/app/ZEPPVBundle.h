@@ -25,7 +25,8 @@ class ZEPPVBundle {
   static bool loadNibNamed(std::string_view name, platform::ui::Object* owner);
 };
 
-// Registers "MainMenu" and "Preview" (once per process).
+// Registers "MainMenu", "Preview" and "Zoom" (once per process) and makes
+// their table the main one.
 void registerProofsheetNibs();
 
 }  // namespace proofsheet

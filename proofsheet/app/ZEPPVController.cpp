@@ -9,6 +9,7 @@
 #include "ZEPPVDocument.h"
 #include "pagekit/event_socket.h"
 #include "platform/core/preferences.h"
+#include "platform/graphics/background_drawing.h"
 #include "platform/graphics/pdf_document.h"
 #include "platform/ui/application.h"
 #include "platform/ui/document.h"
@@ -46,14 +47,19 @@ long long leadingInteger(const std::string& text) { return std::strtoll(text.c_s
 
 platform::MainLoop& mainLoop() { return platform::ui::Application::shared().runLoop(); }
 
-// Whether the job's PDF opens as the layout will open it; the failure says
-// why in the PDF reader's words (without the spool path they start with).
-platform::Status pdfReadable(const std::string& path) {
+// The job's PDF read and opened as the layout will open it; the failure
+// says why in the PDF reader's words (without the spool path they start
+// with).
+OpenedJobPdf openJobPdf(const std::string& path) {
+  OpenedJobPdf opened;
   auto document = platform::PdfDocument::open(path);
-  if (document.ok()) return platform::Status::success();
-  std::string reason = document.message();
-  if (reason.starts_with(path + ": ")) reason.erase(0, path.size() + 2);
-  return platform::Status::failure(reason);
+  if (!document.ok()) {
+    opened.failure = document.message();
+    if (opened.failure.starts_with(path + ": ")) opened.failure.erase(0, path.size() + 2);
+    return opened;
+  }
+  opened.document = std::make_shared<const platform::PdfDocument>(std::move(document).value());
+  return opened;
 }
 
 }  // namespace
@@ -220,13 +226,25 @@ void ZEPPVController::postPreview(const JobHandOver& job) {
 }
 
 void ZEPPVController::notified(const platform::Notification& notification) {
-  const auto job = handOverFromPreviewUserInfo(notification.userInfo);
+  auto job = handOverFromPreviewUserInfo(notification.userInfo);
   if (!job) return;
+  // The PDF is read and opened off the main thread when windows draw in the
+  // background: a file of many objects or pages never holds up the windows
+  // and menus. The job is taken in on the main loop once it is open.
+  platform::BackgroundDrawing::start<OpenedJobPdf>(
+      [path = job->pdfPath](const platform::DrawingTicket&) { return openJobPdf(path); },
+      [alive = std::weak_ptr<ZEPPVController*>(alive_), job = *job](OpenedJobPdf opened) {
+        if (auto controller = alive.lock()) (*controller)->takeIn(job, std::move(opened));
+      });
+}
+
+void ZEPPVController::takeIn(const JobHandOver& handOver, OpenedJobPdf opened) {
+  const JobHandOver* job = &handOver;
   // A job whose PDF cannot be read makes no preview (it would stay empty
   // and fail only on Print): the person is told which and why.
-  if (const platform::Status readable = pdfReadable(job->pdfPath); !readable.ok()) {
+  if (!opened.document) {
     ZEPPVAlert::showAlert(
-        "The job \"" + job->documentName + "\" cannot be previewed: " + readable.message() + ".",
+        "The job \"" + job->documentName + "\" cannot be previewed: " + opened.failure + ".",
         false, false);
     removeSpooledJob(job->pdfPath);
     return;
@@ -248,7 +266,9 @@ void ZEPPVController::notified(const platform::Notification& notification) {
 
   auto document = ZEPPVDocument::initWithCupsOption(std::move(settings));
   JobSettings& jobSettings = document->cupsOption();
-  document->setPageNumber(jobSettings.getPDFPage(job->pdfPath));
+  // Counted on the document opened above: opening it again here would
+  // cost the main thread what the opening kept off it.
+  document->setPageNumber(static_cast<std::uint64_t>(opened.document->pageCount()));
   document->setDocumentPaperSize(jobSettings.documentPaperRect());
   document->setDocumentPageSize(jobSettings.documentPageRect());
   document->setHWMarginSize(jobSettings.hwMarginSize());
@@ -265,20 +285,25 @@ void ZEPPVController::notified(const platform::Notification& notification) {
   jobSettings.setJobTitle(job->documentName);
   const std::vector<std::string> refusedOptions = jobSettings.refusedOptions();
   document->setTakenInHandler(options_.documentTakenIn);
+  document->setShowWindowHandler(options_.showWindow);
   document->makeWindowControllers();
   platform::ui::DocumentController::shared().addDocument(document);
   if (document->previewWindow_ != nullptr)
     platform::ui::ApplicationRun::shared().addWindow(document->previewWindow_);
   document->showWindows();
-  document->addPDF(job->pdfPath);
+  document->addPDF(job->pdfPath, std::move(opened.document));
   if (!refusedOptions.empty()) {
     std::string text = "Options of the job \"" + job->documentName +
                        "\" are out of range and were not used (their defaults hold):";
     for (const std::string& option : refusedOptions) text += "\n" + option;
     ZEPPVAlert::showAlert(text, false, false);
   }
-  if (document->isShowSpotColorNotExistsAlertMessage())
-    ZEPPVAlert::showAlert("AL_MSG_SPOTCOLOR_NOT_EXISTS", true, false);
+  // The search for spot colours may still be drawing the pages.
+  document->previewData().afterSpotColourSearch([weak = std::weak_ptr<ZEPPVDocument>(document)] {
+    auto searched = weak.lock();
+    if (searched && searched->isShowSpotColorNotExistsAlertMessage())
+      ZEPPVAlert::showAlert("AL_MSG_SPOTCOLOR_NOT_EXISTS", true, false);
+  });
 }
 
 bool ZEPPVController::applicationShouldTerminateAfterLastWindowClosed() {

@@ -30,6 +30,7 @@
 
 #include "handover.h"
 #include "job_settings.h"
+#include "opened_job_pdf.h"
 #include "platform/core/notification_center.h"
 #include "platform/ipc/application_events.h"
 #include "platform/ipc/distributed_notifications.h"
@@ -51,6 +52,8 @@ struct ControllerOptions {
   std::function<void()> endAtOnce;
   // Told when a document has taken its job in completely (after its scan).
   std::function<void(ZEPPVDocument&)> documentTakenIn;
+  // Shows a document's panel on the screen (none without one).
+  std::function<void(const std::shared_ptr<platform::ui::Window>&)> showWindow;
 };
 
 class ZEPPVController : public platform::ui::Responder, public platform::ui::ApplicationDelegate {
@@ -108,6 +111,9 @@ class ZEPPVController : public platform::ui::Responder, public platform::ui::App
   // hand-over path it came by.
   static std::optional<JobHandOver> withAcceptedPdf(std::optional<JobHandOver> job,
                                                     std::string_view path);
+  // The rest of "Preview" once the job's PDF was opened (off the main
+  // thread, see notified).
+  void takeIn(const JobHandOver& job, OpenedJobPdf opened);
   void claimEventSocket();
   void endAtOnce();
 

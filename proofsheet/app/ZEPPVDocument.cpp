@@ -144,6 +144,9 @@ void ZEPPVDocument::showConfiguration() {
   if (unitMatrix_ != nullptr) unitMatrix_->selectCellWithTag(unitMode_);
   if (iccProfileMatrix_ != nullptr) iccProfileMatrix_->selectCellWithTag(iccProfileMode_);
   if (configPanel_ != nullptr) {
+    // A panel the screen does not show would become the key window unseen,
+    // and the preview window's items would stay disabled behind it.
+    if (showWindow_) showWindow_(configPanel_);
     configPanel_->makeKeyAndOrderFront();
   }
 }
@@ -182,11 +185,15 @@ void ZEPPVDocument::saveConfiguration() const {
   previewDefaults().synchronize();
 }
 
-void ZEPPVDocument::addPDF(const fs::path& pdf) {
-  // The layout prints the spool's bytes: those the intake read, else read
-  // here, before the spool file goes.
-  previewData_->AddPDF(printData_ ? printData_ : fileBytes(pdf.string()),
-                       cupsOption_->layoutOptions());
+void ZEPPVDocument::addPDF(const fs::path& pdf, std::shared_ptr<const platform::PdfDocument> opened) {
+  // The layout prints the spool's bytes: those the intake opened or read,
+  // else read here, before the spool file goes.
+  if (opened) {
+    previewData_->AddOpenedPDF(std::move(opened), cupsOption_->layoutOptions());
+  } else {
+    previewData_->AddPDF(printData_ ? printData_ : fileBytes(pdf.string()),
+                         cupsOption_->layoutOptions());
+  }
   const bool scan = cupsOption_->isApplicationColorMatchingMode();
   if (scan) {
     ++scansRunning;
@@ -208,6 +215,12 @@ void ZEPPVDocument::addPDF(const fs::path& pdf) {
   }
   showWindows();
   if (!scan && takenIn_) takenIn_(*this);
+}
+
+void ZEPPVDocument::contentDetected() {
+  if (controller == nullptr) return;
+  controller->update();
+  controller->reload();
 }
 
 void ZEPPVDocument::scanSpoolPDF(const fs::path& pdf) {
@@ -247,18 +260,12 @@ bool ZEPPVDocument::isShowSpotColorNotExistsAlertMessage() const {
 int ZEPPVDocument::runningScans() { return scansRunning.load(); }
 
 bool ZEPPVDocument::printLaidOutJob() {
-  ZEPPVCupsOption* job = cupsOption_->layoutOptions();
-  ZEPPVPageData* record = previewData_->pageData();
-  const auto failed = [](const std::string& reason) {
-    ZEPPVAlert::showAlert(localizedString("AL_MSG_PRINT_FAILED") + "\n" + reason, false, false);
+  if (controller == nullptr) {
+    ZEPPVAlert::showAlert(localizedString("AL_MSG_PRINT_FAILED") + "\nThe job has no window to print from", false,
+                          false);
     return false;
-  };
-  if (job == nullptr || record == nullptr) return failed("The job has no pages to print");
-  job->setRotateValueToPrintSettings(std::to_string(job->getRotate()));
-  job->setCenteringValueToPrintSettings(job->getCenterPrintStr());
-  job->setNoTBSpaceValueToPrintSettings(job->getNoTBSpaceStr());
-  if (auto file = record->pdfSave(*job); !file.ok()) return failed(file.message());
-  return job->print();
+  }
+  return controller->printAsShown();
 }
 
 }  // namespace proofsheet

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "job_settings.h"
+#include "opened_job_pdf.h"
 #include "platform/core/value.h"
 #include "platform/ui/document.h"
 #include "platform/ui/matrix.h"
@@ -94,8 +95,12 @@ class ZEPPVDocument : public platform::ui::Document,
   // --- the spooled PDF ------------------------------------------------------------------
   // Hands the PDF to the preview data model; with application colour
   // matching starts the scan thread, else deletes the spool file at once;
-  // then updates the views and shows the window.
-  void addPDF(const std::filesystem::path& pdf);
+  // then updates the views and shows the window. The document the intake
+  // opened is the layout's (none: the file is opened here).
+  void addPDF(const std::filesystem::path& pdf,
+              std::shared_ptr<const platform::PdfDocument> opened = nullptr);
+  // A page's content detected in the background: the layout is made again.
+  void contentDetected();
   // The scan thread's work (scanSpoolPDF:) and its end on the main loop.
   void scanSpoolPDF(const std::filesystem::path& pdf);
   void endScanSpoolPDF(const std::filesystem::path& pdf);
@@ -105,16 +110,21 @@ class ZEPPVDocument : public platform::ui::Document,
 
   bool isShowSpotColorNotExistsAlertMessage() const;
 
-  // Prints the job as laid out: the job's rotation, centring and blank
-  // values written back, the print file written by the layout's current
-  // page record, then submitted. A print file that cannot be written shows
-  // "AL_MSG_PRINT_FAILED" with the reason; answers whether the scheduler
+  // Prints the job as its window shows it, without the confirmation: the
+  // same steps as the window's Print button after it
+  // (ZEPPVWindowController::printAsShown). Answers whether the scheduler
   // took the job.
   bool printLaidOutJob();
 
   // Told (on the main loop) once the job is taken in completely.
   void setTakenInHandler(std::function<void(ZEPPVDocument&)> handler) {
     takenIn_ = std::move(handler);
+  }
+
+  // Shows a window of the document's other than its own (the configuration
+  // panel) on the screen the program shows its windows on.
+  void setShowWindowHandler(std::function<void(const std::shared_ptr<platform::ui::Window>&)> handler) {
+    showWindow_ = std::move(handler);
   }
 
   // Scan threads still running in the process (the program waits for them
@@ -136,6 +146,7 @@ class ZEPPVDocument : public platform::ui::Document,
    public:
     explicit PageHost(ZEPPVDocument& document) : document_(document) {}
     void updateView() override { document_.updateView(); }
+    void contentDetected() override { document_.contentDetected(); }
     PMRect hwMarginSize() const override;
     std::optional<std::string> isKeepImage() const override { return document_.isKeepImage(); }
     ZEPPVCupsOption* jobOptions() const override;
@@ -166,6 +177,7 @@ class ZEPPVDocument : public platform::ui::Document,
   int iccProfileMode_ = 0;
   std::atomic<bool> spoolDeleted_{false};
   std::function<void(ZEPPVDocument&)> takenIn_;
+  std::function<void(const std::shared_ptr<platform::ui::Window>&)> showWindow_;
 };
 
 }  // namespace proofsheet

@@ -3,7 +3,9 @@
 // the spooled PDF.
 //
 //   before 11.0   process arguments (exactly five: program, unused, name,
-//                 options, PDF) for a first start; the event 'GURL'/'GURL'
+//                 options, PDF; the four after the program come on standard
+//                 input with --arguments-on-stdin, as the item starts it)
+//                 for a first start; the event 'GURL'/'GURL'
 //                 with the text parameters 'cldn', 'clop', 'clpt' for a
 //                 running instance
 //   11.0 and on   the distributed notification "tQXPreviewNewJobNotification"

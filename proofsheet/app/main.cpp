@@ -13,8 +13,10 @@
 #include "cups_option_job_settings.h"
 #include "document_dump.h"
 #include "handover.h"
+#include "refusal_log.h"
 #include "platform/core/main_loop.h"
 #include "platform/core/system.h"
+#include "platform/ipc/arguments_on_stdin.h"
 #include "platform/ui/answer_list_presenter.h"
 #include "platform/ui/application.h"
 #include "platform/ui/command_line.h"
@@ -36,14 +38,16 @@ constexpr const char kSynopsis[] =
     "usage: Proofsheet [--dump documents|jobsettings|layout|window] [--do print|ACT]...\n"
     "                  [--json] [--jobs N] [--answers LIST] [--screenshot FILE.png]\n"
     "                  [--headless] [--help]\n"
-    "                  [PROGRAM-DATA NAME OPTIONS PDF]\n"
+    "                  [PROGRAM-DATA NAME OPTIONS PDF | --arguments-on-stdin]\n"
     "\n"
     "The print preview: takes print jobs that the preview's PDF-workflow item\n"
     "hands over and makes one preview document of each. From system version 11.0\n"
     "on (KELVO_OS_VERSION, 11.0.0 unless set) jobs come by the notification\n"
     "\"tQXPreviewNewJobNotification\"; before it the first job comes by the four\n"
-    "arguments after the options (with the program, exactly five) and further\n"
-    "jobs by the event 'GURL'. Only a PDF in a job folder of your preview spool\n"
+    "arguments after the options (with the program, exactly five), or with\n"
+    "--arguments-on-stdin by the same four on standard input, each ended by a NUL\n"
+    "byte (as the preview's item starts it: a command line is any local user's to\n"
+    "read), and further jobs by the event 'GURL'. Only a PDF in a job folder of your preview spool\n"
     "is taken; it is deleted with its folder once read. One instance runs per\n"
     "user: another start ends at once.\n"
     "\n";
@@ -58,8 +62,8 @@ constexpr const char kEpilogue[] =
     "Exit status: 0 quit, 1 ended at once (a hand-over by arguments that is\n"
     "not complete or not in the spool, another instance running, no event\n"
     "socket) or an act refused, 2 usage (a file named from system version\n"
-    "11.0 on), 3 no display for --screenshot, or started at a terminal with\n"
-    "no display and nothing scripted (DISPLAY not set).\n";
+    "11.0 on), 3 no display (DISPLAY not set) for --screenshot, or for the\n"
+    "windows of a run with nothing scripted and without --headless.\n";
 
 struct Request {
   bool dumpDocuments = false;
@@ -71,6 +75,7 @@ struct Request {
   std::string screenshot;
   platform::ui::scripting::ScriptedRun run;
   std::vector<std::string> handOverArguments;
+  bool argumentsOnStandardInput = false;
 };
 
 // The command line, read into request.
@@ -108,6 +113,10 @@ platform::ui::CommandLine commandLine(Request& request) {
   line.addOption(scripting::jsonOption(request.run.json, "the alerts too, one object a line"));
   line.addOption(scripting::jobsOption(request.run.jobs, "(each job makes one document)"));
   line.addOption(scripting::answerListOption(request.run.answers));
+  line.addOption(flagOption(platform::kArgumentsOnStandardInput,
+                            "the first job's four values (PROGRAM-DATA NAME OPTIONS PDF)\n"
+                            "on standard input, each ended by a NUL byte",
+                            [&request] { request.argumentsOnStandardInput = true; }));
   line.takeOperands(appendTo(request.handOverArguments));
   line.addText(kEpilogue);
   return line;
@@ -121,6 +130,19 @@ int main(int argc, char** argv) {
   request.handOverArguments.emplace_back(argv[0]);
   platform::ui::CommandLine line = commandLine(request);
   if (const auto exit = line.parseOrExit(argc, argv)) return *exit;
+  if (request.argumentsOnStandardInput) {
+    if (request.handOverArguments.size() > 1) {
+      std::fprintf(stderr, "Proofsheet: the job comes either as arguments or on standard input\n");
+      return 2;
+    }
+    auto handed = platform::readArgumentsFromStandardInput(4);
+    if (!handed.ok()) {
+      proofsheet::logRefusal("the hand-over on standard input: " + handed.message());
+      return 1;
+    }
+    request.handOverArguments.insert(request.handOverArguments.end(), handed->begin(),
+                                     handed->end());
+  }
 
   // The window's acts, dump and picture are of the first document.
   if ((request.dumpWindow || !request.acts.empty() || !request.screenshot.empty()) &&
@@ -156,13 +178,16 @@ int main(int argc, char** argv) {
                  request.handOverArguments[1].c_str());
     return 2;
   }
-  const bool atTerminal = ::isatty(STDIN_FILENO) == 1;
-  if (!scripted && !request.run.headless && !display && atTerminal) {
+  // Without a display no window could show a job, and a job taken in
+  // would be gone from the spool: whoever starts it (a person, the
+  // preview's item) hears so before any job is taken.
+  if (!scripted && !request.run.headless && !display) {
     std::fprintf(stderr,
                  "Proofsheet: no display: the preview shows its jobs in windows; set DISPLAY "
                  "(or pass --headless to take jobs without windows)\n");
     return 3;
   }
+  const bool atTerminal = ::isatty(STDIN_FILENO) == 1;
   if (!scripted && onScreen && atTerminal && !argumentGeneration)
     std::fprintf(stderr,
                  "Proofsheet: waiting for print jobs: print a document with the print dialog's "
@@ -192,6 +217,13 @@ int main(int argc, char** argv) {
     endedAtOnce = true;
     done = true;
   };
+#ifdef PROOFSHEET_WITH_QT
+  // A document's configuration panel shows on the screen too.
+  if (screen)
+    options.showWindow = [&screen](const std::shared_ptr<platform::ui::Window>& shown) {
+      if (shown != nullptr) screen->show(shown);
+    };
+#endif
   options.documentTakenIn = [&](proofsheet::ZEPPVDocument& document) {
     ++takenIn;
     if (request.dumpDocuments) {

@@ -129,6 +129,9 @@ void registerProofsheetNibs() {
     registry.add(kProofsheetBundleID, "Preview", preview_nibs::buildPreview);
     registerZoomNib(kProofsheetBundleID);
   });
+  // The preview's table is the application's own: the page kit's zoom
+  // panel loads its nib "Zoom" from the main table.
+  platform::ui::NibRegistry::shared().setMainTable(kProofsheetBundleID);
 }
 
 }  // namespace proofsheet

@@ -602,19 +602,36 @@ TEST(DaemonStart, PortThatCannotBeBoundIsAnError) {
   ::close(holder);
 }
 
-// The secrets decide how the daemon starts: on the published defaults with
-// a warning, on its own secrets without one, not at all from a folder that
-// others could change.
+// The secrets decide how the daemon starts: on its own secrets without a
+// warning, not at all without the file (the published defaults would let
+// anyone answer the challenge), whether or not its folder or the settings
+// are there, nor from a folder that others could change.
 TEST(DaemonStart, SecretsFileAndItsFolder) {
+  const std::string missing = SecretsFilePath().string() + " is missing";
+  const auto withoutSecretsFolder = [](DaemonFixture& d) {
+    d.withoutSecretsFile();
+    d.alterSettingsFile([](const std::filesystem::path&) {
+      std::filesystem::remove_all(SecretsFilePath().parent_path());
+    });
+  };
   struct Case {
     const char* name;
     std::function<void(DaemonFixture&)> prepare;
     int exitStatus;  // -1: runs
     const char* logged;
   } cases[] = {
-      {"no secrets file", [](DaemonFixture& d) { d.useDefaultSecrets(); }, -1,
-       "Warning: running on the published default secrets (Field Key, Mix-in Constant, "
-       "Challenge Multiplier, Challenge Addend, Challenge Modulus)"},
+      {"no secrets file", [](DaemonFixture& d) { d.withoutSecretsFile(); }, 1, missing.c_str()},
+      {"no secrets file nor its folder", withoutSecretsFolder, 1, missing.c_str()},
+      // The settings' defaults would listen on 0.0.0.0:28201.
+      {"no secrets nor settings folder",
+       [](DaemonFixture& d) {
+         d.withoutSecretsFile();
+         d.alterSettingsFile([](const std::filesystem::path& settings) {
+           std::filesystem::remove_all(SecretsFilePath().parent_path());
+           std::filesystem::remove_all(settings.parent_path());
+         });
+       },
+       1, missing.c_str()},
       {"own secrets", [](DaemonFixture&) {}, -1, nullptr},
       {"folder the group may change",
        [](DaemonFixture&) {
@@ -629,6 +646,7 @@ TEST(DaemonStart, SecretsFileAndItsFolder) {
     c.prepare(daemon);
     if (c.exitStatus >= 0) {
       EXPECT_EQ(daemon.runExpectingExit(), c.exitStatus);
+      EXPECT_THAT(daemon.log(), ::testing::Not(::testing::HasSubstr("Listening on port")));
     } else {
       ASSERT_TRUE(daemon.start());
       EXPECT_TRUE(suitetest::sendMessageTo(daemon.port(), daemon.secrets(), MessageRequest{}));
@@ -668,6 +686,20 @@ TEST(DaemonStart, SettingsFileThatCannotBeUsedIsNotStartedOn) {
       {"another user's",
        [](const std::filesystem::path& file) { ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0); },
        "the file belongs to another user"},
+      // Whoever may write in the folder could remove the file instead.
+      {"in a folder everyone may write",
+       [](const std::filesystem::path& file) {
+         ASSERT_EQ(::chmod(file.parent_path().c_str(), 02777), 0);
+       },
+       "preferences may be changed by others; the settings file must be in a folder only root"},
+      {"in a folder of another user's",
+       [](const std::filesystem::path& file) {
+         struct stat folder {};
+         ASSERT_EQ(::stat(file.parent_path().c_str(), &folder), 0);
+         ASSERT_EQ(::chown(file.parent_path().c_str(), 65534, folder.st_gid), 0);
+         ASSERT_EQ(::chmod(file.parent_path().c_str(), folder.st_mode & 07777), 0);
+       },
+       "preferences may be changed by others; the settings file must be in a folder only root"},
       {"not a property list",
        [](const std::filesystem::path& file) {
          std::ofstream(file, std::ios::trunc) << "Notify Client Port = 28201\n";

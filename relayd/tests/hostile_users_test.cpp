@@ -8,17 +8,26 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -500,6 +509,87 @@ TEST_F(HostileLocalUsers, AgentCallLinesAreLoggedAtALimitedRate) {
   const std::size_t refusals = linesWith(log, "Refused registerAgentForUsername for user vvv");
   EXPECT_GE(notPermitted, kBurst + 1);
   EXPECT_EQ(refusals + heldBack(log, "Agent calls"), notPermitted);
+}
+
+}  // namespace
+}  // namespace relayd::testing
+
+namespace relayd::testing {
+namespace {
+
+// The abstract name of this process's own observer of relayd's "started"
+// notification: the kernel's list of Unix sockets (which every user may
+// read, names and inodes) beside this process's descriptors.
+std::string ownStartedObserverName() {
+  std::set<std::string> ownSockets;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (target.starts_with("socket:[")) ownSockets.insert(target.substr(8, target.size() - 9));
+  }
+  std::ifstream list("/proc/net/unix");
+  for (std::string line; std::getline(list, line);) {
+    const std::size_t at = line.find(" @kelvo-dn/");
+    if (at == std::string::npos) continue;
+    std::istringstream fields(line.substr(0, at));
+    std::string field;
+    for (int column = 0; column < 7 && fields >> field; ++column) {
+    }
+    if (ownSockets.contains(field)) return line.substr(at + 2);
+  }
+  return {};
+}
+
+// Another user binds 2,000 observer names of relayd's "started" beside the
+// agents' (sorting before them) and never reads: the daemon's post at its
+// restart still reaches the real agent, which registers again, and the
+// observers it could not reach are logged with their user.
+TEST_F(HostileLocalUsers, ObserversAnotherUserSquatsDoNotKeepAgentsFromHearingARestart) {
+  DaemonFixture daemon;
+  ASSERT_TRUE(daemon.start());
+  auto agent = AgentClient::connect("carol", AgentHandlers{});
+  ASSERT_TRUE(agent) << agent.message();
+  ASSERT_TRUE((*agent)->registerAgent());
+  ASSERT_TRUE((*agent)->reregisterOnDaemonStart());
+  const std::string observer = ownStartedObserverName();
+  ASSERT_FALSE(observer.empty());
+  const std::string prefix = observer.substr(0, observer.rfind('/') + 1);
+
+  constexpr int kSquatted = 2000;
+  ChildAs squatter(kNobody, [&](int report, int released) {
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = std::min<rlim_t>(files.rlim_max, kSquatted + 64);
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    std::vector<platform::UniqueFd> taken;
+    for (int n = 0; n < kSquatted; ++n) {
+      char tag[17];
+      std::snprintf(tag, sizeof tag, "%016d", n);
+      const std::string name = prefix + tag;
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::memcpy(address.sun_path + 1, name.data(), name.size());
+      platform::UniqueFd socket(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+      if (!socket ||
+          ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address),
+                 static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())) != 0)
+        return 1;
+      taken.push_back(std::move(socket));
+    }
+    const std::uint8_t bound = 1;
+    if (::write(report, &bound, 1) != 1) return 2;
+    suitetest::waitForReadable({released}, suitetest::deadlineIn(60s));
+    return 0;
+  });
+  ASSERT_EQ(squatter.nextReport(), std::optional<std::uint8_t>(1));
+
+  daemon.stop();
+  const std::size_t logStart = daemon.logSize();
+  ASSERT_TRUE(daemon.start());
+  EXPECT_TRUE(daemon.waitForLog("Registering proxy for user carol", logStart)) << daemon.log(logStart);
+  EXPECT_TRUE(daemon.waitForLog("observer(s) of user 65534", logStart)) << daemon.log(logStart);
+  squatter.release();
+  EXPECT_EQ(squatter.finish(), 0);
 }
 
 }  // namespace

@@ -66,9 +66,10 @@ TEST(ProtocolSecrets, FileMustBeReadableByItsOwnerOnly) {
   const std::filesystem::path folder = folderTemplate;
   const std::filesystem::path file = folder / "secrets.plist";
 
+  // No file is no secrets: the published defaults are nobody's secret.
   auto missing = ProtocolSecrets::Load(file);
-  ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->keys.fieldKey, kDefaultFieldKey);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.message().rfind(file.string() + " is missing", 0), 0u) << missing.message();
 
   ASSERT_TRUE(platform::writePropertyListFile(file, platform::Dictionary{{"Challenge Addend", 11}},
                                               platform::PlistFormat::Xml, 0600));

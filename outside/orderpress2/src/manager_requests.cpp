@@ -1,7 +1,10 @@
 #include "manager_requests.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+
+#include "printercore/ppdx.h"
 
 namespace orderpress2 {
 namespace {
@@ -94,9 +97,15 @@ RequestOrError managerRequestFor(const CommandLine& command, std::string_view jo
     const std::string user = command.fields.get("ZEPUtilityUserName").stringValue();
     if (user.empty() || user != jobUser)
       return {std::nullopt, "Account IDs can be saved only for the job's own user."};
+    platform::Array ids = splitAtCommas(command.fields.get("ZEPUtilityAccountID").stringValue());
+    // A field the user left blank is sent empty; anything else must be an ID.
+    for (const platform::Value& id : ids) {
+      const std::string text = id.stringValue();
+      if (!text.empty() && !printercore::isAccountID(text))
+        return {std::nullopt, printercore::accountIDRefusal(text)};
+    }
     platform::Dictionary argument = command.fields;
-    argument.set("ZEPUtilityAccountID",
-                 splitAtCommas(command.fields.get("ZEPUtilityAccountID").stringValue()));
+    argument.set("ZEPUtilityAccountID", std::move(ids));
     return request("saveAccountID", std::move(argument));
   }
   return {std::nullopt, "Unknown command."};

@@ -59,10 +59,19 @@ class QueueRequestsUnderCupsd : public CommandChain {
 // levels are 1 to 5.
 TEST_F(QueueRequestsUnderCupsd, RequestsOutsideWhatTheirSettingsTakeAreRefusedWhole) {
   struct Case {
-    const char* commands;
-    const char* message;
+    std::string commands;
+    std::string message;
   };
+  // Account IDs are 1 to 20 letters or digits, whoever sends them.
+  const std::string saveAccountID =
+      "ZEPUtilitySaveAccountID ZEPUtilityUserName=" + std::string(cupsUser()) +
+      " ZEPUtilityAccountID=";
   const Case cases[] = {
+      {saveAccountID + "a:b@c+d.e_f\n",
+       "Account IDs are 1 to 20 letters (A-Z, a-z) or digits: \"a:b@c+d.e_f\" is not one."},
+      {saveAccountID + "1234," + std::string(256, '7') + "\n",
+       "Account IDs are 1 to 20 letters (A-Z, a-z) or digits: \"" + std::string(24, '7') +
+           "... (256 bytes)\" is not one."},
       {"ZEPUtilityRollerCleaning ZEPUtilityCleaningNumber=9223372036854775807\n",
        "A roller cleaning runs at most 10 times."},
       {"ZEPUtilitySavePPDKeywords KLVQUTILDryLevel=99999999999999999999999\n",
@@ -80,12 +89,14 @@ TEST_F(QueueRequestsUnderCupsd, RequestsOutsideWhatTheirSettingsTakeAreRefusedWh
     EXPECT_FALSE(printerLoggedSinceMark("op=StartJob"));
   }
   const std::string ppd = storedPPD();
-  for (const char* keyword : {"*KLVQUTILDryLevel:", "*KLVQUTILAutoPowerOff:", "*KLVQUTILSilentMode:"})
+  for (const char* keyword : {"*KLVQUTILDryLevel:", "*KLVQUTILAutoPowerOff:", "*KLVQUTILSilentMode:",
+                              "*KLVQUTILAccountID"})
     EXPECT_EQ(ppd.find(keyword), std::string::npos) << keyword;
 }
 
 // The account-ID save answers NO in every case, which is no failure of the
-// job: no error follows the keyword it writes.
+// job: no error follows the keyword it writes. What the job shows while it
+// saves says so, never another function's words.
 TEST_F(QueueRequestsUnderCupsd, FittingSettingsAndTheJobUsersAccountIDsAreSavedWithoutAnError) {
   const std::string message =
       runJob("ZEPUtilitySavePPDKeywords KLVQUTILDryLevel=3 KLVQUTILAutoPowerOff=30\n"
@@ -95,6 +106,10 @@ TEST_F(QueueRequestsUnderCupsd, FittingSettingsAndTheJobUsersAccountIDsAreSavedW
   EXPECT_EQ(cupsd_->errorLogText().find("did not complete"), std::string::npos)
       << cupsd_->errorLogText();
   EXPECT_EQ(message.find("did not complete"), std::string::npos) << message;
+  EXPECT_EQ(cupsd_->errorLogText().find("ink counter"), std::string::npos)
+      << cupsd_->errorLogText();
+  EXPECT_NE(cupsd_->errorLogText().find("Saving settings to the queue."), std::string::npos)
+      << cupsd_->errorLogText();
   const std::string ppd = storedPPD();
   for (const char* line : {"\n*KLVQUTILDryLevel: 3\n", "\n*KLVQUTILAutoPowerOff: 30\n",
                            "\n*KLVQUTILAccountID00:"})

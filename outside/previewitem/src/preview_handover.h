@@ -12,8 +12,16 @@
 //                   observer (a record over the notification limit cannot go).
 //   before 11.0     a running instance gets the event 'GURL' (text
 //                   parameters 'cldn' name, 'clop' options, 'clpt' PDF);
-//                   else Proofsheet starts with five arguments: the program,
-//                   the job folder, the name, the options and the PDF.
+//                   else Proofsheet starts with the job folder, the name,
+//                   the options and the PDF on its standard input
+//                   ("--arguments-on-stdin", platform/ipc/arguments_on_stdin.h),
+//                   never on its command line, which any local user reads,
+//                   and the item waits, as bounded, until it serves its
+//                   event socket.
+//
+// A Proofsheet the item started that ends with a status other than 0 before
+// it answers (3: no display to show the job on) has not taken the job: the
+// hand-over fails at once, saying so.
 //
 // The options handed over end with "DestinationPrinterID=<printer ID>";
 // line ends in the name become blanks. The system version is 11.0.0 unless

@@ -63,7 +63,9 @@ constexpr JobTypeEntry kJobTypes[] = {
     {33, "Printing a head alignment pattern."}, {34, "Adjusting the print head alignment."},
     {48, "Changing the printer settings."},     {80, "Agitating the ink."},
     {160, "Reading the printer status."},       {161, "Reading the ink levels."},
-    {165, "Resetting the ink counter."},        {167, "Turning the printer off."},
+    // 165: the PPD update, the keyword save and the account-ID save, each of
+    // which writes to the queue (the ink counter reset is 48).
+    {165, "Saving settings to the queue."},     {167, "Turning the printer off."},
     {176, "Reading the media information."},    {177, "Updating the media information."},
     {179, "Correcting the media information."},
 };

@@ -191,6 +191,10 @@ TEST(StatuskitErrors, FirstActiveErrorElseTheJobTypesMessageElseNull) {
             Value(platform::Dictionary{{kStatuskitErrorInfoEventCode, 0},
                                        {kStatuskitErrorInfoState, 0},
                                        {kStatuskitErrorInfoMessage, "Cleaning the print head."}}));
+  // Job type 165 is the saves to the queue (PPD update, keywords, account
+  // IDs); the ink counter reset is 48.
+  kit->setJobType(165);
+  EXPECT_EQ(kit->errorInfo()[kStatuskitErrorInfoMessage], Value("Saving settings to the queue."));
   kit->setJobType(15);
   EXPECT_TRUE(kit->errorInfo().isNull());
 

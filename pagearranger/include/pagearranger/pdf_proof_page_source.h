@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "pagearranger/proof_image.h"
 #include "platform/graphics/pdf_document.h"
@@ -28,9 +29,11 @@ class PdfProofPageSource : public ProofPageSource {
   // The page scaled and moved as the request says onto the whole bitmap,
   // antialiased; an empty buffer when the layer refuses or fails.
   platform::PixelBuffer render(const ProofPageRender& request) const override;
+  std::string renderFailure() const override { return renderFailure_; }
 
  private:
   std::shared_ptr<const platform::PdfDocument> document_;
+  mutable std::string renderFailure_;
 };
 
 }  // namespace pagearranger

@@ -47,6 +47,9 @@ class ProofPageSource {
   virtual std::optional<platform::ui::Rect> mediaBox(int page) const = 0;
   // The rendered bitmap, or an empty buffer when the page cannot be drawn.
   virtual platform::PixelBuffer render(const ProofPageRender& request) const = 0;
+  // Why the last render answered an empty buffer, when the source knows
+  // (a limit of the graphics layer or its drawing budget); empty otherwise.
+  virtual std::string renderFailure() const { return {}; }
 };
 
 class ZEPFLProofImage {
@@ -90,6 +93,9 @@ class ZEPFLProofImage {
   // The current rendering (empty when there is none), which carries the
   // profile bytes kept with it (Bitmap::iccProfile).
   const platform::Bitmap& imageData() const { return imageData_; }
+  // Why the last makeProofImageWithPDF left the page white (the page
+  // source's reason); empty when it drew the page.
+  const std::string& drawingFailure() const { return drawingFailure_; }
 
   // Draws the rendering scaled into rect; nothing when there is none.
   void drawInRect(platform::ui::GraphicsContext& context, platform::ui::Rect rect) const;
@@ -118,6 +124,7 @@ class ZEPFLProofImage {
   void adjustColours(bool withBalances);
 
   platform::Bitmap imageData_;
+  std::string drawingFailure_;
   std::optional<platform::Data> profileData_;
 };
 

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "pagearranger/ZEPFLPrinterList.h"
+#include "platform/core/system.h"
+#include "platform/graphics/background_drawing.h"
 #include "platform/printing/printers.h"
 #include "platform/ui/alert.h"
 
@@ -24,6 +26,8 @@ ZEPFLLayoutDocument::ZEPFLLayoutDocument()
     : handleManager_(this), printInfo_(std::make_shared<platform::PrintInfo>()),
       controller_(std::make_shared<ZEPFLLayoutWindowController>()),
       defaults_(pagearrangerDefaultsDomain()) {}
+
+std::int32_t ZEPFLLayoutDocument::isMetric() { return platform::currentLocale().usesMetricSystem ? 0 : 1; }
 
 ZEPFLLayoutDocument::~ZEPFLLayoutDocument() {
   platform::NotificationCenter::defaultCenter().removeObservers(this);
@@ -83,9 +87,20 @@ std::optional<std::string> ZEPFLLayoutDocument::defaultPrinterType() const {
 
 // --- jobs ------------------------------------------------------------------------------
 
-void ZEPFLLayoutDocument::addPDF(const std::string& path) {
+void ZEPFLLayoutDocument::addPDF(const std::string& path, std::function<void()> placed) {
+  platform::BackgroundDrawing::start<ZEPFLLayoutData::OpenedJob>(
+      [path](const platform::DrawingTicket&) { return ZEPFLLayoutData::openJob(path); },
+      [this, alive = std::weak_ptr<const bool>(alive_), path,
+       placed = std::move(placed)](ZEPFLLayoutData::OpenedJob job) {
+        if (!alive.expired()) placeOpenedJob(path, job, placed);
+      });
+}
+
+void ZEPFLLayoutDocument::placeOpenedJob(const std::string& path,
+                                         const ZEPFLLayoutData::OpenedJob& job,
+                                         const std::function<void()>& placed) {
   Document::undoManager().registerUndo(this, [this] { updateViewSetting(); });
-  const ZEPFLLayoutData::AddedJob added = layoutData_->AddPDF(path);
+  const ZEPFLLayoutData::AddedJob added = layoutData_->AddOpenedJob(job);
   showJobProblem(std::filesystem::path(path).filename().string(), added);
   updateViewSetting();
   if (isFirstPDF_) {
@@ -96,6 +111,7 @@ void ZEPFLLayoutDocument::addPDF(const std::string& path) {
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
   showWindows();
+  if (placed) placed();
 }
 
 std::string jobProblemText(const std::string& job, const ZEPFLLayoutData::AddedJob& added) {

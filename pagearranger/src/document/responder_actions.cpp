@@ -6,6 +6,7 @@
 #include <map>
 
 #include "pagearranger/document/ZEPFLLayoutDocument.h"
+#include "platform/ui/menu.h"
 
 namespace pagearranger {
 
@@ -30,7 +31,7 @@ const std::map<std::string, ActionCommand, std::less<>>& actionCommands() {
       {"selectAll:", {LayoutCommand::SelectAll, &D::selectAll}},
       {"autoLayout:", {LayoutCommand::AutoLayout, &D::executeAutoLayout}},
       {"executeAutoLayout:", {LayoutCommand::AutoLayout, &D::executeAutoLayout}},
-      {"toggleGrid:", {LayoutCommand::ToggleGridShown, &D::toggleGridShown}},
+      {"toggleGridShown:", {LayoutCommand::ToggleGridShown, &D::toggleGridShown}},
       {"bringToFront:", {LayoutCommand::BringToFront, &D::bringToFront}},
       {"sendToBack:", {LayoutCommand::SendToBack, &D::sendToBack}},
       {"bringForward:", {LayoutCommand::BringForward, &D::bringForward}},
@@ -69,6 +70,16 @@ void ZEPFLLayoutDocument::registerResponderActions() {
     const auto run = entry.run;
     addAction(selector, [this, run](platform::ui::Object*) { (this->*run)(); });
   }
+}
+
+bool ZEPFLLayoutDocument::validateMenuItem(platform::ui::MenuItem& item) {
+  const auto command = commandForAction(item.action());
+  if (!command) return Responder::validateMenuItem(item);
+  // The grid switch shows whether the grid is shown.
+  bool checked = false;
+  const bool enabled = validateMenuItem(*command, &checked);
+  if (*command == LayoutCommand::ToggleGridShown) item.setState(checked ? 1 : 0);
+  return enabled;
 }
 
 bool ZEPFLLayoutDocument::validateUserInterfaceItem(const platform::ui::UserInterfaceItem& item) {

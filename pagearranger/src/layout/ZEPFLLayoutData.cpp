@@ -341,17 +341,30 @@ void ZEPFLLayoutData::bringForwardFromArray(const PageList& objects) {
 // --- receiving jobs ------------------------------------------------------------
 
 ZEPFLLayoutData::AddedJob ZEPFLLayoutData::AddPDF(const std::filesystem::path& file) {
-  AddedJob added;
+  return AddOpenedJob(openJob(file));
+}
+
+ZEPFLLayoutData::OpenedJob ZEPFLLayoutData::openJob(const std::filesystem::path& file) {
+  OpenedJob job;
   const platform::GraphicsLimits limits;
   auto bytes = platform::readFile(file, limits.maxDocumentBytes);
   if (!bytes.ok()) {
-    added.unreadable = bytes.message();
-    return added;
+    job.unreadable = bytes.message();
+    return job;
   }
   auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes).value());
-  if (auto opened = platform::PdfDocument::open(shared, limits); opened.ok()) {
-    const auto document =
-        std::make_shared<const platform::PdfDocument>(std::move(opened).value());
+  auto opened = platform::PdfDocument::open(shared, limits);
+  if (!opened.ok()) {
+    job.unreadable = opened.message();
+    return job;
+  }
+  job.document = std::make_shared<const platform::PdfDocument>(std::move(opened).value());
+  return job;
+}
+
+ZEPFLLayoutData::AddedJob ZEPFLLayoutData::AddOpenedJob(const OpenedJob& job) {
+  AddedJob added;
+  if (const auto& document = job.document) {
     const std::optional<Rect> firstUsable = firstUsableMediaBox(*document);
     for (int page = 0; page < document->pageCount(); ++page) {
       std::optional<Rect> standIn;
@@ -370,7 +383,7 @@ ZEPFLLayoutData::AddedJob ZEPFLLayoutData::AddPDF(const std::filesystem::path& f
       ++added.pages;
     }
   } else {
-    added.unreadable = opened.message();
+    added.unreadable = job.unreadable;
   }
   locationNewPages();
   return added;

@@ -121,6 +121,10 @@ platform::ui::AffineTransform ZEPFLPageData::getAffineTransform() const {
   return t;
 }
 
+void ZEPFLPageData::setAffineTransform(const platform::ui::AffineTransform& toView) const {
+  if (previewImage_) previewImage_->setTransformToZEPFLView(toView);
+}
+
 void ZEPFLPageData::drawPageWithView(platform::ui::GraphicsContext& context,
                                      const platform::ui::View* view, const Rect& dirty,
                                      bool clip) const {

@@ -8,6 +8,7 @@
 
 #include "pagearranger/layout/ZEPFLPreviewImageData.h"
 #include "pagearranger/pdf_proof_page_source.h"
+#include "pagekit/page_drawing_failure.h"
 #include "platform/ui/scroll_view.h"
 
 namespace pagearranger {
@@ -120,7 +121,10 @@ void ZEPFLPreviewImageData::updatePageImageWithSize(Size pixels, const Rect& cli
         const PdfProofPageSource source(document);
         drawn.makeProofImageWithPDF(&source, page, clip, size);
       },
-      [this](std::shared_ptr<ZEPFLProofImage> drawn) { pageImage_ = std::move(drawn); });
+      [this](std::shared_ptr<ZEPFLProofImage> drawn) {
+        if (!drawn->drawingFailure().empty()) pagekit::logPageDrawingFailure(drawn->drawingFailure());
+        pageImage_ = std::move(drawn);
+      });
 }
 
 void ZEPFLPreviewImageData::drawPreviewWithView(platform::ui::GraphicsContext& context,
@@ -135,6 +139,8 @@ void ZEPFLPreviewImageData::drawPreviewWithView(platform::ui::GraphicsContext& c
       context, platform::ui::makeRect((imageClipRect_.minX() - base.minX()) * sx,
                                       (imageClipRect_.minY() - base.minY()) * sy,
                                       imageClipRect_.width() * sx, imageClipRect_.height() * sy));
+  pagekit::drawPageDrawingFailure(context, platform::ui::makeRect(0, 0, rect.width(), rect.height()),
+                                  pageImage_->drawingFailure());
 }
 
 void ZEPFLPreviewImageData::drawPageClipPreviewWithView(platform::ui::GraphicsContext& context,

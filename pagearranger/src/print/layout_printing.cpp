@@ -8,6 +8,20 @@
 
 namespace pagearranger {
 
+namespace {
+
+// The first of the scheduler's queues, by name, whose model the layout
+// prints to.
+std::optional<std::string> firstSupportedQueue() {
+  auto printers = platform::copyPrinterList();
+  if (!printers.ok()) return std::nullopt;
+  for (const auto& printer : printers.value())
+    if (ZEPFLPrinterList::checkPrinterType(printer.makeAndModel)) return printer.id;
+  return std::nullopt;
+}
+
+}  // namespace
+
 LayoutPrinting::LayoutPrinting(ZEPFLLayoutDocument& document, AlertShower showAlert)
     : document_(document), showAlert_(std::move(showAlert)) {}
 
@@ -51,6 +65,10 @@ bool LayoutPrinting::printDocument(platform::ui::Window& window, bool showPrintP
   }
   if (!accessory->checkPrinterHeight(type)) accessory->updateFullSizePageFormatAndGrayOutNoPrint();
 
+  // Without a printer of the layout's own or a default one, the panel opens
+  // on a queue the layout prints to, not on the first of all.
+  if (!printInfo->hasChosenPrinter() && !platform::PrintInfo::defaultPrinterID())
+    if (const auto supported = firstSupportedQueue()) printInfo->setPrinter(*supported);
   auto panel = platform::PrintPanel::printPanel();
   // The layout shows no preview in the panel.
   panel->setOptions(panel->options() & ~platform::PrintPanel::ShowsPreview);

@@ -1,6 +1,8 @@
 // The layout's page-setup sheet (page_setup_sheet.h).
 #include "pagearranger/print/page_setup_sheet.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cstring>
 
@@ -165,6 +167,12 @@ platform::Status PageSetupSheet::beginSheet(const platform::PrintInfo& current,
   if (!queue)
     return platform::Status::failure("Page setup needs a printer: the scheduler lists no queue.");
   edited_ = std::make_shared<platform::PrintInfo>(current);
+  // The sheet in use is offered first wherever a printer's papers lack it,
+  // so that OK without a choice keeps it rather than the first paper.
+  inUse_.reset();
+  if (const auto& paper = current.pageFormat().paper)
+    inUse_ = PageSetupPaper{paper->paperID, (paper->name.empty() ? paper->paperID : paper->name) + " (in use)",
+                            *paper};
   buildSheet();
   if (auto printers = platform::copyPrinterList(); printers.ok())
     for (const auto& printer : printers.value())
@@ -206,6 +214,10 @@ platform::Status PageSetupSheet::choosePrinter(const std::string& queue) {
   }
   message_->setStringValue("");
   papers_ = std::move(papers).value();
+  if (inUse_ && std::none_of(papers_.begin(), papers_.end(), [this](const PageSetupPaper& paper) {
+        return paper.identifier == inUse_->identifier;
+      }))
+    papers_.insert(papers_.begin(), *inUse_);
   for (const PageSetupPaper& paper : papers_) addItem(*paper_, paper.title, Value(paper.identifier));
   paper_->selectItemAtIndex(0);
   return platform::Status::success();

@@ -23,6 +23,7 @@ platform::PixelBuffer PdfProofPageSource::render(const ProofPageRender& request)
                                .then(platform::AffineTransform::translation(request.originX,
                                                                             request.originY));
   auto bitmap = document_->render(request.page, layerRequest);
+  renderFailure_ = bitmap ? std::string() : bitmap.message();
   if (!bitmap) return {};
   return std::move(bitmap->mutablePixels());
 }

@@ -75,6 +75,7 @@ void ZEPFLProofImage::createImage(const ProofPageSource* pdf, int page, platform
         imageData_ = platform::Bitmap(std::move(rendered));
         return;
       }
+      drawingFailure_ = pdf->renderFailure();
     }
   }
   // Nothing drawn: the bitmap stays white.
@@ -88,6 +89,7 @@ void ZEPFLProofImage::createImage(const ProofPageSource* pdf, int page, platform
 void ZEPFLProofImage::makeProofImageWithPDF(const ProofPageSource* pdf, int page,
                                             platform::ui::Rect clip, platform::ui::Size size) {
   imageData_ = platform::Bitmap();
+  drawingFailure_.clear();
   readProfileData();
   createImage(pdf, page, clip, size,
               rendersGrey() ? platform::PixelFormat::Gray8 : platform::PixelFormat::RGBX8);

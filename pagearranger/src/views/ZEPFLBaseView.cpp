@@ -34,7 +34,10 @@ void ZEPFLLayoutPageSource::drawPage(View& pageView, std::int64_t page, Rect dir
   if (page < 1) return;
   const PageList* placed = layout_.getPageArrayAtIndex(static_cast<std::size_t>(page - 1));
   if (placed == nullptr) return;
-  for (const PageRef& object : *placed) object->drawPageWithView(context, &pageView, dirty);
+  for (const PageRef& object : *placed) {
+    object->setAffineTransform(platform::ui::AffineTransform{});
+    object->drawPageWithView(context, &pageView, dirty);
+  }
 }
 
 void ZEPFLLayoutPageSource::drawBaseView(View& baseView, Rect dirty, GraphicsContext& context) {
@@ -46,9 +49,12 @@ void ZEPFLLayoutPageSource::drawBaseView(View& baseView, Rect dirty, GraphicsCon
     const Rect frame = sheet.frame();
     context.save();
     // The sheet's y-up coordinates onto the flipped container.
-    context.concatCTM(platform::ui::AffineTransform{1, 0, 0, -1, frame.minX(), frame.maxY()});
-    for (const PageRef& object : *layout_.getPageArrayAtIndex(i))
+    const platform::ui::AffineTransform sheetToContainer{1, 0, 0, -1, frame.minX(), frame.maxY()};
+    context.concatCTM(sheetToContainer);
+    for (const PageRef& object : *layout_.getPageArrayAtIndex(i)) {
+      object->setAffineTransform(sheetToContainer);
       object->drawPageWithView(context, &baseView, inSheet);
+    }
     context.restore();
   }
 }

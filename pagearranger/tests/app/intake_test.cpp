@@ -43,9 +43,10 @@ class NotingLayoutDocument : public platform::ui::Document, public pagearranger:
     const bool added = std::any_of(open.begin(), open.end(), [this](const auto& d) { return d.get() == this; });
     heard_.push_back(added ? "autoLayout, added" : "autoLayout, not added");
   }
-  void addPDF(const std::string& path) override {
+  void addPDF(const std::string& path, std::function<void()> placed) override {
     heard_.push_back("addPDF " + path);
     fs::remove(path);
+    if (placed) placed();
   }
 
  private:

@@ -192,6 +192,17 @@ TEST_F(MenuWalk, EveryToolbarItemReachesAReceiverOrIsDisabledForItsReason) {
     EXPECT_TRUE(disabled.contains(identifier)) << "expected disabled: " << identifier << ", " << reason;
 }
 
+// At launch, before any event, the toolbar shows the items the Edit menu
+// disables as disabled too.
+TEST_F(MenuWalk, TheToolbarShowsItsItemsValidatedFromLaunch) {
+  launch();
+  for (const auto& item : window_->window()->toolbar()->items()) {
+    const auto excused = disabledToolbarItems().find(item->itemIdentifier());
+    if (excused == disabledToolbarItems().end()) continue;
+    EXPECT_FALSE(item->isEnabled()) << item->itemIdentifier() << ": " << excused->second;
+  }
+}
+
 // The context menus of the editing view, walked with one placed page
 // selected and the view holding the focus: every item reaches the layout
 // document except Paste, whose clipboard is empty.
@@ -218,6 +229,23 @@ TEST_F(MenuWalk, TheContextMenusItemsReachTheDocumentFromTheEditingView) {
       }
     }
   }
+}
+
+// View > Show Grid carries its check mark while the grid shows, and
+// choosing it hides the grid and takes the mark away.
+TEST_F(MenuWalk, ShowGridIsTickedWhileTheGridShows) {
+  launch();
+  auto* document = dynamic_cast<pagearranger::ZEPFLLayoutDocument*>(controller_->searchLayoutDocument());
+  ASSERT_NE(document, nullptr);
+  platform::ui::MenuItem* showGrid = Application::shared().mainMenu()->itemWithTagInTree(404);
+  ASSERT_NE(showGrid, nullptr);
+  ASSERT_TRUE(document->gridManager().visible());
+  ASSERT_TRUE(showGrid->validate());
+  EXPECT_EQ(showGrid->state(), 1);
+  ASSERT_TRUE(showGrid->performAction());
+  EXPECT_FALSE(document->gridManager().visible());
+  ASSERT_TRUE(showGrid->validate());
+  EXPECT_EQ(showGrid->state(), 0);
 }
 
 // The commands that had no receiver do their part: Preferences opens the

@@ -13,6 +13,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/presenter.h"
 #include "suitetest/pdf_builder.h"
+#include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
 namespace pagearranger::test {
@@ -72,6 +73,10 @@ class LayoutDocumentTest : public ::testing::Test {
     return path;
   }
 
+  // A new document takes its units from the locale: these tests measure in
+  // millimetres, as in a metric locale, whatever the machine's.
+  suitetest::ScopedEnvironment allLocale_{"LC_ALL", std::nullopt};
+  suitetest::ScopedEnvironment measurementLocale_{"LC_MEASUREMENT", "de_DE.UTF-8"};
   suitetest::TempRoot root_;
   std::shared_ptr<platform::ui::ScriptedPresenter> presenter_ =
       std::make_shared<platform::ui::ScriptedPresenter>();

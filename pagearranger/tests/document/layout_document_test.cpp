@@ -3,12 +3,16 @@
 // actions and receiving a job.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "document_test_support.h"
 #include "pagearranger/preferences/ZEPFLUnitUtility.h"
 #include "platform/core/system.h"
+#include "platform/graphics/background_drawing.h"
 
 namespace {
 
@@ -55,6 +59,26 @@ TEST_F(LayoutDocumentTest, FirstStartGivesTheArchDSheet) {
   EXPECT_FALSE(document.isDocumentEdited());
   EXPECT_EQ(document.frameType(), 0);
   EXPECT_EQ(controller_->rulerUnits, 0);
+}
+
+// With nothing stored, the rulers measure as the locale does, by the same
+// rule as the preview's: millimetres (0) where the measurement locale's
+// country measures in metric units, inches (1) elsewhere and where it names
+// no country (C.UTF-8 counts as en_US).
+TEST_F(LayoutDocumentTest, ANewDocumentsUnitsFollowTheLocale) {
+  const struct {
+    const char* measurement;
+    std::int32_t unitMode;
+  } cases[] = {{"de_DE.UTF-8", 0}, {"fr_CA.UTF-8", 0}, {"en_US.UTF-8", 1}, {"C.UTF-8", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.measurement);
+    suitetest::ScopedEnvironment measurement("LC_MEASUREMENT", c.measurement);
+    suitetest::ScopedEnvironment language("LANG", "C.UTF-8");
+    EXPECT_EQ(ZEPFLLayoutDocument::isMetric(), c.unitMode);
+    auto& document = openDocument();
+    EXPECT_EQ(document.unitMode(), c.unitMode);
+    EXPECT_EQ(controller_->rulerUnits, c.unitMode);
+  }
 }
 
 TEST_F(LayoutDocumentTest, StoredConfigurationLoadsWhatTheWindowWrites) {
@@ -222,6 +246,37 @@ TEST_F(LayoutDocumentTest, FramesOffAnswerMinusOneWhateverTheStyle) {
   EXPECT_EQ(document.frameType(), -1);
   EXPECT_EQ(readLayoutConfiguration(defaults().object(kLayoutConfigurationKey)).frameVisible,
             std::optional<bool>(false));
+}
+
+// With a screen the job's file is read and opened off the main thread: the
+// call returns at once, and the pages are placed (and `placed` told) on the
+// main loop once the file is open.
+TEST_F(LayoutDocumentTest, WithBackgroundDrawingAJobIsOpenedOffTheMainThreadAndPlacedAfter) {
+  using platform::BackgroundDrawing;
+  auto& document = openDocument();
+  std::vector<BackgroundDrawing::Work> held;
+  BackgroundDrawing::setEnabled(true);
+  BackgroundDrawing::setRunner([&](BackgroundDrawing::Work work) { held.push_back(std::move(work)); });
+  const auto file = job({{100, 50}, {200, 80}});
+  int placedCalls = 0;
+  document.addPDF(file, [&] { ++placedCalls; });
+  ASSERT_EQ(held.size(), 1u) << "opened in the background";
+  EXPECT_EQ(placedCalls, 0);
+  const PageList* none = document.pageData().getPageArrayAtIndex(0);
+  EXPECT_TRUE(none == nullptr || none->empty());
+
+  std::thread worker([work = std::move(held)] {
+    for (const auto& each : work) each();
+  });
+  worker.join();
+  EXPECT_TRUE(BackgroundDrawing::waitUntilDelivered(std::chrono::minutes(1)));
+  EXPECT_EQ(placedCalls, 1);
+  const PageList* placed = document.pageData().getPageArrayAtIndex(0);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  BackgroundDrawing::setEnabled(false);
+  BackgroundDrawing::setRunner({});
 }
 
 TEST_F(LayoutDocumentTest, AJobIsAddedArrangedAndDeletedWithAnEmptyHistory) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/ui/scroll_view.h"
+#include "suitetest/hostile_pdf.h"
 #include "suitetest/pdf_builder.h"
 
 namespace pagearranger {
@@ -399,6 +401,32 @@ TEST(PreviewImageDataContext, OtherContextsGetTheWhiteRectangleOnly) {
     EXPECT_EQ(recorder.ctm(), AffineTransform{});
     data->drawPDFToContext(nullptr, target);  // without a context: nothing, no crash
   }
+}
+
+// A placed page past its drawing budget was a white page, with nothing said
+// on it or in the log: it shows the reason, and the log keeps it once.
+TEST(PreviewImageDataDrawingFailure, APageThatCannotBeDrawnShowsWhyAndTheLogKeepsIt) {
+  auto opened = platform::PdfDocument::open(
+      std::make_shared<const std::vector<std::uint8_t>>(suitetest::hostile::finelyTiledPage(0.01)),
+      platform::GraphicsLimits{.drawingBudget = std::chrono::seconds(1)});
+  ASSERT_TRUE(opened.ok()) << opened.message();
+  auto data = ZEPFLPreviewImageData::initWithPDFRep(
+      std::make_shared<const platform::PdfDocument>(std::move(opened).value()), 0);
+  data->setRequestImage(documentSettings().get());
+  auto document = View::make(makeRect(0, 0, 2000, 2000));
+  DrawListRecorder recorder;
+  testing::internal::CaptureStderr();
+  for (int time = 0; time < 2; ++time)
+    data->drawPreviewWithView(recorder, document.get(), makeRect(0, 0, 612, 792));
+  const std::string log = testing::internal::GetCapturedStderr();
+  std::string shown;
+  for (const auto& command : recorder.drawList())
+    if (const auto* text = std::get_if<platform::ui::DrawText>(&command.primitive))
+      shown += text->string + " ";
+  const std::string reason = "page 1 took longer than 1 s, the budget for drawing one page";
+  EXPECT_NE(shown.find(reason), std::string::npos) << shown;
+  EXPECT_NE(log.find(reason), std::string::npos) << log;
+  EXPECT_EQ(log.find(reason), log.rfind(reason)) << "logged once: " << log;
 }
 
 }  // namespace

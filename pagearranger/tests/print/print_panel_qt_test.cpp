@@ -2,6 +2,9 @@
 // layout window under Xvfb, against a private scheduler: a real click in the
 // sheet's printer menu on a printer of another model (352, which the layout
 // does not support) reaches the accessory, which greys its check box out.
+// Without a default printer the panel opens on a queue the layout supports,
+// and a print refused with an alert on the screen, answered by a click,
+// ends the panel and leaves the layout.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -9,10 +12,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
+#include "pagearranger/app/ZEPFLAlert.h"
 #include "pagearranger/print/layout_printing.h"
 #include "platform/ui_qt/window_host.h"
+#include "show_watch.h"
 #include "shown_view.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/pdf_builder.h"
@@ -27,7 +34,10 @@ namespace fs = std::filesystem;
 
 class QtLayoutPrintPanel : public uiqttest::QtPlatformTest {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { startScheduler("q611"); }
+  // Queues q611 and q352 (which the layout does not print to), the first
+  // by name being q352; the default one when named.
+  static void startScheduler(const char* defaultQueue) {
     root_ = new suitetest::TempRoot("kelvo-print-panel-qt");
     auto started = suitetest::PrivateCupsd::start();
     ASSERT_TRUE(started.ok()) << started.message();
@@ -37,7 +47,9 @@ class QtLayoutPrintPanel : public uiqttest::QtPlatformTest {
                            (std::string(model) + "-queue.ppd");
       ASSERT_TRUE(cupsd_->addQueue(std::string("q") + model, ppd, "file:///dev/null").ok());
     }
-    ASSERT_TRUE(cupsd_->queueOperation(IPP_OP_CUPS_SET_DEFAULT, "q611").ok());
+    if (defaultQueue != nullptr) {
+      ASSERT_TRUE(cupsd_->queueOperation(IPP_OP_CUPS_SET_DEFAULT, defaultQueue).ok());
+    }
   }
   static void TearDownTestSuite() {
     delete cupsd_;
@@ -52,6 +64,33 @@ class QtLayoutPrintPanel : public uiqttest::QtPlatformTest {
     suitetest::PdfBuilder().page({0, 0, 300, 700}).write(job);
     document_->addPDF(job.string());
     printing_ = std::make_unique<LayoutPrinting>(*document_, [](const std::string&) {});
+  }
+
+  // The print panel shown as the window's sheet; null when it does not show.
+  QDialog* shownSheet() {
+    if (host_ == nullptr) {
+      host_ = std::make_unique<platform::uiqt::WindowHost>(window_);
+      host_->show();
+      if (!QTest::qWaitForWindowExposed(host_.get(), 10000)) return nullptr;
+    }
+    if (!printing_->printDocument(*window_)) return nullptr;
+    if (!QTest::qWaitFor([&] { return host_->sheetDialog() != nullptr; }, 10000)) return nullptr;
+    QDialog* sheet = host_->sheetDialog();
+    return QTest::qWaitForWindowExposed(sheet, 10000) ? sheet : nullptr;
+  }
+
+  // Chooses the queue in the sheet's printer menu by two clicks.
+  static void choosePrinter(QDialog& sheet, suitetest::XInput& input, const QString& queue) {
+    QComboBox* printers = nullptr;
+    for (auto* combo : sheet.findChildren<QComboBox*>())
+      if (combo->findText("q352") >= 0 && combo->findText("q611") >= 0) printers = combo;
+    ASSERT_NE(printers, nullptr);
+    const int row = printers->findText(queue);
+    input.click(printers->mapToGlobal(printers->rect().center()));
+    QAbstractItemView* list = printers->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window(), 5000));
+    input.click(list->viewport()->mapToGlobal(list->visualRect(list->model()->index(row, 0)).center()));
   }
   void TearDown() override {
     host_.reset();
@@ -71,13 +110,9 @@ class QtLayoutPrintPanel : public uiqttest::QtPlatformTest {
 };
 
 TEST_F(QtLayoutPrintPanel, AClickOnAnotherModelsPrinterReEvaluatesTheAccessory) {
-  host_ = std::make_unique<platform::uiqt::WindowHost>(window_);
-  host_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get(), 10000));
-  ASSERT_TRUE(printing_->printDocument(*window_));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() != nullptr; }, 10000));
-  QDialog& sheet = *host_->sheetDialog();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet, 10000));
+  QDialog* shown = shownSheet();
+  ASSERT_NE(shown, nullptr);
+  QDialog& sheet = *shown;
   // The renderer's widgets are found by what they show: the layout's pane
   // (shown first) by its check box's title, the printer menu by its queues.
   const QString title = QString::fromStdString(printAccessoryText("PA_TITLE"));
@@ -91,17 +126,9 @@ TEST_F(QtLayoutPrintPanel, AClickOnAnotherModelsPrinterReEvaluatesTheAccessory) 
   auto accessory = printing_->accessory();
   ASSERT_TRUE(accessory->enabled());
 
-  QComboBox* printers = nullptr;
-  for (auto* combo : sheet.findChildren<QComboBox*>())
-    if (combo->findText("q352") >= 0 && combo->findText("q611") >= 0) printers = combo;
-  ASSERT_NE(printers, nullptr);
-  const int row = printers->findText("q352");
   suitetest::XInput input;
-  input.click(printers->mapToGlobal(printers->rect().center()));
-  QAbstractItemView* list = printers->view();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window(), 5000));
-  input.click(list->viewport()->mapToGlobal(list->visualRect(list->model()->index(row, 0)).center()));
+  choosePrinter(sheet, input, "q352");
+  ASSERT_FALSE(HasFatalFailure());
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return !accessory->isSupportPrinter(); }, 10000));
   // The print's print info (the panel's) follows the click.
@@ -115,6 +142,57 @@ TEST_F(QtLayoutPrintPanel, AClickOnAnotherModelsPrinterReEvaluatesTheAccessory) 
         return shown != nullptr && !shown->isEnabled();
       },
       5000));
+  printing_->panel()->cancel();
+}
+
+// The same queues without a default printer.
+class QtLayoutPrintPanelWithoutDefault : public QtLayoutPrintPanel {
+ protected:
+  static void SetUpTestSuite() { startScheduler(nullptr); }
+};
+
+// The panel opens on q611, the first queue the layout prints to, not on
+// q352, the first by name. Print on q352, chosen by clicks, is refused with
+// "AL_MSG_UNSUPPORTED" in an alert on the screen; a click on its OK ends the
+// print, and the layout and its window stay.
+TEST_F(QtLayoutPrintPanelWithoutDefault, ThePanelOpensOnASupportedQueueAndARefusalAnsweredOnScreenLeavesTheLayout) {
+  printing_ = std::make_unique<LayoutPrinting>(
+      *document_, [](const std::string& key) { ZEPFLAlert::showAlert(key, false); });
+  QDialog* shown = shownSheet();
+  ASSERT_NE(shown, nullptr);
+  QDialog& sheet = *shown;
+  ASSERT_NE(printing_->panel(), nullptr);
+  EXPECT_EQ(printing_->panel()->printInfo()->printerID(), std::optional<std::string>("q611"));
+
+  suitetest::XInput input;
+  choosePrinter(sheet, input, "q352");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return printing_->printOperation()->printInfo().printerID() == std::optional<std::string>("q352"); },
+      10000));
+
+  // The alert's one button answered by a click, as a person answers it.
+  std::vector<QString> alerts;
+  uiqttest::ShowWatch<QMessageBox> answer([&](QMessageBox& box) {
+    alerts.push_back(box.informativeText());
+    ASSERT_FALSE(box.buttons().empty());
+    QAbstractButton* ok = box.buttons().front();
+    input.click(ok->mapToGlobal(ok->rect().center()));
+  });
+  QPushButton* print = nullptr;
+  for (auto* button : sheet.findChildren<QPushButton*>())
+    if (button->text() == "Print" && button->isVisible()) print = button;
+  ASSERT_NE(print, nullptr);
+  input.click(print->mapToGlobal(print->rect().center()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return printing_->lastPrint().has_value(); }, 20000));
+  EXPECT_EQ(alerts, std::vector<QString>{"AL_MSG_UNSUPPORTED"});
+  EXPECT_EQ(printing_->lastPrint()->completion.refusal, std::optional<std::string>("AL_MSG_UNSUPPORTED"));
+  // The panel's sheet is gone, the layout window stays, and the layout
+  // prints again.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() == nullptr; }, 10000));
+  EXPECT_TRUE(host_->isVisible());
+  EXPECT_EQ(window_->attachedSheet(), nullptr);
+  ASSERT_NE(shownSheet(), nullptr);
   printing_->panel()->cancel();
 }
 

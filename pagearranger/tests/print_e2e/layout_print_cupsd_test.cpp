@@ -335,7 +335,8 @@ TEST_F(LayoutPrintTest, ARollLayoutSentToThePreviewCarriesItsStartAndTheExtensio
   const fs::path install = root_->makeDirectory("install/PDF Services");
   const fs::path noted = root_->path() / "preview-arguments";
   std::ofstream(install / "Kelvo lumaTRAVE Preview")
-      << "#!/bin/sh\nprintf '%s\\n' \"$2\" > \"" << noted.string() << "\"\n";
+      << "#!/bin/sh\n[ \"$1\" = --arguments-on-stdin ] && tr '\\0' '\\n' | sed -n 2p > \""
+      << noted.string() << "\"\n";
   fs::permissions(install / "Kelvo lumaTRAVE Preview", fs::perms::owner_all);
   suitetest::ScopedEnvironment installed(platform::kInstallDirEnvironmentVariable,
                                          (root_->path() / "install").string());

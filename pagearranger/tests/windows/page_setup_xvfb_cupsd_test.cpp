@@ -159,6 +159,17 @@ TEST_F(PageSetupOnScreen, ASheetShorterThanThePrintersShortestPrintIsRefusedAndT
   EXPECT_NE(later.out.find(kDefaultSheet), std::string::npos) << later.out;
 }
 
+// The first start's arch-d sheet is no paper of the 650 PPD: the sheet
+// offers it as the sheet in use, so OK without a choice keeps it.
+TEST_F(PageSetupOnScreen, OKWithoutAChoiceKeepsTheSheetInUse) {
+  const auto kept = run({"--answers", "1000", "--do", "menu 202", "--do", "select pageSetupPrinterPopup q650",
+                         "--do", "click pageSetupOKButton"});
+  ASSERT_EQ(kept.exitStatus, 0) << kept.out << kept.err;
+  EXPECT_EQ(kept.out.find("alert:"), std::string::npos) << kept.out;
+  EXPECT_EQ(kept.out.find("sheet A4"), std::string::npos) << kept.out;
+  EXPECT_NE(kept.out.find(kDefaultSheet), std::string::npos) << kept.out;
+}
+
 // Model 611's 914.4 mm roll (2592 points across, as long as the printer's
 // longest print, 51023.63) turned to landscape: the paper is within the
 // printer's limits whichever way the layout lies on it. The layout is

@@ -4,9 +4,11 @@
 // (--dump window) and its picture (--screenshot, left in pictures/ of the
 // build folder for a person to look at).
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/core/paths.h"
 #include "suitetest/pdf_builder.h"
@@ -18,20 +20,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How many pixels of a PNG file are pure red (each channel within 40);
+// -1 when the file cannot be read.
+long redPixels(const fs::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, file.c_str()) == 0) return -1;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return -1;
+  long red = 0;
+  for (std::size_t at = 0; at + 2 < pixels.size(); at += 3)
+    red += pixels[at] >= 215 && pixels[at + 1] <= 40 && pixels[at + 2] <= 40;
+  return red;
+}
+
 class PagearrangerOnScreen : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { display_ = std::make_unique<suitetest::XvfbDisplay>(); }
   static void TearDownTestSuite() { display_.reset(); }
 
-  // A job of two A4 pages where the layout item leaves it.
-  fs::path job() const {
+  // A job of two A4 pages where the layout item leaves it; painted red all
+  // over when asked.
+  fs::path job(bool red = false) const {
     const fs::path path = platform::userTemporaryDir().value() / "job.pdf";
-    suitetest::PdfBuilder().page({0, 0, 595, 842}).page({0, 0, 595, 842}).write(path);
+    suitetest::PdfBuilder builder;
+    for (int page = 0; page < 2; ++page) {
+      builder.page({0, 0, 595, 842});
+      if (red) builder.rgbRect({0, 0, 595, 842}, {255, 0, 0});
+    }
+    builder.write(path);
     return path;
   }
-  suitetest::ProcessResult run(std::vector<std::string> arguments) const {
+  suitetest::ProcessResult run(std::vector<std::string> arguments, bool redJob = false) const {
     arguments.insert(arguments.begin(), PAGEARRANGER_PROGRAM);
-    arguments.push_back(job().string());
+    arguments.push_back(job(redJob).string());
     return suitetest::runProcess(
         arguments, {.environment = {{"DISPLAY", display_->name()},
                                     {"QT_QPA_PLATFORM", std::nullopt},
@@ -94,6 +117,33 @@ TEST_F(PagearrangerOnScreen, aDragInTheEditingViewMovesAPageOntoTheGrid) {
             result.out.find("placed 1: layout page 1, 318.90 1431.10 595.00 x 842.00, rotation 0\n"))
       << result.out;
   EXPECT_NE(std::string::npos, result.out.find("selection 1\n")) << result.out;
+}
+
+// The placed pages are drawn whatever the zoom and the preview resolution:
+// at 100 % (a cached picture at 72 pixels an inch), above 100 % and with
+// View > High Resolution View on at 100 % (pictures of the part shown, at
+// the zoom's resolution). The job's pages are red all over; at 100 % the
+// window shows more than 100 x 100 pixels of the first.
+TEST_F(PagearrangerOnScreen, thePlacedPagesAreDrawnAtEveryZoomAndResolution) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> acts;
+  };
+  const Case cases[] = {
+      {"100", {"--do", "zoom 100"}},
+      {"150", {"--do", "zoom 150"}},
+      {"100-high-resolution", {"--do", "zoom 100", "--do", "menu 412"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path png = picture(std::string("layout-window-pages-") + c.name + ".png");
+    fs::remove(png);
+    std::vector<std::string> arguments{"--jobs", "1", "--answers", "1000", "--screenshot", png.string()};
+    arguments.insert(arguments.end(), c.acts.begin(), c.acts.end());
+    const auto result = run(arguments, true);
+    ASSERT_EQ(0, result.exitStatus) << result.err;
+    EXPECT_GT(redPixels(png), 100 * 100) << png;
+  }
 }
 
 }  // namespace

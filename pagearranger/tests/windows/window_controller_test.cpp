@@ -25,6 +25,7 @@
 #include "platform/ui/testing.h"
 #include "ruler_label_check.h"
 #include "suitetest/pdf_builder.h"
+#include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 
 namespace pagearranger::windows {
@@ -94,6 +95,10 @@ class LayoutWindow : public ::testing::Test {
     return item.isEnabled() && item.performAction();
   }
 
+  // The rulers start in the locale's units: millimetres here, as in a
+  // metric locale, whatever the machine's.
+  suitetest::ScopedEnvironment allLocale_{"LC_ALL", std::nullopt};
+  suitetest::ScopedEnvironment measurementLocale_{"LC_MEASUREMENT", "de_DE.UTF-8"};
   suitetest::TempRoot root_;
   std::shared_ptr<ScriptedPresenter> presenter_ = std::make_shared<ScriptedPresenter>();
   std::shared_ptr<ZEPFLLayoutDocument> document_;
@@ -194,6 +199,27 @@ TEST_F(LayoutWindow, theFirstJobFitsTheWholeLayoutAndTheFitModesKeepAPlainRatio)
   EXPECT_GT(controller.zoomRatio(), ratio);
   controller.zoomActualSize();
   EXPECT_NEAR(100, controller.zoomRatio(), 1e-6);
+}
+
+// The grid's spacing and the handles' size follow every zoom change, the
+// fit steps' too: a grid left at an earlier zoom's spacing paints a wide roll
+// solid at 1 %.
+TEST_F(LayoutWindow, theGridAndTheHandlesFollowTheZoomOfEveryFit) {
+  auto& controller = open();
+  const auto scalesFollow = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const auto zoom = static_cast<float>(controller.zoomRatio());
+    EXPECT_FLOAT_EQ(zoom, document_->gridManager().viewScal());
+    EXPECT_FLOAT_EQ(zoom, document_->handleManager().viewScale());
+  };
+  scalesFollow("the first job's fit");
+  controller.setZoom(300);
+  scalesFollow("a typed zoom");
+  controller.zoomMatchFormWidth();
+  scalesFollow("fit width");
+  controller.setZoom(300);
+  controller.zoomPageAll();
+  scalesFollow("whole page");
 }
 
 TEST_F(LayoutWindow, theZoomDialogTakesAPercentageAndCancelChangesNothing) {

@@ -39,7 +39,8 @@ class PageScreen {
   void run();
   // Ends only the loop: closing the windows first may ask the user.
   void quit();
-  // Qt's loop until done answers true.
+  // Qt's loop until done answers true: asleep while nothing happens, done
+  // asked again after each batch of events.
   void runUntil(const std::function<bool()>& done);
 
  private:

@@ -103,8 +103,10 @@ class ZEPCOMBaseView : public platform::ui::View {
   // Frame width × 100 / bounds width.
   double zoomRatio() const;
   // Keeps the visible part in view, clamps the ratio to the limits and
-  // scales the bounds to it.
-  void setZoomRatio(double ratio);
+  // scales the bounds to it. Virtual: the fit steps (boundsCorrection) set
+  // the ratio through it too, and a view that scales more with the zoom
+  // (the layout's grid and handles) must hear those changes as well.
+  virtual void setZoomRatio(double ratio);
   // 0 free ratio, 1 fit the base width, 2 fit the whole base size.
   void setZoomModeFlag(std::int64_t mode) { zoomMode_ = mode; }
   std::int64_t zoomMode() const { return zoomMode_; }

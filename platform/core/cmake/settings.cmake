@@ -4,6 +4,7 @@ list(APPEND PLATFORM_CORE_SOURCES
   src/paths.cpp
   src/build_install_dir.cpp
   src/user_runtime_dir.cpp
+  src/system_log.cpp
   src/preference_cache.cpp
   src/preference_files.cpp
   src/preferences.cpp

@@ -45,4 +45,9 @@ std::string fillTextFormat(std::string_view format, const std::vector<std::strin
   return out;
 }
 
+std::string capitalized(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
 }  // namespace platform

@@ -16,7 +16,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -26,6 +25,7 @@
 
 #include "platform/core/file_io.h"
 #include "platform/core/paths.h"
+#include "platform/core/system_log.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -103,12 +103,13 @@ std::optional<fs::path> notedReplacement(const OpenFolder& notes, const fs::path
   return noted;
 }
 
-// Says a line on stderr, once per process.
+// Says a line on stderr and in the system log, once per process: a program
+// started detached has no one reading its stderr.
 void sayOnce(const std::string& line) {
   static std::mutex lock;
   static std::set<std::string> told;
   std::lock_guard guard(lock);
-  if (told.insert(line).second) std::fprintf(stderr, "%s\n", line.c_str());
+  if (told.insert(line).second) logWarning(line);
 }
 
 // The replacement of a well-known folder that could not be used: the one

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <cstdlib>
 #include <filesystem>
@@ -289,6 +296,67 @@ TEST(UserRuntimeDir, WithoutAPrivatePlaceForTheNoteTheRefusalSaysBoth) {
   // No replacement was left behind.
   for (const auto& entry : fs::directory_iterator(folder.parent_path()))
     EXPECT_FALSE(entry.path().filename().string().starts_with("run-")) << entry.path();
+}
+
+// What the system log receives while act runs: act runs in a child process
+// with a mount namespace of its own, whose /dev (an overlay of the real one)
+// has a log socket of the test's at /dev/log, where syslog(3) sends; the
+// machine's /dev stays as it is. The datagrams that came within 10 s of
+// act's end, or a note why none could be taken.
+std::string systemLogWhile(const fs::path& scratch, const std::function<void()>& act) {
+  return inChildProcess([&]() -> std::string {
+    const fs::path layers = scratch / "dev-layers";
+    fs::create_directories(layers);
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", layers.c_str(), "tmpfs", 0, "mode=0700") != 0)
+      return std::string("(no mount namespace: ") + std::strerror(errno) + ")";
+    fs::create_directories(layers / "upper");
+    fs::create_directories(layers / "work");
+    const std::string options = "lowerdir=/dev,upperdir=" + (layers / "upper").string() +
+                                ",workdir=" + (layers / "work").string();
+    if (::mount("overlay", "/dev", "overlay", 0, options.c_str()) != 0)
+      return std::string("(no overlay on /dev: ") + std::strerror(errno) + ")";
+    const int log = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "/dev/log");
+    ::unlink("/dev/log");
+    if (::bind(log, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+      return std::string("(no log socket: ") + std::strerror(errno) + ")";
+    act();
+    std::string received;
+    pollfd ready{log, POLLIN, 0};
+    char datagram[2048];
+    while (::poll(&ready, 1, received.empty() ? 10000 : 0) == 1) {
+      const ssize_t got = ::recv(log, datagram, sizeof datagram, 0);
+      if (got <= 0) break;
+      received.append(datagram, static_cast<std::size_t>(got)).push_back('\n');
+    }
+    return received;
+  });
+}
+
+// A program started detached has nobody reading its stderr: the notice of
+// a folder it could not use reaches the system log too.
+TEST(UserRuntimeDir, TheNoticeOfAFolderAnotherUserTookFirstReachesTheSystemLog) {
+  ScratchFolder scratch;
+  ::chmod(scratch.path().c_str(), 0755);
+  ScopedEnvironment environment;
+  clearFolderVariables(environment);
+  environment.set("KELVO_ROOT", (scratch.path() / "root").string());
+  const fs::path folder = scratch.path() / "root" / "home" / "run";
+  fs::create_directories(folder.parent_path());
+  ::chmod(folder.parent_path().c_str(), 01777);
+  ASSERT_EQ(asUser(kNobody, [&] { return ::mkdir(folder.c_str(), 0700) == 0; }), 0);
+
+  ::testing::internal::CaptureStderr();
+  const std::string logged = systemLogWhile(scratch.path(), [] { (void)platform::userRuntimeDir(); });
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("The runtime folder " + folder.string() +
+                        " belongs to another user; using " + folder.string() + "-"),
+            std::string::npos)
+      << logged;
 }
 
 }  // namespace

@@ -76,9 +76,12 @@ void BackgroundDrawing::startWork(std::shared_ptr<DrawingTicket> ticket,
       if (!ticket->cancelled() && !finishing.load()) deliver = draw();
     } catch (const std::exception&) {
     }
+    // Counted as delivered once its delivery begins: a delivery may itself
+    // wait for the drawings it starts (a job taken in, then its window's
+    // picture), which must not include its own.
     MainLoop::main().post([deliver = std::move(deliver)] {
-      if (deliver) deliver();
       --drawingsPending;
+      if (deliver) deliver();
     });
   };
   std::function<void(Work)> runner;

@@ -92,8 +92,10 @@ poppler::rotation_enum oppositeTurn(int rotate) {
   }
 }
 
-Status checkRequest(const PdfPageBoxes& boxes, const RenderRequest& request,
-                    const GraphicsLimits& limits) {
+}  // namespace
+
+Status checkRenderRequest(const PdfPageBoxes& boxes, const RenderRequest& request,
+                          const GraphicsLimits& limits) {
   if (!boxes.hasBox()) {
     return Status::failure("the page has no usable media box");
   }
@@ -122,12 +124,10 @@ Status checkRequest(const PdfPageBoxes& boxes, const RenderRequest& request,
   return Status::success();
 }
 
-}  // namespace
-
 Result<Bitmap> renderPage(PdfDocument::Impl& document, int pageIndex,
                           const RenderRequest& request) {
   const PdfPageBoxes& boxes = document.boxesOf(pageIndex);
-  if (Status checked = checkRequest(boxes, request, document.limits); !checked) {
+  if (Status checked = checkRenderRequest(boxes, request, document.limits); !checked) {
     return checked;
   }
   // What the page declares is measured before Poppler goes over it.

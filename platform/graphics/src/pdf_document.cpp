@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "library_messages.h"
+#include "object_census.h"
 #include "pdf_document_impl.h"
 #include "platform/core/file_io.h"
 #include "platform/graphics/pdf_first_page.h"
@@ -129,38 +130,13 @@ PdfPageBoxes readBoxes(QPDFObjectHandle page, const poppler::page& drawnPage) {
 // holds.
 bool namesObjectsOutsideTheTable(QPDF& qpdf, std::string_view bytes) {
   const std::map<QPDFObjGen, QPDFXRefEntry> table = qpdf.getXRefTable();
-  auto isSpace = [](char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
-  };
-  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  // The number whose digits end before `end`, and where it starts; none
-  // when no digit or no white space precedes.
-  auto numberBefore = [&](std::size_t end, std::size_t& start) -> std::optional<long long> {
-    std::size_t at = end;
-    while (at > 0 && isSpace(bytes[at - 1])) --at;
-    if (at == end) return std::nullopt;
-    const std::size_t digitsEnd = at;
-    while (at > 0 && isDigit(bytes[at - 1])) --at;
-    if (at == digitsEnd) return std::nullopt;
-    long long value = 0;
-    for (std::size_t i = at; i < digitsEnd; ++i)
-      value = std::min<long long>(value * 10 + (bytes[i] - '0'), 1LL << 40);
-    start = at;
-    return value;
-  };
-  for (std::size_t at = bytes.find("obj"); at != std::string_view::npos;
-       at = bytes.find("obj", at + 3)) {
-    std::size_t generationStart = 0;
-    std::size_t numberStart = 0;
-    const auto generation = numberBefore(at, generationStart);
-    if (!generation) continue;
-    const auto number = numberBefore(generationStart, numberStart);
-    if (!number) continue;
-    if (*number > INT_MAX || *generation > INT_MAX ||
-        table.count(QPDFObjGen(static_cast<int>(*number), static_cast<int>(*generation))) == 0)
-      return true;
-  }
-  return false;
+  bool outside = false;
+  graphics_detail::forEachObjectHeader(bytes, [&](long long number, long long generation) {
+    if (outside) return;
+    outside = number > INT_MAX || generation > INT_MAX ||
+              table.count(QPDFObjGen(static_cast<int>(number), static_cast<int>(generation))) == 0;
+  });
+  return outside;
 }
 
 bool popplerNeedsCopy(QPDF& qpdf, std::string_view bytes, const GraphicsLimits& limits) {
@@ -169,7 +145,7 @@ bool popplerNeedsCopy(QPDF& qpdf, std::string_view bytes, const GraphicsLimits& 
   }
   QPDFObjectHandle size = qpdf.getTrailer().getKey("/Size");
   return !size.isInteger() || size.getIntValue() < 0 ||
-         size.getIntValue() > static_cast<long long>(limits.maxObjectNumber) + 1 ||
+         static_cast<std::uint64_t>(size.getIntValue()) > limits.maxCrossReferenceSize ||
          namesObjectsOutsideTheTable(qpdf, bytes);
 }
 
@@ -238,6 +214,12 @@ Result<std::unique_ptr<PdfDocument::Impl>> openBytes(PdfDocument::Bytes bytes,
   impl->bytes = bytes;
   impl->limits = limits;
   const char* data = reinterpret_cast<const char*>(bytes->data());
+  // Counted before any object is parsed: both readers pay for every object
+  // and table entry first.
+  if (Status objects = graphics_detail::checkObjectLimits(std::string_view(data, size), limits);
+      !objects) {
+    return objects;
+  }
   try {
     impl->qpdf = std::make_shared<QPDF>();
     impl->qpdf->setSuppressWarnings(true);
@@ -384,7 +366,25 @@ Result<Bitmap> PdfDocument::render(int pageIndex, const RenderRequest& request) 
   if (pageIndex < 0 || pageIndex >= pageCount()) {
     return Status::failure("no page " + std::to_string(pageIndex + 1));
   }
-  return graphics_detail::renderPage(*impl_, pageIndex, request);
+  if (impl_->limits.drawingBudget <= std::chrono::milliseconds::zero()) {
+    return graphics_detail::renderPage(*impl_, pageIndex, request);
+  }
+  // What the parent can refuse at once it refuses without a process: a
+  // page without boxes, a request over the limits, a page over the limits
+  // of its declared work.
+  if (Status checked = graphics_detail::checkRenderRequest(impl_->boxesOf(pageIndex), request,
+                                                           impl_->limits);
+      !checked) {
+    return checked;
+  }
+  if (const auto& work = impl_->workOf(pageIndex); !work) {
+    return work.status();
+  }
+  if (!impl_->drawing) {
+    impl_->drawing =
+        std::make_unique<graphics_detail::DrawingProcess>(impl_->bytes, impl_->limits);
+  }
+  return impl_->drawing->draw(pageIndex, request);
 }
 
 Result<PdfPageBoxes> readFirstPageBoxes(const std::filesystem::path& path,
@@ -401,6 +401,10 @@ Result<PdfPageBoxes> readFirstPageBoxes(const std::filesystem::path& path,
     QPDF qpdf;
     qpdf.setSuppressWarnings(true);
     const Data& bytes = contents.value();
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (Status objects = graphics_detail::checkObjectLimits(text, limits); !objects) {
+      return failed(objects.message());
+    }
     qpdf.processMemoryFile(path.c_str(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // Down the page tree's first branches to its first leaf; a tree deeper
     // than any real one (or a loop) is damage.

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "drawing_process.h"
 #include "page_work.h"
 #include "platform/graphics/pdf_document.h"
 
@@ -44,6 +45,9 @@ struct PdfDocument::Impl {
   // first use by a writer (qpdf joins the streams); a writer makes the
   // form of a page of one stream in its own document.
   std::vector<std::optional<QPDFObjectHandle>> forms;
+  // The child process this document's pages are drawn in, started by the
+  // first drawing (and again after one that it was ended for).
+  std::unique_ptr<graphics_detail::DrawingProcess> drawing;
 
   // The page's boxes, read on first use.
   const PdfPageBoxes& boxesOf(int index);
@@ -58,6 +62,9 @@ namespace graphics_detail {
 // Draws a page of the document as the request asks (see page_render.cpp).
 Result<Bitmap> renderPage(PdfDocument::Impl& document, int pageIndex,
                           const RenderRequest& request);
+// Whether a request may be drawn on the page at all (see page_render.cpp).
+Status checkRenderRequest(const PdfPageBoxes& boxes, const RenderRequest& request,
+                          const GraphicsLimits& limits);
 
 }  // namespace graphics_detail
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <vector>
@@ -33,5 +34,12 @@ inline Rgb rgb(suitetest::PdfRgb colour) {
 }
 
 inline const Rgb kWhite{255, 255, 255};
+
+// The most memory the test process has held so far, megabytes.
+inline long peakResidentMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
 
 }  // namespace graphics_test

@@ -144,19 +144,27 @@ long peakMegabytes() {
 
 // A reader keeps a table entry for every object number up to the highest it
 // meets: for object 8,000,000 hundreds of megabytes, made in seconds, from a
-// file of three hundred bytes.
-TEST(PdfDocumentTest, AnObjectNumberedInTheMillionsCostsNoTableOfMillions) {
+// file of three hundred bytes. Such a file is refused, naming the limit,
+// before either reader makes its table.
+TEST(PdfDocumentTest, AnObjectNumberedInTheMillionsIsRefusedBeforeATableOfMillions) {
   const long before = peakMegabytes();
   for (const bool whole : {true, false}) {
     SCOPED_TRACE(whole ? "with its cross-reference table" : "repaired");
-    PdfDocument document = openPdf(pdfNamingObject(8'000'000, whole));
-    ASSERT_EQ(document.pageCount(), 1);
-    EXPECT_EQ(document.page(0).mediaBox, (geometry::makeRect(0, 0, 300, 200)));
-    auto bitmap = document.render(0, RenderRequest::wholePage(document.page(0), 18, 18));
-    ASSERT_TRUE(bitmap) << bitmap.message();
-    EXPECT_EQ(bitmap->width(), 75);
+    auto document = PdfDocument::open(graphics_test::share(pdfNamingObject(8'000'000, whole)));
+    ASSERT_FALSE(document);
+    EXPECT_NE(document.message().find("8000001 entries, more than 1048576, the limit of "
+                                      "cross-reference entries"),
+              std::string::npos)
+        << document.message();
   }
   EXPECT_LT(peakMegabytes() - before, 100);
+  // Numbered just inside the limit, it opens and draws.
+  PdfDocument document = openPdf(pdfNamingObject((1 << 20) - 1, true));
+  ASSERT_EQ(document.pageCount(), 1);
+  EXPECT_EQ(document.page(0).mediaBox, (geometry::makeRect(0, 0, 300, 200)));
+  auto bitmap = document.render(0, RenderRequest::wholePage(document.page(0), 18, 18));
+  ASSERT_TRUE(bitmap) << bitmap.message();
+  EXPECT_EQ(bitmap->width(), 75);
 }
 
 TEST(PdfDocumentTest, APageWithoutAUsableMediaBoxHasNoBoxAndIsNotRendered) {

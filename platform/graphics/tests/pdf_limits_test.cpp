@@ -7,8 +7,6 @@
 // inside the limits still draw, and encrypted files open as every viewer
 // opens them.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "graphics_test_support.h"
 #include "platform/graphics/pdf_document.h"
 #include "platform/graphics/pdf_scanner.h"
+#include "suitetest/hostile_pdf.h"
 
 namespace platform {
 namespace {
@@ -24,77 +23,13 @@ using graphics_test::openPdf;
 using graphics_test::share;
 using suitetest::PdfBuilder;
 
-// A PDF of these objects (numbered from 1, the first the catalog) with a
-// correct cross-reference table.
-std::vector<std::uint8_t> rawPdf(const std::vector<std::string>& objects) {
-  std::string pdf = "%PDF-1.7\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    const std::string digits = std::to_string(offset);
-    pdf += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return {pdf.begin(), pdf.end()};
-}
+using suitetest::hostile::deflateBomb;
+using suitetest::hostile::manyPages;
+using suitetest::hostile::onePage;
+using suitetest::hostile::rawPdf;
+using suitetest::hostile::stream;
 
-std::string stream(const std::string& dictionary, const std::string& data) {
-  return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-         "\nendstream";
-}
-
-// One US Letter page (object 3) drawing `content` (object 4) with these
-// resources; further objects from 5.
-std::vector<std::uint8_t> onePage(const std::string& content, const std::string& resources,
-                                  std::vector<std::string> more = {},
-                                  const std::string& pageKeys = "") {
-  std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources " +
-          resources + pageKeys + " >>",
-      stream("", content)};
-  objects.insert(objects.end(), more.begin(), more.end());
-  return rawPdf(objects);
-}
-
-const std::string kHugeImage =
-    stream("/Type /XObject /Subtype /Image /Width 2000000 /Height 2000000 /ColorSpace /DeviceGray "
-           "/BitsPerComponent 8",
-           std::string(1, '\0'));
-
-// A content stream of `inflated` zero bytes (white space to a reader), in
-// about a thousandth of that: one deflated run of 64 MiB of zeros, ended by a
-// full flush so that copies of it follow one another in one deflate stream.
-std::string deflateBomb(std::size_t inflated) {
-  constexpr std::size_t kRun = std::size_t{64} << 20;
-  z_stream z{};
-  EXPECT_EQ(deflateInit(&z, 9), Z_OK);
-  std::string zeros(kRun, '\0');
-  std::string run(kRun / 512, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(zeros.data());
-  z.avail_in = static_cast<uInt>(zeros.size());
-  z.next_out = reinterpret_cast<Bytef*>(run.data());
-  z.avail_out = static_cast<uInt>(run.size());
-  EXPECT_EQ(deflate(&z, Z_FULL_FLUSH), Z_OK);
-  EXPECT_EQ(z.avail_in, 0u);
-  run.resize(run.size() - z.avail_out);
-  const std::string header = run.substr(0, 2);  // the zlib header, once
-  run.erase(0, 2);
-  deflateEnd(&z);
-  std::string bomb = header;
-  for (std::size_t made = 0; made < inflated; made += kRun) bomb += run;
-  // The last, empty block (no checksum follows: a reader stops at the limit
-  // long before it would look for one).
-  bomb += std::string("\x03\x00", 2);
-  return bomb;
-}
+const std::string kHugeImage = suitetest::hostile::declaredImage(2'000'000, 2'000'000);
 
 TEST(PdfLimitsTest, HostilePagesEndWithTheLimitTheyPassBeforeDrawing) {
   const std::string drawImage = "q 612 0 0 792 0 0 cm /Im Do Q";
@@ -250,30 +185,11 @@ constexpr bool kUnderAddressSanitizer = false;
 constexpr bool kUnderAddressSanitizer = false;
 #endif
 
-long peakResidentMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
-
-// A page tree of `count` one-line pages under one node, whose /Count says
-// `declared`.
-std::vector<std::uint8_t> manyPages(int count, int declared) {
-  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
-  std::string kids;
-  for (int i = 0; i < count; ++i) {
-    kids += std::to_string(i + 3) + " 0 R ";
-    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
-  }
-  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(declared) + " >>";
-  return rawPdf(objects);
-}
-
 TEST(PdfLimitsTest, ADocumentOfMorePagesThanTheLimitIsRefusedBeforeItsPagesAreRead) {
   // Made first: the files' own bytes are not what is measured.
   const auto truthful = share(manyPages(100'000, 100'000));
   const auto understated = share(manyPages(100'000, 1));
-  const long before = peakResidentMegabytes();
+  const long before = graphics_test::peakResidentMegabytes();
   for (const auto& pdf : {truthful, understated}) {
     SCOPED_TRACE(pdf == truthful ? "/Count 100000" : "/Count 1");
     auto document = PdfDocument::open(pdf);
@@ -285,7 +201,7 @@ TEST(PdfLimitsTest, ADocumentOfMorePagesThanTheLimitIsRefusedBeforeItsPagesAreRe
   // Reading every page took 400 MB. (The address sanitizer's red zones and
   // quarantine multiply every allocation: there the failure alone counts.)
   if (!kUnderAddressSanitizer) {
-    EXPECT_LT(peakResidentMegabytes() - before, 100);
+    EXPECT_LT(graphics_test::peakResidentMegabytes() - before, 100);
   }
 
   const GraphicsLimits limits{.maxPages = 50};

@@ -21,12 +21,16 @@ Result<FileLock> acquireLaunchLock(const std::string& bundleID, std::chrono::mil
   return FileLock::acquireWithin(*folder, bundleID + ".launch.lock", 0600, wait);
 }
 
-Result<pid_t> startDetached(const std::vector<std::string>& arguments) {
+Result<pid_t> startDetached(const std::vector<std::string>& arguments, int standardInput) {
   if (arguments.empty()) return Result<pid_t>::failure("no program to start");
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-    posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+  if (standardInput >= 0)
+    posix_spawn_file_actions_adddup2(&files, standardInput, STDIN_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO})
+    posix_spawn_file_actions_addopen(&files, fd, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);

@@ -4,20 +4,23 @@
 #include <sys/eventfd.h>
 #include <sys/random.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <map>
 #include <optional>
-#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/core/paths.h"
 #include "platform/core/plist.h"
+#include "platform/core/system_log.h"
 #include "platform/ipc/unix_socket.h"
+#include "socket_owners.h"
 
 namespace platform {
 namespace {
@@ -84,24 +87,6 @@ Result<std::pair<sockaddr_un, socklen_t>> fileAddress(const fs::path& path) {
                       std::to_string(kMaxSocketPathBytes) + " bytes: " + path.string());
   std::memcpy(address.sun_path, path.c_str(), path.native().size());
   return std::pair{address, static_cast<socklen_t>(sizeof address)};
-}
-
-// The abstract names of Unix sockets that begin with prefix, from the
-// kernel's socket list (where abstract names are shown with a leading '@').
-std::set<std::string> socketsWithPrefix(const std::string& prefix) {
-  std::set<std::string> names;
-  std::ifstream list("/proc/net/unix");
-  std::string line;
-  std::getline(list, line);  // column titles
-  const std::string wanted = "@" + prefix;
-  while (std::getline(list, line)) {
-    const std::size_t at = line.find(wanted);
-    if (at == std::string::npos) continue;
-    std::string name = line.substr(at + 1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\r')) name.pop_back();
-    names.insert(std::move(name));
-  }
-  return names;
 }
 
 // Binds socket for one observer of name and answers the address to remove
@@ -225,36 +210,82 @@ void DistributedNotificationObserver::receiveLoop() {
 
 namespace {
 
+// One failed send of a post: logged once the post is done.
+struct Unreached {
+  std::size_t count = 0;
+  int lastError = 0;
+};
+
+// Logs, per owner, the observers of name a post did not reach: nothing
+// else would tell (the post is best-effort and answers a count only).
+void logUnreached(std::string_view name, const std::map<uid_t, Unreached>& unreached) {
+  for (const auto& [owner, missed] : unreached)
+    logWarning("The notification " + std::string(name) + " did not reach " +
+               std::to_string(missed.count) + " observer(s) of user " + std::to_string(owner) +
+               ": " + std::strerror(missed.lastError));
+}
+
+bool sendBody(int socket, const sockaddr_un& address, socklen_t length, const Data& body) {
+  return ::sendto(socket, body.data(), body.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
+                  reinterpret_cast<const sockaddr*>(&address), length) >= 0;
+}
+
 // Sends body to each observer of name among this user's, removing sockets
-// whose observer is gone (nothing receives on them any more).
+// whose observer is gone (nothing receives on them any more). Only sockets
+// of this user's are observers: the folder is the user's own, but whatever
+// else is found there is passed over.
 std::size_t sendToThisUser(int socket, const fs::path& folder, std::string_view name,
                            const Data& body) {
   std::size_t reached = 0;
+  std::map<uid_t, Unreached> unreached;
   std::error_code error;
   const std::string prefix = fileNamePrefix(name);
   for (const auto& entry : fs::directory_iterator(folder, error)) {
     if (!entry.path().filename().string().starts_with(prefix)) continue;
+    struct stat info {};
+    if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) ||
+        info.st_uid != ::geteuid())
+      continue;
     auto address = fileAddress(entry.path());
     if (!address) continue;
-    if (::sendto(socket, body.data(), body.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
-                 reinterpret_cast<const sockaddr*>(&address->first), address->second) >= 0) {
+    if (sendBody(socket, address->first, address->second, body)) {
       ++reached;
     } else if (errno == ECONNREFUSED) {
       removeOwnSocket(entry.path());
+    } else {
+      Unreached& missed = unreached[info.st_uid];
+      ++missed.count;
+      missed.lastError = errno;
     }
   }
+  logUnreached(name, unreached);
   return reached;
 }
 
-std::size_t sendToAllUsers(int socket, std::string_view name, const Data& body) {
+// Sends body to every observer of name, of whichever user, on one socket
+// per owning user: a datagram waits in its receiver's queue on the sender's
+// account, so observers that never read fill only their owner's socket and
+// keep no other user's observers from being reached. Sockets whose owner
+// the kernel does not tell are passed over.
+Result<std::size_t> sendToAllUsers(std::string_view name, const Data& body) {
+  auto observers = ipc_detail::abstractDatagramSocketsWithPrefix(observerPrefix(name));
+  if (!observers) return observers.status();
   std::size_t reached = 0;
-  for (const std::string& observer : socketsWithPrefix(observerPrefix(name))) {
-    const auto [address, length] = abstractAddress(observer);
-    if (::sendto(socket, body.data(), body.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
-                 reinterpret_cast<const sockaddr*>(&address), length) >= 0) {
+  std::map<uid_t, UniqueFd> senders;
+  std::map<uid_t, Unreached> unreached;
+  for (const ipc_detail::AbstractSocket& observer : *observers) {
+    UniqueFd& sender = senders[observer.owner];
+    if (!sender) sender = UniqueFd(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    const auto [address, length] = abstractAddress(observer.name);
+    if (sender && sendBody(sender.get(), address, length, body)) {
       ++reached;
+    } else {
+      Unreached& missed = unreached[observer.owner];
+      ++missed.count;
+      missed.lastError = errno;
     }
   }
+  logUnreached(name, unreached);
   return reached;
 }
 
@@ -267,11 +298,11 @@ Result<std::size_t> postDistributedNotification(std::string_view name, const Dic
   if (!body) return body.status();
   if (body->size() > kMaxNotificationBytes)
     return Result<std::size_t>::failure("Notification too large");
+  if (audience == NotificationAudience::AllUsers) return sendToAllUsers(name, *body);
   UniqueFd socket(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
   if (!socket)
     return Result<std::size_t>::failure(std::string("Cannot create a socket: ") +
                                         std::strerror(errno));
-  if (audience == NotificationAudience::AllUsers) return sendToAllUsers(socket.get(), name, *body);
   auto folder = notificationFolder();
   if (!folder) return folder.status();
   return sendToThisUser(socket.get(), *folder, name, *body);

@@ -157,6 +157,41 @@ TEST_F(NotificationTest, AnotherUserHearsOnlyWhatIsPostedToAllUsers) {
   EXPECT_EQ(own.received[0].second.get("password").stringValue(), "1234");
 }
 
+// A post to this user's observers goes only to sockets of the user's own:
+// one of another owner's in the notification folder (which only root could
+// have put there) hears nothing.
+TEST_F(NotificationTest, ThisUsersPostPassesOverSocketsOfAnotherOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a socket another owner";
+  Inbox own;
+  auto observer = DistributedNotificationObserver::observe("org.kelvo.test.job", own.callback());
+  ASSERT_TRUE(observer) << observer.message();
+  // The folder the observer's socket is in, and a name a listener of the
+  // notification would have there.
+  std::filesystem::path folder;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+    if (entry.path().filename() == "notifications") folder = entry.path();
+  ASSERT_FALSE(folder.empty());
+  std::string ownName;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    ownName = entry.path().filename().string();
+  const std::filesystem::path foreign =
+      folder / (ownName.substr(0, ownName.find('.') + 1) + "other");
+  UniqueFd socket(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, foreign.c_str());
+  ASSERT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+
+  auto reached =
+      postDistributedNotification("org.kelvo.test.job", Dictionary{{"state", "private"}});
+  ASSERT_TRUE(reached) << reached.message();
+  EXPECT_EQ(*reached, 1u);
+  ASSERT_TRUE(own.waitFor(1));
+  char datagram[256];
+  EXPECT_LT(::recv(socket.get(), datagram, sizeof datagram, MSG_DONTWAIT), 0);
+}
+
 // An observer's address cannot be foreseen: another user who learnt the
 // addresses of running observers from the kernel's socket list and took
 // those a new process would have had, by its process id, keeps it from

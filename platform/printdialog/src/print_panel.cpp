@@ -228,12 +228,18 @@ void PrintPanel::printOnceToChosenDestination() {
 }
 
 void PrintPanel::end(long code) {
+  // The end handler may let the panel go, and an alert it shows runs the
+  // main loop, where its owner's release can run before this call and the
+  // control's action that made it have returned: the panel keeps itself
+  // until the loop's next turn after them.
+  std::shared_ptr<PrintPanel> self = shared_from_this();
   // The sheet lets go of the panes before the dialog that owns them; the
   // dialog stays for the end handler to read.
   clearPaneBox();
   if (window_ != nullptr) ui::endSheet(*window_, code);
   window_ = nullptr;
   dialog_.reset();
+  ui::Application::shared().runLoop().post([self = std::move(self)] {});
 }
 
 }  // namespace platform

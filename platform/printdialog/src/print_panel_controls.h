@@ -4,16 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/text_format.h"
 #include "platform/printdialog/print_panel.h"
 
 namespace platform {
-
-// The text as a person reads it in the panel: a sentence starting with a
-// capital letter (the messages of the layers below start in lower case).
-inline std::string capitalized(std::string text) {
-  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-  return text;
-}
 
 // The pages and copies the controls show.
 struct PageChoice {

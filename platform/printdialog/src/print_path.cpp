@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/core/paths.h"
+#include "platform/ipc/arguments_on_stdin.h"
 #include "platform/printdialog/document_type.h"
 #include "platform/printdialog/print_dialog.h"
 #include "platform/printdialog/workflow_items.h"
@@ -39,7 +40,18 @@ Result<std::string> runWorkflowItem(const std::filesystem::path& item,
   std::vector<char*> argv;
   std::string program = item.string();
   argv.push_back(program.data());
+  // The job's title, options and PDF are the user's: an item of the suite
+  // takes them on its standard input, off the command line.
+  UniqueFd handedOver;
   std::vector<std::string> copies = args;
+  if (isSuiteWorkflowItem(item)) {
+    auto file = fileHoldingArguments(args);
+    if (!file)
+      return Result<std::string>::failure("the workflow item " + program +
+                                          " could not be run: " + file.message());
+    handedOver = std::move(file).value();
+    copies = {kArgumentsOnStandardInput};
+  }
   for (auto& arg : copies) argv.push_back(arg.data());
   argv.push_back(nullptr);
   int output[2];
@@ -49,6 +61,7 @@ Result<std::string> runWorkflowItem(const std::filesystem::path& item,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  if (handedOver) posix_spawn_file_actions_adddup2(&actions, handedOver.get(), STDIN_FILENO);
   pid_t pid = 0;
   const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

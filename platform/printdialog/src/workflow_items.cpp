@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "platform/core/paths.h"
 #include "platform/printing/print_session.h"
@@ -40,6 +41,12 @@ Status chooseWorkflowItem(PrintDialog& dialog, std::string_view name) {
   session->setDestination(kPMDestinationProcessPDF, "application/pdf",
                           fileURLWithPath(std::string(kPDFServicesFolder) + "/" + std::string(name)));
   return Status::success();
+}
+
+bool isSuiteWorkflowItem(const std::filesystem::path& item) {
+  if (item.parent_path() != resolvePath(kPDFServicesFolder)) return false;
+  return std::find(std::begin(kSuiteWorkflowItems), std::end(kSuiteWorkflowItems),
+                   item.filename().string()) != std::end(kSuiteWorkflowItems);
 }
 
 void choosePrinterDestination(PrintDialog& dialog) {

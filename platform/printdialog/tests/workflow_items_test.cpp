@@ -34,13 +34,9 @@ class WorkflowItems : public ::testing::Test {
   WorkflowItems() {
     platform::ui::Application::shared().reset();
     items_ = root_.makeDirectory("install/PDF Services");
-    // Two items that note their arguments, one per line, and a file and a
-    // folder that are no items.
-    for (const char* item : {kPreviewItem, kLayoutItem}) {
-      std::ofstream(items_ / item) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << ran(item).string()
-                                   << "\"\necho handed\n";
-      fs::permissions(items_ / item, fs::perms::owner_all);
-    }
+    // Two items that note their arguments, one per line, and what they are
+    // handed on standard input, and a file and a folder that are no items.
+    for (const char* item : {kPreviewItem, kLayoutItem}) installNotingItem(item);
     std::ofstream(items_ / "README") << "not an item\n";
     fs::create_directory(items_ / "Folder");
     document_ = root_.path() / "job.pdf";
@@ -49,6 +45,12 @@ class WorkflowItems : public ::testing::Test {
   ~WorkflowItems() override { platform::ui::Application::shared().reset(); }
 
   fs::path ran(const std::string& item) const { return root_.path() / ("ran " + item); }
+  void installNotingItem(const std::string& item) {
+    std::ofstream(items_ / item) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << ran(item).string()
+                                 << "\"\n[ \"$1\" = --arguments-on-stdin ] && cat >> \""
+                                 << ran(item).string() << "\"\necho handed\n";
+    fs::permissions(items_ / item, fs::perms::owner_all);
+  }
 
   std::unique_ptr<platform::PrintDialog> open() {
     platform::PrintDialog::Options options;
@@ -84,13 +86,29 @@ TEST_F(WorkflowItems, ChoosingAnItemSendsTheJobToItsLocationAndPrintRunsIt) {
   ASSERT_EQ(outcome.status, platform::PrintDialog::PrintOutcome::Status::Printed) << outcome.message;
   EXPECT_EQ(outcome.destinationType, platform::kPMDestinationProcessPDF);
   EXPECT_EQ(outcome.workflowItemOutput, "handed\n");
-  // "<item> TITLE OPTIONS PDF PRINTER-ID": the title is the document's
-  // name, the printer the bare PPD's process-local one.
+  // TITLE OPTIONS PDF PRINTER-ID: the title is the document's name, the
+  // printer the bare PPD's process-local one. An item of the suite takes
+  // them on standard input, each ended by a NUL byte, off its command line.
   const auto printer = dialog->host().PMPrinter()->printerID();
   ASSERT_TRUE(printer.has_value());
-  EXPECT_EQ(contentsOf(ran(kLayoutItem)), "job.pdf\n" + platform::jobOptionsLine(outcome.options) + "\n" +
-                                              document_.string() + "\n" + *printer + "\n");
+  const std::string options = platform::jobOptionsLine(outcome.options);
+  EXPECT_EQ(contentsOf(ran(kLayoutItem)), "--arguments-on-stdin\n" + std::string("job.pdf") + '\0' +
+                                              options + '\0' + document_.string() + '\0' + *printer +
+                                              '\0');
   EXPECT_FALSE(fs::exists(ran(kPreviewItem)));
+
+  // Another maker's item takes them as its arguments.
+  const std::string otherItem = "Another maker's item";
+  installNotingItem(otherItem);
+  auto again = open();
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(platform::chooseWorkflowItem(*again, otherItem).ok());
+  const auto toOther = again->print(document_);
+  ASSERT_EQ(toOther.status, platform::PrintDialog::PrintOutcome::Status::Printed) << toOther.message;
+  EXPECT_EQ(contentsOf(ran(otherItem)), "job.pdf\n" + platform::jobOptionsLine(toOther.options) +
+                                            "\n" + document_.string() + "\n" +
+                                            again->host().PMPrinter()->printerID().value_or("") +
+                                            "\n");
 }
 
 TEST_F(WorkflowItems, OnlyAnInstalledItemCanBeChosen) {

@@ -145,8 +145,9 @@ Result<int> PMPrinterSubmitJob(std::string_view printerID, const PrintSettings& 
                                 std::string(cupsLastErrorString()));
   }
   const std::string format(documentFormat);
-  const std::string documentName = document.filename().string();
-  if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get(), jobID, documentName.c_str(),
+  // The document is named as the job is: its file may be a spool copy
+  // under a name of the program's own.
+  if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get(), jobID, title.c_str(),
                             format.c_str(), 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
     cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest.get(), jobID);
     return Result<int>::failure("cannot send the document: " + std::string(cupsLastErrorString()));

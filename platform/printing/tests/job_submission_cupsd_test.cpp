@@ -74,6 +74,7 @@ TEST_F(OptionsQueue, SettingsMappedPaperAndSystemValuesReachTheFilter) {
   auto attributes = cupsd_->jobAttributes(*job);
   ASSERT_TRUE(attributes.ok());
   EXPECT_EQ((*attributes)["job-name"], std::vector<std::string>{"Floor plan"});
+  EXPECT_EQ((*attributes)["document-name-supplied"], std::vector<std::string>{"Floor plan"});
 }
 
 TEST_F(OptionsQueue, UnknownQueueAndMissingDocumentAreFailures) {

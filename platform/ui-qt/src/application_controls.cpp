@@ -29,6 +29,10 @@ class ComboBoxBinding : public Binding {
       : Binding(model, combo), model_(model), combo_(combo) {
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // An editable QComboBox completes what is typed from its items ("1"
+    // becomes "100"), and Return would commit the completion. The model's
+    // combo box takes the text as typed, as its headless typing does.
+    combo->setCompleter(nullptr);
     combo->lineEdit()->setValidator(makeModelValidator(model, combo->lineEdit()));
     // A choice from the list (the popup, or the arrow keys on a closed box).
     QObject::connect(combo, &QComboBox::activated, combo, [this](int index) {

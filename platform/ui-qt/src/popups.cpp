@@ -7,6 +7,7 @@
 // or an action is PopUpButton::choose, closing it without a choice is
 // PopUpButton::dismissMenu, as the headless tests do.
 #include <algorithm>
+#include <cmath>
 #include <QComboBox>
 #include <QIcon>
 #include <QListView>
@@ -171,6 +172,14 @@ class FlatPopUpBinding : public PopUpBinding {
       }
       if (list != nullptr) list->setRowHidden(static_cast<int>(i), item.isHidden());
     }
+    // Pictures show at their own size: the toolkit's icon square (16 by
+    // 16) would squeeze a 110-point colour sample to a thin line.
+    QSize iconSize = defaultIconSize_;
+    for (const auto& item : items)
+      if (item->image() != nullptr)
+        iconSize = iconSize.expandedTo(QSize(static_cast<int>(std::ceil(item->image()->size().width)),
+                                             static_cast<int>(std::ceil(item->image()->size().height))));
+    if (combo_->iconSize() != iconSize) combo_->setIconSize(iconSize);
     setFontIfChanged(*combo_, qtFont(model_.font()));
     combo_->setCurrentIndex(static_cast<int>(model_.indexOfSelectedItem()));
   }
@@ -181,6 +190,7 @@ class FlatPopUpBinding : public PopUpBinding {
  private:
   QStandardItemModel* rows_;
   bool rowsHidden_ = false;
+  const QSize defaultIconSize_ = combo_->iconSize();
 };
 
 class GroupedPopUpBinding : public PopUpBinding {

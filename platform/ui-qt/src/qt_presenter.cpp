@@ -62,7 +62,8 @@ long QtPresenter::runAlert(ui::Alert& alert) {
     if (!icon.isNull())
       box.setIconPixmap(QPixmap::fromImage(icon).scaled(64, 64, Qt::KeepAspectRatio));
   } else {
-    box.setIcon(QMessageBox::Warning);
+    box.setIcon(alert.alertStyle() == ui::AlertStyle::Informational ? QMessageBox::Information
+                                                                     : QMessageBox::Warning);
   }
   std::vector<QAbstractButton*> buttons;
   const auto& modelButtons = alert.buttons();

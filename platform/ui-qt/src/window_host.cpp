@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
+#include <utility>
 
 #include "platform/ui/application_run.h"
 
@@ -39,6 +40,7 @@ WindowHost::~WindowHost() {
   qApp->removeEventFilter(this);
   ui::ViewObserver::remove(this);
   sheetRenderer_.reset();
+  endedSheetRenderer_.reset();
 }
 
 void WindowHost::syncNow() {
@@ -90,10 +92,11 @@ void WindowHost::syncSheet() {
   const ui::View* content = sheet != nullptr ? sheet->contentView() : nullptr;
   if (content == shownSheetContent_) return;
   if (sheetDialog_ != nullptr) {
-    sheetRenderer_.reset();
+    endedSheetRenderer_.reset();
+    if (endedSheetDialog_ != nullptr) endedSheetDialog_->deleteLater();
     sheetDialog_->hide();
-    sheetDialog_->deleteLater();
-    sheetDialog_ = nullptr;
+    endedSheetDialog_ = std::exchange(sheetDialog_, nullptr);
+    endedSheetRenderer_ = std::move(sheetRenderer_);
   }
   shownSheetContent_ = content;
   if (sheet == nullptr) return;

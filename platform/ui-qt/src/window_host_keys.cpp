@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 
+#include "platform/ui/application.h"
 #include "platform/ui/context_menu.h"
 #include "platform/ui/event.h"
 #include "platform/ui_qt/qt_events.h"
@@ -36,6 +37,10 @@ std::optional<bool> WindowHost::filterKeysAndActivation(QObject* watched, QEvent
   if (type == QEvent::WindowActivate) {
     if (watched == this) {
       window_->makeKeyWindow();
+      // The toolbars validate their items against the new key window at
+      // once, as after a user's act: a panel that was key (an application's
+      // configuration panel) leaves no item disabled behind it.
+      ui::Application::shared().updateWindows();
       // Qt would focus the window's first widget, which the model did not;
       // a widget already pressed keeps the focus its press gave.
       if (focusWidget() == nullptr) showModelFocusOrWindow();

@@ -1,17 +1,19 @@
 // Controls of application windows through the X server: a time typed into
 // a time picker and an item chosen from a combo box's list reach the model
 // as the headless acts do, and leave the same dump; a field's input sources
-// reach the input methods.
+// reach the input methods; typed text is not completed from the items.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +22,10 @@
 #include "platform/ui/combo_box.h"
 #include "platform/ui/date_picker.h"
 #include "platform/ui/dump.h"
+#include "platform/ui/graphics_context.h"
+#include "platform/ui/image.h"
 #include "platform/ui/misc_views.h"
+#include "platform/ui/popup_button.h"
 #include "platform/ui/secure_text_field.h"
 #include "platform/ui/stepper.h"
 #include "platform/ui/table_view.h"
@@ -109,6 +114,67 @@ TEST_F(QtApplicationControls, AComboBoxChoiceThroughTheServerLeavesTheHeadlessDu
   EXPECT_EQ(combo->lineEdit()->text(), "100");
   EXPECT_EQ(shown.actions, 1);
   EXPECT_EQ(dumpText(*shown.combo), dumpText(*headless.combo));
+}
+
+// Typed text is taken as typed: the toolkit's completion from the items
+// would turn "1" into "100" (and "5" into "50") before Return commits it.
+TEST_F(QtApplicationControls, AComboBoxTakesWhatIsTypedNotACompletionFromItsItems) {
+  for (const char* typed : {"1", "5", "20"}) {
+    SCOPED_TRACE(typed);
+    Panel headless;
+    ASSERT_TRUE(headless.combo->typeKeystrokes(typed));
+    ASSERT_TRUE(headless.combo->endEditingWithMovement(16));
+
+    Panel shown;
+    uiqttest::ShownView view(*shown.root);
+    ASSERT_TRUE(view.exposed);
+    auto* combo = qobject_cast<QComboBox*>(view.widget(shown.combo.get()));
+    ASSERT_NE(combo, nullptr);
+    suitetest::XInput input;
+    input.click(combo->lineEdit()->mapToGlobal(QPoint(8, combo->height() / 2)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->lineEdit()->hasFocus(); }, 5000));
+    combo->lineEdit()->selectAll();
+    for (const char* key = typed; *key != '\0'; ++key) tap(input, std::string(1, *key));
+    tap(input, "Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.actions >= 1; }, 5000));
+    ASSERT_TRUE(view.settle());
+    EXPECT_EQ(shown.combo->stringValue(), typed);
+    EXPECT_EQ(combo->lineEdit()->text().toStdString(), typed);
+    EXPECT_EQ(dumpText(*shown.combo), dumpText(*headless.combo));
+  }
+}
+
+// A pop-up of colour samples (110 x 11, as the layout's preferences draw
+// them) shows each sample at its own size, not squeezed into the toolkit's
+// 16-pixel icon square.
+TEST_F(QtApplicationControls, APopUpsPicturesShowAtTheirOwnSize) {
+  auto root = View::make(makeRect(0, 0, 240, 60));
+  auto popUp = make<PopUpButton>(makeRect(20, 16, 180, 26));
+  for (const auto& [title, colour] : {std::pair{"Red", RGBAColour{1, 0, 0, 1}}, std::pair{"Blue", RGBAColour{0, 0, 1, 1}}}) {
+    popUp->addItemWithTitle(title);
+    popUp->lastItem()->setImage(Image::drawn(
+        Size{110, 11}, [colour](GraphicsContext& context, Rect bounds) { context.fillRect(FillRect{bounds, colour}); }));
+  }
+  popUp->selectItemAtIndex(0);
+  root->addSubview(popUp);
+  uiqttest::ShownView view(*root);
+  ASSERT_TRUE(view.exposed);
+  auto* combo = qobject_cast<QComboBox*>(view.widget(popUp.get()));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_GE(combo->iconSize().width(), 110);
+  EXPECT_GE(combo->iconSize().height(), 11);
+  // The chosen (red) sample as painted: a row of at least 100 red pixels.
+  const QImage painted = combo->grab().toImage();
+  int widestRow = 0;
+  for (int y = 0; y < painted.height(); ++y) {
+    int red = 0;
+    for (int x = 0; x < painted.width(); ++x) {
+      const QColor pixel = painted.pixelColor(x, y);
+      if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60) ++red;
+    }
+    widestRow = std::max(widestRow, red);
+  }
+  EXPECT_GE(widestRow, 100);
 }
 
 // What an input method reads of a field (its hints): Latin text only when

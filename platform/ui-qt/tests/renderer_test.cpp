@@ -18,6 +18,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/formatter.h"
 #include "platform/ui/matrix.h"
+#include "platform/ui/standard_commands.h"
 #include "platform/ui/stepper.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/window.h"
@@ -268,6 +269,18 @@ TEST_F(QtRenderer, AnAlertWaitsAnswersByButtonOrderKeepsItsHelpAndRunsModalPanel
   EXPECT_GT(ticks, 0);
   EXPECT_EQ(help.shown, 1);
   EXPECT_EQ(alert.suppressionButton().state(), 1);
+}
+
+// The application menu's About is information, not a warning.
+TEST_F(QtRenderer, TheStandardAboutShowsAsInformation) {
+  std::optional<QMessageBox::Icon> icon;
+  uiqttest::ShowWatch<QMessageBox> watch([&](QMessageBox& box) {
+    icon = box.icon();
+    box.buttons().front()->click();
+  });
+  ASSERT_TRUE(standardCommands().tryToPerform("orderFrontStandardAboutPanel:", nullptr));
+  ASSERT_TRUE(icon.has_value());
+  EXPECT_EQ(*icon, QMessageBox::Information);
 }
 
 TEST_F(QtRenderer, AModalWindowRunsUntilItsButtonStopsTheRun) {

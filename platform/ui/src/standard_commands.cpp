@@ -81,6 +81,7 @@ class StandardCommands : public Responder {
     if (name.empty()) name = bundleText("CFBundleExecutable");
     const std::string version = bundleText("CFBundleShortVersionString");
     Alert alert;
+    alert.setAlertStyle(AlertStyle::Informational);
     alert.setMessageText(name);
     alert.setInformativeText(version.empty() ? std::string() : "Version " + version);
     alert.addButtonWithTitle("OK");

@@ -63,6 +63,9 @@ void Window::orderedFront(bool makeKey) {
   remove(list.order, this);
   list.order.insert(list.order.begin(), this);
   if (makeKey) list.key = this;
+  // The toolbar's items show their validated state from the first sight,
+  // not only after the first event the window handles.
+  if (toolbar_ != nullptr) toolbar_->validateVisibleItems();
 }
 
 void Window::orderedOut() {

@@ -140,4 +140,12 @@ enum class AccountEntry { First, Last };
 // none when the user has no entry or that entry is empty.
 std::optional<std::string> accountIDsInList(std::string_view list, std::string_view userName,
                                             AccountEntry which = AccountEntry::First);
+
+// An account ID as the utility takes it: 1 to kLongestAccountID characters,
+// each a digit or a Latin letter without accent (A-Z, a-z).
+inline constexpr std::size_t kLongestAccountID = 20;
+bool isAccountID(std::string_view text);
+// The refusal of an ID that is not one, naming it (its start, when long):
+// empty for an account ID.
+std::string accountIDRefusal(std::string_view text);
 }  // namespace printercore

@@ -71,6 +71,10 @@ class ZEPPVProofImage {
     shownImage_ = {};
   }
   const platform::PixelBuffer& imageData() const { return imageData_; }
+  // Why the last makeProofImageWithPDF drew a white page instead of the
+  // page (a limit of the graphics layer or its drawing budget, as the
+  // layer words it); empty when it drew the page.
+  const std::string& drawingFailure() const { return drawingFailure_; }
 
   void setOutputProfile(std::optional<std::string> path) { outputProfile_ = std::move(path); }
   std::optional<std::string> outputProfile() const { return outputProfile_; }
@@ -214,6 +218,8 @@ class ZEPPVProofImage {
   bool needsAdjusting() const;
 
   platform::PixelBuffer imageData_;
+  // Set by drawPDF, which answers a white page when the page cannot be drawn.
+  mutable std::string drawingFailure_;
   // The output profile imageData_ is in, and imageData_ converted to sRGB
   // (made when first drawn).
   std::optional<platform::ColourProfile> bitmapProfile_;

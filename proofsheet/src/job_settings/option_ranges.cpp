@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/printing/page_ranges.h"
+
 namespace proofsheet {
 
 namespace {
@@ -22,6 +24,10 @@ enum class Kind {
   Scale,
   // The dialog's scaling in percent: as Scale, times 100.
   Percent,
+  // A number of copies: a whole number from 1 to the scheduler's limit.
+  Copies,
+  // Pages to print, as the print dialog takes them ("1-3,5").
+  PageRanges,
 };
 
 struct NumericOption {
@@ -49,7 +55,13 @@ constexpr NumericOption kNumericOptions[] = {
     {"KLVQExpandRatio", Kind::Scale},
     {"cupsBorderlessScalingFactor", Kind::Scale},
     {"com.apple.print.preset.Scaling..n.", Kind::Percent},
+    {"copies", Kind::Copies},
+    {"page-ranges", Kind::PageRanges},
 };
+
+// The scheduler refuses more copies than its MaxCopies, 9999 unless its
+// administrator set another.
+constexpr double kMostCopies = 9999;
 
 constexpr double kHundredthsOfMmPerPoint = 2540.0 / 72.0;
 
@@ -91,9 +103,21 @@ std::vector<RefusedOption> outOfRangeOptions(const std::map<std::string, std::st
         std::find_if(std::begin(kNumericOptions), std::end(kNumericOptions),
                      [&](const NumericOption& option) { return option.key == key; });
     if (numeric == std::end(kNumericOptions)) continue;
+    if (numeric->kind == Kind::PageRanges) {
+      // The print dialog's own reading, so that both refuse the same ranges
+      // in the same words.
+      if (auto ranges = platform::parsePageRanges(value); !ranges.ok())
+        refused.push_back({key, value, ranges.message()});
+      continue;
+    }
     const std::optional<double> number = numberOf(value);
     if (!number || !std::isfinite(*number)) {
       refused.push_back({key, value, "not a finite number"});
+      continue;
+    }
+    if (numeric->kind == Kind::Copies) {
+      if (*number != std::floor(*number) || *number < 1 || *number > kMostCopies)
+        refused.push_back({key, value, "outside 1 to " + numberText(kMostCopies) + " (whole copies)"});
       continue;
     }
     // Lengths start at 0; a scale must be above it.

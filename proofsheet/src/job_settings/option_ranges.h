@@ -1,7 +1,9 @@
 // The job's options that the preview reads as numbers, checked before the
 // job is read: a value that is not a finite number, or lies outside what the
 // queue's PPD allows, would otherwise make a roll section or a page scale
-// far beyond any paper the printer takes. Such an option is treated as if
+// far beyond any paper the printer takes; copies and page ranges the
+// scheduler would refuse when the job is printed again, or print otherwise
+// than the confirmation says. Such an option is treated as if
 // the job had not given it (its default is used), and reported.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "proofsheet/layout/ZEPPVData.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "job_values.h"
 #include "proofsheet/pdf_converter.h"
@@ -53,25 +54,43 @@ PdfRepresentation previewCopy(const platform::PdfDocument::Bytes& spool,
 }  // namespace
 
 ZEPPVData::ZEPPVData() = default;
-ZEPPVData::~ZEPPVData() = default;
+ZEPPVData::~ZEPPVData() {
+  if (spotColourSearch_) spotColourSearch_->cancel();
+}
 
 // --- building ---------------------------------------------------------------------------------
 
 void ZEPPVData::AddPDF(platform::PdfDocument::Bytes spool, ZEPPVCupsOption* options) {
   if (!spool || !options) return;
+  AddOpenedPDF(openRepresentation(std::move(spool)), options);
+}
+
+void ZEPPVData::AddOpenedPDF(std::shared_ptr<const platform::PdfDocument> printing,
+                             ZEPPVCupsOption* options) {
+  if (!printing || !options) return;
+  const platform::PdfDocument::Bytes& spool = printing->bytes();
   options_ = options;
   const PaperSpec paper = options->currentPaperSpec();
   const std::int64_t orientation = options->orientation();
   const Rect printingRect = options->printingRect();
-  const PdfRepresentation printing = openRepresentation(spool);
-  if (!printing) return;
 
   if (options->isFluorescenceSpotColor()) {
     auto spotColours = std::make_shared<ZEPPVSpotColorData>();
     spotColours->setSpotColorInfo(options->availableFluorescenceSpotColorKeyList());
     const int resolution = equalsIgnoringCase(options->resolution(), "600x600dpi") ? 600 : 300;
-    containFluorescenceSpotColor_ = containFluorescenceSpotColor(spool, resolution, *spotColours);
-    spotColorData_ = std::move(spotColours);
+    spotColorData_ = spotColours;
+    spotColourSearch_ = platform::BackgroundDrawing::start<bool>(
+        [spool, resolution, spotColours](const platform::DrawingTicket&) {
+          return containFluorescenceSpotColor(spool, resolution, *spotColours);
+        },
+        [this, alive = std::weak_ptr<const bool>(alive_)](bool found) {
+          if (alive.expired()) return;
+          containFluorescenceSpotColor_ = found;
+          spotColourSearch_.reset();
+          if (auto then = std::exchange(afterSpotColourSearch_, nullptr)) then();
+        });
+    // Drawn here and delivered already without background drawing.
+    if (!platform::BackgroundDrawing::enabled()) spotColourSearch_.reset();
   }
 
   const PdfRepresentation preview = previewCopy(spool, printing, orientation);
@@ -91,6 +110,15 @@ void ZEPPVData::AddPDF(platform::PdfDocument::Bytes spool, ZEPPVCupsOption* opti
     record->setPrintingRect(printingRect);
     records_.push_back(record.get());
     pageObjects_.push_back(std::move(record));
+  }
+}
+
+void ZEPPVData::afterSpotColourSearch(std::function<void()> then) {
+  if (!then) return;
+  if (spotColourSearch_) {
+    afterSpotColourSearch_ = std::move(then);
+  } else {
+    then();
   }
 }
 

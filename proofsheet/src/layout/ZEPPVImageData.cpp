@@ -19,7 +19,10 @@ Rect mediaBoxOf(const PdfRepresentation& rep, std::int64_t page) {
 }  // namespace
 
 ZEPPVImageData::ZEPPVImageData() = default;
-ZEPPVImageData::~ZEPPVImageData() { cancelDrawing(); }
+ZEPPVImageData::~ZEPPVImageData() {
+  cancelDrawing();
+  for (auto& drawing : detecting_) drawing.second->cancel();
+}
 
 std::unique_ptr<ZEPPVImageData> ZEPPVImageData::initWithPDFRep(PdfRepresentation rep,
                                                                std::int64_t page) {

@@ -43,6 +43,14 @@ Rect ZEPPVPageData::contentRect() const {
                         leftRightReversal_, topBottomReversal_);
 }
 
+void ZEPPVPageData::initializeFromDocument(PreviewPageDocument* document) {
+  document_ = document;
+  if (!previewImage_) return;
+  previewImage_->setWhenContentDetected([document] {
+    if (document) document->contentDetected();
+  });
+}
+
 Rect ZEPPVPageData::contentRectWithSize(Size size, const Transform& transform) {
   if (!previewImage_) return {};
   return previewImage_->calculationContentRectWithSize(size, transform);

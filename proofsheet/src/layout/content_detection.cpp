@@ -1,13 +1,16 @@
 // The content (ink) rectangle of a page: the page is drawn as the printer
 // places it on its paper into a grey bitmap of one pixel per millimetre,
 // and the bitmap's non-white pixels give the rectangle. The layout trims
-// blank space above and below the content with it.
+// blank space above and below the content with it. In a window the bitmap
+// is drawn in the background: a page that takes long to draw never holds
+// up the main thread, and the layout is made again when it arrives.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "job_values.h"
+#include "platform/graphics/background_drawing.h"
 #include "proofsheet/job_settings/cups_option.h"
 #include "proofsheet/layout/ZEPPVImageData.h"
 
@@ -134,6 +137,15 @@ std::vector<Rect> unprintableBands(const ZEPPVCupsOption& job, const Rect& R, do
   return bands;
 }
 
+bool sameRequest(const platform::RenderRequest& a, const platform::RenderRequest& b) {
+  return a.width == b.width && a.height == b.height && a.format == b.format &&
+         a.antialias == b.antialias && a.textAntialias == b.textAntialias &&
+         a.transform == b.transform && a.clip == b.clip;
+}
+
+// The bitmaps kept per page: a layout asks for a few sizes at a time.
+constexpr std::size_t kDetectionBitmapsKept = 8;
+
 void paintWhite(platform::Bitmap& bitmap, const Rect& pixels) {
   const int width = bitmap.width(), height = bitmap.height();
   const int x0 = std::max(0, static_cast<int>(std::floor(pixels.minX())));
@@ -164,7 +176,10 @@ Rect ZEPPVImageData::calculationContentRectWithSize(Size size, const Transform& 
   const bool borderless = cupsOption_ && integerOf(cupsOption_->getNoMarginPrint()) == 1;
   // A height rounded up gained a row at the top that holds no page.
   const int C = !borderless && m > static_cast<int>(std::trunc(heightMm)) ? 1 : 0;
+  detectionPending_ = false;
   const auto bitmap = createGrayImageForContentRect(n, m, transform);
+  // Not drawn yet: the whole paper, until it is.
+  if (!bitmap && detectionPending_) return platform::ui::makeRect(0, 0, size.width, size.height);
   if (!bitmap) return {};
 
   // Each row's first and last ink pixel; a row without ink is passed over
@@ -261,8 +276,8 @@ std::optional<platform::Bitmap> ZEPPVImageData::createGrayImageForContentRect(
         clip->minX() / printer.sx - printer.tx, clip->minY() / printer.sy - printer.ty,
         clip->width() / printer.sx, clip->height() / printer.sy);
   }
-  auto bitmap = pdfRep_->render(static_cast<int>(drawPage_), request);
-  if (!bitmap.ok()) return std::nullopt;
+  auto bitmap = detectionBitmap(request);
+  if (!bitmap) return std::nullopt;
 
   if (cupsOption_) {
     // Page-to-R coordinates: q maps to (R.width / Pw) q + R's origin.
@@ -271,7 +286,49 @@ std::optional<platform::Bitmap> ZEPPVImageData::createGrayImageForContentRect(
     for (const Rect& band : unprintableBands(*cupsOption_, R, Pw, Ph))
       paintWhite(*bitmap, mappedBounds(bandsToPixels, band));
   }
-  return std::move(bitmap.value());
+  return bitmap;
+}
+
+std::optional<platform::Bitmap> ZEPPVImageData::detectionBitmap(
+    const platform::RenderRequest& request) const {
+  for (const DetectionBitmap& known : detected_)
+    if (sameRequest(known.request, request)) return known.bitmap;
+  const int page = static_cast<int>(drawPage_);
+  if (!platform::BackgroundDrawing::enabled()) {
+    auto bitmap = pdfRep_->render(page, request);
+    if (!bitmap) return std::nullopt;
+    return std::move(bitmap).value();
+  }
+  detectionPending_ = true;
+  for (const auto& drawing : detecting_)
+    if (sameRequest(drawing.first, request)) return std::nullopt;
+  auto ticket = platform::BackgroundDrawing::start<DetectionBitmap>(
+      [request, page, document = pdfRep_](const platform::DrawingTicket& drawing) {
+        DetectionBitmap drawn{request, std::nullopt};
+        drawn.request.cancelled = [&drawing] { return drawing.cancelled(); };
+        if (auto own = platform::BackgroundDrawing::documentForDrawing(document, true)) {
+          if (auto bitmap = own->render(page, drawn.request)) drawn.bitmap = std::move(bitmap).value();
+        }
+        drawn.request.cancelled = nullptr;
+        return drawn;
+      },
+      [self = const_cast<ZEPPVImageData*>(this),
+       alive = std::weak_ptr<const bool>(alive_)](DetectionBitmap drawn) {
+        if (!alive.expired()) self->detectionDrawn(std::move(drawn));
+      });
+  detecting_.emplace_back(request, std::move(ticket));
+  return std::nullopt;
+}
+
+void ZEPPVImageData::detectionDrawn(DetectionBitmap drawn) {
+  std::erase_if(detecting_, [&](const auto& drawing) {
+    return sameRequest(drawing.first, drawn.request);
+  });
+  if (detected_.size() >= kDetectionBitmapsKept) detected_.erase(detected_.begin());
+  detected_.push_back(std::move(drawn));
+  // The stored rectangle was the whole paper while the bitmap was drawn.
+  contentRect_ = calculationContentRectWithSize(paperRect_.size, Transform{});
+  if (whenContentDetected_) whenContentDetected_();
 }
 
 }  // namespace proofsheet

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "job_values.h"
+#include "pagekit/page_drawing_failure.h"
 #include "proofsheet/job_settings/cups_option.h"
 #include "proofsheet/layout/ZEPPVImageData.h"
 #include "proofsheet/proof_image.h"
@@ -98,7 +99,10 @@ void ZEPPVImageData::updatePageImageWithSize(Size pixels, const Rect& clip) {
                                                           const PdfRepresentation& document) {
         drawn.makeProofImageWithPDF(document.get(), page, clip, size);
       },
-      [this](std::shared_ptr<ZEPPVProofImage> drawn) { pageProofImage_ = std::move(drawn); });
+      [this](std::shared_ptr<ZEPPVProofImage> drawn) {
+        if (!drawn->drawingFailure().empty()) pagekit::logPageDrawingFailure(drawn->drawingFailure());
+        pageProofImage_ = std::move(drawn);
+      });
 }
 
 void ZEPPVImageData::drawPreviewWithView(platform::ui::GraphicsContext& context, const Rect& rect,
@@ -120,6 +124,7 @@ void ZEPPVImageData::drawPreviewWithView(platform::ui::GraphicsContext& context,
   context.concatCTM(Transform::translation(-source.minX(), -source.minY()));
   pageProofImage_->drawInRect(context, imageClipRect_, view ? view->windowScale : 1);
   context.restore();
+  pagekit::drawPageDrawingFailure(context, rect, pageProofImage_->drawingFailure());
 }
 
 void ZEPPVImageData::drawPageClipPreviewWithView(platform::ui::GraphicsContext& context,

@@ -89,7 +89,10 @@ platform::Bitmap ZEPPVProofImage::drawPDF(const platform::PdfDocument* pdf, std:
   request.transform = platform::AffineTransform{placed.sx, 0, 0, placed.sy, placed.sx * placed.tx,
                                                 placed.sy * placed.ty};
   auto rendered = pdf->render(static_cast<int>(page), request);
-  if (!rendered) return white();
+  if (!rendered) {
+    drawingFailure_ = rendered.message();
+    return white();
+  }
   platform::Bitmap bitmap = std::move(rendered).value();
   // The bands are in page units over the media box placed onto R.
   const double kx = R.size.width / Bw, ky = R.size.height / Bh;
@@ -117,6 +120,7 @@ platform::Bitmap ZEPPVProofImage::drawPDFwithSpotColorApplied(const platform::Pd
 void ZEPPVProofImage::makeProofImageWithPDF(const platform::PdfDocument* pdf, std::int64_t page,
                                             Rect clip, platform::ui::Size size) {
   imageData_ = {};
+  drawingFailure_.clear();
   screenImage_ = {};
   shownImage_ = {};
   shownFrom_ = nullptr;

@@ -11,8 +11,10 @@
 #include "ZEPPVColorSyncAPI.h"
 #include "ZEPPVDocument.h"
 #include "pagekit/zoom_panel.h"
+#include "platform/core/text_format.h"
 #include "platform/graphics/colour.h"
 #include "platform/ui/application.h"
+#include "platform/ui/application_run.h"
 #include "printercore/paper.h"
 #include "proofsheet/job_settings/cups_option.h"
 #include "proofsheet/layout/ZEPPVData.h"
@@ -563,31 +565,39 @@ void ZEPPVWindowController::didScroll() {
 // --- printing ---------------------------------------------------------------------------------
 
 void ZEPPVWindowController::runPrint(ui::Object*) {
-  ZEPPVData* model = previewData();
-  if (model == nullptr || _cupsOption == nullptr) return;
+  if (previewData() == nullptr || _cupsOption == nullptr) return;
   // 1. The confirmation, with the number of copies.
   const std::string copies = std::to_string(integerOf(_cupsOption->copies()));
   if (ZEPPVAlert::showAlert(applyFormat(localizedString("AL_MSG_PRINT"), copies), false, true) != 1000) return;
-  // 2. to 6. The window's choices written back.
+  printAsShown();
+}
+
+bool ZEPPVWindowController::printAsShown() {
+  const auto failed = [](const std::string& reason) {
+    ZEPPVAlert::showAlert(localizedString("AL_MSG_PRINT_FAILED") + "\n" + platform::capitalized(reason), false, false);
+    return false;
+  };
+  ZEPPVData* model = previewData();
+  ZEPPVPageData* record = model != nullptr ? model->pageData() : nullptr;
+  if (record == nullptr || _cupsOption == nullptr) return failed("The job has no pages to print");
+  // 2. and 3. The window's choices written back.
   const bool turned = rotatePopUpButton != nullptr && (rotatePopUpButton->indexOfSelectedItem() == 1 ||
                                                        rotatePopUpButton->indexOfSelectedItem() == 2);
   _cupsOption->setRotateState(turned ? 2 : 1);
   model->setRotateValue(turned ? 2 : 1);
   _cupsOption->setCenteringValueToPrintSettings(checked(centerPrintButton) ? "2" : "1");
   _cupsOption->setNoTBSpaceValueToPrintSettings(checked(noTBSpaceButton) ? "2" : "1");
-  ZEPPVPageData* record = model->pageData();
-  if (record == nullptr) return;
-  if (auto file = record->pdfSave(*_cupsOption); !file.ok()) {
-    ZEPPVAlert::showAlert(localizedString("AL_MSG_PRINT_FAILED") + "\n" + file.message(), false, false);
-    return;
-  }
+  // 4. The print file.
+  if (auto file = record->pdfSave(*_cupsOption); !file.ok()) return failed(file.message());
+  // 5. A page fitted to a roll as wide as itself needs no output size correction.
   if (integerOf(_cupsOption->getStartFitRollPaperWidth()) == 2 &&
       _cupsOption->paperWidthEqualToRollWidth(_cupsOption->documentPaperSizeId(), _cupsOption->getRollPaperWidth(),
                                               turned ? 2 : 1))
     _cupsOption->setCorrectOutputSize(0, 0);
+  // 6. The rotation the print settings carry.
   _cupsOption->setRotateStatetoPrintSettings(turned && integerOf(_cupsOption->getRollFit()) == 1 ? "2" : "1");
   // 7. The job goes back to the scheduler, which closes the window.
-  _cupsOption->print();
+  return _cupsOption->print();
 }
 
 // --- closing ----------------------------------------------------------------------------------
@@ -615,9 +625,11 @@ void ZEPPVWindowController::closeWindow(const platform::Notification& notificati
     if (auto path = _cupsOption->printFilePath(); path.ok()) printFile = path.value();
   // The window closes on the next turn of the main loop: the job is printed
   // from within the document's own calls, and closing lets the document go
-  // of this controller (and may end the document).
+  // of this controller (and may end the document). It closes as a person's
+  // close does, so that the application quits with its last window.
   ui::Application::shared().runLoop().post([number = shown->windowNumber(), printFile] {
-    if (ui::Window* window = ui::Application::shared().windowWithWindowNumber(number)) window->close();
+    if (ui::Window* window = ui::Application::shared().windowWithWindowNumber(number))
+      ui::ApplicationRun::shared().closeWindow(*window);
     if (printFile) {
       std::error_code ignored;
       std::filesystem::remove(*printFile, ignored);

@@ -10,19 +10,30 @@
 // arguments (a dump, or printing the job as laid out) and moves its output
 // into place once the program has ended.
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <suite/vendor.h>
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <map>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
 
 #include "platform/core/paths.h"
 #include "platform/ipc/application_events.h"
+#include "platform/ipc/application_launch.h"
+#include "running_preview.h"
 #include "suitetest/event_wait.h"
 #include "suitetest/options_capture.h"
 #include "suitetest/pdf_builder.h"
@@ -85,9 +96,11 @@ class DialogToPreview : public suitetest::PrivateCupsdTest {
                                  fs::perms::others_read | fs::perms::others_exec);
   }
 
-  suitetest::ProcessResult pdeHost(std::vector<std::string> arguments) {
+  suitetest::ProcessResult pdeHost(std::vector<std::string> arguments,
+                                   const std::map<std::string, std::string>& environment = {}) {
     arguments.insert(arguments.begin(), PDE_HOST_PROGRAM);
     suitetest::ProcessOptions options;
+    for (const auto& [name, value] : environment) options.environment[name] = value;
     options.environment["KELVO_INSTALL_DIR"] = install_->folder().string();
     options.environment["KELVO_ROOT"] = root_.path().string();
     for (const auto& [name, value] : cupsd_->clientEnvironment()) options.environment[name] = value;
@@ -191,16 +204,19 @@ TEST_F(DialogToPreview, ARollFitJobPrintedFromThePreviewReachesThePrinterAsLaidO
 
   const fs::path drawing = root_.path() / "drawing.pdf";
   suitetest::PdfBuilder()
-      .page({0, 0, 595, 842}).cornerMarkers(20)
-      .page({0, 0, 595, 842}).cornerMarkers(20)
-      .page({0, 0, 595, 842}).cornerMarkers(20)
+      .page({0, 0, 595, 842})
+      .cornerMarkers(20)
+      .page({0, 0, 595, 842})
+      .cornerMarkers(20)
+      .page({0, 0, 595, 842})
+      .cornerMarkers(20)
       .write(drawing);
   suitetest::FolderWatch watch(root_.path());
   // The preview box on the first panel, the fit in the page processing panel.
-  const auto printed = pdeHost(
-      {"--queue", "q611print", "--do", "click printPreviewCheckbox", "--do",
-       "show org.kelvo.vq.print.pde.PageProcessing", "--do", "select rollFitPopup 2", "--print",
-       "--submit", drawing.string(), "--answers", "1000,1000,1000"});
+  const auto printed =
+      pdeHost({"--queue", "q611print", "--do", "click printPreviewCheckbox", "--do",
+               "show org.kelvo.vq.print.pde.PageProcessing", "--do", "select rollFitPopup 2",
+               "--print", "--submit", drawing.string(), "--answers", "1000,1000,1000"});
   ASSERT_EQ(printed.exitStatus, 0) << printed.err << printed.out;
   ASSERT_TRUE(
       suitetest::waitUntil([&] { return fs::exists(dump_); }, watch, suitetest::deadlineIn(60s)))
@@ -268,6 +284,184 @@ TEST_F(DialogToPreview, ARollFitJobPrintedFromThePreviewReachesThePrinterAsLaidO
     EXPECT_EQ(value.find("nan"), std::string::npos) << key;
   }
   EXPECT_TRUE(!fs::exists(spool()) || fs::is_empty(spool()));
+}
+
+// What another local user can read of a job handed from the print dialog to
+// the preview: nothing. The job goes to the preview's item and on to the
+// Proofsheet of the staged install, by the notification (11.0 on) or by
+// starting Proofsheet with the job (before 11.0), while a second user reads
+// every process's command line over and over, as /proc lets anyone: neither
+// the item's nor the preview's holds the job's title, options, PDF or job
+// folder.
+constexpr uid_t kNobody = 65534;
+constexpr char kItemSeen = 'i';
+constexpr char kPreviewSeen = 'p';
+
+// A second user that reads /proc/<pid>/cmdline of every process until it is
+// let go, reporting the first sight of the preview's item and of Proofsheet
+// (programs whose path begins with installFolder), then hands over every
+// command line it saw (arguments joined by blanks, one a line).
+class CommandLineSpy {
+ public:
+  explicit CommandLineSpy(const std::string& installFolder) : installFolder_(installFolder) {
+    int reports[2];
+    int release[2];
+    int seen[2];
+    // Close-on-exec: a program the test starts (and the preview it starts
+    // in turn) must not hold the spy's pipes open.
+    if (::pipe2(reports, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0 ||
+        ::pipe2(seen, O_CLOEXEC) != 0)
+      throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(reports[0]);
+      ::close(release[1]);
+      ::close(seen[0]);
+      if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+      ::_exit(watch(reports[1], release[0], seen[1]));
+    }
+    ::close(reports[1]);
+    ::close(release[0]);
+    ::close(seen[1]);
+    reports_ = reports[0];
+    release_ = release[1];
+    seen_ = seen[0];
+  }
+  ~CommandLineSpy() {
+    if (pid_ > 0) commandLines();
+  }
+
+  // Waits (bounded) until the spy has seen a process of the kind.
+  bool waitFor(char kind) {
+    for (;;) {
+      if (!suitetest::waitForReadable({reports_}, suitetest::deadlineIn(60s))) return false;
+      char report = 0;
+      if (::read(reports_, &report, 1) != 1) return false;
+      if (report == kind) return true;
+    }
+  }
+  // Lets the spy go and answers every command line it saw.
+  std::string commandLines() {
+    ::close(release_);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(seen_, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    ::close(seen_);
+    ::close(reports_);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return text;
+  }
+
+ private:
+  // The process's command line, arguments joined by blanks; empty when it
+  // has ended meanwhile.
+  static std::string commandLineOf(const std::string& pid) {
+    const int file = ::open(("/proc/" + pid + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return {};
+    std::string line;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(file, buffer, sizeof buffer)) > 0;) line.append(buffer, got);
+    ::close(file);
+    for (char& c : line)
+      if (c == '\0') c = ' ';
+    return line;
+  }
+  int watch(int reports, int release, int seenOut) const {
+    std::set<std::string> seen;
+    for (;;) {
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string line = commandLineOf(name);
+        if (line.empty() || !seen.insert(line).second) continue;
+        const bool installed = line.starts_with(installFolder_);
+        const char kind = !installed                                            ? 0
+                          : line.find("lumaTRAVE Preview") != std::string::npos ? kItemSeen
+                          : line.find("/Proofsheet") != std::string::npos       ? kPreviewSeen
+                                                                                : 0;
+        if (kind != 0 && ::write(reports, &kind, 1) != 1) return 1;
+      }
+      pollfd letGo{release, POLLIN, 0};
+      if (::poll(&letGo, 1, 0) > 0) break;
+    }
+    std::string all;
+    for (const std::string& line : seen) all += line + "\n";
+    return ::write(seenOut, all.data(), all.size()) == static_cast<ssize_t>(all.size()) ? 0 : 1;
+  }
+
+  std::string installFolder_;
+  pid_t pid_ = -1;
+  int reports_ = -1;
+  int release_ = -1;
+  int seen_ = -1;
+};
+
+class HandOverPrivacy : public DialogToPreview {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to read as another user";
+    DialogToPreview::SetUp();
+    if (HasFatalFailure()) return;
+    fs::create_directories(document_.parent_path());
+    suitetest::PdfBuilder().page({0, 0, 595, 842}).write(document_);
+    runtime_ = platform::userRuntimeDir().value();
+  }
+  void TearDown() override {
+    if (!runtime_.empty()) proofsheettest::quitRunningPreview(runtime_);
+    DialogToPreview::TearDown();
+  }
+
+  suitetest::ProcessResult printWithPreview(const char* osVersion) {
+    return pdeHost({"--queue", "q611", "--do", "click printPreviewCheckbox", "--print", "--submit",
+                    document_.string()},
+                   {{"KELVO_OS_VERSION", osVersion}});
+  }
+
+  // In the document's folder and name, which are also the job's title.
+  const std::string secretTag_ = "Merger" + std::to_string(::getpid());
+  const fs::path document_ = root_.path() / ("Board " + secretTag_) / (secretTag_ + " draft.pdf");
+  fs::path runtime_;
+};
+
+TEST_F(HandOverPrivacy, NoCommandLineShowsTheJobOnEitherPath) {
+  for (const char* osVersion : {"11.0.0", "10.15.0"}) {
+    SCOPED_TRACE(osVersion);
+    CommandLineSpy spy(install_->folder().string());
+    std::future<suitetest::ProcessResult> printed;
+    {
+      // While the test holds the preview's launch lock, the item waits for
+      // it, so the spy surely meets the item.
+      auto lock = platform::acquireLaunchLock(kBundleID, 10s);
+      ASSERT_TRUE(lock.ok()) << lock.message();
+      printed = std::async(std::launch::async, [&] { return printWithPreview(osVersion); });
+      EXPECT_TRUE(spy.waitFor(kItemSeen));
+    }
+    const suitetest::ProcessResult result = printed.get();
+    ASSERT_EQ(result.exitStatus, 0) << result.err << result.out;
+    // The item started the preview, which took the job and emptied the
+    // spool; it runs on while the spy looks at it.
+    EXPECT_TRUE(spy.waitFor(kPreviewSeen));
+    suitetest::FolderWatch spoolWatch(spool());
+    EXPECT_TRUE(suitetest::waitUntil([] { return fs::is_empty(spool()); }, spoolWatch,
+                                     suitetest::deadlineIn(30s)));
+    std::string lines = spy.commandLines();
+    proofsheettest::quitRunningPreview(runtime_);
+    // The programs of the staged install: the item and the preview. (The
+    // harness stands for the application that prints, and names the
+    // document on its own command line.)
+    std::string installed;
+    std::istringstream all(lines);
+    for (std::string line; std::getline(all, line);)
+      if (line.find(install_->folder().string()) != std::string::npos) installed += line + "\n";
+    EXPECT_NE(installed.find("lumaTRAVE Preview"), std::string::npos) << installed;
+    EXPECT_NE(installed.find("/Proofsheet"), std::string::npos) << installed;
+    for (const std::string& secret :
+         {secretTag_, std::string("PreviewSpool"), std::string("DestinationPrinterID"),
+          std::string("PageSize=")})
+      EXPECT_EQ(installed.find(secret), std::string::npos) << secret << " in\n" << installed;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/ipc/application_events.h"
 #include "platform/ipc/distributed_notifications.h"
+#include "running_preview.h"
 #include "suitetest/event_wait.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/pdf_builder.h"
@@ -42,21 +43,12 @@ class ItemToPreview : public suitetest::PrivateCupsdTest {
     suitetest::PdfBuilder().page({0, 0, 595, 842}).page({0, 0, 595, 842}).write(pdf_);
     runtime_ = platform::userRuntimeDir().value();
   }
-  void TearDown() override {
-    // Whatever Proofsheet the item started is asked to quit (it confirms by
-    // itself) and waited for: its event socket goes as it ends.
-    if (platform::ApplicationEvents::isRunning(kBundleID)) {
-      suitetest::FolderWatch watch(runtime_);
-      platform::ApplicationEvents::send(
-          kBundleID, {platform::fourCharCode("aevt"), platform::fourCharCode("quit"), {}}, 10s);
-      EXPECT_TRUE(suitetest::waitUntil([&] { return !fs::exists(eventSocket()); }, watch,
-                                       suitetest::deadlineIn(30s)));
-    }
-  }
+  // Whatever Proofsheet the item started is asked to quit and waited for.
+  void TearDown() override { proofsheettest::quitRunningPreview(runtime_); }
 
   std::map<std::string, std::optional<std::string>> environment(const char* osVersion) const {
     return {{"KELVO_ROOT", root_.path().string()},
-            {"KELVO_INSTALL_DIR", PREVIEW_INSTALL_DIR},
+            {"KELVO_INSTALL_DIR", install_.string()},
             {"KELVO_OS_VERSION", osVersion ? std::optional<std::string>(osVersion) : std::nullopt}};
   }
   suitetest::ProcessResult item(const std::string& title, const std::string& printer,
@@ -110,7 +102,32 @@ class ItemToPreview : public suitetest::PrivateCupsdTest {
                                 suitetest::deadlineIn(30s));
   }
 
+  // Makes the install the items and previews use one whose Proofsheet runs
+  // the build's with --headless; every other file is the build's install's.
+  // The previews the item starts here have no display, and without one a
+  // preview takes no job unless it is headless.
+  void useHeadlessPreview() {
+    const fs::path real = PREVIEW_INSTALL_DIR;
+    const fs::path install = root_.path() / "install";
+    const fs::path program = "QKPrinter/Utilities/Proofsheet.app/Contents/Linux/Proofsheet";
+    // Each folder on the program's way is the test's own; what lies beside
+    // the way is linked.
+    fs::path at;
+    for (const fs::path& step : program) {
+      fs::create_directories(install / at);
+      for (const auto& entry : fs::directory_iterator(real / at))
+        if (entry.path().filename() != step)
+          fs::create_symlink(entry.path(), install / at / entry.path().filename());
+      at /= step;
+    }
+    std::ofstream(install / program) << "#!/bin/sh\nexec '" << (real / program).string()
+                                     << "' --headless \"$@\"\n";
+    fs::permissions(install / program, fs::perms::owner_all);
+    install_ = install;
+  }
+
   suitetest::TempRoot root_;
+  fs::path install_ = PREVIEW_INSTALL_DIR;
   fs::path pdf_;
   fs::path runtime_;
 };
@@ -186,6 +203,9 @@ TEST_F(ItemToPreview, BothHandOversPrintUnderTheDocumentsTitleAndEndWith0) {
     ASSERT_TRUE(submitted.ok()) << submitted.message();
     ASSERT_EQ(submitted->count("job-name"), 1u);
     EXPECT_EQ(submitted->at("job-name").at(0), title);
+    // Named as the job, not as the preview's print file.
+    ASSERT_EQ(submitted->count("document-name-supplied"), 1u);
+    EXPECT_EQ(submitted->at("document-name-supplied").at(0), title);
   }
 }
 
@@ -277,6 +297,7 @@ TEST_F(ItemToPreview, OptionsOutOfTheirRangeCountAsNotGivenAndAreReportedOnce) {
 // runs and that it empties the spool, of a job it drops (after
 // "AL_MSG_UNSUPPORTED", answered OK) as of one it takes.
 TEST_F(ItemToPreview, At11TheItemStartsThePreviewWhenNoneRuns) {
+  useHeadlessPreview();
   const auto dropped = item("Unsupported", "q352");
   ASSERT_EQ(dropped.exitStatus, 0) << dropped.err;
   EXPECT_TRUE(platform::ApplicationEvents::isRunning(kBundleID));
@@ -286,7 +307,8 @@ TEST_F(ItemToPreview, At11TheItemStartsThePreviewWhenNoneRuns) {
   EXPECT_TRUE(spoolEmpties());
 }
 
-TEST_F(ItemToPreview, Before11TheFirstJobGoesByArgumentsAndTheNextByEvent) {
+TEST_F(ItemToPreview, Before11TheFirstJobStartsThePreviewAndTheNextGoesByEvent) {
+  useHeadlessPreview();
   const auto first = item("First", "q611", "10.15.0");
   ASSERT_EQ(first.exitStatus, 0) << first.err;
   EXPECT_TRUE(spoolEmpties());
@@ -295,6 +317,30 @@ TEST_F(ItemToPreview, Before11TheFirstJobGoesByArgumentsAndTheNextByEvent) {
   const auto second = item("Second", "q611", "10.15.0");
   ASSERT_EQ(second.exitStatus, 0) << second.err;
   EXPECT_TRUE(spoolEmpties());
+}
+
+// Without a display the preview the item starts ends at once with status
+// 3, before it takes the job: the item says so and fails (the print dialog
+// reports the failure), and the job stays in the spool. The same on both
+// hand-overs.
+TEST_F(ItemToPreview, WithoutADisplayTheStartedPreviewEndsAndTheJobStays) {
+  for (const char* osVersion : {static_cast<const char*>(nullptr), "10.15.0"}) {
+    SCOPED_TRACE(osVersion != nullptr ? osVersion : "11.0.0");
+    auto environment = this->environment(osVersion);
+    environment["DISPLAY"] = std::nullopt;
+    environment["WAYLAND_DISPLAY"] = std::nullopt;
+    environment["QT_QPA_PLATFORM"] = std::nullopt;
+    const auto job = suitetest::runProcess(
+        {PREVIEW_ITEM_PROGRAM, "Report", "PageSize=A4", pdf_.string(), "q611"},
+        {.environment = environment, .timeLimit = std::chrono::seconds(60)});
+    EXPECT_EQ(job.exitStatus, 1) << job.err;
+    EXPECT_NE(job.err.find("the job stays in the spool: the print preview ended at once with status 3"),
+              std::string::npos)
+        << job.err;
+    const fs::path folder = jobFolderOf(job);
+    EXPECT_TRUE(fs::exists(folder / "document.pdf")) << folder;
+    EXPECT_FALSE(platform::ApplicationEvents::isRunning(kBundleID));
+  }
 }
 
 }  // namespace

@@ -67,7 +67,10 @@ TEST_F(ProofsheetProgram, Before11AWrongArgumentHandOverEndsAtOnceAndDeletesNoth
       {"x", "Name", "copies=1", outside.string()},
   };
   for (const auto& arguments : cases) {
-    auto result = run(arguments);
+    // Headless: without a display only a headless preview takes jobs.
+    std::vector<std::string> headless{"--headless"};
+    headless.insert(headless.end(), arguments.begin(), arguments.end());
+    auto result = run(headless);
     EXPECT_EQ(result.exitStatus, 1) << arguments.size() << result.err;
     EXPECT_TRUE(result.out.empty()) << result.out;
   }
@@ -111,7 +114,7 @@ TEST_F(ProofsheetProgram, Before11ARefusedHandOverPathIsNamedWithItsReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    auto result = run({"x", "Name", "copies=1", c.path});
+    auto result = run({"--headless", "x", "Name", "copies=1", c.path});
     EXPECT_EQ(result.exitStatus, 1) << result.err;
     EXPECT_EQ(result.err, "Proofsheet: refused the hand-over (by arguments) of \"" + c.path +
                               "\": " + c.reason + "\n");
@@ -122,8 +125,8 @@ TEST_F(ProofsheetProgram, Before11ARefusedHandOverPathIsNamedWithItsReason) {
 
 // Started by hand, the preview says what it needs instead of waiting with
 // no window: from 11.0 on a file named on the command line is refused (the
-// preview takes print jobs); at a terminal without a display it names
-// DISPLAY and ends with status 3.
+// preview takes print jobs); without a display it names DISPLAY and ends
+// with status 3, at a terminal as when another program starts it.
 TEST_F(ProofsheetProgram, StartedByHandItSaysWhatItNeeds) {
   const fs::path document = root_.path() / "doc.pdf";
   suitetest::PdfBuilder().page({0, 0, 100, 100}).write(document);
@@ -138,16 +141,23 @@ TEST_F(ProofsheetProgram, StartedByHandItSaysWhatItNeeds) {
   EXPECT_TRUE(fs::exists(document));
 
   // `script` gives the program a terminal as its standard input.
+  const std::map<std::string, std::optional<std::string>> noDisplay = {
+      {"KELVO_ROOT", root_.path().string()},
+      {"KELVO_OS_VERSION", std::nullopt},
+      {"DISPLAY", std::nullopt},
+      {"WAYLAND_DISPLAY", std::nullopt},
+      {"QT_QPA_PLATFORM", std::nullopt}};
   auto atTerminal = suitetest::runProcess(
       {"script", "-qec", "'" + std::string(PROOFSHEET_PROGRAM) + "'", "/dev/null"},
-      {.environment = {{"KELVO_ROOT", root_.path().string()},
-                       {"KELVO_OS_VERSION", std::nullopt},
-                       {"DISPLAY", std::nullopt},
-                       {"WAYLAND_DISPLAY", std::nullopt},
-                       {"QT_QPA_PLATFORM", std::nullopt}},
-       .timeLimit = std::chrono::seconds(20)});
+      {.environment = noDisplay, .timeLimit = std::chrono::seconds(20)});
   EXPECT_EQ(atTerminal.exitStatus, 3) << atTerminal.out << atTerminal.err;
   EXPECT_NE(atTerminal.out.find("Proofsheet: no display"), std::string::npos) << atTerminal.out;
+
+  // Standard input not a terminal, as the preview's item starts it.
+  auto started = suitetest::runProcess({PROOFSHEET_PROGRAM},
+                                       {.environment = noDisplay, .timeLimit = std::chrono::seconds(20)});
+  EXPECT_EQ(started.exitStatus, 3) << started.err;
+  EXPECT_NE(started.err.find("Proofsheet: no display"), std::string::npos) << started.err;
 }
 
 // A job whose options name no printer is not the preview's: one

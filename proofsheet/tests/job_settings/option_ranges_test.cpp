@@ -48,6 +48,17 @@ TEST(OptionRanges, NumbersOutsideThePpdsLimitsOrNotFiniteAreRefused) {
       {"KLVQExpandRatio", "0", "outside above 0 to 720"},
       {"com.apple.print.preset.Scaling..n.", "100", nullptr},
       {"com.apple.print.preset.Scaling..n.", "72001", "outside above 0 to 72000"},
+      // Copies the scheduler takes: whole, 1 to its default MaxCopies.
+      {"copies", "1", nullptr},
+      {"copies", "9999", nullptr},
+      {"copies", "0", "outside 1 to 9999 (whole copies)"},
+      {"copies", "10000", "outside 1 to 9999 (whole copies)"},
+      {"copies", "2.5", "outside 1 to 9999 (whole copies)"},
+      {"copies", "two", "not a finite number"},
+      // Page ranges as the print dialog reads them.
+      {"page-ranges", "1-3,5", nullptr},
+      {"page-ranges", "9-3", "the range \"9-3\" runs backwards"},
+      {"page-ranges", "0-2", "\"0-2\" is no page number or range (pages count from 1, as in 1-3,5)"},
       // Not a number the preview reads: not its business.
       {"PageSize", "-5", nullptr},
   };

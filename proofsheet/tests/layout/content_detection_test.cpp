@@ -5,8 +5,13 @@
 // clear under any fill rule.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "cups_option_test_access.h"
 #include "layout_test_support.h"
+#include "platform/graphics/background_drawing.h"
 #include "proofsheet/job_settings/cups_option.h"
 
 namespace proofsheet {
@@ -79,6 +84,36 @@ TEST(ContentDetection, ThePageOnItsOwnPaperIsMeasuredWhenItsImageDataIsMade) {
   auto image = imageOf(100, 50, PdfBox{10.25, 5.25, 29.75, 14.75});
   EXPECT_NEAR(f(10 * kPointsPerMm), image->contentRect().origin.x, 1e-9);
   EXPECT_NEAR(f(5 * kPointsPerMm), image->contentRect().origin.y, 1e-9);
+}
+
+// In a window the grey bitmap is drawn off the main thread: the page counts
+// as inked over its whole paper until it arrives, then it is measured and
+// the layout is told. (Drawn on the main thread, a page that took minutes
+// to draw froze the preview for as long.)
+TEST(ContentDetection, WithBackgroundDrawingThePageIsMeasuredWhenItsBitmapArrives) {
+  using platform::BackgroundDrawing;
+  std::vector<BackgroundDrawing::Work> held;
+  BackgroundDrawing::setEnabled(true);
+  BackgroundDrawing::setRunner([&](BackgroundDrawing::Work work) { held.push_back(std::move(work)); });
+  auto image = imageOf(100, 50, PdfBox{10.25, 5.25, 29.75, 14.75});
+  int detected = 0;
+  image->setWhenContentDetected([&] { ++detected; });
+  EXPECT_EQ(makeRect(0, 0, mm(100), mm(50)), image->contentRect());
+  ASSERT_EQ(1u, held.size());
+  // Asked again meanwhile, it is not drawn twice.
+  image->calculationContentRect();
+  EXPECT_EQ(1u, held.size());
+
+  std::thread worker([work = std::move(held)] {
+    for (const auto& each : work) each();
+  });
+  worker.join();
+  EXPECT_TRUE(BackgroundDrawing::waitUntilDelivered(std::chrono::minutes(1)));
+  EXPECT_EQ(1, detected);
+  EXPECT_NEAR(f(10 * kPointsPerMm), image->contentRect().origin.x, 1e-9);
+  EXPECT_NEAR(f(5 * kPointsPerMm), image->contentRect().origin.y, 1e-9);
+  BackgroundDrawing::setEnabled(false);
+  BackgroundDrawing::setRunner({});
 }
 
 TEST(ContentDetection, TheGreyBitmapHasOnePixelPerMillimetre) {

@@ -10,6 +10,7 @@
 #include "layout_test_support.h"
 #include "platform/graphics/background_drawing.h"
 #include "proofsheet/proof_image.h"
+#include "suitetest/hostile_pdf.h"
 
 namespace proofsheet {
 namespace {
@@ -158,6 +159,36 @@ TEST(ImageUpkeep, InTheBackgroundTheBitmapArrivesLaterAndANewerRequestCancelsThe
                          here.image->pageProofImage()->imageData().bytes().begin()));
   BackgroundDrawing::setEnabled(false);
   BackgroundDrawing::setRunner({});
+}
+
+// A page over a limit of the graphics layer was a white page, with nothing
+// said on it or in the log: it shows the reason, and the log keeps it once.
+TEST(ImageUpkeep, APageThatCannotBeDrawnShowsWhyAndTheLogKeepsIt) {
+  auto opened = platform::PdfDocument::open(std::make_shared<const std::vector<std::uint8_t>>(
+      suitetest::hostile::onePage("q 612 0 0 792 0 0 cm /Im Do Q", "<< /XObject << /Im 5 0 R >> >>",
+                                  {suitetest::hostile::declaredImage(2'000'000, 2'000'000)})));
+  ASSERT_TRUE(opened) << opened.message();
+  ZEPPVProofImage proofTemplate;
+  auto image = ZEPPVImageData::initWithPDFRep(
+      std::make_shared<const platform::PdfDocument>(std::move(opened).value()), 0);
+  image->setRequestImage(&proofTemplate);
+  platform::ui::DrawListRecorder recorder;
+  testing::internal::CaptureStderr();
+  for (int time = 0; time < 2; ++time) {
+    const PageViewState view{makeRect(0, 0, 612, 792), 1};
+    image->drawPreviewWithView(recorder, makeRect(0, 0, 612, 792), &view);
+  }
+  const std::string log = testing::internal::GetCapturedStderr();
+  std::string shown;
+  for (const auto& command : recorder.drawList()) {
+    if (const auto* text = std::get_if<platform::ui::DrawText>(&command.primitive))
+      shown += text->string + " ";
+  }
+  const std::string reason = "page 1 declares images of more than 1073741824 pixels, the limit "
+                             "of image pixels per page";
+  EXPECT_NE(shown.find(reason), std::string::npos) << shown;
+  EXPECT_NE(log.find(reason), std::string::npos) << log;
+  EXPECT_EQ(log.find(reason), log.rfind(reason)) << "logged once: " << log;
 }
 
 }  // namespace

@@ -4,18 +4,31 @@
 // process's own X server: the spot-colour area check box shows, a real
 // click on it leaves only the spot-colour patches on the screen, the zoom
 // box stops at the limit of the job's resolution, and Print answered OK
-// hands the job back to the scheduler and closes the window.
+// hands the job back to the scheduler and closes the window. Print
+// confirmed by a click on the alert's OK closes the last window, and the
+// application quits with it. The menus' Zoom… and Configuration… show their
+// windows on the screen, and the window's items act again afterwards. The
+// Print button and the scripted print send a roll-fit job alike; a page
+// that draws for ever leaves the menu usable.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,17 +40,23 @@
 #include "handover.h"
 #include "platform/core/bundle.h"
 #include "platform/core/notification_center.h"
+#include "platform/core/system.h"
+#include "platform/graphics/background_drawing.h"
 #include "platform/ui/application.h"
 #include "platform/ui/application_run.h"
 #include "platform/ui/document.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui_qt/qt_platform.h"
+#include "platform/ui_qt/qt_presenter.h"
+#include "platform/ui_qt/screen_windows.h"
 #include "platform/ui_qt/view_renderer.h"
 #include "platform/ui_qt/window_host.h"
 #include "proofsheet/layout/ZEPPVPreviewSettings.h"
 #include "proofsheet/window/window_controller.h"
+#include "show_watch.h"
+#include "suitetest/hostile_pdf.h"
 #include "suitetest/pdf_builder.h"
-#include "suitetest/private_cupsd_fixture.h"
+#include "suitetest/options_capture_fixture.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 #include "suitetest/xvfb_application.h"
@@ -84,10 +103,10 @@ Colours countColours(const QImage& image, const QRect& rect) {
   return colours;
 }
 
-class SpotColourPreviewOnScreen : public suitetest::PrivateCupsdTest {
+class SpotColourPreviewOnScreen : public suitetest::OptionsCaptureTest {
  protected:
   void SetUp() override {
-    PrivateCupsdTest::SetUp();
+    OptionsCaptureTest::SetUp();
     if (HasFatalFailure()) return;
     auto added = cupsd_->addQueue("q611", PREVIEW_PPD, "file:///dev/null");
     ASSERT_TRUE(added.ok()) << added.message();
@@ -104,9 +123,12 @@ class SpotColourPreviewOnScreen : public suitetest::PrivateCupsdTest {
     ControllerOptions options;
     options.makeJobSettings = CupsOptionJobSettings::make;
     options.documentTakenIn = [this](ZEPPVDocument& document) { takenIn_ = &document; };
+    // As the program shows a document's panels.
+    options.showWindow = [this](const std::shared_ptr<ui::Window>& shown) { panels_->show(shown); };
     controller_ = std::make_unique<ZEPPVController>(std::move(options));
   }
   void TearDown() override {
+    panels_.reset();
     host_.reset();
     controller_.reset();
     ui::DocumentController::shared().reset();
@@ -164,6 +186,7 @@ class SpotColourPreviewOnScreen : public suitetest::PrivateCupsdTest {
   std::unique_ptr<ZEPPVController> controller_;
   ZEPPVDocument* takenIn_ = nullptr;
   std::unique_ptr<platform::uiqt::WindowHost> host_;
+  std::optional<platform::uiqt::ScreenWindows> panels_{std::in_place};
 };
 
 TEST_F(SpotColourPreviewOnScreen, TheAreaBoxLeavesOnlyThePatchesAndTheZoomStopsAtTheResolutionsLimit) {
@@ -236,6 +259,217 @@ TEST_F(SpotColourPreviewOnScreen, TheAreaBoxLeavesOnlyThePatchesAndTheZoomStopsA
   EXPECT_TRUE(QTest::qWaitFor([&] { return !host_->isVisible(); }, 60000)) << "the window stays";
   EXPECT_EQ(jobsOf("q611"), 1);
   EXPECT_EQ(presenter_->pending(), 0u);
+}
+
+// A roll job fitted to the roll width, with the rotation switch the dialog
+// sent, printed once with the Print button (clicked through the X server,
+// the confirmation answered OK) and once by the scripted print: the printer
+// gets the same options either way, the rotation's execution switch among
+// them.
+TEST_F(SpotColourPreviewOnScreen, ThePrintButtonAndTheScriptedPrintSendTheSameJob) {
+  std::ifstream in(PREVIEW_PPD);
+  const std::string ppd((std::istreambuf_iterator<char>(in)), {});
+  const fs::path capturing = root_.path() / "capture-611.ppd";
+  std::ofstream(capturing) << suitetest::applyPPDVariant(ppd, suitetest::optionsCaptureVariant());
+  ASSERT_TRUE(cupsd_->addQueue("qcapture", capturing, "file:///dev/null").ok());
+  const std::string options =
+      "DestinationPrinterID=qcapture PageSize=A4 copies=1 KLVQFitRollPaperWidth=2 KLVQRotatePage90Deg=1";
+  const auto printedOptions = [&](int job) {
+    auto state = cupsd_->waitForJobState(job, {IPP_JSTATE_COMPLETED});
+    EXPECT_TRUE(state.ok()) << state.message() << "\n" << cupsd_->errorLogText();
+    return capture_->options();
+  };
+
+  takeIn(options);
+  presenter_->expectAlert().answer(1000);
+  suitetest::XInput input;
+  QWidget* print = widget(window()._runPrintButton);
+  ASSERT_NE(print, nullptr);
+  input.click(print->mapToGlobal(print->rect().center()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !host_->isVisible(); }, 60000)) << "the window stays";
+  const auto buttonJob = takenIn_ != nullptr ? jobsOf("qcapture") : 0;
+  ASSERT_EQ(buttonJob, 1);
+  const std::map<std::string, std::string> byButton = printedOptions(1);
+
+  takeIn(options);
+  ASSERT_TRUE(takenIn_->printLaidOutJob());
+  ASSERT_EQ(jobsOf("qcapture"), 2);
+  const std::map<std::string, std::string> byScript = printedOptions(2);
+
+  EXPECT_EQ(byButton.count("KLVQRotatePage90DegExecution"), 1u);
+  // What the scheduler gives each job of its own.
+  const std::set<std::string> perJob = {"job-uuid", "time-at-creation", "time-at-processing"};
+  for (const auto& [key, value] : byButton) {
+    if (perJob.contains(key)) continue;
+    const auto other = byScript.find(key);
+    EXPECT_TRUE(other != byScript.end() && other->second == value)
+        << key << ": button " << value << ", script " << (other == byScript.end() ? "(none)" : other->second);
+  }
+  for (const auto& [key, value] : byScript)
+    EXPECT_EQ(byButton.count(key), 1u) << key << " only in the scripted print: " << value;
+}
+
+// A page that takes Poppler for ever to draw (a tiling pattern of a
+// hundredth of a point, 739 bytes inside every declared limit) froze the
+// window for as long: the page's content was detected on the main thread.
+// With the window drawing in the background, as the application's screen
+// has it, the window shows, its menu opens while the page is still being
+// drawn, and the page ends at the drawing budget with the reason logged.
+TEST_F(SpotColourPreviewOnScreen, TheMenuOpensWhileAPageThatDrawsForEverIsDrawn) {
+  platform::setOSVersion(platform::OSVersion{11, 0, 0});
+  ASSERT_TRUE(controller_->launch());
+  platform::BackgroundDrawing::setEnabled(true);
+  const fs::path pdf = root_.path() / "tiling.pdf";
+  {
+    const auto bytes = suitetest::hostile::finelyTiledPage(0.01);
+    std::ofstream(pdf, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  testing::internal::CaptureStderr();
+  platform::NotificationCenter::defaultCenter().post(
+      kPreviewNotification, nullptr,
+      previewUserInfo({"Tiling", "DestinationPrinterID=q611 PageSize=A4", pdf.string()}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return takenIn_ != nullptr; }, 20000)) << "the job is taken in";
+  // Before its window is drawn, only the page's content detection draws.
+  EXPECT_GT(platform::BackgroundDrawing::pending(), 0)
+      << "taken in while the page's content is still being detected";
+  host_ = std::make_unique<platform::uiqt::WindowHost>(takenIn_->previewWindow_);
+  host_->show();
+  host_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), 10000));
+  ASSERT_GT(platform::BackgroundDrawing::pending(), 0) << "the page is being drawn";
+
+  auto* bar = host_->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_FALSE(bar->actions().isEmpty());
+  suitetest::XInput input;
+  input.click(bar->mapToGlobal(bar->actionGeometry(bar->actions().front()).center()));
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000))
+      << "the menu opens within a second";
+  EXPECT_GT(platform::BackgroundDrawing::pending(), 0) << "while the page is still drawn";
+  input.tap("Escape");
+
+  EXPECT_TRUE(platform::BackgroundDrawing::waitUntilDelivered(std::chrono::minutes(2)));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("page 1 took longer than 10 s, the budget for drawing one page"),
+            std::string::npos)
+      << log;
+  platform::BackgroundDrawing::finish();
+  platform::resetOSVersion();
+}
+
+// A person's print of the only job: Print clicked, the confirmation's OK
+// clicked on the screen. The scheduler takes the job, the window closes,
+// and with the last window and no document left the application quits
+// (the program's loop ends on the quit).
+TEST_F(SpotColourPreviewOnScreen, PrintConfirmedOnScreenClosesTheLastWindowAndQuits) {
+  ui::Application::shared().setPresenter(std::make_shared<platform::uiqt::QtPresenter>());
+  ui::ApplicationRun::shared().setDelegate(controller_.get());
+  bool quit = false;
+  ui::ApplicationRun::shared().setQuitHandler([&] { quit = true; });
+  takeIn("DestinationPrinterID=q611 PageSize=A4 copies=1");
+  ASSERT_FALSE(HasFatalFailure());
+
+  suitetest::XInput input;
+  const QString ok = QString::fromStdString((*platform::Bundle::mainBundle())->localizedString("AL_BTN_OK"));
+  std::vector<QString> answered;
+  uiqttest::ShowWatch<QMessageBox> confirm([&](QMessageBox& box) {
+    for (QAbstractButton* button : box.buttons())
+      if (button->text() == ok) {
+        answered.push_back(box.informativeText());
+        input.click(button->mapToGlobal(button->rect().center()));
+        return;
+      }
+  });
+  QWidget* print = widget(window()._runPrintButton);
+  ASSERT_NE(print, nullptr);
+  input.click(print->mapToGlobal(print->rect().center()));
+  // As above, the scheduler may take long on a loaded machine.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return quit; }, 60000)) << "the application stays";
+  EXPECT_EQ(answered.size(), 1u);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !host_->isVisible(); }, 10000)) << "the window stays";
+  EXPECT_TRUE(ui::DocumentController::shared().documents().empty());
+  EXPECT_EQ(jobsOf("q611"), 1);
+}
+
+// The bundle's text of a key.
+QString bundleText(const char* key) {
+  return QString::fromStdString((*platform::Bundle::mainBundle())->localizedString(key));
+}
+
+// Clicks the menu bar's item titled `item` in the menu titled `menu`.
+void clickMenuItem(QMenuBar& bar, suitetest::XInput& input, const QString& menu, const QString& item) {
+  QMenu* shown = nullptr;
+  for (QAction* title : bar.actions())
+    if (title->text() == menu) shown = title->menu();
+  ASSERT_NE(shown, nullptr) << menu.toStdString();
+  input.click(bar.mapToGlobal(bar.actionGeometry(shown->menuAction()).center()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+  QAction* chosen = nullptr;
+  for (QAction* action : shown->actions())
+    if (action->text() == item) chosen = action;
+  ASSERT_NE(chosen, nullptr) << item.toStdString();
+  ASSERT_TRUE(chosen->isEnabled()) << item.toStdString();
+  input.click(shown->mapToGlobal(shown->actionGeometry(chosen).center()));
+}
+
+// View > Zoom… shows the zoom panel, whose Cancel is clicked; the
+// application menu's Configuration… shows the configuration panel on the
+// screen, and once the preview window is clicked again its View items act.
+TEST_F(SpotColourPreviewOnScreen, ZoomAndConfigurationShowTheirWindowsAndTheViewItemsStayUsable) {
+  ui::Application::shared().setPresenter(std::make_shared<platform::uiqt::QtPresenter>());
+  platform::setOSVersion({11, 0, 0});
+  ASSERT_TRUE(ZEPPVBundle::loadNibNamed("MainMenu", controller_.get()));
+  takeIn("DestinationPrinterID=q611 PageSize=A4 copies=1");
+  platform::resetOSVersion();
+  ASSERT_FALSE(HasFatalFailure());
+  QMenuBar* bar = host_->menuBar();
+  ASSERT_NE(bar, nullptr);
+  suitetest::XInput input;
+
+  // Zoom…: the panel shows; its Cancel ends it.
+  std::vector<QString> zoomPanels;
+  uiqttest::ShowWatch<QWidget> cancelZoom(
+      [&](QWidget& panel) {
+        zoomPanels.push_back(panel.windowTitle());
+        for (auto* button : panel.findChildren<QPushButton*>())
+          if (button->text() == bundleText("ZM_BTN_CANCEL"))
+            input.click(button->mapToGlobal(button->rect().center()));
+      },
+      [](const QWidget& shown) { return shown.objectName() == "panel"; });
+  clickMenuItem(*bar, input, bundleText("MB_400"), bundleText("MB_406"));
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !zoomPanels.empty(); }, 10000)) << "no zoom panel";
+  EXPECT_EQ(zoomPanels, std::vector<QString>{bundleText("ZM_TITLE")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ui::Application::shared().modalWindow() == nullptr; }, 10000));
+
+  // Configuration…: its panel shows on the screen (the preview window
+  // clicked first, as the panel's end left no window active).
+  QWidget* page = widget(window().baseView->pageViews().front());
+  input.click(page->mapToGlobal(page->rect().center()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), 10000));
+  // The application's menu comes first.
+  clickMenuItem(*bar, input, bar->actions().front()->text(), bundleText("MB_102"));
+  ASSERT_FALSE(HasFatalFailure());
+  const auto configurationShown = [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == bundleText("PR_TITLE")) return true;
+    return false;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(configurationShown, 10000)) << "no configuration panel";
+
+  // Back in the preview window (a click on its page), its toolbar's items
+  // are usable again.
+  input.click(page->mapToGlobal(page->rect().center()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), 10000));
+  for (const char* key : {"TB_TXT_ZOOMIN", "TB_TXT_ZOOMOUT", "TB_TXT_WHOLE"}) {
+    QToolButton* item = nullptr;
+    for (auto* button : host_->findChild<QToolBar*>()->findChildren<QToolButton*>())
+      if (button->text() == bundleText(key)) item = button;
+    ASSERT_NE(item, nullptr) << key;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item->isEnabled(); }, 10000)) << key << " stays disabled";
+  }
 }
 
 }  // namespace

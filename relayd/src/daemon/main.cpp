@@ -8,8 +8,8 @@
 //                     "Notify Client Port" 0, which lets the system choose)
 //
 // Stops on SIGTERM or SIGINT within a few seconds, whatever its threads are
-// doing. Exits non-zero when its secrets are unusable or its port or agent
-// socket cannot be opened, and with 78 (EX_CONFIG; the systemd unit does not
+// doing. Exits non-zero when its secrets file is missing or unusable or its
+// port or agent socket cannot be opened, and with 78 (EX_CONFIG; the systemd unit does not
 // restart on it) when its settings file exists but cannot be used.
 #include <signal.h>
 #include <unistd.h>
@@ -107,8 +107,9 @@ int main(int argc, char** argv) {
   if (!settings) {
     relayd::NFLog(
         "Cannot use the settings file: %s. Not starting, rather than listen on the "
-        "defaults (port 28201 on every interface): mend the file as said (a regular "
-        "file of root's with the mode named) or remove it to use the defaults",
+        "defaults (port 28201 on every interface): mend what is named (the file: a regular "
+        "file of root's with the mode named, or remove it to use the defaults; a folder: "
+        "root's, written by nobody else)",
         settings.message().c_str());
     return kExitUnusableSettings;
   }

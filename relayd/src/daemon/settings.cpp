@@ -1,8 +1,14 @@
 #include "daemon/settings.h"
 
+#include <grp.h>
+
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/core/preferences.h"
+#include "st/FolderChain.h"
 
 namespace relayd {
 namespace {
@@ -24,6 +30,18 @@ void readCount(const platform::Dictionary& preferences, const char* key, std::ui
   if (value == nullptr) return;
   const std::int64_t n = value->intValue();
   if (n >= minimum && n <= maximum) out = static_cast<std::uint32_t>(n);
+}
+
+// The group that shares the machine's settings (it may write in the
+// settings folder), when it exists.
+std::optional<gid_t> sharedGroupID(const std::string& name) {
+  group entry{};
+  group* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+      found == nullptr)
+    return std::nullopt;
+  return entry.gr_gid;
 }
 
 }  // namespace
@@ -65,6 +83,15 @@ std::filesystem::path DaemonSettingsFilePath() {
 }
 
 platform::Result<DaemonSettings> LoadDaemonSettings() {
+  // Whoever may empty a folder on the way could remove the file, and the
+  // next start would listen on the defaults.
+  // The group sharing the settings writes in their folder by design, and
+  // root's group holds administrators only.
+  const std::string group = platform::Preferences::sharedGroupName();
+  FolderTrust trust{.fileRole = "settings file", .writingGroups = {0}, .writingGroupName = group};
+  if (const auto shared = sharedGroupID(group)) trust.writingGroups.push_back(*shared);
+  if (platform::Status folders = CheckFoldersAbove(DaemonSettingsFilePath(), trust); !folders)
+    return folders;
   // Read as it stands, never set aside: after a set-aside the next start
   // would find no file and listen on the defaults (every interface).
   auto preferences = platform::Preferences::readFileAsItStands(DaemonSettingsFilePath());

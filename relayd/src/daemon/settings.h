@@ -67,7 +67,9 @@ std::filesystem::path DaemonSettingsFilePath();
 // cannot be used (unreadable, unparsable, a link, not root's, a mode other
 // than its folder's, 0600 in a private folder) fails with the reason and is
 // left as it is: the defaults listen on every interface, wider than a
-// settings file may have asked.
+// settings file may have asked. So does a file in a folder (or below one)
+// that someone could empty: a folder not root's, or one that others, or a
+// group other than the one sharing the machine's settings, may write.
 platform::Result<DaemonSettings> LoadDaemonSettings();
 
 }  // namespace relayd

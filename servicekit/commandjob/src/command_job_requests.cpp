@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "printercore/forms.h"
+#include "printercore/ppdx.h"
 #include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
 #include "servicekit/servicekit_keys.h"
 
@@ -15,6 +16,12 @@ using Base = VQPrinterRequestReceiver2;
 
 void addWhenGiven(CommandLine& line, const char* key, const Text& value) {
   if (value) line.add(key, std::string_view(*value));
+}
+
+// A field left blank is sent empty; anything else must be an account ID,
+// which the command filter checks again.
+bool isAccountIDOrBlank(std::string_view text) {
+  return text.empty() || printercore::isAccountID(text);
 }
 
 void addPPDFlag(CommandLine& line, bool toPPDFlag) {
@@ -239,7 +246,7 @@ bool VQPrinterRequestReceiverCF2::setInkDetection(bool on, bool toPPDFlag) {
 
 bool VQPrinterRequestReceiverCF2::setAccountID(const Text& accountID, const Text& user) {
   CommandLine line(ZEPUtilitySaveAccountID);
-  if (!accountID || !user) line.refuse();
+  if (!accountID || !user || !isAccountIDOrBlank(*accountID)) line.refuse();
   addWhenGiven(line, ZEPUtilityAccountID, accountID);
   addWhenGiven(line, ZEPUtilityUserName, user);
   line.add(ZEPUtilitySavePPDKeywords, std::string_view("1"));
@@ -256,7 +263,7 @@ bool VQPrinterRequestReceiverCF2::setAccountIDArray(const platform::Value& accou
   std::string joined;  // joined by "," without blanks
   for (const platform::Value& id : *ids) {
     const auto text = commandFieldText(id);
-    if (!text) return false;
+    if (!text || !isAccountIDOrBlank(*text)) return false;
     if (!joined.empty()) joined += ',';
     joined += *text;
   }

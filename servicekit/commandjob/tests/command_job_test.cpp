@@ -248,6 +248,13 @@ TEST_F(CommandJobReceiver, LinesTheFilterWouldReadOtherwiseAreRefusedWhole) {
       {"a line end in a cleaning group",
        [](Servicekit2& k) { return k.cleaning("All\nZEPUtilityPowerOff"); }},
       {"a non-ASCII account ID", [](Servicekit2& k) { return k.setAccountID("\xC3\xA9", "ana"); }},
+      // Account IDs are 1 to 20 letters or digits.
+      {"an account ID of other characters",
+       [](Servicekit2& k) { return k.setAccountID("a:b@c+d.e_f", "ana"); }},
+      {"an account ID of 21 characters",
+       [](Servicekit2& k) { return k.setAccountID(std::string(21, 'A'), "ana"); }},
+      {"an account ID of other characters in a list",
+       [](Servicekit2& k) { return k.setAccountIDArray(Array{"1234", "a-b"}, "ana"); }},
       {"a value that is a list",
        [](Servicekit2& k) {
          return k.setCustomSettings(Dictionary{{"A", Array{1}}});

@@ -411,8 +411,8 @@ TEST_P(StatusReadsUnderCupsd, TheDriverProgramsStatusReadsEnd) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, StatusReadsUnderCupsd,
-                         ::testing::Values(kModel611, kModel405, kModel650), modelTestName);
+INSTANTIATE_TEST_SUITE_P(Models, StatusReadsUnderCupsd, ::testing::Values(kModel611, kModel405, kModel650),
+                         modelTestName);
 
 // A printer that answers nothing (stopped) is said not to respond (768)
 // within the bound while the read still runs: at once when it does not

@@ -1,7 +1,12 @@
 #include "request_table.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "printercore/ppdx.h"
 
 namespace servicekit::tools {
 namespace {
@@ -21,6 +26,17 @@ Value entryValue(const std::string& word) {
                       word.find_first_not_of("0123456789") == std::string::npos;
   if (digits) return Value(std::atoi(word.c_str()));
   return Value(word);
+}
+
+// Whether each ID given is one (or blank, as an empty field is sent); the
+// first that is not is named on standard error.
+bool accountIDsAreUsable(const std::vector<std::string>& ids) {
+  for (const std::string& id : ids) {
+    if (id.empty() || printercore::isAccountID(id)) continue;
+    std::fprintf(stderr, "kelvo-servicekit: %s\n", printercore::accountIDRefusal(id).c_str());
+    return false;
+  }
+  return true;
 }
 
 // A request followed to its end; `start` answers whether it started.
@@ -131,14 +147,20 @@ std::vector<ToolRequest> makeRequests() {
                          return a.toPPD ? k.setInkDetection(a.flag(0), true)
                                         : k.setInkDetection(a.flag(0));
                        }));
-  r.push_back(followed(
-      "setAccountID", "<account> <user>", "an account ID for a user",
-      [](Servicekit2& k, const Args& a) { return k.setAccountID(a.word(0), a.word(1)); }));
+  r.push_back(followed("setAccountID", "<account> <user>", "an account ID for a user",
+                       [](Servicekit2& k, const Args& a) {
+                         return accountIDsAreUsable({a.word(0).value_or("")}) &&
+                                k.setAccountID(a.word(0), a.word(1));
+                       }));
   r.push_back(followed("setAccountIDArray", "<user> <account>...", "account IDs for a user",
                        [](Servicekit2& k, const Args& a) {
+                         std::vector<std::string> words;
                          platform::Array ids;
-                         for (std::size_t i = 1; i < a.words.size(); ++i) ids.push_back(a.words[i]);
-                         return k.setAccountIDArray(ids, a.word(0));
+                         for (std::size_t i = 1; i < a.words.size(); ++i) {
+                           words.push_back(a.words[i]);
+                           ids.push_back(a.words[i]);
+                         }
+                         return accountIDsAreUsable(words) && k.setAccountIDArray(ids, a.word(0));
                        }));
   // --- status ---
   r.push_back(followed("status", "<bits>",

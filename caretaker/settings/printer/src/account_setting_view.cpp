@@ -11,6 +11,7 @@
 #include "platform/ui/text_field.h"
 #include "printer_settings/AccountSettingViewController.h"
 #include "printer_settings/custom_setting_keys.h"
+#include "printercore/ppdx.h"
 #include "servicekit/Servicekit2.h"
 
 namespace caretaker::settings {
@@ -20,28 +21,15 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr std::string_view kAccountFunction = "ZEPUtilityAccountSetting";
-constexpr std::size_t kLongestAccountID = 20;
 constexpr double kRowGap = 10;
 constexpr double kInputHeight = 22;
 
-// The number of UTF-16 units of UTF-8 text (4-byte sequences take two).
-std::size_t utf16Length(std::string_view text) {
-  std::size_t units = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) == 0x80) continue;  // continuation byte
-    units += c >= 0xF0 ? 2 : 1;
-  }
-  return units;
-}
-
 }  // namespace
 
+// Letters and digits only, so every character is one UTF-16 unit and the
+// byte count is the length the view limits.
 bool isAcceptableAccountID(std::string_view text) {
-  if (text.empty()) return true;
-  if (utf16Length(text) > kLongestAccountID) return false;
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  });
+  return text.empty() || printercore::isAccountID(text);
 }
 
 AccountSettingViewController::AccountSettingViewController(

@@ -21,8 +21,11 @@ class LayoutJobReceiver {
   // Adds every page of the PDF at path as new placed pages, deletes the
   // file afterwards and brings the window to the front. The path has passed
   // the intake check (intake_path.h): canonical, a regular file of this user
-  // inside the user's temporary folder.
-  virtual void addPDF(const std::string& path) = 0;
+  // inside the user's temporary folder. `placed` is called on the main loop
+  // once the pages are placed (later than the call when the file is opened
+  // in the background).
+  virtual void addPDF(const std::string& path, std::function<void()> placed) = 0;
+  void addPDF(const std::string& path) { addPDF(path, nullptr); }
 };
 
 // Makes a new layout document (the original's initWithPrintSettings: nil):

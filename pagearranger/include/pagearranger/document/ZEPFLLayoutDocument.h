@@ -85,6 +85,10 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   std::int64_t frameType() const override { return frameVisible_ ? frameType_ : -1; }
 
   void updateZoomBaseSizeMode();
+  // The unit mode of the user's locale, as the preview takes it: 0
+  // (millimetres) where the locale measures in metric units, else 1
+  // (inches). The stored configuration may replace it.
+  static std::int32_t isMetric();
   std::int32_t unitMode() const { return unitMode_; }
   void setUnitMode(std::int32_t mode) { unitMode_ = mode; }
   bool frameVisible() const { return frameVisible_; }
@@ -106,7 +110,11 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   // the file is deleted.
   // A job whose file is no valid PDF, or some of whose pages have no size to
   // place them by, is told in an alert (and on stderr) naming the job.
-  void addPDF(const std::string& path) override;
+  // With background drawing on (platform::BackgroundDrawing) the file is
+  // read and opened off the main thread and its pages placed on the main
+  // loop once it is open: a large file never holds up the menus.
+  void addPDF(const std::string& path, std::function<void()> placed) override;
+  using LayoutJobReceiver::addPDF;
   void autoLayout() override;
 
   // The sheet.
@@ -192,6 +200,9 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   void registerResponderActions();
   static std::optional<LayoutCommand> commandForAction(std::string_view selector);
   bool validateUserInterfaceItem(const platform::ui::UserInterfaceItem& item) override;
+  // As validateUserInterfaceItem, and ticks the grid switch while the grid
+  // shows.
+  bool validateMenuItem(platform::ui::MenuItem& item) override;
 
   // Page previews kept at a fixed resolution between redraws (YES, the
   // start), or drawn at high resolution after the visible area (NO).
@@ -208,6 +219,9 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   void rotateSelection(bool left);
   void showUnsupportedPaperAlert();
   void showJobProblem(const std::string& job, const ZEPFLLayoutData::AddedJob& added);
+  // addPDF's second step, once the file is open.
+  void placeOpenedJob(const std::string& path, const ZEPFLLayoutData::OpenedJob& job,
+                      const std::function<void()>& placed);
 
   bool frameVisible_ = true;
   std::int64_t frameType_ = 0;
@@ -218,9 +232,11 @@ class ZEPFLLayoutDocument : public platform::ui::Document, public LayoutHost, pu
   std::unique_ptr<ZEPFLPreference> preferences_;
   std::shared_ptr<platform::PrintInfo> printInfo_;
   std::shared_ptr<ZEPFLLayoutWindowController> controller_;
-  std::int32_t unitMode_ = 0;
+  std::int32_t unitMode_ = isMetric();
   bool imageKeep_ = true;
   platform::UserDefaults defaults_;
+  // Tells a job opened in the background whether this document still exists.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace pagearranger

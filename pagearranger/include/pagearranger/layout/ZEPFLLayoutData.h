@@ -19,7 +19,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "pagearranger/layout/ZEPFLPageData.h"
@@ -123,6 +125,16 @@ class ZEPFLLayoutData {
     std::string unreadable;    // why the file gave no pages at all; empty when read
   };
   AddedJob AddPDF(const std::filesystem::path& file);
+  // AddPDF in two steps, so that the reading and opening (which a large
+  // file makes long) can run off the main thread: the job's PDF read and
+  // opened, on any thread (nothing of the model is touched), then its
+  // pages placed.
+  struct OpenedJob {
+    std::shared_ptr<const platform::PdfDocument> document;
+    std::string unreadable;  // why it could not be opened
+  };
+  static OpenedJob openJob(const std::filesystem::path& file);
+  AddedJob AddOpenedJob(const OpenedJob& job);
   void locationNewPages();
   void setEnableNewPages(bool enable);
   bool isEnableNewPages() const { return isEnableNewPages_; }

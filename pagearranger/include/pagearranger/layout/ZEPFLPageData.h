@@ -71,6 +71,11 @@ class ZEPFLPageData : public pagekit::PagePlacement {
   Rect getRotatedRect() const;
   // From the page's own upright space into layout page coordinates.
   platform::ui::AffineTransform getAffineTransform() const;
+  // From layout page coordinates into those of the view the page is drawn
+  // in next (the identity for a sheet's page view, the sheet's flip for the
+  // container): the preview finds the part of the page the scroll view
+  // shows through it. Set before every drawing.
+  void setAffineTransform(const platform::ui::AffineTransform& toView) const;
 
   // Draws the page on screen for `view` (null: one showing it at one pixel
   // a point) under its transform when its draw rectangle meets the dirty

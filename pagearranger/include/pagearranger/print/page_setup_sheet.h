@@ -60,8 +60,8 @@ class PageSetupSheet {
   PageSetupSheet& operator=(const PageSetupSheet&) = delete;
 
   // Opens on a copy of current: its printer (else the scheduler's default,
-  // else the first queue), its paper when that printer has it, its
-  // orientation. A failure (no queue at all, the window shows a sheet)
+  // else the first queue), its paper (offered first, marked "(in use)",
+  // when a printer's papers lack it), its orientation. A failure (no queue at all, the window shows a sheet)
   // leaves everything as it was.
   platform::Status beginSheet(const platform::PrintInfo& current, platform::ui::Window& window,
                               DidEnd didEnd);
@@ -80,6 +80,8 @@ class PageSetupSheet {
 
   std::shared_ptr<platform::PrintInfo> edited_;
   std::vector<PageSetupPaper> papers_;
+  // The sheet the layout uses, as a paper of its own ("arch-d (in use)").
+  std::optional<PageSetupPaper> inUse_;
   std::shared_ptr<platform::ui::Window> sheet_;
   std::shared_ptr<platform::ui::PopUpButton> printer_, paper_, orientation_;
   std::shared_ptr<platform::ui::TextField> message_;

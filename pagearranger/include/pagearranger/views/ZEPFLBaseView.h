@@ -100,9 +100,6 @@ class ZEPFLBaseView : public pagekit::ZEPCOMBaseView {
   // The page views, in page order.
   std::vector<ZEPFLPageView*> pageViews() const;
 
-  // The shared zoom; the editing view adds the handles' and grid's scale.
-  virtual void setZoomRatio(double ratio) { ZEPCOMBaseView::setZoomRatio(ratio); }
-
   // --- the layout's hooks of the zoom code ---------------------------------------------------
   void currentScrollPoint(Point point) override { scrollPoint_ = point; }
   void resize() override;

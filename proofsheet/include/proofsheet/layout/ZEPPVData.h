@@ -11,10 +11,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/graphics/background_drawing.h"
 #include "platform/ui/graphics_context.h"
 #include "proofsheet/job_settings/cups_option.h"
 #include "proofsheet/layout/ZEPPVPageData.h"
@@ -35,6 +37,15 @@ class ZEPPVData {
   // Makes the page records from the spool's bytes; nothing without bytes or
   // options. The options must outlive the model.
   void AddPDF(platform::PdfDocument::Bytes spool, ZEPPVCupsOption* options);
+  // The same from the spool as it was opened already (its bytes are the
+  // spool's).
+  void AddOpenedPDF(std::shared_ptr<const platform::PdfDocument> spool, ZEPPVCupsOption* options);
+  // When the job prints fluorescent spot colours, AddPDF searches the pages
+  // for them, drawing each at print resolution: with background drawing on
+  // (platform::BackgroundDrawing) off the main thread. `then` is called on
+  // the main loop once the search has ended, at once when it has already
+  // (or there was none).
+  void afterSpotColourSearch(std::function<void()> then);
   // A new settings snapshot; the layout is made again when it changed.
   void updateFromCupsOption(ZEPPVCupsOption* options);
   // The layout made again whatever changed.
@@ -118,6 +129,10 @@ class ZEPPVData {
   float currentPos_ = 0;
   bool containFluorescenceSpotColor_ = false;
   std::shared_ptr<const ZEPPVSpotColorData> spotColorData_;
+  std::shared_ptr<platform::DrawingTicket> spotColourSearch_;
+  std::function<void()> afterSpotColourSearch_;
+  // Tells a delivery whether this object still exists.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace proofsheet

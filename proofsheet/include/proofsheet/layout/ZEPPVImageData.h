@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "pagekit/page_geometry.h"
 #include "pagekit/page_image_record.h"
@@ -102,6 +104,15 @@ class ZEPPVImageData : public pagekit::PageImageRecord {
   ZEPPVProofImage* requestImage() const { return requestImage_.get(); }
 
   // --- content detection (content_detection.cpp) ---------------------------------
+  // With background drawing on (platform::BackgroundDrawing), the grey
+  // bitmaps below are drawn off the main thread: until one arrives the page
+  // counts as inked over its whole paper (nothing is trimmed), and when it
+  // arrives the stored content rectangle is measured again and
+  // `whenContentDetected` is called on the main loop. A bitmap that cannot
+  // be drawn (a page over a limit or its drawing budget) detects nothing.
+  void setWhenContentDetected(std::function<void()> whenDetected) {
+    whenContentDetected_ = std::move(whenDetected);
+  }
   // The content rectangle of the page on its own paper: stored and answered.
   Rect calculationContentRect();
   // The ink rectangle of the page drawn, as the printer places it, into a
@@ -177,6 +188,23 @@ class ZEPPVImageData : public pagekit::PageImageRecord {
   Transform toPageView_;
   std::shared_ptr<const ZEPPVSpotColorData> spotColorData_;
   std::uint16_t spotColorAreaDisplayMode_ = 0;
+
+  // Content detection's grey bitmaps: those drawn (none for one that could
+  // not be), the drawings under way, and whether the last one asked for is
+  // still to come.
+  struct DetectionBitmap {
+    platform::RenderRequest request;
+    std::optional<platform::Bitmap> bitmap;
+  };
+  std::optional<platform::Bitmap> detectionBitmap(const platform::RenderRequest& request) const;
+  void detectionDrawn(DetectionBitmap drawn);
+  mutable std::vector<DetectionBitmap> detected_;
+  mutable std::vector<std::pair<platform::RenderRequest, std::shared_ptr<platform::DrawingTicket>>>
+      detecting_;
+  mutable bool detectionPending_ = false;
+  std::function<void()> whenContentDetected_;
+  // Tells a delivery whether this object still exists.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace proofsheet

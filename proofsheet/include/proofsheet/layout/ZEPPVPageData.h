@@ -39,6 +39,9 @@ class PreviewPageDocument {
   virtual const ZEPPVProofImage* imageProperty() const { return nullptr; }
   // The job's options (none: none).
   virtual ZEPPVCupsOption* jobOptions() const { return nullptr; }
+  // A page's content, detected in the background, has arrived: the layout
+  // is to be made again.
+  virtual void contentDetected() {}
 };
 
 class ZEPPVPageData : public pagekit::PagePlacement {
@@ -53,7 +56,7 @@ class ZEPPVPageData : public pagekit::PagePlacement {
   // the page rectangle given, the job options kept).
   static std::unique_ptr<ZEPPVPageData> initPreviewDataWithPDFRep(
       PdfRepresentation rep, std::int64_t page, Size size, Rect pageRect, ZEPPVCupsOption* options);
-  void initializeFromDocument(PreviewPageDocument* document) { document_ = document; }
+  void initializeFromDocument(PreviewPageDocument* document);
   // Same draw rectangle, rotation, document and mirrors; a copy of the
   // image data.
   std::unique_ptr<ZEPPVPageData> copy() const;

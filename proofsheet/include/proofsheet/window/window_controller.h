@@ -127,7 +127,16 @@ class ZEPPVWindowController : public platform::ui::WindowController,
   void rotatePopUp(platform::ui::Object* sender = nullptr);
   void rollPaperPopUpButton(platform::ui::Object* sender = nullptr);
   void selectIccProfilePopUp(platform::ui::Object* sender = nullptr);
+  // The confirmation with the number of copies, then printAsShown().
   void runPrint(platform::ui::Object* sender = nullptr);
+  // Prints the job as the window shows it: the rotation, centring and
+  // no-blank choices written back, the print file written, the roll-fit
+  // correction and the rotation for the print settings set, the job sent
+  // (which closes the window). The Print button and the scripted print both
+  // come here. A print file that cannot be written shows
+  // "AL_MSG_PRINT_FAILED" with the reason; answers whether the scheduler
+  // took the job.
+  bool printAsShown();
   // The vertical scroller at its end shows the next page, at its start the
   // previous one.
   void didScroll();

@@ -11,6 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/plist.h"
 #include "platform/ipc/unix_socket.h"
+#include "st/FolderChain.h"
 
 namespace relayd {
 namespace {
@@ -79,26 +80,6 @@ bool OwnedByRootOrMe(const struct stat& info) {
   return info.st_uid == 0 || info.st_uid == geteuid();
 }
 
-// Every existing folder from the file's own up to "/" must be one that only
-// root (or the reading user) can change.
-platform::Status CheckFoldersAbove(const std::filesystem::path& file) {
-  std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
-  for (;;) {
-    struct stat info {};
-    if (lstat(folder.c_str(), &info) == 0) {
-      const bool othersMayChange = (info.st_mode & 022) != 0 && (info.st_mode & S_ISVTX) == 0;
-      if (!S_ISDIR(info.st_mode) || !OwnedByRootOrMe(info) || othersMayChange) {
-        return platform::Status::failure(
-            folder.string() +
-            " may be changed by others; the secrets file must be in a folder "
-            "only root can change");
-      }
-    }
-    if (folder == folder.root_path()) return {};
-    folder = folder.parent_path();
-  }
-}
-
 }  // namespace
 
 std::filesystem::path SecretsFilePath() {
@@ -140,10 +121,16 @@ platform::Result<ProtocolSecrets> ProtocolSecrets::FromDictionary(
 
 platform::Result<ProtocolSecrets> ProtocolSecrets::Load(const std::filesystem::path& file) {
   using Failure = platform::Result<ProtocolSecrets>;
-  if (platform::Status folders = CheckFoldersAbove(file); !folders) return folders;
+  if (platform::Status folders = CheckFoldersAbove(file, {.fileRole = "secrets file"}); !folders)
+    return folders;
   platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (!fd) {
-    if (errno == ENOENT) return ProtocolSecrets{};
+    // Without the file the published defaults would answer the challenge,
+    // which anyone can look up: no start on them.
+    if (errno == ENOENT)
+      return Failure::failure(file.string() +
+                              " is missing: write the secrets shared with the print-release "
+                              "server there (a property list of root's, mode 0600)");
     if (errno == ELOOP) return Failure::failure(file.string() + " is a symbolic link");
     return Failure::failure("Cannot open " + file.string() + ": " + std::strerror(errno));
   }

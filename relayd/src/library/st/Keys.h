@@ -53,7 +53,8 @@ struct ProtocolSecrets {
   // Addend", "Challenge Modulus" (integers from 1 to 2^31 - 1).
   static platform::Result<ProtocolSecrets> FromDictionary(const platform::Dictionary& settings);
 
-  // Reads the settings file. A missing file gives the defaults. Refused: a
+  // Reads the secrets file. Refused: a missing file (its folder missing
+  // too), since the published defaults let anyone answer the challenge; a
   // file that is not a regular file (a symbolic link is not followed), that
   // anyone but its owner may read or write, or whose owner is neither root
   // nor the reading user; and a file in a folder that someone else could

@@ -28,11 +28,8 @@ class DaemonFixture {
   void setPreference(const std::string& key, platform::Value value) {
     preferences_.set(key, std::move(value));
   }
-  // Starts the daemon without a secrets file, so on the published defaults.
-  void useDefaultSecrets() {
-    secrets_ = ProtocolSecrets{};
-    writeSecrets_ = false;
-  }
+  // Starts the daemon without a secrets file (which it refuses).
+  void withoutSecretsFile() { writeSecrets_ = false; }
   // Changes the settings file once it is written, before each start.
   void alterSettingsFile(std::function<void(const std::filesystem::path& file)> alter) {
     alterSettings_ = std::move(alter);

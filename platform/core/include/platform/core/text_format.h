@@ -17,4 +17,9 @@ namespace platform {
 
 std::string fillTextFormat(std::string_view format, const std::vector<std::string>& values);
 
+// The text as a sentence a person reads on its own, in an alert or on a
+// line of its own: its first letter a capital. The messages of the lower
+// layers start in lower case, as they are also built into longer ones.
+std::string capitalized(std::string text);
+
 }  // namespace platform

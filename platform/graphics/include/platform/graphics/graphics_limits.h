@@ -6,6 +6,7 @@
 // declare.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,12 +18,15 @@ struct GraphicsLimits {
   // The largest bitmap a render may make, in bytes and in pixels a side.
   std::size_t maxRenderBytes = std::size_t{1} << 30;
   int maxRenderSide = 1 << 20;
-  // The highest object number Poppler is given to read as the file numbers
-  // it. Poppler keeps a table entry for every number up to the highest, so a
-  // few hundred bytes naming object 8,000,000 would cost it most of a
-  // gigabyte; a file numbering higher is drawn from qpdf's copy of it, whose
-  // objects are numbered from 1 up.
-  int maxObjectNumber = 1 << 20;
+  // The most objects a document may hold, and the most entries its
+  // cross-reference table may have (one above its highest object number),
+  // both counted from the file's text before any object is parsed: qpdf
+  // and Poppler make an entry for every object and every table slot first,
+  // so a few hundred bytes naming object 8,000,000 would cost most of a
+  // gigabyte, and a million small objects seconds and hundreds of
+  // megabytes. A job of 10,000 pages of fifty objects each is inside both.
+  std::uint64_t maxObjects = 500'000;
+  std::uint64_t maxCrossReferenceSize = std::uint64_t{1} << 20;
   // The most pages a document may have. Every page is a few hundred bytes
   // of the file, but tens of thousands of them cost seconds and hundreds of
   // megabytes in every reader and every page list.
@@ -37,6 +41,17 @@ struct GraphicsLimits {
   // inflate to, all together, checked before drawing: a deflated stream
   // inflates a thousandfold, a stream deflated twice a millionfold.
   std::uint64_t maxInflatedBytesPerPage = std::uint64_t{1} << 30;
+  // The time one drawing of a page may take, and the memory it may use. A
+  // page can stay inside every limit above and still draw for hours (a
+  // gigapixel image drawn a thousand times, a tiling pattern of a
+  // hundredth of a point): pages are drawn in a child process that is
+  // ended when the budget has passed, so the time is bounded whatever
+  // Poppler does, and the memory too for inputs no limit foresaw. Ten
+  // seconds is ample for any real page at screen resolution; a zero
+  // budget draws in the calling process without a bound (the drawing
+  // process itself does, and tests that compare the two).
+  std::chrono::milliseconds drawingBudget{10'000};
+  std::uint64_t maxDrawingMemoryBytes = std::uint64_t{4} << 30;
 };
 
 }  // namespace platform

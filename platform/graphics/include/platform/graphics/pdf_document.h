@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +56,10 @@ struct RenderRequest {
   // time. Unsmoothed glyphs mark the pixels their outlines cover.
   bool textAntialias = true;
   PixelFormat format = PixelFormat::RGBX8;
+  // Asked now and then while the page is drawn (on the drawing's thread):
+  // true ends the drawing, which then fails. A window's drawing that is no
+  // longer wanted stops this way.
+  std::function<bool()> cancelled;
 
   // The whole crop box at a resolution (dots per inch per axis), upright as
   // the page's coordinates stand (its /Rotate not applied).
@@ -67,7 +72,9 @@ class PdfDocument {
   using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
   // Opens a file. Fails, with a message naming the file, when it is larger
-  // than the limit, has more pages than the limit, is no PDF, is damaged
+  // than the limit, holds more objects or a larger cross-reference table
+  // than the limits (counted before any object is read), has more pages
+  // than the limit, is no PDF, is damaged
   // beyond repair or is encrypted with a user password (one encrypted with
   // only an owner password opens, as in every viewer).
   static Result<PdfDocument> open(const std::filesystem::path& path,
@@ -89,7 +96,9 @@ class PdfDocument {
   // is not axis aligned, a bitmap larger than the limits, a format other
   // than RGBX8 or Gray8, a page declaring more image pixels or inflating to
   // more bytes than the limits (measured before drawing, once a page; the
-  // message names the limit), or when Poppler draws nothing.
+  // message names the limit), a drawing that outlasts the drawing budget or
+  // passes the drawing memory (the page is drawn in a child process, see
+  // GraphicsLimits), a cancelled one, or when Poppler draws nothing.
   Result<Bitmap> render(int pageIndex, const RenderRequest& request) const;
 
   struct Impl;

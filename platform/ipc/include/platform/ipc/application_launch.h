@@ -23,9 +23,11 @@ namespace platform {
 Result<FileLock> acquireLaunchLock(const std::string& bundleID, std::chrono::milliseconds wait);
 
 // Starts arguments[0] with arguments, detached in a session of its own with
-// its standard files on /dev/null, so that nothing of the starter (a pipe
-// someone reads to its end) waits for the application. Answers its process
-// ID; the caller may reap it.
-Result<pid_t> startDetached(const std::vector<std::string>& arguments);
+// its standard files on /dev/null (standard input on standardInput when one
+// is given: what the program is handed off its command line,
+// arguments_on_stdin.h), so that nothing of the starter (a pipe someone
+// reads to its end) waits for the application. Answers its process ID; the
+// caller may reap it.
+Result<pid_t> startDetached(const std::vector<std::string>& arguments, int standardInput = -1);
 
 }  // namespace platform

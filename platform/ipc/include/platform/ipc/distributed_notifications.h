@@ -14,8 +14,17 @@
 //    under the suite's prefix, a tag of the runtime root (runtimeDir(), so
 //    processes under different KELVO_ROOTs never hear each other), a tag of
 //    the notification name and a random tag; posting finds the observers in
-//    the kernel's list of Unix sockets. Anyone can listen there: post only
-//    what every user may know (relayd's "started", which carries nothing).
+//    the kernel's socket diagnostics, which also tell each socket's owner
+//    (the user that made it). Anyone can listen there: post only what every
+//    user may know (relayd's "started", which carries nothing). A post sends
+//    to each user's observers on a socket of its own: a datagram waits in
+//    its receiver's queue on its sender's account, so observers one user
+//    binds and never reads fill only that user's socket and never keep
+//    another user's observers from hearing the post.
+// Only observers owned by a user the notification is for are sent to: this
+// user's (sockets of another owner in the folder are passed over), or any
+// user's whose owner the kernel tells. Observers a post could not reach
+// are logged (platform/core/system_log.h), one line per owner.
 // The kernel attaches the sender's credentials to every datagram; observers
 // take only notifications from senders they accept (by default root and their
 // own user), so nobody else can fake a notification.

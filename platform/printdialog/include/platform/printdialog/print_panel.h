@@ -93,7 +93,7 @@ class PrintPanelAccessory {
   virtual bool commitEditing() { return true; }
 };
 
-class PrintPanel {
+class PrintPanel : public std::enable_shared_from_this<PrintPanel> {
  public:
   // The parts the panel shows (the platform's bits).
   enum Option : unsigned {
@@ -119,6 +119,9 @@ class PrintPanel {
   // The job's title, which names the default save path.
   void setJobTitle(std::string title) { jobTitle_ = std::move(title); }
 
+  // The end handler may let go of the panel (an alert it shows may run the
+  // main loop): the panel keeps itself until the loop's next turn after
+  // the end of its sheet.
   using DidEnd = std::function<void(PrintPanel& panel, long returnCode)>;
   // Opens the dialog on the print info's objects and attaches the sheet.
   // The printer is the one the application chose (PrintInfo::setPrinter),

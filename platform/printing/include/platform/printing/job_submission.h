@@ -44,8 +44,9 @@ JobOptions PMJobOptions(const PrintSettings& settings, const PageFormat* pageFor
 std::string customPageSizeOption(double width, double height);
 
 // Creates a job on the queue with those options and the job name as its
-// title, and sends the document (of MIME type documentFormat). Answers the
-// job ID; a failure names what the scheduler refused.
+// title (the document's file name without one), and sends the document (of
+// MIME type documentFormat) under the same name. Answers the job ID; a
+// failure names what the scheduler refused.
 Result<int> PMPrinterSubmitJob(std::string_view printerID, const PrintSettings& settings,
                                const PageFormat* pageFormat, const std::filesystem::path& document,
                                std::string_view documentFormat);

@@ -109,6 +109,12 @@ class WindowHost : public QWidget, private ui::ViewObserver {
   const ui::View* shownSheetContent_ = nullptr;
   QDialog* sheetDialog_ = nullptr;  // owned by this widget (its Qt parent)
   std::unique_ptr<ViewRenderer> sheetRenderer_;
+  // The last sheet that ended, hidden: a sheet ends from within its own
+  // button's act, whose end may show an alert whose loop runs this sync, so
+  // its dialog and renderer stay until the next sheet ends or the window
+  // goes, and the act returns through living objects.
+  QDialog* endedSheetDialog_ = nullptr;
+  std::unique_ptr<ViewRenderer> endedSheetRenderer_;
   bool syncScheduled_ = false;
   // Whether the model window was shown at the last sync: one the model
   // orders out or closes afterwards (a job printed from it) leaves the

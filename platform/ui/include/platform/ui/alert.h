@@ -22,6 +22,10 @@ class AlertDelegate {
   virtual bool alertShowHelp(Alert& /*alert*/) { return false; }
 };
 
+// What the alert's icon says when it has none of its own: a warning (the
+// default), or information (an About box).
+enum class AlertStyle { Warning, Informational };
+
 class Alert : public Responder {
  public:
   static constexpr long FirstButton = 1000;
@@ -35,6 +39,8 @@ class Alert : public Responder {
   void setMessageText(std::string text) { message_ = std::move(text); }
   const std::string& informativeText() const { return informative_; }
   void setInformativeText(std::string text) { informative_ = std::move(text); }
+  AlertStyle alertStyle() const { return style_; }
+  void setAlertStyle(AlertStyle style) { style_ = style; }
   const std::shared_ptr<Image>& icon() const { return icon_; }
   void setIcon(std::shared_ptr<Image> icon) { icon_ = std::move(icon); }
 
@@ -62,6 +68,7 @@ class Alert : public Responder {
  private:
   std::string message_;
   std::string informative_;
+  AlertStyle style_ = AlertStyle::Warning;
   std::shared_ptr<Image> icon_;
   std::vector<std::shared_ptr<Button>> buttons_;
   bool showsHelp_ = false;
