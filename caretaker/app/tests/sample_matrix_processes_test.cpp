@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "caretaker_on_xvfb.h"
+#include "ink_tank_dump.h"
 #include "platform/core/plist.h"
 #include "servicekit_test/maintenance_chain.h"
 #include "suitetest/fixture_files.h"
@@ -51,6 +52,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Acts = std::vector<std::string>;
 using Names = std::map<std::string, std::string>;
+using caretakertest::linesOf;
+using caretakertest::tanksOf;
 
 // The command filter gives a silent printer up once it has not answered
 // for this long (its KELVO_PRINTER_GIVE_UP_SECONDS), counted from its last
@@ -195,27 +198,6 @@ std::string nameOf(const Row& row) {
          (row.path == Path::Direct ? ", direct control" : ", command jobs");
 }
 
-// The tanks as the ink panel's dump names them (top row first), from the
-// scenario's entries the model list names: its name, level and tank model,
-// and the low ink's message in the driver's words.
-std::string tanksOf(const platform::Value& entries, const Names& names, const char* nameKey) {
-  static const Names kMessages = {{"ink-low", "Ink is running low. Prepare a new ink tank."}};
-  std::string text = "tanks=[";
-  bool first = true;
-  for (const platform::Value& entry : *entries.asArray()) {
-    const auto name = names.find(entry[nameKey].stringValue());
-    if (name == names.end()) continue;
-    text += std::string(first ? "" : ",") + "{\"name\":\"" + name->second +
-            "\",\"level\":" + entry["Level"].stringValue() + ",\"marker\":\"" +
-            entry["Model"].stringValue() + "\"";
-    const auto message = kMessages.find(entry["Message"].stringValue());
-    if (message != kMessages.end()) text += ",\"message\":\"" + message->second + "\"";
-    text += "}";
-    first = false;
-  }
-  return text + "]";
-}
-
 // The battery panel's charge bar height for a level (8 points below 40 %,
 // 32 up to 69 %, 56 up to 99 %, 80 when full).
 int batteryBarHeight(long long level) {
@@ -223,19 +205,6 @@ int batteryBarHeight(long long level) {
   if (level >= 70) return 56;
   if (level >= 40) return 32;
   return 8;
-}
-
-// The dump's lines of views of a class, in order.
-std::vector<std::string> linesOf(const std::string& dump, const std::string& className) {
-  std::vector<std::string> lines;
-  std::istringstream in(dump);
-  for (std::string line; std::getline(in, line);) {
-    const auto start = line.find_first_not_of(' ');
-    if (start != std::string::npos &&
-        line.compare(start, className.size() + 1, className + " ") == 0)
-      lines.push_back(line);
-  }
-  return lines;
 }
 
 // Whether a line of the dump that holds this piece is of a view that is
