@@ -92,7 +92,6 @@ enum class Quiet {
 enum class Battery {
   NotListed,    // the model's list has no battery panel
   FromPrinter,  // the panel shows the printer's battery
-  NotRead,      // the path reads no battery: the panel shows none
 };
 
 using Functions = std::vector<std::string>;
@@ -184,8 +183,7 @@ const Row kRows[] = {
   {405, Path::CommandJobs, kNoMediaPanel, Quiet::ReadAndSet,  Battery::NotListed,   kGuidedCheck,     kFramedNozzleCheck, kFramedBegin,   "media information, battery"},
   {405, Path::Direct,      kNoMediaPanel, Quiet::ReadAndSet,  Battery::NotListed,   kGuidedCheck,     kFramedNozzleCheck, kFramedBegin,   "media information, battery"},
   {462, Path::CommandJobs, kNoMediaPanel, Quiet::NotListed,   Battery::FromPrinter, kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, quiet mode"},
-  // The plug-in reads no battery: its battery level is always empty.
-  {462, Path::Direct,      kNoMediaPanel, Quiet::NotListed,   Battery::NotRead,     kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, quiet mode"},
+  {462, Path::Direct,      kNoMediaPanel, Quiet::NotListed,   Battery::FromPrinter, kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, quiet mode"},
 };
 // clang-format on
 
@@ -329,13 +327,19 @@ class SampleMatrix : public ::testing::Test {
                .timeLimit = 300s});
   }
 
-  // The rows of one model, one after the other.
+  // The rows of one model, one after the other: the reads of both paths
+  // first, while the printer holds its scenario's values (a cleaning uses
+  // ink), then each row's actions and its stopped printer.
   static void checkModel(const SampleModel& model) {
+    suitetest::TempRoot home("caretaker-matrix-" + std::to_string(model.number));
     for (const Row& row : kRows) {
       if (row.model != model.number) continue;
       SCOPED_TRACE(nameOf(row));
-      suitetest::TempRoot home("caretaker-matrix-" + std::to_string(row.model));
       checkReads(model, row, home.path());
+    }
+    for (const Row& row : kRows) {
+      if (row.model != model.number) continue;
+      SCOPED_TRACE(nameOf(row));
       checkActions(model, row, home.path());
       checkStoppedPrinter(model, row, home.path());
     }
@@ -425,10 +429,6 @@ void SampleMatrix::checkBattery(const Row& row, const fs::path& home,
   const auto battery =
       caretaker(queue, home, {"choose zep_popUpButton Battery", "idle 120"}, picture);
   ASSERT_EQ(battery.exitStatus, 0) << battery.err << chain_->diagnostics();
-  if (row.battery == Battery::NotRead) {
-    EXPECT_EQ(greenRows(picture), 0) << "a battery the path cannot read is not drawn";
-    return;
-  }
   const platform::Dictionary* given = scenario["Battery"].asDictionary();
   const platform::Value* level = given != nullptr ? given->find("Level") : nullptr;
   ASSERT_NE(level, nullptr) << "the scenario gives the printer no battery";
