@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "caretaker_on_xvfb.h"
+#include "ink_tank_dump.h"
 #include "platform/core/plist.h"
 #include "sample_model.h"
 #include "servicekit_test/maintenance_chain.h"
@@ -77,11 +78,6 @@ const Row kRows[] = {
     {405, Path::CommandJobs, false, kCMYK, kMaintenanceBox},
 };
 
-// The printer's messages in the driver's words (the status texts a queue's
-// PPD carries).
-const std::map<std::string, std::string> kMessages = {
-    {"ink-low", "Ink is running low. Prepare a new ink tank."}};
-
 constexpr const char* kDetectionOff =
     "Remaining-ink detection is off, so the ink levels cannot be shown.";
 
@@ -89,36 +85,8 @@ std::string queueOf(const Row& row) {
   return (row.path == Path::Direct ? "direct" : "driver") + std::to_string(row.model);
 }
 
-// The tanks as the panel's dump names them, from the scenario's entries.
-std::string tanksOf(const platform::Value& entries, const std::map<std::string, std::string>& names,
-                    const char* nameKey) {
-  std::string text = "tanks=[";
-  bool first = true;
-  for (const platform::Value& entry : *entries.asArray()) {
-    const auto name = names.find(entry[nameKey].stringValue());
-    if (name == names.end()) continue;
-    text += std::string(first ? "" : ",") + "{\"name\":\"" + name->second +
-            "\",\"level\":" + entry["Level"].stringValue() + ",\"marker\":\"" +
-            entry["Model"].stringValue() + "\"";
-    const auto message = kMessages.find(entry["Message"].stringValue());
-    if (message != kMessages.end()) text += ",\"message\":\"" + message->second + "\"";
-    text += "}";
-    first = false;
-  }
-  return text + "]";
-}
-
-// The dump's lines of a class, in order.
-std::vector<std::string> linesOf(const std::string& dump, const std::string& className) {
-  std::vector<std::string> lines;
-  std::istringstream in(dump);
-  for (std::string line; std::getline(in, line);) {
-    const auto start = line.find_first_not_of(' ');
-    if (start != std::string::npos && line.compare(start, className.size() + 1, className + " ") == 0)
-      lines.push_back(line);
-  }
-  return lines;
-}
+using caretakertest::linesOf;
+using caretakertest::tanksOf;
 
 class InkLevelsOnBothPaths : public ::testing::TestWithParam<Row> {
  protected:
