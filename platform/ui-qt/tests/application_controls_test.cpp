@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/box.h"
 #include "platform/ui/combo_box.h"
@@ -150,8 +151,10 @@ TEST_F(QtApplicationControls, AComboBoxTakesWhatIsTypedNotACompletionFromItsItem
 TEST_F(QtApplicationControls, APopUpsPicturesShowAtTheirOwnSize) {
   auto root = View::make(makeRect(0, 0, 240, 60));
   auto popUp = make<PopUpButton>(makeRect(20, 16, 180, 26));
-  for (const auto& [title, colour] : {std::pair{"Red", RGBAColour{1, 0, 0, 1}}, std::pair{"Blue", RGBAColour{0, 0, 1, 1}}}) {
-    popUp->addItemWithTitle(title);
+  const std::pair<const char*, RGBAColour> samples[] = {{"Red", {1, 0, 0, 1}}, {"Blue", {0, 0, 1, 1}}};
+  for (const auto& sample : samples) {
+    popUp->addItemWithTitle(sample.first);
+    const RGBAColour colour = sample.second;
     popUp->lastItem()->setImage(Image::drawn(
         Size{110, 11}, [colour](GraphicsContext& context, Rect bounds) { context.fillRect(FillRect{bounds, colour}); }));
   }
