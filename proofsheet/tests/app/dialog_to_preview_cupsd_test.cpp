@@ -41,7 +41,6 @@
 #include "suitetest/process.h"
 #include "suitetest/suite_install.h"
 #include "suitetest/temp_root.h"
-#include "suitetest/xvfb_display.h"
 
 namespace {
 
@@ -408,21 +407,20 @@ class HandOverPrivacy : public DialogToPreview {
     fs::create_directories(document_.parent_path());
     suitetest::PdfBuilder().page({0, 0, 595, 842}).write(document_);
     runtime_ = platform::userRuntimeDir().value();
+    // The preview the item starts has no display here, and without one it
+    // takes no job unless it runs headless.
+    wrapInstalledProofsheet("--headless");
   }
   void TearDown() override {
     if (!runtime_.empty()) proofsheettest::quitRunningPreview(runtime_);
     DialogToPreview::TearDown();
   }
 
-  // The preview the item starts shows the job on an X server of the
-  // test's own (without a display it would refuse the job).
   suitetest::ProcessResult printWithPreview(const char* osVersion) {
     return pdeHost({"--queue", "q611", "--do", "click printPreviewCheckbox", "--print", "--submit",
                     document_.string()},
-                   {{"KELVO_OS_VERSION", osVersion}, {"DISPLAY", display_.name()}});
+                   {{"KELVO_OS_VERSION", osVersion}});
   }
-
-  suitetest::XvfbDisplay display_;
 
   // In the document's folder and name, which are also the job's title.
   const std::string secretTag_ = "Merger" + std::to_string(::getpid());
