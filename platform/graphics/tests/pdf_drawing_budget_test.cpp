@@ -11,6 +11,7 @@
 #include <string>
 
 #include "graphics_test_support.h"
+#include "platform/core/address_sanitizer.h"
 #include "platform/graphics/pdf_document.h"
 #include "suitetest/hostile_pdf.h"
 
@@ -73,6 +74,8 @@ TEST(PdfDrawingBudgetTest, ACancelledDrawingStopsBeforeItsBudget) {
 }
 
 TEST(PdfDrawingBudgetTest, ADrawingNeedingMoreThanTheDrawingMemoryFailsNamingIt) {
+  if (kUnderAddressSanitizer)
+    GTEST_SKIP() << "a build with AddressSanitizer draws without an address space limit";
   const GraphicsLimits limits{.maxDrawingMemoryBytes = std::uint64_t{512} << 20};
   PdfDocument document = openPdf(
       suitetest::PdfBuilder().page({0, 0, 100, 100}).rgbRect({0, 0, 50, 50}, {255, 0, 0}).build(),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics_test_support.h"
+#include "platform/core/address_sanitizer.h"
 #include "platform/graphics/pdf_document.h"
 #include "platform/graphics/pdf_scanner.h"
 #include "suitetest/hostile_pdf.h"
@@ -172,18 +173,6 @@ TEST(PdfLimitsTest, PagesJustInsideTheLimitsDrawAndJustOutsideAreRefused) {
     }
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kUnderAddressSanitizer = true;
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
 
 TEST(PdfLimitsTest, ADocumentOfMorePagesThanTheLimitIsRefusedBeforeItsPagesAreRead) {
   // Made first: the files' own bytes are not what is measured.

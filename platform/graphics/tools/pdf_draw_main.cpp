@@ -22,9 +22,11 @@
 #include <vector>
 
 #include "drawing_protocol.h"
+#include "platform/core/address_sanitizer.h"
 #include "platform/graphics/pdf_document.h"
 
 namespace {
+
 
 using namespace platform;
 using namespace platform::graphics_detail;
@@ -129,8 +131,13 @@ int main(int argc, char** argv) {
   // then still ends within its processor time.
   const rlimit noCore{0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore);
-  const rlimit addressSpace{static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
-  ::setrlimit(RLIMIT_AS, &addressSpace);
+  // AddressSanitizer reserves terabytes of address space for its shadow
+  // memory before main, so a build with it cannot run under an address
+  // space limit: there the processor time alone bounds a drawing.
+  if (!platform::kUnderAddressSanitizer) {
+    const rlimit addressSpace{static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
+    ::setrlimit(RLIMIT_AS, &addressSpace);
+  }
   limitProcessorTime(budget);
 
   std::optional<PdfDocument> document;
