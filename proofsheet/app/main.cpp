@@ -274,11 +274,7 @@ int main(int argc, char** argv) {
     if (request.doPrint) document.printLaidOutJob();
     if (request.run.jobs > 0 && takenIn >= request.run.jobs) done = true;
   };
-  // A window closed by its print may be the last one; a scripted run that
-  // waits for more jobs (--jobs N) goes on until it has taken them.
-  platform::ui::ApplicationRun::shared().setQuitHandler([&] {
-    if (request.run.jobs == 0 || takenIn >= request.run.jobs) done = true;
-  });
+  platform::ui::ApplicationRun::shared().setQuitHandler([&] { done = true; });
 
   int status = 0;
   {
