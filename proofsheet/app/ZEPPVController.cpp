@@ -307,6 +307,7 @@ void ZEPPVController::takeIn(const JobHandOver& handOver, OpenedJobPdf opened) {
 }
 
 bool ZEPPVController::applicationShouldTerminateAfterLastWindowClosed() {
+  if (options_.awaitingMoreJobs && options_.awaitingMoreJobs()) return false;
   return platform::ui::DocumentController::shared().documents().empty();
 }
 

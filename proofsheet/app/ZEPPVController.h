@@ -54,6 +54,9 @@ struct ControllerOptions {
   std::function<void(ZEPPVDocument&)> documentTakenIn;
   // Shows a document's panel on the screen (none without one).
   std::function<void(const std::shared_ptr<platform::ui::Window>&)> showWindow;
+  // Whether a scripted run still waits for jobs it was told to take: then
+  // closing the last window (a job printed) does not quit the application.
+  std::function<bool()> awaitingMoreJobs;
 };
 
 class ZEPPVController : public platform::ui::Responder, public platform::ui::ApplicationDelegate {

@@ -217,6 +217,10 @@ int main(int argc, char** argv) {
     endedAtOnce = true;
     done = true;
   };
+  // A scripted run told to take N jobs goes on after a print closes its
+  // last window; quitting on purpose (an unsupported printer confirmed)
+  // still ends it.
+  options.awaitingMoreJobs = [&] { return request.run.jobs > 0 && takenIn < request.run.jobs; };
 #ifdef PROOFSHEET_WITH_QT
   // A document's configuration panel shows on the screen too.
   if (screen)

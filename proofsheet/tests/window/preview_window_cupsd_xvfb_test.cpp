@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/system.h"
 #include "platform/graphics/background_drawing.h"
+#include "platform/graphics/graphics_limits.h"
 #include "platform/ui/application.h"
 #include "platform/ui/application_run.h"
 #include "platform/ui/document.h"
@@ -351,7 +353,10 @@ TEST_F(SpotColourPreviewOnScreen, TheMenuOpensWhileAPageThatDrawsForEverIsDrawn)
 
   EXPECT_TRUE(platform::BackgroundDrawing::waitUntilDelivered(std::chrono::minutes(2)));
   const std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("page 1 took longer than 10 s, the budget for drawing one page"),
+  const auto budget =
+      std::chrono::duration_cast<std::chrono::seconds>(platform::GraphicsLimits{}.drawingBudget);
+  EXPECT_NE(log.find("page 1 took longer than " + std::to_string(budget.count()) +
+                     " s, the budget for drawing one page"),
             std::string::npos)
       << log;
   platform::BackgroundDrawing::finish();

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/core/address_sanitizer.h"
+
 namespace platform {
 
 struct GraphicsLimits {
@@ -49,8 +51,11 @@ struct GraphicsLimits {
   // Poppler does, and the memory too for inputs no limit foresaw. Ten
   // seconds is ample for any real page at screen resolution; a zero
   // budget draws in the calling process without a bound (the drawing
-  // process itself does, and tests that compare the two).
-  std::chrono::milliseconds drawingBudget{10'000};
+  // process itself does, and tests that compare the two). A build with
+  // AddressSanitizer draws several times slower, and its tests run beside
+  // fuzzing: there the budget is three times as long, so that the same pages
+  // fit in it.
+  std::chrono::milliseconds drawingBudget{kUnderAddressSanitizer ? 30'000 : 10'000};
   std::uint64_t maxDrawingMemoryBytes = std::uint64_t{4} << 30;
 };
 
