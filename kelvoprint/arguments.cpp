@@ -1,5 +1,6 @@
 #include "arguments.h"
 
+#include "platform/printdialog/dialog_acts.h"
 #include "platform/ui/command_line.h"
 #include "platform/ui/scripting_options.h"
 
@@ -9,7 +10,8 @@ namespace {
 
 // The help text around the options.
 constexpr const char kSynopsis[] =
-    "usage: kelvo-print [--printer NAME] [--panel KIND|N] [--screenshot FILE.png] FILE\n"
+    "usage: kelvo-print [--printer NAME] [--panel KIND|N] [--do ACT]...\n"
+    "                   [--screenshot FILE.png] FILE\n"
     "\n"
     "Shows the print dialog for FILE with the scheduler's printers: the printer's\n"
     "dialog panels, a pane of its other options, paper, orientation, two-sided\n"
@@ -21,9 +23,9 @@ constexpr const char kSynopsis[] =
 constexpr const char kEpilogue[] =
     "\n"
     "Exit status: 0 printed (or handed to an item) or screenshot written, 1 cancelled,\n"
-    "2 bad arguments or input, an unknown printer or panel, or a print scheduler\n"
-    "that cannot be reached (CUPS_SERVER or client.conf names it), 3 no display\n"
-    "(DISPLAY is not set).\n";
+    "2 bad arguments or input, an unknown printer or panel, an act the dialog cannot\n"
+    "take, or a print scheduler that cannot be reached (CUPS_SERVER or client.conf\n"
+    "names it), 3 no display (DISPLAY is not set).\n";
 
 std::string unknownOption(const std::string& argument) { return "unknown option " + argument; }
 
@@ -45,6 +47,15 @@ platform::ui::CommandLine commandLine(Request& request, std::optional<std::files
                              "show this panel of the printer's first (its kind, or\n"
                              "its number counted from 1; default: the first)",
                              storeIn(request.panel)));
+  line.addOption(scripting::doOption(
+      [&request](const std::string& act) {
+        request.acts.push_back(act);
+        return platform::Status::success();
+      },
+      std::string("on the printer's dialog before its window shows (so\n"
+                  "the window and its screenshot show a job's settings),\n"
+                  "as pde-host does it:\n") +
+          platform::kDialogActsHelp));
   line.addOption(scripting::screenshotOption(storeIn(request.screenshot),
                                              "after its first frame, then exits"));
   line.takeOperands([&file](const std::string& argument) {

@@ -19,6 +19,9 @@ inline constexpr int kNoDisplay = 3;
 struct Request {
   std::optional<std::string> printer;
   std::optional<std::string> panel;  // a panel kind or its 1-based number
+  // The acts on the panels (platform/printdialog/dialog_acts.h), in order,
+  // done before the window is shown.
+  std::vector<std::string> acts;
   std::optional<std::filesystem::path> screenshot;
   std::filesystem::path file;
 };

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "arguments.h"
+#include "platform/printdialog/dialog_acts.h"
 #include "platform/printing/printers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
@@ -105,6 +106,19 @@ int main(int argc, char** argv) {
         window.dialog() != nullptr ? window.dialog()->findPanel(*request.panel) : std::nullopt;
     if (!index) return fail(kelvoprint::kUsage, "no panel \"" + *request.panel + "\"");
     window.choosePanel(static_cast<int>(*index));
+  }
+  // The acts go through the widget model, as pde-host's do; the window's
+  // renderer then shows what the panels made of them. A panel brought to
+  // the front is chosen as the Panel pop-up chooses it.
+  for (const auto& act : request.acts) {
+    if (window.dialog() == nullptr)
+      return fail(kelvoprint::kUsage, "no dialog to act on: " + window.notice().toStdString());
+    const auto bringToFront = [&window](std::size_t panel) {
+      window.choosePanel(static_cast<int>(panel));
+      return window.dialog()->currentPanel() == panel;
+    };
+    const platform::Status done = platform::performDialogAct(*window.dialog(), act, bringToFront);
+    if (!done) return fail(kelvoprint::kUsage, done.message());
   }
 
   if (request.screenshot) {

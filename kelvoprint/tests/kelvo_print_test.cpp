@@ -25,6 +25,7 @@
 
 #include "../print_window.h"
 #include "../print_window_files.h"
+#include "kelvo_print_fixture.h"
 #include "platform/printing/page_format.h"
 #include "platform/ui/button.h"
 #include "platform/ui/key_view_loop.h"
@@ -133,129 +134,7 @@ std::string zipArchive() {
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-class KelvoPrint : public suitetest::PrivateCupsdTest {
- protected:
-  void SetUp() override {
-    std::string failure;
-    install_ = suitetest::SuiteInstall::stagedForProgram(&failure);
-    ASSERT_NE(install_, nullptr) << failure;
-    suitetest::applicationOnXvfb();  // DISPLAY names the test's own X server
-    PrivateCupsdTest::SetUp();
-  }
-
-  suitetest::ProcessResult run(const std::string& program, std::vector<std::string> arguments,
-                               bool withDisplay = true,
-                               const std::map<std::string, std::string>& overrides = {}) {
-    arguments.insert(arguments.begin(), program);
-    suitetest::ProcessOptions options;
-    options.environment["KELVO_INSTALL_DIR"] = install_->folder().string();
-    options.environment["KELVO_ROOT"] = root_.path().string();
-    options.environment["DISPLAY"] = withDisplay ? std::getenv("DISPLAY") : "";
-    options.environment["QT_QPA_PLATFORM"] = "";
-    for (const auto& [name, value] : cupsd_->clientEnvironment()) options.environment[name] = value;
-    for (const auto& [name, value] : overrides) options.environment[name] = value;
-    return suitetest::runProcess(arguments, options);
-  }
-
-  // The window of this process on the scheduler and install of the test
-  // (the environment stays set while the test runs).
-  void pointAtTheTestsScheduler() {
-    environment_.push_back(std::make_unique<suitetest::ScopedEnvironment>(
-        "KELVO_INSTALL_DIR", install_->folder().string()));
-    environment_.push_back(
-        std::make_unique<suitetest::ScopedEnvironment>("KELVO_ROOT", root_.path().string()));
-    for (const auto& [name, value] : cupsd_->clientEnvironment())
-      environment_.push_back(std::make_unique<suitetest::ScopedEnvironment>(name.c_str(), value));
-  }
-
-  // Model 611's fixture as queue klv_s1000, for a window of this process.
-  ::testing::AssertionResult addModel611ForThisProcess() {
-    auto added =
-        cupsd_->addQueue("klv_s1000", kFixtures / "kelvo-klv-s1000-pro.ppd", "file:///dev/null");
-    if (!added.ok()) return ::testing::AssertionFailure() << added.message();
-    pointAtTheTestsScheduler();
-    return ::testing::AssertionSuccess();
-  }
-
-  // Shows the window and waits until it is shown and active, its panel's
-  // widgets brought to the model's state.
-  static ::testing::AssertionResult showActive(kelvoprint::PrintWindow& window) {
-    if (window.dialog() == nullptr)
-      return ::testing::AssertionFailure() << window.notice().toStdString();
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window, 10000))
-      return ::testing::AssertionFailure() << "the window was not shown";
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window, 10000))
-      return ::testing::AssertionFailure() << "the window did not become active";
-    if (window.currentRenderer() == nullptr)
-      return ::testing::AssertionFailure() << "no panel is shown";
-    window.currentRenderer()->syncNow();
-    return ::testing::AssertionSuccess();
-  }
-
-  int jobsOf(const std::string& queue) {
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
-    cupsFreeJobs(count, jobs);
-    return count;
-  }
-
-  // Clicks the window's button through the X server and answers the alert
-  // it brings up with the alert's first button, as a person would; the
-  // alert's texts, once it was.
-  struct Answered {
-    QString text;
-    QString informative;
-  };
-  Answered pressAndAnswerTheAlert(kelvoprint::PrintWindow& window, const char* button) {
-    Answered answered;
-    suitetest::XInput input;
-    uiqttest::ShowWatch<QMessageBox> watch([&](QMessageBox& box) {
-      if (!answered.text.isEmpty()) return;
-      answered.text = box.text();
-      answered.informative = box.informativeText();
-      QAbstractButton* first = box.buttons().value(0);
-      if (first != nullptr) input.click(first->mapToGlobal(first->rect().center()));
-    });
-    auto* pressed = window.findChild<QPushButton*>(button);
-    EXPECT_NE(pressed, nullptr) << button;
-    if (pressed == nullptr) return answered;
-    input.click(pressed->mapToGlobal(pressed->rect().center()));
-    const bool answeredInTime = QTest::qWaitFor(
-        [&] { return !answered.text.isEmpty() && QApplication::activeModalWidget() == nullptr; },
-        20000);
-    EXPECT_TRUE(answeredInTime) << "no alert was shown and answered";
-    return answered;
-  }
-
-  // Model 611's queue as the queue setup tool writes it (its preview box
-  // shown), its jobs going to the capture filter.
-  std::filesystem::path captureQueue611() {
-    auto capture = suitetest::OptionsCapture::install(*cupsd_);
-    EXPECT_TRUE(capture.ok()) << capture.message();
-    if (capture.ok()) capture_ = std::make_unique<suitetest::OptionsCapture>(*capture);
-    const auto ppd = root_.path() / "611.ppd";
-    suitetest::writeTextFile(
-        ppd, suitetest::applyPPDVariant(
-                 suitetest::readTextFile(std::filesystem::path(UIQT_GENERATED_PPD_DIR) /
-                                         "611-queue.ppd"),
-                 suitetest::optionsCaptureVariant()));
-    EXPECT_TRUE(cupsd_->addQueue("klv_s1000", ppd, "file:///dev/null").ok());
-    return ppd;
-  }
-
-  std::filesystem::path document() {
-    const auto path = root_.path() / "document.pdf";
-    suitetest::writeTextFile(path, "%PDF-1.4\n%%EOF\n");
-    return path;
-  }
-
-  suitetest::TempRoot root_;
-  const suitetest::SuiteInstall* install_ = nullptr;
-  std::vector<std::unique_ptr<suitetest::ScopedEnvironment>> environment_;
-  std::unique_ptr<suitetest::OptionsCapture> capture_;
-};
+using kelvoprinttest::KelvoPrint;
 
 TEST_F(KelvoPrint, RefusesBadInputBeforeAnyWindow) {
   ASSERT_TRUE(

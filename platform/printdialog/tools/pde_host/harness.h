@@ -1,6 +1,7 @@
 // pde-host: the print dialog host as a command-line harness. The parts:
-// what the command line asks (options.cpp), the user's acts on the panels
-// (acts.cpp) and what is printed (dumps.cpp).
+// what the command line asks (options.cpp), the steps it takes on the
+// dialog (steps.cpp; the user's acts on the panels are the library's,
+// platform/printdialog/dialog_acts.h) and what is printed (dumps.cpp).
 #pragma once
 
 #include <optional>
@@ -81,11 +82,10 @@ platform::Result<std::vector<long>> parseAnswers(std::string_view list);
 // The request of the command line; a failure names the argument.
 platform::Result<Request> parseArguments(int argc, char** argv);
 
-// A step or an interactive verb; a failure (a usage error) names what was
-// wrong. An option or paper change the dialog refused is reported on
-// standard error as "refused" and sets refused; it is no usage error.
+// A step; a failure (a usage error) names what was wrong. An option or
+// paper change the dialog refused is reported on standard error as
+// "refused" and sets refused; it is no usage error.
 platform::Status runStep(platform::PrintDialog& dialog, const Step& step, bool& refused);
-platform::Status runAct(platform::PrintDialog& dialog, const std::string& act);
 
 // The dumps asked for, as text or one JSON document.
 platform::Result<std::string> dump(platform::PrintDialog& dialog,

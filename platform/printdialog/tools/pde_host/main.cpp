@@ -9,6 +9,7 @@
 #include "harness.h"
 #include "platform/core/main_loop.h"
 #include "platform/core/system.h"
+#include "platform/printdialog/dialog_acts.h"
 #include "platform/ui/application.h"
 #include "platform/ui/presenter.h"
 
@@ -41,7 +42,7 @@ int interact(platform::PrintDialog& dialog, bool json) {
       else
         done = printed.status();
     } else {
-      done = runAct(dialog, line);
+      done = platform::performDialogAct(dialog, line);
     }
     if (!done) std::fprintf(stderr, "pde-host: %s\n", done.message().c_str());
     std::fflush(stdout);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "harness.h"
+#include "platform/printdialog/dialog_acts.h"
 #include "platform/ui/command_line.h"
 #include "platform/ui/scripting_options.h"
 
@@ -76,15 +77,7 @@ platform::ui::CommandLine commandLine(Request& request) {
   };
   for (const StepOption& option : kStepOptions)
     line.addOption(valueOption(option.name, option.argument, option.help, step(option.kind)));
-  line.addOption(scripting::doOption(
-      step(Step::Kind::Do),
-      "\"click ID\", \"select ID VALUE\" (a table's VALUE is the\n"
-      "number of the row clicked, 0 the first), \"type ID TEXT\"\n"
-      "(typed at the end), \"replace ID TEXT\" (typed over the\n"
-      "field's text), \"notify paper|duplex|pageformat|colormatching\",\n"
-      "\"help\", \"show KIND|N\" (brings that panel to the front;\n"
-      "later acts and the controls dump are on it),\n"
-      "\"run\" (the main loop until no timer is left, at most 30 s)"));
+  line.addOption(scripting::doOption(step(Step::Kind::Do), platform::kDialogActsHelp));
   line.addOption(valueOption("--dump", "KINDS",
                              "controls, options, summary, layout, modals or all (comma list)",
                              [&request](const std::string& list) {
