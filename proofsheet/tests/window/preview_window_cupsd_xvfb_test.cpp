@@ -461,6 +461,37 @@ TEST_F(SpotColourPreviewOnScreen, TheMenuOpensWhileAHeavyTurnedJobIsTakenIn) {
   platform::resetOSVersion();
 }
 
+// The main loop takes a job in from what the reader opened, without
+// reading the file again: a spool file gone once it was opened still gives
+// the job its first page's size, its print data and its pages.
+TEST_F(SpotColourPreviewOnScreen, AJobIsTakenInFromTheFileAsItWasOpened) {
+  platform::BackgroundDrawing::setEnabled(true);
+  const fs::path pdf = root_.path() / "opened.pdf";
+  suitetest::PdfBuilder().page({0, 0, 595, 842}).greyRect({100, 100, 300, 300}, 64).write(pdf);
+  const auto size = fs::file_size(pdf);
+  // The reader's work runs at once; the file goes before the main loop
+  // takes the job in.
+  platform::BackgroundDrawing::setRunner([&](platform::BackgroundDrawing::Work work) {
+    work();
+    fs::remove(pdf);
+  });
+  platform::NotificationCenter::defaultCenter().post(
+      kPreviewNotification, nullptr,
+      previewUserInfo({"Opened", "DestinationPrinterID=q611 PageSize=A4 orientation-requested=4",
+                       pdf.string()}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return takenIn_ != nullptr; }, 20000)) << "the job is taken in";
+  platform::BackgroundDrawing::setRunner({});
+  ASSERT_FALSE(fs::exists(pdf));
+  const platform::PdfRect printing = takenIn_->cupsOption().layoutOptions()->printingRect();
+  EXPECT_EQ(printing.width(), 595);
+  EXPECT_EQ(printing.height(), 842);
+  ASSERT_TRUE(takenIn_->printData());
+  EXPECT_EQ(takenIn_->printData()->size(), size);
+  EXPECT_EQ(takenIn_->previewData().pageCount(), 1);
+  EXPECT_TRUE(platform::BackgroundDrawing::waitUntilDelivered(std::chrono::minutes(1)));
+  platform::BackgroundDrawing::finish();
+}
+
 // A person's print of the only job: Print clicked, the confirmation's OK
 // clicked on the screen. The scheduler takes the job, the window closes,
 // and with the last window and no document left the application quits
